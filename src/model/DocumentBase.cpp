@@ -1,0 +1,50 @@
+#include "model/DocumentBase.h"
+
+namespace lumora {
+
+namespace {
+CVexoDocBase* g_activeDocument = nullptr;
+}
+
+CVexoDocBase* ActiveDocument() { return g_activeDocument; }
+void SetActiveDocument(CVexoDocBase* doc) { g_activeDocument = doc; }
+
+CVexoDocBase::CVexoDocBase() : m_projects(new CProjectArray), m_calendars(new CCalArray) {
+    m_projects->Document = this;
+    m_calendars->Document = this;
+}
+
+CVexoDocBase::~CVexoDocBase() {
+    if (g_activeDocument == this) g_activeDocument = nullptr;
+}
+
+CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
+    switch (typeCode) {
+        case DataType::Project: return m_projects.get();
+        case DataType::Calendar: return m_calendars.get();
+        case DataType::PeriodValue: {
+            CProject* p = GetProject(projectIndex);
+            return p ? &p->Actuals : nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
+CProject* CVexoDocBase::GetProject(int index) const {
+    if (index < 0) index = 0;
+    if (index >= m_projects->GetSize()) return nullptr;
+    return m_projects->GetProject(index);
+}
+
+CProject* CVexoDocBase::GetLastProject() const {
+    int n = m_projects->GetSize();
+    return n > 0 ? m_projects->GetProject(n - 1) : nullptr;
+}
+
+void CVexoDocBase::AddProject(CProject* project) {
+    m_projects->Add(project);
+    project->Actuals.Document = this;
+    if (MasterProject) project->IsSubProject = true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,63 @@
+// The model's side of the project document: the document-wide collections,
+// the project list and the flags that the model reads and sets. The document
+// class of the persistence layer derives from it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/Calendar.h"
+#include "model/Project.h"
+
+namespace lumora {
+
+class CBaseArray;
+
+class CVexoDocBase {
+public:
+    CVexoDocBase();
+    virtual ~CVexoDocBase();
+    CVexoDocBase(const CVexoDocBase&) = delete;
+    CVexoDocBase& operator=(const CVexoDocBase&) = delete;
+
+    // The collection of a data type, of the document or of a project (index
+    // -1: the current project); null when there is none. Never fails.
+    virtual CBaseArray* GetDataArray(int typeCode, int projectIndex = -1);
+    // Any negative index gives the first project; null when out of range.
+    CProject* GetProject(int index) const;
+    CProject* GetLastProject() const;
+    // Appends a project and sets the document links of its collections.
+    virtual void AddProject(CProject* project);
+
+    CProjectArray& Projects() { return *m_projects; }
+    CCalArray& Calendars() { return *m_calendars; }
+    const CCalArray& Calendars() const { return *m_calendars; }
+
+    void SetRecalcFlag(bool value = true) { RecalcNeeded = value; }
+    virtual void SetModifiedFlag(bool value = true) { Modified = value; }
+    // The password flags ask for protection that the password has not lifted.
+    bool IsWriteProtected() const { return (PasswordFlags & 0x2000) != 0 && !PasswordGiven; }
+
+    std::wstring Title;
+    std::wstring PathName;
+    bool AutoCalc = true;
+    bool RecalcNeeded = false;
+    bool CalcSuspended = false;
+    bool Modified = false;
+    bool SettingsChanged = false;
+    bool LookupIndexFlag = false;
+    CProject* MasterProject = nullptr;
+    int32_t PasswordFlags = 0;
+    bool PasswordGiven = false;
+
+protected:
+    std::unique_ptr<CProjectArray> m_projects;
+    std::unique_ptr<CCalArray> m_calendars;
+};
+
+// The active document of the main window; model objects outside any
+// collection take their calendar from it.
+CVexoDocBase* ActiveDocument();
+void SetActiveDocument(CVexoDocBase* doc);
+
+}  // namespace lumora

@@ -1,0 +1,7 @@
+#include "model/Filter.h"
+
+namespace lumora {
+
+LUMORA_IMPLEMENT_DYNCREATE(CQFilter, CBaseData)
+
+}  // namespace lumora

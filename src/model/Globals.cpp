@@ -1,0 +1,24 @@
+#include "model/Globals.h"
+
+namespace lumora {
+
+std::atomic<int> CalendarCacheBypass{0};
+bool ExchangeUniqueIds = false;
+bool ExchangeNumeric = false;
+bool ServerIdProtection = true;
+int DecimalsOverride = -1;
+bool StructureChanged = false;
+bool DocumentChangedFlag = false;
+
+bool StorageText = false;
+bool ExchangeText = false;
+bool ProjectXmlText = false;
+bool FormulaText = false;
+bool Grouping = true;
+bool UnitNames = true;
+wchar_t PercentSign = L'%';
+bool SortText = false;
+
+wchar_t LanguageDecimalMark = L'.';
+
+}  // namespace lumora

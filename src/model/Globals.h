@@ -1,0 +1,71 @@
+// Process-wide switches that loading, exchange and undo raise and lower
+// around their work. They are changed only on the user-interface thread.
+#pragma once
+
+#include <atomic>
+
+namespace lumora {
+
+// Raised while a document loads, an import runs or undo/redo is applied;
+// model objects drop their calendar cache while it is above 0.
+extern std::atomic<int> CalendarCacheBypass;
+// On while the program's own XML is written or read and during the
+// procurement import: a typed id must then be unique.
+extern bool ExchangeUniqueIds;
+// On in the same periods: list fields are written and read as numbers.
+extern bool ExchangeNumeric;
+// On except during the procurement import and while a server project is
+// opened: field 0 (the server id) cannot be set through the field interface.
+extern bool ServerIdProtection;
+// Decimals that replace every field's own decimals; -1 = none.
+extern int DecimalsOverride;
+// Raised by structural edits (outline indent and the like), cleared by the
+// document serializer.
+extern bool StructureChanged;
+// Set when a collection removes an element; read by the idle processing.
+extern bool DocumentChangedFlag;
+
+// Formatting switches that make value texts machine-readable or plain.
+// Exchanges, the formula evaluator and the table sort set them around their
+// work and give back the earlier value on every exit.
+extern bool StorageText;     // files: the document records, own XML, options XML
+extern bool ExchangeText;    // import transports and table exchange
+extern bool ProjectXmlText;  // the desktop scheduler's project XML
+extern bool FormulaText;     // operands of the formula evaluator
+extern bool Grouping;        // digit grouping; on by default
+extern bool UnitNames;       // unit names after durations; on by default
+extern wchar_t PercentSign;  // written after percentages; 0 = none
+extern bool SortText;        // sort keys of the tables
+
+// The decimal mark of the user-interface language (what "%.*lf" writes in
+// the C library of that language); '.' or ','.
+extern wchar_t LanguageDecimalMark;
+
+// Raises a counter for the lifetime of the guard.
+class CounterGuard {
+public:
+    explicit CounterGuard(std::atomic<int>& counter) : m_counter(counter) { ++m_counter; }
+    ~CounterGuard() { --m_counter; }
+    CounterGuard(const CounterGuard&) = delete;
+    CounterGuard& operator=(const CounterGuard&) = delete;
+
+private:
+    std::atomic<int>& m_counter;
+};
+
+// Sets a flag for the lifetime of the guard and gives back the earlier value
+// on every exit.
+template <class T>
+class ValueGuard {
+public:
+    ValueGuard(T& target, T value) : m_target(target), m_saved(target) { m_target = value; }
+    ~ValueGuard() { m_target = m_saved; }
+    ValueGuard(const ValueGuard&) = delete;
+    ValueGuard& operator=(const ValueGuard&) = delete;
+
+private:
+    T& m_target;
+    T m_saved;
+};
+
+}  // namespace lumora

@@ -1,0 +1,46 @@
+// The project: its settings and member lists.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/Actuals.h"
+#include "model/BaseHier.h"
+
+namespace lumora {
+
+class CProject : public CBaseHier {
+    LUMORA_DECLARE_DYNCREATE(CProject)
+public:
+    CProject();
+    ~CProject() override;
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    CProject* Proj() override { return this; }
+
+    // A sub-project of a combined document.
+    bool IsSubProjectOfDocument() const { return SubProjectNo > 0 || !File.empty(); }
+
+    std::wstring Code;
+    std::wstring Name;
+    std::wstring File;
+    int32_t SubProjectNo = 0;
+    int32_t ProjType = 0;
+    bool IsSubProject = false;
+    bool InCalculation = false;
+
+    CActualsArray Actuals;
+};
+
+class CProjectArray : public CHierArray {
+    LUMORA_DECLARE_DYNCREATE(CProjectArray)
+public:
+    CProjectArray();
+    int GetTypeCode() override { return DataType::Project; }
+    std::wstring GetTypeName() override { return L"Proj"; }
+    std::wstring GetTableName() override { return L"Proj"; }
+    CBaseData* NewElement() override;
+    CProject* GetProject(int index) const { return static_cast<CProject*>(GetAt(index)); }
+};
+
+}  // namespace lumora

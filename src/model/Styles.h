@@ -1,0 +1,215 @@
+// Drawing styles: value objects held by model records, settings and views.
+// Each has a one-line comma-separated text form; colours are 32-bit ARGB.
+// Views build their pens, brushes and fonts from these fields and keep them
+// in the cache slot, which every change of the style drops.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Object.h"
+
+namespace lumora {
+
+class CVexoArchive;
+
+using Argb = uint32_t;
+constexpr Argb ArgbBlack = 0xFF000000u;
+
+// A drawing resource built by the views from a style and dropped with it.
+class CStyleCache {
+public:
+    CStyleCache() = default;
+    CStyleCache(const CStyleCache&) {}
+    CStyleCache& operator=(const CStyleCache&) {
+        object.reset();
+        return *this;
+    }
+    void Reset() { object.reset(); }
+    std::shared_ptr<void> object;
+};
+
+class CDrawing : public CObject {
+    LUMORA_DECLARE_DYNAMIC(CDrawing)
+public:
+    virtual int GetType() const { return 0; }
+};
+
+class CLine : public CDrawing {
+    LUMORA_DECLARE_DYNCREATE(CLine)
+public:
+    CLine() = default;
+    CLine(const CLine& other) : CDrawing() { *this = other; }
+    CLine& operator=(const CLine& other);
+    int GetType() const override { return 1; }
+
+    // Fills the custom dash pattern of styles 5 to 7; others keep theirs.
+    void SetDashPattern(int dashStyle);
+    std::wstring ToString() const;
+    void FromString(const std::wstring& text);
+    void SerializeStyle(CVexoArchive& ar);
+
+    float Width = 1.0f;
+    int DashStyle = 0;
+    Argb Color = ArgbBlack;
+    float DashPattern[4] = {0, 0, 0, 0};
+    CStyleCache Pen;
+};
+
+class CFill : public CDrawing {
+    LUMORA_DECLARE_DYNCREATE(CFill)
+public:
+    CFill() = default;
+    CFill(const CFill& other) : CDrawing() { *this = other; }
+    CFill& operator=(const CFill& other);
+    int GetType() const override { return 2; }
+    // Compares what draws; the corner radius and the outline's dash pattern
+    // are not compared.
+    bool operator==(const CFill& other) const;
+    bool operator!=(const CFill& other) const { return !(*this == other); }
+    // Every stored field equals that of a new fill.
+    bool IsDefault() const;
+    void ResetToDefault();
+    void DeleteBrush() { Brush.Reset(); }
+    // Makes the fill a solid fill of the colour.
+    void SetColor(Argb color);
+
+    std::wstring ToString(bool withOpacity) const;
+    void FromString(const std::wstring& text);
+    void SerializeStyle(CVexoArchive& ar);
+
+    int Kind = 1;  // 0 hatch, 1 gradient, 2 texture, 3 solid; others no brush
+    CLine Outline;
+    int HatchPattern = 0;
+    Argb Color1 = 0xFF5F9EA0u;
+    Argb Color2 = 0xFFADD8E6u;
+    int GradientMode = 0;
+    int TextureIndex = 0;
+    int CornerRadius = 0;
+    float Opacity = 1.0f;
+    CStyleCache Brush;
+
+protected:
+    // Reads the eleven numbers of the fill form starting at `pos`; answers
+    // how many were read.
+    int ReadNumbers(const std::wstring& text, size_t& pos);
+};
+
+class CBarSymbol : public CDrawing {
+    LUMORA_DECLARE_DYNCREATE(CBarSymbol)
+public:
+    int GetType() const override { return 5; }
+    void SerializeStyle(CVexoArchive& ar);
+    int Kind = 4;
+    Argb Color = ArgbBlack;
+};
+
+class CBar : public CFill {
+    LUMORA_DECLARE_DYNCREATE(CBar)
+public:
+    CBar() = default;
+    CBar(const CBar& other) : CFill() { *this = other; }
+    CBar& operator=(const CBar& other);
+    int GetType() const override { return 7; }
+    std::wstring ToString() const;
+    void FromString(const std::wstring& text);
+    void SerializeStyle(CVexoArchive& ar);
+
+    CBarSymbol StartSymbol;
+    CBarSymbol EndSymbol;
+};
+
+class CText : public CDrawing {
+    LUMORA_DECLARE_DYNCREATE(CText)
+public:
+    CText() : CText(11.0f, L"Arial") {}
+    CText(float size, const std::wstring& face) : Size(size), FaceName(face) {}
+    CText(const CText& other) : CDrawing() { *this = other; }
+    CText& operator=(const CText& other);
+    int GetType() const override { return 3; }
+
+    void SetSize(float size) {
+        Size = size;
+        Font.Reset();
+    }
+    float ScaleSize(float factor) {
+        SetSize(Size * factor);
+        return Size;
+    }
+    void SetFaceName(const std::wstring& face) {
+        FaceName = face;
+        Font.Reset();
+    }
+    // "%s %d": the face and the size in points.
+    std::wstring GetFontDescription() const;
+    std::wstring ToString() const;
+    void FromString(const std::wstring& text);
+    void SerializeStyle(CVexoArchive& ar);
+
+    // Layout of drawn strings.
+    enum Align { Near = 0, Center = 1, Far = 2 };
+    void AlignLeft() { Alignment = Near; }
+    void AlignRight() { Alignment = Far; }
+    void CenterVertically() { LineAlignment = Center; }
+
+    Argb Color = ArgbBlack;
+    float Size = 11.0f;
+    std::wstring FaceName = L"Arial";
+    int StyleBits = 0;  // 1 bold, 2 italic, 4 underline, 8 strikeout
+    int FormatFlags = 0;
+    int Alignment = Near;
+    int LineAlignment = Near;
+    CStyleCache Font;
+};
+
+class CSymbol : public CText {
+    LUMORA_DECLARE_DYNCREATE(CSymbol)
+public:
+    CSymbol() : CText(11.0f, L"WingDings") {}
+    CSymbol& operator=(const CSymbol& other) {
+        CText::operator=(other);
+        Character = other.Character;
+        return *this;
+    }
+    CSymbol(const CSymbol& other) : CText(other), Character(other.Character) {}
+    int GetType() const override { return 4; }
+    void SerializeStyle(CVexoArchive& ar);
+    uint16_t Character = 40;
+};
+
+class CDrawingSymbol : public CDrawing {
+    LUMORA_DECLARE_DYNCREATE(CDrawingSymbol)
+public:
+    int GetType() const override { return 6; }
+    std::wstring ToString() const;
+    void FromString(const std::wstring& text);
+    void SerializeStyle(CVexoArchive& ar);
+    int Shape = 0;
+    Argb Color = ArgbBlack;
+    int LineWidth = 3;
+    int Size = 10;
+};
+
+class CNoteStyle : public CDrawing {
+    LUMORA_DECLARE_DYNCREATE(CNoteStyle)
+public:
+    int GetType() const override { return 8; }
+    void SerializeStyle(CVexoArchive&) {}
+    CFill Fill;
+    CText Text;
+    int Value1 = 0;
+    int Value2 = 0;
+    int Value3 = 0;
+};
+
+// The four styles that CBaseData::GetStyle moves between an object and a
+// record: a text style, a fill, a line and a second fill.
+struct CStyleRecord {
+    CText Text;
+    CFill Fill;
+    CLine Line;
+    CFill Fill2;
+};
+
+}  // namespace lumora

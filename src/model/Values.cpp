@@ -1,0 +1,7 @@
+#include "model/Values.h"
+
+namespace lumora {
+
+LUMORA_IMPLEMENT_DYNCREATE(CPeriod, CObject)
+
+}  // namespace lumora

@@ -1,0 +1,39 @@
+// The options object: the program-wide settings that the model reads. The
+// application fills it from the configuration at start-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/BaseData.h"
+#include "model/Styles.h"
+
+namespace lumora {
+
+class CVexoData {
+public:
+    CVexoData();
+
+    // Copied into every new calendar and into public-holiday exceptions.
+    CFill CalendarFill;
+    // Copied into exceptions added by the calendar's add operations.
+    CFill ExceptionFill;
+    // Captions of the user-defined field groups 18 to 22.
+    std::wstring UserGroupNames[5];
+    // The "year" text of {year} placeholders.
+    std::wstring YearText;
+    // Configured defaults: "type name.field name" = value.
+    std::vector<StringData> ConfiguredDefaults;
+    bool HideZeroValues = false;      // option field 47
+    bool AppendCurrencySymbol = false;  // option field 69
+    bool AppendUnitNames = true;
+    bool CheckMissingPools = true;      // option field 57
+    bool CheckProjectBounds = false;    // option field 58
+    bool OfferScheduleFixesCheck = false;  // option field 87
+    uint8_t HideErrors = 0;
+};
+
+// The options object of the running program.
+CVexoData& Options();
+
+}  // namespace lumora

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "ModelFixture.h"
+#include "model/Globals.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+using BaseArrayTest = ModelTest;
+
+TEST(BaseArrayIds, GivenOnAddAsLargestPlusOne) {
+    CTestArray list;
+    CTestItem* a = list.AddItem();
+    CTestItem* b = list.AddItem();
+    CTestItem* c = list.AddItem();
+    EXPECT_EQ(a->Id, 1);
+    EXPECT_EQ(b->Id, 2);
+    EXPECT_EQ(c->Id, 3);
+    EXPECT_EQ(c->Index, 2);
+    EXPECT_EQ(c->pArray, &list);
+    // The id of a removed highest element is given again...
+    EXPECT_TRUE(list.Remove(c));
+    delete c;
+    EXPECT_EQ(list.AddItem()->Id, 3);
+    // ...but never one below a higher existing id.
+    EXPECT_TRUE(list.Remove(b));
+    delete b;
+    EXPECT_EQ(list.AddItem()->Id, 4);
+    // An element that brings an id keeps it, even a duplicate.
+    auto* d = new CTestItem;
+    d->Id = 4;
+    list.Add(d);
+    EXPECT_EQ(d->Id, 4);
+}
+
+TEST(BaseArrayIds, KeepIdsAndInsert) {
+    CTestArray list;
+    list.KeepIds = true;
+    CTestItem* a = list.AddItem();
+    EXPECT_EQ(a->Id, 0);
+    list.KeepIds = false;
+    CTestArray other;
+    CTestItem* first = other.AddItem();
+    auto* n = new CTestItem;
+    EXPECT_EQ(other.Insert(n, 0), 0);
+    EXPECT_EQ(n->Index, 0);
+    EXPECT_EQ(first->Index, 0);  // moved elements keep their old index
+    EXPECT_EQ(other.GetAt(1), first);
+    EXPECT_EQ(n->Id, 2);
+    other.AssignMissingIds();
+    list.AssignMissingIds();
+    EXPECT_EQ(a->Id, 1);
+}
+
+TEST(BaseArrayIds, RemoveOfAbsentPointerAndRemoveAll) {
+    CTestArray list;
+    CTestItem stranger;
+    EXPECT_FALSE(list.Remove(&stranger));
+    EXPECT_EQ(list.RemoveAll(), 0);
+    EXPECT_TRUE(list.IsEmpty());
+    CTestItem* a = list.AddItem();
+    list.AddItem();
+    DocumentChangedFlag = false;
+    EXPECT_TRUE(list.Remove(a));
+    EXPECT_TRUE(DocumentChangedFlag);
+    delete a;  // Remove hands the element back to the caller
+    EXPECT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list.RemoveAll(), 0);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.HighestId, 0);
+}
+
+// FindById must answer the same on a collection with the sorted index and
+// on one that scans, for present, absent and removed ids.
+class FindByIdTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FindByIdTest, PresentAbsentAndRemoved) {
+    for (int size : {5, 100, 5000}) {
+        CTestArray list(GetParam());
+        for (int i = 0; i < size; ++i) list.AddItem();
+        list.RebuildIdIndex();
+        EXPECT_EQ(list.HasIdIndex(), GetParam() == DataType::Task);
+        for (int id = 1; id <= size; ++id) {
+            CBaseData* d = list.FindById(id);
+            ASSERT_NE(d, nullptr) << id;
+            EXPECT_EQ(d->Id, id);
+        }
+        EXPECT_EQ(list.FindById(size + 1), nullptr);
+        EXPECT_EQ(list.FindById(0), nullptr);
+        CBaseData* victim = list.FindById(size / 2 + 1);
+        list.Remove(victim);
+        delete victim;
+        EXPECT_EQ(list.FindById(size / 2 + 1), nullptr);
+        // Added after the last rebuild: found by the fallback.
+        CTestItem* late = list.AddItem();
+        EXPECT_EQ(list.FindById(late->Id), late);
+        // An id changed in place is found under its new id only.
+        CBaseData* moved = list.GetAt(0);
+        moved->Id = 1000000;
+        EXPECT_EQ(list.FindById(1000000), moved);
+        EXPECT_EQ(list.FindById(1), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(IndexedAndScanned, FindByIdTest, ::testing::Values(DataType::Task, 17));
+
+TEST(BaseArrayIds, RebuildRepairsDuplicateIdsOfTasks) {
+    CTestArray tasks(DataType::Task);
+    tasks.KeepIds = true;
+    CTestItem* first = tasks.AddItem();
+    CTestItem* second = tasks.AddItem();
+    CTestItem* third = tasks.AddItem();
+    first->Id = 5;
+    second->Id = 5;
+    third->Id = 2;
+    tasks.RebuildIdIndex();
+    EXPECT_EQ(first->Id, 6);
+    EXPECT_EQ(second->Id, 5);
+    EXPECT_EQ(tasks.FindById(5), second);
+    EXPECT_EQ(tasks.FindById(6), first);
+    // Without repair the duplicates stay.
+    first->Id = 5;
+    tasks.RebuildIdIndex(true);
+    EXPECT_EQ(first->Id, 5);
+    // Other collections keep no index and are not repaired.
+    CTestArray places(DataType::Place);
+    places.KeepIds = true;
+    places.AddItem()->Id = 3;
+    places.AddItem()->Id = 3;
+    places.RebuildIdIndex();
+    EXPECT_FALSE(places.HasIdIndex());
+    EXPECT_EQ(places.GetAt(0)->Id, 3);
+}
+
+TEST(BaseArrayLists, SwapFindAndMarks) {
+    CTestArray list;
+    CTestItem* a = list.AddItem(L"Alpha");
+    CTestItem* b = list.AddItem(L"Beta");
+    CTestItem* c = list.AddItem(L"Gamma");
+    CTestItem stranger;
+    list.SwapElements(&stranger, a);
+    EXPECT_EQ(list.GetAt(0), a);
+    list.SwapElements(a, &stranger);
+    EXPECT_EQ(list.GetAt(2), a);
+    EXPECT_EQ(list.GetAt(0), c);
+    list.SwapElements(a, c);
+    EXPECT_EQ(list.GetAt(0), a);
+    EXPECT_EQ(list.FindByFieldText(L"beta", 9), b);
+    EXPECT_EQ(list.FindByText(L"2", 0), b);
+    EXPECT_EQ(list.FindByFieldText(L"delta", 9), nullptr);
+    EXPECT_FALSE(list.IsFieldValueUnique(a, 9, L"GAMMA"));
+    EXPECT_TRUE(list.IsFieldValueUnique(c, 9, L"GAMMA"));
+    EXPECT_EQ(list.IndexOfParallel(c), list.IndexOf(c));
+    EXPECT_TRUE(list.Contains(b));
+    EXPECT_FALSE(list.Contains(&stranger));
+    a->Mark = 1;
+    b->State = 1;
+    b->State2 = 1;
+    list.ClearMarks();
+    list.ClearStateFlags();
+    EXPECT_EQ(a->Mark, 0);
+    EXPECT_EQ(b->State + b->State2, 0);
+    std::vector<CBaseDataList::MenuEntry> menu;
+    int count = 0;
+    list.FillMenu(menu, L"BETA", 100, count, 9);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(menu[1].commandId, 101);
+    EXPECT_TRUE(menu[1].checked);
+    EXPECT_FALSE(menu[0].checked);
+    // A pointer list does not own what it lists.
+    {
+        CBaseDataPtrArray ptrs;
+        ptrs.Append(a);
+    }
+    EXPECT_EQ(a->Id, 1);
+}
+
+TEST_F(BaseArrayTest, ChoicesOfTheBaseFields) {
+    // Calendars are offered in outline order.
+    auto* sub = new CCalendar;
+    sub->Name = L"Sub";
+    doc.Calendars().Add(sub);
+    auto* first = static_cast<CCalendar*>(doc.Calendars().GetAt(0));
+    auto* second = static_cast<CCalendar*>(doc.Calendars().GetAt(1));
+    first->Next = second;
+    second->FirstChild = sub;
+    sub->Parent = second;
+    EXPECT_EQ(items.GetValueCount(BaseField::CalendarUID), 3);
+    std::wstring t;
+    EXPECT_TRUE(items.GetValueText(BaseField::CalendarUID, 2, t));
+    EXPECT_EQ(t, L"Sub");
+    t = L"unchanged";
+    EXPECT_FALSE(items.GetValueText(BaseField::CalendarUID, 3, t));
+    EXPECT_EQ(t, L"unchanged");
+    EXPECT_EQ(items.GetValueCount(BaseField::DurUnit), 8);
+    EXPECT_TRUE(items.GetValueText(BaseField::DurUnit, 3, t));
+    EXPECT_EQ(t, L"h");
+    EXPECT_FALSE(items.GetValueText(9, 0, t));
+    CTestItem* a = items.AddItem();
+    EXPECT_EQ(a->FindFieldIndexByText(BaseField::CalendarUID, L"night SHIFT"), 1);
+    CTestArray loose;
+    EXPECT_EQ(loose.GetValueCount(BaseField::CalendarUID), 0);
+}
+
+TEST(BaseArraySql, BaseCreateStatement) {
+    CTestArray list;
+    list.TypeName = L"My]Table";
+    std::wstring sql;
+    list.GetCreateTableSql(sql);
+    EXPECT_EQ(sql,
+              L"CREATE TABLE [My]]Table] (ID INTEGER NOT NULL, PROJ_ID INTEGER NOT NULL REFERENCES PROJ(PROJ_ID), PRIMARY KEY "
+              L"(PROJ_ID, ID))");
+    list.GetAlterTableSql(sql);
+    EXPECT_EQ(sql, L"");
+    std::vector<DefaultColumn> cols{{5, 5}};
+    list.GetDefaultColumns(cols);
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[1].field, 1);
+    EXPECT_EQ(cols[1].width, 40);
+}

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include "ModelFixture.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/Time.h"
+#include "model/ViewPartQuery.h"
+#include "platform/Messages.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+using BaseDataTest = ModelTest;
+
+TEST(BaseDataNew, HasTheDefaultsOfANewObject) {
+    CBaseData d;
+    EXPECT_EQ(d.Id, 0);
+    EXPECT_EQ(d.CalendarId, -1);
+    EXPECT_EQ(d.DurationUnit, 0);
+    EXPECT_EQ(d.Created, d.Changed);
+    EXPECT_NE(d.Created, 0);
+    EXPECT_EQ(d.Fill.Kind, 4);
+    EXPECT_TRUE(d.HyperLinks.empty());
+    EXPECT_TRUE(d.Comments.empty());
+    EXPECT_TRUE(d.Properties.empty());
+    EXPECT_FLOAT_EQ(d.RowHeight, 18.0f);
+    std::wstring label;
+    d.GetLabel(label, 0);
+    EXPECT_EQ(label, L"0");
+    EXPECT_STREQ(d.GetRuntimeClassName(), "CBaseData");
+}
+
+TEST_F(BaseDataTest, DurationUnitFallsBackToTheProjects) {
+    project->DurationUnit = 3;
+    CTestItem* a = items.AddItem();
+    EXPECT_EQ(a->GetDurationUnit(), 3);
+    a->DurationUnit = 5;
+    EXPECT_EQ(a->GetDurationUnit(), 5);
+    CBaseData loose;
+    EXPECT_EQ(loose.GetDurationUnit(), 0);
+}
+
+TEST_F(BaseDataTest, DurationUnitFromText) {
+    CTestItem* a = items.AddItem();
+    struct Case {
+        bool numeric;
+        const wchar_t* text;
+        int unit;
+    } cases[] = {{false, L"h", 3}, {false, L"min", 2}, {false, L"Default", 0}, {false, L"hours", 4},
+                 {false, L"H", 4}, {true, L"9", 4},     {true, L"2", 2},         {true, L"-1", 4}};
+    for (const auto& c : cases) {
+        ValueGuard<bool> g(ExchangeNumeric, c.numeric);
+        a->DurationUnit = 1;
+        a->SetText(BaseField::DurUnit, c.text);
+        EXPECT_EQ(a->DurationUnit, c.unit) << c.text;
+    }
+    a->DurationUnit = 9;
+    EXPECT_EQ(a->FieldText(BaseField::DurUnit), L"d");
+    {
+        ValueGuard<bool> g(ExchangeNumeric, true);
+        a->DurationUnit = 6;
+        EXPECT_EQ(a->FieldText(BaseField::DurUnit), L"6");
+    }
+    a->SetDurationUnitByName(L"w");
+    EXPECT_EQ(a->DurationUnit, 5);
+    a->SetDurationUnitByName(L"W");
+    EXPECT_EQ(a->DurationUnit, 5);
+}
+
+TEST_F(BaseDataTest, CalendarFromText) {
+    CTestItem* a = items.AddItem();
+    doc.RecalcNeeded = false;
+    a->SetText(BaseField::CalendarUID, L"NIGHT SHIFT");
+    EXPECT_EQ(a->CalendarId, 2);
+    EXPECT_TRUE(doc.RecalcNeeded);
+    EXPECT_EQ(a->FieldText(BaseField::CalendarUID), L"Night shift");
+    a->SetText(BaseField::CalendarUID, L"0");
+    EXPECT_EQ(a->CalendarId, -1);
+    a->SetText(BaseField::CalendarUID, L"-5");
+    EXPECT_EQ(a->CalendarId, -1);
+    a->SetText(BaseField::CalendarUID, L"7");
+    EXPECT_EQ(a->CalendarId, 7);
+    // An id that no calendar has falls back to the document's default.
+    EXPECT_EQ(a->GetCalendar(), doc.Calendars().GetAt(0));
+    CBaseData loose;
+    loose.SetText(BaseField::CalendarUID, L"12");
+    EXPECT_EQ(loose.CalendarId, 12);
+}
+
+TEST_F(BaseDataTest, CalendarResolutionAndCache) {
+    CTestItem* a = items.AddItem();
+    a->CalendarId = 2;
+    CCalendar* night = static_cast<CCalendar*>(doc.Calendars().GetAt(1));
+    EXPECT_EQ(a->GetCalendar(), night);
+    EXPECT_EQ(a->CalendarCache.load(), night);
+    // The bypass drops the cache and looks the id up again.
+    a->CalendarCache.store(static_cast<CCalendar*>(doc.Calendars().GetAt(0)));
+    {
+        CounterGuard g(CalendarCacheBypass);
+        EXPECT_EQ(a->GetCalendar(), night);
+    }
+    a->CalendarId = -1;
+    a->CalendarCache.store(nullptr);
+    EXPECT_EQ(a->GetCalendar(), doc.Calendars().GetAt(0));
+    // SetCalendarPtr with something that is not a calendar clears the cache.
+    EXPECT_EQ(a->SetCalendarPtr(night), night);
+    EXPECT_EQ(a->CalendarId, 2);
+    EXPECT_EQ(a->SetCalendarPtr(project), nullptr);
+    EXPECT_EQ(a->CalendarCache.load(), nullptr);
+    EXPECT_EQ(a->CalendarId, 2);
+    // A document without calendars is a programming error.
+    doc.Calendars().RemoveAll();
+    EXPECT_THROW(a->GetCalendar(), CInvalidArgException);
+}
+
+TEST_F(BaseDataTest, IdFromTextUnderTheUniqueSwitch) {
+    CTestItem* a = items.AddItem();
+    CTestItem* b = items.AddItem();
+    ASSERT_EQ(b->Id, 2);
+    {
+        ValueGuard<bool> g(ExchangeUniqueIds, true);
+        a->SetText(BaseField::ID, L"2");
+        EXPECT_EQ(a->Id, 1);
+        a->SetText(BaseField::ID, L"5");
+        EXPECT_EQ(a->Id, 5);
+    }
+    a->SetText(BaseField::ID, L"2");
+    EXPECT_EQ(a->Id, 2);
+    a->SetText(BaseField::ID, L"x");
+    EXPECT_EQ(a->Id, 0);
+}
+
+TEST_F(BaseDataTest, BaseFieldsReadAndWrittenAsText) {
+    CTestItem* a = items.AddItem();
+    a->Created = TIME::MakeTime(2026, 3, 5, 10, 0, 0);
+    a->Changed = TIME::MakeTime(2026, 3, 6);
+    // 0: the server id, settable only while the protection is off.
+    a->SetText(BaseField::QumoID, L"Q-1");
+    EXPECT_EQ(a->FieldText(BaseField::QumoID), L"");
+    {
+        ValueGuard<bool> g(ServerIdProtection, false);
+        a->SetText(BaseField::QumoID, L"Q-1");
+    }
+    EXPECT_EQ(a->FieldText(BaseField::QumoID), L"Q-1");
+    EXPECT_EQ(a->FieldText(BaseField::ID), L"1");
+    a->SetText(BaseField::RN, L"12 rows");
+    EXPECT_EQ(a->Index, 12);
+    EXPECT_EQ(a->FieldText(BaseField::RN), L"");
+    EXPECT_EQ(a->FieldText(BaseField::ProjName), L"Site A");
+    std::wstring t = L"Other";
+    a->SetFieldText(BaseField::ProjName, t);
+    EXPECT_EQ(t, L"Site A");
+    EXPECT_EQ(project->Name, L"Site A");
+    EXPECT_EQ(a->FieldText(BaseField::Created), L"05.03.26");
+    EXPECT_EQ(a->FieldText(BaseField::Changed), L"06.03.26");
+    t = L"01.01.99";
+    a->SetFieldText(BaseField::Created, t);
+    EXPECT_EQ(t, L"05.03.26");
+    EXPECT_EQ(a->FieldText(BaseField::BGStyle), L"");
+    EXPECT_EQ(a->GetFieldValue(BaseField::ID), 1.0);
+    EXPECT_EQ(a->GetFieldValue(BaseField::CalendarUID), 0.0);
+    double out = -1;
+    a->Amount = L"2,5";
+    EXPECT_EQ(a->GetFieldValue(10, &out), 2.5);
+    EXPECT_EQ(out, 2.5);
+    EXPECT_EQ(a->GetDateValue(BaseField::Created), a->Created);
+    a->Name = L"01.01.70";
+    EXPECT_EQ(a->GetDateValue(9), 0);
+    a->Name = L"not a date";
+    EXPECT_EQ(a->GetDateValue(9), 0);
+    a->Name = L"05.03.26";
+    EXPECT_EQ(a->GetDateValue(9), TIME::MakeTime(2026, 3, 5));
+}
+
+TEST(BaseDataLoose, ProjWithoutACollectionTellsTheUser) {
+    ScriptedMessageHost host;
+    CBaseData loose;
+    EXPECT_EQ(loose.Proj(), nullptr);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, L"CBaseData::Proj() called with pArray==NULL");
+    std::wstring t = L"kept";
+    loose.GetFieldText(BaseField::ProjName, t);
+    EXPECT_EQ(t, L"kept");
+}
+
+TEST(BaseDataProperties, BagKeepsOneEntryPerName) {
+    CBaseData d;
+    d.SetProperty(L"Descr", L"first");
+    d.SetProperty(L"Other", L"x");
+    d.Properties.emplace_back(L"Descr", L"dup");
+    d.SetProperty(L"Descr", L"  second ");
+    int count = 0;
+    for (auto& p : d.Properties) count += p.Name == L"Descr";
+    EXPECT_EQ(count, 1);
+    std::wstring v = L"stale";
+    EXPECT_TRUE(d.FindProperty(L"Descr", v, true));
+    EXPECT_EQ(v, L"second");
+    EXPECT_TRUE(d.FindProperty(L"Descr", v));
+    EXPECT_EQ(v, L"  second ");
+    EXPECT_FALSE(d.FindProperty(L"descr", v));
+    EXPECT_EQ(v, L"");
+    d.RemoveProperty(L"Other");
+    EXPECT_EQ(d.Properties.size(), 1u);
+}
+
+TEST(BaseDataRecords, CommentsAndHyperlinksPerField) {
+    CBaseData d;
+    d.SetComment(CComment(3, L"a"));
+    d.SetComment(CComment(3, L"b"));
+    d.SetComment(CComment(-1, L"whole"));
+    EXPECT_EQ(d.Comments.size(), 2u);
+    CComment c;
+    EXPECT_EQ(d.FindComment(3, &c), 0);
+    EXPECT_EQ(c.Text, L"b");
+    d.RemoveComment(3);
+    EXPECT_EQ(d.FindComment(3), -1);
+    d.HyperLinks.emplace_back(9, L"https://example.org");
+    std::wstring t = L"unchanged";
+    EXPECT_TRUE(d.GetFieldComment(8, t));
+    EXPECT_EQ(t, L"unchanged");
+    d.GetFieldComment(9, t);
+    EXPECT_EQ(t, L"https://example.org");
+}
+
+TEST_F(BaseDataTest, ExpandTextPlaceholdersAndFieldReferences) {
+    CTestItem* a = items.AddItem(L"Pour");
+    std::wstring t = L"[System.User] / {user} / [9] [3] [9]";
+    a->ExpandText(t, 3);
+    std::wstring user = UserName();
+    EXPECT_EQ(t, user + L" / " + user + L" / Pour [3] Pour");
+    std::wstring plain = L"no placeholders";
+    a->ExpandText(plain);
+    EXPECT_EQ(plain, L"no placeholders");
+    std::wstring refs = L"[9]";
+    a->ExpandText(refs, -1, true);
+    EXPECT_EQ(refs, L"[9]");
+}
+
+namespace {
+// A field whose text expands another text: shows how deep expansions nest.
+class CNestingItem : public CTestItem {
+public:
+    int GetFieldText(int field, std::wstring& text) override {
+        if (field == 9) {
+            text = L"<[10]>";
+            ExpandText(text);
+            return 1;
+        }
+        if (field == 10) {
+            text = L"[System.User]";
+            ExpandText(text);
+            return 1;
+        }
+        return CTestItem::GetFieldText(field, text);
+    }
+};
+}  // namespace
+
+TEST_F(BaseDataTest, ExpandTextNestsOnlyOnce) {
+    auto* a = new CNestingItem;
+    items.Add(a);
+    std::wstring t = L"[9]";
+    a->ExpandText(t);
+    // The second level (field 9) expands [10]; the third (field 10's own
+    // expansion) returns its text unexpanded.
+    EXPECT_EQ(t, L"<[System.User]>");
+}
+
+TEST_F(BaseDataTest, OverlapWithAPeriod) {
+    CTestItem* a = items.AddItem();
+    const TimeValue day = 86400;
+    a->Start = 10 * day;
+    a->Finish = 20 * day;
+    bool overlaps = true;
+    EXPECT_EQ(a->GetOverlap(20 * day, 30 * day, nullptr, &overlaps), 0);
+    EXPECT_TRUE(overlaps);
+    EXPECT_EQ(a->GetOverlap(21 * day, 30 * day, nullptr, &overlaps), 0);
+    EXPECT_FALSE(overlaps);
+    EXPECT_EQ(a->GetOverlap(15 * day, 30 * day, nullptr, &overlaps), 5 * day);
+    TimeValue s = 0, f = 12 * day;
+    EXPECT_EQ(a->GetOverlap(11 * day, 30 * day, nullptr, &overlaps, &s, &f), day);
+}
+
+TEST_F(BaseDataTest, DurationIsCappedAtTheLargestPeriod) {
+    CTestItem* a = items.AddItem();
+    a->Start = TIME::MakeTime(1980, 1, 1);
+    a->Finish = TIME::MakeTime(2099, 1, 1);
+    EXPECT_EQ(a->GetDuration().Seconds, 0x7FFFFFFF);
+}
+
+TEST_F(BaseDataTest, ActualFieldsOfTheObject) {
+    CTestItem* task = items.AddItem();  // type 17 is not a kind of recorded actuals
+    CTestArray tasks(DataType::Task);
+    tasks.Project = project;
+    CTestItem* t = tasks.AddItem();
+    t->Id = 5;
+    auto add = [&](int kind, int id, int field, TimeValue from, TimeValue to) {
+        auto* rec = new CActuals;
+        rec->DataType = kind;
+        rec->TaskID = kind == CActuals::KindTask ? id : -1;
+        rec->ResID = kind == CActuals::KindAssignment ? id : -1;
+        rec->Field = field;
+        rec->ActStartDate = from;
+        rec->ActFinishDate = to;
+        project->Actuals.Add(rec);
+    };
+    add(CActuals::KindTask, 5, 60, 100, 200);
+    add(CActuals::KindTask, 5, 61, 100, 200);
+    add(CActuals::KindTask, 5, 60, 300, 400);
+    add(CActuals::KindAssignment, 5, 70, 100, 200);  // an assignment with the same id
+    add(CActuals::KindTask, 6, 80, 100, 200);
+    t->CollectActualFields();
+    EXPECT_EQ(t->ActualFields, (CVexoUIntArray{60, 61}));
+    EXPECT_TRUE(t->IsInIdList(61));
+    EXPECT_FALSE(t->IsInIdList(70));
+    EXPECT_TRUE(t->HasActualsRecord(60, 300, 400));
+    EXPECT_FALSE(t->HasActualsRecord(60, 300, 401));
+    EXPECT_FALSE(t->HasActualsRecord(70, 100, 200));
+    task->CollectActualFields();
+    EXPECT_TRUE(task->ActualFields.empty());
+}
+
+// --- Filter conditions ---
+
+namespace {
+CQFilter Cond(int field, int op, int kind, const std::wstring& value = L"", bool neg = false) {
+    CQFilter c;
+    c.Field = field;
+    c.Operator = op;
+    c.ValueKind = kind;
+    c.Value = value;
+    c.Negate = neg;
+    return c;
+}
+}  // namespace
+
+TEST_F(BaseDataTest, TextConditions) {
+    CTestItem* a = items.AddItem(L"B");
+    struct Case {
+        int op;
+        const wchar_t* value;
+        const wchar_t* text;
+        bool neg, caseFlag, want;
+    } cases[] = {
+        {1, L"a;b", L"B", false, false, true},    {1, L"a;b", L"c", false, false, false},
+        {2, L"a;b", L"a", false, false, true},    {2, L"a;b", L"z", false, false, true},
+        {16, L"x", L"X", false, false, true},     {17, L"x", L"X", false, false, false},
+        {1, L";", L"", false, false, true},       {8, L"con", L"Concrete", false, false, true},
+        {8, L"con", L"Concrete", false, true, false}, {9, L"CRET", L"Concrete", false, false, true},
+        {10, L"TE", L"Concrete", false, false, true}, {10, L"TE", L"Concrete", false, true, false},
+        {9, L"x", L"Concrete", true, false, true},  {3, L"m", L"Beam", false, false, true},
+        {4, L"m", L"Beam", false, false, false},  {11, L"", L"x", false, false, false},
+    };
+    for (const auto& c : cases) {
+        a->Name = c.text;
+        CQFilter f = Cond(9, c.op, CQFilter::TypeText, c.value, c.neg);
+        f.MatchCase = c.caseFlag;
+        EXPECT_EQ(a->MatchesCondition(&f), c.want) << c.op << " " << c.value << " " << c.text;
+    }
+    CQFilter between = Cond(9, 5, CQFilter::TypeText, L"b");
+    between.Value2 = L"D";
+    a->Name = L"Cement";
+    EXPECT_TRUE(a->MatchesCondition(&between));
+    EXPECT_EQ(between.Value, L"b");
+    EXPECT_TRUE(a->MatchesCondition(nullptr));
+}
+
+TEST_F(BaseDataTest, NumberDateAndYesNoConditions) {
+    CTestItem* a = items.AddItem();
+    CQFilter between = Cond(10, 5, CQFilter::TypeNumber);
+    between.Number = 2;
+    between.Number2 = 4;
+    for (auto [text, want] : {std::pair{L"2", true}, {L"4", true}, {L"4.5", false}, {L"3 t", false}}) {
+        a->Amount = text;
+        EXPECT_EQ(a->MatchesCondition(&between), want) << text;
+    }
+    CQFilter list = Cond(10, 1, CQFilter::TypeNumber, L"1.5;3");
+    a->Amount = L"3";
+    EXPECT_TRUE(a->MatchesCondition(&list));
+    a->Amount = L"2";
+    EXPECT_FALSE(a->MatchesCondition(&list));
+
+    // Dates compare at the precision of the collection's date format.
+    a->Name = L"05.03.26 10:00";
+    CQFilter onDay = Cond(9, 1, CQFilter::TypeDate);
+    onDay.DateValue = TIME::MakeTime(2026, 3, 5);
+    // The object's date value comes from field 9's text here.
+    EXPECT_TRUE(a->MatchesCondition(&onDay));
+    CQFilter after = Cond(9, 4, CQFilter::TypeDate);
+    after.DateValue = TIME::MakeTime(2026, 3, 6);
+    EXPECT_FALSE(a->MatchesCondition(&after));
+    after.Negate = true;
+    EXPECT_TRUE(a->MatchesCondition(&after));
+
+    CQFilter yes = Cond(9, 1, CQFilter::TypeBool, L"yes");
+    a->Name = L"KYLLÄ";
+    EXPECT_TRUE(a->MatchesCondition(&yes));
+    a->Name = L"0";
+    EXPECT_FALSE(a->MatchesCondition(&yes));
+    CQFilter other = Cond(9, 1, 0, L"x");
+    EXPECT_FALSE(a->MatchesCondition(&other));
+}
+
+TEST_F(BaseDataTest, ConditionsOfOneFieldCombine) {
+    CTestItem* a = items.AddItem(L"b");
+    auto shown = [&](std::vector<CQFilter> conds) {
+        std::vector<CQFilter*> ptrs;
+        for (auto& c : conds) ptrs.push_back(&c);
+        return a->IsShownInViewPart(&ptrs, nullptr, 0, false, false);
+    };
+    // Equal and equal on one field: either.
+    EXPECT_TRUE(shown({Cond(9, 1, 16, L"a"), Cond(9, 1, 16, L"b")}));
+    // Not equal and not equal: both.
+    EXPECT_FALSE(shown({Cond(9, 2, 16, L"a"), Cond(9, 2, 16, L"b")}));
+    EXPECT_TRUE(shown({Cond(9, 2, 16, L"a"), Cond(9, 2, 16, L"c")}));
+    // Different fields: both.
+    a->Amount = L"5";
+    EXPECT_FALSE(shown({Cond(9, 1, 16, L"b"), Cond(10, 1, 16, L"6")}));
+    EXPECT_TRUE(shown({Cond(9, 1, 16, L"b"), Cond(10, 1, 16, L"5")}));
+    EXPECT_TRUE(shown({}));
+    EXPECT_TRUE(a->IsShownInViewPart(nullptr, nullptr, 0, false, false));
+}
+
+namespace {
+class CTestViewPart : public CViewPartQuery {
+public:
+    bool ContainsElementId(const CBaseData* e) override {
+        return std::find(collapsed.begin(), collapsed.end(), e) != collapsed.end();
+    }
+    bool HasDisplaySettings() override { return true; }
+    bool ShowFinished() override { return finished; }
+    bool ShowStarted() override { return started; }
+    bool ShowNotStarted() override { return notStarted; }
+    const std::vector<CBaseData*>* ExplicitElements() override { return &explicitList; }
+    const std::vector<int>* MarkedIds() override { return &marked; }
+    std::vector<const CBaseData*> collapsed;
+    std::vector<CBaseData*> explicitList;
+    std::vector<int> marked;
+    bool finished = true, started = true, notStarted = true;
+};
+}  // namespace
+
+TEST_F(BaseDataTest, ViewPartRestrictions) {
+    CTestArray tasks(DataType::Task);
+    tasks.Project = project;
+    CTestItem* a = tasks.AddItem(L"a");
+    CTestItem* b = tasks.AddItem(L"b");
+    CTestViewPart part;
+    EXPECT_TRUE(a->IsShownInViewPart(nullptr, &part, 0, false, true));
+    a->Progress = 2;
+    part.finished = false;
+    EXPECT_FALSE(a->IsShownInViewPart(nullptr, &part, 0, false, true));
+    EXPECT_TRUE(a->IsShownInViewPart(nullptr, &part, 0, false, false));
+    part.finished = true;
+    part.explicitList = {b};
+    EXPECT_FALSE(a->IsShownInViewPart(nullptr, &part, 0, false, false));
+    EXPECT_TRUE(b->IsShownInViewPart(nullptr, &part, 0, false, false));
+    part.explicitList.clear();
+    part.marked = {b->Id};
+    CQFilter marked = Cond(0, 11, 16);
+    std::vector<CQFilter*> conds{&marked};
+    EXPECT_FALSE(a->IsShownInViewPart(&conds, &part, 0, false, false));
+    EXPECT_TRUE(b->IsShownInViewPart(&conds, &part, 0, false, false));
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "platform/Text.h"
+
+using namespace lumora;
+
+TEST(Format, ConversionsOfTheProgramsTexts) {
+    struct Case {
+        std::wstring got, want;
+    } cases[] = {
+        {Format(L"%d", 42), L"42"},
+        {Format(L"%ld|%5d|%-5d|%05d", -7L, 3, 3, 3), L"-7|    3|3    |00003"},
+        {Format(L"%s (%d)", std::wstring(L"Crane"), 2), L"Crane (2)"},
+        {Format(L"%s", L"wide"), L"wide"},
+        {Format(L"%S and %s", "narrow", "ääkköset"), L"narrow and ääkköset"},
+        {Format(L"%.*lf", 2, 3.14159), L"3.14"},
+        {Format(L"%.3f|%g|%e", 1.5, 0.25, 1000.0), L"1.500|0.25|1.000000e+03"},
+        {Format(L"%u", 0xFF000000u), L"4278190080"},
+        {Format(L"%u", -1), L"4294967295"},
+        {Format(L"%08.8lx|%X", 0x80004005u, 255), L"80004005|FF"},
+        {Format(L"%I64d", 32535244799LL), L"32535244799"},
+        {Format(L"%c%c", L'ä', 'b'), L"äb"},
+        {Format(L"100%%"), L"100%"},
+        {Format(L"%d %d", 1), L"1 "},
+        {Format(L"%.2s", L"abcdef"), L"ab"},
+        {Format(L"%*d", 4, 7), L"   7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Format, NumbersIgnoreTheProcessLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "fi_FI.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        EXPECT_EQ(Format(L"%.1f", 2.5), L"2.5");
+        EXPECT_DOUBLE_EQ(LeadingDouble(L"2.5"), 2.5);
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Encodings, RoundTripsKeepEveryCharacter) {
+    const std::wstring text = L"Työmaa Å ß € \U0001F3D7 end";
+    EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    std::u16string u16 = ToUtf16(text);
+    EXPECT_EQ(FromUtf16(u16), text);
+    // The non-BMP character takes a surrogate pair.
+    EXPECT_EQ(u16.size(), text.size() + 1);
+    EXPECT_EQ(FromCp1252("\x80 \xe4"), L"€ ä");
+    EXPECT_EQ(ToCp1252(L"€ ä"), "\x80 \xe4");
+    // Bad UTF-8 becomes replacement characters, nothing is lost after it.
+    EXPECT_EQ(FromUtf8("a\xff" "b"), L"a\xFFFD" L"b");
+    EXPECT_EQ(FromUtf8("a\xe2\x82"), L"a\xFFFD\xFFFD");
+}
+
+TEST(CaseInsensitive, CoversLettersOfTheLanguages) {
+    EXPECT_TRUE(EqualsNoCase(L"KYLLÄ", L"kyllä"));
+    EXPECT_TRUE(EqualsNoCase(L"Åland", L"åLAND"));
+    EXPECT_FALSE(EqualsNoCase(L"a", L"ab"));
+    EXPECT_LT(CompareNoCase(L"apple", L"Banana"), 0);
+    EXPECT_TRUE(ContainsNoCase(L"Concrete works", L"WORK"));
+    EXPECT_TRUE(StartsWithNoCase(L"Formula(x)", L"formula("));
+    EXPECT_TRUE(EndsWithNoCase(L"Site.VXD", L".vxd"));
+    EXPECT_EQ(ToUpper(L"epätosi"), L"EPÄTOSI");
+}
+
+TEST(TextHelpers, TrimReplaceAndLeadingNumbers) {
+    EXPECT_EQ(Trim(L"  a b \t\n"), L"a b");
+    EXPECT_EQ(TrimLeft(L"  a "), L"a ");
+    EXPECT_EQ(TrimRight(L"  a "), L"  a");
+    std::wstring t = L"[1] and [1] and [2]";
+    EXPECT_EQ(ReplaceAll(t, L"[1]", L"x"), 2);
+    EXPECT_EQ(t, L"x and x and [2]");
+    EXPECT_EQ(LeadingInteger(L"  -12abc"), -12);
+    EXPECT_EQ(LeadingInteger(L"abc"), 0);
+    EXPECT_EQ(LeadingInteger(L"+7"), 7);
+    size_t used = 0;
+    EXPECT_DOUBLE_EQ(LeadingDouble(L"3.5 kg", &used), 3.5);
+    EXPECT_EQ(used, 3u);
+}
