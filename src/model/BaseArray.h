@@ -198,6 +198,11 @@ public:
     void AddToValueList(int index, const std::wstring& text);
     void ClearValueLists();
     void CopyValueLists(const std::vector<std::vector<std::wstring>>& source, int count);
+    // Stores or loads the per-field settings (and, when asked, the value
+    // lists) of the collection.
+    void SerializeFieldSettings(CVexoArchive& ar, bool withValueLists);
+    // Empties every user field name.
+    void ClearFieldCaptions();
 
     // --- Members, in declared order ---
     std::vector<CXMLFieldHash> XmlFieldMap;

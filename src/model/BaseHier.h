@@ -14,6 +14,9 @@ public:
     CBaseHier() = default;
     ~CBaseHier() override = default;
 
+    // The base layout, then the outline number and the collapsed flag.
+    void Serialize(CVexoArchive& ar) override;
+
     // Outline links; not owning. A sibling chain ends at null or at a link
     // to the item itself.
     CBaseHier* Next = nullptr;

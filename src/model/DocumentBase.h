@@ -50,6 +50,12 @@ public:
     int32_t PasswordFlags = 0;
     bool PasswordGiven = false;
 
+    // Load flags that the collections read while they are stored or loaded.
+    bool WithoutFieldDefs = false;  // no field records are written or read
+    bool DiscardReading = false;    // collections are read into copies that are thrown away
+    bool MergeLoad = false;         // lists are not emptied before they load
+    bool DiscardCalendars = false;  // calendars read from the file are dropped
+
 protected:
     std::unique_ptr<CProjectArray> m_projects;
     std::unique_ptr<CCalArray> m_calendars;

@@ -1,18 +1,648 @@
-// Archive layouts of the model foundation.
+// Archive layouts of the model foundation: the small records, the base
+// object and outline item, field definitions, collections with their field
+// settings, and the partial images that undo uses.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "model/BaseArray.h"
 #include "model/BaseData.h"
+#include "model/BaseHier.h"
+#include "model/DocumentBase.h"
 #include "model/FieldDef.h"
+#include "model/Project.h"
 #include "model/Styles.h"
+#include "model/TextUtil.h"
+#include "model/VexoArchive.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
 
 namespace lumora {
 
-void CHyperLink::Serialize(CVexoArchive&) {}
-void CComment::Serialize(CVexoArchive&) {}
-void StringData::Serialize(CVexoArchive&) {}
-void CStringData3::Serialize(CVexoArchive&) {}
-void CBaseData::Serialize(CVexoArchive&) {}
-void CFieldDef::Serialize(CVexoArchive&) {}
-void CBaseArray::SerializeAll(CVexoArchive&) {}
-void CBaseArray::SerializeItems(CVexoArchive&, const std::vector<int>*) {}
+namespace {
+
+// The smallest stored forms, for checking counts against what remains.
+constexpr size_t kMinText = 1;
+constexpr size_t kMinFieldText = 4 + kMinText;    // i32 + text
+constexpr size_t kMinStringData = 2 * kMinText;   // text + text
+
+constexpr int32_t kMaxLinks = 1000;
+constexpr int32_t kMaxProperties = 10000;
+
+// Appends the records to the bag as repeated SetProperty calls would: a
+// later entry replaces an earlier one of the same name and goes to the end.
+void ApplyProperties(CPropertyBag& bag, std::vector<StringData>& read) {
+    if (read.empty()) return;
+    std::vector<StringData> all;
+    all.reserve(bag.size() + read.size());
+    for (auto& p : bag) all.push_back(std::move(p));
+    for (auto& p : read) all.push_back(std::move(p));
+    read.clear();
+    std::unordered_map<std::wstring, size_t> last;
+    last.reserve(all.size());
+    for (size_t k = 0; k < all.size(); ++k) last[all[k].Name] = k;
+    bag.clear();
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (last[all[k].Name] == k) bag.push_back(std::move(all[k]));
+    }
+}
+
+// Reads n property records from `ar` and applies them to the bag, also
+// when a record fails half-way.
+void ReadProperties(CVexoArchive& ar, int32_t n, CPropertyBag& bag) {
+    std::vector<StringData> read;
+    try {
+        for (int32_t k = 0; k < n; ++k) {
+            StringData s;
+            s.Serialize(ar);
+            read.push_back(std::move(s));
+        }
+    } catch (...) {
+        ApplyProperties(bag, read);
+        throw;
+    }
+    ApplyProperties(bag, read);
+}
+
+void WriteProperties(CVexoArchive& ar, CPropertyBag& bag) {
+    ar << static_cast<int32_t>(bag.size());
+    for (auto& p : bag) p.Serialize(ar);
+}
+
+CVexoDocBase* DocOf(CBaseArray& array, CVexoArchive& ar) {
+    if (CVexoDocBase* doc = array.GetReachableDoc()) return doc;
+    return ar.Document;
+}
+
+bool ShiftHeld() { return MessageHost().IsShiftDown(); }
+
+// Rewrites every "[n]" with 1000 < n < 1000 + projectFields by n + shift, in
+// one pass: the result equals replacing the numbers from the highest down.
+std::wstring ShiftProjectFieldReferences(const std::wstring& text, int shift, int projectFields) {
+    if (shift == 0 || projectFields <= 1) return text;
+    std::wstring out;
+    out.reserve(text.size() + 8);
+    size_t k = 0;
+    while (k < text.size()) {
+        if (text[k] == L'[') {
+            size_t j = k + 1;
+            while (j < text.size() && text[j] >= L'0' && text[j] <= L'9') ++j;
+            if (j < text.size() && text[j] == L']' && j > k + 1 && j - k - 1 <= 9 && text[k + 1] != L'0') {
+                const long long n = LeadingInteger(std::wstring_view(text).substr(k + 1, j - k - 1));
+                const long long b = n - 1000;
+                if (b >= 1 && b <= projectFields - 1) {
+                    out += Format(L"[%d]", n + shift);
+                    k = j + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[k]);
+        ++k;
+    }
+    return out;
+}
+
+// The field count of the project collection whose fields old formulas
+// refer to: the master project's, else the collection's project's, else
+// the document's project list.
+int ProjectFieldCount(CBaseArray& array, CVexoDocBase* doc) {
+    CProject* project = doc && doc->MasterProject ? doc->MasterProject : array.Project;
+    if (project && project->pArray) return project->pArray->GetFieldCount();
+    if (doc) return doc->Projects().GetFieldCount();
+    return 0;
+}
+
+// --- Field records ---
+
+void WriteFieldRecord(CBaseArray& a, CVexoArchive& ar, int k) {
+    CFieldDef def;
+    a.GetFieldDef(k, &def);
+    const size_t uk = static_cast<size_t>(k);
+    def.Decimals = static_cast<uint8_t>(std::clamp(a.GetFieldDecimals(k), 0, 16));
+    if (a.GetMasterFieldSetting(k) != 0) def.Flags |= FieldBit::Switch;
+    else def.Flags &= ~FieldBit::Switch;
+    const std::wstring* user = uk < a.UserFieldNames.size() ? &a.UserFieldNames[uk] : nullptr;
+    const std::wstring* caption = uk < a.Captions.size() ? &a.Captions[uk] : nullptr;
+    def.Caption = user && !user->empty() && (!caption || *user != *caption) ? *user : std::wstring();
+    if (uk < a.FieldInts1.size()) def.FieldInt1 = a.FieldInts1[uk];
+    if (uk < a.FieldInts2.size()) def.FieldInt2 = a.FieldInts2[uk];
+    if (!a.FieldFlags.empty()) {
+        constexpr CFieldDefBits carried = FieldBit::Loaded38 | FieldBit::Loaded51;
+        def.Flags = (def.Flags & ~carried) | (*a.GetFieldBits(k) & carried);
+    }
+    if (uk < a.FieldProperties.size()) def.Properties = a.FieldProperties[uk];
+    def.Description = uk < a.Descriptions.size() ? a.Descriptions[uk] : std::wstring();
+    def.Serialize(ar);
+}
+
+void WriteFieldRecords(CBaseArray& a, CVexoArchive& ar) {
+    const int n = a.GetFieldCount();
+    ar << static_cast<int32_t>(n);
+    for (int k = 1; k < n; ++k) WriteFieldRecord(a, ar, k);
+}
+
+enum class RecordRemap { Collection, FieldSettings };
+
+// Reads the records of fields 1 .. count-1 that follow a stored count and
+// applies them to the catalogue; records of fields the collection lacks are
+// read and dropped.
+void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, RecordRemap remap) {
+    a.ClearFieldCaptions();
+    if (stored <= 1) return;
+    // A field record takes at least its flags, an empty caption and the
+    // decimals (the old form also an i32 decimals and an i32 group).
+    ar.CheckCount(stored - 1, ar.Above(90) ? 4 + kMinText + 1 : 4 + kMinText + 8);
+    const int count = a.GetFieldCount();
+    const int type = a.GetTypeCode();
+    const int32_t rev = ar.GetRevision();
+    const bool taskShift = remap == RecordRemap::Collection && type == DataType::Task && rev < 281 &&
+                           ar.GetLink(CVexoArchive::Rev275) != nullptr;
+    const bool projectShift = remap == RecordRemap::FieldSettings && type == DataType::Project && rev < 193;
+    CFieldDef program;
+    for (int32_t k = 1; k < stored; ++k) {
+        CFieldDef def;
+        def.Serialize(ar);
+        if (k >= count) continue;
+        int t = k;
+        if (taskShift && k >= 478 && k + 2 < count) t = k + 2;
+        if (projectShift && k >= 430 && k < count - 1) t = k + 1;
+        const size_t ut = static_cast<size_t>(t);
+        a.SetFieldDecimals(t, std::min<int>(def.Decimals, 16));
+        const std::wstring& caption = def.GetCaption();
+        const bool differs = ut >= a.Captions.size() || caption != a.Captions[ut];
+        if (!caption.empty() && differs && !ShiftHeld()) {
+            a.MakeUniqueName(t, caption);
+        } else if (ut < a.UserFieldNames.size()) {
+            a.UserFieldNames[ut].clear();
+        }
+        a.SetMasterFieldSetting(t, (def.Flags & FieldBit::Switch) ? 1 : 0);
+        if (remap == RecordRemap::Collection) {
+            if (ut < a.FieldInts1.size()) a.FieldInts1[ut] = def.FieldInt1;
+            if (ut < a.FieldInts2.size()) a.FieldInts2[ut] = def.FieldInt2;
+            if (ut < a.FieldFlags.size()) {
+                constexpr CFieldDefBits carried = FieldBit::Loaded38 | FieldBit::Loaded51;
+                a.GetFieldDef(t, &program);
+                a.FieldFlags[ut] = (program.Flags & ~carried) | (def.Flags & carried);
+            }
+        }
+        if (ut < a.Descriptions.size()) a.Descriptions[ut] = def.Description;
+        if (ut < a.FieldProperties.size()) a.FieldProperties[ut] = std::move(def.Properties);
+    }
+}
+
+// The per-field formula block: N, then N texts.
+void WriteFormulas(CBaseArray& a, CVexoArchive& ar) {
+    const int n = a.GetFieldCount();
+    ar << static_cast<int32_t>(n);
+    for (int i = 0; i < n; ++i) {
+        const size_t ui = static_cast<size_t>(i);
+        ar << (ui < a.Formulas.size() ? a.Formulas[ui] : std::wstring());
+    }
+}
+
+void ReadFormulas(CBaseArray& a, CVexoArchive& ar, int shift, int projectFields) {
+    const int32_t n = ReadRecordCount(ar, kMinText);
+    const int count = a.GetFieldCount();
+    const size_t uc = static_cast<size_t>(std::max(0, count));
+    if (a.Formulas.empty()) a.Formulas.resize(uc);
+    if (a.FormulaMarks.empty()) a.FormulaMarks.resize(uc);
+    std::wstring text;
+    for (int32_t i = 0; i < n; ++i) {
+        ar >> text;
+        const size_t ui = static_cast<size_t>(i);
+        if (i >= count || ui >= a.Formulas.size()) continue;
+        if (ui < a.FormulaMarks.size()) a.FormulaMarks[ui] = false;
+        const bool hasReference = text.find_first_of(L"[]") != std::wstring::npos;
+        a.Formulas[ui] = hasReference ? ShiftProjectFieldReferences(text, shift, projectFields) : text;
+    }
+}
+
+// The source-field block: N, then N pairs of source field and period
+// expression, taken from the master when the collection has one.
+void WriteSourceFields(CBaseArray& a, CVexoArchive& ar) {
+    const int n = a.GetFieldCount();
+    ar << static_cast<int32_t>(n);
+    std::wstring text;
+    for (int i = 0; i < n; ++i) {
+        const size_t ui = static_cast<size_t>(i);
+        int32_t source = -1;
+        text.clear();
+        if (a.Master) {
+            source = a.GetOrderIndex(i);
+            a.GetMasterFieldCaption(i, text);
+        } else {
+            if (ui < a.SourceFields.size()) source = a.SourceFields[ui];
+            if (ui < a.PeriodExpressions.size()) text = a.PeriodExpressions[ui];
+        }
+        ar << source << text;
+    }
+}
+
+void ApplySourceField(CBaseArray& a, int i, int32_t source, const std::wstring& text) {
+    const size_t ui = static_cast<size_t>(i);
+    if (a.Master) {
+        a.SetMasterFieldOption(i, source);
+        a.SetMasterFieldCaption(i, text);
+        return;
+    }
+    if (ui < a.SourceFields.size() && a.IsSourceFieldAllowed(i, source)) a.SourceFields[ui] = source;
+    if (ui < a.PeriodExpressions.size()) a.PeriodExpressions[ui] = text;
+}
+
+// The value-list block: M lists, each a count and its texts.
+void WriteValueLists(CBaseArray& a, CVexoArchive& ar) {
+    ar << a.ValueListCount;
+    static const std::vector<std::wstring> none;
+    for (int32_t i = 0; i < a.ValueListCount; ++i) {
+        const size_t ui = static_cast<size_t>(i);
+        const auto& list = ui < a.ValueLists.size() ? a.ValueLists[ui] : none;
+        ar << static_cast<int32_t>(list.size());
+        for (const auto& t : list) ar << t;
+    }
+}
+
+// Makes, loads and appends n elements; an element that fails to load is
+// not kept.
+void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        CBaseData* e = a.NewElement();
+        if (!e) throw CArchiveException(CArchiveException::badClass, "the collection cannot make its elements");
+        try {
+            e->Serialize(ar);
+        } catch (...) {
+            delete e;
+            throw;
+        }
+        e->pArray = &a;
+        e->Index = a.Append(e);
+    }
+}
+
+}  // namespace
+
+// --- Small records ---
+
+void CHyperLink::Serialize(CVexoArchive& ar) {
+    ar.Io(Field);
+    ar.Io(Text);
+}
+
+void CComment::Serialize(CVexoArchive& ar) {
+    ar.Io(Field);
+    ar.Io(Text);
+}
+
+void StringData::Serialize(CVexoArchive& ar) {
+    ar.Io(Name);
+    ar.Io(Value);
+}
+
+void CStringData3::Serialize(CVexoArchive& ar) {
+    ar.Io(Text1);
+    ar.Io(Text2);
+}
+
+// --- Integer arrays ---
+
+namespace {
+template <class Array>
+void SerializeIntegers(Array& array, CVexoArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<int32_t>(array.size());
+        for (auto v : array) ar << v;
+        return;
+    }
+    array.clear();
+    const int32_t n = ReadRecordCount(ar, 4);
+    array.resize(static_cast<size_t>(n));
+    for (auto& v : array) ar >> v;
+}
+}  // namespace
+
+void CVexoUIntArray::Serialize(CVexoArchive& ar) { SerializeIntegers(*this, ar); }
+
+void CVexoIntArray::Serialize(CVexoArchive& ar) { SerializeIntegers(*this, ar); }
+
+// --- CBaseData ---
+
+void CBaseData::Serialize(CVexoArchive& ar) {
+    CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
+    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
+    if (ar.IsStoring()) {
+        Hidden = 0;
+        ar << Id << (ar.Above(196) ? RowHeight : 0.0f) << Hidden << DurationUnit << Created << Changed;
+        if (ar.Above(3)) ar << CalendarId;
+        if (ar.Above(38)) {
+            ar << static_cast<int32_t>(HyperLinks.size());
+            for (auto& h : HyperLinks) h.Serialize(ar);
+        }
+        if (ar.Above(165) && rev153) *rev153 << QumoId;
+        if (ar.Above(165) && !ar.Above(171)) WriteProperties(ar, Properties);
+        if (ar.Above(171) && rev153) WriteProperties(*rev153, Properties);
+        if (ar.Above(227) && rev200) {
+            *rev200 << static_cast<int32_t>(Comments.size());
+            for (auto& c : Comments) c.Serialize(*rev200);
+        }
+        if (ar.Above(233) && rev200) *rev200 << Extra18;
+        Fill.SerializeStyle(ar);
+        if (ar.Above(159) && rev153) *rev153 << Extra20;
+        return;
+    }
+
+    float rowHeight = 0;
+    ar >> Id >> rowHeight >> Hidden >> DurationUnit >> Created >> Changed;
+    Hidden = 0;
+    RowHeight = ar.Above(196) ? rowHeight : 0.0f;
+    if (ar.Above(3)) ar >> CalendarId;
+    if (ar.Above(38)) {
+        const int32_t n = ReadRecordCount(ar, kMinFieldText, kMaxLinks);
+        HyperLinks.clear();
+        for (int32_t k = 0; k < n; ++k) {
+            CHyperLink h;
+            h.Serialize(ar);
+            HyperLinks.push_back(std::move(h));
+        }
+    }
+    if (ar.Above(165) && rev153) *rev153 >> QumoId;
+    // Files of revisions 166 to 171 hold the properties in the main stream
+    // and add them to the bag.
+    if (ar.Above(165) && !ar.Above(171)) ReadProperties(ar, ReadRecordCount(ar, kMinStringData), Properties);
+    if (ar.Above(171) && rev153) {
+        const int32_t n = ReadRecordCount(*rev153, kMinStringData, kMaxProperties);
+        Properties.clear();
+        ReadProperties(*rev153, n, Properties);
+    }
+    if (ar.Above(227) && rev200) {
+        const int32_t n = ReadRecordCount(*rev200, kMinFieldText, kMaxLinks);
+        Comments.clear();
+        for (int32_t k = 0; k < n; ++k) {
+            CComment c;
+            c.Serialize(*rev200);
+            Comments.push_back(std::move(c));
+        }
+    }
+    if (ar.Above(233) && rev200) *rev200 >> Extra18;
+    Fill.SerializeStyle(ar);
+    if (ar.Above(159) && rev153) *rev153 >> Extra20;
+}
+
+// --- CBaseHier ---
+
+void CBaseHier::Serialize(CVexoArchive& ar) {
+    CBaseData::Serialize(ar);
+    ar.Io(OutlineNumber);
+    ar.Io(IsCollapsed);
+}
+
+// --- CFieldDef ---
+
+void CFieldDef::Serialize(CVexoArchive& ar) {
+    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
+    if (ar.IsStoring()) {
+        if (ar.Above(90)) {
+            ar << static_cast<uint32_t>(Flags) << Caption << Decimals;
+        } else {
+            ar << static_cast<int32_t>(static_cast<uint32_t>(Flags)) << Caption << static_cast<int32_t>(Decimals)
+               << Group;
+        }
+        if (ar.Above(199) && rev200) *rev200 << FieldInt1 << FieldInt2;
+        if (ar.Above(232) && rev200) *rev200 << static_cast<uint64_t>(Flags);
+        if (ar.Above(237) && rev200) {
+            if (!Description.empty()) SetProperty(L"Descr", Description);
+            WriteProperties(*rev200, Properties);
+        }
+        return;
+    }
+
+    uint32_t low = 0;
+    if (ar.Above(90)) {
+        ar >> low >> Caption >> Decimals;
+    } else {
+        int32_t flags = 0, decimals = 0;
+        ar >> flags >> Caption >> decimals >> Group;
+        low = static_cast<uint32_t>(flags);
+        Decimals = static_cast<uint8_t>(std::clamp(decimals, 0, 255));
+    }
+    Flags = (Flags & 0xFFFFFFFF00000000ULL) | low;
+    if (ar.Above(199) && rev200) *rev200 >> FieldInt1 >> FieldInt2;
+    if (ar.Above(232) && rev200) {
+        uint64_t all = 0;
+        *rev200 >> all;
+        Flags = all;
+    } else if (ar.Above(220) && !ar.Above(232) && rev200) {
+        // Files of revisions 221 to 232 kept the whole word in the main
+        // stream.
+        uint64_t all = 0;
+        ar >> all;
+        Flags = all;
+    }
+    if (ar.Above(237) && rev200) {
+        const int32_t n = ReadRecordCount(*rev200, kMinStringData);
+        for (int32_t k = 0; k < n; ++k) {
+            StringData s;
+            s.Serialize(*rev200);
+            Properties.push_back(std::move(s));
+        }
+        std::wstring descr;
+        Description = FindProperty(L"Descr", descr, true) ? descr : std::wstring();
+        RemoveProperty(L"Descr");
+        RemoveProperty(L"Unit");
+    }
+}
+
+// --- CBaseArray ---
+
+void CBaseArray::ClearFieldCaptions() {
+    for (auto& name : UserFieldNames) name.clear();
+}
+
+void CBaseArray::SerializeAll(CVexoArchive& ar) {
+    CVexoDocBase* doc = DocOf(*this, ar);
+    const bool withFieldDefs = !(doc && doc->WithoutFieldDefs);
+    CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
+    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
+
+    if (ar.IsStoring()) {
+        ar << static_cast<int32_t>(GetSize());
+        if (withFieldDefs) WriteFieldRecords(*this, ar);
+        for (int i = 0; i < GetSize(); ++i) {
+            CBaseData* e = GetAt(i);
+            e->Index = i;
+            e->Serialize(ar);
+        }
+        if (ar.Above(32) && ValueListCount > 0) WriteValueLists(*this, ar);
+        if (ar.Above(33)) ar << DateFormat;
+        if (ar.Above(88)) ar << Setting4;
+        if (ar.Above(154) && rev153) WriteFormulas(*this, *rev153);
+        if (ar.Above(206) && rev200) WriteSourceFields(*this, *rev200);
+        if (ar.Above(214) && rev200) LockedFields.Serialize(*rev200);
+        AfterStorage(false);
+        return;
+    }
+
+    RemoveAll();
+    int32_t n = 0;
+    ar >> n;
+    WriteLog(Format(L"Loading Table %s Records:%d", GetTypeName(), n));
+    if (n < 0) n = 0;
+    // Every element takes at least one byte of this archive.
+    ar.CheckCount(n, 1);
+    if (withFieldDefs) {
+        int32_t stored = 0;
+        ar >> stored;
+        ReadFieldRecords(*this, ar, stored, RecordRemap::Collection);
+    }
+    Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(n), ar.Remaining() / 16 + 1)));
+    LoadNewElements(*this, ar, n);
+    if (ar.Above(32) && ValueListCount > 0) {
+        const int32_t m = ReadRecordCount(ar, 4);
+        ClearValueLists();
+        std::wstring text;
+        for (int32_t i = 0; i < m; ++i) {
+            const int32_t k = ReadRecordCount(ar, kMinText);
+            std::vector<std::wstring>* list =
+                static_cast<size_t>(i) < ValueLists.size() && i < ValueListCount ? &ValueLists[static_cast<size_t>(i)]
+                                                                                 : nullptr;
+            for (int32_t j = 0; j < k; ++j) {
+                ar >> text;
+                if (list) list->push_back(text);
+            }
+            if (list && list->size() == 1 && list->front().empty()) list->clear();
+        }
+    }
+    if (ar.Above(33)) ar >> DateFormat;
+    if (ar.Above(88)) ar >> Setting4;
+    if (ar.Above(154) && rev153) {
+        const int32_t rev = ar.GetRevision();
+        int shift = 0;
+        if (rev < 406) shift = rev < 351 ? 11 : rev <= 356 ? 5 : rev <= 361 ? 9 : 0;
+        ReadFormulas(*this, *rev153, shift, shift ? ProjectFieldCount(*this, doc) : 0);
+    }
+    if (ar.Above(206) && rev200) {
+        const int32_t rev = ar.GetRevision();
+        const int32_t pairs = ReadRecordCount(*rev200, 4 + kMinText);
+        const bool discard = doc && doc->DiscardReading;
+        std::wstring text;
+        for (int32_t i = 0; i < pairs; ++i) {
+            int32_t source = -1;
+            *rev200 >> source >> text;
+            if (i >= GetFieldCount() || discard) continue;
+            if (rev < 406 && source >= 1000 && source <= 1999) source += rev < 351 ? 8 : rev <= 356 ? 2 : 0;
+            ApplySourceField(*this, i, source, text);
+        }
+    }
+    if (ar.Above(214) && rev200) LockedFields.Serialize(*rev200);
+    AfterLoadStep(true);
+    AfterLoadCleanup(true);
+    RebuildIdIndex();
+    if (DateFormat.empty()) DateFormat = L"%d.%m.%y";
+    AfterStorage(true);
+}
+
+void CBaseArray::SerializeItems(CVexoArchive& ar, const std::vector<int>* ids) {
+    if (ar.IsStoring()) {
+        if (ids && !ids->empty()) {
+            std::vector<CBaseData*> found;
+            std::vector<int32_t> foundIds;
+            for (int id : *ids) {
+                if (CBaseData* e = FindById(id)) {
+                    found.push_back(e);
+                    foundIds.push_back(id);
+                }
+            }
+            // An id that no element has is left out, so that the image
+            // names only what it holds.
+            ar << static_cast<int32_t>(found.size()) << int32_t(1);
+            for (int32_t id : foundIds) ar << id;
+            for (CBaseData* e : found) e->SerializeWith(ar, true);
+        } else {
+            ar << static_cast<int32_t>(GetSize()) << int32_t(0);
+            for (CBaseData* e : *this) e->Serialize(ar);
+        }
+        return;
+    }
+
+    int32_t n = 0, form = 0;
+    ar >> n >> form;
+    if (n < 0) n = 0;
+    if (form == 1) {
+        ar.CheckCount(n, 4);
+        std::vector<CBaseData*> targets(static_cast<size_t>(n));
+        for (auto& t : targets) {
+            int32_t id = 0;
+            ar >> id;
+            t = FindById(id);
+            // The bytes of an element cannot be skipped without its class:
+            // an image that names an element the collection lacks is refused
+            // before anything is restored.
+            if (!t) throw CArchiveException(CArchiveException::badIndex, "the image names an element that is missing");
+        }
+        for (CBaseData* t : targets) t->SerializeWith(ar, true);
+        return;
+    }
+    if (form != 0) throw CArchiveException(CArchiveException::badSchema);
+    if (n == GetSize()) {
+        for (CBaseData* e : *this) e->Serialize(ar);
+        return;
+    }
+    RemoveAll();
+    ar.CheckCount(n, 1);
+    LoadNewElements(*this, ar, n);
+    RebuildIdIndex();
+}
+
+// --- Field settings ---
+
+void CBaseArray::SerializeFieldSettings(CVexoArchive& ar, bool withValueLists) {
+    CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
+    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
+    if (ar.IsStoring()) {
+        WriteFieldRecords(*this, ar);
+        if (withValueLists && ar.Above(135) && ValueListCount > 0) WriteValueLists(*this, ar);
+        if (ar.Above(170) && rev153) WriteFormulas(*this, *rev153);
+        if (ar.Above(205) && rev200) WriteSourceFields(*this, *rev200);
+        return;
+    }
+
+    int32_t stored = 0;
+    ar >> stored;
+    ReadFieldRecords(*this, ar, stored, RecordRemap::FieldSettings);
+    if (withValueLists && ar.Above(135)) {
+        ClearValueLists();
+        if (ValueListCount > 0) {
+            const int32_t m = ReadRecordCount(ar, 4);
+            CVexoDocBase* doc = DocOf(*this, ar);
+            std::wstring text;
+            for (int32_t i = 0; i < m; ++i) {
+                const int32_t k = ReadRecordCount(ar, kMinText);
+                std::vector<std::wstring>* list =
+                    static_cast<size_t>(i) < ValueLists.size() && i < ValueListCount ? &ValueLists[static_cast<size_t>(i)]
+                                                                                     : nullptr;
+                std::unordered_set<std::wstring> held;
+                if (list) {
+                    for (const auto& t : *list) held.insert(ToLower(t));
+                }
+                for (int32_t j = 0; j < k; ++j) {
+                    ar >> text;
+                    if (!list || text.empty() || !held.insert(ToLower(text)).second) continue;
+                    list->push_back(text);
+                    if (doc) doc->LookupIndexFlag = true;
+                }
+            }
+        }
+    }
+    if (ar.Above(170) && rev153) ReadFormulas(*this, *rev153, 0, 0);
+    if (ar.Above(205) && rev200) {
+        const int32_t pairs = ReadRecordCount(*rev200, 4 + kMinText);
+        std::wstring text;
+        for (int32_t i = 0; i < pairs; ++i) {
+            int32_t source = -1;
+            *rev200 >> source >> text;
+            if (i < GetFieldCount()) ApplySourceField(*this, i, source, text);
+        }
+    }
+}
 
 }  // namespace lumora

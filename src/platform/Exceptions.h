@@ -64,10 +64,14 @@ public:
     explicit CFileException(Cause cause, const std::wstring& path = L"");
     Cause GetCause() const { return m_cause; }
     const std::wstring& GetPath() const { return m_path; }
+    // The operating system's error code; -1 when the error is the program's own.
+    long GetOsError() const { return m_osError; }
+    void SetOsError(long code) { m_osError = code; }
 
 private:
     Cause m_cause;
     std::wstring m_path;
+    long m_osError = -1;
 };
 
 }  // namespace lumora
