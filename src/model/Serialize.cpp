@@ -409,6 +409,9 @@ void CFieldDef::Serialize(CVexoArchive& ar) {
         }
         if (ar.Above(199) && rev200) *rev200 << FieldInt1 << FieldInt2;
         if (ar.Above(232) && rev200) *rev200 << static_cast<uint64_t>(Flags);
+        // Revisions 221 to 232 kept the whole word in the main archive; an
+        // image saved with such a revision is read back that way.
+        else if (ar.Above(220) && rev200) ar << static_cast<uint64_t>(Flags);
         if (ar.Above(237) && rev200) {
             if (!Description.empty()) SetProperty(L"Descr", Description);
             WriteProperties(*rev200, Properties);

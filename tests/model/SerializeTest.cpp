@@ -344,6 +344,10 @@ TEST(FieldRecord, StoredFormsByRevision) {
     CFieldDef m;
     LoadImage(mid, [&](CVexoArchive& ar) { m.Serialize(ar); });
     EXPECT_EQ(m.Flags, 0x0008000000000013ULL);
+    // Saving with such a revision writes what reading expects.
+    const Image again = SaveImage(225, [&](CVexoArchive& ar) { m.Serialize(ar); });
+    EXPECT_EQ(again.main, mid.main);
+    EXPECT_EQ(again.Stream(CVexoArchive::Rev200), mid.Stream(CVexoArchive::Rev200));
 }
 
 // --- Collections ---
