@@ -329,6 +329,24 @@ CVexoDocBase* CBaseArray::GetReachableDoc() const {
     return nullptr;
 }
 
+void CBaseArray::ApplyDefaults(CBaseData* element) {
+    const auto& defaults = Options().ConfiguredDefaults;
+    if (!element || defaults.empty()) return;
+    const std::wstring type = GetTypeName();
+    std::wstring current;
+    for (const StringData& pair : defaults) {
+        const size_t dot = pair.Name.find(L'.');
+        if (dot == std::wstring::npos || !EqualsNoCase(std::wstring_view(pair.Name).substr(0, dot), type)) continue;
+        const int field = FindField(pair.Name.substr(dot + 1), 1);
+        if (field < 0) continue;
+        current.clear();
+        element->GetFieldText(field, current);
+        if (!current.empty()) continue;
+        std::wstring value = pair.Value;
+        element->SetFieldText(field, value);
+    }
+}
+
 // --- Slots ---
 
 void CBaseArray::SerializeState(CVexoArchive& ar) { SerializeItems(ar, nullptr); }

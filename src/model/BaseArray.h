@@ -156,6 +156,9 @@ public:
     // The document of the collection, or that of its project's collection.
     CVexoDocBase* GetReachableDoc() const;
 
+    // Gives a new element the configured default values of its empty fields.
+    void ApplyDefaults(CBaseData* element);
+
     // --- Field catalogue ---
     void InitFieldDefs(int count = 0);
     // The base fields 0 to 8, the shown bit and the write protection.

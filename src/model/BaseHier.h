@@ -1,12 +1,25 @@
 // Model objects arranged in an outline, and their collections.
+//
+// The outline is a forest held by three links in every item (Next,
+// FirstChild, Parent); the collection knows the first root. The links own
+// nothing: the collection's element array owns the items, in an order of its
+// own. Only the dotted outline number and the collapsed flag are stored; a
+// loaded collection rebuilds its links from the numbers.
+//
+// Every walk here uses loops or explicit work lists, never recursion, so that
+// deep outlines cannot exhaust a thread's stack.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/BaseArray.h"
 #include "model/BaseData.h"
 
 namespace lumora {
+
+class CHierArray;
 
 class CBaseHier : public CBaseData {
     LUMORA_DECLARE_DYNCREATE(CBaseHier)
@@ -17,18 +30,104 @@ public:
     // The base layout, then the outline number and the collapsed flag.
     void Serialize(CVexoArchive& ar) override;
 
-    // Outline links; not owning. A sibling chain ends at null or at a link
-    // to the item itself.
+    // --- Virtual slots added to those of CBaseData ---
+    // Empty rows shown with the item in tables; ignored in the base.
+    virtual int SetEmptyRows(int /*n*/) { return 0; }
+    virtual int GetEmptyRows() { return 0; }
+    // A value of valueField matched by keyField against ";"-separated keys;
+    // the base answers its own value of valueField.
+    virtual double GetMatchingValue(int reserved, int keyField, int valueField, const std::wstring& keys);
+    virtual double GetFieldValueAlt(int field, double* out = nullptr) { return GetFieldValue(field, out); }
+    // The field's value inside [from, to]; totalled over the children for
+    // fields whose per-field switch is on.
+    virtual double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                                    int b = -1);
+    virtual double GetAssignedValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context);
+    // The field a summary item totals in place of this one.
+    virtual int MapSummaryField(int field) { return field; }
+    // The field texts of the subtree joined by ";".
+    virtual std::wstring& GetSubtreeText(std::wstring& text, int field);
+    // True when item is this item or one of its descendants.
+    virtual bool IsAncestorOf(const CBaseHier* item) const;
+    // The key by which children are sorted.
+    virtual TimeValue& GetSortStart(TimeValue& out) {
+        out = GetStart();
+        return out;
+    }
+
+    // --- Non-virtual operations ---
+    CBaseHier* GetLastChild() const;
+    // The item after this one in outline order (pre-order); null after the
+    // last item.
+    CBaseHier* GetNextInOutline() const;
+    // Appends the direct children in sibling order; answers the list's size.
+    int GetChildren(CBaseDataList& out) const;
+    // True when ancestor is this item or one of its ancestors.
+    bool IsWithin(const CBaseHier* ancestor) const;
+    // Sorts the children of every level below this item by GetSortStart
+    // (stable), respectively reverses them, and renumbers the outline.
+    void SortChildrenByStart();
+    void ReverseChildren();
+    // The total of a field over the children, with its display text.
+    double SumChildren(int field, bool& anyNonZero, std::wstring& text, bool joinTexts, bool ownValueWhenZero,
+                       int matchField);
+    // The collection whose field flags and decimals roll-ups read.
+    CBaseArray* GetMasterArray();
+
+    bool HasChildren() const { return FirstChild != nullptr && FirstChild != this; }
+    // The next sibling, or null at the end of the chain (a self link ends it).
+    CBaseHier* NextSibling() const { return Next == this ? nullptr : Next; }
+
+    // --- Members, in declared order ---
+    // Outline links; not owning.
     CBaseHier* Next = nullptr;
     CBaseHier* FirstChild = nullptr;
     CBaseHier* Parent = nullptr;
     int32_t Level = 0;
     std::wstring OutlineNumber;
     bool IsCollapsed = false;
+    int32_t SiblingIndex = 0;
+};
 
-    bool HasChildren() const { return FirstChild != nullptr && FirstChild != this; }
-    // The next sibling, or null at the end of the chain.
-    CBaseHier* NextSibling() const { return Next == this ? nullptr : Next; }
+// The outline state of one element, as SaveOutline keeps it.
+struct COutlineState {
+    CBaseHier* Next = nullptr;
+    CBaseHier* FirstChild = nullptr;
+    CBaseHier* Parent = nullptr;
+    int32_t Level = 0;
+    std::wstring OutlineNumber;
+    bool IsCollapsed = false;
+    int32_t SiblingIndex = 0;
+    int32_t Id = 0;
+    int32_t Index = 0;
+    uint8_t Hidden = 0;
+};
+
+// The outline of a whole collection: one state per element in array order,
+// and the first root.
+struct COutlineSnapshot {
+    std::vector<COutlineState> Items;
+    CBaseHier* FirstRoot = nullptr;
+};
+
+// A non-owning link to an outline item. It reads like the pointer it holds;
+// FirstRoot() is kept for callers that ask for the first root by call.
+class COutlineLink {
+public:
+    COutlineLink() = default;
+    COutlineLink(const COutlineLink&) = delete;
+    COutlineLink& operator=(const COutlineLink&) = delete;
+    COutlineLink& operator=(CBaseHier* item) {
+        m_item = item;
+        return *this;
+    }
+    operator CBaseHier*() const { return m_item; }
+    CBaseHier* operator->() const { return m_item; }
+    CBaseHier* operator()() const { return m_item; }
+    CBaseHier* get() const { return m_item; }
+
+private:
+    CBaseHier* m_item = nullptr;
 };
 
 class CHierArray : public CBaseArray {
@@ -37,13 +136,101 @@ public:
     CHierArray() = default;
     explicit CHierArray(int fieldCount) : CBaseArray(fieldCount) {}
 
-    // The first top-level item of the outline.
-    CBaseHier* FirstRoot() const;
-    // Depth-first successor: first child, else next sibling, else the next
-    // sibling of the nearest ancestor that has one.
-    static CBaseHier* NextInOutline(const CBaseHier* item);
+    // --- Virtual slots added to those of CBaseArray ---
+    // Unlinks the item and destroys it with its subtree.
+    virtual void RemoveItem(CBaseHier* item, bool recordUndo);
+    // Empties the outline and destroys every element.
+    virtual void RemoveAllItems(bool update);
+    // The item whose Next is item; null for a first child or the first root.
+    virtual CBaseHier* FindPrevious(const CBaseHier* item) const;
+    // The root whose Next is item; null when none.
+    virtual CBaseHier* FindPreviousRoot(const CBaseHier* item) const;
+    // Renumbers a sibling list (the roots when first is null) and everything
+    // below it. Every caller renumbers the whole outline with the defaults.
+    virtual void RenumberOutline(CBaseHier* first = nullptr, const std::wstring& prefix = std::wstring(), int level = 0);
+    // Adds the item to the collection and links it before `before`, else after
+    // `after`, else at the end (see the implementation); answers the item.
+    virtual CBaseHier* Insert(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo);
+    // A copy of the item linked under parent; null in the base.
+    virtual CBaseHier* DuplicateItem(CBaseHier* /*item*/, CBaseHier* /*parent*/) { return nullptr; }
+    // Moves the item under parent before `before`; nothing in the base.
+    virtual bool MoveItem(CBaseHier* /*parent*/, CBaseHier* /*item*/, CBaseHier* /*before*/) { return true; }
+    // Both given and with the same parent (two roots are siblings).
+    virtual bool AreSiblings(const CBaseHier* a, const CBaseHier* b) const;
 
+    // Adds and links the element (Insert without position or undo); answers
+    // its index. Elements that are not outline items are only added.
+    int Add(CBaseData* element) override;
+    // Destroys every element and empties the outline.
+    int RemoveAll() override;
+    using CBaseArray::Insert;
+
+    // --- Non-virtual operations ---
+    // Adds the item and links it as the last root.
+    bool AppendRoot(CBaseHier* item);
+    CBaseHier* GetLastRoot() const;
+    // Links an unlinked item into the children of parent (the roots when
+    // parent is null) just before `before`, or at the end when it is null.
+    void LinkAt(CBaseHier* parent, CBaseHier* item, CBaseHier* before);
+    // Unlinks the item with its subtree from its sibling list; the caller
+    // links it again at once.
+    void RemoveFromOutline(CBaseHier* item);
+    // Removes the item and its descendants from the element array and
+    // destroys them (children first, in sibling order).
+    void DeleteSubtree(CBaseHier* item);
+    // Indents item under parent, which must be the sibling directly above it;
+    // answers false and changes nothing when that does not hold.
+    bool SetParent(CBaseHier* parent, CBaseHier* item, bool renumber);
+    // Moves item one level up.
+    void Outdent(CBaseHier* item);
+    // Exchanges two adjacent siblings, else moves item before target.
+    CBaseHier* SwapOrMoveBefore(CBaseHier* item, CBaseHier* target);
+    // Rebuilds all links from the stored outline numbers; false for
+    // collections without an outline.
+    bool RebuildFromOutlineNumbers();
+    void SaveOutline(COutlineSnapshot& snapshot) const;
+    // Gives every element back its saved outline state; a snapshot of another
+    // size is ignored.
+    void RestoreOutline(const COutlineSnapshot& snapshot);
+    // Removes the first occurrence of the pointer from the element array,
+    // without destroying the item or touching the outline.
+    void RemovePointer(CBaseHier* item);
+
+    // The item after `item` in outline order (compatibility name).
+    static CBaseHier* NextInOutline(const CBaseHier* item) { return item ? item->GetNextInOutline() : nullptr; }
+    // The last item in outline order: the deepest last descendant of the last
+    // root; null in an empty outline.
+    CBaseHier* GetLastInOutline() const;
+    // Calls f(item) for every item in outline order, at most once per element.
+    template <class F>
+    void ForEachInOutline(F f) const {
+        const int cap = GetSize();
+        int seen = 0;
+        for (CBaseHier* h = FirstRoot; h && seen < cap; h = h->GetNextInOutline(), ++seen) f(h);
+    }
+
+    // --- Members ---
+    COutlineLink FirstRoot;
+    int32_t MaxLevel = 0;
     bool OutlineChanged = false;
+
+private:
+    // Links an item that CBaseArray::Add has just added (Insert steps 3 to 5).
+    void LinkInserted(CBaseHier* item, CBaseHier* before, CBaseHier* after);
+    // The head of the sibling list that item belongs to.
+    CBaseHier* ListHead(const CBaseHier* item) const;
+    // Full outline walk for the predecessor or parent of an item.
+    CBaseHier* FindLinkTo(const CBaseHier* item, bool parentsToo) const;
+    void RaiseLevels(int level);
+    void ResetLevels();
+    void NoteTail(CBaseHier* item);
+    int AddKeepingTail(CBaseHier* item);
+    void ForgetTail() { m_tail = nullptr; }
+
+    // The last item in outline order as the last append left it, with the
+    // membership version at that time; checked before use.
+    CBaseHier* m_tail = nullptr;
+    uint64_t m_tailVersion = 0;
 };
 
 }  // namespace lumora

@@ -33,6 +33,16 @@ public:
     CCalArray& Calendars() { return *m_calendars; }
     const CCalArray& Calendars() const { return *m_calendars; }
 
+    // Undo steps recorded before a change (the document layer records them;
+    // nothing in the model's base): a step holding the target's state image
+    // with a caption string (completed by `name`, else the target's own name),
+    // and the same with the target's name.
+    virtual void AddNamedUndo(CObject* /*target*/, int /*captionId*/, const std::wstring* /*name*/) {}
+    virtual void AddObjectUndo(CObject* /*target*/, int /*captionId*/) {}
+    // Resets and recomputes the task pools' totals of a project, or of all
+    // projects when null (the document layer owns the task pools).
+    virtual void RecalcTaskPools(CProject* /*project*/) {}
+
     void SetRecalcFlag(bool value = true) { RecalcNeeded = value; }
     virtual void SetModifiedFlag(bool value = true) { Modified = value; }
     // The password flags ask for protection that the password has not lifted.
@@ -49,6 +59,8 @@ public:
     CProject* MasterProject = nullptr;
     int32_t PasswordFlags = 0;
     bool PasswordGiven = false;
+    // The currency text written after roll-up totals of money fields.
+    std::wstring CurrencyText;
 
     // Load flags that the collections read while they are stored or loaded.
     bool WithoutFieldDefs = false;  // no field records are written or read

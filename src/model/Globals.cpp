@@ -21,4 +21,8 @@ bool SortText = false;
 
 wchar_t LanguageDecimalMark = L'.';
 
+std::wstring DecimalSeparator = L",";
+std::wstring MoneyDecimalSeparator = L",";
+std::wstring CurrencySymbol = L"\u20AC";
+
 }  // namespace lumora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 namespace lumora {
 
@@ -40,6 +41,16 @@ extern bool SortText;        // sort keys of the tables
 // The decimal mark of the user-interface language (what "%.*lf" writes in
 // the C library of that language); '.' or ','.
 extern wchar_t LanguageDecimalMark;
+
+// The user's number settings (at most 4 characters each), set by the
+// application at start-up; nothing reads them from the process locale. The
+// decimal separators replace the language's decimal mark where that mark is
+// "," (as "%.*lf" writes it), so with the built-in English language they
+// change nothing. Defaults: "," and "," (the separators of the program's home
+// languages) and the euro sign.
+extern std::wstring DecimalSeparator;
+extern std::wstring MoneyDecimalSeparator;
+extern std::wstring CurrencySymbol;
 
 // Raises a counter for the lifetime of the guard.
 class CounterGuard {

@@ -28,6 +28,8 @@ public:
     int32_t ProjType = 0;
     bool IsSubProject = false;
     bool InCalculation = false;
+    // The deepest outline level of the project's tasks.
+    int32_t MaxOutlineLevel = 0;
 
     CActualsArray Actuals;
 };

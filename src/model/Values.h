@@ -1,12 +1,68 @@
-// Value objects: numbers, money amounts, durations and date formats.
+// Value objects: numbers, money amounts, durations and date formats. Every
+// field of the model is shown and read through them, so that the decimal
+// mark, the digit grouping, the hiding of zeros, the time units and the
+// machine-readable file forms are the same everywhere.
+//
+// Nothing here reads the process locale. The decimal mark that the language
+// writes (LanguageDecimalMark) and the user's separators and currency symbol
+// (Globals.h) are process-wide settings applied explicitly.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/Types.h"
 #include "platform/Object.h"
 
 namespace lumora {
+
+class CCalendar;
+class CVexoArchive;
+
+// A number. The "no value" mark is never kept by SetValue or by a copy.
+class CNumber : public CObject {
+    LUMORA_DECLARE_DYNCREATE(CNumber)
+public:
+    CNumber() = default;
+    CNumber(double value) : Value(value) {}
+    CNumber(const CNumber& other) : CObject(), Value(ValueOrZero(other.Value)) {}
+    CNumber& operator=(const CNumber& other) {
+        Value = ValueOrZero(other.Value);
+        return *this;
+    }
+
+    double GetValue() const { return Value; }
+    void SetValue(double value) { Value = ValueOrZero(value); }
+    std::wstring& Format(std::wstring& text, int decimals) const;
+    std::wstring& FormatPercent(std::wstring& text, int decimals, bool allowOutOfRange) const;
+    // Reads a typed number; "*", "+", "--" and "/" in front apply that
+    // operation to the current value. Stores and answers the result.
+    double Parse(const std::wstring& text);
+
+    double Value = 0.0;
+};
+
+inline double operator-(const CNumber& a, const CNumber& b) { return a.Value - b.Value; }
+
+// A money amount.
+class CCurrency : public CObject {
+    LUMORA_DECLARE_DYNCREATE(CCurrency)
+public:
+    CCurrency() = default;
+    CCurrency(double value) : Value(value) {}
+
+    // symbol: appended when the options ask for currency symbols; null for
+    // none.
+    std::wstring& Format(std::wstring& text, int decimals, const std::wstring* symbol = nullptr) const;
+    double Parse(const std::wstring& text);
+
+    double Value = 0.0;
+};
+
+// Duration units.
+namespace DurationUnit {
+enum : int { Default = 0, Second = 1, Minute = 2, Hour = 3, Day = 4, Week = 5, Month = 6, Year = 7, PlainHours = 8 };
+}
 
 // A duration in seconds. Built from a time value, a number or another
 // period it is at most 2,147,483,647; negative durations pass unchanged.
@@ -15,19 +71,74 @@ class CPeriod : public CObject {
 public:
     CPeriod() = default;
     CPeriod(int seconds) : Seconds(seconds) {}
-    CPeriod(int64_t seconds) : Seconds(seconds > MaxDuration ? MaxDuration : seconds) {}
+    CPeriod(int64_t seconds) : Seconds(CapDuration(seconds)) {}
     CPeriod(long long seconds) : CPeriod(static_cast<int64_t>(seconds)) {}
-    CPeriod(double seconds) {
-        double t = seconds < 0 ? -static_cast<double>(static_cast<int64_t>(-seconds)) : static_cast<double>(static_cast<int64_t>(seconds));
-        Seconds = t >= 2147483648.0 ? MaxDuration : static_cast<int64_t>(t);
-    }
-    CPeriod(const CPeriod& other) : CObject(), Seconds(other.Seconds > MaxDuration ? MaxDuration : other.Seconds) {}
+    CPeriod(double seconds);
+    CPeriod(const CPeriod& other) : CObject(), Seconds(CapDuration(other.Seconds)) {}
     CPeriod& operator=(const CPeriod& other) {
-        Seconds = other.Seconds > MaxDuration ? MaxDuration : other.Seconds;
+        Seconds = CapDuration(other.Seconds);
         return *this;
     }
 
+    // The duration in a unit, with the unit's name unless switched off;
+    // forceShow shows a zero duration even when zeros are hidden. A negative
+    // duration shows as 0 except in the day units.
+    std::wstring& Format(std::wstring& text, int decimals, int unit, const CCalendar* calendar, bool forceShow = false) const;
+    // As Format, but keeps the sign in every unit and has no forceShow.
+    std::wstring& FormatIn(std::wstring& text, int decimals, int unit, const CCalendar* calendar) const;
+    // "PT%dH%dM%dS".
+    std::wstring& FormatIso(std::wstring& text) const;
+    // Reads a typed duration: a number with an optional unit name; "*", "/",
+    // "+" and "-" in front apply that operation to the current duration. The
+    // unit found is written back into `unit`. A result above 288,000,000
+    // seconds gives overflowValue. Stores and answers the seconds.
+    int64_t Parse(int64_t& result, const std::wstring& text, int& unit, const CCalendar* calendar, int64_t overflowValue,
+                  int defaultUnit);
+    int64_t ParseIso(int64_t& result, const std::wstring& text);
+    double GetSecondsAsDouble() const { return static_cast<double>(Seconds); }
+    // The share of `part` seconds in this duration, 0 .. 1.
+    double Ratio(int64_t part) const;
+
+    // The seconds one unit counts when formatting (Format divides by it) and
+    // when parsing (Parse multiplies by it; dayLength is the day of the
+    // no-calendar case, 28,800 or 86,400).
+    static double FormatDivisor(int unit, const CCalendar* calendar);
+    static double ParseFactor(int unit, const CCalendar* calendar, double dayLength);
+    // The name of a unit from the language resources (units outside 1 .. 8
+    // show the day's name).
+    static std::wstring UnitName(int unit);
+
     int64_t Seconds = 0;
 };
+
+// A date display format: a row of the format table with a separator, an
+// optional weekday and an optional time.
+class CDateFmt {
+public:
+    CDateFmt() = default;
+    virtual ~CDateFmt() = default;
+
+    // Builds the pattern into text and Pattern; a combination outside the
+    // tables leaves both unchanged.
+    void Build(std::wstring& text, int formatIndex, int separator, int weekdayPosition, int timePart);
+    // Stores or loads the format; defined with the archive layouts.
+    void Serialize(CVexoArchive& ar);
+
+    static constexpr int kFormats = 18;
+    static const wchar_t* const kPatterns[16];
+    static const wchar_t kSeparators[8];
+
+    int32_t FormatIndex = 0;
+    std::wstring Pattern;
+    int32_t Separator = 0;
+    int32_t WeekdayPosition = 0;  // 0 none, 1 before the date, 2 after it
+    int32_t TimePart = 0;         // 0 none, 1 hour, 2 hour and minute, 3 with seconds
+};
+
+// Working seconds of a calendar's day and week, as durations count them: the
+// week's working seconds, and those divided by its working days (0 when the
+// week has no working day).
+int64_t CalendarWeekSeconds(const CCalendar* calendar);
+int64_t CalendarDayLength(const CCalendar* calendar);
 
 }  // namespace lumora

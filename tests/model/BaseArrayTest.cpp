@@ -180,11 +180,10 @@ TEST_F(BaseArrayTest, ChoicesOfTheBaseFields) {
     auto* sub = new CCalendar;
     sub->Name = L"Sub";
     doc.Calendars().Add(sub);
-    auto* first = static_cast<CCalendar*>(doc.Calendars().GetAt(0));
     auto* second = static_cast<CCalendar*>(doc.Calendars().GetAt(1));
-    first->Next = second;
-    second->FirstChild = sub;
-    sub->Parent = second;
+    // Adding linked it as the last root; move it under the second calendar.
+    doc.Calendars().RemoveFromOutline(sub);
+    doc.Calendars().LinkAt(second, sub, nullptr);
     EXPECT_EQ(items.GetValueCount(BaseField::CalendarUID), 3);
     std::wstring t;
     EXPECT_TRUE(items.GetValueText(BaseField::CalendarUID, 2, t));
