@@ -167,8 +167,9 @@ bool CBaseData::GetValueText(int field, int index, std::wstring& text) {
     return a ? a->GetValueText(field, index, text) : false;
 }
 
-void CBaseData::GetStyleOf(int field, CFill& fill) {
-    if (field == BaseField::BGStyle) fill = Fill;
+void CBaseData::GetStyleOf(int field, CDrawing& style) {
+    if (field != BaseField::BGStyle) return;
+    if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
 }
 
 TimeValue CBaseData::GetDateValue(int field, TimeValue* out) {
@@ -234,9 +235,10 @@ bool CBaseData::SetFieldTextPlain(int field, std::wstring& text) { return SetFie
 
 int CBaseData::GetFieldTextPlain(int field, std::wstring& text) { return GetFieldText(field, text); }
 
-void CBaseData::SetStyleOf(int field, const CFill& fill) {
-    if (field == BaseField::BGStyle) {
-        Fill = fill;
+void CBaseData::SetStyleOf(int field, const CDrawing& style) {
+    if (field != BaseField::BGStyle) return;
+    if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
+        Fill = *fill;
         Fill.DeleteBrush();
     }
 }

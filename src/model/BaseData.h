@@ -105,7 +105,9 @@ public:
     virtual std::wstring& GetFieldCaptionRef(int field);
     virtual int GetValueCount(int field);
     virtual bool GetValueText(int field, int index, std::wstring& text);
-    virtual void GetStyleOf(int field, CFill& fill);
+    // A style field's style: field 8 is the object's fill; classes answer
+    // their own style kinds (fills, lines, fonts) in the style given.
+    virtual void GetStyleOf(int field, CDrawing& style);
     virtual TimeValue GetDateValue(int field, TimeValue* out = nullptr);
     virtual double GetFieldValue(int field, double* out = nullptr);
     virtual int GetFieldText(int field, std::wstring& text);
@@ -113,7 +115,7 @@ public:
     virtual bool GetRatioTerms(int field, double& numerator, double& denominator, TimeValue from, TimeValue to);
     virtual bool SetFieldTextPlain(int field, std::wstring& text);
     virtual int GetFieldTextPlain(int field, std::wstring& text);
-    virtual void SetStyleOf(int field, const CFill& fill);
+    virtual void SetStyleOf(int field, const CDrawing& style);
     virtual bool SetDateValue(int field, TimeValue time);
     virtual bool SetFieldValue(int field, double value);
     // Sets a field from its text; some read-only fields write their current

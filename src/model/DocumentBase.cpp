@@ -9,9 +9,10 @@ CVexoDocBase* g_activeDocument = nullptr;
 CVexoDocBase* ActiveDocument() { return g_activeDocument; }
 void SetActiveDocument(CVexoDocBase* doc) { g_activeDocument = doc; }
 
-CVexoDocBase::CVexoDocBase() : m_projects(new CProjectArray), m_calendars(new CCalArray) {
+CVexoDocBase::CVexoDocBase() : m_projects(new CProjectArray), m_calendars(new CCalArray), m_milestones(new CMilestoneArray) {
     m_projects->Document = this;
     m_calendars->Document = this;
+    m_milestones->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -22,6 +23,7 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
     switch (typeCode) {
         case DataType::Project: return m_projects.get();
         case DataType::Calendar: return m_calendars.get();
+        case DataType::Milestone: return m_milestones.get();
         case DataType::PeriodValue: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Actuals : nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/Calendar.h"
+#include "model/Holiday.h"
 #include "model/Project.h"
 
 namespace lumora {
@@ -32,6 +33,7 @@ public:
     CProjectArray& Projects() { return *m_projects; }
     CCalArray& Calendars() { return *m_calendars; }
     const CCalArray& Calendars() const { return *m_calendars; }
+    CMilestoneArray& Milestones() { return *m_milestones; }
 
     // Undo steps recorded before a change (the document layer records them;
     // nothing in the model's base): a step holding the target's state image
@@ -71,6 +73,7 @@ public:
 protected:
     std::unique_ptr<CProjectArray> m_projects;
     std::unique_ptr<CCalArray> m_calendars;
+    std::unique_ptr<CMilestoneArray> m_milestones;
 };
 
 // The active document of the main window; model objects outside any

@@ -19,6 +19,12 @@ bool UnitNames = true;
 wchar_t PercentSign = L'%';
 bool SortText = false;
 
+bool XmlSettingsWriting = false;
+bool RawTextMode = false;
+bool PropertiesFilling = false;
+bool ChangeStamping = true;
+std::wstring ProgramDateFormat = L"%d.%m.%y";
+
 wchar_t LanguageDecimalMark = L'.';
 
 std::wstring DecimalSeparator = L",";

@@ -38,6 +38,15 @@ extern bool UnitNames;       // unit names after durations; on by default
 extern wchar_t PercentSign;  // written after percentages; 0 = none
 extern bool SortText;        // sort keys of the tables
 
+// Application mode switches that the calendar and milestone code reads.
+extern bool XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals
+extern bool RawTextMode;         // names keep their field references (outside quantity import)
+extern bool PropertiesFilling;   // the properties pane fills its list: names show display references
+extern bool ChangeStamping;      // style edits stamp the change time; on by default
+// The program's date format (a wcsftime pattern) for dates of objects that
+// belong to no collection.
+extern std::wstring ProgramDateFormat;
+
 // The decimal mark of the user-interface language (what "%.*lf" writes in
 // the C library of that language); '.' or ','.
 extern wchar_t LanguageDecimalMark;

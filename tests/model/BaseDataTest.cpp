@@ -283,6 +283,8 @@ TEST_F(BaseDataTest, OverlapWithAPeriod) {
 
 TEST_F(BaseDataTest, DurationIsCappedAtTheLargestPeriod) {
     CTestItem* a = items.AddItem();
+    // Working round the clock, 119 years are far more than a period holds.
+    static_cast<CCalendar*>(doc.Calendars().GetAt(0))->Clear();
     a->Start = TIME::MakeTime(1980, 1, 1);
     a->Finish = TIME::MakeTime(2099, 1, 1);
     EXPECT_EQ(a->GetDuration().Seconds, 0x7FFFFFFF);

@@ -1,0 +1,576 @@
+// The work-time arithmetic of calendars. Each operation is defined by a walk
+// over the days (the *ByDays forms). The fast forms give the same results:
+// where the exceptions are whole days, sorted and disjoint, the day that a
+// time lies in has one pattern whatever the search finds, so runs of whole
+// days are added from the week's day totals and the work counted up to each
+// exception instead of one by one. No operation allocates or changes the calendar.
+#include <algorithm>
+#include <climits>
+
+#include "model/Calendar.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr TimeValue kDay = kSecondsPerDay;
+constexpr int64_t kCapDay = CCalendar::kCap / kSecondsPerDay;
+// Whole days taken one by one, for amounts of up to a few weeks of work,
+// before the rest is skipped arithmetically (which costs about as much as a
+// dozen days).
+constexpr int kShortWalk = 24;
+inline int ShortWalkDays(int64_t seconds, int64_t weekly) { return seconds <= 3 * weekly ? kShortWalk : 0; }
+
+// Plain arithmetic that wraps instead of overflowing.
+inline TimeValue WrapAdd(TimeValue a, int64_t b) {
+    return static_cast<TimeValue>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+inline TimeValue WrapSub(TimeValue a, int64_t b) {
+    return static_cast<TimeValue>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
+// From day `day` on, through pattern days only: the day in which `seconds`
+// of whole-day work run out, with what is left for it.
+bool PatternForward(const WeekSums& week, int64_t& day, int64_t& seconds) {
+    if (week.Week <= 0) return false;
+    const int64_t q = (seconds - 1) / week.Week;
+    day += 7 * q;
+    seconds -= q * week.Week;
+    for (int i = 0, w = WeekdayOfDay(day); i < 7; ++i, w = w == 6 ? 0 : w + 1) {
+        const int64_t ws = week.Day[w];
+        if (ws >= seconds) break;
+        seconds -= ws;
+        ++day;
+    }
+    return day < kCapDay;
+}
+
+}  // namespace
+
+// --- Look-up tables ---
+
+void CCalendar::RefreshLookup() {
+    const int n = Exceptions.GetSize();
+    m_keys.resize(static_cast<size_t>(n));
+    const WeekSums week(WorkWeek);
+    for (int j = 0; j < 7; ++j) m_weekDays[j] = week.Day[j];
+    m_listRegular = true;
+    m_daysRegular = true;
+    int64_t nextFree = 0;  // the first day after the previous exception
+    int64_t work = 0;      // working seconds of the days before nextFree
+    TimeValue previousFinish = 0;
+    for (int i = 0; i < n; ++i) {
+        const CHoliday& h = Exceptions[i];
+        ExceptionKey& k = m_keys[static_cast<size_t>(i)];
+        k.FirstDay = DayIndexOf(h.StartDate);
+        k.LastDay = DayIndexOf(h.FinishDate);
+        k.Work = std::max<int64_t>(0, h.WorkDay.WorkSeconds);
+        k.Day = &h.WorkDay;
+        if (h.StartDate < 0 || h.StartDate != DayStartOf(h.StartDate) ||
+            h.FinishDate - DayStartOf(h.FinishDate) != kDay - 1 || h.FinishDate < h.StartDate ||
+            (i > 0 && h.StartDate <= previousFinish))
+            m_listRegular = false;
+        previousFinish = h.FinishDate;
+        if (!h.WorkDay.IsRegular()) m_daysRegular = false;
+        if (m_listRegular) {
+            work += week.Between(nextFree, k.FirstDay);
+            k.WorkBefore = work;
+            work += (k.LastDay - k.FirstDay + 1) * k.Work;
+            k.WorkThrough = work;
+            nextFree = k.LastDay + 1;
+        }
+    }
+    m_lookupVersion = Exceptions.Version();
+}
+
+bool CCalendar::WeekIsCurrent(const WeekSums& week) const {
+    for (int j = 0; j < 7; ++j) {
+        if (week.Day[j] != m_weekDays[j]) return false;
+    }
+    return true;
+}
+
+int CCalendar::FirstKeyEndingFrom(int64_t day) const {
+    return static_cast<int>(
+        std::lower_bound(m_keys.begin(), m_keys.end(), day, [](const ExceptionKey& k, int64_t d) { return k.LastDay < d; }) -
+        m_keys.begin());
+}
+
+int CCalendar::KeyCovering(int64_t day) const {
+    const int k = FirstKeyEndingFrom(day);
+    if (k >= static_cast<int>(m_keys.size()) || m_keys[static_cast<size_t>(k)].FirstDay > day) return -1;
+    return k;
+}
+
+const CWorkDay& CCalendar::DayPattern(int64_t day) const {
+    const int k = KeyCovering(day);
+    return k >= 0 ? *m_keys[static_cast<size_t>(k)].Day : WorkWeek.Days[WeekdayOfDay(day) + 1];
+}
+
+int64_t CCalendar::WorkBefore(const WeekSums& week, int64_t day) const {
+    const int n = static_cast<int>(m_keys.size());
+    if (n == 0) return week.Between(0, day);
+    const int k = FirstKeyEndingFrom(day);
+    if (k == n) {
+        const ExceptionKey& last = m_keys.back();
+        return last.WorkThrough + week.Between(last.LastDay + 1, day);
+    }
+    const ExceptionKey& e = m_keys[static_cast<size_t>(k)];
+    if (e.FirstDay <= day) return e.WorkBefore + (day - e.FirstDay) * e.Work;
+    return e.WorkBefore - week.Between(day, e.FirstDay);
+}
+
+int64_t CCalendar::WholeDays(const WeekSums& week, int64_t d0, int64_t d1) const {
+    if (d1 <= d0) return 0;
+    if (m_keys.empty()) return week.Between(d0, d1);
+    return WorkBefore(week, d1) - WorkBefore(week, d0);
+}
+
+bool CCalendar::AdvanceDays(const WeekSums& week, int64_t& day, int64_t& d) const {
+    // The first day by whose end the work counted from day 0 reaches target.
+    const int64_t target = WorkBefore(week, day) + d;
+    const int n = static_cast<int>(m_keys.size());
+    const int j = static_cast<int>(
+        std::lower_bound(m_keys.begin(), m_keys.end(), target,
+                         [](const ExceptionKey& k, int64_t v) { return k.WorkThrough < v; }) -
+        m_keys.begin());
+    if (j < n && m_keys[static_cast<size_t>(j)].WorkBefore < target) {
+        const ExceptionKey& e = m_keys[static_cast<size_t>(j)];
+        const int64_t rest = target - e.WorkBefore;
+        const int64_t q = (rest - 1) / e.Work;
+        day = e.FirstDay + q;
+        d = rest - q * e.Work;
+        return day < kCapDay;
+    }
+    // In the pattern days before exception j.
+    day = j > 0 ? m_keys[static_cast<size_t>(j) - 1].LastDay + 1 : 0;
+    d = target - (j > 0 ? m_keys[static_cast<size_t>(j) - 1].WorkThrough : 0);
+    return PatternForward(week, day, d);
+}
+
+bool CCalendar::RetreatDays(const WeekSums& week, int64_t& day, int64_t& d) const {
+    // The last day from whose start the work up to `day` is d or more.
+    const int64_t target = WorkBefore(week, day) - d;
+    if (target < 0) return false;
+    const int j = static_cast<int>(
+                      std::upper_bound(m_keys.begin(), m_keys.end(), target,
+                                       [](int64_t v, const ExceptionKey& k) { return v < k.WorkBefore; }) -
+                      m_keys.begin()) -
+                  1;
+    if (j >= 0 && m_keys[static_cast<size_t>(j)].WorkThrough > target) {
+        const ExceptionKey& e = m_keys[static_cast<size_t>(j)];
+        day = e.FirstDay + (target - e.WorkBefore) / e.Work;
+        d = e.WorkBefore + (day - e.FirstDay + 1) * e.Work - target;
+        return day >= 0;
+    }
+    // In the pattern days after exception j.
+    int64_t at = j >= 0 ? m_keys[static_cast<size_t>(j)].LastDay + 1 : 0;
+    int64_t rest = target - (j >= 0 ? m_keys[static_cast<size_t>(j)].WorkThrough : 0);
+    if (week.Week <= 0) return false;
+    const int64_t q = rest / week.Week;
+    at += 7 * q;
+    rest -= q * week.Week;
+    for (int i = 0, w = WeekdayOfDay(at); i < 8; ++i, w = w == 6 ? 0 : w + 1) {
+        if (rest < week.Day[w]) {
+            day = at;
+            d = week.Day[w] - rest;
+            return day >= 0;
+        }
+        rest -= week.Day[w];
+        ++at;
+    }
+    return false;
+}
+
+bool CCalendar::PatternIsRegular() const {
+    for (int j = 1; j <= 7; ++j) {
+        if (!WorkWeek.Days[j].IsRegular()) return false;
+    }
+    return true;
+}
+
+// --- The operations ---
+
+TimeValue& CCalendar::AddWorkTime(TimeValue& result, TimeValue start, int64_t seconds) const {
+    return result = AddImpl(start, seconds, true);
+}
+
+TimeValue& CCalendar::SubtractWorkTime(TimeValue& result, TimeValue finish, int64_t seconds) const {
+    return result = SubtractImpl(finish, seconds, true);
+}
+
+int64_t& CCalendar::GetWorkTime(int64_t& result, TimeValue from, TimeValue to) const {
+    return result = WorkTimeImpl(from, to, true);
+}
+
+TimeValue CCalendar::AddWorkTimeByDays(TimeValue start, int64_t seconds) const { return AddImpl(start, seconds, false); }
+
+TimeValue CCalendar::SubtractWorkTimeByDays(TimeValue finish, int64_t seconds) const {
+    return SubtractImpl(finish, seconds, false);
+}
+
+int64_t CCalendar::GetWorkTimeByDays(TimeValue from, TimeValue to) const { return WorkTimeImpl(from, to, false); }
+
+TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
+    const int64_t weekly = WorkWeek.Days[0].WorkSeconds;
+    const bool any = !Exceptions.IsEmpty();
+    // 1. No weekly structure: plain arithmetic.
+    if (weekly == 0 || (!any && weekly == kSecondsPerWeek)) return WrapAdd(s, d);
+    // 2.
+    if (s == 0) return 0;
+    // 3.
+    TimeValue sum;
+    if (__builtin_add_overflow(s, d, &sum) ? d > 0 : sum > kCap) return kCap;
+    // 4.
+    if (d < 0) return d == INT64_MIN ? s : SubtractImpl(s, -d, skipDays);
+    // 5.
+    const bool zeroRun = d == 0;
+    if (zeroRun) d = 1;
+    TimeValue t = s;
+    bool walk = true;
+    if (skipDays && CanSkipDays()) {
+        // The exceptions are whole disjoint days: every day has one pattern,
+        // whichever search finds it. The first, possibly partial, day as the
+        // walk takes it; a few whole days with a cursor over the exceptions;
+        // then, for the rest, the day in which it runs out.
+        const int n = static_cast<int>(m_keys.size());
+        int64_t day = DayIndexOf(t);
+        int k = FirstKeyEndingFrom(day);
+        auto patternAt = [&](int64_t at) -> const CWorkDay& {
+            while (k < n && m_keys[static_cast<size_t>(k)].LastDay < at) ++k;
+            return k < n && m_keys[static_cast<size_t>(k)].FirstDay <= at ? *m_keys[static_cast<size_t>(k)].Day
+                                                                          : WorkWeek.Days[WeekdayOfDay(at) + 1];
+        };
+        const CWorkDay& p = patternAt(day);
+        const bool work = p.WorkSeconds > 0;
+        if (work) p.ConsumeForward(t, d);
+        else t = DayStartOf(t) + kDay;
+        if (t >= kCap) return kCap;
+        walk = !work || d > 0;
+        if (walk && m_daysRegular && PatternIsRegular()) {
+            walk = false;
+            day = DayIndexOf(t);
+            bool done = false;
+            for (int i = 0, n = ShortWalkDays(d, weekly); i < n && !done; ++i, ++day) {
+                if (day >= kCapDay) return kCap;
+                const CWorkDay& q = patternAt(day);
+                if (q.WorkSeconds <= 0) continue;
+                if (d > q.WorkSeconds) {
+                    d -= q.WorkSeconds;
+                    continue;
+                }
+                t = day * kDay;
+                q.ConsumeForward(t, d);
+                done = true;
+            }
+            if (!done) {
+                const WeekSums week(WorkWeek);
+                if (WeekIsCurrent(week)) {
+                    if (!AdvanceDays(week, day, d)) return kCap;
+                    t = day * kDay;
+                    DayPattern(day).ConsumeForward(t, d);
+                } else {
+                    t = day * kDay;  // the week changed behind the tables: walk on
+                    walk = true;
+                }
+            }
+            if (t >= kCap) return kCap;
+        }
+    }
+    if (walk) {
+        // 6. and 7.
+        int w = WeekdayOf(t);
+        int h = 0;
+        for (;;) {
+            const CWorkDay* p = &WorkWeek.Days[w + 1];
+            if (any) {
+                const int x = FindException(t, h);
+                if (x >= 0) {
+                    h = x;
+                    p = &Exceptions[x].WorkDay;
+                }
+            }
+            const bool work = p->WorkSeconds > 0;
+            if (work) p->ConsumeForward(t, d);
+            else t = DayStartOf(t) + kDay;
+            if (t >= kCap) return kCap;
+            w = (w + 1) % 7;
+            if (work && d <= 0) break;
+        }
+    }
+    // 8.
+    if (zeroRun) t -= 1;
+    return t < 0 ? 0 : t;
+}
+
+TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
+    const int64_t weekly = WorkWeek.Days[0].WorkSeconds;
+    const bool any = !Exceptions.IsEmpty();
+    // 1.
+    if (weekly == 0 || (!any && weekly == kSecondsPerWeek)) return WrapSub(f, d);
+    // 2.
+    if (d < 0) return d == INT64_MIN ? f : AddImpl(f, -d, skipDays);
+    // 3.
+    // A finish at a day start already stands for the end of the day before
+    // it (step 4), so a zero run starts from the finish itself: the latest
+    // working instant of a day that works until midnight is that midnight.
+    const bool zeroRun = d == 0;
+    if (zeroRun) d = 1;
+    // 4. The day examined is the one that contains t - 1.
+    TimeValue t = f;
+    if (t <= 0) return 0;
+    bool walk = true;
+    if (skipDays && CanSkipDays()) {
+        int64_t day = DayIndexOf(t - 1);
+        int k = FirstKeyEndingFrom(day + 1) - 1;  // the last exception that may start by this day
+        if (k + 1 < static_cast<int>(m_keys.size()) && m_keys[static_cast<size_t>(k) + 1].FirstDay <= day) ++k;
+        auto patternAt = [&](int64_t at) -> const CWorkDay& {
+            while (k >= 0 && m_keys[static_cast<size_t>(k)].FirstDay > at) --k;
+            return k >= 0 && m_keys[static_cast<size_t>(k)].LastDay >= at ? *m_keys[static_cast<size_t>(k)].Day
+                                                                          : WorkWeek.Days[WeekdayOfDay(at) + 1];
+        };
+        const CWorkDay& p = patternAt(day);
+        const bool work = p.WorkSeconds > 0;
+        if (work) p.ConsumeBackward(t, d);
+        else t = day * kDay;
+        walk = !work || d > 0;
+        if (walk && m_daysRegular && PatternIsRegular()) {
+            walk = false;
+            day = DayIndexOf(t) - 1;
+            bool done = false;
+            for (int i = 0, n = ShortWalkDays(d, weekly); i < n && !done; ++i, --day) {
+                if (day < 0) return 0;
+                const CWorkDay& q = patternAt(day);
+                if (q.WorkSeconds <= 0) continue;
+                if (d > q.WorkSeconds) {
+                    d -= q.WorkSeconds;
+                    continue;
+                }
+                t = (day + 1) * kDay;
+                q.ConsumeBackward(t, d);
+                done = true;
+            }
+            if (!done) {
+                ++day;  // the day before which the rest is counted back
+                if (day <= 0) return 0;
+                const WeekSums week(WorkWeek);
+                if (WeekIsCurrent(week)) {
+                    if (!RetreatDays(week, day, d)) return 0;
+                    t = (day + 1) * kDay;
+                    DayPattern(day).ConsumeBackward(t, d);
+                } else {
+                    t = day * kDay;  // the week changed behind the tables: walk on
+                    walk = true;
+                }
+            }
+        }
+    }
+    if (walk) {
+        // 5.
+        int w = WeekdayOf(t - 1);
+        for (;;) {
+            // The walk never goes into times before 1970.
+            if (t <= 0) return 0;
+            const CWorkDay* p = &WorkWeek.Days[w + 1];
+            if (any) {
+                const int x = FindException(t - 1, 0);
+                if (x >= 0) p = &Exceptions[x].WorkDay;
+            }
+            const bool work = p->WorkSeconds > 0;
+            if (work) p->ConsumeBackward(t, d);
+            else t = DayStartOf(t - 1);
+            w = (w + 6) % 7;
+            if (work && d <= 0) break;
+        }
+    }
+    // 6.
+    if (zeroRun) t += 1;
+    return t < 0 ? 0 : t;
+}
+
+int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
+    const int64_t weekly = WorkWeek.Days[0].WorkSeconds;
+    const bool any = !Exceptions.IsEmpty();
+    // 1.
+    if (weekly == 0 || (!any && weekly == kSecondsPerWeek)) return WrapSub(b, a);
+    // 2.
+    if (a == b) return 0;
+    const bool swapped = a > b;
+    if (swapped) std::swap(a, b);
+    int64_t sum = 0;
+    if (skipDays && CanSkipDays()) {
+        if (a != DayStartOf(a)) {
+            const int64_t day = DayIndexOf(a);
+            const CWorkDay& p = DayPattern(day);
+            const TimeValue next = (day + 1) * kDay;
+            if (b < next) {
+                sum = p.WorkSeconds > 0 ? p.WorkBetween(a, b) : 0;
+                return swapped ? -sum : sum;
+            }
+            sum = p.WorkBetween(a, next);
+            a = next;
+        }
+        const WeekSums week(WorkWeek);
+        if (a >= b || WeekIsCurrent(week)) {
+            if (a < b) {
+                const int64_t last = DayIndexOf(b - 1);
+                sum += WholeDays(week, DayIndexOf(a), last);
+                const CWorkDay& p = DayPattern(last);
+                if (p.WorkSeconds > 0) sum += p.WorkBetween(last * kDay, b);
+            }
+            return swapped ? -sum : sum;
+        }
+        // The week changed behind the tables: walk on from the day start
+        // (every day has one pattern, so no search state matters).
+    }
+    int h = 0;
+    if (!(skipDays && CanSkipDays()) && a != DayStartOf(a)) {
+        // 3. and 4.
+        const CWorkDay* p = &WorkWeek.GetDay(a);
+        if (any) {
+            const int x = FindException(a, 0);
+            if (x >= 0) {
+                h = x;
+                p = &Exceptions[x].WorkDay;
+            }
+        }
+        const TimeValue next = DayStartOf(a) + kDay;
+        if (b >= next) {
+            sum = p->WorkBetween(a, next);
+            a = next;
+        }
+    }
+    // 5.
+    while (a < b) {
+        const CWorkDay* p = &WorkWeek.GetDay(a);
+        if (any) {
+            const int x = FindException(a, h);
+            if (x >= 0) {
+                h = x;
+                p = &Exceptions[x].WorkDay;
+            }
+        }
+        if (p->WorkSeconds > 0) sum += a + kDay < b ? p->WorkSeconds : p->WorkBetween(a, b);
+        a += kDay;
+    }
+    // 6.
+    return swapped ? -sum : sum;
+}
+
+// --- Chart helpers ---
+
+TimeValue& CCalendar::GetNextWorkStart(TimeValue& result, TimeValue& t, bool skipExceptions, bool toWorkStart) const {
+    if (toWorkStart) {
+        t = AddImpl(t, 0, true);
+    } else if (!skipExceptions) {
+        t = DayStartOf(t) + kDay;
+    } else {
+        while (t < kCap) {
+            const int x = FindException(t, 0);
+            if (x < 0) break;
+            const CWorkDay& day = Exceptions[x].WorkDay;
+            if (day.WorkSeconds <= 0) {
+                t = Exceptions[x].FinishDate + 1;
+                break;
+            }
+            const TimeValue dayStart = DayStartOf(t);
+            const int64_t s = t - dayStart;
+            bool found = false;
+            for (int i = 0; i < 4; ++i) {
+                if (day.IsUnused(i) || day.Start[i] <= s) continue;
+                t = dayStart + std::max(0, day.Start[i]);
+                found = true;
+                break;
+            }
+            if (found) break;
+            t = dayStart + kDay;
+        }
+    }
+    return result = t;
+}
+
+TimeValue& CCalendar::GetWorkEnd(TimeValue& result, TimeValue& t, bool useExceptions, bool usePattern) const {
+    TimeValue at = t;
+    TimeValue r = at;
+    for (;;) {
+        const TimeValue dayStart = DayStartOf(at);
+        const int64_t s = at - dayStart;
+        bool patternStep = usePattern;
+        bool done = false;
+        // 1.
+        const int x = useExceptions ? FindException(at, 0) : -1;
+        if (x >= 0) {
+            const CHoliday& e = Exceptions[x];
+            const CWorkDay& day = e.WorkDay;
+            if (day.WorkSeconds > 0 && day.WorkSeconds != kDay) {
+                for (int i = 0; i < 4 && !done; ++i) {
+                    if (day.IsUnused(i)) continue;
+                    if (std::max(0, day.Start[i]) <= s && s <= day.EffectiveEnd(i)) {
+                        r = dayStart + day.EffectiveEnd(i);
+                        done = true;
+                    }
+                }
+                if (!done && !usePattern) {
+                    r = at;
+                    done = true;
+                }
+            } else if (day.WorkSeconds == kDay) {
+                r = e.FinishDate;
+                done = true;
+            } else {
+                r = e.StartDate <= at ? at + 1 : e.StartDate;
+                done = true;
+            }
+        } else if (!usePattern) {
+            // 2. From the start of the next exception in list order.
+            r = at;
+            done = true;
+            if (useExceptions) {
+                for (int i = 0; i < Exceptions.GetSize(); ++i) {
+                    if (Exceptions[i].StartDate > at) {
+                        at = Exceptions[i].StartDate;
+                        done = false;
+                        break;
+                    }
+                }
+            }
+            patternStep = false;
+        }
+        if (done) break;
+        if (!patternStep) continue;
+        // 3. By the pattern.
+        const CWorkDay& p = WorkWeek.GetDay(at);
+        const int64_t today = DayIndexOf(at);
+        if (p.WorkSeconds <= 0) {
+            r = dayStart + kDay;
+        } else if (p.WorkSeconds >= kDay) {
+            r = (today + 8) * kDay;
+            for (int k = 1; k <= 7; ++k) {
+                const CWorkDay& q = WorkWeek.Days[WeekdayOfDay(today + k) + 1];
+                const TimeValue n = (today + k) * kDay;
+                if (q.WorkSeconds <= 0) {
+                    r = n;
+                    break;
+                }
+                if (q.WorkSeconds < kDay) {
+                    r = n + q.GetLastEnd();
+                    break;
+                }
+            }
+        } else {
+            r = dayStart + p.GetLastEnd();
+            for (int i = 0; i < 4; ++i) {
+                if (p.IsUnused(i)) continue;
+                if (p.Start[i] <= s && s <= p.EffectiveEnd(i)) {
+                    r = dayStart + p.EffectiveEnd(i);
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    t = r;
+    return result = r;
+}
+
+}  // namespace lumora
