@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Values.h"
+#include "model/VexoArchive.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -685,6 +686,19 @@ void CHierArray::RemoveAllItems(bool update) {
     CVexoDocBase* doc = GetReachableDoc();
     if (update && doc) doc->RecalcTaskPools(nullptr);
     CBaseArray::RemoveAll();
+}
+
+void CHierArray::SerializeCollapsed(CVexoArchive& ar) {
+    for (CBaseData* d : m_items) {
+        CBaseHier* h = AsHier(d);
+        if (ar.IsStoring()) {
+            ar << static_cast<uint8_t>(h && h->IsCollapsed ? 1 : 0);
+        } else {
+            uint8_t b = 0;
+            ar >> b;
+            if (h && b != 0) h->IsCollapsed = true;
+        }
+    }
 }
 
 bool CHierArray::AreSiblings(const CBaseHier* a, const CBaseHier* b) const { return a && b && a->Parent == b->Parent; }

@@ -157,6 +157,9 @@ public:
     virtual bool MoveItem(CBaseHier* /*parent*/, CBaseHier* /*item*/, CBaseHier* /*before*/) { return true; }
     // Both given and with the same parent (two roots are siblings).
     virtual bool AreSiblings(const CBaseHier* a, const CBaseHier* b) const;
+    // One byte per element in array order: IsCollapsed as 1 or 0; loading
+    // sets the flag for a non-zero byte.
+    virtual void SerializeCollapsed(CVexoArchive& ar);
 
     // Adds and links the element (Insert without position or undo); answers
     // its index. Elements that are not outline items are only added.

@@ -5,6 +5,7 @@
 #include "model/Calendar.h"
 #include "model/Globals.h"
 #include "model/TextUtil.h"
+#include "model/VexoArchive.h"
 #include "model/VexoData.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -120,6 +121,18 @@ std::wstring& CNumber::FormatPercent(std::wstring& text, int decimals, bool allo
 double CNumber::Parse(const std::wstring& text) {
     Value = ParseWithOperator(Value, text, true);
     return Value;
+}
+
+CVexoArchive& CNumber::WriteNumber(CVexoArchive& ar, const CNumber& number) {
+    ar << number.Value;
+    return ar;
+}
+
+CVexoArchive& CNumber::ReadNumber(CVexoArchive& ar, CNumber& number) {
+    double v = 0.0;
+    ar >> v;
+    number.Value = std::isnan(v) ? 0.0 : v;
+    return ar;
 }
 
 // --- CCurrency ---
@@ -379,6 +392,16 @@ void CDateFmt::Build(std::wstring& text, int formatIndex, int separator, int wee
     }
     text = p;
     Pattern = p;
+}
+
+void CDateFmt::Serialize(CVexoArchive& ar) {
+    // A damaged record is reported like any other archive error instead of
+    // leaving the rest of the stream to be misread.
+    ar.Io(FormatIndex);
+    ar.Io(Pattern);
+    ar.Io(Separator);
+    ar.Io(WeekdayPosition);
+    ar.Io(TimePart);
 }
 
 // --- Calendar day and week lengths ---

@@ -39,10 +39,19 @@ public:
     // operation to the current value. Stores and answers the result.
     double Parse(const std::wstring& text);
 
+    // The archive form: 8 bytes, a little-endian IEEE double; a NaN read is
+    // stored as 0. (Friends found only for numbers, so that plain doubles
+    // keep the archive's own operators.)
+    friend CVexoArchive& operator<<(CVexoArchive& ar, const CNumber& number) { return WriteNumber(ar, number); }
+    friend CVexoArchive& operator>>(CVexoArchive& ar, CNumber& number) { return ReadNumber(ar, number); }
+    static CVexoArchive& WriteNumber(CVexoArchive& ar, const CNumber& number);
+    static CVexoArchive& ReadNumber(CVexoArchive& ar, CNumber& number);
+
     double Value = 0.0;
 };
 
 inline double operator-(const CNumber& a, const CNumber& b) { return a.Value - b.Value; }
+
 
 // A money amount.
 class CCurrency : public CObject {
@@ -121,8 +130,9 @@ public:
     // Builds the pattern into text and Pattern; a combination outside the
     // tables leaves both unchanged.
     void Build(std::wstring& text, int formatIndex, int separator, int weekdayPosition, int timePart);
-    // Stores or loads the format; defined with the archive layouts.
-    void Serialize(CVexoArchive& ar);
+    // Stores or loads FormatIndex, Pattern, Separator, WeekdayPosition and
+    // TimePart. Archive errors reach the caller.
+    virtual void Serialize(CVexoArchive& ar);
 
     static constexpr int kFormats = 18;
     static const wchar_t* const kPatterns[16];

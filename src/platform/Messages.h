@@ -2,6 +2,7 @@
 // application fills it with real dialogs; tests fill it with a script.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct MessageRequest {
     unsigned type = Msg::Ok;   // buttons | icon | default button
     bool hasCheckBox = false;  // a "do not show again" style check box
     std::wstring checkBoxText;
+    // A task dialog (content text, links enabled) rather than a plain
+    // message box, this many dialog units wide (0: the host's choice).
+    bool taskDialog = false;
+    int widthDialogUnits = 0;
 };
 
 struct MessageReply {
@@ -62,6 +67,55 @@ int DefaultButton(unsigned type);
 
 // Shows a text with buttons of the type; answers the button pressed.
 int ShowMessageBox(const std::wstring& text, unsigned type = Msg::Ok, const std::wstring& caption = L"");
+
+// The application's name: the title of the task dialogs.
+const std::wstring& ApplicationName();
+void SetApplicationName(const std::wstring& name);
+
+// Shows the text of a string identifier of the language resources.
+int LoadMessageBox(int stringId, unsigned type = Msg::Ok);
+// Without a flag a message box. With one, a task dialog with the warning
+// icon, buttons by the type (1 OK and Cancel, 3 Yes, No and Cancel, 4 Yes
+// and No, else OK) and an unchecked check box with checkBoxText when given;
+// the flag receives the check box's state. Answers the button pressed.
+int ShowMessage(const std::wstring& text, unsigned type = Msg::Ok, bool* flag = nullptr,
+                const std::wstring* checkBoxText = nullptr);
+// An error: with a flag a task dialog with OK and the error icon (the flag
+// ends false), without one a message box with OK and the error icon.
+int ShowErrorMessage(const std::wstring& text, bool* flag = nullptr);
+
+// --- Errors of the database layer ---
+
+// One error record of a failed database call.
+struct CDbErrorRecord {
+    int32_t Result = 0;  // negative: a failure code
+    std::wstring Description;
+    std::wstring Source;
+    std::wstring SqlState;
+    bool HasSqlState = false;
+};
+
+// The error information that a failing database call leaves for its thread:
+// a list of records, or a single description and source.
+struct CDbErrorInfo {
+    bool HasRecords = false;
+    std::vector<CDbErrorRecord> Records;
+    std::wstring Description;
+    std::wstring Source;
+};
+
+// Posts the calling thread's error information (the database layer does
+// this when a call fails); the next ShowComError takes it.
+void SetDbErrorInfo(const CDbErrorInfo& info);
+void ClearDbErrorInfo();
+
+// Shows the error of a failed call (result below 0) with the thread's error
+// information: every record in order, else its description and source, else
+// `text` or the result code with the calling file and line. Answers the
+// result unchanged; a success shows nothing.
+int32_t ShowComError(int32_t result, const char* file, int line, const std::wstring* text = nullptr);
+// Shows one record; answers its result code.
+int32_t ShowErrorRecord(int index, const std::vector<CDbErrorRecord>& records, const char* file, int line);
 
 // Writes messages to standard error and answers each with its default button.
 class ConsoleMessageHost : public IMessageHost {

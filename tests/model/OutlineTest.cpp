@@ -6,6 +6,7 @@
 #include "ModelFixture.h"
 #include "model/BaseHier.h"
 #include "model/Globals.h"
+#include "model/VexoArchive.h"
 #include "model/VexoData.h"
 
 using namespace lumora;
@@ -667,4 +668,23 @@ TEST(Outline, AppendsAreLinear) {
     int count = 0;
     list.ForEachInOutline([&](CBaseHier*) { ++count; });
     EXPECT_EQ(count, 2 * kCount);
+}
+
+TEST(Outline, CollapsedFlagsInArrayOrder) {
+    CNodes list;
+    CNode* a = list.AddNode(L"A");
+    list.AddChild(a, L"A1");
+    CNode* b = list.AddNode(L"B");
+    a->IsCollapsed = true;
+    CVexoArchive out;
+    list.SerializeCollapsed(out);
+    ASSERT_EQ(out.Bytes(), (std::vector<uint8_t>{1, 0, 0}));
+    a->IsCollapsed = false;
+    b->IsCollapsed = true;
+    CVexoArchive in(std::vector<uint8_t>{2, 0, 0});
+    list.SerializeCollapsed(in);
+    EXPECT_TRUE(a->IsCollapsed);
+    EXPECT_TRUE(b->IsCollapsed);  // a zero byte leaves the flag as it was
+    CVexoArchive shortIn(std::vector<uint8_t>{1});
+    EXPECT_ANY_THROW(list.SerializeCollapsed(shortIn));
 }
