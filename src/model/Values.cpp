@@ -406,33 +406,14 @@ void CDateFmt::Serialize(CVexoArchive& ar) {
 
 // --- Calendar day and week lengths ---
 
-namespace {
-// The work week's summary, read from the calendar's work week once the
-// calendar model provides it.
-template <class C>
-int64_t WeekSecondsOf(const C* c) {
-    if constexpr (requires { c->WorkWeek.Days[0].WorkSeconds; }) return c->WorkWeek.Days[0].WorkSeconds;
-    else return c->GetWorkTime(0, 7 * 86400);
+int64_t CalendarWeekSeconds(const CCalendar* calendar) {
+    return calendar ? calendar->WorkWeek.Days[0].WorkSeconds : 144000;
 }
-
-template <class C>
-int64_t WorkDaysOf(const C* c) {
-    if constexpr (requires { c->WorkWeek.WorkDayCount; }) {
-        return c->WorkWeek.WorkDayCount;
-    } else {
-        int64_t days = 0;
-        for (int d = 0; d < 7; ++d) days += c->GetWorkTime(d * 86400, (d + 1) * 86400) > 0 ? 1 : 0;
-        return days;
-    }
-}
-}  // namespace
-
-int64_t CalendarWeekSeconds(const CCalendar* calendar) { return calendar ? WeekSecondsOf(calendar) : 144000; }
 
 int64_t CalendarDayLength(const CCalendar* calendar) {
     if (!calendar) return 28800;
-    const int64_t days = WorkDaysOf(calendar);
-    return days > 0 ? WeekSecondsOf(calendar) / days : 0;
+    const int64_t days = calendar->WorkWeek.WorkDayCount;
+    return days > 0 ? calendar->WorkWeek.Days[0].WorkSeconds / days : 0;
 }
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/Calendar.h"
 #include "model/Globals.h"
 #include "model/Values.h"
 #include "model/VexoArchive.h"
@@ -317,4 +318,28 @@ TEST(Values, ArchiveForms) {
     EXPECT_ANY_THROW(h.Serialize(cut));
     CNumber n;
     EXPECT_THROW(out >> n, CArchiveException);
+}
+
+TEST(Values, DurationsWithACalendar) {
+    CCalendar cal;  // 40 hours on 5 days
+    std::wstring t;
+    CPeriod p(57600);
+    EXPECT_EQ(p.Format(t, 0, DurationUnit::Day, &cal), L"2 d");
+    EXPECT_EQ(CPeriod(288000).Format(t, 0, DurationUnit::Week, &cal), L"2 w");
+    int unit = 0;
+    int64_t r = 0;
+    CPeriod q;
+    EXPECT_EQ(q.Parse(r, L"2", unit, &cal, 0, -1), 57600);    // unit 0 counts calendar days
+    EXPECT_EQ(q.Parse(r, L"+1 d", unit, &cal, 0, -1), 86400);  // plus one working day of 8 hours
+    EXPECT_EQ(q.Parse(r, L"1 w", unit, &cal, 0, -1), 144000);
+    EXPECT_EQ(q.Parse(r, L"1 m", unit, &cal, 0, -1), 619200);
+    // A week without working days: parsing gives 0, formatting counts
+    // 8-hour days.
+    for (int d = 1; d <= 7; ++d) {
+        for (int k = 0; k < 4; ++k) cal.WorkWeek.Days[d].Start[k] = cal.WorkWeek.Days[d].End[k] = 0;
+    }
+    cal.WorkWeek.CalcWorkTimes();
+    EXPECT_EQ(CalendarDayLength(&cal), 0);
+    EXPECT_EQ(q.Parse(r, L"3 d", unit, &cal, 0, -1), 0);
+    EXPECT_EQ(CPeriod(57600).Format(t, 0, DurationUnit::Day, &cal), L"2 d");
 }
