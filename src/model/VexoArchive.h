@@ -20,6 +20,8 @@
 
 namespace lumora {
 
+class CCurrency;
+class CNumber;
 class CPeriod;
 class CVexoDocBase;
 
@@ -124,6 +126,13 @@ private:
 // seconds; loading keeps at most that, negative values as read.
 CVexoArchive& operator<<(CVexoArchive& ar, CPeriod& period);
 CVexoArchive& operator>>(CVexoArchive& ar, CPeriod& period);
+
+// A number or money amount as an 8-byte double; a NaN read into a number
+// becomes 0.
+CVexoArchive& operator<<(CVexoArchive& ar, CNumber& number);
+CVexoArchive& operator>>(CVexoArchive& ar, CNumber& number);
+CVexoArchive& operator<<(CVexoArchive& ar, CCurrency& amount);
+CVexoArchive& operator>>(CVexoArchive& ar, CCurrency& amount);
 
 // Reads a count of records of at least `minBytes` bytes each from `ar`;
 // a count above `limit` (when given) or beyond what remains raises the

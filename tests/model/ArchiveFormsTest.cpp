@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveFixture.h"
+#include <limits>
+
 #include "model/Styles.h"
+#include "model/Values.h"
 #include "model/VexoArchive.h"
 
 using namespace lumora;
@@ -233,4 +236,46 @@ TEST(StyleArchive, AStyleThatEndsEarlyRaises) {
     CVexoArchive in(b);
     CFill g;
     EXPECT_THROW(g.SerializeStyle(in), CArchiveException);
+}
+
+// --- Value objects ---
+
+TEST(ValueArchive, DateFormatAndNumbers) {
+    CDateFmt f;
+    f.FormatIndex = 3;
+    f.Pattern = L"%d/%m";
+    f.Separator = 2;
+    f.WeekdayPosition = 1;
+    f.TimePart = 2;
+    CVexoArchive out;
+    f.Serialize(out);
+    const ByteVec expected = B().i32(3).str(L"%d/%m").i32(2).i32(1).i32(2).v;
+    EXPECT_EQ(out.Bytes(), expected);
+    CVexoArchive in(expected);
+    CDateFmt g;
+    g.Serialize(in);
+    EXPECT_EQ(g.Pattern, L"%d/%m");
+    EXPECT_EQ(g.TimePart, 2);
+
+    // A format that ends early raises instead of leaving the archive out
+    // of step.
+    ByteVec cut = expected;
+    cut.resize(cut.size() - 2);
+    CVexoArchive short_(cut);
+    CDateFmt h;
+    EXPECT_THROW(h.Serialize(short_), CArchiveException);
+
+    CNumber n(2.5);
+    CCurrency c(-1.25);
+    CVexoArchive nout;
+    nout << n;
+    nout << c;
+    EXPECT_EQ(nout.Bytes(), B().f64(2.5).f64(-1.25).v);
+    CVexoArchive nin(B().f64(std::numeric_limits<double>::quiet_NaN()).f64(7).v);
+    CNumber m(4);
+    CCurrency d;
+    nin >> m;
+    nin >> d;
+    EXPECT_EQ(m.Value, 0.0);
+    EXPECT_EQ(d.Value, 7.0);
 }
