@@ -1,7 +1,5 @@
 #include "model/VexoArchive.h"
 
-#include <cmath>
-
 #include "model/Values.h"
 #include "platform/Text.h"
 
@@ -168,18 +166,6 @@ CVexoArchive& operator>>(CVexoArchive& ar, CPeriod& period) {
     return ar;
 }
 
-CVexoArchive& operator<<(CVexoArchive& ar, CNumber& number) {
-    ar << number.Value;
-    return ar;
-}
-
-CVexoArchive& operator>>(CVexoArchive& ar, CNumber& number) {
-    double v = 0;
-    ar >> v;
-    number.Value = std::isnan(v) ? 0.0 : v;
-    return ar;
-}
-
 CVexoArchive& operator<<(CVexoArchive& ar, CCurrency& amount) {
     ar << amount.Value;
     return ar;
@@ -188,16 +174,6 @@ CVexoArchive& operator<<(CVexoArchive& ar, CCurrency& amount) {
 CVexoArchive& operator>>(CVexoArchive& ar, CCurrency& amount) {
     ar >> amount.Value;
     return ar;
-}
-
-// A date format. Archive errors reach the caller: a format that ends early
-// means the archive is damaged, and reading on would misread what follows.
-void CDateFmt::Serialize(CVexoArchive& ar) {
-    ar.Io(FormatIndex);
-    ar.Io(Pattern);
-    ar.Io(Separator);
-    ar.Io(WeekdayPosition);
-    ar.Io(TimePart);
 }
 
 int32_t ReadRecordCount(CArchive& ar, size_t minBytes, int32_t limit) {

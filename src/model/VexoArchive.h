@@ -21,7 +21,6 @@
 namespace lumora {
 
 class CCurrency;
-class CNumber;
 class CPeriod;
 class CVexoDocBase;
 
@@ -127,10 +126,7 @@ private:
 CVexoArchive& operator<<(CVexoArchive& ar, CPeriod& period);
 CVexoArchive& operator>>(CVexoArchive& ar, CPeriod& period);
 
-// A number or money amount as an 8-byte double; a NaN read into a number
-// becomes 0.
-CVexoArchive& operator<<(CVexoArchive& ar, CNumber& number);
-CVexoArchive& operator>>(CVexoArchive& ar, CNumber& number);
+// A money amount as an 8-byte double (numbers have their own form).
 CVexoArchive& operator<<(CVexoArchive& ar, CCurrency& amount);
 CVexoArchive& operator>>(CVexoArchive& ar, CCurrency& amount);
 
