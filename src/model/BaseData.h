@@ -145,8 +145,16 @@ public:
     virtual const wchar_t* GetXmlName() { return L"Object"; }
     virtual bool SetStyleFromText(const std::wstring& /*text*/, int /*field*/) { return true; }
     virtual bool CopyStyleFrom(CBaseData* /*other*/, int /*field*/) { return true; }
-    virtual TimeValue AdjustStartTime(TimeValue time) { return time; }
-    virtual TimeValue AdjustFinishTime(TimeValue time) { return time; }
+    // The point that a progress (target) line passes through for the status
+    // date; the base answers the status date itself.
+    virtual TimeValue& GetProgressPoint(TimeValue& out, TimeValue statusDate, int /*kind*/ = 0, int /*flag*/ = 0) {
+        out = statusDate;
+        return out;
+    }
+    virtual TimeValue& GetTargetPoint(TimeValue& out, TimeValue statusDate, int /*kind*/ = 0, int /*flag*/ = 0) {
+        out = statusDate;
+        return out;
+    }
     virtual bool IsVisible() { return Hidden == 0; }
     virtual void GetLabel(std::wstring& text, int mode);
     virtual void GetStyle(CStyleRecord& record, int direction);
@@ -158,14 +166,15 @@ public:
     virtual void AppendSqlColumns(std::wstring& /*columns*/, std::wstring& /*values*/) {}
     // Writes the object's element of project XML; false when it has none.
     virtual bool WriteMSPDI(void* /*writer*/, int /*number*/) { return false; }
-    virtual bool CanBeDeleted() { return true; }
+    // Pools answer their own in-use mark.
+    virtual bool IsInUse() { return true; }
     virtual void ShiftTimes(TimeValue /*delta*/) {}
     virtual void AddDuration(int64_t /*seconds*/) {}
     virtual void CollectRelated() {}
     virtual bool IsSummableField(int /*field*/) { return true; }
     virtual bool CountsInSum() { return true; }
     virtual void GetRollUpText(std::wstring& text) { text.clear(); }
-    virtual void GetExtraText(std::wstring& text) { text.clear(); }
+    virtual void GetMapText(std::wstring& text) { text.clear(); }
 
     // --- Non-virtual operations ---
     CBaseData& CopyBase(const CBaseData& other);

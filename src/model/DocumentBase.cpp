@@ -24,6 +24,10 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
         case DataType::Project: return m_projects.get();
         case DataType::Calendar: return m_calendars.get();
         case DataType::Milestone: return m_milestones.get();
+        case DataType::Assignment: {
+            CProject* p = GetProject(projectIndex);
+            return p ? &p->Assignments : nullptr;
+        }
         case DataType::PeriodValue: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Actuals : nullptr;
@@ -45,6 +49,7 @@ CProject* CVexoDocBase::GetLastProject() const {
 
 void CVexoDocBase::AddProject(CProject* project) {
     m_projects->Add(project);
+    project->Assignments.Document = this;
     project->Actuals.Document = this;
     if (MasterProject) project->IsSubProject = true;
 }

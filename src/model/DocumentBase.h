@@ -61,6 +61,20 @@ public:
     CProject* MasterProject = nullptr;
     int32_t PasswordFlags = 0;
     bool PasswordGiven = false;
+    // Locks of the document that every assignment obeys unless its task
+    // overrides them.
+    bool LockedHours = false;
+    bool LockedCosts = false;
+    bool LockedPcs = false;
+    bool LockedUnitHour = false;
+    // Progress entry: whether a progress fraction updates the actual values
+    // beyond the duration, and which values it sets.
+    bool UpdateActual = false;
+    bool ProgressAmount = true;
+    bool ProgressDuration = true;
+    bool ProgressHours = true;
+    bool ProgressCosts = true;
+    bool ProgressIncomes = true;
     // The currency text written after roll-up totals of money fields.
     std::wstring CurrencyText;
 

@@ -9,6 +9,10 @@ bool ServerIdProtection = true;
 int DecimalsOverride = -1;
 bool StructureChanged = false;
 bool DocumentChangedFlag = false;
+bool IdExchangeMode = false;
+bool StampSuspended = false;
+bool TextImportMode = false;
+std::atomic<bool> LookupIndexesStale{false};
 
 bool StorageText = false;
 bool ExchangeText = false;

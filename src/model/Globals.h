@@ -26,6 +26,19 @@ extern bool StructureChanged;
 // Set when a collection removes an element; read by the idle processing.
 extern bool DocumentChangedFlag;
 
+// On while references are exchanged as ids: the exchanges above, the
+// configuration XML and copies of collections through memory archives.
+extern bool IdExchangeMode;
+// On while some main-frame commands run: field setters do not stamp the
+// change time.
+extern bool StampSuspended;
+// On while text and CSV files are imported: mode texts "1", "0" and "" have
+// their file meanings.
+extern bool TextImportMode;
+// Raised when a model object that the document's lookup tables index is
+// created; the document rebuilds the tables and clears it.
+extern std::atomic<bool> LookupIndexesStale;
+
 // Formatting switches that make value texts machine-readable or plain.
 // Exchanges, the formula evaluator and the table sort set them around their
 // work and give back the earlier value on every exit.

@@ -5,7 +5,10 @@ namespace lumora {
 LUMORA_IMPLEMENT_DYNCREATE(CProject, CBaseHier)
 LUMORA_IMPLEMENT_DYNCREATE(CProjectArray, CHierArray)
 
-CProject::CProject() { Actuals.Project = this; }
+CProject::CProject() {
+    Assignments.Project = this;
+    Actuals.Project = this;
+}
 
 CProject::~CProject() = default;
 

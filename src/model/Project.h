@@ -6,6 +6,7 @@
 
 #include "model/Actuals.h"
 #include "model/BaseHier.h"
+#include "model/ResArray.h"
 
 namespace lumora {
 
@@ -28,9 +29,12 @@ public:
     int32_t ProjType = 0;
     bool IsSubProject = false;
     bool InCalculation = false;
+    // Calculation is suspended while set.
+    bool CalcSuspended = false;
     // The deepest outline level of the project's tasks.
     int32_t MaxOutlineLevel = 0;
 
+    CResArray Assignments;
     CActualsArray Actuals;
 };
 

@@ -1,0 +1,371 @@
+// Assignments: record defaults, modes, locks and the plan-block rules.
+#include <gtest/gtest.h>
+
+#include "ModelFixture.h"
+#include "model/Globals.h"
+#include "model/Res.h"
+#include "model/ResArray.h"
+
+namespace lumora::test {
+
+namespace {
+
+class ResTest : public ModelTest {
+protected:
+    // An assignment of the project, in amount mode 2 with one unit at 100 %.
+    CRes* NewRes() {
+        auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(r);
+        return r;
+    }
+};
+
+constexpr double kHour = 3600.0;
+
+}  // namespace
+
+TEST_F(ResTest, NewAssignmentDefaults) {
+    CRes r;
+    EXPECT_EQ(r.CalcDur, AmountMode::TasksStart);
+    EXPECT_EQ(r.CalcHours, HourMode::SumHoursToTask);
+    for (const BASECALC_RES* b : {&r.Plan, &r.Act, &r.Rem, &r.Tgt}) {
+        EXPECT_EQ(b->Pcs, 1.0);
+        EXPECT_EQ(b->Pct, 100.0);
+        EXPECT_EQ(b->AmountPerTask, 1.0);
+        EXPECT_EQ(b->Factor, 1.0);
+    }
+    EXPECT_TRUE(r.BarText);
+    EXPECT_EQ(r.DurationShare, 1.0);
+    EXPECT_EQ(r.Bar.Color2, 0xFF00FFFFu);
+    EXPECT_EQ(r.Font.FaceName, L"Arial");
+    EXPECT_EQ(r.Font.Size, 11.0f);
+    EXPECT_EQ(r.Line.Width, 1.0f);
+    EXPECT_EQ(r.Symbol.LineWidth, 3);
+    EXPECT_EQ(r.Symbol.Size, 10);
+    EXPECT_EQ(r.Task, nullptr);
+    EXPECT_EQ(r.Resource, nullptr);
+    EXPECT_EQ(r.GetTypeCode(), DataType::Assignment);
+    r.IsRegister = true;
+    EXPECT_EQ(r.GetTypeCode(), DataType::ResourceRegister);
+    EXPECT_STREQ(r.GetXmlName(), L"Assignment");
+    EXPECT_EQ(r.GetFieldCount(), 263);
+}
+
+TEST_F(ResTest, CollectionAddsAssignmentsWithIds) {
+    CRes* a = NewRes();
+    CRes* b = NewRes();
+    EXPECT_NE(a->Id, 0);
+    EXPECT_NE(a->Id, b->Id);
+    EXPECT_EQ(project->Assignments.FindById(b->Id), b);
+    EXPECT_EQ(doc.GetDataArray(DataType::Assignment), &project->Assignments);
+    EXPECT_EQ(project->Assignments.GetTypeName(), L"Res");
+    EXPECT_EQ(project->Assignments.GetTableName(), L"Resource");
+}
+
+TEST_F(ResTest, HourModeZeroAndBack) {
+    CRes r;
+    for (BASECALC_RES* b : {&r.Plan, &r.Act, &r.Rem, &r.Tgt}) {
+        b->Hour = 8;
+        b->UnitHour = 2;
+        b->Pcs = 3;
+        b->Pct = 50;
+    }
+    r.SetHourMode(HourMode::NoHours);
+    for (const BASECALC_RES* b : {&r.Plan, &r.Act, &r.Rem, &r.Tgt}) {
+        EXPECT_EQ(b->Hour, 0);
+        EXPECT_EQ(b->UnitHour, 0);
+        EXPECT_EQ(b->Pcs, 0);
+        EXPECT_EQ(b->Pct, 0);
+    }
+    r.SetHourMode(HourMode::SumHoursToTask);
+    for (const BASECALC_RES* b : {&r.Plan, &r.Act, &r.Rem, &r.Tgt}) {
+        EXPECT_EQ(b->Pcs, 1.0);
+        EXPECT_EQ(b->Pct, 100.0);
+    }
+    // From a non-zero mode only the percentage is reset.
+    r.Plan.Pcs = 4;
+    r.Plan.Pct = 20;
+    r.SetHourMode(HourMode::DoNotSumToTask);
+    EXPECT_EQ(r.Plan.Pcs, 4);
+    EXPECT_EQ(r.Plan.Pct, 100.0);
+}
+
+TEST_F(ResTest, AmountModeZeroClearsThePlan) {
+    CRes r;
+    r.Plan.Hour = 40;
+    r.Plan.Dur = 144000;
+    r.Plan.UnitHour = 2;
+    r.Plan.HourCost = 30;
+    r.Plan.Amount = 20;
+    r.SetAmountMode(AmountMode::NoDur);
+    EXPECT_EQ(r.Plan.Hour, 0);
+    EXPECT_EQ(r.Plan.Pcs, 0);
+    EXPECT_EQ(r.Plan.Dur, 0);
+    EXPECT_EQ(r.Plan.UnitHour, 0);
+    EXPECT_EQ(r.Plan.HourCost, 0);
+    EXPECT_EQ(r.Plan.Amount, 20);
+}
+
+TEST_F(ResTest, ModesFromText) {
+    CRes r;
+    const std::wstring tasksEnd = L"TASKSEND";
+    EXPECT_TRUE(r.SetAmountModeFromText(&tasksEnd, true));
+    EXPECT_EQ(r.CalcDur, AmountMode::TasksEnd);
+    const std::wstring unknown = L"Sideways";
+    EXPECT_FALSE(r.SetAmountModeFromText(&unknown, true));
+    EXPECT_EQ(r.CalcDur, AmountMode::TasksEnd);
+    EXPECT_FALSE(r.SetAmountModeFromText(nullptr, true));
+    // Captions, not keywords, when the text is the user's.
+    const std::wstring caption = L"no adjustment";
+    EXPECT_TRUE(r.SetAmountModeFromText(&caption, false));
+    EXPECT_EQ(r.CalcDur, AmountMode::NoAdjust);
+    const std::wstring hours = L"donotsumtotask";
+    EXPECT_TRUE(r.SetHourModeFromText(&hours, true));
+    EXPECT_EQ(r.CalcHours, HourMode::DoNotSumToTask);
+
+    struct Case {
+        const wchar_t* text;
+        int amountMode;
+        int hourMode;
+    };
+    const Case imported[] = {{L"1", 2, 1}, {L"0", 1, 2}, {L"", 0, 0}};
+    ValueGuard<bool> importing(TextImportMode, true);
+    for (const Case& c : imported) {
+        CRes a;
+        const std::wstring t = c.text;
+        EXPECT_TRUE(a.SetAmountModeFromText(&t, true));
+        EXPECT_TRUE(a.SetHourModeFromText(&t, true));
+        EXPECT_EQ(a.CalcDur, c.amountMode) << c.text;
+        EXPECT_EQ(a.CalcHours, c.hourMode) << c.text;
+    }
+    {
+        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        CRes a;
+        const std::wstring t = L"5";
+        a.Plan.Hour = 7;
+        EXPECT_TRUE(a.SetAmountModeFromText(&t, true));
+        EXPECT_EQ(a.CalcDur, 5);
+        EXPECT_EQ(a.Plan.Hour, 7);
+    }
+}
+
+TEST_F(ResTest, LockTable) {
+    struct Case {
+        bool own;
+        bool docOption;
+        bool locked;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    for (const Case& c : cases) {
+        CRes* r = NewRes();
+        r->SolidHours = r->SolidCost = r->SolidUnitHour = c.own;
+        doc.LockedHours = doc.LockedCosts = doc.LockedUnitHour = doc.LockedPcs = c.docOption;
+        EXPECT_EQ(r->IsHoursLocked(), c.locked);
+        EXPECT_EQ(r->IsCostLocked(), c.locked);
+        EXPECT_EQ(r->IsUnitHourLocked(), c.locked);
+        // Units have no own lock.
+        EXPECT_EQ(r->IsPcsLocked(), c.docOption);
+    }
+    // Without a document only the own flags count.
+    CRes loose;
+    loose.SolidHours = true;
+    EXPECT_TRUE(loose.IsHoursLocked());
+    EXPECT_FALSE(loose.IsPcsLocked());
+}
+
+TEST_F(ResTest, HoursGiveDurationAndUnitsHalveIt) {
+    CRes* r = NewRes();
+    r->SetPlanHours(40, true);
+    EXPECT_EQ(r->Plan.Dur, 144000);
+    r->SetPlanPcs(2, true);
+    EXPECT_EQ(r->Plan.Dur, 72000);
+    EXPECT_EQ(r->Plan.Hour, 40);
+}
+
+TEST_F(ResTest, HoursInModeOneKeepTheDuration) {
+    CRes* r = NewRes();
+    r->CalcDur = AmountMode::TasksDur;
+    r->Plan.Dur = 72000;  // 20 hours
+    r->SetPlanHours(40, true);
+    EXPECT_EQ(r->Plan.Dur, 72000);
+    EXPECT_DOUBLE_EQ(r->Plan.Pcs, 2.0);
+    EXPECT_DOUBLE_EQ(r->Plan.Pct, 100.0);
+
+    // Units locked: the availability follows instead.
+    doc.LockedPcs = true;
+    r->Plan.Pcs = 1;
+    r->SetPlanHours(10, true);
+    EXPECT_EQ(r->Plan.Pcs, 1);
+    EXPECT_DOUBLE_EQ(r->Plan.Pct, 50.0);
+}
+
+TEST_F(ResTest, LockedHoursLowerTheUnitsOfALongerDuration) {
+    CRes* r = NewRes();
+    r->SetPlanHours(40, true);
+    r->SolidHours = true;
+    r->Recalc(CPeriod(int64_t(288000)), true);  // 80 hours
+    EXPECT_EQ(r->Plan.Hour, 40);
+    EXPECT_DOUBLE_EQ(r->Plan.Pcs, 0.5);
+    EXPECT_DOUBLE_EQ(r->Plan.Pct, 100.0);
+    EXPECT_EQ(r->Plan.Dur, 288000);
+
+    // Free hours follow the duration instead.
+    r->SolidHours = false;
+    r->Plan.Pcs = 1;
+    r->Recalc(CPeriod(int64_t(36000)), true);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 10.0);
+}
+
+TEST_F(ResTest, AvailabilityMustBePositive) {
+    CRes* r = NewRes();
+    r->SetPlanHours(40, true);
+    for (double bad : {0.0, -10.0}) {
+        EXPECT_FALSE(r->SetPlanPct(bad));
+        EXPECT_EQ(r->Plan.Pct, 100.0);
+        EXPECT_EQ(r->Plan.Dur, 144000);
+    }
+    EXPECT_TRUE(r->SetPlanPct(50));
+    EXPECT_EQ(r->Plan.Dur, 288000);
+}
+
+TEST_F(ResTest, CostStyles) {
+    CRes* r = NewRes();
+    r->Plan.Hour = 10;
+    r->Plan.HourCost = 50;
+    r->Plan.Amount = 20;
+    r->Plan.UnitCost = 25;
+    r->Plan.Income = 800;
+    r->CalcCost();
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 500.0);
+    EXPECT_DOUBLE_EQ(r->Plan.Profit, 300.0);
+
+    r->CostStyle = CostStyleKind::FromAmount;
+    r->Plan.Hour = 99;
+    r->Plan.Cost = 0;
+    r->CalcCost();
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 500.0);
+
+    r->CostStyle = CostStyleKind::Entered;
+    r->Plan.Cost = 123;
+    r->CalcCost();
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 123.0);
+
+    // Locked costs stay in CalcCost; CalcCostFromHours still applies style 0.
+    r->CostStyle = CostStyleKind::Automatic;
+    r->Plan.Hour = 10;
+    r->SolidCost = true;
+    r->CalcCost();
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 123.0);
+    r->CalcCostFromHours();
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 500.0);
+    r->CostStyle = CostStyleKind::FromHours;
+    r->Plan.Cost = 1;
+    r->CalcCostFromHours();
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 1.0);
+}
+
+TEST_F(ResTest, ChoosingACostStyleDerivesItsRates) {
+    CRes* r = NewRes();
+    r->Plan.Cost = 600;
+    r->Plan.Hour = 12;
+    r->Plan.Amount = 30;
+    r->SetCostStyle(CostStyleKind::Automatic);
+    EXPECT_DOUBLE_EQ(r->Plan.HourCost, 50.0);
+    EXPECT_DOUBLE_EQ(r->Plan.UnitCost, 20.0);
+    r->SetCostStyle(CostStyleKind::Entered);
+    EXPECT_EQ(r->Plan.HourCost, 0);
+    EXPECT_EQ(r->Plan.UnitCost, 0);
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 600.0);
+
+    r->Plan.Income = 900;
+    r->SetIncomeStyle(CostStyleKind::FromAmount);
+    EXPECT_DOUBLE_EQ(r->Plan.UnitIncome, 30.0);
+    EXPECT_EQ(r->Plan.HourIncome, 0);
+}
+
+TEST_F(ResTest, UnitCostZeroClearsTheCost) {
+    CRes* r = NewRes();
+    r->Plan.Amount = 10;
+    r->Plan.Hour = 5;
+    r->Plan.Income = 300;
+    r->SetPlanUnitCost(20);
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 200.0);
+    EXPECT_DOUBLE_EQ(r->Plan.HourCost, 40.0);
+    r->SetPlanUnitCost(0);
+    EXPECT_EQ(r->Plan.Cost, 0);
+    EXPECT_EQ(r->Plan.HourCost, 0);
+    EXPECT_DOUBLE_EQ(r->Plan.Profit, 300.0);
+}
+
+TEST_F(ResTest, AmountDrivesHoursThroughUnitHours) {
+    CRes* r = NewRes();
+    r->SetPlanUnitHours(0.5);
+    r->SetPlanAmount(80, true);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 40.0);
+    EXPECT_EQ(r->Plan.Dur, 144000);
+    EXPECT_DOUBLE_EQ(r->Plan.HourCapac, 2.0);
+    EXPECT_DOUBLE_EQ(r->Plan.DayCapac, 16.0);
+
+    // Hours locked: the unit hours follow the amount instead.
+    r->SolidHours = true;
+    r->SetPlanAmount(160, true);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 40.0);
+    EXPECT_DOUBLE_EQ(r->Plan.UnitHour, 0.25);
+}
+
+TEST_F(ResTest, TypedCapacitySetsTheDuration) {
+    CRes* r = NewRes();
+    r->SetPlanAmount(80, true);
+    r->SetPlanCapacity(10, true);  // 10 a day: 8 days
+    EXPECT_EQ(r->Plan.Dur, 8 * 28800);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 64.0);
+    {
+        ValueGuard<bool> ids(IdExchangeMode, true);
+        r->SetPlanCapacity(20, true);
+        EXPECT_EQ(r->Plan.Dur, 8 * 28800);
+    }
+    r->CalcDur = AmountMode::SharedTaskAmount;
+    r->SetPlanCapacity(4, false);
+    EXPECT_EQ(r->Plan.Dur, 8 * 28800);
+    EXPECT_DOUBLE_EQ(r->Plan.DayCapac, 32.0);
+}
+
+TEST_F(ResTest, CopyFromTakesSettingsNotIdentity) {
+    CRes* a = NewRes();
+    a->Code = L"  Crane ";
+    a->Name = L"Tower crane";
+    a->Unit = L" h ";
+    a->CalcDur = AmountMode::NoAdjust;
+    a->CostStyle = CostStyleKind::FromHours;
+    a->Lead = CPeriod(int64_t(-3600));
+    a->Plan.Hour = 12;
+    a->Plan.Amount = NoValue;
+    a->Text[4] = L"five";
+    a->Number[2] = CNumber(3.5);
+    a->Start[9] = 1000;
+    a->IsRegister = true;
+    a->RegisterStart = 77;
+    CRes* b = NewRes();
+    const int id = b->Id;
+    b->CopyFrom(*a);
+    EXPECT_EQ(b->Id, id);
+    EXPECT_EQ(b->Code, L"Crane");
+    EXPECT_EQ(b->Unit, L"h");
+    EXPECT_EQ(b->Name, L"Tower crane");
+    EXPECT_EQ(b->CalcDur, AmountMode::NoAdjust);
+    EXPECT_EQ(b->CostStyle, CostStyleKind::FromHours);
+    EXPECT_EQ(b->Lead.Seconds, -3600);
+    EXPECT_EQ(b->Plan.Hour, 12);
+    EXPECT_EQ(b->Plan.Amount, 0);
+    EXPECT_EQ(b->Text[4], L"five");
+    EXPECT_EQ(b->Number[2].Value, 3.5);
+    EXPECT_EQ(b->Start[9], 1000);
+    EXPECT_FALSE(b->IsRegister);
+    EXPECT_EQ(b->RegisterStart, 0);
+    EXPECT_TRUE(b->CompareTextField(*a, 4));
+    a->Text[4] = L"FIVE";
+    EXPECT_TRUE(b->CompareTextField(*a, 4));
+    EXPECT_FALSE(b->CompareTextField(*a, 30));
+}
+
+}  // namespace lumora::test
