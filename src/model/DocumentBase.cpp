@@ -13,6 +13,8 @@ CVexoDocBase::CVexoDocBase() : m_projects(new CProjectArray), m_calendars(new CC
     m_projects->Document = this;
     m_calendars->Document = this;
     m_milestones->Document = this;
+    m_taskPools.reset(new CTaskPoolArray);
+    m_taskPools->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -28,6 +30,7 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Assignments : nullptr;
         }
+        case DataType::TaskPool: return m_taskPools.get();
         case DataType::PeriodValue: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Actuals : nullptr;

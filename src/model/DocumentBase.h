@@ -9,6 +9,7 @@
 #include "model/Calendar.h"
 #include "model/Holiday.h"
 #include "model/Project.h"
+#include "model/TaskPoolArray.h"
 
 namespace lumora {
 
@@ -34,6 +35,7 @@ public:
     CCalArray& Calendars() { return *m_calendars; }
     const CCalArray& Calendars() const { return *m_calendars; }
     CMilestoneArray& Milestones() { return *m_milestones; }
+    CTaskPoolArray& TaskPools() { return *m_taskPools; }
 
     // Undo steps recorded before a change (the document layer records them;
     // nothing in the model's base): a step holding the target's state image
@@ -88,6 +90,7 @@ protected:
     std::unique_ptr<CProjectArray> m_projects;
     std::unique_ptr<CCalArray> m_calendars;
     std::unique_ptr<CMilestoneArray> m_milestones;
+    std::unique_ptr<CTaskPoolArray> m_taskPools;
 };
 
 // The active document of the main window; model objects outside any

@@ -1,0 +1,160 @@
+// Task pools: the kinds of work of a site. A pool holds the defaults from
+// which its tasks are planned, the styles with which they are drawn, its
+// work group (resource entries) and the totals summed over its member tasks
+// and its sub-pools.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/BaseArray.h"
+#include "model/BaseCalc.h"
+#include "model/BaseHier.h"
+#include "model/FieldDef.h"
+#include "model/Styles.h"
+#include "model/Values.h"
+
+namespace lumora {
+
+class CTaskPool;
+
+// One resource entry of a pool's work group: a resource of the document named
+// by its code, with a count. Its collection is the document's resource
+// collection, so that it is described and edited with the resource fields.
+class CTaskPoolRes : public CBaseData {
+    LUMORA_DECLARE_DYNCREATE(CTaskPoolRes)
+public:
+    // Resource field numbers the entry answers.
+    enum : int { FieldCode = 10, FieldPlanPcs = 25, FieldPlanUnitHour = 28, FieldPlanPct = 193 };
+
+    CTaskPoolRes() = default;
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    // The code also takes the unit hours and the percentage of the resource
+    // that has it.
+    bool SetFieldText(int field, std::wstring& text) override;
+    // The code and the count in the main stream; the percentage and the unit
+    // hours in the first revision stream from revision 167 on.
+    void Serialize(CVexoArchive& ar) override;
+
+    std::wstring Code;
+    float PlanPcs = 1.0f;
+    float PlanPct = 100.0f;
+    float PlanUnitHour = 0.0f;
+    CTaskPool* Pool = nullptr;  // not owned
+};
+
+class CTaskPool : public CBaseHier {
+    LUMORA_DECLARE_DYNCREATE(CTaskPool)
+public:
+    static constexpr int kTexts = 30;
+    static constexpr int kNumbers = 60;
+
+    CTaskPool();
+    ~CTaskPool() override;
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    const wchar_t* GetXmlName() override { return L"TaskPool"; }
+    // The early start of the member tasks when there is one, else the plan
+    // start; the finish likewise.
+    TimeValue GetStart() override;
+    TimeValue GetFinish() override;
+
+    // Marks the pool as a place pool (the server project load uses it).
+    void SetPlacePool() { IsPlace = 1; }
+    int GetViewCounter() const { return ViewCounter; }
+    void SetViewCounter(int value) { ViewCounter = value < 0 ? 0 : value; }
+    bool IsInUse() const { return InUse != 0; }
+
+    // --- Totals ---
+    // The reset state of a rebuild: every value summed over the member tasks
+    // and sub-pools, without touching the member list.
+    void ResetSums();
+    // The reset state of the collection's recalculation: the sums and the
+    // member list.
+    void ResetTotals();
+    // Adds one sub-pool's totals and the plan values derived from them.
+    void AddSubPoolTotals(CTaskPool* subPool);
+    // Actual over plan: kind 2 amount, 3 hours, 4 cost, 5 income, other
+    // positive kinds the duration; kind 0 chooses by the field.
+    double GetActualRatio(int field, int kind);
+
+    // --- Members, in declared order ---
+    CNumber CommCost;
+    CNumber CommCostPct;
+    std::wstring SpareText;
+    std::wstring Code;
+    std::wstring Name;
+    std::wstring Unit;
+    std::wstring TaskMemo;
+    std::wstring Text[kTexts];  // Text[0] is Text1
+    TimeValue LateStart = 0;
+    TimeValue LateFinish = 0;
+    TimeValue MustStart = 0;
+    TimeValue MustFinish = 0;
+    TimeValue StartNoEarlier = 0;
+    TimeValue StartNoLater = 0;
+    TimeValue FinishNoEarlier = 0;
+    TimeValue FinishNoLater = 0;
+    uint8_t Schedule = 0;
+    uint8_t ALAP = 0;
+    uint8_t BarText = 1;
+    uint8_t PlaceText = 0;
+    TimeValue ActMoment = 0;
+    BASECALC Plan;
+    BASECALC Act;
+    BASECALC Rem;
+    BASECALC Tgt;
+    CNumber Number[kNumbers];  // Number[0] is Number1; Number31.. follow Number30
+    uint8_t SpareFlag1 = 0;
+    uint8_t SpareFlag2 = 1;
+    CBits Bools;  // bit i-1 is Bool i
+    int32_t BarType = 3;
+    int32_t PlaceType = 1;
+    // The earliest start and latest finish of the member tasks.
+    TimeValue EarlyStart = 0;
+    TimeValue EarlyFinish = 0;
+    int32_t ViewCounter = 0;
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    std::vector<std::unique_ptr<CTaskPoolRes>> Resources;
+    CDrawingSymbol Symbol;
+    CCurrency CalcUnitCost;
+    CCurrency CalcHourCost;
+    CCurrency CalcUnitIncome;
+    CCurrency CalcHourIncome;
+    CPeriod DefaultDur;
+    CNumber DefaultAmount;
+    CNumber DefaultDayCapac;
+    CNumber DefaultHourCapac;
+    CNumber DefaultUnitHour;
+    std::wstring MapData;
+    std::wstring Address1;
+    std::wstring Address2;
+    CCurrency DirectUnitCost;
+    std::wstring SpareText2;
+    int32_t Type = 0;
+    uint8_t IsPlace = 0;
+    CNumber WorkGroupCount{1.0};
+    uint8_t InUse = 1;
+    CPeriod StartBuffer;
+    CPeriod EndBuffer;
+    CNumber PctBuffer;  // a fraction: 0.25 is 25 %
+    uint8_t Buffered = 1;
+    std::wstring RATU;
+    uint8_t SpareFlag3 = 0;
+    // The member tasks: the tasks of this pool and of its sub-pools; not
+    // owned.
+    CBaseDataPtrArray Tasks;
+    std::wstring WeekTasks;  // ";"-separated ids of week task pools
+
+private:
+    // Steps 4 and 5 of the recomputation: commission share and plan rates.
+    void DerivePlanValues();
+};
+
+}  // namespace lumora
