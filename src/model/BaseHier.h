@@ -217,6 +217,11 @@ public:
     int32_t MaxLevel = 0;
     bool OutlineChanged = false;
 
+protected:
+    // Drops the remembered last item; collections that relink their outline
+    // themselves call it.
+    void ForgetTail() { m_tail = nullptr; }
+
 private:
     // Links an item that CBaseArray::Add has just added (Insert steps 3 to 5).
     void LinkInserted(CBaseHier* item, CBaseHier* before, CBaseHier* after);
@@ -228,7 +233,6 @@ private:
     void ResetLevels();
     void NoteTail(CBaseHier* item);
     int AddKeepingTail(CBaseHier* item);
-    void ForgetTail() { m_tail = nullptr; }
 
     // The last item in outline order as the last append left it, with the
     // membership version at that time; checked before use.

@@ -9,12 +9,17 @@ CVexoDocBase* g_activeDocument = nullptr;
 CVexoDocBase* ActiveDocument() { return g_activeDocument; }
 void SetActiveDocument(CVexoDocBase* doc) { g_activeDocument = doc; }
 
-CVexoDocBase::CVexoDocBase() : m_projects(new CProjectArray), m_calendars(new CCalArray), m_milestones(new CMilestoneArray) {
+CVexoDocBase::CVexoDocBase()
+    : m_places(new CPlaceArray),
+      m_projects(new CProjectArray),
+      m_calendars(new CCalArray),
+      m_milestones(new CMilestoneArray) {
     m_projects->Document = this;
     m_calendars->Document = this;
     m_milestones->Document = this;
     m_taskPools.reset(new CTaskPoolArray);
     m_taskPools->Document = this;
+    m_places->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -31,6 +36,7 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
             return p ? &p->Assignments : nullptr;
         }
         case DataType::TaskPool: return m_taskPools.get();
+        case DataType::Place: return m_places.get();
         case DataType::PeriodValue: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Actuals : nullptr;

@@ -36,6 +36,9 @@ public:
     const CCalArray& Calendars() const { return *m_calendars; }
     CMilestoneArray& Milestones() { return *m_milestones; }
     CTaskPoolArray& TaskPools() { return *m_taskPools; }
+    // The document's place tree, in which every task finds its place.
+    CPlaceArray& GetPlaceArray() { return *m_places; }
+    const CPlaceArray& GetPlaceArray() const { return *m_places; }
 
     // Undo steps recorded before a change (the document layer records them;
     // nothing in the model's base): a step holding the target's state image
@@ -85,8 +88,18 @@ public:
     bool DiscardReading = false;    // collections are read into copies that are thrown away
     bool MergeLoad = false;         // lists are not emptied before they load
     bool DiscardCalendars = false;  // calendars read from the file are dropped
+    // Set while a project is copied into the hidden document of its own
+    // file: read places are dropped and the place list is not emptied.
+    bool CopyUnderWay = false;
+    // Set when the document was opened under its password lock: only the
+    // name and the extent of a place stay editable.
+    bool EditLock = false;
+    // The document is bound to a project of the project server.
+    bool ServerDocument = false;
 
 protected:
+    // Declared first so that the places outlive the tasks that point to them.
+    std::unique_ptr<CPlaceArray> m_places;
     std::unique_ptr<CProjectArray> m_projects;
     std::unique_ptr<CCalArray> m_calendars;
     std::unique_ptr<CMilestoneArray> m_milestones;

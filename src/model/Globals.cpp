@@ -13,6 +13,8 @@ bool IdExchangeMode = false;
 bool StampSuspended = false;
 bool TextImportMode = false;
 std::atomic<bool> LookupIndexesStale{false};
+std::atomic<bool> ObjectsCreated{false};
+std::atomic<bool> ObjectsDeleted{false};
 
 bool StorageText = false;
 bool ExchangeText = false;
@@ -22,6 +24,7 @@ bool Grouping = true;
 bool UnitNames = true;
 wchar_t PercentSign = L'%';
 bool SortText = false;
+bool EditTextMode = false;
 
 bool XmlSettingsWriting = false;
 bool RawTextMode = false;

@@ -25,6 +25,10 @@ extern int DecimalsOverride;
 extern bool StructureChanged;
 // Set when a collection removes an element; read by the idle processing.
 extern bool DocumentChangedFlag;
+// Set by the constructors and destructors of model objects (places among
+// them); a view part rebuilds its rows when either is set and clears both.
+extern std::atomic<bool> ObjectsCreated;
+extern std::atomic<bool> ObjectsDeleted;
 
 // On while references are exchanged as ids: the exchanges above, the
 // configuration XML and copies of collections through memory archives.
@@ -50,6 +54,8 @@ extern bool Grouping;        // digit grouping; on by default
 extern bool UnitNames;       // unit names after durations; on by default
 extern wchar_t PercentSign;  // written after percentages; 0 = none
 extern bool SortText;        // sort keys of the tables
+// On while forms, dialogs and the properties pane read texts for editing.
+extern bool EditTextMode;
 
 // Application mode switches that the calendar and milestone code reads.
 extern bool XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals

@@ -8,6 +8,7 @@ LUMORA_IMPLEMENT_DYNCREATE(CProjectArray, CHierArray)
 CProject::CProject() {
     Assignments.Project = this;
     Actuals.Project = this;
+    Places.Project = this;
 }
 
 CProject::~CProject() = default;

@@ -7,6 +7,7 @@
 #include "model/Actuals.h"
 #include "model/BaseHier.h"
 #include "model/ResArray.h"
+#include "model/PlaceArray.h"
 
 namespace lumora {
 
@@ -36,6 +37,9 @@ public:
 
     CResArray Assignments;
     CActualsArray Actuals;
+    // The project's own place list; a project read in from another file
+    // holds a copy of the document's places in it.
+    CPlaceArray Places;
 };
 
 class CProjectArray : public CHierArray {

@@ -31,6 +31,18 @@ public:
     bool CheckProjectBounds = false;    // option field 58
     bool OfferScheduleFixesCheck = false;  // option field 87
     uint8_t HideErrors = 0;
+    // Field groups whose fields are not offered (one flag per group), and
+    // the fields not offered per data type (512 flags per type).
+    std::vector<uint8_t> HiddenGroups;
+    std::vector<std::vector<uint8_t>> HiddenFields;
+    bool IsGroupHidden(int group) const {
+        return group >= 0 && static_cast<size_t>(group) < HiddenGroups.size() && HiddenGroups[static_cast<size_t>(group)] != 0;
+    }
+    bool IsFieldHidden(int type, int field) const {
+        if (type < 0 || static_cast<size_t>(type) >= HiddenFields.size() || field < 0) return false;
+        const auto& row = HiddenFields[static_cast<size_t>(type)];
+        return static_cast<size_t>(field) < row.size() && row[static_cast<size_t>(field)] != 0;
+    }
 };
 
 // The options object of the running program.

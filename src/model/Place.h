@@ -1,0 +1,234 @@
+// A place: one node of the site's location tree. Every task lies on one
+// place; the place carries its own dates and constraints, styles and user
+// fields, the values of its tasks rolled up into it after every scheduling
+// run, and, for a linear place, a position range divided into pole spaces.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/BaseArray.h"
+#include "model/BaseCalc.h"
+#include "model/BaseHier.h"
+#include "model/PoleSpace.h"
+#include "model/Styles.h"
+#include "model/Values.h"
+
+namespace lumora {
+
+class CPlaceArray;
+class CPlaceDBRecord;
+class CTask;
+
+class CPlace : public CBaseHier {
+    LUMORA_DECLARE_DYNCREATE(CPlace)
+public:
+    CPlace();
+    ~CPlace() override;
+
+    // Field numbers that the place's own operations use.
+    enum Field : int {
+        DurUnitField = 5,
+        FillField = 8,
+        UniqueIDField = 9,
+        OutlineField = 10,
+        CodeField = 13,
+        NameField = 14,
+        UnitField = 15,
+        MemoField = 16,
+        BarField = 17,
+        FontField = 18,
+        LineField = 19,
+        ExtentField = 24,
+        Place1Field = 26,
+        Place2Field = 27,
+        Place3Field = 28,
+        Place4Field = 40,
+        Place5Field = 41,
+        Place6Field = 330,
+        FirstPlanField = 49,
+        LastPlanField = 87,
+        Text1Field = 205,
+        Bool1Field = 265,
+        StartPosField = 335,
+        EndPosField = 336,
+        PoleStepField = 337,
+    };
+    static constexpr int kLevels = 6;
+    static constexpr int kTexts = 30;
+    static constexpr int kNumbers = 60;
+    static constexpr int kStoredNumbers = 30;
+    // The field of level text k (1 to 6).
+    static int PlaceTextField(int k);
+
+    // --- Slots ---
+    void Serialize(CVexoArchive& ar) override;
+    // Whether a user may edit the field.
+    bool IsFieldEditable(int field) override;
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    TimeValue GetStart() override;
+    TimeValue GetFinish() override;
+    // Draws a field into a table cell; the drawing itself is the views'.
+    int DrawFieldSample(void* context, int field, const int* rect) override;
+    CPeriod GetDuration() override;
+    CText* GetTextStyle() override { return &Font; }
+    CFill* GetFillStyle() override { return &Bar; }
+    CLine* GetLineStyle() override { return &Line; }
+    TimeValue GetStartOrFinish(int which) override;
+    void GetStartFinish(TimeValue& start, TimeValue& finish) override;
+    // The start and finish of a field: late dates of an as-late-as-possible
+    // place for the planned fields, else GetStart and GetFinish.
+    void GetStartFinish(int field, TimeValue& start, TimeValue& finish);
+    const wchar_t* GetXmlName() override { return L"XMLPlace"; }
+    void GetLabel(std::wstring& text, int mode) override;
+    // ",PROJ_ID, ID" and the project's and the place's ids.
+    void AppendSqlColumns(std::wstring& columns, std::wstring& values) override;
+
+    // --- Identity and texts ---
+    void CopyFrom(const CPlace& other);
+    bool MatchesPlace(const CPlace& other) const;
+    // 0 Code, 1 Name, 2 Unit, 3 PlaceMemo, 4 MatchText: that text of every
+    // ancestor from the top, each followed by ">", then the place's own.
+    void GetFullText(std::wstring& text, int index) const;
+    std::wstring FullText(int index) const {
+        std::wstring t;
+        GetFullText(t, index);
+        return t;
+    }
+    const std::wstring& OwnText(int index) const;
+    void SetCodeAndPropagate(const std::wstring& text, bool setCode);
+    void SetName(const std::wstring& text);
+    void GetMemo(std::wstring& text) const { text = PlaceMemo; }
+    int GetBarType() const { return BarType; }
+    // 1: no target or on target, 0: the plan starts earlier, 2: the target.
+    int GetTargetState() const;
+    // Fills a new place from one row of the relational "Place" table.
+    void LoadFromRecord(const CPlaceDBRecord& row);
+    CPlaceArray* GetPlaceArray() const;
+
+    // --- Pole spaces ---
+    void BuildPoleSpaces();
+    double GetPolePos(int pole) const;
+    // The largest number of pole spaces a place builds.
+    static constexpr int kMaxPoleSpaces = 10000;
+
+    // --- Roll-up of the tasks on the place ---
+    void ClearValues();
+    void AddTaskValues(CTask* task);
+    void AddChildValues(CPlace* child);
+    bool RollUp();
+    void RollUpDates(bool unused = false);
+    void CalcPercentages();
+    void RecalcValues();
+    // The names by which the scheduling run's summary pass calls them.
+    void ResetTotals() { ClearValues(); }
+    void AddTask(CTask* task) { AddTaskValues(task); }
+    void CalcDerivedValues() { CalcPercentages(); }
+
+    // --- Date operations ---
+    void UpdateBackwardStart();
+    TimeValue ExtendStart(TimeValue& out, TimeValue t);
+    TimeValue ExtendFinish(TimeValue& out, TimeValue t);
+    void SetActStart(TimeValue t);
+    void SetActDurPct(const CPeriod& actualDuration);
+
+    // Sub-places, and the parent as a place.
+    bool HasSubPlaces() const { return HasChildren(); }
+    CPlace* ParentPlace() const;
+
+    // --- Members, in declared order ---
+    std::wstring UniqueID;
+    std::wstring Code;
+    std::wstring Name;
+    std::wstring Unit;
+    std::wstring PlaceMemo;
+    std::wstring MatchText;  // not stored
+    // Place1 to Place6: the names along the path to the place.
+    std::array<std::wstring, kLevels> PlaceTexts;
+    TimeValue LateStart = 0;
+    TimeValue LateFinish = 0;
+    TimeValue MustStart = 0;
+    TimeValue MustFinish = 0;
+    TimeValue StartNoEarlier = 0;
+    TimeValue StartNoLater = 0;
+    TimeValue FinishNoEarlier = 0;
+    TimeValue FinishNoLater = 0;
+    bool StoredFlagA = false;
+    bool StoredFlagB = false;
+    CPeriod StoredPeriodA;
+    CPeriod StoredPeriodB;
+    bool Schedule = false;
+    bool ALAP = false;
+    bool BarText = true;  // not stored
+    TimeValue StartAlarm = 0;
+    TimeValue FinishAlarm = 0;
+    TimeValue ActMoment = 0;
+    BASECALC Plan;  // its Start and Finish are EarlyStart and EarlyFinish
+    BASECALC Act;
+    BASECALC Rem;
+    BASECALC Tgt;
+    CCurrency CommCost;
+    CNumber CommCostPct;
+    CNumber ActDurPct;
+    CNumber ActCostPct;
+    CNumber ActIncomePct;
+    CNumber ActProfitPct;
+    CNumber ActHourPct;
+    CNumber ActAmountPct;
+    int32_t StoredIntA = 0;
+    bool StoredFlagC = false;
+    bool StoredFlagD = false;
+    bool StoredFlagE = true;
+    uint8_t DisplayFlag = 0;
+    int32_t BarType = 0;
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    std::array<uint8_t, 16> RawBlock{};
+    CDrawingSymbol Symbol;
+    // Text1 to Text30 (Text[k - 1] is Text k).
+    std::array<std::wstring, kTexts> Text;
+    // Number1 to Number60 (Number[k - 1] is Number k); the archive keeps
+    // the first thirty.
+    std::array<CNumber, kNumbers> Number;
+    // Bool1 to Bool64, bit k - 1 for Bool k.
+    uint64_t Bools = 0;
+    CNumber Extent{1.0};
+    CNumber SubExtent;
+    std::wstring MapData;
+    std::wstring Address1;
+    std::wstring Address2;
+    bool IsRegisterPlace = false;
+    std::wstring RegisterText;
+    CNumber StartPos;
+    CNumber EndPos;
+    CNumber PoleStep;
+    std::wstring PoleSteps;
+    TimeValue TaskStart = 0;
+    TimeValue TaskFinish = 0;
+    CPoleSpaceArray PoleSpace;
+    int32_t MergedFromId = -1;
+    // The tasks that lie on the place; not owned.
+    CBaseDataPtrArray TaskList;
+
+    // Conveniences over the planned block's dates.
+    TimeValue& EarlyStart() { return Plan.Start; }
+    TimeValue& EarlyFinish() { return Plan.Finish; }
+    TimeValue EarlyStart() const { return Plan.Start; }
+    TimeValue EarlyFinish() const { return Plan.Finish; }
+    bool GetBool(int k) const { return k >= 1 && k <= 64 && ((Bools >> (k - 1)) & 1) != 0; }
+    void SetBool(int k, bool on) {
+        if (k < 1 || k > 64) return;
+        const uint64_t bit = uint64_t(1) << (k - 1);
+        Bools = on ? (Bools | bit) : (Bools & ~bit);
+    }
+
+private:
+    void AddPoleShare(double taskStart, double taskEnd, double quantity, CNumber CPoleSpace::*sum);
+    // RollUpDates for one place; answers whether its parent must follow.
+    bool RollUpOwnDates();
+    void UpdateRates();
+};
+
+}  // namespace lumora
