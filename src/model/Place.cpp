@@ -19,20 +19,16 @@ LUMORA_IMPLEMENT_DYNCREATE(CPlace, CBaseHier)
 
 namespace {
 
-double ReadDouble(CArchive& ar) {
-    double v = 0;
-    ar >> v;
-    return std::isnan(v) ? 0.0 : v;
+// Numbers and money in their archive form (a NaN reads as 0).
+void IoDouble(CVexoArchive& ar, CNumber& n) {
+    if (ar.IsStoring()) ar << n;
+    else ar >> n;
 }
 
-void IoDouble(CArchive& ar, CNumber& n) {
-    if (ar.IsStoring()) ar << n.Value;
-    else n.Value = ReadDouble(ar);
-}
-
-void IoDouble(CArchive& ar, CCurrency& n) {
-    if (ar.IsStoring()) ar << n.Value;
-    else n.Value = ReadDouble(ar);
+void IoDouble(CVexoArchive& ar, CCurrency& n) {
+    CNumber v(n.Value);
+    IoDouble(ar, v);
+    n.Value = v.Value;
 }
 
 void IoPeriod(CVexoArchive& ar, CPeriod& p) {
@@ -415,12 +411,15 @@ void CPlace::Serialize(CVexoArchive& ar) {
                 }
                 ar << mask;
                 for (int k = 0; k < kStoredNumbers; ++k) {
-                    if (mask & (int32_t(1) << k)) ar << Number[k].Value;
+                    if (mask & (int32_t(1) << k)) ar << Number[k];
                 }
             } else {
                 int32_t mask = 0;
                 ar >> mask;
-                for (int k = 0; k < kStoredNumbers; ++k) Number[k].Value = (mask & (int32_t(1) << k)) ? ReadDouble(ar) : 0.0;
+                for (int k = 0; k < kStoredNumbers; ++k) {
+                    if (mask & (int32_t(1) << k)) ar >> Number[k];
+                    else Number[k].Value = 0;
+                }
             }
         } else {
             for (int k = 0; k < kStoredNumbers; ++k) IoDouble(ar, Number[k]);

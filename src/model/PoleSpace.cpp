@@ -17,12 +17,6 @@ LUMORA_IMPLEMENT_DYNCREATE(CPoleSpaceArray, CHierArray)
 
 namespace {
 
-double ReadDouble(CArchive& ar) {
-    double v = 0;
-    ar >> v;
-    return std::isnan(v) ? 0.0 : v;
-}
-
 // The catalogue rows of the pole-space fields; fields 10 and 21 have none.
 struct PoleFieldRow {
     int field;
@@ -54,12 +48,13 @@ CPoleSpace::~CPoleSpace() { ObjectsDeleted = true; }
 void CPoleSpace::Serialize(CVexoArchive& ar) {
     CBaseData::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << StartPos.Value << EndPos.Value << Type << Name << Dur.Value;
+        ar << StartPos << EndPos;
+        ar << Type << Name;
+        ar << Dur;
     } else {
-        StartPos.Value = ReadDouble(ar);
-        EndPos.Value = ReadDouble(ar);
+        ar >> StartPos >> EndPos;
         ar >> Type >> Name;
-        Dur.Value = ReadDouble(ar);
+        ar >> Dur;
     }
     Line.SerializeStyle(ar);
 }
