@@ -167,6 +167,14 @@ public:
     // Destroys every element and empties the outline.
     int RemoveAll() override;
     using CBaseArray::Insert;
+    using CBaseArray::MakeUniqueName;
+
+    // A name (field 10) that no element bears, compared without case: the
+    // name itself, else "%s (%d)" with 1, 2, ... (string 729 for an empty
+    // name); unchanged when every candidate is taken.
+    std::wstring MakeUniqueName(const std::wstring& name);
+    // Makes the element's name unique, then inserts it.
+    CBaseHier* InsertNamed(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo);
 
     // --- Non-virtual operations ---
     // Adds the item and links it as the last root.

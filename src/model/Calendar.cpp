@@ -413,7 +413,11 @@ bool CCalendar::SetStyleFromText(const std::wstring& text, int field) {
 
 // --- CCalArray ---
 
-CCalArray::CCalArray() { TypeName = L"Calendar"; }
+CCalArray::CCalArray() : CHierArray(kFieldCount) {
+    TypeName = L"Calendar";
+    DateFormat = L"%d.%m.%y";
+    InitFieldDefs();
+}
 
 CBaseData* CCalArray::NewElement() {
     auto* c = new CCalendar;

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/BaseHier.h"
@@ -105,6 +106,9 @@ public:
     CText* GetTextStyle() override { return &Text; }
     const wchar_t* GetXmlName() override { return L"Calendar"; }
     bool SetStyleFromText(const std::wstring& text, int field) override;
+    // The children of the calendar element of project XML; `writer` is an
+    // IXmlWriter.
+    bool WriteMSPDI(void* writer, int number) override;
 
     // --- Members, in stored order ---
     std::wstring Name;
@@ -168,12 +172,43 @@ private:
     static std::atomic<int> s_created;
 };
 
+// The document's calendars; the first one marked IsDefault is the
+// document's default calendar.
 class CCalArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CCalArray)
 public:
+    static constexpr int kFieldCount = 21;
+
     CCalArray();
     CBaseData* NewElement() override;
     CCalendar* GetCalendar(int index) const { return static_cast<CCalendar*>(GetAt(index)); }
+
+    // The list record: count, field records, calendar records.
+    void SerializeAll(CVexoArchive& ar) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetTypeCode() override { return DataType::Calendar; }
+    void GetClassName(std::wstring& text) override;
+    std::wstring GetTableName() override { return L"Calendar"; }
+
+    // An empty list gets the application's calendars, else one default
+    // calendar.
+    void EnsureDefault();
+    // Appends a copy of every calendar of the other list, names made unique.
+    void CopyFrom(const CCalArray& other);
+    // Deletes every calendar that is not the default.
+    void RemoveNonDefault();
+    // The calendar marked as default, or null.
+    CCalendar* GetDefault() const;
+    // Gives the calendars the ids that a reader of the list gives them (1, 2,
+    // 3, ... in list order) and answers the changed ids (old -> new); the
+    // document renumbers the references with them before it is stored.
+    std::vector<std::pair<int32_t, int32_t>> CompactIds();
+
+    // The application-wide calendar list that EnsureDefault copies (not
+    // owned; null when the application holds none).
+    static void SetApplicationCalendars(CCalArray* list);
+    static CCalArray* ApplicationCalendars();
 };
 
 }  // namespace lumora

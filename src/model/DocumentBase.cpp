@@ -1,5 +1,7 @@
 #include "model/DocumentBase.h"
 
+#include <unordered_map>
+
 namespace lumora {
 
 namespace {
@@ -61,6 +63,35 @@ void CVexoDocBase::AddProject(CProject* project) {
     project->Assignments.Document = this;
     project->Actuals.Document = this;
     if (MasterProject) project->IsSubProject = true;
+}
+
+// --- Calendar references of the document ---
+
+void CVexoDocBase::ForEachCollection(const std::function<void(CBaseArray&)>& fn) {
+    fn(*m_projects);
+    fn(*m_calendars);
+    fn(*m_milestones);
+    if (m_taskPools) fn(*m_taskPools);
+    if (m_places) fn(*m_places);
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        fn(p->Assignments);
+        fn(p->Actuals);
+    }
+}
+
+void CVexoDocBase::CompactCalendarIds() {
+    const auto changes = m_calendars->CompactIds();
+    if (changes.empty()) return;
+    std::unordered_map<int32_t, int32_t> map(changes.begin(), changes.end());
+    ForEachCollection([&](CBaseArray& list) {
+        if (&list == m_calendars.get()) return;
+        for (CBaseData* d : list) {
+            if (!d) continue;
+            auto it = map.find(d->CalendarId);
+            if (it != map.end()) d->CalendarId = it->second;
+        }
+    });
 }
 
 }  // namespace lumora

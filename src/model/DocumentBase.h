@@ -3,6 +3,7 @@
 // class of the persistence layer derives from it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,13 @@ public:
     // The document's place tree, in which every task finds its place.
     CPlaceArray& GetPlaceArray() { return *m_places; }
     const CPlaceArray& GetPlaceArray() const { return *m_places; }
+    // Calls fn for every collection of the document and of its projects;
+    // the document layer adds the collections it owns.
+    virtual void ForEachCollection(const std::function<void(CBaseArray&)>& fn);
+    // A file does not store calendar ids: a reader numbers the calendars 1,
+    // 2, 3, ... in list order. Gives the calendars those ids and renumbers
+    // every calendar reference; the document calls it before it is stored.
+    void CompactCalendarIds();
 
     // Undo steps recorded before a change (the document layer records them;
     // nothing in the model's base): a step holding the target's state image

@@ -30,6 +30,7 @@ bool XmlSettingsWriting = false;
 bool RawTextMode = false;
 bool PropertiesFilling = false;
 bool ChangeStamping = true;
+bool PlainProjectXml = false;
 std::wstring ProgramDateFormat = L"%d.%m.%y";
 
 wchar_t LanguageDecimalMark = L'.';

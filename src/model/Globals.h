@@ -62,6 +62,7 @@ extern bool XmlSettingsWriting;  // the settings file is written as XML: a day's
 extern bool RawTextMode;         // names keep their field references (outside quantity import)
 extern bool PropertiesFilling;   // the properties pane fills its list: names show display references
 extern bool ChangeStamping;      // style edits stamp the change time; on by default
+extern bool PlainProjectXml;     // project XML without the program's own additions (exception fills)
 // The program's date format (a wcsftime pattern) for dates of objects that
 // belong to no collection.
 extern std::wstring ProgramDateFormat;

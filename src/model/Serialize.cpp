@@ -11,6 +11,7 @@
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
 #include "model/Project.h"
+#include "model/SerializeDetail.h"
 #include "model/Styles.h"
 #include "model/TextUtil.h"
 #include "model/VexoArchive.h"
@@ -114,9 +115,11 @@ int ProjectFieldCount(CBaseArray& array, CVexoDocBase* doc) {
     return 0;
 }
 
+}  // namespace
+
 // --- Field records ---
 
-void WriteFieldRecord(CBaseArray& a, CVexoArchive& ar, int k) {
+static void WriteFieldRecord(CBaseArray& a, CVexoArchive& ar, int k) {
     CFieldDef def;
     a.GetFieldDef(k, &def);
     const size_t uk = static_cast<size_t>(k);
@@ -143,12 +146,10 @@ void WriteFieldRecords(CBaseArray& a, CVexoArchive& ar) {
     for (int k = 1; k < n; ++k) WriteFieldRecord(a, ar, k);
 }
 
-enum class RecordRemap { Collection, FieldSettings };
-
 // Reads the records of fields 1 .. count-1 that follow a stored count and
 // applies them to the catalogue; records of fields the collection lacks are
 // read and dropped.
-void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, RecordRemap remap) {
+void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, FieldRecordUse use) {
     a.ClearFieldCaptions();
     if (stored <= 1) return;
     // A field record takes at least its flags, an empty caption and the
@@ -157,9 +158,9 @@ void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, RecordRem
     const int count = a.GetFieldCount();
     const int type = a.GetTypeCode();
     const int32_t rev = ar.GetRevision();
-    const bool taskShift = remap == RecordRemap::Collection && type == DataType::Task && rev < 281 &&
+    const bool taskShift = use == FieldRecordUse::Collection && type == DataType::Task && rev < 281 &&
                            ar.GetLink(CVexoArchive::Rev275) != nullptr;
-    const bool projectShift = remap == RecordRemap::FieldSettings && type == DataType::Project && rev < 193;
+    const bool projectShift = use == FieldRecordUse::FieldSettings && type == DataType::Project && rev < 193;
     CFieldDef program;
     for (int32_t k = 1; k < stored; ++k) {
         CFieldDef def;
@@ -177,8 +178,9 @@ void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, RecordRem
         } else if (ut < a.UserFieldNames.size()) {
             a.UserFieldNames[ut].clear();
         }
+        if (use == FieldRecordUse::DecimalsAndNames) continue;
         a.SetMasterFieldSetting(t, (def.Flags & FieldBit::Switch) ? 1 : 0);
-        if (remap == RecordRemap::Collection) {
+        if (use == FieldRecordUse::Collection) {
             if (ut < a.FieldInts1.size()) a.FieldInts1[ut] = def.FieldInt1;
             if (ut < a.FieldInts2.size()) a.FieldInts2[ut] = def.FieldInt2;
             if (ut < a.FieldFlags.size()) {
@@ -191,6 +193,8 @@ void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, RecordRem
         if (ut < a.FieldProperties.size()) a.FieldProperties[ut] = std::move(def.Properties);
     }
 }
+
+namespace {
 
 // The per-field formula block: N, then N texts.
 void WriteFormulas(CBaseArray& a, CVexoArchive& ar) {
@@ -495,7 +499,7 @@ void CBaseArray::SerializeAll(CVexoArchive& ar) {
     if (withFieldDefs) {
         int32_t stored = 0;
         ar >> stored;
-        ReadFieldRecords(*this, ar, stored, RecordRemap::Collection);
+        ReadFieldRecords(*this, ar, stored, FieldRecordUse::Collection);
     }
     Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(n), ar.Remaining() / 16 + 1)));
     LoadNewElements(*this, ar, n);
@@ -611,7 +615,7 @@ void CBaseArray::SerializeFieldSettings(CVexoArchive& ar, bool withValueLists) {
 
     int32_t stored = 0;
     ar >> stored;
-    ReadFieldRecords(*this, ar, stored, RecordRemap::FieldSettings);
+    ReadFieldRecords(*this, ar, stored, FieldRecordUse::FieldSettings);
     if (withValueLists && ar.Above(135)) {
         ClearValueLists();
         if (ValueListCount > 0) {

@@ -10,6 +10,7 @@
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/BaseCalc.h"
+#include "model/Calendar.h"
 #include "model/Styles.h"
 #include "model/VexoArchive.h"
 
@@ -47,6 +48,8 @@ struct Payload {
         symbol.SerializeStyle(ar);
         marker.SerializeStyle(ar);
         items.SerializeItems(ar, &ids);
+        doc.Calendars().SerializeAll(ar);
+        doc.Milestones().SerializeAll(ar);
     }
 
     CVexoDocBase doc;
@@ -88,6 +91,14 @@ Image Fixture(int revision) {
     p.res.UnitHour = 2;
     p.symbol.FaceName = L"Symbol";
     p.marker.Size = 7;
+    auto* cal = static_cast<CCalendar*>(p.doc.Calendars().NewElement());
+    cal->Name = L"Cal";
+    p.doc.Calendars().Insert(cal, nullptr, nullptr, false);
+    cal->AddException(1718928000, 1719014399, L"Holiday");
+    cal->Exceptions[0].Comments = {CComment(1, L"c")};
+    CHoliday* line = p.doc.Milestones().InsertNamed(static_cast<CHoliday*>(p.doc.Milestones().NewElement()));
+    line->Name = L"Line";
+    line->StartInd = 2;
     return SaveImage(revision, [&](CVexoArchive& ar) { p.Run(ar); });
 }
 
