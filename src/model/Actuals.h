@@ -1,40 +1,133 @@
-// Recorded actuals: a value of one field of one element over a period.
+// Recorded actuals: one value of one numeric field of one owner (a task, an
+// assignment, a resource or a week task) over one time span. A project keeps
+// them in one flat collection; the owners hold sorted, non-owning lists of
+// their own actuals.
 #pragma once
 
-#include "model/BaseArray.h"
-#include "model/BaseData.h"
+#include <string>
+
+#include "model/BaseHier.h"
+#include "model/Values.h"
 
 namespace lumora {
 
-class CActuals : public CBaseData {
+class CRes;
+
+class CActuals : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CActuals)
 public:
-    int GetTypeCode(std::wstring* name = nullptr) override;
-
-    // Which element the record belongs to.
+    // Which owner the record belongs to; the codes are the owners' data-type
+    // codes.
     enum Kind : int32_t { KindTask = 1, KindAssignment = 2, KindResource = 4, KindWeekTask = 40 };
 
-    int32_t TaskID = -1;
-    int32_t ResID = -1;
-    int32_t ResPoolID = -1;
-    int32_t WeekTaskID = -1;
-    int32_t Field = 0;
-    TimeValue ActStartDate = 0;
-    TimeValue ActFinishDate = 0;
-    double Value = 0.0;
-    int32_t DataType = KindTask;
+    CActuals() = default;
+    ~CActuals() override = default;
+
+    // --- Model-object slots ---
+    void Serialize(CVexoArchive& ar) override;
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    int GetFieldCount() override { return 23; }
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    double GetFieldValue(int field, double* out = nullptr) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetDateValue(int field, TimeValue time) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    TimeValue GetStart() override { return ActStartDate; }
+    TimeValue GetFinish() override { return ActFinishDate; }
+    // The owning task's styles; none without a task.
+    CText* GetTextStyle() override;
+    CFill* GetFillStyle() override;
+    CLine* GetLineStyle() override;
+    bool IsRelatedTo(int kind, CBaseData* other, int depth = 0, int flag = 0) override;
+    // Links the record to its owner of that kind; answers false.
+    bool ApplyRelation(int kind, CBaseData* other, int depth = 0, int flag = 0) override;
+    const wchar_t* GetXmlName() override { return L"PeriodValue"; }
+    void GetLabel(std::wstring& text, int mode) override;
 
     // Whether the record names the element of that kind and id.
     bool Names(int kind, int id) const;
+    // The owner link of the record's owner kind; null when not linked.
+    CBaseData* GetOwner() const;
+
+    // --- Members, in the record's order ---
+    CBaseData* Task = nullptr;          // the owning task; not owning
+    CRes* Res = nullptr;                // the owning assignment; not owning
+    CBaseData* ResourcePool = nullptr;  // the owning resource; not owning
+    int32_t TaskID = -1;
+    int32_t ResID = -1;
+    int32_t ResPoolID = -1;
+    int32_t ProjID = -1;
+    int32_t UserID = -1;
+    TimeValue ActStartDate = 0;
+    TimeValue ActFinishDate = 0;
+    std::wstring ActMemo;
+    CNumber Avail;
+    CNumber Value;
+    int32_t Field = 0;
+    int32_t OwnerID = -1;
+    int32_t ActualOwnerKind = 0;
+    CBaseData* WeekTask = nullptr;  // the owning week task; not owning
+
+private:
+    // Links the owner found by its id after loading and lists the field with
+    // it.
+    void LinkLoadedOwners();
 };
 
-class CActualsArray : public CBaseArray {
+class CActualsArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CActualsArray)
 public:
+    static constexpr int kFieldCount = 23;
+
     CActualsArray();
-    int GetTypeCode() override { return DataType::PeriodValue; }
-    std::wstring GetTableName() override { return L"PeriodValues"; }
+
+    // --- Collection slots ---
+    void SerializeState(CVexoArchive& ar) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    // flag true: the first column only.
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns, bool firstOnly);
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetFieldCount() override { return kFieldCount; }
     CBaseData* NewElement() override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    int GetTypeCode() override { return DataType::PeriodValue; }
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    int Add(CBaseData* element) override { return CBaseArray::Add(element); }
+    std::wstring GetTypeName() override { return L"Actuals"; }
+    void GetClassName(std::wstring& text) override;
+    std::wstring GetTableName() override { return L"PeriodValues"; }
+
+    // Whether the field is offered in field lists.
+    bool IsFieldOffered(int field) const;
+
+    // --- Look-ups ---
+    // The task's own actual (no assignment) of that start, finish (when
+    // given) and field.
+    CActuals* FindTaskActual(const CBaseData* task, TimeValue start, TimeValue finish, int field) const;
+    CActuals* FindAssignmentActual(const CRes* res, TimeValue start, TimeValue finish, int field) const;
+    // Start and finish match within 5 seconds.
+    CActuals* FindResourceActual(const CBaseData* resource, TimeValue start, TimeValue finish, int field) const;
+
+    // Deletes every actual of that task id; the owners that held them
+    // recompute the fields from the actuals left.
+    void RemoveByOwner(int taskId);
+
+    // --- Per-period builders ---
+    // Spreads the assignment's value of the field over the calendar periods
+    // of the length code that hold its working time.
+    void BuildAssignmentActuals(CRes* res, int field, int periodLength);
+    // The common core: one new actual per period of [spanStart, spanFinish]
+    // with working time, carrying value x working time / divisor. Task
+    // actuals are clipped to the span (except whole years); answers how many
+    // were made.
+    int BuildPeriodActuals(CBaseData* owner, int ownerKind, int field, int periodLength, TimeValue spanStart,
+                           TimeValue spanFinish, double value, int64_t divisor);
+
+    // The first and last second of the period of that length code that holds
+    // t, and the start of the next one; false for code 9 (no periods).
+    static bool PeriodOf(int periodLength, TimeValue t, TimeValue& start, TimeValue& end);
+    static TimeValue NextPeriodStart(int periodLength, TimeValue start);
 };
 
 }  // namespace lumora

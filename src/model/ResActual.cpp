@@ -405,7 +405,7 @@ double CRes::SumActuals(int field, double& value, TimeValue from, TimeValue to, 
             overlap = static_cast<double>(std::min(re, to) - std::max(rs, from));
             if (overlap <= 0) continue;
         }
-        const double v = V0(r->Value);
+        const double v = V0(r->Value.Value);
         flag = false;
         state = 2;
         const TimeValue length = r->ActFinishDate - r->ActStartDate;

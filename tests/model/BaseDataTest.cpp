@@ -298,7 +298,7 @@ TEST_F(BaseDataTest, ActualFieldsOfTheObject) {
     t->Id = 5;
     auto add = [&](int kind, int id, int field, TimeValue from, TimeValue to) {
         auto* rec = new CActuals;
-        rec->DataType = kind;
+        rec->ActualOwnerKind = kind;
         rec->TaskID = kind == CActuals::KindTask ? id : -1;
         rec->ResID = kind == CActuals::KindAssignment ? id : -1;
         rec->Field = field;

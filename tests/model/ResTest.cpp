@@ -368,4 +368,160 @@ TEST_F(ResTest, CopyFromTakesSettingsNotIdentity) {
     EXPECT_FALSE(b->CompareTextField(*a, 30));
 }
 
+TEST_F(ResTest, RemainingFollowsPlanAndActual) {
+    CRes* r = NewRes();
+    r->SetPlanHours(100, true);
+    r->SetActualHours(40, true);
+    EXPECT_DOUBLE_EQ(r->Rem.Hour, 60.0);
+    EXPECT_DOUBLE_EQ(r->ActHourPct.Value, 40.0);
+    r->SetRemainingHours(80);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 120.0);
+    EXPECT_DOUBLE_EQ(r->Rem.Hour, 80.0);
+    EXPECT_EQ(r->Plan.Dur, 120 * 3600);
+}
+
+TEST_F(ResTest, RemainingSpanStartsAtTheProgressMoment) {
+    // The standard calendar: Monday 2023-03-13 to Friday 08:00-16:00.
+    const TimeValue monday = 1678665600 + 8 * 3600;
+    struct Case {
+        TimeValue moment;
+        TimeValue remStart;
+        int64_t remDur;
+    };
+    const Case cases[] = {
+        {monday + 86400, monday + 86400, 4 * 28800},  // Tuesday 08:00: inside
+        {monday - 86400, monday, 5 * 28800},          // before the actual start
+        {monday + 7 * 86400, monday, 5 * 28800},      // after the plan finish
+        {0, monday, 5 * 28800},
+    };
+    for (const Case& c : cases) {
+        CRes* r = NewRes();
+        r->Plan.Start = monday;
+        r->Plan.Finish = monday + 4 * 86400 + 8 * 3600;
+        r->Act.Start = monday;
+        r->ActMoment = c.moment;
+        EXPECT_EQ(r->CalcRemainingDuration().Seconds, c.remDur) << c.moment;
+        EXPECT_EQ(r->Rem.Start, c.remStart);
+        EXPECT_EQ(r->Rem.Finish, r->Plan.Finish);
+    }
+}
+
+TEST_F(ResTest, ActualDurationPercent) {
+    CRes r;
+    r.Plan.Dur = 100;
+    EXPECT_EQ(r.CalcActualDurationPercent(), 0);
+    r.Act.Start = 5;
+    r.Act.Dur = 40;
+    EXPECT_EQ(r.CalcActualDurationPercent(), 40);
+    r.Act.Dur = 400;
+    EXPECT_EQ(r.CalcActualDurationPercent(), 100);
+    r.Act.Dur = 10;
+    r.Act.Finish = 9;
+    EXPECT_EQ(r.CalcActualDurationPercent(), 100);
+    r.Plan.Dur = 0;
+    r.Act.Finish = 0;
+    EXPECT_EQ(r.CalcActualDurationPercent(), 0);
+}
+
+TEST_F(ResTest, PlanRebuiltFromActualAndRemaining) {
+    CRes* r = NewRes();
+    r->Act.Start = 1000;
+    r->Act.Finish = 2000;
+    r->Act.Amount = 4;
+    r->Act.Hour = 8;
+    r->Act.Dur = 28800;
+    r->Act.Cost = 100;
+    r->Rem.Start = 500;
+    r->Rem.Finish = 9000;
+    r->Rem.Amount = 6;
+    r->Rem.Hour = 12;
+    r->Rem.Dur = 43200;
+    r->Rem.Cost = 150;
+    r->Rem.Pcs = 0;  // the remaining block is plan minus actual
+    r->CalcPlanFromActualAndRemaining();
+    EXPECT_EQ(r->Plan.Start, 500);
+    EXPECT_EQ(r->Plan.Finish, 9000);
+    EXPECT_DOUBLE_EQ(r->Plan.Amount, 10.0);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 20.0);
+    EXPECT_EQ(r->Plan.Dur, 72000);
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 250.0);
+    // The units follow the hours over the rebuilt duration.
+    EXPECT_DOUBLE_EQ(r->Plan.Pcs, 1.0);
+    EXPECT_DOUBLE_EQ(r->Plan.HourCapac, 0.5);
+
+    // Typing a remaining amount rebuilds the plan the same way.
+    r->Rem.UnitHour = 2;
+    r->SetRemainingAmount(10);
+    EXPECT_DOUBLE_EQ(r->Rem.Hour, 20.0);
+    EXPECT_DOUBLE_EQ(r->Plan.Amount, 14.0);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 28.0);
+}
+
+TEST_F(ResTest, ProgressFractionObeysTheSwitches) {
+    CRes* r = NewRes();
+    r->Plan.Start = 1678665600;
+    r->SetPlanHours(40, true);
+    r->SetPlanAmount(80, true);
+    doc.ProgressAmount = doc.ProgressHours = doc.ProgressCosts = doc.ProgressIncomes = false;
+    doc.UpdateActual = false;
+    EXPECT_TRUE(r->SetProgress(0.5, true));
+    EXPECT_EQ(r->Act.Dur, 72000);
+    EXPECT_EQ(r->Act.Start, r->Plan.Start);
+    EXPECT_EQ(r->Act.Hour, 0);
+    EXPECT_EQ(r->Act.Amount, 0);
+    EXPECT_TRUE(r->Modified);
+
+    doc.ProgressAmount = doc.ProgressHours = true;
+    doc.UpdateActual = true;
+    r->SetProgress(0.25, true);
+    EXPECT_EQ(r->Act.Dur, 36000);
+    EXPECT_DOUBLE_EQ(r->Act.Hour, 10.0);
+    EXPECT_DOUBLE_EQ(r->Act.Amount, 20.0);
+    EXPECT_DOUBLE_EQ(r->ActAmountPct.Value, 25.0);
+    EXPECT_DOUBLE_EQ(r->Rem.Amount, 60.0);
+
+    // No progress: the actual dates are cleared.
+    r->ActMoment = 5;
+    r->SetProgress(0, true);
+    EXPECT_EQ(r->Act.Start, 0);
+    EXPECT_EQ(r->ActMoment, 0);
+}
+
+TEST_F(ResTest, SummingAssignments) {
+    CRes a, b;
+    a.Plan.Dur = 2 * 28800;
+    a.Plan.Amount = 10;
+    a.Plan.Start = 5000;
+    a.Plan.Finish = 9000;
+    a.Number[0] = CNumber(1.5);
+    b.Plan.Dur = 3 * 28800;
+    b.Plan.Amount = 20;
+    b.Plan.Start = 4000;
+    b.Plan.Finish = 8000;
+    b.Number[0] = CNumber(2.0);
+    b.ActMoment = 4500;
+
+    CRes sum;
+    sum.ClearValues();
+    sum.AddFrom(a);
+    sum.AddFrom(b);
+    EXPECT_EQ(sum.Plan.Dur, 5 * 28800);
+    EXPECT_EQ(sum.Plan.Amount, 0);  // units of different resources do not add up
+    EXPECT_EQ(sum.Plan.Start, 4000);
+    EXPECT_EQ(sum.Plan.Finish, 9000);
+    EXPECT_EQ(sum.Number[0].Value, 3.5);
+    EXPECT_EQ(sum.ActMoment, 4500);
+    EXPECT_EQ(sum.RegisterStart, 0);
+
+    CRes row;
+    row.IsRegister = true;
+    row.ClearValues();
+    row.AddFrom(a);
+    row.AddFrom(b);
+    EXPECT_EQ(row.Plan.Amount, 30);
+    EXPECT_EQ(row.RegisterStart, 4000);
+    EXPECT_EQ(row.RegisterFinish, 9000);
+    EXPECT_EQ(row.GetStart(), 4000);
+}
+
 }  // namespace lumora::test

@@ -1,0 +1,402 @@
+// Recorded actuals: the record, its storage across revisions, its field
+// interface, the look-ups and the per-period builders.
+#include <gtest/gtest.h>
+
+#include "ArchiveFixture.h"
+#include "ModelFixture.h"
+#include "model/Actuals.h"
+#include "model/FieldDef.h"
+#include "model/Globals.h"
+#include "model/Res.h"
+#include "model/Time.h"
+#include "platform/Text.h"
+
+namespace lumora::test {
+
+namespace {
+
+class ActualsTest : public ModelTest {
+protected:
+    CActualsArray& actuals() { return project->Actuals; }
+    CActuals* NewActual() {
+        auto* a = static_cast<CActuals*>(actuals().NewElement());
+        actuals().Add(a);
+        return a;
+    }
+    CRes* NewRes() {
+        auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(r);
+        return r;
+    }
+};
+
+TimeValue At(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return TIME::MakeTime(y, m, d, h, mi, s); }
+
+}  // namespace
+
+TEST_F(ActualsTest, NewActualIsUnowned) {
+    CActuals* a = NewActual();
+    for (int32_t id : {a->TaskID, a->ResID, a->ResPoolID, a->ProjID, a->UserID, a->OwnerID}) EXPECT_EQ(id, -1);
+    EXPECT_EQ(a->ActStartDate, 0);
+    EXPECT_EQ(a->ActFinishDate, 0);
+    EXPECT_EQ(a->Value.Value, 0);
+    EXPECT_EQ(a->Field, 0);
+    EXPECT_EQ(a->ActualOwnerKind, 0);
+    EXPECT_EQ(a->FieldText(22), L"");
+    EXPECT_EQ(a->FieldText(13), L"");
+    EXPECT_EQ(a->GetTypeCode(), DataType::PeriodValue);
+    EXPECT_STREQ(a->GetXmlName(), L"PeriodValue");
+    EXPECT_EQ(a->GetFieldCount(), 23);
+}
+
+TEST_F(ActualsTest, RelationsSetOneOwner) {
+    CRes* r = NewRes();
+    CActuals* a = NewActual();
+    a->ApplyRelation(CActuals::KindAssignment, r);
+    EXPECT_EQ(a->Res, r);
+    EXPECT_EQ(a->ResID, r->Id);
+    EXPECT_EQ(a->OwnerID, r->Id);
+    EXPECT_EQ(a->ActualOwnerKind, CActuals::KindAssignment);
+
+    CTestItem* resource = items.AddItem(L"Crane");
+    EXPECT_FALSE(a->ApplyRelation(CActuals::KindResource, resource));
+    EXPECT_EQ(a->ResourcePool, resource);
+    EXPECT_EQ(a->ResPoolID, resource->Id);
+    EXPECT_EQ(a->OwnerID, resource->Id);
+    EXPECT_EQ(a->ActualOwnerKind, CActuals::KindResource);
+    EXPECT_EQ(a->Res, r);  // untouched
+    EXPECT_EQ(a->ResID, r->Id);
+    EXPECT_EQ(a->TaskID, -1);
+
+    EXPECT_TRUE(a->IsRelatedTo(CActuals::KindAssignment, r));
+    EXPECT_TRUE(a->IsRelatedTo(CActuals::KindResource, resource));
+    EXPECT_TRUE(a->IsRelatedTo(DataType::Project, project));
+    EXPECT_TRUE(a->IsRelatedTo(CActuals::KindTask, a));  // the record itself
+    EXPECT_FALSE(a->IsRelatedTo(CActuals::KindTask, resource));
+    EXPECT_FALSE(a->IsRelatedTo(DataType::Place, resource));
+}
+
+TEST_F(ActualsTest, FieldTexts) {
+    CRes* r = NewRes();
+    CActuals* a = NewActual();
+    std::wstring label = Format(L"%d", r->Id);
+    EXPECT_TRUE(a->SetText(10, label));
+    EXPECT_EQ(a->Res, r);
+    EXPECT_EQ(a->ActualOwnerKind, CActuals::KindAssignment);
+    EXPECT_EQ(a->FieldText(10), label);
+    // A text that names nothing clears the link and keeps the id.
+    a->SetText(10, L"nobody");
+    EXPECT_EQ(a->Res, nullptr);
+    EXPECT_EQ(a->ResID, r->Id);
+    EXPECT_EQ(a->FieldText(10), label);
+
+    a->SetText(13, L"15.03.23");
+    a->SetText(14, L"20.04.23");
+    EXPECT_EQ(a->ActStartDate, At(2023, 3, 15));
+    EXPECT_EQ(a->FieldText(13), L"15.03.23");
+    EXPECT_EQ(a->GetDateValue(14), a->ActFinishDate);
+    a->SetText(18, L"12.5");
+    EXPECT_EQ(a->GetFieldValue(18), 12.5);
+    a->SetText(15, L"poured slab");
+    EXPECT_EQ(a->FieldText(15), L"poured slab");
+
+    // The field number is taken only in the exchange mode.
+    a->SetText(19, L"37");
+    EXPECT_EQ(a->Field, 0);
+    {
+        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        a->SetText(19, L"37");
+        EXPECT_EQ(a->FieldText(19), L"37");
+    }
+    EXPECT_EQ(a->Field, 37);
+}
+
+TEST_F(ActualsTest, Catalogue) {
+    CFieldDef def;
+    actuals().GetFieldDef(18, &def);
+    EXPECT_EQ(def.CodeName, L"Value");
+    EXPECT_EQ(def.CaptionId, 837);
+    EXPECT_EQ(def.Group, 4);
+    EXPECT_TRUE(def.Flags & FieldBit::Shown);
+    for (int hidden : {5, 8, 12, 16, 20, 21}) {
+        actuals().GetFieldDef(hidden, &def);
+        EXPECT_FALSE(def.Flags & FieldBit::Shown) << hidden;
+    }
+    actuals().GetFieldDef(22, &def);
+    EXPECT_EQ(def.CodeName, L"WeekTaskID");
+    EXPECT_EQ(def.TextLength, 32);
+
+    std::vector<DefaultColumn> cols;
+    actuals().GetDefaultColumns(cols);
+    ASSERT_EQ(cols.size(), 7u);
+    EXPECT_EQ(cols[2].field, 9);
+    EXPECT_EQ(cols[6].field, 18);
+    actuals().GetDefaultColumns(cols, true);
+    EXPECT_EQ(cols.size(), 1u);
+
+    std::wstring sql;
+    actuals().GetCreateTableSql(sql);
+    EXPECT_EQ(sql,
+              L"CREATE TABLE [Actuals] (ID INTEGER NOT NULL, PROJ_ID INTEGER NOT NULL REFERENCES PROJ(PROJ_ID), "
+              L"PRIMARY KEY (PROJ_ID, ID))");
+    EXPECT_EQ(actuals().GetTableName(), L"PeriodValues");
+}
+
+TEST_F(ActualsTest, StoredRecordAcrossRevisions) {
+    CRes* r = NewRes();
+    CActuals src;
+    src.TaskID = 7;
+    src.ResID = r->Id;
+    src.UserID = 3;
+    src.ActStartDate = At(2023, 3, 15);
+    src.ActFinishDate = At(2023, 3, 19, 23, 59, 59);
+    src.ActMemo = L"week 11";
+    src.ResPoolID = 12;
+    src.Avail = CNumber(2.0);
+    src.Value = CNumber(40.0);
+    src.Field = 37;
+    src.ActualOwnerKind = CActuals::KindAssignment;
+
+    // The record's own bytes in the main stream: three ids, the start, the
+    // seven empty numbers except at 210 and 211, and the memo.
+    const size_t memo = 4 + 2 * src.ActMemo.size();
+    for (int32_t revision : {157, 209, 210, 211, 212, 406}) {
+        CBaseHier plain;
+        const size_t base = SaveImage(revision, [&](CVexoArchive& ar) { plain.Serialize(ar); }).main.size();
+        const Image img = SaveImage(revision, [&](CVexoArchive& ar) { src.Serialize(ar); });
+        const size_t numbers = revision == 210 || revision == 211 ? 0 : 56;
+        EXPECT_EQ(img.main.size() - base, 20 + numbers + memo) << revision;
+
+        CActuals dst;
+        dst.pArray = &actuals();
+        LoadImage(img, [&](CVexoArchive& ar) { dst.Serialize(ar); });
+        dst.pArray = nullptr;
+        EXPECT_EQ(dst.ActStartDate, src.ActStartDate);
+        EXPECT_EQ(dst.ActMemo, src.ActMemo);
+        if (revision <= 157) {
+            EXPECT_EQ(dst.ActFinishDate, src.ActStartDate + 86400);
+            EXPECT_EQ(dst.ResPoolID, -1);
+        } else {
+            EXPECT_EQ(dst.ActFinishDate, src.ActFinishDate) << revision;
+            EXPECT_EQ(dst.ResPoolID, 12);
+            EXPECT_EQ(dst.Avail.Value, 2.0);
+        }
+        if (revision > 203) {
+            EXPECT_EQ(dst.Value.Value, 40.0);
+            EXPECT_EQ(dst.Field, 37);
+            EXPECT_EQ(dst.ActualOwnerKind, CActuals::KindAssignment);
+            // The assignment is found and lists the field; the task is not.
+            // The last id present decides the owner id: here the resource's.
+            EXPECT_EQ(dst.Res, r);
+            EXPECT_EQ(dst.OwnerID, 12);
+            EXPECT_TRUE(r->IsInIdList(37));
+        } else {
+            EXPECT_EQ(dst.Value.Value, 0);
+            EXPECT_EQ(dst.ActualOwnerKind, 0);
+        }
+        EXPECT_EQ(dst.Task, nullptr);
+        r->ActualFields.clear();
+    }
+}
+
+TEST_F(ActualsTest, FindsRecords) {
+    CRes* r = NewRes();
+    CTestItem* resource = items.AddItem();
+    CActuals* byRes = NewActual();
+    byRes->ApplyRelation(CActuals::KindAssignment, r);
+    byRes->ActStartDate = 1000;
+    byRes->ActFinishDate = 2000;
+    byRes->Field = 37;
+    CActuals* byPool = NewActual();
+    byPool->ApplyRelation(CActuals::KindResource, resource);
+    byPool->ActStartDate = 1000;
+    byPool->ActFinishDate = 2000;
+    byPool->Field = 162;
+
+    EXPECT_EQ(actuals().FindAssignmentActual(r, 1000, 2000, 37), byRes);
+    EXPECT_EQ(actuals().FindAssignmentActual(r, 1000, 0, 37), byRes);
+    EXPECT_EQ(actuals().FindAssignmentActual(r, 1000, 2001, 37), nullptr);
+    EXPECT_EQ(actuals().FindAssignmentActual(r, 1000, 2000, 38), nullptr);
+    EXPECT_EQ(actuals().FindResourceActual(resource, 1005, 1995, 162), byPool);
+    EXPECT_EQ(actuals().FindResourceActual(resource, 1006, 2000, 162), nullptr);
+    EXPECT_EQ(actuals().FindResourceActual(resource, 1000, 2006, 162), nullptr);
+    EXPECT_EQ(actuals().FindTaskActual(resource, 1000, 2000, 162), nullptr);
+}
+
+TEST_F(ActualsTest, BuilderSplitsASpanByMonths) {
+    // The standard calendar: Monday to Friday, 08:00 to 16:00.
+    CTestItem* owner = items.AddItem();
+    const TimeValue start = At(2023, 3, 15, 8), finish = At(2023, 4, 20, 16);
+    const int64_t days = 27;  // 13 working days in March, 14 in April
+    EXPECT_EQ(owner->GetCalendar()->GetWorkTime(start, finish), days * 28800);
+
+    EXPECT_EQ(actuals().BuildPeriodActuals(owner, CActuals::KindTask, 51, 4, start, finish, 270, days * 28800), 2);
+    ASSERT_EQ(actuals().GetSize(), 2);
+    auto* march = static_cast<CActuals*>(actuals().GetAt(0));
+    auto* april = static_cast<CActuals*>(actuals().GetAt(1));
+    EXPECT_EQ(march->ActStartDate, start);
+    EXPECT_EQ(march->ActFinishDate, At(2023, 3, 31, 23, 59, 59));
+    EXPECT_EQ(april->ActStartDate, At(2023, 4, 1));
+    EXPECT_EQ(april->ActFinishDate, finish);
+    EXPECT_DOUBLE_EQ(march->Value.Value, 130.0);
+    EXPECT_DOUBLE_EQ(april->Value.Value, 140.0);
+    EXPECT_EQ(march->Task, owner);
+    EXPECT_EQ(march->TaskID, owner->Id);
+    EXPECT_EQ(march->ActualOwnerKind, CActuals::KindTask);
+    EXPECT_EQ(march->Field, 51);
+    EXPECT_NE(march->Id, april->Id);
+
+    // Whole years keep the calendar year.
+    actuals().RemoveAll();
+    EXPECT_EQ(actuals().BuildPeriodActuals(owner, CActuals::KindTask, 51, 2, start, finish, 270, days * 28800), 1);
+    auto* year = static_cast<CActuals*>(actuals().GetAt(0));
+    EXPECT_EQ(year->ActStartDate, At(2023, 1, 1));
+    EXPECT_EQ(year->ActFinishDate, At(2023, 12, 31, 23, 59, 59));
+    EXPECT_DOUBLE_EQ(year->Value.Value, 270.0);
+
+    // Assignment actuals keep the period's bounds.
+    actuals().RemoveAll();
+    actuals().BuildPeriodActuals(owner, CActuals::KindAssignment, 37, 4, start, finish, 270, days * 28800);
+    EXPECT_EQ(static_cast<CActuals*>(actuals().GetAt(0))->ActStartDate, At(2023, 3, 1));
+    EXPECT_EQ(static_cast<CActuals*>(actuals().GetAt(1))->ActFinishDate, At(2023, 4, 30, 23, 59, 59));
+
+    // No periods, no divisor: nothing.
+    actuals().RemoveAll();
+    EXPECT_EQ(actuals().BuildPeriodActuals(owner, CActuals::KindTask, 51, 9, start, finish, 270, days * 28800), 0);
+    EXPECT_EQ(actuals().BuildPeriodActuals(owner, CActuals::KindTask, 51, 4, start, finish, 270, 0), 0);
+    EXPECT_EQ(actuals().GetSize(), 0);
+}
+
+TEST_F(ActualsTest, BuilderWeeksAndDays) {
+    CTestItem* owner = items.AddItem();
+    // Thursday 2023-03-16 to Sunday 2023-03-26: the week of the final Sunday
+    // is included, weekends hold no work.
+    const TimeValue start = At(2023, 3, 16, 8), finish = At(2023, 3, 26, 12);
+    EXPECT_EQ(actuals().BuildPeriodActuals(owner, CActuals::KindTask, 51, 6, start, finish, 8, 8 * 28800), 2);
+    auto* first = static_cast<CActuals*>(actuals().GetAt(0));
+    auto* second = static_cast<CActuals*>(actuals().GetAt(1));
+    EXPECT_EQ(TIME::WeekdayMondayFirst(At(2023, 3, 20)), 0);
+    EXPECT_EQ(first->ActFinishDate, At(2023, 3, 19, 23, 59, 59));
+    EXPECT_EQ(second->ActStartDate, At(2023, 3, 20));
+    EXPECT_DOUBLE_EQ(first->Value.Value, 2.0);
+    EXPECT_DOUBLE_EQ(second->Value.Value, 5.0);
+
+    actuals().RemoveAll();
+    EXPECT_EQ(actuals().BuildPeriodActuals(owner, CActuals::KindTask, 51, 7, start, finish, 8, 8 * 28800), 7);
+}
+
+TEST_F(ActualsTest, AssignmentBuilderNeedsATask) {
+    CRes* r = NewRes();
+    r->Plan.Start = At(2023, 3, 15, 8);
+    r->Plan.Finish = At(2023, 4, 20, 16);
+    r->Plan.Dur = 27 * 28800;
+    actuals().BuildAssignmentActuals(r, 37, 4);
+    EXPECT_EQ(actuals().GetSize(), 0);
+}
+
+namespace {
+
+// An assignment that records the field values set on it.
+class CRecordingRes : public CRes {
+public:
+    bool SetFieldValue(int field, double value) override {
+        set.push_back({field, value});
+        return true;
+    }
+    std::vector<std::pair<int, double>> set;
+};
+
+}  // namespace
+
+TEST_F(ActualsTest, RemovingATasksActualsResetsTheirOwners) {
+    auto* r = new CRecordingRes;
+    r->pArray = &project->Assignments;
+    project->Assignments.Add(r);
+    auto add = [&](int taskId, double value, TimeValue start) {
+        CActuals* a = NewActual();
+        a->ApplyRelation(CActuals::KindAssignment, r);
+        a->TaskID = taskId;
+        a->Field = 37;
+        a->Value = CNumber(value);
+        a->ActStartDate = start;
+        a->ActFinishDate = start + 86399;
+        r->CActualsList.push_back(a);
+        return a;
+    };
+    add(9, 4, 0);
+    CActuals* kept = add(4, 6, 86400);
+    add(9, 5, 2 * 86400);
+    AddUniqueUInt(r->ActualFields, 37);
+
+    actuals().RemoveByOwner(9);
+    ASSERT_EQ(actuals().GetSize(), 1);
+    EXPECT_EQ(actuals().GetAt(0), kept);
+    ASSERT_EQ(r->CActualsList.size(), 1u);
+    EXPECT_EQ(r->CActualsList[0], kept);
+    // The field is set once to the sum of what is left.
+    ASSERT_EQ(r->set.size(), 1u);
+    EXPECT_EQ(r->set[0], (std::pair<int, double>{37, 6.0}));
+    EXPECT_EQ(actuals().FindAssignmentActual(r, 86400, 0, 37), kept);
+
+    actuals().RemoveByOwner(123);
+    EXPECT_EQ(actuals().GetSize(), 1);
+}
+
+TEST_F(ActualsTest, AssignmentSumsItsOwnActuals) {
+    CRes* r = NewRes();
+    CActuals* a = NewActual();
+    a->ApplyRelation(CActuals::KindAssignment, r);
+    a->Field = 37;
+    a->Value = CNumber(8);
+    a->ActStartDate = At(2023, 3, 13);
+    a->ActFinishDate = At(2023, 3, 15);
+    r->CActualsList.push_back(a);
+
+    double v = -1;
+    int state = 0;
+    bool flag = true;
+    EXPECT_DOUBLE_EQ(r->SumActuals(37, v, At(2023, 3, 13), At(2023, 3, 14), state, flag), 4.0);
+    EXPECT_EQ(state, 2);
+    EXPECT_FALSE(flag);
+    state = 0;
+    EXPECT_EQ(r->SumActuals(37, v, At(2023, 3, 20), At(2023, 3, 21), state, flag), 0.0);
+    EXPECT_EQ(state, 1);  // the field has actuals, none in the span
+    state = 0;
+    EXPECT_EQ(r->SumActuals(37, v, 0, 0, state, flag), 8.0);
+    state = 0;
+    EXPECT_EQ(r->SumActuals(24, v, 0, 0, state, flag), 0.0);
+    EXPECT_EQ(state, 0);
+}
+
+TEST_F(ActualsTest, RecordDefaultsOfTheModel) {
+    CActuals a;
+    CFill fill;
+    fill.SetColor(0xFF112233u);
+    a.SetStyleOf(9, fill);
+    EXPECT_NE(a.Fill.Color2, 0xFF112233u);
+    a.SetStyleOf(8, fill);
+    EXPECT_EQ(a.Fill.Color2, 0xFF112233u);
+    CFill out;
+    a.GetStyleOf(7, out);
+    EXPECT_NE(out.Color2, 0xFF112233u);
+    a.GetStyleOf(8, out);
+    EXPECT_EQ(out.Color2, 0xFF112233u);
+
+    a.ActStartDate = 100;
+    a.ActFinishDate = 200;
+    EXPECT_EQ(a.GetStartOrFinish(0), 100);
+    EXPECT_EQ(a.GetStartOrFinish(1), 200);
+    EXPECT_EQ(a.GetStartOrFinish(2), 0);
+    TimeValue point = 0;
+    EXPECT_EQ(a.GetProgressPoint(point, 555), 555);
+    EXPECT_EQ(a.GetTargetPoint(point, 777), 777);
+    EXPECT_TRUE(a.IsInUse());
+    std::wstring text = L"x";
+    a.GetMapText(text);
+    EXPECT_EQ(text, L"");
+    text = L"  label ";
+    a.GetLabel(text, 3);
+    EXPECT_EQ(text, L"label");
+}
+
+}  // namespace lumora::test
