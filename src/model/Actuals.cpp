@@ -449,36 +449,39 @@ bool CActualsArray::GetValueText(int field, int index, std::wstring& text, bool 
     return true;
 }
 
-CActuals* CActualsArray::FindTaskActual(const CBaseData* task, TimeValue start, TimeValue finish, int field) const {
-    for (CBaseData* d : *this) {
+namespace {
+
+template <class Pred>
+CActuals* FindFirstActual(const CActualsArray& list, Pred pred) {
+    for (CBaseData* d : list) {
         auto* a = static_cast<CActuals*>(d);
-        if (a->Task == task && !a->Res && a->ActStartDate == start && (finish == 0 || a->ActFinishDate == finish) &&
-            a->Field == field)
-            return a;
+        if (pred(*a)) return a;
     }
     return nullptr;
 }
 
+}  // namespace
+
+CActuals* CActualsArray::FindTaskActual(const CBaseData* task, TimeValue start, TimeValue finish, int field) const {
+    return FindFirstActual(*this, [&](const CActuals& a) {
+        return a.Task == task && !a.Res && a.ActStartDate == start && (finish == 0 || a.ActFinishDate == finish) &&
+               a.Field == field;
+    });
+}
+
 CActuals* CActualsArray::FindAssignmentActual(const CRes* res, TimeValue start, TimeValue finish, int field) const {
-    for (CBaseData* d : *this) {
-        auto* a = static_cast<CActuals*>(d);
-        if (a->Res == res && a->ActStartDate == start && (finish == 0 || a->ActFinishDate == finish) &&
-            a->Field == field)
-            return a;
-    }
-    return nullptr;
+    return FindFirstActual(*this, [&](const CActuals& a) {
+        return a.Res == res && a.ActStartDate == start && (finish == 0 || a.ActFinishDate == finish) && a.Field == field;
+    });
 }
 
 CActuals* CActualsArray::FindResourceActual(const CBaseData* resource, TimeValue start, TimeValue finish,
                                             int field) const {
     auto near = [](TimeValue a, TimeValue b) { return (a > b ? a - b : b - a) <= 5; };
-    for (CBaseData* d : *this) {
-        auto* a = static_cast<CActuals*>(d);
-        if (a->ResourcePool == resource && near(a->ActStartDate, start) && (finish == 0 || near(a->ActFinishDate, finish)) &&
-            a->Field == field)
-            return a;
-    }
-    return nullptr;
+    return FindFirstActual(*this, [&](const CActuals& a) {
+        return a.ResourcePool == resource && near(a.ActStartDate, start) &&
+               (finish == 0 || near(a.ActFinishDate, finish)) && a.Field == field;
+    });
 }
 
 void CActualsArray::RemoveByOwner(int taskId) {
