@@ -39,6 +39,14 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
         }
         case DataType::TaskPool: return m_taskPools.get();
         case DataType::Place: return m_places.get();
+        case DataType::Effort: {
+            CProject* p = GetProject(projectIndex);
+            return p ? &p->Efforts : nullptr;
+        }
+        case DataType::WeekTask: {
+            CProject* p = GetProject(projectIndex);
+            return p ? &p->WeekTasks : nullptr;
+        }
         case DataType::PeriodValue: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Actuals : nullptr;
@@ -62,6 +70,8 @@ void CVexoDocBase::AddProject(CProject* project) {
     m_projects->Add(project);
     project->Assignments.Document = this;
     project->Actuals.Document = this;
+    project->Efforts.Document = this;
+    project->WeekTasks.Document = this;
     if (MasterProject) project->IsSubProject = true;
 }
 

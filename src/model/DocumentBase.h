@@ -88,6 +88,9 @@ public:
     bool ProgressHours = true;
     bool ProgressCosts = true;
     bool ProgressIncomes = true;
+    // The document whose first project the graph view compares with; null
+    // when there is none.
+    CVexoDocBase* CompareDocument = nullptr;
     // The currency text written after roll-up totals of money fields.
     std::wstring CurrencyText;
 

@@ -9,6 +9,7 @@ bool ServerIdProtection = true;
 int DecimalsOverride = -1;
 bool StructureChanged = false;
 bool DocumentChangedFlag = false;
+bool CompareDrawing = false;
 bool IdExchangeMode = false;
 bool StampSuspended = false;
 bool TextImportMode = false;

@@ -43,6 +43,10 @@ extern bool TextImportMode;
 // created; the document rebuilds the tables and clears it.
 extern std::atomic<bool> LookupIndexesStale;
 
+// On for one drawing call of the graph view while it paints the values of
+// the comparison document.
+extern bool CompareDrawing;
+
 // Formatting switches that make value texts machine-readable or plain.
 // Exchanges, the formula evaluator and the table sort set them around their
 // work and give back the earlier value on every exit.

@@ -9,6 +9,8 @@ CProject::CProject() {
     Assignments.Project = this;
     Actuals.Project = this;
     Places.Project = this;
+    Efforts.Project = this;
+    WeekTasks.Project = this;
 }
 
 CProject::~CProject() = default;

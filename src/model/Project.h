@@ -6,8 +6,10 @@
 
 #include "model/Actuals.h"
 #include "model/BaseHier.h"
+#include "model/Effort.h"
 #include "model/ResArray.h"
 #include "model/PlaceArray.h"
+#include "model/WeekTask.h"
 
 namespace lumora {
 
@@ -40,6 +42,8 @@ public:
     // The project's own place list; a project read in from another file
     // holds a copy of the document's places in it.
     CPlaceArray Places;
+    CEffortArray Efforts;
+    CWeekTaskArray WeekTasks;
 };
 
 class CProjectArray : public CHierArray {

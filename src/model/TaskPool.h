@@ -67,7 +67,7 @@ public:
     void SetPlacePool() { IsPlace = 1; }
     int GetViewCounter() const { return ViewCounter; }
     void SetViewCounter(int value) { ViewCounter = value < 0 ? 0 : value; }
-    bool IsInUse() const { return InUse != 0; }
+    bool IsInUse() override { return InUse != 0; }
 
     // --- Totals ---
     // The reset state of a rebuild: every value summed over the member tasks

@@ -7,6 +7,7 @@
 
 #include "model/BaseData.h"
 #include "model/Styles.h"
+#include "model/WorkWeek.h"
 
 namespace lumora {
 
@@ -43,6 +44,8 @@ public:
         const auto& row = HiddenFields[static_cast<size_t>(type)];
         return static_cast<size_t>(field) < row.size() && row[static_cast<size_t>(field)] != 0;
     }
+    // The day-period presets of "DayPeriods.txt": a name and a work week each.
+    std::vector<WorkWeekData> DayPeriodPresets;
 };
 
 // The options object of the running program.

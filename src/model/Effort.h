@@ -1,0 +1,161 @@
+// Efforts: the work items of a quantity and cost estimate attached to a
+// task, laid out in time as splits (pieces of work with an offset from the
+// effort's start) through the task's work calendar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/BaseHier.h"
+#include "model/Styles.h"
+#include "model/Values.h"
+
+namespace lumora {
+
+class CEffort;
+class CEffortPool;
+class CPlace;
+class CTask;
+
+// One piece of an effort's work. Held by value in the effort; every copy
+// operation of the effort points the split at the holding effort.
+class CEffortSplit : public CObject {
+    LUMORA_DECLARE_DYNCREATE(CEffortSplit)
+public:
+    CEffortSplit() = default;
+    CEffortSplit(const CEffortSplit& other) : CObject() { *this = other; }
+    // Field by field, the work and the offset capped.
+    CEffortSplit& operator=(const CEffortSplit& other);
+
+    void SetWork(int64_t seconds) { Work = CPeriod(CapDuration(seconds)); }
+    // Kept within 0 .. 0x7fffffff.
+    void SetOffset(int64_t seconds);
+    int64_t GetWork() const { return Work.Seconds; }
+    int64_t GetOffset() const { return Offset.Seconds; }
+    CEffort* GetEffort() const { return Effort; }
+
+    // The split's share of the effort's value of a field within [from, to].
+    double CalcValue(int field, double& value, TimeValue from, TimeValue to);
+
+    TimeValue Start = 0;
+    TimeValue Finish = 0;
+    CPeriod Work;
+    CPeriod Offset;  // work time from the effort's EarlyStart to Start
+    CEffort* Effort = nullptr;  // not owned
+};
+
+class CEffort : public CBaseHier {
+    LUMORA_DECLARE_DYNCREATE(CEffort)
+public:
+    // Numeric fields of the effort catalogue that the calculations read.
+    enum : int { FieldAmount = 11, FieldHours = 13, FieldCost = 17, FieldPlanDur = 26, FieldLead = 30 };
+
+    CEffort() = default;
+    ~CEffort() override;
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    const wchar_t* GetXmlName() override { return L"Effort"; }
+    // The first split's start, else EarlyStart.
+    TimeValue GetStart() override;
+    TimeValue GetFinish() override { return EarlyFinish; }
+    CPeriod GetDuration() override { return PlanDur; }
+    double GetFieldValue(int field, double* out = nullptr) override;
+    CText* GetTextStyle() override { return &Font; }
+    CFill* GetFillStyle() override { return &Bar; }
+    CLine* GetLineStyle() override { return &Line; }
+
+    // The effort field whose values a task's per-period field sums: Cost
+    // for task fields 368 and 370 to 381, Hours for 399, else -1.
+    static int MapTaskField(int taskField);
+
+    // The share of the effort's value of a field that falls into [from, to].
+    double CalcValue(int field, double& value, TimeValue from, TimeValue to);
+    void CalcCapacities();
+    // Workers in parallel: Hours over PlanDur in hours.
+    CNumber GetResPcs() const;
+    void CalcCostFromUnitCost();
+    // Orders the splits by start (stable).
+    void SortSplits();
+
+    // Accessors of the Gantt chart and the server loader.
+    TimeValue GetEarlyStart() const { return EarlyStart; }
+    void SetEarlyStart(TimeValue t) { EarlyStart = t; }
+    TimeValue GetEarlyFinish() const { return EarlyFinish; }
+    void SetPlanDur(int64_t seconds) { PlanDur = CPeriod(CapDuration(seconds)); }
+    int64_t GetLead() const { return Lead.Seconds; }
+    void SetLead(int64_t seconds);
+    CTask* GetTask() const { return Task; }
+    double* GetUnitHourPtr() { return &UnitHour.Value; }
+
+    int GetSplitCount() const { return static_cast<int>(Splits.size()); }
+    // An index outside the splits raises the invalid-argument exception.
+    CEffortSplit& GetSplit(int i);
+    // Appends a copy that points at this effort.
+    CEffortSplit& AddSplit(const CEffortSplit& split);
+    void RemoveAllSplits() { Splits.clear(); }
+
+    // --- Members, in declared order ---
+    CNumber UnitHour;
+    int32_t SumAmounts = 1;
+    std::wstring CompClass;
+    std::wstring CompCode;
+    std::wstring CompName;
+    std::wstring Class;
+    std::wstring EffortCode;
+    std::wstring EffortName;
+    std::wstring EffortSpace;
+    std::wstring EffortSubTarget;
+    std::wstring EffortSpaceGroup;
+    CNumber Amount;
+    std::wstring Unit;
+    CNumber Hours;
+    CNumber WorkUnitHour;
+    CNumber DayCapac;
+    CNumber HourCapac;
+    CCurrency HourCost;
+    CCurrency UnitCost;
+    CCurrency Cost;
+    CPeriod PlanDur;  // the sum of the splits' work
+    CPeriod Lead;     // work time from the task's start to the effort's
+    TimeValue EarlyStart = 0;
+    TimeValue EarlyFinish = 0;
+    TimeValue LateStart = 0;
+    TimeValue LateFinish = 0;
+    CPlace* Place = nullptr;  // not owned; null: the task's place
+    std::wstring EffortMemo;
+    std::vector<CEffortSplit> Splits;
+    CTask* Task = nullptr;  // not owned
+    int32_t TaskId = -1;
+    int32_t SecondId = -1;
+    CEffortPool* EffortPool = nullptr;  // not owned
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    CDrawingSymbol Symbol;
+    int32_t BarType = 3;
+    int32_t PlaceType = 1;
+    bool BarText = true;
+    bool PlaceText = true;
+    std::wstring ID1;
+    std::wstring ID2;
+    std::wstring EffortGroup;
+
+private:
+    CEffort(const CEffort&) = delete;
+};
+
+class CEffortArray : public CHierArray {
+    LUMORA_DECLARE_DYNCREATE(CEffortArray)
+public:
+    static constexpr int kFieldCount = 53;
+
+    CEffortArray();
+    int GetTypeCode() override { return DataType::Effort; }
+    int GetFieldCount() override { return kFieldCount; }
+    CBaseData* NewElement() override;
+    // Gives the effort this collection as its owner and adds it.
+    int AddEffort(CEffort* effort);
+};
+
+}  // namespace lumora

@@ -1,0 +1,148 @@
+// Week tasks: the weekly plan of a task on a place. A week task divides its
+// work into day periods (a named set of working intervals per weekday) and
+// records progress per period as actuals that it owns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/BaseHier.h"
+#include "model/FieldDef.h"
+#include "model/Styles.h"
+#include "model/TextUtil.h"
+#include "model/Values.h"
+#include "model/WorkWeek.h"
+
+namespace lumora {
+
+class CActuals;
+class CPlace;
+class CTask;
+class CWeekTaskPool;
+
+class CWeekTask : public CBaseHier {
+    LUMORA_DECLARE_DYNCREATE(CWeekTask)
+public:
+    static constexpr int kTexts = 30;
+    static constexpr int kDates = 10;
+    static constexpr int kNumbers = 10;
+
+    // Starts on the Monday of the current week and ends with that week, in
+    // the first day-period preset of the options.
+    CWeekTask();
+    ~CWeekTask() override;
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    const wchar_t* GetXmlName() override { return L"WeekTask"; }
+    // The whole span, as the period-derived start and finish give it.
+    TimeValue GetStart() override { return PeriodStart; }
+    TimeValue GetFinish() override { return PeriodFinish; }
+    int GetProgressState() override;
+    CText* GetTextStyle() override { return &Font; }
+    CFill* GetFillStyle() override { return &Bar; }
+    CLine* GetLineStyle() override { return &Line; }
+    // Style kinds 8 (the fill), 17 (bar), 18 (font) and 19 (line; 138 too
+    // when setting).
+    void GetStyleOf(int field, CDrawing& style) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    void GetMapText(std::wstring& text) override { text = MapText; }
+
+    // Copies another week task into this one, keeping the own id.
+    CWeekTask& CopyFrom(const CWeekTask& other);
+
+    // --- Dates ---
+    // The start of the first day period of the time's day; the finish follows
+    // from the planned duration.
+    void SetStart(TimeValue t);
+    // The end of the last day period of the time's day.
+    void SetFinish(TimeValue t);
+    void CalcDuration();
+    void CalcFinish();
+
+    // --- Crew ---
+    int CountResources() const;
+    void GetResourceNames(CSortStringArray& names) const;
+    bool HasResource(const std::wstring& name) const;
+    bool RemoveResource(const std::wstring& name);
+    void CalcPlanHours();
+    void CalcActHours();
+
+    // --- Members, in declared order ---
+    std::wstring Code;
+    std::wstring Name;
+    std::wstring TaskMemo;
+    std::wstring Unit;
+    uint8_t Type = 0;
+    CTask* Task = nullptr;  // not owned
+    int32_t TaskId = 0;
+    CPlace* Place = nullptr;  // not owned; a cache
+    int32_t PlaceId = 0;      // -1: the task's place
+    CNumber PlanAmount;
+    CNumber ActAmount;
+    CPeriod PlanDuration;
+    CPeriod ActDuration;
+    CNumber PlanHours;
+    CNumber ActHours;
+    CCurrency PlanCost;
+    CCurrency ActCost;
+    TimeValue EarlyStart = 0;
+    TimeValue EarlyFinish = 0;
+    TimeValue ActStart = 0;
+    TimeValue ActMoment = 0;
+    TimeValue ActFinish = 0;
+    int64_t Reserved1[2] = {0, 0};
+    CNumber StartPos;
+    CNumber EndPos;
+    WorkWeekData DayPeriodSet;
+    CText Font{11.0f, L"Arial"};
+    CBar Bar;
+    CLine Line;
+    std::wstring Text[kTexts];  // Text[0] is Text1
+    TimeValue Start[kDates] = {};
+    TimeValue Finish[kDates] = {};
+    CNumber Number[kNumbers];
+    CBits Bools;  // bit n-1 is Bool n
+    bool Finished = false;
+    // 0 no period judged, 1 some periods off plan, 2 all judged periods to
+    // plan.
+    int32_t OnSchedule = 0;
+    uint8_t Reserved2[32] = {};
+    std::vector<CActuals*> CActualsList;  // not owned
+    CNumber TT;  // share of judged periods that went to plan, 0..1
+    int32_t OnScheduleYes = 0;
+    int32_t OnScheduleNo = 0;
+    uint8_t PlannedByPeriods = 0;
+    uint8_t ActualByPeriods = 0;
+    TimeValue PeriodStart = 0;
+    TimeValue PeriodFinish = 0;
+    CNumber ForecastAmount;
+    CNumber ForecastRemAmount;
+    CNumber RemPlanAmount;
+    CPeriod RemPlanDuration;
+    std::wstring Res;  // crew: resource names separated by ";"
+    // 0 not shown, 1 upward line, 2 downward line, 3 area.
+    int32_t PlaceType = 0;
+    bool BarText = true;
+    uint8_t PlaceText = 0;
+    std::wstring MapData;
+    std::wstring MapText;
+    CWeekTaskPool* WeekTaskPool = nullptr;  // not owned
+
+private:
+    // Working time under the record's calendar, plain seconds without one.
+    int64_t WorkTime(TimeValue from, TimeValue to);
+};
+
+class CWeekTaskArray : public CHierArray {
+    LUMORA_DECLARE_DYNCREATE(CWeekTaskArray)
+public:
+    static constexpr int kFieldCount = 146;
+
+    CWeekTaskArray();
+    int GetTypeCode() override { return DataType::WeekTask; }
+    int GetFieldCount() override { return kFieldCount; }
+    CBaseData* NewElement() override;
+};
+
+}  // namespace lumora
