@@ -64,8 +64,9 @@ int CPlace::PlaceTextField(int k) {
 CPlace::CPlace() {
     Plan.Dur = 288000;
     Bar.SetColor(0xFFFFFFFFu);
+    // The pole-space catalogue is built with the first pole spaces: most
+    // places never have any, and loading builds many places.
     PoleSpace.TypeName = L"PoleSpace";
-    PoleSpace.InitFieldDefs();
     ObjectsCreated = true;
 }
 

@@ -490,9 +490,10 @@ void CPlaceArray::Sort() {
         first->Level = 0;
         FirstRoot = first;
         // The latest record of each depth, for the records that go back up.
-        CPlace* latest[CPlace::kLevels + 1] = {};
-        int depthOf = TextDepth(first);
-        latest[depthOf] = first;
+        constexpr size_t kNone = SIZE_MAX;
+        size_t latest[CPlace::kLevels + 1];
+        std::fill(std::begin(latest), std::end(latest), kNone);
+        latest[TextDepth(first)] = 0;
         for (size_t k = 1; k < keys.size(); ++k) {
             CPlace* r = keys[k];
             CPlace* p = keys[k - 1];
@@ -504,18 +505,34 @@ void CPlaceArray::Sort() {
                 r->Parent = p;
                 r->Level = p->Level + 1;
                 OutlineChanged = true;
+            } else if (CPlace* anchor = dr == dp ? p : (latest[dr] != kNone ? keys[latest[dr]] : nullptr)) {
+                r->Next = anchor->Next;
+                anchor->Next = r;
+                r->Parent = anchor->Parent;
+                r->Level = anchor->Level;
             } else {
-                CPlace* anchor = dr == dp ? p : latest[dr];
-                if (anchor) {
-                    r->Next = anchor->Next;
-                    anchor->Next = r;
-                    r->Parent = anchor->Parent;
-                    r->Level = anchor->Level;
+                // No earlier place of that depth: the last child of the
+                // nearest earlier place of a smaller depth, else the last
+                // root, so that no place drops out of the outline.
+                size_t parent = kNone;
+                for (int e = 0; e < dr; ++e) {
+                    if (latest[e] != kNone && (parent == kNone || latest[e] > parent)) parent = latest[e];
                 }
-                // Without an earlier place of that depth the place stays
-                // outside the outline.
+                if (parent != kNone) {
+                    CPlace* up = keys[parent];
+                    if (CBaseHier* last = up->GetLastChild()) last->Next = r;
+                    else up->FirstChild = r;
+                    r->Parent = up;
+                    r->Level = up->Level + 1;
+                } else {
+                    CBaseHier* root = FirstRoot;
+                    while (CBaseHier* n = root->NextSibling()) root = n;
+                    root->Next = r;
+                    r->Level = 0;
+                }
+                OutlineChanged = true;
             }
-            latest[dr] = r;
+            latest[dr] = k;
         }
         RenumberOutline();
     } catch (...) {

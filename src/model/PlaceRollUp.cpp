@@ -43,6 +43,7 @@ double DurationPct(int64_t actual, int64_t planned) {
 
 void CPlace::BuildPoleSpaces() {
     PoleSpace.RemoveAll();
+    if (PoleSpace.FieldFlags.empty() && (!PoleSteps.empty() || StartPos.Value != EndPos.Value)) PoleSpace.InitFieldDefs();
     CVexoDocBase* doc = GetDoc();
     CProject* project = doc ? doc->GetProject(-1) : nullptr;
     PoleSpace.Project = project ? project : (pArray ? pArray->Project : nullptr);
@@ -181,6 +182,11 @@ void CPlace::AddChildValues(CPlace* child) {
     Tgt.Amount += child->Tgt.Amount;
     BASECALC* own[] = {&Plan, &Act, &Rem, &Tgt};
     const BASECALC* theirs[] = {&child->Plan, &child->Act, &child->Rem, &child->Tgt};
+    // The planned and actual dates of a place with sub-places are those that
+    // RollUpDates gives it (an actual finish only when every sub-place has
+    // one, a planned finish that follows the actual finish); adding the
+    // blocks must not widen them again.
+    const TimeValue dates[4] = {Plan.Start, Plan.Finish, Act.Start, Act.Finish};
     for (int k = 0; k < 4; ++k) {
         BASECALC& b = *own[k];
         b.AddValues(*theirs[k]);
@@ -190,6 +196,10 @@ void CPlace::AddChildValues(CPlace* child) {
         b.IncomeTask += b.IncomeRes;
         b.IncomeRes = 0;
     }
+    Plan.Start = dates[0];
+    Plan.Finish = dates[1];
+    Act.Start = dates[2];
+    Act.Finish = dates[3];
     for (int k = 0; k < kNumbers; ++k) Number[k].Value += ValueOrZero(child->Number[k].Value);
     CommCost.Value += ValueOrZero(child->CommCost.Value);
     const TimeValue start = child->GetStart();
@@ -267,12 +277,11 @@ bool CPlace::RollUpOwnDates() {
             if (allActFinish) newActFinish = latestActFinish;
         }
     }
-    bool parentToo = false;
+    // What the parent reads of this place; it follows only when that changed.
+    const TimeValue before[6] = {Plan.Start, Plan.Finish, Act.Start, Act.Finish, ActMoment, Plan.Dur};
+    const int64_t actBefore = Act.Dur;
     if (earliest != kNone && earliest != Plan.Start) Plan.Start = earliest;
-    if (latest != 0 && latest != Plan.Finish) {
-        Plan.Finish = Act.Finish != 0 ? Act.Finish : latest;
-        parentToo = true;
-    }
+    if (latest != 0 && latest != Plan.Finish) Plan.Finish = Act.Finish != 0 ? Act.Finish : latest;
     CCalendar* cal = GetCalendar();
     // A duration needs both ends; from "no date" it would count from 1970.
     Plan.Dur = Plan.Start != 0 && Plan.Finish != 0 ? Clamp(WorkTime(cal, Plan.Start, Plan.Finish)) : 0;
@@ -280,22 +289,18 @@ bool CPlace::RollUpOwnDates() {
         if (newActStart == 0) SetActStart(0);
         else Act.Start = newActStart;
     }
-    if (newActFinish == 0 || newActFinish != Act.Finish) {
-        Act.Finish = newActFinish;
-        parentToo = true;
-    }
-    if (newMoment == 0 || newMoment != ActMoment) {
-        ActMoment = newMoment;
-        parentToo = true;
-    }
+    Act.Finish = newActFinish;
+    ActMoment = newMoment;
     ActDurPct.Value = DurationPct(sumAct, sumPlan);
     Act.Dur = Clamp(static_cast<int64_t>(static_cast<double>(Plan.Dur) * ActDurPct.Value / 100.0));
     UpdateBackwardStart();
-    return parentToo;
+    const TimeValue after[6] = {Plan.Start, Plan.Finish, Act.Start, Act.Finish, ActMoment, Plan.Dur};
+    return !std::equal(std::begin(before), std::end(before), std::begin(after)) || Act.Dur != actBefore;
 }
 
 void CPlace::RollUpDates(bool) {
-    // A change of the dates moves on to the parent, up to the top.
+    // A change of what the parent reads moves on to the parent, up to the
+    // top; an unchanged place leaves its ancestors as they are.
     const size_t cap = pArray ? static_cast<size_t>(pArray->GetSize()) + 1 : 1u << 20;
     size_t steps = 0;
     for (CPlace* p = this; p && steps <= cap; ++steps) {
