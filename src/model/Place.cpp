@@ -114,21 +114,6 @@ TimeValue CPlace::GetStart() { return TaskStart >= 1 ? TaskStart : Plan.Start; }
 
 TimeValue CPlace::GetFinish() { return TaskFinish >= 1 ? TaskFinish : Plan.Finish; }
 
-int CPlace::DrawFieldSample(void*, int field, const int* rect) {
-    // The drawing is done by the views from the styles; the model answers
-    // the width the cell takes for the style fields.
-    switch (field) {
-        case FillField:
-        case BarField:
-        case LineField:
-            return 1;
-        case FontField:
-            return rect ? std::max(0, rect[2]) : 0;
-        default:
-            return 0;
-    }
-}
-
 CPeriod CPlace::GetDuration() { return CPeriod(CapDuration(Plan.Dur < 0 ? 0 : Plan.Dur)); }
 
 TimeValue CPlace::GetStartOrFinish(int which) {

@@ -69,8 +69,6 @@ public:
     int GetTypeCode(std::wstring* name = nullptr) override;
     TimeValue GetStart() override;
     TimeValue GetFinish() override;
-    // Draws a field into a table cell; the drawing itself is the views'.
-    int DrawFieldSample(void* context, int field, const int* rect) override;
     CPeriod GetDuration() override;
     CText* GetTextStyle() override { return &Font; }
     CFill* GetFillStyle() override { return &Bar; }

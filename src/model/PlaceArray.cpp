@@ -845,7 +845,8 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
 
     // 1. A document of one project reads its places afresh; otherwise the
     // places read are merged into those present.
-    if (doc && doc->Projects().GetSize() < 2 && !doc->MergeLoad && !doc->CopyUnderWay) RemoveAllItems(false);
+    if (Document && Document->Projects().GetSize() < 2 && !Document->MergeLoad && !Document->CopyUnderWay)
+        RemoveAllItems(false);
     m_loadedIds.clear();
     const int present = GetSize();
 

@@ -148,12 +148,6 @@ bool CPoleSpace::SetFieldText(int field, std::wstring& text) {
     return true;
 }
 
-int CPoleSpace::DrawFieldSample(void*, int field, const int* rect) {
-    // The views draw the line from (x + 4, y + h/2) to (x + w - 8, y + h/2).
-    if (field != LineField || !rect) return 0;
-    return rect[2];
-}
-
 bool CPoleSpace::IsVisible() {
     if (Hidden != 0) return false;
     return StartPos.Value != 0 && EndPos.Value != 0;

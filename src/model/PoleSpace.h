@@ -47,7 +47,6 @@ public:
     bool SetFieldTextPlain(int field, std::wstring& text) override;
     void SetStyleOf(int field, const CDrawing& style) override;
     bool SetFieldText(int field, std::wstring& text) override;
-    int DrawFieldSample(void* context, int field, const int* rect) override;
     CText* GetTextStyle() override { return &Font; }
     CLine* GetLineStyle() override { return &Line; }
     const wchar_t* GetXmlName() override { return L"PoleSpace"; }

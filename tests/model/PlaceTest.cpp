@@ -435,6 +435,27 @@ TEST_F(PlaceTest, Revision219DropsThePositionRange) {
     EXPECT_EQ(old.RegisterText, L"reg");
 }
 
+TEST_F(PlaceTest, CompactFormKeepsIdentityTextsAndStyles) {
+    CPlace p;
+    FillPlace(p);
+    auto set = CVexoArchiveSet::ForSave(406);
+    set->Main().ForceFlat = true;
+    p.Serialize(set->Main());
+    CVexoArchive in(set->Main().Bytes());
+    in.SetRevision(406);
+    in.ForceFlat = true;
+    CPlace back;
+    back.Serialize(in);
+    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_EQ(back.Name, L"Name");
+    EXPECT_EQ(back.Text[29], L"last");
+    EXPECT_EQ(back.Bools, p.Bools);
+    EXPECT_EQ(back.Bar.Color2, 0xFF102030u);
+    EXPECT_EQ(back.MustStart, 0);
+    EXPECT_EQ(back.Number[1].Value, 0.0);
+    EXPECT_EQ(back.Plan.Amount, 0.0);
+}
+
 TEST_F(PlaceTest, ShortRawBlockRaisesEndOfFile) {
     CPlace p;
     Image img = SaveImage(406, [&](CVexoArchive& ar) { p.Serialize(ar); });
