@@ -3,6 +3,7 @@
 // document and project, and carries the field catalogue of its element class.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -42,6 +43,18 @@ public:
     }
     void InsertAt(int i, CBaseData* p);
     void RemoveAt(int i, int count = 1);
+    // Removes, in one pass and keeping the order of the rest, every element
+    // for which `remove` answers true; nothing is deleted. Answers how many
+    // were removed.
+    template <class P>
+    int RemoveWhere(P remove) {
+        auto keep = std::stable_partition(m_items.begin(), m_items.end(), [&](CBaseData* d) { return !remove(d); });
+        const int n = static_cast<int>(m_items.end() - keep);
+        if (n == 0) return 0;
+        m_items.erase(keep, m_items.end());
+        ++m_membershipVersion;
+        return n;
+    }
     // Empties the list without deleting anything.
     void Clear() {
         m_items.clear();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/Actuals.h"
 #include "model/Calendar.h"
+#include "model/DocumentBase.h"
 #include "model/Globals.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
@@ -181,6 +183,318 @@ void CWeekTask::CalcDuration() { PlanDuration = CPeriod(CapDuration(WorkTime(Ear
 void CWeekTask::CalcFinish() {
     if (CCalendar* cal = GetCalendar()) EarlyFinish = cal->AddWorkTime(EarlyStart, PlanDuration.Seconds);
     else EarlyFinish = EarlyStart + PlanDuration.Seconds;
+}
+
+// --- Field values ---
+
+double CWeekTask::GetFieldValue(int f, double* out) {
+    double v = 0;
+    if (f >= 0 && IsInIdList(f)) {
+        v = CalcPeriodValue(f, 0, 0);
+    } else if (f >= 109 && f < 109 + kNumbers) {
+        v = Number[f - 109].Value;
+    } else {
+        switch (f) {
+            case 15: v = PlanAmount.Value; break;
+            case 16: v = ActAmount.Value; break;
+            case 17:
+            case 18: {
+                // The duration in the record's duration unit.
+                CCalendar* cal = GetCalendar();
+                double divisor = CPeriod::FormatDivisor(GetDurationUnit(), cal);
+                if (divisor == 0.0) divisor = CPeriod::FormatDivisor(GetDurationUnit(), nullptr);
+                const int64_t s = f == 17 ? PlanDuration.Seconds : ActDuration.Seconds;
+                v = static_cast<double>(s) / divisor;
+                break;
+            }
+            case 19: v = PlanHours.Value; break;
+            case 20: v = ActHours.Value; break;
+            case 21: v = PlanCost.Value; break;
+            case 22: v = ActCost.Value; break;
+            case 100: v = StartPos.Value; break;
+            case 101: v = EndPos.Value; break;
+            case 102: v = OnSchedule; break;
+            case 119: v = TT.Value; break;
+            case 130: v = OnScheduleYes; break;
+            case 131: v = OnScheduleNo; break;
+            case 134: v = ForecastAmount.Value; break;
+            case 135: v = ForecastRemAmount.Value; break;
+            case 136: v = RemPlanAmount.Value; break;
+            default: break;
+        }
+    }
+    v = V0(v);
+    if (out) *out = v;
+    return v;
+}
+
+TimeValue CWeekTask::GetDateValue(int f, TimeValue* out) {
+    TimeValue t = 0;
+    // A summary's date field with a roll-up setting has no date of its own.
+    CBaseArray* a = GetFieldArray();
+    const bool rolledUp = a && f >= 0 && f < a->GetFieldCount() && HasChildren() &&
+                          (*a->GetFieldBits(f) & FieldBit::Date) && a->GetMasterFieldSetting(f) != 0;
+    if (!rolledUp) {
+        if (f >= 60 && f < 60 + kDates) t = Start[f - 60];
+        else if (f >= 120 && f < 120 + kDates) t = Finish[f - 120];
+        else if (f == 23) t = EarlyStart;
+        else if (f == 24) t = EarlyFinish;
+        else if (f == 25) t = ActStart;
+        else if (f == 26) t = ActFinish;
+        else if (f == 27) t = ActMoment;
+    }
+    if (out) *out = t;
+    return t;
+}
+
+bool CWeekTask::GetRatioTerms(int field, double& yes, double& total, TimeValue start, TimeValue finish) {
+    if (field != 119) return false;
+    OnScheduleYes = 0;
+    OnScheduleNo = 0;
+    yes = 0;
+    total = 0;
+    for (const CActuals* a : CActualsList) {
+        if (!a || a->Field != 102) continue;
+        if (start != 0 && a->ActStartDate != start) continue;
+        if (finish != 0 && std::llabs(a->ActFinishDate - finish) >= 2) continue;
+        total += 1;
+        if (a->Value.Value == 1.0) yes += 1;
+    }
+    return true;
+}
+
+// --- Periods ---
+
+bool CWeekTask::IsOwnPeriod(const CActuals* a) const { return a && a->WeekTask == this && !a->Res; }
+
+CActuals* CWeekTask::FindPeriod(TimeValue from, TimeValue to, int field, bool exactOnly) {
+    for (CActuals* a : CActualsList) {
+        if (!IsOwnPeriod(a) || a->Field != field) continue;
+        if (from != 0 && a->ActStartDate != from) continue;
+        if (to != 0 && a->ActFinishDate != to && a->ActFinishDate != to - 1) continue;
+        return a;
+    }
+    if (exactOnly) return nullptr;
+    CActuals* found = nullptr;
+    int count = 0;
+    for (CActuals* a : CActualsList) {
+        if (!IsOwnPeriod(a) || a->Field != field) continue;
+        if (from != 0 && DayStartOf(a->ActStartDate) != DayStartOf(from)) continue;
+        if (to != 0 && DayStartOf(a->ActFinishDate) != DayStartOf(to)) continue;
+        found = a;
+        ++count;
+    }
+    return count == 1 ? found : nullptr;
+}
+
+double CWeekTask::CalcPeriodValue(int field, double& sum, TimeValue from, TimeValue to, int& state, int& flag) {
+    sum = 0;
+    const CWorkWeek& week = DayPeriodSet.Week;
+    for (const CActuals* a : CActualsList) {
+        if (!a || a->Field != field) continue;
+        if (state == 0) state = 1;
+        TimeValue s = a->ActStartDate;
+        TimeValue f = a->ActFinishDate;
+        if (from != 0 || to != 0) {
+            if (s > to || f < from || std::min(f, to) - std::max(s, from) < 1) continue;
+        }
+        const double v = V0(a->Value.Value);
+        flag = 0;
+        state = 2;
+        const int64_t whole = week.GetWorkTime(s, f);
+        // The part of the actual that lies in the span, by working time.
+        const int64_t inside = week.GetWorkTime(std::max(s, from), std::min(f, to));
+        if (whole < 1 || from < 1 || to < 1 || inside >= whole) sum += v;
+        else sum += v * static_cast<double>(inside) / static_cast<double>(whole);
+    }
+    return sum;
+}
+
+void CWeekTask::RelinkPeriods() {
+    CActualsList.clear();
+    ActualFields.clear();
+    CProject* p = pArray ? pArray->Project : nullptr;
+    if (!p) return;
+    for (CBaseData* d : p->Actuals) {
+        auto* a = static_cast<CActuals*>(d);
+        if (a->WeekTask != this) continue;
+        CActualsList.push_back(a);
+        AddUniqueUInt(ActualFields, static_cast<uint32_t>(a->Field));
+    }
+    std::stable_sort(CActualsList.begin(), CActualsList.end(),
+                     [](const CActuals* x, const CActuals* y) { return x->ActStartDate < y->ActStartDate; });
+}
+
+void CWeekTask::RecalcPeriods() {
+    CProject* project = pArray ? pArray->Project : nullptr;
+    CActualsArray* actuals = project ? &project->Actuals : nullptr;
+
+    // 1. One value per day and field from the short periods; the first one
+    // of a day keeps its value.
+    struct ActDayField {
+        TimeValue day;
+        int32_t field;
+        double value;
+    };
+    std::vector<ActDayField> days;
+    std::vector<CActuals*> taken;
+    for (CActuals* a : CActualsList) {
+        if (!IsOwnPeriod(a) || a->ActFinishDate - a->ActStartDate >= 2 * kSecondsPerDay) continue;
+        const TimeValue d = DayStartOf(a->ActStartDate);
+        const bool known = std::any_of(days.begin(), days.end(),
+                                       [&](const ActDayField& e) { return e.day == d && e.field == a->Field; });
+        if (!known) days.push_back({d, a->Field, V0(a->Value.Value)});
+        taken.push_back(a);
+    }
+    CActualsList.clear();
+    if (actuals && !taken.empty()) {
+        // Only what the project's collection owns is deleted.
+        std::vector<CActuals*> owned;
+        actuals->RemoveWhere([&](CBaseData* d) {
+            const bool hit = std::find(taken.begin(), taken.end(), d) != taken.end();
+            if (hit) owned.push_back(static_cast<CActuals*>(d));
+            return hit;
+        });
+        for (CActuals* a : owned) delete a;
+        DocumentChangedFlag = true;
+        if (CVexoDocBase* doc = GetDoc()) doc->SetModifiedFlag();
+    }
+
+    // 2. One actual per day period of the day's weekday.
+    if (actuals) {
+        for (const ActDayField& e : days) {
+            const CWorkDay& day = DayPeriodSet.Week.GetDay(e.day);
+            for (int k = 0; k < PeriodCount(day); ++k) {
+                if (day.IsUnused(k)) continue;
+                auto* a = static_cast<CActuals*>(actuals->NewElement());
+                const int32_t end = day.End[k];
+                a->ActStartDate = e.day + std::max<int32_t>(day.Start[k], 0);
+                a->ActFinishDate = e.day + (end != kStoredMidnight && end <= 86400 ? end : 86400);
+                a->Field = e.field;
+                a->Value.Value = e.value;
+                a->ActualOwnerKind = CActuals::KindWeekTask;
+                a->OwnerID = Id;
+                a->WeekTask = this;
+                a->pArray = actuals;
+                actuals->Add(a);
+            }
+        }
+    }
+
+    // 3.
+    RelinkPeriods();
+}
+
+void CWeekTask::SetPeriods(const std::wstring& presetName) {
+    for (const WorkWeekData& preset : Options().DayPeriodPresets) {
+        if (!EqualsNoCase(preset.Name, presetName)) continue;
+        DayPeriodSet = preset;
+        RecalcPeriods();
+        return;
+    }
+}
+
+void CWeekTask::CopyPeriodsFrom(const CWeekTask& other) {
+    CProject* project = pArray ? pArray->Project : nullptr;
+    if (!project) return;
+    CActualsArray& actuals = project->Actuals;
+    for (const CActuals* src : other.CActualsList) {
+        if (!src) continue;
+        auto* a = static_cast<CActuals*>(actuals.NewElement());
+        a->Task = src->Task;
+        a->Res = src->Res;
+        a->ResourcePool = src->ResourcePool;
+        a->TaskID = src->TaskID;
+        a->ResID = src->ResID;
+        a->ResPoolID = src->ResPoolID;
+        a->UserID = src->UserID;
+        a->ActStartDate = src->ActStartDate;
+        a->ActFinishDate = src->ActFinishDate;
+        a->ActMemo = src->ActMemo;
+        a->Avail.Value = V0(src->Avail.Value);
+        a->Field = src->Field;
+        a->Value.Value = V0(src->Value.Value);
+        a->ActualOwnerKind = CActuals::KindWeekTask;
+        a->OwnerID = Id;
+        a->WeekTask = this;
+        a->pArray = &actuals;
+        actuals.Add(a);
+    }
+    RelinkPeriods();
+}
+
+// --- Values over a span ---
+
+double CWeekTask::CalcValue(int field, double& value, TimeValue from, TimeValue to, CBaseDataList* collector) {
+    value = 0;
+    const int n = CountResources();
+    const int related = field == 19 ? 17 : field == 20 ? 18 : -1;
+
+    // The graph view's comparison series reads the week task of the same id
+    // in the comparison document.
+    if (CompareDrawing) {
+        CVexoDocBase* doc = GetDoc();
+        if (doc && doc->CompareDocument) {
+            CProject* other = doc->CompareDocument->GetProject(0);
+            auto* twin = other ? dynamic_cast<CWeekTask*>(other->WeekTasks.FindById(Id)) : nullptr;
+            if (!twin || twin == this) return value;
+            ValueGuard<bool> off(CompareDrawing, false);
+            return value = twin->CalcValue(field, value, from, to, collector);
+        }
+    }
+
+    TimeValue s = 0, e = 0;
+    GetStartFinish(s, e);
+    const bool meet = s <= to && e >= from;
+    const int64_t o = meet ? WorkTime(std::max(s, from), std::min(e, to)) : 0;
+    double x = 0;  // the field's value, when it was used
+    double result = 0;
+    bool decided = false;
+
+    if (related >= 0 && IsInIdList(related)) {
+        double p = 0;
+        int state = 0, flag = 0;
+        CalcPeriodValue(related, p, from, to, state, flag);
+        const double r = GetFieldValue(related);
+        if (r != 0 && n > 0) {
+            x = GetFieldValue(field);
+            result = x * p / (n * r);
+            decided = true;
+        } else if (state != 0) {
+            result = p;
+            decided = true;
+        }
+    }
+    if (!decided) {
+        CBaseArray* a = GetFieldArray();
+        auto code = [&](const std::vector<int32_t>& list) {
+            return a && field >= 0 && field < a->GetFieldCount() && static_cast<size_t>(field) < list.size()
+                       ? list[static_cast<size_t>(field)]
+                       : 0;
+        };
+        const int c1 = a ? code(a->FieldInts1) : 0;
+        const int c2 = a ? code(a->FieldInts2) : 0;
+        const double fieldValue = GetFieldValue(field);
+        if (c1 != c2) {
+            x = fieldValue;
+            if (c2 >= 1) {
+                const int64_t t = CapDuration(WorkTime(s, e));
+                if ((o == 0 && t == 0) || o > t) result = x;
+                else result = t == 0 ? 0.0 : x * static_cast<double>(o) / static_cast<double>(t);
+            } else {
+                result = (from <= s && s < to) ? x : 0.0;
+            }
+        } else if ((meet && o != 0) || (PlanDuration.Seconds == 0 && from <= s && s < to)) {
+            x = fieldValue;
+            double share = x;
+            if ((field == 19 || field == 20) && n != 0) share /= n;
+            if (o == 0 && s == e) result = (from < s && s < to) ? share : 0.0;
+            else result = share * PlanDuration.Ratio(o);
+        }
+    }
+    if (collector && x != 0) collector->Append(this);
+    value = V0(result);
+    return value;
 }
 
 // --- Crew ---

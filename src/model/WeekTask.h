@@ -47,6 +47,13 @@ public:
     void GetStyleOf(int field, CDrawing& style) override;
     void SetStyleOf(int field, const CDrawing& style) override;
     void GetMapText(std::wstring& text) override { text = MapText; }
+    // The numeric value of a field: with recorded periods the sum of all of
+    // them, else the member.
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    // Field 119 only: the periods of field 102 judged to plan (numerator)
+    // and judged at all (denominator) with that start and finish.
+    bool GetRatioTerms(int field, double& yes, double& total, TimeValue start, TimeValue finish) override;
 
     // Copies another week task into this one, keeping the own id.
     CWeekTask& CopyFrom(const CWeekTask& other);
@@ -59,6 +66,37 @@ public:
     void SetFinish(TimeValue t);
     void CalcDuration();
     void CalcFinish();
+
+    // --- Periods: the week task's own actuals ---
+    // Whether an actual is a period of this week task.
+    bool IsOwnPeriod(const CActuals* actual) const;
+    // The period of the field with exactly that span (a finish one second
+    // later counts), else with exactOnly false the only one on the same
+    // days; null when there is none.
+    CActuals* FindPeriod(TimeValue from, TimeValue to, int field, bool exactOnly);
+    // The sum of the actuals of the field within [from, to] (all of them when
+    // both are 0), an actual that overlaps the span in part by its share of
+    // working time in the day periods. state goes from 0 to 1 when the field
+    // has actuals and to 2 when one of them counted.
+    double CalcPeriodValue(int field, double& sum, TimeValue from, TimeValue to, int& state, int& flag);
+    double CalcPeriodValue(int field, TimeValue from, TimeValue to) {
+        double sum = 0;
+        int state = 0, flag = 0;
+        return CalcPeriodValue(field, sum, from, to, state, flag);
+    }
+    // Rewrites the short periods as actuals of the current day periods, one
+    // value per day and field.
+    void RecalcPeriods();
+    // Takes the preset of that name (ignoring case) and rebuilds the periods;
+    // an unknown name changes nothing.
+    void SetPeriods(const std::wstring& presetName);
+    // Gives this week task copies of another one's actuals.
+    void CopyPeriodsFrom(const CWeekTask& other);
+
+    // --- Values over a span ---
+    // The value of a field over [from, to]; week tasks that gave a value are
+    // appended to the collector.
+    double CalcValue(int field, double& value, TimeValue from, TimeValue to, CBaseDataList* collector = nullptr);
 
     // --- Crew ---
     int CountResources() const;
@@ -132,6 +170,9 @@ public:
 private:
     // Working time under the record's calendar, plain seconds without one.
     int64_t WorkTime(TimeValue from, TimeValue to);
+    // Lists this week task's actuals of its project again and the fields
+    // they record.
+    void RelinkPeriods();
 };
 
 class CWeekTaskArray : public CHierArray {

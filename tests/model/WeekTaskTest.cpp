@@ -6,6 +6,8 @@
 #include "model/Globals.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
+#include "model/Actuals.h"
+#include "model/Res.h"
 #include "model/WeekTask.h"
 
 using namespace lumora;
@@ -25,6 +27,18 @@ public:
     }
     ~ClockAt() { TIME::CaptureClockCorrection(); }
 };
+
+// Tuesday with two periods, 08:00-12:00 and 13:00-16:00.
+CWorkDay& SetTwoTuesdayPeriods(CWeekTask* w) {
+    CWorkDay& tuesday = w->DayPeriodSet.Week.Days[2];
+    tuesday.Clear();
+    tuesday.Start[0] = 8 * 3600;
+    tuesday.End[0] = 12 * 3600;
+    tuesday.Start[1] = 13 * 3600;
+    tuesday.End[1] = 16 * 3600;
+    w->DayPeriodSet.Week.CalcWorkTimes();
+    return tuesday;
+}
 
 class WeekTaskTest : public ModelTest {
 protected:
@@ -74,12 +88,7 @@ TEST_F(WeekTaskTest, NewWeekTaskTakesTheFirstDayPeriodPreset) {
 
 TEST_F(WeekTaskTest, StartAndFinishFollowTheDayPeriods) {
     CWeekTask* w = AddWeekTask();
-    CWorkDay& tuesday = w->DayPeriodSet.Week.Days[2];
-    tuesday.Clear();
-    tuesday.Start[0] = 8 * 3600;
-    tuesday.End[0] = 12 * 3600;
-    tuesday.Start[1] = 13 * 3600;
-    tuesday.End[1] = 16 * 3600;
+    CWorkDay& tuesday = SetTwoTuesdayPeriods(w);
     tuesday.Start[2] = 17 * 3600;  // a third period whose end is 0
     tuesday.End[2] = 0;
     w->DayPeriodSet.Week.CalcWorkTimes();
@@ -215,4 +224,213 @@ TEST_F(WeekTaskTest, ProgressStateAndStyles) {
     w->GetMapText(text);
     EXPECT_EQ(text, L"Block A");
     EXPECT_EQ(doc.GetDataArray(DataType::WeekTask), &project->WeekTasks);
+}
+
+namespace {
+
+class WeekTaskPeriodTest : public WeekTaskTest {
+protected:
+    void SetUp() override {
+        WeekTaskTest::SetUp();
+        w = AddWeekTask();
+        SetTwoTuesdayPeriods(w);
+    }
+    // An actual of the week task in the project's collection, listed with
+    // the week task as the distribution lists it.
+    CActuals* Period(int field, TimeValue start, TimeValue finish, double value, bool list = true) {
+        auto* a = static_cast<CActuals*>(project->Actuals.NewElement());
+        a->Field = field;
+        a->ActStartDate = start;
+        a->ActFinishDate = finish;
+        a->Value.Value = value;
+        a->ActualOwnerKind = CActuals::KindWeekTask;
+        a->OwnerID = w->Id;
+        a->WeekTask = w;
+        project->Actuals.Add(a);
+        if (list) {
+            w->CActualsList.push_back(a);
+            AddUniqueUInt(w->ActualFields, static_cast<uint32_t>(field));
+        }
+        return a;
+    }
+    std::vector<CActuals*> OwnActuals(int field) {
+        std::vector<CActuals*> out;
+        for (CBaseData* d : project->Actuals) {
+            auto* a = static_cast<CActuals*>(d);
+            if (a->WeekTask == w && a->Field == field) out.push_back(a);
+        }
+        return out;
+    }
+    CWeekTask* w = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WeekTaskPeriodTest, RecalcPeriodsKeepsOneValuePerDayAndExpandsItOverTheDayPeriods) {
+    Period(102, Mar(5, 8), Mar(5, 10), 1);
+    Period(102, Mar(5, 13), Mar(5, 15), 0);
+    CActuals* longOne = Period(102, Mar(11), Mar(13), 1);  // 48 hours: not a day period
+    Period(15, Mar(5, 9), Mar(5, 11), 4);
+    w->RecalcPeriods();
+
+    std::vector<CActuals*> judged = OwnActuals(102);
+    ASSERT_EQ(judged.size(), 3u);
+    EXPECT_EQ(judged[0], longOne);
+    EXPECT_EQ(judged[1]->ActStartDate, Mar(5, 8));
+    EXPECT_EQ(judged[1]->ActFinishDate, Mar(5, 12));
+    EXPECT_EQ(judged[2]->ActStartDate, Mar(5, 13));
+    EXPECT_EQ(judged[2]->ActFinishDate, Mar(5, 16));
+    for (CActuals* a : {judged[1], judged[2]}) {
+        EXPECT_EQ(a->Value.Value, 1.0);
+        EXPECT_EQ(a->ActualOwnerKind, CActuals::KindWeekTask);
+        EXPECT_EQ(a->OwnerID, w->Id);
+        EXPECT_EQ(a->pArray, &project->Actuals);
+    }
+    std::vector<CActuals*> amounts = OwnActuals(15);
+    ASSERT_EQ(amounts.size(), 2u);
+    EXPECT_EQ(amounts[0]->Value.Value, 4.0);
+    // The week task lists its new periods, sorted by start.
+    EXPECT_EQ(w->CActualsList.size(), 5u);
+    EXPECT_EQ(w->CActualsList.front()->ActStartDate, Mar(5, 8));
+    EXPECT_TRUE(w->IsInIdList(102));
+    EXPECT_TRUE(w->IsInIdList(15));
+    EXPECT_TRUE(doc.Modified);
+}
+
+TEST_F(WeekTaskPeriodTest, RecalcPeriodsEndsAMidnightPeriodAtTheNextDayAndDropsDaysWithoutPeriods) {
+    w->DayPeriodSet.Week.Days[3].SetSingleInterval(20 * 3600, 86400);  // Wednesday
+    w->DayPeriodSet.Week.CalcWorkTimes();
+    Period(15, Mar(6, 21), Mar(6, 22), 3);
+    Period(15, Mar(9, 10), Mar(9, 11), 2);  // Saturday has no period
+    w->RecalcPeriods();
+    std::vector<CActuals*> left = OwnActuals(15);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->ActStartDate, Mar(6, 20));
+    EXPECT_EQ(left[0]->ActFinishDate, Mar(7));
+}
+
+TEST_F(WeekTaskPeriodTest, SetPeriodsTakesANamedPreset) {
+    Period(15, Mar(5, 9), Mar(5, 11), 4);
+    w->SetPeriods(L"none of these");
+    EXPECT_EQ(OwnActuals(15).size(), 1u);
+    WorkWeekData night;
+    night.Name = L"Night";
+    for (int d = 1; d <= 7; ++d) night.Week.Days[d].SetSingleInterval(22 * 3600, 86400);
+    night.Week.CalcWorkTimes();
+    Options().DayPeriodPresets.push_back(night);
+    w->SetPeriods(L"NIGHT");
+    Options().DayPeriodPresets.clear();
+    EXPECT_EQ(w->DayPeriodSet.Name, L"Night");
+    std::vector<CActuals*> left = OwnActuals(15);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->ActStartDate, Mar(5, 22));
+    EXPECT_EQ(left[0]->ActFinishDate, Mar(6));
+}
+
+TEST_F(WeekTaskPeriodTest, FindPeriodByExactSpanOrSameDays) {
+    CActuals* a = Period(102, Mar(5, 8), Mar(5, 12), 1);
+    CActuals* b = Period(102, Mar(5, 13), Mar(5, 16), 0);
+    CActuals* c = Period(15, Mar(6, 8), Mar(6, 12), 2);
+    EXPECT_EQ(w->FindPeriod(Mar(5, 8), Mar(5, 12), 102, true), a);
+    EXPECT_EQ(w->FindPeriod(Mar(5, 13), Mar(5, 16) + 1, 102, true), b);  // one second later
+    EXPECT_EQ(w->FindPeriod(0, Mar(5, 16), 102, true), b);
+    EXPECT_EQ(w->FindPeriod(Mar(5, 9), Mar(5, 12), 102, true), nullptr);
+    // Not exact: the only period on the same days.
+    EXPECT_EQ(w->FindPeriod(Mar(6, 9), Mar(6, 11), 15, false), c);
+    EXPECT_EQ(w->FindPeriod(Mar(5, 9), Mar(5, 11), 102, false), nullptr);  // two on that day
+    // An assignment's actual is not a period of the week task.
+    CRes res;
+    c->Res = &res;
+    EXPECT_EQ(w->FindPeriod(Mar(6, 8), Mar(6, 12), 15, false), nullptr);
+}
+
+TEST_F(WeekTaskPeriodTest, PeriodValueSharesByWorkingTimeInTheDayPeriods) {
+    Period(15, Mar(5, 8), Mar(5, 12), 8);    // 4 working hours
+    Period(15, Mar(5, 13), Mar(5, 16), 6);   // 3 working hours
+    double sum = 0;
+    int state = 0, flag = 1;
+    EXPECT_DOUBLE_EQ(w->CalcPeriodValue(15, sum, 0, 0, state, flag), 14);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(flag, 0);
+    // Half of the first period's working time gives half its value.
+    EXPECT_DOUBLE_EQ(w->CalcPeriodValue(15, Mar(5, 8), Mar(5, 10)), 4);
+    // A span that holds the break and the first hour of the afternoon.
+    EXPECT_DOUBLE_EQ(w->CalcPeriodValue(15, Mar(5, 11), Mar(5, 14)), 2 + 2);
+    // A span reaching past the period counts only its part inside it.
+    EXPECT_DOUBLE_EQ(w->CalcPeriodValue(15, Mar(5, 15), Mar(6, 15)), 2);
+    // A field with actuals outside the span: state 1, nothing added.
+    state = 0;
+    EXPECT_DOUBLE_EQ(w->CalcPeriodValue(15, sum, Mar(7), Mar(8), state, flag), 0);
+    EXPECT_EQ(state, 1);
+    state = 0;
+    EXPECT_DOUBLE_EQ(w->CalcPeriodValue(16, sum, 0, 0, state, flag), 0);
+    EXPECT_EQ(state, 0);
+    // The field value is the sum of the periods, whatever the member says.
+    w->PlanAmount.Value = 99;
+    EXPECT_DOUBLE_EQ(w->GetFieldValue(15), 14);
+}
+
+TEST_F(WeekTaskPeriodTest, RatioTermsCountTheJudgedPeriods) {
+    Period(102, Mar(5, 8), Mar(5, 12), 1);
+    Period(102, Mar(5, 13), Mar(5, 16), 0);
+    Period(102, Mar(6, 8), Mar(6, 12), 1);
+    w->OnScheduleYes = 5;
+    double yes = 0, total = 0;
+    EXPECT_TRUE(w->GetRatioTerms(119, yes, total, 0, 0));
+    EXPECT_EQ(yes, 2);
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(w->OnScheduleYes, 0);
+    EXPECT_TRUE(w->GetRatioTerms(119, yes, total, Mar(5, 13), Mar(5, 16) + 1));
+    EXPECT_EQ(yes, 0);
+    EXPECT_EQ(total, 1);
+    EXPECT_FALSE(w->GetRatioTerms(15, yes, total, 0, 0));
+}
+
+TEST_F(WeekTaskPeriodTest, CopyPeriodsFromGivesTheCopyItsOwnActuals) {
+    CActuals* a = Period(15, Mar(5, 8), Mar(5, 12), 8);
+    a->ActMemo = L"first";
+    a->Avail.Value = NoValue;
+    CWeekTask* copy = AddWeekTask();
+    copy->CopyPeriodsFrom(*w);
+    ASSERT_EQ(copy->CActualsList.size(), 1u);
+    const CActuals* c = copy->CActualsList[0];
+    EXPECT_NE(c, a);
+    EXPECT_EQ(c->WeekTask, copy);
+    EXPECT_EQ(c->OwnerID, copy->Id);
+    EXPECT_EQ(c->ActualOwnerKind, CActuals::KindWeekTask);
+    EXPECT_EQ(c->ActMemo, L"first");
+    EXPECT_EQ(c->Avail.Value, 0.0);
+    EXPECT_EQ(c->Value.Value, 8.0);
+    EXPECT_EQ(c->ActStartDate, Mar(5, 8));
+    EXPECT_TRUE(copy->IsInIdList(15));
+    EXPECT_EQ(w->CActualsList.size(), 1u);
+}
+
+TEST_F(WeekTaskPeriodTest, ValueOverASpanFollowsThePeriodSpan) {
+    // Monday to Friday of the standard week, 40 working hours.
+    w->PeriodStart = Mar(4, 8);
+    w->PeriodFinish = Mar(8, 16);
+    w->PlanDuration = CPeriod(int64_t(5 * 28800));
+    w->PlanCost.Value = 1000;
+    w->PlanHours.Value = 80;
+    w->Res = L"A;B";
+    CBaseDataList contributors;
+    double v = 0;
+    EXPECT_DOUBLE_EQ(w->CalcValue(21, v, Mar(4), Mar(5, 23, 59), &contributors), 400);
+    EXPECT_EQ(contributors.GetSize(), 1);
+    // Hours per crew member.
+    EXPECT_DOUBLE_EQ(w->CalcValue(19, v, Mar(4), Mar(10)), 40);
+    EXPECT_DOUBLE_EQ(w->CalcValue(21, v, Mar(11), Mar(12)), 0);
+
+    // Planned durations recorded per period share the hours by them.
+    Period(17, Mar(4, 8), Mar(4, 16), 1);
+    Period(17, Mar(5, 8), Mar(5, 16), 3);
+    EXPECT_DOUBLE_EQ(w->CalcValue(19, v, Mar(5), Mar(6)), 80 * 3 / (2 * 4.0));
+    // A distribution code in the collection: the whole value at the start.
+    project->WeekTasks.FieldInts2.assign(146, 0);
+    project->WeekTasks.FieldInts2[21] = -1;
+    project->WeekTasks.FieldInts1.assign(146, 0);
+    project->WeekTasks.FieldInts1[21] = 1;
+    EXPECT_DOUBLE_EQ(w->CalcValue(21, v, Mar(4), Mar(5)), 1000);
+    EXPECT_DOUBLE_EQ(w->CalcValue(21, v, Mar(5), Mar(6)), 0);
 }
