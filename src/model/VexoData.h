@@ -46,6 +46,13 @@ public:
     }
     // The day-period presets of "DayPeriods.txt": a name and a work week each.
     std::vector<WorkWeekData> DayPeriodPresets;
+    // The program-wide holidays that every document takes over: a name and
+    // a work day each.
+    struct GlobalHoliday {
+        std::wstring Name;
+        CWorkDay Day;
+    };
+    std::vector<GlobalHoliday> GlobalHolidays;
 };
 
 // The options object of the running program.

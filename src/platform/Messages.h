@@ -54,6 +54,8 @@ public:
     virtual MessageReply Show(const MessageRequest& request) = 0;
     // Whether the Shift key is held (the model skips work while it is).
     virtual bool IsShiftDown() { return false; }
+    // Whether the Alt key is held (a document load then ends early).
+    virtual bool IsAltDown() { return false; }
 };
 
 // The host in use; a console host until the application installs its own.
@@ -132,9 +134,11 @@ public:
     void Push(int button, bool checked = false) { m_answers.push_back({button, checked}); }
     MessageReply Show(const MessageRequest& request) override;
     bool IsShiftDown() override { return shiftDown; }
+    bool IsAltDown() override { return altDown; }
 
     std::vector<MessageRequest> shown;
     bool shiftDown = false;
+    bool altDown = false;
 
 private:
     std::deque<MessageReply> m_answers;

@@ -1,0 +1,379 @@
+// The document file: a compound file of the main stream "Contents" (the
+// version record and the main archive's image) and seven revision streams,
+// each image its raw length, its compressed length and a zlib stream.
+#include <zlib.h>
+
+#include <cstring>
+
+#include "document/VexoDoc.h"
+#include "model/Globals.h"
+#include "platform/CompoundFile.h"
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr const wchar_t* kContents = L"Contents";
+constexpr int kLinks = CVexoArchive::kLinkCount;
+// zlib cannot expand a stream by more than about 1032 to 1; a raw length
+// beyond that for its compressed length cannot be true.
+constexpr uint64_t kMaxRatio = 1040;
+
+[[noreturn]] void Damaged(const std::wstring& what) { throw CFileException(CFileException::invalidFile, what); }
+
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint64_t GetU64(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Appends the image of `raw`: u64 raw length, u64 compressed length, the
+// zlib stream.
+void AppendImage(std::vector<uint8_t>& out, const std::vector<uint8_t>& raw, int level) {
+    if (raw.size() >= 0xFFFFFFFFull) throw CFileException(CFileException::diskFull, L"archive of 4 GiB or more");
+    uLongf compressed = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> buffer(compressed);
+    const int rc = compress2(buffer.data(), &compressed, raw.data(), static_cast<uLong>(raw.size()), level);
+    // No image is written from a failed compression.
+    if (rc != Z_OK) throw std::bad_alloc();
+    PutU64(out, raw.size());
+    PutU64(out, compressed);
+    out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(compressed));
+}
+
+// The archive bytes of the image at `offset` of a stream. Every length is
+// checked against the stream before anything is allocated, and the zlib
+// stream must give exactly the raw length; anything else is a damaged file.
+std::vector<uint8_t> ReadImage(const std::vector<uint8_t>& stream, size_t offset, const std::wstring& name) {
+    if (offset > stream.size() || stream.size() - offset < 16) Damaged(name);
+    const uint64_t raw = GetU64(stream.data() + offset);
+    const uint64_t packed = GetU64(stream.data() + offset + 8);
+    const size_t avail = stream.size() - offset - 16;
+    if (packed > avail) Damaged(name);
+    if (raw == 0 && packed == 0) return {};
+    if (raw > CVexoDoc::kMaxImageBytes || packed > CVexoDoc::kMaxImageBytes || raw > packed * kMaxRatio + 64)
+        Damaged(name);
+    std::vector<uint8_t> bytes(static_cast<size_t>(raw));
+    uLongf produced = static_cast<uLongf>(raw);
+    const int rc = uncompress(bytes.data(), &produced, stream.data() + offset + 16, static_cast<uLong>(packed));
+    if (rc != Z_OK || produced != raw) Damaged(name);
+    return bytes;
+}
+
+// The whole container of a load, read and checked before the document
+// changes: the version record, the uncompressed archive of an old file or
+// the main image, and the revision images that the revision reads.
+struct LoadedImages {
+    CVexoVersion record;
+    bool empty = false;
+    std::vector<uint8_t> main;  // the main archive's bytes (old files: what follows the record)
+    std::array<std::optional<std::vector<uint8_t>>, kLinks> streams;
+};
+
+constexpr size_t kMaxStream = CVexoDoc::kMaxImageBytes + 16 + 4096;
+
+// Reads "Contents" and its record. `refuseText` ends the read after a record
+// of another program (the caller reports it).
+LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision) {
+    LoadedImages images;
+    std::optional<std::vector<uint8_t>> contents = storage.ReadStream(kContents, kMaxStream);
+    if (!contents || contents->empty()) {
+        images.empty = true;
+        return images;
+    }
+    CVexoArchive head(*contents);
+    images.record.Major = images.record.Minor = images.record.Revision = 0;
+    images.record.OwnFile = 0;
+    images.record.Text.clear();
+    try {
+        images.record.Serialize(head);
+    } catch (const CArchiveException&) {
+        Damaged(kContents);
+    } catch (const CFileException&) {
+        Damaged(kContents);
+    }
+    revision = images.record.Revision;
+    const size_t offset = head.Position();
+    if (!images.record.Compressed) {
+        images.main.assign(contents->begin() + static_cast<ptrdiff_t>(offset), contents->end());
+        return images;
+    }
+    images.main = ReadImage(*contents, offset, kContents);
+    return images;
+}
+
+// The revision images that a file of that revision holds; a stream that the
+// revision calls for and the file lacks is damage.
+void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, int32_t revision) {
+    for (int k = 0; k < kLinks; ++k) {
+        const auto link = static_cast<CVexoArchive::Link>(k);
+        if (CVexoArchive::StreamStart(link) > revision) continue;
+        const std::wstring name = CVexoArchive::StreamName(link);
+        std::optional<std::vector<uint8_t>> bytes = storage.ReadStream(name, kMaxStream);
+        if (!bytes) Damaged(name);
+        images.streams[static_cast<size_t>(k)] = ReadImage(*bytes, 0, name);
+    }
+}
+
+bool IsRefusedRevision(int32_t r) { return r >= 148 && r <= 162 && r != 153 && r != 155; }
+
+void ShowRefusedRevision(int32_t revision) {
+    ShowMessageBox(Format(L"Dokumentti on luotu väliversiolla Rev. %d.\nTallenna dokumentti virallisella versiolla ja "
+                          L"avaa se tähän\n tai jos ei onnistu, unohda koko juttu.\nTuettuja revisioita ovat 166 ja "
+                          L"suuremmat.",
+                          revision),
+                   Msg::Ok);
+}
+
+// A file written by a later program: its newer fields cannot be placed.
+void ShowFutureRevision(int32_t revision) {
+    ShowMessageBox(Format(LoadResString(34990), revision, CVexoVersion::CurrentRevision), Msg::Ok | Msg::IconError);
+}
+
+std::unique_ptr<CVexoArchiveSet> BuildLoadSet(const LoadedImages& images, int32_t revision, bool shift) {
+    return CVexoArchiveSet::ForLoad(images.main, images.streams, revision, shift);
+}
+
+// The revision that a whole-document save writes.
+int32_t SaveRevision() {
+    const int r = CVexoDoc::SaveAsRevision;
+    if (r <= 0) return CVexoVersion::CurrentRevision;
+    return std::min<int32_t>(r, CVexoVersion::CurrentRevision);
+}
+
+void ReportSaveFailure(const std::exception& e, const std::wstring& path) {
+    std::wstring text = LoadResString(61698);
+    if (!path.empty()) text += L"\n" + path;
+    const std::string what = e.what();
+    if (!what.empty()) text += L"\n" + FromUtf8(what);
+    ShowMessageBox(text, Msg::Ok | Msg::IconError);
+}
+
+}  // namespace
+
+int CVexoDoc::SaveAsRevision = 0;
+
+// --- Saving ---
+
+void CVexoDoc::WriteStreams(CCompoundWriter& storage, CVexoArchiveSet& set, int level) {
+    std::vector<uint8_t> contents;
+    CVexoArchive head;
+    Version.Serialize(head);
+    contents = head.TakeBytes();
+    if (Version.Revision <= 115) {
+        // Such records carry no compressed flag: "Contents" holds the main
+        // archive as it is, and no revision stream is read.
+        const auto& raw = set.Main().Bytes();
+        contents.insert(contents.end(), raw.begin(), raw.end());
+    } else {
+        AppendImage(contents, set.Main().Bytes(), level);
+    }
+    storage.SetStream(kContents, std::move(contents));
+    for (int k = 0; k < kLinks; ++k) {
+        std::vector<uint8_t> image;
+        AppendImage(image, set.Stream(k).Bytes(), level);
+        storage.SetStream(CVexoArchive::StreamName(static_cast<CVexoArchive::Link>(k)), std::move(image));
+    }
+}
+
+namespace {
+// The archives of a save pass at `revision`, as a reader of that revision
+// links them.
+std::unique_ptr<CVexoArchiveSet> SaveSet(int32_t revision, CVexoDoc* doc) {
+    auto set = CVexoArchiveSet::ForSave(revision);
+    // Readers of revisions up to 236 do not link the "ContentsRev200" archive
+    // to itself for the fields of the first range.
+    if (revision <= 236) set->Stream(CVexoArchive::Rev200).Links[CVexoArchive::Rev153] = nullptr;
+    set->SetDocument(doc);
+    return set;
+}
+}  // namespace
+
+void CVexoDoc::SaveToStorage(CCompoundWriter& storage, CBaseData* object) {
+    // The streams exist in stream order before anything is written.
+    storage.SetStream(kContents, {});
+    for (int k = 0; k < kLinks; ++k) storage.SetStream(CVexoArchive::StreamName(static_cast<CVexoArchive::Link>(k)), {});
+    if (object) {
+        CVexoArchive ar;
+        ar.Document = this;
+        object->Serialize(ar);
+        storage.SetStream(kContents, ar.TakeBytes());
+        return;
+    }
+    Version.SetCurrent();
+    Version.Revision = SaveRevision();
+    auto set = SaveSet(Version.Revision, this);
+    set->Main().SetVersion(Version);
+    for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
+    SerializeDocument(set->Main());
+    WriteStreams(storage, *set, Z_DEFAULT_COMPRESSION);
+}
+
+int CVexoDoc::SaveToStorage(CBaseData* object) {
+    if (PathName.empty()) throw CFileException(CFileException::badPath, PathName);
+    // A document read only in part must not replace the file it came from.
+    if (PartialLoad && EqualsNoCase(PathName, LoadedPath)) {
+        CFileException e(CFileException::accessDenied, PathName);
+        ReportSaveFailure(e, PathName);
+        throw e;
+    }
+    try {
+        CCompoundWriter storage;
+        SaveToStorage(storage, object);
+        const int attempts = storage.CommitToFile(PathName, kCommitAttempts);
+        Modified = false;
+        return attempts;
+    } catch (const CException& e) {
+        ReportSaveFailure(e, PathName);
+        throw;
+    }
+}
+
+void CVexoDoc::SaveToMemory(std::vector<uint8_t>& out, CProject* project, CDocView* view) {
+    CCompoundWriter storage;
+    storage.SetStream(kContents, {});
+    for (int k = 0; k < kLinks; ++k) storage.SetStream(CVexoArchive::StreamName(static_cast<CVexoArchive::Link>(k)), {});
+    Version.SetCurrent();
+    if (!project && !view) Version.Revision = SaveRevision();
+    auto set = SaveSet(Version.Revision, this);
+    set->Main().SetVersion(Version);
+    for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
+    CVexoArchive& main = set->Main();
+    if (project) {
+        main.Version.Serialize(main);
+        SerializeProjectImage(*project, main);
+    } else if (view) {
+        main.Version.Serialize(main);
+        view->SerializeView(main);
+    } else {
+        SerializeDocument(main);
+    }
+    WriteStreams(storage, *set, 9);
+    const std::vector<uint8_t> bytes = storage.ToBytes();
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// --- Loading ---
+
+void CVexoDoc::LoadFromStorage() {
+    auto storage = CCompoundReader::OpenFile(PathName);
+    LoadFromStorage(*storage);
+}
+
+void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
+    // Everything is read and checked first: a file that fails here leaves
+    // the document as it was.
+    int32_t revision = 0;
+    LoadedImages images = ReadContainer(storage, revision);
+    if (images.empty) throw CFileException(CFileException::endOfFile, kContents);
+    if (!images.record.OwnFile) {
+        LoadAccepted = false;
+        LoadMessageBox(61728, Msg::Ok | Msg::IconError);
+        return;
+    }
+    if (revision > CVexoVersion::CurrentRevision) {
+        LoadAccepted = false;
+        ShowFutureRevision(revision);
+        return;
+    }
+    const bool shift = MessageHost().IsShiftDown();
+    if (IsRefusedRevision(revision) && !shift) {
+        CreateDefaultProject();
+        ShowRefusedRevision(revision);
+        DeleteContents();
+        return;
+    }
+    if (images.record.Compressed) ReadRevisionStreams(storage, images, revision);
+
+    Version = images.record;
+    LoadAccepted = true;
+    LoadedPath = PathName;
+    // Diagnostic reads: the revision streams are left out, or a refused
+    // revision is read all the same.
+    PartialLoad = (shift && images.record.Compressed && revision >= 153) || IsRefusedRevision(revision);
+    if (!images.record.Compressed) {
+        CVexoArchive plain(std::move(images.main));
+        plain.Document = this;
+        plain.SetVersion(Version);
+        SerializeDocument(plain);
+    } else {
+        auto set = BuildLoadSet(images, revision, shift);
+        set->SetDocument(this);
+        SerializeDocument(set->Main());
+    }
+    if (PartialLoad) ReadOnly = true;
+}
+
+void CVexoDoc::LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* project, CDocView* view) {
+    auto storage = CCompoundReader::OpenMemory(bytes);
+    int32_t revision = 0;
+    LoadedImages images = ReadContainer(*storage, revision);
+    if (images.empty) return;
+    if (revision > CVexoVersion::CurrentRevision) {
+        LoadAccepted = false;
+        ShowFutureRevision(revision);
+        return;
+    }
+    const bool shift = MessageHost().IsShiftDown();
+    if (IsRefusedRevision(revision) && !shift) {
+        CreateDefaultProject();
+        ShowRefusedRevision(revision);
+        DeleteContents();
+        return;
+    }
+    if (images.record.Compressed) ReadRevisionStreams(*storage, images, revision);
+    Version = images.record;
+    LoadAccepted = true;
+    try {
+        if (!images.record.Compressed) {
+            CVexoArchive plain(std::move(images.main));
+            plain.Document = this;
+            plain.SetVersion(Version);
+            SerializeDocument(plain);
+            return;
+        }
+        auto set = BuildLoadSet(images, revision, shift);
+        set->SetDocument(this);
+        CVexoArchive& main = set->Main();
+        main.SetVersion(Version);
+        for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
+        ValueGuard<bool> keepProjects(ReplaceProjects, false);
+        if (project) {
+            main.Version.Serialize(main);
+            SerializeProjectImage(*project, main);
+        } else if (view) {
+            main.Version.Serialize(main);
+            view->SerializeView(main);
+        } else {
+            CounterGuard relookup(CalendarCacheBypass);
+            SerializeDocument(main);
+        }
+    } catch (...) {
+        DeleteContents();
+        throw;
+    }
+}
+
+// The project image: its actuals part and, from 170, the field settings of
+// nine collections.
+void CVexoDoc::SerializeProjectImage(CProject& project, CVexoArchive& ar) {
+    SerializeProjectActuals(project, ar);
+    if (!ar.Above(169)) return;
+    const int codes[9][2] = {{DataType::TaskPool, 0},  {DataType::Resource, 0}, {DataType::Task, 1},
+                             {DataType::Assignment, 1}, {DataType::Link, 1},     {DataType::Place, 0},
+                             {DataType::ProgressRow, 1}, {DataType::PeriodValue, 1}, {DataType::Effort, 1}};
+    for (const auto& c : codes) {
+        CBaseArray* a = c[1] ? ProjectCollection(project, c[0]) : CVexoDocBase::GetDataArray(c[0], -1);
+        SerializeFieldSettingsOf(a, c[0], ar);
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,575 @@
+// The document pass: one walk over a document archive that writes or reads
+// the document-wide collections, the projects, the property record with the
+// lock flags and the password, the filter sets, the document references, the
+// milestones, the document calendar, the views, the forms, the settings
+// record, the key text and the embedded items, each member in the archive of
+// the revision that introduced it.
+#include <cstdio>
+
+#include "document/VexoDoc.h"
+#include "model/Globals.h"
+#include "model/Time.h"
+#include "platform/Exceptions.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+bool AskDocumentPassword(const std::wstring& prompt, std::wstring& password);
+std::string EncryptDocumentPassword(const std::string& plain);
+std::string DecryptDocumentPassword(const std::string& hex);
+
+namespace {
+
+std::function<std::unique_ptr<CDocView>(CVexoDoc&)>& ViewFactory() {
+    static std::function<std::unique_ptr<CDocView>(CVexoDoc&)> factory;
+    return factory;
+}
+
+// The archive of a revision stream when it is linked and the archive's
+// revision is `from` or above; null otherwise.
+CVexoArchive* Rev(CVexoArchive& ar, CVexoArchive::Link link, int32_t from) { return ar.LinkAbove(link, from - 1); }
+
+[[noreturn]] void CountAboveLimit() { throw CFileException(CFileException::badSeek); }
+
+// The class library's string-list form: a count, then the strings.
+void SerializeStringList(CVexoArchive& ar, std::vector<std::wstring>& list) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(list.size());
+        for (const auto& s : list) ar << s;
+        return;
+    }
+    const uint64_t n = ar.ReadCount();
+    ar.CheckCount(static_cast<int64_t>(std::min<uint64_t>(n, INT64_MAX)), 1);
+    list.clear();
+    list.reserve(static_cast<size_t>(n));
+    for (uint64_t i = 0; i < n; ++i) list.push_back(ar.ReadString());
+}
+
+// Document-wide collections of the order, by data-type code, with the
+// archive and the first revision of each.
+struct CollectionRow {
+    int code;
+    int link;  // -1: the main archive
+    int32_t from;
+};
+constexpr int kEffortPool = -17;  // effort pools have no data-type code of their own
+constexpr CollectionRow kCollections[] = {
+    {DataType::TaskPool, -1, 49},          {DataType::Resource, -1, 49},
+    {DataType::Calendar, -1, 49},          {kEffortPool, CVexoArchive::Rev153, 157},
+    {DataType::Area, CVexoArchive::Rev200, 200}, {DataType::Place, CVexoArchive::Rev200, 242},
+    {DataType::SupplyPool, CVexoArchive::Rev256, 262}, {DataType::WeekTaskPool, CVexoArchive::Rev300, 315},
+};
+
+CVexoArchive* ArchiveOf(CVexoArchive& ar, const CollectionRow& row) {
+    if (!ar.Above(row.from - 1)) return nullptr;
+    return row.link < 0 ? &ar : ar.GetLink(static_cast<CVexoArchive::Link>(row.link));
+}
+
+// The yes word of any of the program's languages, or a non-zero number.
+bool StoredFlagIsSet(const std::wstring& text) {
+    static const wchar_t* yes[] = {L"1", L"YES", L"TRUE", L"KYLLÄ", L"JA", L"ДА", L"TOSI"};
+    const std::wstring up = ToUpper(Trim(text));
+    if (up.empty()) return false;
+    for (const wchar_t* y : yes) {
+        if (up == y) return true;
+    }
+    if (up == ToUpper(LoadResString(34093))) return true;
+    return LeadingInteger(up) != 0;
+}
+
+struct LockKey {
+    const wchar_t* name;
+    bool CVexoDocBase::*flag;
+};
+const LockKey kLockKeys[] = {{L"LockedHours", &CVexoDocBase::LockedHours},
+                             {L"LockedPcs", &CVexoDocBase::LockedPcs},
+                             {L"LockedCosts", &CVexoDocBase::LockedCosts},
+                             {L"LockedUnitHour", &CVexoDocBase::LockedUnitHour},
+                             {L"UpdateActual", &CVexoDocBase::UpdateActual}};
+
+}  // namespace
+
+void CVexoDoc::SetViewFactory(std::function<std::unique_ptr<CDocView>(CVexoDoc&)> factory) {
+    ViewFactory() = std::move(factory);
+}
+
+CBaseArray* CVexoDoc::DocumentCollection(int code) {
+    if (code == DataType::Calendar) return m_calendars.get();
+    if (code == kEffortPool) return EffortPools();
+    return CVexoDocBase::GetDataArray(code, -1);
+}
+
+void CVexoDoc::SerializeFieldSettingsOf(CBaseArray* collection, int /*code*/, CVexoArchive& ar) {
+    // A collection that this build does not hold yet has no block.
+    if (collection) collection->SerializeFieldSettings(ar, false);
+}
+
+void CVexoDoc::ReadLockFlags() {
+    for (const auto& key : kLockKeys) {
+        std::wstring value;
+        if (PropertyRecord.FindProperty(key.name, value, true)) this->*key.flag = StoredFlagIsSet(value);
+    }
+}
+
+void CVexoDoc::SerializeSettings(CVexoArchive& ar) {
+    if (ar.IsLoading()) ReadLockFlags();
+}
+
+// --- The pass ---
+
+void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
+    ValueGuard<bool> running(SerializationRunning, true);
+    if (ar.Above(280)) {
+        Rev281 = true;
+        if (MergeTarget && ar.IsLoading()) MergeTarget->Rev281 = true;
+    }
+    if (ar.IsStoring()) {
+        // A failed store must reach the save, which reports it; the document
+        // stays as it is.
+        Version.SetCurrent();
+        Version.Revision = std::min<int32_t>(SaveAsRevision > 0 ? SaveAsRevision : CVexoVersion::CurrentRevision,
+                                             CVexoVersion::CurrentRevision);
+        ar.SetVersion(Version);
+        Saved = true;
+        StorePass(ar);
+        return;
+    }
+    try {
+        if (MergeTarget) {
+            LoadIntoMergeTarget(ar);
+            return;
+        }
+        ar.SetVersion(Version);
+        for (CVexoArchive* link : ar.Links) {
+            if (link) link->SetVersion(Version);
+        }
+        LoadTime = TIME::Now();
+        Saved = true;
+        LoadPass(ar);
+    } catch (const CException& e) {
+        LastLoadError = FromUtf8(e.what());
+        ResetAfterFailedLoad();
+    }
+}
+
+void CVexoDoc::ResetAfterFailedLoad() {
+    delete MasterProject;
+    MasterProject = nullptr;
+    MultiProject = false;
+    DeleteContents();
+    // A new untitled document: one project, the default calendars.
+    for (CBaseData* d : *m_projects) delete d;
+    m_projects->Clear();
+    m_milestones->RemoveAll();
+    m_calendars->RemoveAll();
+    DocumentRefs.clear();
+    PropertyRecord.Properties.clear();
+    Views.clear();
+    InitNewDocument();
+    OnNewDocument();
+    LoadAccepted = false;
+    Password.clear();
+    PasswordFlags = 0;
+    PasswordGiven = true;
+}
+
+void CVexoDoc::StorePass(CVexoArchive& ar) {
+    if (!ar.Above(48)) {
+        // The old layout: one project and its field settings.
+        GetProject(0)->Serialize(ar);
+        if (ar.Above(24) && !ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
+    } else {
+        for (const auto& row : kCollections) {
+            if (CVexoArchive* a = ArchiveOf(ar, row)) {
+                if (CBaseArray* c = DocumentCollection(row.code)) c->SerializeAll(*a);
+            }
+        }
+        if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a << static_cast<uint8_t>(MasterProject ? 1 : 0);
+        ar << static_cast<int32_t>(m_projects->GetSize());
+        for (CBaseData* p : *m_projects) p->Serialize(ar);
+        SerializeMasterPart(ar);
+    }
+    if (SnapshotImage) return;
+    if (ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
+    // Lock flags as "1" and "0", which every language reads back.
+    {
+        ValueGuard<bool> neutral(StorageText, true);
+        for (const auto& key : kLockKeys) PropertyRecord.SetProperty(key.name, BoolToText(this->*key.flag));
+    }
+    if (!Password.empty()) {
+        PropertyRecord.SetProperty(L"Password", FromCp1252(EncryptDocumentPassword(ToCp1252(Password))));
+        PropertyRecord.SetProperty(L"PasswordFlag", Format(L"%lu", static_cast<unsigned long>(static_cast<uint32_t>(PasswordFlags))));
+    } else {
+        PropertyRecord.RemoveProperty(L"Password");
+        PropertyRecord.RemoveProperty(L"PasswordFlag");
+    }
+    CVexoArchive* record = ar.Above(189) ? Rev(ar, CVexoArchive::Rev153, 190) : ar.Above(186) ? &ar : nullptr;
+    if (record) {
+        PropertyRecord.Serialize(*record);
+        SerializeFilterSets(*record);
+    }
+    if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev153, 156)) {
+        *a << static_cast<uint32_t>(DocumentRefs.size());
+        for (auto& r : DocumentRefs) *a << r.Text << r.Flag << r.Number;
+    }
+    if (ar.Above(95)) SerializeMilestones(ar);
+    if (UndoStore) return;
+    if (ar.Above(109)) DocCalendar.Serialize(ar);
+    StoreViews(ar);
+    if (ar.Above(93)) SerializeForms(ar, false);
+    SerializeSettings(ar);
+    if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev300, 302)) *a << KeyText;
+    // Embedded items: none on this platform.
+    ar << static_cast<uint32_t>(0);
+}
+
+void CVexoDoc::SerializeMasterPart(CVexoArchive& ar) {
+    if (!MasterProject) return;
+    CVexoArchive* a200 = Rev(ar, CVexoArchive::Rev200, 235);
+    if (!a200) return;
+    SerializeProjectActuals(*MasterProject, *a200);
+    if (!ar.Above(236)) return;
+    for (int code : {DataType::Task, DataType::Assignment, DataType::Effort})
+        SerializeFieldSettingsOf(ProjectCollection(*MasterProject, code), code, *a200);
+    for (int code : {DataType::Place, DataType::TaskPool, DataType::Resource})
+        SerializeFieldSettingsOf(CVexoDocBase::GetDataArray(code, -1), code, *a200);
+}
+
+void CVexoDoc::SerializeFilterSets(CVexoArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint32_t>(FilterSetCount());
+        StoreFilterSets(ar);
+        return;
+    }
+    uint32_t n = 0;
+    ar >> n;
+    if (n > 10000) CountAboveLimit();
+    LoadFilterSets(ar, n);
+}
+
+void CVexoDoc::LoadPass(CVexoArchive& ar) {
+    if (!ar.Above(48)) {
+        CProject* first = GetProject(0);
+        if (!first) {
+            AddProject(new CProject);
+            first = GetProject(0);
+        }
+        first->Serialize(ar);
+        if (ar.Above(24) && !ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
+    } else {
+        if (ReplaceProjects) {
+            for (CBaseData* d : *m_projects) delete d;
+            m_projects->Clear();
+            m_projects->RemoveAll();
+        }
+        for (const auto& row : kCollections) {
+            if (CVexoArchive* a = ArchiveOf(ar, row)) {
+                if (CBaseArray* c = DocumentCollection(row.code)) {
+                    c->Document = this;
+                    if (row.code == DataType::Place) c->Project = GetProject(0);
+                    c->SerializeAll(*a);
+                }
+            }
+        }
+        if (PoolsOnly && !ModelDocument) return;
+        LoadProjects(ar);
+        SerializeMasterPart(ar);
+    }
+    if (SnapshotImage) return;
+    if (ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
+    CVexoArchive* record = ar.Above(189) ? Rev(ar, CVexoArchive::Rev153, 190) : ar.Above(186) ? &ar : nullptr;
+    if (record) {
+        PropertyRecord.Serialize(*record);
+        CheckPassword(*this, true);
+        SerializeFilterSets(*record);
+    }
+    RegisterRebuildPending = true;
+    RebuildLookupIndexes();
+    if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev153, 156)) {
+        uint32_t n = 0;
+        *a >> n;
+        if (n > 1000) CountAboveLimit();
+        a->CheckCount(n, 6);
+        DocumentRefs.clear();
+        for (uint32_t i = 0; i < n; ++i) {
+            CVexoDocumentRef r;
+            *a >> r.Text >> r.Flag >> r.Number;
+            DocumentRefs.push_back(r);
+        }
+    }
+    if (ar.Above(95)) SerializeMilestones(ar);
+    if (UndoRestore) return;
+    if (ar.Above(109)) DocCalendar.Serialize(ar);
+    {
+        CounterGuard relookup(CalendarCacheBypass);
+        RecalcAll();
+    }
+    ClearArrayCaches();
+    if (MessageHost().IsAltDown()) {
+        // A diagnostic open without the views and settings.
+        PartialLoad = true;
+        ReadOnly = true;
+        return;
+    }
+    LoadViews(ar, ImportFromFile || FormsImport);
+    if (ar.Above(93)) SerializeForms(ar, !(ImportFromFile || FormsImport));
+    SerializeSettings(ar);
+    if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev300, 302)) *a >> KeyText;
+    uint32_t items = 0;
+    ar >> items;
+    // Embedded items cannot be shown here; they are the last member.
+    WithholdProtectedData();
+    StructureChanged = false;
+    DocumentChangedFlag = false;
+}
+
+void CVexoDoc::LoadProjects(CVexoArchive& ar) {
+    bool multi = false;
+    if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a >> multi;
+    uint32_t n = 0;
+    ar >> n;
+    // Every project takes bytes of the archive.
+    ar.CheckCount(n, 8);
+    if (n >= 2) multi = true;
+    if (multi) {
+        delete MasterProject;
+        MasterProject = new CProject;
+        MasterProject->pArray = m_projects.get();
+        MasterProject->Actuals.Document = this;
+        MasterProject->ProjType = 2;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        CProject* project = nullptr;
+        bool added = false;
+        std::unique_ptr<CProject> fresh;
+        if (ReplaceProjects) {
+            fresh = std::make_unique<CProject>();
+            project = fresh.get();
+            project->pArray = m_projects.get();
+            project->Actuals.Document = this;
+            if (!multi) {
+                AddProject(fresh.release());
+                added = true;
+            }
+        } else {
+            project = GetProject(0);
+            if (!project) {
+                AddProject(new CProject);
+                project = GetProject(0);
+            }
+        }
+        project->Serialize(ar);
+        if (!project->File.empty()) {
+            project->SubProjectNo = static_cast<int32_t>(i) + 1;
+            multi = true;
+        }
+        if (!ReplaceProjects) continue;
+        if (n > 1 && project->File.empty()) {
+            // A project of a combined document without a file of its own
+            // is not kept.
+            if (added) {
+                m_projects->RemovePointer(project);
+                delete project;
+            }
+            continue;
+        }
+        if (!added) AddProject(fresh.release());
+    }
+    MultiProject = multi || MasterProject != nullptr;
+    if (m_projects->IsEmpty()) AddProject(new CProject);
+    CProject* first = GetProject(0);
+    for (int code : {DataType::TaskPool, DataType::Resource, DataType::Place, DataType::Area, DataType::SupplyPool,
+                     DataType::WeekTaskPool}) {
+        if (CBaseArray* a = CVexoDocBase::GetDataArray(code, -1)) a->Project = first;
+    }
+    m_calendars->Project = first;
+}
+
+void CVexoDoc::LoadIntoMergeTarget(CVexoArchive& ar) {
+    CVexoDoc& target = *MergeTarget;
+    for (CVexoArchive* link : ar.Links) {
+        if (link) link->SetVersion(Version);
+    }
+    ar.SetVersion(Version);
+    ValueGuard<bool> merging(target.MergeInProgress, true);
+    ValueGuard<bool> mergeLoad(target.MergeLoad, true);
+    if (TargetProject) {
+        // One sub-project read again from its own file: the file's pools
+        // are read and dropped.
+        ValueGuard<bool> discard(target.DiscardReading, true);
+        for (const auto& row : kCollections) {
+            if (CVexoArchive* a = ArchiveOf(ar, row)) {
+                if (CBaseArray* c = target.DocumentCollection(row.code)) c->SerializeAll(*a);
+            }
+        }
+        bool multi = false;
+        if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a >> multi;
+        uint32_t n = 0;
+        ar >> n;
+        if (n >= 2) {
+            LoadAccepted = false;
+        } else if (n == 1) {
+            ClearProject(*TargetProject);
+            TargetProject->Serialize(ar);
+        }
+        TargetProject = nullptr;
+        return;
+    }
+    for (const auto& row : kCollections) {
+        if (CVexoArchive* a = ArchiveOf(ar, row)) {
+            if (CBaseArray* c = target.DocumentCollection(row.code)) {
+                c->Document = &target;
+                c->SerializeAll(*a);
+            }
+        }
+    }
+    bool multi = MasterProject != nullptr;
+    if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a >> multi;
+    uint32_t n = 0;
+    ar >> n;
+    if (n >= 2 || (target.MultiProject && multi)) {
+        LoadAccepted = false;
+        return;
+    }
+    ar.CheckCount(n, 8);
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* project = new CProject;
+        target.AddProject(project);
+        project->Serialize(ar);
+    }
+    if (ar.Above(64)) target.m_projects->SerializeFieldSettings(ar, false);
+    CVexoArchive* record = ar.Above(189) ? Rev(ar, CVexoArchive::Rev153, 190) : ar.Above(186) ? &ar : nullptr;
+    if (record) {
+        target.PropertyRecord.Serialize(*record);
+        CheckPassword(target, !OpenedIntoOther);
+        uint32_t sets = 0;
+        *record >> sets;
+        if (sets > 10000) CountAboveLimit();
+        target.LoadFilterSets(*record, sets);
+    }
+    if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev153, 156)) {
+        uint32_t m = 0;
+        *a >> m;
+        if (m > 1000) CountAboveLimit();
+        a->CheckCount(m, 6);
+        for (uint32_t i = 0; i < m; ++i) {
+            CVexoDocumentRef r;
+            *a >> r.Text >> r.Flag >> r.Number;
+            target.DocumentRefs.push_back(r);
+        }
+    }
+    if (ar.Above(95)) target.SerializeMilestones(ar);
+}
+
+// The password of `target`, taken from its property record.
+void CVexoDoc::CheckPassword(CVexoDoc& target, bool prompt) {
+    std::wstring stored, flag;
+    target.PropertyRecord.FindProperty(L"Password", stored);
+    target.Password = FromCp1252(DecryptDocumentPassword(ToCp1252(stored)));
+    target.PasswordFlags = target.PropertyRecord.FindProperty(L"PasswordFlag", flag, true)
+                               ? static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(flag)))
+                               : 0;
+    if (target.Password.empty() || target.PasswordFlags == 0) return;
+    target.PasswordGiven = false;
+    target.PasswordChecked = true;
+    if (prompt) {
+        CProject* last = target.GetLastProject();
+        CProject* first = target.GetProject(0);
+        CProject* named = &target != this ? last : first;
+        const std::wstring text = named ? named->Code + L" " + named->Name : std::wstring();
+        std::wstring entered;
+        if (AskDocumentPassword(text, entered)) {
+            if (EqualsNoCase(entered, target.Password)) {
+                target.PasswordGiven = true;
+            } else {
+                LoadMessageBox((target.PasswordFlags & 0x1) ? 34877 : 34878, Msg::Ok | Msg::IconError);
+            }
+        }
+    }
+    if (!target.PasswordGiven && (target.PasswordFlags & 0x1)) {
+        target.ClearContents(&target != this);
+        if (&target != this) target.AddDefaultCalendar();
+        CountAboveLimit();
+    }
+}
+
+void CVexoDoc::WithholdProtectedData() {
+    if (PasswordGiven) return;
+    const uint32_t flags = static_cast<uint32_t>(PasswordFlags);
+    if (flags & 0x1FFC) PasswordFlags = static_cast<int32_t>(flags | 0x2);
+    if (CProject* first = GetProject(0)) WithholdTaskData(*first, flags);
+    struct Drop {
+        uint32_t bit;
+        int code;
+    };
+    for (const Drop& d : {Drop{0x200, DataType::Assignment}, Drop{0x400, DataType::TaskPool},
+                          Drop{0x800, DataType::Resource}, Drop{0x1000, DataType::Place}}) {
+        if (!(flags & d.bit)) continue;
+        CBaseArray* a = d.code == DataType::Assignment && GetProject(0) ? ProjectCollection(*GetProject(0), d.code)
+                                                                         : CVexoDocBase::GetDataArray(d.code, -1);
+        if (a) a->RemoveAll();
+    }
+}
+
+// --- Views and forms ---
+
+void CVexoDoc::StoreViews(CVexoArchive& ar) {
+    CVexoDoc& owner = BaseDocument ? *BaseDocument : *this;
+    ar << static_cast<uint32_t>(owner.Views.size());
+    for (auto& v : owner.Views) v->SerializeView(ar);
+}
+
+void CVexoDoc::LoadViews(CVexoArchive& ar, bool discard) {
+    uint32_t n = 0;
+    ar >> n;
+    if (discard && n > 1000) CountAboveLimit();
+    ar.CheckCount(n, 1);
+    if (n > 0 && !ViewFactory()) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
+    CVexoDoc& owner = BaseDocument ? *BaseDocument : *this;
+    if (!discard && !AddViews) owner.Views.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+        std::unique_ptr<CDocView> view = ViewFactory()(*this);
+        if (!view) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
+        WriteLog(Format(L"Serializing view %d!", static_cast<int>(i)));
+        view->SerializeView(ar);
+        if (!discard) owner.Views.push_back(std::move(view));
+    }
+}
+
+void CVexoDoc::SerializeForms(CVexoArchive& ar, bool /*replace*/) {
+    CVexoArchive* a300 = Rev(ar, CVexoArchive::Rev300, 309);
+    if (ar.IsStoring()) {
+        ar << static_cast<uint32_t>(FormControlCount());
+        StoreFormControls(ar);
+        if (ar.Above(101)) {
+            for (int t = 0; t <= 16; ++t) SerializeStringList(ar, FormTabNames[static_cast<size_t>(t)]);
+        }
+        if (a300) {
+            for (int t = 22; t <= 46; ++t) SerializeStringList(*a300, FormTabNames[static_cast<size_t>(t)]);
+        }
+        return;
+    }
+    uint32_t n = 0;
+    ar >> n;
+    ar.CheckCount(n, 1);
+    LoadFormControls(ar, n);
+    if (ar.Above(101)) {
+        for (int t = 0; t <= 16; ++t) SerializeStringList(ar, FormTabNames[static_cast<size_t>(t)]);
+    }
+    if (a300) {
+        for (int t = 22; t <= 46; ++t) SerializeStringList(*a300, FormTabNames[static_cast<size_t>(t)]);
+    }
+    auto fill = [this](int t) {
+        auto& list = FormTabNames[static_cast<size_t>(t)];
+        if (list.empty()) list.push_back(LoadResString(714));
+    };
+    for (int t = 0; t <= 16; ++t) fill(t);
+    if (a300) {
+        for (int t = 22; t <= 46; ++t) fill(t);
+    }
+}
+
+}  // namespace lumora

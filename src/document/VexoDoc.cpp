@@ -1,0 +1,358 @@
+#include "document/VexoDoc.h"
+
+#include "model/Globals.h"
+#include "model/Time.h"
+#include "model/VexoData.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+PasswordPrompt& Prompt() {
+    static PasswordPrompt prompt;
+    return prompt;
+}
+
+PasswordCipher& Cipher() {
+    static PasswordCipher cipher;
+    return cipher;
+}
+
+}  // namespace
+
+void SetPasswordPrompt(PasswordPrompt prompt) { Prompt() = std::move(prompt); }
+void SetPasswordCipher(PasswordCipher cipher) { Cipher() = std::move(cipher); }
+
+// Used by the pass (DocumentSerialize.cpp).
+bool AskDocumentPassword(const std::wstring& prompt, std::wstring& password) {
+    password.clear();
+    return Prompt() ? Prompt()(prompt, password) : false;
+}
+std::string EncryptDocumentPassword(const std::string& plain) {
+    return plain.empty() || !Cipher().Encrypt ? std::string() : Cipher().Encrypt(plain);
+}
+std::string DecryptDocumentPassword(const std::string& hex) {
+    return hex.empty() || !Cipher().Decrypt ? std::string() : Cipher().Decrypt(hex);
+}
+
+// --- Construction ---
+
+CVexoDoc::CVexoDoc() {
+    // The document's own calendar: Monday to Friday 08:00-16:00.
+    for (int d = 0; d < 7; ++d) {
+        CWorkDay& day = DocCalendar.WorkWeek.Days[d + 1];
+        day.Clear();
+        if (d < 5) day.SetSingleInterval(28800, 57600);
+    }
+    DocCalendar.WorkWeek.CalcWorkTimes();
+    DocCalendar.Exceptions.RemoveAll();
+    DocCalendar.RecalcWorkTimes();
+    CurrencySymbolText = CurrencySymbol;
+    // The edit-permitted flag: set until a password is asked for.
+    PasswordGiven = true;
+    for (auto& names : FormTabNames) names.clear();
+    InitNewDocument();
+}
+
+CVexoDoc::~CVexoDoc() {
+    // Views first: they may still point at the collections.
+    Views.clear();
+    delete MasterProject;
+    MasterProject = nullptr;
+}
+
+void CVexoDoc::InitNewDocument() {
+    auto* project = new CProject;
+    AddProject(project);
+    CCalendar* calendar = AddDefaultCalendar();
+    project->CalendarId = calendar->Id;
+    project->SetCalendarPtr(calendar);
+
+    // Today at 00:00 on the project's calendar.
+    const TimeValue today = DayStartOf(TIME::Now());
+    const TimeValue first = calendar->AddWorkTime(today, 0);
+    RangeStart = RangeFinish = first;
+    project->Created = first;
+
+    auto* allDay = new CCalendar;
+    allDay->Clear();
+    allDay->pArray = m_calendars.get();
+    allDay->Name = L"24/7";
+    m_calendars->Add(allDay);
+    allDay->SetText(10, allDay->Name);  // made unique in the list
+}
+
+CCalendar* CVexoDoc::AddDefaultCalendar() {
+    auto* calendar = new CCalendar;
+    calendar->IsDefault = 1;
+    calendar->pArray = m_calendars.get();
+    m_calendars->Add(calendar);
+    std::wstring name = LoadResString(49);
+    calendar->SetFieldText(10, name);  // the list makes the name unique
+    return calendar;
+}
+
+void CVexoDoc::CreateDefaultProject() {
+    if (m_projects->IsEmpty()) AddProject(new CProject);
+    if (m_calendars->IsEmpty()) {
+        AddDefaultCalendar();
+        auto* allDay = new CCalendar;
+        allDay->Clear();
+        allDay->pArray = m_calendars.get();
+        m_calendars->Add(allDay);
+        std::wstring name = L"24/7";
+        allDay->SetFieldText(10, name);
+    }
+}
+
+void CVexoDoc::AddProject(CProject* project) {
+    project->pArray = m_projects.get();
+    CVexoDocBase::AddProject(project);
+}
+
+void CVexoDoc::OnNewDocument() {
+    Title = LoadResString(61443);
+    PathName.clear();
+    Modified = false;
+}
+
+// --- Look-ups ---
+
+CProject* CVexoDoc::GetProject(int index) {
+    if (HolidayList.empty()) {
+        // The program-wide holidays join the document once.
+        for (const auto& h : Options().GlobalHolidays) {
+            auto copy = std::make_unique<CHoliday>();
+            copy->Name = h.Name;
+            copy->WorkDay = h.Day;
+            HolidayList.push_back(std::move(copy));
+        }
+    }
+    return CVexoDocBase::GetProject(index);
+}
+
+CProject* CVexoDoc::FindProjectByPath(const std::wstring& path) const {
+    if (path.empty()) return nullptr;
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        if (EqualsNoCase(p->File, path)) return p;
+    }
+    return nullptr;
+}
+
+CProject* CVexoDoc::DataProject() {
+    if (MasterProject) return MasterProject;
+    return CVexoDocBase::GetProject(0);
+}
+
+CBaseArray* CVexoDoc::GetDataArray(int typeCode, int index) {
+    switch (typeCode) {
+        case DataType::Project: return m_projects.get();
+        case DataType::Calendar: return m_calendars.get();
+        // The registers are created on first use by their own getters,
+        // which arrive with the register classes.
+        case DataType::TaskRegister:
+        case DataType::ResourceRegister:
+        case DataType::ProjectRegister:
+        case DataType::PlaceRegister: return GetRegister(typeCode, index);
+        // The document's own collections.
+        case DataType::TaskPool:
+        case DataType::Resource:
+        case DataType::Place:
+        case DataType::Area:
+        case DataType::SupplyPool:
+        case DataType::WeekTaskPool: return CVexoDocBase::GetDataArray(typeCode, -1);
+        // A project's collections: the master project's when there is one,
+        // else those of project 0, or of the project that a model caller
+        // names.
+        case DataType::Task:
+        case DataType::Assignment:
+        case DataType::Link:
+        case DataType::PeriodValue:
+        case DataType::Effort:
+        case DataType::Supply:
+        case DataType::WeekTask: {
+            if (MasterProject) return ProjectCollection(*MasterProject, typeCode);
+            return CVexoDocBase::GetDataArray(typeCode, index > 0 ? index : 0);
+        }
+        default: return nullptr;
+    }
+}
+
+int CVexoDoc::GetMaxTaskLevel() const {
+    int level = 0;
+    for (CBaseData* d : *m_projects) level = std::max(level, static_cast<int>(static_cast<CProject*>(d)->MaxOutlineLevel));
+    return level;
+}
+
+bool CVexoDoc::IsEmpty() const {
+    if (m_projects->GetSize() != 1) return false;
+    auto* self = const_cast<CVexoDoc*>(this);
+    CBaseArray* tasks = self->CVexoDocBase::GetDataArray(DataType::Task, 0);
+    return !tasks || tasks->IsEmpty();
+}
+
+int CVexoDoc::FindMilestoneAt(TimeValue t) const {
+    for (int i = 0; i < m_milestones->GetSize(); ++i) {
+        const CHoliday* h = m_milestones->GetLine(i);
+        if (h->StartDate <= t && t <= h->FinishDate) return i;
+    }
+    return -1;
+}
+
+TimeValue CVexoDoc::GetTimeRange(TimeValue& start, TimeValue& finish) {
+    static const TimeValue limit = TIME::MakeTime(2099, 1, 1);
+    if (start == 0) start = OpenEndTime;
+    for (CBaseData* d : *m_projects) {
+        TimeValue s = 0, f = 0;
+        d->GetStartFinish(s, f);
+        if (s > 0 && s < start) start = s;
+        if (f > finish) finish = f;
+    }
+    if (CBaseArray* resources = CVexoDocBase::GetDataArray(DataType::Resource, -1)) {
+        for (CBaseData* r : *resources) {
+            const TimeValue s = r->GetStart();
+            const TimeValue f = r->GetFinish();
+            if (s > 0 && s < start) start = s;
+            if (f > finish) finish = f;
+        }
+    }
+    if (start > limit) start = limit;
+    if (finish > limit) finish = limit;
+    RangeStart = start;
+    RangeFinish = finish;
+    return finish;
+}
+
+void CVexoDoc::UpdateWorkDayFlags() {
+    FirstWorkDay = -1;
+    WorkDayCount = 0;
+    for (int d = 0; d < 7; ++d) {
+        if (DocCalendar.WorkWeek.Days[d + 1].WorkSeconds > 0) {
+            if (FirstWorkDay < 0) FirstWorkDay = d;
+            ++WorkDayCount;
+        }
+    }
+}
+
+void CVexoDoc::ClearContents(bool withCollections) {
+    for (CBaseData* d : *m_projects) ClearProject(*static_cast<CProject*>(d));
+    if (withCollections) {
+        for (int code : {DataType::Resource, DataType::TaskPool}) {
+            if (CBaseArray* a = CVexoDocBase::GetDataArray(code, -1)) a->RemoveAll();
+        }
+        m_calendars->RemoveAll();
+        if (CProject* p = CVexoDocBase::GetProject(0)) {
+            p->CalendarId = -1;
+            p->SetCalendarPtr(nullptr);
+        }
+    }
+}
+
+void CVexoDoc::CopyFieldSettings(CVexoDoc* other) {
+    if (!other) return;
+    CProject* mine = DataProject();
+    CProject* theirs = other->DataProject();
+    if (mine && theirs) {
+        for (int code : {DataType::Task, DataType::Assignment, DataType::Link, DataType::Supply, DataType::Effort,
+                         DataType::WeekTask}) {
+            CBaseArray* a = ProjectCollection(*mine, code);
+            CBaseArray* b = other->ProjectCollection(*theirs, code);
+            if (a && b) a->CopyFieldSettings(*b);
+        }
+    }
+    m_projects->CopyFieldSettings(*other->m_projects);
+    for (int code : {DataType::Place, DataType::TaskPool, DataType::Resource, DataType::SupplyPool,
+                     DataType::WeekTaskPool}) {
+        CBaseArray* a = CVexoDocBase::GetDataArray(code, -1);
+        CBaseArray* b = other->CVexoDocBase::GetDataArray(code, -1);
+        if (a && b) a->CopyFieldSettings(*b);
+    }
+}
+
+CBaseArray* CVexoDoc::ProjectCollection(CProject& project, int typeCode) {
+    switch (typeCode) {
+        case DataType::PeriodValue: return &project.Actuals;
+        default: return nullptr;
+    }
+}
+
+void CVexoDoc::ClearProject(CProject& project) {
+    for (int code : {DataType::Task, DataType::Assignment, DataType::Link, DataType::PeriodValue, DataType::Effort,
+                     DataType::Supply, DataType::WeekTask}) {
+        if (CBaseArray* a = ProjectCollection(project, code)) a->RemoveAll();
+    }
+}
+
+void CVexoDoc::LoadFilterSets(CVexoArchive&, uint32_t count) {
+    if (count > 0) throw CArchiveException(CArchiveException::badClass, "filter sets cannot be read here");
+}
+
+void CVexoDoc::LoadFormControls(CVexoArchive&, uint32_t count) {
+    if (count > 0) throw CArchiveException(CArchiveException::badClass, "form definitions cannot be read here");
+}
+
+// --- Milestones ---
+
+bool CVexoDoc::AddMilestoneSpan(TimeValue start, TimeValue finish, const std::wstring* name) {
+    AddObjectUndo(m_milestones.get(), 619);
+    if (m_calendars->IsEmpty()) throw CInvalidArgException("no calendar for the milestone");
+    const TimeValue day = DayStartOf(start);
+    TimeValue endDay = finish > 0 ? DayStartOf(finish) : day;
+    if (endDay < day) endDay = day;
+    auto* line = new CHoliday;
+    CCalendar* calendar = m_calendars->GetCalendar(0);
+    line->CalendarId = calendar->Id;
+    line->StartDate = day;
+    line->FinishDate = endDay;
+    line->Fill = Options().CalendarFill;
+    if (name) line->Name = *name;
+    line->IsMilestone = 1;
+    line->Document = this;
+    line->pArray = m_milestones.get();
+    m_milestones->Add(line);
+    line->SetCalendarPtr(calendar);
+    return true;
+}
+
+bool CVexoDoc::RemoveMilestoneSpan(TimeValue start, TimeValue finish) {
+    AddObjectUndo(m_milestones.get(), 619);
+    auto removeAt = [this](TimeValue t) {
+        const int i = FindMilestoneAt(t);
+        if (i >= 0) m_milestones->RemoveItem(m_milestones->GetLine(i), false);
+    };
+    if (finish < 1) {
+        removeAt(start);
+    } else {
+        for (TimeValue t = start; t <= finish; t += kSecondsPerDay) removeAt(t);
+    }
+    return true;
+}
+
+void CVexoDoc::SerializeMilestones(CVexoArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<int32_t>(m_milestones->GetSize());
+        for (CBaseData* d : *m_milestones) d->Serialize(ar);
+        return;
+    }
+    uint32_t n = 0;
+    ar >> n;
+    if (n > 10000) throw CFileException(CFileException::badSeek);
+    // Each line takes bytes of the archive; a count beyond them is damage.
+    ar.CheckCount(n, 1);
+    m_milestones->RemoveAll();
+    for (uint32_t i = 0; i < n; ++i) {
+        auto line = std::make_unique<CHoliday>();
+        line->pArray = m_milestones.get();
+        line->Serialize(ar);
+        line->IsMilestone = 1;
+        line->Document = this;
+        line->WorkDay.CalcWorkTime();
+        m_milestones->Add(line.release());
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,274 @@
+// The project document: one open plan file. It owns the projects and the
+// document-wide collections (through the model's side, CVexoDocBase), the
+// property record, the document calendar, the document references and the
+// password, answers the look-ups through which the rest of the program
+// reaches the model, and writes and reads itself as a compound file of a
+// main stream and seven revision streams.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/BaseHier.h"
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/VexoArchive.h"
+
+namespace lumora {
+
+class CCompoundReader;
+class CCompoundWriter;
+class CVexoDoc;
+
+// A reference to another document, kept and stored unchanged: a text, a
+// flag and a number (the model-object part is not stored).
+class CVexoDocumentRef : public CBaseHier {
+public:
+    CVexoDocumentRef() = default;
+    CVexoDocumentRef(const CVexoDocumentRef& other) : CBaseHier() { *this = other; }
+    CVexoDocumentRef& operator=(const CVexoDocumentRef& other) {
+        Text = other.Text;
+        Flag = other.Flag;
+        Number = other.Number;
+        return *this;
+    }
+    bool operator==(const CVexoDocumentRef& o) const { return Text == o.Text && Flag == o.Flag && Number == o.Number; }
+    std::wstring Text;
+    uint8_t Flag = 1;
+    int32_t Number = 0;
+};
+
+// A view of a document as the document stores it. The view layer derives
+// its views from it; the document owns the detached ones in its view list.
+class CDocView {
+public:
+    virtual ~CDocView() = default;
+    virtual void SerializeView(CVexoArchive& ar) = 0;
+    virtual std::wstring GetViewName() const { return std::wstring(); }
+};
+
+// The enter-password question of a protected document: the prompt names
+// the project; answers false for Cancel, else the text typed.
+using PasswordPrompt = std::function<bool(const std::wstring& prompt, std::wstring& password)>;
+// Installs the question (the application's dialog, or a test's script);
+// null: every question is cancelled.
+void SetPasswordPrompt(PasswordPrompt prompt);
+
+// The document password in its stored form and back. The application
+// installs the program's cipher; until then no password can be stored, and
+// a stored one reads as none.
+struct PasswordCipher {
+    std::function<std::string(const std::string& plain)> Encrypt;
+    std::function<std::string(const std::string& hex)> Decrypt;
+};
+void SetPasswordCipher(PasswordCipher cipher);
+
+class CVexoDoc : public CVexoDocBase {
+public:
+    CVexoDoc();
+    ~CVexoDoc() override;
+
+    // --- Look-ups ---
+    // Any negative index gives project 0; null at or past the end. Fills the
+    // document holiday list from the options first, while it is empty.
+    CProject* GetProject(int index);
+    CProjectArray* GetProjectArray() { return m_projects.get(); }
+    CProject* FindProjectByPath(const std::wstring& path) const;
+    // The collection of a data-type code; the index selects the register of
+    // codes 10, 13, 14 and 16 (a project for the project's collections, for
+    // the model's callers that name one). Unknown codes give null.
+    CBaseArray* GetDataArray(int typeCode, int index = -1) override;
+    int GetMaxTaskLevel() const;
+    bool IsEmpty() const;
+    // The first milestone whose span holds t; -1 when none.
+    int FindMilestoneAt(TimeValue t) const;
+    // Widens start and finish to the document's content; answers the finish.
+    TimeValue GetTimeRange(TimeValue& start, TimeValue& finish);
+    void UpdateWorkDayFlags();
+
+    // --- Maintenance ---
+    void CreateDefaultProject();
+    CCalendar* AddDefaultCalendar();
+    void ClearContents(bool withCollections);
+    void CopyFieldSettings(CVexoDoc* other);
+    void AddProject(CProject* project) override;
+    // Empties the document as the class library's delete-contents does
+    // (nothing of its own: the base's work).
+    virtual void DeleteContents() {}
+    // Resets the document to a new untitled one: what a failed load leaves.
+    virtual void OnNewDocument();
+
+    // --- Milestones ---
+    bool AddMilestoneSpan(TimeValue start, TimeValue finish, const std::wstring* name = nullptr);
+    bool RemoveMilestoneSpan(TimeValue start, TimeValue finish);
+    void SerializeMilestones(CVexoArchive& ar);
+
+    // --- The file container ---
+    // Writes the document (or, with an object, that object alone into
+    // "Contents") into a storage being built.
+    virtual void SaveToStorage(CCompoundWriter& storage, CBaseData* object);
+    // Writes the document to its path (PathName): the complete file is
+    // written beside the old one and renamed over it. Answers the attempts
+    // used; a failure raises the file exception and keeps the old file.
+    int SaveToStorage(CBaseData* object = nullptr);
+    // Reads the document from an open storage. Afterwards LoadAccepted tells
+    // whether the file was taken. A damaged file raises the archive or file
+    // exception and leaves a new untitled document.
+    virtual void LoadFromStorage(const CCompoundReader& storage);
+    // Opens PathName and reads it.
+    void LoadFromStorage();
+    // Appends the bytes of a compound file holding the document (or the
+    // project image, or the view image) to `out`.
+    virtual void SaveToMemory(std::vector<uint8_t>& out, CProject* project = nullptr, CDocView* view = nullptr);
+    virtual void LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* project = nullptr,
+                                CDocView* view = nullptr);
+
+    // --- The document pass ---
+    virtual void SerializeDocument(CVexoArchive& ar);
+    // The settings record; nothing here yet beyond the lock flags, which it
+    // takes back from the property record.
+    virtual void SerializeSettings(CVexoArchive& ar);
+    // The lock flags from the property record: "1" and "0" as written now,
+    // and the yes and no words that older files hold in any language.
+    void ReadLockFlags();
+
+    // Views read from a file are made by the view layer; without a maker a
+    // file that holds views cannot be read.
+    static void SetViewFactory(std::function<std::unique_ptr<CDocView>(CVexoDoc&)> factory);
+
+    // --- Members ---
+    bool InternalDocument = false;
+    CBaseData PropertyRecord;
+    bool AutoSaveInProgress = false;
+    std::wstring BackupPath;
+    bool BackupInProgress = false;
+    bool OpenedFromBackup = false;
+    std::wstring AutoSavePath;
+    std::wstring ServerTimeStamp;
+    std::wstring ServerProjectIdText;
+    int32_t ServerProjectId = 0;
+    bool FromServer = false;
+    std::wstring ServerLogin;
+    std::wstring ServerDatabase;
+    CVexoDoc* MergeTarget = nullptr;
+    TimeValue ContentStart = 0, ContentFinish = 0;
+    TimeValue RangeStart = 0, RangeFinish = 0;
+    uint32_t DayStartSeconds = 25200, DayEndSeconds = 57600;
+    int32_t FirstWorkDay = 0, WorkDayCount = 5;
+    CCalendar DocCalendar;
+    std::vector<std::unique_ptr<CDocView>> Views;
+    bool RefreshNeeded = false;
+    bool Loading = false;
+    // Pass options: callers set them around a pass.
+    bool DragInProgress = false;
+    bool ImportFromFile = false;
+    bool ModelDocument = false;
+    bool FormsImport = false;
+    bool PoolsOnly = false;
+    bool UndoRestore = false;
+    bool UndoStore = false;
+    bool ProjectToOwnFile = false;
+    bool SnapshotImage = false;
+    bool ReplaceProjects = true;
+    CProject* TargetProject = nullptr;
+    bool OpenedIntoOther = false;
+    bool CopyIntoMaster = false;
+    bool AddViews = false;
+    bool MergeInProgress = false;
+    CVexoDoc* BaseDocument = nullptr;
+    std::array<std::vector<std::wstring>, 47> FormTabNames;
+    std::vector<std::unique_ptr<CHoliday>> HolidayList;
+    bool ReadOnly = false;
+    bool MultiProject = false;
+    bool LoadAccepted = false;
+    bool UndoSuppressed = false;
+    bool PerProjectSave = true;
+    bool RecoveryExcluded = false;
+    bool RegisterRebuildPending = true;
+    std::wstring CurrencySymbolText;
+    std::wstring Password;
+    bool PasswordChecked = false;
+    bool Rev281 = false;
+    std::vector<CVexoDocumentRef> DocumentRefs;
+    std::wstring KeyText;
+    TimeValue LoadTime = 0;
+    bool Saved = false;
+    // Set when the file was read without parts of it (the Shift or Alt
+    // key held while it was opened): such a document must not be saved
+    // over its file.
+    bool PartialLoad = false;
+    // The folder of the file being saved, for multi-project saves.
+    std::wstring SubProjectFolder;
+    bool SaveProjectsToOwnFiles = false;
+    bool MoveSubProjects = false;
+    CVexoVersion Version;
+    // The path the document was read from, and what made its last load fail.
+    std::wstring LoadedPath;
+    std::wstring LastLoadError;
+    bool SerializationRunning = false;
+
+    // "SaveAsRevision" of the settings: when positive, documents are written
+    // with that revision (at most the current one).
+    static int SaveAsRevision;
+
+    // Upper bounds of a stored image: a larger raw length is damage.
+    static constexpr uint64_t kMaxImageBytes = 0xFFFFFFFFull;
+    // Commit attempts of a save before its error is reported.
+    static constexpr int kCommitAttempts = 3;
+
+protected:
+    // --- Members of the order whose classes other layers and tasks provide ---
+    // Each keeps its place in the pass; until its class exists it holds
+    // nothing and stores nothing.
+    // The registers, created on first use (answers null until they exist).
+    virtual CBaseArray* GetRegister(int /*typeCode*/, int /*index*/) { return nullptr; }
+    // A project's collection of a data-type code.
+    virtual CBaseArray* ProjectCollection(CProject& project, int typeCode);
+    // The document's effort pools.
+    virtual CBaseArray* EffortPools() { return nullptr; }
+    // Empties a project's member lists.
+    virtual void ClearProject(CProject& project);
+    // The project's actuals part (the master project's part of the file, and
+    // the project image of memory saves).
+    virtual void SerializeProjectActuals(CProject& /*project*/, CVexoArchive& /*ar*/) {}
+    // The saved filter sets.
+    virtual uint32_t FilterSetCount() const { return 0; }
+    virtual void StoreFilterSets(CVexoArchive& /*ar*/) {}
+    virtual void LoadFilterSets(CVexoArchive& ar, uint32_t count);
+    // The form definitions.
+    virtual uint32_t FormControlCount() const { return 0; }
+    virtual void StoreFormControls(CVexoArchive& /*ar*/) {}
+    virtual void LoadFormControls(CVexoArchive& ar, uint32_t count);
+    // After a load: the lookup indexes, the recalculation and the caches.
+    virtual void RebuildLookupIndexes() {}
+    virtual void RecalcAll() {}
+    virtual void ClearArrayCaches() {}
+    // Removes the task data that the password flags protect.
+    virtual void WithholdTaskData(CProject& /*project*/, uint32_t /*flags*/) {}
+
+private:
+    void InitNewDocument();
+    void ResetAfterFailedLoad();
+    void WriteStreams(CCompoundWriter& storage, CVexoArchiveSet& set, int level);
+    void StorePass(CVexoArchive& ar);
+    void LoadPass(CVexoArchive& ar);
+    void LoadProjects(CVexoArchive& ar);
+    void LoadIntoMergeTarget(CVexoArchive& ar);
+    void SerializeMasterPart(CVexoArchive& ar);
+    void SerializeFilterSets(CVexoArchive& ar);
+    void SerializeProjectImage(CProject& project, CVexoArchive& ar);
+    void SerializeFieldSettingsOf(CBaseArray* collection, int typeCode, CVexoArchive& ar);
+    CBaseArray* DocumentCollection(int code);
+    void StoreViews(CVexoArchive& ar);
+    void LoadViews(CVexoArchive& ar, bool discard);
+    void SerializeForms(CVexoArchive& ar, bool replace);
+    void CheckPassword(CVexoDoc& target, bool prompt);
+    void WithholdProtectedData();
+    CProject* DataProject();
+};
+
+}  // namespace lumora
