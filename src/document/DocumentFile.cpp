@@ -101,6 +101,14 @@ LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision) {
         Damaged(kContents);
     }
     revision = images.record.Revision;
+    // Every writer formats the text from the record's own numbers: a text
+    // whose revision differs from the numbers is a damaged record.
+    const std::wstring& text = images.record.Text;
+    const size_t colon = text.rfind(L':');
+    if (images.record.OwnFile && colon != std::wstring::npos && colon + 1 < text.size() &&
+        text.find_first_not_of(L"0123456789", colon + 1) == std::wstring::npos &&
+        LeadingInteger(std::wstring_view(text).substr(colon + 1)) != revision)
+        Damaged(kContents);
     const size_t offset = head.Position();
     if (!images.record.Compressed) {
         images.main.assign(contents->begin() + static_cast<ptrdiff_t>(offset), contents->end());

@@ -137,9 +137,14 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         StorePass(ar);
         return;
     }
+    // The document that the load changes is kept as an image first, so
+    // that a file refused halfway leaves it as it was.
+    CVexoDoc& changed = MergeTarget ? *MergeTarget : *this;
+    std::unique_ptr<BackupImage> backup = RestoringBackup ? nullptr : changed.TakeBackup();
     try {
         if (MergeTarget) {
             LoadIntoMergeTarget(ar);
+            if (!LoadAccepted && backup) changed.RestoreBackup(*backup);
             return;
         }
         ar.SetVersion(Version);
@@ -150,9 +155,122 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         Saved = true;
         LoadPass(ar);
     } catch (const CException& e) {
+        if (RestoringBackup) throw;
         LastLoadError = FromUtf8(e.what());
-        ResetAfterFailedLoad();
+        LoadAccepted = false;
+        if (!backup || !changed.RestoreBackup(*backup)) changed.ResetAfterFailedLoad();
     }
+}
+
+struct CVexoDoc::BackupImage {
+    std::unique_ptr<CVexoArchiveSet> set;
+    std::vector<uint8_t> master;  // the master project's record, when there is one
+    bool hadMaster = false;
+    bool multi = false;
+    CPropertyBag properties;
+    std::array<std::vector<std::wstring>, 47> tabs;
+    std::wstring password;
+    int32_t passwordFlags = 0;
+    bool passwordGiven = true, passwordChecked = false;
+};
+
+std::unique_ptr<CVexoDoc::BackupImage> CVexoDoc::TakeBackup() {
+    auto image = std::make_unique<BackupImage>();
+    const CVexoVersion version = Version;
+    const int saveAs = SaveAsRevision;
+    SaveAsRevision = 0;
+    image->set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+    image->set->SetDocument(this);
+    // Storing writes the lock flags and the password into the property
+    // record, and reading fills empty tab lists: both are given back as
+    // they were.
+    image->properties = PropertyRecord.Properties;
+    image->tabs = FormTabNames;
+    image->multi = MultiProject;
+    image->password = Password;
+    image->passwordFlags = PasswordFlags;
+    image->passwordGiven = PasswordGiven;
+    image->passwordChecked = PasswordChecked;
+    try {
+        ValueGuard<bool> snapshot(SnapshotImage, false), undo(UndoStore, false);
+        StorePass(image->set->Main());
+        if (MasterProject) {
+            CVexoArchive ar;
+            ar.Document = this;
+            ar.Links = image->set->Main().Links;
+            MasterProject->Serialize(ar);
+            image->master = ar.TakeBytes();
+            image->hadMaster = true;
+        }
+    } catch (const CException&) {
+        image.reset();
+    }
+    if (image) PropertyRecord.Properties = image->properties;
+    SaveAsRevision = saveAs;
+    Version = version;
+    return image;
+}
+
+bool CVexoDoc::RestoreBackup(BackupImage& backup) {
+    std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = backup.set->Stream(k).Bytes();
+    auto set = CVexoArchiveSet::ForLoad(backup.set->Main().Bytes(), streams, CVexoVersion::CurrentRevision);
+    set->SetDocument(this);
+    // The image is read with neutral pass options and without questions;
+    // the password state is the one the document had before the load.
+    struct Saved {
+        bool importFromFile, modelDocument, formsImport, poolsOnly, undoRestore, snapshot, replace, addViews,
+            openedInto;
+        CVexoDoc* merge;
+        CProject* target;
+        CVexoVersion version;
+    } saved{ImportFromFile, ModelDocument, FormsImport, PoolsOnly, UndoRestore, SnapshotImage, ReplaceProjects,
+            AddViews, OpenedIntoOther, MergeTarget, TargetProject, Version};
+    ImportFromFile = ModelDocument = FormsImport = PoolsOnly = UndoRestore = SnapshotImage = AddViews = false;
+    ReplaceProjects = true;
+    MergeTarget = nullptr;
+    TargetProject = nullptr;
+    RestoringBackup = true;
+    bool ok = true;
+    delete MasterProject;
+    MasterProject = nullptr;
+    try {
+        Version = set->Main().GetVersion();
+        SerializeDocument(set->Main());
+        if (backup.hadMaster) {
+            MasterProject = new CProject;
+            MasterProject->pArray = m_projects.get();
+            MasterProject->Actuals.Document = this;
+            CVexoArchive ar(backup.master);
+            ar.Document = this;
+            ar.SetVersion(set->Main().GetVersion());
+            ar.Links = set->Main().Links;
+            MasterProject->Serialize(ar);
+        }
+    } catch (const CException&) {
+        ok = false;
+    }
+    RestoringBackup = false;
+    PropertyRecord.Properties = backup.properties;
+    FormTabNames = backup.tabs;
+    MultiProject = backup.multi;
+    ImportFromFile = saved.importFromFile;
+    ModelDocument = saved.modelDocument;
+    FormsImport = saved.formsImport;
+    PoolsOnly = saved.poolsOnly;
+    UndoRestore = saved.undoRestore;
+    SnapshotImage = saved.snapshot;
+    ReplaceProjects = saved.replace;
+    AddViews = saved.addViews;
+    OpenedIntoOther = saved.openedInto;
+    MergeTarget = saved.merge;
+    TargetProject = saved.target;
+    Password = backup.password;
+    PasswordFlags = backup.passwordFlags;
+    PasswordGiven = backup.passwordGiven;
+    PasswordChecked = backup.passwordChecked;
+    Version = saved.version;
+    return ok;
 }
 
 void CVexoDoc::ResetAfterFailedLoad() {
@@ -161,8 +279,7 @@ void CVexoDoc::ResetAfterFailedLoad() {
     MultiProject = false;
     DeleteContents();
     // A new untitled document: one project, the default calendars.
-    for (CBaseData* d : *m_projects) delete d;
-    m_projects->Clear();
+    m_projects->RemoveAll();
     m_milestones->RemoveAll();
     m_calendars->RemoveAll();
     DocumentRefs.clear();
@@ -261,8 +378,6 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
         if (ar.Above(24) && !ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
     } else {
         if (ReplaceProjects) {
-            for (CBaseData* d : *m_projects) delete d;
-            m_projects->Clear();
             m_projects->RemoveAll();
         }
         for (const auto& row : kCollections) {
@@ -320,7 +435,11 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev300, 302)) *a >> KeyText;
     uint32_t items = 0;
     ar >> items;
-    // Embedded items cannot be shown here; they are the last member.
+    // Embedded items cannot be shown here; they are the last member. With
+    // none, the archive must end here: bytes left over mean that the file's
+    // layout is not the one its record names.
+    if (items == 0 && ar.Remaining() != 0)
+        throw CArchiveException(CArchiveException::badSchema, "the document holds more than its layout");
     WithholdProtectedData();
     StructureChanged = false;
     DocumentChangedFlag = false;
@@ -333,6 +452,16 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
     ar >> n;
     // Every project takes bytes of the archive.
     ar.CheckCount(n, 8);
+    if (RestoringBackup) {
+        // The document's own image: every project as it was.
+        for (uint32_t i = 0; i < n; ++i) {
+            auto* project = new CProject;
+            AddProject(project);
+            project->Serialize(ar);
+        }
+        if (m_projects->IsEmpty()) AddProject(new CProject);
+        return;
+    }
     if (n >= 2) multi = true;
     if (multi) {
         delete MasterProject;
@@ -362,18 +491,26 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
             }
         }
         project->Serialize(ar);
+        SubProjectPath.clear();
+        if (n > 1 && project->File.empty()) {
+            // A project of a combined document lives in a file of its own;
+            // one without a file is not kept.
+            if (ReplaceProjects && added) m_projects->RemoveItem(project, false);
+            continue;
+        }
         if (!project->File.empty()) {
             project->SubProjectNo = static_cast<int32_t>(i) + 1;
             multi = true;
         }
         if (!ReplaceProjects) continue;
-        if (n > 1 && project->File.empty()) {
-            // A project of a combined document without a file of its own
-            // is not kept.
-            if (added) {
-                m_projects->RemovePointer(project);
-                delete project;
+        if (!project->File.empty() && !SnapshotImage) {
+            if (n > 1 && m_projects->GetSize() >= static_cast<int>(i) + 1) {
+                m_projects->GetProject(static_cast<int>(i))->SubProjectNo = static_cast<int32_t>(i) + 1;
             }
+            // The project's own file gave the list its project; this record
+            // is not kept.
+            if (added) m_projects->RemoveItem(project, false);
+            else if (ProjectLoadedFromOwnFile(*project)) fresh.release();
             continue;
         }
         if (!added) AddProject(fresh.release());
@@ -472,7 +609,7 @@ void CVexoDoc::CheckPassword(CVexoDoc& target, bool prompt) {
     target.PasswordFlags = target.PropertyRecord.FindProperty(L"PasswordFlag", flag, true)
                                ? static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(flag)))
                                : 0;
-    if (target.Password.empty() || target.PasswordFlags == 0) return;
+    if (target.Password.empty() || target.PasswordFlags == 0 || RestoringBackup) return;
     target.PasswordGiven = false;
     target.PasswordChecked = true;
     if (prompt) {

@@ -203,6 +203,7 @@ public:
     bool PartialLoad = false;
     // The folder of the file being saved, for multi-project saves.
     std::wstring SubProjectFolder;
+    std::wstring SubProjectPath;
     bool SaveProjectsToOwnFiles = false;
     bool MoveSubProjects = false;
     CVexoVersion Version;
@@ -235,6 +236,9 @@ protected:
     // The project's actuals part (the master project's part of the file, and
     // the project image of memory saves).
     virtual void SerializeProjectActuals(CProject& /*project*/, CVexoArchive& /*ar*/) {}
+    // Whether reading a sub-project's record loaded it from its own file
+    // into the project list.
+    virtual bool ProjectLoadedFromOwnFile(CProject& /*project*/) { return false; }
     // The saved filter sets.
     virtual uint32_t FilterSetCount() const { return 0; }
     virtual void StoreFilterSets(CVexoArchive& /*ar*/) {}
@@ -253,6 +257,12 @@ protected:
 private:
     void InitNewDocument();
     void ResetAfterFailedLoad();
+    // An image of the document in the layout of the current revision, and
+    // its reading back (false when that fails).
+    struct BackupImage;
+    std::unique_ptr<BackupImage> TakeBackup();
+    bool RestoreBackup(BackupImage& backup);
+    bool RestoringBackup = false;
     void WriteStreams(CCompoundWriter& storage, CVexoArchiveSet& set, int level);
     void StorePass(CVexoArchive& ar);
     void LoadPass(CVexoArchive& ar);

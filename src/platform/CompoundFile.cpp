@@ -12,15 +12,26 @@
 #include <mutex>
 
 #include "platform/Exceptions.h"
+#include "platform/Log.h"
 #include "platform/Text.h"
 
 namespace lumora {
 
 namespace {
 
+// The library reports damaged files on its log as well as in its results;
+// the results are what counts, so its log goes to ours.
+void LibraryLog(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer) {
+    WriteLog(Format(L"%s: %s", domain ? domain : "gsf", message ? message : ""));
+}
+
 void InitLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE);
+        for (const char* domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole", "libgsf:utils"}) g_log_set_handler(domain, levels, LibraryLog, nullptr);
+    });
 }
 
 CFileException::Cause CauseOfErrno(int err) {

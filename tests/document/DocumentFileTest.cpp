@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "DocumentFixture.h"
+#include "platform/CompoundFile.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+const std::vector<std::wstring> kStreams = {L"Contents",       L"ContentsRev153", L"ContentsRev200",
+                                            L"ContentsRev256", L"ContentsRev275", L"ContentsRev300",
+                                            L"ContentsRev350", L"ContentsRev400"};
+
+uint64_t U64(const std::vector<uint8_t>& b, size_t at) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+    return v;
+}
+
+void PutU64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The streams of a saved file, to be changed and written back.
+struct Streams {
+    explicit Streams(const std::vector<uint8_t>& file) {
+        auto r = CCompoundReader::OpenMemory(file);
+        for (const auto& name : kStreams) {
+            if (auto s = r->ReadStream(name, 1 << 30)) bytes.emplace_back(name, *s);
+        }
+    }
+    std::vector<uint8_t>& operator[](const std::wstring& name) {
+        for (auto& [n, b] : bytes) {
+            if (n == name) return b;
+        }
+        throw std::out_of_range("stream");
+    }
+    std::vector<uint8_t> Build() const {
+        CCompoundWriter w;
+        for (const auto& [n, b] : bytes) w.SetStream(n, b);
+        return w.ToBytes();
+    }
+    std::vector<std::pair<std::wstring, std::vector<uint8_t>>> bytes;
+};
+
+// The offset of the image behind the version record of "Contents".
+size_t RecordLength(const std::vector<uint8_t>& contents) {
+    CVexoArchive ar(contents);
+    CVexoVersion v;
+    v.Serialize(ar);
+    return ar.Position();
+}
+
+class DocumentFileTest : public DocumentTest {
+protected:
+    std::vector<uint8_t> SavedFile() {
+        CVexoDoc doc;
+        Fill(doc);
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        return bytes;
+    }
+    // Loads the bytes into a document with content of its own; answers
+    // whether the document kept that content.
+    bool LoadKeepsDocument(const std::vector<uint8_t>& bytes, bool expectThrow = true) {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.KeyText = L"unchanged";
+        const std::wstring before = Describe(doc);
+        const std::wstring path = dir.File("bad.vxd");
+        WriteBytes(path, bytes);
+        doc.PathName = path;
+        bool threw = false;
+        try {
+            doc.LoadFromStorage();
+        } catch (const CFileException&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, expectThrow);
+        return Describe(doc) == before;
+    }
+};
+
+TEST_F(DocumentFileTest, RoundTripThroughAFileAndThroughMemory) {
+    CVexoDoc original;
+    Fill(original);
+    original.PathName = dir.File("plan.vxd");
+    EXPECT_EQ(original.SaveToStorage(), 1);
+    EXPECT_FALSE(original.Modified);
+
+    CVexoDoc fromFile;
+    fromFile.PathName = original.PathName;
+    fromFile.LoadFromStorage();
+    EXPECT_TRUE(fromFile.LoadAccepted);
+    EXPECT_EQ(fromFile.Version.Revision, 406);
+    EXPECT_EQ(Describe(fromFile), Describe(original));
+    EXPECT_TRUE(fromFile.LockedHours);
+    EXPECT_FALSE(fromFile.LockedCosts);
+
+    std::vector<uint8_t> image = {0xAB};  // bytes are appended behind what is there
+    original.SaveToMemory(image);
+    EXPECT_EQ(image[0], 0xAB);
+    image.erase(image.begin());
+    CVexoDoc fromMemory;
+    fromMemory.LoadFromMemory(image);
+    EXPECT_TRUE(fromMemory.LoadAccepted);
+    EXPECT_EQ(Describe(fromMemory), Describe(original));
+    EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(DocumentFileTest, TheFileIsACompoundFileOfEightZlibStreams) {
+    CVexoDoc doc;
+    Fill(doc);
+    doc.PathName = dir.File("plan.vxd");
+    doc.SaveToStorage();
+
+    // The version record heads "Contents".
+    auto reader = CCompoundReader::OpenFile(doc.PathName);
+    const std::vector<uint8_t> contents = *reader->ReadStream(L"Contents", 1 << 30);
+    CVexoArchive head(contents);
+    std::wstring text;
+    int32_t major = -1, a = 0, b = 0;
+    uint8_t compressed = 0;
+    head >> text >> major >> a >> b >> compressed;
+    EXPECT_EQ(text, L"Vexo project management ver. 0.001:406");
+    EXPECT_EQ(major, 0);
+    EXPECT_EQ(a, 153);
+    EXPECT_EQ(b, 253);
+    EXPECT_EQ(compressed, 1);
+    EXPECT_EQ(contents[0], 0xFF);  // the wide-string form
+    EXPECT_EQ(contents[1], 0xFE);
+    EXPECT_EQ(contents[2], 0xFF);
+
+    // An outside reader lists the eight streams, and every image inflates
+    // with plain zlib to its stated length.
+    const std::string script = (dir.path / "list.py").string();
+    {
+        std::ofstream py(script);
+        py << R"(import olefile, struct, sys, zlib
+ole = olefile.OleFileIO(sys.argv[1])
+names = [e[0] for e in ole.listdir()]
+print(' '.join(sorted(names)))
+for name in names:
+    data = ole.openstream(name).read()
+    offset = 0
+    if name == 'Contents':
+        n = data[3]
+        offset = 4 + 2 * n + 13
+    raw, packed = struct.unpack_from('<QQ', data, offset)
+    body = zlib.decompress(data[offset + 16: offset + 16 + packed])
+    assert len(body) == raw, name
+    assert offset + 16 + packed == len(data), name
+print('ok')
+)";
+    }
+    const std::string out = (dir.path / "list.txt").string();
+    const std::string command = "/usr/bin/python3 " + script + " " + ToUtf8(doc.PathName) + " > " + out + " 2>&1";
+    const int rc = std::system(command.c_str());
+    std::ifstream listed(out);
+    std::string names, ok;
+    std::getline(listed, names);
+    std::getline(listed, ok);
+    ASSERT_EQ(rc, 0) << names << "\n" << ok;
+    EXPECT_EQ(names,
+              "Contents ContentsRev153 ContentsRev200 ContentsRev256 ContentsRev275 ContentsRev300 ContentsRev350 "
+              "ContentsRev400");
+    EXPECT_EQ(ok, "ok");
+}
+
+TEST_F(DocumentFileTest, DamagedContainersAreRefusedAndTheDocumentStays) {
+    const std::vector<uint8_t> good = SavedFile();
+    ASSERT_TRUE(LoadKeepsDocument(good, false) == false);  // a good file is read
+
+    // Not a compound file at all.
+    EXPECT_TRUE(LoadKeepsDocument(std::vector<uint8_t>(2000, 'x')));
+    EXPECT_TRUE(LoadKeepsDocument({}));
+
+    struct Case {
+        const char* what;
+        std::function<void(Streams&)> damage;
+    };
+    const Case cases[] = {
+        {"a revision stream is missing", [](Streams& s) { s.bytes.pop_back(); }},
+        {"the compressed length runs past the stream",
+         [](Streams& s) { PutU64(s[L"ContentsRev300"], 8, U64(s[L"ContentsRev300"], 8) + 1); }},
+        {"the raw length is larger than the data",
+         [](Streams& s) { PutU64(s[L"ContentsRev200"], 0, U64(s[L"ContentsRev200"], 0) + 1); }},
+        {"the raw length is smaller than the data",
+         [](Streams& s) {
+             auto& c = s[L"Contents"];
+             const size_t at = RecordLength(c);
+             PutU64(c, at, U64(c, at) - 1);
+         }},
+        {"an absurd raw length", [](Streams& s) { PutU64(s[L"ContentsRev153"], 0, 1ull << 40); }},
+        {"the zlib data is cut short",
+         [](Streams& s) {
+             auto& c = s[L"Contents"];
+             const size_t at = RecordLength(c);
+             const uint64_t packed = U64(c, at + 8);
+             c.resize(c.size() - 4);
+             PutU64(c, at + 8, packed - 4);
+         }},
+        {"the zlib data is changed", [](Streams& s) { s[L"ContentsRev400"].back() ^= 0x55; }},
+        {"the version record is cut", [](Streams& s) { s[L"Contents"].resize(20); }},
+        {"a stream is shorter than its lengths", [](Streams& s) { s[L"ContentsRev350"].resize(10); }},
+    };
+    for (const Case& c : cases) {
+        Streams s(good);
+        c.damage(s);
+        EXPECT_TRUE(LoadKeepsDocument(s.Build())) << c.what;
+    }
+    // "Contents" empty: the end-of-file error.
+    {
+        Streams s(good);
+        s[L"Contents"].clear();
+        EXPECT_TRUE(LoadKeepsDocument(s.Build()));
+        CVexoDoc doc;
+        doc.LoadFromMemory(s.Build());  // a memory image ends quietly
+        EXPECT_FALSE(doc.LoadAccepted);
+    }
+}
+
+TEST_F(DocumentFileTest, RecordsOfOtherProgramsAndRevisions) {
+    const std::vector<uint8_t> good = SavedFile();
+    auto withRecord = [&](const std::wstring& text, int32_t revision) {
+        Streams s(good);
+        auto& c = s[L"Contents"];
+        const size_t at = RecordLength(c);
+        CVexoArchive head;
+        head << text << int32_t(0) << int32_t(revision - 253) << int32_t(253) << uint8_t(1);
+        std::vector<uint8_t> bytes = head.TakeBytes();
+        bytes.insert(bytes.end(), c.begin() + static_cast<ptrdiff_t>(at), c.end());
+        c = bytes;
+        return s.Build();
+    };
+    // Another program's file: message 61728, nothing read.
+    EXPECT_TRUE(LoadKeepsDocument(withRecord(L"Other program 1.0", 406), false));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, LoadResString(61728));
+    // The marker in capitals is the program's.
+    EXPECT_FALSE(LoadKeepsDocument(withRecord(L"VEXO PROJECT MANAGEMENT VER. 0.001:406", 406), false));
+    // A later program's file is refused with a message.
+    host.shown.clear();
+    EXPECT_TRUE(LoadKeepsDocument(withRecord(L"Vexo project management ver. 0.001:407", 407), false));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_NE(host.shown[0].text.find(L"407"), std::wstring::npos);
+    // An interim revision is refused unless Shift is held.
+    host.shown.clear();
+    {
+        CVexoDoc doc;
+        doc.PathName = dir.File("interim.vxd");
+        WriteBytes(doc.PathName, withRecord(L"Vexo project management ver. 0.001:150", 150));
+        doc.LoadFromStorage();
+        EXPECT_FALSE(doc.LoadAccepted);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_NE(host.shown[0].text.find(L"Rev. 150"), std::wstring::npos);
+    }
+}
+
+TEST_F(DocumentFileTest, DiagnosticOpeningsNeverReplaceTheFile) {
+    CVexoDoc original;
+    Fill(original);
+    original.PathName = dir.File("plan.vxd");
+    original.SaveToStorage();
+    const auto before = ReadBytes(original.PathName);
+
+    // Shift: the revision streams are left out; the document is read only
+    // in part and cannot be saved over its file.
+    host.shiftDown = true;
+    CVexoDoc partial;
+    partial.PathName = original.PathName;
+    partial.LoadFromStorage();
+    host.shiftDown = false;
+    EXPECT_TRUE(partial.LoadAccepted);
+    EXPECT_TRUE(partial.PartialLoad);
+    EXPECT_TRUE(partial.ReadOnly);
+    EXPECT_TRUE(partial.DocumentRefs.empty());        // a field of "ContentsRev153"
+    EXPECT_TRUE(partial.PropertyRecord.Properties.empty());
+    EXPECT_THROW(partial.SaveToStorage(), CFileException);
+    EXPECT_EQ(ReadBytes(original.PathName), before);
+    // Saved under another name it is a file of its own.
+    partial.PathName = dir.File("copy.vxd");
+    EXPECT_NO_THROW(partial.SaveToStorage());
+
+    // Alt: the pass ends before the views and settings.
+    host.altDown = true;
+    CVexoDoc early;
+    early.PathName = original.PathName;
+    early.LoadFromStorage();
+    host.altDown = false;
+    EXPECT_TRUE(early.PartialLoad);
+    EXPECT_TRUE(early.KeyText.empty());
+    EXPECT_EQ(early.DocumentRefs.size(), 1u);
+    EXPECT_THROW(early.SaveToStorage(), CFileException);
+    EXPECT_EQ(ReadBytes(original.PathName), before);
+}
+
+TEST_F(DocumentFileTest, SavesRetryAndReportTheirResult) {
+    CVexoDoc doc;
+    Fill(doc);
+    doc.PathName = dir.File("plan.vxd");
+    doc.SaveToStorage();
+    const auto before = ReadBytes(doc.PathName);
+
+    SetFileCommitFault([](int attempt) { return attempt == 1 ? ETIMEDOUT : 0; });
+    doc.KeyText = L"second";
+    EXPECT_EQ(doc.SaveToStorage(), 2);
+
+    const auto second = ReadBytes(doc.PathName);
+    SetFileCommitFault([](int) { return EIO; });
+    doc.KeyText = L"third";
+    doc.Modified = true;
+    EXPECT_THROW(doc.SaveToStorage(), CFileException);
+    SetFileCommitFault(nullptr);
+    EXPECT_TRUE(doc.Modified);
+    EXPECT_EQ(ReadBytes(doc.PathName), second);
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_NE(host.shown.back().text.find(LoadResString(61698)), std::wstring::npos);
+    EXPECT_NE(before, second);
+}
+
+TEST_F(DocumentFileTest, OlderRevisionsAreWrittenWithTheirLayout) {
+    CVexoDoc original;
+    Fill(original);
+    for (int revision : {300, 200, 189, 110}) {
+        CVexoDoc::SaveAsRevision = revision;
+        std::vector<uint8_t> bytes;
+        original.SaveToMemory(bytes);
+        Streams s(bytes);
+        CVexoArchive head(s[L"Contents"]);
+        CVexoVersion v;
+        v.Serialize(head);
+        EXPECT_EQ(v.Revision, revision);
+        CVexoDoc loaded;
+        loaded.LoadFromMemory(bytes);
+        EXPECT_TRUE(loaded.LoadAccepted) << revision;
+        EXPECT_EQ(loaded.Version.Revision, revision);
+        // Members newer than the revision are not in the file.
+        EXPECT_EQ(loaded.KeyText.empty(), revision < 302) << revision;
+        EXPECT_EQ(loaded.DocumentRefs.empty(), revision < 156) << revision;
+        EXPECT_EQ(loaded.PropertyRecord.Properties.empty(), revision < 187) << revision;
+        EXPECT_EQ(loaded.Projects().GetSize(), 1);
+    }
+    // Revisions up to 115 carry no compressed flag: "Contents" holds the
+    // archive as it is.
+    CVexoDoc::SaveAsRevision = 100;
+    std::vector<uint8_t> bytes;
+    original.SaveToMemory(bytes);
+    CVexoDoc loaded;
+    loaded.LoadFromMemory(bytes);
+    EXPECT_TRUE(loaded.LoadAccepted);
+    EXPECT_EQ(loaded.Version.Revision, 100);
+    EXPECT_EQ(loaded.Version.Compressed, 0);
+    EXPECT_EQ(loaded.Milestones().GetSize(), 1);
+}
+
+TEST_F(DocumentFileTest, LockFlagsAreStoredAsDigitsAndReadInAnyLanguage) {
+    CVexoDoc doc;
+    doc.LockedHours = true;
+    doc.LockedCosts = false;
+    std::vector<uint8_t> bytes;
+    doc.SaveToMemory(bytes);
+    std::wstring value;
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"LockedHours", value));
+    EXPECT_EQ(value, L"1");
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"LockedCosts", value));
+    EXPECT_EQ(value, L"0");
+
+    struct Case {
+        const wchar_t* text;
+        bool set;
+    };
+    for (const Case& c : {Case{L"1", true}, Case{L"0", false}, Case{L"Yes", true}, Case{L"Kyllä", true},
+                          Case{L"Ja", true}, Case{L"Да", true}, Case{L"No", false}, Case{L"Ei", false},
+                          Case{L"Nej", false}, Case{L"", false}}) {
+        CVexoDoc reader;
+        reader.PropertyRecord.SetProperty(L"LockedPcs", c.text);
+        reader.ReadLockFlags();
+        EXPECT_EQ(reader.LockedPcs, c.set) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test

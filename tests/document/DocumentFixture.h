@@ -1,0 +1,127 @@
+// Documents with content for the document tests, a description of what a
+// document holds for comparisons, and a temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "document/VexoDoc.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+
+namespace lumora::test {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "lumora_doc_XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::wstring File(const std::string& name) const { return (path / name).wstring(); }
+    fs::path path;
+};
+
+inline std::vector<uint8_t> ReadBytes(const std::wstring& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Everything of a document that its file holds, as text, so that two
+// documents compare field by field.
+inline std::wstring Describe(CVexoDoc& doc) {
+    std::wostringstream s;
+    s << L"projects " << doc.Projects().GetSize() << L" master " << (doc.MasterProject != nullptr) << L"\n";
+    for (CBaseData* d : doc.Projects()) {
+        auto* p = static_cast<CProject*>(d);
+        s << L" project id " << p->Id << L" created " << p->Created << L" changed " << p->Changed << L" calendar "
+          << p->CalendarId << L" outline " << p->OutlineNumber << L"\n";
+        for (const auto& prop : p->Properties) s << L"  " << prop.Name << L"=" << prop.Value << L"\n";
+    }
+    s << L"calendars " << doc.Calendars().GetSize() << L"\n";
+    s << L"milestones " << doc.Milestones().GetSize() << L"\n";
+    s << L"properties\n";
+    for (const auto& prop : doc.PropertyRecord.Properties) s << L"  " << prop.Name << L"=" << prop.Value << L"\n";
+    s << L"references\n";
+    for (const auto& r : doc.DocumentRefs) s << L"  " << r.Text << L" " << int(r.Flag) << L" " << r.Number << L"\n";
+    s << L"key " << doc.KeyText << L"\n";
+    s << L"locks " << doc.LockedHours << doc.LockedCosts << doc.LockedPcs << doc.LockedUnitHour << doc.UpdateActual
+      << L"\n";
+    s << L"password " << doc.Password << L" " << doc.PasswordFlags << L"\n";
+    for (size_t t = 0; t < doc.FormTabNames.size(); ++t) {
+        if (doc.FormTabNames[t].empty()) continue;
+        s << L"tabs " << t << L":";
+        for (const auto& n : doc.FormTabNames[t]) s << L" " << n;
+        s << L"\n";
+    }
+    return s.str();
+}
+
+// A reversible cipher for the tests: bytes xor 0x5A as lower-case hex.
+inline void InstallTestCipher() {
+    PasswordCipher c;
+    c.Encrypt = [](const std::string& plain) {
+        std::string out;
+        for (unsigned char ch : plain) {
+            char buf[3];
+            std::snprintf(buf, sizeof buf, "%02x", ch ^ 0x5A);
+            out += buf;
+        }
+        return out;
+    };
+    c.Decrypt = [](const std::string& hex) {
+        std::string out;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16) ^ 0x5A);
+        return out;
+    };
+    SetPasswordCipher(c);
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallTestCipher(); }
+    void TearDown() override {
+        SetPasswordCipher({});
+        SetPasswordPrompt(nullptr);
+        CVexoDoc::SaveAsRevision = 0;
+    }
+
+    // A document with something in every member that the file holds.
+    static void Fill(CVexoDoc& doc) {
+        CProject* p = doc.GetProject(0);
+        p->Created = 1700000000;
+        p->Changed = 1700003600;
+        p->SetProperty(L"Owner", L"Site office");
+        doc.PropertyRecord.SetProperty(L"QumoPROJID", L"42");
+        doc.DocumentRefs.push_back({});
+        doc.DocumentRefs.back().Text = L"/plans/other.vxd";
+        doc.DocumentRefs.back().Flag = 0;
+        doc.DocumentRefs.back().Number = 7;
+        doc.KeyText = L"key-ö";
+        doc.LockedHours = true;
+        doc.LockedPcs = true;
+        doc.UpdateActual = true;
+        for (int t = 0; t <= 46; ++t) {
+            if (t < 17 || t > 21) doc.FormTabNames[static_cast<size_t>(t)] = {Format(L"Tab %d", t)};
+        }
+        doc.FormTabNames[3] = {L"Main", L"Costs"};
+        doc.AddMilestoneSpan(1700000000, 1700200000);
+    }
+
+    ScriptedMessageHost host;
+    TempDir dir;
+};
+
+}  // namespace lumora::test

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "DocumentFixture.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+class DocumentPassTest : public DocumentTest {
+protected:
+    std::vector<uint8_t> Protected(const std::wstring& password, int32_t flags) {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.Password = password;
+        doc.PasswordFlags = flags;
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        return bytes;
+    }
+    void Answer(bool ok, const std::wstring& text) {
+        SetPasswordPrompt([=, this](const std::wstring& prompt, std::wstring& entered) {
+            prompts.push_back(prompt);
+            entered = text;
+            return ok;
+        });
+    }
+    std::vector<std::wstring> prompts;
+};
+
+TEST_F(DocumentPassTest, ThePasswordIsStoredEncryptedOnly) {
+    CVexoDoc doc;
+    Fill(doc);
+    doc.Password = L"Secret";
+    doc.PasswordFlags = 0x2001;
+    std::vector<uint8_t> image;
+    doc.SaveToMemory(image);
+    std::wstring stored, flag;
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"Password", stored));
+    EXPECT_EQ(stored, L"09"  L"3f" L"39" L"28" L"3f" L"2e");
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"PasswordFlag", flag));
+    EXPECT_EQ(flag, L"8193");
+    for (const auto& p : doc.PropertyRecord.Properties) EXPECT_EQ(p.Value.find(L"Secret"), std::wstring::npos);
+    // Without a cipher no password can be stored, and none is written.
+    SetPasswordCipher({});
+    doc.SaveToMemory(image);
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"Password", stored));
+    EXPECT_TRUE(stored.empty());
+}
+
+TEST_F(DocumentPassTest, TheRightPasswordOpensTheDocument) {
+    const auto bytes = Protected(L"Secret", 0x2001);
+    Answer(true, L"sECRET");
+    CVexoDoc doc;
+    doc.LoadFromMemory(bytes);
+    EXPECT_TRUE(doc.LoadAccepted);
+    EXPECT_TRUE(doc.PasswordGiven);
+    EXPECT_TRUE(doc.PasswordChecked);
+    EXPECT_FALSE(doc.IsWriteProtected());
+    EXPECT_EQ(doc.Password, L"Secret");
+    EXPECT_EQ(doc.KeyText, L"key-ö");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
+    struct Case {
+        int32_t flags;
+        bool ok;
+        const wchar_t* entry;
+        int message;  // 0: none
+        bool opens;
+        int32_t flagsAfter;
+    };
+    const Case cases[] = {
+        {0x201, true, L"wrong", 34877, false, 0},
+        {0x201, false, L"", 0, false, 0},
+        {0x200, true, L"wrong", 34878, true, 0x202},
+        {0x2000, false, L"", 0, true, 0x2000},
+    };
+    for (const Case& c : cases) {
+        host.shown.clear();
+        Answer(c.ok, c.entry);
+        CVexoDoc doc;
+        doc.LoadFromMemory(Protected(L"Secret", c.flags));
+        EXPECT_EQ(doc.LoadAccepted, c.opens) << c.flags;
+        if (c.message) {
+            ASSERT_EQ(host.shown.size(), 1u);
+            EXPECT_EQ(host.shown[0].text, LoadResString(c.message));
+        } else {
+            EXPECT_TRUE(host.shown.empty());
+        }
+        EXPECT_EQ(doc.PasswordFlags, c.flagsAfter) << c.flags;
+        if (c.opens) {
+            EXPECT_FALSE(doc.PasswordGiven);
+            EXPECT_EQ(doc.KeyText, L"key-ö");
+        } else {
+            // Nothing of the file is left: the document is the new one it was.
+            CVexoDoc fresh;
+            EXPECT_EQ(Describe(doc), Describe(fresh));
+        }
+    }
+    // Write protection follows the flag while the password is not given.
+    Answer(false, L"");
+    CVexoDoc doc;
+    doc.LoadFromMemory(Protected(L"Secret", 0x2000));
+    EXPECT_TRUE(doc.IsWriteProtected());
+}
+
+TEST_F(DocumentPassTest, DamageInsideThePassLeavesTheDocumentAsItWas) {
+    CVexoDoc source;
+    Fill(source);
+    source.DocumentRefs.resize(1001);  // above the limit of a stored count
+    std::vector<uint8_t> bytes;
+    source.SaveToMemory(bytes);
+    CVexoDoc doc;
+    Fill(doc);
+    doc.KeyText = L"before";
+    const std::wstring before = Describe(doc);
+    doc.LoadFromMemory(bytes);
+    EXPECT_FALSE(doc.LoadAccepted);
+    EXPECT_EQ(Describe(doc), before);
+    EXPECT_FALSE(doc.LastLoadError.empty());
+
+    // The same into another document: the target stays as it was.
+    CVexoDoc target;
+    Fill(target);
+    const std::wstring targetBefore = Describe(target);
+    CVexoDoc reader;
+    reader.MergeTarget = &target;
+    reader.LoadFromMemory(bytes);
+    EXPECT_FALSE(reader.LoadAccepted);
+    EXPECT_EQ(Describe(target), targetBefore);
+}
+
+TEST_F(DocumentPassTest, MergingAFileIntoAnotherDocument) {
+    CVexoDoc source;
+    Fill(source);
+    source.GetProject(0)->SetProperty(L"From", L"source");
+    std::vector<uint8_t> bytes;
+    source.SaveToMemory(bytes);
+
+    CVexoDoc target;
+    target.DocumentRefs.resize(1);
+    CVexoDoc reader;
+    reader.MergeTarget = &target;
+    reader.LoadFromMemory(bytes);
+    EXPECT_TRUE(reader.LoadAccepted);
+    ASSERT_EQ(target.Projects().GetSize(), 2);
+    std::wstring from;
+    EXPECT_TRUE(target.GetProject(1)->FindProperty(L"From", from));
+    EXPECT_EQ(from, L"source");
+    EXPECT_EQ(target.DocumentRefs.size(), 2u);  // appended
+    EXPECT_EQ(target.Milestones().GetSize(), 1);
+    // The reading document itself is not changed by the merge.
+    EXPECT_EQ(reader.Projects().GetSize(), 1);
+    EXPECT_TRUE(reader.DocumentRefs.empty());
+
+    // A file of two projects is not merged.
+    auto* second = new CProject;
+    second->File = dir.File("B.vxd");
+    source.AddProject(second);
+    std::vector<uint8_t> two;
+    source.SaveToMemory(two);
+    CVexoDoc other;
+    other.MergeTarget = &target;
+    other.LoadFromMemory(two);
+    EXPECT_FALSE(other.LoadAccepted);
+    EXPECT_EQ(target.Projects().GetSize(), 2);
+}
+
+TEST_F(DocumentPassTest, ACombinedDocumentBecomesAMasterProject) {
+    CVexoDoc source;
+    source.AddProject(new CProject);
+    source.PathName = dir.File("combined.vxd");
+    source.SaveToStorage();
+    CVexoDoc doc;
+    doc.PathName = source.PathName;
+    doc.LoadFromStorage();
+    ASSERT_TRUE(doc.LoadAccepted);
+    EXPECT_TRUE(doc.MultiProject);
+    ASSERT_NE(doc.MasterProject, nullptr);
+    EXPECT_EQ(doc.MasterProject->ProjType, 2);
+    // Projects without files of their own are not kept; the list still
+    // has its first project.
+    EXPECT_EQ(doc.Projects().GetSize(), 1);
+    EXPECT_EQ(doc.GetDataArray(DataType::PeriodValue, 0), &doc.MasterProject->Actuals);
+}
+
+}  // namespace
+}  // namespace lumora::test
