@@ -344,13 +344,18 @@ void CVexoDoc::StorePass(CVexoArchive& ar) {
 }
 
 void CVexoDoc::SerializeMasterPart(CVexoArchive& ar) {
-    if (!MasterProject) return;
+    // A reader makes a master project of every file with two or more
+    // projects; a document of several projects without one stores its first
+    // project's part in its place.
+    CProject* master = MasterProject;
+    if (!master && ar.IsStoring() && m_projects->GetSize() >= 2) master = GetProject(0);
+    if (!master) return;
     CVexoArchive* a200 = Rev(ar, CVexoArchive::Rev200, 235);
     if (!a200) return;
-    SerializeProjectActuals(*MasterProject, *a200);
+    SerializeProjectActuals(*master, *a200);
     if (!ar.Above(236)) return;
     for (int code : {DataType::Task, DataType::Assignment, DataType::Effort})
-        SerializeFieldSettingsOf(ProjectCollection(*MasterProject, code), code, *a200);
+        SerializeFieldSettingsOf(ProjectCollection(*master, code), code, *a200);
     for (int code : {DataType::Place, DataType::TaskPool, DataType::Resource})
         SerializeFieldSettingsOf(CVexoDocBase::GetDataArray(code, -1), code, *a200);
 }

@@ -276,6 +276,7 @@ void CVexoDoc::CopyFieldSettings(CVexoDoc* other) {
 CBaseArray* CVexoDoc::ProjectCollection(CProject& project, int typeCode) {
     switch (typeCode) {
         case DataType::PeriodValue: return &project.Actuals;
+        case DataType::Assignment: return &project.Assignments;
         default: return nullptr;
     }
 }

@@ -176,7 +176,7 @@ TEST_F(DocumentPassTest, ACombinedDocumentBecomesAMasterProject) {
     CVexoDoc doc;
     doc.PathName = source.PathName;
     doc.LoadFromStorage();
-    ASSERT_TRUE(doc.LoadAccepted);
+    ASSERT_TRUE(doc.LoadAccepted) << ToUtf8(doc.LastLoadError) << (host.shown.empty() ? std::string() : ToUtf8(host.shown[0].text));
     EXPECT_TRUE(doc.MultiProject);
     ASSERT_NE(doc.MasterProject, nullptr);
     EXPECT_EQ(doc.MasterProject->ProjType, 2);
