@@ -151,6 +151,40 @@ std::unique_ptr<CVexoArchiveSet> BuildLoadSet(const LoadedImages& images, int32_
 }
 
 // The revision that a whole-document save writes.
+// Reads and checks the whole container before the document changes: a file
+// that fails here leaves the document as it was. Answers false when the
+// load ends without reading the document (a refused record).
+bool BeginLoad(CVexoDoc& doc, const CCompoundReader& storage, LoadedImages& images, int32_t& revision, bool fromFile,
+               bool& shift) {
+    images = ReadContainer(storage, revision);
+    if (images.empty) {
+        // A memory image without contents holds nothing to load.
+        if (fromFile) throw CFileException(CFileException::endOfFile, kContents);
+        return false;
+    }
+    if (fromFile && !images.record.OwnFile) {
+        doc.LoadAccepted = false;
+        LoadMessageBox(61728, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    if (revision > CVexoVersion::CurrentRevision) {
+        doc.LoadAccepted = false;
+        ShowFutureRevision(revision);
+        return false;
+    }
+    shift = MessageHost().IsShiftDown();
+    if (IsRefusedRevision(revision) && !shift) {
+        doc.CreateDefaultProject();
+        ShowRefusedRevision(revision);
+        doc.DeleteContents();
+        return false;
+    }
+    if (images.record.Compressed) ReadRevisionStreams(storage, images, revision);
+    doc.Version = images.record;
+    doc.LoadAccepted = true;
+    return true;
+}
+
 int32_t SaveRevision() {
     const int r = CVexoDoc::SaveAsRevision;
     if (r <= 0) return CVexoVersion::CurrentRevision;
@@ -254,16 +288,7 @@ void CVexoDoc::SaveToMemory(std::vector<uint8_t>& out, CProject* project, CDocVi
     auto set = SaveSet(Version.Revision, this);
     set->Main().SetVersion(Version);
     for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
-    CVexoArchive& main = set->Main();
-    if (project) {
-        main.Version.Serialize(main);
-        SerializeProjectImage(*project, main);
-    } else if (view) {
-        main.Version.Serialize(main);
-        view->SerializeView(main);
-    } else {
-        SerializeDocument(main);
-    }
+    SerializePayload(set->Main(), project, view);
     WriteStreams(storage, *set, 9);
     const std::vector<uint8_t> bytes = storage.ToBytes();
     out.insert(out.end(), bytes.begin(), bytes.end());
@@ -277,36 +302,15 @@ void CVexoDoc::LoadFromStorage() {
 }
 
 void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
-    // Everything is read and checked first: a file that fails here leaves
-    // the document as it was.
+    LoadedImages images;
     int32_t revision = 0;
-    LoadedImages images = ReadContainer(storage, revision);
-    if (images.empty) throw CFileException(CFileException::endOfFile, kContents);
-    if (!images.record.OwnFile) {
-        LoadAccepted = false;
-        LoadMessageBox(61728, Msg::Ok | Msg::IconError);
-        return;
-    }
-    if (revision > CVexoVersion::CurrentRevision) {
-        LoadAccepted = false;
-        ShowFutureRevision(revision);
-        return;
-    }
-    const bool shift = MessageHost().IsShiftDown();
-    if (IsRefusedRevision(revision) && !shift) {
-        CreateDefaultProject();
-        ShowRefusedRevision(revision);
-        DeleteContents();
-        return;
-    }
-    if (images.record.Compressed) ReadRevisionStreams(storage, images, revision);
-
-    Version = images.record;
-    LoadAccepted = true;
-    LoadedPath = PathName;
+    bool shift = false;
+    if (!BeginLoad(*this, storage, images, revision, true, shift)) return;
     // Diagnostic reads: the revision streams are left out, or a refused
     // revision is read all the same.
-    PartialLoad = (shift && images.record.Compressed && revision >= 153) || IsRefusedRevision(revision);
+    const bool partial = (shift && images.record.Compressed && revision >= 153) || IsRefusedRevision(revision);
+    const bool wasPartial = PartialLoad;
+    PartialLoad = false;
     if (!images.record.Compressed) {
         CVexoArchive plain(std::move(images.main));
         plain.Document = this;
@@ -317,29 +321,21 @@ void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
         set->SetDocument(this);
         SerializeDocument(set->Main());
     }
+    if (!LoadAccepted) {
+        PartialLoad = wasPartial;
+        return;
+    }
+    LoadedPath = PathName;
+    PartialLoad = PartialLoad || partial;
     if (PartialLoad) ReadOnly = true;
 }
 
 void CVexoDoc::LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* project, CDocView* view) {
     auto storage = CCompoundReader::OpenMemory(bytes);
+    LoadedImages images;
     int32_t revision = 0;
-    LoadedImages images = ReadContainer(*storage, revision);
-    if (images.empty) return;
-    if (revision > CVexoVersion::CurrentRevision) {
-        LoadAccepted = false;
-        ShowFutureRevision(revision);
-        return;
-    }
-    const bool shift = MessageHost().IsShiftDown();
-    if (IsRefusedRevision(revision) && !shift) {
-        CreateDefaultProject();
-        ShowRefusedRevision(revision);
-        DeleteContents();
-        return;
-    }
-    if (images.record.Compressed) ReadRevisionStreams(*storage, images, revision);
-    Version = images.record;
-    LoadAccepted = true;
+    bool shift = false;
+    if (!BeginLoad(*this, *storage, images, revision, false, shift)) return;
     try {
         if (!images.record.Compressed) {
             CVexoArchive plain(std::move(images.main));
@@ -354,19 +350,27 @@ void CVexoDoc::LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* proje
         main.SetVersion(Version);
         for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
         ValueGuard<bool> keepProjects(ReplaceProjects, false);
-        if (project) {
-            main.Version.Serialize(main);
-            SerializeProjectImage(*project, main);
-        } else if (view) {
-            main.Version.Serialize(main);
-            view->SerializeView(main);
-        } else {
-            CounterGuard relookup(CalendarCacheBypass);
-            SerializeDocument(main);
-        }
+        SerializePayload(main, project, view);
     } catch (...) {
         DeleteContents();
         throw;
+    }
+}
+
+// What a memory image holds: a project image or a view image, each behind
+// a record of its own, else the whole document.
+void CVexoDoc::SerializePayload(CVexoArchive& main, CProject* project, CDocView* view) {
+    if (project || view) {
+        main.Version.Serialize(main);
+        if (project) SerializeProjectImage(*project, main);
+        else view->SerializeView(main);
+        return;
+    }
+    if (main.IsLoading()) {
+        CounterGuard relookup(CalendarCacheBypass);
+        SerializeDocument(main);
+    } else {
+        SerializeDocument(main);
     }
 }
 

@@ -271,6 +271,7 @@ private:
     void SerializeMasterPart(CVexoArchive& ar);
     void SerializeFilterSets(CVexoArchive& ar);
     void SerializeProjectImage(CProject& project, CVexoArchive& ar);
+    void SerializePayload(CVexoArchive& main, CProject* project, CDocView* view);
     void SerializeFieldSettingsOf(CBaseArray* collection, int typeCode, CVexoArchive& ar);
     CBaseArray* DocumentCollection(int code);
     void StoreViews(CVexoArchive& ar);

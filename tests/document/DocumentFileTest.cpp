@@ -65,6 +65,13 @@ protected:
         doc.SaveToMemory(bytes);
         return bytes;
     }
+    // Fills the document and saves it as "plan.vxd"; answers the file.
+    std::vector<uint8_t> SaveFilled(CVexoDoc& doc) {
+        Fill(doc);
+        doc.PathName = dir.File("plan.vxd");
+        doc.SaveToStorage();
+        return ReadBytes(doc.PathName);
+    }
     // Loads the bytes into a document with content of its own; answers
     // whether the document kept that content.
     bool LoadKeepsDocument(const std::vector<uint8_t>& bytes, bool expectThrow = true) {
@@ -264,10 +271,7 @@ TEST_F(DocumentFileTest, RecordsOfOtherProgramsAndRevisions) {
 
 TEST_F(DocumentFileTest, DiagnosticOpeningsNeverReplaceTheFile) {
     CVexoDoc original;
-    Fill(original);
-    original.PathName = dir.File("plan.vxd");
-    original.SaveToStorage();
-    const auto before = ReadBytes(original.PathName);
+    const auto before = SaveFilled(original);
 
     // Shift: the revision streams are left out; the document is read only
     // in part and cannot be saved over its file.
@@ -302,10 +306,7 @@ TEST_F(DocumentFileTest, DiagnosticOpeningsNeverReplaceTheFile) {
 
 TEST_F(DocumentFileTest, SavesRetryAndReportTheirResult) {
     CVexoDoc doc;
-    Fill(doc);
-    doc.PathName = dir.File("plan.vxd");
-    doc.SaveToStorage();
-    const auto before = ReadBytes(doc.PathName);
+    const auto before = SaveFilled(doc);
 
     SetFileCommitFault([](int attempt) { return attempt == 1 ? ETIMEDOUT : 0; });
     doc.KeyText = L"second";
