@@ -277,6 +277,8 @@ CBaseArray* CVexoDoc::ProjectCollection(CProject& project, int typeCode) {
     switch (typeCode) {
         case DataType::PeriodValue: return &project.Actuals;
         case DataType::Assignment: return &project.Assignments;
+        case DataType::Effort: return &project.Efforts;
+        case DataType::WeekTask: return &project.WeekTasks;
         default: return nullptr;
     }
 }
