@@ -28,6 +28,8 @@ constexpr CFieldDefBits Percentage = 0x8000;
 constexpr CFieldDefBits Integer = 0x40000000;
 constexpr CFieldDefBits NotInXml = 0x80000000;
 constexpr CFieldDefBits LongText = 0x200000000ULL;
+// A field of actual values.
+constexpr CFieldDefBits Actual = 1ULL << 48;
 // The only bits that a loaded field record carries into the catalogue.
 constexpr CFieldDefBits Loaded38 = 1ULL << 38;
 constexpr CFieldDefBits Loaded51 = 1ULL << 51;

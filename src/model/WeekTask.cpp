@@ -497,6 +497,45 @@ double CWeekTask::CalcValue(int field, double& value, TimeValue from, TimeValue 
     return value;
 }
 
+double CWeekTask::GetSpanValue(int field, double& value, TimeValue from, TimeValue to,
+                               const std::vector<CQFilter*>* conditions, CBaseDataList* collector) {
+    value = 0;
+    if (conditions && !conditions->empty() && !IsShownInViewPart(conditions, nullptr, 0, true, false)) return value;
+    if (field >= 0 && IsInIdList(field)) {
+        double v = 0;
+        int state = 0, flag = 0;
+        CalcPeriodValue(field, v, from, to, state, flag);
+        if (state != 0) return value = v;
+    }
+    if (from == 0 && to == 0) return value = GetFieldValue(field);
+
+    CBaseArray* a = GetFieldArray();
+    const bool actualField = a && field >= 0 && field < a->GetFieldCount() &&
+                             static_cast<size_t>(field) < a->FieldFlags.size() &&
+                             (*a->GetFieldBits(field) & FieldBit::Actual) != 0;
+    const TimeValue start = actualField ? ActStart : EarlyStart;
+    const TimeValue finish = actualField ? ActMoment : EarlyFinish;
+    if (start > to || finish < from) return value;
+    const int64_t o = WorkTime(std::max(start, from), std::min(finish, to));
+    if (o == 0 && PlanDuration.Seconds != 0) return value;
+
+    const double x = GetFieldValue(field);
+    if (x != 0 && collector) collector->Append(this);
+    const int durationField = actualField ? 18 : 17;
+    const CPeriod& duration = actualField ? ActDuration : PlanDuration;
+    if (IsInIdList(durationField)) {
+        const double total = CalcPeriodValue(durationField, 0, 0);
+        value = total != 0 ? x * CalcPeriodValue(durationField, from, to) / total : 0.0;
+    } else {
+        value = x * duration.Ratio(o);
+    }
+    return value = V0(value);
+}
+
+double CWeekTask::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject*, int, int) {
+    return GetSpanValue(field, out, from, to);
+}
+
 // --- Crew ---
 
 void CWeekTask::GetResourceNames(CSortStringArray& names) const {

@@ -17,6 +17,7 @@
 namespace lumora {
 
 class CActuals;
+class CQFilter;
 class CPlace;
 class CTask;
 class CWeekTaskPool;
@@ -97,6 +98,14 @@ public:
     // The value of a field over [from, to]; week tasks that gave a value are
     // appended to the collector.
     double CalcValue(int field, double& value, TimeValue from, TimeValue to, CBaseDataList* collector = nullptr);
+    // The views' value of a field over [from, to]: 0 for a week task that the
+    // conditions reject; recorded periods where the field has them; else the
+    // field's value shared by the working time of its span (the actual span
+    // for actual fields).
+    double GetSpanValue(int field, double& value, TimeValue from, TimeValue to,
+                        const std::vector<CQFilter*>* conditions = nullptr, CBaseDataList* collector = nullptr);
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                            int b = -1) override;
 
     // --- Crew ---
     int CountResources() const;

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "ModelFixture.h"
+#include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
@@ -433,4 +434,43 @@ TEST_F(WeekTaskPeriodTest, ValueOverASpanFollowsThePeriodSpan) {
     project->WeekTasks.FieldInts1[21] = 1;
     EXPECT_DOUBLE_EQ(w->CalcValue(21, v, Mar(4), Mar(5)), 1000);
     EXPECT_DOUBLE_EQ(w->CalcValue(21, v, Mar(5), Mar(6)), 0);
+}
+
+TEST_F(WeekTaskPeriodTest, SpanValueOfTheViews) {
+    // Planned Monday to Friday; actual Monday and Tuesday.
+    w->EarlyStart = Mar(4, 8);
+    w->EarlyFinish = Mar(8, 16);
+    w->PlanDuration = CPeriod(int64_t(5 * 28800));
+    w->ActStart = Mar(4, 8);
+    w->ActMoment = Mar(5, 16);
+    w->ActDuration = CPeriod(int64_t(2 * 28800));
+    w->PlanCost.Value = 1000;
+    w->ActCost.Value = 300;
+    project->WeekTasks.FieldFlags.assign(146, 0);
+    project->WeekTasks.FieldFlags[22] = FieldBit::Actual;
+    double v = 0;
+    CBaseDataList contributors;
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(4), Mar(5), nullptr, &contributors), 200);
+    EXPECT_EQ(contributors.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(22, v, Mar(4), Mar(5)), 150);  // by the actual span
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(22, v, Mar(6), Mar(7)), 0);
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, 0, 0), 1000);
+    EXPECT_DOUBLE_EQ(w->GetValueInPeriod(21, v, Mar(4), Mar(9), nullptr), 1000);
+
+    // Planned durations by period: the cost follows them.
+    Period(17, Mar(4, 8), Mar(4, 16), 1);
+    Period(17, Mar(5, 8), Mar(5, 16), 3);
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(5), Mar(6)), 750);
+    // A field with its own periods answers them.
+    Period(21, Mar(6, 8), Mar(6, 12), 40);
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(6), Mar(7)), 40);
+
+    // A week task that the conditions reject gives nothing.
+    CQFilter nameIsX;
+    nameIsX.Field = 10;
+    nameIsX.Value = L"X";
+    std::vector<CQFilter*> conditions{&nameIsX};
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(6), Mar(7), &conditions), 0);
+    std::vector<CQFilter*> none;
+    EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(6), Mar(7), &none), 40);
 }
