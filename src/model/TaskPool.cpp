@@ -5,6 +5,7 @@
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
+#include "model/Globals.h"
 #include "model/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Resources.h"
@@ -86,7 +87,10 @@ void CTaskPoolRes::Serialize(CVexoArchive& ar) {
 
 CTaskPool::CTaskPool() { Bar.SetColor(0xFF00FFFFu); }
 
-CTaskPool::~CTaskPool() { Resources.clear(); }
+CTaskPool::~CTaskPool() {
+    Resources.clear();
+    ObjectsDeleted = true;
+}
 
 int CTaskPool::GetTypeCode(std::wstring* name) {
     if (name) *name = LoadResString(108);

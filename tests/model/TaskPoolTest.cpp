@@ -2,6 +2,7 @@
 
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
+#include "model/Globals.h"
 #include "model/TaskPoolArray.h"
 #include "platform/Resources.h"
 
@@ -88,6 +89,10 @@ TEST_F(TaskPoolTest, NewPoolHasTheDefaultsOfTheRecord) {
     EXPECT_EQ(p.GetViewCounter(), 0);
     p.SetPlacePool();
     EXPECT_EQ(p.IsPlace, 1);
+    // Destroying a pool tells the views that model objects went away.
+    ObjectsDeleted = false;
+    { CTaskPool gone; }
+    EXPECT_TRUE(ObjectsDeleted);
 }
 
 TEST_F(TaskPoolTest, CatalogueRows) {
