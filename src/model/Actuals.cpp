@@ -12,6 +12,7 @@
 #include "model/Res.h"
 #include "model/Time.h"
 #include "model/VexoArchive.h"
+#include "model/WeekTask.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -562,18 +563,18 @@ TimeValue CActualsArray::NextPeriodStart(int periodLength, TimeValue start) {
     }
 }
 
-int CActualsArray::BuildPeriodActuals(CBaseData* owner, int ownerKind, int field, int periodLength, TimeValue spanStart,
-                                      TimeValue spanFinish, double value, int64_t divisor) {
-    if (!owner || divisor <= 0 || periodLength == 9 || spanFinish < spanStart) return 0;
-    const TimeValue rangeStart = TIME::DayStart(spanStart);
-    const TimeValue rangeEnd = TIME::DayStart(spanFinish) + 86399;
-    const CCalendar* cal = owner->GetCalendar();
-    value = V0(value);
-    const bool clip = ownerKind == CActuals::KindTask && periodLength != 2;
+namespace {
 
-    int made = 0;
+// Calls f(period start, period end, working seconds) for every period of the
+// length code that overlaps [spanStart, spanFinish] with working time, in
+// time order; answers how many.
+template <class F>
+int ForEachWorkingPeriod(int periodLength, TimeValue spanStart, TimeValue spanFinish, const CCalendar* cal, F f) {
+    if (periodLength == 9 || spanFinish < spanStart) return 0;
+    const TimeValue rangeEnd = TIME::DayStart(spanFinish) + 86399;
+    int count = 0;
     TimeValue start = 0, end = 0;
-    PeriodOf(periodLength, rangeStart, start, end);
+    CActualsArray::PeriodOf(periodLength, TIME::DayStart(spanStart), start, end);
     // Each step moves to a later period; the range bounds the walk.
     while (start <= rangeEnd) {
         if (spanStart <= end && spanFinish >= start) {
@@ -581,28 +582,84 @@ int CActualsArray::BuildPeriodActuals(CBaseData* owner, int ownerKind, int field
             const TimeValue to = std::min(end, spanFinish);
             const int64_t work = cal ? cal->GetWorkTime(from, to) : to - from;
             if (work > 0) {
-                auto* a = static_cast<CActuals*>(NewElement());
-                a->Field = field;
-                a->ActStartDate = clip ? std::max(start, spanStart) : start;
-                a->ActFinishDate = clip ? std::min(end, spanFinish) : end;
-                a->Value = CNumber(V0(value * static_cast<double>(work) / static_cast<double>(divisor)));
-                a->ApplyRelation(ownerKind, owner);
-                if (ownerKind == CActuals::KindWeekTask) {
-                    a->WeekTask = owner;
-                    a->OwnerID = owner->Id;
-                    a->ActualOwnerKind = CActuals::KindWeekTask;
-                }
-                CBaseArray::Add(a);
-                ++made;
+                f(start, end, work);
+                ++count;
             }
         }
-        const TimeValue next = NextPeriodStart(periodLength, start);
+        const TimeValue next = CActualsArray::NextPeriodStart(periodLength, start);
         if (next <= start) break;
         start = next;
-        TimeValue s2 = 0;
-        PeriodOf(periodLength, start, s2, end);
+        TimeValue ignored = 0;
+        CActualsArray::PeriodOf(periodLength, start, ignored, end);
     }
-    return made;
+    return count;
+}
+
+}  // namespace
+
+CActuals* CActualsArray::AddActual(CBaseData* owner, int ownerKind, int field, TimeValue start, TimeValue finish,
+                                   double value) {
+    auto* a = static_cast<CActuals*>(NewElement());
+    a->Field = field;
+    a->ActStartDate = start;
+    a->ActFinishDate = finish;
+    a->Value = CNumber(V0(value));
+    if (ownerKind == CActuals::KindWeekTask) {
+        a->WeekTask = owner;
+        a->OwnerID = owner->Id;
+        a->ActualOwnerKind = CActuals::KindWeekTask;
+    } else {
+        a->ApplyRelation(ownerKind, owner);
+    }
+    CBaseArray::Add(a);
+    return a;
+}
+
+int CActualsArray::BuildPeriodActuals(CBaseData* owner, int ownerKind, int field, int periodLength, TimeValue spanStart,
+                                      TimeValue spanFinish, double value, int64_t divisor) {
+    if (!owner || divisor <= 0) return 0;
+    value = V0(value);
+    const bool clip = ownerKind == CActuals::KindTask && periodLength != 2;
+    return ForEachWorkingPeriod(periodLength, spanStart, spanFinish, owner->GetCalendar(),
+                                [&](TimeValue start, TimeValue end, int64_t work) {
+                                    AddActual(owner, ownerKind, field, clip ? std::max(start, spanStart) : start,
+                                              clip ? std::min(end, spanFinish) : end,
+                                              value * static_cast<double>(work) / static_cast<double>(divisor));
+                                });
+}
+
+void CActualsArray::BuildWeekTaskActuals(CWeekTask* weekTask, int field, int periodLength) {
+    if (!weekTask || weekTask->GetStart() < 1) return;
+    const int64_t divisor = CapDuration(weekTask->PlanDuration.Seconds);
+    if (divisor <= 0) return;
+    const TimeValue spanStart = weekTask->GetStart(), spanFinish = weekTask->GetFinish();
+    const double value = V0(weekTask->GetFieldValue(field));
+    ForEachWorkingPeriod(
+        periodLength, spanStart, spanFinish, weekTask->GetCalendar(), [&](TimeValue start, TimeValue end, int64_t work) {
+            double share = value * static_cast<double>(work) / static_cast<double>(divisor);
+            if (periodLength == 6 && field == 15) {
+                double inWeek = 0;
+                share = weekTask->CalcValue(15, inWeek, start, end);
+            }
+            if (periodLength == 2 || periodLength == 14 || periodLength == 3 || periodLength == 15 ||
+                periodLength == 4 || periodLength == 6) {
+                AddActual(weekTask, CActuals::KindWeekTask, field, start, end, share);
+                return;
+            }
+            // Days: one actual per day period of the week task's own week.
+            const CWorkDay& day = weekTask->DayPeriodSet.Week.GetDay(start);
+            const int n = std::clamp<int>(day.LastInterval, 0, 4);
+            if (n == 0) {
+                AddActual(weekTask, CActuals::KindWeekTask, field, start, start + 86399, share);
+                return;
+            }
+            for (int k = 0; k < n; ++k) {
+                if (k > 0 && day.Start[0] == 0 && day.Start[k] > 0) continue;
+                const TimeValue from = start + std::max<int32_t>(day.Start[k], 0);
+                const TimeValue to = start + (day.End[k] >= kStoredMidnight ? 86400 : day.End[k]);
+                AddActual(weekTask, CActuals::KindWeekTask, field, from, to, share);
+            }
+        });
 }
 
 void CActualsArray::BuildAssignmentActuals(CRes* res, int field, int periodLength) {

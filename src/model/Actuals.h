@@ -12,6 +12,7 @@
 namespace lumora {
 
 class CRes;
+class CWeekTask;
 
 class CActuals : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CActuals)
@@ -117,12 +118,18 @@ public:
     // Spreads the assignment's value of the field over the calendar periods
     // of the length code that hold its working time.
     void BuildAssignmentActuals(CRes* res, int field, int periodLength);
+    // Week tasks: days are split into the week task's own day periods, and
+    // weeks of field 15 carry the week task's value in that week.
+    void BuildWeekTaskActuals(CWeekTask* weekTask, int field, int periodLength);
     // The common core: one new actual per period of [spanStart, spanFinish]
     // with working time, carrying value x working time / divisor. Task
     // actuals are clipped to the span (except whole years); answers how many
     // were made.
     int BuildPeriodActuals(CBaseData* owner, int ownerKind, int field, int periodLength, TimeValue spanStart,
                            TimeValue spanFinish, double value, int64_t divisor);
+
+    // A new actual of the owner, added with the next id.
+    CActuals* AddActual(CBaseData* owner, int ownerKind, int field, TimeValue start, TimeValue finish, double value);
 
     // The first and last second of the period of that length code that holds
     // t, and the start of the next one; false for code 9 (no periods).

@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "model/Res.h"
 #include "model/Time.h"
+#include "model/WeekTask.h"
 #include "platform/Text.h"
 
 namespace lumora::test {
@@ -283,6 +284,63 @@ TEST_F(ActualsTest, BuilderWeeksAndDays) {
 
     actuals().RemoveAll();
     EXPECT_EQ(actuals().BuildPeriodActuals(owner, CActuals::KindTask, 51, 7, start, finish, 8, 8 * 28800), 7);
+}
+
+TEST_F(ActualsTest, WeekTaskBuilderFollowsTheDayPeriods) {
+    auto* w = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
+    project->WeekTasks.Add(w);
+    const TimeValue monday = At(2023, 3, 13);
+    w->PeriodStart = monday + 8 * 3600;
+    w->PeriodFinish = monday + 2 * 86400 + 16 * 3600;  // Wednesday 16:00
+    w->PlanDuration = CPeriod(int64_t(3 * 28800));
+    w->PlanCost = CCurrency(300);
+    w->PlanAmount = CNumber(50);
+    CWorkWeek& week = w->DayPeriodSet.Week;
+    week.GetDay(monday).SetSingleInterval(0, 86400);
+    CWorkDay& tuesday = week.GetDay(monday + 86400);
+    tuesday.SetSingleInterval(8 * 3600, 12 * 3600);
+    tuesday.Start[1] = 13 * 3600;
+    tuesday.End[1] = 16 * 3600;
+    tuesday.CalcWorkTime();
+    week.GetDay(monday + 2 * 86400).Clear();
+    week.CalcWorkTimes();
+
+    actuals().BuildWeekTaskActuals(w, 21, 7);
+    struct Expect {
+        TimeValue start, finish;
+    };
+    const Expect expected[] = {
+        {monday, monday + 86400},                                 // Monday: one period from midnight
+        {monday + 86400 + 8 * 3600, monday + 86400 + 12 * 3600},  // Tuesday: both periods
+        {monday + 86400 + 13 * 3600, monday + 86400 + 16 * 3600},
+        {monday + 2 * 86400, monday + 2 * 86400 + 86399},  // Wednesday: no periods, the whole day
+    };
+    ASSERT_EQ(actuals().GetSize(), 4);
+    for (int i = 0; i < 4; ++i) {
+        auto* a = static_cast<CActuals*>(actuals().GetAt(i));
+        EXPECT_EQ(a->ActStartDate, expected[i].start) << i;
+        EXPECT_EQ(a->ActFinishDate, expected[i].finish) << i;
+        EXPECT_DOUBLE_EQ(a->Value.Value, 100.0) << i;  // each period carries its day's share
+        EXPECT_EQ(a->WeekTask, w);
+        EXPECT_EQ(a->OwnerID, w->Id);
+        EXPECT_EQ(a->ActualOwnerKind, CActuals::KindWeekTask);
+        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        EXPECT_EQ(a->FieldText(22), Format(L"%d", w->Id));
+    }
+
+    actuals().RemoveAll();
+    actuals().BuildWeekTaskActuals(w, 15, 6);
+    ASSERT_EQ(actuals().GetSize(), 1);
+    auto* a = static_cast<CActuals*>(actuals().GetAt(0));
+    EXPECT_EQ(a->ActStartDate, monday);
+    EXPECT_EQ(a->ActFinishDate, monday + 7 * 86400 - 1);
+    EXPECT_DOUBLE_EQ(a->Value.Value, 50.0);
+
+    // Without a start nothing is made.
+    actuals().RemoveAll();
+    w->PeriodStart = 0;
+    actuals().BuildWeekTaskActuals(w, 21, 7);
+    EXPECT_EQ(actuals().GetSize(), 0);
 }
 
 TEST_F(ActualsTest, AssignmentBuilderNeedsATask) {
