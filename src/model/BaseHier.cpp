@@ -335,6 +335,114 @@ double CBaseHier::SumChildren(int field, bool& anyNonZero, std::wstring& text, b
     return result.value;
 }
 
+namespace {
+
+// Source fields may point at the parent's or the top item's field of the
+// same number; a bounded depth ends such chains.
+thread_local int s_commonFieldDepth = 0;
+constexpr int kMaxCommonFieldDepth = 16;
+
+struct DepthGuard {
+    DepthGuard() { ++s_commonFieldDepth; }
+    ~DepthGuard() { --s_commonFieldDepth; }
+};
+
+// The roll-up switch of a field: the per-field setting when it is set, else
+// the flag bit; percentages are never totalled.
+bool IsRolledUp(CBaseArray* a, int field) {
+    if (!a || a->FieldFlags.empty()) return false;
+    const CFieldDefBits bits = *a->GetFieldBits(field);
+    if (bits & FieldBit::Percentage) return false;
+    const int s = a->GetMasterFieldSetting(field);
+    if (s >= 0) return s > 0;
+    return (bits & FieldBit::Switch) != 0;
+}
+
+// The item and field that a source field names; false when it names none.
+bool ResolveSource(CBaseHier* item, int source, CBaseHier*& target, int& field) {
+    if (source > 6000) {
+        target = item;
+        const int cap = item->pArray ? item->pArray->GetSize() + 1 : (1 << 30);
+        for (int steps = 0; target->Parent && target->Parent != target && steps < cap; ++steps) target = target->Parent;
+        field = source - 6000;
+        return true;
+    }
+    if (source > 5000) {
+        if (!item->Parent || item->Parent == item) return false;
+        target = item->Parent;
+        field = source - 5000;
+        return true;
+    }
+    target = item;
+    field = source;
+    return true;
+}
+
+}  // namespace
+
+bool CBaseHier::CommonFieldText(int field, std::wstring& text) {
+    if (s_commonFieldDepth >= kMaxCommonFieldDepth) return false;
+    DepthGuard guard;
+    CBaseArray* a = GetMasterArray();
+    if (!a) return false;
+    if (HasChildren() && IsRolledUp(a, field)) {
+        bool any = false;
+        SumChildren(field, any, text, false, false, -1);
+        return true;
+    }
+    if (ExchangeTextMode()) return false;
+    const int source = a->GetOrderIndex(field);
+    if (source < 0) return false;
+    if (HasChildren() && a->GetMasterFieldSetting(field) > 0) {
+        bool any = false;
+        SumChildren(field, any, text, false, false, -1);
+        return true;
+    }
+    CBaseHier* target = nullptr;
+    int n = 0;
+    if (!ResolveSource(this, source, target, n) || (target == this && n == field)) return false;
+    CBaseArray* ta = target->GetMasterArray();
+    const bool isText = ta && !ta->FieldFlags.empty() && (*ta->GetFieldBits(n) & FieldBit::Text) != 0;
+    if (isText) {
+        text.clear();
+        target->GetFieldText(n, text);
+    } else {
+        CNumber(target->GetFieldValue(n)).Format(text, std::min(a->GetFieldDecimals(field), 16));
+    }
+    return true;
+}
+
+bool CBaseHier::CommonFieldValue(int field, double& value) {
+    if (s_commonFieldDepth >= kMaxCommonFieldDepth) return false;
+    DepthGuard guard;
+    CBaseArray* a = GetMasterArray();
+    if (!a) return false;
+    if (!ExchangeTextMode()) {
+        const int source = a->GetOrderIndex(field);
+        if (source >= 0) {
+            std::wstring text;
+            if (HasChildren() && a->GetMasterFieldSetting(field) > 0) {
+                bool any = false;
+                value = SumChildren(field, any, text, false, false, -1);
+                return true;
+            }
+            CBaseHier* target = nullptr;
+            int n = 0;
+            if (ResolveSource(this, source, target, n) && !(target == this && n == field)) {
+                value = target->GetFieldValue(n);
+                return true;
+            }
+        }
+    }
+    if (HasChildren() && IsRolledUp(a, field)) {
+        bool any = false;
+        std::wstring text;
+        value = SumChildren(field, any, text, false, false, -1);
+        return true;
+    }
+    return false;
+}
+
 // --- CHierArray ---
 
 void CHierArray::RaiseLevels(int level) {
@@ -357,6 +465,7 @@ int CHierArray::AddKeepingTail(CBaseHier* item) {
 
 void CHierArray::NoteTail(CBaseHier* item) {
     m_tail = item;
+    ++m_outlineVersion;
     m_tailVersion = m_membershipVersion.load(std::memory_order_relaxed);
 }
 
@@ -434,6 +543,8 @@ CBaseHier* CHierArray::FindPreviousRoot(const CBaseHier* item) const {
 }
 
 void CHierArray::RenumberOutline(CBaseHier* first, const std::wstring& prefix, int level) {
+    // Reorderings made by the items themselves end here.
+    ++m_outlineVersion;
     struct Frame {
         CBaseHier* next;
         std::wstring prefix;

@@ -73,6 +73,14 @@ public:
                        int matchField);
     // The collection whose field flags and decimals roll-ups read.
     CBaseArray* GetMasterArray();
+    // The field rules that every outline item applies before its own fields:
+    // a field with its per-field switch on is totalled over the children,
+    // and a field with a source field shows that field of the item, of its
+    // parent (source above 5000) or of its top item (above 6000). True when
+    // one of them answered. Texts apply the total first, values the source
+    // first.
+    bool CommonFieldText(int field, std::wstring& text);
+    bool CommonFieldValue(int field, double& value);
 
     bool HasChildren() const { return FirstChild != nullptr && FirstChild != this; }
     // The next sibling, or null at the end of the chain (a self link ends it).
@@ -220,6 +228,10 @@ public:
         for (CBaseHier* h = FirstRoot; h && seen < cap; h = h->GetNextInOutline(), ++seen) f(h);
     }
 
+    // Raised by every change of the outline links made here; indexes that
+    // depend on the outline compare it.
+    uint64_t OutlineVersion() const { return m_outlineVersion; }
+
     // --- Members ---
     COutlineLink FirstRoot;
     int32_t MaxLevel = 0;
@@ -228,7 +240,10 @@ public:
 protected:
     // Drops the remembered last item; collections that relink their outline
     // themselves call it.
-    void ForgetTail() { m_tail = nullptr; }
+    void ForgetTail() {
+        m_tail = nullptr;
+        ++m_outlineVersion;
+    }
 
 private:
     // Links an item that CBaseArray::Add has just added (Insert steps 3 to 5).
@@ -246,6 +261,7 @@ private:
     // membership version at that time; checked before use.
     CBaseHier* m_tail = nullptr;
     uint64_t m_tailVersion = 0;
+    uint64_t m_outlineVersion = 0;
 };
 
 }  // namespace lumora

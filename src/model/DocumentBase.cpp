@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "model/ResourcePoolArray.h"
+
 namespace lumora {
 
 namespace {
@@ -22,6 +24,8 @@ CVexoDocBase::CVexoDocBase()
     m_taskPools.reset(new CTaskPoolArray);
     m_taskPools->Document = this;
     m_places->Document = this;
+    m_resourcePools = std::make_unique<CResourcePoolArray>();
+    m_resourcePools->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -47,6 +51,7 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
             CProject* p = GetProject(projectIndex);
             return p ? &p->WeekTasks : nullptr;
         }
+        case DataType::Resource: return m_resourcePools.get();
         case DataType::PeriodValue: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Actuals : nullptr;
@@ -83,6 +88,7 @@ void CVexoDocBase::ForEachCollection(const std::function<void(CBaseArray&)>& fn)
     fn(*m_milestones);
     if (m_taskPools) fn(*m_taskPools);
     if (m_places) fn(*m_places);
+    if (m_resourcePools) fn(*m_resourcePools);
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
         fn(p->Assignments);

@@ -15,6 +15,7 @@
 namespace lumora {
 
 class CBaseArray;
+class CResourcePoolArray;
 
 class CVexoDocBase {
 public:
@@ -47,6 +48,9 @@ public:
     // 2, 3, ... in list order. Gives the calendars those ids and renumbers
     // every calendar reference; the document calls it before it is stored.
     void CompactCalendarIds();
+    // The document-wide resources (the resource pool).
+    CResourcePoolArray& ResourcePools() { return *m_resourcePools; }
+    const CResourcePoolArray& ResourcePools() const { return *m_resourcePools; }
 
     // Undo steps recorded before a change (the document layer records them;
     // nothing in the model's base): a step holding the target's state image
@@ -115,6 +119,7 @@ protected:
     std::unique_ptr<CCalArray> m_calendars;
     std::unique_ptr<CMilestoneArray> m_milestones;
     std::unique_ptr<CTaskPoolArray> m_taskPools;
+    std::unique_ptr<CResourcePoolArray> m_resourcePools;
 };
 
 // The active document of the main window; model objects outside any

@@ -32,6 +32,8 @@ bool RawTextMode = false;
 bool PropertiesFilling = false;
 bool ChangeStamping = true;
 bool PlainProjectXml = false;
+bool NoIndentMode = false;
+bool FormulasOff = false;
 std::wstring ProgramDateFormat = L"%d.%m.%y";
 
 wchar_t LanguageDecimalMark = L'.';

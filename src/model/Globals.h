@@ -67,6 +67,8 @@ extern bool RawTextMode;         // names keep their field references (outside q
 extern bool PropertiesFilling;   // the properties pane fills its list: names show display references
 extern bool ChangeStamping;      // style edits stamp the change time; on by default
 extern bool PlainProjectXml;     // project XML without the program's own additions (exception fills)
+extern bool NoIndentMode;        // the property grid and the outline editor: names without indentation
+extern bool FormulasOff;         // calculated fields answer their own values
 // The program's date format (a wcsftime pattern) for dates of objects that
 // belong to no collection.
 extern std::wstring ProgramDateFormat;
@@ -84,6 +86,11 @@ extern wchar_t LanguageDecimalMark;
 extern std::wstring DecimalSeparator;
 extern std::wstring MoneyDecimalSeparator;
 extern std::wstring CurrencySymbol;
+
+// Field texts in the form of the exchanges (numbers for list fields, no
+// unit suffixes), and in the form of the document records.
+inline bool ExchangeTextMode() { return ExchangeNumeric || ExchangeText; }
+inline bool PlainTextMode() { return StorageText; }
 
 // Raises a counter for the lifetime of the guard.
 class CounterGuard {

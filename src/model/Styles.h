@@ -204,12 +204,15 @@ public:
 };
 
 // The four styles that CBaseData::GetStyle moves between an object and a
-// record: a text style, a fill, a line and a second fill.
+// record: a text style, a fill, a line and a second fill; objects with a bar
+// text switch and a symbol move those too.
 struct CStyleRecord {
     CText Text;
     CFill Fill;
     CLine Line;
     CFill Fill2;
+    bool BarText = true;
+    CDrawingSymbol Symbol;
 };
 
 }  // namespace lumora

@@ -2,6 +2,8 @@
 // application fills it from the configuration at start-up.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,16 @@ public:
     bool CheckProjectBounds = false;    // option field 58
     bool OfferScheduleFixesCheck = false;  // option field 87
     uint8_t HideErrors = 0;
+    bool ActualsWidenDates = false;  // option field 65: recorded actuals widen spans
+    bool ShowQuantityUnits = true;   // option field 68: the unit follows quantities
+    bool ShowPriceUnits = true;      // option field 69: the unit follows prices
+
+    // The user-level gate of the menu, panel and field-group keys
+    // ("Show...Fields"); the application installs it. Without one every key
+    // is visible.
+    std::function<bool(const std::wstring& key)> UserLevelGate;
+    bool IsUserLevelVisible(const std::wstring& key) const { return !UserLevelGate || UserLevelGate(key); }
+
     // Field groups whose fields are not offered (one flag per group), and
     // the fields not offered per data type (512 flags per type).
     std::vector<uint8_t> HiddenGroups;

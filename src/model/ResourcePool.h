@@ -1,0 +1,264 @@
+// A resource of the document's resource pool: a kind of labour, plant or
+// material that tasks consume, with its unit, availability, cost and income
+// settings, styles and user fields. Resources form an outline; a resource
+// with children is a summary resource whose totals are those of its
+// children. Assignments and week tasks name their resource by its code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/BaseArray.h"
+#include "model/BaseCalc.h"
+#include "model/BaseHier.h"
+#include "model/Styles.h"
+#include "model/Values.h"
+
+namespace lumora {
+
+class CActuals;
+class CResourcePoolArray;
+
+// Field numbers of a resource (the pool's catalogue).
+namespace ResField {
+enum : int {
+    Proj = 9,
+    Code = 10,
+    Name = 11,
+    Availability = 12,
+    Unit = 13,
+    ResMemo = 14,
+    CostType = 15,
+    IncomeType = 16,
+    SolidHours = 17,
+    SolidAmount = 18,
+    SolidDur = 19,
+    SolidCost = 20,
+    CalcDur = 21,
+    CalcHours = 22,
+    PlanPcs = 25,
+    PlanHour = 26,
+    PlanAmount = 27,
+    PlanUnitHour = 28,
+    PlanAmountPerTask = 29,
+    PlanDur = 30,
+    PlanCost = 31,
+    PlanIncome = 32,
+    PlanStart = 36,
+    PlanFinish = 37,
+    FirstText = 64,
+    FirstNumber = 94,
+    FirstBool = 124,
+    Bar = 154,
+    Font = 155,
+    DefUnitCost = 156,
+    DefHourCost = 157,
+    Symbol = 158,
+    CalcUnitIncome = 159,
+    CalcHourIncome = 160,
+    AvailH = 161,
+    AvailPcs = 162,
+    OverloadH = 163,
+    OverloadPcs = 164,
+    Usability = 165,
+    ActDurPct = 166,
+    ActAmountPct = 171,
+    ActMoment = 172,
+    MapData = 186,
+    Address1 = 187,
+    Address2 = 188,
+    Hier = 189,
+    IsMaster = 190,
+    ResPoolLevel = 191,
+    BarText = 192,
+    PlanPct = 193,
+    RemAvailH = 194,
+    RemAvailPcs = 195,
+    PlanDayCapac = 197,
+    PlanHourCapac = 198,
+    Type = 205,
+    CostStyle = 206,
+    IncomeStyle = 207,
+    PlanUnitIncome = 208,
+    PlanHourIncome = 209,
+    Overload = 210,
+    InUse = 211,
+    Resources = 212,
+    TaskCalendar = 213,
+    AvailPeriod = 214,
+    Inherit = 215,
+};
+constexpr int Count = 216;
+constexpr int UserFields = 30;
+}  // namespace ResField
+
+class CResourcePool : public CBaseHier {
+    LUMORA_DECLARE_DYNCREATE(CResourcePool)
+public:
+    CResourcePool();
+    ~CResourcePool() override;
+
+    // The block of the four value blocks and the member a block field shows.
+    enum class BlockMember : int8_t {
+        None = -1,
+        Pcs,
+        Hour,
+        Amount,
+        UnitHour,
+        AmountPerTask,
+        Dur,
+        Cost,
+        Income,
+        Profit,
+        UnitCost,
+        HourCost,
+        Start,
+        Finish,
+        DayCapac,
+        HourCapac,
+        UnitIncome,
+        HourIncome,
+    };
+    enum Block : int8_t { NoBlock = -1, PlanBlock = 0, ActBlock, RemBlock, TgtBlock };
+    static void DecodeBlockField(int field, Block& block, BlockMember& member);
+    BASECALC_RES& BlockOf(Block block);
+
+    // --- Model-object slots ---
+    bool IsFieldEditable(int field) override;
+    CCalendar* GetCalendar() override;
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    void GetStyleOf(int field, CDrawing& style) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    double GetFieldValue(int field, double* out = nullptr) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    bool SetFieldValue(int field, double value) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    TimeValue GetStart() override;
+    TimeValue GetFinish() override;
+    CText* GetTextStyle() override { return &Font; }
+    CFill* GetFillStyle() override { return &Bar; }
+    CLine* GetLineStyle() override { return &Line; }
+    CDrawing* GetStyleObject() override { return &Symbol; }
+    TimeValue GetStartOrFinish(int which) override;
+    bool IsRelatedTo(int kind, CBaseData* other, int index, int flag) override;
+    CProject* Proj() override;
+    const wchar_t* GetXmlName() override { return L"Resource"; }
+    bool CopyStyleFrom(CBaseData* other, int field) override;
+    void GetLabel(std::wstring& text, int mode) override;
+    void GetStyle(CStyleRecord& record, int direction) override;
+    bool IsSummableField(int field) override;
+
+    // --- Own operations ---
+    CResourcePoolArray* Pool() const;
+    CBar* GetBarStyle() { return &Bar; }
+    CDrawingSymbol* GetSymbolStyle() { return &Symbol; }
+    bool IsInUse() const { return InUse; }
+    void GetMemo(std::wstring& text) const { text = ResMemo; }
+    // Actual against planned of the Plan and Act blocks, for bar progress.
+    double GetProgressRatio(int field, int kind);
+    // 1 no target start or equal to the plan start, 0 plan earlier, 2 later.
+    int CompareWithTarget();
+    bool IsPeriodEditable(int field, int periodKind);
+
+    // The code, trimmed, with the pool's code index kept current. Every
+    // change of the code goes through it.
+    void SetCode(const std::wstring& code);
+    // The name with the pool's name index kept current.
+    void SetName(const std::wstring& name);
+
+    // Amount and hour modes: their texts ("%d" in the exchange form) and
+    // their parsing by caption or keyword; a text that matches nothing keeps
+    // the mode.
+    std::wstring GetAmountModeText() const;
+    std::wstring GetHourModeText() const;
+    void ParseAmountMode(const std::wstring& text, bool byKeyword);
+    void ParseHourMode(const std::wstring& text, bool byKeyword);
+    static const wchar_t* AmountModeKeyword(int mode);
+    static const wchar_t* HourModeKeyword(int mode);
+
+    // Copies the stored fields of another resource; the copied totals and
+    // lists are then cleared.
+    void CopyFrom(const CResourcePool& source);
+
+    // --- Totals ---
+    // Zeroes the totals and empties the assignment and week-task lists.
+    void ResetTotals();
+    // Zeroes the totals only.
+    void ZeroTotals();
+    // Adds one child's totals.
+    void AddTotalsFrom(CResourcePool& child);
+    // The totals of the subtree: each child rolled up and added into its
+    // rebuilt parent, then the derived values.
+    void RollUp();
+    static void CalcBlockRates(BASECALC_RES& block);
+    void CalcProgressPercents();
+
+    // The packed word of Overload (low half) and AvailPeriod (high half).
+    uint32_t OverloadWord() const { return static_cast<uint32_t>(Overload) | (static_cast<uint32_t>(AvailPeriod) << 16); }
+    void SetOverloadWord(uint32_t word) {
+        Overload = static_cast<uint16_t>(word & 0xFFFFu);
+        AvailPeriod = static_cast<uint16_t>(word >> 16);
+    }
+
+    // --- Members, in declared order ---
+    std::vector<CActuals*> ActualsList;  // not owned
+    std::wstring Code;
+    std::wstring Name;
+    std::wstring Unit;
+    std::wstring ResMemo;
+    CNumber Availability{1.0};
+    int32_t CostType = 0;
+    int32_t IncomeType = 0;
+    std::wstring ReservedText1;
+    bool SolidHours = false;
+    bool SolidAmount = false;
+    bool SolidDur = false;
+    bool SolidCost = false;
+    int32_t CalcDur = 2;
+    int32_t CalcHours = 1;
+    TimeValue ActMoment = 0;
+    bool BarText = true;
+    CNumber ActDurPct, ActCostPct, ActIncomePct, ActProfitPct, ActHourPct, ActAmountPct;
+    CCurrency DefUnitCost, DefHourCost, CalcUnitIncome, CalcHourIncome;
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    std::array<std::wstring, ResField::UserFields> Text;
+    std::array<CNumber, ResField::UserFields> Number;
+    std::array<bool, ResField::UserFields> Bool{};
+    CDrawingSymbol Symbol;
+    BASECALC_RES Plan;
+    BASECALC_RES Act;
+    BASECALC_RES Rem;
+    BASECALC_RES Tgt;
+    std::wstring MapData;
+    std::wstring Address1;
+    std::wstring Address2;
+    CNumber PlanPct{100.0};
+    TimeValue UsedStart = 0;  // not stored
+    TimeValue UsedFinish = 0;  // not stored
+    std::wstring ReservedText2;
+    int32_t Type = 0;
+    int32_t CostStyle = 0;
+    int32_t IncomeStyle = 0;
+    uint16_t Overload = 0;
+    uint16_t AvailPeriod = 0;
+    bool InUse = true;
+    bool TaskCalendar = false;
+    CBaseDataPtrArray Assignments;  // every assignment of this resource or a descendant; not owned
+    CBaseDataPtrArray WeekTasks;    // every week task naming this resource or a descendant; not owned
+    bool Inherit = false;
+
+private:
+    // The texts of the fields of the four blocks, with their unit suffixes.
+    void BlockFieldText(int field, Block block, BlockMember member, std::wstring& text);
+    bool SetBlockFieldText(int field, Block block, BlockMember member, std::wstring& text);
+    std::wstring CurrencyText();
+    int FieldDecimals(int field, bool capped = true);
+    void MarkChanged();
+};
+
+}  // namespace lumora
