@@ -1,19 +1,30 @@
 // The assignment list of a project: it owns the project's assignments, gives
-// them ids and describes their fields.
+// them ids, describes their 263 fields, links every assignment to its
+// resource by code and keeps the task chains when assignments are
+// duplicated or dropped.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "model/BaseHier.h"
 
 namespace lumora {
 
 class CRes;
+class CResourcePoolArray;
 
 class CResArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CResArray)
 public:
     static constexpr int kFieldCount = 263;
+    static constexpr int kFirstText = 75;
+    static constexpr int kFirstNumber = 105;
+    static constexpr int kFirstBool = 135;
+    static constexpr int kFirstStart = 201;
 
     CResArray();
+    ~CResArray() override;
 
     int GetTypeCode() override { return DataType::Assignment; }
     std::wstring GetTypeName() override { return L"Res"; }
@@ -24,8 +35,36 @@ public:
     // Assignments are chained by their tasks, not by the outline: they are
     // added without linking.
     int Add(CBaseData* element) override { return CBaseArray::Add(element); }
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    void GetCreateTableSql(std::wstring& text) override;
+    // The text fields offer the value lists of the document's resources.
+    std::vector<std::wstring>* GetValueList(int index) override;
+    // Whether field may show source: false when the chain of linked fields,
+    // through this list and the project's tasks, comes back to a field it
+    // has passed.
+    bool IsSourceFieldAllowed(int field, int source) override;
 
     CRes* GetRes(int index) const;
+    int GetFirstTextField() const { return kFirstText; }
+
+    // Links every assignment to the resource whose code it names (null when
+    // none does) and widens the resources' planned spans by the
+    // assignments' dates. Every caller matches on the code (-1).
+    void LinkToResourcePools(int selector = -1);
+    // Removes and deletes every assignment without a task.
+    void RemoveInvalidAssignments();
+    // A copy of the assignment, added and chained right behind it on its
+    // task.
+    CRes* DuplicateAssignment(CRes* source);
+
+private:
+    CResourcePoolArray* DocumentPool() const;
+    // The collection of the project's tasks, when the document has one.
+    CBaseArray* TaskList() const;
 };
 
 }  // namespace lumora

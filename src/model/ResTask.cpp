@@ -1,11 +1,13 @@
 // What an assignment asks of its task and its resource, and the date rules
 // that follow the task.
 //
-// The task and resource classes are not part of the model yet: an assignment
-// cannot be linked to either, so every question below has the answer of an
+// The task class is not part of the model yet: an assignment cannot be
+// linked to one, so every question about the task has the answer of an
 // assignment without one, and every request is skipped as it is for an
 // assignment without one.
 #include "model/Res.h"
+
+#include "model/ResourcePool.h"
 
 namespace lumora {
 
@@ -36,7 +38,19 @@ void CRes::TaskExtendParentFinish(TimeValue) {}
 void CRes::TaskAfterAssignmentChange() {}
 void CRes::TaskClearTypeSums(int, bool) {}
 
-void CRes::ResourceRecalcTotals(CResourcePool*) {}
+// The resource that the assignment has joined keeps it in its lists and
+// those of its ancestors; both resources are rolled up again.
+void CRes::ResourceRecalcTotals(CResourcePool* resource) {
+    if (!resource) return;
+    if (resource == Resource) {
+        int steps = 0;
+        for (CBaseHier* h = resource; h && steps < (1 << 20); h = h->Parent == h ? nullptr : h->Parent, ++steps) {
+            auto* r = dynamic_cast<CResourcePool*>(h);
+            if (r && !r->Assignments.Contains(this)) r->Assignments.Append(this);
+        }
+    }
+    resource->RollUp();
+}
 
 void CRes::AttachToTask(CTask*) {}
 void CRes::TakeProgressFromTask() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "model/Actuals.h"
@@ -10,6 +11,9 @@
 #include "model/FieldDef.h"
 #include "model/Globals.h"
 #include "model/Project.h"
+#include "model/Res.h"
+#include "model/ResArray.h"
+#include "model/TaskPool.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
@@ -29,13 +33,13 @@ constexpr int kHourText = 54;
 constexpr int kDayText = 55;
 constexpr int kTypeName = 620;
 
-constexpr int kAmountModeCaptions[7] = {442, 443, 444, 445, 446, 34388, 34575};
-const wchar_t* const kAmountModeKeywords[7] = {L"NoDur",    L"TasksDur", L"TasksStart",        L"TasksEnd",
-                                                   L"Linked",   L"NoAdjust", L"Shared task amount"};
-constexpr int kHourModeCaptions[3] = {447, 448, 449};
-const wchar_t* const kHourModeKeywords[3] = {L"NoHours", L"SumHoursToTask", L"DoNotSumToTask"};
+// The modes and styles are those of the assignments.
+const auto& kAmountModeCaptions = CRes::kAmountModeCaptions;
+const auto& kAmountModeKeywords = CRes::kAmountModeKeywords;
+const auto& kHourModeCaptions = CRes::kHourModeCaptions;
+const auto& kHourModeKeywords = CRes::kHourModeKeywords;
+const auto& kStyleCaptions = CRes::kStyleCaptions;
 constexpr int kTypeCaptions[2] = {34142, 596};
-constexpr int kStyleCaptions[4] = {34592, 34593, 34594, 34595};
 constexpr int kPeriodCaptions[9] = {801, 629, 577, 578, 579, 580, 36, 581, 582};
 
 // Style kinds of the style slots.
@@ -331,6 +335,7 @@ void CResourcePool::SetStyleOf(int field, const CDrawing& style) {
             break;
         default: return;
     }
+    if (Inherit) ForEachInheritor([&](CRes& r) { r.SetStyleOf(field, style); });
 }
 
 TimeValue CResourcePool::GetDateValue(int field, TimeValue* out) {
@@ -508,6 +513,28 @@ void CResourcePool::MarkChanged() {
 }
 
 bool CResourcePool::SetFieldText(int field, std::wstring& text) {
+    const bool result = SetOwnFieldText(field, text);
+    // An inheriting resource passes the change on to the assignments that
+    // inherit from it, by the field of the same name, else by the mapping.
+    if (Inherit && field != ResField::Inherit) {
+        int target = -1;
+        CVexoDocBase* doc = GetDoc();
+        CProject* master = doc ? (doc->MasterProject ? doc->MasterProject : doc->GetProject(-1)) : nullptr;
+        CBaseArray* a = GetFieldArray();
+        if (master && a && static_cast<size_t>(field) < a->CodeNames.size() && !a->CodeNames[static_cast<size_t>(field)].empty())
+            target = master->Assignments.FindField(a->CodeNames[static_cast<size_t>(field)], 1);
+        if (target < 0) target = AssignmentFieldOf(field);
+        if (target >= 0) {
+            ForEachInheritor([&](CRes& r) {
+                std::wstring t = text;
+                r.SetFieldText(target, t);
+            });
+        }
+    }
+    return result;
+}
+
+bool CResourcePool::SetOwnFieldText(int field, std::wstring& text) {
     GetFieldValue(field);
     MarkChanged();
     if (IsUserText(field)) {
@@ -545,7 +572,9 @@ bool CResourcePool::SetFieldText(int field, std::wstring& text) {
                 CResourcePool* other = pool->FindByCode(code);
                 if (other && other != this) pool->MakeUniqueCode(code);
             }
+            const std::wstring old = Code;
             SetCode(code);
+            RenameCode(old);
             break;
         }
         case ResField::Name: SetName(text); break;
@@ -678,6 +707,15 @@ bool CResourcePool::IsRelatedTo(int kind, CBaseData* other, int index, int flag)
                     for (CBaseHier* c = h->HasChildren() ? h->FirstChild : nullptr; c; c = c->NextSibling())
                         pending.push_back(c);
                 }
+            }
+            return false;
+        }
+        case DataType::Assignment: return ContainsAssignment(dynamic_cast<CRes*>(other));
+        case DataType::TaskPool: {
+            auto* pool = dynamic_cast<CTaskPool*>(other);
+            if (!pool) return false;
+            for (const auto& entry : pool->Resources) {
+                if (entry && EqualsNoCase(entry->Code, Code)) return true;
             }
             return false;
         }
@@ -953,9 +991,80 @@ void CResourcePool::AddTotalsFrom(CResourcePool& child) {
     WidenFinish(UsedFinish, child.GetFinish());
 }
 
+void CResourcePool::AddAssignmentTotals(CRes& a) {
+    if (EqualsNoCase(Unit, a.Unit)) {
+        Plan.Amount += ValueOrZero(a.Plan.Amount);
+        Act.Amount += ValueOrZero(a.Act.Amount);
+        Rem.Amount += ValueOrZero(a.Rem.Amount);
+        Tgt.Amount += ValueOrZero(a.Tgt.Amount);
+    }
+    Plan.Add(a.Plan);
+    Act.Add(a.Act);
+    Rem.Add(a.Rem);
+    Tgt.Add(a.Tgt);
+    if (a.ActMoment > ActMoment) {
+        ActMoment = a.ActMoment;
+        const TimeValue to = Act.Finish > 0 ? Act.Finish : ActMoment;
+        int64_t seconds = 0;
+        if (Act.Start > 0 && to > 0) {
+            CCalendar* cal = GetCalendar();
+            seconds = cal ? cal->GetWorkTime(Act.Start, to) : to - Act.Start;
+        }
+        Act.SetDur(seconds);
+    }
+    for (size_t k = 0; k < Number.size(); ++k) Number[k].Value += ValueOrZero(a.Number[k].Value);
+    CalcProgressPercents();
+    CalcBlockRates(Plan);
+    CalcBlockRates(Act);
+    CalcBlockRates(Rem);
+    CalcBlockRates(Tgt);
+    WidenStart(UsedStart, a.GetStart());
+    WidenFinish(UsedFinish, a.GetFinish());
+}
+
+void CResourcePool::AddAssignment(CRes& a) {
+    AddAssignmentTotals(a);
+    if (EqualsNoCase(a.Code, Code) && a.Resource != this) {
+        a.Resource = this;
+        if (a.Name.empty()) a.Name = Name;
+    }
+}
+
+bool CResourcePool::ContainsAssignment(const CRes* a) const {
+    if (!a) return false;
+    if (a->Resource == this) return true;
+    // Any resource of the subtree that the assignment is linked to or whose
+    // code it names.
+    std::vector<const CResourcePool*> pending{this};
+    const size_t cap = pArray ? static_cast<size_t>(pArray->GetSize()) + 1 : (1u << 30);
+    for (size_t k = 0; k < pending.size() && k <= cap; ++k) {
+        const CResourcePool* r = pending[k];
+        if (a->Resource == r || EqualsNoCase(r->Code, a->Code)) return true;
+        for (CBaseHier* c = r->HasChildren() ? r->FirstChild : nullptr; c; c = c->NextSibling()) {
+            if (auto* cr = dynamic_cast<const CResourcePool*>(c)) pending.push_back(cr);
+        }
+    }
+    return false;
+}
+
+void CResourcePool::RebuildTotals() {
+    const bool summary = HasChildren();
+    ZeroTotals();
+    if (!summary) Availability.Value = ValueOrZero(Availability.Value);
+    for (CBaseData* d : Assignments) {
+        auto* a = dynamic_cast<CRes*>(d);
+        if (a && a->Resource == this) AddAssignmentTotals(*a);
+    }
+    for (CBaseHier* c = summary ? FirstChild : nullptr; c; c = c->NextSibling()) {
+        if (auto* cr = dynamic_cast<CResourcePool*>(c)) AddTotalsFrom(*cr);
+    }
+    CalcHourIncome.Value = Plan.Hour > 0 ? ValueOrZero(Plan.Income / Plan.Hour) : 0.0;
+    CalcUnitIncome.Value = Plan.Amount > 0 ? ValueOrZero(Plan.Income / Plan.Amount) : 0.0;
+    CalcProgressPercents();
+}
+
 void CResourcePool::RollUp() {
-    // Children before their parents, as the nested roll-up would run, with
-    // an explicit stack.
+    // Children before their parents, with an explicit stack.
     std::vector<CResourcePool*> order;
     std::vector<CResourcePool*> stack{this};
     const size_t cap = pArray ? static_cast<size_t>(pArray->GetSize()) + 1 : (1u << 30);
@@ -967,18 +1076,90 @@ void CResourcePool::RollUp() {
             if (auto* cr = dynamic_cast<CResourcePool*>(c)) stack.push_back(cr);
         }
     }
-    for (size_t k = order.size(); k-- > 0;) {
-        CResourcePool* r = order[k];
-        // A summary resource is rebuilt from its children rather than added
-        // to, so that a roll-up run again after an edit does not count the
-        // children twice.
-        if (r->HasChildren()) r->ZeroTotals();
-        for (CBaseHier* c = r->HasChildren() ? r->FirstChild : nullptr; c; c = c->NextSibling()) {
-            if (auto* cr = dynamic_cast<CResourcePool*>(c)) r->AddTotalsFrom(*cr);
+    for (size_t k = order.size(); k-- > 0;) order[k]->RebuildTotals();
+    size_t steps = 0;
+    for (CBaseHier* p = Parent; p && p != this && steps <= cap; p = p->Parent == p ? nullptr : p->Parent, ++steps) {
+        if (auto* pr = dynamic_cast<CResourcePool*>(p)) pr->RebuildTotals();
+    }
+}
+
+// --- Assignments ---
+
+int CResourcePool::AssignmentFieldOf(int field) {
+    switch (field) {
+        case 25:
+        case 164:
+        case 195: return 23;
+        case 26:
+        case 163:
+        case 194: return 24;
+        case 161:
+        case 162: return field;
+        default: break;
+    }
+    if (field >= 27 && field <= 35) return field - 2;
+    if (field >= 38 && field <= 48) return field - 2;
+    if (field >= 51 && field <= 61) return field + 11;
+    if (field >= 94 && field <= 124) return field + 11;
+    return -1;
+}
+
+double CResourcePool::SumAssignmentField(int selector, int resourceField, const std::wstring& list) {
+    if (selector <= 3000) return 0.0;
+    const int field = AssignmentFieldOf(resourceField);
+    if (field < 0) return 0.0;
+    CSortStringArray texts;
+    SplitList(texts, list, L";", false);
+    SortNoCase(texts);
+    double sum = 0.0;
+    std::wstring text;
+    for (CBaseData* d : Assignments) {
+        if (!d) continue;
+        text.clear();
+        d->GetFieldText(selector - 3000, text);
+        if (FindNoCase(texts, text) >= 0) sum += ValueOrZero(d->GetFieldValue(field));
+    }
+    return sum;
+}
+
+template <class F>
+void CResourcePool::ForEachInheritor(F f) {
+    for (CBaseData* d : Assignments) {
+        auto* a = dynamic_cast<CRes*>(d);
+        if (a && a->Inherit) f(*a);
+    }
+}
+
+void CResourcePool::RenameCode(const std::wstring& oldCode) {
+    if (EqualsNoCase(oldCode, Code)) return;
+    CVexoDocBase* doc = GetDoc();
+    if (!doc) return;
+    CResourcePoolArray* pool = Pool();
+    std::vector<CResourcePool*> left;
+    std::unordered_set<const CBaseData*> listed(Assignments.begin(), Assignments.end());
+    const std::wstring code = Trim(Code);
+    for (int p = 0; p < doc->Projects().GetSize(); ++p) {
+        CProject* project = doc->GetProject(p);
+        if (!project) continue;
+        CResArray& list = project->Assignments;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            auto* a = dynamic_cast<CRes*>(list.GetAt(i));
+            if (!a) continue;
+            if (a->Resource != this && !EqualsNoCase(a->Code, oldCode) && !EqualsNoCase(a->Code, Code)) continue;
+            a->Code = code;
+            if (a->Resource != this) {
+                CResourcePool* before = a->Resource;
+                a->Resource = this;
+                if (before && pool && before->pArray == pool && std::find(left.begin(), left.end(), before) == left.end())
+                    left.push_back(before);
+            }
+            if (listed.insert(a).second) Assignments.Append(a);
         }
-        r->CalcHourIncome.Value = r->Plan.Hour > 0 ? ValueOrZero(r->Plan.Income / r->Plan.Hour) : 0.0;
-        r->CalcUnitIncome.Value = r->Plan.Amount > 0 ? ValueOrZero(r->Plan.Income / r->Plan.Amount) : 0.0;
-        r->CalcProgressPercents();
+    }
+    for (CResourcePool* r : left) r->RollUp();
+    RollUp();
+    for (int p = 0; p < doc->Projects().GetSize(); ++p) {
+        if (CProject* project = doc->GetProject(p)) project->Assignments.LinkToResourcePools(-1);
     }
 }
 

@@ -19,6 +19,7 @@
 namespace lumora {
 
 class CActuals;
+class CRes;
 class CResourcePoolArray;
 
 // Field numbers of a resource (the pool's catalogue).
@@ -166,6 +167,10 @@ public:
     // The code, trimmed, with the pool's code index kept current. Every
     // change of the code goes through it.
     void SetCode(const std::wstring& code);
+    // After the code changed from oldCode: every assignment of the document
+    // that names either code or is linked here takes the new code and this
+    // resource; the resources it left and this one are rolled up again.
+    void RenameCode(const std::wstring& oldCode);
     // The name with the pool's name index kept current.
     void SetName(const std::wstring& name);
 
@@ -183,15 +188,29 @@ public:
     // lists are then cleared.
     void CopyFrom(const CResourcePool& source);
 
+    // The assignment field that a resource field sums from its assignments;
+    // -1 for none.
+    static int AssignmentFieldOf(int field);
+    // The sum of the assignment field that resourceField maps to, over the
+    // assignments of the list whose text of field selector - 3000 is one of
+    // the ";"-separated texts; 0 for a selector of 3000 or less.
+    double SumAssignmentField(int selector, int resourceField, const std::wstring& list);
+
     // --- Totals ---
+    // Takes the assignment into the totals; an assignment that names this
+    // code but is linked elsewhere is linked here.
+    void AddAssignment(CRes& assignment);
+    // The assignment belongs to this resource or to one below it.
+    bool ContainsAssignment(const CRes* assignment) const;
     // Zeroes the totals and empties the assignment and week-task lists.
     void ResetTotals();
     // Zeroes the totals only.
     void ZeroTotals();
     // Adds one child's totals.
     void AddTotalsFrom(CResourcePool& child);
-    // The totals of the subtree: each child rolled up and added into its
-    // rebuilt parent, then the derived values.
+    // The totals of the subtree rebuilt from the assignment lists: each
+    // resource takes its own assignments and then its children's totals;
+    // the ancestors are rebuilt after it. Running it again changes nothing.
     void RollUp();
     static void CalcBlockRates(BASECALC_RES& block);
     void CalcProgressPercents();
@@ -259,6 +278,14 @@ private:
     std::wstring CurrencyText();
     int FieldDecimals(int field, bool capped = true);
     void MarkChanged();
+    bool SetOwnFieldText(int field, std::wstring& text);
+    // Steps of AddAssignment that change the totals.
+    void AddAssignmentTotals(CRes& assignment);
+    // This resource alone: its own assignments and its children's totals.
+    void RebuildTotals();
+    // The inheriting assignments of the list.
+    template <class F>
+    void ForEachInheritor(F f);
 };
 
 }  // namespace lumora

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
 #include "model/Globals.h"
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/ResArray.h"
 #include "model/Sql.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
@@ -546,6 +550,98 @@ void CResourcePoolArray::AppendCopiesOf(const CResourcePoolArray& other, bool re
             number = std::to_wstring(base + IntegerValue(number.substr(0, dot))) + number.substr(dot);
         }
     }
+}
+
+void CResourcePoolArray::RecalcUsage() {
+    // Links of assignments are checked against the pool before use: a
+    // resource deleted since the last relinking is not followed.
+    std::unordered_set<const CBaseData*> live(m_items.begin(), m_items.end());
+    for (CBaseData* d : m_items) {
+        auto* r = dynamic_cast<CResourcePool*>(d);
+        if (r && r->IsVisible()) r->ResetTotals();
+    }
+    if (CVexoDocBase* doc = GetReachableDoc()) {
+        const size_t cap = static_cast<size_t>(GetSize()) + 1;
+        for (int p = 0; p < doc->Projects().GetSize(); ++p) {
+            CProject* project = doc->GetProject(p);
+            if (!project) continue;
+            CResArray& list = project->Assignments;
+            for (int i = 0; i < list.GetSize(); ++i) {
+                auto* a = dynamic_cast<CRes*>(list.GetAt(i));
+                if (!a || !a->Resource || !live.count(a->Resource)) continue;
+                size_t steps = 0;
+                for (CBaseHier* h = a->Resource; h && steps <= cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
+                    if (auto* r = dynamic_cast<CResourcePool*>(h)) r->Assignments.Append(a);
+                }
+            }
+        }
+    }
+    // The totals follow from the lists, root by root.
+    int steps = 0;
+    for (CBaseHier* root = FirstRoot; root && steps <= GetSize(); root = root->NextSibling(), ++steps) {
+        auto* r = dynamic_cast<CResourcePool*>(root);
+        if (r && r->IsVisible()) r->RollUp();
+    }
+}
+
+void CResourcePoolArray::UnlinkAssignments(const std::unordered_set<const CBaseData*>* going) {
+    CVexoDocBase* doc = GetReachableDoc();
+    if (!doc) return;
+    for (int p = 0; p < doc->Projects().GetSize(); ++p) {
+        CProject* project = doc->GetProject(p);
+        if (!project) continue;
+        for (CBaseData* d : project->Assignments) {
+            auto* a = dynamic_cast<CRes*>(d);
+            if (a && a->Resource && (!going || going->count(a->Resource))) a->Resource = nullptr;
+        }
+    }
+}
+
+void CResourcePoolArray::RemoveItem(CBaseHier* item, bool recordUndo) {
+    if (!item) return;
+    std::unordered_set<const CBaseData*> going{item};
+    const size_t cap = static_cast<size_t>(GetSize()) + 1;
+    std::vector<CBaseHier*> pending{item};
+    for (size_t k = 0; k < pending.size() && k <= cap; ++k) {
+        for (CBaseHier* c = pending[k]->HasChildren() ? pending[k]->FirstChild : nullptr; c; c = c->NextSibling()) {
+            going.insert(c);
+            pending.push_back(c);
+        }
+    }
+    UnlinkAssignments(&going);
+    CHierArray::RemoveItem(item, recordUndo);
+}
+
+void CResourcePoolArray::RemoveAllItems(bool update) {
+    UnlinkAssignments(nullptr);
+    CHierArray::RemoveAllItems(update);
+}
+
+int CResourcePoolArray::RemoveAll() {
+    UnlinkAssignments(nullptr);
+    return CHierArray::RemoveAll();
+}
+
+const std::vector<CResourcePool*>& CResourcePoolArray::CurrentOrder() const {
+    const uint64_t membership = m_membershipVersion.load(std::memory_order_relaxed);
+    if (m_order.membership.load(std::memory_order_acquire) != membership ||
+        m_order.outline.load(std::memory_order_relaxed) != OutlineVersion()) {
+        std::lock_guard<std::mutex> lock(m_indexMutex);
+        if (m_order.membership.load(std::memory_order_relaxed) != membership ||
+            m_order.outline.load(std::memory_order_relaxed) != OutlineVersion()) {
+            GetOutlineOrder(m_order.items);
+            m_order.outline.store(OutlineVersion(), std::memory_order_relaxed);
+            m_order.membership.store(membership, std::memory_order_release);
+        }
+    }
+    return m_order.items;
+}
+
+int CResourcePoolArray::GetOutlineCount() const { return static_cast<int>(CurrentOrder().size()); }
+
+CResourcePool* CResourcePoolArray::GetInOutlineOrder(int i) const {
+    const auto& order = CurrentOrder();
+    return i >= 0 && static_cast<size_t>(i) < order.size() ? order[static_cast<size_t>(i)] : nullptr;
 }
 
 void CResourcePoolArray::CopyFrom(const CResourcePoolArray& other) { AppendCopiesOf(other, true); }

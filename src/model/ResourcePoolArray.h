@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/BaseHier.h"
@@ -41,6 +42,10 @@ public:
     // adds and links the item.
     CBaseHier* Insert(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo) override;
     using CHierArray::Insert;
+    // Removing resources also drops the links of the assignments to them.
+    void RemoveItem(CBaseHier* item, bool recordUndo) override;
+    void RemoveAllItems(bool update) override;
+    int RemoveAll() override;
     int GetFirstTextField() const { return ResField::FirstText; }
 
     // --- Pool operations ---
@@ -64,8 +69,18 @@ public:
     void AppendCopies(const CResourcePoolArray& other);
     // Copies the sub-resources of source, depth first, under target.
     void CopyChildren(CResourcePool* target, const CResourcePool* source);
+    // Rebuilds every resource's assignment list (its own assignments and
+    // those of the resources below it, from every project of the document)
+    // and its totals. Hidden resources are left as they are. Runs once at a
+    // time and never beside changes of the pool or the assignments.
+    void RecalcUsage();
+
     // The resources in depth-first outline order.
     void GetOutlineOrder(std::vector<CResourcePool*>& out) const;
+    // The number of resources in the outline and the i-th of them in
+    // outline order (null outside); kept while the pool does not change.
+    int GetOutlineCount() const;
+    CResourcePool* GetInOutlineOrder(int i) const;
 
     // Told by the resources when a code or a name changed.
     void NoteCodeChanged(CResourcePool* item, const std::wstring& oldCode);
@@ -88,6 +103,9 @@ private:
         std::atomic<uint64_t> outline{0};
         bool duplicates = false;  // some key is held by more than one resource
     };
+    // Assignments of the document linked to one of these resources (all
+    // when null) lose the link.
+    void UnlinkAssignments(const std::unordered_set<const CBaseData*>* going);
     bool IsCurrent(const Index& index) const;
     void Rebuild(Index& index, bool byName) const;
     void Stamp(Index& index) const;
@@ -100,7 +118,15 @@ private:
     void AppendAsRoot(CResourcePool* item);
     void AppendCopiesOf(const CResourcePoolArray& other, bool renumber);
 
+    struct Order {
+        std::vector<CResourcePool*> items;
+        std::atomic<uint64_t> membership{~0ULL};
+        std::atomic<uint64_t> outline{~0ULL};
+    };
+    const std::vector<CResourcePool*>& CurrentOrder() const;
+
     mutable std::mutex m_indexMutex;
+    mutable Order m_order;
     mutable Index m_codes;
     mutable Index m_names;
 };

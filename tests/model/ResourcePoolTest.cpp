@@ -4,6 +4,7 @@
 
 #include "ModelFixture.h"
 #include "model/FieldDef.h"
+#include "model/Res.h"
 #include "model/Globals.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Time.h"
@@ -307,30 +308,52 @@ TEST_F(ResourceTest, SummaryResourcesSumTheirChildren) {
     CResourcePool* a = Add(L"A", mid);
     CResourcePool* b = Add(L"B", mid);
     CResourcePool* c = Add(L"C", top);
-    for (auto [r, avail, hours, cost] : {std::tuple{a, 2.0, 10.0, 100.0}, std::tuple{b, 3.0, 20.0, 50.0},
-                                        std::tuple{c, 1.0, 5.0, 25.0}}) {
-        r->Availability.Value = avail;
-        r->Plan.Hour = hours;
-        r->Plan.Cost = cost;
-        r->Unit = L"h";
-        r->Plan.Amount = hours;
-    }
-    top->Unit = mid->Unit = L"h";
-    for (int pass = 0; pass < 2; ++pass) {  // a second roll-up changes nothing
-        top->RollUp();
+    for (CResourcePool* r : {top, mid, a, b, c}) r->Unit = L"h";
+    // One assignment per leaf, and one made to the summary resource itself.
+    auto assign = [&](CResourcePool* r, double hours, double cost, double number) {
+        auto* res = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(res);
+        res->Code = r->Code;
+        res->Resource = r;
+        res->Unit = L"h";
+        res->Plan.Hour = hours;
+        res->Plan.Amount = hours;
+        res->Plan.Cost = cost;
+        res->Number[0].Value = number;
+        return res;
+    };
+    assign(a, 10, 100, 1);
+    assign(b, 20, 50, 2);
+    assign(c, 5, 25, 3);
+    assign(mid, 1, 0, 0);
+    a->Availability.Value = 2;
+    b->Availability.Value = 3;
+    c->Availability.Value = 1;
+    for (int pass = 0; pass < 2; ++pass) {  // a second run changes nothing
+        pool().RecalcUsage();
         EXPECT_DOUBLE_EQ(mid->Availability.Value, 5.0);
         EXPECT_DOUBLE_EQ(top->Availability.Value, 6.0);
-        EXPECT_DOUBLE_EQ(top->Plan.Hour, 35.0);
+        EXPECT_DOUBLE_EQ(a->Plan.Hour, 10.0);
+        EXPECT_DOUBLE_EQ(mid->Plan.Hour, 31.0);
+        EXPECT_DOUBLE_EQ(top->Plan.Hour, 36.0);
         EXPECT_DOUBLE_EQ(top->Plan.Cost, 175.0);
-        EXPECT_DOUBLE_EQ(top->Plan.Amount, 35.0);
-        EXPECT_DOUBLE_EQ(top->Plan.HourCost, 5.0);
+        EXPECT_DOUBLE_EQ(top->Plan.Amount, 36.0);
+        EXPECT_DOUBLE_EQ(top->Plan.HourCost, 175.0 / 36.0);
         EXPECT_DOUBLE_EQ(top->Plan.Profit, -175.0);
-        EXPECT_DOUBLE_EQ(a->Availability.Value, 2.0);
+        EXPECT_DOUBLE_EQ(top->Number[0].Value, 6.0);
+        EXPECT_EQ(top->Assignments.GetSize(), 4);
+        EXPECT_EQ(mid->Assignments.GetSize(), 3);
+        EXPECT_EQ(a->Assignments.GetSize(), 1);
+        // Rolling up again after an edit does not count the children twice.
+        top->RollUp();
+        EXPECT_DOUBLE_EQ(top->Plan.Hour, 36.0);
+        mid->RollUp();
+        EXPECT_DOUBLE_EQ(top->Plan.Hour, 36.0);
     }
     // A child of another unit adds no amount.
     c->Unit = L"m";
     top->RollUp();
-    EXPECT_DOUBLE_EQ(top->Plan.Amount, 30.0);
+    EXPECT_DOUBLE_EQ(top->Plan.Amount, 31.0);
 
     // A field whose per-field switch is on is totalled over the children.
     pool().SetMasterFieldSetting(ResField::PlanPcs, 1);
