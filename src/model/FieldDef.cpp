@@ -80,4 +80,12 @@ void ApplyFieldSpec(const FieldSpec& spec, CFieldDef* def) {
     if (spec.projectXmlName) def->ProjectXmlName = spec.projectXmlName;
 }
 
+std::wstring FieldGroupKey(const wchar_t* typePart, int group) {
+    static const wchar_t* const names[17] = {L"ID",     L"Place",     L"Layout", L"Schedule", L"Plan",   L"Target",
+                                             L"Actual", L"Remaining", L"Cost",   L"Income",   nullptr,   L"Text",
+                                             L"Number", nullptr,      L"Logical", nullptr,    L"Misc"};
+    if (group < 0 || group > 16 || !names[group]) return std::wstring();
+    return std::wstring(L"Show") + typePart + names[group] + L"Fields";
+}
+
 }  // namespace lumora

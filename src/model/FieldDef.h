@@ -105,4 +105,9 @@ struct FieldSpec {
 // Fills a definition from a catalogue row (after CFieldDef::Reset).
 void ApplyFieldSpec(const FieldSpec& spec, CFieldDef* def);
 
+// The user-level key that shows a field group of a data type's fields:
+// "Show" + the type's key part ("Res", "ResPool", ...) + the group's name +
+// "Fields"; empty for the groups that have no key (10, 13, 15 and above 16).
+std::wstring FieldGroupKey(const wchar_t* typePart, int group);
+
 }  // namespace lumora

@@ -232,25 +232,6 @@ const Catalogue& AssignmentCatalogue() {
     return catalogue;
 }
 
-const wchar_t* GroupKey(int group) {
-    switch (group) {
-        case 0: return L"ShowResIDFields";
-        case 1: return L"ShowResPlaceFields";
-        case 2: return L"ShowResLayoutFields";
-        case 3: return L"ShowResScheduleFields";
-        case 4: return L"ShowResPlanFields";
-        case 5: return L"ShowResTargetFields";
-        case 6: return L"ShowResActualFields";
-        case 7: return L"ShowResRemainingFields";
-        case 8: return L"ShowResCostFields";
-        case 9: return L"ShowResIncomeFields";
-        case 11: return L"ShowResTextFields";
-        case 12: return L"ShowResNumberFields";
-        case 14: return L"ShowResLogicalFields";
-        case 16: return L"ShowResMiscFields";
-        default: return nullptr;
-    }
-}
 
 constexpr int kUserCaptionIds[3] = {59, 60, 61};
 constexpr int kStartCaption = 34476;
@@ -409,7 +390,8 @@ void CResArray::GetFieldDef(int field, CFieldDef* def) {
 bool CResArray::IsFieldShown(int field, CFieldDef* def) {
     const CVexoData& options = Options();
     if (def) {
-        if (const wchar_t* key = GroupKey(def->Group); key && !options.IsUserLevelVisible(key)) return false;
+        if (const std::wstring key = FieldGroupKey(L"Res", def->Group); !key.empty() && !options.IsUserLevelVisible(key))
+            return false;
         if (options.IsGroupHidden(def->Group)) return false;
     }
     if ((field >= 176 && field <= 178) || field == 9 || field == 19) return false;

@@ -14,6 +14,7 @@
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/TaskPool.h"
+#include "model/WeekTask.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
@@ -728,13 +729,8 @@ bool CResourcePool::IsRelatedTo(int kind, CBaseData* other, int index, int flag)
             return EqualsNoCase(registerText, Text[static_cast<size_t>(index)]);
         }
         case DataType::WeekTask: {
-            std::wstring list;
-            if (!other->FindProperty(L"Res", list)) return false;
-            CSortStringArray codes(list);
-            for (const auto& c : codes) {
-                if (EqualsNoCase(Trim(c), Code)) return true;
-            }
-            return false;
+            auto* w = dynamic_cast<CWeekTask*>(other);
+            return w && w->HasResource(Code);
         }
         default: return false;
     }
@@ -1022,6 +1018,19 @@ void CResourcePool::AddAssignmentTotals(CRes& a) {
     WidenFinish(UsedFinish, a.GetFinish());
 }
 
+void CResourcePool::AddWeekTask(CWeekTask& w) {
+    const int n = w.CountResources();
+    if (n == 0 || !w.HasResource(Code)) return;
+    Plan.Hour = ValueOrZero(Plan.Hour + static_cast<double>(w.PlanDuration.Seconds) / 3600.0);
+    Plan.Cost = ValueOrZero(Plan.Cost + ValueOrZero(w.PlanCost.Value) / n);
+    Act.Hour = ValueOrZero(Act.Hour + static_cast<double>(w.ActDuration.Seconds) / 3600.0);
+    Act.Cost = ValueOrZero(Act.Cost + ValueOrZero(w.ActCost.Value) / n);
+    WidenStart(Plan.Start, w.GetStart());
+    WidenFinish(Plan.Finish, w.GetFinish());
+    WidenStart(UsedStart, w.GetStart());
+    WidenFinish(UsedFinish, w.GetFinish());
+}
+
 void CResourcePool::AddAssignment(CRes& a) {
     AddAssignmentTotals(a);
     if (EqualsNoCase(a.Code, Code) && a.Resource != this) {
@@ -1054,6 +1063,9 @@ void CResourcePool::RebuildTotals() {
     for (CBaseData* d : Assignments) {
         auto* a = dynamic_cast<CRes*>(d);
         if (a && a->Resource == this) AddAssignmentTotals(*a);
+    }
+    for (CBaseData* d : WeekTasks) {
+        if (auto* w = dynamic_cast<CWeekTask*>(d)) AddWeekTask(*w);
     }
     for (CBaseHier* c = summary ? FirstChild : nullptr; c; c = c->NextSibling()) {
         if (auto* cr = dynamic_cast<CResourcePool*>(c)) AddTotalsFrom(*cr);
@@ -1138,24 +1150,19 @@ void CResourcePool::RenameCode(const std::wstring& oldCode) {
     std::vector<CResourcePool*> left;
     std::unordered_set<const CBaseData*> listed(Assignments.begin(), Assignments.end());
     const std::wstring code = Trim(Code);
-    for (int p = 0; p < doc->Projects().GetSize(); ++p) {
-        CProject* project = doc->GetProject(p);
-        if (!project) continue;
-        CResArray& list = project->Assignments;
-        for (int i = 0; i < list.GetSize(); ++i) {
-            auto* a = dynamic_cast<CRes*>(list.GetAt(i));
-            if (!a) continue;
-            if (a->Resource != this && !EqualsNoCase(a->Code, oldCode) && !EqualsNoCase(a->Code, Code)) continue;
-            a->Code = code;
-            if (a->Resource != this) {
-                CResourcePool* before = a->Resource;
-                a->Resource = this;
-                if (before && pool && before->pArray == pool && std::find(left.begin(), left.end(), before) == left.end())
-                    left.push_back(before);
-            }
-            if (listed.insert(a).second) Assignments.Append(a);
+    if (!pool) return;
+    pool->ForEachAssignment([&](CRes& a) {
+        if (a.Resource != this && !EqualsNoCase(a.Code, oldCode) && !EqualsNoCase(a.Code, Code)) return;
+        a.Code = code;
+        if (a.Resource != this) {
+            CResourcePool* before = a.Resource;
+            a.Resource = this;
+            // Only a resource still in the pool is rolled up again.
+            if (before && std::find(left.begin(), left.end(), before) == left.end() && pool->IndexOf(before) >= 0)
+                left.push_back(before);
         }
-    }
+        if (listed.insert(&a).second) Assignments.Append(&a);
+    });
     for (CResourcePool* r : left) r->RollUp();
     RollUp();
     for (int p = 0; p < doc->Projects().GetSize(); ++p) {

@@ -21,6 +21,7 @@ namespace lumora {
 class CActuals;
 class CRes;
 class CResourcePoolArray;
+class CWeekTask;
 
 // Field numbers of a resource (the pool's catalogue).
 namespace ResField {
@@ -200,6 +201,9 @@ public:
     // Takes the assignment into the totals; an assignment that names this
     // code but is linked elsewhere is linked here.
     void AddAssignment(CRes& assignment);
+    // Takes the week task's hours whole and its cost shared among its crew,
+    // when the crew names this code.
+    void AddWeekTask(CWeekTask& weekTask);
     // The assignment belongs to this resource or to one below it.
     bool ContainsAssignment(const CRes* assignment) const;
     // Zeroes the totals and empties the assignment and week-task lists.

@@ -10,6 +10,7 @@
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
+#include "model/WeekTask.h"
 #include "model/Sql.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
@@ -193,26 +194,6 @@ const Catalogue& ResourceCatalogue() {
     return catalogue;
 }
 
-// The user-level keys of the field groups.
-const wchar_t* GroupKey(int group) {
-    switch (group) {
-        case 0: return L"ShowResPoolIDFields";
-        case 1: return L"ShowResPoolPlaceFields";
-        case 2: return L"ShowResPoolLayoutFields";
-        case 3: return L"ShowResPoolScheduleFields";
-        case 4: return L"ShowResPoolPlanFields";
-        case 5: return L"ShowResPoolTargetFields";
-        case 6: return L"ShowResPoolActualFields";
-        case 7: return L"ShowResPoolRemainingFields";
-        case 8: return L"ShowResPoolCostFields";
-        case 9: return L"ShowResPoolIncomeFields";
-        case 11: return L"ShowResPoolTextFields";
-        case 12: return L"ShowResPoolNumberFields";
-        case 14: return L"ShowResPoolLogicalFields";
-        case 16: return L"ShowResPoolMiscFields";
-        default: return nullptr;
-    }
-}
 
 constexpr int kAmountModeChoices[7] = {442, 443, 444, 445, 446, 34388, 34575};
 constexpr int kHourModeChoices[3] = {447, 448, 449};
@@ -323,7 +304,8 @@ bool CResourcePoolArray::IsFieldShown(int field, CFieldDef* def) {
     }
     const CVexoData& options = Options();
     if (def) {
-        if (const wchar_t* key = GroupKey(def->Group); key && !options.IsUserLevelVisible(key)) return false;
+        if (const std::wstring key = FieldGroupKey(L"ResPool", def->Group); !key.empty() && !options.IsUserLevelVisible(key))
+            return false;
     }
     if (field == 196 || field == ResField::SolidDur) return false;
     if (def && options.IsGroupHidden(def->Group)) return false;
@@ -560,22 +542,15 @@ void CResourcePoolArray::RecalcUsage() {
         auto* r = dynamic_cast<CResourcePool*>(d);
         if (r && r->IsVisible()) r->ResetTotals();
     }
-    if (CVexoDocBase* doc = GetReachableDoc()) {
-        const size_t cap = static_cast<size_t>(GetSize()) + 1;
-        for (int p = 0; p < doc->Projects().GetSize(); ++p) {
-            CProject* project = doc->GetProject(p);
-            if (!project) continue;
-            CResArray& list = project->Assignments;
-            for (int i = 0; i < list.GetSize(); ++i) {
-                auto* a = dynamic_cast<CRes*>(list.GetAt(i));
-                if (!a || !a->Resource || !live.count(a->Resource)) continue;
-                size_t steps = 0;
-                for (CBaseHier* h = a->Resource; h && steps <= cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
-                    if (auto* r = dynamic_cast<CResourcePool*>(h)) r->Assignments.Append(a);
-                }
-            }
+    const size_t cap = static_cast<size_t>(GetSize()) + 1;
+    ForEachAssignment([&](CRes& a) {
+        if (!a.Resource || !live.count(a.Resource)) return;
+        size_t steps = 0;
+        for (CBaseHier* h = a.Resource; h && steps <= cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
+            if (auto* r = dynamic_cast<CResourcePool*>(h)) r->Assignments.Append(&a);
         }
-    }
+    });
+    ListWeekTasks();
     // The totals follow from the lists, root by root.
     int steps = 0;
     for (CBaseHier* root = FirstRoot; root && steps <= GetSize(); root = root->NextSibling(), ++steps) {
@@ -584,17 +559,57 @@ void CResourcePoolArray::RecalcUsage() {
     }
 }
 
-void CResourcePoolArray::UnlinkAssignments(const std::unordered_set<const CBaseData*>* going) {
+void CResourcePoolArray::ListWeekTasks() {
+    CVexoDocBase* doc = GetReachableDoc();
+    if (!doc) return;
+    const size_t cap = static_cast<size_t>(GetSize()) + 1;
+    CSortStringArray codes;
+    for (int p = 0; p < doc->Projects().GetSize(); ++p) {
+        CProject* project = doc->GetProject(p);
+        if (!project) continue;
+        for (CBaseData* d : project->WeekTasks) {
+            auto* w = dynamic_cast<CWeekTask*>(d);
+            if (!w) continue;
+            codes.clear();
+            w->GetResourceNames(codes);
+            for (const std::wstring& code : codes) {
+                size_t steps = 0;
+                for (CBaseHier* h = FindByCode(code); h && steps <= cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
+                    auto* r = dynamic_cast<CResourcePool*>(h);
+                    // A crew naming two resources below one parent lists the
+                    // week task there once.
+                    if (r && (r->WeekTasks.IsEmpty() || r->WeekTasks[r->WeekTasks.GetSize() - 1] != w))
+                        r->WeekTasks.Append(w);
+                }
+            }
+        }
+    }
+}
+
+void CResourcePoolArray::RelinkWeekTasks() {
+    for (CBaseData* d : m_items) {
+        auto* r = dynamic_cast<CResourcePool*>(d);
+        if (r && r->IsVisible()) r->WeekTasks.Clear();
+    }
+    ListWeekTasks();
+}
+
+void CResourcePoolArray::ForEachAssignment(const std::function<void(CRes&)>& f) const {
     CVexoDocBase* doc = GetReachableDoc();
     if (!doc) return;
     for (int p = 0; p < doc->Projects().GetSize(); ++p) {
         CProject* project = doc->GetProject(p);
         if (!project) continue;
         for (CBaseData* d : project->Assignments) {
-            auto* a = dynamic_cast<CRes*>(d);
-            if (a && a->Resource && (!going || going->count(a->Resource))) a->Resource = nullptr;
+            if (auto* a = dynamic_cast<CRes*>(d)) f(*a);
         }
     }
+}
+
+void CResourcePoolArray::UnlinkAssignments(const std::unordered_set<const CBaseData*>* going) {
+    ForEachAssignment([&](CRes& a) {
+        if (a.Resource && (!going || going->count(a.Resource))) a.Resource = nullptr;
+    });
 }
 
 void CResourcePoolArray::RemoveItem(CBaseHier* item, bool recordUndo) {

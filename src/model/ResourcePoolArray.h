@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -74,6 +75,8 @@ public:
     // and its totals. Hidden resources are left as they are. Runs once at a
     // time and never beside changes of the pool or the assignments.
     void RecalcUsage();
+    // Rebuilds only the week-task lists; the totals stay.
+    void RelinkWeekTasks();
 
     // The resources in depth-first outline order.
     void GetOutlineOrder(std::vector<CResourcePool*>& out) const;
@@ -81,6 +84,9 @@ public:
     // outline order (null outside); kept while the pool does not change.
     int GetOutlineCount() const;
     CResourcePool* GetInOutlineOrder(int i) const;
+
+    // Calls f for every assignment of every project of the document.
+    void ForEachAssignment(const std::function<void(CRes&)>& f) const;
 
     // Told by the resources when a code or a name changed.
     void NoteCodeChanged(CResourcePool* item, const std::wstring& oldCode);
@@ -106,6 +112,9 @@ private:
     // Assignments of the document linked to one of these resources (all
     // when null) lose the link.
     void UnlinkAssignments(const std::unordered_set<const CBaseData*>* going);
+    // Appends every week task of the document to the lists of the resources
+    // its crew names and of their ancestors.
+    void ListWeekTasks();
     bool IsCurrent(const Index& index) const;
     void Rebuild(Index& index, bool byName) const;
     void Stamp(Index& index) const;

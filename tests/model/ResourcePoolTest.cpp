@@ -5,6 +5,8 @@
 #include "ModelFixture.h"
 #include "model/FieldDef.h"
 #include "model/Res.h"
+#include "model/TaskPool.h"
+#include "model/WeekTask.h"
 #include "model/Globals.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Time.h"
@@ -590,11 +592,15 @@ TEST_F(ResourceTest, RelatedElements) {
     r->Text[2] = L"North";
     EXPECT_TRUE(r->IsRelatedTo(DataType::Resource, r, 0, 0));
     EXPECT_FALSE(r->IsRelatedTo(DataType::Task, nullptr, 0, 0));
-    CTestItem weekTask(DataType::WeekTask);
-    weekTask.SetProperty(L"Res", L"Saw;crane");
+    CWeekTask weekTask;
+    weekTask.Res = L"Saw;crane";
     EXPECT_TRUE(r->IsRelatedTo(DataType::WeekTask, &weekTask, 0, 0));
-    weekTask.SetProperty(L"Res", L"Saw");
+    weekTask.Res = L"Saw";
     EXPECT_FALSE(r->IsRelatedTo(DataType::WeekTask, &weekTask, 0, 0));
+    CTaskPool taskPool;
+    taskPool.Resources.push_back(std::make_unique<CTaskPoolRes>());
+    taskPool.Resources.back()->Code = L"CRANE";
+    EXPECT_TRUE(r->IsRelatedTo(DataType::TaskPool, &taskPool, 0, 0));
     EXPECT_TRUE(r->IsRelatedTo(DataType::Calendar, doc.Calendars().GetAt(0), 0, 0));
 }
 
