@@ -654,24 +654,31 @@ bool CResourcePool::SetOwnFieldText(int field, std::wstring& text) {
     return true;
 }
 
-TimeValue CResourcePool::GetStart() {
-    if (Options().ActualsWidenDates) {
-        TimeValue earliest = 0;
-        TimeValue latest = 0;
-        for (CActuals* a : ActualsList) {
-            if (!a) continue;
-            WidenStart(earliest, a->ActStartDate);
-            if (a->ActFinishDate > latest) latest = a->ActFinishDate;
-        }
-        if (earliest > 0 && (UsedStart == 0 || UsedStart > earliest)) UsedStart = earliest;
-        if (latest > UsedFinish) UsedFinish = latest;
+void CResourcePool::GetUsedSpan(TimeValue& start, TimeValue& finish) const {
+    start = UsedStart;
+    finish = UsedFinish;
+    if (!Options().ActualsWidenDates) return;
+    // The recorded actuals widen the span; computed on each call rather than
+    // stored, so that readers on several threads write nothing.
+    TimeValue earliest = 0;
+    for (const CActuals* a : ActualsList) {
+        if (!a) continue;
+        WidenStart(earliest, a->ActStartDate);
+        if (a->ActFinishDate > finish) finish = a->ActFinishDate;
     }
-    return UsedStart > 0 ? UsedStart : Plan.Start;
+    if (earliest > 0 && (start == 0 || start > earliest)) start = earliest;
+}
+
+TimeValue CResourcePool::GetStart() {
+    TimeValue start, finish;
+    GetUsedSpan(start, finish);
+    return start > 0 ? start : Plan.Start;
 }
 
 TimeValue CResourcePool::GetFinish() {
-    if (Options().ActualsWidenDates) GetStart();
-    return UsedFinish > 0 ? UsedFinish : Plan.Finish;
+    TimeValue start, finish;
+    GetUsedSpan(start, finish);
+    return finish > 0 ? finish : Plan.Finish;
 }
 
 TimeValue CResourcePool::GetStartOrFinish(int which) {

@@ -283,6 +283,9 @@ private:
     int FieldDecimals(int field, bool capped = true);
     void MarkChanged();
     bool SetOwnFieldText(int field, std::wstring& text);
+    // UsedStart and UsedFinish, widened by the recorded actuals when the
+    // options ask for it.
+    void GetUsedSpan(TimeValue& start, TimeValue& finish) const;
     // Steps of AddAssignment that change the totals.
     void AddAssignmentTotals(CRes& assignment);
     // This resource alone: its own assignments and its children's totals.

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "ModelFixture.h"
+#include "model/Actuals.h"
 #include "model/FieldDef.h"
 #include "model/Res.h"
 #include "model/TaskPool.h"
@@ -203,6 +204,18 @@ TEST_F(ResourceTest, DatesAndOutlineFields) {
     CResourcePool* lone = Add(L"L");
     lone->Plan.Start = t;
     EXPECT_EQ(lone->GetStart(), t);
+    // Recorded actuals widen the span only while the option is on.
+    CActuals actual;
+    actual.ActStartDate = t - 86400;
+    actual.ActFinishDate = t + 5 * 86400;
+    lone->ActualsList.push_back(&actual);
+    lone->Plan.Finish = t + 86400;
+    EXPECT_EQ(lone->GetStart(), t - 86400);
+    EXPECT_EQ(lone->GetFinish(), t + 5 * 86400);
+    Options().ActualsWidenDates = false;
+    EXPECT_EQ(lone->GetStart(), t);
+    EXPECT_EQ(lone->GetFinish(), t + 86400);
+    lone->ActualsList.clear();
 
     std::wstring label;
     CResourcePool* crane = Add(L"A1", nullptr, L"Crane");
