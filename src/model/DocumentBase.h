@@ -16,6 +16,7 @@ namespace lumora {
 
 class CBaseArray;
 class CResourcePoolArray;
+class CBaseData;
 
 class CVexoDocBase {
 public:
@@ -61,6 +62,16 @@ public:
     // Resets and recomputes the task pools' totals of a project, or of all
     // projects when null (the document layer owns the task pools).
     virtual void RecalcTaskPools(CProject* /*project*/) {}
+    // The main frame's side of a structural change: the document becomes the
+    // frame's current document with `element` (null: none) as its current
+    // element.
+    virtual void MakeCurrent(CBaseData* /*element*/) {}
+    // Refreshes the properties pane of the current element.
+    virtual void RefreshProperties() {}
+    // Shows a text in the main frame's message bar.
+    virtual void ShowMessageBar(const std::wstring& /*text*/) {}
+    // Removes the notes attached to an object (the document owns the notes).
+    virtual void RemoveNotesOf(CBaseData* /*owner*/) {}
 
     void SetRecalcFlag(bool value = true) { RecalcNeeded = value; }
     virtual void SetModifiedFlag(bool value = true) { Modified = value; }

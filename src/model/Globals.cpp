@@ -16,6 +16,9 @@ bool TextImportMode = false;
 std::atomic<bool> LookupIndexesStale{false};
 std::atomic<bool> ObjectsCreated{false};
 std::atomic<bool> ObjectsDeleted{false};
+bool ServerOpenMode = false;
+bool ImportMode = false;
+bool CopyWithoutServerIds = false;
 
 bool StorageText = false;
 bool ExchangeText = false;

@@ -29,6 +29,14 @@ extern bool DocumentChangedFlag;
 // them); a view part rebuilds its rows when either is set and clears both.
 extern std::atomic<bool> ObjectsCreated;
 extern std::atomic<bool> ObjectsDeleted;
+// On while a project is opened from the project server: setters stamp no
+// change times.
+extern bool ServerOpenMode;
+// On while tasks are loaded from the relational database and while events
+// are imported from a CSV file.
+extern bool ImportMode;
+// On while a copy of an element must not take over the other's server id.
+extern bool CopyWithoutServerIds;
 
 // On while references are exchanged as ids: the exchanges above, the
 // configuration XML and copies of collections through memory archives.

@@ -1,16 +1,21 @@
 #include "model/Project.h"
 
+#include <initializer_list>
+
 namespace lumora {
 
 LUMORA_IMPLEMENT_DYNCREATE(CProject, CBaseHier)
 LUMORA_IMPLEMENT_DYNCREATE(CProjectArray, CHierArray)
 
 CProject::CProject() {
-    Assignments.Project = this;
     Actuals.Project = this;
     Places.Project = this;
-    Efforts.Project = this;
-    WeekTasks.Project = this;
+    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Tasks, &Links, &Assignments, &Efforts, &WeekTasks, &Supplies,
+                                                             &Targets, &Targets.TaskItems, &Targets.ResItems}) {
+        list->Project = this;
+    }
+    SummaryTask.pArray = &Tasks;
+    SummaryTask.IsProjectSummary = 1;
 }
 
 CProject::~CProject() = default;

@@ -65,6 +65,17 @@ public:
         CWorkDay Day;
     };
     std::vector<GlobalHoliday> GlobalHolidays;
+    // The line style that links made from text or in sequence get.
+    CLine DefaultLinkLine;
+    // Tasks are put on places by their three path texts.
+    bool PlaceByPath = false;
+    // What a task's overall span takes in besides the task's own dates.
+    bool OverallWithTarget = false;
+    bool OverallWithAssignments = false;
+    bool OverallWithUserDates = false;
+    bool OverallWithRelated = false;
+    bool OverallWithSupplies = false;
+    bool OverallWithWeekTasks = false;
 };
 
 // The options object of the running program.

@@ -1,0 +1,222 @@
+// The project's side of links: adding with the link rules, the loop test,
+// the tasks' link lists, removal, and the references resolved after loading.
+#include <unordered_set>
+#include <vector>
+
+#include "model/DocumentBase.h"
+#include "model/Link.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+// The ends lie in one parent chain (or are one task).
+bool InOneParentChain(CTask* pred, CTask* succ) {
+    return pred == succ || pred->IsAncestorOf(succ) || succ->IsAncestorOf(pred);
+}
+
+// A link that the link rules drop; a link waiting for its ends is left.
+bool BreaksRules(CLink* l) {
+    if (l->Pending) return false;
+    return !l->IsActive() || InOneParentChain(l->Pred, l->Succ);
+}
+
+CTask* TaskById(CProject& p, const std::wstring& text) {
+    if (Trim(text).empty()) return nullptr;
+    return static_cast<CTask*>(p.Tasks.FindById(static_cast<int>(LeadingInteger(text))));
+}
+
+}  // namespace
+
+CTask* CProject::GetSummaryTask() {
+    SummaryTask.pArray = &Tasks;
+    SummaryTask.IsProjectSummary = 1;
+    return &SummaryTask;
+}
+
+bool CProject::Reaches(CTask* from, const CTask* target) const {
+    if (!from || !target) return false;
+    // From a task the search goes along its outgoing links, to its place
+    // successor, up its parent chain (without coming down again) and down
+    // its sub-tree (without going up again).
+    enum Mode : uint8_t { Free = 1, UpOnly = 2, DownOnly = 4 };
+    struct Step {
+        CTask* task;
+        Mode mode;
+    };
+    std::unordered_map<const CTask*, uint8_t> seen;
+    std::vector<Step> work{{from, Free}};
+    seen[from] = Free;
+    auto visit = [&](CTask* t, Mode m) {
+        if (!t) return false;
+        if (t == target) return true;
+        uint8_t& bits = seen[t];
+        if (bits & m) return false;
+        bits |= m;
+        work.push_back({t, m});
+        return false;
+    };
+    while (!work.empty()) {
+        const Step s = work.back();
+        work.pop_back();
+        for (CLink* l : s.task->Links) {
+            if (l->Pred == s.task && l->IsActive() && visit(l->Succ, Free)) return true;
+        }
+        if (visit(s.task->PlaceSucc, Free)) return true;
+        if (s.mode != DownOnly && visit(s.task->ParentTask(), UpOnly)) return true;
+        if (s.mode != UpOnly) {
+            bool found = false;
+            s.task->ForEachChild([&](CTask* c) { found = found || visit(c, DownOnly); });
+            if (found) return true;
+        }
+    }
+    return false;
+}
+
+bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool silentDuplicate, bool askAndReport,
+                       bool checkDuplicates) {
+    if (!link) return false;
+    // A link inserted in a table before its ends are chosen.
+    if (link->Pred == link->Succ && link->PredId >= 0) {
+        Links.Add(link);
+        return true;
+    }
+    if (checkDuplicates) {
+        for (CBaseData* d : Links) {
+            auto* e = static_cast<CLink*>(d);
+            if (e->Succ != link->Succ || e->Pred != link->Pred || e->Type != link->Type) continue;
+            if (!silentDuplicate && askAndReport && LoadMessageBox(34170, Msg::YesNo) == Msg::IdYes) {
+                CTask* p = e->Pred;
+                CTask* s = e->Succ;
+                Links.Remove(e);
+                DeleteLink(e);
+                BuildTaskLinks(p);
+                BuildTaskLinks(s);
+            }
+            delete link;
+            return false;
+        }
+    }
+    link->pArray = &Links;
+    if (!link->IsActive() || InOneParentChain(link->Pred, link->Succ)) {
+        delete link;
+        return false;
+    }
+    link->Succ->AskedSetAlap = link->Succ->ALAP;
+    if (withUndo) {
+        if (CVexoDocBase* doc = GetDoc()) {
+            const std::wstring name = LoadResString(621);
+            doc->AddNamedUndo(&Tasks, 544, &name);
+        }
+    }
+    Links.Add(link);
+    // The lists were in step before; the new link goes last in both.
+    link->Pred->Links.push_back(link);
+    link->Succ->Links.push_back(link);
+    if (Reaches(link->Succ, link->Pred)) {
+        if (askAndReport) {
+            std::wstring label;
+            link->GetLabel(label, 10);
+            ShowMessageBox(LoadResString(622) + L"\n" + label, Msg::Ok);
+        }
+        CTask* p = link->Pred;
+        CTask* s = link->Succ;
+        Links.Remove(link);
+        delete link;
+        BuildTaskLinks(p);
+        BuildTaskLinks(s);
+        return false;
+    }
+    return true;
+}
+
+bool CProject::AttachLink(CLink* link) {
+    if (!link || !link->IsActive()) return false;
+    if (InOneParentChain(link->Pred, link->Succ)) return true;
+    return Reaches(link->Succ, link->Pred);
+}
+
+void CProject::DeleteLink(CLink* link) {
+    if (!link) return;
+    if (CTask* s = link->Succ) {
+        if (link->Type == LinkType::StartStart || link->Type == LinkType::FinishStart) s->AskedClearAlap = 1;
+        else if (link->Type == LinkType::StartFinish || link->Type == LinkType::FinishFinish) s->AskedClearAlap = 0;
+        s->AskedPin = 0;
+    }
+    AddUniqueUInt(MirvoDeletedLinkIds, static_cast<uint32_t>(link->ErpId));
+    link->DeletedMark = 1;
+    Links.Remove(link);
+    delete link;
+}
+
+void CProject::BuildTaskLinks(CTask* task) {
+    for (int i = Links.GetSize() - 1; i >= 0; --i) {
+        auto* l = Links.GetLink(i);
+        if (BreaksRules(l)) DeleteLink(l);
+    }
+    if (task) {
+        task->Links.clear();
+        for (CBaseData* d : Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (l->IsActive() && (l->Pred == task || l->Succ == task)) task->Links.push_back(l);
+        }
+        return;
+    }
+    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->Links.clear();
+    SummaryTask.Links.clear();
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (!l->IsActive()) continue;
+        l->Pred->Links.push_back(l);
+        if (l->Succ != l->Pred) l->Succ->Links.push_back(l);
+    }
+}
+
+void CProject::CopyLinksOfTask(CTask* source, CTask* newTask) {
+    if (!source || !newTask) return;
+    std::vector<CLink*> links;
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->Pred == source || l->Succ == source) links.push_back(l);
+    }
+    for (CLink* l : links) {
+        auto* copy = static_cast<CLink*>(Links.NewElement());
+        copy->CopyFrom(*l);
+        copy->ErpId = 0;
+        if (copy->Pred == source) copy->Pred = newTask;
+        else copy->Succ = newTask;
+        AddLink(copy);
+    }
+}
+
+bool CProject::HasLinks(const CTask* task) const {
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->Pred == task || l->Succ == task) return true;
+    }
+    return false;
+}
+
+void CProject::CalcSupplies(CTask* /*task*/) {
+    // Supplies are dated from their tasks by the supply calculation; a
+    // project without it has nothing to schedule.
+}
+
+void CProject::ResolveLoadedReferences() {
+    std::wstring text;
+    for (CBaseData* d : Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (t->FindProperty(L"PlacePred", text, true) && !text.empty()) t->SetPlacePred(TaskById(*this, text));
+        if (t->FindProperty(L"PlaceSucc", text, true) && !text.empty()) t->SetPlaceSucc(TaskById(*this, text), false);
+        t->TaskPoolPred = t->FindProperty(L"TaskPoolPred", text, true) ? TaskById(*this, text) : nullptr;
+        t->TaskPoolSucc = t->FindProperty(L"TaskPoolSucc", text, true) ? TaskById(*this, text) : nullptr;
+    }
+    Tasks.AssignPlaces(false, false);
+}
+
+}  // namespace lumora

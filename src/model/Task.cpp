@@ -1,0 +1,414 @@
+#include "model/Task.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/Actuals.h"
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Globals.h"
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/ResArray.h"
+#include "model/TaskArray.h"
+#include "model/TaskPool.h"
+#include "model/Time.h"
+#include "model/VexoData.h"
+#include "model/WeekTask.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+LUMORA_IMPLEMENT_DYNCREATE(CTask, CBaseHier)
+
+namespace {
+
+// The assignments of a task, head first; a self link or a damaged chain
+// ends the walk.
+template <class F>
+void ForEachAssignment(const CTask& task, F f) {
+    const int cap = task.pArray && task.pArray->Project ? task.pArray->Project->Assignments.GetSize() + 1 : (1 << 30);
+    int n = 0;
+    for (CRes* r = task.FirstRes; r && n < cap; ++n) {
+        CRes* next = static_cast<CRes*>(r->NextSibling());
+        f(r);
+        r = next;
+    }
+}
+
+}  // namespace
+
+CTask::CTask() {
+    Plan.Dur = 288000;
+    // The bar: a gradient from cyan to blue.
+    Bar.Kind = 1;
+    Bar.Color1 = 0xFF00FFFFu;
+    Bar.Color2 = 0xFF0000FFu;
+    Bar.GradientMode = 2;
+    Line.Width = 3.0f;
+    Line.Color = ArgbBlack;
+    Symbol.Shape = 0;
+    Symbol.Color = ArgbBlack;
+    Symbol.LineWidth = 3;
+    Symbol.Size = 10;
+    CreatedBy = UserName();
+    ObjectsCreated = true;
+}
+
+CTask::~CTask() { ObjectsDeleted = true; }
+
+int CTask::GetTypeCode(std::wstring* name) {
+    if (name) *name = L"Task";
+    return DataType::Task;
+}
+
+int CTask::GetFieldText(int field, std::wstring& text) {
+    switch (field) {
+        case 9: text = UniqueID; return 1;
+        case 13: text = Code; return 1;
+        case 14: text = Name; return 1;
+        case 15: text = Unit; return 1;
+        case 16: text = TaskMemo; return 1;
+        default: return CBaseHier::GetFieldText(field, text);
+    }
+}
+
+CTaskArray* CTask::TaskList() const { return dynamic_cast<CTaskArray*>(pArray); }
+
+// --- Life and copying ---
+
+void CTask::Copy(CTask& o) {
+    if (!pArray) pArray = o.pArray;
+    Modified = o.Modified;
+    Changed = o.Changed;
+    LateStart = o.LateStart;
+    LateFinish = o.LateFinish;
+    MustStart = o.MustStart;
+    MustFinish = o.MustFinish;
+    StartNoEarlier = o.StartNoEarlier;
+    StartNoLater = o.StartNoLater;
+    FinishNoEarlier = o.FinishNoEarlier;
+    FinishNoLater = o.FinishNoLater;
+    FlagByte2 = o.FlagByte2;
+    SumAmounts = o.SumAmounts;
+    CommCost.Value = ValueOrZero(o.CommCost.Value);
+    CommCostPct = o.CommCostPct;
+    Code = Trim(o.Code);
+    SetTaskPool(o.TaskPool);
+    UniqueID = o.UniqueID;
+    Name = o.Name;
+    BarText = o.BarText;
+    PlaceText = o.PlaceText;
+    Level = o.Level;
+    OutlineNumber = o.OutlineNumber;
+    IsCollapsed = o.IsCollapsed;
+    CalendarId = o.CalendarId;
+    DurationUnit = o.DurationUnit < 8 ? o.DurationUnit : 4;
+    CalendarCache.store(nullptr);
+    BarType = o.BarType;
+    PlaceType = o.PlaceType;
+    PlaceId = o.PlaceId;
+    PlaceTexts = o.PlaceTexts;
+    Unit = o.Unit;
+    TaskMemo = o.TaskMemo;
+    DirectUnitCost = o.DirectUnitCost;
+    Plan.Assign(o.Plan);
+    Act.Assign(o.Act);
+    Rem.Assign(o.Rem);
+    Tgt.Assign(o.Tgt);
+    Bar = o.Bar;
+    Font = o.Font;
+    Line = o.Line;
+    Fill = o.Fill;
+    ALAP = o.ALAP;
+    Schedule = o.Schedule;
+    StartAlarm = o.StartAlarm;
+    FinishAlarm = o.FinishAlarm;
+    ActMoment = o.ActMoment;
+    SpareInt1 = o.SpareInt1;
+    FlagByte1 = o.FlagByte1;
+    BarSubRows = o.BarSubRows;
+    if (!o.IsProjectSummary) SpareInt2 = o.SpareInt2;
+    SpareValue = o.SpareValue;
+    Share1 = o.Share1;
+    Share2 = o.Share2;
+    Symbol = o.Symbol;
+    Bits.Value = o.Bits.Value;
+    // Thirty elements each: a thread team would cost more than the copies.
+    Text = o.Text;
+    Number = o.Number;  // no value becomes 0
+    Number2 = o.Number2;
+    MapData = o.MapData;
+    Address1 = o.Address1;
+    Address2 = o.Address2;
+    StoredResources = o.StoredResources;
+    UserDates = o.UserDates;
+    if (!CopyWithoutServerIds) QumoId = o.QumoId;
+
+    // The finish follows from the start and the duration.
+    const bool startedAlapLeaf = ALAP && IsLeaf() && Act.Start >= 1 && !(OwnerProject(this) && OwnerProject(this)->InCalculation);
+    const TimeValue start = startedAlapLeaf ? Act.Start : Plan.Start;
+    if (start > 0) {
+        CCalendar* cal = GetCalendar();
+        const int64_t d = GetPlanDuration();
+        ExtendParentFinish(cal ? cal->AddWorkTime(start, d) : start + d, true);
+    }
+
+    Type = o.Type;
+    WorkGroupCount = o.WorkGroupCount;
+    StartPos = o.StartPos;
+    EndPos = o.EndPos;
+    IsPlace = o.IsPlace;
+    PctBuffer = o.PctBuffer;
+    StartBuffer.Seconds = CapDuration(o.StartBuffer.Seconds);
+    EndBuffer.Seconds = CapDuration(o.EndBuffer.Seconds);
+    if (StartBuffer.Seconds != 0) BufferFlags |= 2;
+    if (EndBuffer.Seconds != 0) BufferFlags |= 4;
+    PlacePred = nullptr;
+    PlaceSucc = nullptr;
+    TaskPoolPred = nullptr;
+    TaskPoolSucc = nullptr;
+    VertPos = o.VertPos;
+    PlaceBarHgt = o.PlaceBarHgt;
+    PlaceBarPos = o.PlaceBarPos;
+    MapText = o.MapText;
+    PlaceFieldText = o.PlaceFieldText;
+    RATU = o.RATU;
+    CopiedByte = o.CopiedByte;
+    ProgLine = o.ProgLine;
+}
+
+void CTask::CopyStylesFrom(const CTaskPool& pool) {
+    Line = pool.Line;
+    Symbol = pool.Symbol;
+    Bar = pool.Bar;
+    Font = pool.Font;
+    Fill = pool.Fill;
+}
+
+TimeValue CTask::SetModifiedTime(TimeValue time) {
+    OwnModified = 1;
+    const TimeValue stamp = CBaseHier::SetModifiedTime(time);
+    ChangedBy = UserName();
+    if (!IsProjectSummary) {
+        if (CProject* p = OwnerProject(this)) p->GetSummaryTask()->SetModifiedTime(stamp);
+    }
+    return stamp;
+}
+
+// --- Relations ---
+
+void CTask::AttachAssignment(CRes* res, CRes* after) {
+    if (!res) return;
+    res->Task = this;
+    res->Next = nullptr;
+    if (!FirstRes) {
+        FirstRes = res;
+        return;
+    }
+    if (after) {
+        res->Next = after->NextSibling();
+        after->Next = res;
+        return;
+    }
+    CRes* last = nullptr;
+    ForEachAssignment(*this, [&](CRes* r) { last = r; });
+    if (last) last->Next = res;
+}
+
+void CTask::DetachAssignment(CRes* res) {
+    if (!res) return;
+    if (FirstRes == res) {
+        FirstRes = static_cast<CRes*>(res->NextSibling());
+    } else {
+        ForEachAssignment(*this, [&](CRes* r) {
+            if (r->Next == res) r->Next = res->NextSibling();
+        });
+    }
+    res->Task = nullptr;
+    res->Next = nullptr;
+}
+
+CRes* CTask::FindAssignment(const std::wstring& name) const {
+    CRes* found = nullptr;
+    ForEachAssignment(*this, [&](CRes* r) {
+        if (!found && EqualsNoCase(r->Name, name)) found = r;
+    });
+    return found;
+}
+
+void CTask::RemoveAssignmentByName(const std::wstring& name, bool decrement) {
+    CRes* r = FindAssignment(name);
+    if (!r) return;
+    if (decrement && r->Plan.Pcs > 1.0) r->SetPlanPcs(r->Plan.Pcs - 1.0, true);
+    else RemoveAssignment(r, true);
+}
+
+bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
+    if (!res) {
+        std::vector<CRes*> all;
+        ForEachAssignment(*this, [&](CRes* r) { all.push_back(r); });
+        for (CRes* r : all) RemoveAssignment(r, false);
+        return true;
+    }
+    const int costType = res->CostType >= 0 && res->CostType <= 9 ? res->CostType : 0;
+    const int incomeType = res->IncomeType >= 0 && res->IncomeType <= 9 ? res->IncomeType : 0;
+    DetachAssignment(res);
+    CProject* project = OwnerProject(this);
+    CVexoDocBase* doc = GetDoc();
+    if (project) {
+        project->Targets.ResItems.RemoveTarget(res->Id);
+        CActualsArray& actuals = project->Actuals;
+        for (int i = actuals.GetSize() - 1; i >= 0; --i) {
+            auto* a = static_cast<CActuals*>(actuals.GetAt(i));
+            if ((a->ActualOwnerKind == CActuals::KindAssignment && a->ResID == res->Id) || a->Res == res) {
+                actuals.RemoveAt(i);
+                delete a;
+            }
+        }
+    }
+    res->ActualFields.clear();
+    res->CActualsList.clear();
+    if (doc) doc->RemoveNotesOf(res);
+    if (project) project->Assignments.Remove(res);
+    delete res;
+    if (doc) doc->SetModifiedFlag();
+    // The task's values of the assignment's types go with it.
+    if (IsFieldEditable(61 + costType)) {
+        for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->CostType[costType] = 0;
+    }
+    if (IsFieldEditable(75 + incomeType)) {
+        for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->IncomeType[incomeType] = 0;
+    }
+    (void)rollUp;
+    return true;
+}
+
+void CTask::CopyAssignments(CTask& other) {
+    CProject* project = OwnerProject(this);
+    if (!project) return;
+    std::vector<CRes*> source;
+    ForEachAssignment(other, [&](CRes* r) { source.push_back(r); });
+    for (CRes* r : source) {
+        auto* copy = static_cast<CRes*>(project->Assignments.NewElement());
+        copy->CopyFrom(*r);
+        project->Assignments.Add(copy);
+        AttachAssignment(copy);
+    }
+}
+
+void CTask::ClearTargetValues() {
+    Tgt.Clear(true);
+    ForEachAssignment(*this, [](CRes* r) { r->Tgt.Clear(); });
+}
+
+TimeValue CTask::OverallOf(bool finish) {
+    const CVexoData& o = Options();
+    // Values below 1 are no dates.
+    TimeValue best = 0;
+    auto take = [&](TimeValue t) {
+        if (t < 1) return;
+        if (best == 0 || (finish ? t > best : t < best)) best = t;
+    };
+    take(finish ? GetFinish() : GetStart(false));
+    if (o.OverallWithTarget) take(finish ? Tgt.Finish : Tgt.Start);
+    if (o.OverallWithAssignments) {
+        ForEachAssignment(*this, [&](CRes* r) {
+            if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::NoAdjust || r->Plan.Dur == 0) {
+                take(finish ? r->GetFinish() : r->GetStart());
+            }
+        });
+    }
+    if (o.OverallWithUserDates) {
+        for (int i = 0; i < 10; ++i) take(UserDates[static_cast<size_t>(finish ? 10 + i : i)]);
+    }
+    if (o.OverallWithSupplies) {
+        for (CBaseData* s : Supplies) take(finish ? s->GetFinish() : s->GetStart());
+    }
+    if (o.OverallWithWeekTasks) {
+        for (CWeekTask* w : WeekTasks) take(finish ? w->GetFinish() : w->GetStart());
+    }
+    return best;
+}
+
+namespace {
+// The overall value of a task and its sub-tree; only the task itself stores
+// its result, so that parallel callers write their own task alone.
+TimeValue OverallOfTree(CTask* task, bool finish, TimeValue (*own)(CTask*, bool)) {
+    std::vector<CTask*> work{task};
+    TimeValue best = 0;
+    while (!work.empty()) {
+        CTask* t = work.back();
+        work.pop_back();
+        const TimeValue v = own(t, finish);
+        if (v >= 1 && (best == 0 || (finish ? v > best : v < best))) best = v;
+        t->ForEachChild([&](CTask* c) { work.push_back(c); });
+    }
+    return best;
+}
+}  // namespace
+
+TimeValue CTask::CalcOverallStart() {
+    OverallStart = OverallOfTree(this, false, [](CTask* t, bool f) { return t->OverallOf(f); });
+    return OverallStart;
+}
+
+TimeValue CTask::CalcOverallFinish() {
+    OverallFinish = OverallOfTree(this, true, [](CTask* t, bool f) { return t->OverallOf(f); });
+    return OverallFinish;
+}
+
+void CTask::SetTaskPool(CTaskPool* pool) {
+    // The pools' totals follow with their next recalculation.
+    TaskPool = pool;
+}
+
+bool CTask::IsOfTaskPool(const CTaskPool* pool) const {
+    if (!pool) return false;
+    return pool == TaskPool || pool->Tasks.IndexOf(this) >= 0;
+}
+
+bool CTask::TextFieldEquals(const CTask& other, int i) const {
+    if (i < 0 || i >= kTaskUserFields) return false;
+    return EqualsNoCase(Text[static_cast<size_t>(i)], other.Text[static_cast<size_t>(i)]);
+}
+
+bool CTask::IsAncestorOf(const CBaseHier* item) const {
+    if (!item || OwnerProject(item) != OwnerProject(this)) return false;
+    return item->IsWithin(this);
+}
+
+bool CTask::HasAncestor(const CTask* task) const { return task && task->IsAncestorOf(this); }
+
+CTask* CTask::GetFirstChildTask() const {
+    CTask* first = nullptr;
+    ForEachChild([&](CTask* c) {
+        if (!first && !c->IsSkippedKind()) first = c;
+    });
+    return first;
+}
+
+void CTask::SetFromDatabaseRow(const CProcurementRow& row) {
+    Id = row.Id;
+    Name = row.Name;
+    Code = row.Code;
+    Unit = row.Unit;
+    TaskMemo = row.Memo;
+    Plan.Amount = ValueOrZero(row.Amount);
+    Plan.CostTask = row.PlanCost;
+    Act.CostTask = row.ActCost;
+    Tgt.CostTask = row.TargetCost;
+    Plan.Dur = CapSeconds(row.DurationDays * 28800.0);
+    ChangedBy = row.ChangedBy;
+    auto usable = [](TimeValue t) { return t > 0 && TIME::GetYear(t) > 1970; };
+    if (usable(row.ChangedTime)) Changed = row.ChangedTime;
+    if (usable(row.MustStart)) SetMustStart(row.MustStart, false);
+    if (usable(row.MustFinish)) SetMustFinish(row.MustFinish, false);
+}
+
+int64_t CTask::GetPlanDuration() {
+    if (Type == 6) Plan.Dur = 0;
+    return CapSeconds(Plan.Dur);
+}
+
+}  // namespace lumora

@@ -1,0 +1,361 @@
+// The task: one scheduled piece of work of a location-based plan, normally an
+// instance of a task pool on one place of the location tree, or a summary
+// whose dates come from its sub-tasks.
+//
+// A task owns its texts, styles, value blocks and the lists themselves; it
+// does not own what the lists point to (links, assignments, efforts, week
+// tasks, supplies and actuals belong to the project's or the document's
+// collections), nor its place, task pool, chain neighbours or outline
+// relatives.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/BaseCalc.h"
+#include "model/BaseHier.h"
+#include "model/FieldDef.h"
+#include "model/Styles.h"
+#include "model/Types.h"
+#include "model/Values.h"
+
+namespace lumora {
+
+class CActuals;
+class CCalendar;
+class CEffort;
+class CLink;
+class CPlace;
+class CProject;
+class CRes;
+class CTaskArray;
+class CTaskPool;
+class CWeekTask;
+
+// The project of an object's collection; null outside one.
+inline CProject* OwnerProject(const CBaseData* d) { return d && d->pArray ? d->pArray->Project : nullptr; }
+
+// Number of user texts and numbers of each block.
+constexpr int kTaskUserFields = 30;
+// Number of task fields.
+constexpr int kTaskFieldCount = 517;
+
+// A row of the procurement database from which a task can be filled.
+struct CProcurementRow {
+    int32_t Id = 0;
+    std::wstring Name, Code, Unit, Memo, ChangedBy;
+    double Amount = NoValue;
+    double PlanCost = 0, ActCost = 0, TargetCost = 0;
+    double DurationDays = 0;
+    TimeValue ChangedTime = 0, MustStart = 0, MustFinish = 0;
+};
+
+class CTask : public CBaseHier {
+    LUMORA_DECLARE_DYNCREATE(CTask)
+public:
+    CTask();
+    ~CTask() override;
+
+    // --- Life and copying ---
+    // Copies another task's members into this one (the outline links, chain
+    // neighbours and lists excepted).
+    void Copy(CTask& other);
+    // Takes the line, symbol, bar, font and fill of a task pool.
+    void CopyStylesFrom(const CTaskPool& pool);
+    TimeValue SetModifiedTime(TimeValue time = 0) override;
+
+    // --- Slots of the common interface ---
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    int GetFieldCount() override { return kTaskFieldCount; }
+    int GetFieldText(int field, std::wstring& text) override;
+    TimeValue GetStart() override { return GetStart(false); }
+    TimeValue GetFinish() override;
+    const wchar_t* GetXmlName() override { return L"Task"; }
+    // This task is the given one or one of its ancestors, in one project.
+    bool IsAncestorOf(const CBaseHier* item) const override;
+    CLine* GetLineStyle() override { return &Line; }
+    CText* GetTextStyle() override { return &Font; }
+    CFill* GetFillStyle() override { return &Bar; }
+
+    // --- Relations ---
+    CRes* GetFirstRes() const { return FirstRes; }
+    // Links the assignment into the chain: as head of an empty chain, after
+    // `after`, or at the end.
+    void AttachAssignment(CRes* res, CRes* after = nullptr);
+    // Unlinks the assignment from the chain and clears its task and next
+    // links; the assignment itself stays.
+    void DetachAssignment(CRes* res);
+    CRes* FindAssignment(const std::wstring& name) const;
+    // Lowers the amount of the named assignment by one, or removes it.
+    void RemoveAssignmentByName(const std::wstring& name, bool decrement);
+    // Removes an assignment (null: every one) with its targets and actuals,
+    // and destroys it.
+    bool RemoveAssignment(CRes* res, bool rollUp);
+    // Gives this task copies of the other task's assignments.
+    void CopyAssignments(CTask& other);
+    void SetTaskPool(CTaskPool* pool);
+    bool IsOfTaskPool(const CTaskPool* pool) const;
+    CPlace* GetPlace();
+    bool IsOnPlace(const CPlace* place) { return place && GetPlace() == place; }
+    // User text i (0..29) of the two tasks is equal without regard to case.
+    bool TextFieldEquals(const CTask& other, int i) const;
+    // The given task is this task or one of its ancestors, in one project.
+    bool HasAncestor(const CTask* task) const;
+    // The first sub-task that is not of kind 5 or 6.
+    CTask* GetFirstChildTask() const;
+    // The 1-based row of the task's place in the place tree; 0 when none.
+    int GetPlaceRow();
+    void ClearTargetValues();
+    TimeValue CalcOverallStart();
+    TimeValue CalcOverallFinish();
+    void SetFromDatabaseRow(const CProcurementRow& row);
+
+    // Sub-tasks in sibling order; a self link or a damaged chain ends it.
+    template <class F>
+    void ForEachChild(F f) const {
+        const int cap = pArray ? pArray->GetSize() + 1 : (1 << 30);
+        int n = 0;
+        for (CBaseHier* c = HasChildren() ? FirstChild : nullptr; c && n < cap; c = c->NextSibling(), ++n) {
+            f(static_cast<CTask*>(c));
+        }
+    }
+    CTask* ParentTask() const { return Parent == this ? nullptr : static_cast<CTask*>(Parent); }
+    bool IsLeaf() const { return !HasChildren(); }
+    // Kinds 5 and 6 are left out of every walk over sub-tasks.
+    bool IsSkippedKind() const { return Type == 5 || Type == 6; }
+    CTaskArray* TaskList() const;
+
+    // --- Constraints and effective dates ---
+    TimeValue GetMustStart(bool moveToWorkTime = false);
+    TimeValue GetMustFinish();
+    TimeValue GetStartNoEarlier();
+    TimeValue GetStartNoLater();
+    TimeValue GetFinishNoEarlier();
+    TimeValue GetFinishNoLater();
+    // The early start, or the reported dates of an ALAP task outside a run;
+    // with the sub-task flag, the earliest start over the sub-tasks.
+    TimeValue GetStart(bool subTasks);
+    TimeValue GetStartConstraintTime();
+    TimeValue GetFinishConstraintTime();
+    TimeValue GetBarStart();
+    TimeValue SetMustStart(TimeValue time, bool ask);
+    TimeValue SetMustFinish(TimeValue time, bool ask);
+    TimeValue SetStart(TimeValue time);
+    TimeValue ClearMustStart();
+    TimeValue ClearMustFinish();
+    // Reads a scheduling keyword into ALAP; other texts leave it.
+    void ParseScheduleKeyword(const std::wstring& text);
+    void ParsePlaceType(const std::wstring& text);
+    static std::wstring GetScheduleKeyword(int value);
+    static std::wstring GetScheduleText(int value);
+    static std::wstring GetBarTypeText(int value);
+    static std::wstring GetPlaceTypeText(int value, bool limit = false);
+    static std::wstring GetPlaceTextModeText(int value, bool limit = false);
+
+    // --- Place and place chain ---
+    void SetPlace(CPlace* place, bool chain);
+    void SetPlaceLinks(CPlace* place);
+    void ClearPlace();
+    CTask* SetPlacePred(CTask* pred);
+    CTask* SetPlaceSucc(CTask* succ, bool report);
+    int GetPlaceOrder();
+    int SetPlaceOrder(int position);
+    bool HasPositionsOnPlace();
+    // The first task of the chain on the task's place.
+    CTask* GetPlaceChainHead();
+    // Whether the task takes part in the chain of its place.
+    bool IsBuffered() { return (BufferFlags & 1) != 0 && GetPlace() != nullptr; }
+
+    // --- Dates the links push ---
+    int64_t GetPlanDuration();
+    // Stores a new early finish and grows the parent chain to it.
+    TimeValue ExtendParentFinish(TimeValue finish, bool reschedule);
+    void SetEarlyStart(TimeValue time);
+    void SetEarlyFinish(TimeValue time, bool cascade);
+    void ApplyFinishConstraints(bool reschedule);
+    void AlignStartToFinish(bool reschedule);
+    void ApplyPlaceBuffers(TimeValue& time, bool store);
+    void Reschedule(bool finishOnly);
+    void InitSummaryDates();
+    void SetLateStart(TimeValue time, bool withFinish);
+    void SetLateFinish(TimeValue time);
+    void CalcFloats();
+    void ReschedulePredecessors(bool flag);
+    // Marks the task (with its sub-tree and its parent chain when asked) for
+    // the loop check.
+    void MarkLinkTree(int bits, bool withSubTree, bool withParents);
+
+    // --- Members, in declared order ---
+    std::wstring UniqueID;
+    std::wstring Code;
+    std::wstring Name;
+    std::wstring Unit;
+    std::wstring TaskMemo;
+    // The code of the task's place, by which AssignPlaces finds it.
+    std::wstring PlaceCode;
+    TimeValue LateStart = 0;
+    TimeValue LateFinish = 0;
+    TimeValue MustStart = 0;
+    TimeValue MustFinish = 0;
+    TimeValue StartNoEarlier = 0;
+    TimeValue StartNoLater = 0;
+    TimeValue FinishNoEarlier = 0;
+    TimeValue FinishNoLater = 0;
+    // Set by the run's preparation; cleared on every place successor, so that
+    // it marks the heads of place chains.
+    uint8_t PassMark = 0;
+    uint8_t ReservedByte = 0;
+    CPeriod FreeFloat;
+    CPeriod TotalFloat;
+    uint8_t Schedule = 0;
+    uint8_t ALAP = 0;
+    uint8_t BarText = 1;
+    uint8_t PlaceText = 0;
+    TimeValue StartAlarm = 0;
+    TimeValue FinishAlarm = 0;
+    TimeValue ActMoment = 0;
+    // Plan block: its start and finish are the early dates.
+    BASECALC Plan;
+    BASECALC Act;
+    BASECALC Rem;
+    BASECALC Tgt;
+    CCurrency CommCost;
+    CNumber CommCostPct;
+    CNumber ActDurPct;
+    CNumber ActCostPct;
+    CNumber ActIncomePct;
+    CNumber ActProfitPct;
+    CNumber ActHourPct;
+    CNumber ActAmountPct;
+    int32_t SpareInt1 = 0;
+    uint8_t FlagByte1 = 0;
+    uint8_t FlagByte2 = 0;
+    uint8_t SumAmounts = 1;
+    uint8_t BarSubRows = 0;
+    int32_t BarType = 3;
+    int32_t PlaceType = 0;
+    int32_t SpareInt2 = 0;
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    CPlace* PlaceCache = nullptr;
+    CTaskPool* TaskPool = nullptr;
+    int64_t SpareValue = 0;
+    int32_t Share1 = 50;
+    int32_t Share2 = 50;
+    CRes* FirstRes = nullptr;
+    CDrawingSymbol Symbol;
+    CSymbol SymbolFont;
+    std::array<std::wstring, kTaskUserFields> Text;  // Text1..Text30
+    std::array<CNumber, kTaskUserFields> Number;     // Number1..Number30
+    CBits Bits;
+    int32_t PlaceId = -1;
+    int32_t ListMark = 0;
+    std::array<std::wstring, 6> PlaceTexts;
+    std::wstring MapData;
+    std::wstring Address1;
+    std::wstring Address2;
+    uint8_t DeletedMark = 0;
+    uint8_t IsGroupRow = 0;
+    uint8_t IsProjectSummary = 0;
+    uint8_t SpareByte1 = 0;
+    int64_t SpareValues[2] = {0, 0};
+    // The Resources text of a project summary.
+    std::wstring StoredResources;
+    CCurrency DirectUnitCost;
+    std::vector<CWeekTask*> WeekTasks;
+    std::vector<CLink*> Links;
+    std::vector<CActuals*> ActualsList;
+    std::vector<CEffort*> Efforts;
+    std::vector<CBaseData*> Supplies;
+    BASECALC Effort;
+    std::wstring QumoMemo;
+    // Start1..Start10 (fields 401..410), then the dates of fields 411..420.
+    std::array<TimeValue, 20> UserDates{};
+    TimeValue OverallStart = 0;
+    TimeValue OverallFinish = 0;
+    std::wstring RATU;
+    // The predecessors typed or imported as unique ids, separated by ";".
+    std::wstring PredecessorText;
+    std::wstring SpareText1;
+    std::array<CNumber, kTaskUserFields> Number2;  // Number31..Number60
+    uint8_t RunFlag = 0;
+    uint8_t AskedPin = 1;
+    uint8_t AskedClearMustStart = 1;
+    uint8_t AskedSetAlap = 1;
+    uint8_t AskedClearAlap = 1;
+    // Turned off by the fixed-date setters.
+    uint8_t FreeDates = 1;
+    uint8_t OutsideBounds = 0;
+    CNumber StartPos;
+    CNumber EndPos;
+    TimeValue PrevProgress = 0;
+    uint8_t SpareFlag = 0;
+    // The task's quantities per place; owned.
+    std::vector<std::unique_ptr<CBaseData>> PlaceTasks;
+    CPeriod SparePeriod;
+    CNumber WorkGroupCount{1.0};
+    int32_t Type = 0;
+    uint8_t IsPlace = 0;
+    float TextPos1 = 12.0f;
+    float TextPos2 = 12.0f;
+    float TextPosExtra[2] = {0, 0};
+    CPeriod StartBuffer;
+    CPeriod EndBuffer;
+    CNumber PctBuffer;
+    CTask* PlacePred = nullptr;
+    CTask* PlaceSucc = nullptr;
+    CTask* TaskPoolPred = nullptr;
+    CTask* TaskPoolSucc = nullptr;
+    CNumber VertPos{0.5};
+    CNumber PlaceBarHgt{1.0};
+    CNumber PlaceBarPos;
+    // Bit 0 the task takes part in the place's buffer chain, bit 1 a start
+    // buffer is set, bit 2 an end buffer is set.
+    uint8_t BufferFlags = 0;
+    CCurrency CV;
+    CNumber CVI;
+    CCurrency SV;
+    CNumber SVI;
+    CCurrency BCWP;
+    CCurrency BCWS;
+    CPeriod DRAG;
+    std::wstring CreatedBy;
+    std::wstring ChangedBy;
+    // Carried from a deleted task to its next sibling, reset on a duplicate;
+    // never negative.
+    int32_t OutlineCount = 0;
+    // The id of the task or task pool this task was copied from; -1 = none.
+    int32_t CopiedFromId = -1;
+    std::wstring MapText;
+    // The text of the task's place field as last stored.
+    std::wstring PlaceFieldText;
+    uint8_t SpareBytes1[5] = {0, 0, 0, 0, 0};
+    // The task's own modified flag.
+    uint8_t OwnModified = 0;
+    std::wstring SpareText2;
+    uint8_t CopiedByte = 0;
+    uint8_t SpareBytes2[7] = {0, 0, 0, 0, 0, 0, 0};
+    uint8_t IgnoreHierStyle = 0;
+    int32_t ProgLine = 0;
+    std::wstring SpareText3;
+
+    // --- Run-time members, not stored ---
+    // The task's number at the ERP service, and its change state there.
+    int32_t MirvoId = 0;
+    bool MirvoAdded = false;
+    bool MirvoChanged = false;
+    // The loop check's mark word.
+    int32_t LinkMarks = 0;
+
+    // The setter keeps the outline count at 0 or above.
+    void SetOutlineCount(int32_t n) { OutlineCount = n < 0 ? 0 : n; }
+
+private:
+    TimeValue OverallOf(bool finish);
+};
+
+}  // namespace lumora

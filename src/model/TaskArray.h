@@ -1,0 +1,75 @@
+// The task list of a project: owns the project's tasks, keeps them in an
+// outline and offers the structural operations of commands, importers and
+// merges.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/BaseHier.h"
+#include "model/TextUtil.h"
+
+namespace lumora {
+
+class CTask;
+class CTaskPool;
+class CTgtArray;
+
+class CTaskArray : public CHierArray {
+    LUMORA_DECLARE_DYNCREATE(CTaskArray)
+public:
+    CTaskArray();
+    ~CTaskArray() override;
+
+    CTask* GetTask(int i) const;
+    CTask* RootTask() const;
+
+    // --- Slots of the collection ---
+    int GetTypeCode() override { return DataType::Task; }
+    std::wstring GetTypeName() override { return L"Task"; }
+    std::wstring GetTableName() override { return L"Task"; }
+    void GetClassName(std::wstring& text) override { text = L"CTaskArray"; }
+    CBaseData* NewElement() override;
+    // Unlinks the task, deletes its sub-tasks and takes it out of the array
+    // without destroying it.
+    void RemoveItem(CBaseHier* item, bool recordUndo) override;
+    // The undo image of the whole plan of the project.
+    void SerializeState(CVexoArchive& ar) override;
+
+    static constexpr int kCaptionId = 106;
+
+    // --- Structure ---
+    // Gives the task this list as owner and links it into the outline.
+    CTask* InsertTask(CTask* task, CBaseHier* before, CBaseHier* after, bool recordUndo, bool defaultStart);
+    // Deletes a task with everything that hangs on it; false for a task
+    // protected from deletion.
+    bool DeleteTask(CTask* task, bool undo);
+    void DeleteMarkedTasks();
+    CTask* DuplicateTask(CTask* source, CTask* parent, bool copyLinks);
+    void CopyTaskTree(CTask* newTask, CTask* source, bool keepProgress);
+    bool CanOutdent(CTask* task);
+    bool CanIndent(CTask* a, CTask* b);
+    bool CanMoveUnder(CTask* parent, CTask* task, CTask* after);
+    // Task pools and places by the tasks' codes.
+    void AssignTaskPools();
+    void AssignPlaces(bool codeOnly, bool assign);
+    void BuildLinksFromText();
+    // Stores the plan of every task as the current target.
+    void SaveTargets(CTgtArray& targets);
+    void ClearLinkMarks();
+    CTask* FindUnplacedByQumoId(const std::wstring& text) const;
+    // The element names of the procurement XML with their task fields.
+    int GetProcurementFields(std::vector<std::pair<std::wstring, int>>& list) const;
+
+    // While set, DeleteTask only marks tasks; DeleteMarkedTasks deletes them.
+    bool DeferDeletion = false;
+    // The ERP numbers of deleted tasks, each once.
+    CVexoUIntArray MirvoDeletedTaskIds;
+
+private:
+    // Takes the task's efforts, week tasks and supplies out of the
+    // project's lists into `dead`, and empties the task's own lists.
+    void RemoveDependents(CTask* task, std::vector<CBaseData*>& dead);
+};
+
+}  // namespace lumora
