@@ -87,8 +87,14 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
         return true;
     }
     if (checkDuplicates) {
-        for (CBaseData* d : Links) {
-            auto* e = static_cast<CLink*>(d);
+        // A duplicate ends at the same successor, whose list holds it.
+        std::vector<CLink*> candidates;
+        if (link->Succ) {
+            candidates = link->Succ->Links;
+        } else {
+            for (CBaseData* d : Links) candidates.push_back(static_cast<CLink*>(d));
+        }
+        for (CLink* e : candidates) {
             if (e->Succ != link->Succ || e->Pred != link->Pred || e->Type != link->Type) continue;
             if (!silentDuplicate && askAndReport && LoadMessageBox(34170, Msg::YesNo) == Msg::IdYes) {
                 CTask* p = e->Pred;

@@ -486,3 +486,29 @@ TEST_F(LinkTest, ReplaceTaskMovesEitherEnd) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(LinkTest, DuplicatesAreRefusedOrToggledAway) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CLink* first = Link(a, b);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Link(a, b), nullptr);
+    EXPECT_NE(Link(a, b, LinkType::StartStart), nullptr) << "another type is another link";
+    // Asked, Yes takes the existing link away as well.
+    auto* again = static_cast<CLink*>(project->Links.NewElement());
+    again->Pred = a;
+    again->Succ = b;
+    again->Type = LinkType::FinishStart;
+    messages.Push(Msg::IdYes);
+    EXPECT_FALSE(project->AddLink(again, false, true, false, true, true));
+    ASSERT_EQ(project->Links.GetSize(), 1);
+    EXPECT_EQ(project->Links.GetLink(0)->Type, LinkType::StartStart);
+    EXPECT_EQ(a->Links.size(), 1u);
+    EXPECT_EQ(b->Links.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumora::test
