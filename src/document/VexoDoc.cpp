@@ -75,7 +75,6 @@ void CVexoDoc::InitNewDocument() {
     const TimeValue today = DayStartOf(TIME::Now());
     const TimeValue first = calendar->AddWorkTime(today, 0);
     RangeStart = RangeFinish = first;
-    project->Created = first;
 
     auto* allDay = new CCalendar;
     allDay->Clear();

@@ -11,6 +11,10 @@
 #include <string>
 
 #include "document/VexoDoc.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
@@ -39,10 +43,42 @@ inline void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& byt
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The stored image of a collection or an object, as hexadecimal text.
+template <class F>
+std::wstring StoredImage(CVexoDoc& doc, F&& write) {
+    auto set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+    set->SetDocument(&doc);
+    write(set->Main());
+    std::wstring text;
+    auto add = [&](const std::vector<uint8_t>& bytes) {
+        static const wchar_t* hex = L"0123456789abcdef";
+        for (uint8_t b : bytes) {
+            text += hex[b >> 4];
+            text += hex[b & 15];
+        }
+        text += L"|";
+    };
+    add(set->Main().Bytes());
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) add(set->Stream(k).Bytes());
+    return text;
+}
+
 // Everything of a document that its file holds, as text, so that two
-// documents compare field by field.
+// documents compare field by field: the members of the document itself and
+// the stored images of its collections and projects.
 inline std::wstring Describe(CVexoDoc& doc) {
     std::wostringstream s;
+    s << L"calendar images " << StoredImage(doc, [&](CVexoArchive& ar) { doc.Calendars().SerializeAll(ar); }) << L"\n";
+    s << L"place images " << StoredImage(doc, [&](CVexoArchive& ar) { doc.GetPlaceArray().SerializeAll(ar); }) << L"\n";
+    s << L"task pool images " << StoredImage(doc, [&](CVexoArchive& ar) { doc.TaskPools().SerializeAll(ar); }) << L"\n";
+    s << L"milestone images " << StoredImage(doc, [&](CVexoArchive& ar) { doc.SerializeMilestones(ar); }) << L"\n";
+    for (CBaseData* d : doc.Projects()) {
+        s << L"project image " << StoredImage(doc, [&](CVexoArchive& ar) { d->Serialize(ar); }) << L"\n";
+        auto* p = static_cast<CProject*>(d);
+        s << L"assignments " << StoredImage(doc, [&](CVexoArchive& ar) { p->Assignments.SerializeAll(ar); }) << L"\n";
+    }
+    s << L"document calendar " << StoredImage(doc, [&](CVexoArchive& ar) { doc.DocCalendar.Serialize(ar); }) << L"\n";
+    for (CBaseData* d : doc.Calendars()) s << L"calendar " << static_cast<CCalendar*>(d)->Name << L"\n";
     s << L"projects " << doc.Projects().GetSize() << L" master " << (doc.MasterProject != nullptr) << L"\n";
     for (CBaseData* d : doc.Projects()) {
         auto* p = static_cast<CProject*>(d);
@@ -118,6 +154,28 @@ protected:
         }
         doc.FormTabNames[3] = {L"Main", L"Costs"};
         doc.AddMilestoneSpan(1700000000, 1700200000);
+        doc.Calendars().GetCalendar(0)->AddException(1700000000, 1700086400, L"Holiday");
+        doc.Calendars().GetCalendar(1)->Name = L"Round the clock";
+        doc.DocCalendar.WorkWeek.Days[6].SetSingleInterval(28800, 43200);
+        doc.DocCalendar.WorkWeek.CalcWorkTimes();
+        auto* place = static_cast<CPlace*>(doc.GetPlaceArray().NewElement());
+        place->Code = L"A";
+        place->Name = L"Block A";
+        doc.GetPlaceArray().Add(place);
+        auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+        pool->Code = L"FND";
+        pool->Name = L"Foundations";
+        doc.TaskPools().Add(pool);
+        // The place list completes its elements when it reads them (level
+        // texts, outline numbers): the fixture holds them as read.
+        auto set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+        set->SetDocument(&doc);
+        doc.GetPlaceArray().SerializeAll(set->Main());
+        std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
+        for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = set->Stream(k).Bytes();
+        auto in = CVexoArchiveSet::ForLoad(set->Main().Bytes(), streams, CVexoVersion::CurrentRevision);
+        in->SetDocument(&doc);
+        doc.GetPlaceArray().SerializeAll(in->Main());
     }
 
     ScriptedMessageHost host;

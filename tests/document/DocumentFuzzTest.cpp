@@ -39,12 +39,6 @@ TEST_F(DocumentFuzz, RandomDamageNeverCrashesOrChangesTheOpenDocument) {
         Fill(doc);
         doc.KeyText = L"the open document";
     };
-    std::wstring before;
-    {
-        CVexoDoc first;
-        makeOpen(first);
-        before = Describe(first);
-    }
 
     std::mt19937 rng(20261215);
     int refused = 0, loaded = 0;
@@ -81,6 +75,7 @@ TEST_F(DocumentFuzz, RandomDamageNeverCrashesOrChangesTheOpenDocument) {
         WriteBytes(path, bytes);
         CVexoDoc open;
         makeOpen(open);
+        const std::wstring before = Describe(open);
         open.PathName = path;
         host.shown.clear();
         try {

@@ -81,6 +81,7 @@ TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
         host.shown.clear();
         Answer(c.ok, c.entry);
         CVexoDoc doc;
+        const std::wstring before = Describe(doc);
         doc.LoadFromMemory(Protected(L"Secret", c.flags));
         EXPECT_EQ(doc.LoadAccepted, c.opens) << c.flags;
         if (c.message) {
@@ -95,8 +96,7 @@ TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
             EXPECT_EQ(doc.KeyText, L"key-ö");
         } else {
             // Nothing of the file is left: the document is the new one it was.
-            CVexoDoc fresh;
-            EXPECT_EQ(Describe(doc), Describe(fresh));
+            EXPECT_EQ(Describe(doc), before);
         }
     }
     // Write protection follows the flag while the password is not given.
