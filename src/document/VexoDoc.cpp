@@ -251,6 +251,17 @@ void CVexoDoc::ClearContents(bool withCollections) {
     }
 }
 
+namespace {
+// Copies the per-field settings; a collection whose catalogue has not been
+// built yet gets it first.
+void CopySettings(CBaseArray* to, CBaseArray* from) {
+    if (!to || !from) return;
+    if (to->FieldFlags.empty()) to->InitFieldDefs();
+    if (from->FieldFlags.empty()) from->InitFieldDefs();
+    to->CopyFieldSettings(*from);
+}
+}  // namespace
+
 void CVexoDoc::CopyFieldSettings(CVexoDoc* other) {
     if (!other) return;
     CProject* mine = DataProject();
@@ -258,17 +269,13 @@ void CVexoDoc::CopyFieldSettings(CVexoDoc* other) {
     if (mine && theirs) {
         for (int code : {DataType::Task, DataType::Assignment, DataType::Link, DataType::Supply, DataType::Effort,
                          DataType::WeekTask}) {
-            CBaseArray* a = ProjectCollection(*mine, code);
-            CBaseArray* b = other->ProjectCollection(*theirs, code);
-            if (a && b) a->CopyFieldSettings(*b);
+            CopySettings(ProjectCollection(*mine, code), other->ProjectCollection(*theirs, code));
         }
     }
-    m_projects->CopyFieldSettings(*other->m_projects);
+    CopySettings(m_projects.get(), other->m_projects.get());
     for (int code : {DataType::Place, DataType::TaskPool, DataType::Resource, DataType::SupplyPool,
                      DataType::WeekTaskPool}) {
-        CBaseArray* a = CVexoDocBase::GetDataArray(code, -1);
-        CBaseArray* b = other->CVexoDocBase::GetDataArray(code, -1);
-        if (a && b) a->CopyFieldSettings(*b);
+        CopySettings(CVexoDocBase::GetDataArray(code, -1), other->CVexoDocBase::GetDataArray(code, -1));
     }
 }
 
@@ -295,6 +302,38 @@ void CVexoDoc::LoadFilterSets(CVexoArchive&, uint32_t count) {
 
 void CVexoDoc::LoadFormControls(CVexoArchive&, uint32_t count) {
     if (count > 0) throw CArchiveException(CArchiveException::badClass, "form definitions cannot be read here");
+}
+
+void CVexoDoc::CopyFromBaseDocument(CVexoDoc* base) {
+    if (!base) return;
+    CopyFieldSettings(base);
+    m_calendars->RemoveAll();
+    m_calendars->CopyFrom(*base->m_calendars);
+    // The project finds its calendar again by id.
+    if (CProject* p = CVexoDocBase::GetProject(0)) p->CalendarCache.store(nullptr);
+    FormTabNames = base->FormTabNames;
+}
+
+void CVexoDoc::InitFieldDefs() {
+    m_projects->InitFieldDefs();
+    m_calendars->InitFieldDefs();
+    m_milestones->InitFieldDefs();
+    for (int code : {DataType::TaskPool, DataType::Resource, DataType::Place, DataType::SupplyPool,
+                     DataType::WeekTaskPool}) {
+        if (CBaseArray* a = CVexoDocBase::GetDataArray(code, -1)) a->InitFieldDefs();
+    }
+    if (CBaseArray* a = EffortPools()) a->InitFieldDefs();
+    std::vector<CProject*> projects;
+    if (CProject* p = DataProject()) projects.push_back(p);
+    for (CBaseData* d : *m_projects) {
+        if (d != DataProject()) projects.push_back(static_cast<CProject*>(d));
+    }
+    for (CProject* p : projects) {
+        for (int code : {DataType::Task, DataType::Assignment, DataType::Link, DataType::PeriodValue, DataType::Effort,
+                         DataType::Supply, DataType::WeekTask}) {
+            if (CBaseArray* a = ProjectCollection(*p, code)) a->InitFieldDefs();
+        }
+    }
 }
 
 // --- Milestones ---

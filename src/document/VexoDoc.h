@@ -95,6 +95,13 @@ public:
     CCalendar* AddDefaultCalendar();
     void ClearContents(bool withCollections);
     void CopyFieldSettings(CVexoDoc* other);
+    // Fills a new document from the application's base document: field
+    // settings, calendars and form tab names (the pools' copies arrive with
+    // their collections). Nothing for null.
+    void CopyFromBaseDocument(CVexoDoc* base);
+    // Rebuilds the field definitions of every collection of the document.
+    void InitFieldDefs();
+    void DeleteViews() { Views.clear(); }
     void AddProject(CProject* project) override;
     // Empties the document as the class library's delete-contents does
     // (nothing of its own: the base's work).

@@ -152,3 +152,25 @@ TEST(DocumentObject, MilestoneCountAboveTheLimitIsRefused) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST(DocumentObject, NewDocumentsTakeTheBaseDocumentsCalendarsAndTabs) {
+    CVexoDoc base;
+    base.Calendars().GetCalendar(0)->Name = L"Site week";
+    base.FormTabNames[1] = {L"Main", L"Dates"};
+    CVexoDoc doc;
+    doc.CopyFromBaseDocument(nullptr);
+    EXPECT_NE(doc.Calendars().GetCalendar(0)->Name, L"Site week");
+    doc.CopyFromBaseDocument(&base);
+    ASSERT_EQ(doc.Calendars().GetSize(), 2);
+    EXPECT_EQ(doc.Calendars().GetCalendar(0)->Name, L"Site week");
+    EXPECT_NE(doc.Calendars().GetCalendar(0), base.Calendars().GetCalendar(0));
+    EXPECT_EQ(doc.FormTabNames[1], base.FormTabNames[1]);
+    doc.InitFieldDefs();
+    EXPECT_GT(doc.Calendars().FieldCount, 0);
+}
+
+}  // namespace
+}  // namespace lumora::test
