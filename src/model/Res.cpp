@@ -69,7 +69,7 @@ void CRes::CopyFrom(const CRes& o) {
     Name = o.Name;
     CalendarId = o.CalendarId;
     CalendarCache.store(nullptr);
-    Unit = Trim(o.Unit);
+    if (!o.Unit.empty()) Unit = Trim(o.Unit);
     CostType = o.CostType;
     IncomeType = o.IncomeType;
     SpareText = o.SpareText;

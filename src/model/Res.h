@@ -98,6 +98,11 @@ public:
     // Sets only the resource link; the totals of the old and the new
     // resource follow.
     void SetResourceLink(CResourcePool* resource);
+    // Links the resource (null unlinks it) and takes its settings; an
+    // assignment without resource and name takes all of them.
+    void SetResource(CResourcePool* resource);
+    void ApplyResource(CResourcePool* resource);
+    bool BelongsToResource(CResourcePool* resource);
     // i in 0..29: text field i+1 equal in both, ignoring case.
     bool CompareTextField(const CRes& other, int i) const;
 
@@ -307,6 +312,11 @@ private:
     void TaskAfterAssignmentChange();
     void TaskClearTypeSums(int oldType, bool income);
     void ResourceRecalcTotals(CResourcePool* resource);
+    void TakeResourceRates(const CResourcePool& resource);
+    // Type, task calendar, cost and income styles and the income rates.
+    void TakeResourceKinds(const CResourcePool& resource);
+    void TakeResourceLocksAndModes(const CResourcePool& resource);
+    void TakeResourceStyles(const CResourcePool& resource);
     // The task's lock-override flag: every lock is off while it is set.
     bool LockOverride() const;
 };

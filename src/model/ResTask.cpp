@@ -7,8 +7,6 @@
 // assignment without one.
 #include "model/Res.h"
 
-#include "model/ResourcePool.h"
-
 namespace lumora {
 
 bool CRes::LockOverride() const { return false; }
@@ -37,20 +35,6 @@ void CRes::TaskSetDuration(const CPeriod&) {}
 void CRes::TaskExtendParentFinish(TimeValue) {}
 void CRes::TaskAfterAssignmentChange() {}
 void CRes::TaskClearTypeSums(int, bool) {}
-
-// The resource that the assignment has joined keeps it in its lists and
-// those of its ancestors; both resources are rolled up again.
-void CRes::ResourceRecalcTotals(CResourcePool* resource) {
-    if (!resource) return;
-    if (resource == Resource) {
-        int steps = 0;
-        for (CBaseHier* h = resource; h && steps < (1 << 20); h = h->Parent == h ? nullptr : h->Parent, ++steps) {
-            auto* r = dynamic_cast<CResourcePool*>(h);
-            if (r && !r->Assignments.Contains(this)) r->Assignments.Append(this);
-        }
-    }
-    resource->RollUp();
-}
 
 void CRes::AttachToTask(CTask*) {}
 void CRes::TakeProgressFromTask() {}

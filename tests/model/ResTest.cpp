@@ -5,6 +5,7 @@
 #include "model/Globals.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
+#include "model/ResourcePoolArray.h"
 
 namespace lumora::test {
 
@@ -522,6 +523,111 @@ TEST_F(ResTest, SummingAssignments) {
     EXPECT_EQ(row.RegisterStart, 4000);
     EXPECT_EQ(row.RegisterFinish, 9000);
     EXPECT_EQ(row.GetStart(), 4000);
+}
+
+namespace {
+
+class ResResourceTest : public ResTest {
+protected:
+    CResourcePool* Resource(const std::wstring& code, const std::wstring& name) {
+        auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        r->Code = code;
+        r->Name = name;
+        doc.ResourcePools().Insert(r, nullptr, nullptr, false);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(ResResourceTest, FirstResourceGivesItsSettings) {
+    CResourcePool* crane = Resource(L" Crane ", L"Tower crane");
+    crane->Unit = L"pcs";
+    crane->DefHourCost = CCurrency(50);
+    crane->PlanPct = CNumber(50);
+    crane->CostStyle = CostStyleKind::FromHours;
+    crane->CalcDur = AmountMode::TasksDur;
+    crane->Text[3] = L"from resource";
+    crane->Bool[2] = true;
+    crane->Address1 = L"Yard";
+    CRes* r = NewRes();
+    r->Text[4] = L"own";
+    r->Plan.Start = 1678694400;              // Monday 2023-03-13 08:00
+    r->Plan.Finish = r->Plan.Start + 28800;  // one working day
+    r->SetResource(crane);
+    EXPECT_EQ(r->Resource, crane);
+    EXPECT_EQ(r->Code, L"Crane");
+    EXPECT_EQ(r->Name, L"Tower crane");
+    EXPECT_EQ(r->Unit, L"pcs");
+    EXPECT_EQ(r->CalcDur, AmountMode::TasksDur);
+    EXPECT_EQ(r->CostStyle, CostStyleKind::FromHours);
+    EXPECT_EQ(r->Plan.Pct, 50.0);
+    EXPECT_EQ(r->Plan.Dur, 28800);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 4.0);  // 8 hours at half availability
+    EXPECT_DOUBLE_EQ(r->Plan.Cost, 200.0);
+    EXPECT_EQ(r->Text[3], L"from resource");
+    EXPECT_EQ(r->Text[4], L"own");
+    EXPECT_TRUE(r->Bool[2]);
+    EXPECT_EQ(r->Address1, L"Yard");
+    EXPECT_TRUE(r->BelongsToResource(crane));
+    EXPECT_FALSE(r->BelongsToResource(nullptr));
+}
+
+TEST_F(ResResourceTest, TypedNameSurvivesAnotherResource) {
+    CResourcePool* crane = Resource(L"Crane", L"Tower crane");
+    CResourcePool* lift = Resource(L"Lift", L"Mobile lift");
+    struct Case {
+        const wchar_t* before;  // the name when the second resource is set
+        const wchar_t* after;
+    };
+    const Case cases[] = {
+        {L"tower CRANE", L"Mobile lift"},  // equal to the old resource's name
+        {L"Big crane", L"Big crane"},      // typed: kept
+        {L"", L"Mobile lift"},             // empty
+    };
+    for (const Case& c : cases) {
+        CRes* r = NewRes();
+        r->SetResource(crane);
+        r->Name = c.before;
+        r->SetResource(lift);
+        EXPECT_EQ(r->Name, c.after) << c.before;
+        EXPECT_EQ(r->Resource, lift);
+        EXPECT_EQ(r->Code, L"Lift");
+    }
+    // Without a resource, a typed name is kept too.
+    CRes* r = NewRes();
+    r->Name = L"Typed";
+    r->SetResource(lift);
+    EXPECT_EQ(r->Name, L"Typed");
+    r->SetResource(nullptr);
+    EXPECT_EQ(r->Resource, nullptr);
+    EXPECT_EQ(r->Code, L"");
+}
+
+TEST_F(ResResourceTest, CostRatesFromTheResource) {
+    CResourcePool* both = Resource(L"Both", L"");
+    both->DefHourCost = CCurrency(40);
+    both->DefUnitCost = CCurrency(7);
+    CRes* withAmount = NewRes();
+    withAmount->Name = L"x";
+    withAmount->Plan.Amount = 10;
+    withAmount->SetResource(both);
+    EXPECT_EQ(withAmount->Plan.UnitCost, 7);
+    EXPECT_EQ(withAmount->Plan.HourCost, 0);
+    EXPECT_DOUBLE_EQ(withAmount->Plan.Cost, 70.0);
+    CRes* noAmount = NewRes();
+    noAmount->Name = L"x";
+    noAmount->SetResource(both);
+    EXPECT_EQ(noAmount->Plan.HourCost, 40);
+    EXPECT_EQ(noAmount->Plan.UnitCost, 0);
+    // Locked costs keep the assignment's rates.
+    CRes* locked = NewRes();
+    locked->Name = L"x";
+    locked->SolidCost = true;
+    locked->Plan.HourCost = 99;
+    both->SolidCost = true;
+    locked->SetResource(both);
+    EXPECT_EQ(locked->Plan.HourCost, 99);
 }
 
 }  // namespace lumora::test
