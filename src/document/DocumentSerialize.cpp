@@ -296,6 +296,7 @@ void CVexoDoc::ResetAfterFailedLoad() {
 void CVexoDoc::StorePass(CVexoArchive& ar) {
     if (!ar.Above(48)) {
         // The old layout: one project and its field settings.
+        if (m_projects->IsEmpty()) AddProject(new CProject);
         GetProject(0)->Serialize(ar);
         if (ar.Above(24) && !ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
     } else {
@@ -316,13 +317,11 @@ void CVexoDoc::StorePass(CVexoArchive& ar) {
         ValueGuard<bool> neutral(StorageText, true);
         for (const auto& key : kLockKeys) PropertyRecord.SetProperty(key.name, BoolToText(this->*key.flag));
     }
-    if (!Password.empty()) {
-        PropertyRecord.SetProperty(L"Password", FromCp1252(EncryptDocumentPassword(ToCp1252(Password))));
-        PropertyRecord.SetProperty(L"PasswordFlag", Format(L"%lu", static_cast<unsigned long>(static_cast<uint32_t>(PasswordFlags))));
-    } else {
-        PropertyRecord.RemoveProperty(L"Password");
-        PropertyRecord.RemoveProperty(L"PasswordFlag");
-    }
+    // The password is stored only encrypted.
+    const std::string stored = EncryptDocumentPassword(ToCp1252(Password));
+    if (!Password.empty() && stored.empty()) WriteLog(L"The document password cannot be stored: no cipher");
+    PropertyRecord.SetProperty(L"Password", FromCp1252(stored));
+    PropertyRecord.SetProperty(L"PasswordFlag", Format(L"%lu", static_cast<unsigned long>(static_cast<uint32_t>(PasswordFlags))));
     CVexoArchive* record = ar.Above(189) ? Rev(ar, CVexoArchive::Rev153, 190) : ar.Above(186) ? &ar : nullptr;
     if (record) {
         PropertyRecord.Serialize(*record);

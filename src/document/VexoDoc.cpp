@@ -1,5 +1,8 @@
 #include "document/VexoDoc.h"
 
+#include "model/Task.h"
+#include "model/TaskArray.h"
+
 #include "model/Globals.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
@@ -285,6 +288,9 @@ CBaseArray* CVexoDoc::ProjectCollection(CProject& project, int typeCode) {
         case DataType::Assignment: return &project.Assignments;
         case DataType::Effort: return &project.Efforts;
         case DataType::WeekTask: return &project.WeekTasks;
+        case DataType::Task: return &project.Tasks;
+        case DataType::Link: return &project.Links;
+        case DataType::Supply: return &project.Supplies;
         default: return nullptr;
     }
 }
@@ -293,6 +299,17 @@ void CVexoDoc::ClearProject(CProject& project) {
     for (int code : {DataType::Task, DataType::Assignment, DataType::Link, DataType::PeriodValue, DataType::Effort,
                      DataType::Supply, DataType::WeekTask}) {
         if (CBaseArray* a = ProjectCollection(project, code)) a->RemoveAll();
+    }
+}
+
+void CVexoDoc::WithholdTaskData(CProject& project, uint32_t flags) {
+    for (int i = 0; i < project.Tasks.GetSize(); ++i) {
+        CTask* task = project.Tasks.GetTask(i);
+        if (flags & 0x10) task->Act.Clear(true);
+        if (flags & 0x20) task->Plan.Clear(true);
+        if (flags & 0x40) project.Actuals.RemoveByOwner(task->Id);
+        if (flags & 0x200) task->RemoveAssignment(nullptr, true);
+        if (flags & 0x1000) task->ClearPlace();
     }
 }
 

@@ -259,7 +259,7 @@ protected:
     virtual void RecalcAll() {}
     virtual void ClearArrayCaches() {}
     // Removes the task data that the password flags protect.
-    virtual void WithholdTaskData(CProject& /*project*/, uint32_t /*flags*/) {}
+    virtual void WithholdTaskData(CProject& project, uint32_t flags);
 
 private:
     void InitNewDocument();

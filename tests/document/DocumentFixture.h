@@ -12,6 +12,9 @@
 
 #include "document/VexoDoc.h"
 #include "model/Place.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
 #include "model/PlaceArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
@@ -76,6 +79,8 @@ inline std::wstring Describe(CVexoDoc& doc) {
         s << L"project image " << StoredImage(doc, [&](CVexoArchive& ar) { d->Serialize(ar); }) << L"\n";
         auto* p = static_cast<CProject*>(d);
         s << L"assignments " << StoredImage(doc, [&](CVexoArchive& ar) { p->Assignments.SerializeAll(ar); }) << L"\n";
+        s << L"tasks " << StoredImage(doc, [&](CVexoArchive& ar) { p->Tasks.SerializeAll(ar); }) << L"\n";
+        s << L"task count " << p->Tasks.GetSize() << L" assignment count " << p->Assignments.GetSize() << L"\n";
     }
     s << L"document calendar " << StoredImage(doc, [&](CVexoArchive& ar) { doc.DocCalendar.Serialize(ar); }) << L"\n";
     for (CBaseData* d : doc.Calendars()) s << L"calendar " << static_cast<CCalendar*>(d)->Name << L"\n";

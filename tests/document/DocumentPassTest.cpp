@@ -94,6 +94,7 @@ TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
         if (c.opens) {
             EXPECT_FALSE(doc.PasswordGiven);
             EXPECT_EQ(doc.KeyText, L"key-ö");
+
         } else {
             // Nothing of the file is left: the document is the new one it was.
             EXPECT_EQ(Describe(doc), before);
@@ -104,6 +105,35 @@ TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
     CVexoDoc doc;
     doc.LoadFromMemory(Protected(L"Secret", 0x2000));
     EXPECT_TRUE(doc.IsWriteProtected());
+}
+
+// The data of the tasks that the password flags protect.
+TEST_F(DocumentPassTest, WithheldTaskData) {
+    struct Doc : CVexoDoc {
+        using CVexoDoc::WithholdTaskData;
+    };
+    struct Case {
+        uint32_t flags;
+        bool assignments, plan, actual;
+    };
+    for (const Case& c : {Case{0x200, false, true, true}, Case{0x20, true, false, true}, Case{0x10, true, true, false},
+                          Case{0x4, true, true, true}}) {
+        Doc doc;
+        CProject* p = doc.GetProject(0);
+        auto* task = static_cast<CTask*>(p->Tasks.NewElement());
+        p->Tasks.Add(task);
+        auto* res = static_cast<CRes*>(p->Assignments.NewElement());
+        p->Assignments.Add(res);
+        task->AttachAssignment(res);
+        task->Plan.CostAll = 100;
+        task->Act.CostAll = 50;
+        doc.WithholdTaskData(*p, c.flags);
+        EXPECT_EQ(p->Tasks.GetSize(), 1);
+        EXPECT_EQ(p->Assignments.GetSize(), c.assignments ? 1 : 0) << c.flags;
+        EXPECT_EQ(task->GetFirstRes() != nullptr, c.assignments) << c.flags;
+        EXPECT_EQ(task->Plan.CostAll, c.plan ? 100 : 0) << c.flags;
+        EXPECT_EQ(task->Act.CostAll, c.actual ? 50 : 0) << c.flags;
+    }
 }
 
 TEST_F(DocumentPassTest, DamageInsideThePassLeavesTheDocumentAsItWas) {
