@@ -1,5 +1,7 @@
 #include "document/VexoDoc.h"
 
+#include <filesystem>
+
 #include "model/Task.h"
 #include "model/TaskArray.h"
 
@@ -63,6 +65,11 @@ CVexoDoc::CVexoDoc() {
 CVexoDoc::~CVexoDoc() {
     // Views first: they may still point at the collections.
     Views.clear();
+    // The autosave copy goes with the document.
+    if (!AutoSavePath.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(AutoSavePath), ignored);
+    }
     delete MasterProject;
     MasterProject = nullptr;
 }
@@ -177,8 +184,8 @@ CBaseArray* CVexoDoc::GetDataArray(int typeCode, int index) {
         case DataType::Effort:
         case DataType::Supply:
         case DataType::WeekTask: {
-            if (MasterProject) return ProjectCollection(*MasterProject, typeCode);
-            return CVexoDocBase::GetDataArray(typeCode, index > 0 ? index : 0);
+            CProject* p = MasterProject ? MasterProject : CVexoDocBase::GetProject(index > 0 ? index : 0);
+            return p ? ProjectCollection(*p, typeCode) : nullptr;
         }
         default: return nullptr;
     }
@@ -192,9 +199,7 @@ int CVexoDoc::GetMaxTaskLevel() const {
 
 bool CVexoDoc::IsEmpty() const {
     if (m_projects->GetSize() != 1) return false;
-    auto* self = const_cast<CVexoDoc*>(this);
-    CBaseArray* tasks = self->CVexoDocBase::GetDataArray(DataType::Task, 0);
-    return !tasks || tasks->IsEmpty();
+    return CVexoDocBase::GetProject(0)->Tasks.IsEmpty();
 }
 
 int CVexoDoc::FindMilestoneAt(TimeValue t) const {

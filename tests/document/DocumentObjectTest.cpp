@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "model/ResourcePoolArray.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
@@ -77,13 +78,25 @@ TEST(DocumentObject, DataArraysByTypeCode) {
     CVexoDoc doc;
     EXPECT_EQ(doc.GetDataArray(DataType::Project, 0), &doc.Projects());
     EXPECT_EQ(doc.GetDataArray(DataType::Calendar, 0), &doc.Calendars());
-    EXPECT_EQ(doc.GetDataArray(DataType::PeriodValue, 0), &doc.GetProject(0)->Actuals);
+    CProject* first = doc.GetProject(0);
+    struct Row {
+        int code;
+        CBaseArray* array;
+    };
+    for (const Row& r : {Row{DataType::Task, &first->Tasks}, Row{DataType::Assignment, &first->Assignments},
+                         Row{DataType::Link, &first->Links}, Row{DataType::PeriodValue, &first->Actuals},
+                         Row{DataType::Effort, &first->Efforts}, Row{DataType::Supply, &first->Supplies},
+                         Row{DataType::WeekTask, &first->WeekTasks}, Row{DataType::TaskPool, &doc.TaskPools()},
+                         Row{DataType::Place, &doc.GetPlaceArray()},
+                         Row{DataType::Resource, &doc.ResourcePools()}})
+        EXPECT_EQ(doc.GetDataArray(r.code, 0), r.array) << r.code;
     // Codes outside the table answer nothing, milestones included.
     for (int code : {0, 5, 12, 18, 20, 26, 44, 99, -1}) EXPECT_EQ(doc.GetDataArray(code, 0), nullptr) << code;
 
     // With a master project its collections are answered, not project 0's.
     doc.MasterProject = new CProject;
     EXPECT_EQ(doc.GetDataArray(DataType::PeriodValue, 0), &doc.MasterProject->Actuals);
+    EXPECT_EQ(doc.GetDataArray(DataType::Task, 0), &doc.MasterProject->Tasks);
     EXPECT_EQ(doc.GetProject(-1), doc.Projects().GetProject(0));
 }
 
