@@ -246,6 +246,7 @@ bool CVexoDoc::RestoreBackup(BackupImage& backup) {
             ar.SetVersion(set->Main().GetVersion());
             ar.Links = set->Main().Links;
             MasterProject->Serialize(ar);
+            LinkMasterLists();
         }
     } catch (const CException&) {
         ok = false;
@@ -521,12 +522,24 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
     }
     MultiProject = multi || MasterProject != nullptr;
     if (m_projects->IsEmpty()) AddProject(new CProject);
+    LinkMasterLists();
     CProject* first = GetProject(0);
     for (int code : {DataType::TaskPool, DataType::Resource, DataType::Place, DataType::Area, DataType::SupplyPool,
                      DataType::WeekTaskPool}) {
         if (CBaseArray* a = CVexoDocBase::GetDataArray(code, -1)) a->Project = first;
     }
     m_calendars->Project = first;
+}
+
+// The projects of a combined document take their field settings from the
+// master project's lists.
+void CVexoDoc::LinkMasterLists() {
+    if (!MasterProject) return;
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        p->Tasks.Master = &MasterProject->Tasks;
+        p->Assignments.Master = &MasterProject->Assignments;
+    }
 }
 
 void CVexoDoc::LoadIntoMergeTarget(CVexoArchive& ar) {

@@ -275,6 +275,7 @@ private:
     void LoadPass(CVexoArchive& ar);
     void LoadProjects(CVexoArchive& ar);
     void LoadIntoMergeTarget(CVexoArchive& ar);
+    void LinkMasterLists();
     void SerializeMasterPart(CVexoArchive& ar);
     void SerializeFilterSets(CVexoArchive& ar);
     void SerializeProjectImage(CProject& project, CVexoArchive& ar);

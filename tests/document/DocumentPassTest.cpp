@@ -214,6 +214,8 @@ TEST_F(DocumentPassTest, ACombinedDocumentBecomesAMasterProject) {
     // has its first project.
     EXPECT_EQ(doc.Projects().GetSize(), 1);
     EXPECT_EQ(doc.GetDataArray(DataType::PeriodValue, 0), &doc.MasterProject->Actuals);
+    EXPECT_EQ(doc.GetProject(0)->Tasks.Master, &doc.MasterProject->Tasks);
+    EXPECT_EQ(doc.GetProject(0)->Assignments.Master, &doc.MasterProject->Assignments);
 }
 
 }  // namespace
