@@ -10,6 +10,8 @@
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/Task.h"
 #include "model/Time.h"
 #include "model/VexoArchive.h"
 #include "model/WeekTask.h"
@@ -66,11 +68,12 @@ inline double V0(double v) { return ValueOrZero(v); }
 // project; null when there is none.
 CBaseArray* ProjectList(CProject* project, int typeCode) {
     if (!project) return nullptr;
-    if (typeCode == DataType::Assignment) return &project->Assignments;
-    CVexoDocBase* doc = project->GetDoc();
-    if (!doc) return nullptr;
-    const int index = doc->Projects().IndexOf(project);
-    return doc->GetDataArray(typeCode, index < 0 ? 0 : index);
+    switch (typeCode) {
+        case DataType::Task: return &project->Tasks;
+        case DataType::Assignment: return &project->Assignments;
+        case DataType::WeekTask: return &project->WeekTasks;
+        default: return nullptr;
+    }
 }
 
 CBaseArray* DocumentList(CProject* project, int typeCode) {
@@ -184,7 +187,8 @@ int CActuals::GetFieldText(int field, std::wstring& text) {
             if (!numeric) {
                 // The name of the field in the collection of the first linked
                 // owner that has that many fields.
-                for (CBaseData* owner : {static_cast<CBaseData*>(Res), Task, ResourcePool, WeekTask}) {
+                const CBaseData* owners[] = {Res, Task, ResourcePool, WeekTask};
+                for (const CBaseData* owner : owners) {
                     if (!owner || !owner->pArray || Field < 0 || Field >= owner->pArray->GetFieldCount()) continue;
                     owner->pArray->GetFieldName(Field, text);
                     return 1;
@@ -208,7 +212,7 @@ bool CActuals::SetFieldText(int field, std::wstring& text) {
     CProject* project = pArray ? pArray->Project : nullptr;
     switch (field) {
         case FTaskID: {
-            Task = FindOwner(ProjectList(project, DataType::Task), text, IdExchangeMode);
+            Task = static_cast<CTask*>(FindOwner(ProjectList(project, DataType::Task), text, IdExchangeMode));
             if (Task) {
                 TaskID = OwnerID = Task->Id;
                 ActualOwnerKind = KindTask;
@@ -224,7 +228,8 @@ bool CActuals::SetFieldText(int field, std::wstring& text) {
             return true;
         }
         case FResPoolID: {
-            ResourcePool = FindOwner(DocumentList(project, DataType::Resource), text, ExchangeNumeric);
+            ResourcePool =
+                static_cast<CResourcePool*>(FindOwner(DocumentList(project, DataType::Resource), text, ExchangeNumeric));
             if (ResourcePool) {
                 ResPoolID = OwnerID = ResourcePool->Id;
                 ActualOwnerKind = KindResource;
@@ -232,7 +237,7 @@ bool CActuals::SetFieldText(int field, std::wstring& text) {
             return true;
         }
         case FWeekTaskID: {
-            WeekTask = FindOwner(ProjectList(project, DataType::WeekTask), text, IdExchangeMode);
+            WeekTask = static_cast<CWeekTask*>(FindOwner(ProjectList(project, DataType::WeekTask), text, IdExchangeMode));
             if (WeekTask) {
                 OwnerID = WeekTask->Id;
                 ActualOwnerKind = KindWeekTask;
@@ -264,14 +269,14 @@ CLine* CActuals::GetLineStyle() { return Task ? Task->GetLineStyle() : nullptr; 
 bool CActuals::IsRelatedTo(int kind, CBaseData* other, int, int) {
     switch (kind) {
         case KindTask: {
-            if (Task && Task == other) return true;
+            if (Task && static_cast<CBaseData*>(Task) == other) return true;
             auto* h = dynamic_cast<CBaseHier*>(other);
             return h && IsWithin(h);
         }
         case KindAssignment: return Res && static_cast<CBaseData*>(Res) == other;
-        case KindResource: return ResourcePool && ResourcePool == other;
+        case KindResource: return ResourcePool && static_cast<CBaseData*>(ResourcePool) == other;
         case DataType::Project: return pArray && static_cast<CBaseData*>(pArray->Project) == other && other;
-        case KindWeekTask: return WeekTask && WeekTask == other;
+        case KindWeekTask: return WeekTask && static_cast<CBaseData*>(WeekTask) == other;
         default: return false;
     }
 }
@@ -279,9 +284,9 @@ bool CActuals::IsRelatedTo(int kind, CBaseData* other, int, int) {
 bool CActuals::ApplyRelation(int kind, CBaseData* other, int, int) {
     switch (kind) {
         case KindTask:
-            Task = other;
-            if (other) {
-                TaskID = OwnerID = other->Id;
+            Task = dynamic_cast<CTask*>(other);
+            if (Task) {
+                TaskID = OwnerID = Task->Id;
                 ActualOwnerKind = KindTask;
             }
             break;
@@ -293,9 +298,9 @@ bool CActuals::ApplyRelation(int kind, CBaseData* other, int, int) {
             }
             break;
         case KindResource:
-            ResourcePool = other;
-            if (other) {
-                ResPoolID = OwnerID = other->Id;
+            ResourcePool = dynamic_cast<CResourcePool*>(other);
+            if (ResourcePool) {
+                ResPoolID = OwnerID = ResourcePool->Id;
                 ActualOwnerKind = KindResource;
             }
             break;
@@ -360,12 +365,13 @@ void CActuals::LinkLoadedOwners() {
         if (found) AddUniqueUInt(found->ActualFields, static_cast<uint32_t>(Field));
         return found;
     };
-    if (TaskID >= 0) Task = link(ProjectList(project, DataType::Task), TaskID);
+    if (TaskID >= 0) Task = static_cast<CTask*>(link(ProjectList(project, DataType::Task), TaskID));
     if (ResID >= 0) Res = static_cast<CRes*>(link(ProjectList(project, DataType::Assignment), ResID));
-    if (ResPoolID >= 0) ResourcePool = link(DocumentList(project, DataType::Resource), ResPoolID);
+    if (ResPoolID >= 0)
+        ResourcePool = static_cast<CResourcePool*>(link(DocumentList(project, DataType::Resource), ResPoolID));
     if (ActualOwnerKind == KindWeekTask) {
         CBaseArray* list = ProjectList(project, DataType::WeekTask);
-        WeekTask = list ? list->FindById(OwnerID) : nullptr;
+        WeekTask = list ? static_cast<CWeekTask*>(list->FindById(OwnerID)) : nullptr;
         if (WeekTask) {
             OwnerID = WeekTask->Id;
             AddUniqueUInt(WeekTask->ActualFields, static_cast<uint32_t>(Field));
@@ -463,7 +469,7 @@ CActuals* FindFirstActual(const CActualsArray& list, Pred pred) {
 
 }  // namespace
 
-CActuals* CActualsArray::FindTaskActual(const CBaseData* task, TimeValue start, TimeValue finish, int field) const {
+CActuals* CActualsArray::FindTaskActual(const CTask* task, TimeValue start, TimeValue finish, int field) const {
     return FindFirstActual(*this, [&](const CActuals& a) {
         return a.Task == task && !a.Res && a.ActStartDate == start && (finish == 0 || a.ActFinishDate == finish) &&
                a.Field == field;
@@ -476,7 +482,7 @@ CActuals* CActualsArray::FindAssignmentActual(const CRes* res, TimeValue start, 
     });
 }
 
-CActuals* CActualsArray::FindResourceActual(const CBaseData* resource, TimeValue start, TimeValue finish,
+CActuals* CActualsArray::FindResourceActual(const CResourcePool* resource, TimeValue start, TimeValue finish,
                                             int field) const {
     auto near = [](TimeValue a, TimeValue b) { return (a > b ? a - b : b - a) <= 5; };
     return FindFirstActual(*this, [&](const CActuals& a) {
@@ -605,7 +611,7 @@ CActuals* CActualsArray::AddActual(CBaseData* owner, int ownerKind, int field, T
     a->ActFinishDate = finish;
     a->Value = CNumber(V0(value));
     if (ownerKind == CActuals::KindWeekTask) {
-        a->WeekTask = owner;
+        a->WeekTask = dynamic_cast<CWeekTask*>(owner);
         a->OwnerID = owner->Id;
         a->ActualOwnerKind = CActuals::KindWeekTask;
     } else {

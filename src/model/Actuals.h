@@ -12,6 +12,8 @@
 namespace lumora {
 
 class CRes;
+class CResourcePool;
+class CTask;
 class CWeekTask;
 
 class CActuals : public CBaseHier {
@@ -51,9 +53,9 @@ public:
     CBaseData* GetOwner() const;
 
     // --- Members, in the record's order ---
-    CBaseData* Task = nullptr;          // the owning task; not owning
-    CRes* Res = nullptr;                // the owning assignment; not owning
-    CBaseData* ResourcePool = nullptr;  // the owning resource; not owning
+    CTask* Task = nullptr;                  // the owning task; not owning
+    CRes* Res = nullptr;                    // the owning assignment; not owning
+    CResourcePool* ResourcePool = nullptr;  // the owning resource; not owning
     int32_t TaskID = -1;
     int32_t ResID = -1;
     int32_t ResPoolID = -1;
@@ -67,7 +69,7 @@ public:
     int32_t Field = 0;
     int32_t OwnerID = -1;
     int32_t ActualOwnerKind = 0;
-    CBaseData* WeekTask = nullptr;  // the owning week task; not owning
+    CWeekTask* WeekTask = nullptr;  // the owning week task; not owning
 
 private:
     // Links the owner found by its id after loading and lists the field with
@@ -105,10 +107,10 @@ public:
     // --- Look-ups ---
     // The task's own actual (no assignment) of that start, finish (when
     // given) and field.
-    CActuals* FindTaskActual(const CBaseData* task, TimeValue start, TimeValue finish, int field) const;
+    CActuals* FindTaskActual(const CTask* task, TimeValue start, TimeValue finish, int field) const;
     CActuals* FindAssignmentActual(const CRes* res, TimeValue start, TimeValue finish, int field) const;
     // Start and finish match within 5 seconds.
-    CActuals* FindResourceActual(const CBaseData* resource, TimeValue start, TimeValue finish, int field) const;
+    CActuals* FindResourceActual(const CResourcePool* resource, TimeValue start, TimeValue finish, int field) const;
 
     // Deletes every actual of that task id; the owners that held them
     // recompute the fields from the actuals left.

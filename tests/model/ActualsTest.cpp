@@ -8,6 +8,9 @@
 #include "model/FieldDef.h"
 #include "model/Globals.h"
 #include "model/Res.h"
+#include "model/ResourcePoolArray.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
 #include "model/Time.h"
 #include "model/WeekTask.h"
 #include "platform/Text.h"
@@ -27,6 +30,17 @@ protected:
     CRes* NewRes() {
         auto* r = static_cast<CRes*>(project->Assignments.NewElement());
         project->Assignments.Add(r);
+        return r;
+    }
+    CTask* NewTask() {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        project->Tasks.Add(t);
+        return t;
+    }
+    CResourcePool* NewResource(const std::wstring& code) {
+        auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        r->Code = code;
+        doc.ResourcePools().Insert(r, nullptr, nullptr, false);
         return r;
     }
 };
@@ -59,7 +73,7 @@ TEST_F(ActualsTest, RelationsSetOneOwner) {
     EXPECT_EQ(a->OwnerID, r->Id);
     EXPECT_EQ(a->ActualOwnerKind, CActuals::KindAssignment);
 
-    CTestItem* resource = items.AddItem(L"Crane");
+    CResourcePool* resource = NewResource(L"Crane");
     EXPECT_FALSE(a->ApplyRelation(CActuals::KindResource, resource));
     EXPECT_EQ(a->ResourcePool, resource);
     EXPECT_EQ(a->ResPoolID, resource->Id);
@@ -74,6 +88,10 @@ TEST_F(ActualsTest, RelationsSetOneOwner) {
     EXPECT_TRUE(a->IsRelatedTo(DataType::Project, project));
     EXPECT_TRUE(a->IsRelatedTo(CActuals::KindTask, a));  // the record itself
     EXPECT_FALSE(a->IsRelatedTo(CActuals::KindTask, resource));
+    // An object of another kind links nothing.
+    a->ApplyRelation(CActuals::KindTask, resource);
+    EXPECT_EQ(a->Task, nullptr);
+    EXPECT_EQ(a->TaskID, -1);
     EXPECT_FALSE(a->IsRelatedTo(DataType::Place, resource));
 }
 
@@ -202,7 +220,7 @@ TEST_F(ActualsTest, StoredRecordAcrossRevisions) {
 
 TEST_F(ActualsTest, FindsRecords) {
     CRes* r = NewRes();
-    CTestItem* resource = items.AddItem();
+    CResourcePool* resource = NewResource(L"Lift");
     CActuals* byRes = NewActual();
     byRes->ApplyRelation(CActuals::KindAssignment, r);
     byRes->ActStartDate = 1000;
@@ -221,12 +239,28 @@ TEST_F(ActualsTest, FindsRecords) {
     EXPECT_EQ(actuals().FindResourceActual(resource, 1005, 1995, 162), byPool);
     EXPECT_EQ(actuals().FindResourceActual(resource, 1006, 2000, 162), nullptr);
     EXPECT_EQ(actuals().FindResourceActual(resource, 1000, 2006, 162), nullptr);
-    EXPECT_EQ(actuals().FindTaskActual(resource, 1000, 2000, 162), nullptr);
+
+    // A task's own actual has no assignment link.
+    CTask* task = NewTask();
+    CActuals* throughRes = NewActual();
+    throughRes->ApplyRelation(CActuals::KindTask, task);
+    throughRes->ApplyRelation(CActuals::KindAssignment, r);
+    throughRes->ActStartDate = 1000;
+    throughRes->Field = 51;
+    EXPECT_EQ(actuals().FindTaskActual(task, 1000, 0, 51), nullptr);
+    CActuals* own = NewActual();
+    own->ApplyRelation(CActuals::KindTask, task);
+    own->ActStartDate = 1000;
+    own->ActFinishDate = 5000;
+    own->Field = 51;
+    EXPECT_EQ(actuals().FindTaskActual(task, 1000, 0, 51), own);
+    EXPECT_EQ(actuals().FindTaskActual(task, 1000, 5000, 51), own);
+    EXPECT_EQ(actuals().FindTaskActual(task, 1001, 0, 51), nullptr);
 }
 
 TEST_F(ActualsTest, BuilderSplitsASpanByMonths) {
     // The standard calendar: Monday to Friday, 08:00 to 16:00.
-    CTestItem* owner = items.AddItem();
+    CTask* owner = NewTask();
     const TimeValue start = At(2023, 3, 15, 8), finish = At(2023, 4, 20, 16);
     const int64_t days = 27;  // 13 working days in March, 14 in April
     EXPECT_EQ(owner->GetCalendar()->GetWorkTime(start, finish), days * 28800);
@@ -269,7 +303,7 @@ TEST_F(ActualsTest, BuilderSplitsASpanByMonths) {
 }
 
 TEST_F(ActualsTest, BuilderWeeksAndDays) {
-    CTestItem* owner = items.AddItem();
+    CTask* owner = NewTask();
     // Thursday 2023-03-16 to Sunday 2023-03-26: the week of the final Sunday
     // is included, weekends hold no work.
     const TimeValue start = At(2023, 3, 16, 8), finish = At(2023, 3, 26, 12);
