@@ -1,43 +1,122 @@
-// What an assignment asks of its task and its resource, and the date rules
-// that follow the task.
+// What an assignment asks of its task, and the date rules that follow the
+// task.
 //
-// The task class is not part of the model yet: an assignment cannot be
-// linked to one, so every question about the task has the answer of an
-// assignment without one, and every request is skipped as it is for an
-// assignment without one.
+// The task's own recalculations (duration, work, costs, roll-up, dates from
+// its assignments, its duration setter and its pool update) are not part of
+// the task yet; until they are, the requests for them do nothing, as they do
+// for an assignment without a task.
+#include <algorithm>
+
+#include "model/Calendar.h"
 #include "model/Res.h"
+#include "model/Task.h"
 
 namespace lumora {
 
+namespace {
+
+inline double V0(double v) { return ValueOrZero(v); }
+
+}  // namespace
+
+// No flag of the task lifts the locks of its assignments yet.
 bool CRes::LockOverride() const { return false; }
 
-double CRes::TaskPlanAmount() const { return 0.0; }
-double CRes::TaskActualAmount() const { return 0.0; }
-double CRes::TaskRemainingAmount() const { return 0.0; }
-double CRes::TaskTargetAmount() const { return 0.0; }
-TimeValue CRes::TaskStart() const { return 0; }
-TimeValue CRes::TaskFinish() const { return 0; }
-bool CRes::TaskHasStart() const { return false; }
-CCalendar* CRes::TaskCalendarPtr() const { return nullptr; }
-int CRes::TaskDurationUnit() const { return 0; }
-CPeriod CRes::TaskDuration() const { return CPeriod(0); }
+double CRes::TaskPlanAmount() const { return Task ? V0(Task->Plan.Amount) : 0.0; }
+double CRes::TaskActualAmount() const { return Task ? V0(Task->Act.Amount) : 0.0; }
+double CRes::TaskRemainingAmount() const { return Task ? V0(Task->Rem.Amount) : 0.0; }
+double CRes::TaskTargetAmount() const { return Task ? V0(Task->Tgt.Amount) : 0.0; }
+TimeValue CRes::TaskStart() const { return Task ? Task->GetStart(false) : 0; }
+TimeValue CRes::TaskFinish() const { return Task ? Task->GetFinish() : 0; }
+bool CRes::TaskHasStart() const { return TaskStart() != 0; }
+CCalendar* CRes::TaskCalendarPtr() const { return Task ? Task->GetCalendar() : nullptr; }
+int CRes::TaskDurationUnit() const { return Task ? Task->DurationUnit : 0; }
+CPeriod CRes::TaskDuration() const { return Task ? CPeriod(Task->GetPlanDuration()) : CPeriod(0); }
 
 void CRes::TaskCalcDuration() {}
 void CRes::TaskCalcWork() {}
-void CRes::TaskReschedule(bool) {}
 void CRes::TaskRecalcFromAssignments() {}
 void CRes::TaskCalcPlanCost() {}
 void CRes::TaskRollUpValues() {}
 void CRes::TaskCalcDates() {}
 void CRes::TaskCalcResourceDuration() {}
-void CRes::TaskZeroMilestoneDuration() {}
-void CRes::TaskSetDuration(const CPeriod&) {}
-void CRes::TaskExtendParentFinish(TimeValue) {}
 void CRes::TaskAfterAssignmentChange() {}
 void CRes::TaskClearTypeSums(int, bool) {}
 
-void CRes::AttachToTask(CTask*) {}
-void CRes::TakeProgressFromTask() {}
-void CRes::FitToTask() {}
+void CRes::TaskSetDuration(const CPeriod& duration) {
+    if (!Task) return;
+    Task->Plan.SetDur(duration.Seconds);
+    TaskReschedule(true);
+}
+
+void CRes::TaskReschedule(bool flag) {
+    if (Task) Task->Reschedule(flag);
+}
+
+void CRes::TaskExtendParentFinish(TimeValue t) {
+    if (Task) Task->ExtendParentFinish(t, false);
+}
+
+void CRes::TaskZeroMilestoneDuration() {
+    if (Task && Task->Type == 6) Task->Plan.Dur = 0;
+}
+
+// --- Dates from the task ---
+
+void CRes::AttachToTask(CTask* task) {
+    if (!Task) return;
+    FitToTask();
+    const int unit = TaskDurationUnit();
+    DurationUnit = unit > 7 ? 4 : unit;
+    SetCalendarPtr(Task->GetCalendar());
+    if (task) {
+        const double amount = V0(task->Plan.Amount);
+        if (amount != Plan.Amount) Plan.Amount = amount;
+    }
+    Plan.UpdateDayCapac();
+    Plan.UpdateHourCapac();
+    Plan.AmountPerTask = 1.0;
+    RecalcDates(true);
+    PlanHoursFollowDuration();
+    CalcUnitHours();
+}
+
+void CRes::FitToTask() {
+    if (!Task) return;
+    const TimeValue start = Task->GetStart(false);
+    Plan.Start = start;
+    const int64_t taskDuration = Task->GetPlanDuration();
+    const CCalendar* taskCal = Task->GetCalendar();
+    const TimeValue end = taskCal ? taskCal->AddWorkTime(start, taskDuration) : start + taskDuration;
+    Plan.SetDur(WorkBetween(start, end));
+}
+
+void CRes::TakeProgressFromTask() {
+    if (!Task || Task->Act.Start <= 0) return;
+    const int64_t plan = CapDuration(Plan.Dur);
+    if (CapDuration(Act.Dur) > plan) Act.SetDur(plan);
+
+    auto clampToPlan = [this](TimeValue t) {
+        if (t <= Plan.Start) return Plan.Start;
+        if (t >= Plan.Finish) return Plan.Finish;
+        return t;
+    };
+    Act.Start = clampToPlan(Task->Act.Start);
+    if (Task->Act.Finish > 0) Task->ActMoment = Task->Act.Finish;
+    ActMoment = clampToPlan(Task->ActMoment);
+
+    const TimeValue from = std::clamp(Act.Start, GetRangeStart(), std::max(GetRangeStart(), GetRangeFinish()));
+    const TimeValue to = std::clamp(ActMoment, GetRangeStart(), std::max(GetRangeStart(), GetRangeFinish()));
+    const int64_t work = WorkBetween(from, to);
+
+    if (Plan.Dur <= 0) {
+        Act.Start = ActMoment = Act.Finish = Plan.Start;
+    } else if (work == 0) {
+        Act.Start = ActMoment = Act.Finish = 0;
+    } else {
+        Act.Finish = 0;
+    }
+    if (ActMoment == Plan.Finish) Act.Finish = Plan.Finish;
+}
 
 }  // namespace lumora

@@ -6,6 +6,8 @@
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/ResourcePoolArray.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
 
 namespace lumora::test {
 
@@ -628,6 +630,176 @@ TEST_F(ResResourceTest, CostRatesFromTheResource) {
     both->SolidCost = true;
     locked->SetResource(both);
     EXPECT_EQ(locked->Plan.HourCost, 99);
+}
+
+namespace {
+
+// 2023-03-13 is a Monday; the standard calendar works 08:00-16:00 on
+// Monday to Friday.
+constexpr TimeValue kMonday8 = 1678694400;
+constexpr int64_t kDay = 28800;
+
+class ResTaskTest : public ResTest {
+protected:
+    CTask* NewTask(int64_t duration) {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        project->Tasks.Add(t);
+        t->Plan.Start = kMonday8;
+        t->Plan.Dur = duration;
+        t->Plan.Finish = doc.Calendars().GetCalendar(0)->AddWorkTime(kMonday8, duration);
+        return t;
+    }
+    CRes* OnTask(CTask* t) {
+        CRes* r = NewRes();
+        t->AttachAssignment(r);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(ResTaskTest, AttachingTakesTheTasksDatesAndAmount) {
+    CTask* t = NewTask(2 * kDay);
+    t->Plan.Amount = 40;
+    CRes* r = OnTask(t);
+    r->Plan.AmountPerTask = 3;
+    r->AttachToTask(t);
+    EXPECT_EQ(r->Plan.Start, kMonday8);
+    EXPECT_EQ(r->Plan.Dur, 2 * kDay);
+    EXPECT_EQ(r->Plan.Finish, kMonday8 + 86400 + 8 * 3600);  // Tuesday 16:00
+    EXPECT_EQ(r->Plan.Amount, 40);
+    EXPECT_EQ(r->Plan.AmountPerTask, 1.0);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 16.0);
+    EXPECT_DOUBLE_EQ(r->Plan.UnitHour, 0.4);
+    EXPECT_EQ(r->Rem.Start, r->Plan.Start);
+
+    // The amount follows the task by the amount per task.
+    r->SetAmountPerTask(0.5);
+    EXPECT_DOUBLE_EQ(r->Plan.Amount, 20.0);
+    t->Plan.Amount = 100;
+    r->CalcAmountPerTask();
+    EXPECT_DOUBLE_EQ(r->Plan.Amount, 50.0);
+    r->SolidAmount = true;
+    r->Plan.Amount = 25;
+    r->CalcAmountPerTask();
+    EXPECT_DOUBLE_EQ(r->Plan.AmountPerTask, 0.25);
+}
+
+TEST_F(ResTaskTest, DurationShare) {
+    CTask* t = NewTask(10 * kDay);
+    struct Case {
+        int mode;
+        double share;
+    };
+    for (const Case c : {Case{AmountMode::TasksStart, 0.4}, Case{AmountMode::TasksEnd, 0.3}}) {
+        CRes* r = OnTask(t);
+        r->CalcDur = c.mode;
+        r->Plan.Dur = 3 * kDay;
+        r->Lead = CPeriod(int64_t(kDay));
+        r->CalcDurationShare();
+        EXPECT_DOUBLE_EQ(r->DurationShare, c.share) << c.mode;
+    }
+    CRes* longer = OnTask(t);
+    longer->Plan.Dur = 12 * kDay;
+    longer->CalcDurationShare();
+    EXPECT_EQ(longer->DurationShare, 1.0);
+}
+
+TEST_F(ResTaskTest, TypedStartSetsTheLead) {
+    CTask* t = NewTask(5 * kDay);
+    CRes* r = OnTask(t);
+    r->AttachToTask(t);
+    r->SetTypedStart(kMonday8 + 86400);  // Tuesday 08:00
+    EXPECT_EQ(r->Lead.Seconds, kDay);
+
+    // Mode 5 stores a typed start at the next working moment and moves an
+    // earlier finish to it without extending the task.
+    CRes* n = OnTask(t);
+    n->AttachToTask(t);
+    n->CalcDur = AmountMode::NoAdjust;
+    const TimeValue saturday = kMonday8 + 5 * 86400 + 2 * 3600;
+    n->SetTypedStart(saturday);
+    const TimeValue nextMonday = kMonday8 + 7 * 86400;
+    EXPECT_EQ(n->Plan.Start, nextMonday);
+    EXPECT_EQ(n->Plan.Finish, nextMonday);
+    EXPECT_EQ(n->Plan.Dur, 0);
+    EXPECT_EQ(n->Lead.Seconds, 5 * kDay);
+    EXPECT_EQ(t->Plan.Finish, kMonday8 + 4 * 86400 + 8 * 3600);
+}
+
+TEST_F(ResTaskTest, FinishBeyondTheTaskExtendsIt) {
+    CTask* t = NewTask(kDay);
+    CRes* r = OnTask(t);
+    const TimeValue wednesday16 = kMonday8 + 2 * 86400 + 8 * 3600;
+    r->SetFinish(wednesday16);
+    EXPECT_EQ(r->Plan.Finish, wednesday16);
+    EXPECT_EQ(t->Plan.Finish, wednesday16);
+}
+
+TEST_F(ResTaskTest, ProgressComesFromTheTask) {
+    CTask* t = NewTask(5 * kDay);
+    CRes* r = OnTask(t);
+    r->AttachToTask(t);
+    r->Plan.Start = kMonday8 + 86400;  // the assignment starts on Tuesday
+    r->RecalcDates(false);
+    t->Act.Start = kMonday8;
+    t->ActMoment = kMonday8 + 2 * 86400;  // Wednesday 08:00
+    r->TakeProgressFromTask();
+    EXPECT_EQ(r->Act.Start, r->Plan.Start);
+    EXPECT_EQ(r->ActMoment, t->ActMoment);
+    EXPECT_EQ(r->Act.Finish, 0);
+    EXPECT_EQ(r->GetProgressState(), 1);
+
+    // No work between the actual start and the moment: not started.
+    t->ActMoment = kMonday8;
+    r->TakeProgressFromTask();
+    EXPECT_EQ(r->Act.Start, 0);
+    EXPECT_EQ(r->ActMoment, 0);
+    EXPECT_EQ(r->GetProgressState(), 0);
+
+    // A finished task finishes the assignment.
+    t->Act.Finish = r->Plan.Finish + 86400;
+    r->TakeProgressFromTask();
+    EXPECT_EQ(t->ActMoment, t->Act.Finish);
+    EXPECT_EQ(r->ActMoment, r->Plan.Finish);
+    EXPECT_EQ(r->Act.Finish, r->Plan.Finish);
+    EXPECT_EQ(r->GetProgressState(), 2);
+}
+
+TEST_F(ResTaskTest, AmountsPerTaskOfTheOtherBlocks) {
+    CTask* t = NewTask(5 * kDay);
+    t->Rem.Amount = 10;
+    t->Act.Amount = 4;
+    CRes* r = OnTask(t);
+    r->SetRemainingAmountPerTask(2);
+    EXPECT_DOUBLE_EQ(r->Rem.Amount, 20.0);
+    EXPECT_DOUBLE_EQ(r->Plan.Amount, 20.0);
+    r->SetActualAmountPerTask(1.5);
+    EXPECT_DOUBLE_EQ(r->Act.Amount, 6.0);
+    EXPECT_DOUBLE_EQ(r->Act.AmountPerTask, 1.5);
+}
+
+TEST_F(ResTaskTest, SharedAmountGivesTheTaskItsDuration) {
+    CTask* t = NewTask(5 * kDay);
+    CRes* r = OnTask(t);
+    r->AttachToTask(t);
+    r->CalcDur = AmountMode::SharedTaskAmount;
+    r->Recalc(CPeriod(int64_t(3 * kDay)), true);
+    EXPECT_EQ(t->Plan.Dur, 3 * kDay);
+    // The assignment's own block waits for the task's recalculation.
+    EXPECT_EQ(r->Plan.Dur, 5 * kDay);
+}
+
+TEST_F(ResTaskTest, NegativeLeadIsClearedUnlessNoAdjust) {
+    CTask* t = NewTask(5 * kDay);
+    for (int mode : {AmountMode::TasksStart, AmountMode::NoAdjust}) {
+        CRes* r = OnTask(t);
+        r->AttachToTask(t);
+        r->CalcDur = mode;
+        r->Lead = CPeriod(int64_t(-kDay));
+        r->RecalcDates(true);
+        EXPECT_EQ(r->Lead.Seconds, mode == AmountMode::NoAdjust ? -kDay : 0) << mode;
+    }
 }
 
 }  // namespace lumora::test
