@@ -668,6 +668,15 @@ void CActualsArray::BuildWeekTaskActuals(CWeekTask* weekTask, int field, int per
         });
 }
 
+void CActualsArray::BuildTaskActuals(CTask* task, int field, int periodLength) {
+    if (!task) return;
+    TimeValue start = 0, finish = 0;
+    task->GetStartFinish(start, finish);
+    // A milestone has no duration to spread over.
+    const int64_t divisor = task->Type == 6 ? 0 : task->GetPlanDuration();
+    BuildPeriodActuals(task, CActuals::KindTask, field, periodLength, start, finish, task->GetFieldValue(field), divisor);
+}
+
 void CActualsArray::BuildAssignmentActuals(CRes* res, int field, int periodLength) {
     if (!res) return;
     // Only an assignment on a task has a duration to spread over.

@@ -119,6 +119,7 @@ public:
     // --- Per-period builders ---
     // Spreads the assignment's value of the field over the calendar periods
     // of the length code that hold its working time.
+    void BuildTaskActuals(CTask* task, int field, int periodLength);
     void BuildAssignmentActuals(CRes* res, int field, int periodLength);
     // Week tasks: days are split into the week task's own day periods, and
     // weeks of field 15 carry the week task's value in that week.

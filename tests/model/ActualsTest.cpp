@@ -377,6 +377,43 @@ TEST_F(ActualsTest, WeekTaskBuilderFollowsTheDayPeriods) {
     EXPECT_EQ(actuals().GetSize(), 0);
 }
 
+namespace {
+
+// A task whose field 58 is worth a fixed value.
+class CValuedTask : public CTask {
+public:
+    double GetFieldValue(int field, double* out) override {
+        const double v = field == 58 ? 270.0 : 0.0;
+        if (out) *out = v;
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(ActualsTest, TaskBuilderSpreadsTheTasksValue) {
+    auto* t = new CValuedTask;
+    t->pArray = &project->Tasks;
+    project->Tasks.Add(t);
+    t->Plan.Start = At(2023, 3, 15, 8);
+    t->Plan.Finish = At(2023, 4, 20, 16);
+    t->Plan.Dur = 27 * 28800;
+    actuals().BuildTaskActuals(t, 58, 4);
+    ASSERT_EQ(actuals().GetSize(), 2);
+    auto* march = static_cast<CActuals*>(actuals().GetAt(0));
+    auto* april = static_cast<CActuals*>(actuals().GetAt(1));
+    EXPECT_EQ(march->ActStartDate, t->Plan.Start);
+    EXPECT_EQ(april->ActFinishDate, t->Plan.Finish);
+    EXPECT_DOUBLE_EQ(march->Value.Value + april->Value.Value, 270.0);
+    EXPECT_EQ(march->Task, t);
+
+    // A milestone makes nothing, whatever the period.
+    actuals().RemoveAll();
+    t->Type = 6;
+    for (int code : {2, 4, 6, 7}) actuals().BuildTaskActuals(t, 58, code);
+    EXPECT_EQ(actuals().GetSize(), 0);
+}
+
 TEST_F(ActualsTest, AssignmentBuilderNeedsATask) {
     CRes* r = NewRes();
     r->Plan.Start = At(2023, 3, 15, 8);
@@ -384,6 +421,12 @@ TEST_F(ActualsTest, AssignmentBuilderNeedsATask) {
     r->Plan.Dur = 27 * 28800;
     actuals().BuildAssignmentActuals(r, 37, 4);
     EXPECT_EQ(actuals().GetSize(), 0);
+    CTask* t = NewTask();
+    t->AttachAssignment(r);
+    actuals().BuildAssignmentActuals(r, 37, 4);
+    ASSERT_EQ(actuals().GetSize(), 2);
+    EXPECT_EQ(static_cast<CActuals*>(actuals().GetAt(0))->Res, r);
+    EXPECT_EQ(static_cast<CActuals*>(actuals().GetAt(0))->ActStartDate, At(2023, 3, 1));
 }
 
 namespace {
