@@ -502,7 +502,12 @@ void CActualsArray::RemoveByOwner(int taskId) {
         auto* a = static_cast<CActuals*>(m_items[i]);
         if (a->TaskID != taskId) continue;
         any = true;
-        if (a->Task || !a->Res) continue;
+        if (a->Task) {
+            auto& list = a->Task->ActualsList;
+            list.erase(std::remove(list.begin(), list.end(), a), list.end());
+            continue;
+        }
+        if (!a->Res) continue;
         auto& list = a->Res->CActualsList;
         list.erase(std::remove(list.begin(), list.end(), a), list.end());
         const bool known = std::any_of(owners.begin(), owners.end(),

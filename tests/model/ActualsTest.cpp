@@ -475,6 +475,15 @@ TEST_F(ActualsTest, RemovingATasksActualsResetsTheirOwners) {
 
     actuals().RemoveByOwner(123);
     EXPECT_EQ(actuals().GetSize(), 1);
+
+    // A task's own actual leaves the task's list.
+    CTask* t = NewTask();
+    CActuals* own = NewActual();
+    own->ApplyRelation(CActuals::KindTask, t);
+    t->ActualsList.push_back(own);
+    actuals().RemoveByOwner(t->Id);
+    EXPECT_TRUE(t->ActualsList.empty());
+    EXPECT_EQ(actuals().GetSize(), 1);
 }
 
 TEST_F(ActualsTest, AssignmentSumsItsOwnActuals) {
