@@ -6,6 +6,9 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/Globals.h"
+#include "model/Place.h"
+#include "model/Task.h"
+#include "platform/Text.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 
@@ -24,6 +27,18 @@ int64_t ClampSeconds(int64_t s) { return CapSeconds(s); }
 // Working seconds of [from, to] on the calendar, plain seconds without one.
 int64_t WorkBetween(CCalendar* cal, TimeValue from, TimeValue to) {
     return cal ? cal->GetWorkTime(from, to) : to - from;
+}
+
+TimeValue AddWork(CCalendar* cal, TimeValue start, int64_t seconds) {
+    return cal ? cal->AddWorkTime(start, seconds) : start + seconds;
+}
+
+// A time scaled by a ratio, truncated.
+int64_t Scaled(int64_t seconds, double ratio) {
+    const double v = static_cast<double>(seconds) * ratio;
+    if (v >= static_cast<double>(MaxDuration)) return MaxDuration;
+    if (!(v > 0)) return 0;
+    return static_cast<int64_t>(v);
 }
 
 // Top-down merge sort by start; at equal starts the element of the second
@@ -57,6 +72,47 @@ CEffortSplit& CEffortSplit::operator=(const CEffortSplit& o) {
 }
 
 void CEffortSplit::SetOffset(int64_t seconds) { Offset = CPeriod(ClampSeconds(seconds)); }
+
+CTask* CEffortSplit::GetTask() const { return Effort ? Effort->Task : nullptr; }
+
+void CEffortSplit::Reposition() {
+    if (!GetTask()) return;
+    CCalendar* cal = Effort->TaskCalendar();
+    Start = AddWork(cal, AddWork(cal, Effort->EarlyStart, Offset.Seconds), 0);
+    Finish = AddWork(cal, Start, Work.Seconds);
+}
+
+int64_t CEffortSplit::CalcWork() {
+    if (!GetTask()) return Work.Seconds;
+    Work = CPeriod(int64_t(0));
+    if (Start >= 1 && Finish >= 1) Work = CPeriod(CapDuration(WorkBetween(Effort->TaskCalendar(), Start, Finish)));
+    return Work.Seconds;
+}
+
+int64_t CEffortSplit::CalcOffset() {
+    if (GetTask() && Start > 0) SetOffset(WorkBetween(Effort->TaskCalendar(), Effort->EarlyStart, Start));
+    return Offset.Seconds;
+}
+
+void CEffortSplit::ExtendEffort() {
+    if (!GetTask() || Start <= 0 || Finish <= Effort->EarlyFinish) return;
+    Effort->EarlyFinish = Finish;
+    Effort->CalcDurationFromDates();
+    Effort->SetPlanDur(WorkBetween(Effort->TaskCalendar(), Effort->EarlyStart, Finish));
+}
+
+TimeValue CEffortSplit::SetStart(TimeValue t) {
+    Start = t;
+    CalcWork();
+    return Start;
+}
+
+TimeValue CEffortSplit::SetFinish(TimeValue t) {
+    Finish = t;
+    CalcWork();
+    ExtendEffort();
+    return Finish;
+}
 
 double CEffortSplit::CalcValue(int field, double& value, TimeValue from, TimeValue to) {
     value = 0;
@@ -174,6 +230,326 @@ CEffortSplit& CEffort::AddSplit(const CEffortSplit& split) {
     Splits.push_back(split);
     Splits.back().Effort = this;
     return Splits.back();
+}
+
+// --- Layout ---
+
+CCalendar* CEffort::TaskCalendar() const { return Task ? Task->GetCalendar() : nullptr; }
+
+CPlace* CEffort::GetPlace() const { return Place ? Place : Task ? Task->GetPlace() : nullptr; }
+
+void CEffort::EnsureSplit(CCalendar* cal) {
+    if (!Splits.empty()) return;
+    CEffortSplit s;
+    s.Start = EarlyStart;
+    s.Finish = EarlyFinish;
+    s.SetWork(EarlyStart > 0 && EarlyFinish > 0 ? WorkBetween(cal, EarlyStart, EarlyFinish) : PlanDur.Seconds);
+    AddSplit(s);
+}
+
+void CEffort::AttachToTask(CTask* task) {
+    if (!task) return;
+    Task = task;
+    Place = task->GetPlace();
+    TaskId = task->Id;
+    EarlyStart = task->GetStart(false);
+    EarlyFinish = task->GetFinish();
+    const bool leaf = !task->HasChildren();
+    LateStart = task->Act.Start >= 1 && leaf ? task->Act.Start : task->LateStart;
+    LateFinish = task->Act.Finish >= 1 && leaf ? task->Act.Finish : task->LateFinish;
+    Splits.clear();
+    CEffortSplit s;
+    s.Start = EarlyStart;
+    s.Finish = EarlyFinish;
+    if (EarlyStart > 0 && EarlyFinish > 0) s.SetWork(WorkBetween(TaskCalendar(), EarlyStart, EarlyFinish));
+    AddSplit(s);
+    Hours.Value = V0(task->Plan.Hour);
+    Amount.Value = V0(task->Plan.Amount);
+    Unit = task->Unit;
+    SetPlanDur(task->Plan.Dur);
+    Lead = CPeriod(int64_t(0));
+    DayCapac.Value = V0(task->Plan.DayCapac);
+    HourCapac.Value = V0(task->Plan.HourCapac);
+    if (Hours.Value != 0 && V0(HourCost.Value) != 0) Cost.Value = V0(Hours.Value * HourCost.Value);
+    else Cost.Value = V0(V0(UnitCost.Value) * Amount.Value);
+    Bar = task->Bar;
+    Font = task->Font;
+    Line = task->Line;
+    Fill = task->Fill;
+    BarType = task->BarType;
+    PlaceType = task->PlaceType;
+    BarText = task->BarText != 0;
+    PlaceText = task->PlaceText != 0;
+    RecalcDates();
+}
+
+void CEffort::RecalcDates() {
+    if (!Task) return;
+    CCalendar* cal = TaskCalendar();
+    EnsureSplit(cal);
+    EarlyStart = AddWork(cal, Task->GetStart(false), Lead.Seconds > 0 ? Lead.Seconds : 0);
+    EarlyFinish = 0;
+    int64_t total = 0;
+    for (CEffortSplit& s : Splits) {
+        s.Effort = this;
+        s.Reposition();
+        if (s.Start > 0 && s.Start < EarlyStart) EarlyStart = s.Start;
+        if (s.Finish > EarlyFinish) EarlyFinish = s.Finish;
+        total = CapDuration(total + s.Work.Seconds);
+    }
+    PlanDur = CPeriod(total);
+    // A summary task's effort, or one whose splits have no finish, ends with
+    // the task.
+    if (EarlyFinish == 0 || Task->HasChildren()) EarlyFinish = Task->GetFinish();
+}
+
+void CEffort::MoveToTaskStart(TimeValue start) {
+    if (!Task) return;
+    EarlyStart = AddWork(TaskCalendar(), start, Lead.Seconds > 0 ? Lead.Seconds : 0);
+    EarlyFinish = 0;
+    for (CEffortSplit& s : Splits) {
+        s.Effort = this;
+        s.Reposition();
+        if (s.Finish > EarlyFinish) EarlyFinish = s.Finish;
+    }
+    if (EarlyFinish == 0 || Task->HasChildren()) EarlyFinish = Task->GetFinish();
+}
+
+void CEffort::CalcPeriods(int64_t duration, bool proportional) {
+    const int64_t oldDur = PlanDur.Seconds;
+    if (!proportional) {
+        if (Splits.size() == 1) {
+            const int64_t lead = Lead.Seconds > 0 ? Lead.Seconds : 0;
+            // A duration shorter than the lead leaves no work, not negative
+            // work.
+            Splits[0].SetWork(std::max<int64_t>(duration - lead, 0));
+            SetPlanDur(duration);
+            Splits[0].Effort = this;
+            Splits[0].Reposition();
+            return;
+        }
+        const double ratio = oldDur != 0 ? static_cast<double>(duration) / static_cast<double>(oldDur) : 1.0;
+        SetPlanDur(duration);
+        CCalendar* cal = TaskCalendar();
+        if (!Task) {
+            CVexoDocBase* doc = GetDoc();
+            if (!doc || doc->Calendars().GetSize() == 0) throw CInvalidArgException("the document has no calendar");
+            cal = doc->Calendars().GetCalendar(0);
+        }
+        std::vector<int64_t> gaps(Splits.size(), 0);
+        for (size_t k = 1; k < Splits.size(); ++k) {
+            const int64_t gap = WorkBetween(cal, Splits[k - 1].Finish, Splits[k].Start);
+            gaps[k] = gap > 0 ? Scaled(gap, ratio) : gap;
+        }
+        for (size_t k = 0; k < Splits.size(); ++k) {
+            CEffortSplit& s = Splits[k];
+            s.Effort = this;
+            const int64_t work = Scaled(s.Work.Seconds != 0 ? s.Work.Seconds : duration, ratio);
+            if (k > 0) s.SetOffset(WorkBetween(cal, EarlyStart, Splits[k - 1].Finish) + gaps[k]);
+            s.SetWork(work);
+            s.Reposition();
+        }
+        return;
+    }
+    SetPlanDur(duration);
+    if (duration == 0 && V0(Amount.Value) != 0 && V0(HourCapac.Value) != 0)
+        PlanDur = CPeriod(CapSeconds(Amount.Value / HourCapac.Value * 3600.0));
+    if (PlanDur.Seconds == 0) {
+        Splits.clear();
+        EarlyFinish = EarlyStart;
+        if (V0(Amount.Value) != 0) {
+            DayCapac.Value = 0;
+            HourCapac.Value = 0;
+        }
+    } else {
+        // The splits scale to the duration that results, also when it came
+        // from the amount and the hour capacity.
+        const double ratio =
+            oldDur != 0 ? static_cast<double>(PlanDur.Seconds) / static_cast<double>(oldDur) : 1.0;
+        for (CEffortSplit& s : Splits) {
+            s.Effort = this;
+            s.SetWork(Scaled(s.Work.Seconds != 0 ? s.Work.Seconds : PlanDur.Seconds, ratio));
+            s.SetOffset(Scaled(s.Offset.Seconds, ratio));
+            s.Reposition();
+        }
+    }
+    RecalcDates();
+}
+
+void CEffort::Recalc() {
+    if (V0(HourCapac.Value) == 0 && V0(Amount.Value) * V0(WorkUnitHour.Value) != 0) SetDurationFromUnitHours();
+    RecalcDates();
+    if (V0(Amount.Value) != 0) WorkUnitHour.Value = V0(V0(Hours.Value) / Amount.Value);
+    CalcCapacities();
+}
+
+void CEffort::CalcLead() {
+    if (!Task) return;
+    const TimeValue start = Task->GetStart(false);
+    if (start >= 1 && EarlyStart >= 1) SetLead(WorkBetween(TaskCalendar(), start, EarlyStart));
+}
+
+void CEffort::CalcDurationFromDates() {
+    if (Task && EarlyStart >= 1 && EarlyFinish >= 1) SetPlanDur(WorkBetween(TaskCalendar(), EarlyStart, EarlyFinish));
+}
+
+void CEffort::SetDurationFromUnitHours() {
+    PlanDur = CPeriod(CapSeconds(V0(WorkUnitHour.Value) * V0(Amount.Value) * 3600.0));
+    CalcCapacities();
+    if (Splits.size() == 1) Splits[0].SetWork(PlanDur.Seconds);
+    RecalcDates();
+}
+
+void CEffort::SetEarlyFinish(TimeValue t, bool recalcDuration) {
+    EarlyFinish = t;
+    if (recalcDuration) CalcDurationFromDates();
+}
+
+// --- Splits text ---
+
+void CEffort::GetSplitsText(std::wstring& text) {
+    text.clear();
+    if (Task) EnsureSplit(TaskCalendar());
+    std::wstring part;
+    for (const CEffortSplit& s : Splits) {
+        if (!text.empty()) text += L';';
+        text += CPeriod(s.Offset.Seconds).Format(part, 3, DurationUnit::Hour, nullptr, true);
+        text += L';';
+        text += CPeriod(s.Work.Seconds).Format(part, 3, DurationUnit::Hour, nullptr, true);
+    }
+}
+
+void CEffort::SetSplitsText(const std::wstring& text) {
+    Splits.clear();
+    std::vector<std::wstring> tokens;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t end = text.find(L';', pos);
+        tokens.push_back(Trim(text.substr(pos, end == std::wstring::npos ? std::wstring::npos : end - pos)));
+        if (end == std::wstring::npos) break;
+        pos = end + 1;
+    }
+    auto hours = [](const std::wstring& token) {
+        CPeriod p;
+        int64_t seconds = 0;
+        int unit = DurationUnit::Hour;
+        p.Parse(seconds, token, unit, nullptr, MaxDuration, DurationUnit::Hour);
+        return seconds;
+    };
+    for (size_t k = 0; k + 1 < tokens.size(); k += 2) {
+        const int64_t offset = hours(tokens[k]);
+        const int64_t work = hours(tokens[k + 1]);
+        if (offset == 0 && work == 0) break;
+        CEffortSplit s;
+        s.SetOffset(offset);
+        s.SetWork(work);
+        CEffortSplit& added = AddSplit(s);
+        added.Reposition();
+    }
+    Recalc();
+}
+
+// --- Copying and matching ---
+
+CEffort& CEffort::CopyFrom(const CEffort& o) {
+    if (&o == this) return *this;
+    if (pArray && pArray == o.pArray) {
+        Task = o.Task;
+        TaskId = o.TaskId;
+        SecondId = o.SecondId;
+    }
+    Place = o.Place;
+    EffortName = o.EffortName;
+    EffortCode = o.EffortCode;
+    Unit = o.Unit;
+    ID1 = o.ID1;
+    ID2 = o.ID2;
+    EffortSpace = o.EffortSpace;
+    EffortSubTarget = o.EffortSubTarget;
+    EffortSpaceGroup = o.EffortSpaceGroup;
+    UnitHour = o.UnitHour;
+    SumAmounts = o.SumAmounts;
+    CompClass = o.CompClass;
+    CompCode = o.CompCode;
+    CompName = o.CompName;
+    Class = o.Class;
+    EarlyStart = o.EarlyStart;
+    EarlyFinish = o.EarlyFinish;
+    LateStart = o.LateStart;
+    LateFinish = o.LateFinish;
+    PlanDur = o.PlanDur;
+    Lead = CPeriod(ClampSeconds(o.Lead.Seconds));
+    Hours = o.Hours;
+    Amount = o.Amount;
+    WorkUnitHour = o.WorkUnitHour;
+    HourCost.Value = V0(o.HourCost.Value);
+    UnitCost.Value = V0(o.UnitCost.Value);
+    Cost.Value = V0(o.Cost.Value);
+    DayCapac = o.DayCapac;
+    HourCapac = o.HourCapac;
+    EffortMemo = o.EffortMemo;
+    EffortGroup = o.EffortGroup;
+    Splits = o.Splits;
+    for (CEffortSplit& s : Splits) s.Effort = this;
+    BarType = o.BarType;
+    PlaceType = o.PlaceType;
+    BarText = o.BarText;
+    PlaceText = o.PlaceText;
+    Bar = o.Bar;
+    Font = o.Font;
+    Line = o.Line;
+    Symbol = o.Symbol;
+    return *this;
+}
+
+bool CEffort::UpdateFromEstimate(CEffort& o) {
+    if (!EqualsNoCase(Unit, o.Unit)) {
+        Splits.clear();
+        Lead = CPeriod(int64_t(0));
+    } else if (o.PlanDur.Seconds == 0 && PlanDur.Seconds != 0) {
+        CalcPeriods(0, true);
+        Recalc();
+    }
+    EffortName = o.EffortName;
+    EffortCode = o.EffortCode;
+    Unit = o.Unit;
+    ID1 = o.ID1;
+    ID2 = o.ID2;
+    EffortSpace = o.EffortSpace;
+    EffortSubTarget = o.EffortSubTarget;
+    EffortSpaceGroup = o.EffortSpaceGroup;
+    UnitHour = o.UnitHour;
+    SumAmounts = o.SumAmounts;
+    CompClass = o.CompClass;
+    CompCode = o.CompCode;
+    CompName = o.CompName;
+    Class = o.Class;
+    Hours = o.Hours;
+    Amount = o.Amount;
+    HourCost.Value = V0(o.HourCost.Value);
+    UnitCost.Value = V0(o.UnitCost.Value);
+    Cost.Value = V0(o.Cost.Value);
+    EffortMemo = o.EffortMemo;
+    EffortGroup = o.EffortGroup;
+    BarType = o.BarType;
+    PlaceType = o.PlaceType;
+    BarText = o.BarText;
+    PlaceText = o.PlaceText;
+    Bar = o.Bar;
+    Font = o.Font;
+    Line = o.Line;
+    Symbol = o.Symbol;
+    return true;
+}
+
+bool CEffort::IsSameEffort(const CEffort& o) const {
+    if (!Task || !o.Task) return false;
+    auto placeText = [](const CEffort& e) {
+        const CPlace* p = e.GetPlace();
+        return p ? p->FullText(0) : std::wstring();
+    };
+    return EqualsNoCase(Task->Name, o.Task->Name) && EqualsNoCase(EffortName, o.EffortName) && EqualsNoCase(ID1, o.ID1) &&
+           EqualsNoCase(ID2, o.ID2) && EqualsNoCase(placeText(*this), placeText(o));
 }
 
 // --- CEffortArray ---

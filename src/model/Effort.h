@@ -14,6 +14,7 @@
 namespace lumora {
 
 class CEffort;
+class CCalendar;
 class CEffortPool;
 class CPlace;
 class CTask;
@@ -34,6 +35,22 @@ public:
     int64_t GetWork() const { return Work.Seconds; }
     int64_t GetOffset() const { return Offset.Seconds; }
     CEffort* GetEffort() const { return Effort; }
+
+    CTask* GetTask() const;
+
+    // Through the effort's task calendar; without an effort or a task the
+    // split is left as it is.
+    // Start := the first working instant at or after the effort's start plus
+    // the offset; Finish := Start plus the work.
+    void Reposition();
+    // The work between Start and Finish (0 without both dates).
+    int64_t CalcWork();
+    // The offset of Start from the effort's start.
+    int64_t CalcOffset();
+    // Moves the effort's finish out to this split's finish.
+    void ExtendEffort();
+    TimeValue SetStart(TimeValue t);
+    TimeValue SetFinish(TimeValue t);
 
     // The split's share of the effort's value of a field within [from, to].
     double CalcValue(int field, double& value, TimeValue from, TimeValue to);
@@ -68,6 +85,38 @@ public:
     // The effort field whose values a task's per-period field sums: Cost
     // for task fields 368 and 370 to 381, Hours for 399, else -1.
     static int MapTaskField(int taskField);
+
+    // --- Layout in time (through the task's calendar) ---
+    // Binds the effort to a task and takes its dates, quantities and styles.
+    void AttachToTask(CTask* task);
+    // Lays the effort out from the task's start, the lead and the splits.
+    void RecalcDates();
+    // Lays the effort out from another task start.
+    void MoveToTaskStart(TimeValue start);
+    // A new planned duration: set directly, or as a proportional rescale of
+    // every split.
+    void CalcPeriods(int64_t duration, bool proportional);
+    // The effort's own recalculation before its task sums it.
+    void Recalc();
+    void CalcLead();
+    void CalcDurationFromDates();
+    void SetDurationFromUnitHours();
+    void SetEarlyFinish(TimeValue t, bool recalcDuration);
+    // The effort's own place, else its task's.
+    CPlace* GetPlace() const;
+
+    // The splits as offset and work pairs in hours, ";"-separated.
+    void GetSplitsText(std::wstring& text);
+    void SetSplitsText(const std::wstring& text);
+
+    // --- Copying and matching ---
+    CEffort& CopyFrom(const CEffort& other);
+    // Takes an estimate's values, keeping the own task, place, dates,
+    // durations, capacities and splits; true.
+    bool UpdateFromEstimate(CEffort& other);
+    // Both have tasks, and the task names, effort names, outside ids and
+    // places' full texts are equal (ignoring case).
+    bool IsSameEffort(const CEffort& other) const;
 
     // The share of the effort's value of a field that falls into [from, to].
     double CalcValue(int field, double& value, TimeValue from, TimeValue to);
@@ -141,8 +190,13 @@ public:
     std::wstring ID2;
     std::wstring EffortGroup;
 
+    // The task's calendar; null without a task or without a calendar.
+    CCalendar* TaskCalendar() const;
+
 private:
     CEffort(const CEffort&) = delete;
+    // Step 2 of the layout: an effort without splits gets one over its dates.
+    void EnsureSplit(CCalendar* cal);
 };
 
 class CEffortArray : public CHierArray {

@@ -6,6 +6,9 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/Globals.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Task.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
 #include "platform/Resources.h"
@@ -80,6 +83,37 @@ void CWeekTask::SetStyleOf(int field, const CDrawing& style) {
             break;
         default: CBaseHier::SetStyleOf(field, style); break;
     }
+}
+
+CPlace* CWeekTask::GetPlace() {
+    if (Place) return Place;
+    if (!Task) return nullptr;
+    if (PlaceId >= 0) {
+        CVexoDocBase* doc = GetDoc();
+        return doc ? dynamic_cast<CPlace*>(doc->GetPlaceArray().FindById(PlaceId)) : nullptr;
+    }
+    return Task->GetPlace();
+}
+
+bool CWeekTask::IsRelatedTo(int kind, CBaseData* other, int depth, int flag) {
+    switch (kind) {
+        case DataType::WeekTask:
+            if (other == this) return true;
+            break;
+        case DataType::Task:
+            if (other && other == Task) return true;
+            break;
+        case DataType::Place:
+            if (other && other == GetPlace()) return true;
+            break;
+        case DataType::Resource:
+            // The crew names resources by their codes (as the resources' usage
+            // reads it) or by their names.
+            if (other && (HasResource(other->FieldText(10)) || HasResource(other->FieldText(11)))) return true;
+            break;
+        default: break;
+    }
+    return Task ? Task->IsRelatedTo(kind, other, depth, flag) : false;
 }
 
 CWeekTask& CWeekTask::CopyFrom(const CWeekTask& o) {
@@ -242,6 +276,8 @@ TimeValue CWeekTask::GetDateValue(int f, TimeValue* out) {
         else if (f == 25) t = ActStart;
         else if (f == 26) t = ActFinish;
         else if (f == 27) t = ActMoment;
+        else if (f == 107) t = Task ? Task->Plan.Start : 0;
+        else if (f == 108) t = Task ? Task->Plan.Finish : 0;
     }
     if (out) *out = t;
     return t;
@@ -534,6 +570,43 @@ double CWeekTask::GetSpanValue(int field, double& value, TimeValue from, TimeVal
 
 double CWeekTask::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject*, int, int) {
     return GetSpanValue(field, out, from, to);
+}
+
+// --- The whole span ---
+
+void CWeekTask::CalcStartFromPeriods() {
+    TimeValue s = EarlyStart;
+    if (ActStart > 0 && ActStart < s) s = ActStart;
+    if (Options().OverallWithUserDates) {
+        for (int i = 0; i < kDates; ++i) {
+            const TimeValue t = GetDateValue(60 + i);
+            if (t > 0 && t < s) s = t;
+        }
+    }
+    if (Options().ActualsWidenDates) {
+        TimeValue m = OpenEndTime;
+        for (const CActuals* a : CActualsList) {
+            if (a && a->ActStartDate > 0 && a->ActStartDate < m) m = a->ActStartDate;
+        }
+        if (m < OpenEndTime && m < s) s = m;
+    }
+    PeriodStart = s;
+}
+
+void CWeekTask::CalcFinishFromPeriods() {
+    TimeValue e = std::max(EarlyFinish, ActFinish);
+    if (Options().OverallWithUserDates) {
+        for (int i = 0; i < kDates; ++i) {
+            const TimeValue t = GetDateValue(120 + i);
+            if (t > 0 && t > e) e = t;
+        }
+    }
+    if (Options().ActualsWidenDates) {
+        for (const CActuals* a : CActualsList) {
+            if (a && a->ActFinishDate > e) e = a->ActFinishDate;
+        }
+    }
+    PeriodFinish = e;
 }
 
 // --- Crew ---

@@ -56,6 +56,13 @@ public:
     // and judged at all (denominator) with that start and finish.
     bool GetRatioTerms(int field, double& yes, double& total, TimeValue start, TimeValue finish) override;
 
+    // Related to itself (40), its task (1), its place (7) and the resources of
+    // its crew (4); otherwise as its task is.
+    bool IsRelatedTo(int kind, CBaseData* other, int depth = 0, int flag = 0) override;
+    // The cached place, else the own place by id, else the task's place;
+    // null without a task.
+    CPlace* GetPlace();
+
     // Copies another week task into this one, keeping the own id.
     CWeekTask& CopyFrom(const CWeekTask& other);
 
@@ -67,6 +74,10 @@ public:
     void SetFinish(TimeValue t);
     void CalcDuration();
     void CalcFinish();
+    // The whole span: the planned and actual dates, widened by the user dates
+    // and the recorded periods when the options say so.
+    void CalcStartFromPeriods();
+    void CalcFinishFromPeriods();
 
     // --- Periods: the week task's own actuals ---
     // Whether an actual is a period of this week task.

@@ -8,7 +8,11 @@
 #include "model/Time.h"
 #include "model/VexoData.h"
 #include "model/Actuals.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
 #include "model/Res.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
 #include "model/WeekTask.h"
 
 using namespace lumora;
@@ -473,4 +477,79 @@ TEST_F(WeekTaskPeriodTest, SpanValueOfTheViews) {
     EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(6), Mar(7), &conditions), 0);
     std::vector<CQFilter*> none;
     EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(6), Mar(7), &none), 40);
+}
+
+TEST_F(WeekTaskPeriodTest, WholeSpanFromDatesUserDatesAndPeriods) {
+    w->EarlyStart = Mar(5, 8);
+    w->EarlyFinish = Mar(8, 16);
+    w->ActStart = Mar(4, 8);
+    w->ActFinish = Mar(7, 16);
+    w->Start[3] = Mar(1, 9);
+    w->Finish[8] = Mar(12, 10);
+    Period(15, Mar(2, 8), Mar(2, 12), 1);
+    Period(15, Mar(14, 8), Mar(14, 12), 1);
+    w->CalcStartFromPeriods();
+    w->CalcFinishFromPeriods();
+    EXPECT_EQ(w->GetStart(), Mar(4, 8));
+    EXPECT_EQ(w->GetFinish(), Mar(8, 16));
+    {
+        ValueGuard<bool> userDates(Options().OverallWithUserDates, true);
+        w->CalcStartFromPeriods();
+        w->CalcFinishFromPeriods();
+        EXPECT_EQ(w->GetStart(), Mar(1, 9));
+        EXPECT_EQ(w->GetFinish(), Mar(12, 10));
+    }
+    ValueGuard<bool> actuals(Options().ActualsWidenDates, true);
+    w->CalcStartFromPeriods();
+    w->CalcFinishFromPeriods();
+    EXPECT_EQ(w->GetStart(), Mar(2, 8));
+    EXPECT_EQ(w->GetFinish(), Mar(14, 12));
+    // An actual start after the early start does not count.
+    w->ActStart = Mar(6, 8);
+    w->CActualsList.clear();
+    w->CalcStartFromPeriods();
+    EXPECT_EQ(w->GetStart(), Mar(5, 8));
+}
+
+TEST_F(WeekTaskTest, PlaceAndRelations) {
+    auto* placeA = new CPlace;
+    placeA->Id = 3;
+    doc.GetPlaceArray().Insert(placeA, nullptr, nullptr, false);
+    auto* placeB = new CPlace;
+    placeB->Id = 4;
+    doc.GetPlaceArray().Insert(placeB, nullptr, nullptr, false);
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.InsertTask(task, nullptr, nullptr, false, false);
+    task->PlaceId = 4;
+    task->Plan.Start = Mar(4, 8);
+    task->Plan.Finish = Mar(8, 16);
+    CWeekTask* w = AddWeekTask();
+    EXPECT_EQ(w->GetPlace(), nullptr);  // no task
+    w->Task = task;
+    w->PlaceId = 3;
+    EXPECT_EQ(w->GetPlace(), placeA);
+    w->PlaceId = -1;
+    EXPECT_EQ(w->GetPlace(), placeB);  // the task's place
+    EXPECT_EQ(w->GetDateValue(107), Mar(4, 8));
+    EXPECT_EQ(w->GetDateValue(108), Mar(8, 16));
+
+    EXPECT_TRUE(w->IsRelatedTo(DataType::WeekTask, w));
+    EXPECT_TRUE(w->IsRelatedTo(DataType::Task, task));
+    EXPECT_TRUE(w->IsRelatedTo(DataType::Place, placeB));
+    EXPECT_FALSE(w->IsRelatedTo(DataType::Place, placeA));
+    class CNamed : public CBaseData {
+    public:
+        int GetFieldText(int field, std::wstring& text) override {
+            text = field == 10 ? L"MAS" : field == 11 ? L"Mason" : L"";
+            return 1;
+        }
+    } mason;
+    w->Res = L"Carpenter;mas";
+    EXPECT_TRUE(w->IsRelatedTo(DataType::Resource, &mason));
+    w->Res = L"mason";
+    EXPECT_TRUE(w->IsRelatedTo(DataType::Resource, &mason));
+    w->Res = L"Carpenter";
+    EXPECT_FALSE(w->IsRelatedTo(DataType::Resource, &mason));
+    w->Task = nullptr;
+    EXPECT_FALSE(w->IsRelatedTo(DataType::Task, task));
 }
