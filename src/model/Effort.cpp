@@ -451,14 +451,7 @@ void CEffort::SetSplitsText(const std::wstring& text) {
 
 // --- Copying and matching ---
 
-CEffort& CEffort::CopyFrom(const CEffort& o) {
-    if (&o == this) return *this;
-    if (pArray && pArray == o.pArray) {
-        Task = o.Task;
-        TaskId = o.TaskId;
-        SecondId = o.SecondId;
-    }
-    Place = o.Place;
+void CEffort::CopyDescription(const CEffort& o) {
     EffortName = o.EffortName;
     EffortCode = o.EffortCode;
     Unit = o.Unit;
@@ -473,24 +466,13 @@ CEffort& CEffort::CopyFrom(const CEffort& o) {
     CompCode = o.CompCode;
     CompName = o.CompName;
     Class = o.Class;
-    EarlyStart = o.EarlyStart;
-    EarlyFinish = o.EarlyFinish;
-    LateStart = o.LateStart;
-    LateFinish = o.LateFinish;
-    PlanDur = o.PlanDur;
-    Lead = CPeriod(ClampSeconds(o.Lead.Seconds));
     Hours = o.Hours;
     Amount = o.Amount;
-    WorkUnitHour = o.WorkUnitHour;
     HourCost.Value = V0(o.HourCost.Value);
     UnitCost.Value = V0(o.UnitCost.Value);
     Cost.Value = V0(o.Cost.Value);
-    DayCapac = o.DayCapac;
-    HourCapac = o.HourCapac;
     EffortMemo = o.EffortMemo;
     EffortGroup = o.EffortGroup;
-    Splits = o.Splits;
-    for (CEffortSplit& s : Splits) s.Effort = this;
     BarType = o.BarType;
     PlaceType = o.PlaceType;
     BarText = o.BarText;
@@ -499,6 +481,28 @@ CEffort& CEffort::CopyFrom(const CEffort& o) {
     Font = o.Font;
     Line = o.Line;
     Symbol = o.Symbol;
+}
+
+CEffort& CEffort::CopyFrom(const CEffort& o) {
+    if (&o == this) return *this;
+    if (pArray && pArray == o.pArray) {
+        Task = o.Task;
+        TaskId = o.TaskId;
+        SecondId = o.SecondId;
+    }
+    Place = o.Place;
+    CopyDescription(o);
+    EarlyStart = o.EarlyStart;
+    EarlyFinish = o.EarlyFinish;
+    LateStart = o.LateStart;
+    LateFinish = o.LateFinish;
+    PlanDur = o.PlanDur;
+    Lead = CPeriod(ClampSeconds(o.Lead.Seconds));
+    WorkUnitHour = o.WorkUnitHour;
+    DayCapac = o.DayCapac;
+    HourCapac = o.HourCapac;
+    Splits = o.Splits;
+    for (CEffortSplit& s : Splits) s.Effort = this;
     return *this;
 }
 
@@ -510,35 +514,7 @@ bool CEffort::UpdateFromEstimate(CEffort& o) {
         CalcPeriods(0, true);
         Recalc();
     }
-    EffortName = o.EffortName;
-    EffortCode = o.EffortCode;
-    Unit = o.Unit;
-    ID1 = o.ID1;
-    ID2 = o.ID2;
-    EffortSpace = o.EffortSpace;
-    EffortSubTarget = o.EffortSubTarget;
-    EffortSpaceGroup = o.EffortSpaceGroup;
-    UnitHour = o.UnitHour;
-    SumAmounts = o.SumAmounts;
-    CompClass = o.CompClass;
-    CompCode = o.CompCode;
-    CompName = o.CompName;
-    Class = o.Class;
-    Hours = o.Hours;
-    Amount = o.Amount;
-    HourCost.Value = V0(o.HourCost.Value);
-    UnitCost.Value = V0(o.UnitCost.Value);
-    Cost.Value = V0(o.Cost.Value);
-    EffortMemo = o.EffortMemo;
-    EffortGroup = o.EffortGroup;
-    BarType = o.BarType;
-    PlaceType = o.PlaceType;
-    BarText = o.BarText;
-    PlaceText = o.PlaceText;
-    Bar = o.Bar;
-    Font = o.Font;
-    Line = o.Line;
-    Symbol = o.Symbol;
+    CopyDescription(o);
     return true;
 }
 

@@ -195,6 +195,9 @@ public:
 
 private:
     CEffort(const CEffort&) = delete;
+    // The texts, quantities, costs and styles that a copy and an estimate
+    // update both take.
+    void CopyDescription(const CEffort& other);
     // Step 2 of the layout: an effort without splits gets one over its dates.
     void EnsureSplit(CCalendar* cal);
 };
