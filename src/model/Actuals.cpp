@@ -412,7 +412,7 @@ void CActualsArray::GetFieldDef(int field, CFieldDef* def) {
     FinishFieldDef(field, def);
 }
 
-bool CActualsArray::IsFieldOffered(int field) const {
+bool CActualsArray::IsFieldShown(int field, CFieldDef*) {
     switch (field) {
         case BaseField::DurUnit:
         case BaseField::BGStyle:
@@ -423,8 +423,6 @@ bool CActualsArray::IsFieldOffered(int field) const {
         default: return true;
     }
 }
-
-bool CActualsArray::IsFieldShown(int field, CFieldDef*) { return IsFieldOffered(field); }
 
 CBaseData* CActualsArray::NewElement() {
     auto* a = new CActuals;

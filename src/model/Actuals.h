@@ -95,14 +95,12 @@ public:
     int GetValueCount(int field) override;
     bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
     int GetTypeCode() override { return DataType::PeriodValue; }
+    // Whether the field is offered in field lists.
     bool IsFieldShown(int field, CFieldDef* def) override;
     int Add(CBaseData* element) override { return CBaseArray::Add(element); }
     std::wstring GetTypeName() override { return L"Actuals"; }
     void GetClassName(std::wstring& text) override;
     std::wstring GetTableName() override { return L"PeriodValues"; }
-
-    // Whether the field is offered in field lists.
-    bool IsFieldOffered(int field) const;
 
     // --- Look-ups ---
     // The task's own actual (no assignment) of that start, finish (when
