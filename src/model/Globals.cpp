@@ -14,6 +14,7 @@ bool IdExchangeMode = false;
 bool StampSuspended = false;
 bool TextImportMode = false;
 std::atomic<bool> LookupIndexesStale{false};
+std::atomic<uint64_t> UsageItemsDestroyed{0};
 std::atomic<bool> ObjectsCreated{false};
 std::atomic<bool> ObjectsDeleted{false};
 bool ServerOpenMode = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace lumora {
@@ -50,6 +51,9 @@ extern bool TextImportMode;
 // Raised when a model object that the document's lookup tables index is
 // created; the document rebuilds the tables and clears it.
 extern std::atomic<bool> LookupIndexesStale;
+// Counts the assignments and week tasks destroyed; the resources' lists of
+// them are trusted only while it stands where it stood when they were built.
+extern std::atomic<uint64_t> UsageItemsDestroyed;
 
 // On for one drawing call of the graph view while it paints the values of
 // the comparison document.

@@ -26,7 +26,10 @@ CRes::CRes() {
     LookupIndexesStale = true;
 }
 
-CRes::~CRes() { DocumentChangedFlag = true; }
+CRes::~CRes() {
+    DocumentChangedFlag = true;
+    ++UsageItemsDestroyed;
+}
 
 // --- Model-object slots ---
 

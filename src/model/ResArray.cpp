@@ -11,6 +11,7 @@
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Sql.h"
+#include "model/Task.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -273,14 +274,7 @@ CResourcePoolArray* CResArray::DocumentPool() const {
     return doc ? &doc->ResourcePools() : nullptr;
 }
 
-CBaseArray* CResArray::TaskList() const {
-    CVexoDocBase* doc = GetReachableDoc();
-    if (!doc || !Project) return nullptr;
-    for (int i = 0; i < doc->Projects().GetSize(); ++i) {
-        if (doc->GetProject(i) == Project) return doc->GetDataArray(DataType::Task, i);
-    }
-    return nullptr;
-}
+CBaseArray* CResArray::TaskList() const { return Project ? &Project->Tasks : nullptr; }
 
 void CResArray::GetDefaultColumns(std::vector<DefaultColumn>& columns) {
     columns.clear();
@@ -533,11 +527,10 @@ CRes* CResArray::DuplicateAssignment(CRes* source) {
     auto* copy = static_cast<CRes*>(NewElement());
     copy->CopyFrom(*source);
     Add(copy);
-    if (source->Task) {
-        copy->Task = source->Task;
-        copy->Next = source->NextSibling();
+    if (CTask* task = source->Task) {
+        // Behind the source when the task has a chain, else its head.
+        task->AttachAssignment(copy, task->GetFirstRes() ? source : nullptr);
         copy->Parent = source->Parent;
-        source->Next = copy;
     }
     return copy;
 }

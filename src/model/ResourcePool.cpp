@@ -13,6 +13,7 @@
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
+#include "model/Task.h"
 #include "model/TaskPool.h"
 #include "model/WeekTask.h"
 #include "model/ResourcePoolArray.h"
@@ -718,6 +719,17 @@ bool CResourcePool::IsRelatedTo(int kind, CBaseData* other, int index, int flag)
             }
             return false;
         }
+        case DataType::Task: {
+            auto* task = dynamic_cast<CTask*>(other);
+            if (!task) return false;
+            // The task's chain of assignments; a self link ends it.
+            const int cap = task->pArray && task->pArray->Project ? task->pArray->Project->Assignments.GetSize() + 1 : (1 << 30);
+            int n = 0;
+            for (CBaseHier* h = task->GetFirstRes(); h && n < cap; h = h->NextSibling(), ++n) {
+                if (ContainsAssignment(dynamic_cast<CRes*>(h))) return true;
+            }
+            return false;
+        }
         case DataType::Assignment: return ContainsAssignment(dynamic_cast<CRes*>(other));
         case DataType::TaskPool: {
             auto* pool = dynamic_cast<CTaskPool*>(other);
@@ -1083,6 +1095,11 @@ void CResourcePool::RebuildTotals() {
 }
 
 void CResourcePool::RollUp() {
+    // Lists that may hold destroyed items are rebuilt with every total.
+    if (CResourcePoolArray* pool = Pool(); pool && pool->IsListStale()) {
+        pool->RecalcUsage();
+        return;
+    }
     // Children before their parents, with an explicit stack.
     std::vector<CResourcePool*> order;
     std::vector<CResourcePool*> stack{this};
@@ -1127,6 +1144,7 @@ double CResourcePool::SumAssignmentField(int selector, int resourceField, const 
     if (selector <= 3000) return 0.0;
     const int field = AssignmentFieldOf(resourceField);
     if (field < 0) return 0.0;
+    if (CResourcePoolArray* pool = Pool()) pool->EnsureListsCurrent();
     CSortStringArray texts;
     SplitList(texts, list, L";", false);
     SortNoCase(texts);
@@ -1143,6 +1161,7 @@ double CResourcePool::SumAssignmentField(int selector, int resourceField, const 
 
 template <class F>
 void CResourcePool::ForEachInheritor(F f) {
+    if (CResourcePoolArray* pool = Pool()) pool->EnsureListsCurrent();
     for (CBaseData* d : Assignments) {
         auto* a = dynamic_cast<CRes*>(d);
         if (a && a->Inherit) f(*a);

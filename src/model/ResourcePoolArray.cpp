@@ -551,6 +551,7 @@ void CResourcePoolArray::RecalcUsage() {
         }
     });
     ListWeekTasks();
+    m_listsStamp = UsageItemsDestroyed.load();
     // The totals follow from the lists, root by root.
     int steps = 0;
     for (CBaseHier* root = FirstRoot; root && steps <= GetSize(); root = root->NextSibling(), ++steps) {
@@ -587,11 +588,16 @@ void CResourcePoolArray::ListWeekTasks() {
 }
 
 void CResourcePoolArray::RelinkWeekTasks() {
+    EnsureListsCurrent();
     for (CBaseData* d : m_items) {
         auto* r = dynamic_cast<CResourcePool*>(d);
         if (r && r->IsVisible()) r->WeekTasks.Clear();
     }
     ListWeekTasks();
+}
+
+void CResourcePoolArray::EnsureListsCurrent() {
+    if (m_listsStamp != UsageItemsDestroyed.load()) RecalcUsage();
 }
 
 void CResourcePoolArray::ForEachAssignment(const std::function<void(CRes&)>& f) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/BaseHier.h"
+#include "model/Globals.h"
 #include "model/ResourcePool.h"
 
 namespace lumora {
@@ -77,6 +78,11 @@ public:
     void RecalcUsage();
     // Rebuilds only the week-task lists; the totals stay.
     void RelinkWeekTasks();
+    // The resources' assignment and week-task lists hold no destroyed item;
+    // when one was destroyed since they were built, the usage is
+    // recalculated first.
+    void EnsureListsCurrent();
+    bool IsListStale() const { return m_listsStamp != UsageItemsDestroyed.load(); }
 
     // The resources in depth-first outline order.
     void GetOutlineOrder(std::vector<CResourcePool*>& out) const;
@@ -136,6 +142,7 @@ private:
 
     mutable std::mutex m_indexMutex;
     mutable Order m_order;
+    uint64_t m_listsStamp = ~0ULL;
     mutable Index m_codes;
     mutable Index m_names;
 };

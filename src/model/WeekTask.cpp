@@ -39,7 +39,7 @@ CWeekTask::CWeekTask() {
     if (!presets.empty()) DayPeriodSet = presets.front();
 }
 
-CWeekTask::~CWeekTask() = default;
+CWeekTask::~CWeekTask() { ++UsageItemsDestroyed; }
 
 int CWeekTask::GetTypeCode(std::wstring* name) {
     if (name) *name = LoadResString(34706);

@@ -6,6 +6,7 @@
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/ResourcePoolArray.h"
+#include "model/Task.h"
 #include "model/VexoData.h"
 #include "model/WeekTask.h"
 #include "platform/Exceptions.h"
@@ -152,6 +153,10 @@ TEST_F(AssignmentListTest, LinkedFieldLoopsAreRefused) {
     EXPECT_FALSE(list().IsSourceFieldAllowed(80, 81));
     EXPECT_EQ(list().SetMasterFieldOption(80, 81), -1);
     EXPECT_TRUE(list().IsSourceFieldAllowed(80, 1005));
+    // Through a task field that shows assignment field 80 the chain comes back.
+    project->Tasks.Root()->SourceFields.at(5) = 3080;
+    EXPECT_FALSE(list().IsSourceFieldAllowed(80, 1005));
+    project->Tasks.Root()->SourceFields.at(5) = -1;
     // A longer chain that comes back is refused too.
     ASSERT_EQ(list().SetMasterFieldOption(82, 81), 81);
     EXPECT_FALSE(list().IsSourceFieldAllowed(80, 82));
@@ -273,6 +278,30 @@ TEST_F(AssignmentListTest, ResourceListsFollowInsertMoveAndDelete) {
     EXPECT_EQ(a->Resource, nullptr);
 }
 
+// A destroyed assignment is never read through a resource's list: the next
+// roll-up rebuilds the lists first.
+TEST_F(AssignmentListTest, DestroyedAssignmentsLeaveTheResourceLists) {
+    CResourcePool* r = Resource(L"R");
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.Add(task);
+    CRes* keep = Assignment(L"R");
+    CRes* gone = Assignment(L"R");
+    keep->Plan.Hour = 2;
+    gone->Plan.Hour = 5;
+    task->AttachAssignment(keep);
+    task->AttachAssignment(gone);
+    list().LinkToResourcePools();
+    pool().RecalcUsage();
+    ASSERT_DOUBLE_EQ(r->Plan.Hour, 7.0);
+    ASSERT_EQ(r->Assignments.GetSize(), 2);
+    task->RemoveAssignment(gone, false);
+    EXPECT_TRUE(pool().IsListStale());
+    r->RollUp();
+    EXPECT_EQ(r->Assignments.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(r->Plan.Hour, 2.0);
+    EXPECT_FALSE(pool().IsListStale());
+}
+
 TEST_F(AssignmentListTest, WeekTasksShareTheirCostAmongTheCrew) {
     CResourcePool* boss = Resource(L"Boss");
     CResourcePool* a = Resource(L"A", boss);
@@ -311,14 +340,12 @@ TEST_F(AssignmentListTest, InheritingAssignmentsFollowTheResource) {
 }
 
 TEST_F(AssignmentListTest, DuplicatingAndDroppingKeepTheTaskChains) {
-    // The task class is not part of the model yet; a stand-in object marks
-    // an assignment as one with a task (the list never looks into it).
-    int taskStandIn = 0;
-    auto* task = reinterpret_cast<CTask*>(&taskStandIn);
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.Add(task);
     CRes* first = Assignment(L"X");
     CRes* last = Assignment(L"Y");
-    first->Task = last->Task = task;
-    first->Next = last;
+    task->AttachAssignment(first);
+    task->AttachAssignment(last);
     last->Next = last;  // a chain may end in a self link
     CRes* copy = list().DuplicateAssignment(last);
     EXPECT_EQ(last->Next, copy);
@@ -328,12 +355,25 @@ TEST_F(AssignmentListTest, DuplicatingAndDroppingKeepTheTaskChains) {
     EXPECT_EQ(first->Next, middle);
     EXPECT_EQ(middle->Next, last);
     EXPECT_NE(middle->Id, first->Id);
+    EXPECT_EQ(task->GetFirstRes(), first);
+    // A task whose chain is empty takes the copy as its head.
+    auto* empty = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.Add(empty);
+    CRes* stray = Assignment(L"Z");
+    stray->Task = empty;
+    CRes* head = list().DuplicateAssignment(stray);
+    EXPECT_EQ(empty->GetFirstRes(), head);
+
+    // The resource of an assignment of the task relates to the task.
+    CResourcePool* y = Resource(L"Y");
+    EXPECT_TRUE(y->IsRelatedTo(DataType::Task, task, 0, 0));
+    EXPECT_FALSE(y->IsRelatedTo(DataType::Task, empty, 0, 0));
 
     Assignment(L"Loose");
     Assignment(L"Loose 2");
-    ASSERT_EQ(list().GetSize(), 6);
+    ASSERT_EQ(list().GetSize(), 8);
     list().RemoveInvalidAssignments();
-    ASSERT_EQ(list().GetSize(), 4);
+    ASSERT_EQ(list().GetSize(), 6);
     EXPECT_EQ(list().GetRes(0), first);
     EXPECT_EQ(list().GetRes(3), middle);
 }
