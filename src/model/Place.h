@@ -222,11 +222,13 @@ public:
         Bools = on ? (Bools | bit) : (Bools & ~bit);
     }
 
+    // The rates of the four blocks.
+    void UpdateRates();
+
 private:
     void AddPoleShare(double taskStart, double taskEnd, double quantity, CNumber CPoleSpace::*sum);
     // RollUpDates for one place; answers whether its parent must follow.
     bool RollUpOwnDates();
-    void UpdateRates();
 };
 
 }  // namespace lumora

@@ -10,6 +10,7 @@
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Sql.h"
+#include "model/Task.h"
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
@@ -765,6 +766,45 @@ bool CPlaceArray::CreatePath(CPlace* parent, CPlace* place, const std::wstring& 
     else AppendRoot(place);
     UpdatePlaceTexts();
     return true;
+}
+
+void CPlaceArray::RecalcFromTasks() {
+    for (CBaseData* d : *this) {
+        if (!d->Hidden) static_cast<CPlace*>(d)->ClearValues();
+    }
+    // Every task is put on its place's list afresh.
+    ClearTaskLists();
+    CVexoDocBase* doc = GetReachableDoc();
+    const int projects = doc ? doc->Projects().GetSize() : 0;
+    for (int i = 0; i < projects; ++i) {
+        CProject* project = doc->GetProject(i);
+        if (!project) continue;
+        for (CBaseData* d : project->Tasks) {
+            auto* task = static_cast<CTask*>(d);
+            task->PlaceCache = nullptr;
+            task->SetPlace(task->PlaceId >= 0 ? FindPlaceById(task->PlaceId) : nullptr, false);
+            CPlace* place = task->PlaceId >= 0 ? task->GetPlace() : nullptr;
+            if (!place) continue;
+            place->AddTaskValues(task);
+            place->CalcPercentages();
+            place->UpdateRates();
+        }
+    }
+    for (CBaseData* d : *this) {
+        auto* p = static_cast<CPlace*>(d);
+        if (!p->Hidden && p->HasSubPlaces() && !p->Parent) p->RollUp();
+    }
+}
+
+void CPlaceArray::RemapTaskPlaceIds(CProject& project) {
+    if (m_loadedIds.empty()) return;
+    for (CBaseData* d : project.Tasks) {
+        auto* task = static_cast<CTask*>(d);
+        auto it = m_loadedIds.find(task->PlaceId);
+        if (it == m_loadedIds.end()) continue;
+        task->PlaceId = it->second;
+        task->PlaceCache = nullptr;
+    }
 }
 
 void CPlaceArray::ClearTaskLists() {

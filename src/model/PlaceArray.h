@@ -155,6 +155,11 @@ public:
     int MapLoadedId(int id) const;
     // The ids that the last load changed, read id -> kept id.
     const std::unordered_map<int32_t, int32_t>& LoadedIdMap() const { return m_loadedIds; }
+    // Leads the tasks of a project loaded in the same pass as the places to
+    // the places kept for those they name; the document's load calls it for
+    // every project it reads, then ClearLoadedIds.
+    void RemapTaskPlaceIds(CProject& project);
+    void ClearLoadedIds() { m_loadedIds.clear(); }
 
     // --- Members ---
     bool DbLoading = false;

@@ -9,6 +9,9 @@
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "platform/Text.h"
 #include "model/TextUtil.h"
 
 namespace lumora {
@@ -151,6 +154,90 @@ void CPlace::AddPoleShare(double taskStart, double taskEnd, double quantity, CNu
 }
 
 // --- Roll-up ---
+
+void CPlace::AddTaskValues(CTask* task) {
+    if (!task) return;
+    // The leaf rule: a summary task counts for a field only when its list
+    // does not sum that field from the sub-tasks.
+    const bool leaf = task->IsLeaf();
+    CBaseArray* tasks = task->pArray;
+    auto counts = [leaf, tasks](int field) { return leaf || !tasks || tasks->GetMasterFieldSetting(field) == 0; };
+    const double a = ValueOrZero(task->StartPos.Value), b = ValueOrZero(task->EndPos.Value);
+    const bool ranged = leaf && a != b;
+
+    if (EqualsNoCase(task->Unit, Unit)) {
+        if (counts(53)) {
+            Plan.Amount += ValueOrZero(task->Plan.Amount);
+            if (ranged) AddPoleShare(a, b, task->Plan.Amount, &CPoleSpace::PlanAmount);
+        }
+        if (counts(92)) {
+            Act.Amount += ValueOrZero(task->Act.Amount);
+            if (ranged) AddPoleShare(a, b, task->Act.Amount, &CPoleSpace::ActAmount);
+        }
+        if (counts(131)) Rem.Amount += ValueOrZero(task->Rem.Amount);
+        if (counts(170)) Tgt.Amount += ValueOrZero(task->Tgt.Amount);
+    }
+    Plan.AccumulateTotals(task->Plan);
+    const int durationFields[4] = {56, 95, 134, 173};
+    BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
+    const BASECALC* theirs[4] = {&task->Plan, &task->Act, &task->Rem, &task->Tgt};
+    for (int k = 0; k < 4; ++k) {
+        if (counts(durationFields[k])) own[k]->Dur = Clamp(Clamp(own[k]->Dur) + Clamp(theirs[k]->Dur));
+    }
+    const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &task->Act}, {&Tgt, &task->Tgt}, {&Rem, &task->Rem}};
+    for (const auto& [mine, its] : rest) {
+        mine->AccumulateTotals(*its);
+        mine->UpdateDayCapac();
+        mine->UpdateHourCapac();
+    }
+
+    // Hours of the assignments whose hours are summed to the task.
+    bool anyAssignment = false;
+    const int cap = task->pArray && task->pArray->Project ? task->pArray->Project->Assignments.GetSize() + 1 : (1 << 30);
+    int n = 0;
+    for (CRes* r = task->FirstRes; r && n < cap; r = static_cast<CRes*>(r->NextSibling()), ++n) {
+        anyAssignment = true;
+        if (r->CalcHours != HourMode::SumHoursToTask) continue;
+        Plan.Hour += ValueOrZero(r->Plan.Hour);
+        Act.Hour += ValueOrZero(r->Act.Hour);
+        Rem.Hour += ValueOrZero(r->Rem.Hour);
+        Tgt.Hour += ValueOrZero(r->Tgt.Hour);
+    }
+    if (anyAssignment && ranged) {
+        AddPoleShare(a, b, task->Plan.Hour, &CPoleSpace::PlanHour);
+        AddPoleShare(a, b, task->Act.Hour, &CPoleSpace::ActHour);
+    }
+
+    const TimeValue es = task->Plan.Start, ef = task->Plan.Finish;
+    if (es >= 1 && (Plan.Start == 0 || es < Plan.Start)) Plan.Start = es;
+    if (ef > Plan.Finish) Plan.Finish = ef;
+    const TimeValue as = task->Act.Start, af = task->Act.Finish;
+    if (as >= 1 && (Act.Start == 0 || as < Act.Start)) Act.Start = as;
+    if (af > Act.Finish) Act.Finish = af;
+
+    if (af != 0) task->ActMoment = af;
+    const TimeValue moment = af != 0 ? af : task->ActMoment;
+    if (moment > ActMoment) {
+        ActMoment = moment;
+        CCalendar* cal = GetCalendar();
+        if (Act.Start == 0) Act.Dur = 0;
+        else if (Act.Finish != 0) Act.Dur = Clamp(WorkTime(cal, Act.Start, Act.Finish));
+        else if (ActMoment >= 1) Act.Dur = Clamp(WorkTime(cal, Act.Start, ActMoment));
+        else Act.Dur = 0;
+    }
+
+    for (int k = 1; k <= 30; ++k) {
+        if (!counts(236 + k)) continue;
+        Number[static_cast<size_t>(k - 1)].Value += ValueOrZero(task->Number[static_cast<size_t>(k - 1)].Value);
+        Number[static_cast<size_t>(29 + k)].Value += ValueOrZero(task->Number2[static_cast<size_t>(k - 1)].Value);
+    }
+    for (BASECALC* blk : own) blk->Profit = ValueOrZero(blk->IncomeAll - blk->CostAll);
+    CommCost.Value += ValueOrZero(task->CommCost.Value);
+    const TimeValue start = task->GetStart();
+    if (start >= 1 && (TaskStart == 0 || TaskStart > start)) TaskStart = start;
+    const TimeValue finish = task->GetFinish();
+    if (TaskFinish == 0 || TaskFinish < finish) TaskFinish = finish;
+}
 
 void CPlace::UpdateRates() {
     for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {

@@ -6,6 +6,7 @@
 #include "model/Globals.h"
 #include "model/Place.h"
 #include "model/Sql.h"
+#include "model/Task.h"
 #include "model/VexoArchive.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -157,6 +158,19 @@ void CPoleSpace::GetLabel(std::wstring& text, int) {
     text = FieldText(StartPosField) + L" -> " + FieldText(EndPosField) + L"  " + FieldText(TypeField) + L"  " +
            FieldText(DurField);
     text = Trim(text);
+}
+
+bool CPoleSpace::IsRelatedTo(int kind, CBaseData* other, int, int) {
+    if (other == this) return true;
+    if (kind != DataType::Task || !other) return false;
+    auto* task = dynamic_cast<CTask*>(other);
+    if (!task || task->GetPlace() != Place) return false;
+    return MeetsRange(ValueOrZero(task->StartPos.Value), ValueOrZero(task->EndPos.Value));
+}
+
+double CPoleSpace::GetTaskShare(CTask* task) const {
+    if (!task) return 1.0;
+    return GetRangeShare(ValueOrZero(task->StartPos.Value), ValueOrZero(task->EndPos.Value));
 }
 
 bool CPoleSpace::EditFieldStyle(void*, int) { return true; }

@@ -50,6 +50,9 @@ public:
     CText* GetTextStyle() override { return &Font; }
     CLine* GetLineStyle() override { return &Line; }
     const wchar_t* GetXmlName() override { return L"PoleSpace"; }
+    // Kind 1 (task): the task lies on the space's place and its position
+    // range meets the space's range.
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
     bool IsVisible() override;
     void GetLabel(std::wstring& text, int mode) override;
 
@@ -57,8 +60,9 @@ public:
     // interface, which opens them for the field; the model only answers true.
     bool EditFieldStyle(void* window, int field);
 
-    // The share of a task's position range that lies inside the space; 1
+    // The share of the task's position range that lies inside the space; 1
     // for a task without positions or outside the space.
+    double GetTaskShare(CTask* task) const;
     double GetRangeShare(double taskStart, double taskEnd) const;
     // The relation test of a position range (a range without length at the
     // space's upper end belongs to the next space).

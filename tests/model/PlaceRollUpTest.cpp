@@ -1,0 +1,218 @@
+// The roll-up of the tasks on the places: amounts by unit and by pole
+// space, the leaf rule of summary tasks, hours of assignments, dates and the
+// sums of sub-places; pole spaces and tasks.
+#include <gtest/gtest.h>
+
+#include "TaskFixture.h"
+#include "model/Res.h"
+#include "model/ResArray.h"
+#include "model/VexoArchive.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+class PlaceRollUpTest : public TaskTest {
+protected:
+    CPlaceArray& places() { return doc.GetPlaceArray(); }
+
+    CTask* TaskOn(CPlace* place, const std::wstring& name, double amount, CTask* parent = nullptr) {
+        CTask* t = AddTask(name, parent);
+        t->PlaceId = place ? place->Id : -1;
+        t->Unit = L"m2";
+        t->Plan.Amount = amount;
+        return t;
+    }
+
+    CRes* Assign(CTask* task, double planHours, double actHours, int mode = HourMode::SumHoursToTask) {
+        auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(r);
+        task->AttachAssignment(r);
+        r->CalcHours = mode;
+        r->Plan.Hour = planHours;
+        r->Act.Hour = actHours;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlaceRollUpTest, AmountsAreSharedAmongThePoleSpaces) {
+    CPlace* p = AddPlace(1, L"Road");
+    p->Unit = L"M2";
+    p->PoleSteps = L"0;40;120";
+    p->BuildPoleSpaces();
+    CTask* t = TaskOn(p, L"Paving", 50);
+    t->StartPos.Value = 0;
+    t->EndPos.Value = 100;
+    t->Act.Amount = 10;
+    Assign(t, 0, 0);
+    t->Plan.Hour = 80;
+    t->Act.Hour = 8;
+    // A task without length adds nothing to the spaces.
+    CTask* point = TaskOn(p, L"Point", 7);
+    point->StartPos.Value = 30;
+    point->EndPos.Value = 30;
+    places().RecalcFromTasks();
+
+    ASSERT_EQ(p->PoleSpace.GetSize(), 2);
+    const CPoleSpace* first = p->PoleSpace.GetSpace(0);
+    const CPoleSpace* second = p->PoleSpace.GetSpace(1);
+    EXPECT_DOUBLE_EQ(first->PlanAmount.Value, 20.0);
+    EXPECT_DOUBLE_EQ(second->PlanAmount.Value, 30.0);
+    EXPECT_DOUBLE_EQ(first->ActAmount.Value, 4.0);
+    EXPECT_DOUBLE_EQ(second->ActAmount.Value, 6.0);
+    EXPECT_DOUBLE_EQ(first->PlanHour.Value, 32.0);
+    EXPECT_DOUBLE_EQ(second->ActHour.Value, 4.8);
+    EXPECT_DOUBLE_EQ(p->Plan.Amount, 57.0);
+    EXPECT_EQ(p->TaskList.GetSize(), 2);
+
+    // The relation of pole spaces and tasks.
+    EXPECT_TRUE(const_cast<CPoleSpace*>(first)->IsRelatedTo(DataType::Task, t, 0, 0));
+    EXPECT_DOUBLE_EQ(first->GetTaskShare(t), 0.4);
+    CPlace* other = AddPlace(2, L"Other");
+    CTask* elsewhere = TaskOn(other, L"Elsewhere", 1);
+    elsewhere->StartPos.Value = 10;
+    elsewhere->EndPos.Value = 20;
+    EXPECT_FALSE(const_cast<CPoleSpace*>(first)->IsRelatedTo(DataType::Task, elsewhere, 0, 0));
+
+    // A second run starts from zero.
+    places().RecalcFromTasks();
+    EXPECT_DOUBLE_EQ(p->PoleSpace.GetSpace(0)->PlanAmount.Value, 20.0);
+    EXPECT_DOUBLE_EQ(p->Plan.Amount, 57.0);
+}
+
+TEST_F(PlaceRollUpTest, AnotherUnitAddsEverythingButTheAmounts) {
+    CPlace* p = AddPlace(1, L"Hall");
+    p->Unit = L"m3";
+    CTask* t = TaskOn(p, L"Walls", 40);
+    t->Plan.Dur = 28800;
+    t->Plan.CostTask = 100;
+    t->Plan.Start = At(2024, 3, 4, 8);
+    t->Plan.Finish = At(2024, 3, 4, 16);
+    t->Number[4].Value = 3;
+    t->Number2[1].Value = 4;
+    t->CommCost.Value = 12;
+    Assign(t, 16, 2);
+    Assign(t, 100, 100, HourMode::DoNotSumToTask);
+    places().RecalcFromTasks();
+    EXPECT_EQ(p->Plan.Amount, 0.0);
+    EXPECT_EQ(p->Plan.Dur, 28800);
+    EXPECT_EQ(p->Plan.CostTask, 100.0);
+    EXPECT_EQ(p->Plan.CostAll, 100.0);
+    EXPECT_EQ(p->Plan.Profit, -100.0);
+    EXPECT_EQ(p->Plan.Hour, 16.0);
+    EXPECT_EQ(p->Act.Hour, 2.0);
+    EXPECT_EQ(p->Plan.Start, At(2024, 3, 4, 8));
+    EXPECT_EQ(p->Plan.Finish, At(2024, 3, 4, 16));
+    EXPECT_EQ(p->Number[4].Value, 3.0);
+    EXPECT_EQ(p->Number[31].Value, 4.0);
+    EXPECT_EQ(p->CommCost.Value, 12.0);
+    EXPECT_EQ(p->CommCostPct.Value, 12.0);
+    EXPECT_EQ(p->ActHourPct.Value, 12.5);
+    EXPECT_EQ(p->TaskStart, At(2024, 3, 4, 8));
+}
+
+TEST_F(PlaceRollUpTest, SummaryTasksFollowTheLeafRule) {
+    CPlace* p = AddPlace(1, L"Hall");
+    p->Unit = L"m2";
+    CTask* sum = TaskOn(p, L"Summary", 100);
+    CTask* a = TaskOn(p, L"A", 30, sum);
+    CTask* b = TaskOn(p, L"B", 70, sum);
+    sum->Number[0].Value = 10;
+    a->Number[0].Value = 1;
+    b->Number[0].Value = 2;
+
+    places().RecalcFromTasks();
+    EXPECT_EQ(p->Plan.Amount, 200.0);
+    EXPECT_EQ(p->Number[0].Value, 13.0);
+
+    project->Tasks.SetMasterFieldSetting(53, 1);
+    project->Tasks.SetMasterFieldSetting(237, 1);
+    places().RecalcFromTasks();
+    EXPECT_EQ(p->Plan.Amount, 100.0);
+    EXPECT_EQ(p->Number[0].Value, 3.0);
+}
+
+TEST_F(PlaceRollUpTest, SubPlacesRollUpIntoTheirParents) {
+    CPlace* top = AddPlace(1, L"Block");
+    CPlace* f1 = AddPlace(2, L"F1", top);
+    CPlace* f2 = AddPlace(3, L"F2", top);
+    AddPlace(4, L"F3", top);
+    places().RenumberOutline();
+    for (CPlace* p : {top, f1, f2}) p->Unit = L"m2";
+    CTask* t1 = TaskOn(f1, L"T1", 10);
+    t1->Plan.CostRes = 50;
+    t1->Plan.IncomeRes = 20;
+    t1->Plan.Start = At(2024, 3, 4, 8);
+    t1->Plan.Finish = At(2024, 3, 5, 16);
+    t1->Act.Start = At(2024, 3, 4, 8);
+    t1->Act.Finish = At(2024, 3, 5, 16);
+    CTask* t2 = TaskOn(f2, L"T2", 5);
+    t2->Plan.CostTask = 30;
+    t2->Plan.Start = At(2024, 3, 6, 8);
+    t2->Plan.Finish = At(2024, 3, 6, 16);
+    t2->Act.Start = At(2024, 3, 6, 8);
+    t2->ActMoment = At(2024, 3, 6, 12);
+
+    places().RecalcFromTasks();
+    EXPECT_EQ(top->Plan.Amount, 15.0);
+    EXPECT_EQ(top->Plan.CostTask, 80.0);
+    EXPECT_EQ(top->Plan.CostRes, 0.0);
+    EXPECT_EQ(top->Plan.IncomeTask, 20.0);
+    EXPECT_EQ(top->Plan.CostAll, 80.0);
+    EXPECT_EQ(top->Plan.Start, At(2024, 3, 4, 8));
+    EXPECT_EQ(top->Plan.Finish, At(2024, 3, 6, 16));
+    EXPECT_EQ(top->TaskStart, At(2024, 3, 4, 8));
+    // F2 has not finished: neither has the block.
+    EXPECT_EQ(f1->Act.Finish, At(2024, 3, 5, 16));
+    EXPECT_EQ(top->Act.Finish, 0);
+    EXPECT_EQ(top->Act.Start, At(2024, 3, 4, 8));
+    EXPECT_EQ(top->ActMoment, At(2024, 3, 6, 12));
+    // A finished task gives the moment of its finish.
+    EXPECT_EQ(t1->ActMoment, At(2024, 3, 5, 16));
+    EXPECT_EQ(f1->Act.Dur, 2 * 28800);
+    // Three working days from Monday 08:00 to Wednesday 16:00.
+    EXPECT_EQ(top->Plan.Dur, 3 * 28800);
+}
+
+TEST_F(PlaceRollUpTest, TasksOfDroppedPlacesAreLedToTheKeptOnes) {
+    CPlace* kept = AddPlace(1, L"Hall");
+    kept->Name = L"Hall";
+    places().RenumberOutline();
+
+    // A file whose "Hall" has id 7 and whose "Yard" has id 1.
+    CVexoDocBase source;
+    source.AddProject(new CProject);
+    for (auto [name, id] : {std::pair{L"Hall", 7}, std::pair{L"Yard", 1}}) {
+        auto* p = static_cast<CPlace*>(source.GetPlaceArray().NewElement());
+        p->Name = name;
+        p->Id = id;
+        source.GetPlaceArray().AppendRoot(p);
+    }
+    source.GetPlaceArray().RenumberOutline();
+    auto save = CVexoArchiveSet::ForSave(406);
+    source.GetPlaceArray().SerializeAll(save->Main());
+    std::array<std::optional<std::vector<uint8_t>>, 7> streams;
+    for (int k = 0; k < 7; ++k) streams[static_cast<size_t>(k)] = save->Stream(k).Bytes();
+
+    doc.AddProject(new CProject);
+    auto load = CVexoArchiveSet::ForLoad(save->Main().Bytes(), streams, 406);
+    places().SerializeAll(load->Main());
+    ASSERT_EQ(places().GetSize(), 2);
+
+    CProject* read = doc.GetProject(1);
+    auto* onHall = static_cast<CTask*>(read->Tasks.NewElement());
+    onHall->PlaceId = 7;
+    read->Tasks.InsertTask(onHall, nullptr, nullptr, false, false);
+    auto* onYard = static_cast<CTask*>(read->Tasks.NewElement());
+    onYard->PlaceId = 1;
+    read->Tasks.InsertTask(onYard, nullptr, onHall, false, false);
+    places().RemapTaskPlaceIds(*read);
+    EXPECT_EQ(onHall->GetPlace(), kept);
+    ASSERT_NE(onYard->GetPlace(), nullptr);
+    EXPECT_EQ(onYard->GetPlace()->Name, L"Yard");
+    places().ClearLoadedIds();
+    EXPECT_TRUE(places().LoadedIdMap().empty());
+}
