@@ -46,20 +46,19 @@ inline void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& byt
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The stored image of a collection or an object, as hexadecimal text.
+// The stored image of a collection or an object, as text.
 template <class F>
 std::wstring StoredImage(CVexoDoc& doc, F&& write) {
     auto set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
     set->SetDocument(&doc);
     write(set->Main());
+    // A length and a 64-bit hash of each archive: equal images give equal
+    // texts, and the text stays short.
     std::wstring text;
     auto add = [&](const std::vector<uint8_t>& bytes) {
-        static const wchar_t* hex = L"0123456789abcdef";
-        for (uint8_t b : bytes) {
-            text += hex[b >> 4];
-            text += hex[b & 15];
-        }
-        text += L"|";
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+        text += std::to_wstring(bytes.size()) + L":" + std::to_wstring(h) + L"|";
     };
     add(set->Main().Bytes());
     for (int k = 0; k < CVexoArchive::kLinkCount; ++k) add(set->Stream(k).Bytes());
