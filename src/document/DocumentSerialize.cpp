@@ -295,6 +295,9 @@ void CVexoDoc::ResetAfterFailedLoad() {
 }
 
 void CVexoDoc::StorePass(CVexoArchive& ar) {
+    // A reader numbers the calendars 1, 2, 3, ... in list order: every
+    // calendar reference is renumbered that way before it is written.
+    CompactCalendarIds();
     if (!ar.Above(48)) {
         // The old layout: one project and its field settings.
         if (m_projects->IsEmpty()) AddProject(new CProject);

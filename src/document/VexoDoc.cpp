@@ -310,11 +310,42 @@ void CVexoDoc::ClearProject(CProject& project) {
 void CVexoDoc::WithholdTaskData(CProject& project, uint32_t flags) {
     for (int i = 0; i < project.Tasks.GetSize(); ++i) {
         CTask* task = project.Tasks.GetTask(i);
+        if (flags & 0x4) task->ClearCalcValues();
+        if (flags & 0x8) task->ClearCalcCosts();
         if (flags & 0x10) task->Act.Clear(true);
         if (flags & 0x20) task->Plan.Clear(true);
         if (flags & 0x40) project.Actuals.RemoveByOwner(task->Id);
+        if (flags & 0x80) {
+            for (auto& t : task->Text) t.clear();
+        }
+        if (flags & 0x100) {
+            for (auto& n : task->Number) n.Value = 0;
+            for (auto& n : task->Number2) n.Value = 0;
+        }
         if (flags & 0x200) task->RemoveAssignment(nullptr, true);
         if (flags & 0x1000) task->ClearPlace();
+    }
+}
+
+void CVexoDoc::ForEachCollection(const std::function<void(CBaseArray&)>& fn) {
+    CVexoDocBase::ForEachCollection(fn);
+    auto memberLists = [&](CProject& p, bool withBase) {
+        if (withBase) {
+            fn(p.Assignments);
+            fn(p.Actuals);
+        }
+        fn(p.Tasks);
+        fn(p.Links);
+        fn(p.Efforts);
+        fn(p.WeekTasks);
+        fn(p.Supplies);
+        fn(p.Places);
+    };
+    for (CBaseData* d : *m_projects) memberLists(*static_cast<CProject*>(d), false);
+    if (MasterProject) memberLists(*MasterProject, true);
+    if (CBaseArray* a = EffortPools()) fn(*a);
+    for (int code : {DataType::Area, DataType::SupplyPool, DataType::WeekTaskPool}) {
+        if (CBaseArray* a = CVexoDocBase::GetDataArray(code, -1)) fn(*a);
     }
 }
 

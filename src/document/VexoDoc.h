@@ -103,6 +103,9 @@ public:
     void InitFieldDefs();
     void DeleteViews() { Views.clear(); }
     void AddProject(CProject* project) override;
+    // Every collection of the document and of its projects, the master
+    // project's included.
+    void ForEachCollection(const std::function<void(CBaseArray&)>& fn) override;
     // Empties the document as the class library's delete-contents does
     // (nothing of its own: the base's work).
     virtual void DeleteContents() {}

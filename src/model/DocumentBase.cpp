@@ -108,6 +108,14 @@ void CVexoDocBase::CompactCalendarIds() {
             if (it != map.end()) d->CalendarId = it->second;
         }
     });
+    // The embedded summary tasks are in no collection.
+    auto summary = [&](CProject* p) {
+        if (!p) return;
+        auto it = map.find(p->SummaryTask.CalendarId);
+        if (it != map.end()) p->SummaryTask.CalendarId = it->second;
+    };
+    for (CBaseData* d : *m_projects) summary(static_cast<CProject*>(d));
+    summary(MasterProject);
 }
 
 }  // namespace lumora

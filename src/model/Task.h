@@ -109,6 +109,12 @@ public:
     // The 1-based row of the task's place in the place tree; 0 when none.
     int GetPlaceRow();
     void ClearTargetValues();
+    // Sets every cost value of the task's five value blocks and of its
+    // assignments' four blocks to 0 (profits follow the incomes).
+    void ClearCalcValues();
+    // The twin for incomes: every income and profit of the task's blocks
+    // becomes 0; the assignments' profits follow their costs.
+    void ClearCalcCosts();
     TimeValue CalcOverallStart();
     TimeValue CalcOverallFinish();
     void SetFromDatabaseRow(const CProcurementRow& row);

@@ -120,6 +120,66 @@ TEST_F(DocumentFileTest, RoundTripThroughAFileAndThroughMemory) {
     EXPECT_TRUE(host.shown.empty());
 }
 
+// A reader numbers the calendars 1, 2, 3, ... in list order; a document
+// whose calendar ids have gaps renumbers every reference before it writes.
+TEST_F(DocumentFileTest, CalendarReferencesFollowTheCalendarsAcrossAGap) {
+    CVexoDoc doc;
+    Fill(doc);
+    FillProjectMembers(doc);
+    auto* night = new CCalendar;
+    night->Name = L"Night shift";
+    night->pArray = &doc.Calendars();
+    doc.Calendars().Add(night);
+    const int32_t nightId = night->Id;
+    ASSERT_EQ(nightId, 3);
+    // The middle calendar goes: ids 1 and 3 are left.
+    doc.Calendars().RemoveItem(doc.Calendars().GetCalendar(1), false);
+    CProject* p = doc.GetProject(0);
+    p->CalendarId = nightId;
+    p->SummaryTask.CalendarId = nightId;
+    p->Tasks.GetTask(0)->CalendarId = nightId;
+    p->Assignments.GetRes(0)->CalendarId = nightId;
+    auto* resource = static_cast<CResourcePool*>(doc.ResourcePools().GetAt(0));
+    resource->CalendarId = nightId;
+    doc.Milestones().GetLine(0)->CalendarId = nightId;
+
+    std::vector<uint8_t> image;
+    doc.SaveToMemory(image);
+    // The open document now holds the ids that a reader gives.
+    EXPECT_EQ(night->Id, 2);
+    for (int32_t id : {p->CalendarId, p->SummaryTask.CalendarId, p->Tasks.GetTask(0)->CalendarId,
+                       p->Assignments.GetRes(0)->CalendarId, resource->CalendarId,
+                       doc.Milestones().GetLine(0)->CalendarId})
+        EXPECT_EQ(id, 2);
+
+    CVexoDoc back;
+    back.LoadFromMemory(image);
+    ASSERT_TRUE(back.LoadAccepted);
+    auto calendarName = [&](int32_t id) {
+        auto* c = static_cast<CCalendar*>(back.Calendars().FindById(id));
+        return c ? c->Name : std::wstring(L"none");
+    };
+    EXPECT_EQ(calendarName(back.GetProject(0)->CalendarId), L"Night shift");
+    EXPECT_EQ(calendarName(back.ResourcePools().GetAt(0)->CalendarId), L"Night shift");
+    EXPECT_EQ(calendarName(back.Milestones().GetLine(0)->CalendarId), L"Night shift");
+}
+
+// Every element kind of a project comes back field by field. The project
+// record stores its member lists once project persistence is in place;
+// until then this round trip cannot hold.
+TEST_F(DocumentFileTest, DISABLED_ProjectMembersRoundTripThroughAFile) {
+    CVexoDoc original;
+    Fill(original);
+    FillProjectMembers(original);
+    original.PathName = dir.File("members.vxd");
+    original.SaveToStorage();
+    CVexoDoc back;
+    back.PathName = original.PathName;
+    back.LoadFromStorage();
+    ASSERT_TRUE(back.LoadAccepted);
+    EXPECT_EQ(Describe(back), Describe(original));
+}
+
 TEST_F(DocumentFileTest, TheFileIsACompoundFileOfEightZlibStreams) {
     CVexoDoc doc;
     Fill(doc);

@@ -12,7 +12,13 @@
 
 #include "document/VexoDoc.h"
 #include "model/Place.h"
+#include "model/Actuals.h"
+#include "model/Effort.h"
+#include "model/Link.h"
 #include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/WeekTask.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/PlaceArray.h"
@@ -79,8 +85,22 @@ inline std::wstring Describe(CVexoDoc& doc) {
         auto* p = static_cast<CProject*>(d);
         s << L"assignments " << StoredImage(doc, [&](CVexoArchive& ar) { p->Assignments.SerializeAll(ar); }) << L"\n";
         s << L"tasks " << StoredImage(doc, [&](CVexoArchive& ar) { p->Tasks.SerializeAll(ar); }) << L"\n";
-        s << L"task count " << p->Tasks.GetSize() << L" assignment count " << p->Assignments.GetSize() << L"\n";
+        s << L"links " << StoredImage(doc, [&](CVexoArchive& ar) { p->Links.SerializeAll(ar); }) << L"\n";
+        s << L"actuals " << StoredImage(doc, [&](CVexoArchive& ar) { p->Actuals.SerializeAll(ar); }) << L"\n";
+        s << L"efforts " << StoredImage(doc, [&](CVexoArchive& ar) { p->Efforts.SerializeAll(ar); }) << L"\n";
+        s << L"week tasks " << StoredImage(doc, [&](CVexoArchive& ar) { p->WeekTasks.SerializeAll(ar); }) << L"\n";
+        s << L"task count " << p->Tasks.GetSize() << L" assignment count " << p->Assignments.GetSize()
+          << L" link count " << p->Links.GetSize() << L" actuals " << p->Actuals.GetSize() << L" efforts "
+          << p->Efforts.GetSize() << L" week tasks " << p->WeekTasks.GetSize() << L"\n";
+        for (int i = 0; i < p->Tasks.GetSize(); ++i) {
+            CTask* t = p->Tasks.GetTask(i);
+            s << L"  task " << t->Id << L" " << t->Name << L" calendar " << t->CalendarId << L" place "
+              << (t->GetPlace() ? t->GetPlace()->Code : L"-") << L" links " << t->Links.size() << L" first res "
+              << (t->FirstRes ? t->FirstRes->Name : L"-") << L"\n";
+        }
     }
+    s << L"resource images " << StoredImage(doc, [&](CVexoArchive& ar) { doc.ResourcePools().SerializeAll(ar); })
+      << L" count " << doc.ResourcePools().GetSize() << L"\n";
     s << L"document calendar " << StoredImage(doc, [&](CVexoArchive& ar) { doc.DocCalendar.Serialize(ar); }) << L"\n";
     for (CBaseData* d : doc.Calendars()) s << L"calendar " << static_cast<CCalendar*>(d)->Name << L"\n";
     s << L"projects " << doc.Projects().GetSize() << L" master " << (doc.MasterProject != nullptr) << L"\n";
@@ -170,6 +190,11 @@ protected:
         pool->Code = L"FND";
         pool->Name = L"Foundations";
         doc.TaskPools().Add(pool);
+        auto* resource = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        resource->Code = L"CR1";
+        resource->Name = L"Crane";
+        doc.ResourcePools().Add(resource);
+
         // The place list completes its elements when it reads them (level
         // texts, outline numbers): the fixture holds them as read.
         auto set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
@@ -180,6 +205,48 @@ protected:
         auto in = CVexoArchiveSet::ForLoad(set->Main().Bytes(), streams, CVexoVersion::CurrentRevision);
         in->SetDocument(&doc);
         doc.GetPlaceArray().SerializeAll(in->Main());
+    }
+
+    // Tasks on the document's first place, one linked to the other, with an
+    // assignment, recorded actuals, an effort and a week task.
+    static void FillProjectMembers(CVexoDoc& doc) {
+        CProject* p = doc.GetProject(0);
+        auto addTask = [&](const std::wstring& name) {
+            auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+            t->Name = name;
+            t->Code = name;
+            t->Plan.Start = 1700000000;
+            t->Plan.Finish = 1700086400;
+            t->Text[0] = L"user text";
+            t->Number[1].Value = 12.5;
+            p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+            return t;
+        };
+        CTask* dig = addTask(L"Dig");
+        CTask* pour = addTask(L"Pour");
+        pour->CalendarId = doc.Calendars().GetCalendar(1)->Id;
+        auto* link = static_cast<CLink*>(p->Links.NewElement());
+        link->Pred = dig;
+        link->Succ = pour;
+        link->Type = LinkType::FinishStart;
+        p->AddLink(link);
+        auto* res = static_cast<CRes*>(p->Assignments.NewElement());
+        res->Name = L"CR1";
+        p->Assignments.Add(res);
+        dig->AttachAssignment(res);
+        auto* actual = static_cast<CActuals*>(p->Actuals.NewElement());
+        actual->ActualOwnerKind = CActuals::KindTask;
+        actual->TaskID = dig->Id;
+        actual->ResID = -1;
+        p->Actuals.Add(actual);
+        auto* effort = static_cast<CEffort*>(p->Efforts.NewElement());
+        effort->Task = pour;
+        p->Efforts.AddEffort(effort);
+        pour->Efforts.push_back(effort);
+        auto* week = static_cast<CWeekTask*>(p->WeekTasks.NewElement());
+        week->Task = dig;
+        p->WeekTasks.Add(week);
+        if (doc.GetPlaceArray().GetSize() > 0) dig->SetPlace(static_cast<CPlace*>(doc.GetPlaceArray().GetAt(0)), false);
     }
 
     ScriptedMessageHost host;

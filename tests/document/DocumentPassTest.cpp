@@ -114,10 +114,15 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
     };
     struct Case {
         uint32_t flags;
-        bool assignments, plan, actual;
+        bool assignments, plan, actual, costs, incomes, texts, numbers;
     };
-    for (const Case& c : {Case{0x200, false, true, true}, Case{0x20, true, false, true}, Case{0x10, true, true, false},
-                          Case{0x4, true, true, true}}) {
+    for (const Case& c : {Case{0x200, false, true, true, true, true, true, true},
+                          Case{0x20, true, false, true, true, true, true, true},
+                          Case{0x10, true, true, false, true, true, true, true},
+                          Case{0x4, true, true, true, false, true, true, true},
+                          Case{0x8, true, true, true, true, false, true, true},
+                          Case{0x80, true, true, true, true, true, false, true},
+                          Case{0x100, true, true, true, true, true, true, false}}) {
         Doc doc;
         CProject* p = doc.GetProject(0);
         auto* task = static_cast<CTask*>(p->Tasks.NewElement());
@@ -125,14 +130,39 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
         auto* res = static_cast<CRes*>(p->Assignments.NewElement());
         p->Assignments.Add(res);
         task->AttachAssignment(res);
+        task->Plan.Amount = 10;
+        task->Act.Amount = 5;
         task->Plan.CostAll = 100;
         task->Act.CostAll = 50;
+        task->Tgt.IncomeAll = 70;
+        res->Plan.Cost = 30;
+        res->Plan.Income = 40;
+        task->Text[4] = L"note";
+        task->Number[2].Value = 3;
+        task->Number2[29].Value = 4;
         doc.WithholdTaskData(*p, c.flags);
         EXPECT_EQ(p->Tasks.GetSize(), 1);
         EXPECT_EQ(p->Assignments.GetSize(), c.assignments ? 1 : 0) << c.flags;
         EXPECT_EQ(task->GetFirstRes() != nullptr, c.assignments) << c.flags;
-        EXPECT_EQ(task->Plan.CostAll, c.plan ? 100 : 0) << c.flags;
-        EXPECT_EQ(task->Act.CostAll, c.actual ? 50 : 0) << c.flags;
+        EXPECT_EQ(task->Plan.Amount, c.plan ? 10 : 0) << c.flags;
+        EXPECT_EQ(task->Act.Amount, c.actual ? 5 : 0) << c.flags;
+        EXPECT_EQ(task->Plan.CostAll, c.plan && c.costs ? 100 : 0) << c.flags;
+        EXPECT_EQ(task->Act.CostAll, c.actual && c.costs ? 50 : 0) << c.flags;
+        EXPECT_EQ(task->Tgt.IncomeAll, c.incomes ? 70 : 0) << c.flags;
+        if (c.assignments) {
+            EXPECT_EQ(res->Plan.Cost, c.costs ? 30 : 0) << c.flags;
+            EXPECT_EQ(res->Plan.Income, c.incomes ? 40 : 0) << c.flags;
+            // The profit follows what is left.
+            if (!c.costs) {
+                EXPECT_EQ(res->Plan.Profit, 40) << c.flags;
+            }
+            if (!c.incomes) {
+                EXPECT_EQ(res->Plan.Profit, -30) << c.flags;
+            }
+        }
+        EXPECT_EQ(task->Text[4].empty(), !c.texts) << c.flags;
+        EXPECT_EQ(task->Number[2].Value, c.numbers ? 3 : 0) << c.flags;
+        EXPECT_EQ(task->Number2[29].Value, c.numbers ? 4 : 0) << c.flags;
     }
 }
 
