@@ -9,6 +9,7 @@
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
+#include "model/TaskSchedule.h"
 #include "model/TextUtil.h"
 #include "model/Time.h"
 #include "model/VexoArchive.h"
@@ -26,10 +27,8 @@ namespace {
 // kept.
 int64_t ClampPeriod(int64_t seconds) { return std::clamp<int64_t>(seconds, -MaxDuration, MaxDuration); }
 
-// The dates the backward pass compares: actual dates of a started or
-// finished leaf, else the late dates.
-TimeValue LateSideStart(const CTask* t) { return t->IsLeaf() && t->Act.Start >= 1 ? t->Act.Start : t->LateStart; }
-TimeValue LateSideFinish(const CTask* t) { return t->IsLeaf() && t->Act.Finish >= 1 ? t->Act.Finish : t->LateFinish; }
+using schedule::LateSideFinish;
+using schedule::LateSideStart;
 
 bool IsStartType(int type) { return type == LinkType::StartStart || type == LinkType::StartFinish; }
 

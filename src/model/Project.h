@@ -62,6 +62,9 @@ public:
     // --- Settings and state the tasks and links read ---
     // The time up to which progress is reported.
     TimeValue StatusTime = 0;
+    // The base date of the scheduling run: tasks that nothing else dates
+    // start there.
+    TimeValue ProjectStart = 0;
     // The latest finish the project allows; 0 = none.
     TimeValue FinishLimit = 0;
     // Cleared whenever a fixed start or finish is set.

@@ -259,6 +259,9 @@ public:
     // The cached span that the time range of the project computes.
     TimeValue RangeStart = 0;
     TimeValue RangeFinish = 0;
+    // The start at the end of the previous scheduling run, by which the
+    // recorded actuals follow a moved assignment.
+    TimeValue RecordedStart = 0;
 
 private:
     // Amount modes in which the duration follows the hours (all but 0, 1

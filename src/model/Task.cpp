@@ -21,22 +21,11 @@ namespace lumora {
 
 LUMORA_IMPLEMENT_DYNCREATE(CTask, CBaseHier)
 
-namespace {
+CRes* CTask::NextAssignment(const CRes* res) { return static_cast<CRes*>(res->NextSibling()); }
 
-// The assignments of a task, head first; a self link or a damaged chain
-// ends the walk.
-template <class F>
-void ForEachAssignment(const CTask& task, F f) {
-    const int cap = task.pArray && task.pArray->Project ? task.pArray->Project->Assignments.GetSize() + 1 : (1 << 30);
-    int n = 0;
-    for (CRes* r = task.FirstRes; r && n < cap; ++n) {
-        CRes* next = static_cast<CRes*>(r->NextSibling());
-        f(r);
-        r = next;
-    }
+int CTask::AssignmentWalkCap() const {
+    return pArray && pArray->Project ? pArray->Project->Assignments.GetSize() + 1 : (1 << 30);
 }
-
-}  // namespace
 
 CTask::CTask() {
     Plan.Dur = 288000;
@@ -212,7 +201,7 @@ void CTask::AttachAssignment(CRes* res, CRes* after) {
         return;
     }
     CRes* last = nullptr;
-    ForEachAssignment(*this, [&](CRes* r) { last = r; });
+    ForEachAssignment([&](CRes* r) { last = r; });
     if (last) last->Next = res;
 }
 
@@ -221,7 +210,7 @@ void CTask::DetachAssignment(CRes* res) {
     if (FirstRes == res) {
         FirstRes = static_cast<CRes*>(res->NextSibling());
     } else {
-        ForEachAssignment(*this, [&](CRes* r) {
+        ForEachAssignment([&](CRes* r) {
             if (r->Next == res) r->Next = res->NextSibling();
         });
     }
@@ -231,7 +220,7 @@ void CTask::DetachAssignment(CRes* res) {
 
 CRes* CTask::FindAssignment(const std::wstring& name) const {
     CRes* found = nullptr;
-    ForEachAssignment(*this, [&](CRes* r) {
+    ForEachAssignment([&](CRes* r) {
         if (!found && EqualsNoCase(r->Name, name)) found = r;
     });
     return found;
@@ -247,7 +236,7 @@ void CTask::RemoveAssignmentByName(const std::wstring& name, bool decrement) {
 bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
     if (!res) {
         std::vector<CRes*> all;
-        ForEachAssignment(*this, [&](CRes* r) { all.push_back(r); });
+        ForEachAssignment([&](CRes* r) { all.push_back(r); });
         for (CRes* r : all) RemoveAssignment(r, false);
         return true;
     }
@@ -288,7 +277,7 @@ void CTask::CopyAssignments(CTask& other) {
     CProject* project = OwnerProject(this);
     if (!project) return;
     std::vector<CRes*> source;
-    ForEachAssignment(other, [&](CRes* r) { source.push_back(r); });
+    other.ForEachAssignment([&](CRes* r) { source.push_back(r); });
     for (CRes* r : source) {
         auto* copy = static_cast<CRes*>(project->Assignments.NewElement());
         copy->CopyFrom(*r);
@@ -299,7 +288,7 @@ void CTask::CopyAssignments(CTask& other) {
 
 void CTask::ClearTargetValues() {
     Tgt.Clear(true);
-    ForEachAssignment(*this, [](CRes* r) { r->Tgt.Clear(); });
+    ForEachAssignment([](CRes* r) { r->Tgt.Clear(); });
 }
 
 TimeValue CTask::OverallOf(bool finish) {
@@ -313,7 +302,7 @@ TimeValue CTask::OverallOf(bool finish) {
     take(finish ? GetFinish() : GetStart(false));
     if (o.OverallWithTarget) take(finish ? Tgt.Finish : Tgt.Start);
     if (o.OverallWithAssignments) {
-        ForEachAssignment(*this, [&](CRes* r) {
+        ForEachAssignment([&](CRes* r) {
             if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::NoAdjust || r->Plan.Dur == 0) {
                 take(finish ? r->GetFinish() : r->GetStart());
             }

@@ -29,6 +29,7 @@ class CCalendar;
 class CEffort;
 class CLink;
 class CPlace;
+class CPoleSpace;
 class CProject;
 class CRes;
 class CTaskArray;
@@ -128,6 +129,19 @@ public:
             f(static_cast<CTask*>(c));
         }
     }
+    // The assignments, head first; a self link or a damaged chain ends the
+    // walk. The next link is read before f runs, so f may unlink one.
+    template <class F>
+    void ForEachAssignment(F f) const {
+        const int cap = AssignmentWalkCap();
+        int n = 0;
+        for (CRes* r = FirstRes; r && n < cap; ++n) {
+            CRes* next = NextAssignment(r);
+            f(r);
+            r = next;
+        }
+    }
+    static CRes* NextAssignment(const CRes* res);
     CTask* ParentTask() const { return Parent == this ? nullptr : static_cast<CTask*>(Parent); }
     bool IsLeaf() const { return !HasChildren(); }
     // Kinds 5 and 6 are left out of every walk over sub-tasks.
@@ -172,24 +186,102 @@ public:
     bool HasPositionsOnPlace();
     // The first task of the chain on the task's place.
     CTask* GetPlaceChainHead();
+    // Puts the task into (join) or takes it out of its place's chain;
+    // answers the new buffer flags.
+    int RebuildPlaceChain(bool join);
+    CTask* FindChildOnPlace(const CPlace* place) const;
+    // The share (0 .. 1) of a stretch of a place that the task covers.
+    double GetPlaceShare(const CPoleSpace* segment);
     // Whether the task takes part in the chain of its place.
     bool IsBuffered() { return (BufferFlags & 1) != 0 && GetPlace() != nullptr; }
 
-    // --- Dates the links push ---
+    // --- Forward dates ---
+    // The duration capped at 0x7fffffff; 0 for (and reset on) kind 6.
     int64_t GetPlanDuration();
+    // Moves the early start to a later time within the start constraints
+    // and carries the change on.
+    void SetEarlyStart(TimeValue time);
+    // Stores an early start behind the place predecessor, in working time,
+    // with the parent chain starting no later.
+    TimeValue MoveEarlyStart(TimeValue time);
+    // A leaf's own dates from its constraints, progress, assignments and
+    // duration.
+    void CalcDates(int flag = 0);
+    void UpdateDates(bool force);
+    // The duration from the assignments that drive it, else the stored one.
+    CPeriod CalcDuration(int flag = -1);
+    void RedateAssignments();
     // Stores a new early finish and grows the parent chain to it.
     TimeValue ExtendParentFinish(TimeValue finish, bool reschedule);
-    void SetEarlyStart(TimeValue time);
-    void SetEarlyFinish(TimeValue time, bool cascade);
     void ApplyFinishConstraints(bool reschedule);
+    void SetEarlyFinish(TimeValue time, bool cascade);
     void AlignStartToFinish(bool reschedule);
+    // Raises a candidate start behind the buffered place predecessor; with
+    // store, a later start is kept and the chain behind follows.
     void ApplyPlaceBuffers(TimeValue& time, bool store);
+    // Carries an edit on to the outgoing links and the place successor.
     void Reschedule(bool finishOnly);
-    void InitSummaryDates();
+
+    // --- Durations, amounts and capacities ---
+    bool SetDuration(CPeriod duration, bool reschedule, bool efforts);
+    bool SetAmount(double amount, int unused, bool free);
+    bool SetPlanDayCapacity(double capacity);
+    bool SetPlanHourCapacity(double capacity);
+    bool SetPlanHours(double hours);
+    bool SetRemainingHours(double hours);
+    bool SetRemainingDuration(CPeriod duration);
+    int CountAssignments() const;
+    // Assignments that drive the duration (modes 2, 3 and 4), plus one when
+    // some assignment shares the task's amount.
+    int CountAmountAssignments() const;
+
+    // --- Late dates and progress ---
+    void CalcLateStart();
     void SetLateStart(TimeValue time, bool withFinish);
     void SetLateFinish(TimeValue time);
+    void SetActualStart(TimeValue time);
+    void SetActualFinish(TimeValue time);
+    void MoveActualStart(TimeValue time);
+    void FinishAt(TimeValue time);
+    void SetActualDuration(CPeriod duration);
+    TimeValue SetActualDurationFromStart(CPeriod duration);
+    void SetProgressMoment(TimeValue time, bool fromParent);
+    void AlignToStatusTime(double fraction);
+    bool ApplyActualDuration(CPeriod duration, bool flag);
+    // Shares of the work before the project's status time.
+    double GetPlanPct();
+    double GetTgtPct();
+    double GetActDurOnTimenow();
+    double GetDragPct();
+    double GetDragProjPct();
+
+    // --- The run's steps and floats ---
+    void PrepareForCalc();
+    void FinishForwardStep();
+    // The backward step: the late start, then the incoming links.
+    void ReschedulePredecessors(bool startLinksOnly);
+    CPeriod CalcDateFloat(CPeriod& out);
+    CPeriod CalcDateFloat() {
+        CPeriod p;
+        return CalcDateFloat(p);
+    }
     void CalcFloats();
-    void ReschedulePredecessors(bool flag);
+    int CountPredecessors() const;
+    int CountStartPredecessors() const;
+    bool IsCritical();
+
+    // --- Summary dates and value roll-ups the dates rely on ---
+    void RollUpFromSubTasks(int flag = 0);
+    void InitSummaryDates();
+    void UpdateCapacities();
+    void CalcRemainingBlock();
+    void CalcPercentages(bool withParents);
+    void CalcPlanCost();
+    void CalcWork();
+    bool Recalc(bool force);
+    void RollUpValues();
+    bool UpdateTaskPool();
+
     // Marks the task (with its sub-tree and its parent chain when asked) for
     // the loop check.
     void MarkLinkTree(int bits, bool withSubTree, bool withParents);
@@ -356,12 +448,28 @@ public:
     bool MirvoChanged = false;
     // The loop check's mark word.
     int32_t LinkMarks = 0;
+    // The early dates when the run began (tasks without predecessors), by
+    // which the recalculation tells whether the run moved the task.
+    TimeValue PreRunStart = 0;
+    TimeValue PreRunFinish = 0;
+    // The working time between the start and the finish after the forward
+    // pass.
+    CPeriod CalendarSpan;
+    // The early start at the end of the previous run, by which the recorded
+    // actuals follow a moved task.
+    TimeValue RecordedStart = 0;
 
     // The setter keeps the outline count at 0 or above.
     void SetOutlineCount(int32_t n) { OutlineCount = n < 0 ? 0 : n; }
 
 private:
     TimeValue OverallOf(bool finish);
+    int AssignmentWalkCap() const;
+    // Whether an edit may be carried on now: the task is in a project, the
+    // document's automatic calculation is on and nothing holds it.
+    bool CanReschedule();
+    enum class LinkSet { All, FinishBased, StartBased };
+    void PushOutgoingLinks(LinkSet which);
 };
 
 }  // namespace lumora

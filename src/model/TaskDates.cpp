@@ -1,52 +1,397 @@
-// The task's dates as links push them: the early dates within the task's
-// constraints, the late dates, and the marks of the loop check. These are the
-// plain rules of one task; carrying a change on to other tasks (place chains,
-// parents, successors) is the scheduling passes' work.
+// The task's own share of the forward schedule: early start, duration and
+// early finish from constraints, progress, assignments and place buffers,
+// and the incremental carrying of a change to the parent, the sub-tasks, the
+// place successor and the link successors.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Link.h"
 #include "model/Project.h"
+#include "model/Propagation.h"
+#include "model/Res.h"
 #include "model/Task.h"
+#include "model/TaskSchedule.h"
 #include "model/WorkTime.h"
 
 namespace lumora {
 
-TimeValue CTask::ExtendParentFinish(TimeValue finish, bool reschedule) {
+using propagation::Propagate;
+using propagation::Step;
+
+namespace {
+
+CCalendar* ResCalendar(CRes* r) { return r->GetCalendar(); }
+
+// An assignment spanning [start, finish]: its duration follows when it
+// takes the task's duration.
+void FitToSpan(CRes* r, TimeValue start, TimeValue finish) {
+    r->Plan.Start = start;
+    if (r->CalcDur == AmountMode::TasksDur) r->Plan.SetDur(WorkBetween(ResCalendar(r), start, finish));
+    r->Plan.Finish = finish;
+    r->RecalcDates(false);
+}
+
+// The start of an assignment a delay into the task, in working time.
+TimeValue DelayedStart(CRes* r, CCalendar* moveIn, TimeValue taskStart, bool withDelay) {
+    const int64_t delay = withDelay ? std::max<int64_t>(r->Lead.Seconds, 0) : 0;
+    return MoveToWork(moveIn, AddWork(ResCalendar(r), taskStart, delay));
+}
+
+bool DrivesDuration(int mode) {
+    return mode == AmountMode::TasksStart || mode == AmountMode::TasksEnd || mode == AmountMode::Linked ||
+           mode == AmountMode::SharedTaskAmount;
+}
+
+// --- Steps that cross to another task (see Propagation.h) ---
+
+void PushSuccessorStep(const Step& s) { s.Link->PushSuccessor(); }
+
+// The place successor is checked against its predecessor's new dates.
+void PlaceSuccessorStep(const Step& s) {
+    TimeValue t = s.Task->GetStart(false);
+    s.Task->ApplyPlaceBuffers(t, true);
+}
+
+// A sub-task follows its parent's new start.
+void SubTaskStartStep(const Step& s) {
+    CTask* c = s.Task;
+    const TimeValue t = s.Time;
+    CTask* parent = c->ParentTask();
+    if (c->IsLeaf() && c->Act.Start >= 1) c->SetEarlyStart(c->Act.Start);
+    else if (c->Plan.Start == 0) c->SetEarlyStart(schedule::ProjectStart(c));
+    if (const TimeValue ms = c->GetMustStart(); ms > t) {
+        c->SetEarlyStart(ms);
+    } else if (parent && c->GetStart(false) <= parent->Plan.Start && !c->PlacePred) {
+        c->SetEarlyStart(parent->Plan.Start);
+    }
+}
+
+// A sub-task that finishes before its parent's new finish follows it.
+void SubTaskFinishStep(const Step& s) {
+    s.Task->SetEarlyFinish(s.Time, true);
+    s.Task->AlignStartToFinish(true);
+    s.Task->Reschedule(false);
+}
+
+void RollUpStep(const Step& s) { s.Task->RollUpFromSubTasks(); }
+
+}  // namespace
+
+// --- What the date rules read of the project and the document ---
+
+namespace schedule {
+
+TimeValue ProjectStart(const CTask* task) {
+    const CProject* p = OwnerProject(task);
+    return p ? p->ProjectStart : 0;
+}
+
+bool InRun(const CTask* task) {
+    const CProject* p = OwnerProject(task);
+    return p && p->InCalculation;
+}
+
+bool BuffersOn(const CTask* task) {
+    CProject* p = OwnerProject(task);
+    return p && (p->GetSummaryTask()->BufferFlags & 1) != 0;
+}
+
+bool SummaryAlap(const CTask* task) {
+    CProject* p = OwnerProject(task);
+    return p && p->GetSummaryTask()->ALAP != 0;
+}
+
+bool Blocked(CTask* task) {
+    CVexoDocBase* doc = task->GetDoc();
+    return doc && doc->CalcSuspended;
+}
+
+}  // namespace schedule
+
+// --- Early start ---
+
+void CTask::SetEarlyStart(TimeValue t) {
+    const TimeValue old = Plan.Start;
+    // 1. Only a later start moves the task.
+    if (t <= old) {
+        CalcDates();
+        return;
+    }
+    // 2. Behind the place predecessor.
+    if (PlacePred && BufferFlags != 0 && PlacePred->BufferFlags != 0) ApplyPlaceBuffers(t, true);
+    // 3. A pushed start never passes the fixed finish.
+    if (const TimeValue mf = GetMustFinish(); mf > 0 && t > mf) t = mf;
+    CCalendar* cal = GetCalendar();
+    t = MoveToWork(cal, t);
+    // 5. The start within the constraints.
+    TimeValue s = t;
+    bool store = true;
+    if (Act.Start >= 1 && IsLeaf()) {
+        s = Act.Start;
+    } else if (const TimeValue ms = GetMustStart(); ms > 0) {
+        s = ms;
+    } else if (const TimeValue sne = GetStartNoEarlier(); sne != 0 && t < sne) {
+        s = sne;
+    } else if (const TimeValue snl = GetStartNoLater(); snl != 0 && t > snl) {
+        s = snl;
+    } else if (IsLeaf() && Plan.Start >= t) {
+        store = false;
+    }
+    if (store) MoveEarlyStart(s);
+    if (t == 0) return;
+    // 7. The sub-tasks follow.
+    ForEachChild([&](CTask* c) {
+        if (!c->IsSkippedKind()) Propagate(Step{&SubTaskStartStep, c, nullptr, t, false});
+    });
+    // 8. The task's own dates, then its successors.
+    CalcDates();
+    if (Plan.Start != old) {
+        Reschedule(false);
+    } else if (GetMustStart() > 0 && PlaceSucc) {
+        // The chain behind a fixed task stays behind it.
+        Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
+    }
+}
+
+TimeValue CTask::MoveEarlyStart(TimeValue t) {
+    ApplyPlaceBuffers(t, false);
+    t = MoveToWork(GetCalendar(), t);
+    // A parent starts at its earliest sub-task: the parents that start later
+    // move too, the outermost first.
+    std::vector<CTask*> later;
+    const int cap = pArray ? pArray->GetSize() + 1 : (1 << 30);
+    for (CTask* p = ParentTask(); p && p->GetStart(false) > t && static_cast<int>(later.size()) < cap; p = p->ParentTask()) {
+        later.push_back(p);
+    }
+    std::vector<TimeValue> at(later.size());
+    TimeValue u = t;
+    for (size_t i = 0; i < later.size(); ++i) {
+        if (i > 0 && later[i]->GetStart(false) <= u) {
+            later.resize(i);
+            break;
+        }
+        later[i]->ApplyPlaceBuffers(u, false);
+        u = MoveToWork(later[i]->GetCalendar(), u);
+        at[i] = u;
+    }
+    for (size_t i = later.size(); i-- > 0;) {
+        CTask* p = later[i];
+        p->Modified = true;
+        p->Plan.Start = at[i];
+        if (!p->ParentTask()) p->CalcDates();
+    }
+    Modified = true;
+    // The start is stored before a top-level task recomputes its finish from
+    // it, so that the finish follows the start it now has.
+    Plan.Start = t;
+    if (!ParentTask()) CalcDates();
+    return Plan.Start;
+}
+
+// --- A leaf's own dates ---
+
+void CTask::CalcDates(int /*flag*/) {
+    if (HasChildren() || IsProjectSummary) return;
+    CCalendar* cal = GetCalendar();
+    // 1. A fixed start.
+    if (const TimeValue ms = GetMustStart(); ms > 0) Plan.Start = MoveToWork(cal, ms);
+    // 2. Progress.
+    if (Act.Start >= 1) {
+        Plan.Start = Act.Start;
+        LateStart = Act.Start;
+        const int64_t done = CapSeconds(Act.Dur);
+        ActMoment = AddWork(cal, Act.Start, done);
+        const int64_t d = GetPlanDuration();
+        if (done != 0 && done == d) {
+            Act.Finish = ActMoment;
+            Plan.Finish = ActMoment;
+            LateFinish = ActMoment;
+            SetMustFinish(0, false);
+        }
+        if (done < d) Act.Finish = 0;
+    }
+    // 3. Nothing else dates it: the project start.
+    if (GetStart(false) == 0 && CountStartPredecessors() == 0) {
+        Plan.Start = schedule::ProjectStart(this);
+        Plan.Finish = Plan.Start;
+    }
+    // 4. Duration and finish.
+    const int64_t d = CapSeconds(CalcDuration().Seconds);
+    const TimeValue start = GetStart(false);
+    const TimeValue f = AddWork(cal, start, d);
+    TimeValue target = f;
+    bool constrained = true;
+    if (const TimeValue mf = GetMustFinish(); mf > 0) {
+        target = mf;
+    } else if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && f < fne) {
+        target = fne;
+    } else if (const TimeValue fnl = GetFinishNoLater(); fnl != 0 && f > fnl) {
+        target = fnl;
+    } else {
+        constrained = false;
+    }
+    // Inside the run a computed finish only grows.
+    if (constrained || !(schedule::InRun(this) && Plan.Finish != 0 && f <= Plan.Finish)) ExtendParentFinish(target, true);
+    // 5. The assignments follow the task.
+    TimeValue linkedAt = start;
+    bool firstLinked = true;
+    ForEachAssignment([&](CRes* r) {
+        CCalendar* rc = ResCalendar(r);
+        switch (r->CalcDur) {
+            case AmountMode::NoDur:
+            case AmountMode::TasksStart:
+            case AmountMode::SharedTaskAmount: r->Plan.Start = DelayedStart(r, rc, start, true); break;
+            case AmountMode::TasksEnd: r->Plan.Start = DelayedStart(r, rc, start, false); break;
+            case AmountMode::TasksDur: FitToSpan(r, start, Plan.Finish); break;
+            case AmountMode::NoAdjust:
+                r->Plan.Start = DelayedStart(r, cal, start, true);
+                r->Plan.Finish = AddWork(rc, r->Plan.Start, r->Plan.Dur);
+                break;
+            case AmountMode::Linked:
+                r->Plan.Start = firstLinked ? start : MoveToWork(rc, AddWork(rc, linkedAt, std::max<int64_t>(r->Lead.Seconds, 0)));
+                firstLinked = false;
+                break;
+            default: break;
+        }
+        if (r->CalcDur == AmountMode::TasksDur || r->CalcDur == AmountMode::NoAdjust) {
+            if (Act.Finish >= 1) ActMoment = Act.Finish;
+            r->Act.Start = Act.Start;
+            r->Act.Finish = Act.Finish >= 1 ? Act.Finish : ActMoment;
+            r->Act.SetDur(r->Act.Start >= 1 && r->Act.Finish >= 1 ? WorkBetween(rc, r->Act.Start, r->Act.Finish) : 0);
+        }
+        r->RecalcDates(false);
+        if (r->CalcDur == AmountMode::Linked) linkedAt = r->Plan.Finish;
+        // The share of the task the assignment covers.
+        const int64_t own = r->CalcDur == AmountMode::NoDur ? 0 : r->Plan.Dur;
+        const int64_t covered = CapSeconds(own + (r->CalcDur == AmountMode::TasksEnd ? 0 : std::max<int64_t>(r->Lead.Seconds, 0)));
+        const int64_t span = CapSeconds(WorkBetween(rc, start, AddWork(cal, start, d)));
+        r->DurationShare = (covered == 0 && span == 0) || covered > span ? 1.0 : static_cast<double>(covered) / static_cast<double>(span);
+    });
+    // 6. Assignments that end with the task.
+    ForEachAssignment([&](CRes* r) {
+        if (r->CalcDur != AmountMode::TasksEnd) return;
+        CCalendar* rc = ResCalendar(r);
+        r->Plan.Finish = AddWork(rc, Plan.Finish, 0);
+        r->Plan.Start = SubtractWork(rc, r->Plan.Finish, r->Plan.Dur);
+    });
+    // 7. The duration.
+    if (d != 0) Plan.Dur = d;
+    // 8. The remaining block.
+    Rem.Start = Plan.Start;
+    Rem.Finish = Plan.Finish;
+    const TimeValue m = Act.Finish >= 1 ? Act.Finish : ActMoment;
+    if (m >= 1 && m >= Act.Start && m <= Plan.Finish) Rem.Start = m;
+}
+
+void CTask::UpdateDates(bool force) {
+    if (!ParentTask() || force) CalcDates();
+}
+
+CPeriod CTask::CalcDuration(int /*flag*/) {
+    bool driven = false;
+    ForEachAssignment([&](CRes* r) {
+        if (DrivesDuration(r->CalcDur) && r->Plan.Dur >= 1) driven = true;
+    });
+    if (!driven) return CPeriod(GetPlanDuration());
+    CCalendar* cal = GetCalendar();
+    const TimeValue start = GetStart(false);
+    const int64_t oldDur = GetPlanDuration();
+    TimeValue latest = start;
+    TimeValue linkedAt = start;
+    bool firstLinked = true;
+    ForEachAssignment([&](CRes* r) {
+        if (!DrivesDuration(r->CalcDur)) return;
+        CCalendar* rc = ResCalendar(r);
+        if (r->CalcDur == AmountMode::Linked) {
+            r->Plan.Start = firstLinked ? start : MoveToWork(rc, AddWork(rc, linkedAt, std::max<int64_t>(r->Lead.Seconds, 0)));
+            firstLinked = false;
+        } else {
+            r->Plan.Start = DelayedStart(r, rc, start, r->CalcDur != AmountMode::TasksEnd);
+        }
+        r->RecalcDates(false);
+        if (r->CalcDur == AmountMode::Linked) linkedAt = r->Plan.Finish;
+        latest = std::max(latest, r->Plan.Finish);
+    });
+    const int64_t d = CapSeconds(WorkBetween(cal, start, latest));
+    Plan.Dur = d;
+    if (!Efforts.empty()) ExtendParentFinish(AddWork(cal, start, d), true);
+    (void)oldDur;
+    ForEachAssignment([&](CRes* r) {
+        if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::TasksDur || r->CalcDur == AmountMode::NoAdjust) {
+            r->CalcAmountPerTask();
+        }
+    });
+    CalcPercentages(false);
+    return CPeriod(d);
+}
+
+void CTask::RedateAssignments() {
+    CCalendar* cal = GetCalendar();
+    const TimeValue start = GetStart(false);
+    ForEachAssignment([&](CRes* r) {
+        CCalendar* rc = ResCalendar(r);
+        switch (r->CalcDur) {
+            case AmountMode::NoDur:
+            case AmountMode::NoAdjust: {
+                TimeValue s = AddWork(rc, start, std::max<int64_t>(r->Lead.Seconds, 0));
+                if (r->Lead.Seconds > 0) s = MoveToWork(rc, s);
+                r->Plan.Start = std::max(s, start);
+                break;
+            }
+            case AmountMode::TasksDur: {
+                const TimeValue f = HasChildren() ? GetFinish() : AddWork(cal, start, GetPlanDuration());
+                FitToSpan(r, start, f);
+                break;
+            }
+            default: return;
+        }
+        r->Modified = true;
+        r->RecalcDates(false);
+    });
+}
+
+// --- Finish ---
+
+TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
     if (!IsSkippedKind()) {
+        // The parents that finish earlier grow to f, the outermost first.
+        std::vector<CTask*> earlier;
         const int cap = pArray ? pArray->GetSize() + 1 : (1 << 30);
-        int steps = 0;
-        for (CTask* p = ParentTask(); p && p->Plan.Finish < finish && steps < cap; p = p->ParentTask(), ++steps) {
-            p->Plan.Finish = finish;
+        for (CTask* t = this; static_cast<int>(earlier.size()) < cap;) {
+            if (t->IsSkippedKind() && t != this) break;
+            CTask* p = t->ParentTask();
+            if (!p || p->Plan.Finish >= f) break;
+            earlier.push_back(p);
+            t = p;
+        }
+        for (size_t i = earlier.size(); i-- > 0;) {
+            CTask* p = earlier[i];
+            p->Modified = true;
+            if (f != p->Plan.Finish) {
+                p->ForEachAssignment([&](CRes* r) {
+                    if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::TasksDur) FitToSpan(r, p->Plan.Start, f);
+                });
+                p->Plan.Finish = f;
+                if (p->Type == 6) p->Plan.Dur = 0;
+                p->Reschedule(true);
+            }
             p->Plan.UpdateDayCapac();
             p->Plan.UpdateHourCapac();
-            p->Modified = true;
         }
     }
     Modified = true;
-    if (finish != Plan.Finish) {
-        Plan.Finish = finish;
+    if (f != Plan.Finish) {
+        ForEachAssignment([&](CRes* r) {
+            if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::TasksDur) FitToSpan(r, Plan.Start, f);
+        });
+        Plan.Finish = f;
         if (Type == 6) Plan.Dur = 0;
         if (reschedule) Reschedule(true);
     }
     return Plan.Finish;
-}
-
-void CTask::SetEarlyStart(TimeValue time) {
-    const TimeValue old = Plan.Start;
-    if (time <= old) return;
-    if (const TimeValue mf = GetMustFinish(); mf > 0 && time > mf) time = mf;
-    CCalendar* cal = GetCalendar();
-    time = MoveToWork(cal, time);
-    TimeValue s = time;
-    if (Act.Start >= 1 && IsLeaf()) s = Act.Start;
-    else if (const TimeValue ms = GetMustStart(); ms > 0) s = ms;
-    else if (const TimeValue sne = GetStartNoEarlier(); sne != 0 && time < sne) s = sne;
-    else if (const TimeValue snl = GetStartNoLater(); snl != 0 && time > snl) s = snl;
-    Plan.Start = MoveToWork(cal, s);
-    Modified = true;
-    if (IsLeaf()) ApplyFinishConstraints(false);
-    if (Plan.Start != old) Reschedule(false);
 }
 
 void CTask::ApplyFinishConstraints(bool reschedule) {
@@ -63,15 +408,30 @@ void CTask::ApplyFinishConstraints(bool reschedule) {
     ExtendParentFinish(f, reschedule);
 }
 
-void CTask::SetEarlyFinish(TimeValue time, bool /*cascade*/) {
-    if (const TimeValue ms = GetMustStart(); ms > 0 && time < ms) time = ms;
-    time = MoveBackToWork(GetCalendar(), time);
-    TimeValue f = time;
+void CTask::SetEarlyFinish(TimeValue t, bool cascade) {
+    if (const TimeValue ms = GetMustStart(); ms > 0 && t < ms) t = ms;
+    t = MoveBackToWork(GetCalendar(), t);
+    TimeValue f = t;
     if (Act.Finish >= 1) f = Act.Finish;
     else if (const TimeValue mf = GetMustFinish(); mf > 0) f = mf;
-    else if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && time < fne) f = fne;
-    else if (const TimeValue fnl = GetFinishNoLater(); fnl != 0 && time > fnl) f = fnl;
+    else if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && t < fne) f = fne;
+    else if (const TimeValue fnl = GetFinishNoLater(); fnl != 0 && t > fnl) f = fnl;
+    const TimeValue oldStart = Plan.Start;
+    const TimeValue oldFinish = Plan.Finish;
     ExtendParentFinish(f, true);
+    if (Plan.Finish > oldFinish) Reschedule(true);
+    if (schedule::SummaryAlap(this) && (Plan.Start > oldStart || Plan.Start == 0)) {
+        AlignStartToFinish(true);
+        Reschedule(true);
+    }
+    if (cascade) {
+        const TimeValue finish = Plan.Finish;
+        ForEachChild([&](CTask* c) {
+            if (!c->IsSkippedKind() && c->Plan.Finish < finish) Propagate(Step{&SubTaskFinishStep, c, nullptr, finish, false});
+        });
+    } else if (!IsSkippedKind()) {
+        if (CTask* parent = ParentTask()) Propagate(Step{&RollUpStep, parent, nullptr, 0, false});
+    }
 }
 
 void CTask::AlignStartToFinish(bool reschedule) {
@@ -79,54 +439,87 @@ void CTask::AlignStartToFinish(bool reschedule) {
     if (IsLeaf() && Act.Start >= 1) {
         Plan.Start = Act.Start;
     } else if (const TimeValue ms = GetMustStart(); ms > 0) {
-        Plan.Start = ms;
+        MoveEarlyStart(ms);
     } else {
         TimeValue s = SubtractWork(GetCalendar(), Plan.Finish, GetPlanDuration());
         if (const TimeValue sne = GetStartNoEarlier(); sne != 0 && s < sne) s = sne;
         if (const TimeValue snl = GetStartNoLater(); snl != 0 && s > snl) s = snl;
-        Plan.Start = s;
+        MoveEarlyStart(s);
     }
-    Modified = true;
     if (reschedule && Plan.Start > old) Reschedule(false);
 }
 
-void CTask::ApplyPlaceBuffers(TimeValue& /*time*/, bool /*store*/) {
-    // The buffers behind a place predecessor are applied by the passes that
-    // walk the place chains.
+// --- Place buffers ---
+
+void CTask::ApplyPlaceBuffers(TimeValue& t, bool store) {
+    const bool buffersOn = schedule::BuffersOn(this);
+    CTask* task = this;
+    TimeValue candidate = t;
+    // The chain behind a moved task follows it, one successor after the
+    // other.
+    const int cap = pArray ? pArray->GetSize() + 1 : (1 << 30);
+    for (int steps = 0; steps < cap; ++steps) {
+        CTask* p = task->PlacePred;
+        if (!buffersOn || !(task->BufferFlags & 1) || !p || !(p->BufferFlags & 1) || !task->GetPlace() || !p->GetPlace()) return;
+        CCalendar* cal = task->GetCalendar();
+        const double pct = ValueOrZero(p->PctBuffer.Value);
+        const TimeValue pStart = p->GetStart(false);
+        const TimeValue pFinish = p->GetFinish();
+        const TimeValue pctStart = AddWork(cal, pStart, CapSeconds(std::trunc(static_cast<double>(p->GetPlanDuration()) * pct)));
+        const int64_t gap = CapSeconds(CapSeconds(p->EndBuffer.Seconds) + CapSeconds(task->StartBuffer.Seconds));
+        TimeValue minStart = AddWork(cal, pctStart, gap);
+        const TimeValue minFinish = AddWork(cal, pFinish, gap);
+        if (task->PlaceType == 3 || p->PlaceType == 3) minStart = pFinish;
+        const int64_t d = task->GetPlanDuration();
+        candidate = std::max(candidate, minStart);
+        if (AddWork(cal, candidate, d) < minFinish) candidate = SubtractWork(cal, minFinish, d);
+        if (task->Act.Start >= 1) candidate = task->Act.Start;
+        else if (const TimeValue ms = task->GetMustStart(); ms > 0) candidate = ms;
+        if (task == this) t = candidate;
+        if (!store || candidate <= task->GetStart(false)) return;
+        task->Plan.Start = candidate;
+        task->Modified = true;
+        task->ApplyFinishConstraints(true);
+        // The finish pushed the finish-based links; the start-based ones
+        // follow the new start.
+        if (task->CanReschedule()) task->PushOutgoingLinks(LinkSet::StartBased);
+        CTask* next = task->PlaceSucc;
+        if (!next || next == this || !(next->BufferFlags & 1) || !next->GetPlace()) return;
+        task = next;
+    }
 }
 
-void CTask::Reschedule(bool /*finishOnly*/) { Modified = true; }
+// --- Carrying an edit on ---
 
-void CTask::InitSummaryDates() {
-    TimeValue start = 0, finish = 0;
-    ForEachChild([&](CTask* c) {
-        if (c->IsSkippedKind()) return;
-        const TimeValue s = c->GetStart(false);
-        const TimeValue f = c->GetFinish();
-        if (s > 0 && (start == 0 || s < start)) start = s;
-        if (f > finish) finish = f;
-    });
-    if (start > 0) Plan.Start = start;
-    if (finish > 0) Plan.Finish = finish;
+bool CTask::CanReschedule() {
+    CVexoDocBase* doc = GetDoc();
+    CProject* project = OwnerProject(this);
+    return pArray && doc && doc->AutoCalc && project && !project->CalcSuspended && !doc->CalcSuspended && GetCalendar();
 }
 
-void CTask::SetLateStart(TimeValue time, bool withFinish) {
-    LateStart = time;
-    if (withFinish) LateFinish = AddWork(GetCalendar(), time, GetPlanDuration());
+void CTask::PushOutgoingLinks(LinkSet which) {
+    for (size_t i = 0; i < Links.size(); ++i) {
+        CLink* l = Links[i];
+        if (!l->IsActive() || l->Pred != this || l->Succ == this) continue;
+        const bool finishBased = l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish;
+        if (which == LinkSet::FinishBased && !finishBased) continue;
+        if (which == LinkSet::StartBased && finishBased) continue;
+        Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false});
+    }
 }
 
-void CTask::SetLateFinish(TimeValue time) {
-    LateFinish = time;
-    LateStart = SubtractWork(GetCalendar(), time, GetPlanDuration());
+void CTask::Reschedule(bool finishOnly) {
+    if (!CanReschedule()) return;
+    TimeValue s = GetStart(false);
+    ApplyPlaceBuffers(s, true);
+    Modified = true;
+    if (!finishOnly && !ParentTask()) CalcDates();
+    PushOutgoingLinks(finishOnly ? LinkSet::FinishBased : LinkSet::All);
+    // The buffered task behind this one on its place keeps its distance.
+    if (PlaceSucc && PlaceSucc != this && (PlaceSucc->BufferFlags & 1)) {
+        Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
+    }
 }
-
-void CTask::CalcFloats() {
-    CCalendar* cal = GetCalendar();
-    const int64_t total = cal ? cal->GetWorkTime(Plan.Start, LateStart) : LateStart - Plan.Start;
-    TotalFloat.Seconds = std::clamp<int64_t>(total, -MaxDuration, MaxDuration);
-}
-
-void CTask::ReschedulePredecessors(bool /*flag*/) {}
 
 void CTask::MarkLinkTree(int bits, bool withSubTree, bool withParents) {
     LinkMarks |= bits;

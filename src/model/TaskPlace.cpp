@@ -1,10 +1,12 @@
 // The task's place and the chain of buffered tasks on each place.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "model/DocumentBase.h"
 #include "model/Link.h"
 #include "model/Place.h"
+#include "model/PoleSpace.h"
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
@@ -251,6 +253,66 @@ int CTask::SetPlaceOrder(int position) {
         if (previous) previous->SetPlaceSucc(chain[k], true);
     }
     return position;
+}
+
+int CTask::RebuildPlaceChain(bool join) {
+    const uint8_t flag = join ? 1 : 0;
+    if (IsProjectSummary) {
+        BufferFlags = flag;
+        return BufferFlags;
+    }
+    // Only leaf tasks are chained.
+    if (HasChildren()) {
+        BufferFlags = 0;
+        return 0;
+    }
+    CPlace* place = GetPlace();
+    if (ChainProject(this)) {
+        if (join) {
+            if (!((BufferFlags & 1) && place)) {
+                CTask* candidate = ChainTailOf(place);
+                if (!candidate && place) {
+                    for (CBaseData* d : place->TaskList) {
+                        auto* t = static_cast<CTask*>(d);
+                        if (t != this && (t->BufferFlags & 1) && t->GetPlace() == place) {
+                            candidate = t;
+                            break;
+                        }
+                    }
+                }
+                if (CVexoDocBase* doc = GetDoc()) doc->SetModifiedFlag();
+                Detach(this);
+                if (candidate && !Related(candidate, this)) {
+                    candidate->SetPlaceSucc(this, true);
+                    SetPlacePred(candidate);
+                }
+            }
+        } else if (PlacePred || PlaceSucc) {
+            Detach(this);
+        }
+    }
+    BufferFlags = place ? flag : 0;
+    return BufferFlags;
+}
+
+CTask* CTask::FindChildOnPlace(const CPlace* place) const {
+    CTask* found = nullptr;
+    ForEachChild([&](CTask* c) {
+        if (!found && c->IsOnPlace(place)) found = c;
+    });
+    return found;
+}
+
+double CTask::GetPlaceShare(const CPoleSpace* segment) {
+    if (!segment || segment->Place != GetPlace()) return 1.0;
+    const double s1 = ValueOrZero(segment->StartPos.Value), s2 = ValueOrZero(segment->EndPos.Value);
+    const double p1 = ValueOrZero(StartPos.Value), p2 = ValueOrZero(EndPos.Value);
+    const double lo = std::min(s1, s2), hi = std::max(s1, s2);
+    const double a = std::min(p1, p2), b = std::max(p1, p2);
+    if (lo > b) return 0.0;
+    if (p1 == p2) return a >= hi ? 0.0 : 1.0;
+    if (a > hi) return 0.0;
+    return (std::min(hi, b) - std::max(lo, a)) / std::abs(p2 - p1);
 }
 
 bool CTask::HasPositionsOnPlace() {

@@ -35,6 +35,7 @@ public:
     bool OfferScheduleFixesCheck = false;  // option field 87
     uint8_t HideErrors = 0;
     bool ActualsWidenDates = false;  // option field 65: recorded actuals widen spans
+    bool MoveActualsWithTask = false;  // option field 74: recorded actuals follow a moved task
     bool ShowQuantityUnits = true;   // option field 68: the unit follows quantities
     bool ShowPriceUnits = true;      // option field 69: the unit follows prices
 

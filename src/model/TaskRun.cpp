@@ -1,0 +1,262 @@
+// The task's steps around its date computation in the scheduling run: the
+// preparation, the forward finishing step, the backward step, the floats and
+// the critical test.
+#include <algorithm>
+#include <limits>
+
+#include "model/Actuals.h"
+#include "model/Calendar.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/Project.h"
+#include "model/Propagation.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "model/TaskSchedule.h"
+#include "model/VexoData.h"
+#include "model/WorkTime.h"
+
+namespace lumora {
+
+using propagation::Propagate;
+using propagation::Step;
+
+namespace {
+
+// 1980-01-01 00:00: the floor to which the run resets the dates it computes
+// afresh.
+constexpr TimeValue kFloorDate = 315532800;
+// A total float that no successor has lowered yet.
+constexpr int64_t kNoSuccessorFloat = 99999999;
+
+void PushPredecessorStep(const Step& s) { s.Link->PushPredecessor(); }
+
+bool IsStartDriving(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
+
+// The MustStart and MustFinish that fix a task's float at 0: the leaf
+// place's, else the task's own when it is a leaf.
+TimeValue FloatMustStart(CTask& t) { return t.GetMustStart(); }
+TimeValue FloatMustFinish(CTask& t) { return t.GetMustFinish(); }
+
+bool HasScheduledChild(const CTask& t) {
+    bool any = false;
+    t.ForEachChild([&](CTask* c) { any = any || !c->IsSkippedKind(); });
+    return any;
+}
+
+// Moves recorded actuals by the shift of their owner's start.
+void ShiftActuals(const std::vector<CActuals*>& list, int64_t shift) {
+    if (shift > MaxDuration) shift = MaxDuration;
+    for (CActuals* a : list) {
+        if (!a) continue;
+        if (a->ActStartDate != 0) a->ActStartDate += shift;
+        if (a->ActFinishDate != 0) a->ActFinishDate += shift;
+    }
+}
+
+}  // namespace
+
+namespace schedule {
+
+TimeValue LateSideStart(const CTask* t) { return t->IsLeaf() && t->Act.Start >= 1 ? t->Act.Start : t->LateStart; }
+TimeValue LateSideFinish(const CTask* t) { return t->IsLeaf() && t->Act.Finish >= 1 ? t->Act.Finish : t->LateFinish; }
+
+}  // namespace schedule
+
+// --- Counting links ---
+
+int CTask::CountPredecessors() const {
+    int n = 0;
+    for (const CLink* l : Links) {
+        if (l->IsActive() && l->Succ == this) ++n;
+    }
+    return n;
+}
+
+int CTask::CountStartPredecessors() const {
+    int n = 0;
+    for (const CLink* l : Links) {
+        if (l->IsActive() && l->Succ == this && IsStartDriving(l->Type)) ++n;
+    }
+    return n;
+}
+
+// --- Preparation ---
+
+void CTask::PrepareForCalc() {
+    // 1. Progress without a start has no moment.
+    if (Act.Start < 1 && ActMoment > 0) ActMoment = 0;
+    // 2. Summaries hold no buffers.
+    if (HasChildren()) {
+        StartBuffer.Seconds = 0;
+        EndBuffer.Seconds = 0;
+        PctBuffer.Value = 0;
+        BufferFlags = 0;
+    }
+    // 3. Kind 6 has no duration.
+    if (Type == 6) {
+        Plan.Dur = 0;
+        Act.Dur = 0;
+        Rem.Dur = 0;
+    }
+    // 4.
+    if (!FirstRes) WorkGroupCount.Value = 1.0;
+    // 5. A summary takes its duration and finish from its sub-tasks.
+    if (HasScheduledChild(*this)) {
+        Plan.Dur = 0;
+        Plan.Finish = 0;
+        ForEachAssignment([](CRes* r) {
+            if (r->CalcDur != AmountMode::NoDur && r->CalcDur != AmountMode::TasksDur && r->CalcDur != AmountMode::NoAdjust) {
+                r->CalcDur = AmountMode::TasksDur;
+            }
+        });
+    }
+    // 6. A task that something else dates waits for it.
+    if (CountPredecessors() > 0 || PlacePred) {
+        Plan.Start = kFloorDate;
+        Plan.Finish = kFloorDate;
+        return;
+    }
+    // 7. A task that starts a chain.
+    PreRunStart = Plan.Start;
+    PreRunFinish = Plan.Finish;
+    Mark = 0;
+    CCalendar* cal = GetCalendar();
+    if (MustStart > 0 && MustFinish > 0) {
+        SetDuration(CPeriod(CapSeconds(WorkBetween(cal, MustStart, MustFinish))), false, false);
+    } else if (Act.Start >= 1 && MustFinish > 0) {
+        SetDuration(CPeriod(CapSeconds(WorkBetween(cal, Act.Start, MustFinish))), false, false);
+    }
+    PassMark = 1;
+    LateStart = kFloorDate;
+    Plan.Start = kFloorDate;
+    LateFinish = kFloorDate;
+    Plan.Finish = kFloorDate;
+}
+
+// --- Forward finishing step ---
+
+void CTask::FinishForwardStep() {
+    // 1.
+    if (!(Rem.Dur > 0) || !(Rem.Amount > 0)) {
+        Rem.HourCapac = 0;
+        Rem.DayCapac = 0;
+    }
+    // 2.
+    if (GetStart(false) == 0) Plan.Start = schedule::ProjectStart(this);
+    // 3, 4. The assignments follow the task's dates.
+    RedateAssignments();
+    const bool summary = HasScheduledChild(*this);
+    if (summary) {
+        ForEachAssignment([&](CRes* r) {
+            r->Plan.Start = Plan.Start;
+            r->Plan.Finish = Plan.Finish;
+        });
+    }
+    // 5. Costs and incomes that follow the hours.
+    ForEachAssignment([](CRes* r) {
+        if (r->CalcDur != AmountMode::NoDur && r->CalcDur != AmountMode::TasksDur && r->CalcDur != AmountMode::NoAdjust) return;
+        if (r->IncomeStyle == CostStyleKind::Automatic) r->Plan.IncomeFromHourIncome();
+        if (r->CostStyle == CostStyleKind::Automatic) r->Plan.CostFromHourCost();
+        if (r->CostStyle == CostStyleKind::Entered) {
+            r->Plan.HourCost = 0;
+            r->Plan.UnitCost = 0;
+        }
+        if (r->IncomeStyle == CostStyleKind::Entered) {
+            r->Plan.HourIncome = 0;
+            r->Plan.UnitIncome = 0;
+        }
+    });
+    // 6. A summary spans its sub-tasks.
+    if (summary) {
+        TimeValue s = OpenEndTime, f = 0;
+        ForEachChild([&](CTask* c) {
+            if (c->IsSkippedKind()) return;
+            if (c->Plan.Start > 0) s = std::min(s, c->Plan.Start);
+            if (c->Plan.Finish > 0) f = std::max(f, c->Plan.Finish);
+        });
+        if (f > 0) {
+            MoveEarlyStart(s);
+            Plan.Finish = f;
+        }
+    }
+    // 7, 8.
+    UpdateCapacities();
+    CalendarSpan = CPeriod(CapSeconds(WorkBetween(GetCalendar(), GetStart(false), GetFinish())));
+    // 9, 10. Recorded actuals follow a moved task.
+    const bool follow = Options().MoveActualsWithTask;
+    if (follow && !ActualsList.empty() && RecordedStart > 0 && RecordedStart != Plan.Start) {
+        ShiftActuals(ActualsList, Plan.Start - RecordedStart);
+    }
+    RecordedStart = Plan.Start;
+    ForEachAssignment([&](CRes* r) {
+        if (follow && !r->CActualsList.empty() && r->RecordedStart > 0 && r->RecordedStart != r->Plan.Start) {
+            ShiftActuals(r->CActualsList, r->Plan.Start - r->RecordedStart);
+        }
+        r->RecordedStart = r->Plan.Start;
+    });
+    // 11.
+    CalcOverallStart();
+    CalcOverallFinish();
+}
+
+// --- Backward step ---
+
+void CTask::ReschedulePredecessors(bool startLinksOnly) {
+    Modified = true;
+    CalcLateStart();
+    for (size_t i = 0; i < Links.size(); ++i) {
+        CLink* l = Links[i];
+        if (!l->IsActive() || l->Succ != this || l->Pred == this) continue;
+        if (startLinksOnly && !IsStartDriving(l->Type)) continue;
+        Propagate(Step{&PushPredecessorStep, nullptr, l, 0, false});
+    }
+}
+
+// --- Floats ---
+
+CPeriod CTask::CalcDateFloat(CPeriod& out) {
+    CCalendar* cal = GetCalendar();
+    const int64_t a = CapDuration(WorkBetween(cal, Plan.Start, schedule::LateSideStart(this)));
+    const int64_t b = CapDuration(WorkBetween(cal, Plan.Finish, schedule::LateSideFinish(this)));
+    if (FloatMustStart(*this) > 0 || FloatMustFinish(*this) > 0) out.Seconds = 0;
+    else out.Seconds = std::min(a, b);
+    return out;
+}
+
+void CTask::CalcFloats() {
+    CPeriod own;
+    CalcDateFloat(own);
+    int64_t freeFloat = own.Seconds;
+    int64_t total = kNoSuccessorFloat;
+    for (CLink* l : Links) {
+        if (!l->IsActive() || l->Pred != this) continue;
+        l->CalcFloat();
+        const int64_t f = l->LinkFloat.Seconds;
+        freeFloat = std::min(freeFloat, f);
+        // Added in 64 bits: two large floats do not wrap round to a small
+        // one.
+        const int64_t through = f + static_cast<int64_t>(l->Succ->TotalFloat.Seconds);
+        if (through < total) total = std::min<int64_t>(through, MaxDuration);
+    }
+    if (HasChildren()) {
+        freeFloat = 0;
+        total = 0;
+    } else if (total == kNoSuccessorFloat) {
+        total = own.Seconds;
+    }
+    if (FloatMustStart(*this) > 0 || FloatMustFinish(*this) > 0) {
+        freeFloat = 0;
+        total = 0;
+    }
+    FreeFloat.Seconds = freeFloat;
+    TotalFloat.Seconds = total;
+}
+
+bool CTask::IsCritical() {
+    CCalendar* cal = GetCalendar();
+    const TimeValue finish = IsLeaf() && Act.Finish >= 1 ? Act.Finish : LateFinish;
+    return WorkBetween(cal, Plan.Start, schedule::LateSideStart(this)) == 0 && WorkBetween(cal, Plan.Finish, finish) == 0;
+}
+
+}  // namespace lumora
