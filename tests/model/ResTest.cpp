@@ -706,6 +706,9 @@ TEST_F(ResTaskTest, DurationShare) {
 }
 
 TEST_F(ResTaskTest, TypedStartSetsTheLead) {
+    // The assignment's own rule, without the task rescheduling in between
+    // (a driving assignment with a lead would lengthen the task).
+    doc.AutoCalc = false;
     CTask* t = NewTask(5 * kDay);
     CRes* r = OnTask(t);
     r->AttachToTask(t);
