@@ -281,6 +281,10 @@ public:
     bool Recalc(bool force);
     void RollUpValues();
     bool UpdateTaskPool();
+    // The values that follow a change of duration or progress: capacities,
+    // dates of a top-level task, costs, work, percentages and the remaining
+    // block.
+    void RecalcAfterChange();
 
     // Marks the task (with its sub-tree and its parent chain when asked) for
     // the loop check.

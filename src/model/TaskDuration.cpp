@@ -164,13 +164,7 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
     // 9. The change goes on along the links.
     if (reschedule) Reschedule(false);
     // 10.
-    UpdateCapacities();
-    if (!ParentTask()) CalcDates();
-    CalcPlanCost();
-    CalcWork();
-    Recalc(false);
-    CalcPercentages(true);
-    CalcRemainingBlock();
+    RecalcAfterChange();
     // 11.
     if (reschedule) {
         if (CTask* parent = ParentTask()) parent->RollUpFromSubTasks();
@@ -247,28 +241,31 @@ bool CTask::SetAmount(double a, int /*unused*/, bool free) {
     return true;
 }
 
-bool CTask::SetPlanDayCapacity(double c) {
-    const int64_t old = Plan.Dur;
-    Plan.SetDayCapac(c);
-    const int64_t implied = Plan.Dur;
-    Plan.Dur = std::max<int64_t>(old, 0);
-    SetDuration(CPeriod(implied), true, true);
-    if (!ParentTask()) CalcDates();
-    CalcWork();
-    CalcRemainingBlock();
+namespace {
+
+// A capacity implies a duration; the block keeps the old one until
+// SetDuration applies the new one with everything that follows from it.
+template <class F>
+bool ApplyCapacity(CTask& task, F setCapacity) {
+    const int64_t old = task.Plan.Dur;
+    setCapacity(task.Plan);
+    const int64_t implied = task.Plan.Dur;
+    task.Plan.Dur = std::max<int64_t>(old, 0);
+    task.SetDuration(CPeriod(implied), true, true);
+    if (!task.ParentTask()) task.CalcDates();
+    task.CalcWork();
+    task.CalcRemainingBlock();
     return true;
 }
 
+}  // namespace
+
+bool CTask::SetPlanDayCapacity(double c) {
+    return ApplyCapacity(*this, [c](BASECALC& b) { b.SetDayCapac(c); });
+}
+
 bool CTask::SetPlanHourCapacity(double c) {
-    const int64_t old = Plan.Dur;
-    Plan.SetHourCapac(c);
-    const int64_t implied = Plan.Dur;
-    Plan.Dur = std::max<int64_t>(old, 0);
-    SetDuration(CPeriod(implied), true, true);
-    if (!ParentTask()) CalcDates();
-    CalcWork();
-    CalcRemainingBlock();
-    return true;
+    return ApplyCapacity(*this, [c](BASECALC& b) { b.SetHourCapac(c); });
 }
 
 bool CTask::SetPlanHours(double h) {

@@ -40,6 +40,16 @@ void ClearProgress(CTask& t) {
     t.Act.Dur = 0;
 }
 
+// Progress taken back: the task stays where it was, held by a MustStart.
+void TakeBackProgress(CTask& t) {
+    if (t.Act.Start >= 1) t.SetMustStart(t.Act.Start, false);
+    t.Act.Dur = 0;
+    t.Act.DayCapac = 0;
+    t.Act.HourCapac = 0;
+    t.Act.Start = 0;
+    t.Act.Finish = 0;
+}
+
 // The work time from the actual start to the actual finish, or to the
 // progress moment while the task is not finished.
 int64_t ActualDurationOf(CTask& t) {
@@ -131,13 +141,7 @@ void CTask::SetLateFinish(TimeValue t) {
 
 void CTask::SetActualStart(TimeValue t) {
     if (t == 0) {
-        // The task stays where it was.
-        if (Act.Start >= 1) SetMustStart(Act.Start, false);
-        Act.Dur = 0;
-        Act.DayCapac = 0;
-        Act.HourCapac = 0;
-        Act.Start = 0;
-        Act.Finish = 0;
+        TakeBackProgress(*this);
         ActMoment = 0;
     } else {
         Act.Start = t;
@@ -264,14 +268,7 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
             ForEachAssignment([](CRes* r) { r->SetActualDuration(CPeriod(0), true); });
             return false;
         }
-        if (HasChildren() || GetPlanDuration() != 0) {
-            if (Act.Start >= 1) SetMustStart(Act.Start, false);
-            Act.Dur = 0;
-            Act.DayCapac = 0;
-            Act.HourCapac = 0;
-            Act.Start = 0;
-            Act.Finish = 0;
-        }
+        if (HasChildren() || GetPlanDuration() != 0) TakeBackProgress(*this);
     } else {
         // 2.
         Act.Start = GetStartConstraintTime();
@@ -334,13 +331,7 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
     UpdateTaskPool();
     // 7.
     if (!schedule::Blocked(this)) {
-        UpdateCapacities();
-        if (!ParentTask()) CalcDates();
-        CalcPlanCost();
-        CalcWork();
-        Recalc(false);
-        CalcPercentages(true);
-        CalcRemainingBlock();
+        RecalcAfterChange();
         RollUpParent(*this);
     }
     return true;

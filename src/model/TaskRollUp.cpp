@@ -70,4 +70,14 @@ bool CTask::Recalc(bool /*force*/) {
 
 bool CTask::UpdateTaskPool() { return true; }
 
+void CTask::RecalcAfterChange() {
+    UpdateCapacities();
+    if (!ParentTask()) CalcDates();
+    CalcPlanCost();
+    CalcWork();
+    Recalc(false);
+    CalcPercentages(true);
+    CalcRemainingBlock();
+}
+
 }  // namespace lumora
