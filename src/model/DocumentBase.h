@@ -83,6 +83,13 @@ public:
     bool AutoCalc = true;
     bool RecalcNeeded = false;
     bool CalcSuspended = false;
+    // Raised for the time of the scheduling passes.
+    int32_t BusyCount = 0;
+    // The cached time range of the document (0, 0: to be computed).
+    TimeValue TimeRangeStart = 0;
+    TimeValue TimeRangeFinish = 0;
+    // Set at the end of the scheduling passes; the central refresh clears it.
+    bool Recalculated = false;
     bool Modified = false;
     bool SettingsChanged = false;
     bool LookupIndexFlag = false;

@@ -1,8 +1,10 @@
 // The project: its settings and member lists.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/Actuals.h"
 #include "model/BaseHier.h"
@@ -13,32 +15,154 @@
 #include "model/Target.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
+#include "model/VexoArchive.h"
 #include "model/WeekTask.h"
 
 namespace lumora {
 
+class CResourcePoolArray;
+class CTaskPoolArray;
+class CVexoDocBase;
+
+// The position of a bar in its row (percentages of the row height).
+struct CBarPos {
+    float Top = 60.0f;
+    float Height = 50.0f;
+};
+
 class CProject : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CProject)
 public:
+    static constexpr int kBarPositions = 10;
+
     CProject();
     ~CProject() override;
     int GetTypeCode(std::wstring* name = nullptr) override;
     int GetFieldText(int field, std::wstring& text) override;
     CProject* Proj() override { return this; }
+    TimeValue GetStart() override { return GetStart(nullptr); }
+    TimeValue GetFinish() override { return GetFinish(nullptr); }
 
     // A sub-project of a combined document.
     bool IsSubProjectOfDocument() const { return SubProjectNo > 0 || !File.empty(); }
 
+    // --- The object ---
+    // Binds the project and the document's lists to each other.
+    CVexoDocBase* AttachToDocument(CVexoDocBase* doc);
+    // Copies the drawing settings of the bar positions and symbols.
+    void CopySettingsFrom(const CProject& other);
+    // Copies both embedded tasks and the file of another project.
+    void CopySummaryTasks(CProject& other);
+    CTaskPoolArray* GetTaskPools();
+    CResourcePoolArray* GetResourcePools();
+    CPlaceArray* GetDocPlaces();
+    // A new task, the last child of parent or the last top-level task.
+    CTask* CreateTask(CTask* parent);
+    // Rebuilds a member list's outline from its outline numbers; false for
+    // the lists that have no outline of their own.
+    bool SortByOutline(CHierArray* list);
+    bool HasTaskOfPool(const std::wstring& pool) const;
+    bool HasResourceAssignment(const std::wstring& resource) const;
+    // Today at the given second of the day, local wall-clock time.
+    static TimeValue TodayAt(int64_t secondOfDay);
+
+    // --- Start, finish and values over time ---
+    TimeValue GetStart(TimeValue* out);
+    TimeValue GetFinish(TimeValue* out);
+    // Widens a start/finish pair to cover the project (and its targets when
+    // the option asks for it).
+    void GetDateRange(TimeValue& start, TimeValue& finish);
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                            int b = -1) override;
+    // The summary task's effective MustStart / MustFinish, not moved to
+    // working time.
+    TimeValue GetPlannedStart();
+    TimeValue GetPlannedFinish();
+    // Forgets the cached start and finish.
+    void ResetDateCache();
+
+    // --- The scheduling run ---
+    void Recalculate();
+    // Breaks place chains that point to another place, to the task itself
+    // or into its own parent chain.
+    void RemoveInvalidBuffers();
+    void CalcEarlyDates();
+    void CalcLateDates();
+    void RecalcTasks();
+    void CalcSummaryTask();
+    // Rebuilds the tasks' effort lists (one task or all) and sums them.
+    void SumEfforts(CTask* task);
+    // Rebuilds the tasks' week-task lists (one task or all).
+    void BuildTaskWeekTasks(CTask* task);
+    // Recomputes the cached spans of assignments, tasks and week tasks.
+    void CalcSpanStarts();
+    void CalcSpanFinishes();
+    // Clears the target values of every assignment and task.
+    void ClearTargetValues();
+    // The project runs with one critical path per chain end.
+    bool MultipleCriticalPaths();
+    // Start-task flag of a task in the forward pass.
+    static bool IsStartTask(const CTask* t) { return t->PassMark != 0; }
+
+    // --- Members, in declared order ---
+    // The floor date of the forward pass.
+    TimeValue EarliestStart = 0;
+    // Each task's start kept by the scheduling run, in task-list order.
+    std::vector<TimeValue> KeptStarts;
+    int32_t DbProjectId = -1;
+    CVexoDocBase* Document = nullptr;
+    std::array<Argb, kBarPositions> BarColors{};
+    std::array<CBar, kBarPositions> Bars;
+    std::array<CText, kBarPositions> BarTexts;
+    std::array<CBarPos, kBarPositions> BarPositions;
+    std::array<CFill, kBarPositions> BarFills;
     std::wstring Code;
     std::wstring Name;
+    int32_t SourceProjectNo = 0;
+    std::wstring ReservedText;
+    CVexoVersion Version;
+    // Computed by the forward pass.
+    TimeValue ProjectStart = 0;
+    TimeValue ProjectFinish = 0;
+    CText Text{11.0f, L"Arial"};
+    std::wstring Import;
+    std::wstring Export;
+    bool AutoImport = false;
+    bool AutoExport = false;
     std::wstring File;
-    int32_t SubProjectNo = 0;
+    int32_t SubProjectNo = -1;
     int32_t ProjType = 0;
+    // A calculation mode that the assignment calculation reads.
+    int32_t CalcMode = 1;
     bool IsSubProject = false;
+    bool LoadedFromFile = false;
     bool InCalculation = false;
     // Calculation is suspended while set.
     bool CalcSuspended = false;
-    // The deepest outline level of the project's tasks.
+    std::wstring SavedBy;
+    TimeValue OpenedTime = 0;
+    TimeValue SavedTime[2] = {0, 0};
+    // Project start and finish of the first run.
+    std::vector<TimeValue> StartFinishHistory;
+    std::wstring Hankenimi;
+    std::wstring Hankekoodi;
+    TimeValue Aikaleima = 0;
+    // Milliseconds of the timed part of the last run.
+    int64_t LastRunTicks = 0;
+    bool Serialized = false;
+    std::array<CDrawingSymbol, kBarPositions> StartSymbols;
+    std::array<CDrawingSymbol, kBarPositions> SecondSymbols;
+    // The task field that places a task.
+    int32_t PlaceField = 27;
+    bool BuffersPending = false;
+    std::wstring SaveLog;
+    std::wstring SaveLogLoaded;
+    bool SaveLogWritten = false;
+    bool AskSaveComment = false;
+    std::wstring SaveComment;
+    // Set by the first run once every link was offered again.
+    bool LinksChecked = false;
+    // The deepest outline level found by SortByOutline.
     int32_t MaxOutlineLevel = 0;
 
     CResArray Assignments;
@@ -57,10 +181,14 @@ public:
     CBaseArray Supplies;
     CTgtArray Targets;
     // The task that stands for the whole project; not in the task list.
+    // Its span start and finish cache the project's start and finish.
     CTask SummaryTask;
+    // The task from which new tasks take their values; not in the list.
+    CTask DefaultTask;
 
     // --- Settings and state the tasks and links read ---
-    // The time up to which progress is reported.
+    // The status date (field TimeNow, "StatusDate"): the time up to which
+    // progress is reported.
     TimeValue StatusTime = 0;
     // The base date of the scheduling run: tasks that nothing else dates
     // start there.
@@ -73,7 +201,6 @@ public:
     bool MirvoLoading = false;
     // The ERP numbers of removed links, each once.
     CVexoUIntArray MirvoDeletedLinkIds;
-
     // --- Links ---
     // The embedded summary task, with its owner list pointed at the tasks.
     CTask* GetSummaryTask();
@@ -88,7 +215,8 @@ public:
     void BuildTaskLinks(CTask* task = nullptr);
     // Takes a link out of the list for good: the successor's asked flags,
     // its ERP number recorded once, the link destroyed.
-    void DeleteLink(CLink* link);
+    // False when the link is not in the list.
+    bool DeleteLink(CLink* link);
     // For each link of the source, a copy that ends at the new task instead.
     void CopyLinksOfTask(CTask* source, CTask* newTask);
     bool HasLinks(const CTask* task) const;
@@ -106,12 +234,22 @@ public:
 class CProjectArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CProjectArray)
 public:
+    static constexpr int kFieldCount = 609;
     CProjectArray();
     int GetTypeCode() override { return DataType::Project; }
+    // The project field catalogue; numbers it does not describe itself are
+    // those of the first project's task list.
+    void GetFieldDef(int field, CFieldDef* def) override;
     std::wstring GetTypeName() override { return L"Proj"; }
     std::wstring GetTableName() override { return L"Proj"; }
     CBaseData* NewElement() override;
     CProject* GetProject(int index) const { return static_cast<CProject*>(GetAt(index)); }
 };
+
+// The text of a duration unit 0..7 (others: unit 4); its number with the
+// exchange numeric switch on, unless raw.
+std::wstring DurationUnitText(int unit, std::wstring& text, bool raw = false);
+// The unit of a text; -1 when none matches.
+int DurationUnitFromText(const std::wstring& text);
 
 }  // namespace lumora

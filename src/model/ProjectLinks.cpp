@@ -147,8 +147,8 @@ bool CProject::AttachLink(CLink* link) {
     return Reaches(link->Succ, link->Pred);
 }
 
-void CProject::DeleteLink(CLink* link) {
-    if (!link) return;
+bool CProject::DeleteLink(CLink* link) {
+    if (!link || !Links.Contains(link)) return false;
     if (CTask* s = link->Succ) {
         if (link->Type == LinkType::StartStart || link->Type == LinkType::FinishStart) s->AskedClearAlap = 1;
         else if (link->Type == LinkType::StartFinish || link->Type == LinkType::FinishFinish) s->AskedClearAlap = 0;
@@ -158,6 +158,7 @@ void CProject::DeleteLink(CLink* link) {
     link->DeletedMark = 1;
     Links.Remove(link);
     delete link;
+    return true;
 }
 
 void CProject::BuildTaskLinks(CTask* task) {

@@ -1,0 +1,34 @@
+// One full scheduling run of a generated project: tasks on 50 buildings of
+// 10 floors, chained on their floors and linked finish-start to two earlier
+// tasks, on a five-day calendar with holidays. Run one size per process
+// (--benchmark_filter=/100000) to read its peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "GeneratedProject.h"
+#include "platform/Messages.h"
+
+using namespace lumora;
+
+namespace {
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void Recalculate(benchmark::State& state) {
+    test::GeneratedProject g(static_cast<int>(state.range(0)));
+    ScriptedMessageHost host;
+    // The first run settles the dates; the timed runs start from them.
+    g.project->Recalculate();
+    for (auto _ : state) g.project->Recalculate();
+    state.counters["tasks"] = static_cast<double>(state.range(0));
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["run_ms"] = static_cast<double>(g.project->LastRunTicks);
+}
+
+}  // namespace
+
+BENCHMARK(Recalculate)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

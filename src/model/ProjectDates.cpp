@@ -1,0 +1,146 @@
+// The project's start and finish (cached in the summary task's span), its
+// date range and its values over a time window.
+#include <algorithm>
+
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "model/VexoData.h"
+#include "model/WeekTask.h"
+
+namespace lumora {
+
+namespace {
+
+// A cached value of a day or less counts as not computed.
+constexpr TimeValue kCacheFloor = 86400;
+
+}  // namespace
+
+TimeValue CProject::GetPlannedStart() {
+    CTask* s = GetSummaryTask();
+    return s->GetMustStart(false);
+}
+
+TimeValue CProject::GetPlannedFinish() { return GetSummaryTask()->GetMustFinish(); }
+
+void CProject::ResetDateCache() {
+    SummaryTask.OverallStart = 0;
+    SummaryTask.OverallFinish = 0;
+}
+
+TimeValue CProject::GetStart(TimeValue* out) {
+    CTask* summary = GetSummaryTask();
+    TimeValue& cache = summary->OverallStart;
+    if (cache > kCacheFloor) {
+        if (out) *out = cache;
+        return cache;
+    }
+    TimeValue start = OpenEndTime;
+    if (Tasks.IsEmpty()) start = summary->GetStartConstraintTime();
+    for (CBaseData* d : Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        const TimeValue v = t->OverallStart != 0 ? t->OverallStart : t->GetStart(false);
+        if (!t->Hidden && v > 0 && v < start) start = v;
+    }
+    if (start == 0) {
+        if (WeekTasks.IsEmpty()) {
+            const TimeValue ms = summary->GetMustStart(false);
+            start = ms > 0 ? ms : summary->GetStart(false);
+        } else {
+            start = OpenEndTime;
+        }
+    }
+    for (CBaseData* d : WeekTasks) {
+        if (d->Hidden) continue;
+        auto* w = static_cast<CWeekTask*>(d);
+        TimeValue v = w->GetStart();
+        if (v == 0) v = w->EarlyStart;
+        if (v > 0 && v < start) start = v;
+    }
+    for (CBaseData* d : Assignments) {
+        if (d->Hidden) continue;
+        const TimeValue v = d->GetStart();
+        if (v > 0 && v < start) start = v;
+    }
+    const TimeValue planned = GetPlannedStart();
+    if (planned > 0 && planned < start) start = planned;
+    if (start < 1) start = TodayAt(0);
+    cache = start;
+    if (out) *out = start;
+    return start;
+}
+
+TimeValue CProject::GetFinish(TimeValue* out) {
+    CTask* summary = GetSummaryTask();
+    TimeValue& cache = summary->OverallFinish;
+    if (cache > kCacheFloor) {
+        if (out) *out = cache;
+        return cache;
+    }
+    TimeValue finish = 0;
+    if (Tasks.IsEmpty()) finish = summary->GetFinishConstraintTime();
+    for (CBaseData* d : Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        finish = std::max({finish, t->GetFinish(), t->Plan.Finish});
+    }
+    for (CBaseData* d : WeekTasks) {
+        if (d->Hidden) continue;
+        finish = std::max(finish, d->GetFinish());
+    }
+    for (CBaseData* d : Assignments) finish = std::max(finish, d->GetFinish());
+    const TimeValue planned = GetPlannedFinish();
+    if (planned > finish) finish = planned;
+    if (finish < 1) finish = TodayAt(57600);
+    cache = finish;
+    if (out) *out = finish;
+    return finish;
+}
+
+void CProject::GetDateRange(TimeValue& start, TimeValue& finish) {
+    const TimeValue s = GetStart(nullptr);
+    const TimeValue f = GetFinish(nullptr);
+    if (s >= 1 && s < start) start = s;
+    if (f > finish) finish = f;
+    if (!Options().OverallWithTarget) return;
+    for (CBaseData* d : Tasks) {
+        if (d->Hidden) continue;
+        auto* t = static_cast<CTask*>(d);
+        if (t->Tgt.Start >= 1 && t->Tgt.Start < start) start = t->Tgt.Start;
+        if (t->Tgt.Finish > finish) finish = t->Tgt.Finish;
+    }
+    for (CBaseData* d : Assignments) {
+        if (d->Hidden) continue;
+        auto* r = static_cast<CRes*>(d);
+        if (r->Tgt.Start >= 1 && r->Tgt.Start < start) start = r->Tgt.Start;
+        if (r->Tgt.Finish > finish) finish = r->Tgt.Finish;
+    }
+}
+
+double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a, int b) {
+    out = 0;
+    const int master = pArray ? pArray->GetMasterFieldSetting(field) : 0;
+    const CFieldDefBits* bits = pArray ? pArray->GetFieldBits(field) : nullptr;
+    if (master != 0) {
+        // Top-level tasks total their sub-trees themselves.
+        double v = 0;
+        for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) out += h->GetValueInPeriod(field, v, from, to, context, a, b);
+    } else if (bits && (*bits & 0x4000000) != 0) {
+        double num = 0, den = 0;
+        for (CBaseData* d : Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (t->HasChildren()) continue;
+            double n = 0, m = 0;
+            if (t->GetRatioTerms(field, n, m, from, to)) {
+                num += n;
+                den += m;
+            }
+            if (den != 0) out = num / den;
+        }
+    } else {
+        GetSummaryTask()->CBaseHier::GetValueInPeriod(field, out, from, to, context, a, b);
+    }
+    return out;
+}
+
+}  // namespace lumora

@@ -1,0 +1,193 @@
+// The scheduling run of a project: the fixed order of its steps, the links
+// checked once, the buffers that break the place rules, and the lists of
+// efforts and week tasks that the tasks keep.
+#include <chrono>
+
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Effort.h"
+#include "model/Link.h"
+#include "model/Project.h"
+#include "model/ProjectRunSteps.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "model/WeekTask.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+int64_t TicksNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The chain neighbour n of t breaks the place rules: another place, the task
+// itself, or one of the two lies in the other's parent chain.
+bool IsInvalidNeighbour(CTask* t, CTask* n) {
+    if (!n) return false;
+    if (n == t) return true;
+    if (n->GetPlace() != t->GetPlace()) return true;
+    return t->IsAncestorOf(n) || n->IsAncestorOf(t);
+}
+
+}  // namespace
+
+void CProject::RemoveInvalidBuffers() {
+    std::wstring removed;
+    std::wstring label;
+    for (CBaseData* d : Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (CTask* s = t->PlaceSucc; IsInvalidNeighbour(t, s)) {
+            s->PlacePred = nullptr;
+            t->PlaceSucc = nullptr;
+            t->GetLabel(label, 3);
+            removed += label + L"\n";
+        }
+        if (CTask* p = t->PlacePred; IsInvalidNeighbour(t, p)) {
+            p->PlaceSucc = nullptr;
+            t->PlacePred = nullptr;
+            t->GetLabel(label, 3);
+            removed += label + L"\n";
+        }
+    }
+    if (!removed.empty()) ShowMessageBox(Format(L"Buffers were removed from following tasks:\n%s", removed), Msg::Ok);
+}
+
+void CProject::SumEfforts(CTask* task) {
+    if (task) {
+        task->Efforts.clear();
+        for (CBaseData* d : Efforts) {
+            auto* e = static_cast<CEffort*>(d);
+            if (e->GetTask() == task) task->Efforts.push_back(e);
+        }
+        run::SumTaskEfforts(*task);
+        return;
+    }
+    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->Efforts.clear();
+    for (CBaseData* d : Efforts) {
+        auto* e = static_cast<CEffort*>(d);
+        if (CTask* t = e->GetTask(); t && OwnerProject(t) == this) t->Efforts.push_back(e);
+    }
+    for (CBaseData* d : Tasks) run::SumTaskEfforts(*static_cast<CTask*>(d));
+}
+
+void CProject::BuildTaskWeekTasks(CTask* task) {
+    auto belongs = [&](CWeekTask* w) { return w->Task && (task ? w->Task == task : OwnerProject(w->Task) == this); };
+    if (task) {
+        task->WeekTasks.clear();
+        for (CBaseData* d : WeekTasks) {
+            auto* w = static_cast<CWeekTask*>(d);
+            if (belongs(w)) task->WeekTasks.push_back(w);
+        }
+        return;
+    }
+    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->WeekTasks.clear();
+    // In outline order; week tasks outside the outline follow in list order.
+    std::vector<CWeekTask*> ordered;
+    ordered.reserve(static_cast<size_t>(WeekTasks.GetSize()));
+    std::vector<uint8_t> seen;
+    WeekTasks.ForEachInOutline([&](CBaseHier* h) { ordered.push_back(static_cast<CWeekTask*>(h)); });
+    if (static_cast<int>(ordered.size()) != WeekTasks.GetSize()) {
+        // Mark what the outline gave, then add the rest.
+        for (CWeekTask* w : ordered) w->Mark |= 0x80;
+        for (CBaseData* d : WeekTasks) {
+            if (!(d->Mark & 0x80)) ordered.push_back(static_cast<CWeekTask*>(d));
+        }
+        for (CWeekTask* w : ordered) w->Mark &= static_cast<uint8_t>(~0x80);
+    }
+    for (CWeekTask* w : ordered) {
+        if (belongs(w)) w->Task->WeekTasks.push_back(w);
+    }
+}
+
+void CProject::Recalculate() {
+    CVexoDocBase* doc = GetDoc();
+    // 1. The links are offered again once per project object.
+    if (!LinksChecked) {
+        CLinkArray scratch;
+        scratch.Project = this;
+        for (CBaseData* d : Links) {
+            auto* copy = static_cast<CLink*>(scratch.NewElement());
+            copy->CopyFrom(*static_cast<CLink*>(d));
+            copy->Pending = static_cast<CLink*>(d)->Pending;
+            scratch.Add(copy);
+        }
+        Links.RemoveAll();
+        // The tasks' lists pointed to the links just deleted.
+        for (CBaseData* d : Tasks) static_cast<CTask*>(d)->Links.clear();
+        SummaryTask.Links.clear();
+        std::wstring refused;
+        std::wstring label;
+        for (CBaseData* d : scratch) {
+            auto* source = static_cast<CLink*>(d);
+            auto* copy = static_cast<CLink*>(Links.NewElement());
+            copy->CopyFrom(*source);
+            copy->Pending = source->Pending;
+            source->GetLabel(label, 10);
+            if (!AddLink(copy, false, true, true, false, true)) refused += label + L"\r\n";
+        }
+        LinksChecked = true;
+        if (!refused.empty()) ShowMessageBox(LoadResString(622) + L"\n" + refused, Msg::Ok);
+    }
+    // 2.
+    RemoveInvalidBuffers();
+    // 3.
+    if (!doc || !doc->AutoCalc) return;
+    // 4.
+    KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
+    for (int i = 0; i < Tasks.GetSize(); ++i) KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(Tasks[i])->GetStart(false);
+    // 5. Assignment factors.
+    for (CBaseData* d : Assignments) {
+        auto* r = static_cast<CRes*>(d);
+        r->Plan.Factor = 1.0;
+        if (r->Task) {
+            const double crew = r->Task->WorkGroupCount.Value;
+            if (!IsNoValue(crew) && crew != 0) run::ApplyCrewFactor(*r);
+        }
+    }
+    // 6.
+    BuildTaskLinks(nullptr);
+    // 7.
+    CProject* master = doc->MasterProject ? doc->MasterProject : doc->GetProject(0);
+    run::DistributeActualsToTasks(*this);
+    run::DistributeActualsToAssignments(*this);
+    if (master) run::DistributeActualsToResources(*master);
+    run::DistributeActualsToWeekTasks(*this);
+    // 8.
+    CalcSupplies(nullptr);
+    SumEfforts(nullptr);
+    BuildTaskWeekTasks(nullptr);
+    run::DistributeActualsToWeekTasks(*this);
+    // 9.
+    if (CalcSuspended) return;
+    // 10. The timed part.
+    const int64_t started = TicksNow();
+    InCalculation = true;
+    doc->SetModifiedFlag(true);
+    ++doc->BusyCount;
+    doc->TimeRangeStart = doc->TimeRangeFinish = 0;
+    CalcEarlyDates();
+    if (!MessageHost().IsShiftDown()) CalcLateDates();
+    RecalcTasks();
+    InCalculation = false;
+    CalcSummaryTask();
+    for (CBaseData* d : Tasks) run::SumTaskEfforts(*static_cast<CTask*>(d));
+    for (CBaseData* d : Tasks) run::CalcPercentages(*static_cast<CTask*>(d), false);
+    doc->Recalculated = true;
+    --doc->BusyCount;
+    LastRunTicks = TicksNow() - started;
+    // 11.
+    if (StartFinishHistory.size() < 2) StartFinishHistory = {ProjectStart, ProjectFinish};
+    // 12. Missing unit hours.
+    for (CBaseData* d : Assignments) {
+        auto* r = static_cast<CRes*>(d);
+        for (BASECALC_RES* b : {&r->Plan, &r->Act, &r->Rem}) {
+            if (b->UnitHour == 0 && b->Hour != 0 && b->Amount != 0) b->UnitHour = b->Hour / b->Amount;
+        }
+    }
+}
+
+}  // namespace lumora

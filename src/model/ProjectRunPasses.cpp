@@ -1,0 +1,406 @@
+// The forward and backward passes, the task recalculation and the project
+// roll-up.
+//
+// The result never depends on the number of threads. Loops whose iterations
+// write shared objects (walks along links and place chains, summaries that
+// move their parents) run on the calling thread in list order; a loop runs in
+// parallel only where each iteration writes its own task or link, or level
+// by level where an iteration reads what an earlier level wrote.
+#include <algorithm>
+#include <vector>
+
+#include "model/Actuals.h"
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Effort.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Project.h"
+#include "model/ProjectRunSteps.h"
+#include "model/Res.h"
+#include "model/ResourcePoolArray.h"
+#include "model/Task.h"
+#include "model/TaskPoolArray.h"
+#include "model/Time.h"
+#include "model/WeekTask.h"
+#include "model/WorkTime.h"
+
+namespace lumora {
+
+namespace {
+
+// 1980-01-01 00:00: dates at or before it are not placed yet.
+constexpr TimeValue kFloorDate = 315532800;
+// Below this many elements a loop is not worth a thread team.
+constexpr int kParallelMin = 2048;
+
+inline CTask* TaskAt(const CTaskArray& tasks, int i) { return static_cast<CTask*>(tasks[i]); }
+
+bool IsStartLink(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
+
+// Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
+// bodies that write nothing but their own element.
+template <class F>
+void ForEachIndex(int n, F f) {
+#pragma omp parallel for schedule(static) if (n >= kParallelMin)
+    for (int i = 0; i < n; ++i) f(i);
+}
+
+}  // namespace
+
+bool CProject::MultipleCriticalPaths() { return SummaryTask.Schedule != 0; }
+
+// --- Forward pass ---
+
+void CProject::CalcEarlyDates() {
+    CVexoDocBase* doc = GetDoc();
+    if ((doc && (!doc->AutoCalc || doc->CalcSuspended)) || CalcSuspended) return;
+    // 2.
+    ResetDateCache();
+    CCalendar* cal = GetCalendar();
+    auto next = [cal](TimeValue t) { return t == 0 ? 0 : AddWork(cal, t, 0); };
+    CTask* summary = GetSummaryTask();
+    const TimeValue summaryStart = summary->GetMustStart(false);
+    // 3. The project start: the earliest fixed start or actual start, not
+    // after the status date.
+    TimeValue s = summaryStart > 0 ? summaryStart : OpenEndTime;
+    const int n = Tasks.GetSize();
+    for (int i = 0; i < n; ++i) {
+        CTask* t = TaskAt(Tasks, i);
+        if (const TimeValue m = t->GetMustStart(false); m > 0 && m < next(s)) s = next(m);
+        if (const TimeValue a = t->Act.Start; a > 0 && a < next(s)) s = next(a);
+    }
+    StatusTime = next(StatusTime);
+    if (s == OpenEndTime || s > StatusTime) s = StatusTime;
+    if (s == 0) s = summaryStart > 0 ? summaryStart : TIME::Now();
+    ProjectStart = s;
+    // 4. The floor of the pass.
+    EarliestStart = summaryStart > 0 && s > summaryStart ? summaryStart : kFloorDate;
+    if (StatusTime > 0) {
+        StatusTime = next(StatusTime);
+        if (StatusTime < EarliestStart) EarliestStart = StatusTime;
+    }
+    // 5.
+    for (int i = 0; i < n; ++i) run::PrepareForCalc(*TaskAt(Tasks, i));
+    // 6. Tasks that a link starts are no start tasks.
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (!l->IsActive()) continue;
+        CTask* succ = l->Succ;
+        const bool startLink = IsStartLink(l->Type);
+        if (startLink && succ->Act.Start <= 0 && succ->GetMustStart(false) <= 0) succ->PassMark = 0;
+        succ->ForEachChild([](CTask* c) {
+            if (c->Act.Start <= 0) c->PassMark = 0;
+        });
+        if (startLink) {
+            for (CTask* p = succ->ParentTask(); p; p = p->ParentTask()) p->PassMark = 0;
+        }
+    }
+    // 7.
+    for (int i = 0; i < n; ++i) {
+        if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
+    }
+    // 8. The start tasks.
+    for (int i = 0; i < n; ++i) {
+        CTask* t = TaskAt(Tasks, i);
+        if (!IsStartTask(t) || t->PlacePred) continue;
+        TimeValue d;
+        if (StatusTime > 0) d = StatusTime = next(StatusTime);
+        else d = summaryStart > 0 ? summaryStart : TIME::Now();
+        t->SetEarlyStart(d);
+        if (summary->ALAP) t->ApplyFinishConstraints(true);
+    }
+    // 9. Tasks that nothing placed.
+    for (int i = 0; i < n; ++i) {
+        CTask* t = TaskAt(Tasks, i);
+        if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
+        if (t->IsLeaf()) {
+            if (t->Plan.Start > kFloorDate) {
+                t->SetEarlyStart(t->Plan.Start);
+            } else {
+                StatusTime = next(StatusTime);
+                t->SetEarlyStart(StatusTime);
+            }
+        } else {
+            t->InitSummaryDates();
+        }
+    }
+    // 10.
+    for (int i = 0; i < n; ++i) run::RollUpFromSubTasks(*TaskAt(Tasks, i));
+    // 11. Lags given as a share of the predecessor's duration.
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->IsActive() && l->DurPct > 0) l->PushSuccessor();
+    }
+    // 12. Completion. A summary's step reads its sub-tasks and moves its
+    // parent chain; a leaf's step writes the leaf and its assignments only.
+    // So the summaries run first in list order, then the leaves in parallel,
+    // which is what one pass in list order gives when every summary stands
+    // before its sub-tasks; otherwise the whole loop runs in list order.
+    std::vector<int> leaves;
+    leaves.reserve(static_cast<size_t>(n));
+    bool ordered = true;
+    for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->ListMark = i;
+    for (int i = 0; i < n && ordered; ++i) {
+        CTask* t = TaskAt(Tasks, i);
+        if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
+    }
+    if (!ordered) {
+        for (int i = 0; i < n; ++i) run::FinishForwardStep(*TaskAt(Tasks, i));
+    } else {
+        for (int i = 0; i < n; ++i) {
+            CTask* t = TaskAt(Tasks, i);
+            if (t->HasChildren()) run::FinishForwardStep(*t);
+            else leaves.push_back(i);
+        }
+        ForEachIndex(static_cast<int>(leaves.size()),
+                     [&](int k) { run::FinishForwardStep(*TaskAt(Tasks, leaves[static_cast<size_t>(k)])); });
+    }
+    // 13.
+    if (n > 0) {
+        ProjectStart = GetStart(nullptr);
+        ProjectFinish = GetFinish(nullptr);
+    }
+    // 14. The summary task's working span.
+    run::SetWorkingSpan(*summary, CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish)));
+    // 15.
+    if (n > 0) {
+        TimeValue f = 0;
+        for (int i = 0; i < n; ++i) f = std::max(f, TaskAt(Tasks, i)->GetFinish());
+        ProjectFinish = f;
+    }
+}
+
+// --- Backward pass ---
+
+void CProject::CalcLateDates() {
+    CTask* summary = GetSummaryTask();
+    CCalendar* cal = GetCalendar();
+    // 1.
+    if (const TimeValue mf = summary->GetMustFinish(); mf > 0) ProjectFinish = mf;
+    const int n = Tasks.GetSize();
+    // 2.
+    const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
+    for (int i = 0; i < n; ++i) {
+        CTask* t = TaskAt(Tasks, i);
+        t->FreeFloat.Seconds = 0;
+        t->TotalFloat.Seconds = 0;
+        t->Mark = 0;
+        t->LateStart = t->LateFinish = bound;
+    }
+    // 3. Every task ends a chain until a link says otherwise.
+    for (int i = 0; i < n; ++i) {
+        CTask* t = TaskAt(Tasks, i);
+        t->RunFlag = 1;
+        if (const TimeValue mf = t->GetMustFinish(); mf > 0) {
+            t->LateFinish = mf;
+        } else {
+            t->LateStart = t->LateFinish = ProjectFinish;
+            run::CalcLateStart(*t);
+        }
+    }
+    // 4.
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (!l->IsActive()) continue;
+        if ((l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish) && l->Pred->IsLeaf()) l->Pred->RunFlag = 0;
+    }
+    // 5.1 End tasks. The walks back meet at shared predecessors, whose late
+    // dates are the earliest any walk asks for: they run in list order.
+    const bool multiple = MultipleCriticalPaths();
+    for (int i = 0; i < n; ++i) {
+        CTask* t = TaskAt(Tasks, i);
+        if (!t->RunFlag || !t->IsLeaf()) continue;
+        if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
+            t->LateStart = t->LateFinish = t->Plan.Finish;
+        }
+        t->ReschedulePredecessors(false);
+        t->Mark = 1;
+    }
+    // 5.2 Link floats: each link writes its own float. A milestone
+    // predecessor has its duration reset by the lag, so its links run here.
+    std::vector<CLink*> parallelLinks;
+    parallelLinks.reserve(static_cast<size_t>(Links.GetSize()));
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (!l->Pred || !l->Succ) continue;
+        if (l->Pred->Type == 6) l->CalcFloat();
+        else parallelLinks.push_back(l);
+    }
+    ForEachIndex(static_cast<int>(parallelLinks.size()), [&](int k) { parallelLinks[static_cast<size_t>(k)]->CalcFloat(); });
+    // 5.3 Task floats: a task's total float runs through the final total
+    // float of its successors, so the successors go first, level by level
+    // (level 0: no successors). Tasks on a loop of links come last, in list
+    // order.
+    {
+        std::vector<int> pending(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->ListMark = i;
+        auto successorIndex = [&](const CLink* l) -> int {
+            const CTask* s = l->Succ;
+            if (!s || OwnerProject(s) != this) return -1;
+            const int k = s->ListMark;
+            return k >= 0 && k < n && TaskAt(Tasks, k) == s ? k : -1;
+        };
+        for (int i = 0; i < n; ++i) {
+            CTask* t = TaskAt(Tasks, i);
+            for (CLink* l : t->Links) {
+                if (l->Pred == t && l->IsActive() && successorIndex(l) >= 0 && l->Succ != t) ++pending[static_cast<size_t>(i)];
+            }
+        }
+        std::vector<int> level, nextLevel;
+        for (int i = 0; i < n; ++i) {
+            if (pending[static_cast<size_t>(i)] == 0) level.push_back(i);
+        }
+        std::vector<uint8_t> done(static_cast<size_t>(n), 0);
+        while (!level.empty()) {
+            ForEachIndex(static_cast<int>(level.size()), [&](int k) { TaskAt(Tasks, level[static_cast<size_t>(k)])->CalcFloats(); });
+            nextLevel.clear();
+            for (int i : level) {
+                done[static_cast<size_t>(i)] = 1;
+                CTask* t = TaskAt(Tasks, i);
+                for (CLink* l : t->Links) {
+                    if (l->Succ != t || !l->IsActive() || !l->Pred || l->Pred == t) continue;
+                    const CTask* p = l->Pred;
+                    const int k = p->ListMark;
+                    if (OwnerProject(p) != this || k < 0 || k >= n || TaskAt(Tasks, k) != p) continue;
+                    if (--pending[static_cast<size_t>(k)] == 0) nextLevel.push_back(k);
+                }
+            }
+            // A level in list order, whatever order the links gave.
+            std::sort(nextLevel.begin(), nextLevel.end());
+            level.swap(nextLevel);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!done[static_cast<size_t>(i)]) TaskAt(Tasks, i)->CalcFloats();
+        }
+    }
+    // 5.4 Spans: each task stores its own.
+    ForEachIndex(n, [&](int i) {
+        CTask* t = TaskAt(Tasks, i);
+        t->CalcOverallStart();
+        t->CalcOverallFinish();
+    });
+}
+
+// --- Task recalculation ---
+
+void CProject::RecalcTasks() {
+    CVexoDocBase* doc = GetDoc();
+    if (CalcSuspended || (doc && doc->CalcSuspended)) return;
+    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) run::RecalcTree(*static_cast<CTask*>(h));
+    // The fields that recorded actuals drive, each once, in order of first
+    // appearance.
+    std::vector<int> fields;
+    for (CBaseData* d : Actuals) {
+        auto* a = static_cast<CActuals*>(d);
+        if (!a->Task) continue;
+        const int f = a->Field;
+        if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
+    }
+    for (int f : fields) {
+        for (CBaseData* d : Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (t->IsInIdList(f)) run::StoreActualsSum(*t, f);
+        }
+    }
+}
+
+// --- Project roll-up ---
+
+void CProject::CalcSummaryTask() {
+    if (CalcSuspended) return;
+    CTask* summary = GetSummaryTask();
+    CCalendar* cal = GetCalendar();
+    // 2. Summed custom numbers start from 0.
+    for (int f = 237; f <= 266; ++f) {
+        if (Tasks.GetMasterFieldSetting(f) != 0) summary->Number[static_cast<size_t>(f - 237)].Value = 0;
+    }
+    for (int f = 431; f <= 460; ++f) {
+        if (Tasks.GetMasterFieldSetting(f) != 0) summary->Number2[static_cast<size_t>(f - 431)].Value = 0;
+    }
+    // 3.
+    summary->Plan.Clear(false);
+    summary->Act.Clear(false);
+    summary->Rem.Clear(false);
+    summary->Tgt.Clear(true);
+    summary->Effort.Clear(true);
+    // 4.
+    for (CBaseData* d : Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        run::AddValuesOf(*summary, *t, t->HasChildren());
+        summary->Tgt.Amount += ValueOrZero(t->Tgt.Amount);
+    }
+    // 5.
+    for (CBaseData* d : Efforts) summary->Effort.CostAll += ValueOrZero(static_cast<CEffort*>(d)->Cost.Value);
+    // 6. The summary's plan duration.
+    const TimeValue s = summary->GetStart(false);
+    const TimeValue f = summary->GetFinish();
+    if (s > 0 && f > 0) {
+        summary->Plan.Dur = std::clamp<int64_t>(WorkBetween(cal, s, f), 0, MaxDuration);
+    } else if (summary->GetMustStart(true) > 0 || s > 0) {
+        run::CalcDates(*summary);
+    } else {
+        summary->Plan.Dur = 0;
+    }
+    // 7.
+    summary->Tgt.Dur = std::clamp<int64_t>(WorkBetween(cal, summary->Tgt.Start, summary->Tgt.Finish), 0, MaxDuration);
+    // 8.
+    summary->ActMoment = StatusTime;
+    summary->Id = Id;
+    summary->CalendarCache.store(nullptr);
+    // 9.
+    if (!Tasks.IsEmpty()) {
+        ProjectStart = GetStart(nullptr);
+        ProjectFinish = GetFinish(nullptr);
+        if (ProjectStart == 0) ProjectStart = TIME::Now();
+        if (ProjectFinish == 0) ProjectFinish = TIME::Now();
+    }
+    // 10.
+    const TimeValue ms = summary->GetMustStart(false);
+    const TimeValue mf = summary->GetMustFinish();
+    if (ms > 0 && mf > 0) summary->Plan.SetDur(WorkBetween(cal, ms, mf));
+    // 11.
+    summary->Act.Dur = std::clamp<int64_t>(WorkBetween(cal, ProjectStart, StatusTime), 0, MaxDuration);
+    // 12.
+    run::StoreDatesInCalc(*summary);
+    // 13. The document's lists, one after the other: the places rebind the
+    // tasks that the pools and resources read.
+    CVexoDocBase* doc = GetDoc();
+    if (doc) {
+        ++doc->BusyCount;
+        run::RecalcTaskPoolList(doc->TaskPools());
+        doc->ResourcePools().RecalcUsage();
+    }
+    run::CalcPercentages(*summary, true);
+    summary->Plan.UnitHour = summary->Plan.Amount != 0 ? summary->Plan.Hour / summary->Plan.Amount : 0;
+    summary->Effort.Amount = ValueOrZero(summary->Plan.Amount);
+    summary->Effort.UnitHour = summary->Effort.Amount != 0 ? summary->Effort.Hour / summary->Effort.Amount : 0;
+    run::RollUpValues(*summary);
+    run::FinishSummaryValues(*summary);
+    if (doc) {
+        --doc->BusyCount;
+        doc->Recalculated = true;
+    }
+}
+
+// --- Spans and targets ---
+
+void CProject::CalcSpanStarts() {
+    ForEachIndex(Assignments.GetSize(), [&](int i) { run::CalcResSpanStart(*static_cast<CRes*>(Assignments[i])); });
+    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->CalcOverallStart(); });
+    ForEachIndex(WeekTasks.GetSize(), [&](int i) { run::CalcStartFromPeriods(*static_cast<CWeekTask*>(WeekTasks[i])); });
+}
+
+void CProject::CalcSpanFinishes() {
+    ForEachIndex(Assignments.GetSize(), [&](int i) { run::CalcResSpanFinish(*static_cast<CRes*>(Assignments[i])); });
+    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->CalcOverallFinish(); });
+    ForEachIndex(WeekTasks.GetSize(), [&](int i) { run::CalcFinishFromPeriods(*static_cast<CWeekTask*>(WeekTasks[i])); });
+}
+
+void CProject::ClearTargetValues() {
+    ForEachIndex(Assignments.GetSize(), [&](int i) { static_cast<CRes*>(Assignments[i])->Tgt.Clear(); });
+    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->Tgt.Clear(true); });
+}
+
+}  // namespace lumora

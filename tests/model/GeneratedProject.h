@@ -1,0 +1,103 @@
+// A generated project for run tests and benchmarks: tasks on 50 buildings of
+// 10 floors, each task chained on its floor behind the previous task there
+// and linked finish-start to two earlier tasks, on a five-day calendar with
+// holidays.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "model/Time.h"
+
+namespace lumora::test {
+
+struct GeneratedProject {
+    static constexpr int kBuildings = 50;
+    static constexpr int kFloors = 10;
+    static constexpr int kPlaces = kBuildings * kFloors;
+
+    std::unique_ptr<CVexoDocBase> doc = std::make_unique<CVexoDocBase>();
+    CProject* project = nullptr;
+    std::vector<CPlace*> floors;
+
+    explicit GeneratedProject(int taskCount) {
+        auto* cal = new CCalendar;
+        cal->Id = 1;
+        cal->Name = L"Five days";
+        // Holidays over the years the project runs.
+        for (int y = 2025; y <= 2045; ++y) {
+            cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
+            cal->AddException(TIME::MakeTime(y, 5, 1), 0, L"May Day");
+            cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
+        }
+        doc->Calendars().Add(cal);
+        CPlaceArray& places = doc->GetPlaceArray();
+        int id = 1;
+        for (int b = 0; b < kBuildings; ++b) {
+            auto* building = static_cast<CPlace*>(places.NewElement());
+            building->Id = id++;
+            places.Insert(building, nullptr, places.GetLastRoot(), false);
+            for (int f = 0; f < kFloors; ++f) {
+                auto* floor = static_cast<CPlace*>(places.NewElement());
+                floor->Id = id++;
+                floor->Parent = building;
+                places.Insert(floor, nullptr, nullptr, false);
+                floors.push_back(floor);
+            }
+        }
+        project = new CProject;
+        project->Name = L"Generated";
+        doc->AddProject(project);
+        project->StatusTime = 0;
+        project->SummaryTask.MustStart = TIME::MakeTime(2025, 1, 7, 8);
+        CTaskArray& tasks = project->Tasks;
+        tasks.Reserve(taskCount);
+        std::vector<CTask*> made;
+        made.reserve(static_cast<size_t>(taskCount));
+        std::vector<CTask*> lastOnPlace(kPlaces, nullptr);
+        CBaseHier* last = nullptr;
+        for (int i = 0; i < taskCount; ++i) {
+            auto* t = static_cast<CTask*>(tasks.NewElement());
+            t->Id = i + 1;
+            t->Plan.Dur = 28800 * (1 + i % 5);
+            CPlace* place = floors[static_cast<size_t>(i % kPlaces)];
+            t->PlaceCache = place;
+            t->PlaceId = place->Id;
+            tasks.InsertTask(t, nullptr, last, false, false);
+            last = t;
+            if (CTask* prev = lastOnPlace[static_cast<size_t>(i % kPlaces)]) {
+                t->PlacePred = prev;
+                prev->PlaceSucc = t;
+                t->BufferFlags |= 1;
+                prev->BufferFlags |= 1;
+            }
+            lastOnPlace[static_cast<size_t>(i % kPlaces)] = t;
+            made.push_back(t);
+        }
+        // Two finish-start predecessors, both earlier tasks: no loops.
+        int linkId = 0;
+        for (int i = 0; i < taskCount; ++i) {
+            for (int back : {1, kPlaces - 1}) {
+                if (i - back < 0) continue;
+                auto* l = static_cast<CLink*>(project->Links.NewElement());
+                l->Pred = made[static_cast<size_t>(i - back)];
+                l->Succ = made[static_cast<size_t>(i)];
+                l->Type = LinkType::FinishStart;
+                l->Id = ++linkId;
+                project->Links.Add(l);
+            }
+        }
+        // The links were made valid; the run need not offer them again.
+        project->LinksChecked = true;
+    }
+};
+
+}  // namespace lumora::test

@@ -1,0 +1,373 @@
+// The project object, its field catalogue, its start and finish, and the
+// order and guards of the scheduling run.
+#include <omp.h>
+
+#include <gtest/gtest.h>
+
+#include "GeneratedProject.h"
+#include "TaskFixture.h"
+#include "model/FieldDef.h"
+#include "model/Globals.h"
+#include "model/Res.h"
+#include "model/VexoData.h"
+
+namespace lumora::test {
+
+namespace {
+
+class ProjectTest : public TaskTest {
+protected:
+    void SetUp() override {
+        TaskTest::SetUp();
+        project->StatusTime = 0;
+    }
+    CFieldDef Def(int field) {
+        CFieldDef def;
+        doc.Projects().GetFieldDef(field, &def);
+        return def;
+    }
+};
+
+}  // namespace
+
+TEST(ProjectObject, NewProjectDefaults) {
+    CProject p;
+    const TimeValue today8 = TIME::Now() / 86400 * 86400 + 28800;
+    EXPECT_EQ(p.Name, LoadResString(50));
+    for (TimeValue t : {p.EarliestStart, p.ProjectStart, p.StatusTime, p.ProjectFinish}) EXPECT_NEAR(t, today8, 86400);
+    EXPECT_EQ(p.EarliestStart, p.ProjectStart);
+    EXPECT_EQ(p.BarColors[0], 0xFFF0F8FFu);
+    EXPECT_EQ(p.BarColors[7], 0xFF000000u);
+    EXPECT_EQ(p.BarColors[9], 0xFF0000FFu);
+    EXPECT_EQ(p.BarPositions[3].Top, 60.0f);
+    EXPECT_EQ(p.BarPositions[3].Height, 50.0f);
+    EXPECT_EQ(p.StartSymbols[0].Shape, 109);
+    EXPECT_EQ(p.SecondSymbols[9].Shape, 129);
+    EXPECT_EQ(p.PlaceField, 27);
+    EXPECT_EQ(p.SubProjectNo, -1);
+    EXPECT_FALSE(p.IsSubProjectOfDocument());
+    EXPECT_EQ(p.ProjType, 0);
+    EXPECT_EQ(p.CalcMode, 1);
+    EXPECT_EQ(p.DbProjectId, -1);
+    EXPECT_EQ(p.SummaryTask.Schedule, 1);
+    EXPECT_FALSE(p.LinksChecked);
+}
+
+TEST(ProjectObject, CopySettingsLeavesFillTextAndBarSymbols) {
+    CProject a, b;
+    b.BarColors[2] = 0xFF123456;
+    b.Bars[2].Color1 = 0xFF010203;
+    b.BarPositions[2].Top = 10.0f;
+    b.StartSymbols[4].Size = 33;
+    b.Fill.Color1 = 0xFF999999;
+    b.Text.Size = 20.0f;
+    a.CopySettingsFrom(b);
+    EXPECT_EQ(a.BarColors[2], 0xFF123456u);
+    EXPECT_EQ(a.Bars[2].Color1, 0xFF010203u);
+    EXPECT_EQ(a.BarPositions[2].Top, 10.0f);
+    EXPECT_EQ(a.StartSymbols[4].Size, 33);
+    EXPECT_NE(a.Fill.Color1, 0xFF999999u);
+    EXPECT_EQ(a.Text.Size, 11.0f);
+}
+
+TEST(ProjectObject, DurationUnitTexts) {
+    std::wstring text;
+    EXPECT_EQ(DurationUnitText(8, text), LoadResString(55));
+    EXPECT_EQ(DurationUnitText(-1, text), LoadResString(55));
+    EXPECT_EQ(DurationUnitText(1, text), LoadResString(52));
+    EXPECT_EQ(DurationUnitFromText(LoadResString(52)), 1);
+    EXPECT_EQ(DurationUnitFromText(L"no such unit"), -1);
+    ValueGuard guard(ExchangeNumeric, true);
+    EXPECT_EQ(DurationUnitText(8, text), L"8");
+    EXPECT_EQ(DurationUnitText(8, text, true), LoadResString(55));
+    EXPECT_EQ(DurationUnitFromText(L"3"), 3);
+}
+
+TEST_F(ProjectTest, SortByOutlineFollowsTheNumbers) {
+    std::vector<CTask*> t;
+    for (const wchar_t* n : {L"2", L"1.1", L"1", L"1.2", L"10", L""}) {
+        t.push_back(AddTask(n));
+        t.back()->OutlineNumber = n;
+    }
+    ASSERT_TRUE(project->SortByOutline(&project->Tasks));
+    CBaseHier* root = project->Tasks.FirstRoot;
+    ASSERT_EQ(root, t[2]);
+    EXPECT_EQ(root->NextSibling(), t[0]);
+    EXPECT_EQ(t[0]->NextSibling(), t[4]);
+    EXPECT_EQ(t[4]->NextSibling(), t[5]);
+    EXPECT_EQ(t[2]->FirstChild, t[1]);
+    EXPECT_EQ(t[1]->NextSibling(), t[3]);
+    EXPECT_EQ(project->MaxOutlineLevel, 1);
+    EXPECT_FALSE(project->SortByOutline(&project->Links));
+    EXPECT_FALSE(project->SortByOutline(&project->Assignments));
+}
+
+TEST_F(ProjectTest, CreateTaskAndDeleteLink) {
+    CTask* first = project->CreateTask(nullptr);
+    EXPECT_EQ(project->Tasks.FirstRoot, first);
+    CTask* child = project->CreateTask(first);
+    EXPECT_EQ(child->ParentTask(), first);
+    CTask* second = project->CreateTask(nullptr);
+    EXPECT_EQ(first->NextSibling(), second);
+    CLink* l = Link(child, second);
+    ASSERT_NE(l, nullptr);
+    second->AskedPin = 1;
+    EXPECT_TRUE(project->DeleteLink(l));
+    EXPECT_EQ(second->AskedPin, 0);
+    EXPECT_EQ(second->AskedClearAlap, 1);
+    EXPECT_EQ(project->Links.GetSize(), 0);
+    CLink stray;
+    EXPECT_FALSE(project->DeleteLink(&stray));
+}
+
+// --- Field catalogue ---
+
+TEST_F(ProjectTest, FieldCatalogueRows) {
+    struct Row {
+        int field;
+        const wchar_t* name;
+        int captionId;
+        CFieldDefBits flags;  // without the shown bit
+        int group;
+        int width;
+        const wchar_t* xml;
+    };
+    const Row rows[] = {
+        {9, L"UniqueID", 62, 0x10000011, 0, 32, L""},
+        {14, L"Name", 57645, 0x10002111, 0, 255, L"Name"},
+        {25, L"Schedule", 70, 0x10000411, 3, 255, L"MultipleCriticalPaths"},
+        {207, L"Text1", -1, 0x10800411, 11, 255, L""},
+        {236, L"Text30", -1, 0x10800411, 11, 255, L""},
+        // The summing bit follows the list's setting, 0 here.
+        {237, L"Number1", -1, 0x10000205, 12, 255, L""},
+        {431, L"Number31", -1, 0x10000205, 12, 255, L""},
+        {460, L"Number60", -1, 0x10000205, 12, 255, L""},
+        {267, L"Bool1", -1, 0x90000a01, 14, 255, L""},
+        {330, L"Bool64", -1, 0x90000a01, 14, 255, L""},
+        {401, L"Start1", -1, 0x31000501, 16, 255, L"Start1"},
+        {486, L"VertPos", 34617, 0x40014008205, 2, 255, L"VertPos"},
+        {589, L"TimeNow", 602, 0x10200209, 3, 255, L"StatusDate"},
+        {517, L"", 47, 0x20100204, 10, 0, L""},
+        {606, L"", 34764, 0x1030200208, 3, 0, L""},
+    };
+    for (const Row& r : rows) {
+        const CFieldDef d = Def(r.field);
+        EXPECT_EQ(d.CodeName, r.name) << r.field;
+        EXPECT_EQ(d.CaptionId, r.captionId) << r.field;
+        EXPECT_EQ(d.Flags & ~FieldBit::Shown, r.flags) << r.field;
+        EXPECT_EQ(d.Group, r.group) << r.field;
+        EXPECT_EQ(d.TextLength, r.width) << r.field;
+        EXPECT_EQ(d.ProjectXmlName, r.xml) << r.field;
+    }
+    EXPECT_EQ(Def(237).Caption, L"Number 1");
+    EXPECT_EQ(Def(431).Caption, L"Number 31");
+    EXPECT_EQ(Def(401).Caption, LoadResString(34476) + L"1");
+    EXPECT_EQ(Def(599).CaptionId, -1);
+    EXPECT_EQ(Def(599).Caption, L"Reloaded");
+    EXPECT_EQ(Def(334).CaptionId, Def(337).CaptionId);
+    EXPECT_EQ(Def(90).Position, 1);
+    EXPECT_EQ(Def(331).Position, 2);
+    EXPECT_EQ(Def(91).Position, 3);
+}
+
+TEST_F(ProjectTest, FieldCatalogueFallbacksAndFormulas) {
+    // Numbers the project does not describe are the task list's.
+    for (int field : {345, 609, -1}) {
+        CFieldDef mine = Def(field), tasks;
+        project->Tasks.GetFieldDef(field, &tasks);
+        EXPECT_EQ(mine.CodeName, tasks.CodeName) << field;
+        EXPECT_EQ(mine.Flags, tasks.Flags) << field;
+    }
+    CProjectArray empty;
+    CFieldDef d;
+    empty.GetFieldDef(345, &d);
+    EXPECT_EQ(d.Flags, 2u);
+    EXPECT_TRUE(d.CodeName.empty());
+    // A formula makes a calculated field; base fields stay as they are.
+    CProjectArray& list = doc.Projects();
+    list.InitFieldDefs();
+    const CFieldDef base = Def(5);
+    list.GetFormulaRef(5) = L"1+1";
+    list.GetFormulaRef(267) = L"1";
+    EXPECT_EQ(Def(5).Flags, base.Flags);
+    EXPECT_EQ(Def(5).Group, base.Group);
+    EXPECT_EQ(Def(267).Group, 13);
+    EXPECT_EQ(Def(267).Flags & ~FieldBit::Shown, 0x90000204u);
+}
+
+// --- Start and finish ---
+
+TEST_F(ProjectTest, StartAndFinishOfAnEmptyProject) {
+    const TimeValue today = TIME::Now() / 86400 * 86400;
+    project->SummaryTask.Plan.Start = project->SummaryTask.Plan.Finish = 0;
+    EXPECT_EQ(project->GetStart(nullptr), today);
+    EXPECT_EQ(project->GetFinish(nullptr), today + 57600);
+}
+
+TEST_F(ProjectTest, StartAndFinishFromTasks) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    a->Plan.Start = At(2025, 3, 3, 8);
+    a->Plan.Finish = At(2025, 3, 5, 16);
+    b->Plan.Start = At(2025, 3, 10, 8);
+    b->Plan.Finish = At(2025, 3, 20, 16);
+    EXPECT_EQ(project->GetStart(nullptr), a->Plan.Start);
+    EXPECT_EQ(project->GetFinish(nullptr), b->Plan.Finish);
+    // Cached until reset; a cache of a day or less is recomputed.
+    a->Plan.Start = At(2025, 3, 4, 8);
+    EXPECT_EQ(project->GetStart(nullptr), At(2025, 3, 3, 8));
+    project->SummaryTask.OverallStart = 86400;
+    EXPECT_EQ(project->GetStart(nullptr), At(2025, 3, 4, 8));
+    project->SummaryTask.OverallStart = 86401;
+    EXPECT_EQ(project->GetStart(nullptr), 86401);
+    // Hidden tasks count for the finish but not for the start.
+    project->ResetDateCache();
+    a->Hidden = 1;
+    b->Hidden = 1;
+    EXPECT_EQ(project->GetStart(nullptr), OpenEndTime);
+    EXPECT_EQ(project->GetFinish(nullptr), b->Plan.Finish);
+    // A planned start earlier than every task wins.
+    a->Hidden = b->Hidden = 0;
+    project->ResetDateCache();
+    project->SummaryTask.MustStart = At(2025, 2, 1, 8);
+    EXPECT_EQ(project->GetStart(nullptr), At(2025, 2, 1, 8));
+    project->ResetDateCache();
+    project->SummaryTask.MustStart = At(2025, 3, 5, 8);
+    EXPECT_EQ(project->GetStart(nullptr), At(2025, 3, 4, 8));
+}
+
+TEST_F(ProjectTest, DateRangeWidenedByTargets) {
+    CTask* a = AddTask(L"A");
+    a->Plan.Start = At(2025, 3, 3, 8);
+    a->Plan.Finish = At(2025, 3, 5, 16);
+    a->Tgt.Start = At(2025, 2, 3, 8);
+    TimeValue s = OpenEndTime, f = 0;
+    project->GetDateRange(s, f);
+    EXPECT_EQ(s, a->Plan.Start);
+    ValueGuard on(Options().OverallWithTarget, true);
+    s = OpenEndTime;
+    project->GetDateRange(s, f);
+    EXPECT_EQ(s, a->Tgt.Start);
+    a->Hidden = 1;
+    s = OpenEndTime;
+    project->GetDateRange(s, f);
+    EXPECT_EQ(s, a->Plan.Start);
+}
+
+// --- The run ---
+
+TEST_F(ProjectTest, RunWithAutomaticCalculationOff) {
+    CTask* parent = AddTask(L"Parent");
+    CTask* child = AddTask(L"Child", parent);
+    CTask* other = AddTask(L"Other");
+    ASSERT_NE(Link(parent, other), nullptr);
+    // A duplicate that slipped in with a load.
+    auto* dup = static_cast<CLink*>(project->Links.NewElement());
+    dup->Pred = parent;
+    dup->Succ = other;
+    dup->Type = LinkType::FinishStart;
+    project->Links.Add(dup);
+    // A buffer into the task's own parent.
+    child->PlaceSucc = parent;
+    parent->PlacePred = child;
+    doc.AutoCalc = false;
+    ScriptedMessageHost host;
+    project->Recalculate();
+    EXPECT_TRUE(project->LinksChecked);
+    EXPECT_EQ(project->Links.GetSize(), 1);
+    EXPECT_EQ(child->PlaceSucc, nullptr);
+    EXPECT_EQ(parent->PlacePred, nullptr);
+    ASSERT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(host.shown[0].text.rfind(LoadResString(622) + L"\n", 0), 0u);
+    EXPECT_NE(host.shown[1].text.find(L"Buffers were removed from following tasks:\n"), std::wstring::npos);
+    // Nothing else ran.
+    EXPECT_TRUE(project->KeptStarts.empty());
+    EXPECT_TRUE(project->StartFinishHistory.empty());
+}
+
+TEST_F(ProjectTest, RunKeepsHistoryAndFillsUnitHours) {
+    CTask* a = AddTask(L"A");
+    a->Plan.Dur = 28800;
+    auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+    project->Assignments.Add(r);
+    r->Plan.Hour = 8;
+    r->Plan.Amount = 2;
+    r->Act.Hour = 8;
+    r->Act.Amount = 0;
+    ScriptedMessageHost host;
+    project->Recalculate();
+    EXPECT_EQ(r->Plan.UnitHour, 4);
+    EXPECT_EQ(r->Act.UnitHour, 0);
+    ASSERT_EQ(project->StartFinishHistory.size(), 2u);
+    const auto first = project->StartFinishHistory;
+    EXPECT_EQ(first[0], project->ProjectStart);
+    project->SummaryTask.MustStart = At(2030, 1, 7, 8);
+    project->Recalculate();
+    EXPECT_EQ(project->StartFinishHistory, first);
+    EXPECT_EQ(project->KeptStarts.size(), 1u);
+    EXPECT_GE(project->LastRunTicks, 0);
+    EXPECT_TRUE(doc.Recalculated);
+    EXPECT_EQ(doc.BusyCount, 0);
+}
+
+TEST_F(ProjectTest, ShiftKeyKeepsLateDates) {
+    CTask* a = AddTask(L"A");
+    a->Plan.Dur = 28800;
+    ScriptedMessageHost host;
+    project->Recalculate();
+    a->LateStart = 12345;
+    a->LateFinish = 23456;
+    a->TotalFloat.Seconds = 77;
+    host.shiftDown = true;
+    project->Recalculate();
+    EXPECT_EQ(a->LateStart, 12345);
+    EXPECT_EQ(a->LateFinish, 23456);
+    EXPECT_EQ(a->TotalFloat.Seconds, 77);
+    host.shiftDown = false;
+    project->Recalculate();
+    EXPECT_NE(a->LateFinish, 23456);
+}
+
+TEST_F(ProjectTest, SuspendedRunStopsBeforeThePasses) {
+    CTask* a = AddTask(L"A");
+    a->Plan.Start = 1000;
+    project->CalcSuspended = true;
+    ScriptedMessageHost host;
+    project->Recalculate();
+    EXPECT_EQ(project->KeptStarts.size(), 1u);
+    EXPECT_EQ(a->Plan.Start, 1000);
+    EXPECT_TRUE(project->StartFinishHistory.empty());
+}
+
+// One thread or eight: the same dates, floats and spans, bit for bit.
+TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
+    struct Image {
+        std::vector<int64_t> values;
+        bool operator==(const Image&) const = default;
+    };
+    auto runWith = [](int threads) {
+        GeneratedProject g(20000);
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        ScriptedMessageHost host;
+        g.project->Recalculate();
+        omp_set_num_threads(saved);
+        Image image;
+        for (CBaseData* d : g.project->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            for (int64_t v : {t->Plan.Start, t->Plan.Finish, t->LateStart, t->LateFinish,
+                              static_cast<int64_t>(t->FreeFloat.Seconds), static_cast<int64_t>(t->TotalFloat.Seconds),
+                              t->OverallStart, t->OverallFinish, static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag)})
+                image.values.push_back(v);
+        }
+        for (CBaseData* d : g.project->Links) image.values.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
+        image.values.push_back(g.project->ProjectStart);
+        image.values.push_back(g.project->ProjectFinish);
+        return image;
+    };
+    const Image one = runWith(1);
+    const Image eight = runWith(8);
+    EXPECT_TRUE(one == eight);
+}
+
+}  // namespace lumora::test
