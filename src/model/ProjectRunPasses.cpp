@@ -371,6 +371,7 @@ void CProject::CalcSummaryTask() {
         ++doc->BusyCount;
         run::RecalcTaskPoolList(doc->TaskPools());
         doc->ResourcePools().RecalcUsage();
+        doc->GetPlaceArray().RecalcFromTasks();
     }
     run::CalcPercentages(*summary, true);
     summary->Plan.UnitHour = summary->Plan.Amount != 0 ? summary->Plan.Hour / summary->Plan.Amount : 0;
