@@ -1,6 +1,7 @@
 #include "model/ResArray.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <deque>
 #include <utility>
 
@@ -11,7 +12,9 @@
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Sql.h"
+#include "model/Target.h"
 #include "model/Task.h"
+#include "model/TaskArray.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -265,6 +268,11 @@ CBaseData* CResArray::NewElement() {
     auto* r = new CRes;
     r->pArray = this;
     return r;
+}
+
+void CResArray::SerializeState(CVexoArchive& ar) {
+    if (Project) Project->Tasks.SerializeState(ar);
+    else CHierArray::SerializeState(ar);
 }
 
 CRes* CResArray::GetRes(int index) const { return static_cast<CRes*>(GetAt(index)); }
@@ -533,6 +541,45 @@ CRes* CResArray::DuplicateAssignment(CRes* source) {
         copy->Parent = source->Parent;
     }
     return copy;
+}
+
+bool CResArray::AppendToTask(CRes* res) {
+    if (!res) return false;
+    if (CTask* task = res->Task) {
+        task->AttachAssignment(res);
+        return true;
+    }
+    Remove(res);
+    delete res;
+    return false;
+}
+
+void CResArray::UpdateTargets(CTgtArray& targets) {
+    const int32_t current = targets.CurrentTarget;
+    // The items of the current target by assignment id, the first of an id
+    // answering as a linear search would.
+    std::unordered_map<int32_t, CResTgtItem*> items;
+    items.reserve(static_cast<size_t>(targets.ResItems.GetSize()));
+    for (CBaseData* d : targets.ResItems) {
+        auto* item = static_cast<CResTgtItem*>(d);
+        if (item->Target == current) items.emplace(item->ResId, item);
+    }
+    for (CBaseData* d : m_items) {
+        auto* r = dynamic_cast<CRes*>(d);
+        if (!r) continue;
+        r->Tgt.CopyFrom(r->Plan);
+        auto it = items.find(r->Id);
+        if (it != items.end()) {
+            it->second->Values.CopyFrom(r->Tgt);
+            continue;
+        }
+        auto* item = new CResTgtItem;
+        item->Target = current;
+        item->ResId = r->Id;
+        item->Values.CopyFrom(r->Tgt);
+        targets.ResItems.Add(item);
+        items.emplace(r->Id, item);
+    }
 }
 
 }  // namespace lumora

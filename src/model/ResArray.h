@@ -13,6 +13,8 @@ namespace lumora {
 
 class CRes;
 class CResourcePoolArray;
+class CTgtArray;
+class CVexoArchive;
 
 class CResArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CResArray)
@@ -48,6 +50,10 @@ public:
     // has passed.
     bool IsSourceFieldAllowed(int field, int source) override;
 
+    // The project's tasks keep one state image of everything that hangs on
+    // them, the assignments included.
+    void SerializeState(CVexoArchive& ar) override;
+
     CRes* GetRes(int index) const;
     int GetFirstTextField() const { return kFirstText; }
 
@@ -60,6 +66,12 @@ public:
     // A copy of the assignment, added and chained right behind it on its
     // task.
     CRes* DuplicateAssignment(CRes* source);
+    // A loaded assignment joins the end of its task's chain; one without a
+    // task leaves the list and is deleted (false).
+    bool AppendToTask(CRes* res);
+    // Every assignment's plan becomes its target block and the values of
+    // its item of the current target, the item made when missing.
+    void UpdateTargets(CTgtArray& targets);
 
 private:
     CResourcePoolArray* DocumentPool() const;

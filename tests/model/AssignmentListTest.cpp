@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/FieldDef.h"
 #include "model/Globals.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/ResourcePoolArray.h"
+#include "model/Target.h"
 #include "model/Task.h"
 #include "model/VexoData.h"
 #include "model/WeekTask.h"
@@ -376,6 +378,81 @@ TEST_F(AssignmentListTest, DuplicatingAndDroppingKeepTheTaskChains) {
     ASSERT_EQ(list().GetSize(), 6);
     EXPECT_EQ(list().GetRes(0), first);
     EXPECT_EQ(list().GetRes(3), middle);
+}
+
+TEST_F(AssignmentListTest, LoadedAssignmentsJoinTheEndOfTheirTasksChain) {
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.Add(task);
+    CRes* first = Assignment(L"A");
+    first->Task = task;
+    first->Next = first;  // whatever the row left in the link is cleared
+    EXPECT_TRUE(list().AppendToTask(first));
+    EXPECT_EQ(task->GetFirstRes(), first);
+    EXPECT_EQ(first->Next, nullptr);
+    CRes* second = Assignment(L"B");
+    second->Task = task;
+    EXPECT_TRUE(list().AppendToTask(second));
+    EXPECT_EQ(first->Next, second);
+    EXPECT_EQ(second->Next, nullptr);
+    // Without a task the assignment is not kept.
+    CRes* orphan = Assignment(L"C");
+    const int id = orphan->Id;
+    EXPECT_FALSE(list().AppendToTask(orphan));
+    EXPECT_EQ(list().GetSize(), 2);
+    EXPECT_EQ(list().FindById(id), nullptr);
+}
+
+TEST_F(AssignmentListTest, UpdatingTargetsStoresThePlanOfEveryAssignment) {
+    CTgtArray& targets = project->Targets;
+    targets.CurrentTarget = 2;
+    CRes* a = Assignment(L"A");
+    CRes* b = Assignment(L"B");
+    a->Plan.Hour = 10;
+    a->Plan.Cost = 400;
+    b->Plan.Hour = 7;
+    // An item of the current target exists for a; one of another target
+    // for b is left alone.
+    auto* old = new CResTgtItem;
+    old->Target = 2;
+    old->ResId = a->Id;
+    old->Values.Hour = 1;
+    targets.ResItems.Add(old);
+    auto* other = new CResTgtItem;
+    other->Target = 1;
+    other->ResId = b->Id;
+    other->Values.Hour = 3;
+    targets.ResItems.Add(other);
+
+    list().UpdateTargets(targets);
+    EXPECT_DOUBLE_EQ(a->Tgt.Hour, 10.0);
+    EXPECT_DOUBLE_EQ(a->Tgt.Cost, 400.0);
+    EXPECT_DOUBLE_EQ(b->Tgt.Hour, 7.0);
+    ASSERT_EQ(targets.ResItems.GetSize(), 3);
+    EXPECT_EQ(targets.FindResTarget(2, a->Id), old);
+    EXPECT_DOUBLE_EQ(old->Values.Hour, 10.0);
+    EXPECT_DOUBLE_EQ(other->Values.Hour, 3.0);
+    CResTgtItem* made = targets.FindResTarget(2, b->Id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(made->Values.Hour, 7.0);
+    // A second run finds the items it made.
+    b->Plan.Hour = 9;
+    list().UpdateTargets(targets);
+    EXPECT_EQ(targets.ResItems.GetSize(), 3);
+    EXPECT_DOUBLE_EQ(made->Values.Hour, 9.0);
+}
+
+TEST_F(AssignmentListTest, StateImageIsTheTaskListsImage) {
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.Add(task);
+    CRes* a = Assignment(L"A");
+    task->AttachAssignment(a);
+    const Image own = SaveImage(406, [&](CVexoArchive& ar) { list().SerializeState(ar); });
+    const Image tasks = SaveImage(406, [&](CVexoArchive& ar) { project->Tasks.SerializeState(ar); });
+    EXPECT_EQ(own.main, tasks.main);
+    // A list of no project keeps an image of its own elements.
+    CResArray loose;
+    const Image alone = SaveImage(406, [&](CVexoArchive& ar) { loose.SerializeState(ar); });
+    EXPECT_LT(alone.main.size(), own.main.size());
 }
 
 TEST_F(AssignmentListTest, TableDefinitions) {
