@@ -352,6 +352,30 @@ void CTask::SetTaskPool(CTaskPool* pool) {
     TaskPool = pool;
 }
 
+int CTask::MapTaskPoolField(int f) {
+    struct Shift {
+        int from, to, by;
+    };
+    static constexpr Shift kShifts[] = {
+        {221, 251, 16}, {341, 371, 90}, {45, 61, 12},   {62, 76, 13},   {79, 99, 13},
+        {100, 114, 14}, {117, 137, 14}, {138, 152, 15}, {155, 175, 15}, {176, 190, 16},
+    };
+    switch (f) {
+        case 41: case 337: return 53;
+        case 42: case 338: return 54;
+        case 43: case 339: return 55;
+        case 44: case 336: return 56;
+        case 380: return 89;
+        case 335: return 361;
+        case 373: return 476;
+        default: break;
+    }
+    for (const Shift& s : kShifts) {
+        if (f >= s.from && f <= s.to) return f + s.by;
+    }
+    return f;
+}
+
 bool CTask::IsOfTaskPool(const CTaskPool* pool) const {
     if (!pool) return false;
     return pool == TaskPool || pool->Tasks.IndexOf(this) >= 0;

@@ -99,6 +99,9 @@ public:
     void CopyAssignments(CTask& other);
     void SetTaskPool(CTaskPool* pool);
     bool IsOfTaskPool(const CTaskPool* pool) const;
+    // The task field of the same quantity as a task pool field; other
+    // numbers are returned unchanged.
+    static int MapTaskPoolField(int poolField);
     CPlace* GetPlace();
     bool IsOnPlace(const CPlace* place) { return place && GetPlace() == place; }
     // User text i (0..29) of the two tasks is equal without regard to case.

@@ -18,7 +18,17 @@
 
 namespace lumora {
 
+class CQFilter;
+class CTask;
 class CTaskPool;
+class CViewPartQuery;
+
+// The two condition lists of a filter set: conditions on any field, and
+// conditions on text fields (any condition of one field, every field).
+struct CPoolFilterSet {
+    std::vector<CQFilter*> Conditions;
+    std::vector<CQFilter*> TextConditions;
+};
 
 // One resource entry of a pool's work group: a resource of the document named
 // by its code, with a count. Its collection is the document's resource
@@ -76,8 +86,39 @@ public:
     // The reset state of the collection's recalculation: the sums and the
     // member list.
     void ResetTotals();
+    // Adds one task's values to the sums. Only the pool is written, so the
+    // collection's recalculation may run it beside other work on tasks. A
+    // task that points to another pool (or none) is moved here instead
+    // (MoveTask), which must run on one thread.
+    void AddTask(CTask* task);
     // Adds one sub-pool's totals and the plan values derived from them.
     void AddSubPoolTotals(CTaskPool* subPool);
+    // Rebuilds the sums from nothing: the member tasks that point to this
+    // pool, then the direct sub-pools as they stand, then the rates and
+    // derived plan values. Calling it twice gives the same totals; sub-pools
+    // are to be rebuilt before their parent.
+    void RecalcTotals();
+    // Appends the task to the member lists of this pool and its ancestors;
+    // removes it from them.
+    void AddMember(CTask* task);
+    void RemoveMember(CTask* task);
+    // Points the task to another pool (null: none): the member lists follow,
+    // the old and the new pool and their ancestors are rebuilt, and a task
+    // without a name takes the new pool's. Not for parallel sections.
+    static void MoveTask(CTask* task, CTaskPool* to);
+    // The task's pool is this pool or one of its sub-pools.
+    bool ContainsTask(const CTask* task) const;
+    bool HasTask(const CTask* task) const { return task && ContainsTask(task); }
+    // The value of a pool field over [from, to], summed over the member
+    // tasks that pass the view's and the filter set's tests; tasks already in
+    // `visited` are skipped and appended otherwise. Objects that gave a value
+    // are appended to `contributors`.
+    double CalcPeriodValue(int field, double& value, TimeValue from, TimeValue to,
+                           CBaseDataList* contributors = nullptr, CViewPartQuery* view = nullptr,
+                           const CPoolFilterSet* filters = nullptr, CBaseDataPtrArray* visited = nullptr);
+    // The sum of a value field over the member tasks whose text of task
+    // field (textField - 2000) matches one of the ";"-separated entries.
+    double SumFieldByList(int unused, int textField, int valueField, const std::wstring& list);
     // Actual over plan: kind 2 amount, 3 hours, 4 cost, 5 income, other
     // positive kinds the duration; kind 0 chooses by the field.
     double GetActualRatio(int field, int kind);
@@ -155,6 +196,10 @@ public:
 private:
     // Steps 4 and 5 of the recomputation: commission share and plan rates.
     void DerivePlanValues();
+    // The values of one task that points to this pool.
+    void AddTaskValues(CTask& task);
+    // Whether a task passes the view's and the filter set's tests.
+    static bool PassesFilters(CTask& task, CViewPartQuery* view, const CPoolFilterSet* filters);
 };
 
 }  // namespace lumora

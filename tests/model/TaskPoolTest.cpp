@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/Globals.h"
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
 #include "model/TaskPoolArray.h"
+#include "model/Time.h"
+#include "model/ViewPartQuery.h"
+#include "platform/Text.h"
 #include "platform/Resources.h"
 
 using namespace lumora;
@@ -411,4 +420,309 @@ TEST_F(TaskPoolTest, ActualRatioByKindAndField) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(p.GetActualRatio(c.field, c.kind), c.expected) << c.field << "/" << c.kind;
     p.Plan.Amount = 0;
     EXPECT_EQ(p.GetActualRatio(41, 0), 0.0);
+}
+
+namespace {
+
+// Totals over real tasks of the project, with pools in an outline:
+// Walls (m2) with the sub-pools Inner (M2) and Blocks (pcs), and Floors (m2).
+class TaskPoolTotalsTest : public TaskPoolTest {
+protected:
+    void SetUp() override {
+        TaskPoolTest::SetUp();
+        floors = AddPool(L"F", L"m2");
+        walls = AddPool(L"W", L"m2");
+        inner = AddPool(L"W1", L"M2", walls);
+        blocks = AddPool(L"W2", L"pcs", walls);
+        ASSERT_EQ(floors->Parent, nullptr);
+        ASSERT_EQ(walls->Parent, nullptr);
+        walls->Name = L"Walls";
+        floors->Name = L"Floors";
+    }
+    CTask* AddTask(CTaskPool* pool, const std::wstring& unit, double amount, double cost, TimeValue start,
+                   TimeValue finish) {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+        t->Name = L"Task";
+        t->Unit = unit;
+        t->Plan.Amount = amount;
+        t->Act.Amount = amount / 2;
+        t->Plan.CostTask = cost;
+        t->Plan.CostRes = cost / 4;
+        t->Plan.IncomeTask = cost * 2;
+        t->Plan.Dur = 8 * 3600;
+        t->Plan.Start = start;
+        t->Plan.Finish = finish;
+        t->CommCost.Value = cost / 10;
+        t->Number[0].Value = 1;
+        t->Number2[29].Value = 2;
+        t->TaskPool = pool;
+        return t;
+    }
+    CRes* Assign(CTask* task, double planHours, int hourMode) {
+        auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(r);
+        task->AttachAssignment(r);
+        r->Plan.Hour = planHours;
+        r->Act.Hour = planHours / 2;
+        r->CalcHours = hourMode;
+        return r;
+    }
+    // The collection's recalculation: every pool reset, every task added to
+    // its pool and listed with the pool's ancestors, sub-pools rebuilt
+    // before their parents.
+    void FreshBuild() {
+        std::vector<CTaskPool*> order;
+        doc.TaskPools().ForEachInOutline([&](CBaseHier* h) { order.push_back(static_cast<CTaskPool*>(h)); });
+        for (CTaskPool* p : order) p->ResetTotals();
+        for (CBaseData* d : project->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (!t->TaskPool) continue;
+            t->TaskPool->AddTask(t);
+            t->TaskPool->AddMember(t);
+        }
+        for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->RecalcTotals();
+    }
+    // The totals of every pool, as one comparable list of numbers.
+    std::vector<double> Totals() {
+        std::vector<double> v;
+        doc.TaskPools().ForEachInOutline([&](CBaseHier* h) {
+            auto* p = static_cast<CTaskPool*>(h);
+            for (const BASECALC* b : {&p->Plan, &p->Act, &p->Rem, &p->Tgt}) {
+                for (double x : {b->Amount, b->CostAll, b->CostTask, b->CostRes, b->IncomeAll, b->Profit, b->Hour,
+                                 b->UnitCost, b->HourCost, b->UnitHour, b->DayCapac, b->HourCapac,
+                                 static_cast<double>(b->Dur), static_cast<double>(b->Start)})
+                    v.push_back(x);
+            }
+            for (const CNumber& n : p->Number) v.push_back(n.Value);
+            for (double x : {p->CommCost.Value, p->CommCostPct.Value, p->CalcUnitCost.Value, p->CalcHourCost.Value,
+                             p->CalcUnitIncome.Value, p->CalcHourIncome.Value, static_cast<double>(p->EarlyStart),
+                             static_cast<double>(p->EarlyFinish), static_cast<double>(p->ActMoment),
+                             static_cast<double>(p->Tasks.GetSize())})
+                v.push_back(x);
+        });
+        return v;
+    }
+    CTaskPool *walls = nullptr, *inner = nullptr, *blocks = nullptr, *floors = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TaskPoolTotalsTest, TasksAndSubPoolsAddUpWithTheUnitRule) {
+    CTask* a = AddTask(inner, L"m2", 100, 400, 5000, 9000);
+    CTask* b = AddTask(blocks, L"pcs", 7, 100, 3000, 6000);
+    CTask* c = AddTask(walls, L"m3", 50, 200, 4000, 12000);  // not the pool's unit
+    Assign(a, 30, HourMode::SumHoursToTask);
+    Assign(a, 99, HourMode::DoNotSumToTask);
+    Assign(c, 10, HourMode::SumHoursToTask);
+    FreshBuild();
+
+    EXPECT_EQ(inner->Plan.Amount, 100.0);  // m2 and M2 are one unit
+    EXPECT_EQ(inner->Plan.Hour, 30.0);
+    EXPECT_EQ(inner->Act.Hour, 15.0);
+    EXPECT_EQ(inner->Plan.CostAll, 500.0);
+    EXPECT_EQ(inner->CalcUnitCost.Value, 5.0);
+    EXPECT_EQ(blocks->Plan.Amount, 7.0);
+    // Walls: its own m3 task adds no amount; the pieces of Blocks neither.
+    EXPECT_EQ(walls->Plan.Amount, 100.0);
+    EXPECT_EQ(walls->Act.Amount, 50.0);
+    EXPECT_EQ(walls->Plan.CostTask, 700.0);
+    EXPECT_EQ(walls->Plan.CostRes, 175.0);
+    EXPECT_EQ(walls->Plan.CostAll, 875.0);
+    EXPECT_EQ(walls->Plan.IncomeAll, 1400.0);
+    EXPECT_EQ(walls->Plan.Profit, 525.0);
+    EXPECT_EQ(walls->Plan.Hour, 40.0);
+    EXPECT_EQ(walls->Plan.Dur, 3 * 8 * 3600);
+    // Commission cost is the pool's own tasks'; its share is of all costs.
+    EXPECT_EQ(walls->CommCost.Value, 20.0);
+    EXPECT_DOUBLE_EQ(walls->CommCostPct.Value, 20.0 * 100 / 875.0);
+    EXPECT_EQ(walls->Number[0].Value, 3.0);
+    EXPECT_EQ(walls->Number[59].Value, 6.0);
+    EXPECT_EQ(walls->EarlyStart, 3000);
+    EXPECT_EQ(walls->EarlyFinish, 12000);
+    // The parent lists the tasks of its sub-pools; only the sub-pools' sums
+    // carry their values.
+    EXPECT_EQ(walls->Tasks.GetSize(), 3);
+    EXPECT_EQ(inner->Tasks.GetSize(), 1);
+    EXPECT_TRUE(walls->ContainsTask(a));
+    EXPECT_TRUE(walls->HasTask(b));
+    EXPECT_FALSE(inner->ContainsTask(b));
+    EXPECT_FALSE(floors->HasTask(nullptr));
+    // A pool without amount has no unit rate.
+    EXPECT_EQ(blocks->CalcUnitCost.Value, 125.0 / 7.0);
+    EXPECT_EQ(floors->CalcUnitCost.Value, 0.0);
+}
+
+TEST_F(TaskPoolTotalsTest, RecalculatingOrMovingATaskNeverCountsTwice) {
+    CTask* a = AddTask(inner, L"m2", 100, 400, 5000, 9000);
+    AddTask(blocks, L"pcs", 7, 100, 3000, 6000);
+    AddTask(walls, L"m3", 50, 200, 4000, 12000);
+    CTask* d = AddTask(floors, L"m2", 30, 60, 1000, 2000);
+    a->Act.Start = 5000;
+    a->Act.Finish = 8000;
+    d->ActMoment = 1500;
+    FreshBuild();
+    const std::vector<double> fresh = Totals();
+
+    // Rebuilding a pool again changes nothing.
+    inner->RecalcTotals();
+    walls->RecalcTotals();
+    EXPECT_EQ(Totals(), fresh);
+
+    // A task moves to Floors and back: the totals are those of a fresh build
+    // each time.
+    CTaskPool::MoveTask(a, floors);
+    EXPECT_EQ(a->TaskPool, floors);
+    EXPECT_EQ(floors->Plan.Amount, 130.0);
+    EXPECT_EQ(walls->Plan.Amount, 0.0);
+    EXPECT_EQ(walls->Tasks.GetSize(), 2);
+    const std::vector<double> moved = Totals();
+    FreshBuild();
+    EXPECT_EQ(Totals(), moved);
+
+    floors->AddTask(d);  // already there: only its values
+    FreshBuild();
+    inner->AddTask(a);   // points elsewhere: moved back
+    EXPECT_EQ(a->TaskPool, inner);
+    EXPECT_EQ(Totals(), fresh);
+    CTaskPool::MoveTask(a, inner);  // no change
+    EXPECT_EQ(Totals(), fresh);
+
+    // A task without a name takes its new pool's.
+    a->Name.clear();
+    CTaskPool::MoveTask(a, walls);
+    EXPECT_EQ(a->Name, L"Walls");
+    CTaskPool::MoveTask(a, nullptr);
+    EXPECT_EQ(a->TaskPool, nullptr);
+    EXPECT_EQ(walls->Tasks.IndexOf(a), -1);
+    EXPECT_EQ(inner->Tasks.IndexOf(a), -1);
+}
+
+TEST_F(TaskPoolTotalsTest, SummaryRollUpDurationCapAndProgressMoment) {
+    CTask* parent = AddTask(floors, L"m2", 1000, 0, 1000, 2000);
+    CTask* child = static_cast<CTask*>(project->Tasks.NewElement());
+    child->Parent = parent;
+    project->Tasks.InsertTask(child, nullptr, nullptr, false, false);
+    ASSERT_TRUE(parent->HasChildren());
+    child->Unit = L"m2";
+    child->Plan.Amount = 10;
+    child->Act.Amount = 4;
+    child->TaskPool = floors;
+    project->Tasks.SetMasterFieldSetting(53, 1);  // PlanAmount rolls up
+    parent->Plan.Dur = 0x7FFFFFF0;
+    child->Plan.Dur = 0x7FFFFFF0;
+    FreshBuild();
+    EXPECT_EQ(floors->Plan.Amount, 10.0);   // the summary's plan amount is its child's
+    EXPECT_EQ(floors->Act.Amount, 504.0);   // no roll-up on ActAmount: both count
+    EXPECT_EQ(floors->Plan.Dur, 0x7FFFFFFF);
+
+    // Without an actual start the actual duration is 0; with one it runs to
+    // the latest actual finish or moment.
+    child->ActMoment = TIME::MakeTime(2024, 3, 6, 12);
+    FreshBuild();
+    EXPECT_EQ(floors->ActMoment, TIME::MakeTime(2024, 3, 6, 12));
+    EXPECT_EQ(floors->Act.Dur, 0);
+    child->Act.Start = TIME::MakeTime(2024, 3, 4, 8);
+    parent->Act.Finish = TIME::MakeTime(2024, 3, 5, 8);
+    FreshBuild();
+    EXPECT_EQ(floors->ActMoment, TIME::MakeTime(2024, 3, 6, 12));
+    EXPECT_EQ(floors->Act.Dur, 8 * 3600);  // one working day of the standard calendar
+    EXPECT_EQ(child->ActMoment, TIME::MakeTime(2024, 3, 6, 12));  // the task is not written
+    EXPECT_EQ(parent->ActMoment, 0);
+}
+
+namespace {
+
+// A task whose value of a field over a span is its stored value times the
+// covered share of [Start, Finish]; ratio field 300 answers fixed terms.
+class CValuedTask : public CTask {
+public:
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject*, int, int) override {
+        auto it = Values.find(field);
+        const double v = it == Values.end() ? 0.0 : it->second;
+        const TimeValue a = std::max(from, Plan.Start), b = std::min(to, Plan.Finish);
+        out = b > a ? v * static_cast<double>(b - a) / static_cast<double>(Plan.Finish - Plan.Start) : 0.0;
+        return out;
+    }
+    bool GetRatioTerms(int, double& numerator, double& denominator, TimeValue, TimeValue) override {
+        numerator = Numerator;
+        denominator = Denominator;
+        return true;
+    }
+    std::map<int, double> Values;
+    double Numerator = 0, Denominator = 0;
+};
+
+class CProgressView : public CViewPartQuery {
+public:
+    bool HasDisplaySettings() override { return true; }
+    bool ShowStarted() override { return false; }
+};
+
+}  // namespace
+
+TEST_F(TaskPoolTotalsTest, PeriodValuesOfThePoolsTasks) {
+    CValuedTask a, b, other;
+    for (CValuedTask* t : {&a, &b, &other}) {
+        t->pArray = &project->Tasks;
+        t->Plan.Start = 0;
+        t->Plan.Finish = 100;
+    }
+    a.TaskPool = b.TaskPool = walls;
+    other.TaskPool = inner;
+    a.Unit = b.Unit = L"M2";
+    other.Unit = L"m2";
+    a.Values = {{53, 10}, {58, 100}, {72, 300}, {240, 4}};
+    b.Values = {{53, 20}, {58, 50}, {72, 70}, {240, 6}};
+    other.Values = {{53, 1000}, {58, 1}, {240, 1}};
+    for (CTask* t : {static_cast<CTask*>(&a), static_cast<CTask*>(&b), static_cast<CTask*>(&other)})
+        walls->Tasks.Append(t);
+    b.Act.Start = 10;  // started, not finished
+
+    double v = 0;
+    // Amounts only of tasks of this very pool in its unit, over half the span.
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(41, v, 0, 50), 15.0);
+    EXPECT_DOUBLE_EQ(v, 15.0);
+    // Other fields over every member: Number4 of the pool is task field 240.
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(224, v, 50, 100), 5.5);
+    // Cost and income: the tasks' own parts; profit is the difference.
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(45, v, 0, 100), 151.0);
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(59, v, 0, 100), 370.0);
+    CBaseDataList contributors;
+    CBaseDataPtrArray visited;
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(72, v, 0, 100, &contributors, nullptr, nullptr, &visited), 219.0);
+    EXPECT_EQ(visited.GetSize(), 3);
+    EXPECT_GE(contributors.GetSize(), 3);
+    // Visited tasks are not counted again.
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(224, v, 0, 100, nullptr, nullptr, nullptr, &visited), 0.0);
+    // A view hiding started tasks leaves b out.
+    CProgressView view;
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(224, v, 0, 100, nullptr, &view), 5.0);
+
+    // A ratio field sums numerators and denominators before dividing.
+    *project->Tasks.GetFieldBits(300) |= 0x4000000;
+    a.Numerator = 1, a.Denominator = 2;
+    b.Numerator = 3, b.Denominator = 4;
+    other.Numerator = 0, other.Denominator = 0;
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(300, v, 0, 100), 4.0 / 6.0);
+    walls->Tasks.Clear();
+}
+
+TEST_F(TaskPoolTotalsTest, SumByListAndFieldMap) {
+    CTask* a = AddTask(inner, L"m2", 10, 0, 1, 2);
+    CTask* b = AddTask(inner, L"m2", 20, 0, 1, 2);
+    FreshBuild();
+    a->Number[3].Value = 4;
+    b->Number[3].Value = 6;
+    EXPECT_EQ(CTask::MapTaskPoolField(224), 240);
+    struct {
+        int pool, task;
+    } map[] = {{41, 53}, {337, 53}, {44, 56}, {336, 56}, {45, 57}, {62, 75}, {75, 88}, {380, 89}, {79, 92},
+               {100, 114}, {117, 131}, {138, 153}, {155, 170}, {176, 192}, {341, 431}, {335, 361}, {373, 476},
+               {23, 23}, {14, 14}, {77, 77}};
+    for (const auto& m : map) EXPECT_EQ(CTask::MapTaskPoolField(m.pool), m.task) << m.pool;
+    // Task field 1 is the id.
+    const std::wstring ids = Format(L"%d;;%d", a->Id, 999);
+    EXPECT_EQ(walls->SumFieldByList(0, 2001, 1, ids), static_cast<double>(a->Id));
+    EXPECT_EQ(walls->SumFieldByList(0, 2001, 1, L""), 0.0);
 }
