@@ -228,11 +228,6 @@ bool CPoleSpaceArray::IsFieldShown(int field, CFieldDef*) { return field != 8 &&
 
 void CPoleSpaceArray::GetClassName(std::wstring& text) { text = LoadResString(34542); }
 
-void CPoleSpaceArray::GetCreateTableSql(std::wstring& text) {
-    text = L"CREATE TABLE " + SqlIdentifier(GetTableName()) +
-           L" (ID INTEGER NOT NULL, PROJ_ID INTEGER NOT NULL REFERENCES PROJ(PROJ_ID), START_ID INTEGER NOT NULL, END_ID "
-           L"INTEGER NOT NULL, PRIMARY KEY (PROJ_ID, ID), FOREIGN KEY(PROJ_ID,START_ID) REFERENCES TASK(PROJ_ID,ID), "
-           L"FOREIGN KEY(PROJ_ID,END_ID) REFERENCES TASK(PROJ_ID,ID))";
-}
+void CPoleSpaceArray::GetCreateTableSql(std::wstring& text) { text = LinkTableSql(GetTableName()); }
 
 }  // namespace lumora

@@ -29,4 +29,11 @@ std::wstring SqlLiteral(const std::wstring& value) {
     return out;
 }
 
+std::wstring LinkTableSql(const std::wstring& tableName) {
+    return L"CREATE TABLE " + SqlIdentifier(tableName) +
+           L" (ID INTEGER NOT NULL, PROJ_ID INTEGER NOT NULL REFERENCES PROJ(PROJ_ID), START_ID INTEGER NOT NULL, END_ID "
+           L"INTEGER NOT NULL, PRIMARY KEY (PROJ_ID, ID), FOREIGN KEY(PROJ_ID,START_ID) REFERENCES TASK(PROJ_ID,ID), "
+           L"FOREIGN KEY(PROJ_ID,END_ID) REFERENCES TASK(PROJ_ID,ID))";
+}
+
 }  // namespace lumora
