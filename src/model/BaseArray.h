@@ -126,6 +126,11 @@ public:
     virtual void SerializeItems(CVexoArchive& ar, const std::vector<int>* ids);
     // Called last by SerializeAll: false after storing, true after loading.
     virtual void AfterStorage(bool /*loading*/) {}
+    // Loading by SerializeAll: called before anything is read; the base
+    // empties the collection.
+    virtual void BeforeLoad() { RemoveAll(); }
+    // Loading by SerializeAll: elements are read and thrown away.
+    virtual bool DropsLoadedElements() { return false; }
     virtual bool IsClassTest() { return false; }
     // The field by which the text-file import finds an existing element.
     virtual int GetKeyField() { return 1; }

@@ -268,8 +268,8 @@ void WriteValueLists(CBaseArray& a, CVexoArchive& ar) {
 }
 
 // Makes, loads and appends n elements; an element that fails to load is
-// not kept.
-void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n) {
+// not kept, and none is kept when `drop` is set.
+void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop = false) {
     for (int32_t i = 0; i < n; ++i) {
         CBaseData* e = a.NewElement();
         if (!e) throw CArchiveException(CArchiveException::badClass, "the collection cannot make its elements");
@@ -278,6 +278,10 @@ void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n) {
         } catch (...) {
             delete e;
             throw;
+        }
+        if (drop) {
+            delete e;
+            continue;
         }
         e->pArray = &a;
         e->Index = a.Append(e);
@@ -489,7 +493,7 @@ void CBaseArray::SerializeAll(CVexoArchive& ar) {
         return;
     }
 
-    RemoveAll();
+    BeforeLoad();
     int32_t n = 0;
     ar >> n;
     WriteLog(Format(L"Loading Table %s Records:%d", GetTypeName(), n));
@@ -502,7 +506,7 @@ void CBaseArray::SerializeAll(CVexoArchive& ar) {
         ReadFieldRecords(*this, ar, stored, FieldRecordUse::Collection);
     }
     Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(n), ar.Remaining() / 16 + 1)));
-    LoadNewElements(*this, ar, n);
+    LoadNewElements(*this, ar, n, DropsLoadedElements());
     if (ar.Above(32) && ValueListCount > 0) {
         const int32_t m = ReadRecordCount(ar, 4);
         ClearValueLists();
