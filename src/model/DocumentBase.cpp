@@ -26,6 +26,8 @@ CVexoDocBase::CVexoDocBase()
     m_places->Document = this;
     m_resourcePools = std::make_unique<CResourcePoolArray>();
     m_resourcePools->Document = this;
+    m_supplyPools = std::make_unique<CSupplyPoolArray>();
+    m_supplyPools->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -52,6 +54,11 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
             return p ? &p->WeekTasks : nullptr;
         }
         case DataType::Resource: return m_resourcePools.get();
+        case DataType::SupplyPool: return m_supplyPools.get();
+        case DataType::Supply: {
+            CProject* p = GetProject(projectIndex);
+            return p ? &p->Supplies : nullptr;
+        }
         case DataType::PeriodValue: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Actuals : nullptr;
@@ -77,6 +84,7 @@ void CVexoDocBase::AddProject(CProject* project) {
     project->Actuals.Document = this;
     project->Efforts.Document = this;
     project->WeekTasks.Document = this;
+    project->Supplies.Document = this;
     if (MasterProject) project->IsSubProject = true;
 }
 
@@ -89,10 +97,12 @@ void CVexoDocBase::ForEachCollection(const std::function<void(CBaseArray&)>& fn)
     if (m_taskPools) fn(*m_taskPools);
     if (m_places) fn(*m_places);
     if (m_resourcePools) fn(*m_resourcePools);
+    if (m_supplyPools) fn(*m_supplyPools);
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
         fn(p->Assignments);
         fn(p->Actuals);
+        fn(p->Supplies);
     }
 }
 

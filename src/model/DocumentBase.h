@@ -52,6 +52,9 @@ public:
     // The document-wide resources (the resource pool).
     CResourcePoolArray& ResourcePools() { return *m_resourcePools; }
     const CResourcePoolArray& ResourcePools() const { return *m_resourcePools; }
+    // The document-wide kinds of delivery that supplies take.
+    CSupplyPoolArray& SupplyPools() { return *m_supplyPools; }
+    const CSupplyPoolArray& SupplyPools() const { return *m_supplyPools; }
 
     // Undo steps recorded before a change (the document layer records them;
     // nothing in the model's base): a step holding the target's state image
@@ -138,6 +141,7 @@ protected:
     std::unique_ptr<CMilestoneArray> m_milestones;
     std::unique_ptr<CTaskPoolArray> m_taskPools;
     std::unique_ptr<CResourcePoolArray> m_resourcePools;
+    std::unique_ptr<CSupplyPoolArray> m_supplyPools;
 };
 
 // The active document of the main window; model objects outside any

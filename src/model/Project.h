@@ -12,6 +12,7 @@
 #include "model/LinkArray.h"
 #include "model/PlaceArray.h"
 #include "model/ResArray.h"
+#include "model/SupplyArray.h"
 #include "model/Target.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
@@ -177,8 +178,8 @@ public:
     CTaskArray Tasks;
     CLinkArray Links;
     // The supplies of the project; each is tied to its task through the
-    // task's own list.
-    CBaseArray Supplies;
+    // task's own list, which the supply calculation rebuilds.
+    CSupplyArray Supplies;
     CTgtArray Targets;
     // The task that stands for the whole project; not in the task list.
     // Its span start and finish cache the project's start and finish.
@@ -220,8 +221,16 @@ public:
     // For each link of the source, a copy that ends at the new task instead.
     void CopyLinksOfTask(CTask* source, CTask* newTask);
     bool HasLinks(const CTask* task) const;
-    // Schedules the supplies of one task (null: all).
+    // --- Supplies ---
+    // Rebuilds the supply list of one task (null: every task) and dates its
+    // supplies back from the task's start, each its lead before the one
+    // after it. A failure is reported and ends the calculation.
     void CalcSupplies(CTask* task);
+    // False, after naming the tasks, when a task has two supplies of the
+    // same procurement number.
+    bool CheckSupplyCodes();
+    // Orders the supply list by date, latest first (stable).
+    void SortSupplies();
     // Resolves the chain references stored in the tasks' properties.
     void ResolveLoadedReferences();
     // The later of the finish limit and the summary task's MustFinish.

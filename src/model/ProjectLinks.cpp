@@ -209,11 +209,6 @@ bool CProject::HasLinks(const CTask* task) const {
     return false;
 }
 
-void CProject::CalcSupplies(CTask* /*task*/) {
-    // Supplies are dated from their tasks by the supply calculation; a
-    // project without it has nothing to schedule.
-}
-
 void CProject::ResolveLoadedReferences() {
     std::wstring text;
     for (CBaseData* d : Tasks) {

@@ -243,9 +243,7 @@ void CTaskArray::RemoveDependents(CTask* task, std::vector<CBaseData*>& dead) {
         };
         take(Project->Efforts, static_cast<CEffort*>(nullptr), task->Efforts);
         take(Project->WeekTasks, static_cast<CWeekTask*>(nullptr), task->WeekTasks);
-        for (size_t k = task->Supplies.size(); k-- > 0;) {
-            if (Project->Supplies.Remove(task->Supplies[k])) dead.push_back(task->Supplies[k]);
-        }
+        take(Project->Supplies, static_cast<CSupply*>(nullptr), task->Supplies);
     }
     task->Efforts.clear();
     task->WeekTasks.clear();

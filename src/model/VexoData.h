@@ -77,6 +77,9 @@ public:
     bool OverallWithRelated = false;
     bool OverallWithSupplies = false;
     bool OverallWithWeekTasks = false;
+    // The highest supply number that the procurement exchange accepts
+    // (profile value "KelvatoriMaxSupply").
+    int32_t KelvatoriMaxSupply = 10;
 };
 
 // The options object of the running program.
