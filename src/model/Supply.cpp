@@ -118,6 +118,60 @@ void LoadProperties(CBaseData& d, int32_t& type, const std::vector<NumberSlot>& 
     DropProperties(d, numbers, font != nullptr);
 }
 
+// --- What supplies and pools do alike ---
+
+// Fields 18 to 22 hold the same five numbers in both records.
+template <class R>
+CNumber* AmountOf(R& r, int field) {
+    switch (field) {
+        case 18: return &r.Dur;
+        case 19: return &r.PlanAmount;
+        case 20: return &r.ActAmount;
+        case 21: return &r.PlanHour;
+        case 22: return &r.ActHour;
+        default: return nullptr;
+    }
+}
+
+template <class R>
+bool EditableField(R& r, int field) {
+    if (field < 0) return true;
+    if (r.IsLocked()) return false;
+    return r.CBaseHier::IsFieldEditable(field);
+}
+
+template <class R>
+void StyleOf(R& r, int field, CDrawing& style) {
+    if (field == BaseField::BGStyle) {
+        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = r.Fill;
+    } else if (field == 23) {
+        if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) CopySymbol(*symbol, r.Symbol);
+    }
+}
+
+template <class R>
+void TakeStyle(R& r, int field, const CDrawing& style) {
+    if (field == BaseField::BGStyle) {
+        if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
+            r.Fill = *fill;
+            r.Fill.DeleteBrush();
+        }
+    } else if (field == 23 || field == 332) {
+        if (const auto* symbol = dynamic_cast<const CDrawingSymbol*>(&style)) CopySymbol(r.Symbol, *symbol);
+    }
+}
+
+// The XML readers give the five numbers as integers of the exchange's
+// unit, six of which make one of the record's.
+template <class R>
+bool TakePlainText(R& r, int field, std::wstring& text) {
+    if (CNumber* n = AmountOf(r, field)) {
+        n->Value = static_cast<double>(LeadingInteger(text)) * 6.0;
+        return true;
+    }
+    return r.SetFieldText(field, text);
+}
+
 }  // namespace
 
 // --- CSupply ---
@@ -126,35 +180,16 @@ CSupply::CSupply() { ObjectsCreated = true; }
 
 CSupply::~CSupply() { ObjectsDeleted = true; }
 
-bool CSupply::IsFieldEditable(int field) {
-    if (field < 0) return true;
-    if (IsLocked()) return false;
-    return CBaseHier::IsFieldEditable(field);
-}
+bool CSupply::IsFieldEditable(int field) { return EditableField(*this, field); }
 
 int CSupply::GetTypeCode(std::wstring* name) {
     if (name) *name = LoadResString(34551);
     return DataType::Supply;
 }
 
-void CSupply::GetStyleOf(int field, CDrawing& style) {
-    if (field == BaseField::BGStyle) {
-        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
-    } else if (field == SymbolField) {
-        if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) CopySymbol(*symbol, Symbol);
-    }
-}
+void CSupply::GetStyleOf(int field, CDrawing& style) { StyleOf(*this, field, style); }
 
-void CSupply::SetStyleOf(int field, const CDrawing& style) {
-    if (field == BaseField::BGStyle) {
-        if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-            Fill = *fill;
-            Fill.DeleteBrush();
-        }
-    } else if (field == SymbolField || field == 332) {
-        if (const auto* symbol = dynamic_cast<const CDrawingSymbol*>(&style)) CopySymbol(Symbol, *symbol);
-    }
-}
+void CSupply::SetStyleOf(int field, const CDrawing& style) { TakeStyle(*this, field, style); }
 
 int CSupply::GetFieldText(int field, std::wstring& text) {
     if (field < CodeField || field > LeadToTaskField) return CBaseHier::GetFieldText(field, text);
@@ -172,11 +207,11 @@ int CSupply::GetFieldText(int field, std::wstring& text) {
         case PositionField: text = Format(L"%d", Position); break;
         case StartPosField: StartPos.Format(text, decimals); break;
         case EndPosField: EndPos.Format(text, decimals); break;
-        case DurField: Dur.Format(text, decimals); break;
-        case PlanAmountField: PlanAmount.Format(text, decimals); break;
-        case ActAmountField: ActAmount.Format(text, decimals); break;
-        case PlanHourField: PlanHour.Format(text, decimals); break;
-        case ActHourField: ActHour.Format(text, decimals); break;
+        case DurField:
+        case PlanAmountField:
+        case ActAmountField:
+        case PlanHourField:
+        case ActHourField: AmountOf(*this, field)->Format(text, decimals); break;
         case SymbolField: text = Symbol.ToString(); break;
         case FontField: text = Font.ToString(); break;
         case TaskField:
@@ -192,14 +227,7 @@ int CSupply::GetFieldText(int field, std::wstring& text) {
     return 1;
 }
 
-bool CSupply::SetFieldTextPlain(int field, std::wstring& text) {
-    if (field >= DurField && field <= ActHourField) {
-        CNumber* targets[] = {&Dur, &PlanAmount, &ActAmount, &PlanHour, &ActHour};
-        targets[field - DurField]->Value = static_cast<double>(LeadingInteger(text)) * 6.0;
-        return true;
-    }
-    return SetFieldText(field, text);
-}
+bool CSupply::SetFieldTextPlain(int field, std::wstring& text) { return TakePlainText(*this, field, text); }
 
 void CSupply::Reschedule() {
     CProject* project = OwnerProject(this);
@@ -288,11 +316,11 @@ bool CSupply::SetFieldText(int field, std::wstring& text) {
         case PositionField: Position = IntegerOf(text); break;
         case StartPosField: SetNumber(StartPos, text); break;
         case EndPosField: SetNumber(EndPos, text); break;
-        case DurField: SetNumber(Dur, text); break;
-        case PlanAmountField: SetNumber(PlanAmount, text); break;
-        case ActAmountField: SetNumber(ActAmount, text); break;
-        case PlanHourField: SetNumber(PlanHour, text); break;
-        case ActHourField: SetNumber(ActHour, text); break;
+        case DurField:
+        case PlanAmountField:
+        case ActAmountField:
+        case PlanHourField:
+        case ActHourField: SetNumber(*AmountOf(*this, field), text); break;
         case SymbolField: Symbol.FromString(text); break;
         case FontField:
             Font.FromString(text);
@@ -457,35 +485,16 @@ CSupplyPool::CSupplyPool() { ObjectsCreated = true; }
 
 CSupplyPool::~CSupplyPool() { ObjectsDeleted = true; }
 
-bool CSupplyPool::IsFieldEditable(int field) {
-    if (field < 0) return true;
-    if (IsLocked()) return false;
-    return CBaseHier::IsFieldEditable(field);
-}
+bool CSupplyPool::IsFieldEditable(int field) { return EditableField(*this, field); }
 
 int CSupplyPool::GetTypeCode(std::wstring* name) {
     if (name) *name = LoadResString(34550);
     return DataType::SupplyPool;
 }
 
-void CSupplyPool::GetStyleOf(int field, CDrawing& style) {
-    if (field == BaseField::BGStyle) {
-        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
-    } else if (field == SymbolField) {
-        if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) CopySymbol(*symbol, Symbol);
-    }
-}
+void CSupplyPool::GetStyleOf(int field, CDrawing& style) { StyleOf(*this, field, style); }
 
-void CSupplyPool::SetStyleOf(int field, const CDrawing& style) {
-    if (field == BaseField::BGStyle) {
-        if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-            Fill = *fill;
-            Fill.DeleteBrush();
-        }
-    } else if (field == SymbolField || field == 332) {
-        if (const auto* symbol = dynamic_cast<const CDrawingSymbol*>(&style)) CopySymbol(Symbol, *symbol);
-    }
-}
+void CSupplyPool::SetStyleOf(int field, const CDrawing& style) { TakeStyle(*this, field, style); }
 
 int CSupplyPool::GetFieldText(int field, std::wstring& text) {
     if (field < CodeField || field > InUseField) return CBaseHier::GetFieldText(field, text);
@@ -500,11 +509,11 @@ int CSupplyPool::GetFieldText(int field, std::wstring& text) {
         case TypeField: text = Format(L"%d", Type); break;
         case EarlyStartField: text = DateText(*this, GetStart()); break;
         case EarlyFinishField: text = DateText(*this, GetFinish()); break;
-        case DurField: Dur.Format(text, decimals); break;
-        case PlanAmountField: PlanAmount.Format(text, decimals); break;
-        case ActAmountField: ActAmount.Format(text, decimals); break;
-        case PlanHourField: PlanHour.Format(text, decimals); break;
-        case ActHourField: ActHour.Format(text, decimals); break;
+        case DurField:
+        case PlanAmountField:
+        case ActAmountField:
+        case PlanHourField:
+        case ActHourField: AmountOf(*this, field)->Format(text, decimals); break;
         case SymbolField: text = Symbol.ToString(); break;
         case FontField: text = Font.ToString(); break;
         case HierField:
@@ -517,14 +526,7 @@ int CSupplyPool::GetFieldText(int field, std::wstring& text) {
     return 1;
 }
 
-bool CSupplyPool::SetFieldTextPlain(int field, std::wstring& text) {
-    if (field >= DurField && field <= ActHourField) {
-        CNumber* targets[] = {&Dur, &PlanAmount, &ActAmount, &PlanHour, &ActHour};
-        targets[field - DurField]->Value = static_cast<double>(LeadingInteger(text)) * 6.0;
-        return true;
-    }
-    return SetFieldText(field, text);
-}
+bool CSupplyPool::SetFieldTextPlain(int field, std::wstring& text) { return TakePlainText(*this, field, text); }
 
 bool CSupplyPool::SetFieldText(int field, std::wstring& text) {
     if (!StampSuspended) SetModifiedTime(TIME::Now());
@@ -538,11 +540,11 @@ bool CSupplyPool::SetFieldText(int field, std::wstring& text) {
         case TypeField: Type = IntegerOf(text); break;
         case EarlyStartField: SetNumber(Number1, text); break;
         case EarlyFinishField: SetNumber(Number2, text); break;
-        case DurField: SetNumber(Dur, text); break;
-        case PlanAmountField: SetNumber(PlanAmount, text); break;
-        case ActAmountField: SetNumber(ActAmount, text); break;
-        case PlanHourField: SetNumber(PlanHour, text); break;
-        case ActHourField: SetNumber(ActHour, text); break;
+        case DurField:
+        case PlanAmountField:
+        case ActAmountField:
+        case PlanHourField:
+        case ActHourField: SetNumber(*AmountOf(*this, field), text); break;
         case SymbolField: Symbol.FromString(text); break;
         case FontField:
             Font.FromString(text);
