@@ -122,7 +122,8 @@ public:
     int32_t SourceProjectNo = 0;
     std::wstring ReservedText;
     CVexoVersion Version;
-    // Computed by the forward pass.
+    // Computed by the forward pass: the base date of the run, where tasks
+    // that nothing else dates start.
     TimeValue ProjectStart = 0;
     TimeValue ProjectFinish = 0;
     CText Text{11.0f, L"Arial"};
@@ -191,9 +192,6 @@ public:
     // The status date (field TimeNow, "StatusDate"): the time up to which
     // progress is reported.
     TimeValue StatusTime = 0;
-    // The base date of the scheduling run: tasks that nothing else dates
-    // start there.
-    TimeValue ProjectStart = 0;
     // The latest finish the project allows; 0 = none.
     TimeValue FinishLimit = 0;
     // Cleared whenever a fixed start or finish is set.

@@ -311,8 +311,12 @@ TEST_F(ProjectTest, RunKeepsHistoryAndFillsUnitHours) {
 }
 
 TEST_F(ProjectTest, ShiftKeyKeepsLateDates) {
+    // A linked task: the preparation of the forward pass resets only its
+    // early dates.
+    CTask* first = AddTask(L"First");
     CTask* a = AddTask(L"A");
-    a->Plan.Dur = 28800;
+    first->Plan.Dur = a->Plan.Dur = 28800;
+    ASSERT_NE(Link(first, a), nullptr);
     ScriptedMessageHost host;
     project->Recalculate();
     a->LateStart = 12345;
