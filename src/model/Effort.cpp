@@ -283,7 +283,7 @@ void CEffort::AttachToTask(CTask* task) {
     RecalcDates();
 }
 
-void CEffort::RecalcDates() {
+void CEffort::RecalcDates(bool updateTask) {
     if (!Task) return;
     CCalendar* cal = TaskCalendar();
     EnsureSplit(cal);
@@ -301,6 +301,7 @@ void CEffort::RecalcDates() {
     // A summary task's effort, or one whose splits have no finish, ends with
     // the task.
     if (EarlyFinish == 0 || Task->HasChildren()) EarlyFinish = Task->GetFinish();
+    else if (updateTask) Task->CalcEffortDuration();
 }
 
 void CEffort::MoveToTaskStart(TimeValue start) {
@@ -315,7 +316,14 @@ void CEffort::MoveToTaskStart(TimeValue start) {
     if (EarlyFinish == 0 || Task->HasChildren()) EarlyFinish = Task->GetFinish();
 }
 
-void CEffort::CalcPeriods(int64_t duration, bool proportional) {
+void CEffort::CalcPeriods(int64_t duration, bool updateTask, bool proportional) {
+    RescaleSplits(duration, proportional);
+    if (!updateTask) return;
+    Recalc();
+    if (Task) Task->CalcEffortDuration();
+}
+
+void CEffort::RescaleSplits(int64_t duration, bool proportional) {
     const int64_t oldDur = PlanDur.Seconds;
     if (!proportional) {
         if (Splits.size() == 1) {
@@ -511,8 +519,7 @@ bool CEffort::UpdateFromEstimate(CEffort& o) {
         Splits.clear();
         Lead = CPeriod(int64_t(0));
     } else if (o.PlanDur.Seconds == 0 && PlanDur.Seconds != 0) {
-        CalcPeriods(0, true);
-        Recalc();
+        CalcPeriods(0, true, true);
     }
     CopyDescription(o);
     return true;

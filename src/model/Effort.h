@@ -89,13 +89,15 @@ public:
     // --- Layout in time (through the task's calendar) ---
     // Binds the effort to a task and takes its dates, quantities and styles.
     void AttachToTask(CTask* task);
-    // Lays the effort out from the task's start, the lead and the splits.
-    void RecalcDates();
+    // Lays the effort out from the task's start, the lead and the splits;
+    // with updateTask the task's duration follows its efforts.
+    void RecalcDates(bool updateTask = false);
     // Lays the effort out from another task start.
     void MoveToTaskStart(TimeValue start);
     // A new planned duration: set directly, or as a proportional rescale of
-    // every split.
-    void CalcPeriods(int64_t duration, bool proportional);
+    // every split; with updateTask the effort is recalculated and its task's
+    // duration follows.
+    void CalcPeriods(int64_t duration, bool updateTask, bool proportional);
     // The effort's own recalculation before its task sums it.
     void Recalc();
     void CalcLead();
@@ -200,6 +202,8 @@ private:
     void CopyDescription(const CEffort& other);
     // Step 2 of the layout: an effort without splits gets one over its dates.
     void EnsureSplit(CCalendar* cal);
+    // CalcPeriods without the recalculation of the effort and its task.
+    void RescaleSplits(int64_t duration, bool proportional);
 };
 
 class CEffortArray : public CHierArray {

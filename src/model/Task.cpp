@@ -6,6 +6,7 @@
 #include "model/Actuals.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
+#include "model/Effort.h"
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
@@ -374,6 +375,23 @@ int CTask::MapTaskPoolField(int f) {
         if (f >= s.from && f <= s.to) return f + s.by;
     }
     return f;
+}
+
+CPeriod CTask::CalcEffortDuration() {
+    if (Efforts.empty() || HasChildren()) return CPeriod(CapSeconds(Plan.Dur));
+    TimeValue s = 0, f = 0;
+    for (CEffort* e : Efforts) {
+        if (!e) continue;
+        const TimeValue es = e->GetEarlyStart();
+        if (es > 0 && (s == 0 || es < s)) s = es;
+        f = std::max(f, e->GetEarlyFinish());
+    }
+    // Efforts without dates give no span.
+    if (s <= 0 || f <= s) return CPeriod(CapSeconds(Plan.Dur));
+    CCalendar* cal = GetCalendar();
+    const int64_t d = CapSeconds(cal ? cal->GetWorkTime(s, f) : f - s);
+    if (d != CapSeconds(Plan.Dur)) SetDuration(CPeriod(d), true, false);
+    return CPeriod(CapSeconds(Plan.Dur));
 }
 
 bool CTask::IsOfTaskPool(const CTaskPool* pool) const {

@@ -102,6 +102,10 @@ public:
     // The task field of the same quantity as a task pool field; other
     // numbers are returned unchanged.
     static int MapTaskPoolField(int poolField);
+    // A leaf task with efforts takes the work time from the earliest effort
+    // start to the latest effort finish as its duration; answers the
+    // duration.
+    CPeriod CalcEffortDuration();
     CPlace* GetPlace();
     bool IsOnPlace(const CPlace* place) { return place && GetPlace() == place; }
     // User text i (0..29) of the two tasks is equal without regard to case.

@@ -313,7 +313,7 @@ TEST_F(EffortLayoutTest, ProportionalRescaleScalesWorkAndOffsets) {
     e->RecalcDates();
     ASSERT_EQ(e->PlanDur.Seconds, 8 * kDay);
     e->PlanDur = CPeriod(int64_t(10 * kDay));
-    e->CalcPeriods(5 * kDay, true);
+    e->CalcPeriods(5 * kDay, false, true);
     EXPECT_EQ(e->Splits[0].GetWork(), 2 * kDay);
     EXPECT_EQ(e->Splits[1].GetWork(), 2 * kDay);
     EXPECT_EQ(e->Splits[1].GetOffset(), 3 * kDay);
@@ -325,7 +325,7 @@ TEST_F(EffortLayoutTest, ProportionalRescaleScalesWorkAndOffsets) {
     CEffort* g = Attached(t);
     g->Splits[0].SetWork(0);
     g->PlanDur = CPeriod(int64_t(0));
-    g->CalcPeriods(3 * kDay, true);
+    g->CalcPeriods(3 * kDay, false, true);
     EXPECT_EQ(g->Splits[0].GetWork(), 3 * kDay);
     EXPECT_EQ(g->EarlyFinish, Mar(6, 16));
 }
@@ -336,7 +336,7 @@ TEST_F(EffortLayoutTest, ProportionalRescaleToZero) {
     CEffort* e = Attached(t);
     e->Amount.Value = 40;
     e->HourCapac.Value = 5;
-    e->CalcPeriods(0, true);
+    e->CalcPeriods(0, false, true);
     EXPECT_EQ(e->PlanDur.Seconds, 28800);
     ASSERT_EQ(e->GetSplitCount(), 1);
     EXPECT_EQ(e->Splits[0].GetWork(), 28800);
@@ -346,7 +346,7 @@ TEST_F(EffortLayoutTest, ProportionalRescaleToZero) {
     p->Amount.Value = 40;
     p->HourCapac.Value = 0;
     p->DayCapac.Value = 8;
-    p->CalcPeriods(0, true);
+    p->CalcPeriods(0, false, true);
     EXPECT_EQ(p->PlanDur.Seconds, 0);
     EXPECT_EQ(p->DayCapac.Value, 0);
     EXPECT_EQ(p->EarlyFinish, p->EarlyStart);
@@ -360,13 +360,13 @@ TEST_F(EffortLayoutTest, DirectDurationChanges) {
     CEffort* e = Attached(t);
     e->SetLead(kDay);
     e->RecalcDates();
-    e->CalcPeriods(4 * kDay, false);
+    e->CalcPeriods(4 * kDay, false, false);
     EXPECT_EQ(e->PlanDur.Seconds, 4 * kDay);
     EXPECT_EQ(e->Splits[0].GetWork(), 3 * kDay);
     EXPECT_EQ(e->Splits[0].Start, Mar(5, 8));
     EXPECT_EQ(e->Splits[0].Finish, Mar(7, 16));
     // A duration shorter than the lead leaves no work.
-    e->CalcPeriods(kDay / 2, false);
+    e->CalcPeriods(kDay / 2, false, false);
     EXPECT_EQ(e->Splits[0].GetWork(), 0);
 
     // Two splits: work and the gap between them scale by the ratio.
@@ -378,7 +378,7 @@ TEST_F(EffortLayoutTest, DirectDurationChanges) {
     f->AddSplit(second);
     f->RecalcDates();  // Mon-Tue, then Fri-Mon
     ASSERT_EQ(f->Splits[1].Start, Mar(8, 8));
-    f->CalcPeriods(8 * kDay, false);  // ratio 2
+    f->CalcPeriods(8 * kDay, false, false);  // ratio 2
     EXPECT_EQ(f->PlanDur.Seconds, 8 * kDay);
     EXPECT_EQ(f->Splits[0].GetWork(), 4 * kDay);
     EXPECT_EQ(f->Splits[0].Finish, Mar(7, 16));
@@ -393,7 +393,7 @@ TEST_F(EffortLayoutTest, DirectDurationChanges) {
     loose.AddSplit(Split(Mar(4, 8), Mar(4, 16), kDay));
     loose.AddSplit(Split(Mar(6, 8), Mar(6, 16), kDay, 2 * kDay));
     loose.PlanDur = CPeriod(2 * kDay);
-    loose.CalcPeriods(4 * kDay, false);
+    loose.CalcPeriods(4 * kDay, false, false);
     EXPECT_EQ(loose.Splits[1].GetWork(), 2 * kDay);
     EXPECT_EQ(loose.Splits[1].GetOffset(), kDay + 2 * kDay);
     CEffort orphan;
@@ -403,7 +403,30 @@ TEST_F(EffortLayoutTest, DirectDurationChanges) {
     CProject* p = new CProject;
     empty.AddProject(p);
     orphan.pArray = &p->Efforts;
-    EXPECT_THROW(orphan.CalcPeriods(10, false), CInvalidArgException);
+    EXPECT_THROW(orphan.CalcPeriods(10, false, false), CInvalidArgException);
+}
+
+TEST_F(EffortLayoutTest, TheTaskFollowsItsEffortsWhenAsked) {
+    CTask* t = AddTask(Mar(4, 8), Mar(8, 16));
+    t->Plan.Dur = 5 * kDay;
+    CEffort* e = Attached(t);
+    t->Efforts.push_back(e);
+    // Without updateTask the task keeps its duration.
+    e->CalcPeriods(3 * kDay, false, false);
+    EXPECT_EQ(t->Plan.Dur, 5 * kDay);
+    // With it the task spans its efforts.
+    e->CalcPeriods(3 * kDay, true, false);
+    EXPECT_EQ(e->EarlyFinish, Mar(6, 16));
+    EXPECT_EQ(t->Plan.Dur, 3 * kDay);
+    e->SetLead(kDay);
+    e->RecalcDates(true);  // Tuesday to Thursday
+    EXPECT_EQ(t->Plan.Dur, 3 * kDay);
+    // A summary task keeps its own duration.
+    CTask* child = AddTask(Mar(4, 8), Mar(4, 16), t);
+    ASSERT_TRUE(t->HasChildren());
+    (void)child;
+    e->CalcPeriods(kDay, true, false);
+    EXPECT_EQ(t->Plan.Dur, 3 * kDay);
 }
 
 TEST_F(EffortLayoutTest, SplitsTextRoundTrip) {
