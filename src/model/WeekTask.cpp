@@ -1,6 +1,7 @@
 #include "model/WeekTask.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/Actuals.h"
 #include "model/Calendar.h"
@@ -386,8 +387,9 @@ void CWeekTask::RecalcPeriods() {
     if (actuals && !taken.empty()) {
         // Only what the project's collection owns is deleted.
         std::vector<CActuals*> owned;
+        const std::unordered_set<const CBaseData*> doomed(taken.begin(), taken.end());
         actuals->RemoveWhere([&](CBaseData* d) {
-            const bool hit = std::find(taken.begin(), taken.end(), d) != taken.end();
+            const bool hit = doomed.count(d) != 0;
             if (hit) owned.push_back(static_cast<CActuals*>(d));
             return hit;
         });
