@@ -653,6 +653,16 @@ public:
     double Numerator = 0, Denominator = 0;
 };
 
+// An assignment whose value over a span is a fixed value per field.
+class CValuedRes : public CRes {
+public:
+    double GetValueInPeriod(int field, double& out, TimeValue, TimeValue, CObject*, int, int) override {
+        auto it = Values.find(field);
+        return out = it == Values.end() ? 0.0 : it->second;
+    }
+    std::map<int, double> Values;
+};
+
 class CProgressView : public CViewPartQuery {
 public:
     bool HasDisplaySettings() override { return true; }
@@ -698,6 +708,24 @@ TEST_F(TaskPoolTotalsTest, PeriodValuesOfThePoolsTasks) {
     // A view hiding started tasks leaves b out.
     CProgressView view;
     EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(224, v, 0, 100, nullptr, &view), 5.0);
+
+    // Hours come from the assignments that sum their hours into the task;
+    // costs add the assignments' part to the task's own.
+    auto* summed = new CValuedRes;
+    auto* kept = new CValuedRes;
+    project->Assignments.Add(summed);
+    project->Assignments.Add(kept);
+    summed->Values = {{24, 8}, {37, 3}, {29, 40}};
+    kept->Values = {{24, 100}, {29, 5}};
+    kept->CalcHours = HourMode::DoNotSumToTask;
+    a.AttachAssignment(summed);
+    a.AttachAssignment(kept);
+    ASSERT_EQ(a.FirstRes, summed);
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(75, v, 0, 100), 8.0);
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(113, v, 0, 100), 3.0);
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(45, v, 0, 100), 196.0);
+    a.DetachAssignment(kept);
+    a.DetachAssignment(summed);
 
     // A ratio field sums numerators and denominators before dividing.
     *project->Tasks.GetFieldBits(300) |= 0x4000000;
