@@ -8,6 +8,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/Globals.h"
+#include "model/PlaceArray.h"
 #include "model/Time.h"
 #include "platform/Exceptions.h"
 #include "platform/Log.h"
@@ -375,7 +376,19 @@ void CVexoDoc::SerializeFilterSets(CVexoArchive& ar) {
     LoadFilterSets(ar, n);
 }
 
+namespace {
+
+// The ids that a load of places changed hold only for the projects read in
+// the same pass.
+struct ForgetLoadedPlaceIds {
+    CPlaceArray& places;
+    ~ForgetLoadedPlaceIds() { places.ClearLoadedIds(); }
+};
+
+}  // namespace
+
 void CVexoDoc::LoadPass(CVexoArchive& ar) {
+    ForgetLoadedPlaceIds forget{GetPlaceArray()};
     if (!ar.Above(48)) {
         CProject* first = GetProject(0);
         if (!first) {
@@ -547,6 +560,7 @@ void CVexoDoc::LinkMasterLists() {
 
 void CVexoDoc::LoadIntoMergeTarget(CVexoArchive& ar) {
     CVexoDoc& target = *MergeTarget;
+    ForgetLoadedPlaceIds forget{target.GetPlaceArray()};
     for (CVexoArchive* link : ar.Links) {
         if (link) link->SetVersion(Version);
     }

@@ -46,6 +46,9 @@ std::wstring TakeProperty(const CBaseData& d, const wchar_t* key) {
     return d.FindProperty(key, v, true) ? v : std::wstring();
 }
 
+// The project field of the status date.
+constexpr int kStatusDateField = 589;
+
 // The property keys of Place4 to Place6.
 const wchar_t* const kDeepPlaceKeys[3] = {L"Place3", L"Place4", L"Place5"};
 
@@ -125,6 +128,15 @@ TimeValue CPlace::GetStartOrFinish(int which) {
         case 4: return Act.Finish;
         case 5: return Tgt.Start;
         case 6: return Tgt.Finish;
+        case 11: {
+            // The status date of the project the place list belongs to.
+            CProject* project = pArray ? pArray->Project : nullptr;
+            if (!project) {
+                CVexoDocBase* doc = GetDoc();
+                project = doc ? doc->GetProject(0) : nullptr;
+            }
+            return project ? project->GetDateValue(kStatusDateField) : 0;
+        }
         default: return 0;
     }
 }

@@ -782,9 +782,17 @@ void CPlaceArray::RecalcFromTasks() {
         for (CBaseData* d : project->Tasks) {
             auto* task = static_cast<CTask*>(d);
             task->PlaceCache = nullptr;
-            task->SetPlace(task->PlaceId >= 0 ? FindPlaceById(task->PlaceId) : nullptr, false);
-            CPlace* place = task->PlaceId >= 0 ? task->GetPlace() : nullptr;
-            if (!place) continue;
+            CPlace* place = task->PlaceId >= 0 ? FindPlaceById(task->PlaceId) : nullptr;
+            if (!place) {
+                task->SetPlace(nullptr, false);
+                continue;
+            }
+            // What SetPlace does, without its search of the place's task
+            // list: the lists were emptied above and every task comes once,
+            // and a place with many tasks would make that search quadratic.
+            task->PlaceCache = place;
+            task->PlaceTexts = place->PlaceTexts;
+            place->TaskList.Append(task);
             place->AddTaskValues(task);
             place->CalcPercentages();
             place->UpdateRates();

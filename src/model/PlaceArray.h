@@ -156,8 +156,9 @@ public:
     // The ids that the last load changed, read id -> kept id.
     const std::unordered_map<int32_t, int32_t>& LoadedIdMap() const { return m_loadedIds; }
     // Leads the tasks of a project loaded in the same pass as the places to
-    // the places kept for those they name; the document's load calls it for
-    // every project it reads, then ClearLoadedIds.
+    // the places kept for those they name; every project read calls it
+    // before its tasks find their places, and the document's load pass ends
+    // with ClearLoadedIds.
     void RemapTaskPlaceIds(CProject& project);
     void ClearLoadedIds() { m_loadedIds.clear(); }
 

@@ -218,6 +218,8 @@ void CProject::ResolveLoadedReferences() {
         t->TaskPoolPred = t->FindProperty(L"TaskPoolPred", text, true) ? TaskById(*this, text) : nullptr;
         t->TaskPoolSucc = t->FindProperty(L"TaskPoolSucc", text, true) ? TaskById(*this, text) : nullptr;
     }
+    // Places that the load merged into present ones lead their tasks there.
+    if (CVexoDocBase* doc = Tasks.GetReachableDoc()) doc->GetPlaceArray().RemapTaskPlaceIds(*this);
     Tasks.AssignPlaces(false, false);
 }
 

@@ -209,10 +209,14 @@ TEST_F(PlaceRollUpTest, TasksOfDroppedPlacesAreLedToTheKeptOnes) {
     auto* onYard = static_cast<CTask*>(read->Tasks.NewElement());
     onYard->PlaceId = 1;
     read->Tasks.InsertTask(onYard, nullptr, onHall, false, false);
-    places().RemapTaskPlaceIds(*read);
+    // The project's load resolves its references after reading the tasks.
+    read->ResolveLoadedReferences();
     EXPECT_EQ(onHall->GetPlace(), kept);
+    EXPECT_GE(kept->TaskList.IndexOf(onHall), 0);
     ASSERT_NE(onYard->GetPlace(), nullptr);
     EXPECT_EQ(onYard->GetPlace()->Name, L"Yard");
+    EXPECT_NE(onYard->PlaceId, 1);
+    EXPECT_LT(kept->TaskList.IndexOf(onYard), 0);
     places().ClearLoadedIds();
     EXPECT_TRUE(places().LoadedIdMap().empty());
 }
