@@ -5,15 +5,21 @@
 #include <unordered_set>
 
 #include "model/DocumentBase.h"
+#include "model/Effort.h"
 #include "model/FieldDef.h"
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
+#include "model/SerializeDetail.h"
+#include "model/TaskArray.h"
+#include "model/VexoArchive.h"
 #include "model/WeekTask.h"
 #include "model/Sql.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -696,6 +702,199 @@ void CResourcePoolArray::CopyChildren(CResourcePool* target, const CResourcePool
         Insert(copy, nullptr, nullptr, false);
         ++copied;
         stack.push_back({copy, src->HasChildren() ? src->FirstChild : nullptr});
+    }
+}
+
+// --- Storage ---
+
+namespace {
+
+// Counts of the pool's part of the file beyond which it is refused.
+constexpr uint32_t kMaxResources = 100000;
+constexpr uint32_t kMaxFieldRecords = 10000;
+constexpr uint32_t kMaxValueLists = 1000;
+constexpr uint32_t kMaxListEntries = 100000;
+constexpr uint32_t kMaxFormulas = 10000;
+
+// A stored count that must not pass the limit nor what the archive still
+// holds (each record taking at least minBytes).
+uint32_t ReadLimitedCount(CVexoArchive& ar, uint32_t limit, size_t minBytes) {
+    uint32_t n = 0;
+    ar >> n;
+    if (n > limit) throw CFileException(CFileException::endOfFile);
+    ar.CheckCount(static_cast<int64_t>(n), minBytes);
+    return n;
+}
+
+}  // namespace
+
+void CResourcePoolArray::SerializeAll(CVexoArchive& ar) {
+    CVexoDocBase* doc = GetReachableDoc();
+    if (!doc) doc = ar.Document;
+    const bool withFieldDefs = !(doc && doc->WithoutFieldDefs);
+    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
+    const int count = GetFieldCount();
+
+    if (ar.IsStoring()) {
+        // Only resources of the outline are written, in its order.
+        std::vector<CResourcePool*> order;
+        GetOutlineOrder(order);
+        ar << static_cast<uint32_t>(order.size());
+        if (withFieldDefs) {
+            ar << static_cast<uint32_t>(count);
+            for (int i = 1; i < count; ++i) {
+                const size_t ui = static_cast<size_t>(i);
+                CFieldDef def;
+                const std::wstring* user = ui < UserFieldNames.size() ? &UserFieldNames[ui] : nullptr;
+                const std::wstring* alt = ui < Captions.size() ? &Captions[ui] : nullptr;
+                if (user && !user->empty() && (!alt || *user != *alt)) def.Caption = *user;
+                def.Decimals = static_cast<uint8_t>(std::clamp(GetFieldDecimals(i), 0, 16));
+                // The initial -1 counts as a setting.
+                if (GetMasterFieldSetting(i) != 0) def.Flags |= FieldBit::Switch;
+                if (ui < FieldProperties.size()) def.Properties = FieldProperties[ui];
+                def.Serialize(ar);
+            }
+        }
+        for (CResourcePool* r : order) r->Serialize(ar);
+        if (ar.Above(122) && ValueListCount > 0) {
+            ar << static_cast<uint32_t>(ValueListCount);
+            for (int32_t k = 0; k < ValueListCount; ++k) {
+                const size_t uk = static_cast<size_t>(k);
+                static const std::vector<std::wstring> none;
+                const auto& list = uk < ValueLists.size() ? ValueLists[uk] : none;
+                ar << static_cast<uint32_t>(list.size());
+                for (const auto& t : list) ar << t;
+            }
+        }
+        if (ar.Above(183) && rev200) {
+            *rev200 << static_cast<uint32_t>(count);
+            for (int i = 0; i < count; ++i) {
+                const size_t ui = static_cast<size_t>(i);
+                *rev200 << (ui < Formulas.size() ? Formulas[ui] : std::wstring());
+            }
+        }
+        return;
+    }
+
+    const bool intoMaster = doc && doc->MergeLoad;
+    if (!intoMaster) {
+        RemoveAllItems(true);
+        if (doc) doc->RecalcTaskPools(nullptr);
+        ClearValueLists();
+    }
+    const uint32_t n = ReadLimitedCount(ar, kMaxResources, 1);
+    WriteLog(Format(L"Loading Table %s Records:%d", GetTypeName(), static_cast<int>(n)));
+    if (withFieldDefs) {
+        const uint32_t stored = ReadLimitedCount(ar, kMaxFieldRecords, 0);
+        ReadFieldRecords(*this, ar, static_cast<int32_t>(stored), FieldRecordUse::FieldSettings);
+    }
+
+    // Codes the pool holds, for a load into a master document: a resource
+    // whose code is taken is dropped and the present one kept.
+    std::unordered_set<std::wstring> taken;
+    if (intoMaster) {
+        taken.reserve(static_cast<size_t>(GetSize()) + n);
+        for (CBaseData* d : m_items) {
+            if (auto* r = dynamic_cast<CResourcePool*>(d)) taken.insert(ToLower(r->Code));
+        }
+    }
+    Reserve(GetSize() + static_cast<int>(std::min<size_t>(n, ar.Remaining() / 16 + 1)));
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* r = static_cast<CResourcePool*>(NewElement());
+        if (!intoMaster) {
+            // Codes from the file stand as they are.
+            OutlineChanged = true;
+            CHierArray::Insert(r, nullptr, nullptr, false);
+            r->Serialize(ar);
+            continue;
+        }
+        try {
+            r->Serialize(ar);
+        } catch (...) {
+            delete r;
+            throw;
+        }
+        if ((doc && doc->DiscardReading) || !taken.insert(ToLower(r->Code)).second) {
+            delete r;
+            continue;
+        }
+        Insert(r, nullptr, nullptr, false);
+    }
+
+    if (ar.Above(122) && ValueListCount > 0) {
+        const uint32_t lists = ReadLimitedCount(ar, kMaxValueLists, 4);
+        std::wstring text;
+        for (uint32_t k = 0; k < lists; ++k) {
+            const uint32_t entries = ReadLimitedCount(ar, kMaxListEntries, 1);
+            std::vector<std::wstring>* list = static_cast<int32_t>(k) < ValueListCount && k < ValueLists.size()
+                                                  ? &ValueLists[k]
+                                                  : nullptr;
+            std::unordered_set<std::wstring> held;
+            if (list) {
+                for (const auto& t : *list) held.insert(ToLower(t));
+            }
+            for (uint32_t j = 0; j < entries; ++j) {
+                ar >> text;
+                if (!list || text.empty() || !held.insert(ToLower(text)).second) continue;
+                list->push_back(text);
+                if (doc) doc->LookupIndexFlag = true;
+            }
+            if (list && list->size() == 1 && list->front().empty()) list->clear();
+        }
+    }
+
+    if (ar.Above(183) && rev200) {
+        const uint32_t f = ReadLimitedCount(*rev200, kMaxFormulas, 1);
+        const size_t uc = static_cast<size_t>(count);
+        if (Formulas.empty()) Formulas.resize(uc);
+        if (FormulaMarks.empty()) FormulaMarks.resize(uc);
+        std::wstring text;
+        for (uint32_t i = 0; i < f; ++i) {
+            *rev200 >> text;
+            if (i >= uc) continue;
+            if (i < FormulaMarks.size()) FormulaMarks[i] = false;
+            if (i < Formulas.size()) Formulas[i] = text;
+        }
+    }
+    RebuildIdIndex();
+    InvalidateIndexes();
+}
+
+void CResourcePoolArray::SerializeState(CVexoArchive& ar) {
+    CVexoDocBase* doc = GetReachableDoc();
+    CProject* project = Project;
+    if (!project && doc) project = doc->MasterProject ? doc->MasterProject : doc->GetProject(0);
+    CResourcePoolArray& pool = doc ? doc->ResourcePools() : *this;
+    if (!project) {
+        pool.SerializeItems(ar, nullptr);
+        return;
+    }
+    CProject& p = *project;
+    if (ar.IsLoading()) {
+        pool.RemoveAllItems(true);
+        p.Tasks.RemoveAllItems(true);
+        p.Assignments.RemoveAll();
+        p.Links.RemoveAllItems(true);
+        p.Targets.RemoveAll();
+        p.Efforts.RemoveAll();
+        p.Actuals.RemoveAll();
+        p.Supplies.RemoveAll();
+        p.SummaryTask.Links.clear();
+    }
+    pool.SerializeItems(ar, nullptr);
+    p.Tasks.SerializeItems(ar, nullptr);
+    p.Assignments.SerializeItems(ar, nullptr);
+    p.Links.SerializeItems(ar, nullptr);
+    p.Targets.SerializeAll(ar);
+    p.Efforts.SerializeItems(ar, nullptr);
+    p.Actuals.SerializeItems(ar, nullptr);
+    p.Supplies.SerializeItems(ar, nullptr);
+    if (ar.IsLoading()) {
+        // The resources come back as a flat list; their numbers give the
+        // outline again.
+        pool.RebuildFromOutlineNumbers();
+        pool.InvalidateIndexes();
+        p.ResolveLoadedReferences();
     }
 }
 

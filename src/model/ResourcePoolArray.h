@@ -49,6 +49,12 @@ public:
     void RemoveAllItems(bool update) override;
     int RemoveAll() override;
     int GetFirstTextField() const { return ResField::FirstText; }
+    // The pool's part of the document file: the resources of the outline in
+    // outline order, the field settings, value lists and formulas.
+    void SerializeAll(CVexoArchive& ar) override;
+    // The undo image about resources: the pool with the project data that
+    // names its resources.
+    void SerializeState(CVexoArchive& ar) override;
 
     // --- Pool operations ---
     // Makes the text unique among the codes of the resources in the outline,

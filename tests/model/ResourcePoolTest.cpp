@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 
+#include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/Actuals.h"
 #include "model/FieldDef.h"
 #include "model/Res.h"
+#include "model/Task.h"
 #include "model/TaskPool.h"
 #include "model/WeekTask.h"
 #include "model/Globals.h"
@@ -615,6 +618,175 @@ TEST_F(ResourceTest, RelatedElements) {
     taskPool.Resources.back()->Code = L"CRANE";
     EXPECT_TRUE(r->IsRelatedTo(DataType::TaskPool, &taskPool, 0, 0));
     EXPECT_TRUE(r->IsRelatedTo(DataType::Calendar, doc.Calendars().GetAt(0), 0, 0));
+}
+
+// A resource whose record carries its code and name, so that the pool's
+// own part of the file can be tested apart from the resource record.
+class CodedResource : public CResourcePool {
+public:
+    void Serialize(CVexoArchive& ar) override {
+        CResourcePool::Serialize(ar);
+        if (ar.IsStoring()) ar << Code << Name;
+        else ar >> Code >> Name;
+    }
+};
+
+class CodedPool : public CResourcePoolArray {
+public:
+    CBaseData* NewElement() override {
+        auto* r = new CodedResource;
+        r->pArray = this;
+        return r;
+    }
+};
+
+// The pool's part of the file: the outline's resources in outline order, the
+// field settings, the value lists and, in the revision stream, the formulas.
+TEST_F(ResourceTest, PoolPartOfTheFileRoundTrips) {
+    CResourcePool* crane = Add(L"Crane", nullptr, L"Tower crane");
+    CResourcePool* hook = Add(L"Hook", crane);
+    CResourcePool* lift = Add(L"Lift");
+    const int ids[3] = {crane->Id, hook->Id, lift->Id};
+    // A resource outside the outline is not written.
+    auto* stray = static_cast<CResourcePool*>(pool().NewElement());
+    stray->Code = L"Stray";
+    pool().CBaseArray::Add(stray);
+    const int strayId = stray->Id;
+    ASSERT_EQ(pool().GetSize(), 4);
+    pool().GetValueList(0)->assign({L"red", L"blue"});
+    pool().Formulas.resize(ResField::Count);
+    pool().Formulas[ResField::PlanAmount] = L"[PlanHour]*2";
+    pool().SetFieldDecimals(ResField::PlanHour, 3);
+    pool().SetMasterFieldSetting(ResField::PlanCost, 0);
+    pool().SetMasterFieldSetting(ResField::PlanIncome, -1);
+    CFieldDef def;
+    pool().GetFieldDef(ResField::PlanIncome, &def);
+    EXPECT_FALSE(def.Flags & FieldBit::Switch);
+
+    const Image img = SaveImage(406, [&](CVexoArchive& ar) { pool().SerializeAll(ar); });
+    uint32_t written = 0;
+    std::memcpy(&written, img.main.data(), 4);
+    EXPECT_EQ(written, 3u);
+    EXPECT_FALSE(img.Stream(CVexoArchive::Rev200).empty());
+
+    LoadImage(img, [&](CVexoArchive& ar) { pool().SerializeAll(ar); });
+    ASSERT_EQ(pool().GetSize(), 3);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(pool().GetAt(k)->Id, ids[k]) << k;
+    EXPECT_EQ(pool().FindById(strayId), nullptr);
+    EXPECT_TRUE(pool().OutlineChanged);
+    EXPECT_EQ(*pool().GetValueList(0), (std::vector<std::wstring>{L"red", L"blue"}));
+    EXPECT_EQ(pool().Formulas[ResField::PlanAmount], L"[PlanHour]*2");
+    EXPECT_EQ(pool().GetFieldDecimals(ResField::PlanHour), 3);
+    // The initial -1 is written as a setting and reads back as 1.
+    EXPECT_EQ(pool().GetMasterFieldSetting(ResField::PlanIncome), 1);
+    EXPECT_EQ(pool().GetMasterFieldSetting(ResField::PlanCost), 0);
+    pool().GetFieldDef(ResField::PlanIncome, &def);
+    EXPECT_TRUE(def.Flags & FieldBit::Switch);
+
+    // Revisions up to 183 carry no formulas, up to 122 no value lists: 30
+    // counts and the two texts.
+    const Image noFormulas = SaveImage(183, [&](CVexoArchive& ar) { pool().SerializeAll(ar); });
+    EXPECT_TRUE(noFormulas.Stream(CVexoArchive::Rev200).empty());
+    const Image withLists = SaveImage(123, [&](CVexoArchive& ar) { pool().SerializeAll(ar); });
+    const Image noLists = SaveImage(122, [&](CVexoArchive& ar) { pool().SerializeAll(ar); });
+    EXPECT_EQ(withLists.main.size() - noLists.main.size(), 4u + 30 * 4u + (4 + 2 * 3) + (4 + 2 * 4));
+}
+
+TEST_F(ResourceTest, PoolPartRefusesCountsBeyondItsLimits) {
+    Add(L"Keep");
+    B tooMany;
+    tooMany.u32(100001);
+    Image img;
+    img.main = tooMany.v;
+    EXPECT_THROW(LoadImage(img, [&](CVexoArchive& ar) { pool().SerializeAll(ar); }, false, false), CFileException);
+    EXPECT_EQ(pool().GetSize(), 0);
+    // A count that fits the limit but not the bytes left is refused as well.
+    B short_;
+    short_.u32(5000);
+    img.main = short_.v;
+    EXPECT_ANY_THROW(LoadImage(img, [&](CVexoArchive& ar) { pool().SerializeAll(ar); }, false, false));
+}
+
+TEST_F(ResourceTest, ValueListsOfThePoolPartAreCleanedOnLoading) {
+    // 31 lists: the last is read and dropped; a list holding only an empty
+    // text comes back empty; repeated texts are taken once.
+    doc.WithoutFieldDefs = true;
+    B b;
+    b.u32(0).u32(31);
+    for (int k = 0; k < 31; ++k) {
+        if (k == 0) b.u32(3).str(L"Red").str(L"red").str(L"Blue");
+        else if (k == 1) b.u32(1).str(L"");
+        else b.u32(1).str(Format(L"x%d", k));
+    }
+    Image img;
+    img.revision = 150;
+    img.main = b.v;
+    LoadImage(img, [&](CVexoArchive& ar) { pool().SerializeAll(ar); });
+    doc.WithoutFieldDefs = false;
+    EXPECT_EQ(*pool().GetValueList(0), (std::vector<std::wstring>{L"Red", L"Blue"}));
+    EXPECT_TRUE(pool().GetValueList(1)->empty());
+    EXPECT_EQ(*pool().GetValueList(29), std::vector<std::wstring>{L"x29"});
+    EXPECT_TRUE(doc.LookupIndexFlag);
+}
+
+TEST_F(ResourceTest, LoadingIntoAMasterKeepsThePresentResources) {
+    CResourcePool* present = Add(L"Crane", nullptr, L"Ours");
+    {
+        CodedPool other;
+        auto add = [&](const wchar_t* code, const wchar_t* name) {
+            auto* r = static_cast<CResourcePool*>(other.NewElement());
+            r->Code = code;
+            r->Name = name;
+            other.Insert(r, nullptr, nullptr, false);
+        };
+        add(L"CRANE", L"Theirs");
+        add(L"Lift", L"Theirs too");
+        const Image img = SaveImage(406, [&](CVexoArchive& ar) { other.SerializeAll(ar); });
+        // The master's pool reads coded records too.
+        CodedPool master;
+        master.Document = &doc;
+        auto* ours = static_cast<CResourcePool*>(master.NewElement());
+        ours->Code = L"Crane";
+        ours->Name = L"Ours";
+        master.Insert(ours, nullptr, nullptr, false);
+        ValueGuard<bool> merge(doc.MergeLoad, true);
+        LoadImage(img, [&](CVexoArchive& ar) { master.SerializeAll(ar); });
+        ASSERT_EQ(master.GetSize(), 2);
+        EXPECT_EQ(master.FindByCode(L"crane"), ours);
+        EXPECT_EQ(ours->Name, L"Ours");
+        ASSERT_NE(master.FindByCode(L"Lift"), nullptr);
+        EXPECT_EQ(master.FindByCode(L"Lift")->Name, L"Theirs too");
+        // Member pools that are to be discarded add nothing.
+        ValueGuard<bool> discard(doc.DiscardReading, true);
+        LoadImage(img, [&](CVexoArchive& ar) { master.SerializeAll(ar); });
+        EXPECT_EQ(master.GetSize(), 2);
+        master.Document = nullptr;
+    }
+    EXPECT_EQ(present->Name, L"Ours");
+}
+
+TEST_F(ResourceTest, UndoImageBringsBackResourcesAndTheirProjectData) {
+    CResourcePool* crane = Add(L"Crane");
+    CResourcePool* hook = Add(L"Hook", crane);
+    pool().RenumberOutline();
+    const int craneId = crane->Id, hookId = hook->Id;
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.Add(task);
+    const int taskId = task->Id;
+    const Image img = SaveImage(406, [&](CVexoArchive& ar) { pool().SerializeState(ar); });
+    const int extraId = Add(L"Extra")->Id;
+    ASSERT_EQ(pool().GetSize(), 3);
+    LoadImage(img, [&](CVexoArchive& ar) { pool().SerializeState(ar); });
+    ASSERT_EQ(pool().GetSize(), 2);
+    auto* back = static_cast<CResourcePool*>(pool().FindById(craneId));
+    auto* child = static_cast<CResourcePool*>(pool().FindById(hookId));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Parent, back);
+    EXPECT_EQ(pool().FindById(extraId), nullptr);
+    // The project's tasks were part of the image.
+    EXPECT_EQ(project->Tasks.GetSize(), 1);
+    EXPECT_NE(project->Tasks.FindById(taskId), nullptr);
 }
 
 }  // namespace
