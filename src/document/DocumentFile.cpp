@@ -259,22 +259,22 @@ void CVexoDoc::SaveToStorage(CCompoundWriter& storage, CBaseData* object) {
     WriteStreams(storage, *set, Z_DEFAULT_COMPRESSION);
 }
 
-int CVexoDoc::SaveToStorage(CBaseData* object) {
-    if (PathName.empty()) throw CFileException(CFileException::badPath, PathName);
+int CVexoDoc::SaveToPath(const std::wstring& path, CBaseData* object) {
+    if (path.empty()) throw CFileException(CFileException::badPath, path);
     // A document read only in part must not replace the file it came from.
-    if (PartialLoad && EqualsNoCase(PathName, LoadedPath)) {
-        CFileException e(CFileException::accessDenied, PathName);
-        ReportSaveFailure(e, PathName);
+    if (PartialLoad && EqualsPath(path, LoadedPath)) {
+        CFileException e(CFileException::accessDenied, path);
+        ReportSaveFailure(e, path);
         throw e;
     }
     try {
         CCompoundWriter storage;
         SaveToStorage(storage, object);
-        const int attempts = storage.CommitToFile(PathName, kCommitAttempts);
+        const int attempts = storage.CommitToFile(path, kCommitAttempts);
         Modified = false;
         return attempts;
     } catch (const CException& e) {
-        ReportSaveFailure(e, PathName);
+        ReportSaveFailure(e, path);
         throw;
     }
 }

@@ -670,7 +670,12 @@ void CVexoDoc::CheckPassword(CVexoDoc& target, bool prompt) {
 void CVexoDoc::WithholdProtectedData() {
     if (PasswordGiven) return;
     const uint32_t flags = static_cast<uint32_t>(PasswordFlags);
-    if (flags & 0x1FFC) PasswordFlags = static_cast<int32_t>(flags | 0x2);
+    if (flags & 0x1FFC) {
+        PasswordFlags = static_cast<int32_t>(flags | 0x2);
+        // What is left must never replace the file that holds it all.
+        PartialLoad = true;
+        ProtectedDataWithheld = true;
+    }
     if (CProject* first = GetProject(0)) WithholdTaskData(*first, flags);
     struct Drop {
         uint32_t bit;

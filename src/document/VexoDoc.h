@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/LockRecord.h"
 #include "model/BaseHier.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
@@ -66,6 +67,12 @@ struct PasswordCipher {
     std::function<std::string(const std::string& hex)> Decrypt;
 };
 void SetPasswordCipher(PasswordCipher cipher);
+
+// The save dialog: proposes `path`, answers false for Cancel. `replace`
+// tells Save As from Save a Copy.
+using SaveAsPrompt = std::function<bool(CVexoDoc& doc, std::wstring& path, bool replace)>;
+// null: every Save As is cancelled.
+void SetSaveAsPrompt(SaveAsPrompt prompt);
 
 class CVexoDoc : public CVexoDocBase {
 public:
@@ -124,7 +131,8 @@ public:
     // Writes the document to its path (PathName): the complete file is
     // written beside the old one and renamed over it. Answers the attempts
     // used; a failure raises the file exception and keeps the old file.
-    int SaveToStorage(CBaseData* object = nullptr);
+    int SaveToStorage(CBaseData* object = nullptr) { return SaveToPath(PathName, object); }
+    int SaveToPath(const std::wstring& path, CBaseData* object);
     // Reads the document from an open storage. Afterwards LoadAccepted tells
     // whether the file was taken. A damaged file raises the archive or file
     // exception and leaves a new untitled document.
@@ -136,6 +144,35 @@ public:
     virtual void SaveToMemory(std::vector<uint8_t>& out, CProject* project = nullptr, CDocView* view = nullptr);
     virtual void LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* project = nullptr,
                                 CDocView* view = nullptr);
+
+    // --- Opening, saving and closing ---
+    // Opens a file of any supported kind into this document. A file that
+    // another process holds opens read-only; a failure leaves the document
+    // as it was and answers false after telling the user.
+    virtual bool OnOpenDocument(const std::wstring& path);
+    // Opens a compound document file: takes the lock unless read-only, then
+    // loads. With reportAndReturn a failure is reported and answered false,
+    // else passed on.
+    bool OpenFile(const std::wstring& path, bool readOnly, bool reportAndReturn);
+    // Saves to `path` (the complete file replaces the old one); false after
+    // a reported failure, the old file intact.
+    virtual bool OnSaveDocument(const std::wstring& path);
+    // Saves under `path`, or asks for one (null); with a new path the lock
+    // moves to it.
+    bool DoSave(const std::wstring* path, bool replace);
+    bool DoFileSave();
+    // The Save and Save As commands.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Gives up the locks of the document and its project files and empties it.
+    virtual void OnCloseDocument();
+    // Takes (or gives up) the lock of the document's path. With another
+    // holder its record is copied to `record`; `found` tells whether the
+    // lock was taken.
+    bool AcquireLockFile(bool take, bool& found, CLockRecord& record);
+    // Whether Save may write over the document's own file: not after an open
+    // that left out protected or unread data.
+    bool CanSaveOverOriginal() const { return !PartialLoad || !EqualsPath(PathName, LoadedPath); }
 
     // --- The document pass ---
     virtual void SerializeDocument(CVexoArchive& ar);
@@ -211,6 +248,8 @@ public:
     // key held while it was opened): such a document must not be saved
     // over its file.
     bool PartialLoad = false;
+    // Set when the last load left out data that the password protects.
+    bool ProtectedDataWithheld = false;
     // The folder of the file being saved, for multi-project saves.
     std::wstring SubProjectFolder;
     std::wstring SubProjectPath;
@@ -221,6 +260,10 @@ public:
     std::wstring LoadedPath;
     std::wstring LastLoadError;
     bool SerializationRunning = false;
+    // The last lock record read or written for the document's path.
+    CLockRecord LockRecord;
+
+    static bool EqualsPath(const std::wstring& a, const std::wstring& b);
 
     // "SaveAsRevision" of the settings: when positive, documents are written
     // with that revision (at most the current one).
@@ -265,6 +308,7 @@ protected:
     virtual void WithholdTaskData(CProject& project, uint32_t flags);
 
 private:
+    bool TakeLock(const std::wstring& path);
     void InitNewDocument();
     void ResetAfterFailedLoad();
     // An image of the document in the layout of the current revision, and

@@ -1,0 +1,107 @@
+// The lock record and the lock files that this process holds.
+#include "document/LockRecord.h"
+
+#include "model/TextUtil.h"
+#include "platform/FileLock.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+std::wstring CLockRecord::UserName() const {
+    std::u16string units;
+    for (size_t i = 0; i < kNameUnits; ++i) {
+        const char16_t u = static_cast<char16_t>(Bytes[2 * i] | (Bytes[2 * i + 1] << 8));
+        if (u == 0) break;
+        units.push_back(u);
+    }
+    // A name cut inside a surrogate pair loses the half.
+    if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+    return FromUtf16(units);
+}
+
+void CLockRecord::SetUserName(const std::wstring& name) {
+    std::u16string units = ToUtf16(name);
+    if (units.size() > kNameUnits) {
+        units.resize(kNameUnits);
+        if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+    }
+    for (size_t i = 0; i < 2 * kNameUnits; ++i) Bytes[i] = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        Bytes[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
+        Bytes[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    }
+}
+
+TimeValue CLockRecord::Time(size_t offset) const {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | Bytes[offset + static_cast<size_t>(i)];
+    return static_cast<TimeValue>(v);
+}
+
+void CLockRecord::SetTime(size_t offset, TimeValue t) {
+    const auto v = static_cast<uint64_t>(t);
+    for (size_t i = 0; i < 8; ++i) Bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void CLockRecord::Assign(const std::vector<uint8_t>& bytes) {
+    Clear();
+    for (size_t i = 0; i < bytes.size() && i < kSize; ++i) Bytes[i] = bytes[i];
+}
+
+// --- The lock list ---
+
+CVexoLockList& CVexoLockList::Instance() {
+    static CVexoLockList list;
+    return list;
+}
+
+CHeldLockFile* CVexoLockList::Find(const std::wstring& documentPath) const {
+    if (documentPath.empty()) return nullptr;
+    const std::wstring lockPath = FileExtensionTag(documentPath);
+    for (const auto& l : m_locks) {
+        if (l->Path() == lockPath) return l.get();
+    }
+    return nullptr;
+}
+
+bool CVexoLockList::Holds(const std::wstring& documentPath) const { return Find(documentPath) != nullptr; }
+
+void CVexoLockList::Add(std::unique_ptr<CHeldLockFile> lock) {
+    if (lock) m_locks.push_back(std::move(lock));
+}
+
+bool CVexoLockList::Release(const std::wstring& documentPath) {
+    CHeldLockFile* lock = Find(documentPath);
+    if (!lock) return false;
+    lock->Release();
+    for (auto it = m_locks.begin(); it != m_locks.end(); ++it) {
+        if (it->get() == lock) {
+            m_locks.erase(it);
+            break;
+        }
+    }
+    return true;
+}
+
+bool CVexoLockList::Read(const std::wstring& documentPath, CLockRecord& record) const {
+    CHeldLockFile* lock = Find(documentPath);
+    if (!lock) return false;
+    const std::vector<uint8_t> bytes = lock->Read(CLockRecord::kSize);
+    if (bytes.empty()) return false;
+    record.Assign(bytes);
+    return true;
+}
+
+bool CVexoLockList::Write(const std::wstring& documentPath, const CLockRecord& record) {
+    CHeldLockFile* lock = Find(documentPath);
+    return lock && lock->Write(record.ToBytes());
+}
+
+void CVexoLockList::ReleaseAll() {
+    while (!m_locks.empty()) {
+        m_locks.back()->Release();
+        m_locks.pop_back();
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,376 @@
+// Opening, saving and closing documents, guarded by lock files beside them,
+// and the recent-file list.
+#include <filesystem>
+#include <fstream>
+
+#include "document/RecentFileList.h"
+#include "document/VexoDoc.h"
+#include "model/Globals.h"
+#include "model/TextUtil.h"
+#include "model/Time.h"
+#include "platform/Exceptions.h"
+#include "platform/FileLock.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+bool AskDocumentPassword(const std::wstring& prompt, std::wstring& password);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SaveAsPrompt& SavePrompt() {
+    static SaveAsPrompt prompt;
+    return prompt;
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    fs::path full = fs::absolute(fs::path(path), ec);
+    if (ec) return path;
+    return full.lexically_normal().wstring();
+}
+
+bool HasXmlExtension(const std::wstring& path) {
+    const std::wstring ext = fs::path(path).extension().wstring();
+    return EqualsNoCase(ext, L".xml");
+}
+
+// The program's own XML names its root "<Projects>" within the first nine
+// lines; anything else is taken for project XML.
+bool IsOwnXml(const std::wstring& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 9 && in; ++i) {
+        if (!std::getline(in, line)) break;
+        if (line.size() > 1024) line.resize(1024);
+        if (line.find("<Projects>") != std::string::npos) return true;
+    }
+    return false;
+}
+
+void ReportOpenFailure(const std::wstring& path, const std::wstring& reason) {
+    std::wstring text = LoadResString(61697);
+    if (!path.empty()) text += L"\n" + path;
+    if (!reason.empty()) text += L"\n" + reason;
+    ShowMessageBox(text, Msg::Ok | Msg::IconError);
+}
+
+std::wstring ProjectPrompt(CVexoDoc& doc) {
+    CProject* p = doc.GetProject(0);
+    return p ? p->Code + L" " + p->Name : std::wstring();
+}
+
+}  // namespace
+
+void SetSaveAsPrompt(SaveAsPrompt prompt) { SavePrompt() = std::move(prompt); }
+
+// --- The recent-file list ---
+
+CRecentFileList& CRecentFileList::Instance() {
+    static CRecentFileList list;
+    return list;
+}
+
+void CRecentFileList::Add(const std::wstring& path) {
+    if (path.empty()) return;
+    const std::wstring full = FullPath(path);
+    Remove(full);
+    m_entries.insert(m_entries.begin(), full);
+    if (m_entries.size() > kMaxEntries) m_entries.resize(kMaxEntries);
+}
+
+void CRecentFileList::Remove(const std::wstring& path) {
+    const std::wstring full = FullPath(path);
+    std::erase_if(m_entries, [&](const std::wstring& e) { return e == full; });
+}
+
+void CRecentFileList::SetEntries(std::vector<std::wstring> entries) {
+    m_entries.clear();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) Add(*it);
+}
+
+// --- Locks ---
+
+bool CVexoDoc::EqualsPath(const std::wstring& a, const std::wstring& b) {
+    if (a.empty() || b.empty()) return a == b;
+    return FullPath(a) == FullPath(b);
+}
+
+// Creates the lock file of `path` and keeps it; false when another holds it
+// or when it cannot be created (the document then has no lock).
+bool CVexoDoc::TakeLock(const std::wstring& path) {
+    if (path.empty() || InternalDocument) return false;
+    CVexoLockList& locks = CVexoLockList::Instance();
+    if (locks.Holds(path)) return true;
+    const std::wstring lockPath = FileExtensionTag(path);
+    RemoveStaleLockFile(lockPath);
+    std::unique_ptr<CHeldLockFile> lock = CHeldLockFile::Acquire(lockPath);
+    if (!lock) return false;
+    const TimeValue now = TIME::Now();
+    LockRecord.SetTime(CLockRecord::kCreated, now);
+    LockRecord.SetTime(CLockRecord::kSince, now);
+    LockRecord.SetUserName(CurrentUserName());
+    lock->Write(LockRecord.ToBytes());
+    locks.Add(std::move(lock));
+    return true;
+}
+
+bool CVexoDoc::AcquireLockFile(bool take, bool& found, CLockRecord& record) {
+    if (!PathName.empty()) {
+        const std::wstring lockPath = FileExtensionTag(PathName);
+        if (take) {
+            std::vector<uint8_t> bytes;
+            if (!CVexoLockList::Instance().Holds(PathName)) {
+                RemoveStaleLockFile(lockPath);
+                if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) == LockFileState::Held) {
+                    LockRecord.Assign(bytes);
+                    record = LockRecord;
+                    found = false;
+                    return take;
+                }
+            }
+            found = TakeLock(PathName);
+            if (found) record = LockRecord;
+        } else {
+            CVexoLockList::Instance().Release(PathName);
+        }
+    }
+    ReadOnly = !take;
+    return take;
+}
+
+// --- Opening ---
+
+bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
+    if (HasXmlExtension(path)) {
+        // The readers of both XML kinds come later.
+        LastLoadError = LoadResString(IsOwnXml(path) ? 34992 : 34991);
+        ShowMessageBox(LastLoadError, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    const bool wasReadOnly = ReadOnly;
+    bool heldByOther = false;
+    if (!ReadOnly) {
+        // The record of this process's own lock, when it holds one; else
+        // the lock file of whoever holds it.
+        LockRecord.Clear();
+        if (!CVexoLockList::Instance().Read(path, LockRecord)) {
+            const std::wstring lockPath = FileExtensionTag(path);
+            RemoveStaleLockFile(lockPath);
+            std::vector<uint8_t> bytes;
+            if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) == LockFileState::Held) {
+                LockRecord.Assign(bytes);
+                ReadOnly = true;
+                heldByOther = true;
+                const std::wstring since = TIME::Format(LockRecord.Time(CLockRecord::kSince), L"%d.%m.%y %H:%M");
+                ShowMessageBox(Format(LoadResString(917) + L" " + LoadResString(918), LockRecord.UserName(), since),
+                               Msg::Ok | Msg::IconInformation);
+            }
+        }
+    }
+    const bool ok = OpenFile(path, ReadOnly, true);
+    if (!ok) {
+        if (heldByOther) ReadOnly = wasReadOnly;
+        return false;
+    }
+    if (!wasReadOnly && !heldByOther && ReadOnly) {
+        // Protected data left out, or a file that cannot be written.
+        LoadMessageBox(ProtectedDataWithheld ? 34993 : 861, Msg::Ok | Msg::IconInformation);
+    }
+    if (!ReadOnly) {
+        const TimeValue now = TIME::Now();
+        LockRecord.SetTime(CLockRecord::kLoaded, now);
+        LockRecord.SetTime(CLockRecord::kSince, now);
+        CVexoLockList::Instance().Write(path, LockRecord);
+    }
+    if (!FormsImport && !PoolsOnly && !UndoRestore) Modified = LoadAccepted;
+    if (!MergeTarget) MultiProject = m_projects->GetSize() > 1 || MasterProject != nullptr;
+    CreateDefaultProject();
+    return true;
+}
+
+bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndReturn) {
+    const std::wstring oldPath = PathName;
+    const bool oldReadOnly = ReadOnly;
+    bool tookLock = false;
+    auto undo = [&] {
+        PathName = oldPath;
+        if (tookLock) CVexoLockList::Instance().Release(path);
+        ReadOnly = oldReadOnly;
+    };
+    try {
+        std::error_code ec;
+        if (!fs::exists(fs::path(path), ec)) throw CFileException(CFileException::fileNotFound, path);
+        // A file that cannot be written opens read-only.
+        if (!readOnly && !IsFileWritable(path)) readOnly = true;
+        ReadOnly = readOnly;
+        if (!ReadOnly && !CVexoLockList::Instance().Holds(path)) {
+            tookLock = TakeLock(path);
+            if (!tookLock) {
+                // Another process took it meanwhile; a folder where no lock
+                // file can be made leaves the document without one.
+                std::vector<uint8_t> bytes;
+                if (ProbeLockFile(FileExtensionTag(path), CLockRecord::kSize, &bytes) == LockFileState::Held) {
+                    LockRecord.Assign(bytes);
+                    ReadOnly = true;
+                }
+            }
+        }
+        LastLoadError.clear();
+        ProtectedDataWithheld = false;
+        {
+            ValueGuard<bool> loading(Loading, true);
+            PathName = path;
+            LoadFromStorage();
+        }
+        if (!LoadAccepted) {
+            if (!LastLoadError.empty()) ReportOpenFailure(path, LastLoadError);
+            undo();
+            return false;
+        }
+    } catch (const CException& e) {
+        undo();
+        LastLoadError = FromUtf8(e.what());
+        try {
+            ReportOpenFailure(path, LastLoadError);
+        } catch (...) {
+        }
+        if (reportAndReturn) return false;
+        throw;
+    }
+    // A document that left data out holds no lock: it cannot be saved over
+    // its file.
+    if (PartialLoad && !ReadOnly) ReadOnly = true;
+    if (ReadOnly && tookLock) CVexoLockList::Instance().Release(path);
+    if (!oldPath.empty() && !EqualsPath(oldPath, path) && !oldReadOnly) CVexoLockList::Instance().Release(oldPath);
+    Modified = false;
+    Title = fs::path(path).filename().wstring();
+    if (!InternalDocument && !ModelDocument && !UndoRestore && !MergeTarget && !RecoveryExcluded)
+        CRecentFileList::Instance().Add(path);
+    return true;
+}
+
+// --- Saving ---
+
+bool CVexoDoc::OnSaveDocument(const std::wstring& path) {
+    try {
+        SaveToPath(path, nullptr);
+    } catch (const CException& e) {
+        WriteLog(Format(L"Save of %s failed: %s", path, e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
+    if (!Password.empty() && (PasswordFlags & 0x4) && !AutoSaveInProgress) {
+        std::wstring entered;
+        if (!AskDocumentPassword(ProjectPrompt(*this), entered)) return false;
+        if (!EqualsNoCase(entered, Password)) {
+            LoadMessageBox(34702, Msg::Ok | Msg::IconError);
+            return false;
+        }
+    }
+    std::wstring target;
+    if (path) {
+        target = *path;
+    } else {
+        target = PathName.empty() ? std::wstring() : ChangeExtension(PathName, L".vxd");
+        if (target.empty() && replace) {
+            std::wstring title = Title;
+            const size_t bad = title.find_first_of(L"/\\:*?\"<>|");
+            if (bad != std::wstring::npos) title.resize(bad);
+            if (title.empty()) title = LoadResString(61443);
+            target = title + L".vxd";
+        }
+        if (!SavePrompt() || !SavePrompt()(*this, target, replace) || target.empty()) return false;
+    }
+    const bool newPath = !EqualsPath(target, PathName);
+    if (newPath) {
+        if (FindProjectByPath(target)) {
+            LoadMessageBox(34304, Msg::Ok | Msg::IconError);
+            return false;
+        }
+        // A file that another process holds open is not replaced.
+        std::vector<uint8_t> bytes;
+        if (!CVexoLockList::Instance().Holds(target)) {
+            const std::wstring lockPath = FileExtensionTag(target);
+            RemoveStaleLockFile(lockPath);
+            if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) == LockFileState::Held) {
+                CLockRecord other;
+                other.Assign(bytes);
+                ShowMessageBox(Format(LoadResString(34994), other.UserName()), Msg::Ok | Msg::IconError);
+                return false;
+            }
+        }
+    }
+    if (PartialLoad && EqualsPath(target, LoadedPath)) {
+        LoadMessageBox(34993, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    // The new file replaces the old one only when it is complete, so a
+    // failed save leaves nothing to clean up.
+    if (!OnSaveDocument(target)) return false;
+    if (AutoSaveInProgress) return true;
+    const TimeValue now = TIME::Now();
+    LockRecord.SetTime(CLockRecord::kLoaded, now);
+    LockRecord.SetTime(CLockRecord::kCreated, now);
+    LockRecord.SetTime(CLockRecord::kSince, now);
+    if (newPath) {
+        if (!PathName.empty() && !ReadOnly) CVexoLockList::Instance().Release(PathName);
+        PathName = target;
+        Title = fs::path(target).filename().wstring();
+        if (replace) CRecentFileList::Instance().Add(target);
+        if (!ReadOnly && !MultiProject) TakeLock(target);
+    } else {
+        CVexoLockList::Instance().Write(target, LockRecord);
+    }
+    return true;
+}
+
+bool CVexoDoc::DoFileSave() {
+    if (!ReadOnly && CanSaveOverOriginal() && !PathName.empty() && IsFileWritable(PathName))
+        return DoSave(&PathName, true);
+    return DoSave(nullptr, true);
+}
+
+bool CVexoDoc::OnFileSave() {
+    if (ReadOnly || !CanSaveOverOriginal() || PathName.empty()) return OnFileSaveAs();
+    return DoFileSave();
+}
+
+bool CVexoDoc::OnFileSaveAs() {
+    const bool wasReadOnly = ReadOnly;
+    ReadOnly = false;
+    if (!DoSave(nullptr, true)) {
+        ReadOnly = wasReadOnly;
+        return false;
+    }
+    // The document is writable again under its new name.
+    OpenedFromBackup = false;
+    if (!MultiProject) TakeLock(PathName);
+    return true;
+}
+
+// --- Closing ---
+
+void CVexoDoc::OnCloseDocument() {
+    if (!ReadOnly) {
+        CVexoLockList& locks = CVexoLockList::Instance();
+        locks.Release(PathName);
+        for (CBaseData* d : *m_projects) {
+            auto* p = static_cast<CProject*>(d);
+            if (!p->File.empty()) locks.Release(p->File);
+        }
+    }
+    Views.clear();
+    DeleteContents();
+}
+
+}  // namespace lumora

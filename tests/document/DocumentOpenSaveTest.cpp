@@ -1,0 +1,391 @@
+// Opening, saving and closing documents with lock files, read-only opening
+// when another process holds the lock, stale locks, failed saves and the
+// recent-file list. Some cases run the test program again as a second
+// process (DocumentChild.Run), which reports what it saw into a file.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "DocumentFixture.h"
+#include "document/RecentFileList.h"
+#include "model/TextUtil.h"
+#include "platform/CompoundFile.h"
+#include "platform/FileLock.h"
+#include "platform/Resources.h"
+
+extern char** environ;
+
+namespace lumora::test {
+namespace {
+
+std::wstring ShownText(const ScriptedMessageHost& host) {
+    std::wstring all;
+    for (const auto& m : host.shown) all += m.text + L"\n";
+    return all;
+}
+
+// Runs DocumentChild.Run in a new process of this program; answers what it
+// wrote, one "key value" per line.
+std::map<std::string, std::string> RunChild(const std::string& mode, const fs::path& doc, const fs::path& out,
+                                            const std::string& extra = "") {
+    const std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> env = {"LUMORA_DOC_CHILD=" + mode, "LUMORA_DOC_CHILD_PATH=" + doc.string(),
+                                    "LUMORA_DOC_CHILD_OUT=" + out.string(), "LUMORA_DOC_CHILD_EXTRA=" + extra};
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("LUMORA_DOC_CHILD", 0) != 0) env.push_back(*e);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=DocumentChild.Run";
+    std::string brief = "--gtest_brief=1";
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), filter.data(), brief.data(), nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    std::map<std::string, std::string> result;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t sp = line.find(' ');
+        result[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
+    }
+    return result;
+}
+
+class DocumentOpenSaveTest : public DocumentTest {
+protected:
+    void TearDown() override {
+        SetSaveAsPrompt(nullptr);
+        SetFileCommitFault(nullptr);
+        CVexoLockList::Instance().ReleaseAll();
+        DocumentTest::TearDown();
+    }
+    // A filled document saved as `name` and closed again.
+    std::wstring SavedDocument(const std::string& name) {
+        CVexoDoc doc;
+        Fill(doc);
+        const std::wstring path = dir.File(name);
+        EXPECT_TRUE(doc.DoSave(&path, true));
+        doc.OnCloseDocument();
+        return path;
+    }
+    void AnswerSaveAs(const std::wstring& path) {
+        SetSaveAsPrompt([this, path](CVexoDoc&, std::wstring& proposed, bool) {
+            asked.push_back(proposed);
+            proposed = path;
+            return !path.empty();
+        });
+    }
+    std::vector<std::wstring> asked;
+};
+
+TEST_F(DocumentOpenSaveTest, OpenEditSaveReopenKeepsEverything) {
+    CRecentFileList::Instance().Clear();
+    const std::wstring path = SavedDocument("plan.vxd");
+    const std::wstring lockPath = FileExtensionTag(path);
+    EXPECT_EQ(lockPath, dir.File("plan.$vxd$"));
+    EXPECT_FALSE(fs::exists(lockPath)) << "closing gives the lock up";
+
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << ToUtf8(ShownText(host));
+    EXPECT_TRUE(host.shown.empty()) << ToUtf8(ShownText(host));
+    EXPECT_FALSE(doc.ReadOnly);
+    EXPECT_EQ(doc.PathName, path);
+    // The lock file: 408 bytes naming this user.
+    ASSERT_TRUE(fs::exists(lockPath));
+    const auto bytes = ReadBytes(lockPath);
+    ASSERT_EQ(bytes.size(), CLockRecord::kSize);
+    CLockRecord record;
+    record.Assign(bytes);
+    EXPECT_EQ(record.UserName(), CurrentUserName());
+    EXPECT_GT(record.Time(CLockRecord::kSince), 0);
+    EXPECT_GT(record.Time(CLockRecord::kCreated), 0);
+
+    doc.KeyText = L"edited";
+    doc.AddMilestoneSpan(1710000000, 1710100000);
+    const std::wstring edited = Describe(doc);
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(asked.empty()) << "Save writes over the document's own file";
+    doc.OnCloseDocument();
+    EXPECT_FALSE(fs::exists(lockPath));
+
+    CVexoDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(Describe(again), edited);
+    again.OnCloseDocument();
+    ASSERT_FALSE(CRecentFileList::Instance().Entries().empty());
+    EXPECT_EQ(CRecentFileList::Instance().Entries().front(), path);
+}
+
+TEST_F(DocumentOpenSaveTest, ASecondProcessOpensALockedDocumentReadOnly) {
+    const std::wstring path = SavedDocument("shared.vxd");
+    CVexoDoc holder;
+    ASSERT_TRUE(holder.OnOpenDocument(path));
+    ASSERT_FALSE(holder.ReadOnly);
+    // Another process cannot delete the held lock away, sees who holds it
+    // and opens read-only; its Save becomes Save As.
+    auto seen = RunChild("open", path, dir.path / "child.txt");
+    EXPECT_EQ(seen["opened"], "1");
+    EXPECT_EQ(seen["readonly"], "1");
+    EXPECT_NE(seen["message"].find(ToUtf8(CurrentUserName())), std::string::npos) << seen["message"];
+    EXPECT_EQ(seen["saveasked"], "1");
+    EXPECT_TRUE(fs::exists(FileExtensionTag(path)));
+    // The same process opening the document again reuses its lock.
+    CVexoDoc second;
+    ASSERT_TRUE(second.OnOpenDocument(path));
+    EXPECT_FALSE(second.ReadOnly);
+    EXPECT_TRUE(host.shown.empty()) << ToUtf8(ShownText(host));
+
+    holder.OnCloseDocument();
+    // With the lock given up the other process opens the document writable.
+    seen = RunChild("open", path, dir.path / "child2.txt");
+    EXPECT_EQ(seen["readonly"], "0");
+}
+
+TEST_F(DocumentOpenSaveTest, AStaleLockIsTakenOver) {
+    const std::wstring path = SavedDocument("stale.vxd");
+    // A lock file left by a program that ended without giving it up.
+    CLockRecord ghost;
+    ghost.SetUserName(L"ghost");
+    ghost.SetTime(CLockRecord::kSince, 1700000000);
+    WriteBytes(FileExtensionTag(path), ghost.ToBytes());
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_FALSE(doc.ReadOnly);
+    EXPECT_TRUE(host.shown.empty()) << ToUtf8(ShownText(host));
+    CLockRecord now;
+    now.Assign(ReadBytes(FileExtensionTag(path)));
+    EXPECT_EQ(now.UserName(), CurrentUserName());
+    // Another process now finds it held.
+    auto seen = RunChild("open", path, dir.path / "child.txt");
+    EXPECT_EQ(seen["readonly"], "1");
+}
+
+TEST_F(DocumentOpenSaveTest, FailedSavesReportAndKeepTheOldFile) {
+    const std::wstring path = SavedDocument("keep.vxd");
+    const auto before = ReadBytes(path);
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.KeyText = L"not to be written";
+    doc.Modified = true;
+    // A disk that is full: every write fails.
+    SetFileCommitFault([](int) { return ENOSPC; });
+    host.shown.clear();
+    EXPECT_FALSE(doc.OnFileSave());
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_NE(host.shown.front().text.find(LoadResString(61698)), std::wstring::npos);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(doc.Modified);
+    // Save As to a new name fails the same way and leaves no file behind.
+    const std::wstring other = dir.File("other.vxd");
+    AnswerSaveAs(other);
+    EXPECT_FALSE(doc.OnFileSaveAs());
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(doc.PathName, path);
+    SetFileCommitFault(nullptr);
+    EXPECT_TRUE(doc.OnFileSave());
+    EXPECT_NE(ReadBytes(path), before);
+    // Nothing but the document and its lock is left in the folder.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+
+// A user who may not write the file or its folder: the document opens
+// read-only with its message, takes no lock, and a save into the folder
+// fails with an error and leaves the file as it was. The second process
+// runs as an unprivileged user when the tests run as root.
+TEST_F(DocumentOpenSaveTest, AReadOnlyFolderOpensReadOnlyAndRefusesTheSave) {
+    fs::create_directory(dir.path / "site");
+    const std::wstring path = SavedDocument("site/plan.vxd");
+    const auto before = ReadBytes(path);
+    fs::permissions(dir.path, fs::perms(0755));
+    fs::permissions(dir.path / "site", fs::perms(0555));
+    fs::permissions(fs::path(path), fs::perms(0444));
+    const fs::path out = dir.path / "child.txt";
+    // The unprivileged child writes its report beside the folder.
+    WriteBytes(out.wstring(), {});
+    fs::permissions(out, fs::perms(0666));
+    auto seen = RunChild("unprivileged", path, out);
+    fs::permissions(dir.path / "site", fs::perms(0755));
+    EXPECT_EQ(seen["opened"], "1");
+    EXPECT_EQ(seen["readonly"], "1");
+    EXPECT_EQ(seen["message"], ToUtf8(LoadResString(861)));
+    EXPECT_EQ(seen["saved"], "0");
+    EXPECT_NE(seen["error"].find(ToUtf8(LoadResString(61698))), std::string::npos) << seen["error"];
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_FALSE(fs::exists(FileExtensionTag(path)));
+    EXPECT_FALSE(fs::exists(dir.path / "site" / "copy.vxd"));
+}
+
+TEST_F(DocumentOpenSaveTest, XmlFilesAreNotReadYet) {
+    CVexoDoc doc;
+    Fill(doc);
+    const std::wstring before = Describe(doc);
+    const std::wstring own = dir.File("own.XML");
+    {
+        std::ofstream f{fs::path(own)};
+        f << "<?xml version=\"1.0\"?>\n<Projects>\n</Projects>\n";
+    }
+    const std::wstring project = dir.File("project.xml");
+    {
+        std::ofstream f{fs::path(project)};
+        f << "<?xml version=\"1.0\"?>\n<Project>\n</Project>\n";
+    }
+    EXPECT_FALSE(doc.OnOpenDocument(own));
+    EXPECT_EQ(doc.LastLoadError, LoadResString(34992));
+    EXPECT_FALSE(doc.OnOpenDocument(project));
+    EXPECT_EQ(doc.LastLoadError, LoadResString(34991));
+    EXPECT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(Describe(doc), before);
+    EXPECT_TRUE(doc.PathName.empty());
+}
+
+TEST_F(DocumentOpenSaveTest, DamagedFilesAreReportedAndTheOpenDocumentStays) {
+    const std::wstring bad = dir.File("bad.vxd");
+    WriteBytes(bad, std::vector<uint8_t>(3000, 'x'));
+    const std::wstring path = SavedDocument("good.vxd");
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const std::wstring before = Describe(doc);
+    host.shown.clear();
+    EXPECT_FALSE(doc.OnOpenDocument(bad));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_NE(host.shown[0].text.find(LoadResString(61697)), std::wstring::npos);
+    EXPECT_EQ(Describe(doc), before);
+    EXPECT_EQ(doc.PathName, path);
+    EXPECT_FALSE(fs::exists(FileExtensionTag(bad))) << "no lock is left for a file that did not open";
+    EXPECT_TRUE(fs::exists(FileExtensionTag(path))) << "the open document keeps its lock";
+    EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.vxd")));
+}
+
+// After an open without the password, the protected data is gone from
+// memory: the document may be saved only under another name.
+TEST_F(DocumentOpenSaveTest, AnOpenWithoutThePasswordAllowsOnlySaveAs) {
+    std::wstring path;
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.Password = L"Secret";
+        doc.PasswordFlags = 0x800;  // withholds the resources
+        path = dir.File("protected.vxd");
+        ASSERT_TRUE(doc.DoSave(&path, true));
+        doc.OnCloseDocument();
+    }
+    const auto before = ReadBytes(path);
+    SetPasswordPrompt([](const std::wstring&, std::wstring&) { return false; });
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.ResourcePools().GetSize(), 0);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, LoadResString(34993));
+    EXPECT_FALSE(fs::exists(FileExtensionTag(path)));
+    // Save asks for a name; the original's name is refused.
+    AnswerSaveAs(path);
+    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(doc.DoSave(&path, true));
+    EXPECT_EQ(ReadBytes(path), before);
+    const std::wstring copy = dir.File("copy.vxd");
+    AnswerSaveAs(copy);
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_EQ(doc.PathName, copy);
+    EXPECT_FALSE(doc.ReadOnly);
+    EXPECT_TRUE(fs::exists(FileExtensionTag(copy)));
+    EXPECT_TRUE(doc.OnFileSave()) << "the copy is the document's own file now";
+    EXPECT_EQ(ReadBytes(path), before);
+    SetPasswordPrompt(nullptr);
+}
+
+TEST(DocumentLockRecord, UserNameAndTimes) {
+    struct Case {
+        std::wstring name, stored;
+    };
+    const std::wstring long64(64, L'a');
+    const Case cases[] = {
+        {L"mikko", L"mikko"},
+        {long64, long64},                       // fills the field, no terminator
+        {long64 + L"bc", long64},               // cut at 64 units
+        {std::wstring(63, L'b') + L"\U0001F600", std::wstring(63, L'b')},  // no half pair
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        CLockRecord r;
+        r.Bytes.fill(0xEE);
+        r.SetUserName(c.name);
+        EXPECT_EQ(r.UserName(), c.stored) << ToUtf8(c.name);
+        if (c.stored.size() < 64) {
+            EXPECT_EQ(r.Bytes[2 * c.stored.size()], 0);
+            EXPECT_EQ(r.Bytes[2 * c.stored.size() + 1], 0);
+        }
+    }
+    CLockRecord r;
+    r.SetTime(CLockRecord::kLoaded, 1);
+    r.SetTime(CLockRecord::kCreated, -2);
+    r.SetTime(CLockRecord::kSince, 1700000000123);
+    EXPECT_EQ(r.Time(CLockRecord::kLoaded), 1);
+    EXPECT_EQ(r.Time(CLockRecord::kCreated), -2);
+    EXPECT_EQ(r.Time(CLockRecord::kSince), 1700000000123);
+    EXPECT_EQ(r.Bytes[128], 1);
+    EXPECT_EQ(r.Bytes[144 + 7], 0);
+    for (size_t i = 152; i < CLockRecord::kSize; ++i) ASSERT_EQ(r.Bytes[i], 0);
+    // A short lock file reads with zeros behind it.
+    r.Assign({'x', 0});
+    EXPECT_EQ(r.UserName(), L"x");
+}
+
+TEST(DocumentRecentFiles, LatestFirstEachOnceAtMostSixteen) {
+    CRecentFileList list;
+    for (int i = 0; i < 20; ++i) list.Add(Format(L"/plans/p%d.vxd", i));
+    list.Add(L"/plans/./p5.vxd");
+    ASSERT_EQ(list.Entries().size(), CRecentFileList::kMaxEntries);
+    EXPECT_EQ(list.Entries()[0], L"/plans/p5.vxd");
+    EXPECT_EQ(list.Entries()[1], L"/plans/p19.vxd");
+    EXPECT_EQ(std::count(list.Entries().begin(), list.Entries().end(), L"/plans/p5.vxd"), 1);
+}
+
+// The second process of the tests above.
+TEST(DocumentChild, Run) {
+    const char* mode = std::getenv("LUMORA_DOC_CHILD");
+    if (!mode) GTEST_SKIP() << "runs only as the second process of a document test";
+    const std::wstring path = FromUtf8(std::getenv("LUMORA_DOC_CHILD_PATH"));
+    std::ofstream out(std::getenv("LUMORA_DOC_CHILD_OUT"));
+    if (std::string(mode) == "unprivileged" && getuid() == 0) {
+        ASSERT_EQ(setgid(65534), 0);
+        ASSERT_EQ(setuid(65534), 0);
+    }
+    ScriptedMessageHost host;
+    CVexoDoc doc;
+    const bool opened = doc.OnOpenDocument(path);
+    out << "opened " << opened << "\n";
+    out << "readonly " << doc.ReadOnly << "\n";
+    out << "message " << (host.shown.empty() ? std::string() : ToUtf8(host.shown[0].text)) << "\n";
+    if (std::string(mode) == "unprivileged") {
+        host.shown.clear();
+        const std::wstring copy = (fs::path(path).parent_path() / "copy.vxd").wstring();
+        out << "saved " << doc.DoSave(&copy, true) << "\n";
+        out << "error " << (host.shown.empty() ? std::string() : ToUtf8(host.shown[0].text)) << "\n";
+        return;
+    }
+    bool asked = false;
+    SetSaveAsPrompt([&](CVexoDoc&, std::wstring&, bool) {
+        asked = true;
+        return false;
+    });
+    doc.OnFileSave();
+    SetSaveAsPrompt(nullptr);
+    out << "saveasked " << asked << "\n";
+    doc.OnCloseDocument();
+}
+
+}  // namespace
+}  // namespace lumora::test
