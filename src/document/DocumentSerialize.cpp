@@ -439,6 +439,7 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     if (ar.Above(95)) SerializeMilestones(ar);
     if (UndoRestore) return;
     if (ar.Above(109)) DocCalendar.Serialize(ar);
+    RelinkData(0);
     {
         CounterGuard relookup(CalendarCacheBypass);
         RecalcAll();

@@ -68,6 +68,29 @@ struct PasswordCipher {
 };
 void SetPasswordCipher(PasswordCipher cipher);
 
+// The frame's side of a document: what the recalculation and the model's
+// change notices ask of the views. The application fills it in.
+class IDocumentListener {
+public:
+    virtual ~IDocumentListener() = default;
+    // The central refresh after a change (the frame runs RecalcAll when the
+    // document's recalculation flag is set).
+    virtual void RefreshAfterChange(CVexoDoc& /*doc*/, int /*hint*/, CBaseData* /*object*/, int /*flags*/) {}
+    // RecalcAll finished: the views are to be rebuilt (RefreshNeeded is set).
+    virtual void RecalcDone(CVexoDoc& /*doc*/) {}
+    virtual void RefreshProperties(CVexoDoc& /*doc*/) {}
+    virtual void ShowMessageBar(CVexoDoc& /*doc*/, const std::wstring& /*text*/) {}
+};
+
+// An overload period of a resource: start, finish, value and divisor.
+struct OverloadPeriod {
+    TimeValue Start = 0, Finish = 0;
+    double Value = 0, Divisor = 0;
+};
+// The ratio of an overload as the report prints it: "%g", or a trimmed
+// fixed-point text where "%g" would print an exponent.
+std::wstring OverloadRatioText(double value, double divisor);
+
 // The save dialog: proposes `path`, answers false for Cancel. `replace`
 // tells Save As from Save a Copy.
 using SaveAsPrompt = std::function<bool(CVexoDoc& doc, std::wstring& path, bool replace)>;
@@ -173,6 +196,29 @@ public:
     // Whether Save may write over the document's own file: not after an open
     // that left out protected or unread data.
     bool CanSaveOverOriginal() const { return !PartialLoad || !EqualsPath(PathName, LoadedPath); }
+
+    // --- Recalculation and change notices ---
+    // Every project's scheduling run, the master project's totals, the
+    // content range, the resources' usage and the overload report. Nothing
+    // while automatic calculation is off.
+    void RecalcAll();
+    // The forced recalculation command.
+    void OnRecalculate();
+    void RefreshAfterChange(int hint, CBaseData* object, int flags);
+    void RefreshProperties() override;
+    void ShowMessageBar(const std::wstring& text) override;
+    IDocumentListener* Listener = nullptr;
+
+    // --- Relinking and id upkeep ---
+    // Re-resolves the cross references of a data type (0: all) in every
+    // project.
+    void RelinkData(int code);
+    // Places, task pools with their spans, assignments and supplies of
+    // every project.
+    void RecalcPlaces();
+    // Gives an id to every element without one.
+    void ClearArrayCaches();
+    void ClearTaskMarks();
 
     // --- The document pass ---
     virtual void SerializeDocument(CVexoArchive& ar);
@@ -300,10 +346,11 @@ protected:
     virtual uint32_t FormControlCount() const { return 0; }
     virtual void StoreFormControls(CVexoArchive& /*ar*/) {}
     virtual void LoadFormControls(CVexoArchive& ar, uint32_t count);
-    // After a load: the lookup indexes, the recalculation and the caches.
+    // After a load: the lookup indexes (the registers).
     virtual void RebuildLookupIndexes() {}
-    virtual void RecalcAll() {}
-    virtual void ClearArrayCaches() {}
+    // The overload periods of a resource; the resources' usage answers them.
+    virtual std::vector<OverloadPeriod> GetOverloadPeriods(CResourcePool& /*resource*/) { return {}; }
+    void ReportOverloads();
     // Removes the task data that the password flags protect.
     virtual void WithholdTaskData(CProject& project, uint32_t flags);
 

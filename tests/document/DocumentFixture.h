@@ -205,6 +205,8 @@ protected:
         auto in = CVexoArchiveSet::ForLoad(set->Main().Bytes(), streams, CVexoVersion::CurrentRevision);
         in->SetDocument(&doc);
         doc.GetPlaceArray().SerializeAll(in->Main());
+        // A load ends in the recalculation: the fixture holds its results.
+        doc.RecalcAll();
     }
 
     // Tasks on the document's first place, one linked to the other, with an
@@ -231,7 +233,8 @@ protected:
         link->Type = LinkType::FinishStart;
         p->AddLink(link);
         auto* res = static_cast<CRes*>(p->Assignments.NewElement());
-        res->Name = L"CR1";
+        res->Name = L"Crane";
+        res->Code = L"CR1";
         p->Assignments.Add(res);
         dig->AttachAssignment(res);
         auto* actual = static_cast<CActuals*>(p->Actuals.NewElement());

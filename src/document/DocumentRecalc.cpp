@@ -1,0 +1,217 @@
+// The document-wide recalculation after a change, the notices through which
+// the model reaches the frame, and the relinking and id upkeep after loads.
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "document/VexoDoc.h"
+#include "model/Globals.h"
+#include "model/Place.h"
+#include "model/ResArray.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "model/Time.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+// The value blocks that a summary task sums up.
+void ForEachSumBlock(CTask& task, const std::function<void(BASECALC&)>& f) {
+    for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem, &task.Tgt, &task.Effort}) f(*b);
+}
+
+}  // namespace
+
+std::wstring OverloadRatioText(double value, double divisor) {
+    const double ratio = divisor != 0 ? value / divisor : value;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", ratio);
+    std::string text = buffer;
+    if (text.find('e') != std::string::npos) {
+        std::snprintf(buffer, sizeof buffer, "%32.8f", ratio);
+        text = buffer;
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        const size_t first = text.find_first_not_of(' ');
+        text = first == std::string::npos ? std::string() : text.substr(first);
+        while (!text.empty() && text.back() == ',') text.pop_back();
+    }
+    return FromUtf8(text);
+}
+
+void CVexoDoc::RecalcAll() {
+    if (!AutoCalc) return;
+    CTask* master = MasterProject ? &MasterProject->SummaryTask : nullptr;
+    if (master) {
+        master->pArray = &MasterProject->Tasks;
+        ForEachSumBlock(*master, [](BASECALC& b) { b.Clear(true); });
+    }
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        p->Recalculate();
+        if (master) {
+            p->SummaryTask.pArray = &p->Tasks;
+            BASECALC* to[] = {&master->Plan, &master->Act, &master->Rem, &master->Tgt, &master->Effort};
+            BASECALC* from[] = {&p->SummaryTask.Plan, &p->SummaryTask.Act, &p->SummaryTask.Rem, &p->SummaryTask.Tgt,
+                                &p->SummaryTask.Effort};
+            for (size_t i = 0; i < 5; ++i) to[i]->Add(*from[i]);
+        }
+    }
+    ContentStart = OpenEndTime;
+    ContentFinish = 0;
+    GetTimeRange(ContentStart, ContentFinish);
+    RefreshNeeded = true;
+    if (master) {
+        const CCalendar* calendar = master->GetCalendar();
+        const int64_t work = calendar ? calendar->GetWorkTime(ContentStart, ContentFinish) : 0;
+        master->Plan.Dur = CapSeconds(work);
+    }
+    ResourcePools().RecalcUsage();
+    ReportOverloads();
+    if (Listener) Listener->RecalcDone(*this);
+}
+
+void CVexoDoc::ReportOverloads() {
+    for (CBaseData* d : ResourcePools()) {
+        auto* resource = static_cast<CResourcePool*>(d);
+        const std::vector<OverloadPeriod> periods = GetOverloadPeriods(*resource);
+        if (periods.empty()) continue;
+        std::wstring text = resource->Name + L" : " + LoadResString(34600) + L"\n";
+        for (const OverloadPeriod& o : periods) {
+            text += TIME::Format(o.Start, L"%d.%m.%y") + L"-" + TIME::Format(o.Finish, L"%d.%m.%y") + L" (" +
+                    OverloadRatioText(o.Value, o.Divisor) + L" " + LoadResString(76) + L")\n";
+        }
+        ShowMessageBox(text, Msg::Ok | Msg::IconWarning);
+    }
+}
+
+void CVexoDoc::OnRecalculate() {
+    ValueGuard<bool> automatic(AutoCalc, true);
+    SetRecalcFlag(true);
+    if (Listener) {
+        // The frame's central refresh runs the recalculation.
+        RefreshAfterChange(0, nullptr, 0);
+    } else {
+        RecalcAll();
+        SetRecalcFlag(false);
+    }
+}
+
+void CVexoDoc::RefreshAfterChange(int hint, CBaseData* object, int flags) {
+    if (Listener) Listener->RefreshAfterChange(*this, hint, object, flags);
+}
+
+void CVexoDoc::RefreshProperties() {
+    if (Listener) Listener->RefreshProperties(*this);
+}
+
+void CVexoDoc::ShowMessageBar(const std::wstring& text) {
+    if (Listener) Listener->ShowMessageBar(*this, text);
+}
+
+// --- Relinking and id upkeep ---
+
+// The per-project relinks all write document-wide objects (the places' task
+// lists, the pools' counts and spans, the resources' spans), so they run
+// one project after another.
+void CVexoDoc::RelinkData(int code) {
+    if (code == 0 || code == DataType::Place) {
+        for (CBaseData* d : GetPlaceArray()) static_cast<CPlace*>(d)->TaskList.Clear();
+    }
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        switch (code) {
+            case 0:
+                p->Tasks.AssignPlaces(false, false);
+                p->Tasks.AssignTaskPools();
+                p->Assignments.LinkToResourcePools();
+                break;
+            case DataType::Task:
+            case DataType::TaskPool: p->Tasks.AssignTaskPools(); break;
+            case DataType::Assignment:
+            case DataType::Resource: p->Assignments.LinkToResourcePools(); break;
+            case DataType::Place: p->Tasks.AssignPlaces(false, false); break;
+            case DataType::SupplyPool:
+            case DataType::Supply: p->CalcSupplies(nullptr); break;
+            default: break;
+        }
+    }
+    if (code == 0 || code == DataType::WeekTaskPool) ResourcePools().RecalcUsage();
+}
+
+void CVexoDoc::RecalcPlaces() {
+    // The pools by name, first in outline order winning: built once.
+    std::unordered_map<std::wstring, CTaskPool*> pools;
+    TaskPools().ForEachInOutline([&](CBaseHier* h) { pools.emplace(static_cast<CTaskPool*>(h)->Name, static_cast<CTaskPool*>(h)); });
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        p->Tasks.AssignPlaces(false, false);
+        for (CBaseData* td : p->Tasks) {
+            auto* task = static_cast<CTask*>(td);
+            CTaskPool* pool = nullptr;
+            if (task->TaskPool) {
+                auto it = pools.find(task->TaskPool->Name);
+                pool = it != pools.end() ? it->second : task->TaskPool;
+            }
+            // The pools' totals follow in the project's roll-up.
+            task->TaskPool = pool;
+            if (!pool) continue;
+            const TimeValue start = task->GetStart(false);
+            const TimeValue finish = task->GetFinish();
+            if (pool->Plan.Start == 0 || pool->Plan.Start > start) {
+                pool->Plan.Start = start;
+                pool->Modified = true;
+            }
+            if (pool->Plan.Finish == 0 || pool->Plan.Finish < finish) {
+                // The parents end no earlier than their pools (a work list,
+                // bounded by the outline's size).
+                int steps = TaskPools().GetSize();
+                auto parentOf = [](CTaskPool* t) {
+                    return t->Parent && t->Parent != t ? static_cast<CTaskPool*>(static_cast<CBaseHier*>(t->Parent)) : nullptr;
+                };
+                for (CTaskPool* parent = parentOf(pool); parent && steps-- > 0; parent = parentOf(parent)) {
+                    if (parent->Plan.Finish >= finish) break;
+                    parent->Plan.Finish = finish;
+                    parent->Modified = true;
+                }
+                pool->Plan.Finish = finish;
+                pool->Modified = true;
+            }
+        }
+        p->Assignments.LinkToResourcePools();
+        p->CalcSupplies(nullptr);
+    }
+}
+
+void CVexoDoc::ClearArrayCaches() {
+    auto give = [](CBaseArray& list) { list.AssignMissingIds(); };
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        for (CBaseArray* list : {static_cast<CBaseArray*>(&p->Tasks), static_cast<CBaseArray*>(&p->Assignments),
+                                 static_cast<CBaseArray*>(&p->Links), static_cast<CBaseArray*>(&p->WeekTasks),
+                                 static_cast<CBaseArray*>(&p->Supplies), static_cast<CBaseArray*>(&p->Actuals)})
+            give(*list);
+    }
+    give(TaskPools());
+    give(ResourcePools());
+    give(Calendars());
+    give(GetPlaceArray());
+}
+
+void CVexoDoc::ClearTaskMarks() {
+    for (CBaseData* d : *m_projects) {
+        auto& tasks = static_cast<CProject*>(d)->Tasks;
+        const int n = tasks.GetSize();
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i) tasks.GetTask(i)->LinkMarks = 0;
+    }
+}
+
+}  // namespace lumora

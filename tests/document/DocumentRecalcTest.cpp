@@ -1,0 +1,147 @@
+// The document-wide recalculation, its notices and the overload report; the
+// relinking and id upkeep after loads.
+#include <gtest/gtest.h>
+
+#include "DocumentFixture.h"
+#include "model/Time.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+struct Listener : IDocumentListener {
+    void RefreshAfterChange(CVexoDoc&, int hint, CBaseData* object, int flags) override {
+        refreshes.push_back({hint, flags});
+        (void)object;
+    }
+    void RecalcDone(CVexoDoc& doc) override {
+        ++recalcs;
+        refreshNeeded = doc.RefreshNeeded;
+    }
+    void ShowMessageBar(CVexoDoc&, const std::wstring& text) override { bar = text; }
+    std::vector<std::pair<int, int>> refreshes;
+    int recalcs = 0;
+    bool refreshNeeded = false;
+    std::wstring bar;
+};
+
+class DocumentRecalcTest : public DocumentTest {};
+
+TEST_F(DocumentRecalcTest, RecalcAllRunsOnlyWithAutomaticCalculation) {
+    CVexoDoc doc;
+    Listener listener;
+    doc.Listener = &listener;
+    doc.AutoCalc = false;
+    doc.RangeStart = 11;
+    doc.RangeFinish = 22;
+    doc.RecalcAll();
+    EXPECT_EQ(listener.recalcs, 0);
+    EXPECT_EQ(doc.RangeStart, 11);
+    EXPECT_EQ(doc.RangeFinish, 22);
+    EXPECT_FALSE(doc.RefreshNeeded);
+
+    // The forced command recalculates through the frame's refresh once and
+    // leaves automatic calculation as it was.
+    doc.OnRecalculate();
+    EXPECT_FALSE(doc.AutoCalc);
+    ASSERT_EQ(listener.refreshes.size(), 1u);
+    EXPECT_TRUE(doc.RecalcNeeded);
+    // Without a frame it runs the recalculation itself.
+    doc.Listener = nullptr;
+    doc.OnRecalculate();
+    EXPECT_FALSE(doc.AutoCalc);
+    EXPECT_FALSE(doc.RecalcNeeded);
+    EXPECT_TRUE(doc.RefreshNeeded);
+    EXPECT_NE(doc.RangeStart, 11);
+
+    doc.AutoCalc = true;
+    doc.Listener = &listener;
+    doc.RefreshNeeded = false;
+    doc.RecalcAll();
+    EXPECT_EQ(listener.recalcs, 1);
+    EXPECT_TRUE(listener.refreshNeeded);
+    doc.ShowMessageBar(L"Saved");
+    EXPECT_EQ(listener.bar, L"Saved");
+}
+
+TEST_F(DocumentRecalcTest, AnEmptyDocumentsContentRangeIsCapped) {
+    CVexoDoc doc;
+    doc.Projects().RemoveAll();
+    doc.RecalcAll();
+    EXPECT_EQ(doc.ContentStart, TIME::MakeTime(2099, 1, 1));
+    EXPECT_EQ(doc.ContentFinish, 0);
+}
+
+TEST(DocumentOverloads, RatioTexts) {
+    struct Case {
+        double value, divisor;
+        const wchar_t* text;
+    };
+    for (const Case& c : {Case{3, 2, L"1.5"}, Case{1, 100000, L"0.00001"}, Case{7, 0, L"7"},
+                          Case{1e-9, 1, L"0."}, Case{2e20, 1, L"200000000000000000000."}})
+        EXPECT_EQ(OverloadRatioText(c.value, c.divisor), c.text) << c.value << "/" << c.divisor;
+}
+
+TEST_F(DocumentRecalcTest, EveryOverloadedResourceGetsOneMessage) {
+    struct Doc : CVexoDoc {
+        std::vector<OverloadPeriod> GetOverloadPeriods(CResourcePool& r) override {
+            if (r.Code == L"IDLE") return {};
+            return {{TIME::MakeTime(2026, 3, 2), TIME::MakeTime(2026, 3, 6), 3, 2},
+                    {TIME::MakeTime(2026, 4, 1), TIME::MakeTime(2026, 4, 1), 5, 0}};
+        }
+    };
+    Doc doc;
+    for (const wchar_t* code : {L"CRANE", L"IDLE", L"CREW"}) {
+        auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        r->Code = code;
+        r->Name = std::wstring(code) + L" name";
+        doc.ResourcePools().Add(r);
+    }
+    doc.RecalcAll();
+    ASSERT_EQ(host.shown.size(), 2u);
+    const std::wstring unit = LoadResString(76);
+    EXPECT_EQ(host.shown[0].text, L"CRANE name : " + LoadResString(34600) + L"\n02.03.26-06.03.26 (1.5 " + unit +
+                                      L")\n01.04.26-01.04.26 (5 " + unit + L")\n");
+    EXPECT_EQ(host.shown[1].text.rfind(L"CREW name : ", 0), 0u);
+}
+
+TEST_F(DocumentRecalcTest, ElementsWithoutIdsGetTheNextIds) {
+    CVexoDoc doc;
+    CProject* p = doc.GetProject(0);
+    for (int id : {7, 0, 3, 0}) {
+        auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+        p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+        t->Id = id;
+    }
+    doc.ClearArrayCaches();
+    std::vector<int32_t> ids;
+    for (CBaseData* d : p->Tasks) ids.push_back(d->Id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{7, 8, 3, 9}));
+}
+
+TEST_F(DocumentRecalcTest, RelinkingFindsPlacesPoolsAndResourcesAgain) {
+    CVexoDoc doc;
+    Fill(doc);
+    FillProjectMembers(doc);
+    CProject* p = doc.GetProject(0);
+    CTask* dig = p->Tasks.GetTask(0);
+    CTask* pour = p->Tasks.GetTask(1);
+    auto* place = static_cast<CPlace*>(doc.GetPlaceArray().GetAt(0));
+    auto* resource = static_cast<CResourcePool*>(doc.ResourcePools().GetAt(0));
+    CRes* res = p->Assignments.GetRes(0);
+    // As a load leaves them: references by code only.
+    pour->PlaceCode = L"A";
+    pour->PlaceId = -1;
+    res->Resource = nullptr;
+    doc.RelinkData(0);
+    EXPECT_EQ(dig->GetPlace(), place);
+    EXPECT_EQ(pour->GetPlace(), place);
+    EXPECT_EQ(place->TaskList.GetSize(), 2);
+    EXPECT_EQ(res->Resource, resource);
+    // Relinking twice gives the same lists.
+    doc.RelinkData(0);
+    EXPECT_EQ(place->TaskList.GetSize(), 2);
+}
+
+}  // namespace
+}  // namespace lumora::test
