@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lumora {
 
 class CBaseArray;
+class CBaseData;
+class CCurrency;
+class CNumber;
+class CPeriod;
 class CVexoArchive;
 
 // What a loaded field record gives its field: everything the collection
@@ -20,5 +25,34 @@ void WriteFieldRecords(CBaseArray& a, CVexoArchive& ar);
 // field names are cleared first. Records of fields the collection lacks are
 // read and dropped.
 void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, FieldRecordUse use);
+
+// --- Record pieces of the element layouts ---
+
+// A number or money amount as a double (a NaN reads as 0); a period as
+// 8-byte seconds, capped at 0x7fffffff both ways.
+void IoNumber(CVexoArchive& ar, CNumber& n);
+void IoNumber(CVexoArchive& ar, CCurrency& n);
+void IoPeriod(CVexoArchive& ar, CPeriod& p);
+
+// A block of user numbers: from revision 45 a mask of the values that are
+// not 0 (a NaN counts) and those values in ascending order; `plainForm`
+// reads the older form of `count` plain doubles. Values without a bit and
+// NaNs read as 0. At most 32 values.
+void IoNumberBlock(CVexoArchive& ar, CNumber* numbers, int count, bool plainForm);
+// 64 flags as one 64-bit word; `byteForm` reads the older 64 bytes.
+void IoFlagWord(CVexoArchive& ar, uint64_t& bits, bool byteForm);
+
+// The stored text of a number property: "%g", or a plain decimal without
+// exponent, always with "." whatever the interface language writes.
+std::wstring StoredNumberText(double value);
+// Reads a stored number text; "." and "," are both taken as the decimal
+// mark and no unit letters scale it. An empty text gives 0.
+double StoredTextToDouble(const std::wstring& text);
+// The trimmed value of the last property of that name; empty when missing.
+std::wstring PropertyText(const CBaseData& d, const wchar_t* name);
+// The C library's decimal reading of a property text (0 without digits).
+long PropertyInt(const CBaseData& d, const wchar_t* name);
+// Sets a property in place when it exists, else appends it.
+void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& value);
 
 }  // namespace lumora

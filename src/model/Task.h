@@ -67,6 +67,8 @@ public:
     // Takes the line, symbol, bar, font and fill of a task pool.
     void CopyStylesFrom(const CTaskPool& pool);
     TimeValue SetModifiedTime(TimeValue time = 0) override;
+    // The task's record in the document file (TaskSerialize.cpp).
+    void Serialize(CVexoArchive& ar) override;
 
     // --- Slots of the common interface ---
     int GetTypeCode(std::wstring* name = nullptr) override;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/BaseData.h"
@@ -49,6 +50,15 @@ public:
     uint8_t OwnFile = 1;  // the text is the program's; not stored
     uint8_t Compressed = 0;
     std::wstring Text;
+};
+
+// A look-up that one pass builds once over a list it reads from (task
+// pools by code while tasks load); rebuilt when the list or its size
+// changes.
+struct CArchiveLookup {
+    const void* Source = nullptr;
+    int Count = -1;
+    std::unordered_map<std::wstring, CBaseData*> ByKey;
 };
 
 class CVexoArchive : public CArchive {
@@ -94,6 +104,7 @@ public:
     uint8_t UndoImageFlag = 0;  // the archive writes or reads an undo image
     CVexoDocBase* Document = nullptr;
     bool ForceFlat = false;
+    CArchiveLookup PoolLookup;
 };
 
 // The main archive and the seven revision archives of one document pass,

@@ -1,0 +1,107 @@
+// Record pieces that the element layouts share: numbers, periods, number
+// blocks, flag words and the text forms of number properties.
+#include <cmath>
+
+#include "model/BaseData.h"
+#include "model/Globals.h"
+#include "model/SerializeDetail.h"
+#include "model/TextUtil.h"
+#include "model/Values.h"
+#include "model/VexoArchive.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+void IoNumber(CVexoArchive& ar, CNumber& n) {
+    if (ar.IsStoring()) ar << n;
+    else ar >> n;
+}
+
+void IoNumber(CVexoArchive& ar, CCurrency& n) {
+    if (ar.IsStoring()) {
+        ar << n.Value;
+        return;
+    }
+    double v = 0;
+    ar >> v;
+    n.Value = std::isnan(v) ? 0.0 : v;
+}
+
+void IoPeriod(CVexoArchive& ar, CPeriod& p) {
+    if (ar.IsStoring()) ar << p;
+    else ar >> p;
+}
+
+void IoNumberBlock(CVexoArchive& ar, CNumber* numbers, int count, bool plainForm) {
+    if (ar.IsStoring()) {
+        uint32_t mask = 0;
+        for (int k = 0; k < count; ++k) {
+            if (numbers[k].Value != 0) mask |= uint32_t(1) << k;  // a NaN is not 0
+        }
+        ar << mask;
+        for (int k = 0; k < count; ++k) {
+            if (mask & (uint32_t(1) << k)) ar << numbers[k].Value;
+        }
+        return;
+    }
+    if (plainForm) {
+        for (int k = 0; k < count; ++k) ar >> numbers[k];
+        return;
+    }
+    uint32_t mask = 0;
+    ar >> mask;
+    for (int k = 0; k < count; ++k) {
+        if (mask & (uint32_t(1) << k)) ar >> numbers[k];
+        else numbers[k].Value = 0;
+    }
+}
+
+void IoFlagWord(CVexoArchive& ar, uint64_t& bits, bool byteForm) {
+    if (ar.IsStoring()) {
+        ar << bits;
+        return;
+    }
+    if (!byteForm) {
+        ar >> bits;
+        return;
+    }
+    uint8_t bytes[64];
+    ar.Read(bytes, sizeof bytes);
+    bits = 0;
+    for (int k = 0; k < 64; ++k) {
+        if (bytes[k]) bits |= uint64_t(1) << k;
+    }
+}
+
+std::wstring StoredNumberText(double value) {
+    ValueGuard<wchar_t> mark(LanguageDecimalMark, L'.');
+    std::wstring text;
+    NumberToText(value, text);
+    return text;
+}
+
+double StoredTextToDouble(const std::wstring& text) {
+    ValueGuard<bool> plain(StorageText, true);
+    return TextToDouble(Trim(text));
+}
+
+std::wstring PropertyText(const CBaseData& d, const wchar_t* name) {
+    std::wstring v;
+    return d.FindProperty(name, v, true) ? v : std::wstring();
+}
+
+long PropertyInt(const CBaseData& d, const wchar_t* name) {
+    return static_cast<long>(LeadingInteger(PropertyText(d, name)));
+}
+
+void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& value) {
+    for (auto& p : d.Properties) {
+        if (p.Name == name) {
+            p.Value = value;
+            return;
+        }
+    }
+    d.Properties.emplace_back(name, value);
+}
+
+}  // namespace lumora

@@ -1,0 +1,380 @@
+// The task's record in the document file: one routine for both directions,
+// the fields of later layouts in their revision streams, the extension
+// fields in the property bag, and the conversions of older layouts.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Globals.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/PlaceTask.h"
+#include "model/SerializeDetail.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "model/TextUtil.h"
+#include "model/VexoArchive.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+// A flag byte: 0 or 1 written, any non-zero byte read as 1.
+void IoFlag(CVexoArchive& ar, uint8_t& flag) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint8_t>(flag ? 1 : 0);
+        return;
+    }
+    uint8_t b = 0;
+    ar >> b;
+    flag = b ? 1 : 0;
+}
+
+std::wstring IdText(const CTask* t) { return t ? Format(L"%d", t->Id) : std::wstring(); }
+
+// --- Extension fields ---
+
+void PutExtensionFields(CTask& t) {
+    t.SetProperty(L"IsPlace", Format(L"%d", t.IsPlace ? 1 : 0));
+    t.SetProperty(L"Buffered", Format(L"%d", t.BufferFlags & 1));
+    t.SetProperty(L"StartBuffer", Format(L"%d", static_cast<int>(t.StartBuffer.Seconds)));
+    t.SetProperty(L"EndBuffer", Format(L"%d", static_cast<int>(t.EndBuffer.Seconds)));
+    t.SetProperty(L"PctBuffer", StoredNumberText(t.PctBuffer.Value));
+    t.VertPos.Value = std::clamp(t.VertPos.Value, 0.0, 1.0);
+    t.SetProperty(L"VertPos", StoredNumberText(t.VertPos.Value));
+    t.SetProperty(L"PlaceBarHgt", StoredNumberText(t.PlaceBarHgt.Value * 100.0));
+    t.SetProperty(L"PlaceBarPos", StoredNumberText(t.PlaceBarPos.Value * 100.0));
+    t.SetProperty(L"PlacePred", IdText(t.PlacePred));
+    t.SetProperty(L"PlaceSucc", IdText(t.PlaceSucc));
+    t.SetProperty(L"TaskPoolPred", IdText(t.TaskPoolPred));
+    t.SetProperty(L"TaskPoolSucc", IdText(t.TaskPoolSucc));
+    t.SetProperty(L"TextPos1", StoredNumberText(t.TextPos1));
+    t.SetProperty(L"TextPos2", StoredNumberText(t.TextPos2));
+    t.SetProperty(L"MapText", t.MapText);
+    t.PlaceFieldText.clear();
+    t.GetFieldText(27, t.PlaceFieldText);
+    t.SetProperty(L"PlaceText", t.PlaceFieldText);
+    t.SetProperty(L"DRAG", Format(L"%ld", static_cast<long>(t.DRAG.Seconds)));
+    t.SetProperty(L"CreatedBy", t.CreatedBy);
+    t.SetProperty(L"ChangedBy", t.ChangedBy);
+    t.SetProperty(L"IgnoreHierBkStyle", Format(L"%d", static_cast<int>(t.IgnoreHierStyle)));
+    t.SetProperty(L"ProgLine", Format(L"%d", static_cast<int>(t.ProgLine)));
+}
+
+void TakeExtensionFields(CTask& t) {
+    t.IsPlace = PropertyInt(t, L"IsPlace") != 0 ? 1 : 0;
+    t.BufferFlags = static_cast<uint8_t>(PropertyInt(t, L"Buffered"));
+    t.StartBuffer.Seconds = PropertyInt(t, L"StartBuffer");
+    if (t.StartBuffer.Seconds != 0) t.BufferFlags |= 2;
+    t.EndBuffer.Seconds = PropertyInt(t, L"EndBuffer");
+    if (t.EndBuffer.Seconds != 0) t.BufferFlags |= 4;
+    t.PctBuffer.SetValue(StoredTextToDouble(PropertyText(t, L"PctBuffer")));
+    std::wstring v = PropertyText(t, L"VertPos");
+    if (!v.empty()) t.VertPos.SetValue(StoredTextToDouble(v));
+    v = PropertyText(t, L"PlaceBarHgt");
+    if (!v.empty()) t.PlaceBarHgt.SetValue(StoredTextToDouble(v) / 100.0);
+    v = PropertyText(t, L"PlaceBarPos");
+    if (!v.empty()) t.PlaceBarPos.SetValue(StoredTextToDouble(v) / 100.0);
+    v = PropertyText(t, L"TextPos1");
+    if (!v.empty()) t.TextPos1 = static_cast<float>(StoredTextToDouble(v));
+    v = PropertyText(t, L"TextPos2");
+    if (!v.empty()) t.TextPos2 = static_cast<float>(StoredTextToDouble(v));
+    t.MapText = PropertyText(t, L"MapText");
+    t.PlaceFieldText = PropertyText(t, L"PlaceText");
+    v = PropertyText(t, L"DRAG");
+    if (!v.empty()) t.DRAG.Seconds = static_cast<int32_t>(StoredTextToDouble(v));
+    t.CreatedBy = PropertyText(t, L"CreatedBy");
+    t.ChangedBy = PropertyText(t, L"ChangedBy");
+    t.IgnoreHierStyle = PropertyInt(t, L"IgnoreHierBkStyle") != 0 ? 1 : 0;
+    t.ProgLine = static_cast<int32_t>(PropertyInt(t, L"ProgLine"));
+}
+
+// The pool of that code in the document's pool outline, first match in
+// depth-first order, without regard to case. The index is built once per
+// archive and rebuilt when the pool list changes size.
+CTaskPool* FindPoolByCode(CVexoArchive& ar, CTaskPoolArray& pools, const std::wstring& code) {
+    CArchiveLookup& index = ar.PoolLookup;
+    if (index.Source != &pools || index.Count != pools.GetSize()) {
+        index.ByKey.clear();
+        index.Source = &pools;
+        index.Count = pools.GetSize();
+        pools.ForEachInOutline([&](CBaseHier* h) {
+            auto* p = static_cast<CTaskPool*>(h);
+            index.ByKey.emplace(ToLower(p->Code), p);
+        });
+    }
+    auto it = index.ByKey.find(ToLower(code));
+    return it == index.ByKey.end() ? nullptr : static_cast<CTaskPool*>(it->second);
+}
+
+// The planned duration of a place task: amount hours at the task's hourly
+// capacity. A task without an hourly capacity gives its place tasks no
+// duration rather than dividing by zero.
+int64_t PlaceTaskSeconds(double amount, double hourCapac) {
+    if (!(hourCapac > 0) || std::isnan(amount)) return 0;
+    return CapSeconds(amount * 3600.0 / hourCapac);
+}
+
+// Dates a place task from the running start and moves the start on.
+void LayOutPlaceTask(CTask& t, CPlaceTask& pt, TimeValue& running) {
+    pt.PlanDur.Seconds = PlaceTaskSeconds(pt.PlanAmount.Value, t.Plan.HourCapac);
+    pt.EarlyStart = running;
+    const CCalendar* cal = t.GetCalendar();
+    pt.EarlyFinish = cal ? cal->AddWorkTime(running, pt.PlanDur.Seconds) : running + pt.PlanDur.Seconds;
+    running = pt.EarlyFinish;
+}
+
+// Files of revision 265 and below keep the place quantities in Text30 as
+// "amount placeId;amount placeId;...".
+void ConvertPlaceQuantities(CTask& t, CVexoDocBase* doc) {
+    const std::wstring& text = t.Text[29];
+    if (text.empty() || !(t.Plan.HourCapac > 0)) return;
+    TimeValue running = t.GetStart(false);
+    double sum = 0;
+    bool made = false;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t to = text.find(L';', from);
+        if (to == std::wstring::npos) to = text.size();
+        const std::wstring entry = text.substr(from, to - from);
+        from = to + 1;
+        std::vector<std::wstring> pieces;
+        size_t k = 0;
+        while (k < entry.size()) {
+            while (k < entry.size() && entry[k] == L' ') ++k;
+            const size_t s = k;
+            while (k < entry.size() && entry[k] != L' ') ++k;
+            if (k > s) pieces.push_back(entry.substr(s, k - s));
+        }
+        if (pieces.size() != 2) continue;
+        auto pt = std::make_unique<CPlaceTask>(&t);
+        const int id = static_cast<int>(LeadingInteger(pieces[1]));
+        pt->Place = doc ? doc->GetPlaceArray().FindPlaceById(id) : nullptr;
+        pt->LocationID = pt->Place ? pt->Place->Id : -1;
+        const double amount = StoredTextToDouble(pieces[0]);
+        pt->PlanAmount.SetValue(amount);
+        sum += amount;
+        LayOutPlaceTask(t, *pt, running);
+        t.PlaceTasks.push_back(std::move(pt));
+        made = true;
+    }
+    if (!made) return;
+    t.Plan.Amount = ValueOrZero(sum);
+    CPlaceTask::SpreadTaskValues(t);
+}
+
+void ReadPlaceTasks(CTask& t, CVexoArchive& a) {
+    t.PlaceTasks.clear();
+    // A place task takes 92 bytes.
+    const int32_t n = ReadRecordCount(a, 92);
+    if (n <= 0) return;
+    TimeValue running = t.GetStart(false);
+    double sum = 0;
+    t.PlaceTasks.reserve(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+        auto pt = std::make_unique<CPlaceTask>(&t);
+        pt->Serialize(a);
+        sum += pt->PlanAmount.Value;
+        LayOutPlaceTask(t, *pt, running);
+        t.PlaceTasks.push_back(std::move(pt));
+    }
+    t.Plan.Amount = ValueOrZero(sum);
+    CPlaceTask::SpreadTaskValues(t);
+}
+
+void WriteRaw16(CVexoArchive& ar, CTask& t) { ar << t.SpareValue << t.Share1 << t.Share2; }
+
+void ReadRaw16(CVexoArchive& ar, CTask& t) {
+    if (ar.Remaining() < 16) throw CArchiveException(CArchiveException::endOfFile);
+    ar >> t.SpareValue >> t.Share1 >> t.Share2;
+}
+
+void IoUserDates(CVexoArchive& a, CTask& t) {
+    // Read with the archive's own check: a short stream is an error, not a
+    // half-filled block.
+    for (TimeValue& d : t.UserDates) a.Io(d);
+}
+
+}  // namespace
+
+void CTask::Serialize(CVexoArchive& ar) {
+    const bool storing = ar.IsStoring();
+    const int32_t rev = ar.GetRevision();
+    CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
+    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
+    CVexoArchive* rev256 = ar.GetLink(CVexoArchive::Rev256);
+    CVexoArchive* rev275 = ar.GetLink(CVexoArchive::Rev275);
+    CTaskArray* list = TaskList();
+    CVexoDocBase* doc = GetDoc();
+    if (!doc) doc = ar.Document;
+
+    if (storing) PutExtensionFields(*this);
+    CBaseHier::Serialize(ar);
+    if (!storing) TakeExtensionFields(*this);
+
+    // Identity, constraints, floats, percentages and the spare block.
+    ar.Io(UniqueID);
+    ar.Io(Code);
+    ar.Io(Name);
+    ar.Io(Unit);
+    ar.Io(TaskMemo);
+    std::wstring placeCode = PlaceCode;
+    ar.Io(placeCode);
+    for (TimeValue* t : {&LateStart, &LateFinish, &MustStart, &MustFinish, &StartNoEarlier, &StartNoLater, &FinishNoEarlier,
+                         &FinishNoLater})
+        ar.Io(*t);
+    IoFlag(ar, PassMark);
+    IoFlag(ar, ReservedByte);
+    IoPeriod(ar, FreeFloat);
+    IoPeriod(ar, TotalFloat);
+    IoFlag(ar, Schedule);
+    IoFlag(ar, ALAP);
+    ar.Io(StartAlarm);
+    ar.Io(FinishAlarm);
+    IoNumber(ar, CommCost);
+    for (CNumber* n : {&CommCostPct, &ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct})
+        IoNumber(ar, *n);
+    ar.Io(SpareInt1);
+    IoFlag(ar, FlagByte1);
+    IoFlag(ar, FlagByte2);
+    IoFlag(ar, SumAmounts);
+    IoFlag(ar, BarSubRows);
+    if (storing) {
+        ar << BarType << SpareInt2;
+        WriteRaw16(ar, *this);
+    } else {
+        int32_t barType = 0;
+        ar >> barType;
+        BarType = rev < 351 && barType > 6 ? barType + 2 : barType;
+        ar >> SpareInt2;
+        ReadRaw16(ar, *this);
+        Code = Trim(Code);
+        Unit = Trim(Unit);
+    }
+
+    // The place id.
+    if (storing) {
+        if (ar.Above(94)) {
+            // The place is resolved through its id first, so that a task whose
+            // cache is empty keeps its place.
+            CPlace* place = GetPlace();
+            PlaceId = place ? place->Id : -1;
+            ar << PlaceId;
+        }
+    } else {
+        CPlaceArray* places = doc ? &doc->GetPlaceArray() : nullptr;
+        auto byId = [&](int id) -> CPlace* {
+            if (!places) return nullptr;
+            return places->FindPlaceById(places->MapLoadedId(id));
+        };
+        if (ar.Above(94)) {
+            // The place code text would find a place only for a cache that
+            // the id then replaces or clears, so it is kept but not looked up.
+            ar >> PlaceId;
+            if (PlaceId > -1) {
+                PlaceCache = byId(PlaceId);
+                if (PlaceCache) PlaceId = PlaceCache->Id;
+            }
+            PlaceCode = placeCode;
+            if (PlaceId == -1) PlaceCache = nullptr;
+        }
+    }
+
+    // The user texts feed the list's value lists.
+    for (int i = 0; i < kTaskUserFields; ++i) {
+        std::wstring& text = Text[static_cast<size_t>(i)];
+        ar.Io(text);
+        if (!storing && list && !ExchangeNumeric) {
+            const bool before = doc && doc->SettingsChanged;
+            list->AddToValueList(i, text);
+            if (doc && doc->SettingsChanged && !before) doc->LookupIndexFlag = true;
+        }
+    }
+    // User numbers and flags; files of revision 44 and below hold plain forms.
+    const bool oldForms = !storing && !ar.Above(44);
+    IoNumberBlock(ar, Number.data(), kTaskUserFields, oldForms);
+    IoFlagWord(ar, Bits.Value, oldForms);
+    if (ar.Above(42)) ar.Io(ActMoment);
+    if (ar.Above(74)) ar.Io(PlaceType);
+    if (ar.Above(80)) {
+        IoFlag(ar, BarText);
+        ar.Io(PlaceText);
+    }
+
+    if (!storing) {
+        // The run's asked flags start set.
+        for (uint8_t* f : {&RunFlag, &AskedPin, &AskedClearMustStart, &AskedSetAlap, &AskedClearAlap, &FreeDates}) *f = 1;
+        // The task pool of the code.
+        if (list && doc) {
+            CTaskPool* pool = FindPoolByCode(ar, doc->TaskPools(), Code);
+            if (pool != TaskPool) SetTaskPool(pool);
+        }
+        // The place's task list is rebuilt after the whole document.
+        if (PlaceCache) {
+            CPlace* place = PlaceCache;
+            PlaceId = place->Id;
+            SetPlaceLinks(place);
+            PlaceTexts = place->PlaceTexts;
+            if (PlaceFieldText.empty()) GetFieldText(27, PlaceFieldText);
+        }
+    }
+
+    // Value blocks and styles.
+    Plan.Serialize(ar);
+    Act.Serialize(ar);
+    Rem.Serialize(ar);
+    Tgt.Serialize(ar);
+    if (ar.Above(14)) {
+        Bar.SerializeStyle(ar);
+        Font.SerializeStyle(ar);
+        Line.SerializeStyle(ar);
+    }
+    if (ar.Above(66)) Symbol.SerializeStyle(ar);
+    if (ar.Above(119)) {
+        ar.Io(MapData);
+        ar.Io(Address1);
+        ar.Io(Address2);
+    }
+    if (rev153) {
+        if (ar.Above(152)) IoNumber(*rev153, DirectUnitCost);
+        if (ar.Above(158)) IoUserDates(*rev153, *this);
+        if (ar.Above(191)) rev153->Io(RATU);
+    }
+    if (rev200) {
+        if (ar.Above(202)) IoNumberBlock(*rev200, Number2.data(), kTaskUserFields, false);
+        else if (rev == 201 || rev == 202) IoNumberBlock(ar, Number2.data(), kTaskUserFields, false);
+        if (ar.Above(212)) {
+            IoNumber(*rev200, StartPos);
+            IoNumber(*rev200, EndPos);
+        }
+        if (ar.Above(249)) rev200->Io(PrevProgress);
+    }
+    if (!storing && !ar.Above(265)) ConvertPlaceQuantities(*this, doc);
+    if (rev256 && ar.Above(264)) IoNumber(*rev256, WorkGroupCount);
+    if (!storing && rev == 264 && Number[28].Value != 0 && Number[29].Value != 0)
+        WorkGroupCount.SetValue(Number[29].Value * Number[28].Value);
+    if (rev256 && ar.Above(265)) {
+        if (storing) {
+            *rev256 << static_cast<int32_t>(PlaceTasks.size());
+            for (auto& pt : PlaceTasks) pt->Serialize(*rev256);
+        } else {
+            ReadPlaceTasks(*this, *rev256);
+        }
+    }
+    if (rev256 && ar.Above(268)) rev256->Io(Type);
+    if (rev275 && ar.Above(278)) rev275->Io(QumoMemo);
+
+    if (storing || !list) return;
+    // A started task is marked changed and loses its MustStart.
+    if (Act.Start > 0) {
+        SetModifiedTime(0);
+        MustStart = 0;
+    }
+}
+
+}  // namespace lumora

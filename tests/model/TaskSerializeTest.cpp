@@ -1,0 +1,517 @@
+// The task's record: round trips at the current revision, older layouts
+// written row by row from the layout table, extension fields, and damaged
+// input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "ArchiveFixture.h"
+#include "TaskFixture.h"
+#include "model/Globals.h"
+#include "model/SerializeDetail.h"
+#include "model/PlaceTask.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+
+namespace lumora::test {
+namespace {
+
+class TaskSerializeTest : public TaskTest {
+protected:
+    void Fill(CTask& t) {
+        t.UniqueID = L"U-7";
+        t.Code = L"Wall";
+        t.Name = L"Walls";
+        t.Unit = L"m2";
+        t.TaskMemo = L"memo";
+        t.PlaceCode = L"F1";
+        t.LateStart = At(2024, 3, 4, 8);
+        t.LateFinish = At(2024, 3, 8, 16);
+        t.MustFinish = At(2024, 3, 9);
+        t.StartNoEarlier = 11;
+        t.FinishNoLater = 22;
+        t.PassMark = 1;
+        t.ReservedByte = 1;
+        t.FreeFloat.Seconds = 3600;
+        t.TotalFloat.Seconds = 7200;
+        t.Schedule = 1;
+        t.ALAP = 1;
+        t.StartAlarm = 33;
+        t.CommCost.Value = 12.5;
+        t.ActHourPct.Value = 40;
+        t.SpareInt1 = -3;
+        t.FlagByte2 = 1;
+        t.SumAmounts = 0;
+        t.BarSubRows = 1;
+        t.BarType = 8;
+        t.SpareInt2 = 9;
+        t.SpareValue = 0x1122334455667788LL;
+        t.Share1 = 30;
+        t.Share2 = 70;
+        t.Text[0] = L"first";
+        t.Text[29] = L"last";
+        t.Number[2].Value = 2.5;
+        t.Number[29].Value = -1;
+        t.Bits.Value = 0x8000000000000005ULL;
+        t.ActMoment = 44;
+        t.PlaceType = 2;
+        t.BarText = 0;
+        t.PlaceText = 3;
+        t.Plan.Amount = 100;
+        t.Plan.Start = At(2024, 3, 4, 8);
+        t.Plan.Finish = At(2024, 3, 8, 16);
+        t.Act.Hour = 5;
+        t.Tgt.CostAll = 7;
+        t.Bar.Color2 = 0xFF102030u;
+        t.Font.Size = 14;
+        t.Line.Width = 2;
+        t.Symbol.Shape = 4;
+        t.MapData = L"map";
+        t.Address2 = L"street";
+        t.DirectUnitCost.Value = 3.25;
+        t.UserDates[0] = 101;
+        t.UserDates[19] = 120;
+        t.RATU = L"R1";
+        t.Number2[0].Value = 6;
+        t.Number2[29].Value = 7;
+        t.StartPos.Value = 10;
+        t.EndPos.Value = 20;
+        t.PrevProgress = 55;
+        t.WorkGroupCount.Value = 3;
+        t.Type = 1;
+        t.QumoMemo = L"q";
+        t.IsPlace = 1;
+        t.BufferFlags = 3;
+        t.StartBuffer.Seconds = 3600;
+        t.PctBuffer.Value = 0.25;
+        t.VertPos.Value = 0.75;
+        t.PlaceBarHgt.Value = 0.5;
+        t.PlaceBarPos.Value = 0.125;
+        t.TextPos1 = 9.5f;
+        t.MapText = L"mt";
+        t.DRAG.Seconds = 1800;
+        t.CreatedBy = L"ann";
+        t.ChangedBy = L"bob";
+        t.IgnoreHierStyle = 1;
+        t.ProgLine = 2;
+    }
+
+    // Every field text of the two tasks, and the members the field
+    // interface does not show yet, are equal.
+    static void ExpectSame(CTask& a, CTask& b) {
+        for (int f = 0; f < a.GetFieldCount(); ++f) {
+            std::wstring ta, tb;
+            a.GetFieldText(f, ta);
+            b.GetFieldText(f, tb);
+            EXPECT_EQ(ta, tb) << "field " << f;
+        }
+        EXPECT_EQ(a.UniqueID, b.UniqueID);
+        EXPECT_EQ(a.PlaceCode, b.PlaceCode);
+        EXPECT_EQ(a.LateStart, b.LateStart);
+        EXPECT_EQ(a.LateFinish, b.LateFinish);
+        EXPECT_EQ(a.MustFinish, b.MustFinish);
+        EXPECT_EQ(a.StartNoEarlier, b.StartNoEarlier);
+        EXPECT_EQ(a.FinishNoLater, b.FinishNoLater);
+        EXPECT_EQ(a.PassMark, b.PassMark);
+        EXPECT_EQ(a.ReservedByte, b.ReservedByte);
+        EXPECT_EQ(a.FreeFloat.Seconds, b.FreeFloat.Seconds);
+        EXPECT_EQ(a.TotalFloat.Seconds, b.TotalFloat.Seconds);
+        EXPECT_EQ(a.Schedule, b.Schedule);
+        EXPECT_EQ(a.ALAP, b.ALAP);
+        EXPECT_EQ(a.StartAlarm, b.StartAlarm);
+        EXPECT_EQ(a.CommCost.Value, b.CommCost.Value);
+        EXPECT_EQ(a.ActHourPct.Value, b.ActHourPct.Value);
+        EXPECT_EQ(a.SpareInt1, b.SpareInt1);
+        EXPECT_EQ(a.FlagByte2, b.FlagByte2);
+        EXPECT_EQ(a.SumAmounts, b.SumAmounts);
+        EXPECT_EQ(a.BarSubRows, b.BarSubRows);
+        EXPECT_EQ(a.BarType, b.BarType);
+        EXPECT_EQ(a.SpareInt2, b.SpareInt2);
+        EXPECT_EQ(a.SpareValue, b.SpareValue);
+        EXPECT_EQ(a.Share1, b.Share1);
+        EXPECT_EQ(a.Share2, b.Share2);
+        EXPECT_EQ(a.Text, b.Text);
+        for (int i = 0; i < kTaskUserFields; ++i) {
+            EXPECT_EQ(a.Number[i].Value, b.Number[i].Value) << i;
+            EXPECT_EQ(a.Number2[i].Value, b.Number2[i].Value) << i;
+        }
+        EXPECT_EQ(a.Bits.Value, b.Bits.Value);
+        EXPECT_EQ(a.ActMoment, b.ActMoment);
+        EXPECT_EQ(a.PlaceType, b.PlaceType);
+        EXPECT_EQ(a.BarText, b.BarText);
+        EXPECT_EQ(a.PlaceText, b.PlaceText);
+        EXPECT_EQ(a.Plan.Amount, b.Plan.Amount);
+        EXPECT_EQ(a.Plan.Start, b.Plan.Start);
+        EXPECT_EQ(a.Act.Hour, b.Act.Hour);
+        EXPECT_EQ(a.Tgt.CostAll, b.Tgt.CostAll);
+        EXPECT_EQ(a.Bar.Color2, b.Bar.Color2);
+        EXPECT_EQ(a.Font.Size, b.Font.Size);
+        EXPECT_EQ(a.Line.Width, b.Line.Width);
+        EXPECT_EQ(a.Symbol.Shape, b.Symbol.Shape);
+        EXPECT_EQ(a.MapData, b.MapData);
+        EXPECT_EQ(a.Address2, b.Address2);
+        EXPECT_EQ(a.DirectUnitCost.Value, b.DirectUnitCost.Value);
+        EXPECT_EQ(a.UserDates, b.UserDates);
+        EXPECT_EQ(a.RATU, b.RATU);
+        EXPECT_EQ(a.StartPos.Value, b.StartPos.Value);
+        EXPECT_EQ(a.EndPos.Value, b.EndPos.Value);
+        EXPECT_EQ(a.PrevProgress, b.PrevProgress);
+        EXPECT_EQ(a.WorkGroupCount.Value, b.WorkGroupCount.Value);
+        EXPECT_EQ(a.Type, b.Type);
+        EXPECT_EQ(a.QumoMemo, b.QumoMemo);
+        EXPECT_EQ(a.IsPlace, b.IsPlace);
+        EXPECT_EQ(a.BufferFlags, b.BufferFlags);
+        EXPECT_EQ(a.StartBuffer.Seconds, b.StartBuffer.Seconds);
+        EXPECT_EQ(a.PctBuffer.Value, b.PctBuffer.Value);
+        EXPECT_EQ(a.VertPos.Value, b.VertPos.Value);
+        EXPECT_EQ(a.PlaceBarHgt.Value, b.PlaceBarHgt.Value);
+        EXPECT_EQ(a.PlaceBarPos.Value, b.PlaceBarPos.Value);
+        EXPECT_EQ(a.TextPos1, b.TextPos1);
+        EXPECT_EQ(a.MapText, b.MapText);
+        EXPECT_EQ(a.DRAG.Seconds, b.DRAG.Seconds);
+        EXPECT_EQ(a.CreatedBy, b.CreatedBy);
+        EXPECT_EQ(a.ChangedBy, b.ChangedBy);
+        EXPECT_EQ(a.IgnoreHierStyle, b.IgnoreHierStyle);
+        EXPECT_EQ(a.ProgLine, b.ProgLine);
+    }
+
+    static Image Save(CTask& t, int revision = 406) {
+        return SaveImage(revision, [&](CVexoArchive& ar) { t.Serialize(ar); });
+    }
+    static void Load(const Image& img, CTask& t) {
+        LoadImage(img, [&](CVexoArchive& ar) { t.Serialize(ar); });
+    }
+
+    // A task record of an older layout, written row by row from the layout
+    // table with the forms of that revision.
+    struct Old {
+        int32_t barType = 3;
+        int32_t placeId = -1;
+        double numbers[30] = {};
+        double numbers2[30] = {};
+        uint64_t bits = 0;
+        std::wstring text30;
+        double workGroup = 1;
+        bool withStreams = true;
+    };
+    Image OldImage(int rev, const Old& o, CTask& base) {
+        auto set = CVexoArchiveSet::ForSave(rev);
+        CVexoArchive& ar = set->Main();
+        if (!o.withStreams) ar.Links = {};
+        CVexoArchive* r153 = ar.GetLink(CVexoArchive::Rev153);
+        CVexoArchive* r200 = ar.GetLink(CVexoArchive::Rev200);
+        CVexoArchive* r256 = ar.GetLink(CVexoArchive::Rev256);
+        CVexoArchive* r275 = ar.GetLink(CVexoArchive::Rev275);
+        base.CBaseHier::Serialize(ar);
+        for (const wchar_t* s : {L"U", L"Code", L"Name", L"Unit", L"Memo", L""}) ar << std::wstring(s);
+        for (int k = 0; k < 8; ++k) ar << int64_t(0);
+        ar << uint8_t(0) << uint8_t(0) << int64_t(0) << int64_t(0) << uint8_t(0) << uint8_t(0) << int64_t(0) << int64_t(0);
+        for (int k = 0; k < 8; ++k) ar << 0.0;
+        ar << int32_t(0) << uint8_t(0) << uint8_t(0) << uint8_t(1) << uint8_t(0);
+        ar << o.barType << int32_t(0) << int64_t(0) << int32_t(50) << int32_t(50);
+        if (rev > 94) ar << o.placeId;
+        for (int k = 0; k < 30; ++k) ar << (k == 29 ? o.text30 : std::wstring());
+        if (rev <= 44) {
+            for (double d : o.numbers) ar << d;
+            for (int k = 0; k < 64; ++k) ar << static_cast<uint8_t>((o.bits >> k) & 1);
+        } else {
+            uint32_t mask = 0;
+            for (int k = 0; k < 30; ++k)
+                if (o.numbers[k] != 0) mask |= 1u << k;
+            ar << mask;
+            for (int k = 0; k < 30; ++k)
+                if (o.numbers[k] != 0) ar << o.numbers[k];
+            ar << o.bits;
+        }
+        if (rev > 42) ar << int64_t(0);
+        if (rev > 74) ar << int32_t(0);
+        if (rev > 80) ar << uint8_t(1) << uint8_t(0);
+        base.Plan.Serialize(ar);
+        base.Act.Serialize(ar);
+        base.Rem.Serialize(ar);
+        base.Tgt.Serialize(ar);
+        if (rev > 14) {
+            base.Bar.SerializeStyle(ar);
+            base.Font.SerializeStyle(ar);
+            base.Line.SerializeStyle(ar);
+        }
+        if (rev > 66) base.Symbol.SerializeStyle(ar);
+        if (rev > 119) ar << std::wstring() << std::wstring() << std::wstring();
+        auto block = [&](CVexoArchive& a) {
+            uint32_t mask = 0;
+            for (int k = 0; k < 30; ++k)
+                if (o.numbers2[k] != 0) mask |= 1u << k;
+            a << mask;
+            for (int k = 0; k < 30; ++k)
+                if (o.numbers2[k] != 0) a << o.numbers2[k];
+        };
+        if (r153 && rev > 152) *r153 << 0.0;
+        if (r153 && rev > 158)
+            for (int k = 0; k < 20; ++k) *r153 << int64_t(0);
+        if (r153 && rev > 191) *r153 << std::wstring();
+        if (r200 && rev > 202) block(*r200);
+        if (r200 && (rev == 201 || rev == 202)) block(ar);
+        if (r200 && rev > 212) *r200 << 0.0 << 0.0;
+        if (r200 && rev > 249) *r200 << int64_t(0);
+        if (r256 && rev > 264) *r256 << o.workGroup;
+        if (r256 && rev > 265) *r256 << int32_t(0);
+        if (r256 && rev > 268) *r256 << int32_t(0);
+        if (r275 && rev > 278) *r275 << std::wstring();
+        Image img;
+        img.revision = rev;
+        img.main = ar.Bytes();
+        if (o.withStreams)
+            for (int k = 0; k < 7; ++k) img.streams[static_cast<size_t>(k)] = set->Stream(k).Bytes();
+        // A file links its "ContentsRev200" stream only when it holds
+        // something; at 201 and 202 the rest of the document fills it.
+        auto& s200 = img.streams[CVexoArchive::Rev200];
+        if (s200 && s200->empty() && rev >= 200) s200->push_back(0);
+        return img;
+    }
+};
+
+TEST_F(TaskSerializeTest, RoundTripAtTheCurrentRevisionKeepsEveryMember) {
+    CTask& t = *AddTask(L"a");
+    Fill(t);
+    t.SetProperty(L"Foreign", L"kept");
+    Image img = Save(t);
+    CTask& back = *AddTask(L"b");
+    Load(img, back);
+    ExpectSame(t, back);
+    std::wstring v;
+    EXPECT_TRUE(back.FindProperty(L"Foreign", v));
+    EXPECT_EQ(v, L"kept");
+    // The 21 extension names stand last, in their order, behind the foreign
+    // one.
+    static const wchar_t* names[] = {L"IsPlace",     L"Buffered",  L"StartBuffer", L"EndBuffer",   L"PctBuffer",
+                                     L"VertPos",     L"PlaceBarHgt", L"PlaceBarPos", L"PlacePred", L"PlaceSucc",
+                                     L"TaskPoolPred", L"TaskPoolSucc", L"TextPos1",  L"TextPos2",    L"MapText",
+                                     L"PlaceText",   L"DRAG",      L"CreatedBy",   L"ChangedBy",   L"IgnoreHierBkStyle",
+                                     L"ProgLine"};
+    ASSERT_GE(back.Properties.size(), 22u);
+    const size_t first = back.Properties.size() - 21;
+    EXPECT_EQ(back.Properties[first - 1].Name, L"Foreign");
+    for (size_t k = 0; k < 21; ++k) EXPECT_EQ(back.Properties[first + k].Name, names[k]);
+}
+
+TEST_F(TaskSerializeTest, ExtensionFieldTexts) {
+    CTask& t = *AddTask(L"a");
+    CTask& pred = *AddTask(L"p");
+    pred.Id = 17;
+    t.PlacePred = &pred;
+    t.VertPos.Value = 1.7;
+    t.PlaceBarHgt.Value = 0.5;
+    t.PctBuffer.Value = 1e-5;
+    Save(t);
+    std::wstring v;
+    t.FindProperty(L"PlacePred", v);
+    EXPECT_EQ(v, L"17");
+    t.FindProperty(L"PlaceSucc", v);
+    EXPECT_EQ(v, L"");
+    t.FindProperty(L"VertPos", v);
+    EXPECT_EQ(v, L"1");
+    EXPECT_EQ(t.VertPos.Value, 1.0);
+    t.FindProperty(L"PlaceBarHgt", v);
+    EXPECT_EQ(v, L"50");
+    t.FindProperty(L"PctBuffer", v);
+    EXPECT_EQ(v, L"0.00001");
+}
+
+TEST_F(TaskSerializeTest, NumberPropertiesIgnoreTheLanguageDecimalMark) {
+    CTask& t = *AddTask(L"a");
+    t.PctBuffer.Value = 0.25;
+    {
+        ValueGuard<wchar_t> comma(LanguageDecimalMark, L',');
+        Image img = Save(t);
+        std::wstring v;
+        t.FindProperty(L"PctBuffer", v);
+        EXPECT_EQ(v, L"0.25");
+        CTask& back = *AddTask(L"b");
+        Load(img, back);
+        EXPECT_EQ(back.PctBuffer.Value, 0.25);
+    }
+    // Texts written by a build that used the language's comma still read.
+    EXPECT_DOUBLE_EQ(StoredTextToDouble(L"0,5"), 0.5);
+    EXPECT_DOUBLE_EQ(StoredTextToDouble(L" 2.5 "), 2.5);
+    EXPECT_DOUBLE_EQ(StoredTextToDouble(L"5m"), 5.0);
+}
+
+TEST_F(TaskSerializeTest, BufferFlagsFromTheBufferTexts) {
+    CTask& t = *AddTask(L"a");
+    t.BufferFlags = 1;
+    t.StartBuffer.Seconds = 3600;
+    t.EndBuffer.Seconds = 0;
+    Image img = Save(t);
+    CTask& back = *AddTask(L"b");
+    Load(img, back);
+    EXPECT_EQ(back.BufferFlags, 3);
+}
+
+TEST_F(TaskSerializeTest, PlaceIdIsResolvedBeforeStoring) {
+    CPlace* place = AddPlace(12, L"F1");
+    CTask& t = *AddTask(L"a");
+    t.PlaceId = 12;
+    t.PlaceCache = nullptr;
+    Image img = Save(t);
+    CTask& back = *AddTask(L"b");
+    Load(img, back);
+    EXPECT_EQ(back.PlaceId, 12);
+    EXPECT_EQ(back.GetPlace(), place);
+    // A task truly without a place stores -1, and -1 loads without a place
+    // even when the place code names one.
+    CTask& none = *AddTask(L"c");
+    none.PlaceCode = L"F1";
+    Image noneImg = Save(none);
+    CTask& noneBack = *AddTask(L"d");
+    Load(noneImg, noneBack);
+    EXPECT_EQ(noneBack.PlaceId, -1);
+    EXPECT_EQ(noneBack.PlaceCache, nullptr);
+}
+
+TEST_F(TaskSerializeTest, TaskPoolIsFoundByCode) {
+    auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+    pool->Code = L"WALL";
+    doc.TaskPools().Insert(pool, nullptr, nullptr, false);
+    CTask& t = *AddTask(L"a");
+    Fill(t);
+    Image img = Save(t);
+    CTask& back = *AddTask(L"b");
+    Load(img, back);
+    EXPECT_EQ(back.TaskPool, pool);
+}
+
+TEST_F(TaskSerializeTest, StartedTaskLosesItsMustStart) {
+    CTask& t = *AddTask(L"a");
+    t.MustStart = At(2024, 1, 1);
+    t.Act.Start = At(2024, 1, 2);
+    Image img = Save(t);
+    CTask& back = *AddTask(L"b");
+    back.OwnModified = 0;
+    Load(img, back);
+    EXPECT_EQ(back.MustStart, 0);
+    EXPECT_EQ(back.OwnModified, 1);
+}
+
+TEST_F(TaskSerializeTest, OlderLayouts) {
+    CTask base;
+    struct Case {
+        int rev;
+        int32_t barType, expectBarType;
+    } cases[] = {{350, 7, 9}, {351, 7, 7}, {350, 6, 6}, {44, 3, 3}, {45, 3, 3}, {202, 8, 10}, {203, 3, 3}};
+    for (const auto& c : cases) {
+        Old o;
+        o.barType = c.barType;
+        o.numbers[1] = 5;
+        o.numbers2[0] = 4;
+        o.bits = 0x5;
+        Image img = OldImage(c.rev, o, base);
+        CTask& back = *AddTask(L"old");
+        LoadImage(img, [&](CVexoArchive& ar) { back.Serialize(ar); }, false, c.rev != 201 && c.rev != 202);
+        EXPECT_EQ(back.BarType, c.expectBarType) << c.rev;
+        EXPECT_EQ(back.Number[1].Value, 5.0) << c.rev;
+        EXPECT_EQ(back.Number[0].Value, 0.0) << c.rev;
+        EXPECT_EQ(back.Bits.Value, 0x5u) << c.rev;
+        EXPECT_EQ(back.Number2[0].Value, c.rev >= 201 ? 4.0 : 0.0) << c.rev;
+        EXPECT_EQ(back.Code, L"Code");
+    }
+}
+
+TEST_F(TaskSerializeTest, RevisionStreamsAbsentKeepDefaults) {
+    CTask base;
+    Old o;
+    o.withStreams = false;
+    Image img = OldImage(300, o, base);
+    CTask& back = *AddTask(L"old");
+    back.RATU = L"keep";
+    back.WorkGroupCount.Value = 1;
+    Load(img, back);
+    EXPECT_EQ(back.RATU, L"keep");
+    EXPECT_EQ(back.WorkGroupCount.Value, 1.0);
+}
+
+TEST_F(TaskSerializeTest, Revision264WorkGroupFromTwoNumbers) {
+    CTask base;
+    Old o;
+    o.numbers[28] = 2;
+    o.numbers[29] = 3;
+    CTask& back = *AddTask(L"a");
+    Load(OldImage(264, o, base), back);
+    EXPECT_EQ(back.WorkGroupCount.Value, 6.0);
+    o.numbers[28] = 0;
+    CTask& other = *AddTask(L"b");
+    Load(OldImage(264, o, base), other);
+    EXPECT_EQ(other.WorkGroupCount.Value, 1.0);
+}
+
+TEST_F(TaskSerializeTest, Revision265PlaceQuantitiesFromText30) {
+    CPlace* p4 = AddPlace(4, L"P4");
+    CPlace* p5 = AddPlace(5, L"P5");
+    CTask base;
+    base.Plan.HourCapac = 5;
+    base.Plan.Start = At(2024, 3, 4, 8);  // a Monday
+    base.Plan.Dur = 6 * 3600;
+    Old o;
+    o.text30 = L"10 4;;20 5";
+    CTask& back = *AddTask(L"a");
+    Load(OldImage(265, o, base), back);
+    ASSERT_EQ(back.PlaceTasks.size(), 2u);
+    auto* a = static_cast<CPlaceTask*>(back.PlaceTasks[0].get());
+    auto* b = static_cast<CPlaceTask*>(back.PlaceTasks[1].get());
+    EXPECT_EQ(a->Place, p4);
+    EXPECT_EQ(b->Place, p5);
+    EXPECT_EQ(a->EarlyStart, back.GetStart(false));
+    EXPECT_EQ(b->EarlyStart, a->EarlyFinish);
+    EXPECT_EQ(back.Plan.Amount, 30.0);
+    EXPECT_EQ(back.Text[29], L"10 4;;20 5");
+    // The spreading shares the planned duration one third to two thirds.
+    EXPECT_EQ(a->PlanDur.Seconds, 2 * 3600);
+    EXPECT_EQ(b->PlanDur.Seconds, 4 * 3600);
+    // Without an hourly capacity the text is left alone.
+    base.Plan.HourCapac = 0;
+    CTask& none = *AddTask(L"b");
+    Load(OldImage(265, o, base), none);
+    EXPECT_TRUE(none.PlaceTasks.empty());
+}
+
+TEST_F(TaskSerializeTest, PlaceTasksRoundTripAndZeroCapacity) {
+    CPlace* p4 = AddPlace(4, L"P4");
+    CTask& t = *AddTask(L"a");
+    t.Plan.Amount = 8;
+    t.Plan.HourCapac = 0;  // no division by zero on load
+    auto pt = std::make_unique<CPlaceTask>(&t);
+    pt->PlanAmount.Value = 8;
+    pt->LocationID = 4;
+    t.PlaceTasks.push_back(std::move(pt));
+    Image img = Save(t);
+    CTask& back = *AddTask(L"b");
+    Load(img, back);
+    ASSERT_EQ(back.PlaceTasks.size(), 1u);
+    auto* b = static_cast<CPlaceTask*>(back.PlaceTasks[0].get());
+    EXPECT_EQ(b->Place, p4);
+    EXPECT_EQ(b->PlanAmount.Value, 8.0);
+    EXPECT_EQ(back.Plan.Amount, 8.0);
+}
+
+TEST_F(TaskSerializeTest, TruncatedRecordsRaise) {
+    CTask& t = *AddTask(L"a");
+    Fill(t);
+    Image img = Save(t);
+    for (size_t cut : {size_t(3), img.main.size() / 3, img.main.size() / 2, img.main.size() - 1}) {
+        Image bad = img;
+        bad.main.resize(cut);
+        CTask back;
+        EXPECT_THROW(LoadImage(bad, [&](CVexoArchive& ar) { back.Serialize(ar); }, false, false), CException) << cut;
+    }
+    for (int k : {CVexoArchive::Rev153, CVexoArchive::Rev200, CVexoArchive::Rev256}) {
+        Image bad = img;
+        auto& s = *bad.streams[static_cast<size_t>(k)];
+        ASSERT_FALSE(s.empty());
+        s.resize(s.size() - 1);
+        CTask back;
+        EXPECT_THROW(LoadImage(bad, [&](CVexoArchive& ar) { back.Serialize(ar); }, false, false), CException) << k;
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
