@@ -66,6 +66,8 @@ public:
     CTaskPool();
     ~CTaskPool() override;
 
+    // The pool's record in the document file (TaskPoolSerialize.cpp).
+    void Serialize(CVexoArchive& ar) override;
     int GetTypeCode(std::wstring* name = nullptr) override;
     const wchar_t* GetXmlName() override { return L"TaskPool"; }
     // The early start of the member tasks when there is one, else the plan

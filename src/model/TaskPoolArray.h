@@ -30,6 +30,20 @@ public:
 
     // Fills the definition and answers it; null gives null.
     CFieldDef* FillFieldDef(int field, CFieldDef* def);
+
+    // --- Stored form and collection operations (TaskPoolSerialize.cpp) ---
+    void SerializeAll(CVexoArchive& ar) override;
+    // No element has this code, compared without case.
+    bool IsCodeFree(const std::wstring& code) const;
+    // Gives the pool a code no element of the outline has ("%s (%d)").
+    CBaseHier* Insert(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo) override;
+    // Appends copies of the other collection's pools, their outline numbers
+    // shifted past this collection's last top-level pool.
+    CTaskPoolArray& CopyFrom(CTaskPoolArray& source);
+    // Appends copies with their outline numbers unchanged.
+    CTaskPoolArray& AppendCopiesOf(CTaskPoolArray& source);
+    // Rebuilds every pool's member list and totals from all projects' tasks.
+    void RecalcAll();
 };
 
 }  // namespace lumora

@@ -189,6 +189,7 @@ protected:
         auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
         pool->Code = L"FND";
         pool->Name = L"Foundations";
+        pool->OutlineNumber = L"1";  // as a stored outline holds it
         doc.TaskPools().Add(pool);
         auto* resource = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
         resource->Code = L"CR1";
