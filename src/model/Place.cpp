@@ -394,7 +394,7 @@ void CPlace::Serialize(CVexoArchive& ar) {
     CPlaceArray* list = GetPlaceArray();
     for (int k = 0; k < kTexts; ++k) {
         ar.Io(Text[static_cast<size_t>(k)]);
-        if (!storing && list && !ExchangeNumeric) list->AddToValueList(k, Text[static_cast<size_t>(k)]);
+        if (!storing && list && !ExchangeNumeric) list->AddLoadedText(k, Text[static_cast<size_t>(k)]);
     }
 
     // The user numbers: from revision 45 a mask of the numbers that are not

@@ -828,6 +828,17 @@ bool CPlaceArray::CanMoveItem(CBaseHier* newParent, CBaseHier* item) const {
     return true;
 }
 
+void CPlaceArray::AddLoadedText(int k, const std::wstring& text) {
+    const size_t uk = static_cast<size_t>(k);
+    if (k < 0 || uk >= m_textIndex.size()) {
+        AddToValueList(k, text);
+        return;
+    }
+    if (text.empty() || !m_textIndex[uk].insert(ToLower(text)).second) return;
+    ValueLists[uk].push_back(text);
+    if (CVexoDocBase* doc = GetReachableDoc()) doc->SettingsChanged = true;
+}
+
 int CPlaceArray::MapLoadedId(int id) const {
     auto it = m_loadedIds.find(id);
     return it == m_loadedIds.end() ? id : it->second;
@@ -936,6 +947,16 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
         }
     }
     std::vector<CPlace*> clashing;
+    // The texts of the places go into the value lists through an index, so
+    // that many distinct texts do not make the load quadratic.
+    struct TextIndex {
+        std::vector<std::unordered_set<std::wstring>>& index;
+        ~TextIndex() { index.clear(); }
+    } textIndex{m_textIndex};
+    m_textIndex.assign(static_cast<size_t>(std::clamp<int32_t>(ValueListCount, 0, static_cast<int32_t>(ValueLists.size()))), {});
+    for (size_t k = 0; k < m_textIndex.size(); ++k) {
+        for (const auto& t : ValueLists[k]) m_textIndex[k].insert(ToLower(t));
+    }
     Reserve(present + static_cast<int>(std::min<size_t>(static_cast<size_t>(n), ar.Remaining() / 16 + 1)));
     for (int32_t i = 0; i < n; ++i) {
         auto* place = static_cast<CPlace*>(NewElement());
@@ -965,6 +986,7 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
         CBaseArray::Add(place);
         if (presentIds.count(place->Id)) clashing.push_back(place);
     }
+    m_textIndex.clear();
     // A place merged in with the id of a present place gets a new one.
     if (!clashing.empty()) {
         int highest = RecalcMaxId();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/BaseHier.h"
@@ -161,6 +162,10 @@ public:
     // with ClearLoadedIds.
     void RemapTaskPlaceIds(CProject& project);
     void ClearLoadedIds() { m_loadedIds.clear(); }
+    // Adds a text read with a place to the value list of text field k
+    // (0-based) unless the list holds it; while the whole list loads, the
+    // test goes through an index of the lists' texts.
+    void AddLoadedText(int k, const std::wstring& text);
 
     // --- Members ---
     bool DbLoading = false;
@@ -171,6 +176,8 @@ public:
 private:
     CPlace* CopySubtree(CPlace* source, CPlace* newParent, bool asLastChild, bool resetLevels);
     std::unordered_map<int32_t, int32_t> m_loadedIds;
+    // The lower-case texts of each value list, only while the list loads.
+    std::vector<std::unordered_set<std::wstring>> m_textIndex;
 };
 
 }  // namespace lumora

@@ -852,6 +852,7 @@ TEST_F(PlaceTest, LoadingKeepsAlikeNamedSiblings) {
     CPlace* r2 = AddPlace(L"Room", parent);
     r1->Text[0] = L"north";
     r2->Text[0] = L"south";
+    parent->Text[0] = L"NORTH";
     const int id1 = r1->Id, id2 = r2->Id;
     Image img = SaveImage(406, [&](CVexoArchive& ar) { places().SerializeAll(ar); });
 
@@ -867,7 +868,14 @@ TEST_F(PlaceTest, LoadingKeepsAlikeNamedSiblings) {
     EXPECT_EQ(b->Text[0], L"south");
     EXPECT_EQ(a->Parent, b->Parent);
     EXPECT_TRUE(loaded.LoadedIdMap().empty());
-    // The texts read went into the value list of Text1.
+    // The texts read went into the value list of Text1, each once whatever
+    // its case.
+    EXPECT_EQ(loaded.GetValueCount(205), 2);
+    // A place read alone adds its texts the same way.
+    CPlace* more = static_cast<CPlace*>(loaded.NewElement());
+    Image one = SaveImage(406, [&](CVexoArchive& ar) { r2->Serialize(ar); });
+    LoadImage(one, [&](CVexoArchive& ar) { more->Serialize(ar); });
+    delete more;
     EXPECT_EQ(loaded.GetValueCount(205), 2);
 }
 
