@@ -64,6 +64,10 @@ public:
 
     CRes();
     ~CRes() override;
+    // The record in the document file and the item state of undo
+    // (ResSerialize.cpp).
+    void Serialize(CVexoArchive& ar) override;
+    void SerializeWith(CVexoArchive& ar, bool flag) override;
 
     // --- Model-object slots ---
     int GetProgressState() override;
@@ -264,6 +268,7 @@ public:
     TimeValue RecordedStart = 0;
 
 private:
+    void SerializeRecord(CVexoArchive& ar, bool file);
     // Amount modes in which the duration follows the hours (all but 0, 1
     // and 5).
     static bool ModeFollowsHours(int mode) {

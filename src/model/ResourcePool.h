@@ -101,6 +101,8 @@ class CResourcePool : public CBaseHier {
 public:
     CResourcePool();
     ~CResourcePool() override;
+    // The record in the document file (ResourcePoolSerialize.cpp).
+    void Serialize(CVexoArchive& ar) override;
 
     // The block of the four value blocks and the member a block field shows.
     enum class BlockMember : int8_t {

@@ -1,0 +1,160 @@
+// The assignment's record in the document file and its item state for
+// undo: six values as named properties, the fixed record, and the repairs
+// made after reading.
+#include <cmath>
+
+#include "model/DocumentBase.h"
+#include "model/Globals.h"
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/ResArray.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/SerializeDetail.h"
+#include "model/Task.h"
+#include "model/TextUtil.h"
+#include "model/VexoArchive.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+void PutResProperties(CRes& r) {
+    r.SetProperty(L"Inherit", Format(L"%d", r.Inherit ? 1 : 0));
+    r.SetProperty(L"CostStyle", StoredNumberText(r.CostStyle));
+    r.SetProperty(L"IncomeStyle", StoredNumberText(r.IncomeStyle));
+    r.SetProperty(L"UnitIncome", StoredNumberText(r.Plan.UnitIncome));
+    r.SetProperty(L"HourIncome", StoredNumberText(r.Plan.HourIncome));
+    r.SetProperty(L"TaskCal", r.TaskCalendar ? L"1" : L"0");
+}
+
+void TakeResProperties(CRes& r) {
+    r.Inherit = PropertyInt(r, L"Inherit") != 0;
+    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"CostStyle")));
+    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"IncomeStyle")));
+    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"UnitIncome")));
+    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"HourIncome")));
+    const std::wstring cal = PropertyText(r, L"TaskCal");
+    if (!cal.empty()) {
+        ValueGuard<bool> plain(StorageText, true);
+        r.TaskCalendar = TextToBool(cal);
+    }
+}
+
+void IoPercentages(CVexoArchive& ar, CRes& r) {
+    for (CNumber* n : {&r.ActDurPct, &r.ActCostPct, &r.ActIncomePct, &r.ActProfitPct, &r.ActHourPct, &r.ActAmountPct})
+        IoNumber(ar, *n);
+}
+
+}  // namespace
+
+// The record shared by the file form and the item state: `file` adds the
+// task id, the links made after reading, the repairs and the type.
+void CRes::SerializeRecord(CVexoArchive& ar, bool file) {
+    const bool storing = ar.IsStoring();
+    if (storing) PutResProperties(*this);
+    CBaseHier::Serialize(ar);
+    if (!storing) TakeResProperties(*this);
+
+    int32_t taskId = Task ? Task->Id : -1;
+    if (file) ar.Io(taskId);
+    ar.Io(Code);
+    ar.Io(Name);
+    ar.Io(Unit);
+    ar.Io(CostType);
+    ar.Io(SpareText);
+    ar.Io(SolidHours);
+    ar.Io(SolidAmount);
+    ar.Io(SolidDur);
+    ar.Io(SolidCost);
+    ar.Io(CalcDur);
+    ar.Io(CalcHours);
+    if (!storing) {
+        Code = Trim(Code);
+        Unit = Trim(Unit);
+        if (file && !ar.PasteFlag) {
+            CProject* project = pArray ? pArray->Project : nullptr;
+            auto* task = project ? static_cast<CTask*>(project->Tasks.FindById(taskId)) : nullptr;
+            if (task) {
+                if (Task && Task != task) Task->DetachAssignment(this);
+                if (Task != task) task->AttachAssignment(this);
+            }
+        }
+    }
+    for (int i = 0; i < kUserFields; ++i) {
+        ar.Io(Text[i]);
+        if (!storing && pArray && !ExchangeTextMode()) pArray->AddToValueList(i, Text[i]);
+    }
+    IoNumberBlock(ar, Number, kUserFields, !storing && !ar.Above(44));
+    for (bool& b : Bool) ar.Io(b);
+    if (ar.Above(42)) IoPercentages(ar, *this);
+    if (ar.Above(58)) ar.Io(IncomeType);
+    if (ar.Above(65)) {
+        ar.Io(SymbolNo);
+        IoPeriod(ar, Lead);
+    }
+    if (ar.Above(84)) IoPercentages(ar, *this);
+    if (ar.Above(85)) ar.Io(ActMoment);
+
+    if (!storing && file && ar.PasteFlag) {
+        CVexoDocBase* doc = GetDoc();
+        if (!doc) doc = ar.Document;
+        CResourcePool* found = doc ? doc->ResourcePools().FindByCode(Code) : nullptr;
+        if (found != Resource) {
+            CResourcePool* old = Resource;
+            Resource = found;
+            if (old) old->RollUp();
+            if (found) found->RollUp();
+        }
+    }
+
+    Bar.SerializeStyle(ar);
+    Font.SerializeStyle(ar);
+    Line.SerializeStyle(ar);
+    Plan.Serialize(ar);
+    Act.Serialize(ar);
+    Rem.Serialize(ar);
+    Tgt.Serialize(ar);
+    if (ar.Above(66)) Symbol.SerializeStyle(ar);
+    if (ar.Above(119)) {
+        ar.Io(MapData);
+        ar.Io(Address1);
+        ar.Io(Address2);
+    }
+    if (ar.Above(144)) ar.Io(BarText);
+    if (CVexoArchive* rev153 = ar.LinkAbove(CVexoArchive::Rev153, 158)) {
+        for (TimeValue& t : Start) rev153->Io(t);
+        for (TimeValue& t : Finish) rev153->Io(t);
+    }
+    if (!file) return;
+
+    if (!storing) {
+        if (CalcHours == HourMode::NoHours) {
+            for (BASECALC_RES* b : {&Plan, &Act, &Rem, &Tgt}) {
+                b->Pcs = 0;
+                b->Hour = 0;
+                b->UnitHour = 0;
+                b->Pct = 0;
+            }
+        }
+    }
+    // Files older than revision 254 could hold a load percentage in
+    // hundredths; such an assignment is one unit at 100 %.
+    if (!ar.Above(253) && ValueOrZero(Plan.Pct) > 10000) {
+        Plan.Pcs = 1;
+        SetPlanPct(100);
+        CalcCost();
+    }
+    if (!storing) {
+        Plan.Profit = ValueOrZero(Plan.Income - Plan.Cost);
+        CalcUnitHours();
+    }
+    if (CVexoArchive* rev256 = ar.LinkAbove(CVexoArchive::Rev256, 271)) rev256->Io(Type);
+}
+
+void CRes::Serialize(CVexoArchive& ar) { SerializeRecord(ar, true); }
+
+void CRes::SerializeWith(CVexoArchive& ar, bool) { SerializeRecord(ar, false); }
+
+}  // namespace lumora

@@ -1,0 +1,98 @@
+// A resource's record in the document file: eight values as named
+// properties, then the fixed record with its revision rules.
+#include "model/Globals.h"
+#include "model/ResourcePool.h"
+#include "model/SerializeDetail.h"
+#include "model/TextUtil.h"
+#include "model/VexoArchive.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+void PutPoolProperties(CResourcePool& r) {
+    r.SetProperty(L"Inherit", Format(L"%d", r.Inherit ? 1 : 0));
+    r.SetProperty(L"CostStyle", StoredNumberText(r.CostStyle));
+    r.SetProperty(L"IncomeStyle", StoredNumberText(r.IncomeStyle));
+    r.SetProperty(L"UnitIncome", StoredNumberText(r.Plan.UnitIncome));
+    r.SetProperty(L"HourIncome", StoredNumberText(r.Plan.HourIncome));
+    r.SetProperty(L"Overload", StoredNumberText(static_cast<double>(r.OverloadWord())));
+    r.SetProperty(L"InUse", r.InUse ? L"1" : L"0");
+    r.SetProperty(L"TaskCal", r.TaskCalendar ? L"1" : L"0");
+}
+
+void TakePoolProperties(CResourcePool& r) {
+    r.Inherit = PropertyInt(r, L"Inherit") != 0;
+    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"CostStyle")));
+    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"IncomeStyle")));
+    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"UnitIncome")));
+    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"HourIncome")));
+    r.SetOverloadWord(static_cast<uint32_t>(static_cast<int64_t>(StoredTextToDouble(PropertyText(r, L"Overload")))));
+    ValueGuard<bool> plain(StorageText, true);
+    const std::wstring inUse = PropertyText(r, L"InUse");
+    if (!inUse.empty()) r.InUse = TextToBool(inUse);
+    const std::wstring cal = PropertyText(r, L"TaskCal");
+    if (!cal.empty()) r.TaskCalendar = TextToBool(cal);
+}
+
+}  // namespace
+
+void CResourcePool::Serialize(CVexoArchive& ar) {
+    const bool storing = ar.IsStoring();
+    if (storing) PutPoolProperties(*this);
+    CBaseHier::Serialize(ar);
+    if (!storing) TakePoolProperties(*this);
+
+    ar.Io(Code);
+    ar.Io(Name);
+    ar.Io(Unit);
+    ar.Io(ResMemo);
+    ar.Io(CostType);
+    ar.Io(ReservedText1);
+    ar.Io(SolidHours);
+    ar.Io(SolidAmount);
+    ar.Io(SolidDur);
+    ar.Io(SolidCost);
+    ar.Io(CalcDur);
+    ar.Io(CalcHours);
+    if (!storing) {
+        Code = Trim(Code);
+        Unit = Trim(Unit);
+    }
+    for (int i = 0; i < ResField::UserFields; ++i) {
+        std::wstring& text = Text[static_cast<size_t>(i)];
+        ar.Io(text);
+        if (!storing && pArray && !ExchangeTextMode()) pArray->AddToValueList(i, text);
+    }
+    IoNumberBlock(ar, Number.data(), ResField::UserFields, !storing && !ar.Above(44));
+    for (bool& b : Bool) ar.Io(b);
+    if (ar.Above(8)) ar.Io(IncomeType);
+    if (ar.Above(69)) IoNumber(ar, Availability);
+    if (ar.Above(84)) ar.Io(ActMoment);
+    if (ar.Above(102)) {
+        IoNumber(ar, DefUnitCost);
+        IoNumber(ar, DefHourCost);
+        IoNumber(ar, CalcUnitIncome);
+        IoNumber(ar, CalcHourIncome);
+        Rem.Serialize(ar);
+    }
+    if (ar.Above(98)) Bar.SerializeStyle(ar);
+    else static_cast<CFill&>(Bar).SerializeStyle(ar);
+    Font.SerializeStyle(ar);
+    Plan.Serialize(ar);
+    Act.Serialize(ar);
+    Tgt.Serialize(ar);
+    if (ar.Above(66)) Symbol.SerializeStyle(ar);
+    if (ar.Above(119)) {
+        ar.Io(MapData);
+        ar.Io(Address1);
+        ar.Io(Address2);
+    }
+    if (ar.Above(144)) ar.Io(BarText);
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 166)) IoNumber(*a, PlanPct);
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 199)) a->Io(ReservedText2);
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev256, 271)) a->Io(Type);
+}
+
+}  // namespace lumora
