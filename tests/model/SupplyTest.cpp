@@ -644,3 +644,83 @@ TEST_F(SupplyTest, CollectionsAnswerTheirCataloguesAndColumns) {
     EXPECT_EQ(sql.rfind(L"CREATE TABLE", 0), 0u);
     EXPECT_NE(sql.find(L"SupplyPool"), std::wstring::npos);
 }
+
+TEST_F(SupplyTest, AProcurementRowFillsTheSupplyOfItsTask) {
+    AddPool(L"5", L"Windows", 3 * kDay);
+    CTask* t = TaskAt(L"Glazing", Mar(11, 8));
+    CSupplyProcurementRecord row;
+    row.TaskNumber = t->Id + 0.7;
+    row.Code = L"5";
+    row.LeadDays = 2;
+    row.Planned = {2024, 3, 6, 8, 0, 0};
+    row.Done = {1970, 1, 1, 0, 0, 0};
+    row.Created = {2024, 1, 2, 9, 30, 0};
+    row.IdNumber = 77.9;
+    CSupply* s = AddSupply(nullptr);
+    s->CreateFromProcurementRecord(row);
+    EXPECT_EQ(s->Task, t);
+    EXPECT_EQ(s->Code, L"5");
+    EXPECT_EQ(s->Name, L"Windows");
+    EXPECT_EQ(s->LeadToTask.Seconds, 2 * kDay);
+    EXPECT_EQ(s->Date, Mar(6, 8));
+    EXPECT_FALSE(s->Finished);
+    EXPECT_EQ(s->Created, TIME::MakeTime(2024, 1, 2, 9, 30, 0));
+    EXPECT_EQ(s->Id, 77);
+
+    row.Done = {2024, 3, 7, 12, 0, 0};
+    CSupply* done = AddSupply(nullptr);
+    done->CreateFromProcurementRecord(row);
+    EXPECT_EQ(done->Date, Mar(7, 12));
+    EXPECT_TRUE(done->Finished);
+
+    // A row of a task the project lacks changes nothing.
+    row.TaskNumber = 9999;
+    CSupply* none = AddSupply(nullptr);
+    none->Name = L"kept";
+    none->CreateFromProcurementRecord(row);
+    EXPECT_EQ(none->Task, nullptr);
+    EXPECT_EQ(none->Name, L"kept");
+    EXPECT_EQ(none->Code, L"");
+}
+
+TEST_F(SupplyTest, LockedSuppliesRefuseEditsThroughTheirFieldFlags) {
+    CSupply* s = AddSupply(nullptr);
+    EXPECT_TRUE(s->IsFieldEditable(CSupply::CodeField));
+    EXPECT_TRUE(s->IsFieldEditable(-1));
+    s->Flags |= CBaseData::FlagLocked;
+    EXPECT_FALSE(s->IsFieldEditable(CSupply::CodeField));
+    EXPECT_TRUE(s->IsFieldEditable(-1));
+    EXPECT_FALSE(s->SetDateValue(CSupply::DateField, Mar(1)));
+    CSupplyPool* p = AddPool(L"P", L"Pipes", 0);
+    doc.SupplyPools().ArrayFlags |= CBaseData::FlagLocked;
+    EXPECT_FALSE(p->IsFieldEditable(CSupplyPool::NameField));
+}
+
+TEST_F(SupplyTest, ASecondaryDocumentKeepsItsPoolsOrDropsTheReadOnes) {
+    CVexoDocBase source;
+    for (const wchar_t* code : {L"A", L"B"}) {
+        CSupplyPool* p = source.SupplyPools().CreateElement();
+        p->Code = code;
+        source.SupplyPools().Insert(p, nullptr, nullptr, false);
+    }
+    const Image img = SaveImage(406, [&](CVexoArchive& ar) { source.SupplyPools().SerializeAll(ar); });
+    CSupplyPool* own = AddPool(L"OWN", L"Own", 0);
+
+    doc.MergeLoad = true;
+    LoadImage(img, [&](CVexoArchive& ar) { doc.SupplyPools().SerializeAll(ar); });
+    ASSERT_EQ(doc.SupplyPools().GetSize(), 3);
+    EXPECT_EQ(doc.SupplyPools().GetAt(0), own);
+    EXPECT_EQ(doc.SupplyPools().GetPool(2)->Code, L"B");
+    std::vector<std::wstring> order;
+    doc.SupplyPools().ForEachInOutline([&](CBaseHier* h) { order.push_back(static_cast<CSupplyPool*>(h)->Code); });
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"OWN", L"A", L"B"}));
+
+    doc.DiscardReading = true;
+    LoadImage(img, [&](CVexoArchive& ar) { doc.SupplyPools().SerializeAll(ar); });
+    EXPECT_EQ(doc.SupplyPools().GetSize(), 3);
+    doc.MergeLoad = doc.DiscardReading = false;
+
+    LoadImage(img, [&](CVexoArchive& ar) { doc.SupplyPools().SerializeAll(ar); });
+    ASSERT_EQ(doc.SupplyPools().GetSize(), 2);
+    EXPECT_EQ(doc.SupplyPools().GetPool(0)->Code, L"A");
+}
