@@ -1,0 +1,124 @@
+// A small but real site plan: two buildings with three floors each as
+// places, task pools instantiated as tasks on every floor and chained
+// through the floors, links between the work steps, resources with their
+// assignments, and a calendar with holidays. The application opens it as
+// samples/Sample.vxd.
+#pragma once
+
+#include "document/VexoDoc.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "model/Time.h"
+#include "platform/Text.h"
+
+namespace lumora::test {
+
+inline void BuildSampleProject(CVexoDoc& doc) {
+    CProject* project = doc.GetProject(0);
+    project->Code = L"SAMPLE";
+    project->Name = L"Two buildings";
+    CCalendar* calendar = doc.Calendars().GetCalendar(0);
+    calendar->Name = L"Site calendar";
+    for (auto [m, d, name] : {std::tuple{12, 24, L"Christmas Eve"}, std::tuple{12, 25, L"Christmas Day"},
+                              std::tuple{12, 31, L"New Year's Eve"}}) {
+        const TimeValue day = TIME::MakeTime(2026, m, d);
+        calendar->AddException(day, day + 86400, name);
+    }
+
+    // Places: the buildings and their floors.
+    CPlaceArray& places = doc.GetPlaceArray();
+    std::vector<CPlace*> floors;
+    int placeId = 1;
+    for (const wchar_t* building : {L"A", L"B"}) {
+        auto* b = static_cast<CPlace*>(places.NewElement());
+        b->Id = placeId++;
+        b->Code = building;
+        b->Name = Format(L"Building %s", building);
+        places.Insert(b, nullptr, nullptr, false);
+        for (int f = 1; f <= 3; ++f) {
+            auto* floor = static_cast<CPlace*>(places.NewElement());
+            floor->Id = placeId++;
+            floor->Code = Format(L"%s%d", building, f);
+            floor->Name = Format(L"Floor %d", f);
+            floor->Parent = b;
+            places.Insert(floor, nullptr, nullptr, false);
+            floors.push_back(floor);
+        }
+    }
+
+    // Task pools and resources.
+    struct Step {
+        const wchar_t* code;
+        const wchar_t* name;
+        const wchar_t* resource;
+        int64_t days;
+    };
+    const Step steps[] = {{L"FW", L"Formwork", L"CAR", 3}, {L"RE", L"Reinforcement", L"STL", 2},
+                          {L"CO", L"Concrete", L"CRN", 1}};
+    std::vector<CTaskPool*> pools;
+    for (const Step& s : steps) {
+        auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+        pool->Code = s.code;
+        pool->Name = s.name;
+        doc.TaskPools().Add(pool);
+        pools.push_back(pool);
+    }
+    for (auto [code, name] : {std::pair{L"CAR", L"Carpenters"}, std::pair{L"STL", L"Steel fixers"},
+                              std::pair{L"CRN", L"Tower crane"}}) {
+        auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        r->Code = code;
+        r->Name = name;
+        doc.ResourcePools().Add(r);
+    }
+
+    // One task of every pool on every floor; each step follows the one
+    // before it on its floor, and each pool moves from floor to floor.
+    const TimeValue start = TIME::MakeTime(2026, 11, 2, 8);
+    std::vector<CTask*> previousOfPool(pools.size(), nullptr);
+    auto link = [&](CTask* pred, CTask* succ) {
+        auto* l = static_cast<CLink*>(project->Links.NewElement());
+        l->Pred = pred;
+        l->Succ = succ;
+        l->Type = LinkType::FinishStart;
+        project->AddLink(l);
+    };
+    for (CPlace* floor : floors) {
+        CTask* previousOnFloor = nullptr;
+        for (size_t k = 0; k < pools.size(); ++k) {
+            auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+            t->Name = std::wstring(steps[k].name) + L" " + floor->Code;
+            t->Code = std::wstring(steps[k].code) + L"-" + floor->Code;
+            t->Plan.Start = start;
+            t->Plan.Dur = steps[k].days * 8 * 3600;
+            t->Plan.Amount = 100;
+            project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+            t->SetTaskPool(pools[k]);
+            t->SetPlace(floor, false);
+            if (previousOnFloor) {
+                previousOnFloor->SetPlaceSucc(t, false);
+                t->SetPlacePred(previousOnFloor);
+                link(previousOnFloor, t);
+            }
+            if (previousOfPool[k]) link(previousOfPool[k], t);
+            previousOnFloor = t;
+            previousOfPool[k] = t;
+            auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+            a->Code = steps[k].resource;
+            a->Name = steps[k].resource;
+            project->Assignments.Add(a);
+            t->AttachAssignment(a);
+        }
+    }
+    doc.RelinkData(0);
+    doc.RecalcAll();
+}
+
+}  // namespace lumora::test
