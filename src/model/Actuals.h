@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/BaseHier.h"
 #include "model/Values.h"
@@ -76,6 +77,10 @@ private:
     // it.
     void LinkLoadedOwners();
 };
+
+// Orders the list by start, keeping the order of equal starts; scratch is
+// reused between calls.
+void SortActualsByTime(std::vector<CActuals*>& list, std::vector<CActuals*>& scratch);
 
 class CActualsArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CActualsArray)

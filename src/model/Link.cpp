@@ -51,6 +51,7 @@ void CLink::CopyFrom(const CLink& o) {
     Line = o.Line;
     XmlPredId = o.XmlPredId;
     PredId = o.PredId;
+    Forced = o.Forced;
     SuccId = o.SuccId;
     TaskCalendar = o.TaskCalendar;
     Pending = o.Pending;

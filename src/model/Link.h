@@ -103,6 +103,9 @@ public:
     uint8_t ErpChanged = 0;
     // Set by the project just before it destroys the link.
     uint8_t DeletedMark = 0;
+    // A forced link is kept even where the link rules refuse it, and loop
+    // searches do not follow it.
+    uint8_t Forced = 0;
 
 private:
     void SerializeBody(CVexoArchive& ar, bool undoImage);

@@ -219,6 +219,29 @@ public:
     // For each link of the source, a copy that ends at the new task instead.
     void CopyLinksOfTask(CTask* source, CTask* newTask);
     bool HasLinks(const CTask* task) const;
+    // Deletes the first link of that id; false when none has it.
+    bool DeleteLinkById(int id);
+    // Whether adding the link would close a loop; nothing is kept.
+    bool LinkWouldCloseLoop(CLink* link);
+    // Some link ends at the task.
+    bool HasPredecessorLink(const CTask* task) const;
+    // The task, its sub-tree and what leads to it through start-start and
+    // finish-start links (the successor chain: what follows along any link).
+    void CollectPredecessorChain(std::vector<CTask*>& chain, CTask* task) const;
+    void CollectSuccessorChain(std::vector<CTask*>& chain, CTask* task) const;
+    // A or one of its descendants leads to B.
+    bool IsStartDriver(CTask* a, CTask* b) const;
+    // Adds the seconds to the lags of the links into B from outside A, so
+    // that moving A with its sub-tree leaves B where it was put.
+    void ShiftLinksInto(CTask* a, CTask* b, int64_t seconds);
+    // --- Recorded actuals ---
+    // Hands every recorded actual to its owner, dropping those that carry
+    // nothing, and orders and indexes each owner's list.
+    void DistributeActualsToTasks();
+    void DistributeActualsToAssignments();
+    void DistributeActualsToResources();
+    void DistributeActualsToWeekTasks();
+    void DistributeActuals();
     // --- Supplies ---
     // Rebuilds the supply list of one task (null: every task) and dates its
     // supplies back from the task's start, each its lead before the one

@@ -1,5 +1,7 @@
 // The project's side of links: adding with the link rules, the loop test,
 // the tasks' link lists, removal, and the references resolved after loading.
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,7 +24,7 @@ bool InOneParentChain(CTask* pred, CTask* succ) {
 
 // A link that the link rules drop; a link waiting for its ends is left.
 bool BreaksRules(CLink* l) {
-    if (l->Pending) return false;
+    if (l->Pending || l->Forced) return false;
     return !l->IsActive() || InOneParentChain(l->Pred, l->Succ);
 }
 
@@ -65,7 +67,7 @@ bool CProject::Reaches(CTask* from, const CTask* target) const {
         const Step s = work.back();
         work.pop_back();
         for (CLink* l : s.task->Links) {
-            if (l->Pred == s.task && l->IsActive() && visit(l->Succ, Free)) return true;
+            if (l->Pred == s.task && !l->Forced && l->IsActive() && visit(l->Succ, Free)) return true;
         }
         if (visit(s.task->PlaceSucc, Free)) return true;
         if (s.mode != DownOnly && visit(s.task->ParentTask(), UpOnly)) return true;
@@ -99,7 +101,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
             if (!silentDuplicate && askAndReport && LoadMessageBox(34170, Msg::YesNo) == Msg::IdYes) {
                 CTask* p = e->Pred;
                 CTask* s = e->Succ;
-                Links.Remove(e);
+                // DeleteLink takes it out of the list and destroys it.
                 DeleteLink(e);
                 BuildTaskLinks(p);
                 BuildTaskLinks(s);
@@ -109,11 +111,15 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
         }
     }
     link->pArray = &Links;
-    if (!link->IsActive() || InOneParentChain(link->Pred, link->Succ)) {
+    const bool refused = !link->IsActive() || InOneParentChain(link->Pred, link->Succ);
+    if (refused && !link->Forced) {
         delete link;
         return false;
     }
-    link->Succ->AskedSetAlap = link->Succ->ALAP;
+    if (link->Succ) {
+        if (LinksChecked) link->Succ->AskedClearMustStart = 0;
+        link->Succ->AskedSetAlap = link->Succ->ALAP;
+    }
     if (withUndo) {
         if (CVexoDocBase* doc = GetDoc()) {
             const std::wstring name = LoadResString(621);
@@ -121,10 +127,13 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
         }
     }
     Links.Add(link);
-    // The lists were in step before; the new link goes last in both.
+    // The lists were in step before; the new link goes last in both (a
+    // rebuild of every list would make the first run's links quadratic).
+    if (!link->IsActive()) return true;
     link->Pred->Links.push_back(link);
-    link->Succ->Links.push_back(link);
-    if (Reaches(link->Succ, link->Pred)) {
+    if (link->Succ != link->Pred) link->Succ->Links.push_back(link);
+    // A forced link stays even where it closes a loop; searches ignore it.
+    if (!link->Forced && Reaches(link->Succ, link->Pred)) {
         if (askAndReport) {
             std::wstring label;
             link->GetLabel(label, 10);
@@ -159,6 +168,102 @@ bool CProject::DeleteLink(CLink* link) {
     Links.Remove(link);
     delete link;
     return true;
+}
+
+bool CProject::DeleteLinkById(int id) {
+    if (CVexoDocBase* doc = GetDoc()) doc->AddObjectUndo(&Tasks, 484);
+    for (CBaseData* d : Links) {
+        if (d->Id == id) return DeleteLink(static_cast<CLink*>(d));
+    }
+    return false;
+}
+
+bool CProject::LinkWouldCloseLoop(CLink* link) {
+    if (!link || !link->IsActive()) return false;
+    if (InOneParentChain(link->Pred, link->Succ)) return true;
+    // The new link closes a loop exactly when its successor already reaches
+    // its predecessor; the link itself need not enter the list for that.
+    return Reaches(link->Succ, link->Pred);
+}
+
+bool CProject::HasPredecessorLink(const CTask* task) const {
+    if (!task) return false;
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->Succ && l->Succ->Id == task->Id) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The task and its sub-tree, then what the links add from the chain, until
+// nothing more joins. The links are indexed by the end they are followed
+// from, so each is looked at once.
+template <class From, class Next>
+void CollectChain(const CLinkArray& links, std::vector<CTask*>& chain, CTask* task, From from, Next next) {
+    chain.clear();
+    if (!task) return;
+    std::unordered_multimap<const CTask*, CTask*> index;
+    for (CBaseData* d : links) {
+        auto* l = static_cast<CLink*>(d);
+        if (CTask* other = next(l)) index.emplace(from(l), other);
+    }
+    std::unordered_set<const CTask*> in;
+    std::vector<CTask*> work{task};
+    while (!work.empty()) {
+        CTask* t = work.back();
+        work.pop_back();
+        if (!in.insert(t).second) continue;
+        chain.push_back(t);
+        t->ForEachChild([&](CTask* c) { work.push_back(c); });
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+        auto [first, last] = index.equal_range(chain[i]);
+        for (auto it = first; it != last; ++it) {
+            if (in.insert(it->second).second) chain.push_back(it->second);
+        }
+    }
+}
+
+}  // namespace
+
+void CProject::CollectPredecessorChain(std::vector<CTask*>& chain, CTask* task) const {
+    CollectChain(
+        Links, chain, task, [](CLink* l) { return l->Succ; },
+        [](CLink* l) -> CTask* {
+            const bool startLink = l->Type == LinkType::StartStart || l->Type == LinkType::FinishStart;
+            return l->Succ && startLink ? l->Pred : nullptr;
+        });
+}
+
+void CProject::CollectSuccessorChain(std::vector<CTask*>& chain, CTask* task) const {
+    CollectChain(
+        Links, chain, task, [](CLink* l) { return l->Pred; }, [](CLink* l) -> CTask* { return l->Pred ? l->Succ : nullptr; });
+}
+
+bool CProject::IsStartDriver(CTask* a, CTask* b) const {
+    if (!a || !b) return false;
+    std::vector<CTask*> chain;
+    CollectPredecessorChain(chain, b);
+    for (CTask* t : chain) {
+        if (t == a || a->IsAncestorOf(t)) return true;
+    }
+    return false;
+}
+
+void CProject::ShiftLinksInto(CTask* a, CTask* b, int64_t seconds) {
+    if (!a || !b) return;
+    constexpr int64_t kCap = 0x7fffffff;
+    for (CBaseData* d : Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (!l->Succ || l->Succ->Id != b->Id || !l->Pred) continue;
+        if (l->Pred == a || a->IsAncestorOf(l->Pred)) continue;
+        if (IsStartDriver(a, l->Pred)) continue;
+        // GetLag recomputes a percentage lag from the predecessor's duration.
+        const int64_t lag = l->DurPct != 0 ? l->GetLag().Seconds : l->Lag.Seconds;
+        l->SetLag(std::min(seconds, kCap) + std::min(lag, kCap));
+    }
 }
 
 void CProject::BuildTaskLinks(CTask* task) {

@@ -186,6 +186,10 @@ public:
     std::wstring MapData;
     std::wstring MapText;
     CWeekTaskPool* WeekTaskPool = nullptr;  // not owned
+    // Whether the last distribution of actuals found actual-duration or
+    // planned-duration periods (fields 18 and 17).
+    uint8_t HadActDurActuals = 0;
+    uint8_t HadPlanDurActuals = 0;
 
 private:
     // Working time under the record's calendar, plain seconds without one.

@@ -1,0 +1,161 @@
+// The project's link operations: the refusals of AddLink, deletion by id,
+// the loop test without keeping the link and the chains through links.
+#include <algorithm>
+
+#include "TaskFixture.h"
+
+namespace lumora::test {
+namespace {
+
+class ProjectLinksTest : public TaskTest {
+protected:
+    CLink* NewLink(CTask* pred, CTask* succ, int type = LinkType::FinishStart, bool forced = false) {
+        auto* l = static_cast<CLink*>(project->Links.NewElement());
+        l->Pred = pred;
+        l->Succ = succ;
+        l->Type = type;
+        l->Forced = forced ? 1 : 0;
+        return l;
+    }
+    static bool Holds(const std::vector<CTask*>& chain, const CTask* t) {
+        return std::find(chain.begin(), chain.end(), t) != chain.end();
+    }
+};
+
+TEST_F(ProjectLinksTest, AddLinkRefusals) {
+    CTask* sum = AddTask(L"Sum");
+    CTask* sub = AddTask(L"Sub", sum);
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CTask* c = AddTask(L"C");
+    // On one place: C is followed by A.
+    c->SetPlaceSucc(a, false);
+    ASSERT_EQ(c->PlaceSucc, a);
+    ASSERT_TRUE(project->AddLink(NewLink(a, b)));
+    struct Case {
+        const char* what;
+        CTask* pred;
+        CTask* succ;
+        int type;
+        bool forced;
+        bool added;
+    };
+    const Case cases[] = {
+        {"self", a, a, LinkType::FinishStart, false, false},
+        {"to a descendant", sum, sub, LinkType::FinishStart, false, false},
+        {"to an ancestor", sub, sum, LinkType::StartStart, false, false},
+        {"duplicate", a, b, LinkType::FinishStart, false, false},
+        {"loop through a link", b, a, LinkType::FinishStart, false, false},
+        {"loop through a link, other type", b, a, LinkType::StartStart, false, false},
+        {"loop through the place chain", b, c, LinkType::StartStart, false, false},
+        {"along the place chain", c, b, LinkType::FinishStart, false, true},
+        {"forced, into a summary", a, sub, LinkType::FinishStart, true, true},
+        {"forced to a descendant", sum, sub, LinkType::StartStart, true, true},
+        {"back along the forced link", sum, a, LinkType::FinishStart, false, true},
+    };
+    for (const Case& k : cases) {
+        const int before = project->Links.GetSize();
+        const bool added = project->AddLink(NewLink(k.pred, k.succ, k.type, k.forced));
+        EXPECT_EQ(added, k.added) << k.what;
+        EXPECT_EQ(project->Links.GetSize(), before + (k.added ? 1 : 0)) << k.what;
+    }
+    // The forced links stay through a rebuild; Sum -> A was taken although
+    // the forced A -> Sub leads back into Sum: forced links are no path.
+    project->BuildTaskLinks(nullptr);
+    EXPECT_EQ(project->Links.GetSize(), 5);
+}
+
+TEST_F(ProjectLinksTest, LoopThroughAPlaceChainIsReported) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    a->SetPlaceSucc(b, false);
+    messages.Push(Msg::IdOk);
+    EXPECT_FALSE(project->AddLink(NewLink(b, a), false, true, true, true, true));
+    EXPECT_EQ(project->Links.GetSize(), 0);
+    EXPECT_TRUE(a->Links.empty());
+    EXPECT_TRUE(b->Links.empty());
+}
+
+TEST_F(ProjectLinksTest, LoopTestKeepsTheListAsItWas) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CTask* c = AddTask(L"C");
+    Link(a, b);
+    Link(b, c);
+    CLink probe;
+    probe.Pred = c;
+    probe.Succ = a;
+    probe.pArray = &project->Links;
+    EXPECT_TRUE(project->LinkWouldCloseLoop(&probe));
+    probe.Pred = a;
+    probe.Succ = c;
+    EXPECT_FALSE(project->LinkWouldCloseLoop(&probe));
+    EXPECT_EQ(project->Links.GetSize(), 2);
+    EXPECT_EQ(a->Links.size(), 1u);
+    EXPECT_FALSE(project->LinkWouldCloseLoop(nullptr));
+}
+
+TEST_F(ProjectLinksTest, DeleteByIdRecordsTheNumberAndTheAskedFlags) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CLink* l = Link(a, b, LinkType::FinishStart, 77);
+    ASSERT_NE(l, nullptr);
+    b->AskedClearAlap = 0;
+    b->AskedPin = 1;
+    const int id = l->Id;
+    EXPECT_FALSE(project->DeleteLinkById(id + 100));
+    EXPECT_TRUE(project->DeleteLinkById(id));
+    EXPECT_EQ(project->Links.GetSize(), 0);
+    EXPECT_EQ(b->AskedClearAlap, 1);
+    EXPECT_EQ(b->AskedPin, 0);
+    EXPECT_TRUE(project->MirvoDeletedLinkIds.ContainsValue(77u));
+    EXPECT_FALSE(project->DeleteLinkById(id));
+}
+
+TEST_F(ProjectLinksTest, ChainsAndStartDrivers) {
+    CTask* sum = AddTask(L"Sum");
+    CTask* sub = AddTask(L"Sub", sum);
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CTask* c = AddTask(L"C");
+    CTask* d = AddTask(L"D");
+    Link(a, sub, LinkType::FinishStart);
+    Link(b, a, LinkType::FinishFinish);
+    Link(c, sum, LinkType::StartStart);
+    Link(sum, d, LinkType::StartFinish);
+    std::vector<CTask*> chain;
+    project->CollectPredecessorChain(chain, sum);
+    EXPECT_EQ(chain.size(), 4u);
+    EXPECT_TRUE(Holds(chain, sum) && Holds(chain, sub) && Holds(chain, a) && Holds(chain, c));
+    EXPECT_FALSE(Holds(chain, b)) << "finish-finish links do not drive a start";
+    project->CollectSuccessorChain(chain, b);
+    EXPECT_EQ(chain.size(), 3u);
+    EXPECT_TRUE(Holds(chain, sub) && Holds(chain, a));
+    project->CollectSuccessorChain(chain, sum);
+    EXPECT_TRUE(Holds(chain, d));
+    EXPECT_TRUE(project->HasPredecessorLink(a));
+    EXPECT_FALSE(project->HasPredecessorLink(c)) << "only a predecessor";
+    EXPECT_TRUE(project->IsStartDriver(a, sum));
+    EXPECT_FALSE(project->IsStartDriver(d, sum));
+}
+
+TEST_F(ProjectLinksTest, ShiftLinksIntoLeavesInsideAndDrivingLinks) {
+    CTask* sum = AddTask(L"Sum");
+    CTask* first = AddTask(L"First", sum);
+    CTask* second = AddTask(L"Second", sum);
+    CTask* out = AddTask(L"Out");
+    CTask* driver = AddTask(L"Driver");
+    CLink* inside = Link(first, second);
+    CLink* outside = Link(out, second);
+    Link(first, driver);
+    CLink* driving = Link(driver, second, LinkType::StartStart);
+    ASSERT_TRUE(inside && outside && driving);
+    outside->Lag = CPeriod(int64_t(3600));
+    project->ShiftLinksInto(sum, second, 7200);
+    EXPECT_EQ(inside->Lag.Seconds, 0);
+    EXPECT_EQ(outside->Lag.Seconds, 3 * 3600);
+    EXPECT_EQ(driving->Lag.Seconds, 0) << "the moved summary drives the predecessor";
+}
+
+}  // namespace
+}  // namespace lumora::test
