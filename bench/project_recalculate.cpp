@@ -31,4 +31,4 @@ void Recalculate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Recalculate)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Recalculate)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

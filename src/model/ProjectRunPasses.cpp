@@ -218,13 +218,19 @@ void CProject::CalcLateDates() {
         t->ReschedulePredecessors(false);
         t->Mark = 1;
     }
-    // 5.2 Link floats: each link writes its own float. A milestone
-    // predecessor has its duration reset by the lag, so its links run here.
+    // 5.2 Link floats. The task-float loop below recomputes the float of
+    // every active link from its predecessor's iteration, with the same
+    // dates; here only the others. A milestone predecessor has its duration
+    // reset by the lag, so its links do not run in parallel.
+    for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->ListMark = i;
+    auto inList = [&](const CTask* t) {
+        const int k = t->ListMark;
+        return OwnerProject(t) == this && k >= 0 && k < n && TaskAt(Tasks, k) == t;
+    };
     std::vector<CLink*> parallelLinks;
-    parallelLinks.reserve(static_cast<size_t>(Links.GetSize()));
     for (CBaseData* d : Links) {
         auto* l = static_cast<CLink*>(d);
-        if (!l->Pred || !l->Succ) continue;
+        if (!l->Pred || !l->Succ || (l->IsActive() && inList(l->Pred))) continue;
         if (l->Pred->Type == 6) l->CalcFloat();
         else parallelLinks.push_back(l);
     }
@@ -235,13 +241,7 @@ void CProject::CalcLateDates() {
     // order.
     {
         std::vector<int> pending(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->ListMark = i;
-        auto successorIndex = [&](const CLink* l) -> int {
-            const CTask* s = l->Succ;
-            if (!s || OwnerProject(s) != this) return -1;
-            const int k = s->ListMark;
-            return k >= 0 && k < n && TaskAt(Tasks, k) == s ? k : -1;
-        };
+        auto successorIndex = [&](const CLink* l) -> int { return l->Succ && inList(l->Succ) ? l->Succ->ListMark : -1; };
         for (int i = 0; i < n; ++i) {
             CTask* t = TaskAt(Tasks, i);
             for (CLink* l : t->Links) {
@@ -262,8 +262,8 @@ void CProject::CalcLateDates() {
                 for (CLink* l : t->Links) {
                     if (l->Succ != t || !l->IsActive() || !l->Pred || l->Pred == t) continue;
                     const CTask* p = l->Pred;
+                    if (!inList(p)) continue;
                     const int k = p->ListMark;
-                    if (OwnerProject(p) != this || k < 0 || k >= n || TaskAt(Tasks, k) != p) continue;
                     if (--pending[static_cast<size_t>(k)] == 0) nextLevel.push_back(k);
                 }
             }
