@@ -29,6 +29,21 @@ void Recalculate(benchmark::State& state) {
     state.counters["run_ms"] = static_cast<double>(g.project->LastRunTicks);
 }
 
+// The first run of a project object also offers every link again.
+void FirstRecalculate(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::GeneratedProject g(static_cast<int>(state.range(0)));
+        g.project->LinksChecked = false;
+        ScriptedMessageHost host;
+        state.ResumeTiming();
+        g.project->Recalculate();
+        state.counters["run_ms"] = static_cast<double>(g.project->LastRunTicks);
+    }
+    state.counters["tasks"] = static_cast<double>(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(FirstRecalculate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Recalculate)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
