@@ -5,6 +5,7 @@
 #include "model/DocumentBase.h"
 #include "model/Globals.h"
 #include "model/Res.h"
+#include "model/SupplyArray.h"
 #include "model/ResourcePoolArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
@@ -76,7 +77,7 @@ CVexoDocBase* CProject::AttachToDocument(CVexoDocBase* doc) {
     }
     if (doc) {
         for (CBaseArray* list : std::initializer_list<CBaseArray*>{&doc->ResourcePools(), &doc->TaskPools(), &doc->Calendars(),
-                                                                 &doc->GetPlaceArray(), &doc->Milestones()}) {
+                                                                 &doc->GetPlaceArray(), &doc->Milestones(), &doc->SupplyPools()}) {
             list->Project = this;
         }
     }

@@ -20,6 +20,7 @@
 #include "model/ProjectRunSteps.h"
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"
+#include "model/SupplyArray.h"
 #include "model/Task.h"
 #include "model/TaskPoolArray.h"
 #include "model/Time.h"
@@ -371,6 +372,7 @@ void CProject::CalcSummaryTask() {
         ++doc->BusyCount;
         run::RecalcTaskPoolList(doc->TaskPools());
         doc->ResourcePools().RecalcUsage();
+        doc->SupplyPools().RecalcDates();
         doc->GetPlaceArray().RecalcFromTasks();
     }
     run::CalcPercentages(*summary, true);

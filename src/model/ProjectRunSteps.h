@@ -46,7 +46,6 @@ LUMORA_RUN_STEP(DistributeActualsToResources, DistributeActualsToResources())
 LUMORA_RUN_STEP(DistributeActualsToWeekTasks, DistributeActualsToWeekTasks())
 // Document lists.
 LUMORA_RUN_STEP(RecalcTaskPoolList, RecalcAll())
-LUMORA_RUN_STEP(RecalcSupplyPoolList, RecalcDates())
 
 #undef LUMORA_RUN_STEP
 
