@@ -1,0 +1,238 @@
+// The task's share of scheduling: the golden project through the task
+// operations, rescheduling after an edit, long chains, and the value
+// ranges of floats and durations.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GoldenProject.h"
+#include "TaskFixture.h"
+#include "model/Propagation.h"
+#include "model/WorkTime.h"
+
+namespace lumora::test {
+namespace {
+
+TEST_F(GoldenProjectTest, TaskPassesGiveTheHandWorkedSchedule) {
+    Build();
+    RunTaskPasses();
+    Expect();
+    // A second run over the dated project gives the same schedule.
+    RunTaskPasses();
+    Expect();
+}
+
+// A predecessor with one successor of each link type, all tight: A runs
+// Mon 4 08:00 .. Tue 5 16:00 (2 d); FS Wed 6, SS Mon 4, SF Mon 4, FF Tue 5.
+class RescheduleTest : public TaskTest {
+public:
+    static constexpr int64_t kDay = 28800;
+
+    void SetUp() override {
+        TaskTest::SetUp();
+        a = Dated(L"A", At(2024, 3, 4, 8), 2);
+        succ[0] = Dated(L"FS", At(2024, 3, 6, 8), 1);
+        succ[1] = Dated(L"SS", At(2024, 3, 4, 8), 1);
+        succ[2] = Dated(L"SF", At(2024, 3, 4, 8), 1);
+        succ[3] = Dated(L"FF", At(2024, 3, 5, 8), 1);
+        const int types[] = {LinkType::FinishStart, LinkType::StartStart, LinkType::StartFinish, LinkType::FinishFinish};
+        for (int i = 0; i < 4; ++i) ASSERT_NE(Link(a, succ[i], types[i]), nullptr);
+        for (int i = 0; i < 4; ++i) before[i] = {succ[i]->Plan.Start, succ[i]->Plan.Finish};
+    }
+
+    CTask* Dated(const std::wstring& name, TimeValue start, int days) {
+        CTask* t = AddTask(name);
+        t->Plan.Dur = days * kDay;
+        t->Plan.Start = start;
+        t->Plan.Finish = doc.Calendars().GetCalendar(0)->AddWorkTime(start, days * kDay);
+        return t;
+    }
+
+    CVexoDocBase& Doc() { return doc; }
+
+    // A moved by half a day and a day: Tue 5 12:00 .. Thu 7 12:00.
+    void MoveA() {
+        a->Plan.Start = At(2024, 3, 5, 12);
+        a->Plan.Finish = At(2024, 3, 7, 12);
+    }
+
+    CTask* a = nullptr;
+    CTask* succ[4] = {};
+    std::pair<TimeValue, TimeValue> before[4];
+};
+
+struct RescheduleCase {
+    const char* name;
+    void (*edit)(RescheduleTest&);
+    bool moved[4];  // FS, SS, SF, FF
+};
+
+const RescheduleCase kRescheduleCases[] = {
+    // A longer duration moves A's finish only.
+    {"Duration", [](RescheduleTest& t) { t.a->SetDuration(CPeriod(3 * 28800), true, false); }, {true, false, false, true}},
+    // A finish-only reschedule pushes only the finish-based links, even
+    // though A's start moved too.
+    {"FinishOnly",
+     [](RescheduleTest& t) {
+         t.MoveA();
+         t.a->Reschedule(true);
+     },
+     {true, false, false, true}},
+    {"StartAndFinish",
+     [](RescheduleTest& t) {
+         t.MoveA();
+         t.a->Reschedule(false);
+     },
+     {true, true, true, true}},
+    // Without automatic calculation only the edited task changes.
+    {"NoAutomaticCalculation",
+     [](RescheduleTest& t) {
+         t.Doc().AutoCalc = false;
+         t.a->SetDuration(CPeriod(3 * 28800), true, false);
+     },
+     {false, false, false, false}},
+};
+
+class RescheduleCaseTest : public RescheduleTest, public ::testing::WithParamInterface<RescheduleCase> {};
+
+TEST_P(RescheduleCaseTest, AnEditMovesTheSuccessorsItsLinkTypesReach) {
+    const RescheduleCase& c = GetParam();
+    c.edit(*this);
+    for (int i = 0; i < 4; ++i) {
+        const bool moved = succ[i]->Plan.Start != before[i].first || succ[i]->Plan.Finish != before[i].second;
+        EXPECT_EQ(moved, c.moved[i]) << succ[i]->Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RescheduleCaseTest, ::testing::ValuesIn(kRescheduleCases),
+                         [](const ::testing::TestParamInfo<RescheduleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RescheduleTest, PushedDatesFollowTheLinkRules) {
+    MoveA();
+    a->Reschedule(false);
+    // FS: after A's finish Thu 7 12:00; SS: with A's start; SF: finishes no
+    // earlier than A's start; FF: finishes no earlier than A's finish.
+    EXPECT_EQ(succ[0]->Plan.Start, At(2024, 3, 7, 12));
+    EXPECT_EQ(succ[0]->Plan.Finish, At(2024, 3, 8, 12));
+    EXPECT_EQ(succ[1]->Plan.Start, At(2024, 3, 5, 12));
+    EXPECT_EQ(succ[2]->Plan.Finish, At(2024, 3, 5, 12));
+    EXPECT_EQ(succ[3]->Plan.Finish, At(2024, 3, 7, 12));
+}
+
+// 100,000 buffered tasks on one place chain, each starting when its place
+// predecessor has finished (PctBuffer 1), and as many in one finish-start
+// chain of links: lengthening the head moves the whole chain, through the
+// bounded work list and not by recursion.
+class LongChainTest : public TaskTest {
+protected:
+    static constexpr int kCount = 100000;
+    static constexpr int64_t kDur = 600;
+
+    std::vector<CTask*> MakeChain(bool byLinks) {
+        CCalendar* cal = doc.Calendars().GetCalendar(0);
+        CPlace* place = AddPlace(1, L"P");
+        project->GetSummaryTask()->BufferFlags |= 1;
+        std::vector<CTask*> tasks;
+        tasks.reserve(kCount);
+        TimeValue at = At(2024, 3, 4, 8);
+        for (int i = 0; i < kCount; ++i) {
+            // Ids given here spare the list its search for the highest one.
+            auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+            t->Id = i + 1;
+            project->Tasks.Add(t);
+            t->Plan.Dur = kDur;
+            t->Plan.Start = at;
+            t->Plan.Finish = at = cal->AddWorkTime(at, kDur);
+            if (!byLinks) {
+                t->PlaceId = place->Id;
+                t->BufferFlags = 1;
+                t->PctBuffer.Value = 1.0;
+            }
+            if (!tasks.empty()) {
+                CTask* p = tasks.back();
+                if (byLinks) {
+                    // Straight into the lists: the loop check of a link
+                    // added one by one would walk the chain each time.
+                    auto* l = static_cast<CLink*>(project->Links.NewElement());
+                    l->Pred = p;
+                    l->Succ = t;
+                    l->Type = LinkType::FinishStart;
+                    l->Id = i;
+                    project->Links.Add(l);
+                    p->Links.push_back(l);
+                    t->Links.push_back(l);
+                } else {
+                    p->PlaceSucc = t;
+                    t->PlacePred = p;
+                }
+            }
+            tasks.push_back(t);
+        }
+        return tasks;
+    }
+
+    // Lengthening the head by one step moves the tail by one step.
+    void LengthenHead(bool byLinks) {
+        std::vector<CTask*> tasks = MakeChain(byLinks);
+        CCalendar* cal = doc.Calendars().GetCalendar(0);
+        const TimeValue lastStart = tasks.back()->Plan.Start;
+        const int64_t queued = propagation::QueuedSteps();
+        ASSERT_TRUE(tasks.front()->SetDuration(CPeriod(2 * kDur), true, false));
+        EXPECT_EQ(tasks.back()->Plan.Start, cal->AddWorkTime(lastStart, kDur));
+        EXPECT_EQ(tasks[kCount / 2]->Plan.Start, cal->AddWorkTime(tasks[kCount / 2 - 1]->Plan.Finish, 0));
+        EXPECT_GT(propagation::QueuedSteps(), queued);
+    }
+};
+
+TEST_F(LongChainTest, AHundredThousandTasksOnAPlaceChainReschedule) { LengthenHead(false); }
+
+TEST_F(LongChainTest, AHundredThousandLinkedTasksReschedule) { LengthenHead(true); }
+
+class TaskValueRangeTest : public TaskTest {};
+
+TEST_F(TaskValueRangeTest, TotalFloatThroughAHugeSuccessorFloatStaysPositive) {
+    CCalendar* cal = doc.Calendars().GetCalendar(0);
+    CTask* p = AddTask(L"P");
+    CTask* s = AddTask(L"S");
+    ASSERT_NE(Link(p, s, LinkType::FinishStart), nullptr);
+    p->Plan.Dur = 28800;
+    p->Plan.Start = At(2024, 3, 4, 8);
+    p->Plan.Finish = At(2024, 3, 4, 16);
+    p->LateStart = At(2024, 3, 6, 8);
+    p->LateFinish = At(2024, 3, 6, 16);
+    s->Plan.Start = At(2024, 3, 6, 8);  // one day of link float
+    s->Plan.Finish = At(2024, 3, 6, 16);
+    s->TotalFloat.Seconds = MaxDuration;
+    p->CalcFloats();
+    // One day plus 0x7fffffff does not wrap round to a negative float; a
+    // path float that large is no better than the task's own.
+    EXPECT_EQ(p->FreeFloat.Seconds, cal->GetWorkTime(p->Plan.Finish, s->Plan.Start));
+    EXPECT_EQ(p->TotalFloat.Seconds, 2 * 28800);
+    // An ordinary successor float adds up.
+    s->TotalFloat.Seconds = 28800;
+    p->CalcFloats();
+    EXPECT_EQ(p->TotalFloat.Seconds, 2 * 28800);
+}
+
+TEST_F(TaskValueRangeTest, DurationsBeyond31BitsAreClampedNotZeroed) {
+    CTask* t = AddTask(L"T");
+    t->Plan.Start = At(2024, 3, 4, 8);
+    for (int64_t d : {int64_t(0x80000000), int64_t(3000000000), int64_t(0xFFFFFFFF)}) {
+        SCOPED_TRACE(d);
+        t->Plan.Dur = d;
+        EXPECT_EQ(t->GetPlanDuration(), MaxDuration);
+        EXPECT_TRUE(t->SetDuration(CPeriod(int64_t(28800)), false, false));
+        CPeriod requested;
+        requested.Seconds = d;
+        EXPECT_TRUE(t->SetDuration(requested, false, false));
+        EXPECT_EQ(t->Plan.Dur, MaxDuration);
+    }
+    // A negative request is no duration.
+    CPeriod negative;
+    negative.Seconds = -5;
+    EXPECT_TRUE(t->SetDuration(negative, false, false));
+    EXPECT_EQ(t->Plan.Dur, 0);
+}
+
+}  // namespace
+}  // namespace lumora::test
