@@ -128,9 +128,9 @@ void CTask::PrepareForCalc() {
         SetDuration(CPeriod(CapSeconds(WorkBetween(cal, Act.Start, MustFinish))), false, false);
     }
     PassMark = 1;
-    LateStart = kFloorDate;
+    // The late dates are left: the backward pass sets every task's afresh,
+    // and a run without it (Shift held) keeps the previous ones.
     Plan.Start = kFloorDate;
-    LateFinish = kFloorDate;
     Plan.Finish = kFloorDate;
 }
 

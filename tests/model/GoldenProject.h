@@ -1,7 +1,7 @@
 // A six-task project whose schedule is worked out by hand below: all four
-// link types, a percentage lag, a MustStart, an ALAP task, a started task
-// and a place chain over three places, on a Monday-to-Friday calendar
-// (08:00-16:00) with Wednesday 6 March 2024 off.
+// link types, a percentage lag, a MustStart, an ALAP task, a started task,
+// tasks on three places with a place chain on one of them, on a
+// Monday-to-Friday calendar (08:00-16:00) with Wednesday 6 March 2024 off.
 //
 // Build() makes the project; Expect() checks early and late dates, floats
 // and the critical set after a scheduling run. RunTaskPasses() strings the
@@ -13,11 +13,13 @@
 // A day is 28,800 s of work.
 //
 //   A  P1, 2 d, heads the place chain A -> B -> C (no buffers, PctBuffer 0)
-//   B  P2, 1 d, place successor of A
-//   C  P3, 2 d, place successor of B
-//   D  3 d, started Mon 4 08:00 with 1 d done
-//   E  1 d, ALAP; A -> E start-start with lag 50 % of A; D -> E finish-finish
-//   F  2 d, MustStart Mon 11 08:00; C -> F finish-start; E -> F start-finish
+//   B  P1, 1 d, place successor of A
+//   C  P1, 2 d, place successor of B
+//   D  P2, 3 d, started Mon 4 08:00 with 1 d done
+//   E  P2, 1 d, ALAP; A -> E start-start with lag 50 % of A; D -> E
+//      finish-finish
+//   F  P3, 2 d, MustStart Mon 11 08:00; C -> F finish-start; E -> F
+//      start-finish
 //
 // Forward pass (status time Mon 4 08:00 is the run's start):
 //   A  Mon 4 08:00 + 2 d                         -> Tue 5 16:00
@@ -30,7 +32,7 @@
 //      finish: Thu 7 16:00 - 1 d = Thu 7 08:00  -> Thu 7 08:00 .. 16:00
 //   F  FS: after C, Fri 8 08:00; MustStart wins: Mon 11 08:00 + 2 d
 //                                                -> Tue 12 16:00
-// Project finish: Tue 12 16:00. Chain ends (no finish-start or
+// Project finish: Tue 12 16:00 (one critical path). Chain ends (no finish-start or
 // finish-finish successor): A, B, E, F; the late dates of all start at the
 // project finish.
 //
@@ -93,6 +95,9 @@ protected:
         cal->AddException(Mar(6, 0), Mar(6, 0), L"Holiday");
         project->StatusTime = Mar(4, 8);
         project->GetSummaryTask()->BufferFlags |= 1;
+        // One critical path: every chain end is scheduled back from the
+        // project finish, not from its own early finish.
+        project->GetSummaryTask()->Schedule = 0;
     }
 
     void Build() {
@@ -106,8 +111,11 @@ protected:
         e = AddDated(L"E", 1);
         f = AddDated(L"F", 2);
         a->SetPlace(p1, false);
-        b->SetPlace(p2, false);
-        c->SetPlace(p3, false);
+        b->SetPlace(p1, false);
+        c->SetPlace(p1, false);
+        d->SetPlace(p2, false);
+        e->SetPlace(p2, false);
+        f->SetPlace(p3, false);
         a->SetPlaceSucc(b, false);
         b->SetPlacePred(a);
         b->SetPlaceSucc(c, false);

@@ -22,6 +22,12 @@ TEST_F(GoldenProjectTest, TaskPassesGiveTheHandWorkedSchedule) {
     Expect();
 }
 
+TEST_F(GoldenProjectTest, ProjectRunGivesTheHandWorkedSchedule) {
+    Build();
+    project->Recalculate();
+    Expect();
+}
+
 // A predecessor with one successor of each link type, all tight: A runs
 // Mon 4 08:00 .. Tue 5 16:00 (2 d); FS Wed 6, SS Mon 4, SF Mon 4, FF Tue 5.
 class RescheduleTest : public TaskTest {
