@@ -108,7 +108,8 @@ void CProject::CalcSupplies(CTask* task) {
             task->Supplies.clear();
             int32_t position = 0;
             for (CBaseData* d : Supplies) {
-                auto* s = static_cast<CSupply*>(d);
+                auto* s = dynamic_cast<CSupply*>(d);
+                if (!s) continue;  // only supplies take part
                 LinkPool(*s, byName);
                 if (s->Task != task) continue;
                 s->Position = position++;
@@ -124,7 +125,8 @@ void CProject::CalcSupplies(CTask* task) {
         if (Supplies.IsEmpty()) return;
         std::unordered_set<const CBaseData*> own(Tasks.begin(), Tasks.end());
         for (CBaseData* d : Supplies) {
-            auto* s = static_cast<CSupply*>(d);
+            auto* s = dynamic_cast<CSupply*>(d);
+            if (!s) continue;
             LinkPool(*s, byName);
             if (!s->Task || !own.count(s->Task)) continue;
             s->Position = static_cast<int32_t>(s->Task->Supplies.size());
