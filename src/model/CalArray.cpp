@@ -13,14 +13,9 @@ namespace {
 
 CCalArray* g_applicationCalendars = nullptr;
 
-struct CalendarField {
-    int field;
-    FieldSpec spec;
-};
-
 // The calendar list's own field definitions; fields 0 to 4, 6 and 7 are the
 // base definitions.
-const CalendarField kCalendarFields[] = {
+const NumberedFieldSpec kCalendarFields[] = {
     {5, {L"Dur_Unit", 32, nullptr, 0, 0, 7, nullptr}},
     {8, {L"BG_Style", 35, nullptr, 0, 0, 255, nullptr}},
     {10, {L"Name", 57645, nullptr, 0x10002013, 0, 255, L"Name"}},
@@ -86,12 +81,9 @@ void CCalArray::GetClassName(std::wstring& text) { text = LoadResString(729); }
 
 void CCalArray::GetFieldDef(int field, CFieldDef* def) {
     FillBaseFieldDef(field, def);
-    for (const CalendarField& f : kCalendarFields) {
-        if (f.field == field) {
-            def->Reset();
-            ApplyFieldSpec(f.spec, def);
-            break;
-        }
+    if (const FieldSpec* row = FindFieldSpec(kCalendarFields, field)) {
+        def->Reset();
+        ApplyFieldSpec(*row, def);
     }
     FinishFieldDef(field, def);
 }

@@ -105,6 +105,20 @@ struct FieldSpec {
 // Fills a definition from a catalogue row (after CFieldDef::Reset).
 void ApplyFieldSpec(const FieldSpec& spec, CFieldDef* def);
 
+// A catalogue row of a sparse catalogue, named by its field number.
+struct NumberedFieldSpec {
+    int field;
+    FieldSpec row;
+};
+
+// The row of a field in a sparse catalogue; null when the field has none.
+template <size_t N>
+const FieldSpec* FindFieldSpec(const NumberedFieldSpec (&rows)[N], int field) {
+    for (const NumberedFieldSpec& r : rows)
+        if (r.field == field) return &r.row;
+    return nullptr;
+}
+
 // The user-level key that shows a field group of a data type's fields:
 // "Show" + the type's key part ("Res", "ResPool", ...) + the group's name +
 // "Fields"; empty for the groups that have no key (10, 13, 15 and above 16).

@@ -19,11 +19,7 @@ LUMORA_IMPLEMENT_DYNCREATE(CPoleSpaceArray, CHierArray)
 namespace {
 
 // The catalogue rows of the pole-space fields; fields 10 and 21 have none.
-struct PoleFieldRow {
-    int field;
-    FieldSpec spec;
-};
-const PoleFieldRow kPoleFields[] = {
+const NumberedFieldSpec kPoleFields[] = {
     {9, {L"UniqueID", 62, nullptr, 0x10000013, 0, 32, nullptr}},
     {11, {L"Name", 617, nullptr, 0x10000013, 0, 32, nullptr}},
     {12, {L"Type", 554, nullptr, 0x50000413, 0, 13, L"Type"}},
@@ -208,12 +204,7 @@ void CPoleSpaceArray::GetDefaultColumns(std::vector<DefaultColumn>& columns, boo
 void CPoleSpaceArray::GetFieldDef(int field, CFieldDef* def) {
     FillBaseFieldDef(field, def);
     def->Decimals = static_cast<uint8_t>(std::clamp(GetFieldDecimals(field), 0, 16));
-    for (const PoleFieldRow& row : kPoleFields) {
-        if (row.field == field) {
-            ApplyFieldSpec(row.spec, def);
-            break;
-        }
-    }
+    if (const FieldSpec* row = FindFieldSpec(kPoleFields, field)) ApplyFieldSpec(*row, def);
     if (IsFieldShown(field, def)) def->Flags |= FieldBit::Shown;
     else def->Flags &= ~FieldBit::Shown;
 }

@@ -17,12 +17,7 @@ LUMORA_IMPLEMENT_DYNCREATE(CSupplyPoolArray, CHierArray)
 
 namespace {
 
-struct CatalogueRow {
-    int field;
-    FieldSpec spec;
-};
-
-const CatalogueRow kSupplyFields[] = {
+const NumberedFieldSpec kSupplyFields[] = {
     {9, {L"UniqueID", 62, nullptr, 0, 0, 32, nullptr}},
     {10, {L"Code", 66, nullptr, 0x10000413, 0, 255, nullptr}},
     {11, {L"Name", 617, nullptr, 0x10000413, 0, 255, nullptr}},
@@ -46,7 +41,7 @@ const CatalogueRow kSupplyFields[] = {
     {29, {L"LeadToTask", 34957, nullptr, 0x40010001207ULL, 4, 32, L"LeadToTask"}},
 };
 
-const CatalogueRow kPoolFields[] = {
+const NumberedFieldSpec kPoolFields[] = {
     {1, {L"ID", 57671, nullptr, 0x24000206, 0, 255, L"UID"}},
     {9, {L"UniqueID", 62, nullptr, 0x10000013, 0, 32, nullptr}},
     {10, {L"Code", 66, nullptr, 0x10000013, 0, 255, nullptr}},
@@ -70,21 +65,14 @@ const CatalogueRow kPoolFields[] = {
 // Fills a definition from a catalogue: reset, decimals, the row of the field
 // (else the base field), then the offered and the write-protection bits.
 template <size_t N>
-void FillFromCatalogue(CBaseArray& list, const CatalogueRow (&rows)[N], int field, CFieldDef* def) {
+void FillFromCatalogue(CBaseArray& list, const NumberedFieldSpec (&rows)[N], int field, CFieldDef* def) {
     if (!def) return;
     def->Reset();
     // A reused definition must not keep another field's width or name.
     def->TextLength = 0;
     def->Position = 0;
     def->ProjectXmlName.clear();
-    const CatalogueRow* row = nullptr;
-    for (const CatalogueRow& r : rows) {
-        if (r.field == field) {
-            row = &r;
-            break;
-        }
-    }
-    if (row) ApplyFieldSpec(row->spec, def);
+    if (const FieldSpec* row = FindFieldSpec(rows, field)) ApplyFieldSpec(*row, def);
     else if (field >= 0 && field < BaseField::Count) list.FillBaseFieldDef(field, def);
     // The date fields take the date form of the list.
     if (field == CSupply::DateField) def->Position = 1;
