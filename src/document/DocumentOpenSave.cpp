@@ -198,9 +198,11 @@ bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
 bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndReturn) {
     const std::wstring oldPath = PathName;
     const bool oldReadOnly = ReadOnly;
+    const std::wstring oldTitle = Title;
     bool tookLock = false;
     auto undo = [&] {
         PathName = oldPath;
+        Title = oldTitle;
         if (tookLock) CVexoLockList::Instance().Release(path);
         ReadOnly = oldReadOnly;
     };
@@ -227,6 +229,8 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
         {
             ValueGuard<bool> loading(Loading, true);
             PathName = path;
+            // The settings record completes the title of a server project.
+            Title = fs::path(path).filename().wstring();
             LoadFromStorage();
         }
         if (!LoadAccepted) {
@@ -250,7 +254,6 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
     if (ReadOnly && tookLock) CVexoLockList::Instance().Release(path);
     if (!oldPath.empty() && !EqualsPath(oldPath, path) && !oldReadOnly) CVexoLockList::Instance().Release(oldPath);
     Modified = false;
-    Title = fs::path(path).filename().wstring();
     if (!InternalDocument && !ModelDocument && !UndoRestore && !MergeTarget && !RecoveryExcluded)
         CRecentFileList::Instance().Add(path);
     return true;

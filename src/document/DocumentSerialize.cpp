@@ -109,14 +109,12 @@ void CVexoDoc::SerializeFieldSettingsOf(CBaseArray* collection, int /*code*/, CV
 }
 
 void CVexoDoc::ReadLockFlags() {
+    // An absent key reads as an empty text: the flag is clear.
     for (const auto& key : kLockKeys) {
         std::wstring value;
-        if (PropertyRecord.FindProperty(key.name, value, true)) this->*key.flag = StoredFlagIsSet(value);
+        PropertyRecord.FindProperty(key.name, value, true);
+        this->*key.flag = StoredFlagIsSet(value);
     }
-}
-
-void CVexoDoc::SerializeSettings(CVexoArchive& ar) {
-    if (ar.IsLoading()) ReadLockFlags();
 }
 
 // --- The pass ---
@@ -237,6 +235,9 @@ bool CVexoDoc::RestoreBackup(BackupImage& backup) {
     MasterProject = nullptr;
     try {
         Version = set->Main().GetVersion();
+        // The settings lists take what they read in addition to what they
+        // hold: the image gives them back whole.
+        ClearSettings();
         SerializeDocument(set->Main());
         if (backup.hadMaster) {
             MasterProject = new CProject;

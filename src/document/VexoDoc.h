@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentSettings.h"
 #include "document/LockRecord.h"
 #include "model/BaseHier.h"
 #include "model/Calendar.h"
@@ -222,9 +223,18 @@ public:
 
     // --- The document pass ---
     virtual void SerializeDocument(CVexoArchive& ar);
-    // The settings record; nothing here yet beyond the lock flags, which it
-    // takes back from the property record.
+    // The settings record: snapshots, bookmarks and watches, value formats,
+    // the saved item sets and the user bar rows; loading also takes the
+    // server keys and the lock flags out of the property record.
     virtual void SerializeSettings(CVexoArchive& ar);
+    // The forms record: the form controls and the tab names of each data
+    // type (a load replaces the controls when it holds any).
+    void SerializeForms(CVexoArchive& ar) { SerializeForms(ar, true); }
+    // Empties the lists of the settings record.
+    void ClearSettings();
+    // The server keys of the property record: login, database, project and
+    // time stamp, the title that names them and the server flags.
+    void ReadServerKeys();
     // The lock flags from the property record: "1" and "0" as written now,
     // and the yes and no words that older files hold in any language.
     void ReadLockFlags();
@@ -232,6 +242,27 @@ public:
     // Views read from a file are made by the view layer; without a maker a
     // file that holds views cannot be read.
     static void SetViewFactory(std::function<std::unique_ptr<CDocView>(CVexoDoc&)> factory);
+
+    // --- Members of the settings record ---
+    std::vector<std::unique_ptr<CVexoSnapShot>> Snapshots;
+    int32_t CurrentSnapshot = 0;
+    std::vector<std::unique_ptr<CVexoBookMark>> Bookmarks;
+    int32_t CurrentBookmark = -1;
+    std::vector<std::unique_ptr<CVexoWatch>> Watches;
+    std::vector<CVexoValueFormat> ValueFormats;
+    std::vector<CVexoValueSymbolFormat> SymbolFormats;
+    std::vector<CVexoValueFillFormat> FillFormats;
+    std::vector<CVexoValueTextFormat> TextFormats;
+    std::vector<CVexoValueLineFormat> LineFormats;
+    std::vector<CVexoVPTItemArray> TreeItemSets;
+    std::vector<CUserDefBar> UserBars;
+    int32_t UserBarsSetting = 0;
+    std::vector<CUserDefBar> SecondUserBars;
+    int32_t SecondUserBarsSetting = -1;
+    // The stored login and database name a known server project; its copy
+    // here is unchanged when the server's time stamp equals the stored one.
+    bool ServerLoginKnown = false;
+    bool ServerCopyUnchanged = false;
 
     // --- Members ---
     bool InternalDocument = false;
@@ -346,6 +377,9 @@ protected:
     virtual uint32_t FormControlCount() const { return 0; }
     virtual void StoreFormControls(CVexoArchive& /*ar*/) {}
     virtual void LoadFormControls(CVexoArchive& ar, uint32_t count);
+    // The project server's time stamp of a server project ("%Y-%m-%dT%H:%M:%S");
+    // empty when the server cannot be asked.
+    virtual std::wstring ServerTimeStampOf(const std::wstring& /*projectId*/) { return std::wstring(); }
     // After a load: the lookup indexes (the registers).
     virtual void RebuildLookupIndexes() {}
     // The overload periods of a resource; the resources' usage answers them.
