@@ -28,7 +28,11 @@ struct GeneratedProject {
     CProject* project = nullptr;
     std::vector<CPlace*> floors;
 
-    explicit GeneratedProject(int taskCount) {
+    explicit GeneratedProject(int taskCount) : GeneratedProject(taskCount, std::make_unique<CVexoDocBase>()) {}
+    // The same project in a document of a derived kind, emptied first.
+    GeneratedProject(int taskCount, std::unique_ptr<CVexoDocBase> into) : doc(std::move(into)) {
+        doc->Projects().RemoveAll();
+        doc->Calendars().RemoveAll();
         auto* cal = new CCalendar;
         cal->Id = 1;
         cal->Name = L"Five days";
