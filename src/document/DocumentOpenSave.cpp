@@ -262,6 +262,7 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
 // --- Saving ---
 
 bool CVexoDoc::OnSaveDocument(const std::wstring& path) {
+    if (!AutoSaveInProgress && BAKBackupOn) WriteBackupCopy(path);
     try {
         SaveToPath(path, nullptr);
     } catch (const CException& e) {

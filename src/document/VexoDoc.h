@@ -188,6 +188,18 @@ public:
     // The Save and Save As commands.
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Writes the backup copy of a save to `path` (empty: the document's
+    // path) into the backup folder; a failure is reported and the save goes
+    // on.
+    void WriteBackupCopy(const std::wstring& path);
+    // The backup settings, which the application takes from its settings:
+    // whether a save makes a backup, the backup folder (none: no backup),
+    // whether a backup replaces the previous one of its name, and the
+    // common data folder that holds the autosave folder.
+    static bool BAKBackupOn;
+    static std::wstring BAKFolder;
+    static bool RemoveBAKFile;
+    static std::wstring CommonDataFolder;
     // Gives up the locks of the document and its project files and empties it.
     virtual void OnCloseDocument();
     // Takes (or gives up) the lock of the document's path. With another
