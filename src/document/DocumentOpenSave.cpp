@@ -261,7 +261,47 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
 
 // --- Saving ---
 
+// A document of several projects saved into another folder may take its
+// project files along: they get the names "<code> <file name>.vxd" there,
+// which must be free and distinct. False when the save is not to go on.
+bool CVexoDoc::PrepareProjectFolder(const std::wstring& path) {
+    SubProjectFolder.clear();
+    MoveSubProjects = false;
+    if (m_projects->GetSize() < 2) return true;
+    const fs::path folder = fs::path(FullPath(path)).parent_path();
+    if (!PathName.empty() && EqualsPath(fs::path(FullPath(PathName)).parent_path().wstring(), folder.wstring()))
+        return true;
+    SubProjectFolder = folder.wstring();
+    bool allThere = true;
+    for (CBaseData* d : *m_projects) {
+        const auto* p = static_cast<CProject*>(d);
+        if (!EqualsPath(fs::path(FullPath(p->File)).parent_path().wstring(), folder.wstring())) allThere = false;
+    }
+    const int answer = allThere ? Msg::IdNo : LoadMessageBox(34490, Msg::YesNoCancel | Msg::IconQuestion);
+    if (answer == Msg::IdCancel) return false;
+    MoveSubProjects = answer == Msg::IdYes;
+    if (!MoveSubProjects) return true;
+    PerProjectSave = true;
+    std::vector<std::wstring> names;
+    for (CBaseData* d : *m_projects) {
+        const auto* p = static_cast<CProject*>(d);
+        const fs::path target = folder / (p->Code + L" " + fs::path(p->File).stem().wstring() + L".vxd");
+        std::error_code ec;
+        if (fs::exists(target, ec)) {
+            LoadMessageBox(34494, Msg::Ok | Msg::IconError);
+            return false;
+        }
+        if (std::find(names.begin(), names.end(), target.wstring()) != names.end()) {
+            LoadMessageBox(34495, Msg::Ok | Msg::IconError);
+            return false;
+        }
+        names.push_back(target.wstring());
+    }
+    return true;
+}
+
 bool CVexoDoc::OnSaveDocument(const std::wstring& path) {
+    if (!PrepareProjectFolder(path)) return false;
     if (!AutoSaveInProgress && BAKBackupOn) WriteBackupCopy(path);
     try {
         SaveToPath(path, nullptr);

@@ -402,6 +402,7 @@ protected:
 
 private:
     bool TakeLock(const std::wstring& path);
+    bool PrepareProjectFolder(const std::wstring& path);
     void InitNewDocument();
     void ResetAfterFailedLoad();
     // An image of the document in the layout of the current revision, and
