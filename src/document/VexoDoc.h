@@ -217,7 +217,7 @@ public:
     void RecalcAll();
     // The forced recalculation command.
     void OnRecalculate();
-    void RefreshAfterChange(int hint, CBaseData* object, int flags);
+    void RefreshAfterChange(int hint, CBaseData* object, int flags) override;
     void RefreshProperties() override;
     void ShowMessageBar(const std::wstring& text) override;
     IDocumentListener* Listener = nullptr;

@@ -69,6 +69,13 @@ public:
     // frame's current document with `element` (null: none) as its current
     // element.
     virtual void MakeCurrent(CBaseData* /*element*/) {}
+    // An undo step holding the whole state image of the target (captioned
+    // by the string), and a step of the whole document recorded even while
+    // undo is suppressed.
+    virtual void AddSerializeUndo(CObject* /*target*/, int /*captionId*/) {}
+    virtual void AddCommandUndo() {}
+    // The central refresh after a change (the frame's side).
+    virtual void RefreshAfterChange(int /*hint*/, CBaseData* /*object*/, int /*flags*/) {}
     // Refreshes the properties pane of the current element.
     virtual void RefreshProperties() {}
     // Shows a text in the main frame's message bar.
@@ -96,6 +103,9 @@ public:
     bool Modified = false;
     bool SettingsChanged = false;
     bool LookupIndexFlag = false;
+    // Set while a command changes many objects at once: the missing-pool and
+    // buffer questions wait.
+    bool BulkOperation = false;
     CProject* MasterProject = nullptr;
     int32_t PasswordFlags = 0;
     bool PasswordGiven = false;

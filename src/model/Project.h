@@ -252,8 +252,20 @@ public:
     bool CheckSupplyCodes();
     // Orders the supply list by date, latest first (stable).
     void SortSupplies();
-    // Resolves the chain references stored in the tasks' properties.
-    void ResolveLoadedReferences();
+    // --- Loading fix-ups (ProjectLoadFixups.cpp) ---
+    // After a load, an import or an append: the tasks' and assignments'
+    // stored references become pointers, the outline, the places' task lists
+    // and the links are rebuilt and buffers that no longer fit are removed.
+    // `places` is passed to AssignPlaces.
+    void ResolveLoadedReferences(bool places = true);
+    // Creates, after asking, the resources and task pools that assignments
+    // and tasks name but the document lacks (while the lists' pool checks are
+    // pending); then offers to pin the starts of buffered tasks.
+    void CreateMissingPools();
+    // Moves the whole content of another project into this one, every id
+    // shifted past this project's; the other project's lists are left empty.
+    // Answers this project.
+    CProject* AppendProject(CProject* other);
     // The later of the finish limit and the summary task's MustFinish.
     TimeValue GetFinishLimit(bool moveToWorkTime);
     // Whether a task reaches `target` along outgoing links, its parent chain,

@@ -1,5 +1,5 @@
 // The project's side of links: adding with the link rules, the loop test,
-// the tasks' link lists, removal, and the references resolved after loading.
+// the tasks' link lists and removal.
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,11 +26,6 @@ bool InOneParentChain(CTask* pred, CTask* succ) {
 bool BreaksRules(CLink* l) {
     if (l->Pending || l->Forced) return false;
     return !l->IsActive() || InOneParentChain(l->Pred, l->Succ);
-}
-
-CTask* TaskById(CProject& p, const std::wstring& text) {
-    if (Trim(text).empty()) return nullptr;
-    return static_cast<CTask*>(p.Tasks.FindById(static_cast<int>(LeadingInteger(text))));
 }
 
 }  // namespace
@@ -312,20 +307,6 @@ bool CProject::HasLinks(const CTask* task) const {
         if (l->Pred == task || l->Succ == task) return true;
     }
     return false;
-}
-
-void CProject::ResolveLoadedReferences() {
-    std::wstring text;
-    for (CBaseData* d : Tasks) {
-        auto* t = static_cast<CTask*>(d);
-        if (t->FindProperty(L"PlacePred", text, true) && !text.empty()) t->SetPlacePred(TaskById(*this, text));
-        if (t->FindProperty(L"PlaceSucc", text, true) && !text.empty()) t->SetPlaceSucc(TaskById(*this, text), false);
-        t->TaskPoolPred = t->FindProperty(L"TaskPoolPred", text, true) ? TaskById(*this, text) : nullptr;
-        t->TaskPoolSucc = t->FindProperty(L"TaskPoolSucc", text, true) ? TaskById(*this, text) : nullptr;
-    }
-    // Places that the load merged into present ones lead their tasks there.
-    if (CVexoDocBase* doc = Tasks.GetReachableDoc()) doc->GetPlaceArray().RemapTaskPlaceIds(*this);
-    Tasks.AssignPlaces(false, false);
 }
 
 }  // namespace lumora

@@ -61,6 +61,9 @@ public:
     // none does) and widens the resources' planned spans by the
     // assignments' dates. Every caller matches on the code (-1).
     void LinkToResourcePools(int selector = -1);
+    // Raised by loading and appending: CreateMissingPools checks the
+    // assignments' resources and lowers it.
+    bool PoolCheckPending = false;
     // Removes and deletes every assignment without a task.
     void RemoveInvalidAssignments();
     // A copy of the assignment, added and chained right behind it on its

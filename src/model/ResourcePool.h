@@ -190,6 +190,8 @@ public:
     // Copies the stored fields of another resource; the copied totals and
     // lists are then cleared.
     void CopyFrom(const CResourcePool& source);
+    // Fills a new resource from an assignment that names it.
+    void InitFromAssignment(const CRes& assignment);
 
     // The assignment field that a resource field sums from its assignments;
     // -1 for none.

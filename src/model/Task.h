@@ -461,6 +461,9 @@ public:
     bool MirvoChanged = false;
     // The loop check's mark word.
     int32_t LinkMarks = 0;
+    // Set once the task's missing task pool was offered, so that it is not
+    // offered again; a new code clears it.
+    uint8_t MissingPoolAsked = 0;
     // The early dates when the run began (tasks without predecessors), by
     // which the recalculation tells whether the run moved the task.
     TimeValue PreRunStart = 0;

@@ -63,6 +63,9 @@ public:
 
     // While set, DeleteTask only marks tasks; DeleteMarkedTasks deletes them.
     bool DeferDeletion = false;
+    // Raised by loading and appending: CreateMissingPools checks the tasks'
+    // task pools and lowers it.
+    bool PoolCheckPending = false;
     // The ERP numbers of deleted tasks, each once.
     CVexoUIntArray MirvoDeletedTaskIds;
 

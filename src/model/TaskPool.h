@@ -75,6 +75,13 @@ public:
     TimeValue GetStart() override;
     TimeValue GetFinish() override;
 
+    // Takes the code, name, unit, styles and capacities of a task and one
+    // resource entry per assignment of it.
+    void SetFromTask(CTask& task);
+    // Copies another pool's stored values and resource entries (no value
+    // becomes 0, durations capped).
+    void CopyFrom(const CTaskPool& other);
+
     // Marks the pool as a place pool (the server project load uses it).
     void SetPlacePool() { IsPlace = 1; }
     int GetViewCounter() const { return ViewCounter; }
