@@ -148,6 +148,9 @@ public:
     void RefreshIncome();
     void DeriveUnitCosts();
     void DeriveHourCosts();
+    // Automatic incomes: the plan income from the hour rate, else from the
+    // unit rate; then the rates that are 0 from the income.
+    void CalcIncomeRates();
 
     void CalcUnitHours();
     void CalcHoursFromUnitHours();
@@ -269,6 +272,9 @@ public:
 
 private:
     void SerializeRecord(CVexoArchive& ar, bool file);
+    // A plan percentage stored in hundredths by old files: one unit at
+    // 100 %, with hours or duration recomputed by the amount mode.
+    void RepairOldPercentage();
     // Amount modes in which the duration follows the hours (all but 0, 1
     // and 5).
     static bool ModeFollowsHours(int mode) {

@@ -141,16 +141,54 @@ void CRes::SerializeRecord(CVexoArchive& ar, bool file) {
     }
     // Files older than revision 254 could hold a load percentage in
     // hundredths; such an assignment is one unit at 100 %.
-    if (!ar.Above(253) && ValueOrZero(Plan.Pct) > 10000) {
-        Plan.Pcs = 1;
-        SetPlanPct(100);
-        CalcCost();
-    }
+    if (!ar.Above(253) && ValueOrZero(Plan.Pct) > 10000) RepairOldPercentage();
     if (!storing) {
+        CalcIncomeRates();
         Plan.Profit = ValueOrZero(Plan.Income - Plan.Cost);
         CalcUnitHours();
+        DeriveHourCosts();
     }
     if (CVexoArchive* rev256 = ar.LinkAbove(CVexoArchive::Rev256, 271)) rev256->Io(Type);
+}
+
+void CRes::RepairOldPercentage() {
+    Plan.Pcs = 1;
+    switch (CalcDur) {
+        case AmountMode::SharedTaskAmount: TaskRecalcFromAssignments(); break;
+        case AmountMode::NoDur:
+        case AmountMode::TasksDur:
+        case AmountMode::NoAdjust:
+            if (CalcHours == HourMode::NoHours) {
+                Plan.Hour = 0;
+                Plan.Pcs = 0;
+            } else {
+                if (!IsHoursLocked()) Plan.CalcHours();
+                CalcUnitHours();
+            }
+            break;
+        case AmountMode::TasksStart:
+        case AmountMode::TasksEnd:
+        case AmountMode::Linked:
+            Plan.CalcDur();
+            TaskCalcDuration();
+            break;
+        default: break;
+    }
+    if (Task) {
+        TaskCalcWork();
+        TaskReschedule(false);
+    }
+    NotifyChanged(true);
+    SetPlanPct(100);
+    CalcCost();
+}
+
+void CRes::CalcIncomeRates() {
+    if (IncomeStyle != CostStyleKind::Automatic) return;
+    if (Plan.Hour != 0 && Plan.HourIncome != 0) Plan.IncomeFromHourIncome();
+    else Plan.IncomeFromUnitIncome();
+    if (Plan.HourIncome == 0) Plan.CalcHourIncome();
+    if (Plan.UnitIncome == 0) Plan.CalcUnitIncome();
 }
 
 void CRes::Serialize(CVexoArchive& ar) { SerializeRecord(ar, true); }

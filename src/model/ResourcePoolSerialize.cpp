@@ -1,6 +1,7 @@
 // A resource's record in the document file: eight values as named
 // properties, then the fixed record with its revision rules.
 #include "model/Globals.h"
+#include "model/Res.h"
 #include "model/ResourcePool.h"
 #include "model/SerializeDetail.h"
 #include "model/TextUtil.h"
@@ -93,6 +94,48 @@ void CResourcePool::Serialize(CVexoArchive& ar) {
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 166)) IoNumber(*a, PlanPct);
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 199)) a->Io(ReservedText2);
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev256, 271)) a->Io(Type);
+}
+
+void CResourcePool::InitFromAssignment(const CRes& a) {
+    SetName(a.Name);
+    SetCode(a.Code);
+    Unit = Trim(a.Unit);
+    DurationUnit = a.DurationUnit;
+    CalendarId = a.CalendarId;
+    CalendarCache.store(nullptr);
+    CostType = a.CostType;
+    IncomeType = a.IncomeType;
+    BarText = a.BarText;
+    Type = a.Type;
+    TaskCalendar = a.TaskCalendar;
+    CostStyle = a.CostStyle;
+    IncomeStyle = a.IncomeStyle;
+    Plan.HourIncome = ValueOrZero(a.Plan.HourIncome);
+    Plan.UnitIncome = ValueOrZero(a.Plan.UnitIncome);
+    Plan.AmountPerTask = ValueOrZero(a.Plan.AmountPerTask);
+    SolidHours = a.SolidHours;
+    SolidAmount = a.SolidAmount;
+    SolidDur = a.SolidDur;
+    SolidCost = a.SolidCost;
+    CalcDur = a.CalcDur;
+    CalcHours = a.CalcHours;
+    if (CalcHours == 0) Plan.Hour = 0;
+    Bar = a.Bar;
+    Bar.DeleteBrush();
+    Font = a.Font;
+    Fill = a.Fill;
+    Fill.DeleteBrush();
+    Symbol.Size = a.Symbol.Size;
+    Symbol.Shape = 0;
+    Symbol.Color = 0xff000000;
+    Symbol.LineWidth = 3;
+    if (MapData.empty()) MapData = a.MapData;
+    Address1 = a.Address1;
+    Address2 = a.Address2;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        if (Text[i].empty()) Text[i] = a.Text[i];
+    }
+    for (size_t i = 0; i < Bool.size(); ++i) Bool[i] = a.Bool[i];
 }
 
 }  // namespace lumora

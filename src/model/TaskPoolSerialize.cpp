@@ -359,28 +359,13 @@ CBaseHier* CTaskPoolArray::Insert(CBaseHier* item, CBaseHier* before, CBaseHier*
     return CHierArray::Insert(item, before, after, recordUndo);
 }
 
-namespace {
-// A pool takes every stored member of another through one image of its
-// record; the outline links stay its own.
-void CopyPool(CTaskPool& to, CTaskPool& from, CVexoDocBase* doc) {
-    CVexoArchive out;
-    out.LinkAllToSelf();
-    out.Document = doc;
-    from.Serialize(out);
-    CVexoArchive in(out.TakeBytes());
-    in.LinkAllToSelf();
-    in.Document = doc;
-    to.Serialize(in);
-}
-}  // namespace
-
 CTaskPoolArray& CTaskPoolArray::CopyFrom(CTaskPoolArray& source) {
     CBaseHier* last = GetLastRoot();
     const long long base = last ? LeadingInteger(last->OutlineNumber) : 1;
     for (CBaseData* d : source) {
         auto* from = static_cast<CTaskPool*>(d);
         auto* pool = static_cast<CTaskPool*>(NewElement());
-        CopyPool(*pool, *from, GetReachableDoc());
+        pool->CopyFrom(*from);
         Insert(pool, nullptr, nullptr, false);
         std::wstring& t = pool->OutlineNumber;
         const size_t dot = t.find(L'.');
@@ -393,9 +378,8 @@ CTaskPoolArray& CTaskPoolArray::CopyFrom(CTaskPoolArray& source) {
 CTaskPoolArray& CTaskPoolArray::AppendCopiesOf(CTaskPoolArray& source) {
     for (CBaseData* d : source) {
         auto* pool = static_cast<CTaskPool*>(NewElement());
-        const std::wstring outline = static_cast<CTaskPool*>(d)->OutlineNumber;
-        CopyPool(*pool, *static_cast<CTaskPool*>(d), GetReachableDoc());
-        pool->OutlineNumber = outline;
+        // The copy keeps the outline number.
+        pool->CopyFrom(*static_cast<CTaskPool*>(d));
         Insert(pool, nullptr, nullptr, false);
     }
     return *this;

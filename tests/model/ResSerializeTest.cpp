@@ -122,6 +122,58 @@ TEST_F(ResSerializeTest, PercentageRepairOnlyBeforeRevision254) {
     }
 }
 
+// The repair of old percentages follows the amount mode: hours from the
+// duration, or the duration from the hours.
+TEST_F(ResSerializeTest, PercentageRepairRecomputesByAmountMode) {
+    struct Case {
+        int amountMode;
+        int hourMode;
+        double hours;
+        int64_t dur;
+        bool locked;
+    };
+    // One unit at 100 %: 8 hours of work take 8 hours; 4 hours of duration
+    // give 4 hours, unless the hours are locked.
+    for (Case c : {Case{AmountMode::TasksStart, HourMode::SumHoursToTask, 8.0, 8 * 3600, false},
+                   Case{AmountMode::TasksDur, HourMode::SumHoursToTask, 4.0, 4 * 3600, false},
+                   Case{AmountMode::NoAdjust, HourMode::SumHoursToTask, 1.0, 4 * 3600, true}}) {
+        CRes* r = AddRes(nullptr);
+        r->CalcDur = c.amountMode;
+        r->CalcHours = c.hourMode;
+        r->SolidHours = c.locked;
+        r->Plan.Pct = 20000;
+        r->Plan.Pcs = 3;
+        r->Plan.Hour = c.amountMode == AmountMode::TasksStart ? 8.0 : 1.0;
+        r->Plan.Dur = c.amountMode == AmountMode::TasksStart ? 100 : 4 * 3600;
+        Image img = SaveImage(406, [&](CVexoArchive& ar) { r->Serialize(ar); });
+        img.revision = 253;
+        auto* back = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(back);
+        LoadImage(img, [&](CVexoArchive& ar) { back->Serialize(ar); }, false, false);
+        EXPECT_EQ(back->Plan.Pct, 100.0) << c.amountMode;
+        EXPECT_DOUBLE_EQ(back->Plan.Hour, c.hours) << c.amountMode;
+        EXPECT_EQ(back->Plan.Dur, c.dur) << c.amountMode;
+    }
+}
+
+TEST_F(ResSerializeTest, LoadingDerivesIncomesAndHourCosts) {
+    CRes* r = AddRes(nullptr);
+    r->Plan.Hour = 10;
+    r->Plan.Amount = 4;
+    r->Plan.HourIncome = 5;
+    r->Plan.Cost = 30;
+    r->CostStyle = CostStyleKind::FromHours;
+    Image img = SaveImage(406, [&](CVexoArchive& ar) { r->Serialize(ar); });
+    auto* back = static_cast<CRes*>(project->Assignments.NewElement());
+    project->Assignments.Add(back);
+    LoadImage(img, [&](CVexoArchive& ar) { back->Serialize(ar); });
+    EXPECT_DOUBLE_EQ(back->Plan.Income, 50.0);
+    EXPECT_DOUBLE_EQ(back->Plan.UnitIncome, 12.5);
+    EXPECT_DOUBLE_EQ(back->Plan.Profit, 20.0);
+    EXPECT_DOUBLE_EQ(back->Plan.HourCost, 3.0);
+    EXPECT_DOUBLE_EQ(back->Plan.UnitHour, 2.5);
+}
+
 TEST_F(ResSerializeTest, ResourceRoundTripAndOlderForms) {
     auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
     r->Code = L"CR1";
