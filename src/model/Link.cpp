@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/LinkArray.h"
 #include "model/Project.h"
+#include "model/Propagation.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskSchedule.h"
@@ -203,8 +204,10 @@ void CLink::PushPredecessor() {
         }
         default: return;
     }
-    S->CalcFloats();
-    P->CalcFloats();
+    if (!propagation::FloatsDeferred()) {
+        S->CalcFloats();
+        P->CalcFloats();
+    }
     if (LateSideStart(P) == oldStart && LateSideFinish(P) == oldFinish && S->Mark) return;
     // A late finish that moved continues the backward pass by itself.
     if (!lateFinishRan) P->ReschedulePredecessors(false);

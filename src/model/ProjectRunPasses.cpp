@@ -7,6 +7,7 @@
 // parallel only where each iteration writes its own task or link, or level
 // by level where an iteration reads what an earlier level wrote.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "model/Actuals.h"
@@ -18,6 +19,7 @@
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/ProjectRunSteps.h"
+#include "model/Propagation.h"
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"
 #include "model/SupplyArray.h"
@@ -46,6 +48,128 @@ template <class F>
 void ForEachIndex(int n, F f) {
 #pragma omp parallel for schedule(static) if (n >= kParallelMin)
     for (int i = 0; i < n; ++i) f(i);
+}
+
+// The tasks of the list in dependency order, for the run's propagation
+// (see Propagation.h): a task ranks after the predecessors of its active
+// links and after its place predecessor. Tasks on a loop follow the others in
+// list order. Each task's ListMark holds its list index while the order is in
+// use. An order that is not enabled leaves the steps to run one by one.
+class RunOrder {
+public:
+    RunOrder(CTaskArray& tasks, bool backward, bool enabled) : tasks_(tasks), backward_(backward), enabled_(enabled) {
+        if (!enabled) return;
+        const int n = tasks.GetSize();
+        for (int i = 0; i < n; ++i) TaskAt(tasks, i)->ListMark = i;
+        std::vector<int> pending(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i) {
+            CTask* t = TaskAt(tasks, i);
+            for (CLink* l : t->Links) {
+                if (l->Succ == t && l->Pred != t && l->IsActive() && Index(l->Pred) >= 0) ++pending[static_cast<size_t>(i)];
+            }
+            if (t->PlacePred && t->PlacePred != t && Index(t->PlacePred) >= 0) ++pending[static_cast<size_t>(i)];
+        }
+        rank_.assign(static_cast<size_t>(n), -1);
+        std::vector<int> work;
+        work.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            if (pending[static_cast<size_t>(i)] == 0) work.push_back(i);
+        }
+        int64_t next = 0;
+        for (size_t w = 0; w < work.size(); ++w) {
+            const int i = work[w];
+            rank_[static_cast<size_t>(i)] = next++;
+            CTask* t = TaskAt(tasks, i);
+            auto release = [&](const CTask* succ) {
+                const int k = Index(succ);
+                if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
+            };
+            for (CLink* l : t->Links) {
+                if (l->Pred == t && l->Succ != t && l->IsActive()) release(l->Succ);
+            }
+            if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(ps);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (rank_[static_cast<size_t>(i)] < 0) rank_[static_cast<size_t>(i)] = next++;
+        }
+    }
+
+    RunOrder(const RunOrder&) = delete;
+    RunOrder& operator=(const RunOrder&) = delete;
+
+    // The order for Ordered, or null when the steps run one by one.
+    const propagation::Order* Get() const { return enabled_ ? &order_ : nullptr; }
+
+private:
+    int Index(const CTask* t) const {
+        if (!t) return -1;
+        const int k = t->ListMark;
+        return k >= 0 && k < tasks_.GetSize() && TaskAt(tasks_, k) == t ? k : -1;
+    }
+
+    static int64_t RankOf(const void* context, const propagation::Step& s) {
+        const auto* o = static_cast<const RunOrder*>(context);
+        const CTask* t = s.Link ? (o->backward_ ? s.Link->Pred : s.Link->Succ) : s.Task;
+        const int k = o->Index(t);
+        // A task outside the list (another project's, the summary) first.
+        if (k < 0) return INT64_MIN;
+        const int64_t r = o->rank_[static_cast<size_t>(k)];
+        return o->backward_ ? -r : r;
+    }
+
+    CTaskArray& tasks_;
+    bool backward_;
+    bool enabled_;
+    std::vector<int64_t> rank_;
+    propagation::Order order_{this, &RankOf};
+};
+
+// The date rules give the same dates whatever order the steps run in only
+// for some projects: with finish-based links, with fixed dates or progress
+// behind place buffers, or (backwards) with fixed dates at all, a push that
+// leaves a task where it is can stop a walk, so what a task ends with depends
+// on the path that reached it first. Such projects keep the step-by-step
+// propagation; the others run in dependency order.
+struct RunShape {
+    bool StartLinksOnly = true;  // every active link start-start or finish-start
+    bool FinishStartOnly = true;
+    bool Fixed = false;     // constraints, progress, ALAP, special kinds
+    bool Summaries = false;
+    bool Lags = false;
+    bool Buffers = false;  // place chains with buffers
+
+    explicit RunShape(CProject& p) {
+        CTask* summary = p.GetSummaryTask();
+        Fixed = summary->ALAP != 0;
+        const bool buffersOn = (summary->BufferFlags & 1) != 0;
+        for (CBaseData* d : p.Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
+            if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
+                t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
+                t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
+                Fixed = true;
+            }
+            if (t->HasChildren()) Summaries = true;
+        }
+        for (CBaseData* d : p.Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (!l->IsActive()) continue;
+            if (l->Type != LinkType::FinishStart) FinishStartOnly = false;
+            if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) StartLinksOnly = false;
+            if (l->Lag.Seconds != 0 || l->DurPct != 0.0) Lags = true;
+        }
+    }
+
+    bool OrderedForward() const { return StartLinksOnly && !(Buffers && Fixed); }
+    bool OrderedBackward() const { return StartLinksOnly && !Fixed && (!Summaries || FinishStartOnly); }
+};
+
+// Runs f in dependency order when the shape allows, else step by step.
+template <class F>
+void RunSteps(const propagation::Order* order, F&& f) {
+    if (order) propagation::Ordered(*order, f);
+    else f();
 }
 
 }  // namespace
@@ -102,6 +226,10 @@ void CProject::CalcEarlyDates() {
     for (int i = 0; i < n; ++i) {
         if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
     }
+    // Steps 8 to 11 carry each change on in dependency order where that
+    // gives the same dates (see RunShape).
+    const RunOrder order(Tasks, false, RunShape(*this).OrderedForward());
+    const propagation::Order* byRank = order.Get();
     // 8. The start tasks.
     for (int i = 0; i < n; ++i) {
         CTask* t = TaskAt(Tasks, i);
@@ -109,30 +237,32 @@ void CProject::CalcEarlyDates() {
         TimeValue d;
         if (StatusTime > 0) d = StatusTime = next(StatusTime);
         else d = summaryStart > 0 ? summaryStart : TIME::Now();
-        t->SetEarlyStart(d);
-        if (summary->ALAP) t->ApplyFinishConstraints(true);
+        RunSteps(byRank, [&] { t->SetEarlyStart(d); });
+        if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
     }
     // 9. Tasks that nothing placed.
     for (int i = 0; i < n; ++i) {
         CTask* t = TaskAt(Tasks, i);
         if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
-        if (t->IsLeaf()) {
-            if (t->Plan.Start > kFloorDate) {
-                t->SetEarlyStart(t->Plan.Start);
+        RunSteps(byRank, [&] {
+            if (t->IsLeaf()) {
+                if (t->Plan.Start > kFloorDate) {
+                    t->SetEarlyStart(t->Plan.Start);
+                } else {
+                    StatusTime = next(StatusTime);
+                    t->SetEarlyStart(StatusTime);
+                }
             } else {
-                StatusTime = next(StatusTime);
-                t->SetEarlyStart(StatusTime);
+                t->InitSummaryDates();
             }
-        } else {
-            t->InitSummaryDates();
-        }
+        });
     }
     // 10.
-    for (int i = 0; i < n; ++i) run::RollUpFromSubTasks(*TaskAt(Tasks, i));
+    for (int i = 0; i < n; ++i) RunSteps(byRank, [&] { run::RollUpFromSubTasks(*TaskAt(Tasks, i)); });
     // 11. Lags given as a share of the predecessor's duration.
     for (CBaseData* d : Links) {
         auto* l = static_cast<CLink*>(d);
-        if (l->IsActive() && l->DurPct > 0) l->PushSuccessor();
+        if (l->IsActive() && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
     }
     // 12. Completion. A summary's step reads its sub-tasks and moves its
     // parent chain; a leaf's step writes the leaf and its assignments only.
@@ -209,15 +339,22 @@ void CProject::CalcLateDates() {
     }
     // 5.1 End tasks. The walks back meet at shared predecessors, whose late
     // dates are the earliest any walk asks for: they run in list order.
+    // Each walk goes in reverse dependency order.
     const bool multiple = MultipleCriticalPaths();
-    for (int i = 0; i < n; ++i) {
-        CTask* t = TaskAt(Tasks, i);
-        if (!t->RunFlag || !t->IsLeaf()) continue;
-        if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
-            t->LateStart = t->LateFinish = t->Plan.Finish;
+    {
+        // The float loop below computes every task's floats afresh.
+        const propagation::DeferFloats deferFloats;
+        const RunOrder order(Tasks, true, RunShape(*this).OrderedBackward());
+        const propagation::Order* byRank = order.Get();
+        for (int i = 0; i < n; ++i) {
+            CTask* t = TaskAt(Tasks, i);
+            if (!t->RunFlag || !t->IsLeaf()) continue;
+            if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
+                t->LateStart = t->LateFinish = t->Plan.Finish;
+            }
+            RunSteps(byRank, [&] { t->ReschedulePredecessors(false); });
+            t->Mark = 1;
         }
-        t->ReschedulePredecessors(false);
-        t->Mark = 1;
     }
     // 5.2 Link floats. The task-float loop below recomputes the float of
     // every active link from its predecessor's iteration, with the same

@@ -9,9 +9,18 @@
 // The queue is worked off by the outermost step before it returns, in the
 // order the steps would have run, so a caller sees every change finished.
 // Each thread has its own nesting and queue.
+//
+// The scheduling run goes over whole projects, where running each step at
+// once pushes a task again for every path that reaches it. There the run
+// calls its operations through Ordered: every step waits in a queue ranked
+// by the task it moves (the run ranks the tasks in dependency order), so
+// that a task is moved once its predecessors are final and pushes its
+// successors with its final dates. The dates are the same; only the number
+// of times a task is pushed changes.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "model/Types.h"
 
@@ -37,9 +46,51 @@ constexpr int kMaxDepth = 24;
 // Runs the step now or queues it (see above).
 void Propagate(const Step& step);
 
+// The rank of the task a step moves: lower ranks run first.
+struct Order {
+    const void* Context = nullptr;
+    int64_t (*Rank)(const void* context, const Step& step) = nullptr;
+};
+
+// Runs body with every step it propagates queued by rank, then works the
+// queue off, lowest rank first and, within a rank, in the order the steps
+// were asked for. Steps that a queued step propagates join the queue. A
+// nested call runs its body inside the open queue.
+void Ordered(const Order& order, void (*body)(void*), void* arg);
+
+template <class F>
+void Ordered(const Order& order, F&& f) {
+    using G = std::remove_reference_t<F>;
+    Ordered(order, [](void* p) { (*static_cast<G*>(p))(); }, const_cast<void*>(static_cast<const void*>(&f)));
+}
+
+// While one is open on this thread, the backward push leaves the floats of
+// the tasks it reaches to the float loop of the run, which computes every
+// task's afresh after the walks.
+class DeferFloats {
+public:
+    DeferFloats();
+    ~DeferFloats();
+    DeferFloats(const DeferFloats&) = delete;
+    DeferFloats& operator=(const DeferFloats&) = delete;
+
+private:
+    bool was_;
+};
+
+bool FloatsDeferred();
+
+// Switches Ordered off (its body then propagates as Propagate does outside
+// it) or on again, on this thread; returns the previous setting. For tests
+// that compare both forms.
+bool SetOrdering(bool on);
+
 // The number of steps that waited in the queue since the thread started
 // (for tests of the bounded nesting).
 int64_t QueuedSteps();
+
+// The number of steps run since the thread started.
+int64_t StepsRun();
 
 }  // namespace propagation
 }  // namespace lumora

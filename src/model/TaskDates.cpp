@@ -477,7 +477,7 @@ void CTask::ApplyPlaceBuffers(TimeValue& t, bool store) {
         else if (const TimeValue ms = task->GetMustStart(); ms > 0) candidate = ms;
         if (task == this) t = candidate;
         if (!store || candidate <= task->GetStart(false)) return;
-        task->Plan.Start = candidate;
+        task->Plan.Start = MoveToWork(task->GetCalendar(), candidate);
         task->Modified = true;
         task->ApplyFinishConstraints(true);
         // The finish pushed the finish-based links; the start-based ones

@@ -19,6 +19,25 @@
 
 namespace lumora::test {
 
+// Buildings of floors, numbered from 1; returns the floors in order.
+inline std::vector<CPlace*> MakeFloors(CPlaceArray& places, int buildings, int floorsEach) {
+    std::vector<CPlace*> floors;
+    int id = 1;
+    for (int b = 0; b < buildings; ++b) {
+        auto* building = static_cast<CPlace*>(places.NewElement());
+        building->Id = id++;
+        places.Insert(building, nullptr, places.GetLastRoot(), false);
+        for (int f = 0; f < floorsEach; ++f) {
+            auto* floor = static_cast<CPlace*>(places.NewElement());
+            floor->Id = id++;
+            floor->Parent = building;
+            places.Insert(floor, nullptr, nullptr, false);
+            floors.push_back(floor);
+        }
+    }
+    return floors;
+}
+
 struct GeneratedProject {
     static constexpr int kBuildings = 50;
     static constexpr int kFloors = 10;
@@ -43,20 +62,7 @@ struct GeneratedProject {
             cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
         }
         doc->Calendars().Add(cal);
-        CPlaceArray& places = doc->GetPlaceArray();
-        int id = 1;
-        for (int b = 0; b < kBuildings; ++b) {
-            auto* building = static_cast<CPlace*>(places.NewElement());
-            building->Id = id++;
-            places.Insert(building, nullptr, places.GetLastRoot(), false);
-            for (int f = 0; f < kFloors; ++f) {
-                auto* floor = static_cast<CPlace*>(places.NewElement());
-                floor->Id = id++;
-                floor->Parent = building;
-                places.Insert(floor, nullptr, nullptr, false);
-                floors.push_back(floor);
-            }
-        }
+        floors = MakeFloors(doc->GetPlaceArray(), kBuildings, kFloors);
         project = new CProject;
         project->Name = L"Generated";
         doc->AddProject(project);

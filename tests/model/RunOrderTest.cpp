@@ -1,0 +1,220 @@
+// The scheduling run carries changes on in dependency order; the dates and
+// floats must be those of the propagation that runs every step at once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Project.h"
+#include "model/Propagation.h"
+#include "model/Task.h"
+#include "model/Time.h"
+#include "platform/Messages.h"
+
+#include "GeneratedProject.h"
+
+namespace lumora::test {
+namespace {
+
+// Tasks on 40 places with place chains and buffers, summaries with
+// sub-tasks, links of all four types with lags in seconds and in shares of
+// the predecessor, fixed and bounded starts and finishes, and progress.
+struct MixedProject {
+    std::unique_ptr<CVexoDocBase> doc = std::make_unique<CVexoDocBase>();
+    CProject* project = nullptr;
+
+    explicit MixedProject(int taskCount, unsigned seed, unsigned mask = ~0u) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        auto* cal = new CCalendar;
+        cal->Id = 1;
+        cal->Name = L"Five days";
+        for (int y = 2025; y <= 2032; ++y) {
+            cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
+            cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
+        }
+        doc->Calendars().Add(cal);
+        const std::vector<CPlace*> floors = MakeFloors(doc->GetPlaceArray(), 8, 5);
+        project = new CProject;
+        project->Name = L"Mixed";
+        doc->AddProject(project);
+        project->StatusTime = 0;
+        project->SummaryTask.MustStart = TIME::MakeTime(2025, 1, 7, 8);
+        project->SummaryTask.BufferFlags |= 1;
+        const TimeValue base = TIME::MakeTime(2025, 1, 7, 8);
+        CTaskArray& tasks = project->Tasks;
+        std::vector<CTask*> leaves;
+        std::vector<CTask*> lastOnPlace(floors.size(), nullptr);
+        int id = 1;
+        CTask* summary = nullptr;
+        int childrenLeft = 0;
+        for (int i = 0; i < taskCount; ++i) {
+            auto* t = static_cast<CTask*>(tasks.NewElement());
+            t->Id = id++;
+            t->Plan.Dur = 3600 * (1 + pick(40));
+            if ((mask & 1) && childrenLeft == 0 && pick(25) == 0) {
+                // A summary with a few sub-tasks after it.
+                auto* s = static_cast<CTask*>(tasks.NewElement());
+                s->Id = id++;
+                tasks.InsertTask(s, nullptr, tasks.GetLastRoot(), false, false);
+                summary = s;
+                childrenLeft = 2 + pick(4);
+            }
+            if (childrenLeft > 0) {
+                t->Parent = summary;
+                tasks.InsertTask(t, nullptr, nullptr, false, false);
+                --childrenLeft;
+            } else {
+                tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), false, false);
+            }
+            const size_t p = static_cast<size_t>(pick(static_cast<int>(floors.size())));
+            t->PlaceCache = floors[p];
+            t->PlaceId = floors[p]->Id;
+            if (CTask* prev = lastOnPlace[p]; (mask & 2) && prev && pick(4) != 0) {
+                t->PlacePred = prev;
+                prev->PlaceSucc = t;
+                t->BufferFlags |= 1;
+                prev->BufferFlags |= 1;
+                if (pick(3) == 0) prev->PctBuffer.Value = 0.25 * (1 + pick(3));
+                if (pick(4) == 0) t->StartBuffer.Seconds = 3600 * (1 + pick(8));
+                if (pick(6) == 0) prev->EndBuffer.Seconds = 3600 * (1 + pick(8));
+            }
+            lastOnPlace[p] = t;
+            const TimeValue day = base + 86400 * static_cast<int64_t>(pick(300));
+            switch ((mask & 4) ? pick(30) : 99) {
+                case 0: t->MustStart = day; break;
+                case 1: t->StartNoEarlier = day; break;
+                case 2: t->StartNoLater = day; break;
+                case 3: t->FinishNoEarlier = day + 86400 * 3; break;
+                case 4: t->FinishNoLater = day + 86400 * 20; break;
+                case 5: t->MustFinish = day + 86400 * 5; break;
+                case 6:
+                    if (i < taskCount / 10) {
+                        t->Act.Start = base + 86400 * static_cast<int64_t>(pick(10));
+                        t->Act.Dur = 3600;
+                    }
+                    break;
+                default: break;
+            }
+            leaves.push_back(t);
+        }
+        // Links to earlier tasks only: no loops.
+        int linkId = 0;
+        for (size_t i = 1; i < leaves.size(); ++i) {
+            const int count = pick(4);
+            for (int k = 0; k < count; ++k) {
+                const size_t back = 1 + static_cast<size_t>(pick(k == 0 ? 3 : 200));
+                if (back > i) continue;
+                auto* l = static_cast<CLink*>(project->Links.NewElement());
+                l->Pred = leaves[i - back];
+                l->Succ = leaves[i];
+                l->Type = (mask & 8) ? 1 + pick(4) : ((mask & 32) ? 1 + pick(2) : ((mask & 64) ? 2 * (1 + pick(2)) : 2));
+                switch ((mask & 16) ? pick(6) : 99) {
+                    case 0: l->Lag.Seconds = 3600 * 4; break;
+                    case 1: l->Lag.Seconds = -3600 * 2; break;
+                    case 2: l->DurPct = 0.5; break;
+                    default: break;
+                }
+                l->Id = ++linkId;
+                project->Links.Add(l);
+            }
+        }
+    }
+};
+
+std::vector<int64_t> Image(CProject& p) {
+    std::vector<int64_t> v;
+    for (CBaseData* d : p.Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        for (int64_t x : {t->Plan.Start, t->Plan.Finish, t->Plan.Dur, t->LateStart, t->LateFinish, t->Act.Finish,
+                          t->ActMoment, static_cast<int64_t>(t->FreeFloat.Seconds),
+                          static_cast<int64_t>(t->TotalFloat.Seconds), t->OverallStart, t->OverallFinish,
+                          static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag)})
+            v.push_back(x);
+    }
+    for (CBaseData* d : p.Links) v.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
+    v.push_back(p.ProjectStart);
+    v.push_back(p.ProjectFinish);
+    return v;
+}
+
+// Parts of the mix, so that the shapes the run orders can be tested alone.
+enum Mix : unsigned {
+    Summaries = 1,
+    Buffers = 2,
+    Constraints = 4,  // fixed and bounded dates, progress
+    AllLinkTypes = 8,
+    Lags = 16,
+    StartLinks = 32,  // start-start and finish-start
+    Everything = ~0u,
+};
+
+struct Runs {
+    std::vector<int64_t> image;  // after the first run, then after a second
+    int64_t steps = 0;
+};
+
+Runs TwoRuns(int tasks, unsigned seed, bool ordered, bool alap, unsigned mix) {
+    const bool was = propagation::SetOrdering(ordered);
+    MixedProject m(tasks, seed, mix);
+    if (alap) m.project->SummaryTask.ALAP = 1;
+    ScriptedMessageHost host;
+    Runs r;
+    const int64_t steps = propagation::StepsRun();
+    m.project->Recalculate();
+    r.image = Image(*m.project);
+    m.project->Recalculate();
+    r.steps = propagation::StepsRun() - steps;
+    const std::vector<int64_t> second = Image(*m.project);
+    r.image.insert(r.image.end(), second.begin(), second.end());
+    propagation::SetOrdering(was);
+    return r;
+}
+
+size_t Differences(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
+    if (a.size() != b.size()) return a.size() + b.size();
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// The full mix, where the run keeps the step-by-step propagation, and the
+// shapes that it runs in dependency order, which must take fewer steps.
+TEST(RunOrder, SameDatesAndFloatsAsStepByStepPropagation) {
+    struct Case {
+        unsigned mix;
+        unsigned seed;
+        bool alap;
+        bool ordered;
+    };
+    const Case cases[] = {
+        {Everything, 1, false, false},
+        {Everything, 2, false, false},
+        {Everything, 3, true, false},
+        {Buffers, 4, false, true},
+        {Buffers, 11, false, true},
+        {Buffers | StartLinks, 5, false, true},
+        {Buffers | Summaries | Lags | StartLinks, 12, false, true},
+        {Buffers | Constraints, 13, false, false},
+        {Summaries | Constraints | Lags | StartLinks, 6, false, true},
+        {Summaries | Lags, 7, false, true},
+        {Constraints | Lags, 8, false, true},
+    };
+    for (const Case& c : cases) {
+        const Runs stepwise = TwoRuns(1500, c.seed, false, c.alap, c.mix);
+        const Runs ordered = TwoRuns(1500, c.seed, true, c.alap, c.mix);
+        EXPECT_EQ(Differences(stepwise.image, ordered.image), 0u) << "mix " << c.mix << " seed " << c.seed;
+        if (c.ordered) EXPECT_LT(ordered.steps, stepwise.steps) << "mix " << c.mix;
+        else EXPECT_EQ(ordered.steps, stepwise.steps) << "mix " << c.mix;
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
