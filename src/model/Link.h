@@ -106,6 +106,9 @@ public:
     // A forced link is kept even where the link rules refuse it, and loop
     // searches do not follow it.
     uint8_t Forced = 0;
+    // Made by the operations that lay tasks over places, which replace such
+    // links when they refresh; not stored.
+    uint8_t Generated = 0;
 
 private:
     void SerializeBody(CVexoArchive& ar, bool undoImage);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "model/BaseArray.h"
 #include "model/BaseCalc.h"
@@ -20,6 +21,25 @@ namespace lumora {
 class CPlaceArray;
 class CPlaceDBRecord;
 class CTask;
+
+// The tasks that lie on a place, in the order they came. Whether a task is
+// in it is answered from counts kept beside the list, rebuilt only after the
+// list was changed by other means, so that putting many tasks on one place
+// stays linear.
+class CPlaceTaskList : public CBaseDataPtrArray {
+public:
+    bool Holds(const CBaseData* task);
+    // Appends the task unless it is in the list already.
+    void AppendOnce(CBaseData* task);
+    // Takes the first occurrence of the task out, keeping the order of the
+    // rest; nothing when it is not in the list.
+    void RemoveOne(const CBaseData* task);
+
+private:
+    void Sync();
+    std::unordered_map<const CBaseData*, int> m_counts;
+    uint64_t m_countsVersion = ~uint64_t(0);
+};
 
 class CPlace : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CPlace)
@@ -208,7 +228,7 @@ public:
     CPoleSpaceArray PoleSpace;
     int32_t MergedFromId = -1;
     // The tasks that lie on the place; not owned.
-    CBaseDataPtrArray TaskList;
+    CPlaceTaskList TaskList;
 
     // Conveniences over the planned block's dates.
     TimeValue& EarlyStart() { return Plan.Start; }

@@ -22,6 +22,7 @@
 namespace lumora {
 
 class CResourcePoolArray;
+class CTaskPool;
 class CTaskPoolArray;
 class CVexoDocBase;
 
@@ -271,6 +272,26 @@ public:
     // Whether a task reaches `target` along outgoing links, its parent chain,
     // its sub-tree and its place successor.
     bool Reaches(CTask* from, const CTask* target) const;
+    // --- Tasks over places ---
+    // One task per pool and place (places: places or pole spaces, in the
+    // order the work moves through them), each pool's tasks linked from
+    // place to place (chainPools) and the tasks of each place one after
+    // another (chainPlaces). With update, the project's existing tasks of
+    // those pools and places are relinked instead of new ones made; created
+    // receives the new tasks.
+    void CreateTasksOnPlaces(const CBaseDataList& pools, const CBaseDataList& places, bool chainPlaces,
+                             bool chainPools, bool update, bool downward, bool skipFirstPool,
+                             CBaseDataList* created = nullptr);
+    // Drops the links among the tasks and, with link, chains them in list
+    // order.
+    void LinkTasksInSequence(const CBaseDataList& tasks, bool link);
+    // The first task of the outline of that pool and place (either may be
+    // null); with result, every such task (by start when only the pool is
+    // given) and null.
+    CTask* FindTasks(const CTaskPool* pool, const CPlace* place, CBaseDataList* result, bool leavesOnly);
+    // The first leaf whose place text equals text without case; with result,
+    // every such leaf and null.
+    CTask* FindTasksByText(const std::wstring& text, CBaseDataList* result);
 };
 
 class CProjectArray : public CHierArray {

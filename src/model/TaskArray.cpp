@@ -435,12 +435,23 @@ void CTaskArray::AssignTaskPools() {
 void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
     CVexoDocBase* doc = GetReachableDoc();
     CBaseArray* places = doc ? doc->GetDataArray(DataType::Place, -1) : nullptr;
+    // The places' lists keep the tasks of the document's other task lists
+    // (with several projects each relinks in turn) and lose everything else;
+    // this list's tasks come back below.
+    std::unordered_set<const CBaseData*> others;
+    if (doc && places) {
+        for (CBaseData* pd : doc->Projects()) {
+            auto* other = static_cast<CProject*>(pd);
+            if (&other->Tasks != this) others.insert(other->Tasks.begin(), other->Tasks.end());
+        }
+    }
     // Look-ups by code and by path, first match winning, built once.
     std::unordered_map<std::wstring, CPlace*> byCode, byPath;
     if (places) {
         for (CBaseData* d : *places) {
             auto* p = static_cast<CPlace*>(d);
-            p->TaskList.Clear();
+            if (others.empty()) p->TaskList.Clear();
+            else p->TaskList.RemoveWhere([&](CBaseData* t) { return others.count(t) == 0; });
             byCode.emplace(ToLower(p->Code), p);
             byPath.emplace(ToLower(p->PlaceTexts[0] + L'\x1F' + p->PlaceTexts[1] + L'\x1F' + p->PlaceTexts[2]), p);
         }
@@ -474,7 +485,7 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
         if (place->Plan.Start == 0 || place->Plan.Start > start) place->ExtendStart(out, start);
         if (place->Plan.Finish == 0 || place->Plan.Finish < finish) place->ExtendFinish(out, finish);
         place->Modified = true;
-        if (place->TaskList.IndexOf(t) < 0) place->TaskList.Append(t);
+        place->TaskList.AppendOnce(t);
     }
 }
 

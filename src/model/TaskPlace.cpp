@@ -25,9 +25,7 @@ CProject* ChainProject(const CTask* t) {
 bool Related(const CTask* a, const CTask* b) { return a == b || a->IsAncestorOf(b) || b->IsAncestorOf(a); }
 
 void RemoveFromTaskList(CPlace* place, CTask* task) {
-    if (!place) return;
-    const int i = place->TaskList.IndexOf(task);
-    if (i >= 0) place->TaskList.RemoveAt(i);
+    if (place) place->TaskList.RemoveOne(task);
 }
 
 // The first task of a place's chain: the only task of the place, else the
@@ -85,6 +83,36 @@ void Detach(CTask* t) {
 
 }  // namespace
 
+void CPlaceTaskList::Sync() {
+    const uint64_t version = m_membershipVersion.load(std::memory_order_relaxed);
+    if (m_countsVersion == version) return;
+    m_counts.clear();
+    m_counts.reserve(m_items.size());
+    for (const CBaseData* d : m_items) ++m_counts[d];
+    m_countsVersion = version;
+}
+
+bool CPlaceTaskList::Holds(const CBaseData* task) {
+    Sync();
+    return m_counts.count(task) != 0;
+}
+
+void CPlaceTaskList::AppendOnce(CBaseData* task) {
+    if (Holds(task)) return;
+    Append(task);
+    ++m_counts[task];
+    m_countsVersion = m_membershipVersion.load(std::memory_order_relaxed);
+}
+
+void CPlaceTaskList::RemoveOne(const CBaseData* task) {
+    if (!Holds(task)) return;
+    m_items.erase(std::find(m_items.begin(), m_items.end(), task));
+    ++m_membershipVersion;
+    auto it = m_counts.find(task);
+    if (--it->second == 0) m_counts.erase(it);
+    m_countsVersion = m_membershipVersion.load(std::memory_order_relaxed);
+}
+
 CPlace* CTask::GetPlace() {
     if (PlaceCache) return PlaceCache;
     if (PlaceId < 0) return nullptr;
@@ -118,7 +146,7 @@ void CTask::SetPlace(CPlace* place, bool chain) {
     if (chain) SetPlaceLinks(place);
     else PlaceCache = place;
     PlaceId = place->Id;
-    if (place->TaskList.IndexOf(this) < 0) place->TaskList.Append(this);
+    place->TaskList.AppendOnce(this);
     PlaceTexts = place->PlaceTexts;
     PlaceCache = place;
 }
@@ -137,7 +165,7 @@ void CTask::SetPlaceLinks(CPlace* place) {
         StartPos = 0.0;
         EndPos = 0.0;
     }
-    if (place->TaskList.IndexOf(this) < 0) place->TaskList.Append(this);
+    place->TaskList.AppendOnce(this);
     if (ChainProject(this) && BufferFlags != 0) {
         if (CVexoDocBase* doc = GetDoc()) doc->SetModifiedFlag();
         Detach(this);
