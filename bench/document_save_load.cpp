@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "GeneratedProject.h"
@@ -47,6 +46,8 @@ void Save(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
+// The second argument 1 lets the load end in the recalculation as opening
+// does; 0 reads the file with automatic calculation off.
 void Load(benchmark::State& state) {
     ScriptedMessageHost host;
     TempFile file;
@@ -55,27 +56,26 @@ void Load(benchmark::State& state) {
         g.project->Recalculate();
         DocOf(g).SaveToPath(file.path.wstring(), nullptr);
     }
-    int loadedTasks = 0;
-    double recalcMs = 0;
+    int loadedTasks = 0, loadedLinks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CVexoDoc>();
         doc->PathName = file.path.wstring();
+        doc->AutoCalc = state.range(1) != 0;
         state.ResumeTiming();
         doc->LoadFromStorage();
         state.PauseTiming();
         if (!doc->LoadAccepted) state.SkipWithError("the file was not taken");
-        loadedTasks = doc->GetProject(0) ? doc->GetProject(0)->Tasks.GetSize() : 0;
-        // The recalculation that ends the load, once more on its own.
-        const auto t0 = std::chrono::steady_clock::now();
-        doc->RecalcAll();
-        recalcMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (CProject* p = doc->GetProject(0)) {
+            loadedTasks = p->Tasks.GetSize();
+            loadedLinks = p->Links.GetSize();
+        }
         doc.reset();
         state.ResumeTiming();
     }
     state.counters["tasks"] = static_cast<double>(state.range(0));
     state.counters["loaded_tasks"] = loadedTasks;
-    state.counters["recalc_ms"] = recalcMs;
+    state.counters["loaded_links"] = loadedLinks;
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file.path)) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = PeakMegabytes();
 }
@@ -83,4 +83,4 @@ void Load(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Load)->Args({10000, 0})->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
