@@ -192,6 +192,9 @@ bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
     if (!FormsImport && !PoolsOnly && !UndoRestore) Modified = LoadAccepted;
     if (!MergeTarget) MultiProject = m_projects->GetSize() > 1 || MasterProject != nullptr;
     CreateDefaultProject();
+    // The resources and task pools that the file's assignments and tasks
+    // name but its pools lack are offered to be created.
+    if (CProject* current = GetProject(-1)) current->CreateMissingPools();
     return true;
 }
 
