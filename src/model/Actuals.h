@@ -81,6 +81,12 @@ private:
 // Orders the list by start, keeping the order of equal starts; scratch is
 // reused between calls.
 void SortActualsByTime(std::vector<CActuals*>& list, std::vector<CActuals*>& scratch);
+// The value of one field summed over an owner's recorded actuals: each
+// whole, or by its calendar overlap with from .. to when both are given.
+// state becomes 1 at the field's first record and 2 once one was added;
+// flag is cleared by each added record.
+double SumActualRecords(const std::vector<CActuals*>& list, int field, TimeValue from, TimeValue to, int& state,
+                        bool& flag);
 
 class CActualsArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CActualsArray)

@@ -8,7 +8,6 @@
 #include "model/Effort.h"
 #include "model/Link.h"
 #include "model/Project.h"
-#include "model/ProjectRunSteps.h"
 #include "model/Res.h"
 #include "model/Task.h"
 #include "model/WeekTask.h"
@@ -63,7 +62,7 @@ void CProject::SumEfforts(CTask* task) {
             auto* e = static_cast<CEffort*>(d);
             if (e->GetTask() == task) task->Efforts.push_back(e);
         }
-        run::SumTaskEfforts(*task);
+        task->SumEfforts();
         return;
     }
     for (CBaseData* d : Tasks) static_cast<CTask*>(d)->Efforts.clear();
@@ -71,7 +70,7 @@ void CProject::SumEfforts(CTask* task) {
         auto* e = static_cast<CEffort*>(d);
         if (CTask* t = e->GetTask(); t && OwnerProject(t) == this) t->Efforts.push_back(e);
     }
-    for (CBaseData* d : Tasks) run::SumTaskEfforts(*static_cast<CTask*>(d));
+    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->SumEfforts();
 }
 
 void CProject::BuildTaskWeekTasks(CTask* task) {
@@ -145,22 +144,22 @@ void CProject::Recalculate() {
         r->Plan.Factor = 1.0;
         if (r->Task) {
             const double crew = r->Task->WorkGroupCount.Value;
-            if (!IsNoValue(crew) && crew != 0) run::ApplyCrewFactor(*r);
+            if (!IsNoValue(crew) && crew != 0) r->ApplyCrewFactor();
         }
     }
     // 6.
     BuildTaskLinks(nullptr);
     // 7.
     CProject* master = doc->MasterProject ? doc->MasterProject : doc->GetProject(0);
-    run::DistributeActualsToTasks(*this);
-    run::DistributeActualsToAssignments(*this);
-    if (master) run::DistributeActualsToResources(*master);
-    run::DistributeActualsToWeekTasks(*this);
+    DistributeActualsToTasks();
+    DistributeActualsToAssignments();
+    if (master) master->DistributeActualsToResources();
+    DistributeActualsToWeekTasks();
     // 8.
     CalcSupplies(nullptr);
     SumEfforts(nullptr);
     BuildTaskWeekTasks(nullptr);
-    run::DistributeActualsToWeekTasks(*this);
+    DistributeActualsToWeekTasks();
     // 9.
     if (CalcSuspended) return;
     // 10. The timed part.
@@ -174,8 +173,8 @@ void CProject::Recalculate() {
     RecalcTasks();
     InCalculation = false;
     CalcSummaryTask();
-    for (CBaseData* d : Tasks) run::SumTaskEfforts(*static_cast<CTask*>(d));
-    for (CBaseData* d : Tasks) run::CalcPercentages(*static_cast<CTask*>(d), false);
+    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->SumEfforts();
+    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->CalcPercentages(false);
     doc->Recalculated = true;
     --doc->BusyCount;
     LastRunTicks = TicksNow() - started;

@@ -18,7 +18,6 @@
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
-#include "model/ProjectRunSteps.h"
 #include "model/Propagation.h"
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"
@@ -207,7 +206,7 @@ void CProject::CalcEarlyDates() {
         if (StatusTime < EarliestStart) EarliestStart = StatusTime;
     }
     // 5.
-    for (int i = 0; i < n; ++i) run::PrepareForCalc(*TaskAt(Tasks, i));
+    for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->PrepareForCalc();
     // 6. Tasks that a link starts are no start tasks.
     for (CBaseData* d : Links) {
         auto* l = static_cast<CLink*>(d);
@@ -258,7 +257,7 @@ void CProject::CalcEarlyDates() {
         });
     }
     // 10.
-    for (int i = 0; i < n; ++i) RunSteps(byRank, [&] { run::RollUpFromSubTasks(*TaskAt(Tasks, i)); });
+    for (int i = 0; i < n; ++i) RunSteps(byRank, [&] { TaskAt(Tasks, i)->RollUpFromSubTasks(); });
     // 11. Lags given as a share of the predecessor's duration.
     for (CBaseData* d : Links) {
         auto* l = static_cast<CLink*>(d);
@@ -278,15 +277,15 @@ void CProject::CalcEarlyDates() {
         if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
     }
     if (!ordered) {
-        for (int i = 0; i < n; ++i) run::FinishForwardStep(*TaskAt(Tasks, i));
+        for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->FinishForwardStep();
     } else {
         for (int i = 0; i < n; ++i) {
             CTask* t = TaskAt(Tasks, i);
-            if (t->HasChildren()) run::FinishForwardStep(*t);
+            if (t->HasChildren()) t->FinishForwardStep();
             else leaves.push_back(i);
         }
         ForEachIndex(static_cast<int>(leaves.size()),
-                     [&](int k) { run::FinishForwardStep(*TaskAt(Tasks, leaves[static_cast<size_t>(k)])); });
+                     [&](int k) { TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep(); });
     }
     // 13.
     if (n > 0) {
@@ -294,7 +293,7 @@ void CProject::CalcEarlyDates() {
         ProjectFinish = GetFinish(nullptr);
     }
     // 14. The summary task's working span.
-    run::SetWorkingSpan(*summary, CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish)));
+    summary->CalendarSpan.Seconds = CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish));
     // 15.
     if (n > 0) {
         TimeValue f = 0;
@@ -328,7 +327,7 @@ void CProject::CalcLateDates() {
             t->LateFinish = mf;
         } else {
             t->LateStart = t->LateFinish = ProjectFinish;
-            run::CalcLateStart(*t);
+            t->CalcLateStart();
         }
     }
     // 4.
@@ -426,7 +425,7 @@ void CProject::CalcLateDates() {
 void CProject::RecalcTasks() {
     CVexoDocBase* doc = GetDoc();
     if (CalcSuspended || (doc && doc->CalcSuspended)) return;
-    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) run::RecalcTree(*static_cast<CTask*>(h));
+    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) static_cast<CTask*>(h)->Recalc(true);
     // The fields that recorded actuals drive, each once, in order of first
     // appearance.
     std::vector<int> fields;
@@ -439,7 +438,7 @@ void CProject::RecalcTasks() {
     for (int f : fields) {
         for (CBaseData* d : Tasks) {
             auto* t = static_cast<CTask*>(d);
-            if (t->IsInIdList(f)) run::StoreActualsSum(*t, f);
+            if (t->IsInIdList(f)) t->SetFieldValue(f, t->SumActuals(f));
         }
     }
 }
@@ -466,7 +465,8 @@ void CProject::CalcSummaryTask() {
     // 4.
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);
-        run::AddValuesOf(*summary, *t, t->HasChildren());
+        if (t->HasChildren()) summary->AddAssignmentHours(*t);
+        else summary->AddValuesOf(*t);
         summary->Tgt.Amount += ValueOrZero(t->Tgt.Amount);
     }
     // 5.
@@ -477,7 +477,7 @@ void CProject::CalcSummaryTask() {
     if (s > 0 && f > 0) {
         summary->Plan.Dur = std::clamp<int64_t>(WorkBetween(cal, s, f), 0, MaxDuration);
     } else if (summary->GetMustStart(true) > 0 || s > 0) {
-        run::CalcDates(*summary);
+        summary->CalcDates();
     } else {
         summary->Plan.Dur = 0;
     }
@@ -501,23 +501,23 @@ void CProject::CalcSummaryTask() {
     // 11.
     summary->Act.Dur = std::clamp<int64_t>(WorkBetween(cal, ProjectStart, StatusTime), 0, MaxDuration);
     // 12.
-    run::StoreDatesInCalc(*summary);
+    summary->StoreDatesInCalc();
     // 13. The document's lists, one after the other: the places rebind the
     // tasks that the pools and resources read.
     CVexoDocBase* doc = GetDoc();
     if (doc) {
         ++doc->BusyCount;
-        run::RecalcTaskPoolList(doc->TaskPools());
+        doc->TaskPools().RecalcAll();
         doc->ResourcePools().RecalcUsage();
         doc->SupplyPools().RecalcDates();
         doc->GetPlaceArray().RecalcFromTasks();
     }
-    run::CalcPercentages(*summary, true);
+    summary->CalcPercentages(true);
     summary->Plan.UnitHour = summary->Plan.Amount != 0 ? summary->Plan.Hour / summary->Plan.Amount : 0;
     summary->Effort.Amount = ValueOrZero(summary->Plan.Amount);
     summary->Effort.UnitHour = summary->Effort.Amount != 0 ? summary->Effort.Hour / summary->Effort.Amount : 0;
-    run::RollUpValues(*summary);
-    run::FinishSummaryValues(*summary);
+    summary->RollUpValues();
+    summary->FinishSummaryValues();
     if (doc) {
         --doc->BusyCount;
         doc->Recalculated = true;
@@ -527,15 +527,27 @@ void CProject::CalcSummaryTask() {
 // --- Spans and targets ---
 
 void CProject::CalcSpanStarts() {
-    ForEachIndex(Assignments.GetSize(), [&](int i) { run::CalcResSpanStart(*static_cast<CRes*>(Assignments[i])); });
+    // An undated assignment has its task re-dated, which its task's other
+    // assignments may read: then the loop runs in list order.
+    const int na = Assignments.GetSize();
+    bool undated = false;
+    for (int i = 0; i < na && !undated; ++i) {
+        const auto* r = static_cast<CRes*>(Assignments[i]);
+        undated = r->Task && r->Plan.Start < CRes::kUndatedBefore;
+    }
+    if (undated) {
+        for (int i = 0; i < na; ++i) static_cast<CRes*>(Assignments[i])->CalcRangeStart();
+    } else {
+        ForEachIndex(na, [&](int i) { static_cast<CRes*>(Assignments[i])->CalcRangeStart(); });
+    }
     ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->CalcOverallStart(); });
-    ForEachIndex(WeekTasks.GetSize(), [&](int i) { run::CalcStartFromPeriods(*static_cast<CWeekTask*>(WeekTasks[i])); });
+    ForEachIndex(WeekTasks.GetSize(), [&](int i) { static_cast<CWeekTask*>(WeekTasks[i])->CalcStartFromPeriods(); });
 }
 
 void CProject::CalcSpanFinishes() {
-    ForEachIndex(Assignments.GetSize(), [&](int i) { run::CalcResSpanFinish(*static_cast<CRes*>(Assignments[i])); });
+    ForEachIndex(Assignments.GetSize(), [&](int i) { static_cast<CRes*>(Assignments[i])->CalcRangeFinish(); });
     ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->CalcOverallFinish(); });
-    ForEachIndex(WeekTasks.GetSize(), [&](int i) { run::CalcFinishFromPeriods(*static_cast<CWeekTask*>(WeekTasks[i])); });
+    ForEachIndex(WeekTasks.GetSize(), [&](int i) { static_cast<CWeekTask*>(WeekTasks[i])->CalcFinishFromPeriods(); });
 }
 
 void CProject::ClearTargetValues() {

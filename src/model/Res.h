@@ -174,6 +174,18 @@ public:
     void CalcDurationShare();
     void NotifyChanged(bool updateTask);
 
+    // --- The scheduling run's steps ---
+    // The plan block takes the task's crew factor; the duration or the
+    // hours follow it.
+    void ApplyCrewFactor();
+    // The span the assignment occupies, widened as the span options ask;
+    // each stores its result as the cached range start or finish. A plan
+    // start before kUndatedBefore (1980-12-31) first has the task's dates
+    // recomputed.
+    static constexpr TimeValue kUndatedBefore = 347068801;
+    TimeValue CalcRangeStart();
+    TimeValue CalcRangeFinish();
+
     // --- Dates from the task ---
     void RecalcDates(bool takeProgress);
     void TakeProgressFromTask();

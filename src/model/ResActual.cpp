@@ -393,27 +393,9 @@ void CRes::ClearValues() {
 // --- Recorded actuals ---
 
 double CRes::SumActuals(int field, double& value, TimeValue from, TimeValue to, int& state, bool& flag) const {
-    double sum = 0.0;
     flag = false;
-    for (const CActuals* r : CActualsList) {
-        if (!r || r->Field != field) continue;
-        if (state == 0) state = 1;
-        double overlap = 0;
-        if (from != 0 || to != 0) {
-            const TimeValue rs = r->ActStartDate, re = r->ActFinishDate;
-            if (rs > to || re < from) continue;
-            overlap = static_cast<double>(std::min(re, to) - std::max(rs, from));
-            if (overlap <= 0) continue;
-        }
-        const double v = V0(r->Value.Value);
-        flag = false;
-        state = 2;
-        const TimeValue length = r->ActFinishDate - r->ActStartDate;
-        if (length > 0 && from > 0 && to > 0) sum += overlap * v / static_cast<double>(length);
-        else sum += v;
-    }
-    value = sum;
-    return sum;
+    value = SumActualRecords(CActualsList, field, from, to, state, flag);
+    return value;
 }
 
 void CRes::ReapplyActuals(int field) {

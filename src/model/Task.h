@@ -138,6 +138,31 @@ public:
             f(static_cast<CTask*>(c));
         }
     }
+    // The task and its sub-tree in post-order (sub-tasks before their
+    // parent, siblings in order), without recursion; a damaged outline ends
+    // the walk.
+    template <class F>
+    void ForEachInPostOrder(F f) {
+        struct Frame {
+            CTask* Task;
+            CBaseHier* Next;
+        };
+        const size_t cap = pArray ? static_cast<size_t>(pArray->GetSize()) + 2 : (size_t(1) << 30);
+        std::vector<Frame> stack{{this, HasChildren() ? FirstChild : nullptr}};
+        size_t steps = 0;
+        while (!stack.empty() && ++steps < 4 * cap) {
+            Frame& top = stack.back();
+            if (CBaseHier* c = top.Next) {
+                top.Next = c->NextSibling();
+                auto* ct = static_cast<CTask*>(c);
+                if (stack.size() < cap) stack.push_back({ct, ct->HasChildren() ? ct->FirstChild : nullptr});
+                continue;
+            }
+            CTask* done = top.Task;
+            stack.pop_back();
+            f(done);
+        }
+    }
     // The assignments, head first; a self link or a damaged chain ends the
     // walk. The next link is read before f runs, so f may unlink one.
     template <class F>
@@ -284,12 +309,65 @@ public:
     void InitSummaryDates();
     void UpdateCapacities();
     void CalcRemainingBlock();
+    // The remaining block's dates and the progress moment of a finished
+    // task (the dates part of CalcRemainingBlock).
+    void StoreDatesInCalc();
     void CalcPercentages(bool withParents);
-    void CalcPlanCost();
-    void CalcWork();
+    bool CalcActDurPct();
+    bool CalcActCostPct();
+    bool CalcActIncomePct();
+    bool CalcActAmountPct();
+    void CalcCommCostPct();
+    void CalcUnitHours();
+    void CalcEarnedValue();
+    // Both answer a value only for a project summary (its plan cost, its
+    // plan hours); 0 otherwise.
+    double CalcPlanCost();
+    double CalcWork();
+    void CalcCostTotals();
+    void CalcIncomeTotals();
+    void ClearDerivedTypeValues();
     bool Recalc(bool force);
     void RollUpValues();
     bool UpdateTaskPool();
+    // The project roll-up's last step on the project's summary task.
+    void FinishSummaryValues();
+    double GetPlanCostTask() const { return Plan.CostTask; }
+    double GetActCostTask() const { return Act.CostTask; }
+    double GetRemCostTask() const { return Rem.CostTask; }
+    double GetTgtCostTask() const { return Tgt.CostTask; }
+
+    // --- Sums for summaries and grouped rows ---
+    void ClearSums();
+    void AddValuesOf(CTask& other);
+    void AddRowValuesOf(CTask& other);
+    // A summary child into the project's summary task.
+    void AddAssignmentHours(CTask& other);
+    // A multi-project table's summary row; index < 0 matches tasks, else
+    // project summaries by user text `index`.
+    void SumFromProjects(int index);
+    bool IsSummableField(int field) override;
+    using CBaseData::CountsInSum;
+    bool CountsInSum(CTask* sub, int field);
+    // The collection whose field settings apply to the task.
+    CBaseArray* GetFieldCollection();
+    // A date or duration field summed over the sub-tasks (durations of
+    // fields 56, 95 and 134 in seconds).
+    int64_t SumDateValue(int field, bool force);
+    // The value of a field from the task's recorded actuals; prorated by
+    // calendar overlap when a span is given. state becomes 1 at the
+    // field's first record, 2 once one was added.
+    double SumActuals(int field, double& sum, TimeValue from, TimeValue to, int& state, bool& flag) const;
+    double SumActuals(int field) const {
+        double sum = 0;
+        int state = 0;
+        bool flag = false;
+        return SumActuals(field, sum, 0, 0, state, flag);
+    }
+
+    // --- Efforts and shared assignments ---
+    void SumEfforts();
+    void RecalcFromAssignments();
     // The values that follow a change of duration or progress: capacities,
     // dates of a top-level task, costs, work, percentages and the remaining
     // block.

@@ -3,35 +3,103 @@
 #include <vector>
 
 #include "model/Calendar.h"
+#include "model/DocumentBase.h"
 #include "model/Project.h"
+#include "model/Res.h"
 #include "model/Task.h"
 #include "model/TaskSchedule.h"
 #include "model/WorkTime.h"
+#include "platform/Text.h"
 
 namespace lumora {
 
 namespace {
 
+inline double V0(double v) { return ValueOrZero(v); }
+
+// Kinds 4, 5 and 6 take no part in a summary's dates.
 bool TakesPart(const CTask* c) { return c->Type != 4 && !c->IsSkippedKind(); }
+
+bool SettingOn(CTask& t, int field) {
+    CBaseArray* list = t.GetFieldCollection();
+    return list && list->GetMasterFieldSetting(field) != 0;
+}
+
+int64_t AddCapped(int64_t sum, int64_t term) { return CapSeconds(sum + CapSeconds(term)); }
 
 }  // namespace
 
 void CTask::RollUpFromSubTasks(int /*flag*/) {
     if (!HasChildren()) return;
     TimeValue start = 0, finish = 0, lateStart = 0, lateFinish = 0;
+    TimeValue actStart = 0, actFinish = 0, latestMoment = 0, firstUnstarted = 0;
+    bool anyStarted = false, allFinished = true, anyProgress = false, startedAllFinished = true;
+    bool any = false;
+    int64_t sumDur = 0, sumAct = 0;
     ForEachChild([&](CTask* c) {
         if (!TakesPart(c)) return;
+        any = true;
         if (c->Plan.Start > 0 && (start == 0 || c->Plan.Start < start)) start = c->Plan.Start;
         finish = std::max(finish, c->Plan.Finish);
         const TimeValue ls = schedule::LateSideStart(c);
         if (ls != 0 && (lateStart == 0 || ls < lateStart)) lateStart = ls;
         lateFinish = std::max(lateFinish, schedule::LateSideFinish(c));
+        if (c->Act.Start != 0) {
+            anyStarted = true;
+            if (actStart == 0 || c->Act.Start < actStart) actStart = c->Act.Start;
+            if (c->Act.Finish < 1) startedAllFinished = false;
+        } else if (c->Plan.Start > 0 && (firstUnstarted == 0 || c->Plan.Start < firstUnstarted)) {
+            firstUnstarted = c->Plan.Start;
+        }
+        if (c->Act.Finish >= 1) c->ActMoment = c->Act.Finish;
+        else allFinished = false;
+        actFinish = std::max(actFinish, c->Act.Finish);
+        if (c->ActMoment >= 1 || c->Act.Finish >= 1) anyProgress = true;
+        latestMoment = std::max(latestMoment, c->ActMoment);
+        sumDur = AddCapped(sumDur, c->GetPlanDuration());
+        sumAct = AddCapped(sumAct, c->Act.Dur);
     });
+    if (!any) allFinished = false;
+    const bool sumPlan = SettingOn(*this, 56), sumActual = SettingOn(*this, 95);
+    const CProject* project = OwnerProject(this);
+    const TimeValue status = project ? project->StatusTime : 0;
+    CCalendar* cal = GetCalendar();
+    // 1. The progress moment.
+    TimeValue moment = latestMoment;
+    if (startedAllFinished && latestMoment < status && Plan.Finish > status) {
+        moment = status;
+        if (firstUnstarted < status && firstUnstarted > latestMoment) moment = firstUnstarted;
+    }
+    if (firstUnstarted > 0 && firstUnstarted < latestMoment) moment = latestMoment;
+    // 2. Summed durations.
+    if (sumActual) Act.Dur = sumAct;
+    if (sumPlan) {
+        Plan.Dur = sumDur;
+        if (sumActual && Act.Start > 0) moment = AddWork(cal, Act.Start, sumAct);
+    }
+    // 3. Dates.
     if (start != 0 && start != Plan.Start) SetEarlyStart(start);
     if (finish > 0 && finish != Plan.Finish) SetEarlyFinish(finish, false);
-    Plan.Dur = CapSeconds(WorkBetween(GetCalendar(), Plan.Start, Plan.Finish));
+    Plan.Dur = CapSeconds(WorkBetween(cal, Plan.Start, Plan.Finish));
     if (lateStart != 0) LateStart = lateStart;
     if (lateFinish > 0) LateFinish = lateFinish;
+    // 4. Progress.
+    if (!IsSkippedKind()) {
+        const TimeValue newStart = anyStarted ? actStart : 0;
+        const TimeValue newFinish = anyProgress && allFinished ? actFinish : 0;
+        if (newStart != Act.Start) SetActualStart(newStart);
+        if (newFinish == 0) {
+            if (Act.Finish != 0) SetActualFinish(0);
+        } else if (newFinish != Act.Finish) {
+            SetActualFinish(newFinish);
+        }
+        ActMoment = anyProgress ? moment : 0;
+        if (Act.Start >= 1 && ActMoment >= 1) SetActualDuration(CPeriod(CapSeconds(WorkBetween(cal, Act.Start, ActMoment))));
+        ActDurPct.Value = (sumAct == 0 && sumDur == 0) || sumAct > sumDur
+                              ? 100.0
+                              : V0(static_cast<double>(sumAct) * 100.0 / static_cast<double>(sumDur));
+    }
+    // 5.
     if (!ParentTask()) CalcDates();
 }
 
@@ -79,6 +147,210 @@ void CTask::InitSummaryDates() {
             stack.push_back({c, firstChild(c), 0, 0, false});
         }
     }
+}
+
+// --- Sums for summaries and grouped rows ---
+
+namespace {
+
+constexpr int kNumberField = 237;
+constexpr int kNumber2Field = 431;
+
+bool IsUserNumberField(int f) {
+    return (f >= kNumberField && f < kNumberField + kTaskUserFields) ||
+           (f >= kNumber2Field && f < kNumber2Field + kTaskUserFields);
+}
+
+TimeValue EarlierSet(TimeValue a, TimeValue b) { return b != 0 && (a == 0 || b < a) ? b : a; }
+
+// The user numbers whose sum setting is (on == true) on, or off.
+void AddUserNumbers(CTask& t, const CTask& o, bool on) {
+    CBaseArray* list = t.GetFieldCollection();
+    for (int i = 0; i < kTaskUserFields; ++i) {
+        const bool s1 = list && list->GetMasterFieldSetting(kNumberField + i) != 0;
+        const bool s2 = list && list->GetMasterFieldSetting(kNumber2Field + i) != 0;
+        const auto k = static_cast<size_t>(i);
+        if (s1 == on) t.Number[k].Value = V0(t.Number[k].Value) + V0(o.Number[k].Value);
+        if (s2 == on) t.Number2[k].Value = V0(t.Number2[k].Value) + V0(o.Number2[k].Value);
+    }
+}
+
+// A group row's span, late and constraint dates.
+void AddRowDates(CTask& t, CTask& o) {
+    const TimeValue s = o.GetStart(false), f = o.GetFinish();
+    t.OverallStart = EarlierSet(t.OverallStart, s);
+    t.OverallFinish = std::max(t.OverallFinish, f);
+    t.LateStart = EarlierSet(t.LateStart, o.LateStart);
+    t.MustStart = EarlierSet(t.MustStart, o.MustStart);
+    t.StartNoEarlier = EarlierSet(t.StartNoEarlier, o.StartNoEarlier);
+    t.StartNoLater = EarlierSet(t.StartNoLater, o.StartNoLater);
+    t.LateFinish = std::max(t.LateFinish, o.LateFinish);
+    t.MustFinish = std::max(t.MustFinish, o.MustFinish);
+    t.FinishNoEarlier = std::max(t.FinishNoEarlier, o.FinishNoEarlier);
+    t.FinishNoLater = std::max(t.FinishNoLater, o.FinishNoLater);
+}
+
+void AddDur(BASECALC& b, const BASECALC& o) { b.Dur = CapSeconds(CapSeconds(b.Dur) + CapSeconds(o.Dur)); }
+
+void UnitHoursAfterSums(CTask& t) {
+    for (BASECALC* b : {&t.Act, &t.Rem, &t.Tgt, &t.Effort}) b->UnitHour = b->Amount != 0 ? V0(b->Hour / b->Amount) : 0.0;
+}
+
+// The hours of the other task's assignments that sum into their task.
+void AddSummedAssignmentHours(CTask& t, const CTask& o) {
+    o.ForEachAssignment([&](CRes* r) {
+        if (r->CalcHours != HourMode::SumHoursToTask) return;
+        t.Plan.Hour += V0(r->Plan.Hour);
+        t.Act.Hour += V0(r->Act.Hour);
+        t.Tgt.Hour += V0(r->Tgt.Hour);
+    });
+}
+
+}  // namespace
+
+CBaseArray* CTask::GetFieldCollection() {
+    if (IsGroupRow) {
+        if (CVexoDocBase* doc = GetDoc()) {
+            if (CBaseArray* list = doc->GetDataArray(1)) return list;
+        }
+    }
+    return pArray;
+}
+
+bool CTask::IsSummableField(int field) {
+    if (IsUserNumberField(field)) return true;
+    switch (field) {
+        case 53:
+        case 58:
+        case 72:
+        case 92:
+        case 97:
+        case 111: return true;
+        default: return false;
+    }
+}
+
+bool CTask::CountsInSum(CTask* sub, int field) {
+    const bool user = IsUserNumberField(field);
+    auto userValue = [field](const CTask* t) {
+        return field < kNumber2Field ? V0(t->Number[static_cast<size_t>(field - kNumberField)].Value)
+                                     : V0(t->Number2[static_cast<size_t>(field - kNumber2Field)].Value);
+    };
+    if (!sub) return !user || userValue(this) != 0;
+    if (sub == this || !IsAncestorOf(sub)) return false;
+    if (field == 53 || field == 92 || field == 131) return sub->IsLeaf() && EqualsNoCase(sub->Unit, Unit);
+    if (!user) return sub->IsLeaf();
+    return sub->IsLeaf() || userValue(sub) == 0;
+}
+
+void CTask::ClearSums() {
+    for (auto& n : Number) n.Value = 0;
+    for (auto& n : Number2) n.Value = 0;
+    for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->Clear(true);
+    CommCost.Value = 0;
+    OverallStart = OverallFinish = 0;
+    LateStart = LateFinish = 0;
+    MustStart = MustFinish = 0;
+    StartNoEarlier = StartNoLater = FinishNoEarlier = FinishNoLater = 0;
+}
+
+void CTask::AddValuesOf(CTask& o) {
+    const bool group = IsGroupRow != 0;
+    const bool ordinary = !IsProjectSummary;
+    CommCost.Value = V0(CommCost.Value) + V0(o.CommCost.Value);
+    Plan.AddValues(o.Plan);
+    if (group || (ordinary && SettingOn(*this, 56))) AddDur(Plan, o.Plan);
+    Act.AddValues(o.Act);
+    const bool sumActual = group || (ordinary && SettingOn(*this, 95));
+    if (sumActual) AddDur(Act, o.Act);
+    if (!group && ordinary && SettingOn(*this, 56) && SettingOn(*this, 95)) {
+        if (Act.Start > 0) ActMoment = AddWork(GetCalendar(), Act.Start, CapSeconds(Act.Dur));
+    } else {
+        ActMoment = std::max({ActMoment, o.ActMoment, o.Act.Finish});
+    }
+    Rem.AddValues(o.Rem);
+    if (group || SettingOn(*this, 134)) AddDur(Rem, o.Rem);
+    Tgt.AddValues(o.Tgt);
+    AddUserNumbers(*this, o, true);
+    if (group) {
+        AddRowDates(*this, o);
+        AddDur(Tgt, o.Tgt);
+        if (!o.HasChildren()) {
+            if (SettingOn(*this, 53)) Plan.Amount += V0(o.Plan.Amount);
+            if (SettingOn(*this, 92)) Act.Amount += V0(o.Act.Amount);
+        }
+        Rem.Amount += V0(o.Rem.Amount);
+        Tgt.Amount += V0(o.Tgt.Amount);
+        UnitHoursAfterSums(*this);
+    }
+    if ((group || IsProjectSummary) && o.HasChildren()) AddSummedAssignmentHours(*this, o);
+}
+
+void CTask::AddRowValuesOf(CTask& o) {
+    CommCost.Value = V0(CommCost.Value) + V0(o.CommCost.Value);
+    Plan.AddValues(o.Plan);
+    Act.AddValues(o.Act);
+    Rem.AddValues(o.Rem);
+    Tgt.AddValues(o.Tgt);
+    if (!IsProjectSummary) {
+        if (SettingOn(*this, 56)) AddDur(Plan, o.Plan);
+        if (SettingOn(*this, 95)) AddDur(Act, o.Act);
+        if (SettingOn(*this, 134)) AddDur(Rem, o.Rem);
+    }
+    ActMoment = std::max({ActMoment, o.ActMoment, o.Act.Finish});
+    AddUserNumbers(*this, o, true);
+    if (SettingOn(*this, 53)) Plan.Amount += V0(o.Plan.Amount);
+    if (SettingOn(*this, 92)) Act.Amount += V0(o.Act.Amount);
+    Rem.Amount += V0(o.Rem.Amount);
+    Tgt.Amount += V0(o.Tgt.Amount);
+    AddRowDates(*this, o);
+    CalcPercentages(false);
+    CalcUnitHours();
+    UnitHoursAfterSums(*this);
+}
+
+void CTask::AddAssignmentHours(CTask& o) {
+    if (!IsProjectSummary || !o.HasChildren()) return;
+    AddSummedAssignmentHours(*this, o);
+    AddUserNumbers(*this, o, false);
+    Plan.AccumulateTotals(o.Plan);
+    Act.AccumulateTotals(o.Act);
+    Rem.AccumulateTotals(o.Rem);
+    Tgt.AccumulateTotals(o.Tgt);
+}
+
+void CTask::SumFromProjects(int index) {
+    CVexoDocBase* doc = GetDoc();
+    // Sub-rows before their parent row.
+    ForEachInPostOrder([&](CTask* row) {
+        row->ClearSums();
+        if (doc) {
+            for (CBaseData* d : doc->Projects()) {
+                auto* p = static_cast<CProject*>(d);
+                if (index < 0) {
+                    for (CBaseData* td : p->Tasks) {
+                        auto* t = static_cast<CTask*>(td);
+                        if (row->IsRelatedTo(1, t, 0, 0)) row->AddValuesOf(*t);
+                    }
+                } else if (index < kTaskUserFields) {
+                    CTask* s = p->GetSummaryTask();
+                    if (EqualsNoCase(s->Text[static_cast<size_t>(index)], row->Text[static_cast<size_t>(index)])) {
+                        row->AddValuesOf(*s);
+                    }
+                }
+            }
+        }
+        row->ForEachChild([&](CTask* sub) { row->AddValuesOf(*sub); });
+        for (BASECALC* b : {&row->Plan, &row->Act, &row->Rem, &row->Tgt}) SumValueBlockTotals(*b);
+        row->CalcCommCostPct();
+        row->CalcUnitHours();
+        BASECALC& p = row->Plan;
+        p.CostAll = V0(V0(p.CostTask) + V0(p.CostSubTask) + V0(p.CostRes));
+        p.IncomeAll = V0(V0(p.IncomeTask) + V0(p.IncomeSubTask) + V0(p.IncomeRes));
+        p.Profit = V0(p.IncomeAll - p.CostAll);
+        if (p.Amount != 0) p.UnitCost = V0(p.CostAll / p.Amount);
+        if (p.Hour != 0) p.HourCost = V0(p.CostAll / p.Hour);
+    });
 }
 
 }  // namespace lumora
