@@ -219,6 +219,9 @@ double CTask::CalcPlanCost() {
             t->Plan.IncomeType[it] += V0(r->Plan.Income);
             t->Act.IncomeType[it] += V0(r->Act.Income);
             t->Rem.IncomeType[it] += V0(r->Rem.Income);
+            // The target values of the types were cleared with the others.
+            t->Tgt.CostType[ct] += V0(r->Tgt.Cost);
+            t->Tgt.IncomeType[it] += V0(r->Tgt.Income);
             t->Act.CostRes += V0(r->Act.Cost);
             t->Rem.CostRes += V0(r->Rem.Cost);
             t->Act.IncomeRes += V0(r->Act.Income);

@@ -87,7 +87,18 @@ void CTask::RollUpFromSubTasks(int /*flag*/) {
     if (!IsSkippedKind()) {
         const TimeValue newStart = anyStarted ? actStart : 0;
         const TimeValue newFinish = anyProgress && allFinished ? actFinish : 0;
-        if (newStart != Act.Start) SetActualStart(newStart);
+        if (newStart != Act.Start) {
+            if (newStart != 0) {
+                SetActualStart(newStart);
+            } else {
+                // Progress that came from the sub-tasks goes without pinning
+                // the summary at its old start.
+                Act.Start = Act.Finish = ActMoment = 0;
+                Act.Dur = 0;
+                CalcDates();
+                Reschedule(false);
+            }
+        }
         if (newFinish == 0) {
             if (Act.Finish != 0) SetActualFinish(0);
         } else if (newFinish != Act.Finish) {
