@@ -312,7 +312,6 @@ public:
     bool ReplaceProjects = true;
     CProject* TargetProject = nullptr;
     bool OpenedIntoOther = false;
-    bool CopyIntoMaster = false;
     bool AddViews = false;
     bool MergeInProgress = false;
     CVexoDoc* BaseDocument = nullptr;

@@ -137,6 +137,9 @@ public:
     // Set while a project is copied into the hidden document of its own
     // file: read places are dropped and the place list is not emptied.
     bool CopyUnderWay = false;
+    // Set while a project is copied into the document's master project:
+    // tasks store the ids their places had in their own files.
+    bool CopyIntoMaster = false;
     // Set when the document was opened under its password lock: only the
     // name and the extent of a place stay editable.
     bool EditLock = false;

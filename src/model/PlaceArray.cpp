@@ -970,6 +970,8 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
             delete place;
             continue;
         }
+        // A place merged in remembers the id of its file.
+        if (present > 0) place->MergedFromId = place->Id;
         if (!presentKeys.empty()) {
             auto it = presentKeys.find(MatchKey(*place));
             if (it != presentKeys.end()) {

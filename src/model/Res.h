@@ -97,6 +97,9 @@ public:
     // Copies every stored setting and value; not the task link, the id, the
     // actuals or the register members.
     void CopyFrom(const CRes& other);
+    // The task and the next assignment of the task as the extra columns of
+    // the assignment's INSERT statement; nothing without a task.
+    void AppendSqlColumns(std::wstring& columns, std::wstring& values) override;
     // Takes the dates, calendar and amount of the task already linked.
     void AttachToTask(CTask* task);
     // Sets only the resource link; the totals of the old and the new

@@ -191,6 +191,13 @@ void CRes::CalcIncomeRates() {
     if (Plan.UnitIncome == 0) Plan.CalcUnitIncome();
 }
 
+void CRes::AppendSqlColumns(std::wstring& columns, std::wstring& values) {
+    if (!Task) return;
+    const CRes* next = CTask::NextAssignment(this);
+    columns += L",TASK_ID,RES_NEXT";
+    values += Format(L",%d,%d", Task->Id, next && next != this ? next->Id : -1);
+}
+
 void CRes::Serialize(CVexoArchive& ar) { SerializeRecord(ar, true); }
 
 void CRes::SerializeWith(CVexoArchive& ar, bool) { SerializeRecord(ar, false); }

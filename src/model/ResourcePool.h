@@ -96,6 +96,21 @@ constexpr int Count = 216;
 constexpr int UserFields = 30;
 }  // namespace ResField
 
+// One row of the relational "ResPool" table as the database layer reads it:
+// the columns a resource takes, by name.
+struct CResourcePoolRow {
+    int32_t Id = 0;
+    std::wstring Name, Code, Unit;
+    double PlanAmount = 0;
+    double PlanUnitCost = 0;
+    // The text forms of the bar and the text style.
+    std::wstring BarStyle, TextStyle;
+    std::wstring AmountMode, HourMode;
+    std::array<std::wstring, ResField::UserFields> Text;
+    std::array<double, ResField::UserFields> Number{};
+    std::array<int16_t, ResField::UserFields> Bool{};
+};
+
 class CResourcePool : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CResourcePool)
 public:
@@ -192,6 +207,8 @@ public:
     void CopyFrom(const CResourcePool& source);
     // Fills a new resource from an assignment that names it.
     void InitFromAssignment(const CRes& assignment);
+    // Fills a new resource from a row of the program's own database.
+    void ReadDatabaseRow(const CResourcePoolRow& row);
 
     // The assignment field that a resource field sums from its assignments;
     // -1 for none.

@@ -138,4 +138,30 @@ void CResourcePool::InitFromAssignment(const CRes& a) {
     for (size_t i = 0; i < Bool.size(); ++i) Bool[i] = a.Bool[i];
 }
 
+void CResourcePool::ReadDatabaseRow(const CResourcePoolRow& row) {
+    Id = row.Id;
+    std::wstring text = row.Name;
+    SetFieldText(ResField::Name, text);
+    text = row.Code;
+    SetFieldText(ResField::Code, text);
+    Plan.Amount = ValueOrZero(row.PlanAmount);
+    Unit = Trim(row.Unit);
+    Bar.FromString(row.BarStyle);
+    Font.FromString(row.TextStyle);
+    Plan.UnitCost = ValueOrZero(row.PlanUnitCost);
+    // The table numbers the modes from another origin.
+    if (!row.AmountMode.empty() && row.AmountMode[0] == L'0') CalcDur = 1;
+    else if (!row.AmountMode.empty() && row.AmountMode[0] == L'1') CalcDur = 2;
+    else ParseAmountMode(row.AmountMode, true);
+    if (row.HourMode.empty()) CalcHours = 0;
+    else if (row.HourMode[0] == L'0') CalcHours = 1;
+    else if (row.HourMode[0] == L'1') CalcHours = 2;
+    else ParseHourMode(row.HourMode, true);
+    for (size_t i = 0; i < Text.size(); ++i) {
+        Text[i] = row.Text[i];
+        Number[i].Value = ValueOrZero(row.Number[i]);
+        Bool[i] = row.Bool[i] != 0;
+    }
+}
+
 }  // namespace lumora

@@ -264,7 +264,8 @@ void CTask::Serialize(CVexoArchive& ar) {
             // cache is empty keeps its place.
             CPlace* place = GetPlace();
             PlaceId = place ? place->Id : -1;
-            ar << PlaceId;
+            const bool fileId = place && doc && doc->CopyIntoMaster && place->MergedFromId != -1;
+            ar << (fileId ? place->MergedFromId : PlaceId);
         }
     } else {
         CPlaceArray* places = doc ? &doc->GetPlaceArray() : nullptr;

@@ -13,6 +13,7 @@
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
+#include "model/Res.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/Time.h"
@@ -52,6 +53,14 @@ protected:
         CBaseHier* after = parent ? nullptr : project->Tasks.GetLastRoot();
         project->Tasks.InsertTask(t, nullptr, after, false, false);
         return t;
+    }
+
+    // An assignment of the project, on the task when one is given.
+    CRes* AddAssignment(CTask* task) {
+        auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(r);
+        if (task) task->AttachAssignment(r);
+        return r;
     }
 
     CLink* Link(CTask* pred, CTask* succ, int type = LinkType::FinishStart, int erpId = 0) {
