@@ -165,6 +165,9 @@ public:
     std::wstring SaveComment;
     // Set by the first run once every link was offered again.
     bool LinksChecked = false;
+    // Set while the first run offers links that together close no loop, so
+    // that AddLink need not search for one link by link.
+    bool OfferedLinksCloseNoLoop = false;
     // The deepest outline level found by SortByOutline.
     int32_t MaxOutlineLevel = 0;
 

@@ -128,7 +128,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
     link->Pred->Links.push_back(link);
     if (link->Succ != link->Pred) link->Succ->Links.push_back(link);
     // A forced link stays even where it closes a loop; searches ignore it.
-    if (!link->Forced && Reaches(link->Succ, link->Pred)) {
+    if (!link->Forced && !OfferedLinksCloseNoLoop && Reaches(link->Succ, link->Pred)) {
         if (askAndReport) {
             std::wstring label;
             link->GetLabel(label, 10);

@@ -1,7 +1,10 @@
 // The scheduling run of a project: the fixed order of its steps, the links
 // checked once, the buffers that break the place rules, and the lists of
 // efforts and week tasks that the tasks keep.
+#include <array>
 #include <chrono>
+#include <unordered_map>
+#include <vector>
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
@@ -30,6 +33,74 @@ bool IsInvalidNeighbour(CTask* t, CTask* n) {
     if (n == t) return true;
     if (n->GetPlace() != t->GetPlace()) return true;
     return t->IsAncestorOf(n) || n->IsAncestorOf(t);
+}
+
+// True when none of the links can be refused for closing a loop: with all of
+// them, the place chains and the moves the loop search makes through the
+// outline (up a parent chain, down a sub-tree) there is no cycle. One search
+// over the whole graph instead of one per link.
+bool LinksCloseNoLoop(const CProject* project, const CLinkArray& links) {
+    std::unordered_map<const CTask*, std::vector<CTask*>> out;
+    for (CBaseData* d : links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->Forced || !l->IsActive() || l->Pred == l->Succ || l->Pred->IsAncestorOf(l->Succ) || l->Succ->IsAncestorOf(l->Pred)) {
+            continue;
+        }
+        out[l->Pred].push_back(l->Succ);
+    }
+    enum Mode : uint8_t { Free = 0, UpOnly = 1, DownOnly = 2 };
+    // 0 not seen, 1 on the path, 2 done; one per mode.
+    std::unordered_map<const CTask*, std::array<uint8_t, 3>> state;
+    state.reserve(out.size() * 2);
+    struct Node {
+        CTask* task;
+        Mode mode;
+        size_t start;  // its moves wait in edges[start ..]
+    };
+    struct Move {
+        CTask* task;
+        Mode mode;
+    };
+    std::vector<Node> path;
+    std::vector<Move> edges;
+    // Enters a node and lays out its moves; false when it closes a cycle.
+    auto enter = [&](CTask* t, Mode m) {
+        uint8_t& s = state[t][m];
+        if (s == 1) return false;
+        if (s == 2) return true;
+        s = 1;
+        path.push_back({t, m, edges.size()});
+        if (auto it = out.find(t); it != out.end()) {
+            for (CTask* succ : it->second) edges.push_back({succ, Free});
+        }
+        if (OwnerProject(t) != project) {
+            // Another project's task: its own links, as the search sees them.
+            for (CLink* l : t->Links) {
+                if (l->Pred == t && !l->Forced && l->IsActive()) edges.push_back({l->Succ, Free});
+            }
+        }
+        if (t->PlaceSucc) edges.push_back({t->PlaceSucc, Free});
+        if (m != DownOnly) {
+            if (CTask* p = t->ParentTask()) edges.push_back({p, UpOnly});
+        }
+        if (m != UpOnly) t->ForEachChild([&](CTask* c) { edges.push_back({c, DownOnly}); });
+        return true;
+    };
+    for (const auto& entry : out) {
+        if (!enter(const_cast<CTask*>(entry.first), Free)) return false;
+        while (!path.empty()) {
+            const Node top = path.back();
+            if (edges.size() > top.start) {
+                const Move e = edges.back();
+                edges.pop_back();
+                if (!enter(e.task, e.mode)) return false;
+            } else {
+                state[top.task][top.mode] = 2;
+                path.pop_back();
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -120,6 +191,12 @@ void CProject::Recalculate() {
         SummaryTask.Links.clear();
         std::wstring refused;
         std::wstring label;
+        // Links that together close no loop need no loop search each.
+        struct NoLoopScope {
+            bool& flag;
+            ~NoLoopScope() { flag = false; }
+        } noLoop{OfferedLinksCloseNoLoop};
+        OfferedLinksCloseNoLoop = LinksCloseNoLoop(this, scratch);
         for (CBaseData* d : scratch) {
             auto* source = static_cast<CLink*>(d);
             auto* copy = static_cast<CLink*>(Links.NewElement());
@@ -128,6 +205,7 @@ void CProject::Recalculate() {
             source->GetLabel(label, 10);
             if (!AddLink(copy, false, true, true, false, true)) refused += label + L"\r\n";
         }
+        OfferedLinksCloseNoLoop = false;
         LinksChecked = true;
         if (!refused.empty()) ShowMessageBox(LoadResString(622) + L"\n" + refused, Msg::Ok);
     }

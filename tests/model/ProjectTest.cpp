@@ -285,6 +285,50 @@ TEST_F(ProjectTest, RunWithAutomaticCalculationOff) {
     EXPECT_TRUE(project->StartFinishHistory.empty());
 }
 
+// Links loaded as they were stored: the first run drops the ones that close a
+// loop, through links or through a place chain, and keeps the rest.
+TEST_F(ProjectTest, FirstRunRefusesTheLinksThatCloseALoop) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CTask* c = AddTask(L"C");
+    CTask* d = AddTask(L"D");
+    CTask* e = AddTask(L"E");
+    d->PlaceSucc = e;
+    e->PlacePred = d;
+    d->PlaceCache = e->PlaceCache = AddPlace(1, L"P");
+    auto raw = [&](CTask* p, CTask* s) {
+        auto* l = static_cast<CLink*>(project->Links.NewElement());
+        l->Pred = p;
+        l->Succ = s;
+        l->Type = LinkType::FinishStart;
+        project->Links.Add(l);
+    };
+    raw(a, b);
+    raw(b, c);
+    raw(c, a);
+    raw(e, d);
+    raw(c, d);
+    ScriptedMessageHost host;
+    project->Recalculate();
+    ASSERT_EQ(project->Links.GetSize(), 3);
+    EXPECT_EQ(static_cast<CLink*>(project->Links[2])->Pred, c);
+    EXPECT_EQ(static_cast<CLink*>(project->Links[2])->Succ, d);
+    ASSERT_FALSE(host.shown.empty());
+    const std::wstring& text = host.shown[0].text;
+    EXPECT_EQ(text.rfind(LoadResString(622) + L"\n", 0), 0u);
+    size_t lines = 0;
+    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, 2u);
+    // Without the loops nothing is refused.
+    CTask* f = AddTask(L"F");
+    raw(d, f);
+    project->LinksChecked = false;
+    ScriptedMessageHost quiet;
+    project->Recalculate();
+    EXPECT_EQ(project->Links.GetSize(), 4);
+    EXPECT_TRUE(quiet.shown.empty() || quiet.shown[0].text.rfind(LoadResString(622), 0) != 0u);
+}
+
 TEST_F(ProjectTest, RunKeepsHistoryAndFillsUnitHours) {
     CTask* a = AddTask(L"A");
     a->Plan.Dur = 28800;
