@@ -41,6 +41,15 @@ int64_t Scaled(int64_t seconds, double ratio) {
     return static_cast<int64_t>(v);
 }
 
+// x * num / den truncated and kept within 0 .. 0x7fffffff, exactly: a ratio
+// taken as a double first can lose the last second.
+int64_t MulDiv(int64_t x, int64_t num, int64_t den) {
+    if (den == 0) return CapSeconds(x);
+    const __int128 v = static_cast<__int128>(x) * num / den;
+    if (v >= MaxDuration) return MaxDuration;
+    return v > 0 ? static_cast<int64_t>(v) : 0;
+}
+
 // Top-down merge sort by start; at equal starts the element of the second
 // run goes first, and a run of four or more that is already in order is
 // left as it is.
@@ -372,16 +381,42 @@ void CEffort::RescaleSplits(int64_t duration, bool proportional) {
     } else {
         // The splits scale to the duration that results, also when it came
         // from the amount and the hour capacity.
-        const double ratio =
-            oldDur != 0 ? static_cast<double>(PlanDur.Seconds) / static_cast<double>(oldDur) : 1.0;
+        const int64_t num = oldDur != 0 ? PlanDur.Seconds : 1;
+        const int64_t den = oldDur != 0 ? oldDur : 1;
         for (CEffortSplit& s : Splits) {
             s.Effort = this;
-            s.SetWork(Scaled(s.Work.Seconds != 0 ? s.Work.Seconds : PlanDur.Seconds, ratio));
-            s.SetOffset(Scaled(s.Offset.Seconds, ratio));
+            s.SetWork(MulDiv(s.Work.Seconds != 0 ? s.Work.Seconds : PlanDur.Seconds, num, den));
+            s.SetOffset(MulDiv(s.Offset.Seconds, num, den));
             s.Reposition();
         }
     }
     RecalcDates();
+}
+
+void CEffort::ScaleWithTask(int64_t oldDur, int64_t newDur) {
+    oldDur = CapSeconds(oldDur);
+    newDur = CapSeconds(newDur);
+    if (oldDur == 0) {
+        // Nothing to scale from: an effort without work spreads over the
+        // whole new duration from the task's start.
+        if (PlanDur.Seconds != 0) return;
+        Lead = CPeriod(int64_t(0));
+        RescaleSplits(newDur, true);
+        return;
+    }
+    SetLead(MulDiv(std::max<int64_t>(Lead.Seconds, 0), newDur, oldDur));
+    RescaleSplits(MulDiv(PlanDur.Seconds, newDur, oldDur), true);
+}
+
+bool CEffort::EndAt(TimeValue finish) {
+    CCalendar* cal = TaskCalendar();
+    const int64_t work = WorkBetween(cal, EarlyStart, finish);
+    if (work < 0) return false;
+    // The ratio of the spans, not of the work, so that gaps between splits
+    // scale too and the last split ends at finish.
+    const int64_t span = EarlyFinish > EarlyStart ? WorkBetween(cal, EarlyStart, EarlyFinish) : 0;
+    RescaleSplits(span > 0 ? MulDiv(PlanDur.Seconds, work, span) : work, true);
+    return true;
 }
 
 void CEffort::Recalc() {

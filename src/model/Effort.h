@@ -98,6 +98,13 @@ public:
     // every split; with updateTask the effort is recalculated and its task's
     // duration follows.
     void CalcPeriods(int64_t duration, bool updateTask, bool proportional);
+    // Follows its task from the duration oldDur to newDur: the lead and the
+    // duration scale by newDur / oldDur; an effort without duration of a
+    // task without duration starts with the task and spreads over newDur.
+    void ScaleWithTask(int64_t oldDur, int64_t newDur);
+    // Rescaled so that it ends at finish and keeps its start; false, and
+    // nothing changed, when finish lies before its start.
+    bool EndAt(TimeValue finish);
     // The effort's own recalculation before its task sums it.
     void Recalc();
     void CalcLead();

@@ -142,6 +142,9 @@ public:
     bool InCalculation = false;
     // Calculation is suspended while set.
     bool CalcSuspended = false;
+    // Set for the whole of a scheduling run (InCalculation only for its
+    // passes): per-task pool totals wait for the run's roll-up.
+    bool RunUnderWay = false;
     std::wstring SavedBy;
     TimeValue OpenedTime = 0;
     TimeValue SavedTime[2] = {0, 0};

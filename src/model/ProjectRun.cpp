@@ -9,6 +9,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/Effort.h"
+#include "model/Globals.h"
 #include "model/Link.h"
 #include "model/Project.h"
 #include "model/Res.h"
@@ -175,6 +176,7 @@ void CProject::BuildTaskWeekTasks(CTask* task) {
 
 void CProject::Recalculate() {
     CVexoDocBase* doc = GetDoc();
+    ValueGuard<bool> underWay(RunUnderWay, true);
     // 1. The links are offered again once per project object.
     if (!LinksChecked) {
         CLinkArray scratch;

@@ -8,6 +8,7 @@
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
+#include "model/Effort.h"
 #include "model/Link.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
@@ -317,8 +318,18 @@ CPeriod CTask::CalcDuration(int /*flag*/) {
     });
     const int64_t d = CapSeconds(WorkBetween(cal, start, latest));
     Plan.Dur = d;
-    if (!Efforts.empty()) ExtendParentFinish(AddWork(cal, start, d), true);
-    (void)oldDur;
+    if (!Efforts.empty()) {
+        // The efforts are fitted to the new duration: one that ran past the
+        // old finish ends at the new one, the others scale with the task.
+        const TimeValue finish = AddWork(cal, start, d);
+        ExtendParentFinish(finish, true);
+        const TimeValue previous = AddWork(cal, start, oldDur);
+        for (CEffort* e : Efforts) {
+            if (!e) continue;
+            if (e->GetEarlyFinish() > previous) e->EndAt(finish);
+            else if (oldDur != 0 && oldDur != d) e->ScaleWithTask(oldDur, d);
+        }
+    }
     ForEachAssignment([&](CRes* r) {
         if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::TasksDur || r->CalcDur == AmountMode::NoAdjust) {
             r->CalcAmountPerTask();

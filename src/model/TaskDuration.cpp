@@ -6,11 +6,13 @@
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
+#include "model/Effort.h"
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/Task.h"
+#include "model/TaskPool.h"
 #include "model/TaskSchedule.h"
 #include "model/WorkTime.h"
 
@@ -70,6 +72,29 @@ void DateFromTask(CRes* r, CTask& task) {
     r->RecalcDates(false);
 }
 
+// The efforts follow the task's duration from o to d. Those within the
+// task's finish scale with it; one that runs past it is cut back to it, and
+// to the new finish when the task got shorter, so that no effort outlasts
+// its task.
+void StretchEfforts(CTask& task, int64_t o, int64_t d) {
+    const TimeValue finish = task.GetFinish();
+    const TimeValue shorter = std::min(finish, AddWork(task.GetCalendar(), task.GetStart(false), d));
+    for (CEffort* e : task.Efforts) {
+        if (!e) continue;
+        if (e->GetEarlyFinish() <= finish) e->ScaleWithTask(o, d);
+        else e->EndAt(shorter);
+    }
+}
+
+// An edit recomputes the pool's totals at once; a scheduling run leaves
+// them to its roll-up, which rebuilds every pool once.
+bool PoolTotalsDue(CTask& task) {
+    CProject* project = OwnerProject(&task);
+    CVexoDocBase* doc = task.GetDoc();
+    return task.TaskPool && task.pArray && project && !project->CalcSuspended && !project->RunUnderWay &&
+           !(doc && doc->CalcSuspended);
+}
+
 }  // namespace
 
 int CTask::CountAssignments() const {
@@ -89,7 +114,6 @@ int CTask::CountAmountAssignments() const {
 }
 
 bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
-    (void)efforts;
     // 1. The whole 64-bit value is kept within range: a duration above
     // 0x7fffffff is the largest duration, not a negative one.
     int64_t d = std::clamp<int64_t>(duration.Seconds, 0, MaxDuration);
@@ -115,7 +139,8 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
     if (done > d) d = done;
     if (d < 0) return false;
     // 4.
-    const bool changed = d != CapSeconds(Plan.Dur);
+    const int64_t old = CapSeconds(Plan.Dur);
+    const bool changed = d != old;
     if (changed) SetModifiedTime(0);
     // 5.
     Plan.SetDur(d);
@@ -125,6 +150,8 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
         if (const TimeValue ms = GetMustStart(); GetMustFinish() > 0 && ms > 0) SetMustFinish(AddWork(cal, ms, d), false);
         if (Act.Start >= 1 && GetMustFinish() > 0) SetMustFinish(AddWork(cal, Act.Start, d), false);
     }
+    // 7.
+    if (efforts && !Efforts.empty()) StretchEfforts(*this, old, d);
     // 8. The assignments.
     CCalendar* cal = GetCalendar();
     ForEachAssignment([&](CRes* r) {
@@ -162,7 +189,10 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
         if (r->CostStyle != CostStyleKind::Entered) r->CalcUnitCosts();
     });
     // 9. The change goes on along the links.
-    if (reschedule) Reschedule(false);
+    if (reschedule) {
+        if (PoolTotalsDue(*this)) TaskPool->RecalcTotals();
+        Reschedule(false);
+    }
     // 10.
     RecalcAfterChange();
     // 11.
@@ -182,6 +212,8 @@ bool CTask::SetAmount(double a, int /*unused*/, bool free) {
     ForEachAssignment([&](CRes* r) { unitHours = unitHours || r->Plan.UnitHour > 0; });
     if (CountAmountAssignments() != 0 && unitHours && a != 0) Plan.Amount = ValueOrZero(a);
     else Plan.SetAmount(a, free, true);
+    // 3.
+    if (free && !Efforts.empty()) StretchEfforts(*this, oldDur, CapSeconds(Plan.Dur));
     // 4. Without assignments the capacities give the duration.
     if (!FirstRes) {
         Plan.CalcDurFromCapac();
