@@ -76,6 +76,10 @@ public:
     void GetDateRange(TimeValue& start, TimeValue& finish);
     double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
                             int b = -1) override;
+    // The same with the objects that gave a value appended to a collector
+    // and the tasks that the view part's item tree hides left out of rates.
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                            CViewPartQuery* view, int flags);
     // The summary task's effective MustStart / MustFinish, not moved to
     // working time.
     TimeValue GetPlannedStart();

@@ -6,6 +6,7 @@
 #include "model/Res.h"
 #include "model/Task.h"
 #include "model/VexoData.h"
+#include "model/ViewPartQuery.h"
 #include "model/WeekTask.h"
 
 namespace lumora {
@@ -117,19 +118,41 @@ void CProject::GetDateRange(TimeValue& start, TimeValue& finish) {
     }
 }
 
-double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a, int b) {
+namespace {
+
+bool IsHourField(int field) { return field == 88 || field == 127 || field == 166 || field == 205; }
+
+// The view part's item tree hides the task from filtered sums.
+bool HiddenByView(CViewPartQuery* view, CTask* task) {
+    if (!view || !Options().FilteredSums || !view->TreeApplies()) return false;
+    const int mode = view->TreeModeFlags();
+    return (mode & 2) != 0 && view->TreePassesFilter(task) == ((mode & 1) != 0);
+}
+
+double ValueInPeriod(CProject& project, int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                     CViewPartQuery* view, CObject* context, int flags, int bar) {
     out = 0;
-    const int master = pArray ? pArray->GetMasterFieldSetting(field) : 0;
-    const CFieldDefBits* bits = pArray ? pArray->GetFieldBits(field) : nullptr;
+    CBaseArray* list = project.pArray;
+    const int master = list ? list->GetMasterFieldSetting(field) : 0;
+    const CFieldDefBits* bits = list ? list->GetFieldBits(field) : nullptr;
     if (master != 0) {
-        // Top-level tasks total their sub-trees themselves.
-        double v = 0;
-        for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) out += h->GetValueInPeriod(field, v, from, to, context, a, b);
+        if (IsHourField(field)) {
+            // Every task's own assignments, the whole outline.
+            project.Tasks.ForEachInOutline([&](CBaseHier* h) {
+                double v = 0;
+                out += static_cast<CTask*>(h)->GetHoursInPeriod(field, v, from, to, collector);
+            });
+        } else {
+            // Top-level tasks total their sub-trees themselves.
+            double v = 0;
+            for (CBaseHier* h = project.Tasks.FirstRoot; h; h = h->NextSibling())
+                out += h->GetValueInPeriod(field, v, from, to, context, flags, bar);
+        }
     } else if (bits && (*bits & 0x4000000) != 0) {
         double num = 0, den = 0;
-        for (CBaseData* d : Tasks) {
+        for (CBaseData* d : project.Tasks) {
             auto* t = static_cast<CTask*>(d);
-            if (t->HasChildren()) continue;
+            if (t->HasChildren() || HiddenByView(view, t)) continue;
             double n = 0, m = 0;
             if (t->GetRatioTerms(field, n, m, from, to)) {
                 num += n;
@@ -138,9 +161,20 @@ double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeVa
             if (den != 0) out = num / den;
         }
     } else {
-        GetSummaryTask()->CBaseHier::GetValueInPeriod(field, out, from, to, context, a, b);
+        project.GetSummaryTask()->CBaseHier::GetValueInPeriod(field, out, from, to, context, flags, bar);
     }
     return out;
+}
+
+}  // namespace
+
+double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a, int b) {
+    return ValueInPeriod(*this, field, out, from, to, nullptr, nullptr, context, a, b);
+}
+
+double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                                  CViewPartQuery* view, int flags) {
+    return ValueInPeriod(*this, field, out, from, to, collector, view, nullptr, flags, -1);
 }
 
 }  // namespace lumora

@@ -108,6 +108,11 @@ public:
     // start to the latest effort finish as its duration; answers the
     // duration.
     CPeriod CalcEffortDuration();
+    // The hours of the assignments that sum their hours to the task, within
+    // [from, to]; field 88, 127, 166 or 205 picks the plan, actual,
+    // remaining or target hours. Assignments that give hours are appended
+    // to the collector.
+    double GetHoursInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector);
     CPlace* GetPlace();
     bool IsOnPlace(const CPlace* place) { return place && GetPlace() == place; }
     // User text i (0..29) of the two tasks is equal without regard to case.

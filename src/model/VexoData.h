@@ -72,6 +72,9 @@ public:
     bool PlaceByPath = false;
     // What a task's overall span takes in besides the task's own dates.
     bool OverallWithTarget = false;
+    // Sums over time leave out what the view part's item tree hides (on
+    // after start-up).
+    bool FilteredSums = true;
     bool OverallWithAssignments = false;
     bool OverallWithUserDates = false;
     bool OverallWithRelated = false;
