@@ -40,10 +40,9 @@ bool IsInvalidNeighbour(CTask* t, CTask* n) {
 // them, the place chains and the moves the loop search makes through the
 // outline (up a parent chain, down a sub-tree) there is no cycle. One search
 // over the whole graph instead of one per link.
-bool LinksCloseNoLoop(const CProject* project, const CLinkArray& links) {
+bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links) {
     std::unordered_map<const CTask*, std::vector<CTask*>> out;
-    for (CBaseData* d : links) {
-        auto* l = static_cast<CLink*>(d);
+    for (CLink* l : links) {
         if (l->Forced || !l->IsActive() || l->Pred == l->Succ || l->Pred->IsAncestorOf(l->Succ) || l->Succ->IsAncestorOf(l->Pred)) {
             continue;
         }
@@ -179,16 +178,14 @@ void CProject::Recalculate() {
     ValueGuard<bool> underWay(RunUnderWay, true);
     // 1. The links are offered again once per project object.
     if (!LinksChecked) {
-        CLinkArray scratch;
-        scratch.Project = this;
-        for (CBaseData* d : Links) {
-            auto* copy = static_cast<CLink*>(scratch.NewElement());
-            copy->CopyFrom(*static_cast<CLink*>(d));
-            copy->Pending = static_cast<CLink*>(d)->Pending;
-            scratch.Add(copy);
-        }
-        Links.RemoveAll();
-        // The tasks' lists pointed to the links just deleted.
+        // The link objects themselves are offered, so that what holds one
+        // (views, undo steps, callers) still holds it after the first run
+        // and each keeps its id and flags; AddLink destroys those it refuses.
+        std::vector<CLink*> offered;
+        offered.reserve(static_cast<size_t>(Links.GetSize()));
+        for (CBaseData* d : Links) offered.push_back(static_cast<CLink*>(d));
+        Links.Clear();
+        // The tasks' lists are built again as the links come back.
         for (CBaseData* d : Tasks) static_cast<CTask*>(d)->Links.clear();
         SummaryTask.Links.clear();
         std::wstring refused;
@@ -198,14 +195,10 @@ void CProject::Recalculate() {
             bool& flag;
             ~NoLoopScope() { flag = false; }
         } noLoop{OfferedLinksCloseNoLoop};
-        OfferedLinksCloseNoLoop = LinksCloseNoLoop(this, scratch);
-        for (CBaseData* d : scratch) {
-            auto* source = static_cast<CLink*>(d);
-            auto* copy = static_cast<CLink*>(Links.NewElement());
-            copy->CopyFrom(*source);
-            copy->Pending = source->Pending;
-            source->GetLabel(label, 10);
-            if (!AddLink(copy, false, true, true, false, true)) refused += label + L"\r\n";
+        OfferedLinksCloseNoLoop = LinksCloseNoLoop(this, offered);
+        for (CLink* link : offered) {
+            link->GetLabel(label, 10);
+            if (!AddLink(link, false, true, true, false, true)) refused += label + L"\r\n";
         }
         OfferedLinksCloseNoLoop = false;
         LinksChecked = true;

@@ -253,6 +253,34 @@ TEST_F(TasksOverPlacesTest, RefreshAfterAPlaceIsAddedOrRemovedKeepsTheRest) {
     EXPECT_EQ(project->Tasks.GetSize(), 7);
 }
 
+// The first run offers every link again: the same objects, so that pointers
+// held across it stay good and the links keep their ids and marks.
+TEST_F(TasksOverPlacesTest, FirstRunKeepsTheLinkObjects) {
+    project->CreateTasksOnPlaces(List({P, Q}), List({A, B}), true, true, false, false, false);
+    CTask* a = AddTask(L"a");
+    CTask* b = AddTask(L"b");
+    CLink* forced = Link(a, b);
+    ASSERT_NE(forced, nullptr);
+    forced->Forced = 1;
+    CLink* made = project->Links.GetLink(0);
+    const int id = made->Id;
+    ASSERT_FALSE(project->LinksChecked);
+    project->Recalculate();
+    EXPECT_TRUE(project->LinksChecked);
+    EXPECT_GE(project->Links.IndexOf(made), 0);
+    EXPECT_EQ(made->Id, id);
+    EXPECT_TRUE(made->Generated);
+    EXPECT_GE(project->Links.IndexOf(forced), 0);
+    EXPECT_EQ(forced->Forced, 1);
+    ExpectLinkListsInStep();
+    // A refresh after the run still knows the links it made.
+    project->CreateTasksOnPlaces(List({P, Q}), List({A, B}), true, true, true, false, false);
+    EXPECT_EQ(LinkPairs(true), (Pairs{{L"PA", L"PB"}, {L"QA", L"QB"}, {L"PA", L"QA"}, {L"PB", L"QB"}}));
+    EXPECT_EQ(project->Links.GetSize(), 5);
+    project->Recalculate();
+    ExpectLinkListsInStep();
+}
+
 TEST_F(TasksOverPlacesTest, PoleSpacesGivePositionsAndPickTheirTask) {
     A->StartPos.Value = 0;
     A->EndPos.Value = 20;

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the model and document layers with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan and runs their tests, which go
+# through the whole scheduling run (the golden and generated projects, tasks
+# over places, links deleted during runs, documents saved, loaded and
+# recalculated): any use after free, leak or undefined behaviour fails.
+# The long damaged-input loops are tools/fuzz.sh's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./tools/install-deps.sh
+jobs="${JOBS:-$(nproc)}"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_TESTS=ON -DLUMORA_SANITIZE=ON
+cmake --build build-asan -j"$jobs" --target model_tests document_tests
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd build-asan
+ctest --output-on-failure -j"$jobs" -R '^(model_tests|document_tests)$'
