@@ -246,6 +246,8 @@ TEST_F(LoadFixupsTest, AppendProjectShiftsIdsAndKeepsLinks) {
     }
     auto* actual = static_cast<CActuals*>(other->Actuals.NewElement());
     actual->Task = moved[3];
+    // A value, so that the run's distribution keeps it.
+    actual->Value.Value = 2.0;
     other->Actuals.Add(actual);
 
     EXPECT_EQ(project->AppendProject(other), project);
