@@ -1,21 +1,33 @@
 // What an assignment asks of its task, and the date rules that follow the
 // task.
 //
-// The task's own recalculations (duration, work, costs, roll-up, dates from
-// its assignments, its duration setter and its pool update) are not part of
-// the task yet; until they are, the requests for them do nothing, as they do
-// for an assignment without a task.
+// An edited assignment has its task recompute what the assignment feeds:
+// its costs, its shared amounts, its dates in the remaining block, its type
+// sums and its task pool. Inside the scheduling run these requests do
+// nothing: the run recomputes every task's dates, sums and pools once, and a
+// recomputation per assignment would make it quadratic. An assignment
+// without a task asks nothing.
+//
+// The task's duration, work, roll-up and dates are not asked for yet: the
+// task's recomputations re-date the assignments and take their amounts from
+// the task, which would undo the assignment's own edit in progress.
 #include <algorithm>
 
+#include "model/BaseCalc.h"
 #include "model/Calendar.h"
 #include "model/Res.h"
 #include "model/Task.h"
+#include "model/TaskSchedule.h"
 
 namespace lumora {
 
 namespace {
 
 inline double V0(double v) { return ValueOrZero(v); }
+
+// The task that takes an assignment's change now: none without a task or
+// inside the run.
+CTask* TaskToUpdate(CTask* task) { return task && !schedule::InRun(task) ? task : nullptr; }
 
 }  // namespace
 
@@ -34,14 +46,41 @@ int CRes::TaskDurationUnit() const { return Task ? Task->DurationUnit : 0; }
 CPeriod CRes::TaskDuration() const { return Task ? CPeriod(Task->GetPlanDuration()) : CPeriod(0); }
 
 void CRes::TaskCalcDuration() {}
+
 void CRes::TaskCalcWork() {}
-void CRes::TaskRecalcFromAssignments() {}
-void CRes::TaskCalcPlanCost() {}
+
+void CRes::TaskRecalcFromAssignments() {
+    if (CTask* t = TaskToUpdate(Task)) t->RecalcFromAssignments();
+}
+
+void CRes::TaskCalcPlanCost() {
+    if (CTask* t = TaskToUpdate(Task)) t->CalcPlanCost();
+}
+
 void CRes::TaskRollUpValues() {}
+
 void CRes::TaskCalcDates() {}
+
 void CRes::TaskCalcResourceDuration() {}
-void CRes::TaskAfterAssignmentChange() {}
-void CRes::TaskClearTypeSums(int, bool) {}
+
+void CRes::TaskAfterAssignmentChange() {
+    CTask* t = TaskToUpdate(Task);
+    if (!t) return;
+    t->StoreDatesInCalc();
+    t->UpdateTaskPool();
+}
+
+// An assignment leaving a cost (income) type: the task's sums of that type
+// are cleared where the task lets them be entered; where they are derived
+// the task's cost recomputation clears them anyway.
+void CRes::TaskClearTypeSums(int type, bool income) {
+    if (!Task || type < 0 || type >= BASECALC::kTypes) return;
+    if (!Task->IsFieldEditable((income ? 75 : 61) + type)) return;
+    for (BASECALC* b : {&Task->Plan, &Task->Act, &Task->Rem, &Task->Tgt}) {
+        if (income) b->IncomeType[type] = 0;
+        else b->CostType[type] = 0;
+    }
+}
 
 void CRes::TaskSetDuration(const CPeriod& duration) {
     if (!Task) return;
