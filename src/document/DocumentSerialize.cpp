@@ -5,10 +5,13 @@
 // record, the key text and the embedded items, each member in the archive of
 // the revision that introduced it.
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "document/VexoDoc.h"
 #include "model/Globals.h"
 #include "model/PlaceArray.h"
+#include "model/TextUtil.h"
 #include "model/Time.h"
 #include "platform/Exceptions.h"
 #include "platform/Log.h"
@@ -180,6 +183,9 @@ std::unique_ptr<CVexoDoc::BackupImage> CVexoDoc::TakeBackup() {
     SaveAsRevision = 0;
     image->set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
     image->set->SetDocument(this);
+    // An image of the document's own: no save stamps, no save-log entry.
+    image->set->Main().UndoImageFlag = 1;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) image->set->Stream(k).UndoImageFlag = 1;
     // Storing writes the lock flags and the password into the property
     // record, and reading fills empty tab lists: both are given back as
     // they were.
@@ -196,6 +202,7 @@ std::unique_ptr<CVexoDoc::BackupImage> CVexoDoc::TakeBackup() {
         if (MasterProject) {
             CVexoArchive ar;
             ar.Document = this;
+            ar.UndoImageFlag = 1;
             ar.Links = image->set->Main().Links;
             MasterProject->Serialize(ar);
             image->master = ar.TakeBytes();
@@ -215,6 +222,8 @@ bool CVexoDoc::RestoreBackup(BackupImage& backup) {
     for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = backup.set->Stream(k).Bytes();
     auto set = CVexoArchiveSet::ForLoad(backup.set->Main().Bytes(), streams, CVexoVersion::CurrentRevision);
     set->SetDocument(this);
+    set->Main().UndoImageFlag = 1;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) set->Stream(k).UndoImageFlag = 1;
     // The image is read with neutral pass options and without questions;
     // the password state is the one the document had before the load.
     struct Saved {
@@ -245,6 +254,7 @@ bool CVexoDoc::RestoreBackup(BackupImage& backup) {
             MasterProject->Actuals.Document = this;
             CVexoArchive ar(backup.master);
             ar.Document = this;
+            ar.UndoImageFlag = 1;
             ar.SetVersion(set->Main().GetVersion());
             ar.Links = set->Main().Links;
             MasterProject->Serialize(ar);
@@ -441,7 +451,8 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     if (UndoRestore) return;
     if (ar.Above(109)) DocCalendar.Serialize(ar);
     RelinkData(0);
-    {
+    // The document's own image holds the results of its runs.
+    if (!RestoringBackup) {
         CounterGuard relookup(CalendarCacheBypass);
         RecalcAll();
     }
@@ -533,7 +544,6 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
             // The project's own file gave the list its project; this record
             // is not kept.
             if (added) m_projects->RemoveItem(project, false);
-            else if (ProjectLoadedFromOwnFile(*project)) fresh.release();
             continue;
         }
         if (!added) AddProject(fresh.release());
@@ -690,6 +700,80 @@ void CVexoDoc::WithholdProtectedData() {
                                                                          : CVexoDocBase::GetDataArray(d.code, -1);
         if (a) a->RemoveAll();
     }
+}
+
+// --- What the projects' records ask of the document ---
+
+void CVexoDoc::SerializeProjectActuals(CProject& project, CVexoArchive& ar) { project.SerializeSettings(ar); }
+
+void CVexoDoc::SerializeSettingsPart(int row, CVexoArchive& ar) {
+    switch (row) {
+        case 11: SerializeForms(ar, true); break;
+        case 14: DocCalendar.Serialize(ar); break;
+        case 17: SerializeMilestones(ar); break;
+        // The two settings texts (10) and the further state (15) belong to
+        // the settings record, which writes nothing of them yet.
+        default: break;
+    }
+}
+
+namespace {
+
+std::wstring CanonicalPath(const std::wstring& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
+    return ec ? path : p.wstring();
+}
+
+// The files whose projects are being read into documents right now, from
+// the outermost document inwards.
+std::set<std::wstring>& FilesBeingOpened() {
+    static std::set<std::wstring> files;
+    return files;
+}
+
+struct OpeningGuard {
+    std::vector<std::wstring> added;
+    void Add(const std::wstring& path) {
+        if (FilesBeingOpened().insert(path).second) added.push_back(path);
+    }
+    ~OpeningGuard() {
+        for (const auto& p : added) FilesBeingOpened().erase(p);
+    }
+};
+
+}  // namespace
+
+bool CVexoDoc::OpenSubProject(CProject& placeholder, const std::wstring& path) {
+    const std::wstring target = CanonicalPath(path);
+    const std::wstring own = PathName.empty() ? std::wstring() : CanonicalPath(PathName);
+    // A document that names itself, or a file that names back a document
+    // being opened, would be read without end.
+    if (target == own || FilesBeingOpened().count(target)) {
+        WriteLog(Format(L"Sub-project %s not opened: it is already being opened", path));
+        return false;
+    }
+    // Only files beside the document open without asking.
+    const std::wstring folder = own.empty() ? std::wstring() : FolderOfPath(own);
+    if (folder.empty() || FolderOfPath(target) != folder) {
+        if (ShowMessageBox(Format(LoadResString(34956), path), Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+            return false;
+    }
+    OpeningGuard guard;
+    if (!own.empty()) guard.Add(own);
+    guard.Add(target);
+    auto sub = std::make_unique<CVexoDoc>();
+    sub->MergeTarget = this;
+    sub->OpenedIntoOther = true;
+    SubProjectPath = path;
+    CProject* before = GetLastProject();
+    const bool opened = sub->OpenFile(path, true, true);
+    CProject* last = GetLastProject();
+    if (opened && last && last != before && last != &placeholder) {
+        last->File = path;
+        last->LoadedFromFile = true;
+    }
+    return true;
 }
 
 // --- Views and forms ---

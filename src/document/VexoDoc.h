@@ -247,6 +247,17 @@ public:
     // The server keys of the property record: login, database, project and
     // time stamp, the title that names them and the server flags.
     void ReadServerKeys();
+    // What the projects' records ask of the document (DocumentSerialize.cpp).
+    int GetSaveAsRevision() const override { return SaveAsRevision; }
+    bool IsUndoRestoring() const override { return UndoRestore || UndoStore; }
+    bool IsSnapshotPass() const override { return SnapshotImage; }
+    bool IsSaveLogQuiet() const override { return AutoSaveInProgress || BackupInProgress || OpenedIntoOther; }
+    // Reads the project of another document file into this document's
+    // project list. A file that is being opened already further up (the
+    // document itself, or one that names it back) is not opened again; a
+    // file outside this document's folder is opened only after asking.
+    bool OpenSubProject(CProject& placeholder, const std::wstring& path) override;
+    void SerializeSettingsPart(int row, CVexoArchive& ar) override;
     // The lock flags from the property record: "1" and "0" as written now,
     // and the yes and no words that older files hold in any language.
     void ReadLockFlags();
@@ -376,7 +387,7 @@ protected:
     virtual void ClearProject(CProject& project);
     // The project's actuals part (the master project's part of the file, and
     // the project image of memory saves).
-    virtual void SerializeProjectActuals(CProject& /*project*/, CVexoArchive& /*ar*/) {}
+    virtual void SerializeProjectActuals(CProject& project, CVexoArchive& ar);
     // Whether reading a sub-project's record loaded it from its own file
     // into the project list.
     virtual bool ProjectLoadedFromOwnFile(CProject& /*project*/) { return false; }

@@ -83,6 +83,30 @@ public:
     // Removes the notes attached to an object (the document owns the notes).
     virtual void RemoveNotesOf(CBaseData* /*owner*/) {}
 
+    // --- What a project's record asks of its document ---
+    // The profile's "SaveAsRevision": when positive, the revision documents
+    // are written with.
+    virtual int GetSaveAsRevision() const { return 0; }
+    // Undo or redo is writing or reading states; a snapshot image is being
+    // stored or restored.
+    virtual bool IsUndoRestoring() const { return false; }
+    virtual bool IsSnapshotPass() const { return false; }
+    // Saves that add no entry to a project's save log (autosaves, quiet
+    // opens and the document's own images).
+    virtual bool IsSaveLogQuiet() const { return false; }
+    // Shows the save comment for editing; false when nobody can be asked or
+    // the edit was cancelled.
+    virtual bool EditSaveComment(std::wstring& /*comment*/) { return false; }
+    // The pattern of the save log's times; empty: no time text.
+    virtual std::wstring GetDateTimeFormat() const { return L"%d.%m.%Y %H:%M"; }
+    // Reads the sub-project kept in `path` into this document's project
+    // list; false when no document could be made for it.
+    virtual bool OpenSubProject(CProject& /*placeholder*/, const std::wstring& /*path*/) { return false; }
+    // The parts of the document that a project's settings part carries
+    // (rows of that part: 10 the two settings texts, 11 the forms, 14 the
+    // default calendar, 15 the further state, 17 the milestones).
+    virtual void SerializeSettingsPart(int /*row*/, CVexoArchive& /*ar*/) {}
+
     void SetRecalcFlag(bool value = true) { RecalcNeeded = value; }
     virtual void SetModifiedFlag(bool value = true) { Modified = value; }
     // The password flags ask for protection that the password has not lifted.

@@ -39,6 +39,13 @@ CProject::CProject() {
     }
     Actuals.Project = this;
     Places.Project = this;
+    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Budget, &CalculationRows, &Progress, &Notes}) list->Project = this;
+    // A loaded list without a date format takes the default one: new lists
+    // start with it, so that they store as they load.
+    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Tasks, &Links, &Assignments, &Actuals, &Efforts, &WeekTasks,
+                                                             &Supplies, &CalculationRows, &Notes, &Places}) {
+        if (list->DateFormat.empty()) list->DateFormat = L"%d.%m.%y";
+    }
     for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Tasks, &Links, &Assignments, &Efforts, &WeekTasks, &Supplies,
                                                              &Targets, &Targets.TaskItems, &Targets.ResItems}) {
         list->Project = this;
@@ -75,6 +82,7 @@ CVexoDocBase* CProject::AttachToDocument(CVexoDocBase* doc) {
                                             &Targets.ResItems, &Supplies, &WeekTasks, &Places}) {
         list->Document = doc;
     }
+    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Budget, &CalculationRows, &Progress, &Notes}) list->Document = doc;
     if (doc) {
         for (CBaseArray* list : std::initializer_list<CBaseArray*>{&doc->ResourcePools(), &doc->TaskPools(), &doc->Calendars(),
                                                                  &doc->GetPlaceArray(), &doc->Milestones(), &doc->SupplyPools()}) {

@@ -11,6 +11,7 @@
 #include "model/Effort.h"
 #include "model/LinkArray.h"
 #include "model/PlaceArray.h"
+#include "model/ProjectRecords.h"
 #include "model/ResArray.h"
 #include "model/SupplyArray.h"
 #include "model/Target.h"
@@ -44,6 +45,27 @@ public:
     CProject* Proj() override { return this; }
     TimeValue GetStart() override { return GetStart(nullptr); }
     TimeValue GetFinish() override { return GetFinish(nullptr); }
+
+    // --- The project's record (ProjectSerialize.cpp) ---
+    // The project's part of a document image: its settings and member lists
+    // in the layout of the archive's revision; a sub-project kept in a file
+    // of its own stores only its start, dates and file. A load that fails
+    // raises the archive exception and leaves the project as it was.
+    void Serialize(CVexoArchive& ar) override;
+    // The settings part: summary and default tasks, value rows, styles,
+    // texts and, from the exchange switches, targets and field settings.
+    void SerializeSettings(CVexoArchive& ar);
+    // The state image for undo: dates, code and name, the summary task and
+    // the task list's state image.
+    void SerializeWith(CVexoArchive& ar, bool flag) override;
+    // Makes `to` a copy of `from` through a memory image of their records,
+    // written and read at the current revision. Nothing changes in `to`
+    // when the image cannot be read.
+    static void CopyByArchive(CBaseData& to, CBaseData& from);
+    // The entry of this save in the save log (writing).
+    void UpdateSaveLog(CVexoArchive& ar);
+    // Every member list and the document's lists point at this project.
+    void LinkMemberLists(CVexoDocBase* doc);
 
     // A sub-project of a combined document.
     bool IsSubProjectOfDocument() const { return SubProjectNo > 0 || !File.empty(); }
@@ -198,6 +220,13 @@ public:
     CTask SummaryTask;
     // The task from which new tasks take their values; not in the list.
     CTask DefaultTask;
+    // Budget rows over periods, and the project's own three value rows:
+    // the budget, the sum of the rows and the remainder.
+    CBudgetDataArray Budget;
+    std::array<CBudgetData, 3> ValueRows;
+    CCalculationRowArray CalculationRows;
+    CProgressArray Progress;
+    CNoteArray Notes;
 
     // --- Settings and state the tasks and links read ---
     // The status date (field TimeNow, "StatusDate"): the time up to which

@@ -52,6 +52,10 @@ public:
 
     CBaseData* NewElement() override;
     int RemoveAll() override;
+    // The targets with their items (TargetSerialize.cpp); also the state
+    // image of the list.
+    void SerializeAll(CVexoArchive& ar) override;
+    void SerializeState(CVexoArchive& ar) override { SerializeAll(ar); }
 
     void AddTarget(const std::wstring& name, bool makeCurrent);
     CTaskTgtItem* FindTaskTarget(int target, int taskId) const;

@@ -104,6 +104,9 @@ public:
     uint8_t UndoImageFlag = 0;  // the archive writes or reads an undo image
     CVexoDocBase* Document = nullptr;
     bool ForceFlat = false;
+    // An image copied within the process (copies, backups): written and read
+    // at the current revision, projects kept in files of their own whole.
+    bool InMemoryCopy = false;
     CArchiveLookup PoolLookup;
 };
 

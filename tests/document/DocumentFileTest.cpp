@@ -164,13 +164,21 @@ TEST_F(DocumentFileTest, CalendarReferencesFollowTheCalendarsAcrossAGap) {
     EXPECT_EQ(calendarName(back.Milestones().GetLine(0)->CalendarId), L"Night shift");
 }
 
-// Every element kind of a project comes back field by field. The project
-// record stores its member lists once project persistence is in place;
-// until then this round trip cannot hold.
-TEST_F(DocumentFileTest, DISABLED_ProjectMembersRoundTripThroughAFile) {
+// Every element kind of a project comes back field by field, through a
+// real file and through memory.
+TEST_F(DocumentFileTest, ProjectMembersRoundTripThroughAFile) {
     CVexoDoc original;
     Fill(original);
     FillProjectMembers(original);
+    // A recorded actual that carries nothing is dropped by the run; a
+    // linked one names its owner.
+    auto* actual = static_cast<CActuals*>(original.GetProject(0)->Actuals.GetAt(0));
+    actual->Value.Value = 6;
+    actual->OwnerID = actual->TaskID;
+    // A load ends in the relinking and the recalculation: the original
+    // holds their results.
+    original.RelinkData(0);
+    original.RecalcAll();
     original.PathName = dir.File("members.vxd");
     original.SaveToStorage();
     CVexoDoc back;
@@ -178,6 +186,14 @@ TEST_F(DocumentFileTest, DISABLED_ProjectMembersRoundTripThroughAFile) {
     back.LoadFromStorage();
     ASSERT_TRUE(back.LoadAccepted);
     EXPECT_EQ(Describe(back), Describe(original));
+    EXPECT_EQ(back.GetProject(0)->Tasks.GetSize(), 2);
+
+    std::vector<uint8_t> image;
+    original.SaveToMemory(image);
+    CVexoDoc fromMemory;
+    fromMemory.LoadFromMemory(image);
+    ASSERT_TRUE(fromMemory.LoadAccepted);
+    EXPECT_EQ(Describe(fromMemory), Describe(original));
 }
 
 TEST_F(DocumentFileTest, TheFileIsACompoundFileOfEightZlibStreams) {

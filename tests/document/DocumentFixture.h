@@ -57,6 +57,9 @@ template <class F>
 std::wstring StoredImage(CVexoDoc& doc, F&& write) {
     auto set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
     set->SetDocument(&doc);
+    // An image of the document's own: describing a document stamps nothing.
+    set->Main().UndoImageFlag = 1;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) set->Stream(k).UndoImageFlag = 1;
     write(set->Main());
     // A length and a 64-bit hash of each archive: equal images give equal
     // texts, and the text stays short.

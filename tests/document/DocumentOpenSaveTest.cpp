@@ -112,8 +112,10 @@ TEST_F(DocumentOpenSaveTest, OpenEditSaveReopenKeepsEverything) {
 
     doc.KeyText = L"edited";
     doc.AddMilestoneSpan(1710000000, 1710100000);
-    const std::wstring edited = Describe(doc);
     ASSERT_TRUE(doc.OnFileSave());
+    // Saving adds its entry to the project's save log: what is compared is
+    // the document as saved.
+    const std::wstring edited = Describe(doc);
     EXPECT_TRUE(asked.empty()) << "Save writes over the document's own file";
     doc.OnCloseDocument();
     EXPECT_FALSE(fs::exists(lockPath));

@@ -1,0 +1,231 @@
+// Member lists of a project that only the project's record reads and
+// writes here: budget rows, calculation rows, progress snapshots with their
+// items, and notes. Each keeps what its archive record holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/BaseArray.h"
+#include "model/BaseCalc.h"
+#include "model/BaseHier.h"
+#include "model/Styles.h"
+#include "model/Values.h"
+
+namespace lumora {
+
+class CPlace;
+class CRes;
+class CTask;
+
+// --- Budget rows ---
+
+class CBudgetData : public CBaseHier {
+public:
+    static constexpr int kTypes = 10;
+    // Time-scale codes: 2 year ... 7 day; 4 month.
+    int32_t TimeUnit = 4;
+    TimeValue PeriodStart = 0;
+    TimeValue PeriodFinish = 0;
+    double Cost = 0, Income = 0, Profit = 0, Hours = 0;
+    std::array<double, kTypes> CostTypes{};
+    std::array<double, kTypes> IncomeTypes{};
+    // One accuracy per value: cost, income, profit, hours, the cost types,
+    // the income types. Not stored.
+    std::array<double, 24> Accuracies{};
+    CPeriod DurAccur;
+    // Working values of the budget calculation; not stored.
+    std::array<double, 24> Work{};
+
+    // The row's record: the period, the four totals and the two type blocks.
+    void Serialize(CVexoArchive& ar) override;
+    void SetTimeUnitFromSpan();
+};
+
+class CBudgetDataArray : public CBaseArray {
+public:
+    static constexpr int kFieldCount = 39;
+    CBudgetDataArray();
+    CBaseData* NewElement() override;
+    std::wstring GetTypeName() override { return L"Budget"; }
+    void SerializeAll(CVexoArchive& ar) override;
+    CBudgetData* GetRow(int i) const { return static_cast<CBudgetData*>(GetAt(i)); }
+};
+
+// --- Calculation rows ---
+
+class CCalculationRow : public CBaseHier {
+public:
+    CNumber ExtraNumber;
+    int32_t SumAmounts = 1, SumCosts = 1, SumHours = 1;
+    std::wstring TECode, TEName, EffCode, EffName;
+    std::wstring RowCode, RowName;
+    std::wstring ReservedText;
+    std::wstring Unit;
+    CNumber Amount;
+    CCurrency Cost;
+    CNumber HoursValue;
+    CNumber ActAmount;
+    CCurrency FurtherMoney;
+    CNumber ActHours;
+    CNumber WorkUnitHour, DayRate, HourRate;
+    CCurrency HourCost, UnitCost;
+    CPeriod Duration, SecondDuration;
+    std::array<TimeValue, 4> Times{};
+    CPlace* Place = nullptr;
+    std::wstring ReservedText2;
+    std::array<CCurrency, 10> FurtherCosts;
+    int32_t CostType = 0;
+    CTask* Task = nullptr;
+    CRes* Assignment = nullptr;
+    int32_t TaskId = -1;
+    int32_t ReservedInt = 0;
+    int32_t AssignmentId = -1;
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    CDrawingSymbol Marker;
+    int32_t BarType = 3, PlaceType = 1;
+    uint8_t BarText = 1, PlaceText = 1;
+    int32_t Unassigned = 1;
+
+    CCalculationRow();
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    void Serialize(CVexoArchive& ar) override;
+    // The day and hour rates from the amount and the duration.
+    void RecalcRates();
+};
+
+class CCalculationRowArray : public CHierArray {
+public:
+    static constexpr int kFieldCount = 64;
+    CCalculationRowArray();
+    CBaseData* NewElement() override;
+    int GetTypeCode() override { return DataType::CalculationRow; }
+    std::wstring GetTypeName() override { return L"Amounts"; }
+    CCalculationRow* GetRow(int i) const { return static_cast<CCalculationRow*>(GetAt(i)); }
+};
+
+// --- Progress snapshots ---
+
+// The summary of a task's schedule or target at a snapshot.
+struct CTaskExtraProgressInfo {
+    CNumber Amount;
+    CPeriod Duration;
+    CNumber Hours;
+    CCurrency Cost;
+    CCurrency Income;
+    TimeValue Start = 0, Finish = 0;
+    TimeValue AmountDate = 0, DurationDate = 0, HourDate = 0, CostDate = 0, IncomeDate = 0;
+    // Into the archive its owner chose; the dates go to the Rev200 link of
+    // `ar` when it has one.
+    void Serialize(CVexoArchive& ar);
+};
+
+class CProgressInfo : public CBaseHier {
+public:
+    std::wstring Name;
+    uint8_t Visible = 1;
+    // Bit 0 name visible, bit 1 vertical text.
+    uint8_t DisplayFlags = 1;
+    CLine Line;
+    CLine TgtLine;
+    TimeValue Start = 0;
+    CText Font{11.0f, L"Arial"};
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    void Serialize(CVexoArchive& ar) override;
+};
+
+class CTaskProgressItem : public CBaseHier {
+public:
+    int32_t ProgId = -1;
+    int32_t TaskId = -1;
+    BASECALC Values;
+    TimeValue Moment = 0;
+    CTaskExtraProgressInfo Plan;
+    CTaskExtraProgressInfo Tgt;
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    void Serialize(CVexoArchive& ar) override;
+};
+
+class CResProgressItem : public CBaseHier {
+public:
+    int32_t ProgId = -1;
+    int32_t ResId = -1;
+    BASECALC_RES Values;
+    TimeValue Moment = 0;
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    void Serialize(CVexoArchive& ar) override;
+};
+
+class CProgressArray : public CHierArray {
+public:
+    static constexpr int kFieldCount = 17;
+    CProgressArray();
+    CBaseData* NewElement() override;
+    int GetTypeCode() override { return DataType::Progress; }
+    std::wstring GetTypeName() override { return L"Progress"; }
+    std::wstring GetTableName() override { return L"Progress"; }
+    // Empties the snapshots and both item lists.
+    int RemoveAll() override;
+    // Counts, then the snapshots, the task items and the resource items.
+    void SerializeAll(CVexoArchive& ar) override;
+    void SerializeState(CVexoArchive& ar) override;
+    CProgressInfo* GetSnapshot(int i) const { return static_cast<CProgressInfo*>(GetAt(i)); }
+
+    // -1 in a new list, 0 after the current snapshot was deleted.
+    int32_t CurrentId = -1;
+    CBaseArray TaskItems{83};
+    CBaseArray ResItems{26};
+};
+
+// --- Notes ---
+
+// The box's fill and frame are the object's own fill.
+class CNote : public CBaseData {
+public:
+    bool Hidden = false;
+    int32_t Reserved404 = 0;
+    std::wstring Text;
+    std::wstring Memo;
+    bool InPlaceDiagram = false;
+    int32_t TextVAlign = 1;
+    int32_t TextHAlign = 1;
+    int32_t Anchor = 0;
+    CText Font{11.0f, L"Arial"};
+    int32_t Choice17 = 0;
+    float BoxX = 0, BoxY = 0, BoxWidth = 100, BoxHeight = 100;
+    int32_t Connector = 1;
+    std::array<int32_t, 2> Reserved680{100, 100};
+    int32_t AttachType = 0;
+    int32_t AttachId = -1;
+    int32_t Reserved696 = 0;
+    TimeValue Reserved704 = 0;
+    CBaseData* Attached = nullptr;
+    // The picture as the encoded file it was stored as.
+    std::vector<uint8_t> Picture;
+    int32_t PictureWidth = 0, PictureHeight = 0;
+
+    int GetTypeCode(std::wstring* name = nullptr) override;
+    int GetFieldCount() override { return 24; }
+    void Serialize(CVexoArchive& ar) override;
+    // Finds the element of AttachType and AttachId in the note's project.
+    void ResolveAttachment();
+};
+
+class CNoteArray : public CBaseArray {
+public:
+    static constexpr int kFieldCount = 24;
+    CNoteArray();
+    CBaseData* NewElement() override;
+    int GetTypeCode() override { return 37; }
+    std::wstring GetTypeName() override { return L"Note"; }
+    CNote* GetNote(int i) const { return static_cast<CNote*>(GetAt(i)); }
+};
+
+}  // namespace lumora
