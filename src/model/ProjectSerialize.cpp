@@ -166,7 +166,7 @@ bool RecordPass::SubProjectRules() {
         p.File = FolderOfPath(doc->PathName) + FileName(p.File, true);
     if (loading() && doc && CanonicalPath(p.File) != CanonicalPath(doc->PathName)) {
         if (doc->OpenSubProject(p, p.File)) {
-            p.ResolveLoadedReferences();
+            p.ResolveLoadedReferences(true);
             p.Serialized = true;
         }
     }
@@ -358,7 +358,7 @@ void RecordPass::Body() {
 }
 
 void RecordPass::End() {
-    if (loading()) p.ResolveLoadedReferences();
+    if (loading()) p.ResolveLoadedReferences(false);
     WriteLog(L"End project Serialization!");
     // An image of the document's own holds the results of the runs: it is
     // brought back as it was, without a run.
@@ -499,7 +499,7 @@ void CProject::SerializeSettings(CVexoArchive& ar) {
         Progress.SerializeAll(*notes);
     }
     if (rev > 314 && a300 && doc) doc->SerializeSettingsPart(17, *a300);
-    if (loading) ResolveLoadedReferences();
+    if (loading) ResolveLoadedReferences(false);
 }
 
 // --- The state image ---

@@ -177,6 +177,7 @@ TEST_F(DocumentFileTest, ProjectMembersRoundTripThroughAFile) {
     actual->OwnerID = actual->TaskID;
     // A load ends in the relinking and the recalculation: the original
     // holds their results.
+    original.GetProject(0)->Tasks.RenumberOutline();
     original.RelinkData(0);
     original.RecalcAll();
     original.PathName = dir.File("members.vxd");
@@ -185,6 +186,13 @@ TEST_F(DocumentFileTest, ProjectMembersRoundTripThroughAFile) {
     back.PathName = original.PathName;
     back.LoadFromStorage();
     ASSERT_TRUE(back.LoadAccepted);
+    // The first run of a project re-adds its links, which stamps them with
+    // the time of that run.
+    auto unstamp = [](CVexoDoc& d) {
+        for (CBaseData* l : d.GetProject(0)->Links) l->Created = l->Changed = 0;
+    };
+    unstamp(original);
+    unstamp(back);
     EXPECT_EQ(Describe(back), Describe(original));
     EXPECT_EQ(back.GetProject(0)->Tasks.GetSize(), 2);
 
@@ -193,6 +201,7 @@ TEST_F(DocumentFileTest, ProjectMembersRoundTripThroughAFile) {
     CVexoDoc fromMemory;
     fromMemory.LoadFromMemory(image);
     ASSERT_TRUE(fromMemory.LoadAccepted);
+    unstamp(fromMemory);
     EXPECT_EQ(Describe(fromMemory), Describe(original));
 }
 
