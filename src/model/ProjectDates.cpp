@@ -130,7 +130,7 @@ bool HiddenByView(CViewPartQuery* view, CTask* task) {
 }
 
 double ValueInPeriod(CProject& project, int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
-                     CViewPartQuery* view, CObject* context, int flags, int bar) {
+                     CViewPartQuery* view, int bar) {
     out = 0;
     CBaseArray* list = project.pArray;
     const int master = list ? list->GetMasterFieldSetting(field) : 0;
@@ -146,7 +146,7 @@ double ValueInPeriod(CProject& project, int field, double& out, TimeValue from, 
             // Top-level tasks total their sub-trees themselves.
             double v = 0;
             for (CBaseHier* h = project.Tasks.FirstRoot; h; h = h->NextSibling())
-                out += h->GetValueInPeriod(field, v, from, to, context, flags, bar);
+                out += static_cast<CTask*>(h)->GetValueInPeriod(field, v, from, to, collector, view, bar);
         }
     } else if (bits && (*bits & 0x4000000) != 0) {
         double num = 0, den = 0;
@@ -161,20 +161,20 @@ double ValueInPeriod(CProject& project, int field, double& out, TimeValue from, 
             if (den != 0) out = num / den;
         }
     } else {
-        project.GetSummaryTask()->CBaseHier::GetValueInPeriod(field, out, from, to, context, flags, bar);
+        project.GetSummaryTask()->GetOwnValueInPeriod(field, out, from, to, collector, nullptr, -1);
     }
     return out;
 }
 
 }  // namespace
 
-double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a, int b) {
-    return ValueInPeriod(*this, field, out, from, to, nullptr, nullptr, context, a, b);
+double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int, int b) {
+    return ValueInPeriod(*this, field, out, from, to, dynamic_cast<CBaseDataList*>(context), nullptr, b);
 }
 
 double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
-                                  CViewPartQuery* view, int flags) {
-    return ValueInPeriod(*this, field, out, from, to, collector, view, nullptr, flags, -1);
+                                  CViewPartQuery* view, int) {
+    return ValueInPeriod(*this, field, out, from, to, collector, view, -1);
 }
 
 }  // namespace lumora

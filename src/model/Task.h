@@ -35,6 +35,7 @@ class CRes;
 class CTaskArray;
 class CTaskPool;
 class CWeekTask;
+class CViewPartQuery;
 
 // The project of an object's collection; null outside one.
 inline CProject* OwnerProject(const CBaseData* d) { return d && d->pArray ? d->pArray->Project : nullptr; }
@@ -369,6 +370,65 @@ public:
         bool flag = false;
         return SumActuals(field, sum, 0, 0, state, flag);
     }
+
+    // --- Field values and values over periods (TaskFieldValues.cpp,
+    // TaskPeriodValues.cpp, TaskSums.cpp) ---
+    double GetFieldValue(int field, double* out = nullptr) override;
+    // The value block whose dates govern a field: actual fields use the
+    // plan block until the task has started.
+    BASECALC& GetFieldBlock(int field);
+    // The stored number of a value-block field (durations in seconds,
+    // capped); 0 for the dates and for fields outside the blocks.
+    double GetStoredBlockValue(int field);
+    // The span in which the field's value occurs.
+    using CBaseHier::GetStartFinish;
+    void GetStartFinish(int field, TimeValue& start, TimeValue& finish);
+    // The value of a field in [from, to] (both 0: the whole value), rolled up
+    // over sub-tasks, assignments and efforts. Contributors are appended to
+    // the cell; tasks the view's item tree excludes count nothing; bar picks
+    // a user bar whose dates give the span (-1: none).
+    virtual double CalcPeriodValue(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* cell = nullptr,
+                                   CViewPartQuery* view = nullptr, int bar = -1);
+    // The task's own share of the same, without the roll-up.
+    virtual double CalcOwnPeriodValue(int field, double& out, TimeValue from, TimeValue to,
+                                      CBaseDataList* cell = nullptr, CViewPartQuery* view = nullptr, int bar = -1);
+    // The common slot: the context, when it is an object list, collects.
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                            int b = -1) override;
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                            CViewPartQuery* view, int bar) {
+        return CalcPeriodValue(field, out, from, to, collector, view, bar);
+    }
+    double GetOwnValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                               CViewPartQuery* view, int bar) {
+        return CalcOwnPeriodValue(field, out, from, to, collector, view, bar);
+    }
+    double SumAssignmentPeriodValues(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* cell,
+                                     CViewPartQuery* view);
+    double SumEffortPeriodValues(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* cell,
+                                 CViewPartQuery* view);
+    // Field `field` of the assignments whose text field listField - 3000
+    // matches one of the ";"-separated entries; 0 for listField <= 3000.
+    double SumAssignmentValuesByList(int reserved, int listField, int field, const std::wstring& list);
+    // The field of a sub-task added when rolling the field up, or -1.
+    static int GetRollUpField(int field);
+    // The field holding a task's own share of the field, or -1.
+    static int GetOwnShareField(int field);
+    bool HasNonZeroNumber(int field, bool includeSelf);
+    // Whether the view part's item tree leaves the task out of values.
+    bool IsExcludedByView(CViewPartQuery* view);
+    // A summary's value of a field: the sum over its sub-tasks when the
+    // field sums, else its own.
+    double GetSummedFieldValue(int field);
+    bool GetRatioTerms(int field, double& numerator, double& denominator, TimeValue from, TimeValue to) override;
+    bool GetRatioParts(int field, double& numerator, double& denominator, TimeValue from, TimeValue to) {
+        return GetRatioTerms(field, numerator, denominator, from, to);
+    }
+    double GetProgressFraction(int field, int kind);
+    TimeValue GetStartOrFinish(int kind) override;
+    // The task field of the same meaning as a place field (task pool
+    // fields: MapTaskPoolField).
+    static int TranslateFieldId(int placeField);
 
     // --- Efforts and shared assignments ---
     void SumEfforts();

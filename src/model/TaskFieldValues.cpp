@@ -1,0 +1,163 @@
+// A task's numeric field values: the stored members by field number, the
+// sums of summary tasks and the values of recorded actuals. Fields without a
+// number of their own fall back to the common rule (the text read as a
+// number).
+#include <cmath>
+
+#include "model/BaseArray.h"
+#include "model/FieldDef.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
+#include "model/Values.h"
+
+namespace lumora {
+
+namespace {
+
+// First field of each value block: plan, actual, remaining, target, effort.
+constexpr int kBlockBases[5] = {51, 90, 129, 168, 362};
+constexpr int kBlockSize = 39;
+
+// The number member at an offset of a block; null for the dates and the
+// duration, which are not plain numbers.
+const double* BlockNumber(const BASECALC& b, int offset) {
+    switch (offset) {
+        case 2: return &b.Amount;
+        case 3: return &b.DayCapac;
+        case 4: return &b.HourCapac;
+        case 6: return &b.CostAll;
+        case 7: return &b.CostTask;
+        case 8: return &b.CostSubTask;
+        case 9: return &b.CostRes;
+        case 20: return &b.IncomeAll;
+        case 21: return &b.IncomeTask;
+        case 22: return &b.IncomeSubTask;
+        case 23: return &b.IncomeRes;
+        case 34: return &b.Profit;
+        case 35: return &b.UnitCost;
+        case 36: return &b.HourCost;
+        case 37: return &b.Hour;
+        case 38: return &b.UnitHour;
+        default: break;
+    }
+    if (offset >= 10 && offset < 20) return &b.CostType[offset - 10];
+    if (offset >= 24 && offset < 34) return &b.IncomeType[offset - 24];
+    return nullptr;
+}
+
+bool IsNumberField(int f) { return (f >= 237 && f <= 266) || (f >= 431 && f <= 460); }
+
+bool IsAmountField(int f) { return f == 53 || f == 92 || f == 131 || f == 170; }
+
+// A duration in the task's unit, as its text shows it with 8 decimals.
+double DurationInUnit(CTask& t, int64_t seconds) {
+    CCalendar* cal = t.GetCalendar();
+    const int unit = t.GetDurationUnit();
+    double divisor = CPeriod::FormatDivisor(unit, cal);
+    if (divisor == 0) divisor = CPeriod::FormatDivisor(unit, nullptr);
+    const double v = static_cast<double>(CapSeconds(seconds)) / divisor;
+    return std::round(v * 1e8) / 1e8;
+}
+
+double Quotient100(double part, double whole) { return whole == 0 ? 0.0 : ValueOrZero(part * 100.0 / whole); }
+
+}  // namespace
+
+double CTask::GetStoredBlockValue(int field) {
+    for (int k = 0; k < 5; ++k) {
+        const int offset = field - kBlockBases[k];
+        if (offset < 0 || offset >= kBlockSize) continue;
+        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt : Effort;
+        if (offset == 5) return static_cast<double>(k == 0 ? GetPlanDuration() : CapSeconds(b.Dur));
+        const double* n = BlockNumber(b, offset);
+        return n ? *n : 0.0;
+    }
+    return 0.0;
+}
+
+double CTask::GetFieldValue(int field, double* out) {
+    double v = 0;
+    auto done = [&](double x) {
+        if (out) *out = x;
+        return x;
+    };
+    CBaseArray* c = GetFieldCollection();
+    const bool inCatalogue = field >= 0 && field < kTaskFieldCount;
+    if (c && inCatalogue && field < c->GetFieldCount() && static_cast<size_t>(field) < c->FieldFlags.size()) {
+        const CFieldDefBits bits = *c->GetFieldBits(field);
+        const bool sums = c->GetMasterFieldSetting(field) != 0 && HasChildren();
+        // A summary that shows no value, and the sum over the sub-tasks.
+        if (sums && (bits & 0x8) != 0) return done(0);
+        if (sums && (bits & 0x8000) == 0 && !IsNumberField(field) && !IsGroupRow && !IsProjectSummary)
+            return done(GetSummedFieldValue(field));
+    }
+    if (field >= 0 && IsInIdList(field)) return done(SumActuals(field));
+
+    // The effort block answers through its own sums only.
+    for (int k = 0; k < 4; ++k) {
+        const int offset = field - kBlockBases[k];
+        if (offset < 0 || offset >= kBlockSize) continue;
+        if (offset == 5) return done(DurationInUnit(*this, static_cast<int64_t>(GetStoredBlockValue(field))));
+        if (BlockNumber(Plan, offset)) return done(GetStoredBlockValue(field));
+        break;
+    }
+    if (field >= 237 && field <= 266) return done(Number[static_cast<size_t>(field - 237)].Value);
+    if (field >= 431 && field <= 460) {
+        if (c && c->GetMasterFieldSetting(field) != 0 && HasChildren()) return done(GetSummedFieldValue(field));
+        return done(Number2[static_cast<size_t>(field - 431)].Value);
+    }
+    if (field >= 267 && field <= 330) return done((Bits.Value >> (field - 267)) & 1 ? 1.0 : 0.0);
+    if (field >= 401 && field <= 420) return done(static_cast<double>(UserDates[static_cast<size_t>(field - 401)]));
+    if (field >= 207 && field <= 236) return done(0);
+    if (field >= 44 && field <= 49) {
+        const CNumber* pct[6] = {&ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct};
+        return done(pct[field - 44]->Value);
+    }
+    switch (field) {
+        case 11: v = HasChildren() ? 1 : 0; break;
+        case 12: v = Level + 1; break;
+        case 20: v = BarType; break;
+        case 21: v = BarSubRows; break;
+        case 24: v = ALAP; break;
+        case 42: v = DurationInUnit(*this, FreeFloat.Seconds); break;
+        case 43: v = DurationInUnit(*this, TotalFloat.Seconds); break;
+        case 333: v = PlaceType; break;
+        case 351: v = Quotient100(Act.CostTask, Plan.CostTask); break;
+        case 352: v = Quotient100(Act.IncomeTask, Plan.IncomeTask); break;
+        case 361: v = DirectUnitCost.Value; break;
+        case 429: v = Act.Finish == Plan.Finish ? 1 : 0; break;
+        case 461: v = StartPos.Value; break;
+        case 462: v = EndPos.Value; break;
+        case 477: v = Type; break;
+        case 493: v = CV.Value; break;
+        case 494: v = CVI.Value; break;
+        case 495: v = SV.Value; break;
+        case 496: v = SVI.Value; break;
+        case 497: v = BCWP.Value; break;
+        case 498: v = BCWS.Value; break;
+        case 502: v = static_cast<double>(WeekTasks.size()); break;
+        case 507: v = 100.0 * GetPlanPct(); break;
+        case 508: v = 100.0 * GetTgtPct(); break;
+        case 509: v = GetActDurOnTimenow(); break;
+        case 515: v = IgnoreHierStyle; break;
+        case 487: {
+            if (IsProjectSummary) {
+                CProject* p = OwnerProject(this);
+                v = p ? p->Tasks.GetSize() : 0;
+            } else if (!IsGroupRow) {
+                // The leaf tasks below this one.
+                int n = 0;
+                ForEachInPostOrder([&](CTask* t) {
+                    if (t != this && t->IsLeaf()) ++n;
+                });
+                v = n;
+            }
+            break;
+        }
+        default: return CBaseHier::GetFieldValue(field, out);
+    }
+    return done(v);
+}
+
+}  // namespace lumora
