@@ -234,6 +234,24 @@ public:
     // Sets the field from its recorded actuals after some were removed.
     void ReapplyActuals(int field);
 
+    // --- Field values and values over a span (ResPeriodValues.cpp) ---
+    // The block fields (durations in seconds), numbers, flags, percentages
+    // and recorded actuals; every other field by the common rule.
+    double GetFieldValue(int field, double* out = nullptr) override;
+    // The block whose duration prorates a field: actual fields use the plan
+    // block until the assignment has started.
+    BASECALC_RES& GetFieldBlock(int field);
+    using CBaseHier::GetStartFinish;
+    void GetStartFinish(int field, TimeValue& start, TimeValue& finish);
+    // The field's value within [from, to); both 0 give the whole value. The
+    // context, when it is an object list, receives the assignment when it
+    // gives a value.
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                            int b = -1) override;
+    // The assignment field that feeds a task field, -1 when none; a cost or
+    // income type field only from an assignment of that type.
+    static int GetFieldGroup(int taskField, const CRes* res);
+
     // --- Members, in the record's order ---
     CTask* Task = nullptr;                // not owning
     CResourcePool* Resource = nullptr;    // not owning

@@ -29,14 +29,6 @@ int64_t Work(CCalendar* cal, TimeValue from, TimeValue to) {
     return cal ? cal->GetWorkTime(from, to) : to - from;
 }
 
-// The share of w in a governing duration d.
-double Ratio(int64_t w, int64_t d) {
-    if (w == 0 && d == 0) return 1.0;
-    if (w > d) return 1.0;
-    if (d == 0) return 0.0;
-    return static_cast<double>(w) / static_cast<double>(d);
-}
-
 // How a value occurring over [s, e] meets the asked span.
 struct Overlap {
     bool inside = false;
@@ -56,7 +48,7 @@ Overlap Measure(CCalendar* cal, TimeValue s, TimeValue e, TimeValue from, TimeVa
 double SpanRuleShare(CTask& t, int f, TimeValue s, TimeValue e, const Overlap& o) {
     if (!o.inside || (o.work == 0 && t.Plan.Dur != 0)) return -1;
     const int64_t d = &t.GetFieldBlock(f) == &t.Plan ? Cap(t.CalendarSpan.Seconds) : Cap(Work(t.GetCalendar(), s, e));
-    return Ratio(o.work, d);
+    return CPeriod(d).Ratio(o.work);
 }
 
 bool IsNumberField(int f) { return (f >= 237 && f <= 266) || (f >= 431 && f <= 460); }
@@ -85,27 +77,6 @@ int MasterSetting(CTask& t, int f) {
 
 void AppendTo(CBaseDataList* cell, CBaseData* d) {
     if (cell) cell->Append(d);
-}
-
-// The assignment field that feeds a task field; a cost or income type field
-// only from an assignment of that type.
-int AssignmentFieldFor(int f, const CRes* r) {
-    struct Row {
-        int costAll, incomeAll, hour;  // task fields of the block
-        int cost, income, hours;       // the assignment's fields
-    };
-    static constexpr Row kRows[4] = {
-        {57, 71, 88, 29, 30, 24}, {96, 110, 127, 42, 43, 37}, {135, 149, 166, 55, 56, 50}, {174, 188, 205, 68, 69, 63}};
-    for (const Row& row : kRows) {
-        if (f == row.costAll || f == row.costAll + 2 || f == row.costAll + 3) return row.cost;
-        if (f == row.incomeAll || f == row.incomeAll + 2 || f == row.incomeAll + 3) return row.income;
-        if (f == row.hour) return row.hours;
-        const int costType = f - (row.costAll + 4), incomeType = f - (row.incomeAll + 4);
-        auto typeOf = [](int32_t t) { return t > 9 || t < 0 ? 0 : t; };
-        if (costType >= 0 && costType < 10) return r && typeOf(r->CostType) == costType ? row.cost : -1;
-        if (incomeType >= 0 && incomeType < 10) return r && typeOf(r->IncomeType) == incomeType ? row.income : -1;
-    }
-    return -1;
 }
 
 template <size_t N>
@@ -330,7 +301,7 @@ double CTask::CalcOwnPeriodValue(int f, double& out, TimeValue from, TimeValue t
         if (b >= 1) {
             if (o.inside) {
                 const int64_t d = IsProjectSummary ? Cap(Work(cal, GetStart(false), GetFinish())) : Cap(Work(cal, s, e));
-                result = Ratio(o.work, d) * v;
+                result = CPeriod(d).Ratio(o.work) * v;
             }
         } else {
             result = from <= s && s < (to > 0 ? to : OpenEndTime) ? v : 0;
@@ -348,7 +319,7 @@ double CTask::SumAssignmentPeriodValues(int f, double& out, TimeValue from, Time
     const bool whole = from == 0 && to == 0;
     ForEachAssignment([&](CRes* r) {
         if (IsHourField(f) && r->CalcHours != HourMode::SumHoursToTask) return;
-        const int g = AssignmentFieldFor(f, r);
+        const int g = CRes::GetFieldGroup(f, r);
         if (g < 0) return;
         double v = 0;
         if (whole) {
@@ -383,7 +354,7 @@ double CTask::SumAssignmentValuesByList(int, int listField, int f, const std::ws
     if (listField <= 3000) return 0;
     CSortStringArray entries(list);
     entries.erase(std::remove(entries.begin(), entries.end(), std::wstring()), entries.end());
-    const int g = AssignmentFieldFor(f, nullptr);
+    const int g = CRes::GetFieldGroup(f, nullptr);
     if (entries.empty() || g < 0) return 0;
     double sum = 0;
     std::wstring text;
@@ -641,7 +612,7 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
         GetStartFinish(f, s, en);
         const Overlap o = Measure(GetCalendar(), s, en, from, to);
         const BASECALC& blk = GetFieldBlock(f);
-        if (o.inside && !(o.work == 0 && blk.Dur != 0)) share = Ratio(o.work, Cap(blk.Dur)) * GetFieldValue(f);
+        if (o.inside && !(o.work == 0 && blk.Dur != 0)) share = CPeriod(Cap(blk.Dur)).Ratio(o.work) * GetFieldValue(f);
     }
     share = ValueOrZero(share);
     if (share != 0) AppendTo(cell, this);

@@ -311,5 +311,63 @@ TEST_F(TaskPeriodValuesTest, ProjectValuesComeFromTheSummaryTaskAndTheTopLevelTa
     EXPECT_DOUBLE_EQ(project->GetValueInPeriod(57, out, 0, 0, nullptr, nullptr, 0), 800);
 }
 
+TEST_F(TaskPeriodValuesTest, AssignmentsProrateTheirBlockOverItsWorkingTime) {
+    CRes* crew = AddAssignment(walls);
+    crew->Plan.Start = walls->Plan.Start;
+    crew->Plan.Finish = walls->Plan.Finish;
+    crew->Plan.Dur = 40 * kHour;
+    crew->Plan.Hour = 40;
+    crew->Plan.Cost = 1000;
+    CRes* visit = AddAssignment(handover);
+    visit->Plan.Start = visit->Plan.Finish = Mar(6, 12);
+    visit->Plan.Cost = 60;
+    struct Row {
+        const char* what;
+        CRes* res;
+        int field;
+        TimeValue from, to;
+        double expected;
+    } rows[] = {
+        {"no window: the whole cost", crew, 29, 0, 0, 1000},
+        {"half of the working time", crew, 29, Mar(4, 0), Mar(6, 12), 500},
+        {"hours of Tuesday", crew, 24, Mar(5, 0), Mar(6, 0), 8},
+        {"the week after", crew, 29, Mar(11, 0), Mar(12, 0), 0},
+        {"actual hours before the start follow the plan dates", crew, 37, Mar(4, 0), Mar(6, 12), 0},
+        {"the average crew: one unit", crew, 23, Mar(4, 0), Mar(6, 12), 1},
+        {"a point inside the window", visit, 29, Mar(6, 0), Mar(7, 0), 60},
+        {"a point at the window's start is left to the period before", visit, 29, Mar(6, 12), Mar(7, 0), 0},
+    };
+    crew->Plan.Pcs = 1;
+    for (const Row& r : rows) {
+        double out = -1;
+        EXPECT_DOUBLE_EQ(r.res->GetValueInPeriod(r.field, out, r.from, r.to, nullptr), r.expected) << r.what;
+        EXPECT_DOUBLE_EQ(out, r.expected) << r.what;
+    }
+    // The task adds its assignments to its own cost, and the collector
+    // learns who gave a value.
+    CBaseDataPtrArray cell;
+    double out = 0;
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(57, out, Mar(4, 0), Mar(6, 12), &cell, nullptr, -1), 750);
+    EXPECT_TRUE(cell.Contains(crew));
+    EXPECT_TRUE(cell.Contains(walls));
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(88, out, Mar(5, 0), Mar(6, 0)), 8);
+}
+
+TEST_F(TaskPeriodValuesTest, TaskFieldsFedByAnAssignmentField) {
+    CRes typed;
+    typed.CostType = 3;
+    typed.IncomeType = 12;  // read as type 0
+    struct Row {
+        int taskField;
+        const CRes* res;
+        int expected;
+    } rows[] = {
+        {57, nullptr, 29}, {60, nullptr, 29}, {58, nullptr, -1}, {88, nullptr, 24},  {127, nullptr, 37},
+        {205, nullptr, 63}, {64, &typed, 29}, {63, &typed, -1},  {64, nullptr, -1}, {75, &typed, 30},
+        {153, &typed, 56}, {192, &typed, 69}, {50, nullptr, -1}, {206, nullptr, -1},
+    };
+    for (const Row& r : rows) EXPECT_EQ(CRes::GetFieldGroup(r.taskField, r.res), r.expected) << r.taskField;
+}
+
 }  // namespace
 }  // namespace lumora::test
