@@ -374,6 +374,8 @@ public:
     // --- Field values and values over periods (TaskFieldValues.cpp,
     // TaskPeriodValues.cpp, TaskSums.cpp) ---
     double GetFieldValue(int field, double* out = nullptr) override;
+    // The time of a date field (durations in seconds); 0 when none.
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
     // The value block whose dates govern a field: actual fields use the
     // plan block until the task has started.
     BASECALC& GetFieldBlock(int field);

@@ -2,6 +2,7 @@
 // sums of summary tasks and the values of recorded actuals. Fields without a
 // number of their own fall back to the common rule (the text read as a
 // number).
+#include <algorithm>
 #include <cmath>
 
 #include "model/BaseArray.h"
@@ -74,6 +75,48 @@ double CTask::GetStoredBlockValue(int field) {
         return n ? *n : 0.0;
     }
     return 0.0;
+}
+
+TimeValue CTask::GetDateValue(int field, TimeValue* out) {
+    TimeValue t = 0;
+    CBaseArray* c = GetFieldCollection();
+    if (c && field >= 0 && field < c->GetFieldCount() && static_cast<size_t>(field) < c->FieldFlags.size() &&
+        (*c->GetFieldBits(field) & FieldBit::Date) != 0 && c->GetMasterFieldSetting(field) != 0 && HasChildren()) {
+        // A summary shows no date of a summed date field.
+        if (out) *out = 0;
+        return 0;
+    }
+    const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
+    for (int k = 0; k < 4; ++k) {
+        const int offset = field - kBlockBases[k];
+        if (offset == 0) t = blocks[k]->Start;
+        else if (offset == 1) t = blocks[k]->Finish;
+        else if (offset == 5) t = k == 0 ? GetPlanDuration() : CapSeconds(blocks[k]->Dur);
+        else continue;
+        if (out) *out = t;
+        return t;
+    }
+    switch (field) {
+        case 32: t = LateStart; break;
+        case 33: t = LateFinish; break;
+        case 34: t = std::max<TimeValue>(GetMustStart(false), 0); break;
+        case 35: t = GetMustFinish(); break;
+        case 36: t = StartNoEarlier; break;
+        case 37: t = StartNoLater; break;
+        case 38: t = FinishNoEarlier; break;
+        case 39: t = FinishNoLater; break;
+        case 40: t = StartAlarm; break;
+        case 41: t = FinishAlarm; break;
+        case 331: t = ActMoment; break;
+        default:
+            if (field >= 401 && field <= 420) {
+                t = UserDates[static_cast<size_t>(field - 401)];
+                break;
+            }
+            return CBaseHier::GetDateValue(field, out);
+    }
+    if (out) *out = t;
+    return t;
 }
 
 double CTask::GetFieldValue(int field, double* out) {

@@ -10,6 +10,7 @@
 
 #include "TaskFixture.h"
 #include "model/Actuals.h"
+#include "model/Globals.h"
 #include "model/Res.h"
 #include "model/ViewPartQuery.h"
 
@@ -367,6 +368,67 @@ TEST_F(TaskPeriodValuesTest, TaskFieldsFedByAnAssignmentField) {
         {153, &typed, 56}, {192, &typed, 69}, {50, nullptr, -1}, {206, nullptr, -1},
     };
     for (const Row& r : rows) EXPECT_EQ(CRes::GetFieldGroup(r.taskField, r.res), r.expected) << r.taskField;
+}
+
+TEST_F(TaskPeriodValuesTest, FieldsDatedByTheirOwnDateFields) {
+    CTaskArray& tasks = project->Tasks;
+    ASSERT_GT(tasks.FieldInts1.size(), 53u);
+    walls->UserDates[0] = Mar(5, 8);   // Start1, field 401
+    walls->UserDates[1] = Mar(6, 16);  // Start2, field 402
+    walls->UserDates[2] = Mar(6, 10);  // Start3, field 403
+    struct Row {
+        const char* what;
+        int startField, finishField;
+        TimeValue from, to;
+        double expected;
+    } rows[] = {
+        {"start only: the whole value in the period of the start", 403, 0, Mar(6, 0), Mar(7, 0), 100},
+        {"start only: a period that begins at the start", 403, 0, Mar(6, 10), Mar(7, 0), 100},
+        {"start only: a period that ends at the start", 403, 0, Mar(6, 0), Mar(6, 10), 0},
+        {"start only: another period", 403, 0, Mar(4, 0), Mar(5, 0), 0},
+        {"two dates: half of their working time", 401, 402, Mar(5, 0), Mar(6, 0), 50},
+        {"one field as both dates: a point of a task with a duration", 403, 403, Mar(6, 0), Mar(7, 0), 0},
+    };
+    for (const Row& r : rows) {
+        tasks.FieldInts1[53] = r.startField;
+        tasks.FieldInts2[53] = r.finishField;
+        double out = -1;
+        EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, out, r.from, r.to), r.expected) << r.what;
+    }
+    // Two different fields whose dates coincide.
+    walls->UserDates[3] = Mar(6, 10);
+    tasks.FieldInts1[53] = 403;
+    tasks.FieldInts2[53] = 404;
+    double out = 0;
+    EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, out, Mar(6, 0), Mar(7, 0)), 100);
+    EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, out, Mar(7, 0), Mar(8, 0)), 0);
+}
+
+TEST_F(TaskPeriodValuesTest, SnapshotValuesComeFromTheComparedDocument) {
+    CNotesDoc snapshot;
+    auto* cal = new CCalendar;
+    cal->Id = 1;
+    snapshot.Calendars().Add(cal);
+    auto* old = new CProject;
+    snapshot.AddProject(old);
+    auto* twin = static_cast<CTask*>(old->Tasks.NewElement());
+    old->Tasks.InsertTask(twin, nullptr, nullptr, false, false);
+    twin->Id = walls->Id;
+    old->Tasks.RebuildIdIndex();
+    Plan(*twin, Mar(4, 8), Mar(8, 16), 40 * kHour);
+    twin->Plan.Amount = 40;
+    doc.CompareDocument = &snapshot;
+    double out = 0;
+    {
+        ValueGuard<bool> drawing(CompareDrawing, true);
+        EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(53, out, Mar(4, 0), Mar(6, 12)), 20);
+        EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, out, Mar(4, 0), Mar(6, 12)), 20);
+        EXPECT_TRUE(CompareDrawing);
+        // A task the snapshot does not know gives nothing.
+        EXPECT_DOUBLE_EQ(roof->CalcOwnPeriodValue(53, out, Mar(11, 0), Mar(16, 0)), 0);
+    }
+    EXPECT_DOUBLE_EQ(walls->CalcPeriodValue(53, out, Mar(4, 0), Mar(6, 12)), 50);
+    doc.CompareDocument = nullptr;
 }
 
 }  // namespace
