@@ -431,5 +431,28 @@ TEST_F(TaskPeriodValuesTest, SnapshotValuesComeFromTheComparedDocument) {
     doc.CompareDocument = nullptr;
 }
 
+TEST_F(TaskPeriodValuesTest, ProjectRatesSumTheTermsOfTheLeafTasksInTheWindow) {
+    // Field 89 (plan unit hours) is a rate of the project catalogue: plan
+    // hours over plan amount.
+    ASSERT_NE(*project->pArray->GetFieldBits(89) & 0x4000000, 0u);
+    CRes* crew = AddAssignment(walls);
+    crew->Plan.Start = walls->Plan.Start;
+    crew->Plan.Finish = walls->Plan.Finish;
+    crew->Plan.Dur = 40 * kHour;
+    crew->Plan.Hour = 40;
+    const struct {
+        TimeValue from, to;
+        double expected;
+    } rows[] = {
+        {Mar(4, 0), Mar(5, 0), 8.0 / 20.0},     // Monday of the walls only
+        {Mar(4, 0), Mar(9, 0), 40.0 / 103.0},   // the week: the milestone's amount too
+        {Mar(18, 0), Mar(19, 0), 0.0},          // nothing in the window
+    };
+    for (const auto& r : rows) {
+        double out = -1;
+        EXPECT_DOUBLE_EQ(project->GetValueInPeriod(89, out, r.from, r.to, nullptr, nullptr, 0), r.expected);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
