@@ -445,13 +445,6 @@ public:
     void MarkLinkTree(int bits, bool withSubTree, bool withParents);
 
     // --- Members, in declared order ---
-    std::wstring UniqueID;
-    std::wstring Code;
-    std::wstring Name;
-    std::wstring Unit;
-    std::wstring TaskMemo;
-    // The code of the task's place, by which AssignPlaces finds it.
-    std::wstring PlaceCode;
     TimeValue LateStart = 0;
     TimeValue LateFinish = 0;
     TimeValue MustStart = 0;
@@ -494,33 +487,20 @@ public:
     int32_t BarType = 3;
     int32_t PlaceType = 0;
     int32_t SpareInt2 = 0;
-    CBar Bar;
-    CText Font{11.0f, L"Arial"};
-    CLine Line;
     CPlace* PlaceCache = nullptr;
     CTaskPool* TaskPool = nullptr;
     int64_t SpareValue = 0;
     int32_t Share1 = 50;
     int32_t Share2 = 50;
     CRes* FirstRes = nullptr;
-    CDrawingSymbol Symbol;
-    CSymbol SymbolFont;
-    std::array<std::wstring, kTaskUserFields> Text;  // Text1..Text30
-    std::array<CNumber, kTaskUserFields> Number;     // Number1..Number30
     CBits Bits;
     int32_t PlaceId = -1;
     int32_t ListMark = 0;
-    std::array<std::wstring, 6> PlaceTexts;
-    std::wstring MapData;
-    std::wstring Address1;
-    std::wstring Address2;
     uint8_t DeletedMark = 0;
     uint8_t IsGroupRow = 0;
     uint8_t IsProjectSummary = 0;
     uint8_t SpareByte1 = 0;
     int64_t SpareValues[2] = {0, 0};
-    // The Resources text of a project summary.
-    std::wstring StoredResources;
     CCurrency DirectUnitCost;
     std::vector<CWeekTask*> WeekTasks;
     std::vector<CLink*> Links;
@@ -528,16 +508,8 @@ public:
     std::vector<CEffort*> Efforts;
     std::vector<CBaseData*> Supplies;
     BASECALC Effort;
-    std::wstring QumoMemo;
-    // Start1..Start10 (fields 401..410), then the dates of fields 411..420.
-    std::array<TimeValue, 20> UserDates{};
     TimeValue OverallStart = 0;
     TimeValue OverallFinish = 0;
-    std::wstring RATU;
-    // The predecessors typed or imported as unique ids, separated by ";".
-    std::wstring PredecessorText;
-    std::wstring SpareText1;
-    std::array<CNumber, kTaskUserFields> Number2;  // Number31..Number60
     uint8_t RunFlag = 0;
     uint8_t AskedPin = 1;
     uint8_t AskedClearMustStart = 1;
@@ -579,25 +551,18 @@ public:
     CCurrency BCWP;
     CCurrency BCWS;
     CPeriod DRAG;
-    std::wstring CreatedBy;
-    std::wstring ChangedBy;
     // Carried from a deleted task to its next sibling, reset on a duplicate;
     // never negative.
     int32_t OutlineCount = 0;
     // The id of the task or task pool this task was copied from; -1 = none.
     int32_t CopiedFromId = -1;
-    std::wstring MapText;
-    // The text of the task's place field as last stored.
-    std::wstring PlaceFieldText;
     uint8_t SpareBytes1[5] = {0, 0, 0, 0, 0};
     // The task's own modified flag.
     uint8_t OwnModified = 0;
-    std::wstring SpareText2;
     uint8_t CopiedByte = 0;
     uint8_t SpareBytes2[7] = {0, 0, 0, 0, 0, 0, 0};
     uint8_t IgnoreHierStyle = 0;
     int32_t ProgLine = 0;
-    std::wstring SpareText3;
 
     // --- Run-time members, not stored ---
     // The task's number at the ERP service, and its change state there.
@@ -619,6 +584,45 @@ public:
     // The early start at the end of the previous run, by which the recorded
     // actuals follow a moved task.
     TimeValue RecordedStart = 0;
+
+    // --- Stored members that the scheduling run does not read: texts,
+    // styles and user fields, kept behind the ones it does so that a run
+    // over many tasks touches fewer cache lines ---
+    std::wstring UniqueID;
+    std::wstring Code;
+    std::wstring Name;
+    std::wstring Unit;
+    std::wstring TaskMemo;
+    // The code of the task's place, by which AssignPlaces finds it.
+    std::wstring PlaceCode;
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    CDrawingSymbol Symbol;
+    CSymbol SymbolFont;
+    std::array<std::wstring, kTaskUserFields> Text;  // Text1..Text30
+    std::array<CNumber, kTaskUserFields> Number;     // Number1..Number30
+    std::array<std::wstring, 6> PlaceTexts;
+    std::wstring MapData;
+    std::wstring Address1;
+    std::wstring Address2;
+    // The Resources text of a project summary.
+    std::wstring StoredResources;
+    std::wstring QumoMemo;
+    // Start1..Start10 (fields 401..410), then the dates of fields 411..420.
+    std::array<TimeValue, 20> UserDates{};
+    std::wstring RATU;
+    // The predecessors typed or imported as unique ids, separated by ";".
+    std::wstring PredecessorText;
+    std::wstring SpareText1;
+    std::array<CNumber, kTaskUserFields> Number2;  // Number31..Number60
+    std::wstring CreatedBy;
+    std::wstring ChangedBy;
+    std::wstring MapText;
+    // The text of the task's place field as last stored.
+    std::wstring PlaceFieldText;
+    std::wstring SpareText2;
+    std::wstring SpareText3;
 
     // The setter keeps the outline count at 0 or above.
     void SetOutlineCount(int32_t n) { OutlineCount = n < 0 ? 0 : n; }
