@@ -1,9 +1,10 @@
 // Saving and loading a document of a generated project (tasks on 50
-// buildings of 10 floors, chained on their floors and linked finish-start to
-// two earlier tasks): the save writes the complete file beside the old one
-// and renames it; the load reads it back and ends in the document's
-// recalculation, as opening a file does. Run one size per process
-// (--benchmark_filter=/100000) to read its peak memory.
+// buildings of 10 floors, chained on their floors, linked finish-start to
+// two earlier tasks, each with an assignment of one of 20 resources): the
+// save writes the complete file beside the old one and renames it; the load
+// reads it back and ends in the document's recalculation, as opening a file
+// does. Run one size per process (--benchmark_filter=/100000) to read its
+// peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,7 +13,11 @@
 
 #include "GeneratedProject.h"
 #include "document/VexoDoc.h"
+#include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
 #include "platform/Messages.h"
+#include "platform/Text.h"
 
 using namespace lumora;
 namespace fs = std::filesystem;
@@ -35,12 +40,41 @@ struct TempFile {
 
 CVexoDoc& DocOf(test::GeneratedProject& g) { return static_cast<CVexoDoc&>(*g.doc); }
 
+constexpr int kResources = 20;
+
+// The generated project with its resources and one assignment per task,
+// calculated.
+struct GeneratedDocument {
+    test::GeneratedProject g;
+    explicit GeneratedDocument(int tasks) : g(tasks, std::make_unique<CVexoDoc>()) {
+        CResourcePoolArray& resources = g.doc->ResourcePools();
+        for (int r = 0; r < kResources; ++r) {
+            auto* pool = static_cast<CResourcePool*>(resources.NewElement());
+            pool->Code = Format(L"R%02d", r);
+            pool->Name = Format(L"Crew %d", r);
+            resources.Add(pool);
+        }
+        CProject& p = *g.project;
+        p.Assignments.Reserve(tasks);
+        for (int i = 0; i < tasks; ++i) {
+            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+            a->Id = i + 1;
+            a->Code = Format(L"R%02d", i % kResources);
+            a->Name = a->Code;
+            a->Resource = resources.FindByCode(a->Code);
+            p.Assignments.Add(a);
+            p.Tasks.GetTask(i)->AttachAssignment(a);
+        }
+        p.Recalculate();
+    }
+    CVexoDoc& doc() { return DocOf(g); }
+};
+
 void Save(benchmark::State& state) {
     ScriptedMessageHost host;
-    test::GeneratedProject g(static_cast<int>(state.range(0)), std::make_unique<CVexoDoc>());
-    g.project->Recalculate();
+    GeneratedDocument g(static_cast<int>(state.range(0)));
     TempFile file;
-    for (auto _ : state) DocOf(g).SaveToPath(file.path.wstring(), nullptr);
+    for (auto _ : state) g.doc().SaveToPath(file.path.wstring(), nullptr);
     state.counters["tasks"] = static_cast<double>(state.range(0));
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file.path)) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = PeakMegabytes();
@@ -51,12 +85,13 @@ void Save(benchmark::State& state) {
 void Load(benchmark::State& state) {
     ScriptedMessageHost host;
     TempFile file;
+    int storedLinks = 0;
     {
-        test::GeneratedProject g(static_cast<int>(state.range(0)), std::make_unique<CVexoDoc>());
-        g.project->Recalculate();
-        DocOf(g).SaveToPath(file.path.wstring(), nullptr);
+        GeneratedDocument g(static_cast<int>(state.range(0)));
+        storedLinks = g.g.project->Links.GetSize();
+        g.doc().SaveToPath(file.path.wstring(), nullptr);
     }
-    int loadedTasks = 0, loadedLinks = 0;
+    int loadedTasks = 0, loadedLinks = 0, loadedAssignments = 0, placed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CVexoDoc>();
@@ -69,13 +104,23 @@ void Load(benchmark::State& state) {
         if (CProject* p = doc->GetProject(0)) {
             loadedTasks = p->Tasks.GetSize();
             loadedLinks = p->Links.GetSize();
+            loadedAssignments = p->Assignments.GetSize();
+            placed = 0;
+            for (CBaseData* d : p->Tasks) {
+                auto* t = static_cast<CTask*>(d);
+                if (t->GetPlace() && t->FirstRes && t->FirstRes->Resource) ++placed;
+            }
         }
+        if (loadedTasks != state.range(0) || loadedLinks != storedLinks || loadedAssignments != state.range(0) ||
+            placed != state.range(0))
+            state.SkipWithError("the file did not give back every task, link and assignment");
         doc.reset();
         state.ResumeTiming();
     }
     state.counters["tasks"] = static_cast<double>(state.range(0));
     state.counters["loaded_tasks"] = loadedTasks;
     state.counters["loaded_links"] = loadedLinks;
+    state.counters["loaded_assignments"] = loadedAssignments;
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file.path)) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = PeakMegabytes();
 }

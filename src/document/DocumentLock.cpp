@@ -2,6 +2,7 @@
 #include "document/LockRecord.h"
 
 #include "model/TextUtil.h"
+#include "model/Time.h"
 #include "platform/FileLock.h"
 #include "platform/Text.h"
 
@@ -102,6 +103,31 @@ void CVexoLockList::ReleaseAll() {
         m_locks.back()->Release();
         m_locks.pop_back();
     }
+}
+
+// --- Taking locks ---
+
+bool ReadForeignLock(const std::wstring& documentPath, CLockRecord& record) {
+    if (documentPath.empty() || CVexoLockList::Instance().Holds(documentPath)) return false;
+    const std::wstring lockPath = FileExtensionTag(documentPath);
+    RemoveStaleLockFile(lockPath);
+    std::vector<uint8_t> bytes;
+    if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) != LockFileState::Held) return false;
+    record.Assign(bytes);
+    return true;
+}
+
+bool CreateHeldLock(const std::wstring& documentPath, CLockRecord& record, std::initializer_list<size_t> stamps) {
+    const std::wstring lockPath = FileExtensionTag(documentPath);
+    RemoveStaleLockFile(lockPath);
+    std::unique_ptr<CHeldLockFile> lock = CHeldLockFile::Acquire(lockPath);
+    if (!lock) return false;
+    const TimeValue now = TIME::Now();
+    for (size_t offset : stamps) record.SetTime(offset, now);
+    record.SetUserName(CurrentUserName());
+    lock->Write(record.ToBytes());
+    CVexoLockList::Instance().Add(std::move(lock));
+    return true;
 }
 
 }  // namespace lumora

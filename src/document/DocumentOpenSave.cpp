@@ -106,34 +106,17 @@ bool CVexoDoc::EqualsPath(const std::wstring& a, const std::wstring& b) {
 // or when it cannot be created (the document then has no lock).
 bool CVexoDoc::TakeLock(const std::wstring& path) {
     if (path.empty() || InternalDocument) return false;
-    CVexoLockList& locks = CVexoLockList::Instance();
-    if (locks.Holds(path)) return true;
-    const std::wstring lockPath = FileExtensionTag(path);
-    RemoveStaleLockFile(lockPath);
-    std::unique_ptr<CHeldLockFile> lock = CHeldLockFile::Acquire(lockPath);
-    if (!lock) return false;
-    const TimeValue now = TIME::Now();
-    LockRecord.SetTime(CLockRecord::kCreated, now);
-    LockRecord.SetTime(CLockRecord::kSince, now);
-    LockRecord.SetUserName(CurrentUserName());
-    lock->Write(LockRecord.ToBytes());
-    locks.Add(std::move(lock));
-    return true;
+    if (CVexoLockList::Instance().Holds(path)) return true;
+    return CreateHeldLock(path, LockRecord, {CLockRecord::kCreated, CLockRecord::kSince});
 }
 
 bool CVexoDoc::AcquireLockFile(bool take, bool& found, CLockRecord& record) {
     if (!PathName.empty()) {
-        const std::wstring lockPath = FileExtensionTag(PathName);
         if (take) {
-            std::vector<uint8_t> bytes;
-            if (!CVexoLockList::Instance().Holds(PathName)) {
-                RemoveStaleLockFile(lockPath);
-                if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) == LockFileState::Held) {
-                    LockRecord.Assign(bytes);
-                    record = LockRecord;
-                    found = false;
-                    return take;
-                }
+            if (ReadForeignLock(PathName, LockRecord)) {
+                record = LockRecord;
+                found = false;
+                return take;
             }
             found = TakeLock(PathName);
             if (found) record = LockRecord;
@@ -161,11 +144,7 @@ bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
         // the lock file of whoever holds it.
         LockRecord.Clear();
         if (!CVexoLockList::Instance().Read(path, LockRecord)) {
-            const std::wstring lockPath = FileExtensionTag(path);
-            RemoveStaleLockFile(lockPath);
-            std::vector<uint8_t> bytes;
-            if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) == LockFileState::Held) {
-                LockRecord.Assign(bytes);
+            if (ReadForeignLock(path, LockRecord)) {
                 ReadOnly = true;
                 heldByOther = true;
                 const std::wstring since = TIME::Format(LockRecord.Time(CLockRecord::kSince), L"%d.%m.%y %H:%M");
@@ -220,11 +199,7 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
             if (!tookLock) {
                 // Another process took it meanwhile; a folder where no lock
                 // file can be made leaves the document without one.
-                std::vector<uint8_t> bytes;
-                if (ProbeLockFile(FileExtensionTag(path), CLockRecord::kSize, &bytes) == LockFileState::Held) {
-                    LockRecord.Assign(bytes);
-                    ReadOnly = true;
-                }
+                if (ReadForeignLock(path, LockRecord)) ReadOnly = true;
             }
         }
         LastLoadError.clear();
@@ -288,19 +263,24 @@ bool CVexoDoc::PrepareProjectFolder(const std::wstring& path) {
     std::vector<std::wstring> names;
     for (CBaseData* d : *m_projects) {
         const auto* p = static_cast<CProject*>(d);
-        const fs::path target = folder / (p->Code + L" " + fs::path(p->File).stem().wstring() + L".vxd");
+        const std::wstring target = ProjectFileName(folder.wstring(), *p);
         std::error_code ec;
-        if (fs::exists(target, ec)) {
+        if (fs::exists(fs::path(target), ec)) {
             LoadMessageBox(34494, Msg::Ok | Msg::IconError);
             return false;
         }
-        if (std::find(names.begin(), names.end(), target.wstring()) != names.end()) {
+        if (std::find(names.begin(), names.end(), target) != names.end()) {
             LoadMessageBox(34495, Msg::Ok | Msg::IconError);
             return false;
         }
-        names.push_back(target.wstring());
+        names.push_back(target);
     }
     return true;
+}
+
+std::wstring CVexoDoc::ProjectFileName(const std::wstring& folder, const CProject& project) {
+    const std::wstring name = project.File.empty() ? project.Name : fs::path(project.File).stem().wstring();
+    return (fs::path(folder) / (project.Code + L" " + name + L".vxd")).wstring();
 }
 
 bool CVexoDoc::OnSaveDocument(const std::wstring& path) {
@@ -345,16 +325,10 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
             return false;
         }
         // A file that another process holds open is not replaced.
-        std::vector<uint8_t> bytes;
-        if (!CVexoLockList::Instance().Holds(target)) {
-            const std::wstring lockPath = FileExtensionTag(target);
-            RemoveStaleLockFile(lockPath);
-            if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) == LockFileState::Held) {
-                CLockRecord other;
-                other.Assign(bytes);
-                ShowMessageBox(Format(LoadResString(34994), other.UserName()), Msg::Ok | Msg::IconError);
-                return false;
-            }
+        CLockRecord other;
+        if (ReadForeignLock(target, other)) {
+            ShowMessageBox(Format(LoadResString(34994), other.UserName()), Msg::Ok | Msg::IconError);
+            return false;
         }
     }
     if (PartialLoad && EqualsPath(target, LoadedPath)) {
@@ -387,7 +361,24 @@ bool CVexoDoc::DoFileSave() {
     return DoSave(nullptr, true);
 }
 
+bool CVexoDoc::SaveProjectFiles() {
+    bool ok = true;
+    if (PerProjectSave) {
+        for (CBaseData* d : *m_projects) {
+            auto* p = static_cast<CProject*>(d);
+            if (!p->File.empty() && !p->CopyToMasterProject(p->File, false, p->File)) ok = false;
+        }
+    }
+    if (!ReadOnly && !PathName.empty()) ok = DoFileSave() && ok;
+    return ok;
+}
+
 bool CVexoDoc::OnFileSave() {
+    // A document of several projects saves them into their own files.
+    if (MultiProject) {
+        const bool ok = SaveProjectFiles();
+        if (!PathName.empty()) return ok;
+    }
     if (ReadOnly || !CanSaveOverOriginal() || PathName.empty()) return OnFileSaveAs();
     return DoFileSave();
 }

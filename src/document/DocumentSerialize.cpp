@@ -6,6 +6,7 @@
 // the revision that introduced it.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "document/VexoDoc.h"
@@ -70,6 +71,13 @@ constexpr CollectionRow kCollections[] = {
 CVexoArchive* ArchiveOf(CVexoArchive& ar, const CollectionRow& row) {
     if (!ar.Above(row.from - 1)) return nullptr;
     return row.link < 0 ? &ar : ar.GetLink(static_cast<CVexoArchive::Link>(row.link));
+}
+
+// A project that was read may name resources and task pools that the
+// document lacks: the check after the opening looks for them.
+void RaisePoolChecks(CProject& project) {
+    project.Tasks.PoolCheckPending = true;
+    project.Assignments.PoolCheckPending = true;
 }
 
 // The yes word of any of the program's languages, or a non-zero number.
@@ -322,6 +330,13 @@ void CVexoDoc::StorePass(CVexoArchive& ar) {
             }
         }
         if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a << static_cast<uint8_t>(MasterProject ? 1 : 0);
+        // The projects were moved once: later images of the document move
+        // nothing again.
+        if (m_projects->GetSize() > 1 && !SubProjectFolder.empty() && SaveProjectsToOwnFiles && !UndoStore &&
+            !SnapshotImage) {
+            WriteProjectFiles();
+            MoveSubProjects = false;
+        }
         ar << static_cast<int32_t>(m_projects->GetSize());
         for (CBaseData* p : *m_projects) p->Serialize(ar);
         SerializeMasterPart(ar);
@@ -356,6 +371,18 @@ void CVexoDoc::StorePass(CVexoArchive& ar) {
     if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev300, 302)) *a << KeyText;
     // Embedded items: none on this platform.
     ar << static_cast<uint32_t>(0);
+}
+
+void CVexoDoc::WriteProjectFiles() {
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        if (p->LoadedFromFile && !MoveSubProjects) continue;
+        // The project is linked to the file it was written to: the document
+        // then stores where it lives, and reading the document finds it.
+        const std::wstring oldPath = p->File;
+        if (!p->CopyToMasterProject(ProjectFileName(SubProjectFolder, *p), true, oldPath))
+            WriteLog(Format(L"The project %s was not written to a file of its own", p->Code));
+    }
 }
 
 void CVexoDoc::SerializeMasterPart(CVexoArchive& ar) {
@@ -397,6 +424,29 @@ struct ForgetLoadedPlaceIds {
 };
 
 }  // namespace
+
+void CVexoDoc::CopyDocumentCollectionsFrom(CVexoDoc& source) {
+    auto out = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+    out->SetDocument(&source);
+    for (const auto& row : kCollections) {
+        if (CVexoArchive* a = ArchiveOf(out->Main(), row)) {
+            if (CBaseArray* c = source.DocumentCollection(row.code)) c->SerializeAll(*a);
+        }
+    }
+    std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = out->Stream(k).Bytes();
+    auto in = CVexoArchiveSet::ForLoad(out->Main().Bytes(), streams, CVexoVersion::CurrentRevision);
+    in->SetDocument(this);
+    ForgetLoadedPlaceIds forget{GetPlaceArray()};
+    for (const auto& row : kCollections) {
+        if (CVexoArchive* a = ArchiveOf(in->Main(), row)) {
+            if (CBaseArray* c = DocumentCollection(row.code)) {
+                c->Document = this;
+                c->SerializeAll(*a);
+            }
+        }
+    }
+}
 
 void CVexoDoc::LoadPass(CVexoArchive& ar) {
     ForgetLoadedPlaceIds forget{GetPlaceArray()};
@@ -525,6 +575,7 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
             }
         }
         project->Serialize(ar);
+        RaisePoolChecks(*project);
         SubProjectPath.clear();
         if (n > 1 && project->File.empty()) {
             // A project of a combined document lives in a file of its own;
@@ -622,6 +673,7 @@ void CVexoDoc::LoadIntoMergeTarget(CVexoArchive& ar) {
         auto* project = new CProject;
         target.AddProject(project);
         project->Serialize(ar);
+        RaisePoolChecks(*project);
     }
     if (ar.Above(64)) target.m_projects->SerializeFieldSettings(ar, false);
     CVexoArchive* record = ar.Above(189) ? Rev(ar, CVexoArchive::Rev153, 190) : ar.Above(186) ? &ar : nullptr;

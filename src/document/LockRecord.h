@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,5 +57,14 @@ private:
     std::vector<std::unique_ptr<CHeldLockFile>> m_locks;
     CHeldLockFile* Find(const std::wstring& documentPath) const;
 };
+
+// Whether another holds the lock of `documentPath` (a stale lock file is
+// deleted first); that holder's record then goes to `record`. False when
+// this process holds it itself.
+bool ReadForeignLock(const std::wstring& documentPath, CLockRecord& record);
+// Creates the lock file of `documentPath` and hands it to the lock list,
+// with `record` stamped with the current user and the current time at the
+// offsets of `stamps`. False when it cannot be created.
+bool CreateHeldLock(const std::wstring& documentPath, CLockRecord& record, std::initializer_list<size_t> stamps);
 
 }  // namespace lumora

@@ -188,6 +188,19 @@ public:
     // The Save and Save As commands.
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Writes every project that has a file of its own into it, then saves
+    // the document when it has a path and may be written.
+    bool SaveProjectFiles();
+    // The file that a project of a multi-project document gets in `folder`:
+    // "<code> <file name of its path, else its name>.vxd".
+    static std::wstring ProjectFileName(const std::wstring& folder, const CProject& project);
+    // Takes the pools, places and calendars of another document as they
+    // are, through their stored images.
+    void CopyDocumentCollectionsFrom(CVexoDoc& source);
+    // Empties the last project and makes it a copy of a project of another
+    // document through its stored image, with the copy-under-way flags of
+    // both documents set meanwhile; the last project, or null.
+    CProject* CopyIntoLastProject(CProject& project);
     // Writes the backup copy of a save to `path` (empty: the document's
     // path) into the backup folder; a failure is reported and the save goes
     // on.
@@ -413,6 +426,9 @@ protected:
 private:
     bool TakeLock(const std::wstring& path);
     bool PrepareProjectFolder(const std::wstring& path);
+    // The store pass of a multi-project document saved into another folder:
+    // its projects go to files of their own there.
+    void WriteProjectFiles();
     void InitNewDocument();
     void ResetAfterFailedLoad();
     // An image of the document in the layout of the current revision, and

@@ -70,6 +70,23 @@ public:
     // A sub-project of a combined document.
     bool IsSubProjectOfDocument() const { return SubProjectNo > 0 || !File.empty(); }
 
+    // --- The project's own file (the document layer, ProjectFiles.cpp) ---
+    // Writes this project into the document file at `path`: the file is
+    // opened when it exists (else made new with this document's pools,
+    // places and calendars), its last project becomes a copy of this one,
+    // and it is saved. With `move` the project's path becomes `path` and the
+    // lock of `oldPath` is given up. False when nothing was written; an
+    // existing file that cannot be read is left as it was.
+    bool CopyToMasterProject(const std::wstring& path, bool move, const std::wstring& oldPath);
+    // Takes (writable) or gives up the lock of `path`, a lock file beside
+    // it as for documents. Taking answers false when another holds it (its
+    // record is then in LockRecordBytes) or when no lock file can be made.
+    bool LockFile(const std::wstring& path, bool writable);
+    // The last lock record read or written for the project's file.
+    std::array<uint8_t, 408> LockRecordBytes{};
+    // Set while the project holds the lock of its file.
+    bool HoldsFileLock = false;
+
     // --- The object ---
     // Binds the project and the document's lists to each other.
     CVexoDocBase* AttachToDocument(CVexoDocBase* doc);

@@ -389,5 +389,57 @@ TEST(DocumentChild, Run) {
     doc.OnCloseDocument();
 }
 
+// A file whose tasks and assignments name task pools and resources that its
+// pools lack: opening it asks about each kind and creates them after Yes.
+TEST_F(DocumentOpenSaveTest, OpeningOffersToCreateTheMissingPools) {
+    const std::wstring path = dir.File("missing.vxd");
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        CProject* p = doc.GetProject(0);
+        auto* roof = static_cast<CTask*>(p->Tasks.NewElement());
+        roof->Name = L"Roof truss";
+        roof->Code = L"ROOF";
+        p->Tasks.InsertTask(roof, nullptr, p->Tasks.GetLastRoot(), false, false);
+        auto* hoist = static_cast<CRes*>(p->Assignments.NewElement());
+        hoist->Code = L"HOIST";
+        hoist->Name = L"Hoist";
+        p->Assignments.Add(hoist);
+        roof->AttachAssignment(hoist);
+        ASSERT_TRUE(doc.DoSave(&path, true));
+        doc.OnCloseDocument();
+    }
+    struct Case {
+        int answer;
+        bool created;
+    };
+    for (const Case c : {Case{Msg::IdNo, false}, Case{Msg::IdYes, true}}) {
+        SCOPED_TRACE(c.created ? "yes" : "no");
+        host.shown.clear();
+        host.Push(c.answer);
+        host.Push(c.answer);
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        ASSERT_EQ(host.shown.size(), 2u) << ToUtf8(ShownText(host));
+        EXPECT_EQ(host.shown[0].text.rfind(LoadResString(34419), 0), 0u);
+        EXPECT_NE(host.shown[0].text.find(L"HOIST Hoist"), std::wstring::npos);
+        EXPECT_EQ(host.shown[1].text.rfind(LoadResString(34420), 0), 0u);
+        EXPECT_NE(host.shown[1].text.find(L"ROOF Roof truss"), std::wstring::npos);
+        CProject* p = doc.GetProject(0);
+        CTask* roof = p->Tasks.GetTask(0);
+        CResourcePool* made = doc.ResourcePools().FindByCode(L"HOIST");
+        EXPECT_EQ(doc.ResourcePools().GetSize(), c.created ? 2 : 1);
+        EXPECT_EQ(doc.TaskPools().GetSize(), c.created ? 2 : 1);
+        EXPECT_EQ(made != nullptr, c.created);
+        EXPECT_EQ(p->Assignments.GetRes(0)->Resource, made);
+        ASSERT_EQ(roof->TaskPool != nullptr, c.created);
+        if (c.created) {
+            EXPECT_EQ(roof->TaskPool->Code, L"ROOF");
+            EXPECT_EQ(roof->TaskPool->Name, L"Roof truss");
+        }
+        doc.OnCloseDocument();
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test

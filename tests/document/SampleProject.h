@@ -95,7 +95,8 @@ inline void BuildSampleProject(CVexoDoc& doc) {
         for (size_t k = 0; k < pools.size(); ++k) {
             auto* t = static_cast<CTask*>(project->Tasks.NewElement());
             t->Name = std::wstring(steps[k].name) + L" " + floor->Code;
-            t->Code = std::wstring(steps[k].code) + L"-" + floor->Code;
+            // A task's code names its task pool.
+            t->Code = steps[k].code;
             t->Plan.Start = start;
             t->Plan.Dur = steps[k].days * 8 * 3600;
             t->Plan.Amount = 100;

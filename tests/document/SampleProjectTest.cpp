@@ -13,6 +13,32 @@ namespace {
 
 fs::path StoredSample() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples" / "Sample.vxd"; }
 
+// The codes of a collection's elements, in order.
+std::wstring Codes(CBaseArray& list) {
+    std::wstring all;
+    for (CBaseData* d : list) {
+        std::wstring code;
+        d->GetFieldText(10, code);
+        all += code + L";";
+    }
+    return all;
+}
+
+// Every field of every element of two lists reads the same.
+void ExpectSameFields(CBaseArray& was, CBaseArray& is) {
+    ASSERT_EQ(was.GetSize(), is.GetSize());
+    const int fields = was.GetFieldCount();
+    ASSERT_GT(fields, 0);
+    for (int i = 0; i < was.GetSize(); ++i) {
+        for (int f = 0; f < fields; ++f) {
+            std::wstring a, b;
+            was.GetAt(i)->GetFieldText(f, a);
+            is.GetAt(i)->GetFieldText(f, b);
+            EXPECT_EQ(ToUtf8(b), ToUtf8(a)) << "element " << i << " field " << f;
+        }
+    }
+}
+
 class SampleProjectTest : public DocumentTest {
 protected:
     void TearDown() override {
@@ -38,26 +64,41 @@ TEST_F(SampleProjectTest, TheGeneratedSampleOpensAgain) {
     std::wstring path = dir.File("Sample.vxd");
     if (std::getenv("LUMORA_WRITE_SAMPLE")) path = StoredSample().wstring();
     ASSERT_TRUE(sample.DoSave(&path, true));
-    sample.OnCloseDocument();
 
     CVexoDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path));
-    // The document's own collections; the project's member lists come back
-    // once the project record stores them.
-    auto codes = [](CBaseArray& list) {
-        std::wstring all;
-        for (CBaseData* d : list) {
-            std::wstring code;
-            d->GetFieldText(10, code);
-            all += code + L";";
-        }
-        return all;
-    };
-    EXPECT_EQ(codes(opened.GetPlaceArray()), codes(sample.GetPlaceArray()));
-    EXPECT_EQ(codes(opened.TaskPools()), codes(sample.TaskPools()));
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(Codes(opened.GetPlaceArray()), Codes(sample.GetPlaceArray()));
+    EXPECT_EQ(Codes(opened.TaskPools()), Codes(sample.TaskPools()));
     EXPECT_EQ(opened.ResourcePools().GetSize(), sample.ResourcePools().GetSize());
     EXPECT_EQ(opened.Calendars().GetCalendar(0)->Exceptions.GetSize(), sample.Calendars().GetCalendar(0)->Exceptions.GetSize());
+    // The project's own lists, every field as the program shows it: dates,
+    // places, pools, resources and the ends of the links.
+    CProject* back = opened.GetProject(0);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Tasks.GetSize(), 18);
+    ASSERT_EQ(back->Links.GetSize(), 27);
+    ASSERT_EQ(back->Assignments.GetSize(), 18);
+    ExpectSameFields(p->Tasks, back->Tasks);
+    ExpectSameFields(p->Links, back->Links);
+    ExpectSameFields(p->Assignments, back->Assignments);
+    for (int i = 0; i < back->Tasks.GetSize(); ++i) {
+        CTask* was = p->Tasks.GetTask(i);
+        CTask* is = back->Tasks.GetTask(i);
+        SCOPED_TRACE(ToUtf8(is->Name));
+        EXPECT_EQ(is->GetStart(false), was->GetStart(false));
+        EXPECT_EQ(is->GetFinish(), was->GetFinish());
+        ASSERT_NE(is->GetPlace(), nullptr);
+        EXPECT_EQ(is->GetPlace()->Code, was->GetPlace()->Code);
+        ASSERT_NE(is->TaskPool, nullptr);
+        EXPECT_EQ(is->TaskPool->Code, was->TaskPool->Code);
+        ASSERT_NE(is->FirstRes, nullptr);
+        ASSERT_NE(is->FirstRes->Resource, nullptr);
+        EXPECT_EQ(is->FirstRes->Resource, opened.ResourcePools().FindByCode(was->FirstRes->Resource->Code));
+        EXPECT_EQ(is->PlacePred != nullptr, was->PlacePred != nullptr);
+    }
     opened.OnCloseDocument();
+    sample.OnCloseDocument();
 }
 
 TEST_F(SampleProjectTest, TheStoredSampleOpens) {
@@ -72,6 +113,23 @@ TEST_F(SampleProjectTest, TheStoredSampleOpens) {
     EXPECT_EQ(doc.TaskPools().GetSize(), 3);
     EXPECT_EQ(doc.ResourcePools().GetSize(), 3);
     EXPECT_EQ(doc.Calendars().GetCalendar(0)->Name, L"Site calendar");
+    // The file holds the project's own lists, bound to the document's pools
+    // and places.
+    CProject* p = doc.GetProject(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Code, L"SAMPLE");
+    ASSERT_EQ(p->Tasks.GetSize(), 18);
+    EXPECT_EQ(p->Links.GetSize(), 27);
+    ASSERT_EQ(p->Assignments.GetSize(), 18);
+    for (CBaseData* d : p->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        SCOPED_TRACE(ToUtf8(t->Name));
+        EXPECT_NE(t->GetPlace(), nullptr);
+        EXPECT_NE(t->TaskPool, nullptr);
+        ASSERT_NE(t->FirstRes, nullptr);
+        EXPECT_NE(t->FirstRes->Resource, nullptr);
+        EXPECT_GE(t->GetStart(false), TIME::MakeTime(2026, 11, 2, 8));
+    }
     doc.OnCloseDocument();
 }
 
