@@ -5,7 +5,6 @@
 // record, the key text and the embedded items, each member in the archive of
 // the revision that introduced it.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -15,6 +14,7 @@
 #include "model/TextUtil.h"
 #include "model/Time.h"
 #include "platform/Exceptions.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -760,22 +760,18 @@ void CVexoDoc::SerializeProjectActuals(CProject& project, CVexoArchive& ar) { pr
 
 void CVexoDoc::SerializeSettingsPart(int row, CVexoArchive& ar) {
     switch (row) {
+        // The two texts of the money display: the text after totals and the
+        // currency symbol.
+        case 10: ar.Io(CurrencyText).Io(CurrencySymbolText); break;
         case 11: SerializeForms(ar, true); break;
         case 14: DocCalendar.Serialize(ar); break;
+        case 15: SerializeSettings(ar); break;
         case 17: SerializeMilestones(ar); break;
-        // The two settings texts (10) and the further state (15) belong to
-        // the settings record, which writes nothing of them yet.
         default: break;
     }
 }
 
 namespace {
-
-std::wstring CanonicalPath(const std::wstring& path) {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
-    return ec ? path : p.wstring();
-}
 
 // The files whose projects are being read into documents right now, from
 // the outermost document inwards.

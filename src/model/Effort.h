@@ -78,6 +78,8 @@ public:
     TimeValue GetFinish() override { return EarlyFinish; }
     CPeriod GetDuration() override { return PlanDur; }
     double GetFieldValue(int field, double* out = nullptr) override;
+    // The effort's record in its project's effort list.
+    void Serialize(CVexoArchive& ar) override;
     CText* GetTextStyle() override { return &Font; }
     CFill* GetFillStyle() override { return &Bar; }
     CLine* GetLineStyle() override { return &Line; }

@@ -97,6 +97,32 @@ void StoreChainProperties(CTask& t) {
     t.SetProperty(L"TaskPoolSucc", ChainIdText(t.TaskPoolSucc));
 }
 
+// Notes find their task or assignment again; a note whose target is gone
+// (or of another kind) is deleted.
+void ResolveNotes(CProject& p, const TaskIndex& tasks) {
+    if (p.Notes.IsEmpty()) return;
+    std::unordered_map<int, CBaseData*> assignments;
+    bool assignmentsIndexed = false;
+    p.Notes.RemoveWhere([&](CBaseData* d) {
+        auto* note = static_cast<CNote*>(d);
+        note->Attached = nullptr;
+        if (note->AttachType == DataType::Task) {
+            note->Attached = tasks.Find(note->AttachId);
+        } else if (note->AttachType == DataType::Assignment) {
+            if (!assignmentsIndexed) {
+                assignments.reserve(static_cast<size_t>(p.Assignments.GetSize()));
+                for (CBaseData* r : p.Assignments) assignments.emplace(r->Id, r);
+                assignmentsIndexed = true;
+            }
+            auto it = assignments.find(note->AttachId);
+            if (it != assignments.end()) note->Attached = it->second;
+        }
+        if (note->Attached) return false;
+        delete note;
+        return true;
+    });
+}
+
 // The highest id of a list plus one.
 int NextIdOffset(CBaseArray& list) { return list.RecalcMaxId() + 1; }
 
@@ -156,6 +182,9 @@ void CProject::ResolveLoadedReferences(bool places) {
         auto* t = static_cast<CTask*>(d);
         if (!t->PlacePred && !t->PlaceSucc) t->BufferFlags = static_cast<uint8_t>(t->BufferFlags & ~1u);
     }
+
+    // 10. Notes.
+    ResolveNotes(*this, index);
 }
 
 void CProject::CreateMissingPools() {

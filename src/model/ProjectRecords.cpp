@@ -38,12 +38,6 @@ void IoByteFlag(CVexoArchive& ar, uint8_t& flag) {
     }
 }
 
-void IoBool(CVexoArchive& ar, bool& flag) {
-    uint8_t b = flag ? 1 : 0;
-    IoByteFlag(ar, b);
-    flag = b != 0;
-}
-
 // Elements read from an archive are numbered in reading order from the
 // highest id present, so that a long list is not scanned once per element.
 template <class Make>
@@ -381,6 +375,15 @@ void CNote::Serialize(CVexoArchive& ar) {
 }
 
 CNoteArray::CNoteArray() : CBaseArray(kFieldCount) { TypeName = L"Note"; }
+
+void CNoteArray::SerializeAll(CVexoArchive& ar) {
+    CBaseArray::SerializeAll(ar);
+    if (ar.IsStoring()) return;
+    int id = 0;
+    for (CBaseData* d : *this) d->Id = ++id;
+    HighestId = id;
+    RebuildIdIndex();
+}
 
 CBaseData* CNoteArray::NewElement() {
     auto* n = new CNote;

@@ -225,6 +225,8 @@ public:
     CBaseData* NewElement() override;
     int GetTypeCode() override { return 37; }
     std::wstring GetTypeName() override { return L"Note"; }
+    // Notes store no id: a read list numbers them in order.
+    void SerializeAll(CVexoArchive& ar) override;
     CNote* GetNote(int i) const { return static_cast<CNote*>(GetAt(i)); }
 };
 

@@ -449,13 +449,11 @@ void CProject::CalcSummaryTask() {
     if (CalcSuspended) return;
     CTask* summary = GetSummaryTask();
     CCalendar* cal = GetCalendar();
-    // 2. Summed custom numbers start from 0.
-    for (int f = 237; f <= 266; ++f) {
-        if (Tasks.GetMasterFieldSetting(f) != 0) summary->Number[static_cast<size_t>(f - 237)].Value = 0;
-    }
-    for (int f = 431; f <= 460; ++f) {
-        if (Tasks.GetMasterFieldSetting(f) != 0) summary->Number2[static_cast<size_t>(f - 431)].Value = 0;
-    }
+    // 2. The custom numbers start from 0: the summed ones take the leaves'
+    // values, the others those of the parent tasks (step 4), so that a run
+    // never adds to what the previous run left.
+    for (auto& n : summary->Number) n.Value = 0;
+    for (auto& n : summary->Number2) n.Value = 0;
     // 3.
     summary->Plan.Clear(false);
     summary->Act.Clear(false);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ctime>
 #include <cwchar>
-#include <filesystem>
 #include <initializer_list>
 
 #include "model/DocumentBase.h"
@@ -19,6 +18,7 @@
 #include "model/Time.h"
 #include "platform/Exceptions.h"
 #include "platform/FileLock.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -34,16 +34,6 @@ constexpr size_t kUserNameLimit = 64;
 constexpr size_t kTimeTextLimit = 128;
 
 using Link = CVexoArchive::Link;
-
-void IoBool(CVexoArchive& ar, bool& flag) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(flag ? 1 : 0);
-    } else {
-        uint8_t b = 0;
-        ar >> b;
-        flag = b != 0;
-    }
-}
 
 // Sets and restores an owner link around a call.
 struct OwnerGuard {
@@ -73,12 +63,6 @@ std::wstring SaveTimeText(TimeValue now, const std::wstring& pattern) {
     wchar_t buffer[kTimeTextLimit];
     const size_t n = std::wcsftime(buffer, kTimeTextLimit, pattern.c_str(), &parts);
     return std::wstring(buffer, n);
-}
-
-std::wstring CanonicalPath(const std::wstring& path) {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
-    return ec ? path : p.wstring();
 }
 
 }  // namespace

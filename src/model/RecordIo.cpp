@@ -27,6 +27,16 @@ void IoNumber(CVexoArchive& ar, CCurrency& n) {
     n.Value = std::isnan(v) ? 0.0 : v;
 }
 
+void IoBool(CVexoArchive& ar, bool& flag) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint8_t>(flag ? 1 : 0);
+    } else {
+        uint8_t b = 0;
+        ar >> b;
+        flag = b != 0;
+    }
+}
+
 void IoPeriod(CVexoArchive& ar, CPeriod& p) {
     if (ar.IsStoring()) ar << p;
     else ar >> p;

@@ -33,6 +33,8 @@ void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, FieldReco
 void IoNumber(CVexoArchive& ar, CNumber& n);
 void IoNumber(CVexoArchive& ar, CCurrency& n);
 void IoPeriod(CVexoArchive& ar, CPeriod& p);
+// A flag as one byte, 0 or 1; any byte other than 0 reads as set.
+void IoBool(CVexoArchive& ar, bool& flag);
 
 // A block of user numbers: from revision 45 a mask of the values that are
 // not 0 (a NaN counts) and those values in ascending order; `plainForm`

@@ -36,6 +36,8 @@ public:
 
     int GetTypeCode(std::wstring* name = nullptr) override;
     const wchar_t* GetXmlName() override { return L"WeekTask"; }
+    // The week task's record in its project's week-task list.
+    void Serialize(CVexoArchive& ar) override;
     // The whole span, as the period-derived start and finish give it.
     TimeValue GetStart() override { return PeriodStart; }
     TimeValue GetFinish() override { return PeriodFinish; }

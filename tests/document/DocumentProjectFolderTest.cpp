@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 
 namespace lumora::test {
 namespace {
@@ -85,6 +86,98 @@ TEST_F(DocumentProjectFolderTest, ProjectFilesMustGetFreeAndDistinctNames) {
         EXPECT_FALSE(doc.OnSaveDocument(In("b/Site.vxd")));
         ASSERT_EQ(host.shown.size(), 2u);
         EXPECT_EQ(host.shown[1].text, LoadResString(34495));
+    }
+}
+
+
+// A document whose one project is kept in a file of its own: the file
+// holds only the project's file name, and a load reads the project from
+// there.
+class SubProjectFileTest : public DocumentProjectFolderTest {
+protected:
+    void WriteNaming(const std::string& name, const std::wstring& subFile) {
+        CVexoDoc d;
+        d.GetProject(0)->Code = L"P " + FromUtf8(name);
+        d.GetProject(0)->File = subFile;
+        d.PathName = In(name.c_str());
+        ASSERT_EQ(d.SaveToStorage(), 1);
+    }
+    void WritePlain(const std::string& name, const std::wstring& code) {
+        CVexoDoc d;
+        d.GetProject(0)->Code = code;
+        d.PathName = In(name.c_str());
+        ASSERT_EQ(d.SaveToStorage(), 1);
+    }
+    bool HasProject(CVexoDoc& doc, const std::wstring& code) {
+        for (CBaseData* d : doc.Projects()) {
+            if (static_cast<CProject*>(d)->Code == code) return true;
+        }
+        return false;
+    }
+};
+
+// A document that names itself, under any spelling of its path, is not
+// opened again inside itself.
+TEST_F(SubProjectFileTest, ADocumentNamingItselfIsNotReadAgain) {
+    fs::create_directories(dir.path / "a");
+    for (const char* spelling : {"a/Site.vxd", "a/./Site.vxd", "a/../a/Site.vxd", "a/Alias.vxd"}) {
+        SCOPED_TRACE(spelling);
+        fs::remove(dir.path / "a" / "Alias.vxd");
+        WriteNaming("a/Site.vxd", In(spelling));
+        fs::create_symlink(dir.path / "a" / "Site.vxd", dir.path / "a" / "Alias.vxd");
+        CVexoDoc doc;
+        EXPECT_TRUE(doc.OpenFile(In("a/Site.vxd"), false, true));
+        EXPECT_TRUE(host.shown.empty());
+        EXPECT_EQ(doc.Projects().GetSize(), 1);
+        doc.OnCloseDocument();
+    }
+}
+
+// Two documents that name each other: each is read once.
+TEST_F(SubProjectFileTest, DocumentsNamingEachOtherStop) {
+    fs::create_directories(dir.path / "a");
+    WriteNaming("a/A.vxd", In("a/B.vxd"));
+    WriteNaming("a/B.vxd", In("a/A.vxd"));
+    for (const char* first : {"a/A.vxd", "a/B.vxd"}) {
+        SCOPED_TRACE(first);
+        CVexoDoc doc;
+        EXPECT_TRUE(doc.OpenFile(In(first), false, true));
+        EXPECT_TRUE(host.shown.empty());
+        EXPECT_LE(doc.Projects().GetSize(), 1);
+        doc.OnCloseDocument();
+    }
+}
+
+// A project file beside the document opens without a question; one in
+// another folder only after a yes.
+TEST_F(SubProjectFileTest, AProjectFileOutsideTheFolderOpensOnlyAfterAsking) {
+    fs::create_directories(dir.path / "a");
+    fs::create_directories(dir.path / "b");
+    WritePlain("a/Beside.vxd", L"BESIDE");
+    WritePlain("b/Away.vxd", L"AWAY");
+    {
+        WriteNaming("a/Site.vxd", In("a/Beside.vxd"));
+        CVexoDoc doc;
+        EXPECT_TRUE(doc.OpenFile(In("a/Site.vxd"), false, true));
+        EXPECT_TRUE(host.shown.empty());
+        EXPECT_TRUE(HasProject(doc, L"BESIDE"));
+        doc.OnCloseDocument();
+    }
+    struct Case {
+        int answer;
+        bool opened;
+    };
+    for (const Case& c : {Case{Msg::IdNo, false}, Case{Msg::IdYes, true}}) {
+        SCOPED_TRACE(c.answer);
+        WriteNaming("a/Site.vxd", In("b/Away.vxd"));
+        host.shown.clear();
+        host.Push(c.answer);
+        CVexoDoc doc;
+        EXPECT_TRUE(doc.OpenFile(In("a/Site.vxd"), false, true));
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_EQ(host.shown[0].text, Format(LoadResString(34956), In("b/Away.vxd")));
+        EXPECT_EQ(HasProject(doc, L"AWAY"), c.opened);
+        doc.OnCloseDocument();
     }
 }
 

@@ -1,0 +1,130 @@
+// The stored record of an effort inside its project's effort list.
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/Effort.h"
+#include "model/Place.h"
+#include "model/Project.h"
+#include "model/SerializeDetail.h"
+#include "model/Task.h"
+#include "model/VexoArchive.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kId1Field = 50;
+constexpr int kId2Field = 51;
+constexpr int64_t kLongest = 0x7fffffff;
+
+void IoTime(CVexoArchive& ar, TimeValue& t) { ar.Io(t); }
+
+int64_t Clamp(int64_t seconds) { return std::clamp<int64_t>(seconds, 0, kLongest); }
+
+}  // namespace
+
+void CEffort::Serialize(CVexoArchive& ar) {
+    const bool storing = ar.IsStoring();
+    if (storing) {
+        // The two identifiers travel as properties named by their fields.
+        Properties.clear();
+        SetProperty(Format(L"%d", kId1Field), ID1);
+        SetProperty(Format(L"%d", kId2Field), ID2);
+        if (TaskId < 0 && Task) TaskId = Task->Id;
+    }
+    CBaseHier::Serialize(ar);
+    ar.Io(EffortCode).Io(EffortName);
+    IoNumber(ar, Amount);
+    ar.Io(Unit);
+    IoNumber(ar, Hours);
+    IoNumber(ar, WorkUnitHour);
+    IoNumber(ar, DayCapac);
+    IoNumber(ar, HourCapac);
+    IoNumber(ar, HourCost);
+    IoNumber(ar, UnitCost);
+    IoNumber(ar, Cost);
+    IoPeriod(ar, PlanDur);
+    IoPeriod(ar, Lead);
+    IoTime(ar, EarlyStart);
+    IoTime(ar, EarlyFinish);
+    IoTime(ar, LateStart);
+    IoTime(ar, LateFinish);
+    int32_t placeId = -1;
+    if (storing) {
+        if (CPlace* p = GetPlace()) placeId = p->Id;
+    }
+    ar.Io(placeId);
+    ar.Io(EffortMemo);
+    ar.Io(TaskId).Io(SecondId);
+
+    int64_t movedLead = 0;
+    if (storing) {
+        ar << static_cast<int32_t>(Splits.size());
+        for (CEffortSplit& s : Splits) {
+            ar << s.Start << s.Finish << Clamp(s.Offset.Seconds) << std::min(s.Work.Seconds, kLongest);
+        }
+    } else {
+        Splits.clear();
+        int32_t n = 0;
+        ar >> n;
+        if (n < 0) n = 0;
+        ar.CheckCount(n, 32);
+        // Splits measure their offsets from the effort's start: a stored
+        // lead moves into them.
+        if (n > 0 && Lead.Seconds > 0) {
+            movedLead = Lead.Seconds;
+            Lead = CPeriod(0);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            CEffortSplit s;
+            int64_t offset = 0, work = 0;
+            ar >> s.Start >> s.Finish >> offset >> work;
+            s.SetOffset(Clamp(movedLead + offset));
+            s.SetWork(std::min(work, kLongest));
+            if (s.Finish > s.Start) AddSplit(s);
+        }
+    }
+
+    if (ar.Above(163)) {
+        Bar.SerializeStyle(ar);
+        Font.SerializeStyle(ar);
+        Line.SerializeStyle(ar);
+        Symbol.SerializeStyle(ar);
+        ar.Io(BarType).Io(PlaceType);
+        IoBool(ar, BarText);
+        IoBool(ar, PlaceText);
+        IoNumber(ar, UnitHour);
+        ar.Io(SumAmounts);
+        ar.Io(CompClass).Io(CompCode).Io(CompName).Io(Class);
+    }
+    if (ar.Above(164)) ar.Io(EffortSpace);
+    if (ar.Above(167)) ar.Io(EffortSubTarget);
+    if (ar.Above(174)) ar.Io(EffortSpaceGroup);
+    if (!storing && ar.GetRevision() == 181) ar.Io(ID1).Io(ID2);
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev275, 278)) a->Io(EffortGroup);
+    if (storing) return;
+
+    // The identifiers of the property entries.
+    for (const auto& p : Properties) {
+        if (p.Name == Format(L"%d", kId1Field)) ID1 = p.Value;
+        else if (p.Name == Format(L"%d", kId2Field)) ID2 = p.Value;
+    }
+    CProject* project = pArray ? pArray->Project : nullptr;
+    if (TaskId >= 0 && project) Task = static_cast<CTask*>(project->Tasks.FindById(TaskId));
+    else if (Task) TaskId = Task->Id;
+    SortSplits();
+    if (ar.UndoImageFlag) {
+        Recalc();
+        if (Amount.Value != 0) UnitCost.Value = Cost.Value / Amount.Value;
+        if (Hours.Value != 0) HourCost.Value = Cost.Value / Hours.Value;
+        RecalcDates(false);
+    }
+    if (EarlyStart > EarlyFinish) {
+        EarlyFinish = EarlyStart;
+        PlanDur = CPeriod(0);
+        Recalc();
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,108 @@
+// The stored record of a week task inside its project's week-task list.
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Project.h"
+#include "model/SerializeDetail.h"
+#include "model/Task.h"
+#include "model/VexoArchive.h"
+#include "model/WeekTask.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int64_t kLongest = 0x7fffffff;
+
+void IoCappedPeriod(CVexoArchive& ar, CPeriod& p) {
+    if (ar.IsStoring() && p.Seconds > kLongest) p = CPeriod(kLongest);
+    IoPeriod(ar, p);
+}
+
+}  // namespace
+
+void CWeekTask::Serialize(CVexoArchive& ar) {
+    const bool storing = ar.IsStoring();
+    // Members of later versions ride in the property bag.
+    if (storing) {
+        SetProperty(L"ForecastAmount", StoredNumberText(ForecastAmount.Value));
+        SetProperty(L"Res", Res);
+        SetProperty(L"MapData", MapData);
+        SetProperty(L"MapText", MapText);
+        SetProperty(L"PlaceType", StoredNumberText(PlaceType));
+        SetProperty(L"PlaceText", StoredNumberText(PlaceText));
+        SetProperty(L"Line", Line.ToString());
+    }
+    CBaseHier::Serialize(ar);
+    if (!storing) {
+        ForecastAmount.Value = StoredTextToDouble(PropertyText(*this, L"ForecastAmount"));
+        Res = PropertyText(*this, L"Res");
+        MapData = PropertyText(*this, L"MapData");
+        MapText = PropertyText(*this, L"MapText");
+        PlaceType = static_cast<int32_t>(StoredTextToDouble(PropertyText(*this, L"PlaceType")));
+        PlaceText = static_cast<uint8_t>(static_cast<int32_t>(StoredTextToDouble(PropertyText(*this, L"PlaceText"))));
+        Line.FromString(PropertyText(*this, L"Line"));
+    }
+
+    int32_t placeId = PlaceId;
+    if (storing) {
+        TaskId = Task ? Task->Id : -1;
+        CPlace* p = GetPlace();
+        placeId = p ? p->Id : -1;
+        PlaceId = placeId;
+    }
+    ar.Io(TaskId).Io(placeId);
+    ar.Io(Code).Io(Name).Io(TaskMemo);
+    ar.Io(EarlyStart).Io(EarlyFinish);
+    IoNumber(ar, PlanAmount);
+    IoNumber(ar, ActAmount);
+    IoCappedPeriod(ar, PlanDuration);
+    IoCappedPeriod(ar, ActDuration);
+    IoNumber(ar, PlanHours);
+    IoNumber(ar, ActHours);
+    IoNumber(ar, PlanCost);
+    IoNumber(ar, ActCost);
+    ar.Io(ActStart).Io(ActMoment).Io(ActFinish);
+    ar.Io(Type);
+    IoNumber(ar, StartPos);
+    IoNumber(ar, EndPos);
+    ar.Io(Reserved1[0]).Io(Reserved1[1]);
+    if (!storing) {
+        PlaceId = placeId;
+        CProject* project = pArray ? pArray->Project : nullptr;
+        Task = TaskId >= 0 && project ? static_cast<CTask*>(project->Tasks.FindById(TaskId)) : nullptr;
+        CVexoDocBase* doc = pArray ? pArray->GetReachableDoc() : nullptr;
+        if (!doc) doc = ar.Document;
+        Place = placeId >= 0 && doc ? doc->GetPlaceArray().FindPlaceById(placeId) : nullptr;
+    }
+    for (auto& text : Text) ar.Io(text);
+    for (auto& t : Start) ar.Io(t);
+    if (storing) ar.Write(Reserved2, sizeof Reserved2);
+    else ar.Read(Reserved2, sizeof Reserved2);
+
+    CVexoArchive* a300 = ar.GetLink(CVexoArchive::Rev300);
+    if (a300 && ar.Above(303)) {
+        a300->Io(Unit).Io(OnSchedule);
+        IoBool(*a300, Finished);
+    }
+    if (a300 && ar.Above(304)) {
+        for (auto& n : Number) IoNumber(*a300, n);
+    }
+    if (a300 && ar.Above(305)) {
+        for (auto& t : Finish) a300->Io(t);
+    }
+    ar.Io(Bools.Value);
+    Font.SerializeStyle(ar);
+    Bar.SerializeStyle(ar);
+    if (a300 && ar.Above(306)) {
+        DayPeriodSet.Serialize(*a300);
+    } else if (a300 && !storing && ar.GetRevision() == 306) {
+        WorkDayData older;
+        older.Serialize(*a300);
+        if (CCalendar* c = GetCalendar()) DayPeriodSet.Week = c->WorkWeek;
+    }
+}
+
+}  // namespace lumora
