@@ -730,3 +730,41 @@ TEST_F(ProjectSerializeTest, NotesWithoutTargetsAreDeletedByTheFixUps) {
 }
 
 }  // namespace
+
+namespace {
+
+// An effort's record: the identifiers travel as properties, a stored lead
+// moves into the splits' offsets and an empty split is dropped.
+TEST_F(ProjectSerializeTest, EffortRecordsMoveTheLeadIntoTheSplits) {
+    auto* e = static_cast<CEffort*>(project->Efforts.GetAt(0));
+    e->ID1 = L"first";
+    e->ID2 = L"second";
+    e->Lead = CPeriod(static_cast<int64_t>(3600));
+    e->Splits.clear();
+    CEffortSplit kept;
+    kept.Start = At(3, 4);
+    kept.Finish = At(3, 4, 12);
+    kept.SetOffset(600);
+    kept.SetWork(14400);
+    CEffortSplit empty;
+    empty.Start = empty.Finish = At(3, 5);
+    e->AddSplit(kept);
+    e->AddSplit(empty);
+    Image img = SaveImage(406, [&](CVexoArchive& ar) { project->Efforts.SerializeAll(ar); });
+    auto other = OtherDocument();
+    auto* p = new CProject;
+    other->AddProject(p);
+    LoadImage(img, [&](CVexoArchive& ar) { p->Efforts.SerializeAll(ar); });
+    ASSERT_EQ(p->Efforts.GetSize(), 1);
+    auto* back = static_cast<CEffort*>(p->Efforts.GetAt(0));
+    EXPECT_EQ(back->ID1, L"first");
+    EXPECT_EQ(back->ID2, L"second");
+    EXPECT_EQ(back->Lead.Seconds, 0);
+    ASSERT_EQ(back->GetSplitCount(), 1);
+    EXPECT_EQ(back->GetSplit(0).GetOffset(), 3600 + 600);
+    EXPECT_EQ(back->GetSplit(0).GetWork(), 14400);
+    EXPECT_EQ(back->EffortCode, L"E1");
+    EXPECT_EQ(back->Amount.Value, 40);
+}
+
+}  // namespace
