@@ -28,6 +28,10 @@
 
 namespace lumora {
 
+// Whether the links, the place chains and the outline together close no loop
+// (ProjectRun.cpp).
+bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links);
+
 namespace {
 
 // The tasks of a list by id, the first of equal ids winning; built once so
@@ -166,13 +170,57 @@ void CProject::ResolveLoadedReferences(bool places) {
     // 7. The place and task-pool chains stored by id.
     const TaskIndex index(Tasks);
     std::wstring text;
+    // The stored chains are set as they stand and searched for loops once;
+    // only chains that close a loop are set again link by link, each
+    // refused when it would close one.
+    struct StoredChain {
+        CTask* task;
+        CTask* pred;
+        CTask* succ;
+        CTask* oldPred;
+        CTask* oldSucc;
+    };
+    std::vector<StoredChain> chains;
+    auto plain = [](CTask* t, CTask* n) { return n && n != t && !t->IsAncestorOf(n) && !n->IsAncestorOf(t); };
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);
-        if (t->FindProperty(L"PlacePred", text, true) && !text.empty()) t->SetPlacePred(index.FindText(text));
-        if (t->FindProperty(L"PlaceSucc", text, true) && !text.empty()) t->SetPlaceSucc(index.FindText(text), false);
+        StoredChain c{t, nullptr, nullptr, t->PlacePred, t->PlaceSucc};
+        const bool hasPred = t->FindProperty(L"PlacePred", text, true) && !text.empty();
+        if (hasPred) c.pred = index.FindText(text);
+        const bool hasSucc = t->FindProperty(L"PlaceSucc", text, true) && !text.empty();
+        if (hasSucc) c.succ = index.FindText(text);
         // A missing property names none, whatever was set before.
         t->TaskPoolPred = t->FindProperty(L"TaskPoolPred", text, true) ? index.FindText(text) : nullptr;
         t->TaskPoolSucc = t->FindProperty(L"TaskPoolSucc", text, true) ? index.FindText(text) : nullptr;
+        if (!hasPred && !hasSucc) continue;
+        if (hasPred && plain(t, c.pred) && c.pred != t->PlacePred) {
+            t->PlacePred = c.pred;
+            t->BufferFlags |= 1;
+        } else if (hasPred) {
+            t->SetPlacePred(c.pred);
+        }
+        if (hasSucc && plain(t, c.succ) && c.succ != t->PlaceSucc) {
+            t->PlaceSucc = c.succ;
+            t->BufferFlags |= 1;
+        } else if (hasSucc) {
+            t->SetPlaceSucc(c.succ, false);
+        }
+        chains.push_back(c);
+    }
+    if (!chains.empty()) {
+        std::vector<CLink*> links;
+        links.reserve(static_cast<size_t>(Links.GetSize()));
+        for (CBaseData* d : Links) links.push_back(static_cast<CLink*>(d));
+        if (!LinksCloseNoLoop(this, links)) {
+            for (const StoredChain& c : chains) {
+                c.task->PlacePred = c.oldPred;
+                c.task->PlaceSucc = c.oldSucc;
+            }
+            for (const StoredChain& c : chains) {
+                if (c.pred || !c.oldPred) c.task->SetPlacePred(c.pred);
+                if (c.succ) c.task->SetPlaceSucc(c.succ, false);
+            }
+        }
     }
 
     // 8.-9. Buffers that no longer fit; a task outside every chain is not

@@ -36,6 +36,8 @@ bool IsInvalidNeighbour(CTask* t, CTask* n) {
     return t->IsAncestorOf(n) || n->IsAncestorOf(t);
 }
 
+}  // namespace
+
 // True when none of the links can be refused for closing a loop: with all of
 // them, the place chains and the moves the loop search makes through the
 // outline (up a parent chain, down a sub-tree) there is no cycle. One search
@@ -103,7 +105,6 @@ bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links)
     return true;
 }
 
-}  // namespace
 
 void CProject::RemoveInvalidBuffers() {
     std::wstring removed;
