@@ -179,34 +179,49 @@ CBaseArray::~CBaseArray() {
 
 // --- Elements and ids ---
 
-int CBaseArray::Add(CBaseData* element) {
-    if (!KeepIds && element->Id == 0) {
+int CBaseArray::HighestElementId() {
+    if (m_ceilingVersion != m_membershipVersion.load(std::memory_order_relaxed) || m_ceilingHighest != HighestId) {
         int highest = 0;
         for (CBaseData* d : m_items) {
             if (d && d->Id > highest) highest = d->Id;
         }
+        m_ceiling = highest;
+    }
+    return m_ceiling;
+}
+
+void CBaseArray::GiveId(CBaseData* element) {
+    const int highest = HighestElementId();
+    if (!KeepIds && element->Id == 0) {
         HighestId = highest;
         element->Id = highest + 1;
     }
+    m_ceiling = std::max(highest, element->Id);
+}
+
+void CBaseArray::KeepCeiling() {
+    m_ceilingVersion = m_membershipVersion.load(std::memory_order_relaxed);
+    m_ceilingHighest = HighestId;
+}
+
+void CBaseArray::IdsChanged() { m_ceilingVersion = ~0ULL; }
+
+int CBaseArray::Add(CBaseData* element) {
+    GiveId(element);
     element->pArray = this;
     int pos = Append(element);
     element->Index = pos;
+    KeepCeiling();
     return pos;
 }
 
 int CBaseArray::Insert(CBaseData* element, int position) {
-    if (!KeepIds && element->Id == 0) {
-        int highest = 0;
-        for (CBaseData* d : m_items) {
-            if (d && d->Id > highest) highest = d->Id;
-        }
-        HighestId = highest;
-        element->Id = highest + 1;
-    }
+    GiveId(element);
     element->pArray = this;
     if (position < 0 || position > GetSize()) position = GetSize();
     InsertAt(position, element);
     element->Index = position;
+    KeepCeiling();
     return position;
 }
 
@@ -222,6 +237,8 @@ int CBaseArray::RemoveAll() {
     for (size_t k = m_items.size(); k-- > 0;) delete m_items[k];
     if (!m_items.empty()) Clear();
     HighestId = 0;
+    m_ceiling = 0;
+    KeepCeiling();
     return 0;
 }
 
@@ -276,11 +293,7 @@ void CBaseArray::BuildIdIndexEntries() {
         return a.position > b.position;
     });
     m_idIndex = std::move(idx);
-    int highest = 0;
-    for (CBaseData* d : m_items) {
-        if (d && d->Id > highest) highest = d->Id;
-    }
-    HighestId = highest;
+    RecalcMaxId();
 }
 
 void CBaseArray::RebuildIdIndex(bool noDuplicateRepair) {
@@ -301,12 +314,10 @@ void CBaseArray::RebuildIdIndex(bool noDuplicateRepair) {
 }
 
 int CBaseArray::RecalcMaxId() {
-    int highest = 0;
-    for (CBaseData* d : m_items) {
-        if (d && d->Id > highest) highest = d->Id;
-    }
-    HighestId = highest;
-    return highest;
+    IdsChanged();
+    HighestId = HighestElementId();
+    KeepCeiling();
+    return HighestId;
 }
 
 void CBaseArray::AssignMissingIds() {
@@ -314,6 +325,8 @@ void CBaseArray::AssignMissingIds() {
     for (CBaseData* d : m_items) {
         if (d && d->Id == 0) d->Id = ++HighestId;
     }
+    m_ceiling = HighestId;
+    KeepCeiling();
 }
 
 CProject* CBaseArray::GetTopProject() {
@@ -746,11 +759,22 @@ void CBaseArray::InitValueLists() {
 
 void CBaseArray::AddToValueList(int index, const std::wstring& text) {
     if (text.empty() || ValueListCount <= 0 || index < 0 || index >= ValueListCount) return;
-    auto& list = ValueLists[static_cast<size_t>(index)];
-    for (const auto& t : list) {
-        if (EqualsNoCase(t, text)) return;
+    const size_t k = static_cast<size_t>(index);
+    if (k >= ValueLists.size()) return;
+    auto& list = ValueLists[k];
+    // The lower-case texts of each list, rebuilt whenever the list was
+    // changed other than here (its size or storage differs).
+    if (m_valueIndex.size() != ValueLists.size()) m_valueIndex.assign(ValueLists.size(), {});
+    ValueIndex& idx = m_valueIndex[k];
+    if (idx.Size != list.size() || idx.Data != list.data()) {
+        idx.Lower.clear();
+        for (const auto& t : list) idx.Lower.insert(ToLower(t));
     }
-    list.push_back(text);
+    const bool added = idx.Lower.insert(ToLower(text)).second;
+    if (added) list.push_back(text);
+    idx.Size = list.size();
+    idx.Data = list.data();
+    if (!added) return;
     if (CVexoDocBase* doc = GetReachableDoc()) doc->SettingsChanged = true;
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -169,6 +170,10 @@ public:
     bool HasIdIndex() const { return m_idIndex != nullptr; }
     int RecalcMaxId();
     void AssignMissingIds();
+    // To be called after ids of elements already in the collection were
+    // changed in place (other than by its own numbering), so that the next
+    // new element is numbered from the ids as they now stand.
+    void IdsChanged();
     CProject* GetTopProject();
     CVexoDocBase* GetDocument() const { return Document; }
     // The document of the collection, or that of its project's collection.
@@ -216,6 +221,10 @@ public:
     // expressions this one uses: the end of the master chain.
     CBaseArray* Root();
     void InitValueLists();
+    // Adds the text unless the list holds it in any case; through an index,
+    // so that loading many distinct texts stays linear. A caller that edits
+    // an entry in place keeps the list's size and storage: it empties the
+    // list or assigns it anew instead.
     void AddToValueList(int index, const std::wstring& text);
     void ClearValueLists();
     void CopyValueLists(const std::vector<std::vector<std::wstring>>& source, int count);
@@ -276,6 +285,22 @@ private:
     };
     void BuildIdIndexEntries();
     CBaseData* FindInLookup(int id) const;
+    // The highest id of the elements. Add and Insert keep it, so that adding
+    // many elements does not scan the list for each; any other change of the
+    // membership, IdsChanged or an assignment of HighestId makes the next
+    // call scan once.
+    int HighestElementId();
+    void GiveId(CBaseData* element);
+    void KeepCeiling();
+    struct ValueIndex {
+        std::unordered_set<std::wstring> Lower;
+        size_t Size = 0;
+        const std::wstring* Data = nullptr;
+    };
+    std::vector<ValueIndex> m_valueIndex;
+    int32_t m_ceiling = 0;
+    uint64_t m_ceilingVersion = ~0ULL;
+    int32_t m_ceilingHighest = 0;
 
     std::unique_ptr<std::vector<IdEntry>> m_idIndex;
 

@@ -1063,6 +1063,7 @@ void CHierArray::RestoreOutline(const COutlineSnapshot& snapshot) {
         h->Index = s.Index;
         h->Hidden = s.Hidden;
     }
+    IdsChanged();
     // The first root belongs to the outline state: a move of a root is only
     // taken back with it.
     FirstRoot = snapshot.FirstRoot;

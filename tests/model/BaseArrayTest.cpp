@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
@@ -31,6 +34,45 @@ TEST(BaseArrayIds, GivenOnAddAsLargestPlusOne) {
     d->Id = 4;
     list.Add(d);
     EXPECT_EQ(d->Id, 4);
+}
+
+// Add keeps the highest id instead of scanning for it; every other way the
+// ids or the membership change must still give the next element the highest
+// id plus one.
+TEST(BaseArrayIds, NextIdFollowsChangesMadeAroundAdd) {
+    CTestArray list;
+    for (int i = 0; i < 5; ++i) list.AddItem();
+    CTestItem* last = static_cast<CTestItem*>(list.GetAt(4));
+    // An id raised in place, announced.
+    last->Id = 40;
+    list.IdsChanged();
+    EXPECT_EQ(list.AddItem()->Id, 41);
+    // Ids renumbered by a caller that sets HighestId itself.
+    for (int i = 0; i < list.GetSize(); ++i) list.GetAt(i)->Id = i + 1;
+    list.HighestId = list.GetSize();
+    EXPECT_EQ(list.AddItem()->Id, 7);
+    // Membership changed without Add: a removal of the highest, a plain
+    // append of an element that brings its id.
+    CBaseData* top = list.GetAt(list.GetSize() - 1);
+    list.RemoveAt(list.GetSize() - 1);
+    delete top;
+    EXPECT_EQ(list.AddItem()->Id, 7);
+    auto* brought = new CTestItem;
+    brought->Id = 100;
+    brought->pArray = &list;
+    list.Append(brought);
+    EXPECT_EQ(list.AddItem()->Id, 101);
+    // Insert and an element added with its own id raise it as well.
+    auto* inserted = new CTestItem;
+    inserted->Id = 200;
+    list.Insert(inserted, 0);
+    EXPECT_EQ(list.AddItem()->Id, 201);
+    EXPECT_EQ(list.RecalcMaxId(), 201);
+    // Every id stays distinct.
+    std::vector<int> ids;
+    for (CBaseData* d : list) ids.push_back(d->Id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
 TEST(BaseArrayIds, KeepIdsAndInsert) {

@@ -188,8 +188,21 @@ TEST_F(FieldCatalogueTest, ValueListsKeepDistinctTexts) {
     EXPECT_EQ(*items.GetValueList(3), std::vector<std::wstring>{L"Concrete"});
     items.CopyValueLists({{L"a"}, {L"b", L"c"}}, 2);
     EXPECT_EQ(items.GetValueList(1)->size(), 2u);
+    // The lists as copied and as emptied are what later texts are checked
+    // against.
+    items.AddToValueList(1, L"C");
+    items.AddToValueList(1, L"d");
+    EXPECT_EQ(*items.GetValueList(1), (std::vector<std::wstring>{L"b", L"c", L"d"}));
     items.ClearValueLists();
     EXPECT_TRUE(items.GetValueList(1)->empty());
+    items.AddToValueList(1, L"c");
+    items.GetValueList(1)->push_back(L"e");  // edited from outside
+    items.AddToValueList(1, L"E");
+    items.AddToValueList(1, L"C");
+    EXPECT_EQ(*items.GetValueList(1), (std::vector<std::wstring>{L"c", L"e"}));
+    // Many distinct texts, each kept once.
+    for (int i = 0; i < 20000; ++i) items.AddToValueList(5, L"T" + std::to_wstring(i % 10000));
+    EXPECT_EQ(items.GetValueList(5)->size(), 10000u);
 }
 
 TEST_F(FieldCatalogueTest, OrderedCatalogueHonoursPositions) {
