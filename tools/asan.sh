@@ -5,6 +5,9 @@
 # over places, links deleted during runs, documents saved, loaded and
 # recalculated): any use after free, leak or undefined behaviour fails.
 # The long damaged-input loops are tools/fuzz.sh's.
+# JOBS sets the build's and the test run's parallelism (default: all cores);
+# on a shared machine use e.g. JOBS=4 tools/asan.sh. The tests run in shards
+# (ctest label asan); a run prints ctest's summary, 100% passed when clean.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
@@ -14,4 +17,4 @@ cmake --build build-asan -j"$jobs" --target model_tests document_tests
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-asan
-ctest --output-on-failure -j"$jobs" -R '^(model_tests|document_tests)$'
+ctest --output-on-failure -j"$jobs" -L asan

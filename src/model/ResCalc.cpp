@@ -471,21 +471,26 @@ CPeriod CRes::CalcDurationFromDates() {
 
 void CRes::SetTypedStart(TimeValue t) {
     t = AddWork(t, 0);
+    auto leadToStart = [&] {
+        if (!Task || !TaskHasStart()) return;
+        const CCalendar* cal = GetCalendar();
+        const TimeValue ts = TaskStart();
+        Lead = CPeriod(CapDuration(cal ? cal->GetWorkTime(ts, t) : t - ts));
+    };
     if (CalcDur == AmountMode::NoAdjust) {
         if (Plan.Finish < t) SetFinish(t);
         MarkChanged();
         Plan.Start = t;
+        // The lead first: the task re-dates its assignments by their leads
+        // while it recomputes its hours, which would put the old start back.
+        leadToStart();
         Recalc(CPeriod(CapDuration(WorkBetween(t, Plan.Finish))), true);
     } else if (!Task) {
         // Without a task nothing places the assignment by its lead.
         MarkChanged();
         Plan.Start = t;
     }
-    if (Task && TaskHasStart()) {
-        const CCalendar* cal = GetCalendar();
-        const TimeValue ts = TaskStart();
-        Lead = CPeriod(CapDuration(cal ? cal->GetWorkTime(ts, t) : t - ts));
-    }
+    leadToStart();
     RecalcDates(true);
 }
 

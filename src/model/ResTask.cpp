@@ -2,15 +2,11 @@
 // task.
 //
 // An edited assignment has its task recompute what the assignment feeds:
-// its costs, its shared amounts, its dates in the remaining block, its type
-// sums and its task pool. Inside the scheduling run these requests do
+// its duration, dates and hours, its costs and sums, its shared amounts,
+// its dates in the remaining block, its type sums and its task pool. Inside the scheduling run these requests do
 // nothing: the run recomputes every task's dates, sums and pools once, and a
 // recomputation per assignment would make it quadratic. An assignment
 // without a task asks nothing.
-//
-// The task's duration, work, roll-up and dates are not asked for yet: the
-// task's recomputations re-date the assignments and take their amounts from
-// the task, which would undo the assignment's own edit in progress.
 #include <algorithm>
 
 #include "model/BaseCalc.h"
@@ -45,9 +41,13 @@ CCalendar* CRes::TaskCalendarPtr() const { return Task ? Task->GetCalendar() : n
 int CRes::TaskDurationUnit() const { return Task ? Task->DurationUnit : 0; }
 CPeriod CRes::TaskDuration() const { return Task ? CPeriod(Task->GetPlanDuration()) : CPeriod(0); }
 
-void CRes::TaskCalcDuration() {}
+void CRes::TaskCalcDuration() {
+    if (CTask* t = TaskToUpdate(Task)) t->CalcDuration(-1);
+}
 
-void CRes::TaskCalcWork() {}
+void CRes::TaskCalcWork() {
+    if (CTask* t = TaskToUpdate(Task)) t->CalcWork();
+}
 
 void CRes::TaskRecalcFromAssignments() {
     if (CTask* t = TaskToUpdate(Task)) t->RecalcFromAssignments();
@@ -57,11 +57,17 @@ void CRes::TaskCalcPlanCost() {
     if (CTask* t = TaskToUpdate(Task)) t->CalcPlanCost();
 }
 
-void CRes::TaskRollUpValues() {}
+void CRes::TaskRollUpValues() {
+    if (CTask* t = TaskToUpdate(Task)) t->RollUpValues();
+}
 
-void CRes::TaskCalcDates() {}
+void CRes::TaskCalcDates() {
+    if (CTask* t = TaskToUpdate(Task)) t->CalcDates(0);
+}
 
-void CRes::TaskCalcResourceDuration() {}
+void CRes::TaskCalcResourceDuration() {
+    if (CTask* t = TaskToUpdate(Task)) t->CalcDuration(-1);
+}
 
 void CRes::TaskAfterAssignmentChange() {
     CTask* t = TaskToUpdate(Task);

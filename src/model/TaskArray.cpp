@@ -235,10 +235,12 @@ void CTaskArray::RemoveDependents(CTask* task, std::vector<CBaseData*>& dead) {
             using Record = std::remove_pointer_t<decltype(sample)>;
             const std::unordered_set<const CBaseData*> listed(own.begin(), own.end());
             for (int i = list.GetSize() - 1; i >= 0; --i) {
-                auto* r = static_cast<Record*>(list.GetAt(i));
-                if (r->Task != task && !listed.count(r)) continue;
+                CBaseData* item = list.GetAt(i);
+                // An element of another kind has no task pointer to read.
+                auto* r = dynamic_cast<Record*>(item);
+                if (!(r && r->Task == task) && !listed.count(item)) continue;
                 list.RemoveAt(i);
-                dead.push_back(r);
+                dead.push_back(item);
             }
         };
         take(Project->Efforts, static_cast<CEffort*>(nullptr), task->Efforts);

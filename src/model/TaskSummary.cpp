@@ -220,10 +220,19 @@ void AddSummedAssignmentHours(CTask& t, const CTask& o) {
 }  // namespace
 
 CBaseArray* CTask::GetFieldCollection() {
+    CVexoDocBase* doc = GetDoc();
+    if (!doc) return pArray;
     if (IsGroupRow) {
-        if (CVexoDocBase* doc = GetDoc()) {
-            if (CBaseArray* list = doc->GetDataArray(1)) return list;
-        }
+        if (CBaseArray* list = doc->GetDataArray(DataType::Task)) return list;
+        return pArray;
+    }
+    // The projects of a combined document sum by the master project's
+    // settings.
+    CProject* master = doc->MasterProject;
+    CProject* own = OwnerProject(this);
+    if (master && own && own != master) {
+        if (CBaseArray* list = doc->GetDataArray(DataType::Task)) return list;
+        return &master->Tasks;
     }
     return pArray;
 }

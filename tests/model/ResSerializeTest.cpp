@@ -2,6 +2,8 @@
 // link, the item state, the hour-mode clearing and the percentage repair.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
 #include "model/Res.h"
@@ -175,7 +177,9 @@ TEST_F(ResSerializeTest, LoadingDerivesIncomesAndHourCosts) {
 }
 
 TEST_F(ResSerializeTest, ResourceRoundTripAndOlderForms) {
-    auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+    // Not added to the list: the test owns it.
+    std::unique_ptr<CResourcePool> owned(static_cast<CResourcePool*>(doc.ResourcePools().NewElement()));
+    CResourcePool* r = owned.get();
     r->Code = L"CR1";
     r->Name = L"Crane";
     r->ResMemo = L"memo";

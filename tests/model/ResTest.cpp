@@ -687,6 +687,10 @@ TEST_F(ResTaskTest, AttachingTakesTheTasksDatesAndAmount) {
 
 TEST_F(ResTaskTest, DurationShare) {
     CTask* t = NewTask(10 * kDay);
+    // The task's duration comes from the assignments that drive it.
+    CRes* pace = OnTask(t);
+    pace->CalcDur = AmountMode::TasksStart;
+    pace->Plan.Dur = 10 * kDay;
     struct Case {
         int mode;
         double share;
@@ -699,10 +703,21 @@ TEST_F(ResTaskTest, DurationShare) {
         r->CalcDurationShare();
         EXPECT_DOUBLE_EQ(r->DurationShare, c.share) << c.mode;
     }
+    EXPECT_EQ(t->Plan.Dur, 10 * kDay);
     CRes* longer = OnTask(t);
     longer->Plan.Dur = 12 * kDay;
     longer->CalcDurationShare();
     EXPECT_EQ(longer->DurationShare, 1.0);
+
+    // A driving assignment that ends last lengthens the task first, and so
+    // covers all of it.
+    CRes* last = OnTask(t);
+    last->CalcDur = AmountMode::TasksStart;
+    last->Plan.Dur = 10 * kDay;
+    last->Lead = CPeriod(int64_t(2 * kDay));
+    last->CalcDurationShare();
+    EXPECT_EQ(t->Plan.Dur, 12 * kDay);
+    EXPECT_EQ(last->DurationShare, 1.0);
 }
 
 TEST_F(ResTaskTest, TypedStartSetsTheLead) {
@@ -771,12 +786,22 @@ TEST_F(ResTaskTest, ProgressComesFromTheTask) {
 
 TEST_F(ResTaskTest, AmountsPerTaskOfTheOtherBlocks) {
     CTask* t = NewTask(5 * kDay);
+    t->Plan.Amount = 14;
     t->Rem.Amount = 10;
     t->Act.Amount = 4;
     CRes* r = OnTask(t);
     r->SetRemainingAmountPerTask(2);
     EXPECT_DOUBLE_EQ(r->Rem.Amount, 20.0);
-    EXPECT_DOUBLE_EQ(r->Plan.Amount, 20.0);
+    // The task's roll-up then gives the plan amount its share of the task's.
+    EXPECT_DOUBLE_EQ(r->Plan.Amount, 14.0);
+    // A fixed amount keeps the plan rebuilt from actual and remaining, and
+    // takes its share from it.
+    CRes* fixed = OnTask(t);
+    fixed->SolidAmount = true;
+    fixed->SetRemainingAmountPerTask(2);
+    EXPECT_DOUBLE_EQ(fixed->Rem.Amount, 20.0);
+    EXPECT_DOUBLE_EQ(fixed->Plan.Amount, 20.0);
+    EXPECT_DOUBLE_EQ(fixed->Plan.AmountPerTask, 20.0 / 14.0);
     r->SetActualAmountPerTask(1.5);
     EXPECT_DOUBLE_EQ(r->Act.Amount, 6.0);
     EXPECT_DOUBLE_EQ(r->Act.AmountPerTask, 1.5);

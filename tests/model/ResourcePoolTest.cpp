@@ -306,6 +306,14 @@ TEST_F(ResourceTest, FirstInOutlineOrderWinsAmongDuplicates) {
     EXPECT_EQ(pool().FindByCode(L"Z"), nullptr);
 }
 
+// Instrumented builds run several times slower; a quadratic look-up still
+// takes far longer than the scaled bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kTimeScale = 10.0;
+#else
+constexpr double kTimeScale = 1.0;
+#endif
+
 TEST_F(ResourceTest, LookupStaysFastWhileThePoolGrows) {
     const auto start = std::chrono::steady_clock::now();
     // A look-up that rebuilt its index after every insert would take
@@ -317,7 +325,7 @@ TEST_F(ResourceTest, LookupStaysFastWhileThePoolGrows) {
     }
     EXPECT_EQ(pool().FindByCode(L"R19999")->Code, L"R19999");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 15.0);
+    EXPECT_LT(seconds, 15.0 * kTimeScale);
 }
 
 TEST_F(ResourceTest, SummaryResourcesSumTheirChildren) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "TaskFixture.h"
 #include "model/Actuals.h"
@@ -376,6 +377,26 @@ TEST_F(RollUpTest, GroupRowsSumTheirTasks) {
     EXPECT_FALSE(a->IsSummableField(54));
     EXPECT_TRUE(a->IsSummableField(250));
     EXPECT_TRUE(a->IsSummableField(53));
+}
+
+TEST_F(RollUpTest, ProjectsOfACombinedDocumentSumByTheMasterSettings) {
+    Build();
+    a->Plan.Dur = 2 * kDay;
+    CTask* other = AddTask(L"O");
+    other->Plan.Dur = kDay;
+    project->Tasks.SetMasterFieldSetting(56, 0);
+    auto master = std::make_unique<CProject>();
+    master->Tasks.SetMasterFieldSetting(56, 1);
+    doc.MasterProject = master.get();
+    EXPECT_EQ(other->GetFieldCollection(), &master->Tasks);
+    other->AddValuesOf(*a);
+    EXPECT_EQ(other->Plan.Dur, 3 * kDay);
+    // The master's own tasks keep their list.
+    auto* own = static_cast<CTask*>(master->Tasks.NewElement());
+    master->Tasks.Add(own);
+    EXPECT_EQ(own->GetFieldCollection(), &master->Tasks);
+    doc.MasterProject = nullptr;
+    EXPECT_EQ(other->GetFieldCollection(), &project->Tasks);
 }
 
 TEST_F(RollUpTest, WhatCountsInASummarysSum) {

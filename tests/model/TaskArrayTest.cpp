@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
+#include "model/SupplyArray.h"
 #include "model/Target.h"
 #include "model/VexoData.h"
 
@@ -29,6 +30,14 @@ protected:
         a->ResID = resId;
         project->Actuals.Add(a);
         return a;
+    }
+    CSupply* AddSupply(CTask* task) {
+        CSupply* s = project->Supplies.CreateElement();
+        s->Task = task;
+        s->TaskId = task->Id;
+        project->Supplies.Add(s);
+        task->Supplies.push_back(s);
+        return s;
     }
     bool InTasks(const CTask* t) const { return project->Tasks.IndexOf(t) >= 0; }
 
@@ -62,8 +71,9 @@ TEST_F(TaskArrayTest, DeleteTakesEverythingThatHangsOnTheTask) {
     project->MirvoDeletedLinkIds.push_back(22);
     v->AskedPin = 1;
 
-    AddItem(project->Supplies, t1->Supplies);
-    CBaseData* otherSupply = AddItem(project->Supplies, u->Supplies);
+    // Supplies belong to their tasks by their task pointer and the task's list.
+    AddSupply(t1);
+    CSupply* otherSupply = AddSupply(u);
     // Week tasks and efforts belong to their tasks by their task pointer.
     auto* weekTask = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
     weekTask->Task = t;

@@ -81,14 +81,6 @@ protected:
         return p;
     }
 
-    // A plain item in one of the project's lists and in the task's own.
-    CBaseData* AddItem(CBaseArray& projectList, std::vector<CBaseData*>& taskList) {
-        auto* item = new CTestItem(24);
-        projectList.Add(item);
-        taskList.push_back(item);
-        return item;
-    }
-
     CNotesDoc doc;
     CProject* project = nullptr;
     ScriptedMessageHost messages;
