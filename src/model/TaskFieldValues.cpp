@@ -49,8 +49,6 @@ const double* BlockNumber(const BASECALC& b, int offset) {
 
 bool IsNumberField(int f) { return (f >= 237 && f <= 266) || (f >= 431 && f <= 460); }
 
-bool IsAmountField(int f) { return f == 53 || f == 92 || f == 131 || f == 170; }
-
 // A duration in the task's unit, as its text shows it with 8 decimals.
 double DurationInUnit(CTask& t, int64_t seconds) {
     CCalendar* cal = t.GetCalendar();

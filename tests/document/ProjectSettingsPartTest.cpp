@@ -27,7 +27,9 @@ void CarrySettings(CVexoDoc& from, CVexoDoc& into) {
     into.GetProject(0)->SerializeSettings(in->Main());
     EXPECT_EQ(in->Main().Remaining(), 0u);
     for (int k = 0; k < CVexoArchive::kLinkCount; ++k) {
-        if (in->Main().Links[static_cast<size_t>(k)]) EXPECT_EQ(in->Stream(k).Remaining(), 0u) << k;
+        if (in->Main().Links[static_cast<size_t>(k)]) {
+            EXPECT_EQ(in->Stream(k).Remaining(), 0u) << k;
+        }
     }
 }
 

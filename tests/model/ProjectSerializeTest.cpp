@@ -564,7 +564,9 @@ TEST_F(ProjectSerializeTest, OlderRevisionsLeaveTheLaterRowsAtTheirDefaults) {
         EXPECT_EQ(back->Tasks.GetSize(), 6);
         EXPECT_EQ(back->Links.GetSize(), 4);
         EXPECT_EQ(back->Import, L"/in/site.xml");
-        if (r.revision > 188) EXPECT_EQ(back->StartFinishHistory, project->StartFinishHistory);
+        if (r.revision > 188) {
+            EXPECT_EQ(back->StartFinishHistory, project->StartFinishHistory);
+        }
         EXPECT_EQ(back->Efforts.GetSize(), 1);
     }
 }
