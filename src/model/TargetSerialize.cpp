@@ -9,7 +9,25 @@ namespace lumora {
 
 namespace {
 constexpr int32_t kKeptTargets = 100;
+
+// Items are numbered in reading order; one that fails to read is not kept.
+template <class Item, class Read>
+void ReadItems(CBaseArray& list, int32_t n, Read&& read) {
+    int next = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        auto* item = new Item;
+        try {
+            read(*item);
+        } catch (...) {
+            delete item;
+            throw;
+        }
+        item->Id = ++next;
+        list.Add(item);
+    }
+    list.HighestId = next;
 }
+}  // namespace
 
 void CTgtArray::SerializeAll(CVexoArchive& ar) {
     if (ar.IsStoring()) {
@@ -49,34 +67,14 @@ void CTgtArray::SerializeAll(CVexoArchive& ar) {
         Add(t);
     }
     HighestId = next;
-    next = 0;
-    for (int32_t i = 0; i < taskItems; ++i) {
-        auto* item = new CTaskTgtItem;
-        try {
-            ar >> item->Target >> item->TaskId;
-            item->Values.Serialize(ar);
-        } catch (...) {
-            delete item;
-            throw;
-        }
-        item->Id = ++next;
-        TaskItems.Add(item);
-    }
-    TaskItems.HighestId = next;
-    next = 0;
-    for (int32_t i = 0; i < resItems; ++i) {
-        auto* item = new CResTgtItem;
-        try {
-            ar >> item->Target >> item->ResId;
-            item->Values.Serialize(ar);
-        } catch (...) {
-            delete item;
-            throw;
-        }
-        item->Id = ++next;
-        ResItems.Add(item);
-    }
-    ResItems.HighestId = next;
+    ReadItems<CTaskTgtItem>(TaskItems, taskItems, [&](CTaskTgtItem& item) {
+        ar >> item.Target >> item.TaskId;
+        item.Values.Serialize(ar);
+    });
+    ReadItems<CResTgtItem>(ResItems, resItems, [&](CResTgtItem& item) {
+        ar >> item.Target >> item.ResId;
+        item.Values.Serialize(ar);
+    });
 }
 
 }  // namespace lumora
