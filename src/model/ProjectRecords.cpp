@@ -28,14 +28,11 @@ void IoDoubleValue(CVexoArchive& ar, double& v) {
     else v = ReadDouble(ar);
 }
 
+// A flag kept in a byte member travels as a stored bool.
 void IoByteFlag(CVexoArchive& ar, uint8_t& flag) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(flag ? 1 : 0);
-    } else {
-        uint8_t b = 0;
-        ar >> b;
-        flag = b != 0 ? 1 : 0;
-    }
+    bool on = flag != 0;
+    IoBool(ar, on);
+    if (ar.IsLoading()) flag = on ? 1 : 0;
 }
 
 // Elements read from an archive are numbered in reading order from the
