@@ -161,6 +161,31 @@ void BASECALC::ClearTypes() {
     }
 }
 
+const double* BASECALC::NumberAt(int position) const {
+    switch (position) {
+        case 2: return &Amount;
+        case 3: return &DayCapac;
+        case 4: return &HourCapac;
+        case 6: return &CostAll;
+        case 7: return &CostTask;
+        case 8: return &CostSubTask;
+        case 9: return &CostRes;
+        case 20: return &IncomeAll;
+        case 21: return &IncomeTask;
+        case 22: return &IncomeSubTask;
+        case 23: return &IncomeRes;
+        case 34: return &Profit;
+        case 35: return &UnitCost;
+        case 36: return &HourCost;
+        case 37: return &Hour;
+        case 38: return &UnitHour;
+        default: break;
+    }
+    if (position >= 10 && position < 20) return &CostType[position - 10];
+    if (position >= 24 && position < 34) return &IncomeType[position - 24];
+    return nullptr;
+}
+
 void SumValueBlockTotals(BASECALC& b) {
     b.IncomeAll = V0(V0(b.IncomeSubTask) + V0(b.IncomeTask) + V0(b.IncomeRes));
     b.CostAll = V0(V0(b.CostSubTask) + V0(b.CostTask) + V0(b.CostRes));

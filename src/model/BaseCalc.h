@@ -54,6 +54,14 @@ public:
 
     void Serialize(CVexoArchive& ar);
 
+    // Number of fields of a block in the field catalogues of tasks and
+    // places: start, finish, amount, capacities, duration, costs, incomes,
+    // their types, profit, rates, hours and unit hours.
+    static constexpr int kFieldCount = 39;
+    // The number member at a position of that layout; null for the dates,
+    // the duration and positions outside the block.
+    const double* NumberAt(int position) const;
+
     TimeValue Start = 0;
     TimeValue Finish = 0;
     double Amount = 0;

@@ -1,6 +1,7 @@
 #include "model/BaseData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/Actuals.h"
 #include "model/BaseArray.h"
@@ -624,6 +625,16 @@ int CBaseData::GetDurationUnit() {
         if (CProject* p = Proj(); p && static_cast<CBaseData*>(p) != this) return p->DurationUnit;
     }
     return DurationUnit;
+}
+
+double CBaseData::GetDurationInUnit(int64_t seconds) {
+    CCalendar* cal = GetCalendar();
+    const int unit = GetDurationUnit();
+    double divisor = CPeriod::FormatDivisor(unit, cal);
+    if (divisor == 0) divisor = CPeriod::FormatDivisor(unit, nullptr);
+    const int64_t capped = seconds < 0 ? 0 : std::min<int64_t>(seconds, MaxDuration);
+    const double v = static_cast<double>(capped) / divisor;
+    return std::round(v * 1e8) / 1e8;
 }
 
 void CBaseData::SetDurationUnitByName(const std::wstring& name) {

@@ -18,6 +18,7 @@
 namespace lumora {
 
 class CBaseArray;
+class CBaseDataList;
 class CCalendar;
 class CFieldDef;
 class CProject;
@@ -170,7 +171,8 @@ public:
     virtual bool IsInUse() { return true; }
     virtual void ShiftTimes(TimeValue /*delta*/) {}
     virtual void AddDuration(int64_t /*seconds*/) {}
-    virtual void CollectRelated() {}
+    // Appends the elements that stand in that relation to this one.
+    virtual void CollectRelated(int /*kind*/, CBaseDataList& /*list*/) {}
     virtual bool IsSummableField(int /*field*/) { return true; }
     virtual bool CountsInSum() { return true; }
     virtual void GetRollUpText(std::wstring& text) { text.clear(); }
@@ -183,6 +185,8 @@ public:
     CBaseArray* GetFieldArray();
     CBaseArray* GetFieldArrayOwner() { return GetFieldArray(); }
     int GetDurationUnit();
+    // A duration as its text shows it in the object's unit, with 8 decimals.
+    double GetDurationInUnit(int64_t seconds);
     void SetDurationUnitByName(const std::wstring& name);
     CCalendar* SetCalendarPtr(CObject* calendar);
 

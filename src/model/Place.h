@@ -21,6 +21,7 @@ namespace lumora {
 class CPlaceArray;
 class CPlaceDBRecord;
 class CTask;
+class CViewPartQuery;
 
 // The tasks that lie on a place, in the order they came. Whether a task is
 // in it is answered from counts kept beside the list, rebuilt only after the
@@ -102,6 +103,44 @@ public:
     void GetLabel(std::wstring& text, int mode) override;
     // ",PROJ_ID, ID" and the project's and the place's ids.
     void AppendSqlColumns(std::wstring& columns, std::wstring& values) override;
+
+    // --- Field values (PlaceValues.cpp) ---
+    // The numbers of the value blocks, user numbers and flags; a field that
+    // the list sums over sub-places gives the sum of the leaf places.
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    // The texts of the value blocks and of the user texts and numbers; the
+    // other fields by the common rule.
+    int GetFieldText(int field, std::wstring& text) override;
+    // The tooltip of an amount, cost or income field: its two counterparts
+    // of the other blocks.
+    bool GetFieldComment(int field, std::wstring& text) override;
+    // The block whose duration a field's share is measured against.
+    BASECALC& GetValueBlock(int field);
+    // The field asked of sub-places, and the place's own field that is
+    // prorated; -1 for none.
+    static int GetChildField(int field);
+    static int GetOwnValueField(int field);
+
+    // --- Values over time (PlaceValues.cpp) ---
+    // The value of a field in [from, to]: from the tasks on the place or
+    // the sub-places, prorated by working time. Contributors are appended
+    // to the collector; the view's item tree and progress switches leave
+    // tasks out.
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                            int b = -1) override;
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                            CViewPartQuery* view);
+    // The place's own value of a field in the window (both 0: the whole).
+    double GetOwnValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector);
+    // A task field summed over the tasks on the place and its sub-places;
+    // tasks already in `counted` are skipped and the others added to it, a
+    // pole space restricts each task to its share of the space.
+    double SumTaskValues(int taskField, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                         CViewPartQuery* view, CBaseDataList* counted, CPoleSpace* space);
+    // The completion of the place by kind (2 amount, 3 hours, 4 costs, 5
+    // incomes, other positive kinds the duration; 0 or below: by field).
+    double GetProgressRatio(int field, int kind);
 
     // --- Identity and texts ---
     void CopyFrom(const CPlace& other);

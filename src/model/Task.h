@@ -32,6 +32,7 @@ class CPlace;
 class CPoleSpace;
 class CProject;
 class CRes;
+class CResourcePool;
 class CTaskArray;
 class CTaskPool;
 class CWeekTask;
@@ -118,6 +119,24 @@ public:
     bool IsOnPlace(const CPlace* place) { return place && GetPlace() == place; }
     // User text i (0..29) of the two tasks is equal without regard to case.
     bool TextFieldEquals(const CTask& other, int i) const;
+    // Whether the task belongs to the element o of the data type `kind`: its
+    // task pool, resource, place, pole space, link, project, register row or
+    // group row; i picks the text field (0..29) where texts are compared,
+    // strict leaves out the outline (kind 1) and the resource's sub-resources
+    // and name (kind 4). A group row answers for its members.
+    bool IsRelatedTo(int kind, CBaseData* o, int i, int strict) override;
+    // Makes the task belong to o where that is an edit of the task (task
+    // pool, place, task register text); answers whether it belongs.
+    bool ApplyRelation(int kind, CBaseData* o, int i, int flag = 0) override;
+    // Kind 1: the tasks below this one; kind 10: the members of this group
+    // row in every project of the document.
+    void CollectRelated(int kind, CBaseDataList& list) override;
+    // One of the assignments is of the resource; unless exact, also of one
+    // of its sub-resources or of its name.
+    bool HasAssignmentOf(CResourcePool* resource, bool exact);
+    // The text field (0..29) by which the task's collection groups its
+    // rows; -1 for a collection that does not group.
+    int GetGroupingIndex() const;
     // The given task is this task or one of its ancestors, in one project.
     bool HasAncestor(const CTask* task) const;
     // The first sub-task that is not of kind 5 or 6.
@@ -584,6 +603,11 @@ public:
     // The early start at the end of the previous run, by which the recorded
     // actuals follow a moved task.
     TimeValue RecordedStart = 0;
+    // The rows of a table's group heading, for a transient task that stands
+    // for the heading: its values over time are those of its rows. Null for
+    // every other task.
+    std::unique_ptr<std::vector<CTask*>> RowList;
+    void SetRowList(std::vector<CTask*> rows) { RowList = std::make_unique<std::vector<CTask*>>(std::move(rows)); }
 
     // --- Stored members that the scheduling run does not read: texts,
     // styles and user fields, kept behind the ones it does so that a run

@@ -18,46 +18,9 @@ namespace {
 
 // First field of each value block: plan, actual, remaining, target, effort.
 constexpr int kBlockBases[5] = {51, 90, 129, 168, 362};
-constexpr int kBlockSize = 39;
-
-// The number member at an offset of a block; null for the dates and the
-// duration, which are not plain numbers.
-const double* BlockNumber(const BASECALC& b, int offset) {
-    switch (offset) {
-        case 2: return &b.Amount;
-        case 3: return &b.DayCapac;
-        case 4: return &b.HourCapac;
-        case 6: return &b.CostAll;
-        case 7: return &b.CostTask;
-        case 8: return &b.CostSubTask;
-        case 9: return &b.CostRes;
-        case 20: return &b.IncomeAll;
-        case 21: return &b.IncomeTask;
-        case 22: return &b.IncomeSubTask;
-        case 23: return &b.IncomeRes;
-        case 34: return &b.Profit;
-        case 35: return &b.UnitCost;
-        case 36: return &b.HourCost;
-        case 37: return &b.Hour;
-        case 38: return &b.UnitHour;
-        default: break;
-    }
-    if (offset >= 10 && offset < 20) return &b.CostType[offset - 10];
-    if (offset >= 24 && offset < 34) return &b.IncomeType[offset - 24];
-    return nullptr;
-}
+constexpr int kBlockSize = BASECALC::kFieldCount;
 
 bool IsNumberField(int f) { return (f >= 237 && f <= 266) || (f >= 431 && f <= 460); }
-
-// A duration in the task's unit, as its text shows it with 8 decimals.
-double DurationInUnit(CTask& t, int64_t seconds) {
-    CCalendar* cal = t.GetCalendar();
-    const int unit = t.GetDurationUnit();
-    double divisor = CPeriod::FormatDivisor(unit, cal);
-    if (divisor == 0) divisor = CPeriod::FormatDivisor(unit, nullptr);
-    const double v = static_cast<double>(CapSeconds(seconds)) / divisor;
-    return std::round(v * 1e8) / 1e8;
-}
 
 double Quotient100(double part, double whole) { return whole == 0 ? 0.0 : ValueOrZero(part * 100.0 / whole); }
 
@@ -69,7 +32,7 @@ double CTask::GetStoredBlockValue(int field) {
         if (offset < 0 || offset >= kBlockSize) continue;
         const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt : Effort;
         if (offset == 5) return static_cast<double>(k == 0 ? GetPlanDuration() : CapSeconds(b.Dur));
-        const double* n = BlockNumber(b, offset);
+        const double* n = b.NumberAt(offset);
         return n ? *n : 0.0;
     }
     return 0.0;
@@ -139,8 +102,8 @@ double CTask::GetFieldValue(int field, double* out) {
     for (int k = 0; k < 4; ++k) {
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= kBlockSize) continue;
-        if (offset == 5) return done(DurationInUnit(*this, static_cast<int64_t>(GetStoredBlockValue(field))));
-        if (BlockNumber(Plan, offset)) return done(GetStoredBlockValue(field));
+        if (offset == 5) return done(GetDurationInUnit(static_cast<int64_t>(GetStoredBlockValue(field))));
+        if (Plan.NumberAt(offset)) return done(GetStoredBlockValue(field));
         break;
     }
     if (field >= 237 && field <= 266) return done(Number[static_cast<size_t>(field - 237)].Value);
@@ -161,8 +124,8 @@ double CTask::GetFieldValue(int field, double* out) {
         case 20: v = BarType; break;
         case 21: v = BarSubRows; break;
         case 24: v = ALAP; break;
-        case 42: v = DurationInUnit(*this, FreeFloat.Seconds); break;
-        case 43: v = DurationInUnit(*this, TotalFloat.Seconds); break;
+        case 42: v = GetDurationInUnit(FreeFloat.Seconds); break;
+        case 43: v = GetDurationInUnit(TotalFloat.Seconds); break;
         case 333: v = PlaceType; break;
         case 351: v = Quotient100(Act.CostTask, Plan.CostTask); break;
         case 352: v = Quotient100(Act.IncomeTask, Plan.IncomeTask); break;
@@ -186,7 +149,15 @@ double CTask::GetFieldValue(int field, double* out) {
             if (IsProjectSummary) {
                 CProject* p = OwnerProject(this);
                 v = p ? p->Tasks.GetSize() : 0;
-            } else if (!IsGroupRow) {
+            } else if (IsGroupRow) {
+                // The project's tasks that carry the row's key.
+                if (CProject* p = OwnerProject(this)) {
+                    const int key = GetGroupingIndex();
+                    int n = 0;
+                    for (CBaseData* d : p->Tasks) n += d != this && IsRelatedTo(DataType::Task, d, key, 0) ? 1 : 0;
+                    v = n;
+                }
+            } else {
                 // The leaf tasks below this one.
                 int n = 0;
                 ForEachInPostOrder([&](CTask* t) {

@@ -376,6 +376,17 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
                               CViewPartQuery* view, int bar) {
     if (from > GetFinish() || (to > 0 && to < GetStart(false))) return out = 0;
     if (f == 12) return out = Level + 1;
+    if (RowList) {
+        // A table's group heading row: its own user numbers, the sum of its
+        // rows for every other field.
+        if (IsNumberField(f)) return out = StoredNumber(*this, f);
+        double sum = 0;
+        for (CTask* t : *RowList) {
+            double v = 0;
+            if (t && t != this) sum += ValueOrZero(t->CalcPeriodValue(f, v, from, to, cell, view, bar));
+        }
+        return out = sum;
+    }
     if (IsExcludedByView(view)) return out;
     bool comparing = false;
     if (CTask* twin = SnapshotTwin(*this, comparing)) {
@@ -458,11 +469,12 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
         CProject* p = OwnerProject(this);
         double sum = 0;
         if (p) {
+            const int key = GetGroupingIndex();
             const int mp = p->Tasks.GetFieldCount() > f && f >= 0 ? p->Tasks.GetMasterFieldSetting(f) : 0;
             p->Tasks.ForEachInOutline([&](CBaseHier* h) {
                 auto* t = static_cast<CTask*>(h);
                 if (t == this || (mp != 0 && t->HasChildren())) return;
-                if (IsRelatedTo(1, t, 0, 0)) sum += sub(t, f);
+                if (IsRelatedTo(DataType::Task, t, key, 0)) sum += sub(t, f);
             });
         }
         return out = sum;
