@@ -285,6 +285,10 @@ public:
     void UpdateRates();
 
 private:
+    // SumTaskValues over the tasks on the place, and on its sub-places when
+    // asked.
+    double SumTasks(int taskField, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                    CViewPartQuery* view, CBaseDataList* counted, CPoleSpace* space, bool subPlaces);
     void AddPoleShare(double taskStart, double taskEnd, double quantity, CNumber CPoleSpace::*sum);
     // RollUpDates for one place; answers whether its parent must follow.
     bool RollUpOwnDates();

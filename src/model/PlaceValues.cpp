@@ -389,12 +389,14 @@ double CPlace::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to
         return sum;
     };
     if (f == 55 || f == 57 || f == 69 || f == 71) {
-        // The place's own cost (income) and its sub-places' totals; a parent's
-        // own cost is the roll-up of its sub-places, which their totals
-        // count already.
+        // The place's own cost (income) and its sub-places' totals. The
+        // stored own cost is the roll-up of the tasks and sub-places, so the
+        // tasks that lie on the place itself give its own part by their own
+        // spans; only a place with neither prorates its stored value.
         const bool cost = f == 55 || f == 57;
         double own = 0;
-        if (!HasSubPlaces()) GetOwnValueInPeriod(cost ? 56 : 70, own, from, to, collector);
+        if (!TaskList.IsEmpty()) SumTasks(cost ? 57 : 71, own, from, to, collector, view, nullptr, nullptr, false);
+        else if (!HasSubPlaces()) GetOwnValueInPeriod(cost ? 56 : 70, own, from, to, collector);
         return out = own + children(cost ? 57 : 71);
     }
 
@@ -427,14 +429,19 @@ double CPlace::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to
 
 double CPlace::SumTaskValues(int f, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
                              CViewPartQuery* view, CBaseDataList* counted, CPoleSpace* space) {
+    return SumTasks(f, out, from, to, collector, view, counted, space, true);
+}
+
+double CPlace::SumTasks(int f, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                        CViewPartQuery* view, CBaseDataList* counted, CPoleSpace* space, bool subPlaces) {
     out = 0;
     // Profits: incomes less costs; the costs skip what the incomes counted.
     static constexpr int kProfits[4][3] = {{85, 71, 57}, {124, 110, 96}, {163, 149, 135}, {202, 188, 174}};
     for (const auto& p : kProfits) {
         if (f != p[0]) continue;
         double income = 0, cost = 0;
-        SumTaskValues(p[1], income, from, to, collector, view, nullptr, space);
-        SumTaskValues(p[2], cost, from, to, collector, view, counted, space);
+        SumTasks(p[1], income, from, to, collector, view, nullptr, space, subPlaces);
+        SumTasks(p[2], cost, from, to, collector, view, counted, space, subPlaces);
         return out = income - cost;
     }
 
@@ -524,12 +531,14 @@ double CPlace::SumTaskValues(int f, double& out, TimeValue from, TimeValue to, C
         }
     } else {
         // The places' task lists hold the tasks that lie on them.
-        ForEachPlaceBelow(this, [&](CPlace* p) {
+        auto onPlace = [&](CPlace* p) {
             for (CBaseData* d : p->TaskList) {
                 auto* t = static_cast<CTask*>(d);
                 if (t && t->pArray && !t->DeletedMark && t->GetPlace() == p) take(t);
             }
-        });
+        };
+        if (subPlaces) ForEachPlaceBelow(this, onPlace);
+        else onPlace(this);
     }
     if (averaged && denominator != 0) sum = numerator / denominator;
     return out = sum;

@@ -117,6 +117,21 @@ TEST_F(PlaceValuesTest, TheTasksOfAPlaceAreProratedByWorkingTime) {
     for (const Row& r : rows) EXPECT_NEAR(Value(r.place, r.field, r.from, r.to), r.expected, 1e-9) << r.what;
 }
 
+TEST_F(PlaceValuesTest, APlacesCostsFollowTheSpansOfItsTasks) {
+    // A second task on the north wing two weeks later: the wing's span and
+    // summed duration grow, but the walls' week still holds only their cost.
+    CTask* late = TaskOn(north, L"Late", Mar(18, 8), Mar(22, 16));
+    late->Plan.CostTask = late->Plan.CostAll = 100;
+    Recalc();
+    CBaseDataPtrArray collector;
+    EXPECT_NEAR(Value(north, PlanCostAll, Mar(4, 0), Mar(9, 0), &collector), 500.0, 1e-9);
+    ASSERT_EQ(collector.GetSize(), 1);
+    EXPECT_EQ(collector[0], walls);
+    EXPECT_NEAR(Value(north, PlanCostAll, Mar(11, 0), Mar(16, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(Value(site, PlanCostAll, Mar(11, 0), Mar(23, 0)), 400.0, 1e-9);
+    EXPECT_NEAR(Value(site, PlanCostAll, 0, 0), 900.0, 1e-9);
+}
+
 TEST_F(PlaceValuesTest, AWindowOutsideThePlaceGivesZeroWithoutAskingItsTasks) {
     CBaseDataPtrArray collector;
     EXPECT_DOUBLE_EQ(Value(north, PlanAmount, Mar(1, 0), Mar(2, 0), &collector), 0.0);
