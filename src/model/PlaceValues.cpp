@@ -454,7 +454,7 @@ double CPlace::SumTasks(int f, double& out, TimeValue from, TimeValue to, CBaseD
     bool averaged = false;
 
     auto take = [&](CTask* t) {
-        if (HiddenByView(view, *t)) return;
+        if (!t->PassesSeriesFilters(collector) || HiddenByView(view, *t)) return;
         const double factor = t->GetPlaceShare(space);
         if (counting) {
             if (!seen.insert(t).second) return;

@@ -21,6 +21,7 @@ class CProject;
 class CVexoDocBase;
 class CResourcePool;
 class CTask;
+class CVexoFieldFilter;
 
 // Amount modes: how the duration follows hours, units and the task.
 namespace AmountMode {
@@ -248,6 +249,8 @@ public:
     // gives a value.
     double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
                             int b = -1) override;
+    // The value filters of a series on the assignment's user texts.
+    bool PassesValueFilters(const std::vector<CVexoFieldFilter>& filters) const;
     // The assignment field that feeds a task field, -1 when none; a cost or
     // income type field only from an assignment of that type.
     static int GetFieldGroup(int taskField, const CRes* res);

@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/TimeValue.h"
 
 namespace lumora {
 
@@ -62,6 +63,10 @@ void DateFields(CBaseArray* list, int field, int& start, int& finish) {
 int64_t Cap(int64_t seconds) { return seconds > MaxDuration ? MaxDuration : seconds; }
 
 }  // namespace
+
+bool CRes::PassesValueFilters(const std::vector<CVexoFieldFilter>& filters) const {
+    return PassesFieldFilters(filters, DataType::Assignment, Text, kUserFields);
+}
 
 int CRes::GetFieldGroup(int f, const CRes* r) {
     struct Row {

@@ -37,6 +37,7 @@ class CTaskArray;
 class CTaskPool;
 class CWeekTask;
 class CViewPartQuery;
+class CVexoFieldFilter;
 
 // The project of an object's collection; null outside one.
 inline CProject* OwnerProject(const CBaseData* d) { return d && d->pArray ? d->pArray->Project : nullptr; }
@@ -436,6 +437,11 @@ public:
     // The field holding a task's own share of the field, or -1.
     static int GetOwnShareField(int field);
     bool HasNonZeroNumber(int field, bool includeSelf);
+    // The value filters of a series on the task's user texts.
+    bool PassesValueFilters(const std::vector<CVexoFieldFilter>& filters) const;
+    // Whether the series of a period cell lets the task count: its
+    // condition list and its value filters; a plain list restricts nothing.
+    bool PassesSeriesFilters(const CBaseDataList* cell);
     // Whether the view part's item tree leaves the task out of values.
     bool IsExcludedByView(CViewPartQuery* view);
     // A summary's value of a field: the sum over its sub-tasks when the

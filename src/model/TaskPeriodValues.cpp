@@ -15,6 +15,7 @@
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TextUtil.h"
+#include "model/TimeValue.h"
 #include "model/ViewPartQuery.h"
 #include "platform/Text.h"
 
@@ -201,6 +202,17 @@ bool CTask::HasNonZeroNumber(int f, bool includeSelf) {
     return any;
 }
 
+bool CTask::PassesValueFilters(const std::vector<CVexoFieldFilter>& filters) const {
+    return PassesFieldFilters(filters, DataType::Task, Text.data(), kTaskUserFields);
+}
+
+bool CTask::PassesSeriesFilters(const CBaseDataList* cell) {
+    const CSeriesFilters* s = CTimeValue::FiltersOf(cell);
+    if (!s) return true;
+    if (s->HasConditions() && !IsShownInViewPart(&s->Conditions, nullptr, 1, false, false)) return false;
+    return !s->HasValueFilters() || PassesValueFilters(s->ValueFilters);
+}
+
 bool CTask::IsExcludedByView(CViewPartQuery* view) {
     if (!view || !view->TreeApplies()) return false;
     const int mode = view->TreeModeFlags();
@@ -265,6 +277,7 @@ double CTask::CalcOwnPeriodValue(int f, double& out, TimeValue from, TimeValue t
     out = 0;
     if (from > GetFinish() || (to > 0 && to < GetStart(false))) return 0;
     if (IsExcludedByView(view)) return 0;
+    if (!PassesSeriesFilters(cell)) return 0;
     bool comparing = false;
     if (CTask* twin = SnapshotTwin(*this, comparing)) {
         ValueGuard<bool> off(CompareDrawing, false);
@@ -317,8 +330,16 @@ double CTask::SumAssignmentPeriodValues(int f, double& out, TimeValue from, Time
     out = 0;
     if (IsExcludedByView(view)) return 0;
     const bool whole = from == 0 && to == 0;
+    const CSeriesFilters* series = CTimeValue::FiltersOf(cell);
     ForEachAssignment([&](CRes* r) {
         if (IsHourField(f) && r->CalcHours != HourMode::SumHoursToTask) return;
+        if (series && series->HasConditions() &&
+            (!r->IsShownInViewPart(&series->Conditions, nullptr, 1, false, false) ||
+             !IsShownInViewPart(&series->Conditions, nullptr, 1, false, false)))
+            return;
+        if (series && series->HasValueFilters() &&
+            (!PassesValueFilters(series->ValueFilters) || !r->PassesValueFilters(series->ValueFilters)))
+            return;
         const int g = CRes::GetFieldGroup(f, r);
         if (g < 0) return;
         double v = 0;

@@ -10,6 +10,7 @@
 #include "model/Globals.h"
 #include "model/PoleSpace.h"
 #include "model/Res.h"
+#include "model/TimeValue.h"
 #include "model/VexoData.h"
 #include "model/ViewPartQuery.h"
 
@@ -187,6 +188,17 @@ TEST_F(PlaceValuesTest, TasksAreCountedOnceRestrictedToAPoleSpaceAndLeftOutByThe
     roof->Act.Start = Mar(11, 8);
     roof->Act.Finish = Mar(15, 16);
     EXPECT_DOUBLE_EQ(Value(site, PlanAmount, 0, 0, nullptr, &unfinished), 100.0);
+}
+
+TEST_F(PlaceValuesTest, ASeriesFiltersTheTasksOfItsCell) {
+    walls->Text[0] = L"Masonry";
+    CSeriesFilters series;
+    series.ValueFilters = {{DataType::Task, 0, L"MASONRY"}};
+    CTimeValue cell;
+    cell.Series = &series;
+    EXPECT_DOUBLE_EQ(Value(site, PlanAmount, 0, 0, &cell), 100.0);
+    ASSERT_EQ(cell.GetSize(), 1);
+    EXPECT_EQ(cell[0], walls);
 }
 
 TEST_F(PlaceValuesTest, SubPlacesAndTheLeafRule) {

@@ -11,7 +11,9 @@
 #include "TaskFixture.h"
 #include "model/Actuals.h"
 #include "model/Globals.h"
+#include "model/Filter.h"
 #include "model/Res.h"
+#include "model/TimeValue.h"
 #include "model/ViewPartQuery.h"
 
 namespace lumora::test {
@@ -452,6 +454,58 @@ TEST_F(TaskPeriodValuesTest, ProjectRatesSumTheTermsOfTheLeafTasksInTheWindow) {
         double out = -1;
         EXPECT_DOUBLE_EQ(project->GetValueInPeriod(89, out, r.from, r.to, nullptr, nullptr, 0), r.expected);
     }
+}
+
+TEST_F(TaskPeriodValuesTest, ASeriesLetsOnlyItsTasksAndAssignmentsCountInItsCells) {
+    walls->Text[1] = L"Core";
+    roof->Text[1] = L"Shell";
+    CSeriesFilters series;
+    CTimeValue cell;
+    cell.Series = &series;
+    double v = 0;
+    EXPECT_DOUBLE_EQ(building->CalcPeriodValue(57, v, 0, 0, &cell), 800.0);  // no filters yet
+
+    // Value filters: a text named by a filter must match one of its texts.
+    series.ValueFilters = {{DataType::Task, 1, L"core"}, {DataType::Task, 1, L"FRAME"}, {DataType::Assignment, 1, L"x"}};
+    EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, v, 0, 0, &cell), 100.0);
+    EXPECT_DOUBLE_EQ(roof->CalcOwnPeriodValue(53, v, 0, 0, &cell), 0.0);
+    EXPECT_DOUBLE_EQ(building->CalcPeriodValue(57, v, 0, 0, &cell), 500.0);
+    CFixedRes* kept = Assign(walls, {{29, 60}});
+    kept->Text[1] = L"X";
+    Assign(walls, {{29, 40}})->Text[1] = L"y";
+    EXPECT_DOUBLE_EQ(walls->SumAssignmentPeriodValues(57, v, 0, 0, &cell, nullptr), 60.0);
+    EXPECT_DOUBLE_EQ(walls->SumAssignmentPeriodValues(57, v, 0, 0, nullptr, nullptr), 100.0);
+    // A filter text on a text index outside Text1..Text30 never matches.
+    EXPECT_FALSE(walls->PassesValueFilters({{DataType::Task, 30, L"core"}}));
+    EXPECT_TRUE(walls->PassesValueFilters({{DataType::Assignment, 1, L"none"}}));
+
+    // The condition list: only tasks (and assignments) that meet it.
+    series.ValueFilters.clear();
+    CQFilter named;
+    named.Field = 14;
+    named.Operator = CQFilter::Equal;
+    named.ValueKind = CQFilter::TypeText;
+    named.Value = L"roof";
+    series.Conditions = {&named};
+    EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, v, 0, 0, &cell), 0.0);
+    EXPECT_DOUBLE_EQ(roof->CalcOwnPeriodValue(53, v, 0, 0, &cell), 50.0);
+    EXPECT_DOUBLE_EQ(walls->SumAssignmentPeriodValues(57, v, 0, 0, &cell, nullptr), 0.0);
+}
+
+TEST_F(TaskPeriodValuesTest, APeriodRelatesToTheObjectsThatOverlapIt) {
+    CTimeValue period;
+    period.Start = Mar(8, 16);
+    period.Finish = Mar(9, 0);
+    EXPECT_TRUE(period.IsRelatedTo(DataType::Task, walls, 0, 0));  // the walls finish as it starts
+    EXPECT_TRUE(walls->IsRelatedTo(DataType::Period, &period, 0, 0));
+    period.Start = Mar(8, 16) + 1;
+    EXPECT_FALSE(period.IsRelatedTo(DataType::Task, walls, 0, 0));
+    EXPECT_FALSE(walls->IsRelatedTo(DataType::Period, &period, 0, 0));
+    EXPECT_FALSE(period.IsRelatedTo(DataType::Task, nullptr, 0, 0));
+    std::wstring text = L"x";
+    period.GetFieldText(1, text);
+    EXPECT_EQ(text, L"");  // outside a list
+    EXPECT_EQ(period.GetFieldCount(), 4);
 }
 
 }  // namespace
