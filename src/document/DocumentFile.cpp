@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "platform/CompoundFile.h"
 #include "platform/Exceptions.h"
+#include "platform/Memory.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -61,7 +62,10 @@ std::vector<uint8_t> ReadImage(const std::vector<uint8_t>& stream, size_t offset
     if (raw == 0 && packed == 0) return {};
     if (raw > CVexoDoc::kMaxImageBytes || packed > CVexoDoc::kMaxImageBytes || raw > packed * kMaxRatio + 64)
         Damaged(name);
-    std::vector<uint8_t> bytes(static_cast<size_t>(raw));
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(raw));
+    AdviseHugePages(bytes.data(), static_cast<size_t>(raw));
+    bytes.resize(static_cast<size_t>(raw));
     uLongf produced = static_cast<uLongf>(raw);
     const int rc = uncompress(bytes.data(), &produced, stream.data() + offset + 16, static_cast<uLong>(packed));
     if (rc != Z_OK || produced != raw) Damaged(name);
@@ -146,8 +150,10 @@ void ShowFutureRevision(int32_t revision) {
     ShowMessageBox(Format(LoadResString(34990), revision, CVexoVersion::CurrentRevision), Msg::Ok | Msg::IconError);
 }
 
-std::unique_ptr<CVexoArchiveSet> BuildLoadSet(const LoadedImages& images, int32_t revision, bool shift) {
-    return CVexoArchiveSet::ForLoad(images.main, images.streams, revision, shift);
+// The set takes the images over: they are not needed once the archives hold
+// them, and a copy would double the memory of a large load.
+std::unique_ptr<CVexoArchiveSet> BuildLoadSet(LoadedImages& images, int32_t revision, bool shift) {
+    return CVexoArchiveSet::ForLoad(std::move(images.main), std::move(images.streams), revision, shift);
 }
 
 // The revision that a whole-document save writes.

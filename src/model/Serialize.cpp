@@ -31,10 +31,25 @@ constexpr size_t kMinStringData = 2 * kMinText;   // text + text
 constexpr int32_t kMaxLinks = 1000;
 constexpr int32_t kMaxProperties = 10000;
 
+bool NamesDistinct(const std::vector<StringData>& records) {
+    std::vector<std::wstring_view> names;
+    names.reserve(records.size());
+    for (const auto& r : records) names.emplace_back(r.Name);
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
+}
+
 // Appends the records to the bag as repeated SetProperty calls would: a
 // later entry replaces an earlier one of the same name and goes to the end.
 void ApplyProperties(CPropertyBag& bag, std::vector<StringData>& read) {
     if (read.empty()) return;
+    // Into an empty bag, records of distinct names are the bag as read:
+    // every element of a load takes this way.
+    if (bag.empty() && NamesDistinct(read)) {
+        bag = std::move(read);
+        read.clear();
+        return;
+    }
     std::vector<StringData> all;
     all.reserve(bag.size() + read.size());
     for (auto& p : bag) all.push_back(std::move(p));
@@ -53,6 +68,8 @@ void ApplyProperties(CPropertyBag& bag, std::vector<StringData>& read) {
 // when a record fails half-way.
 void ReadProperties(CVexoArchive& ar, int32_t n, CPropertyBag& bag) {
     std::vector<StringData> read;
+    // A damaged count still reserves little; the bag grows past it.
+    read.reserve(static_cast<size_t>(std::clamp<int32_t>(n, 0, 256)));
     try {
         for (int32_t k = 0; k < n; ++k) {
             StringData s;

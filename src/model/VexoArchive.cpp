@@ -121,22 +121,34 @@ std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForSave(int32_t revision) {
 std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForLoad(
     const std::vector<uint8_t>& main, const std::array<std::optional<std::vector<uint8_t>>, 7>& streams,
     int32_t revision, bool shiftHeld) {
+    std::vector<uint8_t> mainCopy(main);
+    std::array<std::optional<std::vector<uint8_t>>, 7> streamsCopy(streams);
+    return ForLoad(std::move(mainCopy), std::move(streamsCopy), revision, shiftHeld);
+}
+
+std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForLoad(std::vector<uint8_t>&& main,
+                                                          std::array<std::optional<std::vector<uint8_t>>, 7>&& streams,
+                                                          int32_t revision, bool shiftHeld) {
     auto set = std::make_unique<CVexoArchiveSet>();
-    set->m_main = std::make_unique<CVexoArchive>(main);
+    set->m_main = std::make_unique<CVexoArchive>(std::move(main));
+    // Which streams were present is kept before the images move into the
+    // archives.
+    std::array<int8_t, CVexoArchive::kLinkCount> present{};  // -1 absent, 0 empty, 1 holds bytes
     for (int k = 0; k < CVexoArchive::kLinkCount; ++k) {
-        const auto& image = streams[static_cast<size_t>(k)];
+        auto& image = streams[static_cast<size_t>(k)];
+        present[static_cast<size_t>(k)] = !image ? -1 : image->empty() ? 0 : 1;
         set->m_streams[static_cast<size_t>(k)] =
-            std::make_unique<CVexoArchive>(image ? *image : std::vector<uint8_t>());
+            std::make_unique<CVexoArchive>(image ? std::move(*image) : std::vector<uint8_t>());
     }
     set->m_main->SetRevision(revision);
     for (auto& s : set->m_streams) s->SetRevision(revision);
     for (int k = 0; k < CVexoArchive::kLinkCount; ++k) {
         const auto link = static_cast<CVexoArchive::Link>(k);
         if (CVexoArchive::StreamStart(link) > revision) continue;
-        const auto& image = streams[static_cast<size_t>(k)];
+        const int8_t image = present[static_cast<size_t>(k)];
         // An empty image of the first three streams stands for a stream
         // that the writer had nothing for.
-        if (!image || shiftHeld || (k < 3 && image->empty())) continue;
+        if (image < 0 || shiftHeld || (k < 3 && image == 0)) continue;
         CVexoArchive* a = set->m_streams[static_cast<size_t>(k)].get();
         set->m_main->Links[static_cast<size_t>(k)] = a;
         for (int j = 0; j < k; ++j) set->m_streams[static_cast<size_t>(j)]->Links[static_cast<size_t>(k)] = a;

@@ -124,6 +124,10 @@ public:
     static std::unique_ptr<CVexoArchiveSet> ForLoad(const std::vector<uint8_t>& main,
                                                     const std::array<std::optional<std::vector<uint8_t>>, 7>& streams,
                                                     int32_t revision, bool shiftHeld = false);
+    // The same over images that the set takes over instead of copying.
+    static std::unique_ptr<CVexoArchiveSet> ForLoad(std::vector<uint8_t>&& main,
+                                                    std::array<std::optional<std::vector<uint8_t>>, 7>&& streams,
+                                                    int32_t revision, bool shiftHeld = false);
 
     CVexoArchive& Main() { return *m_main; }
     // Revision archive k (exists for every k, linked or not).
