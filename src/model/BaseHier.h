@@ -81,6 +81,11 @@ public:
     // first.
     bool CommonFieldText(int field, std::wstring& text);
     bool CommonFieldValue(int field, double& value);
+    // The span a relative-period text names ("month=now+1", "week=timenow",
+    // "period=<date>;<date>"; keywords without case): 1 with the span, 0
+    // for a text that names no period, -1 for a "period=" without exactly
+    // two dates.
+    static int MatchRelativePeriod(const std::wstring& text, TimeValue timeNow, TimeValue& start, TimeValue& end);
 
     bool HasChildren() const { return FirstChild != nullptr && FirstChild != this; }
     // The next sibling, or null at the end of the chain (a self link ends it).

@@ -394,6 +394,11 @@ public:
     // --- Field values and values over periods (TaskFieldValues.cpp,
     // TaskPeriodValues.cpp, TaskSums.cpp) ---
     double GetFieldValue(int field, double* out = nullptr) override;
+    // A field that the field collection redirects (r: its redirect number)
+    // to the top-level task, the parent, the place, the task pool, the
+    // project or another field of the task; answered is false when the
+    // field goes on by its own rules.
+    double GetRedirectedValue(int field, int r, bool& answered);
     // The time of a date field (durations in seconds); 0 when none.
     TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
     // The value block whose dates govern a field: actual fields use the

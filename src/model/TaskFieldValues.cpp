@@ -7,10 +7,14 @@
 
 #include "model/BaseArray.h"
 #include "model/FieldDef.h"
+#include "model/Globals.h"
+#include "model/Place.h"
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
+#include "model/TaskPool.h"
 #include "model/Values.h"
+#include "platform/Text.h"
 
 namespace lumora {
 
@@ -21,6 +25,10 @@ constexpr int kBlockBases[5] = {51, 90, 129, 168, 362};
 constexpr int kBlockSize = BASECALC::kFieldCount;
 
 bool IsNumberField(int f) { return (f >= 237 && f <= 266) || (f >= 431 && f <= 460); }
+
+// How deep redirected fields may chain within one evaluation.
+constexpr int kMaxRedirectDepth = 32;
+thread_local int s_redirectDepth = 0;
 
 double Quotient100(double part, double whole) { return whole == 0 ? 0.0 : ValueOrZero(part * 100.0 / whole); }
 
@@ -80,6 +88,52 @@ TimeValue CTask::GetDateValue(int field, TimeValue* out) {
     return t;
 }
 
+double CTask::GetRedirectedValue(int field, int r, bool& answered) {
+    answered = true;
+    CBaseArray* c = GetFieldCollection();
+    if (c && c->GetMasterFieldSetting(field) != 0 && HasChildren()) return GetSummedFieldValue(field);
+    // Each range asks its related object; a missing one falls to the next.
+    if (r > 6000) {
+        CTask* top = this;
+        for (int n = 0; top->ParentTask() && n <= (pArray ? pArray->GetSize() : 0); ++n) top = top->ParentTask();
+        return top->GetFieldValue(r - 6000);
+    }
+    if (r > 5000 && ParentTask()) return ParentTask()->GetFieldValue(r - 5000);
+    if (r > 3000) {
+        if (CPlace* p = GetPlace()) return p->GetFieldValue(r - 3000);
+    }
+    if (r > 2000 && TaskPool) return TaskPool->GetFieldValue(r - 2000);
+    if (r > 1000) {
+        if (CProject* p = OwnerProject(this)) return p->GetFieldValue(r - 1000);
+    }
+    if (ExchangeNumeric) {
+        answered = false;
+        return 0;
+    }
+    // The task's own list: another field of the task, whole, over a
+    // relative period, or summed over the assignments a list names.
+    CBaseArray* own = pArray;
+    const int r2 = own ? own->GetOrderIndex(field) : -1;
+    if (r2 < 0) return 0;
+    std::wstring d;
+    own->GetMasterFieldCaption(field, d);
+    double v = 0;
+    if (d.empty()) {
+        answered = r2 != field;
+        return answered ? GetFieldValue(r2) : 0;
+    }
+    CProject* project = OwnerProject(this);
+    TimeValue s = 0, e = 0;
+    if (const int kind = MatchRelativePeriod(d, project ? project->StatusTime : 0, s, e); kind != 0)
+        return kind < 0 ? 0 : CalcPeriodValue(r2, v, s, e, nullptr, nullptr, -1);
+    const size_t open = d.find(L'['), close = open == std::wstring::npos ? open : d.find(L']', open + 1);
+    const long long k = close == std::wstring::npos ? 0 : LeadingInteger(std::wstring_view(d).substr(open + 1));
+    const size_t eq = d.find(L'=');
+    if (k > 1000 && eq != std::wstring::npos)
+        return SumAssignmentValuesByList(0, static_cast<int>(k), r2, d.substr(eq + 1));
+    return CalcPeriodValue(r2, v, 0, 0, nullptr, nullptr, -1);
+}
+
 double CTask::GetFieldValue(int field, double* out) {
     double v = 0;
     auto done = [&](double x) {
@@ -88,6 +142,15 @@ double CTask::GetFieldValue(int field, double* out) {
     };
     CBaseArray* c = GetFieldCollection();
     const bool inCatalogue = field >= 0 && field < kTaskFieldCount;
+    if (c && inCatalogue && s_redirectDepth < kMaxRedirectDepth) {
+        if (const int r = c->GetOrderIndex(field); r >= 0) {
+            // Redirects may chain; a chain that comes back ends at the cap.
+            ValueGuard<int> depth(s_redirectDepth, s_redirectDepth + 1);
+            bool answered = false;
+            const double x = GetRedirectedValue(field, r, answered);
+            if (answered) return done(x);
+        }
+    }
     if (c && inCatalogue && field < c->GetFieldCount() && static_cast<size_t>(field) < c->FieldFlags.size()) {
         const CFieldDefBits bits = *c->GetFieldBits(field);
         const bool sums = c->GetMasterFieldSetting(field) != 0 && HasChildren();

@@ -508,5 +508,73 @@ TEST_F(TaskPeriodValuesTest, APeriodRelatesToTheObjectsThatOverlapIt) {
     EXPECT_EQ(period.GetFieldCount(), 4);
 }
 
+TEST_F(TaskPeriodValuesTest, RedirectedFieldsAnswerFromTheirRelatedObjects) {
+    CTaskArray& list = project->Tasks;
+    building->Number[0].Value = 3;
+    building->Plan.Amount = 7;
+    CPlace* place = AddPlace(9, L"P");
+    place->Plan.Amount = 42;
+    walls->SetPlace(place, false);
+    handover->SetPlace(place, false);
+    handover->Number[6].Value = 5;  // its own Number7, not asked
+    struct Row {
+        const char* what;
+        int field, redirect;
+        const wchar_t* definition;
+        CTask* task;
+        double expected;
+    } rows[] = {
+        {"the top-level task's Number1", 241, 6237, L"", walls, 3},
+        {"a top-level task is its own top", 241, 6237, L"", building, 3},
+        {"the parent's PlanAmount", 242, 5053, L"", roof, 7},
+        {"without a parent, the place's field r - 3000", 243, 5053, L"", handover, 0},
+        {"the place's PlanAmount", 244, 3051, L"", walls, 42},
+        {"another field of the task, whole", 245, 53, L"", walls, 100},
+        {"another field over a period", 246, 53, L"period=04.03.2024;05.03.2024", walls, 20},
+        {"a period of one date gives 0", 247, 53, L"period=04.03.2024", walls, 0},
+        {"a bracketed text asks the whole value", 248, 53, L"[12]", walls, 100},
+    };
+    for (const Row& r : rows) {
+        ASSERT_EQ(list.SetMasterFieldOption(r.field, r.redirect), r.redirect) << r.what;
+        list.SetMasterFieldCaption(r.field, r.definition);
+    }
+    for (const Row& r : rows) EXPECT_NEAR(r.task->GetFieldValue(r.field), r.expected, 1e-9) << r.what;
+    // Without the redirect the field is the task's own again.
+    roof->Number[5].Value = 4;
+    list.SetMasterFieldOption(242, -1);
+    EXPECT_DOUBLE_EQ(roof->GetFieldValue(242), 4.0);
+}
+
+TEST_F(TaskPeriodValuesTest, RelativePeriodTextsNameSpans) {
+    const TimeValue timeNow = Mar(10, 12);  // a Sunday
+    struct Row {
+        const wchar_t* text;
+        int kind;
+        TimeValue start, end;
+    } rows[] = {
+        {L"month=timenow+1", 1, TIME::MakeTime(2024, 4, 1), TIME::MakeTime(2024, 4, 30, 23, 59, 59)},
+        {L"MONTH=TIMENOW-3", 1, TIME::MakeTime(2023, 12, 1), TIME::MakeTime(2023, 12, 31, 23, 59, 59)},
+        {L"month=timenow", 1, TIME::MakeTime(2024, 3, 1), TIME::MakeTime(2024, 3, 31, 23, 59, 59)},
+        {L"week=timenow", 1, Mar(4, 0), Mar(10, 23) + 3599},
+        {L"week=timenow+1", 1, Mar(11, 0), Mar(17, 23) + 3599},
+        {L"day=timenow-1", 1, Mar(9, 0), Mar(9, 23) + 3599},
+        {L"period=01.03.2024;31.03.2024", 1, TIME::MakeTime(2024, 3, 1), TIME::MakeTime(2024, 3, 31) - 1},
+        {L"period=01.03.2024", -1, 0, 0},
+        {L"cost", 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        TimeValue s = 0, e = 0;
+        EXPECT_EQ(CBaseHier::MatchRelativePeriod(r.text, timeNow, s, e), r.kind) << std::string(r.text, r.text + wcslen(r.text));
+        if (r.kind == 0) continue;
+        EXPECT_EQ(s, r.start) << std::string(r.text, r.text + wcslen(r.text));
+        EXPECT_EQ(e, r.end) << std::string(r.text, r.text + wcslen(r.text));
+    }
+    // "year=now" starts the current year, without regard to case.
+    TimeValue s = 0, e = 0;
+    ASSERT_EQ(CBaseHier::MatchRelativePeriod(L"YEAR=NOW", timeNow, s, e), 1);
+    EXPECT_EQ(s, TIME::StartOfYear(TIME::Now()));
+    EXPECT_EQ(e, TIME::EndOfYear(s));
+}
+
 }  // namespace
 }  // namespace lumora::test
