@@ -23,6 +23,7 @@
 namespace lumora {
 
 class CResourcePoolArray;
+class CRunLinks;
 class CTaskPool;
 class CTaskPoolArray;
 class CVexoDocBase;
@@ -214,6 +215,9 @@ public:
     // Set while the first run offers links that together close no loop, so
     // that AddLink need not search for one link by link.
     bool OfferedLinksCloseNoLoop = false;
+    // The tasks' active links, read once for the passes of a run; null
+    // outside them (RunLinks.h).
+    const CRunLinks* RunLinkTable = nullptr;
     // The deepest outline level found by SortByOutline.
     int32_t MaxOutlineLevel = 0;
 

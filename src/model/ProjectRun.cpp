@@ -13,6 +13,7 @@
 #include "model/Link.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/RunLinks.h"
 #include "model/Task.h"
 #include "model/WeekTask.h"
 #include "platform/Messages.h"
@@ -242,8 +243,12 @@ void CProject::Recalculate() {
     doc->SetModifiedFlag(true);
     ++doc->BusyCount;
     doc->TimeRangeStart = doc->TimeRangeFinish = 0;
-    CalcEarlyDates();
-    if (!MessageHost().IsShiftDown()) CalcLateDates();
+    {
+        // Both passes read the tasks' links from one table.
+        const CRunLinks::Scope links(*this);
+        CalcEarlyDates();
+        if (!MessageHost().IsShiftDown()) CalcLateDates();
+    }
     RecalcTasks();
     InCalculation = false;
     CalcSummaryTask();

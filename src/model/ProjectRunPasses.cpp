@@ -21,6 +21,7 @@
 #include "model/Propagation.h"
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"
+#include "model/RunLinks.h"
 #include "model/SupplyArray.h"
 #include "model/Task.h"
 #include "model/TaskPoolArray.h"
@@ -45,52 +46,23 @@ bool IsStartLink(int type) { return type == LinkType::StartStart || type == Link
 // bodies that write nothing but their own element.
 template <class F>
 void ForEachIndex(int n, F f) {
-#pragma omp parallel for schedule(static) if (n >= kParallelMin)
+    // A small loop does not enter the thread runtime at all: the float loop
+    // runs one per level, and a long chain has as many levels as tasks.
+    if (n < kParallelMin) {
+        for (int i = 0; i < n; ++i) f(i);
+        return;
+    }
+#pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i) f(i);
 }
 
 // The tasks of the list in dependency order, for the run's propagation
-// (see Propagation.h): a task ranks after the predecessors of its active
-// links and after its place predecessor. Tasks on a loop follow the others in
-// list order. Each task's ListMark holds its list index while the order is in
-// use. An order that is not enabled leaves the steps to run one by one.
+// (see Propagation.h), from the ranks of the run's link table. An order that
+// is not enabled leaves the steps to run one by one.
 class RunOrder {
 public:
-    RunOrder(CTaskArray& tasks, bool backward, bool enabled) : tasks_(tasks), backward_(backward), enabled_(enabled) {
-        if (!enabled) return;
-        const int n = tasks.GetSize();
-        for (int i = 0; i < n; ++i) TaskAt(tasks, i)->ListMark = i;
-        std::vector<int> pending(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-            CTask* t = TaskAt(tasks, i);
-            for (CLink* l : t->Links) {
-                if (l->Succ == t && l->Pred != t && l->IsActive() && Index(l->Pred) >= 0) ++pending[static_cast<size_t>(i)];
-            }
-            if (t->PlacePred && t->PlacePred != t && Index(t->PlacePred) >= 0) ++pending[static_cast<size_t>(i)];
-        }
-        rank_.assign(static_cast<size_t>(n), -1);
-        std::vector<int> work;
-        work.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            if (pending[static_cast<size_t>(i)] == 0) work.push_back(i);
-        }
-        int64_t next = 0;
-        for (size_t w = 0; w < work.size(); ++w) {
-            const int i = work[w];
-            rank_[static_cast<size_t>(i)] = next++;
-            CTask* t = TaskAt(tasks, i);
-            auto release = [&](const CTask* succ) {
-                const int k = Index(succ);
-                if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
-            };
-            for (CLink* l : t->Links) {
-                if (l->Pred == t && l->Succ != t && l->IsActive()) release(l->Succ);
-            }
-            if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(ps);
-        }
-        for (int i = 0; i < n; ++i) {
-            if (rank_[static_cast<size_t>(i)] < 0) rank_[static_cast<size_t>(i)] = next++;
-        }
+    RunOrder(const CRunLinks& links, bool backward, bool enabled) : links_(links), backward_(backward), enabled_(enabled) {
+        if (enabled) rank_ = &links.DependencyRanks();
     }
 
     RunOrder(const RunOrder&) = delete;
@@ -100,26 +72,20 @@ public:
     const propagation::Order* Get() const { return enabled_ ? &order_ : nullptr; }
 
 private:
-    int Index(const CTask* t) const {
-        if (!t) return -1;
-        const int k = t->ListMark;
-        return k >= 0 && k < tasks_.GetSize() && TaskAt(tasks_, k) == t ? k : -1;
-    }
-
     static int64_t RankOf(const void* context, const propagation::Step& s) {
         const auto* o = static_cast<const RunOrder*>(context);
         const CTask* t = s.Link ? (o->backward_ ? s.Link->Pred : s.Link->Succ) : s.Task;
-        const int k = o->Index(t);
+        const int k = o->links_.IndexOf(t);
         // A task outside the list (another project's, the summary) first.
         if (k < 0) return INT64_MIN;
-        const int64_t r = o->rank_[static_cast<size_t>(k)];
+        const int64_t r = (*o->rank_)[static_cast<size_t>(k)];
         return o->backward_ ? -r : r;
     }
 
-    CTaskArray& tasks_;
+    const CRunLinks& links_;
     bool backward_;
     bool enabled_;
-    std::vector<int64_t> rank_;
+    const std::vector<int64_t>* rank_ = nullptr;
     propagation::Order order_{this, &RankOf};
 };
 
@@ -137,7 +103,7 @@ struct RunShape {
     bool Lags = false;
     bool Buffers = false;  // place chains with buffers
 
-    explicit RunShape(CProject& p) {
+    RunShape(CProject& p, const CRunLinks& links) {
         CTask* summary = p.GetSummaryTask();
         Fixed = summary->ALAP != 0;
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
@@ -151,9 +117,9 @@ struct RunShape {
             }
             if (t->HasChildren()) Summaries = true;
         }
-        for (CBaseData* d : p.Links) {
-            auto* l = static_cast<CLink*>(d);
-            if (!l->IsActive()) continue;
+        for (int j = 0; j < links.LinkCount(); ++j) {
+            if (!links.LinkActive(j)) continue;
+            const auto* l = static_cast<const CLink*>(p.Links[j]);
             if (l->Type != LinkType::FinishStart) FinishStartOnly = false;
             if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) StartLinksOnly = false;
             if (l->Lag.Seconds != 0 || l->DurPct != 0.0) Lags = true;
@@ -180,6 +146,9 @@ bool CProject::MultipleCriticalPaths() { return SummaryTask.Schedule != 0; }
 void CProject::CalcEarlyDates() {
     CVexoDocBase* doc = GetDoc();
     if ((doc && (!doc->AutoCalc || doc->CalcSuspended)) || CalcSuspended) return;
+    // The tasks' active links, read once for the whole pass.
+    const CRunLinks::Scope linkScope(*this);
+    const CRunLinks& runLinks = linkScope.Get();
     // 2.
     ResetDateCache();
     CCalendar* cal = GetCalendar();
@@ -208,9 +177,9 @@ void CProject::CalcEarlyDates() {
     // 5.
     for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->PrepareForCalc();
     // 6. Tasks that a link starts are no start tasks.
-    for (CBaseData* d : Links) {
-        auto* l = static_cast<CLink*>(d);
-        if (!l->IsActive()) continue;
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        if (!runLinks.LinkActive(j)) continue;
+        auto* l = static_cast<CLink*>(Links[j]);
         CTask* succ = l->Succ;
         const bool startLink = IsStartLink(l->Type);
         if (startLink && succ->Act.Start <= 0 && succ->GetMustStart(false) <= 0) succ->PassMark = 0;
@@ -227,7 +196,7 @@ void CProject::CalcEarlyDates() {
     }
     // Steps 8 to 11 carry each change on in dependency order where that
     // gives the same dates (see RunShape).
-    const RunOrder order(Tasks, false, RunShape(*this).OrderedForward());
+    const RunOrder order(runLinks, false, RunShape(*this, runLinks).OrderedForward());
     const propagation::Order* byRank = order.Get();
     // 8. The start tasks.
     for (int i = 0; i < n; ++i) {
@@ -259,9 +228,9 @@ void CProject::CalcEarlyDates() {
     // 10.
     for (int i = 0; i < n; ++i) RunSteps(byRank, [&] { TaskAt(Tasks, i)->RollUpFromSubTasks(); });
     // 11. Lags given as a share of the predecessor's duration.
-    for (CBaseData* d : Links) {
-        auto* l = static_cast<CLink*>(d);
-        if (l->IsActive() && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        auto* l = static_cast<CLink*>(Links[j]);
+        if (runLinks.LinkActive(j) && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
     }
     // 12. Completion. A summary's step reads its sub-tasks and moves its
     // parent chain; a leaf's step writes the leaf and its assignments only.
@@ -270,8 +239,8 @@ void CProject::CalcEarlyDates() {
     // before its sub-tasks; otherwise the whole loop runs in list order.
     std::vector<int> leaves;
     leaves.reserve(static_cast<size_t>(n));
+    // The link table numbered the tasks in their ListMark.
     bool ordered = true;
-    for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->ListMark = i;
     for (int i = 0; i < n && ordered; ++i) {
         CTask* t = TaskAt(Tasks, i);
         if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
@@ -307,6 +276,8 @@ void CProject::CalcEarlyDates() {
 void CProject::CalcLateDates() {
     CTask* summary = GetSummaryTask();
     CCalendar* cal = GetCalendar();
+    const CRunLinks::Scope linkScope(*this);
+    const CRunLinks& runLinks = linkScope.Get();
     // 1.
     if (const TimeValue mf = summary->GetMustFinish(); mf > 0) ProjectFinish = mf;
     const int n = Tasks.GetSize();
@@ -331,9 +302,9 @@ void CProject::CalcLateDates() {
         }
     }
     // 4.
-    for (CBaseData* d : Links) {
-        auto* l = static_cast<CLink*>(d);
-        if (!l->IsActive()) continue;
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        if (!runLinks.LinkActive(j)) continue;
+        auto* l = static_cast<CLink*>(Links[j]);
         if ((l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish) && l->Pred->IsLeaf()) l->Pred->RunFlag = 0;
     }
     // 5.1 End tasks. The walks back meet at shared predecessors, whose late
@@ -343,7 +314,7 @@ void CProject::CalcLateDates() {
     {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;
-        const RunOrder order(Tasks, true, RunShape(*this).OrderedBackward());
+        const RunOrder order(runLinks, true, RunShape(*this, runLinks).OrderedBackward());
         const propagation::Order* byRank = order.Get();
         for (int i = 0; i < n; ++i) {
             CTask* t = TaskAt(Tasks, i);
@@ -359,15 +330,11 @@ void CProject::CalcLateDates() {
     // every active link from its predecessor's iteration, with the same
     // dates; here only the others. A milestone predecessor has its duration
     // reset by the lag, so its links do not run in parallel.
-    for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->ListMark = i;
-    auto inList = [&](const CTask* t) {
-        const int k = t->ListMark;
-        return OwnerProject(t) == this && k >= 0 && k < n && TaskAt(Tasks, k) == t;
-    };
+    auto inList = [&](const CTask* t) { return OwnerProject(t) == this && runLinks.IndexOf(t) >= 0; };
     std::vector<CLink*> parallelLinks;
-    for (CBaseData* d : Links) {
-        auto* l = static_cast<CLink*>(d);
-        if (!l->Pred || !l->Succ || (l->IsActive() && inList(l->Pred))) continue;
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        auto* l = static_cast<CLink*>(Links[j]);
+        if (!l->Pred || !l->Succ || (runLinks.LinkActive(j) && inList(l->Pred))) continue;
         if (l->Pred->Type == 6) l->CalcFloat();
         else parallelLinks.push_back(l);
     }
@@ -377,12 +344,13 @@ void CProject::CalcLateDates() {
     // (level 0: no successors). Tasks on a loop of links come last, in list
     // order.
     {
+        // Tasks of the list belong to this project, so the table's index of
+        // a link end tells whether it is in the list.
         std::vector<int> pending(static_cast<size_t>(n), 0);
-        auto successorIndex = [&](const CLink* l) -> int { return l->Succ && inList(l->Succ) ? l->Succ->ListMark : -1; };
         for (int i = 0; i < n; ++i) {
-            CTask* t = TaskAt(Tasks, i);
-            for (CLink* l : t->Links) {
-                if (l->Pred == t && l->IsActive() && successorIndex(l) >= 0 && l->Succ != t) ++pending[static_cast<size_t>(i)];
+            const CTask* t = runLinks.TaskAt(i);
+            for (const CRunLinks::End& e : runLinks.Outgoing(i)) {
+                if (e.OtherIndex >= 0 && e.Other != t) ++pending[static_cast<size_t>(i)];
             }
         }
         std::vector<int> level, nextLevel;
@@ -395,13 +363,10 @@ void CProject::CalcLateDates() {
             nextLevel.clear();
             for (int i : level) {
                 done[static_cast<size_t>(i)] = 1;
-                CTask* t = TaskAt(Tasks, i);
-                for (CLink* l : t->Links) {
-                    if (l->Succ != t || !l->IsActive() || !l->Pred || l->Pred == t) continue;
-                    const CTask* p = l->Pred;
-                    if (!inList(p)) continue;
-                    const int k = p->ListMark;
-                    if (--pending[static_cast<size_t>(k)] == 0) nextLevel.push_back(k);
+                const CTask* t = runLinks.TaskAt(i);
+                for (const CRunLinks::End& e : runLinks.Incoming(i)) {
+                    if (e.Other == t || e.OtherIndex < 0) continue;
+                    if (--pending[static_cast<size_t>(e.OtherIndex)] == 0) nextLevel.push_back(e.OtherIndex);
                 }
             }
             // A level in list order, whatever order the links gave.

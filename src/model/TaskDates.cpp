@@ -13,6 +13,7 @@
 #include "model/Project.h"
 #include "model/Propagation.h"
 #include "model/Res.h"
+#include "model/RunLinks.h"
 #include "model/Task.h"
 #include "model/TaskSchedule.h"
 #include "model/WorkTime.h"
@@ -509,14 +510,13 @@ bool CTask::CanReschedule() {
 }
 
 void CTask::PushOutgoingLinks(LinkSet which) {
-    for (size_t i = 0; i < Links.size(); ++i) {
-        CLink* l = Links[i];
-        if (!l->IsActive() || l->Pred != this || l->Succ == this) continue;
-        const bool finishBased = l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish;
-        if (which == LinkSet::FinishBased && !finishBased) continue;
-        if (which == LinkSet::StartBased && finishBased) continue;
+    ForEachOutgoingLink(this, [&](CLink* l, CTask* succ, int type) {
+        if (succ == this) return;
+        const bool finishBased = type == LinkType::FinishStart || type == LinkType::FinishFinish;
+        if (which == LinkSet::FinishBased && !finishBased) return;
+        if (which == LinkSet::StartBased && finishBased) return;
         Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false});
-    }
+    });
 }
 
 void CTask::Reschedule(bool finishOnly) {

@@ -11,6 +11,7 @@
 #include "model/Project.h"
 #include "model/Propagation.h"
 #include "model/Res.h"
+#include "model/RunLinks.h"
 #include "model/Task.h"
 #include "model/TaskSchedule.h"
 #include "model/VexoData.h"
@@ -67,17 +68,13 @@ TimeValue LateSideFinish(const CTask* t) { return t->IsLeaf() && t->Act.Finish >
 
 int CTask::CountPredecessors() const {
     int n = 0;
-    for (const CLink* l : Links) {
-        if (l->IsActive() && l->Succ == this) ++n;
-    }
+    ForEachIncomingLink(const_cast<CTask*>(this), [&](CLink*, CTask*, int) { ++n; });
     return n;
 }
 
 int CTask::CountStartPredecessors() const {
     int n = 0;
-    for (const CLink* l : Links) {
-        if (l->IsActive() && l->Succ == this && IsStartDriving(l->Type)) ++n;
-    }
+    ForEachIncomingLink(const_cast<CTask*>(this), [&](CLink*, CTask*, int type) { n += IsStartDriving(type) ? 1 : 0; });
     return n;
 }
 
@@ -205,12 +202,10 @@ void CTask::FinishForwardStep() {
 void CTask::ReschedulePredecessors(bool startLinksOnly) {
     Modified = true;
     CalcLateStart();
-    for (size_t i = 0; i < Links.size(); ++i) {
-        CLink* l = Links[i];
-        if (!l->IsActive() || l->Succ != this || l->Pred == this) continue;
-        if (startLinksOnly && !IsStartDriving(l->Type)) continue;
+    ForEachIncomingLink(this, [&](CLink* l, CTask* pred, int type) {
+        if (pred == this || (startLinksOnly && !IsStartDriving(type))) return;
         Propagate(Step{&PushPredecessorStep, nullptr, l, 0, false});
-    }
+    });
 }
 
 // --- Floats ---
@@ -229,16 +224,15 @@ void CTask::CalcFloats() {
     CalcDateFloat(own);
     int64_t freeFloat = own.Seconds;
     int64_t total = kNoSuccessorFloat;
-    for (CLink* l : Links) {
-        if (!l->IsActive() || l->Pred != this) continue;
+    ForEachOutgoingLink(this, [&](CLink* l, CTask* succ, int) {
         l->CalcFloat();
         const int64_t f = l->LinkFloat.Seconds;
         freeFloat = std::min(freeFloat, f);
         // Added in 64 bits: two large floats do not wrap round to a small
         // one.
-        const int64_t through = f + static_cast<int64_t>(l->Succ->TotalFloat.Seconds);
+        const int64_t through = f + static_cast<int64_t>(succ->TotalFloat.Seconds);
         if (through < total) total = std::min<int64_t>(through, MaxDuration);
-    }
+    });
     if (HasChildren()) {
         freeFloat = 0;
         total = 0;

@@ -1,0 +1,136 @@
+// The active links of a project's tasks, gathered once for a scheduling run.
+//
+// The passes ask each task again and again for the links it is predecessor
+// or successor of, and every such question used to follow the link to both
+// ends to see whether it is active. Between the start and the end of the
+// passes no link is added, removed or moved to other tasks, so the run reads
+// each task's active links once into compact arrays, in the order of the
+// task's own list, and the passes walk those.
+//
+// Tasks outside the project's task list (the summary task, tasks of other
+// projects) are not in the table: their questions go to their own lists.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/Link.h"
+#include "model/Task.h"
+
+namespace lumora {
+
+class CProject;
+
+class CRunLinks {
+public:
+    // One active link seen from one of its ends.
+    struct End {
+        CLink* Link;
+        // The other end: the predecessor of an incoming link, the successor
+        // of an outgoing one.
+        CTask* Other;
+        // The other end's index in the task list; -1 outside it.
+        int32_t OtherIndex;
+        int32_t Type;
+    };
+
+    struct Span {
+        const End* First;
+        const End* Last;
+        const End* begin() const { return First; }
+        const End* end() const { return Last; }
+        size_t size() const { return static_cast<size_t>(Last - First); }
+    };
+
+    // Reads the active links of every task of the project, from the tasks'
+    // own lists; numbers the tasks in their ListMark.
+    explicit CRunLinks(CProject& project);
+    CRunLinks(const CRunLinks&) = delete;
+    CRunLinks& operator=(const CRunLinks&) = delete;
+
+    int TaskCount() const { return n_; }
+    CTask* TaskAt(int i) const { return tasks_[static_cast<size_t>(i)]; }
+    // The task's index in the list; -1 for a task outside it.
+    int IndexOf(const CTask* t) const;
+
+    // The active links of task i that have it as successor (incoming) or as
+    // predecessor (outgoing), each in the order of the task's list. A link
+    // from a task to itself is in both.
+    Span Incoming(int i) const { return Range(in_, inStart_, i); }
+    Span Outgoing(int i) const { return Range(out_, outStart_, i); }
+
+    // Whether link j of the project's link list is active.
+    bool LinkActive(int j) const { return linkActive_[static_cast<size_t>(j)] != 0; }
+    int LinkCount() const { return static_cast<int>(linkActive_.size()); }
+
+    // The position of each task in dependency order: after the predecessors
+    // of its incoming links and its place predecessor; tasks on a loop after
+    // the others, in list order. Worked out at the first call.
+    const std::vector<int64_t>& DependencyRanks() const;
+
+    // The table that the run of the task's project holds, with the task's
+    // index in it; null (and the index -1) when no run holds one or the task
+    // is outside the table.
+    static const CRunLinks* Find(const CTask* t, int& index);
+
+    // Holds a table for the project's run while it stands.
+    class Scope {
+    public:
+        explicit Scope(CProject& project);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        const CRunLinks& Get() const { return *table_; }
+
+    private:
+        CProject& project_;
+        const CRunLinks* previous_;
+        const CRunLinks* table_;
+        std::unique_ptr<CRunLinks> owned_;
+    };
+
+private:
+    static Span Range(const std::vector<End>& ends, const std::vector<int32_t>& start, int i) {
+        const End* base = ends.data();
+        return {base + start[static_cast<size_t>(i)], base + start[static_cast<size_t>(i) + 1]};
+    }
+
+    int n_ = 0;
+    std::vector<CTask*> tasks_;
+    std::vector<int32_t> inStart_, outStart_;
+    std::vector<End> in_, out_;
+    std::vector<uint8_t> linkActive_;
+    mutable std::vector<int64_t> ranks_;
+};
+
+// Calls f(link, other end, type) for each active link of t's list that has
+// t as successor (incoming) or as predecessor, in list order.
+template <class F>
+void ForEachActiveLink(CTask* t, bool incoming, F&& f) {
+    int i;
+    if (const CRunLinks* table = CRunLinks::Find(t, i)) {
+        for (const CRunLinks::End& e : incoming ? table->Incoming(i) : table->Outgoing(i)) f(e.Link, e.Other, e.Type);
+        return;
+    }
+    // By index, as the list's own walks go: safe should a step add to it.
+    for (size_t k = 0; k < t->Links.size(); ++k) {
+        CLink* l = t->Links[k];
+        if (l->IsActive() && (incoming ? l->Succ : l->Pred) == t) f(l, incoming ? l->Pred : l->Succ, l->Type);
+    }
+}
+
+// f(link, predecessor, type) for the links into t.
+template <class F>
+void ForEachIncomingLink(CTask* t, F&& f) {
+    ForEachActiveLink(t, true, f);
+}
+
+// f(link, successor, type) for the links out of t.
+template <class F>
+void ForEachOutgoingLink(CTask* t, F&& f) {
+    ForEachActiveLink(t, false, f);
+}
+
+}  // namespace lumora
