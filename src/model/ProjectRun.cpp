@@ -244,8 +244,9 @@ void CProject::Recalculate() {
     ++doc->BusyCount;
     doc->TimeRangeStart = doc->TimeRangeFinish = 0;
     {
-        // Both passes read the tasks' links from one table.
-        const CRunLinks::Scope links(*this);
+        // Both passes read the tasks' links from one table, read from the
+        // link list: the tasks' lists are still those of step 6.
+        const CRunLinks::Scope links(*this, CRunLinks::Source::LinkList);
         CalcEarlyDates();
         if (!MessageHost().IsShiftDown()) CalcLateDates();
     }

@@ -4,22 +4,30 @@
 
 namespace lumora {
 
-CRunLinks::CRunLinks(CProject& project) {
+CRunLinks::CRunLinks(CProject& project, Source source) {
     const std::vector<CBaseData*>& items = project.Tasks.Items();
     n_ = static_cast<int>(items.size());
     tasks_.resize(items.size());
+    bool owned = true;
     for (int i = 0; i < n_; ++i) {
         auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
         tasks_[static_cast<size_t>(i)] = t;
         t->ListMark = i;
+        owned = owned && OwnerProject(t) == &project;
+    }
+    inStart_.assign(static_cast<size_t>(n_) + 1, 0);
+    outStart_.assign(static_cast<size_t>(n_) + 1, 0);
+    if (source == Source::LinkList) {
+        ReadLinkList(project, owned);
+        return;
     }
     const int nl = project.Links.GetSize();
     linkActive_.resize(static_cast<size_t>(nl));
     for (int j = 0; j < nl; ++j) linkActive_[static_cast<size_t>(j)] = static_cast<CLink*>(project.Links[j])->IsActive() ? 1 : 0;
-    inStart_.resize(static_cast<size_t>(n_) + 1);
-    outStart_.resize(static_cast<size_t>(n_) + 1);
-    in_.reserve(static_cast<size_t>(nl));
-    out_.reserve(static_cast<size_t>(nl));
+    ReadTaskLists();
+}
+
+void CRunLinks::ReadTaskLists() {
     for (int i = 0; i < n_; ++i) {
         CTask* t = tasks_[static_cast<size_t>(i)];
         inStart_[static_cast<size_t>(i)] = static_cast<int32_t>(in_.size());
@@ -32,6 +40,44 @@ CRunLinks::CRunLinks(CProject& project) {
     }
     inStart_[static_cast<size_t>(n_)] = static_cast<int32_t>(in_.size());
     outStart_[static_cast<size_t>(n_)] = static_cast<int32_t>(out_.size());
+}
+
+// Each active link goes, in list order, to its successor's incoming and its
+// predecessor's outgoing links: counted first, then placed. When every task
+// of the list belongs to the project, a link with both ends in the list has
+// them in one project, and CLink::IsActive need not look at them again.
+void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
+    struct Ends {
+        CLink* Link;
+        CTask *Pred, *Succ;
+        int32_t PredIndex, SuccIndex, Type;
+    };
+    const int nl = project.Links.GetSize();
+    linkActive_.resize(static_cast<size_t>(nl));
+    std::vector<Ends> active;
+    active.reserve(static_cast<size_t>(nl));
+    for (int j = 0; j < nl; ++j) {
+        auto* l = static_cast<CLink*>(project.Links[j]);
+        if (l->DeletedMark || !l->Pred || !l->Succ) continue;
+        const Ends e{l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
+        if (!(listOwned && e.PredIndex >= 0 && e.SuccIndex >= 0) && !l->IsActive()) continue;
+        linkActive_[static_cast<size_t>(j)] = 1;
+        if (e.SuccIndex >= 0) ++inStart_[static_cast<size_t>(e.SuccIndex) + 1];
+        if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
+        active.push_back(e);
+    }
+    for (size_t i = 0; i < static_cast<size_t>(n_); ++i) {
+        inStart_[i + 1] += inStart_[i];
+        outStart_[i + 1] += outStart_[i];
+    }
+    in_.resize(static_cast<size_t>(inStart_[static_cast<size_t>(n_)]));
+    out_.resize(static_cast<size_t>(outStart_[static_cast<size_t>(n_)]));
+    std::vector<int32_t> inNext(inStart_.begin(), inStart_.end() - 1);
+    std::vector<int32_t> outNext(outStart_.begin(), outStart_.end() - 1);
+    for (const Ends& e : active) {
+        if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
+        if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
+    }
 }
 
 int CRunLinks::IndexOf(const CTask* t) const {
@@ -84,12 +130,12 @@ const CRunLinks* CRunLinks::Find(const CTask* t, int& index) {
     return index >= 0 ? p->RunLinkTable : nullptr;
 }
 
-CRunLinks::Scope::Scope(CProject& project) : project_(project), previous_(project.RunLinkTable) {
+CRunLinks::Scope::Scope(CProject& project, Source source) : project_(project), previous_(project.RunLinkTable) {
     if (previous_) {
         table_ = previous_;
         return;
     }
-    owned_ = std::make_unique<CRunLinks>(project);
+    owned_ = std::make_unique<CRunLinks>(project, source);
     table_ = owned_.get();
     project.RunLinkTable = table_;
 }

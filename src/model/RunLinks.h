@@ -44,9 +44,15 @@ public:
         size_t size() const { return static_cast<size_t>(Last - First); }
     };
 
-    // Reads the active links of every task of the project, from the tasks'
-    // own lists; numbers the tasks in their ListMark.
-    explicit CRunLinks(CProject& project);
+    // Where the table is read from. The tasks' own lists always give it; the
+    // project's link list gives the same table, faster, while the tasks'
+    // lists are as CProject::BuildTaskLinks left them (each the active links
+    // of the task in link-list order).
+    enum class Source { TaskLists, LinkList };
+
+    // Reads the active links of every task of the project; numbers the tasks
+    // in their ListMark.
+    explicit CRunLinks(CProject& project, Source source = Source::TaskLists);
     CRunLinks(const CRunLinks&) = delete;
     CRunLinks& operator=(const CRunLinks&) = delete;
 
@@ -78,7 +84,7 @@ public:
     // Holds a table for the project's run while it stands.
     class Scope {
     public:
-        explicit Scope(CProject& project);
+        explicit Scope(CProject& project, Source source = Source::TaskLists);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -92,6 +98,9 @@ public:
     };
 
 private:
+    void ReadTaskLists();
+    void ReadLinkList(CProject& project, bool listOwned);
+
     static Span Range(const std::vector<End>& ends, const std::vector<int32_t>& start, int i) {
         const End* base = ends.data();
         return {base + start[static_cast<size_t>(i)], base + start[static_cast<size_t>(i) + 1]};

@@ -487,12 +487,16 @@ public:
     // it marks the heads of place chains.
     uint8_t PassMark = 0;
     uint8_t ReservedByte = 0;
+    // The task's index in its list while a scheduling run works. It and Type
+    // fill gaps beside the dates the run reads, sharing their cache lines.
+    int32_t ListMark = 0;
     CPeriod FreeFloat;
     CPeriod TotalFloat;
     uint8_t Schedule = 0;
     uint8_t ALAP = 0;
     uint8_t BarText = 1;
     uint8_t PlaceText = 0;
+    int32_t Type = 0;
     TimeValue StartAlarm = 0;
     TimeValue FinishAlarm = 0;
     TimeValue ActMoment = 0;
@@ -525,7 +529,6 @@ public:
     CRes* FirstRes = nullptr;
     CBits Bits;
     int32_t PlaceId = -1;
-    int32_t ListMark = 0;
     uint8_t DeletedMark = 0;
     uint8_t IsGroupRow = 0;
     uint8_t IsProjectSummary = 0;
@@ -556,7 +559,6 @@ public:
     std::vector<std::unique_ptr<CBaseData>> PlaceTasks;
     CPeriod SparePeriod;
     CNumber WorkGroupCount{1.0};
-    int32_t Type = 0;
     uint8_t IsPlace = 0;
     float TextPos1 = 12.0f;
     float TextPos2 = 12.0f;

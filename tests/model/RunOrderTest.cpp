@@ -2,6 +2,7 @@
 // floats must be those of the propagation that runs every step at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -14,6 +15,7 @@
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
+#include "model/RunLinks.h"
 #include "model/Task.h"
 #include "model/Time.h"
 #include "platform/Messages.h"
@@ -214,6 +216,103 @@ TEST(RunOrder, SameDatesAndFloatsAsStepByStepPropagation) {
         if (c.ordered) EXPECT_LT(ordered.steps, stepwise.steps) << "mix " << c.mix;
         else EXPECT_EQ(ordered.steps, stepwise.steps) << "mix " << c.mix;
     }
+}
+
+// The run's link table holds, for each task, the active links of its own
+// list that come in and go out, in list order, with the other end's place
+// in the task list; both ways of reading it agree while the tasks' lists are
+// fresh.
+TEST(RunLinks, HoldsEachTasksActiveLinksInListOrder) {
+    MixedProject m(400, 21);
+    CProject& p = *m.project;
+    p.BuildTaskLinks(nullptr);
+    // A link to the summary task, and one marked deleted after the lists
+    // were built: the first has no place in the list, the second is left out.
+    auto* toSummary = static_cast<CLink*>(p.Links.NewElement());
+    toSummary->Pred = static_cast<CTask*>(p.Tasks[5]);
+    toSummary->Succ = &p.SummaryTask;
+    toSummary->Type = LinkType::FinishFinish;
+    p.Links.Add(toSummary);
+    p.BuildTaskLinks(nullptr);
+    const CRunLinks fresh(p, CRunLinks::Source::LinkList);
+    auto* dropped = static_cast<CLink*>(p.Links[3]);
+    dropped->DeletedMark = 1;
+    const CRunLinks table(p, CRunLinks::Source::TaskLists);
+    dropped->DeletedMark = 0;
+
+    auto indexOf = [&](const CTask* t) {
+        for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+            if (p.Tasks[i] == t) return i;
+        }
+        return -1;
+    };
+    auto same = [](CRunLinks::Span a, CRunLinks::Span b) {
+        if (a.size() != b.size()) return false;
+        for (size_t k = 0; k < a.size(); ++k) {
+            const CRunLinks::End &x = a.First[k], &y = b.First[k];
+            if (x.Link != y.Link || x.Other != y.Other || x.OtherIndex != y.OtherIndex || x.Type != y.Type) return false;
+        }
+        return true;
+    };
+    size_t seen = 0;
+    bool summarySeen = false;
+    for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+        auto* t = static_cast<CTask*>(p.Tasks[i]);
+        EXPECT_EQ(table.IndexOf(t), i);
+        std::vector<CRunLinks::End> in, out;
+        for (CLink* l : t->Links) {
+            if (l == dropped) continue;
+            if (l->Succ == t) in.push_back({l, l->Pred, indexOf(l->Pred), l->Type});
+            if (l->Pred == t) out.push_back({l, l->Succ, indexOf(l->Succ), l->Type});
+        }
+        const CRunLinks::Span wantIn{in.data(), in.data() + in.size()};
+        const CRunLinks::Span wantOut{out.data(), out.data() + out.size()};
+        EXPECT_TRUE(same(table.Incoming(i), wantIn)) << "task " << i;
+        EXPECT_TRUE(same(table.Outgoing(i), wantOut)) << "task " << i;
+        for (const CRunLinks::End& e : table.Outgoing(i)) summarySeen = summarySeen || (e.Link == toSummary && e.OtherIndex == -1);
+        seen += in.size();
+        // The dropped link is in the fresh table only.
+        const bool hasDropped = dropped->Pred == t || dropped->Succ == t;
+        if (!hasDropped) {
+            EXPECT_TRUE(same(fresh.Incoming(i), table.Incoming(i))) << "task " << i;
+            EXPECT_TRUE(same(fresh.Outgoing(i), table.Outgoing(i))) << "task " << i;
+        } else {
+            EXPECT_EQ(fresh.Incoming(i).size() + fresh.Outgoing(i).size(), table.Incoming(i).size() + table.Outgoing(i).size() + 1);
+        }
+    }
+    EXPECT_GT(seen, 300u);
+    EXPECT_TRUE(summarySeen);
+    EXPECT_EQ(table.IndexOf(&p.SummaryTask), -1);
+    EXPECT_FALSE(table.LinkActive(3));
+    EXPECT_TRUE(fresh.LinkActive(3));
+}
+
+// In the dependency ranks a task follows the predecessors of its links and
+// its place predecessor.
+TEST(RunLinks, RanksFollowLinksAndPlaceChains) {
+    MixedProject m(400, 22);
+    CProject& p = *m.project;
+    p.BuildTaskLinks(nullptr);
+    const CRunLinks table(p);
+    const std::vector<int64_t>& rank = table.DependencyRanks();
+    ASSERT_EQ(rank.size(), static_cast<size_t>(p.Tasks.GetSize()));
+    std::vector<int64_t> sorted(rank);
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], static_cast<int64_t>(i));
+    size_t checked = 0;
+    for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+        auto* t = static_cast<CTask*>(p.Tasks[i]);
+        for (const CRunLinks::End& e : table.Incoming(i)) {
+            if (e.OtherIndex < 0) continue;
+            EXPECT_LT(rank[static_cast<size_t>(e.OtherIndex)], rank[static_cast<size_t>(i)]);
+            ++checked;
+        }
+        if (t->PlacePred) {
+            EXPECT_LT(rank[static_cast<size_t>(table.IndexOf(t->PlacePred))], rank[static_cast<size_t>(i)]);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300u);
 }
 
 }  // namespace
