@@ -178,6 +178,9 @@ void CTask::SetPlaceLinks(CPlace* place) {
 
 void CTask::ClearPlace() {
     if (ChainProject(this)) Detach(this);
+    // A task off its place must not stay in the place's list, or the place
+    // would keep summing and showing it.
+    RemoveFromTaskList(GetPlace(), this);
     PlaceId = -1;
     for (auto& t : PlaceTexts) t.clear();
     PlaceCache = nullptr;

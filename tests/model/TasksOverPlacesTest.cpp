@@ -403,6 +403,22 @@ TEST_F(TasksOverPlacesTest, PlaceTaskListAnswersMembershipAfterOutsideChanges) {
     EXPECT_EQ(A->TaskList.Items(), (std::vector<CBaseData*>{b}));
 }
 
+TEST_F(TasksOverPlacesTest, TakingATaskOffItsPlaceRemovesItFromThePlacesList) {
+    CTask* a = AddTask(L"a");
+    CTask* b = AddTask(L"b");
+    a->SetPlace(A, true);
+    b->SetPlace(A, true);
+    ASSERT_TRUE(A->TaskList.Holds(a));
+    a->ClearPlace();
+    EXPECT_FALSE(A->TaskList.Holds(a));
+    EXPECT_TRUE(A->TaskList.Holds(b));
+    EXPECT_EQ(a->GetPlace(), nullptr);
+    // Found again by its id when the cached pointer is gone.
+    b->PlaceCache = nullptr;
+    b->ClearPlace();
+    EXPECT_TRUE(A->TaskList.IsEmpty());
+}
+
 // Each project relinks its own tasks; the places keep the other projects'.
 TEST_F(TasksOverPlacesTest, AssignPlacesKeepsOtherProjectsTasks) {
     auto* second = new CProject;
