@@ -59,29 +59,44 @@ CVexoLockList& CVexoLockList::Instance() {
 CHeldLockFile* CVexoLockList::Find(const std::wstring& documentPath) const {
     if (documentPath.empty()) return nullptr;
     const std::wstring lockPath = FileExtensionTag(documentPath);
-    for (const auto& l : m_locks) {
-        if (l->Path() == lockPath) return l.get();
+    for (const auto& e : m_locks) {
+        if (e.lock->Path() == lockPath) return e.lock.get();
     }
     return nullptr;
 }
 
 bool CVexoLockList::Holds(const std::wstring& documentPath) const { return Find(documentPath) != nullptr; }
 
-void CVexoLockList::Add(std::unique_ptr<CHeldLockFile> lock) {
-    if (lock) m_locks.push_back(std::move(lock));
+uint64_t CVexoLockList::Add(std::unique_ptr<CHeldLockFile> lock) {
+    if (!lock) return 0;
+    m_locks.push_back({std::move(lock), ++m_lastId});
+    return m_lastId;
+}
+
+void CVexoLockList::Erase(size_t index) {
+    m_locks[index].lock->Release();
+    m_locks.erase(m_locks.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 bool CVexoLockList::Release(const std::wstring& documentPath) {
-    CHeldLockFile* lock = Find(documentPath);
-    if (!lock) return false;
-    lock->Release();
-    for (auto it = m_locks.begin(); it != m_locks.end(); ++it) {
-        if (it->get() == lock) {
-            m_locks.erase(it);
-            break;
+    const CHeldLockFile* lock = Find(documentPath);
+    for (size_t i = 0; lock && i < m_locks.size(); ++i) {
+        if (m_locks[i].lock.get() == lock) {
+            Erase(i);
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+bool CVexoLockList::ReleaseLock(uint64_t id) {
+    for (size_t i = 0; id != 0 && i < m_locks.size(); ++i) {
+        if (m_locks[i].id == id) {
+            Erase(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CVexoLockList::Read(const std::wstring& documentPath, CLockRecord& record) const {
@@ -99,10 +114,7 @@ bool CVexoLockList::Write(const std::wstring& documentPath, const CLockRecord& r
 }
 
 void CVexoLockList::ReleaseAll() {
-    while (!m_locks.empty()) {
-        m_locks.back()->Release();
-        m_locks.pop_back();
-    }
+    while (!m_locks.empty()) Erase(m_locks.size() - 1);
 }
 
 // --- Taking locks ---
@@ -117,7 +129,8 @@ bool ReadForeignLock(const std::wstring& documentPath, CLockRecord& record) {
     return true;
 }
 
-bool CreateHeldLock(const std::wstring& documentPath, CLockRecord& record, std::initializer_list<size_t> stamps) {
+bool CreateHeldLock(const std::wstring& documentPath, CLockRecord& record, std::initializer_list<size_t> stamps,
+                    uint64_t* id) {
     const std::wstring lockPath = FileExtensionTag(documentPath);
     RemoveStaleLockFile(lockPath);
     std::unique_ptr<CHeldLockFile> lock = CHeldLockFile::Acquire(lockPath);
@@ -126,7 +139,8 @@ bool CreateHeldLock(const std::wstring& documentPath, CLockRecord& record, std::
     for (size_t offset : stamps) record.SetTime(offset, now);
     record.SetUserName(CurrentUserName());
     lock->Write(record.ToBytes());
-    CVexoLockList::Instance().Add(std::move(lock));
+    const uint64_t number = CVexoLockList::Instance().Add(std::move(lock));
+    if (id) *id = number;
     return true;
 }
 

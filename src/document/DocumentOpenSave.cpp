@@ -230,6 +230,11 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
     // its file.
     if (PartialLoad && !ReadOnly) ReadOnly = true;
     if (ReadOnly && tookLock) CVexoLockList::Instance().Release(path);
+    // The projects read from files of their own are as those files hold them.
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        if (!p->File.empty() && p->LoadedFromFile) p->NoteFileImage();
+    }
     if (!oldPath.empty() && !EqualsPath(oldPath, path) && !oldReadOnly) CVexoLockList::Instance().Release(oldPath);
     Modified = false;
     if (!InternalDocument && !ModelDocument && !UndoRestore && !MergeTarget && !RecoveryExcluded)
@@ -286,12 +291,18 @@ std::wstring CVexoDoc::ProjectFileName(const std::wstring& folder, const CProjec
 bool CVexoDoc::OnSaveDocument(const std::wstring& path) {
     if (!PrepareProjectFolder(path)) return false;
     if (!AutoSaveInProgress && BAKBackupOn) WriteBackupCopy(path);
+    m_projectFilesWritten.clear();
     try {
         SaveToPath(path, nullptr);
     } catch (const CException& e) {
+        m_projectFilesWritten.clear();
         WriteLog(Format(L"Save of %s failed: %s", path, e.what()));
         return false;
     }
+    // Storing the document stamped the projects that it wrote into files of
+    // their own: their files hold them as they are now.
+    for (CProject* p : m_projectFilesWritten) p->NoteFileImage();
+    m_projectFilesWritten.clear();
     return true;
 }
 
@@ -363,13 +374,26 @@ bool CVexoDoc::DoFileSave() {
 
 bool CVexoDoc::SaveProjectFiles() {
     bool ok = true;
+    CProgressScope progress(*this, 1, m_projects->GetSize());
+    // The projects whose files hold them as they are.
+    std::vector<CProject*> inStep;
     if (PerProjectSave) {
+        int k = 0;
         for (CBaseData* d : *m_projects) {
+            progress.Step(++k);
             auto* p = static_cast<CProject*>(d);
-            if (!p->File.empty() && !p->CopyToMasterProject(p->File, false, p->File)) ok = false;
+            if (p->File.empty()) continue;
+            // A file that already holds the project is not written again.
+            if (p->IsFileUnchanged() || p->CopyToMasterProject(p->File, false, p->File)) inStep.push_back(p);
+            else ok = false;
         }
     }
-    if (!ReadOnly && !PathName.empty()) ok = DoFileSave() && ok;
+    if (!ReadOnly && !PathName.empty()) {
+        ok = DoFileSave() && ok;
+        // Storing the document stamps its projects' save times: what their
+        // files hold is measured after that.
+        for (CProject* p : inStep) p->NoteFileImage();
+    }
     return ok;
 }
 

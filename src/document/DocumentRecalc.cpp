@@ -116,6 +116,22 @@ void CVexoDoc::ShowMessageBar(const std::wstring& text) {
     if (Listener) Listener->ShowMessageBar(*this, text);
 }
 
+CProgressScope::CProgressScope(CVexoDoc& doc, int lower, int upper, bool show)
+    : m_doc(doc), m_listener(show ? doc.Listener : nullptr) {
+    if (m_listener) m_listener->ShowProgress(m_doc, lower, upper);
+}
+
+void CProgressScope::Step(int position) {
+    if (m_listener) m_listener->SetProgress(m_doc, position);
+}
+
+void CProgressScope::End() {
+    if (!m_listener) return;
+    IDocumentListener* listener = m_listener;
+    m_listener = nullptr;
+    listener->HideProgress(m_doc);
+}
+
 // --- Relinking and id upkeep ---
 
 // The per-project relinks all write document-wide objects (the places' task

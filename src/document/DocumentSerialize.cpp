@@ -380,7 +380,9 @@ void CVexoDoc::WriteProjectFiles() {
         // The project is linked to the file it was written to: the document
         // then stores where it lives, and reading the document finds it.
         const std::wstring oldPath = p->File;
-        if (!p->CopyToMasterProject(ProjectFileName(SubProjectFolder, *p), true, oldPath))
+        if (p->CopyToMasterProject(ProjectFileName(SubProjectFolder, *p), true, oldPath))
+            m_projectFilesWritten.push_back(p);
+        else
             WriteLog(Format(L"The project %s was not written to a file of its own", p->Code));
     }
 }
@@ -547,6 +549,7 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
         return;
     }
     if (n >= 2) multi = true;
+    CProgressScope progress(*this, 1, static_cast<int>(n), multi);
     if (multi) {
         delete MasterProject;
         MasterProject = new CProject;
@@ -555,6 +558,7 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
         MasterProject->ProjType = 2;
     }
     for (uint32_t i = 0; i < n; ++i) {
+        progress.Step(static_cast<int>(i) + 1);
         CProject* project = nullptr;
         bool added = false;
         std::unique_ptr<CProject> fresh;
@@ -600,6 +604,7 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
         if (!added) AddProject(fresh.release());
     }
     MultiProject = multi || MasterProject != nullptr;
+    progress.End();
     if (m_projects->IsEmpty()) AddProject(new CProject);
     LinkMasterLists();
     CProject* first = GetProject(0);
@@ -840,7 +845,9 @@ void CVexoDoc::LoadViews(CVexoArchive& ar, bool discard) {
     if (n > 0 && !ViewFactory()) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
     CVexoDoc& owner = BaseDocument ? *BaseDocument : *this;
     if (!discard && !AddViews) owner.Views.clear();
+    CProgressScope progress(*this, 1, static_cast<int>(n));
     for (uint32_t i = 0; i < n; ++i) {
+        progress.Step(static_cast<int>(i) + 1);
         std::unique_ptr<CDocView> view = ViewFactory()(*this);
         if (!view) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
         WriteLog(Format(L"Serializing view %d!", static_cast<int>(i)));

@@ -45,17 +45,27 @@ public:
     static CVexoLockList& Instance();
 
     bool Holds(const std::wstring& documentPath) const;
-    void Add(std::unique_ptr<CHeldLockFile> lock);
+    // Keeps the lock; answers the number that names this one lock (0 for
+    // none), which no later lock of the same path gets.
+    uint64_t Add(std::unique_ptr<CHeldLockFile> lock);
     // Deletes the lock file and gives up its lock; false when not held.
     bool Release(const std::wstring& documentPath);
+    // The same for the one lock that Add numbered; false when it is gone.
+    bool ReleaseLock(uint64_t id);
     bool Read(const std::wstring& documentPath, CLockRecord& record) const;
     bool Write(const std::wstring& documentPath, const CLockRecord& record);
     // Releases every lock, last first (the program ends).
     void ReleaseAll();
 
 private:
-    std::vector<std::unique_ptr<CHeldLockFile>> m_locks;
+    struct Entry {
+        std::unique_ptr<CHeldLockFile> lock;
+        uint64_t id = 0;
+    };
+    std::vector<Entry> m_locks;
+    uint64_t m_lastId = 0;
     CHeldLockFile* Find(const std::wstring& documentPath) const;
+    void Erase(size_t index);
 };
 
 // Whether another holds the lock of `documentPath` (a stale lock file is
@@ -64,7 +74,9 @@ private:
 bool ReadForeignLock(const std::wstring& documentPath, CLockRecord& record);
 // Creates the lock file of `documentPath` and hands it to the lock list,
 // with `record` stamped with the current user and the current time at the
-// offsets of `stamps`. False when it cannot be created.
-bool CreateHeldLock(const std::wstring& documentPath, CLockRecord& record, std::initializer_list<size_t> stamps);
+// offsets of `stamps`. False when it cannot be created; else `id`, when
+// given, receives the lock's number in the list.
+bool CreateHeldLock(const std::wstring& documentPath, CLockRecord& record, std::initializer_list<size_t> stamps,
+                    uint64_t* id = nullptr);
 
 }  // namespace lumora

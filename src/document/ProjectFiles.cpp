@@ -1,23 +1,77 @@
 // A project's file of its own: writing the project into it through a
 // hidden document, and the lock file beside it.
 #include <filesystem>
+#include <string_view>
 
 #include "document/LockRecord.h"
 #include "document/VexoDoc.h"
 #include "model/Globals.h"
+#include "model/TextUtil.h"
 #include "model/Time.h"
+#include "platform/FileLock.h"
 #include "platform/Log.h"
+#include "platform/Messages.h"
 #include "platform/Text.h"
 
 namespace lumora {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Shift and Ctrl held together ask to remove a lock file before the lock is
+// taken.
+bool ForcedUnlockKeys() { return MessageHost().IsShiftDown() && MessageHost().IsCtrlDown(); }
+
+// The project's image as its own file receives it (without a path of its
+// own), taken like the document's own images: nothing is stamped.
+CProject::FileImageMark MarkOf(CProject& p) {
+    CProject::FileImageMark mark;
+    mark.File = p.File;
+    {
+        ValueGuard<std::wstring> file(p.File, std::wstring());
+        ValueGuard<int32_t> number(p.SubProjectNo, -1);
+        ValueGuard<bool> serialized(p.Serialized, p.Serialized);
+        ValueGuard<CVexoVersion> version(p.Version, p.Version);
+        CVexoArchive out;
+        out.SetGrowth(1 << 20);
+        out.Version.SetCurrent();
+        out.LinkAllToSelf();
+        out.InMemoryCopy = true;
+        out.UndoImageFlag = 1;
+        out.Document = p.GetDoc() ? p.GetDoc() : p.Document;
+        p.Serialize(out);
+        const std::vector<uint8_t>& bytes = out.Bytes();
+        mark.Size = bytes.size();
+        mark.Hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    return mark;
+}
+
+}  // namespace
+
+bool CProject::IsFileUnchanged() {
+    if (File.empty() || FileImage.File != File) return false;
+    std::error_code ec;
+    if (!fs::exists(fs::path(File), ec)) return false;
+    return MarkOf(*this) == FileImage;
+}
+
+void CProject::NoteFileImage() {
+    if (File.empty()) {
+        FileImage = {};
+        return;
+    }
+    FileImage = MarkOf(*this);
+}
+
 bool CProject::LockFile(const std::wstring& path, bool writable) {
     CVexoLockList& locks = CVexoLockList::Instance();
     if (!writable) {
         if (!path.empty()) locks.Release(path);
         HoldsFileLock = false;
+        OwnLockId = 0;
         return true;
     }
     if (path.empty()) return false;
@@ -29,23 +83,61 @@ bool CProject::LockFile(const std::wstring& path, bool writable) {
         HoldsFileLock = true;
         return true;
     }
-    if (ReadForeignLock(path, record)) {
-        // Another holds it: its record tells who and since when.
+    const std::wstring lockPath = FileExtensionTag(path);
+    // A forced unlock removes only a lock file that its holder left behind:
+    // a live holder keeps its lock, and a path that already names a lock
+    // file (its own lock path) is never deleted.
+    if (!File.empty() && ForcedUnlockKeys() && lockPath != path) RemoveStaleLockFile(lockPath);
+    // Any lock file refuses the lock, also one that nobody holds any more:
+    // whoever it names may still mean to come back to the file.
+    auto refusedBy = [&] {
+        std::vector<uint8_t> bytes;
+        if (ProbeLockFile(lockPath, CLockRecord::kSize, &bytes) == LockFileState::Absent) return false;
+        record.Assign(bytes);
         LockRecordBytes = record.Bytes;
-        return false;
-    }
+        return true;
+    };
+    if (refusedBy()) return false;
+    uint64_t id = 0;
     // The time of the load too when the project lives in a file of its own.
-    const bool made = File.empty() ? CreateHeldLock(path, record, {CLockRecord::kSince})
-                                   : CreateHeldLock(path, record, {CLockRecord::kLoaded, CLockRecord::kSince});
+    const bool made = File.empty() ? CreateHeldLock(path, record, {CLockRecord::kSince}, &id)
+                                   : CreateHeldLock(path, record, {CLockRecord::kLoaded, CLockRecord::kSince}, &id);
     if (!made) {
+        // Another took it meanwhile.
+        if (refusedBy()) return false;
         // A folder where no lock file can be made leaves the project
         // writable without one, as documents are.
         WriteLog(Format(L"No lock file can be made for %s", path));
+        HoldsFileLock = true;
         return true;
     }
     LockRecordBytes = record.Bytes;
     HoldsFileLock = true;
+    OwnLockId = id;
+    ReleaseOwnLock = [](uint64_t lock) { CVexoLockList::Instance().ReleaseLock(lock); };
     return true;
+}
+
+bool CProject::LockProjectFile(bool lock, bool& acquired, std::array<uint8_t, 408>& record) {
+    if (HoldsFileLock == lock) return lock;
+    auto* doc = dynamic_cast<CVexoDoc*>(GetDoc() ? GetDoc() : Document);
+    const bool ownPath = !File.empty();
+    const std::wstring path = ownPath ? File : doc ? doc->PathName : std::wstring();
+    if (path.empty()) return lock;
+    if (lock) {
+        const bool taken = LockFile(path, true);
+        record = LockRecordBytes;
+        if (!taken) {
+            acquired = false;
+            return lock;
+        }
+        // A folder where no lock file can be made leaves `acquired` as it was.
+        if (CVexoLockList::Instance().Holds(path)) acquired = true;
+    } else {
+        LockFile(path, false);
+    }
+    if (!ownPath && doc) doc->ReadOnly = !lock;
+    return lock;
 }
 
 CProject* CVexoDoc::CopyIntoLastProject(CProject& project) {
@@ -120,6 +212,7 @@ bool CProject::CopyToMasterProject(const std::wstring& path, bool move, const st
         File = path;
         LoadedFromFile = true;
     }
+    if (CVexoDoc::EqualsPath(File, path)) NoteFileImage();
     return true;
 }
 

@@ -81,6 +81,30 @@ public:
     virtual void RecalcDone(CVexoDoc& /*doc*/) {}
     virtual void RefreshProperties(CVexoDoc& /*doc*/) {}
     virtual void ShowMessageBar(CVexoDoc& /*doc*/, const std::wstring& /*text*/) {}
+    // The frame's progress bar: shown with a range in its normal state,
+    // moved to a position, hidden. Opening moves it once per project of a
+    // multi-project file and once per view, saving the project files once
+    // per project; never per task.
+    virtual void ShowProgress(CVexoDoc& /*doc*/, int /*lower*/, int /*upper*/) {}
+    virtual void SetProgress(CVexoDoc& /*doc*/, int /*position*/) {}
+    virtual void HideProgress(CVexoDoc& /*doc*/) {}
+};
+
+// The progress bar of one pass over a document: shown over lower..upper
+// when `show` is set and the document has a listener, hidden at the end,
+// also when the pass ends with an exception. Nothing without a listener.
+class CProgressScope {
+public:
+    CProgressScope(CVexoDoc& doc, int lower, int upper, bool show = true);
+    ~CProgressScope() { End(); }
+    CProgressScope(const CProgressScope&) = delete;
+    CProgressScope& operator=(const CProgressScope&) = delete;
+    void Step(int position);
+    void End();
+
+private:
+    CVexoDoc& m_doc;
+    IDocumentListener* m_listener;
 };
 
 // An overload period of a resource: start, finish, value and divisor.
@@ -429,6 +453,8 @@ private:
     // The store pass of a multi-project document saved into another folder:
     // its projects go to files of their own there.
     void WriteProjectFiles();
+    // The projects that the save under way wrote into files of their own.
+    std::vector<CProject*> m_projectFilesWritten;
     void InitNewDocument();
     void ResetAfterFailedLoad();
     // An image of the document in the layout of the current revision, and

@@ -60,7 +60,11 @@ CProject::CProject() {
     Name = LoadResString(50);
 }
 
-CProject::~CProject() = default;
+void (*CProject::ReleaseOwnLock)(uint64_t) = nullptr;
+
+CProject::~CProject() {
+    if (OwnLockId != 0 && ReleaseOwnLock) ReleaseOwnLock(OwnLockId);
+}
 
 int CProject::GetTypeCode(std::wstring* name) {
     if (name) *name = L"Proj";

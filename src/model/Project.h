@@ -79,14 +79,40 @@ public:
     // lock of `oldPath` is given up. False when nothing was written; an
     // existing file that cannot be read is left as it was.
     bool CopyToMasterProject(const std::wstring& path, bool move, const std::wstring& oldPath);
-    // Takes (writable) or gives up the lock of `path`, a lock file beside
-    // it as for documents. Taking answers false when another holds it (its
-    // record is then in LockRecordBytes) or when no lock file can be made.
+    // Whether the project's file holds the project as it is now: the file
+    // is still there, and the project's image equals the one it had when
+    // it was last read from that file or written into it.
+    bool IsFileUnchanged();
+    // Notes the project's present image as the one its file holds.
+    void NoteFileImage();
+    // Takes (lock) or gives up the lock of the project's file, else of the
+    // document's path; nothing when the project already is in that state.
+    // An existing lock file refuses the lock: `acquired` is then false and
+    // `record` holds that file's record. With Shift and Ctrl held, a
+    // project with a file of its own first removes a lock file that nobody
+    // holds; a live holder's lock is never taken. Answers `lock`.
+    bool LockProjectFile(bool lock, bool& acquired, std::array<uint8_t, 408>& record);
+    // The same for an explicit path. Taking answers false when a lock file
+    // refuses it (its record is then in LockRecordBytes); a folder where no
+    // lock file can be made leaves the project writable without one.
     bool LockFile(const std::wstring& path, bool writable);
     // The last lock record read or written for the project's file.
     std::array<uint8_t, 408> LockRecordBytes{};
     // Set while the project holds the lock of its file.
     bool HoldsFileLock = false;
+    // The lock that the project made itself (0: none). A project that is
+    // destroyed gives it up through the hook that the lock list installs,
+    // so that deleting a project from an open document frees its file.
+    uint64_t OwnLockId = 0;
+    static void (*ReleaseOwnLock)(uint64_t id);
+    // The file and the length and hash of the image that NoteFileImage saw.
+    struct FileImageMark {
+        std::wstring File;
+        size_t Size = 0;
+        uint64_t Hash = 0;
+        bool operator==(const FileImageMark&) const = default;
+    };
+    FileImageMark FileImage;
 
     // --- The object ---
     // Binds the project and the document's lists to each other.

@@ -100,20 +100,17 @@ LockFileState ProbeLockFile(const std::wstring& path, size_t recordSize, std::ve
     const std::string native = Native(path);
     const int fd = OpenNoInherit(native, O_RDONLY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? LockFileState::Absent : LockFileState::Held;
-    LockFileState state = LockFileState::Stale;
-    if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        state = LockFileState::Held;
-        if (record) {
-            record->assign(recordSize, 0);
-            size_t done = 0;
-            while (done < recordSize) {
-                const ssize_t n = pread(fd, record->data() + done, recordSize - done, static_cast<off_t>(done));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                done += static_cast<size_t>(n);
-            }
-            record->resize(done);
+    const LockFileState state = flock(fd, LOCK_SH | LOCK_NB) != 0 ? LockFileState::Held : LockFileState::Stale;
+    if (record) {
+        record->assign(recordSize, 0);
+        size_t done = 0;
+        while (done < recordSize) {
+            const ssize_t n = pread(fd, record->data() + done, recordSize - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
         }
+        record->resize(done);
     }
     ::close(fd);
     return state;

@@ -48,8 +48,9 @@ enum class LockFileState {
     Held,    // another holder keeps its lock
 };
 
-// Looks at the lock file of another holder without disturbing it; with Held
-// the first `recordSize` bytes of the file are read into `record`.
+// Looks at the lock file of another holder without disturbing it; when the
+// file could be opened (Held or Stale) its first `recordSize` bytes are read
+// into `record`.
 LockFileState ProbeLockFile(const std::wstring& path, size_t recordSize, std::vector<uint8_t>* record);
 // Deletes a lock file when nobody holds it; answers whether it is gone.
 bool RemoveStaleLockFile(const std::wstring& path);

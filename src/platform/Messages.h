@@ -56,6 +56,9 @@ public:
     virtual bool IsShiftDown() { return false; }
     // Whether the Alt key is held (a document load then ends early).
     virtual bool IsAltDown() { return false; }
+    // Whether the Ctrl key is held (with Shift, taking a project's lock
+    // first removes a lock file that nobody holds).
+    virtual bool IsCtrlDown() { return false; }
 };
 
 // The host in use; a console host until the application installs its own.
@@ -135,10 +138,12 @@ public:
     MessageReply Show(const MessageRequest& request) override;
     bool IsShiftDown() override { return shiftDown; }
     bool IsAltDown() override { return altDown; }
+    bool IsCtrlDown() override { return ctrlDown; }
 
     std::vector<MessageRequest> shown;
     bool shiftDown = false;
     bool altDown = false;
+    bool ctrlDown = false;
 
 private:
     std::deque<MessageReply> m_answers;

@@ -10,8 +10,26 @@
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
 
+#include <sys/stat.h>
+
 namespace lumora::test {
 namespace {
+
+// The identity of a file on disk: a save writes a new file and renames it
+// over the old one, so a file written again is another file.
+std::pair<uint64_t, int64_t> FileIdentity(const std::wstring& path) {
+    struct stat st {};
+    if (::stat(fs::path(path).c_str(), &st) != 0) return {0, 0};
+    return {static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Records the progress bar's calls as text.
+struct ProgressRecorder : IDocumentListener {
+    void ShowProgress(CVexoDoc&, int lower, int upper) override { calls.push_back(Format(L"show %d-%d", lower, upper)); }
+    void SetProgress(CVexoDoc&, int position) override { calls.push_back(Format(L"at %d", position)); }
+    void HideProgress(CVexoDoc&) override { calls.push_back(L"hide"); }
+    std::vector<std::wstring> calls;
+};
 
 class ProjectFilesTest : public DocumentTest {
 protected:
@@ -67,12 +85,32 @@ protected:
         return s + L"links " + std::to_wstring(p.Links.GetSize());
     }
 
+    // The record of another user's lock.
+    static CLockRecord ColleaguesRecord() {
+        CLockRecord r;
+        r.SetUserName(L"colleague");
+        r.SetTime(CLockRecord::kSince, 1700000000);
+        return r;
+    }
+
     void MakeTwoProjects(CVexoDoc& doc) {
         Fill(doc);
         AddProject(doc, L"N1", L"North", true);
         AddProject(doc, L"S2", L"South", false);
         doc.RelinkData(0);
         doc.RecalcAll();
+    }
+
+    // Two projects saved as Site.vxd with a file of its own each.
+    std::wstring SaveWithProjectFiles(CVexoDoc& doc) {
+        MakeTwoProjects(doc);
+        doc.SaveProjectsToOwnFiles = true;
+        host.Push(Msg::IdYes);
+        const std::wstring path = dir.File("Site.vxd");
+        EXPECT_TRUE(doc.DoSave(&path, true));
+        EXPECT_TRUE(fs::exists(dir.File("N1 North.vxd")));
+        EXPECT_TRUE(fs::exists(dir.File("S2 South.vxd")));
+        return path;
     }
 };
 
@@ -209,14 +247,12 @@ TEST_F(ProjectFilesTest, AProjectTakesAndGivesUpTheLockOfItsFile) {
     EXPECT_FALSE(CVexoLockList::Instance().Holds(file));
 }
 
-TEST_F(ProjectFilesTest, AnotherHoldersLockIsReadAndAStaleOneTakenOver) {
+TEST_F(ProjectFilesTest, AnotherHoldersLockIsReadAndALeftOverOneTakenOverOnlyWhenForced) {
     CVexoDoc doc;
     CProject* p = doc.GetProject(0);
     const std::wstring file = dir.File("Shared.vxd");
     const std::wstring lockPath = FileExtensionTag(file);
-    CLockRecord theirs;
-    theirs.SetUserName(L"colleague");
-    theirs.SetTime(CLockRecord::kSince, 1700000000);
+    const CLockRecord theirs = ColleaguesRecord();
     {
         // Another holder keeps the lock file open.
         std::unique_ptr<CHeldLockFile> other = CHeldLockFile::Acquire(lockPath);
@@ -230,9 +266,19 @@ TEST_F(ProjectFilesTest, AnotherHoldersLockIsReadAndAStaleOneTakenOver) {
         EXPECT_EQ(seen.Time(CLockRecord::kSince), 1700000000);
         other->Release();
     }
-    // A lock file that its holder left behind is taken over.
+    // A lock file that its holder left behind still names who had it: it
+    // refuses the lock until the user forces it.
     WriteBytes(lockPath, theirs.ToBytes());
     p->File = file;
+    p->LockRecordBytes = {};
+    EXPECT_FALSE(p->LockFile(file, true));
+    EXPECT_FALSE(p->HoldsFileLock);
+    CLockRecord seen;
+    seen.Bytes = p->LockRecordBytes;
+    EXPECT_EQ(seen.UserName(), L"colleague");
+    EXPECT_EQ(ReadBytes(lockPath), theirs.ToBytes());
+
+    host.shiftDown = host.ctrlDown = true;
     ASSERT_TRUE(p->LockFile(file, true));
     EXPECT_TRUE(p->HoldsFileLock);
     CLockRecord mine;
@@ -242,6 +288,243 @@ TEST_F(ProjectFilesTest, AnotherHoldersLockIsReadAndAStaleOneTakenOver) {
     // Closing the document gives up the locks of its projects' files.
     doc.OnCloseDocument();
     EXPECT_FALSE(fs::exists(lockPath));
+}
+
+// Shift and Ctrl together remove a left-over lock file, and only for a
+// project with a file of its own; one key alone does nothing more.
+TEST_F(ProjectFilesTest, ForcingTheUnlockNeedsBothKeysAndAFileOfItsOwn) {
+    struct Case {
+        bool shift, ctrl, ownFile, taken;
+    };
+    for (const Case c : {Case{false, false, true, false}, Case{true, false, true, false}, Case{false, true, true, false},
+                         Case{true, true, false, false}, Case{true, true, true, true}}) {
+        SCOPED_TRACE(Format(L"shift %d ctrl %d own file %d", c.shift, c.ctrl, c.ownFile));
+        CVexoDoc doc;
+        CProject* p = doc.GetProject(0);
+        const std::wstring file = dir.File("Forced.vxd");
+        const std::wstring lockPath = FileExtensionTag(file);
+        WriteBytes(lockPath, ColleaguesRecord().ToBytes());
+        // Without a file of its own the project locks the document's path.
+        if (c.ownFile) p->File = file;
+        else doc.PathName = file;
+        host.shiftDown = c.shift;
+        host.ctrlDown = c.ctrl;
+        bool acquired = false;
+        std::array<uint8_t, 408> record{};
+        EXPECT_TRUE(p->LockProjectFile(true, acquired, record));
+        EXPECT_EQ(acquired, c.taken);
+        EXPECT_EQ(p->HoldsFileLock, c.taken);
+        CLockRecord seen;
+        seen.Bytes = record;
+        EXPECT_EQ(seen.UserName(), c.taken ? CurrentUserName() : L"colleague");
+        CLockRecord onDisk;
+        onDisk.Assign(ReadBytes(lockPath));
+        EXPECT_EQ(onDisk.UserName(), c.taken ? CurrentUserName() : L"colleague");
+        if (c.taken) {
+            // Giving it up removes the lock file.
+            EXPECT_FALSE(p->LockProjectFile(false, acquired, record));
+            EXPECT_FALSE(p->HoldsFileLock);
+            EXPECT_FALSE(fs::exists(lockPath));
+        }
+        CVexoLockList::Instance().ReleaseAll();
+        fs::remove(lockPath);
+    }
+}
+
+// A forced unlock never takes a lock from a live holder, and never deletes
+// a file that is not a lock file beside the project's file.
+TEST_F(ProjectFilesTest, AForcedUnlockLeavesALiveHolderAndTheDocumentAlone) {
+    host.shiftDown = host.ctrlDown = true;
+    CVexoDoc doc;
+    CProject* p = doc.GetProject(0);
+    const std::wstring file = dir.File("Held.vxd");
+    const std::wstring lockPath = FileExtensionTag(file);
+    std::unique_ptr<CHeldLockFile> other = CHeldLockFile::Acquire(lockPath);
+    ASSERT_NE(other, nullptr);
+    const CLockRecord theirs = ColleaguesRecord();
+    ASSERT_TRUE(other->Write(theirs.ToBytes()));
+    p->File = file;
+    bool acquired = true;
+    std::array<uint8_t, 408> record{};
+    p->LockProjectFile(true, acquired, record);
+    EXPECT_FALSE(acquired);
+    EXPECT_FALSE(p->HoldsFileLock);
+    EXPECT_EQ(ProbeLockFile(lockPath, CLockRecord::kSize, nullptr), LockFileState::Held);
+    EXPECT_EQ(ReadBytes(lockPath), theirs.ToBytes());
+    other->Release();
+
+    // A project whose file is named like a lock file: that name is its own
+    // lock path, and the file is not removed.
+    const std::wstring odd = dir.File("Odd.$vxd$");
+    ASSERT_EQ(FileExtensionTag(odd), odd);
+    const std::vector<uint8_t> plan = {'p', 'l', 'a', 'n'};
+    WriteBytes(odd, plan);
+    p->File = odd;
+    p->LockProjectFile(true, acquired, record);
+    EXPECT_FALSE(acquired);
+    EXPECT_EQ(ReadBytes(odd), plan);
+}
+
+// A project deleted from an open document gives up the lock it made; a
+// lock it only shares, and a later holder's lock of the same file, stay.
+TEST_F(ProjectFilesTest, ADeletedProjectGivesUpItsOwnLock) {
+    CVexoDoc doc;
+    auto* second = new CProject;
+    doc.AddProject(second);
+    const std::wstring file = dir.File("Second.vxd");
+    const std::wstring lockPath = FileExtensionTag(file);
+    second->File = file;
+    ASSERT_TRUE(second->LockFile(file, true));
+    ASSERT_TRUE(fs::exists(lockPath));
+    doc.Projects().RemoveItem(second, false);
+    EXPECT_FALSE(fs::exists(lockPath));
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(file));
+
+    // The first project shares the document's lock: deleting it keeps it.
+    const std::wstring docPath = dir.File("Site.vxd");
+    doc.PathName = docPath;
+    CLockRecord record;
+    ASSERT_TRUE(CreateHeldLock(docPath, record, {CLockRecord::kSince}));
+    CProject* first = doc.GetProject(0);
+    ASSERT_TRUE(first->LockFile(docPath, true));
+    doc.Projects().RemoveItem(first, false);
+    EXPECT_TRUE(CVexoLockList::Instance().Holds(docPath));
+
+    // A project of a closed document does not free the lock that another
+    // document took of its file afterwards.
+    {
+        CVexoDoc closed;
+        CProject* p = closed.GetProject(0);
+        p->File = file;
+        ASSERT_TRUE(p->LockFile(file, true));
+        closed.OnCloseDocument();
+        EXPECT_FALSE(fs::exists(lockPath));
+        CLockRecord later;
+        ASSERT_TRUE(CreateHeldLock(file, later, {CLockRecord::kSince}));
+    }
+    EXPECT_TRUE(CVexoLockList::Instance().Holds(file));
+    EXPECT_TRUE(fs::exists(lockPath));
+}
+
+// Save writes a project into its own file only when the project changed
+// since that file was read or written; a file that has gone is written.
+TEST_F(ProjectFilesTest, AProjectWhoseFileIsUnchangedIsNotWrittenAgain) {
+    CVexoDoc doc;
+    const std::wstring path = SaveWithProjectFiles(doc);
+    const std::wstring north = dir.File("N1 North.vxd");
+    const std::wstring south = dir.File("S2 South.vxd");
+    const auto northFile = FileIdentity(north);
+    const auto southFile = FileIdentity(south);
+    EXPECT_TRUE(doc.GetProject(0)->IsFileUnchanged());
+
+    // Nothing changed since Save As wrote them.
+    ASSERT_TRUE(doc.SaveProjectFiles());
+    EXPECT_EQ(FileIdentity(north), northFile);
+    EXPECT_EQ(FileIdentity(south), southFile);
+
+    // One task of the south project is renamed: only its file is written.
+    doc.GetProject(1)->Tasks.GetTask(0)->Name = L"S2 Excavate";
+    EXPECT_FALSE(doc.GetProject(1)->IsFileUnchanged());
+    ASSERT_TRUE(doc.SaveProjectFiles());
+    EXPECT_EQ(FileIdentity(north), northFile);
+    EXPECT_NE(FileIdentity(south), southFile);
+    {
+        CVexoDoc alone;
+        ASSERT_TRUE(alone.OnOpenDocument(south)) << ToUtf8(alone.LastLoadError);
+        EXPECT_EQ(alone.GetProject(0)->Tasks.GetTask(0)->Name, L"S2 Excavate");
+        alone.OnCloseDocument();
+    }
+    // The document file itself is saved each time.
+    const auto siteFile = FileIdentity(path);
+    ASSERT_TRUE(doc.SaveProjectFiles());
+    EXPECT_NE(FileIdentity(path), siteFile);
+
+    // A project file that was removed is written again.
+    fs::remove(north);
+    EXPECT_FALSE(doc.GetProject(0)->IsFileUnchanged());
+    ASSERT_TRUE(doc.SaveProjectFiles());
+    EXPECT_TRUE(fs::exists(north));
+    doc.OnCloseDocument();
+}
+
+TEST_F(ProjectFilesTest, AProjectReadFromItsFileIsNotWrittenAgainUntilItChanges) {
+    std::wstring path;
+    {
+        CVexoDoc doc;
+        path = SaveWithProjectFiles(doc);
+        doc.OnCloseDocument();
+    }
+    const std::wstring north = dir.File("N1 North.vxd");
+    const std::wstring south = dir.File("S2 South.vxd");
+    const auto northFile = FileIdentity(north);
+    const auto southFile = FileIdentity(south);
+    CVexoDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path)) << ToUtf8(again.LastLoadError);
+    ASSERT_EQ(again.Projects().GetSize(), 2);
+    ASSERT_TRUE(again.GetProject(0)->LoadedFromFile);
+    ASSERT_TRUE(again.SaveProjectFiles());
+    EXPECT_EQ(FileIdentity(north), northFile);
+    EXPECT_EQ(FileIdentity(south), southFile);
+
+    again.GetProject(0)->Name = L"North wing";
+    ASSERT_TRUE(again.SaveProjectFiles());
+    EXPECT_NE(FileIdentity(north), northFile);
+    EXPECT_EQ(FileIdentity(south), southFile);
+    again.OnCloseDocument();
+}
+
+// The progress bar follows the projects and the views of an opening and the
+// projects of a save, once per project or view whatever their size, and
+// ends hidden.
+TEST_F(ProjectFilesTest, OpeningAndSavingMoveTheProgressBarPerProjectAndView) {
+    struct StubView : CDocView {
+        void SerializeView(CVexoArchive& ar) override {
+            if (ar.IsStoring()) ar << value;
+            else ar >> value;
+        }
+        int32_t value = 7;
+    };
+    CVexoDoc::SetViewFactory([](CVexoDoc&) { return std::make_unique<StubView>(); });
+    struct ResetFactory {
+        ~ResetFactory() { CVexoDoc::SetViewFactory(nullptr); }
+    } reset;
+    const std::vector<std::wstring> opening = {L"show 1-2", L"at 1", L"at 2", L"hide",
+                                               L"show 1-3", L"at 1", L"at 2", L"at 3", L"hide"};
+    const std::vector<std::wstring> saving = {L"show 1-2", L"at 1", L"at 2", L"hide"};
+    for (int extraTasks : {0, 400}) {
+        SCOPED_TRACE(extraTasks);
+        TempDir folder;
+        std::wstring path;
+        {
+            CVexoDoc doc;
+            MakeTwoProjects(doc);
+            CProject* p = doc.GetProject(1);
+            for (int i = 0; i < extraTasks; ++i) {
+                auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+                t->Name = Format(L"Extra %d", i);
+                p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+            }
+            for (int v = 0; v < 3; ++v) doc.Views.push_back(std::make_unique<StubView>());
+            doc.SaveProjectsToOwnFiles = true;
+            host.Push(Msg::IdYes);
+            path = folder.File("Site.vxd");
+            ASSERT_TRUE(doc.DoSave(&path, true));
+            doc.OnCloseDocument();
+        }
+        ProgressRecorder progress;
+        CVexoDoc again;
+        again.Listener = &progress;
+        ASSERT_TRUE(again.OnOpenDocument(path)) << ToUtf8(again.LastLoadError);
+        EXPECT_EQ(again.Views.size(), 3u);
+        EXPECT_EQ(progress.calls, opening);
+
+        progress.calls.clear();
+        again.GetProject(0)->Name = L"Changed";
+        ASSERT_TRUE(again.SaveProjectFiles());
+        EXPECT_EQ(progress.calls, saving);
+        again.Listener = nullptr;
+        again.OnCloseDocument();
+    }
 }
 
 }  // namespace
