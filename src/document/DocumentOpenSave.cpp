@@ -354,6 +354,7 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
     LockRecord.SetTime(CLockRecord::kLoaded, now);
     LockRecord.SetTime(CLockRecord::kCreated, now);
     LockRecord.SetTime(CLockRecord::kSince, now);
+    if (CProject* current = GetProject(-1)) current->LockRecordBytes = LockRecord.Bytes;
     if (newPath) {
         if (!PathName.empty() && !ReadOnly) CVexoLockList::Instance().Release(PathName);
         PathName = target;
@@ -429,6 +430,8 @@ void CVexoDoc::OnCloseDocument() {
         for (CBaseData* d : *m_projects) {
             auto* p = static_cast<CProject*>(d);
             if (!p->File.empty()) locks.Release(p->File);
+            p->HoldsFileLock = false;
+            p->OwnLockId = 0;
         }
     }
     Views.clear();

@@ -221,6 +221,34 @@ void CVexoDoc::ClearArrayCaches() {
     give(GetPlaceArray());
 }
 
+void CVexoDoc::RecalcTaskPools(CCalendar* calendar) {
+    // A cached pointer of that calendar (or of any, for null) is dropped, so
+    // that the next look-up finds the calendar again by its id: nothing
+    // keeps pointing at a calendar that is about to go.
+    auto forget = [calendar](CBaseData& e) {
+        CCalendar* cached = e.CalendarCache.load();
+        if (cached && (!calendar || cached == calendar || cached->Id == calendar->Id)) e.CalendarCache.store(nullptr);
+    };
+    ForEachCollection([&](CBaseArray& list) {
+        const int n = list.GetSize();
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i) {
+            if (CBaseData* e = list.GetAt(i)) forget(*e);
+        }
+    });
+    // The projects are in the project list; the master project is not.
+    if (MasterProject) forget(*MasterProject);
+}
+
+void CVexoDoc::DistributeActuals() {
+    // A single-project document distributes its current project's actuals.
+    if (!MultiProject) {
+        if (CProject* p = GetProject(-1)) p->DistributeActuals();
+        return;
+    }
+    for (CBaseData* d : *m_projects) static_cast<CProject*>(d)->DistributeActuals();
+}
+
 void CVexoDoc::ClearTaskMarks() {
     for (CBaseData* d : *m_projects) {
         auto& tasks = static_cast<CProject*>(d)->Tasks;

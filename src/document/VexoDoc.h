@@ -266,6 +266,13 @@ public:
     // Places, task pools with their spans, assignments and supplies of
     // every project.
     void RecalcPlaces();
+    // Drops the cached pointers to the calendar (null: to any) of every
+    // element of the document and its projects.
+    void RecalcTaskPools(CCalendar* calendar) override;
+    // Hands the recorded actuals to their tasks, assignments, resources and
+    // week tasks: the current project's, or every project's in a document
+    // of several.
+    void DistributeActuals();
     // Gives an id to every element without one.
     void ClearArrayCaches();
     void ClearTaskMarks();

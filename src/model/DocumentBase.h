@@ -15,6 +15,7 @@
 namespace lumora {
 
 class CBaseArray;
+class CCalendar;
 class CResourcePoolArray;
 class CBaseData;
 
@@ -62,9 +63,10 @@ public:
     // and the same with the target's name.
     virtual void AddNamedUndo(CObject* /*target*/, int /*captionId*/, const std::wstring* /*name*/) {}
     virtual void AddObjectUndo(CObject* /*target*/, int /*captionId*/) {}
-    // Resets and recomputes the task pools' totals of a project, or of all
-    // projects when null (the document layer owns the task pools).
-    virtual void RecalcTaskPools(CProject* /*project*/) {}
+    // Forgets the cached pointer of every element to the calendar (null:
+    // to any calendar), so that the next access looks it up again by id;
+    // run before a calendar goes and when a collection is emptied.
+    virtual void RecalcTaskPools(CCalendar* /*calendar*/) {}
     // The main frame's side of a structural change: the document becomes the
     // frame's current document with `element` (null: none) as its current
     // element.

@@ -143,5 +143,69 @@ TEST_F(DocumentRecalcTest, RelinkingFindsPlacesPoolsAndResourcesAgain) {
     EXPECT_EQ(place->TaskList.GetSize(), 2);
 }
 
+// Forgetting cached calendars: the elements that point at the calendar (or
+// every element, for none) look it up again; the others keep their pointer.
+TEST_F(DocumentRecalcTest, ForgettingACalendarDropsOnlyThePointersToIt) {
+    CVexoDoc doc;
+    Fill(doc);
+    FillProjectMembers(doc);
+    CProject* p = doc.GetProject(0);
+    CCalendar* standard = doc.Calendars().GetCalendar(0);
+    CCalendar* roundTheClock = doc.Calendars().GetCalendar(1);
+    CTask* dig = p->Tasks.GetTask(0);
+    CTask* pour = p->Tasks.GetTask(1);
+    dig->CalendarId = standard->Id;
+    ASSERT_EQ(pour->CalendarId, roundTheClock->Id);
+    auto* pool = static_cast<CTaskPool*>(doc.TaskPools().GetAt(0));
+    pool->CalendarId = roundTheClock->Id;
+    // The pointers that look-ups leave behind.
+    dig->CalendarCache.store(standard);
+    pour->CalendarCache.store(roundTheClock);
+    pool->CalendarCache.store(roundTheClock);
+
+    doc.RecalcTaskPools(roundTheClock);
+    EXPECT_EQ(pour->CalendarCache.load(), nullptr);
+    EXPECT_EQ(pool->CalendarCache.load(), nullptr);
+    EXPECT_EQ(dig->CalendarCache.load(), standard);
+    // The next look-up finds it again by its id.
+    EXPECT_EQ(pour->GetCalendar(), roundTheClock);
+
+    doc.RecalcTaskPools(nullptr);
+    EXPECT_EQ(dig->CalendarCache.load(), nullptr);
+    EXPECT_EQ(pour->CalendarCache.load(), nullptr);
+}
+
+// Recorded actuals reach their tasks: the current project's in a document
+// of one project, every project's in a document of several.
+TEST_F(DocumentRecalcTest, ActualsAreDistributedToTheTasksOfEveryProject) {
+    auto addActual = [](CProject& p) {
+        CTask* t = static_cast<CTask*>(p.Tasks.NewElement());
+        t->Name = L"Dig";
+        p.Tasks.InsertTask(t, nullptr, p.Tasks.GetLastRoot(), false, false);
+        auto* a = static_cast<CActuals*>(p.Actuals.NewElement());
+        a->ActualOwnerKind = CActuals::KindTask;
+        a->Task = t;
+        a->TaskID = a->OwnerID = t->Id;
+        a->Field = 90;
+        a->ActStartDate = 1700000000;
+        a->ActFinishDate = 1700086400;
+        a->Value.Value = 8;
+        p.Actuals.Add(a);
+        return t;
+    };
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi);
+        CVexoDoc doc;
+        CTask* first = addActual(*doc.GetProject(0));
+        auto* second = new CProject;
+        doc.AddProject(second);
+        CTask* other = addActual(*second);
+        doc.MultiProject = multi;
+        doc.DistributeActuals();
+        EXPECT_EQ(first->ActualsList.size(), 1u);
+        EXPECT_EQ(other->ActualsList.size(), multi ? 1u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
