@@ -56,6 +56,10 @@ void CVexoDoc::RecalcAll() {
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
         p->Recalculate();
+        if (SpansAfterRun) {
+            p->CalcSpanStarts();
+            p->CalcSpanFinishes();
+        }
         if (master) {
             p->SummaryTask.pArray = &p->Tasks;
             BASECALC* to[] = {&master->Plan, &master->Act, &master->Rem, &master->Tgt, &master->Effort};

@@ -452,6 +452,10 @@ void CVexoDoc::CopyDocumentCollectionsFrom(CVexoDoc& source) {
 
 void CVexoDoc::LoadPass(CVexoArchive& ar) {
     ForgetLoadedPlaceIds forget{GetPlaceArray()};
+    // The recalculation below runs every project once; a run at the end of
+    // each project's read would only be repeated by it.
+    const bool runFollows = AutoCalc && !RestoringBackup && !UndoRestore && !SnapshotImage;
+    ValueGuard<bool> oneRun(RunFollowsLoad, runFollows);
     if (!ar.Above(48)) {
         CProject* first = GetProject(0);
         if (!first) {
@@ -506,6 +510,7 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     // The document's own image holds the results of its runs.
     if (!RestoringBackup) {
         CounterGuard relookup(CalendarCacheBypass);
+        ValueGuard<bool> spans(SpansAfterRun, runFollows);
         RecalcAll();
     }
     ClearArrayCaches();

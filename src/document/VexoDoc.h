@@ -470,6 +470,9 @@ private:
     std::unique_ptr<BackupImage> TakeBackup();
     bool RestoreBackup(BackupImage& backup);
     bool RestoringBackup = false;
+    // The recalculation that ends a load also gives each project the spans
+    // that the project's own read leaves to it.
+    bool SpansAfterRun = false;
     void WriteStreams(CCompoundWriter& storage, CVexoArchiveSet& set, int level);
     void StorePass(CVexoArchive& ar);
     void LoadPass(CVexoArchive& ar);

@@ -132,6 +132,10 @@ public:
     // Set while a command changes many objects at once: the missing-pool and
     // buffer questions wait.
     bool BulkOperation = false;
+    // Set while a load reads projects whose scheduling run the document's
+    // recalculation makes right after: each project leaves its own run at
+    // the end of its read to that one, so a file opens with one run.
+    bool RunFollowsLoad = false;
     CProject* MasterProject = nullptr;
     int32_t PasswordFlags = 0;
     bool PasswordGiven = false;

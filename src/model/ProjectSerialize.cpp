@@ -346,7 +346,7 @@ void RecordPass::End() {
     WriteLog(L"End project Serialization!");
     // An image of the document's own holds the results of the runs: it is
     // brought back as it was, without a run.
-    if (loading() && !ar.UndoImageFlag) {
+    if (loading() && !ar.UndoImageFlag && !(doc && doc->RunFollowsLoad)) {
         p.Recalculate();
         p.CalcSpanStarts();
         p.CalcSpanFinishes();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "DocumentFixture.h"
+#include "model/GeneratedProject.h"
 #include "platform/CompoundFile.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -469,6 +470,45 @@ TEST_F(DocumentFileTest, LockFlagsAreStoredAsDigitsAndReadInAnyLanguage) {
         reader.ReadLockFlags();
         EXPECT_EQ(reader.LockedPcs, c.set) << c.text;
     }
+}
+
+// Opening runs each project once, in the document's recalculation, and
+// ends as the project's own run at the end of its read followed by that
+// recalculation did: same dates, spans and time range. The file is saved
+// before any run, so a load that ran nothing would differ.
+TEST_F(DocumentFileTest, OpeningRunsEachProjectOnceWithTheResultsOfTwoRuns) {
+    const std::wstring path = dir.File("unrun.vxd");
+    {
+        GeneratedProject g(300, std::make_unique<CVexoDoc>());
+        static_cast<CVexoDoc&>(*g.doc).SaveToPath(path, nullptr);
+    }
+    CVexoDoc opened;
+    opened.PathName = path;
+    opened.LoadFromStorage();
+    ASSERT_TRUE(opened.LoadAccepted);
+
+    CVexoDoc twice;
+    twice.PathName = path;
+    twice.AutoCalc = false;
+    twice.LoadFromStorage();
+    ASSERT_TRUE(twice.LoadAccepted);
+    const std::wstring unrun = Describe(twice);
+    twice.AutoCalc = true;
+    for (CBaseData* d : twice.Projects()) {
+        auto* p = static_cast<CProject*>(d);
+        p->Recalculate();
+        p->CalcSpanStarts();
+        p->CalcSpanFinishes();
+    }
+    twice.RecalcAll();
+
+    EXPECT_NE(Describe(opened), unrun);
+    EXPECT_EQ(Describe(opened), Describe(twice));
+    EXPECT_EQ(opened.ContentStart, twice.ContentStart);
+    EXPECT_EQ(opened.ContentFinish, twice.ContentFinish);
+    EXPECT_GT(opened.ContentFinish, opened.ContentStart);
+    EXPECT_EQ(opened.GetProject(0)->GetStart(), twice.GetProject(0)->GetStart());
+    EXPECT_EQ(opened.GetProject(0)->GetFinish(), twice.GetProject(0)->GetFinish());
 }
 
 }  // namespace
