@@ -8,6 +8,7 @@
 #include "document/VexoDoc.h"
 #include "model/Globals.h"
 #include "platform/CompoundFile.h"
+#include "platform/Deflate.h"
 #include "platform/Exceptions.h"
 #include "platform/Memory.h"
 #include "platform/Messages.h"
@@ -36,18 +37,14 @@ uint64_t GetU64(const uint8_t* p) {
     return v;
 }
 
-// Appends the image of `raw`: u64 raw length, u64 compressed length, the
-// zlib stream.
-void AppendImage(std::vector<uint8_t>& out, const std::vector<uint8_t>& raw, int level) {
-    if (raw.size() >= 0xFFFFFFFFull) throw CFileException(CFileException::diskFull, L"archive of 4 GiB or more");
-    uLongf compressed = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> buffer(compressed);
-    const int rc = compress2(buffer.data(), &compressed, raw.data(), static_cast<uLong>(raw.size()), level);
-    // No image is written from a failed compression.
-    if (rc != Z_OK) throw std::bad_alloc();
-    PutU64(out, raw.size());
-    PutU64(out, compressed);
-    out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(compressed));
+// Appends an image: u64 raw length, u64 compressed length, the zlib stream.
+void AppendImage(std::vector<uint8_t>& out, uint64_t raw, const std::vector<uint8_t>& stream) {
+    // Readers take 32-bit lengths.
+    if (raw >= 0xFFFFFFFFull || stream.size() >= 0xFFFFFFFFull)
+        throw CFileException(CFileException::diskFull, L"archive of 4 GiB or more");
+    PutU64(out, raw);
+    PutU64(out, stream.size());
+    out.insert(out.end(), stream.begin(), stream.end());
 }
 
 // The archive bytes of the image at `offset` of a stream. Every length is
@@ -211,26 +208,65 @@ int CVexoDoc::SaveAsRevision = 0;
 
 // --- Saving ---
 
-void CVexoDoc::WriteStreams(CCompoundWriter& storage, CVexoArchiveSet& set, int level) {
-    std::vector<uint8_t> contents;
-    CVexoArchive head;
-    Version.Serialize(head);
-    contents = head.TakeBytes();
-    if (Version.Revision <= 115) {
-        // Such records carry no compressed flag: "Contents" holds the main
-        // archive as it is, and no revision stream is read.
-        const auto& raw = set.Main().Bytes();
-        contents.insert(contents.end(), raw.begin(), raw.end());
-    } else {
-        AppendImage(contents, set.Main().Bytes(), level);
+namespace {
+
+// The compressors of a save pass, one for each archive of the set, fed
+// while the pass writes, so that no archive is ever held whole.
+class PassCompressors {
+public:
+    PassCompressors(CVexoArchiveSet& set, int level, bool rawMain)
+        : m_set(set), m_threads(CCompressThreads::DefaultCount()) {
+        if (!rawMain) m_main = Attach(set.Main(), level);
+        for (int k = 0; k < kLinks; ++k) m_streams[static_cast<size_t>(k)] = Attach(set.Stream(k), level);
     }
-    storage.SetStream(kContents, std::move(contents));
-    for (int k = 0; k < kLinks; ++k) {
-        std::vector<uint8_t> image;
-        AppendImage(image, set.Stream(k).Bytes(), level);
-        storage.SetStream(CVexoArchive::StreamName(static_cast<CVexoArchive::Link>(k)), std::move(image));
+    ~PassCompressors() {
+        // The archives outlive the compressors.
+        m_set.Main().SetSink(nullptr, 0);
+        for (int k = 0; k < kLinks; ++k) m_set.Stream(k).SetSink(nullptr, 0);
     }
-}
+
+    // The image of an archive, all its bytes written.
+    void AppendImageOf(std::vector<uint8_t>& out, CVexoArchive& ar, std::unique_ptr<CZlibStreamWriter>& writer) {
+        ar.Flush();
+        std::vector<uint8_t> stream = writer->Finish();
+        AppendImage(out, writer->RawLength(), stream);
+    }
+
+    // Writes the eight streams: "Contents" (the record, then the main image,
+    // or for old records the main archive as it is) and the revision images.
+    void WriteStreams(CCompoundWriter& storage, CVexoVersion& version) {
+        std::vector<uint8_t> contents;
+        CVexoArchive head;
+        version.Serialize(head);
+        contents = head.TakeBytes();
+        if (!m_main) {
+            const auto& raw = m_set.Main().Bytes();
+            contents.insert(contents.end(), raw.begin(), raw.end());
+        } else {
+            AppendImageOf(contents, m_set.Main(), m_main);
+        }
+        storage.SetStream(kContents, std::move(contents));
+        for (int k = 0; k < kLinks; ++k) {
+            std::vector<uint8_t> image;
+            AppendImageOf(image, m_set.Stream(k), m_streams[static_cast<size_t>(k)]);
+            storage.SetStream(CVexoArchive::StreamName(static_cast<CVexoArchive::Link>(k)), std::move(image));
+        }
+    }
+
+private:
+    std::unique_ptr<CZlibStreamWriter> Attach(CVexoArchive& ar, int level) {
+        auto w = std::make_unique<CZlibStreamWriter>(level, &m_threads);
+        ar.SetSink(w.get(), CZlibStreamWriter::kBlockBytes);
+        return w;
+    }
+
+    CVexoArchiveSet& m_set;
+    CCompressThreads m_threads;  // before the writers, which wait for their blocks
+    std::unique_ptr<CZlibStreamWriter> m_main;
+    std::array<std::unique_ptr<CZlibStreamWriter>, kLinks> m_streams;
+};
+
+}  // namespace
 
 namespace {
 // The archives of a save pass at `revision`, as a reader of that revision
@@ -261,8 +297,11 @@ void CVexoDoc::SaveToStorage(CCompoundWriter& storage, CBaseData* object) {
     auto set = SaveSet(Version.Revision, this);
     set->Main().SetVersion(Version);
     for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
+    // Records up to 115 carry no compressed flag: "Contents" then holds the
+    // main archive as it is, and no revision stream is read.
+    PassCompressors images(*set, Z_DEFAULT_COMPRESSION, Version.Revision <= 115);
     SerializeDocument(set->Main());
-    WriteStreams(storage, *set, Z_DEFAULT_COMPRESSION);
+    images.WriteStreams(storage, Version);
 }
 
 int CVexoDoc::SaveToPath(const std::wstring& path, CBaseData* object) {
@@ -294,8 +333,9 @@ void CVexoDoc::SaveToMemory(std::vector<uint8_t>& out, CProject* project, CDocVi
     auto set = SaveSet(Version.Revision, this);
     set->Main().SetVersion(Version);
     for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
+    PassCompressors images(*set, 9, Version.Revision <= 115);
     SerializePayload(set->Main(), project, view);
-    WriteStreams(storage, *set, 9);
+    images.WriteStreams(storage, Version);
     const std::vector<uint8_t> bytes = storage.ToBytes();
     out.insert(out.end(), bytes.begin(), bytes.end());
 }

@@ -473,7 +473,6 @@ private:
     // The recalculation that ends a load also gives each project the spans
     // that the project's own read leaves to it.
     bool SpansAfterRun = false;
-    void WriteStreams(CCompoundWriter& storage, CVexoArchiveSet& set, int level);
     void StorePass(CVexoArchive& ar);
     void LoadPass(CVexoArchive& ar);
     void LoadProjects(CVexoArchive& ar);

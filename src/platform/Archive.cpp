@@ -25,25 +25,86 @@ CArchive::CArchive(const void* data, size_t size) : m_mode(load) {
 
 CArchive::CArchive(std::vector<uint8_t> bytes) : m_mode(load), m_buffer(std::move(bytes)) {}
 
+const std::vector<uint8_t>& CArchive::Bytes() const {
+    if (IsStoring()) m_buffer.resize(m_size);
+    return m_buffer;
+}
+
 std::vector<uint8_t> CArchive::TakeBytes() {
+    if (IsStoring()) m_buffer.resize(m_size);
     std::vector<uint8_t> out;
     out.swap(m_buffer);
     m_pos = 0;
+    m_size = 0;
     return out;
+}
+
+void CArchive::SetSink(CArchiveSink* sink, size_t pieceBytes) {
+    if (IsLoading()) Raise(CArchiveException::readOnly);
+    if (!sink) {
+        m_sink = nullptr;
+        m_piece = 0;
+        return;
+    }
+    // Pieces are counted from the first byte.
+    if (Size() != 0) Raise(CArchiveException::genericException);
+    m_sink = sink;
+    m_piece = sink ? std::max<size_t>(pieceBytes, 1) : 0;
+    if (sink) m_buffer.resize(m_piece);
+}
+
+void CArchive::Flush() {
+    if (m_sink && m_size) PassToSink();
+}
+
+void CArchive::PassToSink() {
+    const size_t n = m_size;
+    m_size = 0;
+    m_passed += n;
+    m_sink->Take(m_buffer, n);
+    m_buffer.resize(m_piece);
+}
+
+void CArchive::Reserve(size_t size) {
+    if (size <= m_buffer.size() - m_size) return;
+    // Doubling keeps the copies of a growing image linear in its size.
+    const size_t want = m_size + std::max(size, std::max(m_growth, m_size));
+    if (want > m_buffer.capacity()) {
+        std::vector<uint8_t> grown;
+        grown.reserve(want);
+        grown.insert(grown.end(), m_buffer.begin(), m_buffer.begin() + static_cast<ptrdiff_t>(m_size));
+        grown.resize(want);
+        m_buffer.swap(grown);
+    } else {
+        m_buffer.resize(want);
+    }
 }
 
 void CArchive::Raise(CArchiveException::Cause cause) { throw CArchiveException(cause); }
 
 void CArchive::ReverseBytes(uint8_t* bytes, size_t n) { std::reverse(bytes, bytes + n); }
 
-void CArchive::Write(const void* data, size_t size) {
+void CArchive::WriteSlow(const void* data, size_t size) {
     if (IsLoading()) Raise(CArchiveException::readOnly);
     if (size == 0) return;
-    if (m_buffer.capacity() - m_buffer.size() < size) {
-        m_buffer.reserve(std::max(m_buffer.size() + size, m_buffer.size() + std::max(m_growth, m_buffer.size() / 2)));
-    }
     const auto* p = static_cast<const uint8_t*>(data);
-    m_buffer.insert(m_buffer.end(), p, p + size);
+    if (!m_sink) {
+        Reserve(size);
+        std::memcpy(m_buffer.data() + m_size, p, size);
+        m_size += size;
+        return;
+    }
+    // Pieces of exactly the sink's size, whatever the writes were.
+    while (size) {
+        if (m_buffer.size() < m_piece) m_buffer.resize(m_piece);
+        const size_t room = m_piece - std::min(m_size, m_piece);
+        const size_t n = std::min(room, size);
+        std::memcpy(m_buffer.data() + m_size, p, n);
+        m_size += n;
+        p += n;
+        size -= n;
+        if (m_size >= m_piece) PassToSink();
+    }
 }
 
 void CArchive::Read(void* data, size_t size) {
@@ -68,23 +129,58 @@ void CArchive::Skip(size_t size) {
 // --- Strings ---
 
 CArchive& CArchive::operator<<(std::wstring_view text) {
-    const std::u16string units = ToUtf16(text);
-    const uint64_t n = units.size();
-    *this << uint8_t(0xFF) << uint16_t(0xFFFE);
+    // Characters beyond the basic plane take two UTF-16 units.
+    uint64_t n = text.size();
+    for (wchar_t wc : text) {
+        const auto c = static_cast<uint32_t>(wc);
+        if (c >= 0x10000 && c <= 0x10FFFF) ++n;
+    }
+    uint8_t head[19];
+    size_t h = 0;
+    auto put = [&](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) head[h++] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put(0xFF, 1);
+    put(0xFFFE, 2);
     if (n < 0xFF) {
-        *this << static_cast<uint8_t>(n);
+        put(n, 1);
     } else if (n < 0xFFFE) {
-        *this << uint8_t(0xFF) << static_cast<uint16_t>(n);
+        put(0xFF, 1);
+        put(n, 2);
     } else if (n < 0xFFFFFFFFull) {
-        *this << uint8_t(0xFF) << uint16_t(0xFFFF) << static_cast<uint32_t>(n);
+        put(0xFF, 1);
+        put(0xFFFF, 2);
+        put(n, 4);
     } else {
-        *this << uint8_t(0xFF) << uint16_t(0xFFFF) << uint32_t(0xFFFFFFFFu) << n;
+        put(0xFF, 1);
+        put(0xFFFF, 2);
+        put(0xFFFFFFFFu, 4);
+        put(n, 8);
     }
-    if constexpr (std::endian::native == std::endian::little) {
-        Write(units.data(), units.size() * 2);
-    } else {
-        for (char16_t u : units) *this << static_cast<uint16_t>(u);
+    Write(head, h);
+    // The units go out little-endian in batches, without a converted copy
+    // of the whole text.
+    uint8_t units[512];
+    size_t u = 0;
+    auto unit = [&](uint32_t v) {
+        units[u++] = static_cast<uint8_t>(v);
+        units[u++] = static_cast<uint8_t>(v >> 8);
+    };
+    for (wchar_t wc : text) {
+        uint32_t c = static_cast<uint32_t>(wc);
+        if (u + 4 > sizeof units) {
+            Write(units, u);
+            u = 0;
+        }
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            c -= 0x10000;
+            unit(0xD800 + (c >> 10));
+            unit(0xDC00 + (c & 0x3FF));
+        } else {
+            unit(c > 0x10FFFF ? 0xFFFD : c);
+        }
     }
+    Write(units, u);
     return *this;
 }
 

@@ -22,6 +22,18 @@ namespace lumora {
 class CObject;
 struct CRuntimeClass;
 
+// Receives the bytes of a storing archive piece by piece, so that a large
+// image never has to be held whole (a file's streams are compressed as they
+// are written).
+class CArchiveSink {
+public:
+    virtual ~CArchiveSink() = default;
+    // Takes the first `size` bytes of `bytes`. The sink may keep the buffer
+    // by swapping in one of its own; the archive writes on into whatever
+    // `bytes` holds afterwards.
+    virtual void Take(std::vector<uint8_t>& bytes, size_t size) = 0;
+};
+
 class CArchive {
 public:
     // Bit 0 of the mode is set while loading.
@@ -40,17 +52,34 @@ public:
     bool IsStoring() const { return !IsLoading(); }
     unsigned GetMode() const { return m_mode; }
 
-    // The bytes written so far (storing) or held (loading).
-    const std::vector<uint8_t>& Bytes() const { return m_buffer; }
+    // The bytes written so far (storing; with a sink, those not yet passed
+    // on) or held (loading).
+    const std::vector<uint8_t>& Bytes() const;
     std::vector<uint8_t> TakeBytes();
-    size_t Size() const { return m_buffer.size(); }
+    // Bytes written in all (storing, sink included) or held (loading).
+    size_t Size() const { return IsLoading() ? m_buffer.size() : m_passed + m_size; }
     size_t Position() const { return m_pos; }
     // Bytes left to read; 0 while storing.
     size_t Remaining() const { return IsLoading() ? m_buffer.size() - m_pos : 0; }
     // Grows the storing buffer in steps of at least this many bytes.
     void SetGrowth(size_t bytes) { m_growth = bytes; }
+    // A storing archive passes its bytes to `sink` in pieces of exactly
+    // `pieceBytes` (the last one shorter, at Flush). Set before anything is
+    // written; null drops the sink, and what it was not given stays in the
+    // archive's own buffer.
+    void SetSink(CArchiveSink* sink, size_t pieceBytes);
+    // Passes what the buffer holds to the sink (nothing without one).
+    void Flush();
 
-    void Write(const void* data, size_t size);
+    void Write(const void* data, size_t size) {
+        // Most writes are a few bytes into room the buffer already has.
+        if (size <= m_buffer.size() - m_size && IsStoring()) {
+            if (size) std::memcpy(m_buffer.data() + m_size, data, size);
+            m_size += size;
+            return;
+        }
+        WriteSlow(data, size);
+    }
     void Read(void* data, size_t size);
     // Skips bytes that carry no meaning.
     void Skip(size_t size);
@@ -133,11 +162,21 @@ protected:
 private:
     uint64_t ReadStringLength(bool& wide);
     void WriteBigIndex(uint32_t index, bool isClass);
+    void WriteSlow(const void* data, size_t size);
+    // Room for at least `size` more bytes in the storing buffer.
+    void Reserve(size_t size);
+    void PassToSink();
 
     unsigned m_mode;
-    std::vector<uint8_t> m_buffer;
+    // Storing: m_buffer is allocated room (its size), the first m_size bytes
+    // of it are written; Bytes() trims it. Loading: the bytes read.
+    mutable std::vector<uint8_t> m_buffer;
+    size_t m_size = 0;
     size_t m_pos = 0;
     size_t m_growth = 4096;
+    CArchiveSink* m_sink = nullptr;
+    size_t m_piece = 0;
+    size_t m_passed = 0;  // bytes already given to the sink
 
     // Object-record maps: index 0 is the null tag; classes and objects share
     // one sequence of indexes.

@@ -7,6 +7,7 @@
 #include "DocumentFixture.h"
 #include "model/GeneratedProject.h"
 #include "platform/CompoundFile.h"
+#include "platform/Deflate.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 
@@ -509,6 +510,63 @@ TEST_F(DocumentFileTest, OpeningRunsEachProjectOnceWithTheResultsOfTwoRuns) {
     EXPECT_GT(opened.ContentFinish, opened.ContentStart);
     EXPECT_EQ(opened.GetProject(0)->GetStart(), twice.GetProject(0)->GetStart());
     EXPECT_EQ(opened.GetProject(0)->GetFinish(), twice.GetProject(0)->GetFinish());
+}
+
+// Images larger than one compression block are written as they are made,
+// block by block; they read back whole, with this reader and with plain
+// zlib, and an image of one block is what a one-piece compression gives.
+TEST_F(DocumentFileTest, LargeImagesAreCompressedInBlocksAndReadBackWhole) {
+    GeneratedProject g(2500, std::make_unique<CVexoDoc>());
+    auto& doc = static_cast<CVexoDoc&>(*g.doc);
+    for (int i = 0; i < g.project->Tasks.GetSize(); ++i) g.project->Tasks.GetTask(i)->Name = Format(L"Task %d", i);
+    doc.PathName = dir.File("large.vxd");
+    doc.SaveToStorage();
+
+    Streams streams(ReadBytes(doc.PathName));
+    size_t blocksSeen = 0;
+    for (auto& [name, bytes] : streams.bytes) {
+        SCOPED_TRACE(ToUtf8(name));
+        const size_t at = name == L"Contents" ? RecordLength(bytes) : 0;
+        const uint64_t raw = U64(bytes, at), packed = U64(bytes, at + 8);
+        ASSERT_EQ(at + 16 + packed, bytes.size());
+        std::vector<uint8_t> body(static_cast<size_t>(raw));
+        uLongf n = static_cast<uLongf>(raw);
+        ASSERT_EQ(uncompress(body.data(), &n, bytes.data() + at + 16, static_cast<uLong>(packed)), Z_OK);
+        ASSERT_EQ(n, raw);
+        if (raw > CZlibStreamWriter::kBlockBytes) {
+            ++blocksSeen;
+        } else {
+            uLongf bound = compressBound(static_cast<uLong>(raw));
+            std::vector<uint8_t> once(bound);
+            ASSERT_EQ(compress2(once.data(), &bound, body.data(), static_cast<uLong>(raw), Z_DEFAULT_COMPRESSION), Z_OK);
+            once.resize(bound);
+            EXPECT_TRUE(std::equal(once.begin(), once.end(), bytes.begin() + static_cast<ptrdiff_t>(at + 16)));
+        }
+    }
+    // The main archive and the first revision archive span several blocks.
+    EXPECT_EQ(blocksSeen, 2u);
+
+    // Both images give back every task and link.
+    auto holdsTheProject = [&](CVexoDoc& read) {
+        ASSERT_TRUE(read.LoadAccepted);
+        CProject* p = read.GetProject(0);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Tasks.GetSize(), 2500);
+        EXPECT_EQ(p->Links.GetSize(), g.project->Links.GetSize());
+        for (int i : {0, 1234, 2499}) EXPECT_EQ(p->Tasks.GetTask(i)->Name, Format(L"Task %d", i));
+    };
+    CVexoDoc fromFile;
+    fromFile.AutoCalc = false;
+    fromFile.PathName = doc.PathName;
+    fromFile.LoadFromStorage();
+    holdsTheProject(fromFile);
+
+    std::vector<uint8_t> image;
+    doc.SaveToMemory(image);
+    CVexoDoc fromMemory;
+    fromMemory.AutoCalc = false;
+    fromMemory.LoadFromMemory(image);
+    holdsTheProject(fromMemory);
 }
 
 }  // namespace

@@ -116,6 +116,32 @@ TEST(Archive, StringsCarryUtf16AndReadTheNarrowForm) {
     EXPECT_EQ(n.ReadString(), L"abcd");
 }
 
+TEST(Archive, LongTextsOfEveryPlaneKeepTheirUnits) {
+    // Long enough to be written in several batches, with pairs across the
+    // batch ends; characters beyond Unicode become the replacement unit.
+    std::wstring text;
+    Bytes units;
+    for (int k = 0; k < 700; ++k) {
+        const wchar_t c = k % 3 == 0 ? L'\U0001F600' : k % 3 == 1 ? L'\u00E4' : L'x';
+        text += c;
+        if (k % 3 == 0) units.insert(units.end(), {0x3D, 0xD8, 0x00, 0xDE});
+        else if (k % 3 == 1) units.insert(units.end(), {0xE4, 0x00});
+        else units.insert(units.end(), {'x', 0x00});
+    }
+    text += static_cast<wchar_t>(0x110000);
+    units.insert(units.end(), {0xFD, 0xFF});
+    const Bytes b = Stored([&](CArchive& ar) { ar << text; });
+    const size_t n = units.size() / 2;
+    const Bytes head = {0xFF, 0xFE, 0xFF, 0xFF, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
+    ASSERT_EQ(b.size(), head.size() + units.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), b.begin()));
+    EXPECT_TRUE(std::equal(units.begin(), units.end(), b.begin() + 6));
+    CArchive in(b);
+    std::wstring back = in.ReadString();
+    text.back() = L'\uFFFD';
+    EXPECT_EQ(back, text);
+}
+
 TEST(Archive, CountForms) {
     for (uint64_t count : {uint64_t(0), uint64_t(0xFFFE), uint64_t(0xFFFF), uint64_t(0xFFFFFFFE), uint64_t(0x100000000)}) {
         SCOPED_TRACE(count);

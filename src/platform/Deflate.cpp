@@ -1,0 +1,224 @@
+#include "platform/Deflate.h"
+
+#include <omp.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace lumora {
+
+namespace {
+
+constexpr size_t kWindow = 32768;
+
+// The two header bytes compress2 writes for a level.
+void PutHeader(std::vector<uint8_t>& out, int level) {
+    if (level == Z_DEFAULT_COMPRESSION) level = 6;
+    const unsigned flags = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = (Z_DEFLATED + ((15 - 8) << 4)) << 8;
+    header |= flags << 6;
+    header += 31 - (header % 31);
+    out.push_back(static_cast<uint8_t>(header >> 8));
+    out.push_back(static_cast<uint8_t>(header));
+}
+
+}  // namespace
+
+// --- Threads ---
+
+CCompressThreads::CCompressThreads(int threads) {
+    if (threads < 2) return;
+    m_limit = static_cast<size_t>(threads) * 2;
+    m_threads.reserve(static_cast<size_t>(threads));
+    for (int i = 0; i < threads; ++i) m_threads.emplace_back([this] { Work(); });
+}
+
+CCompressThreads::~CCompressThreads() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stop = true;
+    }
+    m_hasWork.notify_all();
+    for (auto& t : m_threads) t.join();
+}
+
+int CCompressThreads::DefaultCount() { return std::max(1, omp_get_max_threads()); }
+
+void CCompressThreads::Run(std::function<void()> job) {
+    if (m_threads.empty()) {
+        job();
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_hasRoom.wait(hold, [this] { return m_queue.size() < m_limit; });
+        m_queue.push_back(std::move(job));
+    }
+    m_hasWork.notify_one();
+}
+
+void CCompressThreads::Work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_hasWork.wait(hold, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_hasRoom.notify_one();
+        job();
+    }
+}
+
+// --- Streams ---
+
+struct CZlibStreamWriter::Block {
+    std::vector<uint8_t> input;
+    size_t size = 0;
+    std::vector<uint8_t> dictionary;
+    bool last = false;
+    std::vector<uint8_t> output;
+    uLong adler = 1;
+    bool failed = false;
+
+    void Compress(int level) {
+        z_stream z{};
+        if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            failed = true;
+            return;
+        }
+        if (!dictionary.empty() &&
+            deflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK) {
+            deflateEnd(&z);
+            failed = true;
+            return;
+        }
+        // A sync flush adds a few bytes beyond the bound of a finished stream.
+        output.resize(deflateBound(&z, static_cast<uLong>(size)) + 64);
+        z.next_in = input.data();
+        z.avail_in = static_cast<uInt>(size);
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        size_t produced = 0;
+        for (;;) {
+            z.next_out = output.data() + produced;
+            z.avail_out = static_cast<uInt>(output.size() - produced);
+            const int rc = deflate(&z, flush);
+            produced = output.size() - z.avail_out;
+            // A flush that left room has given everything it had.
+            if (rc == Z_STREAM_END || (flush == Z_SYNC_FLUSH && z.avail_out != 0 && (rc == Z_OK || rc == Z_BUF_ERROR)))
+                break;
+            if (rc != Z_OK && rc != Z_BUF_ERROR) {
+                failed = true;
+                break;
+            }
+            output.resize(output.size() * 2);
+        }
+        deflateEnd(&z);
+        output.resize(produced);
+        adler = adler32(1, input.data(), static_cast<uInt>(size));
+    }
+};
+
+CZlibStreamWriter::CZlibStreamWriter(int level, CCompressThreads* threads, size_t blockBytes)
+    : m_level(level), m_threads(threads && threads->Count() > 1 ? threads : nullptr),
+      m_blockBytes(std::max<size_t>(blockBytes, 1)) {}
+
+CZlibStreamWriter::~CZlibStreamWriter() { Wait(); }
+
+void CZlibStreamWriter::Take(std::vector<uint8_t>& bytes, size_t size) {
+    if (m_hasHeld) Submit(false);
+    m_raw += size;
+    m_held.swap(bytes);
+    m_heldSize = size;
+    m_hasHeld = true;
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_spare.empty()) {
+        bytes.swap(m_spare.back());
+        m_spare.pop_back();
+    } else {
+        bytes.clear();
+    }
+}
+
+void CZlibStreamWriter::Add(const uint8_t* data, size_t size) {
+    while (size) {
+        const size_t n = std::min(size, m_blockBytes);
+        std::vector<uint8_t> piece(data, data + n);
+        Take(piece, n);
+        data += n;
+        size -= n;
+    }
+}
+
+void CZlibStreamWriter::Submit(bool last) {
+    auto block = std::make_unique<Block>();
+    block->input.swap(m_held);
+    block->size = m_heldSize;
+    block->last = last;
+    block->dictionary = m_tail;
+    // The next block's dictionary: the window that ends with this block.
+    const size_t keep = std::min(kWindow, m_tail.size() + block->size);
+    std::vector<uint8_t> tail(keep);
+    const size_t fromThis = std::min(keep, block->size);
+    const size_t fromOld = keep - fromThis;
+    std::memcpy(tail.data(), m_tail.data() + m_tail.size() - fromOld, fromOld);
+    std::memcpy(tail.data() + fromOld, block->input.data() + block->size - fromThis, fromThis);
+    m_tail.swap(tail);
+    m_hasHeld = false;
+    m_heldSize = 0;
+
+    Block* b = block.get();
+    m_blocks.push_back(std::move(block));
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        ++m_pending;
+    }
+    const int level = m_level;
+    auto job = [this, b, level] {
+        b->Compress(level);
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_spare.push_back(std::move(b->input));
+        b->input = {};
+        if (--m_pending == 0) m_done.notify_all();
+    };
+    if (m_threads) m_threads->Run(std::move(job));
+    else job();
+}
+
+void CZlibStreamWriter::Wait() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_done.wait(hold, [this] { return m_pending == 0; });
+}
+
+std::vector<uint8_t> CZlibStreamWriter::Finish() {
+    // An empty stream still ends in a final block.
+    if (!m_hasHeld) {
+        m_held.clear();
+        m_heldSize = 0;
+        m_hasHeld = true;
+    }
+    Submit(true);
+    Wait();
+    size_t total = 6;
+    for (const auto& b : m_blocks) {
+        if (b->failed) throw std::bad_alloc();
+        total += b->output.size();
+    }
+    std::vector<uint8_t> out;
+    out.reserve(total);
+    PutHeader(out, m_level);
+    uLong adler = 1;
+    for (const auto& b : m_blocks) {
+        out.insert(out.end(), b->output.begin(), b->output.end());
+        adler = adler32_combine(adler, b->adler, static_cast<z_off_t>(b->size));
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(adler >> shift));
+    m_blocks.clear();
+    return out;
+}
+
+}  // namespace lumora

@@ -1,0 +1,100 @@
+// zlib streams (RFC 1950) written piece by piece while an archive is being
+// stored, compressed on helper threads.
+//
+// Every piece but the last is a block of one fixed size. Each block is
+// deflated on its own, primed with the 32 KiB of input before it, and ends
+// on a byte boundary (a sync flush), so that the blocks can be compressed
+// side by side and joined into one stream that any inflater reads. The bytes
+// depend only on the input, the level and the block size, never on the
+// number of threads; a stream of a single block is byte for byte what
+// compress2 gives at the same level.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Archive.h"
+
+namespace lumora {
+
+// Helper threads shared by the streams of one save. With fewer than two
+// threads every job runs at once in the caller's thread.
+class CCompressThreads {
+public:
+    explicit CCompressThreads(int threads);
+    ~CCompressThreads();
+    CCompressThreads(const CCompressThreads&) = delete;
+    CCompressThreads& operator=(const CCompressThreads&) = delete;
+
+    int Count() const { return static_cast<int>(m_threads.size()); }
+    // Queues the job; waits while the queue is full, so that a fast writer
+    // cannot pile up its whole image in memory.
+    void Run(std::function<void()> job);
+
+    // The threads a save may use: the program's parallel-loop setting.
+    static int DefaultCount();
+
+private:
+    void Work();
+
+    std::mutex m_lock;
+    std::condition_variable m_hasWork, m_hasRoom;
+    std::deque<std::function<void()>> m_queue;
+    size_t m_limit = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+class CZlibStreamWriter : public CArchiveSink {
+public:
+    // The block size of the file streams.
+    static constexpr size_t kBlockBytes = 2097152;
+
+    // `threads` may be null: the blocks are then compressed in the caller's
+    // thread. Level as compress2 takes it.
+    CZlibStreamWriter(int level, CCompressThreads* threads, size_t blockBytes = kBlockBytes);
+    ~CZlibStreamWriter() override;
+    CZlibStreamWriter(const CZlibStreamWriter&) = delete;
+    CZlibStreamWriter& operator=(const CZlibStreamWriter&) = delete;
+
+    // Takes the next piece (an archive's sink). Pieces before the last must
+    // be of the block size.
+    void Take(std::vector<uint8_t>& bytes, size_t size) override;
+    void Add(const uint8_t* data, size_t size);
+
+    // The complete stream of everything taken. A failed compression (zlib
+    // out of memory) raises std::bad_alloc; nothing is answered from it.
+    std::vector<uint8_t> Finish();
+    uint64_t RawLength() const { return m_raw; }
+
+private:
+    struct Block;
+    void Submit(bool last);
+    void Wait();
+
+    int m_level;
+    CCompressThreads* m_threads;
+    size_t m_blockBytes;
+    uint64_t m_raw = 0;
+    // The newest piece is held back until the next one arrives or the
+    // stream ends: only then is it known whether it is the last.
+    std::vector<uint8_t> m_held;
+    size_t m_heldSize = 0;
+    bool m_hasHeld = false;
+    std::vector<uint8_t> m_tail;  // the last 32 KiB before the held piece
+    std::vector<std::unique_ptr<Block>> m_blocks;
+
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    size_t m_pending = 0;
+    std::vector<std::vector<uint8_t>> m_spare;  // input buffers to reuse
+};
+
+}  // namespace lumora
