@@ -343,7 +343,7 @@ void CVexoDoc::SaveToMemory(std::vector<uint8_t>& out, CProject* project, CDocVi
 // --- Loading ---
 
 void CVexoDoc::LoadFromStorage() {
-    auto storage = CCompoundReader::OpenFile(PathName);
+    auto storage = OpenStorage(PathName);
     LoadFromStorage(*storage);
 }
 

@@ -171,9 +171,15 @@ bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
     if (!FormsImport && !PoolsOnly && !UndoRestore) Modified = LoadAccepted;
     if (!MergeTarget) MultiProject = m_projects->GetSize() > 1 || MasterProject != nullptr;
     CreateDefaultProject();
+    // A document read for another one asks nothing about its content.
+    if (InternalDocument) return true;
     // The resources and task pools that the file's assignments and tasks
     // name but its pools lack are offered to be created.
-    if (CProject* current = GetProject(-1)) current->CreateMissingPools();
+    if (CProject* current = GetProject(-1)) {
+        current->CreateMissingPools();
+        current->CheckSupplies();
+    }
+    if (!BaseDocument) OpenCompanionFiles(path);
     return true;
 }
 
@@ -335,9 +341,14 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
             LoadMessageBox(34304, Msg::Ok | Msg::IconError);
             return false;
         }
-        // A file that another process holds open is not replaced.
+        // A file that another process holds open is not replaced, nor one
+        // that another document of this process holds: its lock would
+        // become this document's and go when this one closes.
         CLockRecord other;
-        if (ReadForeignLock(target, other)) {
+        const bool heldHere = CVexoLockList::Instance().Holds(target);
+        if (heldHere && (!CVexoLockList::Instance().Read(target, other) || other.UserName().empty()))
+            other.SetUserName(CurrentUserName());
+        if (heldHere || ReadForeignLock(target, other)) {
             ShowMessageBox(Format(LoadResString(34994), other.UserName()), Msg::Ok | Msg::IconError);
             return false;
         }

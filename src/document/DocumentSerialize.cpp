@@ -331,9 +331,10 @@ void CVexoDoc::StorePass(CVexoArchive& ar) {
         }
         if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a << static_cast<uint8_t>(MasterProject ? 1 : 0);
         // The projects were moved once: later images of the document move
-        // nothing again.
+        // nothing again. The backup image of a save is taken before its
+        // projects move: only the document's own file moves them.
         if (m_projects->GetSize() > 1 && !SubProjectFolder.empty() && SaveProjectsToOwnFiles && !UndoStore &&
-            !SnapshotImage) {
+            !SnapshotImage && !BackupInProgress) {
             WriteProjectFiles();
             MoveSubProjects = false;
         }
@@ -853,7 +854,8 @@ void CVexoDoc::LoadViews(CVexoArchive& ar, bool discard) {
     CProgressScope progress(*this, 1, static_cast<int>(n));
     for (uint32_t i = 0; i < n; ++i) {
         progress.Step(static_cast<int>(i) + 1);
-        std::unique_ptr<CDocView> view = ViewFactory()(*this);
+        // Views read for another document are made for it.
+        std::unique_ptr<CDocView> view = ViewFactory()(owner);
         if (!view) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
         WriteLog(Format(L"Serializing view %d!", static_cast<int>(i)));
         view->SerializeView(ar);

@@ -187,6 +187,9 @@ public:
     virtual void LoadFromStorage(const CCompoundReader& storage);
     // Opens PathName and reads it.
     void LoadFromStorage();
+    // The storage of a document file; a file that is not a compound file
+    // reads as one whose "Contents" stream holds its bytes.
+    static std::unique_ptr<CCompoundReader> OpenStorage(const std::wstring& path);
     // Appends the bytes of a compound file holding the document (or the
     // project image, or the view image) to `out`.
     virtual void SaveToMemory(std::vector<uint8_t>& out, CProject* project = nullptr, CDocView* view = nullptr);
@@ -198,6 +201,14 @@ public:
     // another process holds opens read-only; a failure leaves the document
     // as it was and answers false after telling the user.
     virtual bool OnOpenDocument(const std::wstring& path);
+    // Takes the views of another document file into this one: the file is
+    // read into a scratch document without a lock whose views land here,
+    // after this document's views when `keepViews` is set, else in their
+    // place. False, after telling the user, when the file cannot be read.
+    bool OpenViewsOfFile(const std::wstring& path, bool keepViews);
+    // Opens the view files that the options' document views give for the
+    // document path (any case) and that exist.
+    void OpenCompanionFiles(const std::wstring& path);
     // Opens a compound document file: takes the lock unless read-only, then
     // loads. With reportAndReturn a failure is reported and answered false,
     // else passed on.
@@ -212,6 +223,10 @@ public:
     // The Save and Save As commands.
     bool OnFileSave();
     bool OnFileSaveAs();
+    // The Send Mail command: a document with changes or without a file is
+    // saved first (after asking), then its file goes to the mail service.
+    // False when nothing was sent; a failure of the service is reported.
+    bool OnFileSendMail();
     // Writes every project that has a file of its own into it, then saves
     // the document when it has a path and may be written.
     bool SaveProjectFiles();

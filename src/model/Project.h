@@ -337,6 +337,10 @@ public:
     // False, after naming the tasks, when a task has two supplies of the
     // same procurement number.
     bool CheckSupplyCodes();
+    // The check that follows the opening of a document: every supply named
+    // after a pool of the document belongs to it (one whose pool is gone to
+    // none), then the supply numbers are checked as CheckSupplyCodes does.
+    bool CheckSupplies();
     // Orders the supply list by date, latest first (stable).
     void SortSupplies();
     // --- Loading fix-ups (ProjectLoadFixups.cpp) ---

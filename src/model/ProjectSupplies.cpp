@@ -166,6 +166,15 @@ bool CProject::CheckSupplyCodes() {
     return false;
 }
 
+bool CProject::CheckSupplies() {
+    CVexoDocBase* doc = Supplies.GetReachableDoc();
+    const PoolsByName byName(doc ? &doc->SupplyPools() : nullptr);
+    for (CBaseData* d : Supplies) {
+        if (auto* s = dynamic_cast<CSupply*>(d)) LinkPool(*s, byName);
+    }
+    return CheckSupplyCodes();
+}
+
 void SortSuppliesByDate(std::vector<CBaseData*>& list, size_t from, size_t to) {
     to = std::min(to, list.size());
     if (from >= to) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/BaseData.h"
@@ -83,6 +84,17 @@ public:
     // The highest supply number that the procurement exchange accepts
     // (profile value "KelvatoriMaxSupply").
     int32_t KelvatoriMaxSupply = 10;
+    // The document views ("DocViews.txt"): a document path and the file
+    // whose views that document takes when it is opened.
+    struct DocViewEntry {
+        std::wstring DocumentPath;
+        std::wstring FilePath;
+    };
+    std::vector<DocViewEntry> DocViews;
+    // Replaces DocViews with the lines of the file's text: each trimmed and
+    // split at its first ";" (leading ones skipped), double quotes removed;
+    // blank lines and lines naming the document itself are skipped.
+    void ReadDocViews(std::wstring_view text);
 };
 
 // The options object of the running program.

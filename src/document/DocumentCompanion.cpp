@@ -1,0 +1,45 @@
+// The views that a document takes from other document files: the companion
+// files that the options name for it.
+#include <filesystem>
+#include <iterator>
+
+#include "document/VexoDoc.h"
+#include "model/VexoData.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+bool CVexoDoc::OpenViewsOfFile(const std::wstring& path, bool keepViews) {
+    CVexoDoc scratch;
+    // Read-only, internal and without companions of its own: no lock, no
+    // recent-file entry, no questions about its content.
+    scratch.ReadOnly = true;
+    scratch.InternalDocument = true;
+    scratch.RecoveryExcluded = true;
+    // The file's views are made for this document and land in its list; a
+    // file that fails to load leaves the views as they were.
+    scratch.BaseDocument = this;
+    scratch.AddViews = true;
+    std::vector<std::unique_ptr<CDocView>> before = std::move(Views);
+    Views.clear();
+    const bool ok = scratch.OnOpenDocument(path);
+    scratch.OnCloseDocument();
+    if (!ok) {
+        Views = std::move(before);
+        return false;
+    }
+    if (keepViews) Views.insert(Views.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
+    return true;
+}
+
+void CVexoDoc::OpenCompanionFiles(const std::wstring& path) {
+    for (const CVexoData::DocViewEntry& entry : Options().DocViews) {
+        if (!EqualsNoCase(entry.DocumentPath, path) && !EqualsPath(entry.DocumentPath, path)) continue;
+        std::error_code ec;
+        if (entry.FilePath.empty() || !std::filesystem::is_regular_file(std::filesystem::path(entry.FilePath), ec))
+            continue;
+        OpenViewsOfFile(entry.FilePath, false);
+    }
+}
+
+}  // namespace lumora
