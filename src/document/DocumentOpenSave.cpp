@@ -384,6 +384,17 @@ bool CVexoDoc::DoFileSave() {
     return DoSave(nullptr, true);
 }
 
+bool CVexoDoc::SaveModified() {
+    if (!Modified) return true;
+    const std::wstring name = PathName.empty() ? Title : PathName;
+    const int answer = ShowMessageBox(Format(LoadResString(61714), name), Msg::YesNoCancel | Msg::IconQuestion);
+    if (answer == Msg::IdCancel) return false;
+    if (answer == Msg::IdNo) return true;
+    // The Save command: a document of several projects writes them into
+    // their own files too, which hold what the document only links to.
+    return OnFileSave();
+}
+
 bool CVexoDoc::SaveProjectFiles() {
     bool ok = true;
     CProgressScope progress(*this, 1, m_projects->GetSize());

@@ -220,6 +220,10 @@ public:
     // moves to it.
     bool DoSave(const std::wstring* path, bool replace);
     bool DoFileSave();
+    // Before the document goes: a document with changes asks whether to
+    // save them (Yes, No, Cancel). False for Cancel and for a save that did
+    // not happen; the document may then not be closed.
+    bool SaveModified();
     // The Save and Save As commands.
     bool OnFileSave();
     bool OnFileSaveAs();
