@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/Mail.h"
 #include "platform/Text.h"
@@ -15,9 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Beside the test program rather than in the temporary folder, which may
+// not allow running programs.
 struct Folder {
     Folder() {
-        std::string t = (fs::temp_directory_path() / "lumora_mail_XXXXXX").string();
+        std::string t = (fs::current_path() / "lumora_mail_XXXXXX").string();
         path = ::mkdtemp(t.data());
     }
     ~Folder() { fs::remove_all(path); }
@@ -108,4 +111,7 @@ TEST(Mail, AHelperThatStaysCountsAsHandedOver) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(service.SendFile(file.wstring(), error));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The helper has read its script before the folder goes.
+    for (int i = 0; i < 100 && !fs::exists(dir.path / "args.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
