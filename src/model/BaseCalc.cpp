@@ -6,9 +6,6 @@
 
 namespace lumora {
 
-LUMORA_IMPLEMENT_DYNCREATE(BASECALC, CObject)
-LUMORA_IMPLEMENT_DYNCREATE(BASECALC_RES, CObject)
-
 namespace {
 
 // The valid range of time values: 1980-01-01 to 2100-01-01.

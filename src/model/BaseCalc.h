@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "model/Types.h"
-#include "platform/Object.h"
 
 namespace lumora {
 
@@ -20,8 +19,8 @@ class CVexoArchive;
 int64_t CapSeconds(double seconds);
 inline int64_t CapSeconds(int64_t seconds) { return seconds < 0 ? 0 : seconds > MaxDuration ? MaxDuration : seconds; }
 
-class BASECALC : public CObject {
-    LUMORA_DECLARE_DYNCREATE(BASECALC)
+// Plain values without a virtual table, like the numbers they hold.
+class BASECALC {
 public:
     static constexpr int kTypes = 10;
 
@@ -87,8 +86,7 @@ private:
 // Rebuilds the totals, the profit and the per-hour and per-unit values.
 void SumValueBlockTotals(BASECALC& block);
 
-class BASECALC_RES : public CObject {
-    LUMORA_DECLARE_DYNCREATE(BASECALC_RES)
+class BASECALC_RES {
 public:
     // The effective crew: pieces x crew factor x load percentage / 100.
     double Crew() const { return Pcs * Factor * Pct / 100.0; }

@@ -12,10 +12,6 @@
 
 namespace lumora {
 
-LUMORA_IMPLEMENT_DYNCREATE(CNumber, CObject)
-LUMORA_IMPLEMENT_DYNCREATE(CCurrency, CObject)
-LUMORA_IMPLEMENT_DYNCREATE(CPeriod, CObject)
-
 namespace {
 
 // "%.*lf" as the user-interface language writes it: the C library of a

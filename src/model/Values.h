@@ -12,7 +12,6 @@
 #include <string>
 
 #include "model/Types.h"
-#include "platform/Object.h"
 
 namespace lumora {
 
@@ -20,12 +19,13 @@ class CCalendar;
 class CVexoArchive;
 
 // A number. The "no value" mark is never kept by SetValue or by a copy.
-class CNumber : public CObject {
-    LUMORA_DECLARE_DYNCREATE(CNumber)
+// The value classes are plain values of eight bytes without a virtual
+// table: a task holds about a hundred of them.
+class CNumber {
 public:
     CNumber() = default;
     CNumber(double value) : Value(value) {}
-    CNumber(const CNumber& other) : CObject(), Value(ValueOrZero(other.Value)) {}
+    CNumber(const CNumber& other) : Value(ValueOrZero(other.Value)) {}
     CNumber& operator=(const CNumber& other) {
         Value = ValueOrZero(other.Value);
         return *this;
@@ -54,8 +54,7 @@ inline double operator-(const CNumber& a, const CNumber& b) { return a.Value - b
 
 
 // A money amount.
-class CCurrency : public CObject {
-    LUMORA_DECLARE_DYNCREATE(CCurrency)
+class CCurrency {
 public:
     CCurrency() = default;
     CCurrency(double value) : Value(value) {}
@@ -75,15 +74,14 @@ enum : int { Default = 0, Second = 1, Minute = 2, Hour = 3, Day = 4, Week = 5, M
 
 // A duration in seconds. Built from a time value, a number or another
 // period it is at most 2,147,483,647; negative durations pass unchanged.
-class CPeriod : public CObject {
-    LUMORA_DECLARE_DYNCREATE(CPeriod)
+class CPeriod {
 public:
     CPeriod() = default;
     CPeriod(int seconds) : Seconds(seconds) {}
     CPeriod(int64_t seconds) : Seconds(CapDuration(seconds)) {}
     CPeriod(long long seconds) : CPeriod(static_cast<int64_t>(seconds)) {}
     CPeriod(double seconds);
-    CPeriod(const CPeriod& other) : CObject(), Seconds(CapDuration(other.Seconds)) {}
+    CPeriod(const CPeriod& other) : Seconds(CapDuration(other.Seconds)) {}
     CPeriod& operator=(const CPeriod& other) {
         Seconds = CapDuration(other.Seconds);
         return *this;
