@@ -165,8 +165,9 @@ void CZlibStreamWriter::Submit(bool last) {
     std::vector<uint8_t> tail(keep);
     const size_t fromThis = std::min(keep, block->size);
     const size_t fromOld = keep - fromThis;
-    std::memcpy(tail.data(), m_tail.data() + m_tail.size() - fromOld, fromOld);
-    std::memcpy(tail.data() + fromOld, block->input.data() + block->size - fromThis, fromThis);
+    // An empty vector's data may be null, which memcpy must not get even for 0 bytes.
+    if (fromOld) std::memcpy(tail.data(), m_tail.data() + m_tail.size() - fromOld, fromOld);
+    if (fromThis) std::memcpy(tail.data() + fromOld, block->input.data() + block->size - fromThis, fromThis);
     m_tail.swap(tail);
     m_hasHeld = false;
     m_heldSize = 0;

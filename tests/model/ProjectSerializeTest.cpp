@@ -80,12 +80,15 @@ void ExpectSameBytes(const ByteVec& a, const ByteVec& b, const std::string& what
 }
 
 // Two objects agree on every field the field interface offers (text, value
-// and date of each) and on their own stored record.
-void ExpectSameObject(CBaseData& a, CBaseData& b, const std::string& what) {
+// and date of each) and on their own stored record. Records that do not hold
+// the creation and change stamps take them from the clock when read, so those
+// two fields are compared only where the record keeps them.
+void ExpectSameObject(CBaseData& a, CBaseData& b, const std::string& what, bool stampsStored = true) {
     const int n = a.GetFieldCount();
     ASSERT_EQ(n, b.GetFieldCount()) << what;
     int differing = 0;
     for (int f = 0; f < n && differing < 10; ++f) {
+        if (!stampsStored && (f == BaseField::Created || f == BaseField::Changed)) continue;
         std::wstring ta, tb;
         a.GetFieldText(f, ta);
         b.GetFieldText(f, tb);
@@ -102,10 +105,10 @@ void ExpectSameObject(CBaseData& a, CBaseData& b, const std::string& what) {
                     RecordBytes([&](CVexoArchive& ar) { b.Serialize(ar); }), what + ": stored records");
 }
 
-void ExpectSameList(CBaseDataList& a, CBaseDataList& b, const std::string& what) {
+void ExpectSameList(CBaseDataList& a, CBaseDataList& b, const std::string& what, bool stampsStored = true) {
     ASSERT_EQ(a.GetSize(), b.GetSize()) << what;
     for (int i = 0; i < a.GetSize(); ++i) {
-        ExpectSameObject(*a.GetAt(i), *b.GetAt(i), what + " " + std::to_string(i));
+        ExpectSameObject(*a.GetAt(i), *b.GetAt(i), what + " " + std::to_string(i), stampsStored);
         EXPECT_EQ(a.GetAt(i)->Id, b.GetAt(i)->Id) << what << " " << i;
     }
 }
@@ -171,10 +174,10 @@ void ExpectSameProject(CProject& a, CProject& b) {
     ExpectSameList(a.Targets.ResItems, b.Targets.ResItems, "assignment target item");
     ExpectSameList(a.Budget, b.Budget, "budget row");
     ExpectSameList(a.CalculationRows, b.CalculationRows, "calculation row");
-    ExpectSameList(a.Progress, b.Progress, "progress snapshot");
-    ExpectSameList(a.Progress.TaskItems, b.Progress.TaskItems, "task progress item");
-    ExpectSameList(a.Progress.ResItems, b.Progress.ResItems, "assignment progress item");
-    ExpectSameList(a.Notes, b.Notes, "note");
+    ExpectSameList(a.Progress, b.Progress, "progress snapshot", false);
+    ExpectSameList(a.Progress.TaskItems, b.Progress.TaskItems, "task progress item", false);
+    ExpectSameList(a.Progress.ResItems, b.Progress.ResItems, "assignment progress item", false);
+    ExpectSameList(a.Notes, b.Notes, "note", false);
 
     // The pointers between the elements come back as ids.
     ASSERT_EQ(a.Tasks.GetSize(), b.Tasks.GetSize());
