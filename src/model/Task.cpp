@@ -16,6 +16,7 @@
 #include "model/Time.h"
 #include "model/VexoData.h"
 #include "model/WeekTask.h"
+#include "platform/SlabPool.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -26,6 +27,37 @@ CRes* CTask::NextAssignment(const CRes* res) { return static_cast<CRes*>(res->Ne
 
 int CTask::AssignmentWalkCap() const {
     return pArray && pArray->Project ? pArray->Project->Assignments.GetSize() + 1 : (1 << 30);
+}
+
+namespace {
+
+// Never destroyed: tasks of static objects may outlive every other static.
+CSlabPool& TaskSlots() {
+    static CSlabPool* pool = new CSlabPool(sizeof(CTask));
+    return *pool;
+}
+
+// The address checker sees every task on its own when they come from the
+// ordinary heap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+}  // namespace
+
+void* CTask::operator new(size_t size) {
+    if (kPooled && size == sizeof(CTask)) return TaskSlots().Allocate();
+    return ::operator new(size);
+}
+
+void CTask::operator delete(void* task, size_t size) {
+    if (kPooled && size == sizeof(CTask)) {
+        TaskSlots().Free(task);
+        return;
+    }
+    ::operator delete(task, size);
 }
 
 CTask::CTask() {

@@ -62,6 +62,11 @@ class CTask : public CBaseHier {
 public:
     CTask();
     ~CTask() override;
+    // Tasks of this exact class come from a pool of large blocks (see
+    // platform/SlabPool.h): a plan of many tasks then takes few page faults
+    // and lies densely; derived classes use the ordinary heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* task, size_t size);
 
     // --- Life and copying ---
     // Copies another task's members into this one (the outline links, chain
