@@ -290,9 +290,10 @@ public:
     // --- Links ---
     // The embedded summary task, with its owner list pointed at the tasks.
     CTask* GetSummaryTask();
-    // Adds a link after its checks; a refused link is deleted (false).
+    // Adds a link after its checks; a refused link is deleted (false), and
+    // `refusedLabel`, when given, receives its label (form 10) first.
     bool AddLink(CLink* link, bool withUndo = false, bool resetLoopMarks = true, bool silentDuplicate = true,
-                 bool askAndReport = false, bool checkDuplicates = true);
+                 bool askAndReport = false, bool checkDuplicates = true, std::wstring* refusedLabel = nullptr);
     // Whether the link must be refused: its ends lie in one parent chain or
     // it would close a loop. The list is left as it was.
     bool AttachLink(CLink* link);

@@ -76,21 +76,26 @@ bool CProject::Reaches(CTask* from, const CTask* target) const {
 }
 
 bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool silentDuplicate, bool askAndReport,
-                       bool checkDuplicates) {
+                       bool checkDuplicates, std::wstring* refusedLabel) {
     if (!link) return false;
+    // Only a refused link's label is made: most links are taken.
+    auto noteRefused = [&] {
+        if (refusedLabel) link->GetLabel(*refusedLabel, 10);
+    };
     // A link inserted in a table before its ends are chosen.
     if (link->Pred == link->Succ && link->PredId >= 0) {
         Links.Add(link);
         return true;
     }
     if (checkDuplicates) {
-        // A duplicate ends at the same successor, whose list holds it.
-        std::vector<CLink*> candidates;
-        if (link->Succ) {
-            candidates = link->Succ->Links;
-        } else {
-            for (CBaseData* d : Links) candidates.push_back(static_cast<CLink*>(d));
+        // A duplicate ends at the same successor, whose list holds it. The
+        // loop ends at the first duplicate, before anything it changes is
+        // looked at again.
+        std::vector<CLink*> all;
+        if (!link->Succ) {
+            for (CBaseData* d : Links) all.push_back(static_cast<CLink*>(d));
         }
+        const std::vector<CLink*>& candidates = link->Succ ? link->Succ->Links : all;
         for (CLink* e : candidates) {
             if (e->Succ != link->Succ || e->Pred != link->Pred || e->Type != link->Type) continue;
             if (!silentDuplicate && askAndReport && LoadMessageBox(34170, Msg::YesNo) == Msg::IdYes) {
@@ -101,6 +106,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
                 BuildTaskLinks(p);
                 BuildTaskLinks(s);
             }
+            noteRefused();
             delete link;
             return false;
         }
@@ -108,6 +114,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
     link->pArray = &Links;
     const bool refused = !link->IsActive() || InOneParentChain(link->Pred, link->Succ);
     if (refused && !link->Forced) {
+        noteRefused();
         delete link;
         return false;
     }
@@ -129,6 +136,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
     if (link->Succ != link->Pred) link->Succ->Links.push_back(link);
     // A forced link stays even where it closes a loop; searches ignore it.
     if (!link->Forced && !OfferedLinksCloseNoLoop && Reaches(link->Succ, link->Pred)) {
+        noteRefused();
         if (askAndReport) {
             std::wstring label;
             link->GetLabel(label, 10);

@@ -199,8 +199,7 @@ void CProject::Recalculate() {
         } noLoop{OfferedLinksCloseNoLoop};
         OfferedLinksCloseNoLoop = LinksCloseNoLoop(this, offered);
         for (CLink* link : offered) {
-            link->GetLabel(label, 10);
-            if (!AddLink(link, false, true, true, false, true)) refused += label + L"\r\n";
+            if (!AddLink(link, false, true, true, false, true, &label)) refused += label + L"\r\n";
         }
         OfferedLinksCloseNoLoop = false;
         LinksChecked = true;

@@ -95,13 +95,28 @@ double StoredTextToDouble(const std::wstring& text) {
     return TextToDouble(Trim(text));
 }
 
-std::wstring PropertyText(const CBaseData& d, const wchar_t* name) {
-    std::wstring v;
-    return d.FindProperty(name, v, true) ? v : std::wstring();
+namespace {
+// The trimmed value of the last property of that name (as FindProperty
+// finds it), without a copy: every element of a load asks for a score of
+// them.
+std::wstring_view PropertyView(const CBaseData& d, const wchar_t* name) {
+    const std::wstring_view key(name);
+    for (size_t k = d.Properties.size(); k-- > 0;) {
+        if (d.Properties[k].Name != key) continue;
+        std::wstring_view v(d.Properties[k].Value);
+        size_t b = 0, e = v.size();
+        while (b < e && IsSpaceChar(v[b])) ++b;
+        while (e > b && IsSpaceChar(v[e - 1])) --e;
+        return v.substr(b, e - b);
+    }
+    return {};
 }
+}  // namespace
+
+std::wstring PropertyText(const CBaseData& d, const wchar_t* name) { return std::wstring(PropertyView(d, name)); }
 
 long PropertyInt(const CBaseData& d, const wchar_t* name) {
-    return static_cast<long>(LeadingInteger(PropertyText(d, name)));
+    return static_cast<long>(LeadingInteger(PropertyView(d, name)));
 }
 
 void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& value) {

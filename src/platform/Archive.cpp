@@ -107,7 +107,7 @@ void CArchive::WriteSlow(const void* data, size_t size) {
     }
 }
 
-void CArchive::Read(void* data, size_t size) {
+void CArchive::ReadSlow(void* data, size_t size) {
     if (IsStoring()) Raise(CArchiveException::writeOnly);
     if (size > m_buffer.size() - m_pos) {
         m_pos = m_buffer.size();
@@ -216,11 +216,24 @@ CArchive& CArchive::operator>>(std::wstring& text) {
     }
     const uint8_t* p = m_buffer.data() + m_pos;
     if (wide) {
-        std::u16string units(static_cast<size_t>(n), u'\0');
-        for (size_t k = 0; k < units.size(); ++k) {
-            units[k] = static_cast<char16_t>(p[2 * k] | (p[2 * k + 1] << 8));
+        // Decoded straight into the text, whose room is reused; pairs of
+        // surrogates join as FromUtf16 joins them, lone ones stay.
+        const size_t units = static_cast<size_t>(n);
+        text.resize(units);
+        wchar_t* out = text.data();
+        size_t j = 0;
+        for (size_t k = 0; k < units; ++k) {
+            uint32_t c = static_cast<uint32_t>(p[2 * k] | (p[2 * k + 1] << 8));
+            if (c >= 0xD800 && c <= 0xDBFF && k + 1 < units) {
+                const uint32_t low = static_cast<uint32_t>(p[2 * k + 2] | (p[2 * k + 3] << 8));
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                    ++k;
+                }
+            }
+            out[j++] = static_cast<wchar_t>(c);
         }
-        text = FromUtf16(units);
+        text.resize(j);
     } else {
         text = FromCp1252(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n)));
     }

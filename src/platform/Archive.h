@@ -80,7 +80,15 @@ public:
         }
         WriteSlow(data, size);
     }
-    void Read(void* data, size_t size);
+    void Read(void* data, size_t size) {
+        // Most reads are a few bytes of what the buffer holds.
+        if (IsLoading() && size <= m_buffer.size() - m_pos) {
+            if (size) std::memcpy(data, m_buffer.data() + m_pos, size);
+            m_pos += size;
+            return;
+        }
+        ReadSlow(data, size);
+    }
     // Skips bytes that carry no meaning.
     void Skip(size_t size);
 
@@ -163,6 +171,7 @@ private:
     uint64_t ReadStringLength(bool& wide);
     void WriteBigIndex(uint32_t index, bool isClass);
     void WriteSlow(const void* data, size_t size);
+    void ReadSlow(void* data, size_t size);
     // Room for at least `size` more bytes in the storing buffer.
     void Reserve(size_t size);
     void PassToSink();

@@ -319,6 +319,18 @@ TEST_F(ProjectTest, FirstRunRefusesTheLinksThatCloseALoop) {
     size_t lines = 0;
     for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) ++lines;
     EXPECT_EQ(lines, 2u);
+    // Each refused link is named by its label, in the order offered.
+    auto labelOf = [&](CTask* p, CTask* s) {
+        CLink probe;
+        probe.pArray = &project->Links;
+        probe.Pred = p;
+        probe.Succ = s;
+        probe.Type = LinkType::FinishStart;
+        std::wstring label;
+        probe.GetLabel(label, 10);
+        return label;
+    };
+    EXPECT_EQ(text, LoadResString(622) + L"\n" + labelOf(c, a) + L"\r\n" + labelOf(e, d) + L"\r\n");
     // Without the loops nothing is refused.
     CTask* f = AddTask(L"F");
     raw(d, f);

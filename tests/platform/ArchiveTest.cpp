@@ -142,6 +142,36 @@ TEST(Archive, LongTextsOfEveryPlaneKeepTheirUnits) {
     EXPECT_EQ(back, text);
 }
 
+// Units read back as they were written: a pair joins into one character, a
+// lone surrogate stays a unit of its own, and a text that held more before
+// keeps nothing of it.
+TEST(Archive, SurrogateUnitsReadIntoAUsedText) {
+    struct Case {
+        std::vector<uint16_t> units;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {{0xD83D, 0xDE00}, L"\U0001F600"},
+        {{0x41, 0xD83D}, std::wstring{L'A', static_cast<wchar_t>(0xD83D)}},
+        {{0xD83D, 0x42}, std::wstring{static_cast<wchar_t>(0xD83D), L'B'}},
+        {{0xDE00, 0xD83D}, std::wstring{static_cast<wchar_t>(0xDE00), static_cast<wchar_t>(0xD83D)}},
+        {{0xD83D, 0xD83D, 0xDE00}, std::wstring{static_cast<wchar_t>(0xD83D), L'\U0001F600'}},
+        {{}, L""},
+    };
+    std::wstring read(40, L'#');
+    for (const Case& c : cases) {
+        Bytes b = {0xFF, 0xFE, 0xFF, static_cast<uint8_t>(c.units.size())};
+        for (uint16_t u : c.units) b.insert(b.end(), {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8)});
+        b.push_back(0x5A);
+        CArchive in(b);
+        in >> read;
+        EXPECT_EQ(read, c.text) << c.units.size();
+        uint8_t after = 0;
+        in >> after;
+        EXPECT_EQ(after, 0x5A);
+    }
+}
+
 TEST(Archive, CountForms) {
     for (uint64_t count : {uint64_t(0), uint64_t(0xFFFE), uint64_t(0xFFFF), uint64_t(0xFFFFFFFE), uint64_t(0x100000000)}) {
         SCOPED_TRACE(count);
