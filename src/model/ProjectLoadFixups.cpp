@@ -16,6 +16,7 @@
 #include "model/Res.h"
 #include "model/ResourcePool.h"
 #include "model/ResourcePoolArray.h"
+#include "model/SerializeDetail.h"
 #include "model/Supply.h"
 #include "model/Task.h"
 #include "model/TaskPool.h"
@@ -48,7 +49,7 @@ public:
         return it != m_byId.end() ? it->second : nullptr;
     }
     // The task named by a stored id text; an empty text names none.
-    CTask* FindText(const std::wstring& text) const {
+    CTask* FindText(std::wstring_view text) const {
         return text.empty() ? nullptr : Find(static_cast<int>(LeadingInteger(text)));
     }
 
@@ -169,7 +170,6 @@ void CProject::ResolveLoadedReferences(bool places) {
 
     // 7. The place and task-pool chains stored by id.
     const TaskIndex index(Tasks);
-    std::wstring text;
     // The stored chains are set as they stand and searched for loops once;
     // only chains that close a loop are set again link by link, each
     // refused when it would close one.
@@ -185,13 +185,15 @@ void CProject::ResolveLoadedReferences(bool places) {
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);
         StoredChain c{t, nullptr, nullptr, t->PlacePred, t->PlaceSucc};
-        const bool hasPred = t->FindProperty(L"PlacePred", text, true) && !text.empty();
-        if (hasPred) c.pred = index.FindText(text);
-        const bool hasSucc = t->FindProperty(L"PlaceSucc", text, true) && !text.empty();
-        if (hasSucc) c.succ = index.FindText(text);
+        const std::wstring_view predText = PropertyView(*t, L"PlacePred");
+        const bool hasPred = !predText.empty();
+        if (hasPred) c.pred = index.FindText(predText);
+        const std::wstring_view succText = PropertyView(*t, L"PlaceSucc");
+        const bool hasSucc = !succText.empty();
+        if (hasSucc) c.succ = index.FindText(succText);
         // A missing property names none, whatever was set before.
-        t->TaskPoolPred = t->FindProperty(L"TaskPoolPred", text, true) ? index.FindText(text) : nullptr;
-        t->TaskPoolSucc = t->FindProperty(L"TaskPoolSucc", text, true) ? index.FindText(text) : nullptr;
+        t->TaskPoolPred = index.FindText(PropertyView(*t, L"TaskPoolPred"));
+        t->TaskPoolSucc = index.FindText(PropertyView(*t, L"TaskPoolSucc"));
         if (!hasPred && !hasSucc) continue;
         if (hasPred && plain(t, c.pred) && c.pred != t->PlacePred) {
             t->PlacePred = c.pred;

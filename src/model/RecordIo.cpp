@@ -90,28 +90,33 @@ std::wstring StoredNumberText(double value) {
     return text;
 }
 
+namespace {
+std::wstring_view TrimmedView(std::wstring_view v) {
+    size_t b = 0, e = v.size();
+    while (b < e && IsSpaceChar(v[b])) ++b;
+    while (e > b && IsSpaceChar(v[e - 1])) --e;
+    return v.substr(b, e - b);
+}
+}  // namespace
+
 double StoredTextToDouble(const std::wstring& text) {
+    // The stored forms the program writes hold neither blanks nor decimal
+    // commas: those are read in place, the rest as any number text.
+    const std::wstring_view v = TrimmedView(text);
+    if (v.empty()) return 0.0;
+    if (v.find_first_of(L" ,") == std::wstring_view::npos) return LeadingDouble(v);
     ValueGuard<bool> plain(StorageText, true);
-    return TextToDouble(Trim(text));
+    return TextToDouble(std::wstring(v));
 }
 
-namespace {
-// The trimmed value of the last property of that name (as FindProperty
-// finds it), without a copy: every element of a load asks for a score of
-// them.
+// Every element of a load asks for a score of them.
 std::wstring_view PropertyView(const CBaseData& d, const wchar_t* name) {
     const std::wstring_view key(name);
     for (size_t k = d.Properties.size(); k-- > 0;) {
-        if (d.Properties[k].Name != key) continue;
-        std::wstring_view v(d.Properties[k].Value);
-        size_t b = 0, e = v.size();
-        while (b < e && IsSpaceChar(v[b])) ++b;
-        while (e > b && IsSpaceChar(v[e - 1])) --e;
-        return v.substr(b, e - b);
+        if (d.Properties[k].Name == key) return TrimmedView(d.Properties[k].Value);
     }
     return {};
 }
-}  // namespace
 
 std::wstring PropertyText(const CBaseData& d, const wchar_t* name) { return std::wstring(PropertyView(d, name)); }
 

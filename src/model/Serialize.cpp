@@ -32,6 +32,18 @@ constexpr int32_t kMaxLinks = 1000;
 constexpr int32_t kMaxProperties = 10000;
 
 bool NamesDistinct(const std::vector<StringData>& records) {
+    // An element's few records are compared pair by pair; only names of one
+    // length and first character are compared whole.
+    if (records.size() <= 48) {
+        for (size_t i = 1; i < records.size(); ++i) {
+            const std::wstring& a = records[i].Name;
+            for (size_t j = 0; j < i; ++j) {
+                const std::wstring& b = records[j].Name;
+                if (a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b) return false;
+            }
+        }
+        return true;
+    }
     std::vector<std::wstring_view> names;
     names.reserve(records.size());
     for (const auto& r : records) names.emplace_back(r.Name);

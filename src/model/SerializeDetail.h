@@ -52,6 +52,8 @@ std::wstring StoredNumberText(double value);
 double StoredTextToDouble(const std::wstring& text);
 // The trimmed value of the last property of that name; empty when missing.
 std::wstring PropertyText(const CBaseData& d, const wchar_t* name);
+// The same without a copy, valid while the element's properties stay.
+std::wstring_view PropertyView(const CBaseData& d, const wchar_t* name);
 // The C library's decimal reading of a property text (0 without digits).
 long PropertyInt(const CBaseData& d, const wchar_t* name);
 // Sets a property in place when it exists, else appends it.

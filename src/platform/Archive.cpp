@@ -185,6 +185,15 @@ CArchive& CArchive::operator<<(std::wstring_view text) {
 }
 
 uint64_t CArchive::ReadStringLength(bool& wide) {
+    // The form of nearly every text: announced UTF-16 of fewer than 255 units.
+    if (IsLoading() && Remaining() >= 4) {
+        const uint8_t* p = m_buffer.data() + m_pos;
+        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF) {
+            wide = true;
+            m_pos += 4;
+            return p[3];
+        }
+    }
     wide = false;
     uint8_t b = 0;
     *this >> b;
@@ -221,8 +230,15 @@ CArchive& CArchive::operator>>(std::wstring& text) {
         const size_t units = static_cast<size_t>(n);
         text.resize(units);
         wchar_t* out = text.data();
-        size_t j = 0;
+        // Texts without surrogates, nearly all, take one plain pass.
+        bool surrogates = false;
         for (size_t k = 0; k < units; ++k) {
+            const uint32_t c = static_cast<uint32_t>(p[2 * k] | (p[2 * k + 1] << 8));
+            out[k] = static_cast<wchar_t>(c);
+            surrogates |= (c & 0xF800) == 0xD800;
+        }
+        size_t j = surrogates ? 0 : units;
+        for (size_t k = j; k < units; ++k) {
             uint32_t c = static_cast<uint32_t>(p[2 * k] | (p[2 * k + 1] << 8));
             if (c >= 0xD800 && c <= 0xDBFF && k + 1 < units) {
                 const uint32_t low = static_cast<uint32_t>(p[2 * k + 2] | (p[2 * k + 3] << 8));

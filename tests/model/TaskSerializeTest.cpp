@@ -335,6 +335,10 @@ TEST_F(TaskSerializeTest, NumberPropertiesIgnoreTheLanguageDecimalMark) {
     EXPECT_DOUBLE_EQ(StoredTextToDouble(L"0,5"), 0.5);
     EXPECT_DOUBLE_EQ(StoredTextToDouble(L" 2.5 "), 2.5);
     EXPECT_DOUBLE_EQ(StoredTextToDouble(L"5m"), 5.0);
+    // Blanks inside, signs, exponents and surrounding white space.
+    const std::pair<const wchar_t*, double> more[] = {{L"1 000,5", 1000.5}, {L"", 0.0},     {L"   ", 0.0},
+                                                      {L"\t-3e2\t", -300.0}, {L"12abc", 12.0}, {L"-0.125", -0.125}};
+    for (const auto& [text, value] : more) EXPECT_DOUBLE_EQ(StoredTextToDouble(text), value) << text;
 }
 
 TEST_F(TaskSerializeTest, BufferFlagsFromTheBufferTexts) {
