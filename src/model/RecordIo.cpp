@@ -99,7 +99,7 @@ std::wstring_view TrimmedView(std::wstring_view v) {
 }
 }  // namespace
 
-double StoredTextToDouble(const std::wstring& text) {
+double StoredTextToDouble(std::wstring_view text) {
     // The stored forms the program writes hold neither blanks nor decimal
     // commas: those are read in place, the rest as any number text.
     const std::wstring_view v = TrimmedView(text);

@@ -31,10 +31,10 @@ void PutResProperties(CRes& r) {
 
 void TakeResProperties(CRes& r) {
     r.Inherit = PropertyInt(r, L"Inherit") != 0;
-    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"CostStyle")));
-    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"IncomeStyle")));
-    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"UnitIncome")));
-    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"HourIncome")));
+    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(PropertyView(r, L"CostStyle")));
+    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(PropertyView(r, L"IncomeStyle")));
+    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"UnitIncome")));
+    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"HourIncome")));
     const std::wstring cal = PropertyText(r, L"TaskCal");
     if (!cal.empty()) {
         ValueGuard<bool> plain(StorageText, true);

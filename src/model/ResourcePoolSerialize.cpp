@@ -25,11 +25,11 @@ void PutPoolProperties(CResourcePool& r) {
 
 void TakePoolProperties(CResourcePool& r) {
     r.Inherit = PropertyInt(r, L"Inherit") != 0;
-    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"CostStyle")));
-    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(PropertyText(r, L"IncomeStyle")));
-    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"UnitIncome")));
-    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyText(r, L"HourIncome")));
-    r.SetOverloadWord(static_cast<uint32_t>(static_cast<int64_t>(StoredTextToDouble(PropertyText(r, L"Overload")))));
+    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(PropertyView(r, L"CostStyle")));
+    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(PropertyView(r, L"IncomeStyle")));
+    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"UnitIncome")));
+    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"HourIncome")));
+    r.SetOverloadWord(static_cast<uint32_t>(static_cast<int64_t>(StoredTextToDouble(PropertyView(r, L"Overload")))));
     ValueGuard<bool> plain(StorageText, true);
     const std::wstring inUse = PropertyText(r, L"InUse");
     if (!inUse.empty()) r.InUse = TextToBool(inUse);

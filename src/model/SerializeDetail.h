@@ -49,7 +49,7 @@ void IoFlagWord(CVexoArchive& ar, uint64_t& bits, bool byteForm);
 std::wstring StoredNumberText(double value);
 // Reads a stored number text; "." and "," are both taken as the decimal
 // mark and no unit letters scale it. An empty text gives 0.
-double StoredTextToDouble(const std::wstring& text);
+double StoredTextToDouble(std::wstring_view text);
 // The trimmed value of the last property of that name; empty when missing.
 std::wstring PropertyText(const CBaseData& d, const wchar_t* name);
 // The same without a copy, valid while the element's properties stay.

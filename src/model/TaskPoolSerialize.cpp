@@ -46,7 +46,7 @@ void PutProperties(CTaskPool& p) {
     PutPropertyInPlace(p, L"RATU", p.RATU);
 }
 
-double StoredNumber(const CTaskPool& p, const wchar_t* name) { return ValueOrZero(StoredTextToDouble(PropertyText(p, name))); }
+double StoredNumber(const CTaskPool& p, const wchar_t* name) { return ValueOrZero(StoredTextToDouble(PropertyView(p, name))); }
 
 void TakeProperties(CTaskPool& p) {
     std::wstring v;

@@ -37,12 +37,12 @@ void CWeekTask::Serialize(CVexoArchive& ar) {
     }
     CBaseHier::Serialize(ar);
     if (!storing) {
-        ForecastAmount.Value = StoredTextToDouble(PropertyText(*this, L"ForecastAmount"));
+        ForecastAmount.Value = StoredTextToDouble(PropertyView(*this, L"ForecastAmount"));
         Res = PropertyText(*this, L"Res");
         MapData = PropertyText(*this, L"MapData");
         MapText = PropertyText(*this, L"MapText");
-        PlaceType = static_cast<int32_t>(StoredTextToDouble(PropertyText(*this, L"PlaceType")));
-        PlaceText = static_cast<uint8_t>(static_cast<int32_t>(StoredTextToDouble(PropertyText(*this, L"PlaceText"))));
+        PlaceType = static_cast<int32_t>(StoredTextToDouble(PropertyView(*this, L"PlaceType")));
+        PlaceText = static_cast<uint8_t>(static_cast<int32_t>(StoredTextToDouble(PropertyView(*this, L"PlaceText"))));
         Line.FromString(PropertyText(*this, L"Line"));
     }
 
