@@ -1,6 +1,7 @@
 #include "model/BaseData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model/Actuals.h"
@@ -91,6 +92,32 @@ TimeValue CBaseData::SetModifiedTime(TimeValue time) {
     return Changed;
 }
 
+namespace {
+
+std::atomic<const CVexoDocBase*> g_scopeDoc{nullptr};
+std::atomic<CCalendar*> g_scopeCalendar{nullptr};
+
+}  // namespace
+
+DefaultCalendarScope::DefaultCalendarScope(CVexoDocBase* doc)
+    : previousDoc_(g_scopeDoc.load()), previousCal_(g_scopeCalendar.load()) {
+    // Only a list whose first entry is a calendar: the other cases keep
+    // their own answers (an exception for an empty list).
+    CCalendar* first = nullptr;
+    if (doc && doc->Calendars().GetSize() > 0) first = dynamic_cast<CCalendar*>(doc->Calendars().GetAt(0));
+    g_scopeDoc.store(first ? doc : nullptr);
+    g_scopeCalendar.store(first);
+}
+
+DefaultCalendarScope::~DefaultCalendarScope() {
+    g_scopeDoc.store(previousDoc_);
+    g_scopeCalendar.store(previousCal_);
+}
+
+CCalendar* DefaultCalendarScope::Find(const CVexoDocBase* doc) {
+    return doc && g_scopeDoc.load(std::memory_order_relaxed) == doc ? g_scopeCalendar.load(std::memory_order_relaxed) : nullptr;
+}
+
 CCalendar* CBaseData::GetCalendar() {
     // 1. While documents load, import or apply undo, cached calendars may be
     //    stale.
@@ -114,6 +141,7 @@ CCalendar* CBaseData::GetCalendar() {
     if (pArray && GetTypeCode(nullptr) != 0) {
         CVexoDocBase* doc = GetDoc();
         if (doc) {
+            if (CCalendar* held = DefaultCalendarScope::Find(doc)) return held;
             CCalArray& cals = doc->Calendars();
             if (cals.GetSize() == 0) throw CInvalidArgException("the document has no calendars");
             if (auto* first = dynamic_cast<CCalendar*>(cals.GetAt(0))) return first;

@@ -211,4 +211,25 @@ public:
     static CCalArray* ApplicationCalendars();
 };
 
+class CVexoDocBase;
+
+// While one stands, elements of the document that fall back to its default
+// calendar (CBaseData::GetCalendar) take the one it found at its start
+// instead of looking the list up again. For a scheduling run, which changes
+// no calendar list; opened on the calling thread before any parallel loop.
+class DefaultCalendarScope {
+public:
+    explicit DefaultCalendarScope(CVexoDocBase* doc);
+    ~DefaultCalendarScope();
+    DefaultCalendarScope(const DefaultCalendarScope&) = delete;
+    DefaultCalendarScope& operator=(const DefaultCalendarScope&) = delete;
+
+    // The calendar that a scope holds for the document, or null.
+    static CCalendar* Find(const CVexoDocBase* doc);
+
+private:
+    const CVexoDocBase* previousDoc_;
+    CCalendar* previousCal_;
+};
+
 }  // namespace lumora

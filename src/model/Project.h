@@ -244,6 +244,8 @@ public:
     // The tasks' active links, read once for the passes of a run; null
     // outside them (RunLinks.h).
     const CRunLinks* RunLinkTable = nullptr;
+    // The storage of the last run's table, kept for the next run.
+    std::shared_ptr<CRunLinks> RunLinkStorage;
     // The deepest outline level found by SortByOutline.
     int32_t MaxOutlineLevel = 0;
 

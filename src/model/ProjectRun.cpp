@@ -209,6 +209,9 @@ void CProject::Recalculate() {
     RemoveInvalidBuffers();
     // 3.
     if (!doc || !doc->AutoCalc) return;
+    // The run changes no calendar list: the default calendar is looked up
+    // once for all its elements.
+    const DefaultCalendarScope calendars(doc);
     // 4.
     KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
     for (int i = 0; i < Tasks.GetSize(); ++i) KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(Tasks[i])->GetStart(false);

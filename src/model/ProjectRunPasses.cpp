@@ -62,7 +62,8 @@ void ForEachIndex(int n, F f) {
 class RunOrder {
 public:
     RunOrder(const CRunLinks& links, bool backward, bool enabled) : links_(links), backward_(backward), enabled_(enabled) {
-        if (enabled) rank_ = &links.DependencyRanks();
+        if (enabled) rank_ = links.DependencyRanks().data();
+        order_.Ranks = static_cast<int64_t>(links.TaskCount()) + 1;
     }
 
     RunOrder(const RunOrder&) = delete;
@@ -72,20 +73,22 @@ public:
     const propagation::Order* Get() const { return enabled_ ? &order_ : nullptr; }
 
 private:
+    // In [0, task count]: a task outside the list (another project's, the
+    // summary) first, then the tasks by their dependency rank, forwards or
+    // backwards.
     static int64_t RankOf(const void* context, const propagation::Step& s) {
         const auto* o = static_cast<const RunOrder*>(context);
         const CTask* t = s.Link ? (o->backward_ ? s.Link->Pred : s.Link->Succ) : s.Task;
         const int k = o->links_.IndexOf(t);
-        // A task outside the list (another project's, the summary) first.
-        if (k < 0) return INT64_MIN;
-        const int64_t r = (*o->rank_)[static_cast<size_t>(k)];
-        return o->backward_ ? -r : r;
+        if (k < 0) return 0;
+        const int64_t r = o->rank_[k];
+        return o->backward_ ? o->order_.Ranks - 1 - r : r + 1;
     }
 
     const CRunLinks& links_;
     bool backward_;
     bool enabled_;
-    const std::vector<int64_t>* rank_ = nullptr;
+    const int64_t* rank_ = nullptr;
     propagation::Order order_{this, &RankOf};
 };
 

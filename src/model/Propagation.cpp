@@ -32,6 +32,104 @@ struct State {
 
 thread_local State g;
 
+// The queue of an order with bounded ranks: one list of steps per rank,
+// each in the order the steps were asked for, and a two-level bitmap of the
+// ranks that have steps, so that the lowest is found in a few words. Its
+// arrays stay sized for the largest order seen: an ordered body that is run
+// once per task must not pay for clearing them.
+class RankQueue {
+public:
+    bool Empty() const { return count_ == 0; }
+
+    void Prepare(int64_t ranks) {
+        const auto n = static_cast<size_t>(ranks);
+        if (head_.size() < n) {
+            head_.resize(n, -1);
+            tail_.resize(n, -1);
+            bits_.resize((n + 63) / 64, 0);
+            top_.resize((bits_.size() + 63) / 64, 0);
+        }
+        lowest_ = n;
+    }
+
+    void Push(size_t rank, const Step& s) {
+        int32_t node;
+        if (free_ >= 0) {
+            node = free_;
+            free_ = nodes_[static_cast<size_t>(node)].Next;
+            nodes_[static_cast<size_t>(node)] = {s, -1};
+        } else {
+            node = static_cast<int32_t>(nodes_.size());
+            nodes_.push_back({s, -1});
+        }
+        if (tail_[rank] >= 0) {
+            nodes_[static_cast<size_t>(tail_[rank])].Next = node;
+        } else {
+            head_[rank] = node;
+            bits_[rank / 64] |= uint64_t(1) << (rank % 64);
+            top_[rank / 4096] |= uint64_t(1) << (rank / 64 % 64);
+        }
+        tail_[rank] = node;
+        if (rank < lowest_) lowest_ = rank;
+        ++count_;
+    }
+
+    // The first step of the lowest rank; the queue must not be empty.
+    Step Pop() {
+        const size_t rank = Lowest();
+        const int32_t node = head_[rank];
+        Node& e = nodes_[static_cast<size_t>(node)];
+        const Step s = e.S;
+        head_[rank] = e.Next;
+        if (e.Next < 0) {
+            tail_[rank] = -1;
+            uint64_t& w = bits_[rank / 64];
+            w &= ~(uint64_t(1) << (rank % 64));
+            if (w == 0) top_[rank / 4096] &= ~(uint64_t(1) << (rank / 64 % 64));
+        }
+        e.Next = free_;
+        free_ = node;
+        lowest_ = rank;
+        if (--count_ == 0) {
+            nodes_.clear();
+            free_ = -1;
+        }
+        return s;
+    }
+
+    void Clear() {
+        while (!Empty()) Pop();
+    }
+
+private:
+    struct Node {
+        Step S;
+        int32_t Next;
+    };
+
+    // The lowest rank with steps, at or above lowest_.
+    size_t Lowest() {
+        size_t w = lowest_ / 64;
+        if (const uint64_t here = bits_[w] & (~uint64_t(0) << (lowest_ % 64))) return w * 64 + static_cast<size_t>(__builtin_ctzll(here));
+        // The next word with steps, through the upper level.
+        ++w;
+        size_t t = w / 64;
+        uint64_t upper = w % 64 != 0 ? top_[t] & (~uint64_t(0) << (w % 64)) : top_[t];
+        while (upper == 0) upper = top_[++t];
+        w = t * 64 + static_cast<size_t>(__builtin_ctzll(upper));
+        return w * 64 + static_cast<size_t>(__builtin_ctzll(bits_[w]));
+    }
+
+    std::vector<int32_t> head_, tail_;
+    std::vector<uint64_t> bits_, top_;
+    std::vector<Node> nodes_;
+    int32_t free_ = -1;
+    size_t lowest_ = 0;
+    int64_t count_ = 0;
+};
+
+thread_local RankQueue g_ranked;
+
 void RunNested(const Step& step) {
     struct Nesting {
         Nesting() { ++g.Depth; }
@@ -64,6 +162,7 @@ void Drain() {
 }
 
 void DrainRanked() {
+    while (!g_ranked.Empty()) RunNested(g_ranked.Pop());
     while (!g.Heap.empty()) {
         std::pop_heap(g.Heap.begin(), g.Heap.end(), Later);
         const Step step = g.Heap.back().S;
@@ -75,6 +174,11 @@ void DrainRanked() {
 }  // namespace
 
 void Propagate(const Step& step) {
+    if (g.Ranking && g.Ranking->Ranks > 0) {
+        g_ranked.Push(static_cast<size_t>(g.Ranking->Rank(g.Ranking->Context, step)), step);
+        ++g.Queued;
+        return;
+    }
     if (g.Ranking) {
         g.Heap.push_back(RankedStep{g.Ranking->Rank(g.Ranking->Context, step), g.Seq++, step});
         std::push_heap(g.Heap.begin(), g.Heap.end(), Later);
@@ -105,10 +209,12 @@ void Ordered(const Order& order, void (*body)(void*), void* arg) {
         explicit Scope(const Order& o) {
             g.Ranking = &o;
             g.Seq = 0;
+            if (o.Ranks > 0) g_ranked.Prepare(o.Ranks);
         }
         ~Scope() {
             g.Ranking = nullptr;
             g.Heap.clear();
+            g_ranked.Clear();
         }
     } scope(order);
     body(arg);

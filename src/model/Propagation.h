@@ -46,10 +46,13 @@ constexpr int kMaxDepth = 24;
 // Runs the step now or queues it (see above).
 void Propagate(const Step& step);
 
-// The rank of the task a step moves: lower ranks run first.
+// The rank of the task a step moves: lower ranks run first. With Ranks
+// above 0 every rank lies in [0, Ranks), and the queue is an array of that
+// many first-in first-out lists instead of a heap.
 struct Order {
     const void* Context = nullptr;
     int64_t (*Rank)(const void* context, const Step& step) = nullptr;
+    int64_t Ranks = 0;
 };
 
 // Runs body with every step it propagates queued by rank, then works the

@@ -4,7 +4,9 @@
 
 namespace lumora {
 
-CRunLinks::CRunLinks(CProject& project, Source source) {
+CRunLinks::CRunLinks(CProject& project, Source source) { Read(project, source); }
+
+void CRunLinks::Read(CProject& project, Source source) {
     const std::vector<CBaseData*>& items = project.Tasks.Items();
     n_ = static_cast<int>(items.size());
     tasks_.resize(items.size());
@@ -17,6 +19,9 @@ CRunLinks::CRunLinks(CProject& project, Source source) {
     }
     inStart_.assign(static_cast<size_t>(n_) + 1, 0);
     outStart_.assign(static_cast<size_t>(n_) + 1, 0);
+    in_.clear();
+    out_.clear();
+    ranks_.clear();
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
         return;
@@ -47,15 +52,10 @@ void CRunLinks::ReadTaskLists() {
 // of the list belongs to the project, a link with both ends in the list has
 // them in one project, and CLink::IsActive need not look at them again.
 void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
-    struct Ends {
-        CLink* Link;
-        CTask *Pred, *Succ;
-        int32_t PredIndex, SuccIndex, Type;
-    };
     const int nl = project.Links.GetSize();
-    linkActive_.resize(static_cast<size_t>(nl));
-    std::vector<Ends> active;
-    active.reserve(static_cast<size_t>(nl));
+    linkActive_.assign(static_cast<size_t>(nl), 0);
+    active_.clear();
+    active_.reserve(static_cast<size_t>(nl));
     for (int j = 0; j < nl; ++j) {
         auto* l = static_cast<CLink*>(project.Links[j]);
         if (l->DeletedMark || !l->Pred || !l->Succ) continue;
@@ -64,7 +64,7 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
         linkActive_[static_cast<size_t>(j)] = 1;
         if (e.SuccIndex >= 0) ++inStart_[static_cast<size_t>(e.SuccIndex) + 1];
         if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
-        active.push_back(e);
+        active_.push_back(e);
     }
     for (size_t i = 0; i < static_cast<size_t>(n_); ++i) {
         inStart_[i + 1] += inStart_[i];
@@ -72,11 +72,11 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     }
     in_.resize(static_cast<size_t>(inStart_[static_cast<size_t>(n_)]));
     out_.resize(static_cast<size_t>(outStart_[static_cast<size_t>(n_)]));
-    std::vector<int32_t> inNext(inStart_.begin(), inStart_.end() - 1);
-    std::vector<int32_t> outNext(outStart_.begin(), outStart_.end() - 1);
-    for (const Ends& e : active) {
-        if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
-        if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
+    inNext_.assign(inStart_.begin(), inStart_.end() - 1);
+    outNext_.assign(outStart_.begin(), outStart_.end() - 1);
+    for (const Ends& e : active_) {
+        if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext_[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
+        if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext_[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
     }
 }
 
@@ -89,7 +89,8 @@ int CRunLinks::IndexOf(const CTask* t) const {
 const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     if (!ranks_.empty() || n_ == 0) return ranks_;
     const auto n = static_cast<size_t>(n_);
-    std::vector<int> pending(n, 0);
+    std::vector<int32_t>& pending = pending_;
+    pending.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         CTask* t = tasks_[i];
         for (const End& e : Incoming(static_cast<int>(i))) {
@@ -98,7 +99,8 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++pending[i];
     }
     ranks_.assign(n, -1);
-    std::vector<int> work;
+    std::vector<int32_t>& work = work_;
+    work.clear();
     work.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         if (pending[i] == 0) work.push_back(static_cast<int>(i));
@@ -135,11 +137,17 @@ CRunLinks::Scope::Scope(CProject& project, Source source) : project_(project), p
         table_ = previous_;
         return;
     }
-    owned_ = std::make_unique<CRunLinks>(project, source);
+    // The kept storage, unless another holder shares it.
+    owned_ = std::move(project.RunLinkStorage);
+    if (!owned_ || owned_.use_count() != 1) owned_ = std::shared_ptr<CRunLinks>(new CRunLinks);
+    owned_->Read(project, source);
     table_ = owned_.get();
     project.RunLinkTable = table_;
 }
 
-CRunLinks::Scope::~Scope() { project_.RunLinkTable = previous_; }
+CRunLinks::Scope::~Scope() {
+    project_.RunLinkTable = previous_;
+    if (owned_) project_.RunLinkStorage = std::move(owned_);
+}
 
 }  // namespace lumora

@@ -56,6 +56,9 @@ public:
     CRunLinks(const CRunLinks&) = delete;
     CRunLinks& operator=(const CRunLinks&) = delete;
 
+    // Reads the table again, into the storage of the previous reading.
+    void Read(CProject& project, Source source = Source::TaskLists);
+
     int TaskCount() const { return n_; }
     CTask* TaskAt(int i) const { return tasks_[static_cast<size_t>(i)]; }
     // The task's index in the list; -1 for a task outside it.
@@ -81,7 +84,9 @@ public:
     // is outside the table.
     static const CRunLinks* Find(const CTask* t, int& index);
 
-    // Holds a table for the project's run while it stands.
+    // Holds a table for the project's run while it stands. The outermost
+    // scope reads it into the project's kept storage (see KeptStorage), so
+    // that a run of the same project does not fault in fresh pages.
     class Scope {
     public:
         explicit Scope(CProject& project, Source source = Source::TaskLists);
@@ -94,12 +99,20 @@ public:
         CProject& project_;
         const CRunLinks* previous_;
         const CRunLinks* table_;
-        std::unique_ptr<CRunLinks> owned_;
+        std::shared_ptr<CRunLinks> owned_;
     };
 
 private:
+    CRunLinks() = default;
     void ReadTaskLists();
     void ReadLinkList(CProject& project, bool listOwned);
+
+    // An active link with both ends, as the link list gives it.
+    struct Ends {
+        CLink* Link;
+        CTask *Pred, *Succ;
+        int32_t PredIndex, SuccIndex, Type;
+    };
 
     static Span Range(const std::vector<End>& ends, const std::vector<int32_t>& start, int i) {
         const End* base = ends.data();
@@ -112,6 +125,10 @@ private:
     std::vector<End> in_, out_;
     std::vector<uint8_t> linkActive_;
     mutable std::vector<int64_t> ranks_;
+    // Scratch of the readings, kept for their capacity.
+    std::vector<Ends> active_;
+    std::vector<int32_t> inNext_, outNext_;
+    mutable std::vector<int32_t> pending_, work_;
 };
 
 // Calls f(link, other end, type) for each active link of t's list that has

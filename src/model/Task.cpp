@@ -357,6 +357,10 @@ namespace {
 // The overall value of a task and its sub-tree; only the task itself stores
 // its result, so that parallel callers write their own task alone.
 TimeValue OverallOfTree(CTask* task, bool finish, TimeValue (*own)(CTask*, bool)) {
+    if (!task->HasChildren()) {
+        const TimeValue v = own(task, finish);
+        return v >= 1 ? v : 0;
+    }
     std::vector<CTask*> work{task};
     TimeValue best = 0;
     while (!work.empty()) {

@@ -534,8 +534,14 @@ void LeaveRecalc(const RecalcFrame& f) {
 
 bool CTask::Recalc(bool force) {
     if (IsProjectSummary || schedule::Blocked(this)) return false;
+    const RecalcFrame first = EnterRecalc(this, force);
+    if (!first.Next) {
+        // A leaf: no sub-tree to walk.
+        LeaveRecalc(first);
+        return true;
+    }
     const size_t cap = pArray ? static_cast<size_t>(pArray->GetSize()) + 2 : (size_t(1) << 30);
-    std::vector<RecalcFrame> stack{EnterRecalc(this, force)};
+    std::vector<RecalcFrame> stack{first};
     size_t steps = 0;
     while (!stack.empty() && ++steps < 4 * cap) {
         RecalcFrame& top = stack.back();

@@ -177,9 +177,16 @@ TimeValue EarlierSet(TimeValue a, TimeValue b) { return b != 0 && (a == 0 || b <
 // The user numbers whose sum setting is (on == true) on, or off.
 void AddUserNumbers(CTask& t, const CTask& o, bool on) {
     CBaseArray* list = t.GetFieldCollection();
+    // The settings as CBaseArray::GetMasterFieldSetting reads them, with
+    // the field count and the settings' list looked up once.
+    const int count = list ? list->GetFieldCount() : 0;
+    const std::vector<int32_t>* switches = list ? &list->Root()->FieldSwitches : nullptr;
+    auto setting = [&](int field) {
+        return field < count && static_cast<size_t>(field) < switches->size() && (*switches)[static_cast<size_t>(field)] != 0;
+    };
     for (int i = 0; i < kTaskUserFields; ++i) {
-        const bool s1 = list && list->GetMasterFieldSetting(kNumberField + i) != 0;
-        const bool s2 = list && list->GetMasterFieldSetting(kNumber2Field + i) != 0;
+        const bool s1 = list && setting(kNumberField + i);
+        const bool s2 = list && setting(kNumber2Field + i);
         const auto k = static_cast<size_t>(i);
         if (s1 == on) t.Number[k].Value = V0(t.Number[k].Value) + V0(o.Number[k].Value);
         if (s2 == on) t.Number2[k].Value = V0(t.Number2[k].Value) + V0(o.Number2[k].Value);

@@ -113,6 +113,42 @@ TEST_F(BaseDataTest, CalendarResolutionAndCache) {
     EXPECT_THROW(a->GetCalendar(), CInvalidArgException);
 }
 
+// A scope that holds the document's default calendar answers for the
+// elements that fall back to it, and only while it stands: the element
+// keeps no copy, so a later change of the list's first calendar is seen.
+TEST_F(BaseDataTest, DefaultCalendarHeldOnlyWhileItsScopeStands) {
+    CTestItem* plain = items.AddItem();
+    CTestItem* own = items.AddItem();
+    own->CalendarId = 2;
+    CCalArray& cals = doc.Calendars();
+    auto* first = static_cast<CCalendar*>(cals.GetAt(0));
+    auto* night = static_cast<CCalendar*>(cals.GetAt(1));
+    {
+        const DefaultCalendarScope scope(&doc);
+        EXPECT_EQ(DefaultCalendarScope::Find(&doc), first);
+        EXPECT_EQ(plain->GetCalendar(), first);
+        EXPECT_EQ(own->GetCalendar(), night);
+        EXPECT_EQ(plain->CalendarCache.load(), nullptr);
+    }
+    EXPECT_EQ(DefaultCalendarScope::Find(&doc), nullptr);
+    // The night shift becomes the default.
+    cals.SetAt(0, night);
+    cals.SetAt(1, first);
+    EXPECT_EQ(plain->GetCalendar(), night);
+    {
+        const DefaultCalendarScope scope(&doc);
+        EXPECT_EQ(plain->GetCalendar(), night);
+    }
+    cals.SetAt(0, first);
+    cals.SetAt(1, night);
+    // A scope over a list without calendars holds none: the lookup still
+    // fails as it does without one.
+    doc.Calendars().RemoveAll();
+    const DefaultCalendarScope empty(&doc);
+    EXPECT_EQ(DefaultCalendarScope::Find(&doc), nullptr);
+    EXPECT_THROW(plain->GetCalendar(), CInvalidArgException);
+}
+
 TEST_F(BaseDataTest, IdFromTextUnderTheUniqueSwitch) {
     CTestItem* a = items.AddItem();
     CTestItem* b = items.AddItem();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "model/Calendar.h"
@@ -218,6 +219,16 @@ TEST(RunOrder, SameDatesAndFloatsAsStepByStepPropagation) {
     }
 }
 
+// Two spans of a link table hold the same ends in the same order.
+bool SameEnds(CRunLinks::Span a, CRunLinks::Span b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const CRunLinks::End &x = a.First[k], &y = b.First[k];
+        if (x.Link != y.Link || x.Other != y.Other || x.OtherIndex != y.OtherIndex || x.Type != y.Type) return false;
+    }
+    return true;
+}
+
 // The run's link table holds, for each task, the active links of its own
 // list that come in and go out, in list order, with the other end's place
 // in the task list; both ways of reading it agree while the tasks' lists are
@@ -246,14 +257,6 @@ TEST(RunLinks, HoldsEachTasksActiveLinksInListOrder) {
         }
         return -1;
     };
-    auto same = [](CRunLinks::Span a, CRunLinks::Span b) {
-        if (a.size() != b.size()) return false;
-        for (size_t k = 0; k < a.size(); ++k) {
-            const CRunLinks::End &x = a.First[k], &y = b.First[k];
-            if (x.Link != y.Link || x.Other != y.Other || x.OtherIndex != y.OtherIndex || x.Type != y.Type) return false;
-        }
-        return true;
-    };
     size_t seen = 0;
     bool summarySeen = false;
     for (int i = 0; i < p.Tasks.GetSize(); ++i) {
@@ -267,15 +270,15 @@ TEST(RunLinks, HoldsEachTasksActiveLinksInListOrder) {
         }
         const CRunLinks::Span wantIn{in.data(), in.data() + in.size()};
         const CRunLinks::Span wantOut{out.data(), out.data() + out.size()};
-        EXPECT_TRUE(same(table.Incoming(i), wantIn)) << "task " << i;
-        EXPECT_TRUE(same(table.Outgoing(i), wantOut)) << "task " << i;
+        EXPECT_TRUE(SameEnds(table.Incoming(i), wantIn)) << "task " << i;
+        EXPECT_TRUE(SameEnds(table.Outgoing(i), wantOut)) << "task " << i;
         for (const CRunLinks::End& e : table.Outgoing(i)) summarySeen = summarySeen || (e.Link == toSummary && e.OtherIndex == -1);
         seen += in.size();
         // The dropped link is in the fresh table only.
         const bool hasDropped = dropped->Pred == t || dropped->Succ == t;
         if (!hasDropped) {
-            EXPECT_TRUE(same(fresh.Incoming(i), table.Incoming(i))) << "task " << i;
-            EXPECT_TRUE(same(fresh.Outgoing(i), table.Outgoing(i))) << "task " << i;
+            EXPECT_TRUE(SameEnds(fresh.Incoming(i), table.Incoming(i))) << "task " << i;
+            EXPECT_TRUE(SameEnds(fresh.Outgoing(i), table.Outgoing(i))) << "task " << i;
         } else {
             EXPECT_EQ(fresh.Incoming(i).size() + fresh.Outgoing(i).size(), table.Incoming(i).size() + table.Outgoing(i).size() + 1);
         }
@@ -313,6 +316,131 @@ TEST(RunLinks, RanksFollowLinksAndPlaceChains) {
         }
     }
     EXPECT_GT(checked, 300u);
+}
+
+// A scripted propagation for the queue: step k (its Time) records itself
+// and asks for the steps that the script lists for it; its rank is
+// script.rank[k].
+struct QueueScript {
+    std::vector<int64_t> rank;
+    std::vector<std::vector<int>> asks;
+    int throwAt = -1;
+    std::vector<int> ran;
+};
+
+QueueScript* g_script = nullptr;
+
+void RunScripted(const propagation::Step& s) {
+    const auto k = static_cast<size_t>(s.Time);
+    g_script->ran.push_back(static_cast<int>(k));
+    if (static_cast<int>(k) == g_script->throwAt) throw std::runtime_error("scripted");
+    for (int next : g_script->asks[k]) propagation::Propagate(propagation::Step{&RunScripted, nullptr, nullptr, next, false});
+}
+
+int64_t ScriptRank(const void*, const propagation::Step& s) { return g_script->rank[static_cast<size_t>(s.Time)]; }
+
+// Runs step 0 and what it asks for under an order with the given bound of
+// ranks (0: unbounded).
+std::vector<int> RunScript(QueueScript& script, int64_t ranks) {
+    g_script = &script;
+    script.ran.clear();
+    const propagation::Order order{nullptr, &ScriptRank, ranks};
+    propagation::Ordered(order, [] { propagation::Propagate(propagation::Step{&RunScripted, nullptr, nullptr, 0, false}); });
+    g_script = nullptr;
+    return script.ran;
+}
+
+// The queue of bounded ranks takes the steps in the order of the unbounded
+// one: lowest rank first, and within a rank in the order asked for, also
+// for steps asked for below the rank under way and over ranks far apart.
+TEST(RunOrderQueue, BoundedRanksKeepTheOrderOfTheHeap) {
+    struct Case {
+        const char* name;
+        int steps;
+        int64_t ranks;  // the bound; every rank below it
+        unsigned seed;
+    };
+    const Case cases[] = {
+        {"few ranks, many steps each", 400, 3, 1},
+        {"one word of ranks", 300, 64, 2},
+        {"ranks over many words", 3000, 5000, 3},
+        {"ranks over the upper level", 6000, 300000, 4},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        QueueScript script;
+        script.rank.resize(static_cast<size_t>(c.steps));
+        script.asks.resize(static_cast<size_t>(c.steps));
+        for (int k = 0; k < c.steps; ++k) {
+            script.rank[static_cast<size_t>(k)] = static_cast<int64_t>(rng() % static_cast<unsigned>(c.ranks));
+            // Each step is asked for once, by an earlier one.
+            if (k > 0) script.asks[rng() % static_cast<unsigned>(k)].push_back(k);
+        }
+        const std::vector<int> heap = RunScript(script, 0);
+        const std::vector<int> buckets = RunScript(script, c.ranks);
+        ASSERT_EQ(heap.size(), static_cast<size_t>(c.steps)) << c.name;
+        EXPECT_EQ(buckets, heap) << c.name;
+    }
+    // A hand-worked order: 0 (rank 5) asks for 1 (rank 7), 2 (rank 7) and
+    // 3 (rank 2); 3 asks for 4 (rank 7) and 5 (rank 0).
+    QueueScript hand;
+    hand.rank = {5, 7, 7, 2, 7, 0};
+    hand.asks = {{1, 2, 3}, {}, {}, {4, 5}, {}, {}};
+    EXPECT_EQ(RunScript(hand, 8), (std::vector<int>{0, 3, 5, 1, 2, 4}));
+    EXPECT_EQ(RunScript(hand, 0), (std::vector<int>{0, 3, 5, 1, 2, 4}));
+}
+
+// A step that throws leaves no step behind: the next order starts empty.
+TEST(RunOrderQueue, AThrowingStepLeavesTheQueueEmpty) {
+    QueueScript script;
+    script.rank = {0, 3, 1, 2};
+    script.asks = {{1, 2, 3}, {}, {}, {}};
+    script.throwAt = 2;
+    EXPECT_THROW(RunScript(script, 4), std::runtime_error);
+    EXPECT_EQ(script.ran, (std::vector<int>{0, 2}));
+    script.throwAt = -1;
+    script.asks = {{}, {}, {}, {}};
+    EXPECT_EQ(RunScript(script, 4), (std::vector<int>{0}));
+}
+
+// The run reads its link table into the storage of the project's previous
+// run; what it reads after links, tasks and ends changed is what a table
+// read afresh holds.
+TEST(RunLinks, KeptStorageReadsAgainAsAFreshTable) {
+    MixedProject m(600, 23);
+    CProject& p = *m.project;
+    ScriptedMessageHost host;
+    p.Recalculate();
+    ASSERT_NE(p.RunLinkStorage, nullptr);
+    const CRunLinks* kept = p.RunLinkStorage.get();
+    // Fewer links, one more task with a link to it, and one link marked
+    // deleted after the tasks' lists were built.
+    for (int j = p.Links.GetSize() - 1; j >= 0; j -= 3) p.DeleteLink(static_cast<CLink*>(p.Links[j]));
+    auto* added = static_cast<CTask*>(p.Tasks.NewElement());
+    added->Id = 100000;
+    p.Tasks.InsertTask(added, nullptr, p.Tasks.GetLastRoot(), false, false);
+    auto* toAdded = static_cast<CLink*>(p.Links.NewElement());
+    toAdded->Pred = static_cast<CTask*>(p.Tasks[7]);
+    toAdded->Succ = added;
+    toAdded->Type = LinkType::FinishStart;
+    p.Links.Add(toAdded);
+    p.BuildTaskLinks(nullptr);
+    static_cast<CLink*>(p.Links[1])->DeletedMark = 1;
+
+    const CRunLinks fresh(p, CRunLinks::Source::LinkList);
+    const CRunLinks::Scope scope(p, CRunLinks::Source::LinkList);
+    const CRunLinks& again = scope.Get();
+    EXPECT_EQ(&again, kept);
+    ASSERT_EQ(again.TaskCount(), fresh.TaskCount());
+    ASSERT_EQ(again.LinkCount(), fresh.LinkCount());
+    for (int i = 0; i < fresh.TaskCount(); ++i) {
+        EXPECT_EQ(again.TaskAt(i), fresh.TaskAt(i));
+        EXPECT_TRUE(SameEnds(again.Incoming(i), fresh.Incoming(i))) << "task " << i;
+        EXPECT_TRUE(SameEnds(again.Outgoing(i), fresh.Outgoing(i))) << "task " << i;
+    }
+    for (int j = 0; j < fresh.LinkCount(); ++j) EXPECT_EQ(again.LinkActive(j), fresh.LinkActive(j)) << "link " << j;
+    EXPECT_EQ(again.DependencyRanks(), fresh.DependencyRanks());
+    EXPECT_EQ(again.Incoming(again.IndexOf(added)).size(), 1u);
 }
 
 }  // namespace
