@@ -62,7 +62,7 @@ void ForEachIndex(int n, F f) {
 class RunOrder {
 public:
     RunOrder(const CRunLinks& links, bool backward, bool enabled) : links_(links), backward_(backward), enabled_(enabled) {
-        if (enabled) rank_ = links.DependencyRanks().data();
+        if (enabled) ranked_ = links.RankedTasks();
         order_.Ranks = static_cast<int64_t>(links.TaskCount()) + 1;
     }
 
@@ -79,16 +79,19 @@ private:
     static int64_t RankOf(const void* context, const propagation::Step& s) {
         const auto* o = static_cast<const RunOrder*>(context);
         const CTask* t = s.Link ? (o->backward_ ? s.Link->Pred : s.Link->Succ) : s.Task;
-        const int k = o->links_.IndexOf(t);
+        // The step's own index, when it is that of this table, saves a
+        // look at the task.
+        int k = s.Index;
+        if (k < 0 || k >= o->links_.TaskCount() || o->ranked_[k].Task != t) k = o->links_.IndexOf(t);
         if (k < 0) return 0;
-        const int64_t r = o->rank_[k];
+        const int64_t r = o->ranked_[k].Rank;
         return o->backward_ ? o->order_.Ranks - 1 - r : r + 1;
     }
 
     const CRunLinks& links_;
     bool backward_;
     bool enabled_;
-    const int64_t* rank_ = nullptr;
+    const CRunLinks::Ranked* ranked_ = nullptr;
     propagation::Order order_{this, &RankOf};
 };
 

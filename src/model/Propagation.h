@@ -38,6 +38,9 @@ struct Step {
     CLink* Link = nullptr;
     TimeValue Time = 0;
     bool Flag = false;
+    // The place of the task the step moves in the run's link table, when the
+    // caller read the step from it; -1 when not known.
+    int32_t Index = -1;
 };
 
 // The nesting at which steps are queued instead of run.

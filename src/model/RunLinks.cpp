@@ -22,6 +22,7 @@ void CRunLinks::Read(CProject& project, Source source) {
     in_.clear();
     out_.clear();
     ranks_.clear();
+    ranked_.clear();
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
         return;
@@ -122,6 +123,15 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         if (ranks_[i] < 0) ranks_[i] = next++;
     }
     return ranks_;
+}
+
+const CRunLinks::Ranked* CRunLinks::RankedTasks() const {
+    const std::vector<int64_t>& rank = DependencyRanks();
+    if (ranked_.size() != rank.size()) {
+        ranked_.resize(rank.size());
+        for (size_t i = 0; i < rank.size(); ++i) ranked_[i] = {tasks_[i], rank[i]};
+    }
+    return ranked_.data();
 }
 
 const CRunLinks* CRunLinks::Find(const CTask* t, int& index) {

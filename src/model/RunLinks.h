@@ -79,6 +79,14 @@ public:
     // the others, in list order. Worked out at the first call.
     const std::vector<int64_t>& DependencyRanks() const;
 
+    // Each task of the list beside its dependency rank, by list index: one
+    // read gives both.
+    struct Ranked {
+        const CTask* Task;
+        int64_t Rank;
+    };
+    const Ranked* RankedTasks() const;
+
     // The table that the run of the task's project holds, with the task's
     // index in it; null (and the index -1) when no run holds one or the task
     // is outside the table.
@@ -125,26 +133,35 @@ private:
     std::vector<End> in_, out_;
     std::vector<uint8_t> linkActive_;
     mutable std::vector<int64_t> ranks_;
+    mutable std::vector<Ranked> ranked_;
     // Scratch of the readings, kept for their capacity.
     std::vector<Ends> active_;
     std::vector<int32_t> inNext_, outNext_;
     mutable std::vector<int32_t> pending_, work_;
 };
 
-// Calls f(link, other end, type) for each active link of t's list that has
-// t as successor (incoming) or as predecessor, in list order.
+// Calls f(link, other end, type, other end's index) for each active link of
+// t's list that has t as successor (incoming) or as predecessor, in list
+// order. The index is the other end's place in the table of t's run, -1
+// when it is outside it or no run holds a table.
 template <class F>
-void ForEachActiveLink(CTask* t, bool incoming, F&& f) {
+void ForEachActiveLinkEnd(CTask* t, bool incoming, F&& f) {
     int i;
     if (const CRunLinks* table = CRunLinks::Find(t, i)) {
-        for (const CRunLinks::End& e : incoming ? table->Incoming(i) : table->Outgoing(i)) f(e.Link, e.Other, e.Type);
+        for (const CRunLinks::End& e : incoming ? table->Incoming(i) : table->Outgoing(i)) f(e.Link, e.Other, e.Type, e.OtherIndex);
         return;
     }
     // By index, as the list's own walks go: safe should a step add to it.
     for (size_t k = 0; k < t->Links.size(); ++k) {
         CLink* l = t->Links[k];
-        if (l->IsActive() && (incoming ? l->Succ : l->Pred) == t) f(l, incoming ? l->Pred : l->Succ, l->Type);
+        if (l->IsActive() && (incoming ? l->Succ : l->Pred) == t) f(l, incoming ? l->Pred : l->Succ, l->Type, -1);
     }
+}
+
+// Calls f(link, other end, type) for the same links.
+template <class F>
+void ForEachActiveLink(CTask* t, bool incoming, F&& f) {
+    ForEachActiveLinkEnd(t, incoming, [&](CLink* l, CTask* other, int type, int32_t) { f(l, other, type); });
 }
 
 // f(link, predecessor, type) for the links into t.

@@ -510,12 +510,12 @@ bool CTask::CanReschedule() {
 }
 
 void CTask::PushOutgoingLinks(LinkSet which) {
-    ForEachOutgoingLink(this, [&](CLink* l, CTask* succ, int type) {
+    ForEachActiveLinkEnd(this, false, [&](CLink* l, CTask* succ, int type, int32_t index) {
         if (succ == this) return;
         const bool finishBased = type == LinkType::FinishStart || type == LinkType::FinishFinish;
         if (which == LinkSet::FinishBased && !finishBased) return;
         if (which == LinkSet::StartBased && finishBased) return;
-        Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false});
+        Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false, index});
     });
 }
 

@@ -202,9 +202,9 @@ void CTask::FinishForwardStep() {
 void CTask::ReschedulePredecessors(bool startLinksOnly) {
     Modified = true;
     CalcLateStart();
-    ForEachIncomingLink(this, [&](CLink* l, CTask* pred, int type) {
+    ForEachActiveLinkEnd(this, true, [&](CLink* l, CTask* pred, int type, int32_t index) {
         if (pred == this || (startLinksOnly && !IsStartDriving(type))) return;
-        Propagate(Step{&PushPredecessorStep, nullptr, l, 0, false});
+        Propagate(Step{&PushPredecessorStep, nullptr, l, 0, false, index});
     });
 }
 
