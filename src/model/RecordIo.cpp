@@ -1,6 +1,7 @@
 // Record pieces that the element layouts share: numbers, periods, number
 // blocks, flag words and the text forms of number properties.
 #include <cmath>
+#include <iterator>
 
 #include "model/BaseData.h"
 #include "model/Globals.h"
@@ -84,10 +85,35 @@ void IoFlagWord(CVexoArchive& ar, uint64_t& bits, bool byteForm) {
 }
 
 std::wstring StoredNumberText(double value) {
-    ValueGuard<wchar_t> mark(LanguageDecimalMark, L'.');
     std::wstring text;
-    NumberToText(value, text);
+    StoredNumberText(value, text);
     return text;
+}
+
+void StoredNumberText(double value, std::wstring& text) {
+    // "%g" writes a whole number below a million as its plain digits; most
+    // stored numbers are such, mostly 0. A negative zero keeps its sign.
+    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long long>(value)) &&
+        !(value == 0 && std::signbit(value))) {
+        IntegerText(static_cast<long long>(value), text);
+        return;
+    }
+    ValueGuard<wchar_t> mark(LanguageDecimalMark, L'.');
+    NumberToText(value, text);
+}
+
+void IntegerText(long long value, std::wstring& text) {
+    wchar_t digits[24];
+    wchar_t* end = digits + std::size(digits);
+    wchar_t* p = end;
+    // Through the unsigned form, so that the lowest value has its digits too.
+    unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--p = static_cast<wchar_t>(L'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (value < 0) *--p = L'-';
+    text.assign(p, static_cast<size_t>(end - p));
 }
 
 namespace {
@@ -132,6 +158,27 @@ void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& v
         }
     }
     d.Properties.emplace_back(name, value);
+}
+
+StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count) {
+    CPropertyBag& bag = d.Properties;
+    auto isOneOf = [&](const std::wstring& name) {
+        for (size_t k = 0; k < count; ++k) {
+            if (name == names[k]) return true;
+        }
+        return false;
+    };
+    const size_t n = bag.size();
+    bool inPlace = n >= count;
+    for (size_t k = 0; inPlace && k < count; ++k) inPlace = bag[n - count + k].Name == names[k];
+    for (size_t j = 0; inPlace && j + count < n; ++j) inPlace = !isOneOf(bag[j].Name);
+    if (!inPlace) {
+        // The other entries keep their order; the names follow them.
+        std::erase_if(bag, [&](const StringData& p) { return isOneOf(p.Name); });
+        bag.reserve(bag.size() + count);
+        for (size_t k = 0; k < count; ++k) bag.emplace_back(names[k], std::wstring());
+    }
+    return bag.data() + (bag.size() - count);
 }
 
 }  // namespace lumora

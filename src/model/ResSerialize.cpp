@@ -2,6 +2,7 @@
 // undo: six values as named properties, the fixed record, and the repairs
 // made after reading.
 #include <cmath>
+#include <iterator>
 
 #include "model/DocumentBase.h"
 #include "model/Globals.h"
@@ -20,13 +21,17 @@ namespace lumora {
 
 namespace {
 
+constexpr const wchar_t* kResPropertyNames[] = {L"Inherit",    L"CostStyle",  L"IncomeStyle",
+                                                 L"UnitIncome", L"HourIncome", L"TaskCal"};
+
 void PutResProperties(CRes& r) {
-    r.SetProperty(L"Inherit", Format(L"%d", r.Inherit ? 1 : 0));
-    r.SetProperty(L"CostStyle", StoredNumberText(r.CostStyle));
-    r.SetProperty(L"IncomeStyle", StoredNumberText(r.IncomeStyle));
-    r.SetProperty(L"UnitIncome", StoredNumberText(r.Plan.UnitIncome));
-    r.SetProperty(L"HourIncome", StoredNumberText(r.Plan.HourIncome));
-    r.SetProperty(L"TaskCal", r.TaskCalendar ? L"1" : L"0");
+    StringData* p = PropertyTail(r, kResPropertyNames, std::size(kResPropertyNames));
+    IntegerText(r.Inherit ? 1 : 0, p[0].Value);
+    StoredNumberText(r.CostStyle, p[1].Value);
+    StoredNumberText(r.IncomeStyle, p[2].Value);
+    StoredNumberText(r.Plan.UnitIncome, p[3].Value);
+    StoredNumberText(r.Plan.HourIncome, p[4].Value);
+    p[5].Value = r.TaskCalendar ? L"1" : L"0";
 }
 
 void TakeResProperties(CRes& r) {

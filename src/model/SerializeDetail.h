@@ -2,6 +2,7 @@
 // share: the block of field records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@ class CCurrency;
 class CNumber;
 class CPeriod;
 class CVexoArchive;
+class StringData;
 
 // What a loaded field record gives its field: everything the collection
 // record carries; the settings of the field-settings block; only the
@@ -47,6 +49,10 @@ void IoFlagWord(CVexoArchive& ar, uint64_t& bits, bool byteForm);
 // The stored text of a number property: "%g", or a plain decimal without
 // exponent, always with "." whatever the interface language writes.
 std::wstring StoredNumberText(double value);
+// The same text into `text`, reusing its room.
+void StoredNumberText(double value, std::wstring& text);
+// A whole number as "%d" writes it, into `text`, reusing its room.
+void IntegerText(long long value, std::wstring& text);
 // Reads a stored number text; "." and "," are both taken as the decimal
 // mark and no unit letters scale it. An empty text gives 0.
 double StoredTextToDouble(std::wstring_view text);
@@ -58,5 +64,10 @@ std::wstring_view PropertyView(const CBaseData& d, const wchar_t* name);
 long PropertyInt(const CBaseData& d, const wchar_t* name);
 // Sets a property in place when it exists, else appends it.
 void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& value);
+// Leaves the bag as SetProperty of each of the `count` distinct names in
+// turn would, and answers the first of those entries, in the order of
+// `names`, for the caller to set every value. A bag that already ends in
+// those names, and holds them nowhere else, keeps its entries and their room.
+StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count);
 
 }  // namespace lumora

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
@@ -35,35 +36,48 @@ void IoFlag(CVexoArchive& ar, uint8_t& flag) {
     flag = b ? 1 : 0;
 }
 
-std::wstring IdText(const CTask* t) { return t ? Format(L"%d", t->Id) : std::wstring(); }
+void IdText(const CTask* t, std::wstring& text) {
+    if (t) IntegerText(t->Id, text);
+    else text.clear();
+}
 
 // --- Extension fields ---
 
+// In the order the record has them.
+constexpr const wchar_t* kExtensionNames[] = {
+    L"IsPlace",     L"Buffered",     L"StartBuffer",  L"EndBuffer", L"PctBuffer", L"VertPos",   L"PlaceBarHgt",
+    L"PlaceBarPos", L"PlacePred",    L"PlaceSucc",    L"TaskPoolPred", L"TaskPoolSucc", L"TextPos1", L"TextPos2",
+    L"MapText",     L"PlaceText",    L"DRAG",         L"CreatedBy", L"ChangedBy", L"IgnoreHierBkStyle", L"ProgLine"};
+
+// Saves write the bag at every task, so the entries are set where they
+// stand instead of being removed and added again.
 void PutExtensionFields(CTask& t) {
-    t.SetProperty(L"IsPlace", Format(L"%d", t.IsPlace ? 1 : 0));
-    t.SetProperty(L"Buffered", Format(L"%d", t.BufferFlags & 1));
-    t.SetProperty(L"StartBuffer", Format(L"%d", static_cast<int>(t.StartBuffer.Seconds)));
-    t.SetProperty(L"EndBuffer", Format(L"%d", static_cast<int>(t.EndBuffer.Seconds)));
-    t.SetProperty(L"PctBuffer", StoredNumberText(t.PctBuffer.Value));
+    StringData* p = PropertyTail(t, kExtensionNames, std::size(kExtensionNames));
+    auto next = [&p]() -> std::wstring& { return (p++)->Value; };
+    IntegerText(t.IsPlace ? 1 : 0, next());
+    IntegerText(t.BufferFlags & 1, next());
+    IntegerText(static_cast<int>(t.StartBuffer.Seconds), next());
+    IntegerText(static_cast<int>(t.EndBuffer.Seconds), next());
+    StoredNumberText(t.PctBuffer.Value, next());
     t.VertPos.Value = std::clamp(t.VertPos.Value, 0.0, 1.0);
-    t.SetProperty(L"VertPos", StoredNumberText(t.VertPos.Value));
-    t.SetProperty(L"PlaceBarHgt", StoredNumberText(t.PlaceBarHgt.Value * 100.0));
-    t.SetProperty(L"PlaceBarPos", StoredNumberText(t.PlaceBarPos.Value * 100.0));
-    t.SetProperty(L"PlacePred", IdText(t.PlacePred));
-    t.SetProperty(L"PlaceSucc", IdText(t.PlaceSucc));
-    t.SetProperty(L"TaskPoolPred", IdText(t.TaskPoolPred));
-    t.SetProperty(L"TaskPoolSucc", IdText(t.TaskPoolSucc));
-    t.SetProperty(L"TextPos1", StoredNumberText(t.TextPos1));
-    t.SetProperty(L"TextPos2", StoredNumberText(t.TextPos2));
-    t.SetProperty(L"MapText", t.MapText);
+    StoredNumberText(t.VertPos.Value, next());
+    StoredNumberText(t.PlaceBarHgt.Value * 100.0, next());
+    StoredNumberText(t.PlaceBarPos.Value * 100.0, next());
+    IdText(t.PlacePred, next());
+    IdText(t.PlaceSucc, next());
+    IdText(t.TaskPoolPred, next());
+    IdText(t.TaskPoolSucc, next());
+    StoredNumberText(t.TextPos1, next());
+    StoredNumberText(t.TextPos2, next());
+    next() = t.MapText;
     t.PlaceFieldText.clear();
     t.GetFieldText(27, t.PlaceFieldText);
-    t.SetProperty(L"PlaceText", t.PlaceFieldText);
-    t.SetProperty(L"DRAG", Format(L"%ld", static_cast<long>(t.DRAG.Seconds)));
-    t.SetProperty(L"CreatedBy", t.CreatedBy);
-    t.SetProperty(L"ChangedBy", t.ChangedBy);
-    t.SetProperty(L"IgnoreHierBkStyle", Format(L"%d", static_cast<int>(t.IgnoreHierStyle)));
-    t.SetProperty(L"ProgLine", Format(L"%d", static_cast<int>(t.ProgLine)));
+    next() = t.PlaceFieldText;
+    IntegerText(static_cast<long>(t.DRAG.Seconds), next());
+    next() = t.CreatedBy;
+    next() = t.ChangedBy;
+    IntegerText(static_cast<int>(t.IgnoreHierStyle), next());
+    IntegerText(static_cast<int>(t.ProgLine), next());
 }
 
 void TakeExtensionFields(CTask& t) {

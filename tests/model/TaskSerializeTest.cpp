@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "ArchiveFixture.h"
@@ -339,6 +341,91 @@ TEST_F(TaskSerializeTest, NumberPropertiesIgnoreTheLanguageDecimalMark) {
     const std::pair<const wchar_t*, double> more[] = {{L"1 000,5", 1000.5}, {L"", 0.0},     {L"   ", 0.0},
                                                       {L"\t-3e2\t", -300.0}, {L"12abc", 12.0}, {L"-0.125", -0.125}};
     for (const auto& [text, value] : more) EXPECT_DOUBLE_EQ(StoredTextToDouble(text), value) << text;
+}
+
+// Whatever the bag held before, a save leaves it as setting each extension
+// field by name would: other entries in their order, one entry per name at
+// the end, every value the task's own.
+TEST_F(TaskSerializeTest, SavingLeavesTheBagAsSettingEachFieldWould) {
+    using Bag = std::vector<std::pair<std::wstring, std::wstring>>;
+    static const wchar_t* names[] = {L"IsPlace",     L"Buffered",  L"StartBuffer", L"EndBuffer",   L"PctBuffer",
+                                     L"VertPos",     L"PlaceBarHgt", L"PlaceBarPos", L"PlacePred", L"PlaceSucc",
+                                     L"TaskPoolPred", L"TaskPoolSucc", L"TextPos1",  L"TextPos2",    L"MapText",
+                                     L"PlaceText",   L"DRAG",      L"CreatedBy",   L"ChangedBy",   L"IgnoreHierBkStyle",
+                                     L"ProgLine"};
+    Bag canonical;
+    for (const wchar_t* n : names) canonical.emplace_back(n, L"stale");
+    Bag foreignLast = canonical;
+    foreignLast.emplace_back(L"Foreign", L"f");
+    Bag nameTwice = canonical;
+    nameTwice.insert(nameTwice.begin(), {L"MapText", L"old"});
+    nameTwice.insert(nameTwice.begin(), {L"A", L"a"});
+    Bag reordered = canonical;
+    std::swap(reordered[3], reordered[4]);
+    Bag shortTail(canonical.begin() + 1, canonical.end());
+    struct Case {
+        const char* name;
+        Bag before;
+        std::vector<std::wstring> others;  // the entries before the fields
+    } cases[] = {
+        {"empty", {}, {}},
+        {"as saved before", canonical, {}},
+        {"foreign after the fields", foreignLast, {L"Foreign"}},
+        {"a field also earlier", nameTwice, {L"A"}},
+        {"two fields swapped", reordered, {}},
+        {"a field missing", shortTail, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTask& t = *AddTask(L"a");
+        t.Properties.clear();
+        for (const auto& [n, v] : c.before) t.Properties.emplace_back(n, v);
+        t.MapText = L"map";
+        t.StartBuffer.Seconds = -120;
+        t.PctBuffer.Value = 2.5;
+        t.CreatedBy = L"me";
+        Save(t);
+        ASSERT_EQ(t.Properties.size(), c.others.size() + std::size(names));
+        for (size_t k = 0; k < c.others.size(); ++k) EXPECT_EQ(t.Properties[k].Name, c.others[k]);
+        for (size_t k = 0; k < std::size(names); ++k) EXPECT_EQ(t.Properties[c.others.size() + k].Name, names[k]);
+        std::wstring v;
+        for (auto [n, want] : {std::pair<const wchar_t*, const wchar_t*>{L"MapText", L"map"},
+                               {L"StartBuffer", L"-120"},
+                               {L"PctBuffer", L"2.5"},
+                               {L"CreatedBy", L"me"},
+                               {L"ChangedBy", L""},
+                               {L"PlacePred", L""},
+                               {L"DRAG", L"0"}}) {
+            EXPECT_TRUE(t.FindProperty(n, v));
+            EXPECT_EQ(v, want) << n;
+        }
+    }
+}
+
+// The stored text of a number is "%g" with "." and without an exponent.
+TEST_F(TaskSerializeTest, StoredNumberTexts) {
+    ValueGuard<wchar_t> comma(LanguageDecimalMark, L',');
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {
+        {0.0, L"0"},          {-0.0, L"-0"},         {1.0, L"1"},          {-1.0, L"-1"},
+        {999999.0, L"999999"}, {-999999.0, L"-999999"}, {1e6, L"1000000"},  {123456789.0, L"123456789"},
+        {0.5, L"0.5"},        {-2.25, L"-2.25"},     {1e-5, L"0.00001"},   {1234567.5, L"1234567.5"},
+    };
+    std::wstring text = L"left over from before";
+    for (const auto& c : cases) {
+        EXPECT_EQ(StoredNumberText(c.value), c.text) << c.value;
+        StoredNumberText(c.value, text);
+        EXPECT_EQ(text, c.text) << c.value;
+    }
+    for (auto [value, digits] : {std::pair<long long, const wchar_t*>{0, L"0"},
+                                 {-7, L"-7"},
+                                 {2147483647, L"2147483647"},
+                                 {INT64_MIN, L"-9223372036854775808"}}) {
+        IntegerText(value, text);
+        EXPECT_EQ(text, digits);
+    }
 }
 
 TEST_F(TaskSerializeTest, BufferFlagsFromTheBufferTexts) {
