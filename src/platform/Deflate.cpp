@@ -76,6 +76,31 @@ void CCompressThreads::Work() {
 
 // --- Streams ---
 
+// A deflater and its output room, kept from block to block: a fresh
+// deflater per block would allocate and clear its tables, and a fresh output
+// buffer its two megabytes, each time. A reset deflater writes what a new
+// one of the same level writes.
+struct CZlibStreamWriter::Deflater {
+    z_stream z{};
+    bool ready = false;
+    std::unique_ptr<uint8_t[]> room;
+    size_t roomSize = 0;
+
+    ~Deflater() {
+        if (ready) deflateEnd(&z);
+    }
+    bool Start(int level) {
+        if (ready) return deflateReset(&z) == Z_OK;
+        ready = deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        return ready;
+    }
+    void Grow(size_t size) {
+        if (size <= roomSize) return;
+        room.reset(new uint8_t[size]);
+        roomSize = size;
+    }
+};
+
 struct CZlibStreamWriter::Block {
     std::vector<uint8_t> input;
     size_t size = 0;
@@ -85,40 +110,39 @@ struct CZlibStreamWriter::Block {
     uLong adler = 1;
     bool failed = false;
 
-    void Compress(int level) {
-        z_stream z{};
-        if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    void Compress(int level, Deflater& d) {
+        if (!d.Start(level)) {
             failed = true;
             return;
         }
+        z_stream& z = d.z;
         if (!dictionary.empty() &&
             deflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK) {
-            deflateEnd(&z);
             failed = true;
             return;
         }
         // A sync flush adds a few bytes beyond the bound of a finished stream.
-        output.resize(deflateBound(&z, static_cast<uLong>(size)) + 64);
+        d.Grow(deflateBound(&z, static_cast<uLong>(size)) + 64);
         z.next_in = input.data();
         z.avail_in = static_cast<uInt>(size);
         const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-        size_t produced = 0;
         for (;;) {
-            z.next_out = output.data() + produced;
-            z.avail_out = static_cast<uInt>(output.size() - produced);
+            z.next_out = d.room.get() + output.size();
+            z.avail_out = static_cast<uInt>(d.roomSize - output.size());
             const int rc = deflate(&z, flush);
-            produced = output.size() - z.avail_out;
+            const size_t produced = d.roomSize - z.avail_out;
             // A flush that left room has given everything it had.
-            if (rc == Z_STREAM_END || (flush == Z_SYNC_FLUSH && z.avail_out != 0 && (rc == Z_OK || rc == Z_BUF_ERROR)))
-                break;
-            if (rc != Z_OK && rc != Z_BUF_ERROR) {
-                failed = true;
+            const bool done =
+                rc == Z_STREAM_END || (flush == Z_SYNC_FLUSH && z.avail_out != 0 && (rc == Z_OK || rc == Z_BUF_ERROR));
+            if (done || (rc != Z_OK && rc != Z_BUF_ERROR)) {
+                failed = !done;
+                output.insert(output.end(), d.room.get() + output.size(), d.room.get() + produced);
                 break;
             }
-            output.resize(output.size() * 2);
+            // Out of room: keep what was made and go on into a larger room.
+            output.insert(output.end(), d.room.get() + output.size(), d.room.get() + produced);
+            d.Grow(d.roomSize * 2);
         }
-        deflateEnd(&z);
-        output.resize(produced);
         adler = adler32(1, input.data(), static_cast<uInt>(size));
     }
 };
@@ -180,8 +204,18 @@ void CZlibStreamWriter::Submit(bool last) {
     }
     const int level = m_level;
     auto job = [this, b, level] {
-        b->Compress(level);
+        std::unique_ptr<Deflater> d;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (!m_deflaters.empty()) {
+                d = std::move(m_deflaters.back());
+                m_deflaters.pop_back();
+            }
+        }
+        if (!d) d = std::make_unique<Deflater>();
+        b->Compress(level, *d);
         std::lock_guard<std::mutex> hold(m_lock);
+        m_deflaters.push_back(std::move(d));
         m_spare.push_back(std::move(b->input));
         b->input = {};
         if (--m_pending == 0) m_done.notify_all();

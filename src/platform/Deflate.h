@@ -76,6 +76,7 @@ public:
 
 private:
     struct Block;
+    struct Deflater;
     void Submit(bool last);
     void Wait();
 
@@ -95,6 +96,7 @@ private:
     std::condition_variable m_done;
     size_t m_pending = 0;
     std::vector<std::vector<uint8_t>> m_spare;  // input buffers to reuse
+    std::vector<std::unique_ptr<Deflater>> m_deflaters;  // idle, to reuse
 };
 
 }  // namespace lumora
