@@ -160,23 +160,36 @@ void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& v
     d.Properties.emplace_back(name, value);
 }
 
+namespace {
+// Runs at every name of every element a save writes.
+bool SameName(const std::wstring& a, const wchar_t* b) {
+    const wchar_t* p = a.data();
+    const size_t n = a.size();
+    size_t i = 0;
+    for (; i < n; ++i) {
+        if (b[i] == 0 || p[i] != b[i]) return false;
+    }
+    return b[i] == 0;
+}
+}  // namespace
+
 StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count) {
     CPropertyBag& bag = d.Properties;
     auto isOneOf = [&](const std::wstring& name) {
         for (size_t k = 0; k < count; ++k) {
-            if (name == names[k]) return true;
+            if (SameName(name, names[k])) return true;
         }
         return false;
     };
     const size_t n = bag.size();
     bool inPlace = n >= count;
-    for (size_t k = 0; inPlace && k < count; ++k) inPlace = bag[n - count + k].Name == names[k];
+    for (size_t k = 0; inPlace && k < count; ++k) inPlace = SameName(bag[n - count + k].Name, names[k]);
     for (size_t j = 0; inPlace && j + count < n; ++j) inPlace = !isOneOf(bag[j].Name);
     if (!inPlace) {
         // The other entries keep their order; the names follow them.
         std::erase_if(bag, [&](const StringData& p) { return isOneOf(p.Name); });
         bag.reserve(bag.size() + count);
-        for (size_t k = 0; k < count; ++k) bag.emplace_back(names[k], std::wstring());
+        for (size_t k = 0; k < count; ++k) bag.emplace_back().Name.assign(names[k]);
     }
     return bag.data() + (bag.size() - count);
 }

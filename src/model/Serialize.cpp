@@ -97,7 +97,9 @@ void ReadProperties(CVexoArchive& ar, int32_t n, CPropertyBag& bag) {
 
 void WriteProperties(CVexoArchive& ar, CPropertyBag& bag) {
     ar << static_cast<int32_t>(bag.size());
-    for (auto& p : bag) p.Serialize(ar);
+    // The bag holds plain records: their name and value, as their own
+    // serializer stores them.
+    for (const auto& p : bag) ar << p.Name << p.Value;
 }
 
 CVexoDocBase* DocOf(CBaseArray& array, CVexoArchive& ar) {

@@ -157,6 +157,29 @@ CArchive& CArchive::operator<<(std::wstring_view text) {
         put(0xFFFFFFFFu, 4);
         put(n, 8);
     }
+    // Most texts fit the room the buffer has: their units go straight in.
+    if (IsStoring() && h + 2 * n <= m_buffer.size() - m_size) {
+        uint8_t* out = m_buffer.data() + m_size;
+        std::memcpy(out, head, h);
+        out += h;
+        auto put16 = [&out](uint32_t v) {
+            out[0] = static_cast<uint8_t>(v);
+            out[1] = static_cast<uint8_t>(v >> 8);
+            out += 2;
+        };
+        for (wchar_t wc : text) {
+            uint32_t c = static_cast<uint32_t>(wc);
+            if (c >= 0x10000 && c <= 0x10FFFF) {
+                c -= 0x10000;
+                put16(0xD800 + (c >> 10));
+                put16(0xDC00 + (c & 0x3FF));
+            } else {
+                put16(c > 0x10FFFF ? 0xFFFD : c);
+            }
+        }
+        m_size = static_cast<size_t>(out - m_buffer.data());
+        return *this;
+    }
     Write(head, h);
     // The units go out little-endian in batches, without a converted copy
     // of the whole text.
