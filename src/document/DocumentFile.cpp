@@ -235,6 +235,14 @@ public:
     // Writes the eight streams: "Contents" (the record, then the main image,
     // or for old records the main archive as it is) and the revision images.
     void WriteStreams(CCompoundWriter& storage, CVexoVersion& version) {
+        if (m_main) {
+            m_set.Main().Flush();
+            m_main->Close();
+        }
+        for (int k = 0; k < kLinks; ++k) {
+            m_set.Stream(k).Flush();
+            m_streams[static_cast<size_t>(k)]->Close();
+        }
         std::vector<uint8_t> contents;
         CVexoArchive head;
         version.Serialize(head);

@@ -229,7 +229,8 @@ void CZlibStreamWriter::Wait() {
     m_done.wait(hold, [this] { return m_pending == 0; });
 }
 
-std::vector<uint8_t> CZlibStreamWriter::Finish() {
+void CZlibStreamWriter::Close() {
+    if (m_closed) return;
     // An empty stream still ends in a final block.
     if (!m_hasHeld) {
         m_held.clear();
@@ -237,7 +238,13 @@ std::vector<uint8_t> CZlibStreamWriter::Finish() {
         m_hasHeld = true;
     }
     Submit(true);
+    m_closed = true;
+}
+
+std::vector<uint8_t> CZlibStreamWriter::Finish() {
+    Close();
     Wait();
+    m_closed = false;
     size_t total = 6;
     for (const auto& b : m_blocks) {
         if (b->failed) throw std::bad_alloc();

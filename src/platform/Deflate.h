@@ -69,8 +69,13 @@ public:
     void Take(std::vector<uint8_t>& bytes, size_t size) override;
     void Add(const uint8_t* data, size_t size);
 
-    // The complete stream of everything taken. A failed compression (zlib
-    // out of memory) raises std::bad_alloc; nothing is answered from it.
+    // Sends the last block off to be compressed; nothing may be taken after
+    // it. Closing every stream of a pass before finishing the first lets the
+    // last blocks of all of them compress side by side.
+    void Close();
+    // The complete stream of everything taken (closing it first). A failed
+    // compression (zlib out of memory) raises std::bad_alloc; nothing is
+    // answered from it.
     std::vector<uint8_t> Finish();
     uint64_t RawLength() const { return m_raw; }
 
@@ -89,6 +94,7 @@ private:
     std::vector<uint8_t> m_held;
     size_t m_heldSize = 0;
     bool m_hasHeld = false;
+    bool m_closed = false;
     std::vector<uint8_t> m_tail;  // the last 32 KiB before the held piece
     std::vector<std::unique_ptr<Block>> m_blocks;
 
