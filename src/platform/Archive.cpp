@@ -128,6 +128,28 @@ void CArchive::Skip(size_t size) {
 
 // --- Strings ---
 
+namespace {
+// The UTF-16LE units of the text from `out` on; answers the end.
+uint8_t* PutUnits(uint8_t* out, std::wstring_view text) {
+    auto unit = [&out](uint32_t v) {
+        out[0] = static_cast<uint8_t>(v);
+        out[1] = static_cast<uint8_t>(v >> 8);
+        out += 2;
+    };
+    for (wchar_t wc : text) {
+        uint32_t c = static_cast<uint32_t>(wc);
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            c -= 0x10000;
+            unit(0xD800 + (c >> 10));
+            unit(0xDC00 + (c & 0x3FF));
+        } else {
+            unit(c > 0x10FFFF ? 0xFFFD : c);
+        }
+    }
+    return out;
+}
+}  // namespace
+
 CArchive& CArchive::operator<<(std::wstring_view text) {
     // Characters beyond the basic plane take two UTF-16 units.
     uint64_t n = text.size();
@@ -161,49 +183,18 @@ CArchive& CArchive::operator<<(std::wstring_view text) {
     if (IsStoring() && h + 2 * n <= m_buffer.size() - m_size) {
         uint8_t* out = m_buffer.data() + m_size;
         std::memcpy(out, head, h);
-        out += h;
-        auto put16 = [&out](uint32_t v) {
-            out[0] = static_cast<uint8_t>(v);
-            out[1] = static_cast<uint8_t>(v >> 8);
-            out += 2;
-        };
-        for (wchar_t wc : text) {
-            uint32_t c = static_cast<uint32_t>(wc);
-            if (c >= 0x10000 && c <= 0x10FFFF) {
-                c -= 0x10000;
-                put16(0xD800 + (c >> 10));
-                put16(0xDC00 + (c & 0x3FF));
-            } else {
-                put16(c > 0x10FFFF ? 0xFFFD : c);
-            }
-        }
-        m_size = static_cast<size_t>(out - m_buffer.data());
+        m_size = static_cast<size_t>(PutUnits(out + h, text) - m_buffer.data());
         return *this;
     }
     Write(head, h);
     // The units go out little-endian in batches, without a converted copy
-    // of the whole text.
+    // of the whole text; a character takes at most four bytes.
     uint8_t units[512];
-    size_t u = 0;
-    auto unit = [&](uint32_t v) {
-        units[u++] = static_cast<uint8_t>(v);
-        units[u++] = static_cast<uint8_t>(v >> 8);
-    };
-    for (wchar_t wc : text) {
-        uint32_t c = static_cast<uint32_t>(wc);
-        if (u + 4 > sizeof units) {
-            Write(units, u);
-            u = 0;
-        }
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            c -= 0x10000;
-            unit(0xD800 + (c >> 10));
-            unit(0xDC00 + (c & 0x3FF));
-        } else {
-            unit(c > 0x10FFFF ? 0xFFFD : c);
-        }
+    constexpr size_t kBatch = sizeof units / 4;
+    for (size_t from = 0; from < text.size(); from += kBatch) {
+        const uint8_t* end = PutUnits(units, text.substr(from, kBatch));
+        Write(units, static_cast<size_t>(end - units));
     }
-    Write(units, u);
     return *this;
 }
 
