@@ -1,5 +1,6 @@
 // Record pieces that the element layouts share: numbers, periods, number
 // blocks, flag words and the text forms of number properties.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -98,8 +99,10 @@ void StoredNumberText(double value, std::wstring& text) {
         IntegerText(static_cast<long long>(value), text);
         return;
     }
-    ValueGuard<wchar_t> mark(LanguageDecimalMark, L'.');
+    // The language's mark is read, never switched: records are written on
+    // several threads at once. The number forms hold no "," of their own.
     NumberToText(value, text);
+    if (LanguageDecimalMark == L',') std::replace(text.begin(), text.end(), L',', L'.');
 }
 
 void IntegerText(long long value, std::wstring& text) {

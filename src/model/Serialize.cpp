@@ -2,6 +2,12 @@
 // object and outline item, field definitions, collections with their field
 // settings, and the partial images that undo uses.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,6 +21,7 @@
 #include "model/Styles.h"
 #include "model/TextUtil.h"
 #include "model/VexoArchive.h"
+#include "platform/Deflate.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
@@ -108,6 +115,162 @@ CVexoDocBase* DocOf(CBaseArray& array, CVexoArchive& ar) {
 }
 
 bool ShiftHeld() { return MessageHost().IsShiftDown(); }
+
+// --- Storing the elements of a large collection on several threads ---
+
+// Collections of many elements whose records write nothing but bytes into
+// the archives and change nothing but the element itself. Older layouts
+// repair assignments while storing them and stay on one thread.
+bool StoresInRanges(CBaseArray& a, CVexoArchive& ar) {
+    const int type = a.GetTypeCode();
+    return (type == DataType::Task || type == DataType::Assignment || type == DataType::Link) && ar.Above(253);
+}
+
+constexpr int kElementsPerRange = 1024;
+
+// The archives that a record written into `ar` reaches through its links,
+// `ar` first.
+std::vector<CVexoArchive*> ReachableArchives(CVexoArchive& ar) {
+    std::vector<CVexoArchive*> all{&ar};
+    for (size_t k = 0; k < all.size(); ++k) {
+        for (CVexoArchive* l : all[k]->Links) {
+            if (l && std::find(all.begin(), all.end(), l) == all.end()) all.push_back(l);
+        }
+    }
+    return all;
+}
+
+// Storing archives standing in for `targets`, linked among themselves as the
+// targets are, that one range of elements is written into.
+class RangeArchives {
+public:
+    explicit RangeArchives(const std::vector<CVexoArchive*>& targets) : m_targets(targets) {
+        for (CVexoArchive* t : targets) {
+            auto a = std::make_unique<CVexoArchive>();
+            a->Version = t->Version;
+            a->PasteFlag = t->PasteFlag;
+            a->UndoImageFlag = t->UndoImageFlag;
+            a->Document = t->Document;
+            a->ForceFlat = t->ForceFlat;
+            a->InMemoryCopy = t->InMemoryCopy;
+            a->SetGrowth(65536);
+            m_own.push_back(std::move(a));
+        }
+        for (size_t i = 0; i < targets.size(); ++i) {
+            for (int k = 0; k < CVexoArchive::kLinkCount; ++k) {
+                CVexoArchive* l = targets[i]->Links[static_cast<size_t>(k)];
+                const auto at = std::find(targets.begin(), targets.end(), l);
+                m_own[i]->Links[static_cast<size_t>(k)] = l ? m_own[static_cast<size_t>(at - targets.begin())].get() : nullptr;
+            }
+        }
+    }
+    CVexoArchive& First() { return *m_own.front(); }
+    // Appends what each archive holds to the archive it stands for.
+    void AppendToTargets() {
+        for (size_t i = 0; i < m_own.size(); ++i) {
+            const std::vector<uint8_t>& bytes = m_own[i]->Bytes();
+            if (!bytes.empty()) m_targets[i]->Write(bytes.data(), bytes.size());
+        }
+    }
+
+private:
+    const std::vector<CVexoArchive*>& m_targets;
+    std::vector<std::unique_ptr<CVexoArchive>> m_own;
+};
+
+// Writes the elements in ranges on helper threads and appends the ranges'
+// bytes in order, from the calling thread: the archives receive exactly the
+// bytes that writing the elements one after the other gives them.
+void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
+    const int n = a.GetSize();
+    const size_t count = static_cast<size_t>((n + kElementsPerRange - 1) / kElementsPerRange);
+    const std::vector<CVexoArchive*> targets = ReachableArchives(ar);
+    struct Range {
+        std::unique_ptr<RangeArchives> archives;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::vector<Range> ranges(count);
+    // Ranges written ahead of the appending: bounds the memory they hold.
+    const size_t window = static_cast<size_t>(threads) * 2;
+    std::mutex lock;
+    std::condition_variable doneOne, room;
+    size_t next = 0, appended = 0;
+    bool stop = false;
+
+    auto work = [&] {
+        for (;;) {
+            size_t r = 0;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                room.wait(hold, [&] { return stop || next >= count || next < appended + window; });
+                if (stop || next >= count) return;
+                r = next++;
+            }
+            Range& range = ranges[r];
+            try {
+                range.archives = std::make_unique<RangeArchives>(targets);
+                CVexoArchive& into = range.archives->First();
+                const int end = std::min(n, static_cast<int>(r + 1) * kElementsPerRange);
+                for (int i = static_cast<int>(r) * kElementsPerRange; i < end; ++i) a.GetAt(i)->Serialize(into);
+            } catch (...) {
+                range.error = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                range.done = true;
+            }
+            doneOne.notify_all();
+        }
+    };
+
+    std::vector<std::thread> workers;
+    auto finish = [&] {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        room.notify_all();
+        for (auto& t : workers) t.join();
+        workers.clear();
+    };
+    try {
+        workers.reserve(static_cast<size_t>(threads));
+        for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+        for (size_t r = 0; r < count; ++r) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                doneOne.wait(hold, [&] { return ranges[r].done; });
+            }
+            // The first failing element in order fails the store, as it
+            // would writing them one after the other.
+            if (ranges[r].error) std::rethrow_exception(ranges[r].error);
+            ranges[r].archives->AppendToTargets();
+            ranges[r].archives.reset();
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                appended = r + 1;
+            }
+            room.notify_all();
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void StoreElements(CBaseArray& a, CVexoArchive& ar) {
+    const int n = a.GetSize();
+    for (int i = 0; i < n; ++i) a.GetAt(i)->Index = i;
+    const int threads = std::min(CCompressThreads::DefaultCount(), n / kElementsPerRange);
+    if (threads >= 2 && StoresInRanges(a, ar)) {
+        StoreRanges(a, ar, threads);
+        return;
+    }
+    for (int i = 0; i < n; ++i) a.GetAt(i)->Serialize(ar);
+}
+
 
 // Rewrites every "[n]" with 1000 < n < 1000 + projectFields by n + shift, in
 // one pass: the result equals replacing the numbers from the highest down.
@@ -509,11 +672,7 @@ void CBaseArray::SerializeAll(CVexoArchive& ar) {
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(GetSize());
         if (withFieldDefs) WriteFieldRecords(*this, ar);
-        for (int i = 0; i < GetSize(); ++i) {
-            CBaseData* e = GetAt(i);
-            e->Index = i;
-            e->Serialize(ar);
-        }
+        StoreElements(*this, ar);
         if (ar.Above(32) && ValueListCount > 0) WriteValueLists(*this, ar);
         if (ar.Above(33)) ar << DateFormat;
         if (ar.Above(88)) ar << Setting4;
