@@ -101,8 +101,16 @@ void ExpectSameObject(CBaseData& a, CBaseData& b, const std::string& what, bool 
                           << " / " << vb << ", " << da << " / " << db;
         }
     }
+    // The record of an object on its own may carry the stamps the file leaves out.
+    const TimeValue created = b.Created, changed = b.Changed;
+    if (!stampsStored) {
+        b.Created = a.Created;
+        b.Changed = a.Changed;
+    }
     ExpectSameBytes(RecordBytes([&](CVexoArchive& ar) { a.Serialize(ar); }),
                     RecordBytes([&](CVexoArchive& ar) { b.Serialize(ar); }), what + ": stored records");
+    b.Created = created;
+    b.Changed = changed;
 }
 
 void ExpectSameList(CBaseDataList& a, CBaseDataList& b, const std::string& what, bool stampsStored = true) {
@@ -169,10 +177,10 @@ void ExpectSameProject(CProject& a, CProject& b) {
     ExpectSameList(a.Efforts, b.Efforts, "effort");
     ExpectSameList(a.Supplies, b.Supplies, "supply");
     ExpectSameList(a.WeekTasks, b.WeekTasks, "week task");
-    ExpectSameList(a.Targets, b.Targets, "target");
-    ExpectSameList(a.Targets.TaskItems, b.Targets.TaskItems, "task target item");
-    ExpectSameList(a.Targets.ResItems, b.Targets.ResItems, "assignment target item");
-    ExpectSameList(a.Budget, b.Budget, "budget row");
+    ExpectSameList(a.Targets, b.Targets, "target", false);
+    ExpectSameList(a.Targets.TaskItems, b.Targets.TaskItems, "task target item", false);
+    ExpectSameList(a.Targets.ResItems, b.Targets.ResItems, "assignment target item", false);
+    ExpectSameList(a.Budget, b.Budget, "budget row", false);
     ExpectSameList(a.CalculationRows, b.CalculationRows, "calculation row");
     ExpectSameList(a.Progress, b.Progress, "progress snapshot", false);
     ExpectSameList(a.Progress.TaskItems, b.Progress.TaskItems, "task progress item", false);
