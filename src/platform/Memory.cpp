@@ -1,9 +1,14 @@
 #include "platform/Memory.h"
 
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace lumora {
 
@@ -20,6 +25,86 @@ void AdviseHugePages(void* data, size_t size) {
 #else
     (void)data;
     (void)size;
+#endif
+}
+
+namespace {
+
+constexpr char kHeapTunable[] = "glibc.malloc.hugetlb";
+// Set in the restarted process, which takes both names out of its
+// environment again so that programs it starts see what it was given.
+constexpr char kRestartMark[] = "LUMORA_HEAP_RESTARTED";
+constexpr char kTunablesName[] = "GLIBC_TUNABLES";
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+}  // namespace
+
+std::string HugePageHeapTunables(const char* tunables, const std::string& thpMode, bool secure) {
+    if (secure) return {};
+    // "always" already backs the heap; "[never]" or no file: nothing to ask.
+    if (thpMode.find("[madvise]") == std::string::npos) return {};
+    const std::string current = tunables ? tunables : "";
+    // Whatever the user set for the heap stands, also a 0.
+    std::istringstream items(current);
+    std::string item;
+    while (std::getline(items, item, ':')) {
+        if (item.compare(0, sizeof kHeapTunable - 1, kHeapTunable) == 0 &&
+            (item.size() == sizeof kHeapTunable - 1 || item[sizeof kHeapTunable - 1] == '='))
+            return {};
+    }
+    std::string next = current;
+    if (!next.empty()) next += ':';
+    next += kHeapTunable;
+    next += "=1";
+    return next;
+}
+
+void UseHugePageHeap(char** argv) {
+#ifdef __GLIBC__
+    if (std::getenv(kRestartMark)) {
+        // The setting was read at start; programs started from here get the
+        // environment the user gave.
+        const char* before = std::getenv(kRestartMark);
+        if (std::strcmp(before, "-") == 0)
+            ::unsetenv(kTunablesName);
+        else
+            ::setenv(kTunablesName, before, 1);
+        ::unsetenv(kRestartMark);
+        return;
+    }
+    if (kSanitized || !argv || !argv[0]) return;
+    // Under an instrumenting runner the restarted program would run without it.
+    if (const char* preload = std::getenv("LD_PRELOAD"); preload && std::strstr(preload, "vgpreload")) return;
+    std::string mode;
+    {
+        std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+        std::getline(in, mode);
+    }
+    const char* tunables = std::getenv(kTunablesName);
+    const std::string next = HugePageHeapTunables(tunables, mode, ::getauxval(AT_SECURE) != 0);
+    if (next.empty()) return;
+    const std::string before = tunables ? tunables : "-";
+    if (::setenv(kRestartMark, before.c_str(), 1) != 0) return;
+    if (::setenv(kTunablesName, next.c_str(), 1) == 0) ::execv("/proc/self/exe", argv);
+    // No restart: run on ordinary pages with the environment as it was.
+    if (tunables)
+        ::setenv(kTunablesName, before.c_str(), 1);
+    else
+        ::unsetenv(kTunablesName);
+    ::unsetenv(kRestartMark);
+#else
+    (void)argv;
 #endif
 }
 

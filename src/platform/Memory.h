@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace lumora {
 
@@ -10,5 +11,22 @@ namespace lumora {
 // takes a few hundred page faults instead of a hundred thousand. Small
 // buffers and systems without the facility are left alone.
 void AdviseHugePages(void* data, size_t size);
+
+// The allocator's own heap: every model object, text and list lives there,
+// and on ordinary pages each fresh 4 KiB costs a page fault, which on a
+// virtual machine is most of the time of loading or saving a large plan.
+// The C library takes its huge-page setting only from the environment at
+// start, so the program starts itself once more with the setting added
+// when the system offers huge pages on request. Call it first in main,
+// before any thread starts; it returns when there is nothing to do or the
+// restart is not possible, and the program then runs as it is.
+void UseHugePageHeap(char** argv);
+
+// The decision alone: `tunables` is the current setting text (null when
+// unset), `thpMode` the system's huge-page mode file, `secure` whether the
+// program runs with raised rights (the setting is then dropped by the
+// loader, and a restart would loop). Gives the setting text to start with,
+// or an empty text when no restart is wanted.
+std::string HugePageHeapTunables(const char* tunables, const std::string& thpMode, bool secure);
 
 }  // namespace lumora
