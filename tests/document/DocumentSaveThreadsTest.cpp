@@ -21,8 +21,6 @@ struct ThreadSetting {
 // few tasks. Some tasks have assignments, some extension fields of every
 // kind, some properties of their own besides.
 void Build(CVexoDoc& doc, GeneratedProject& g) {
-    // Calendars are named in the order they are made, in any document.
-    doc.DocCalendar.Name = L"Document calendar";
     CResourcePoolArray& resources = doc.ResourcePools();
     for (int r = 0; r < 3; ++r) {
         auto* pool = static_cast<CResourcePool*>(resources.NewElement());
@@ -131,29 +129,28 @@ size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 class DocumentSaveThreadsTest : public DocumentTest {};
 
 TEST_F(DocumentSaveThreadsTest, SeveralThreadsWriteTheBytesOfOneThread) {
-    GeneratedProject ga(5000, std::make_unique<CVexoDoc>());
-    GeneratedProject gb(5000, std::make_unique<CVexoDoc>());
-    auto& one = static_cast<CVexoDoc&>(*ga.doc);
-    auto& several = static_cast<CVexoDoc&>(*gb.doc);
-    Build(one, ga);
-    Build(several, gb);
+    // One document throughout: its elements carry the times they were made.
+    GeneratedProject g(5000, std::make_unique<CVexoDoc>());
+    auto& doc = static_cast<CVexoDoc&>(*g.doc);
+    Build(doc, g);
 
-    // The first pass builds the property records of every element, the
-    // later ones set them where they stand: all give the same bytes, kept
-    // whole or passed on in pieces that end anywhere in a record.
-    const auto serial = StoredStreams(one, 1);
+    // The first pass builds the property records of every element on the
+    // threads, the later ones set them where they stand: all give the bytes
+    // of one thread, kept whole or passed on in pieces that end anywhere in
+    // a record.
+    const auto first = StoredStreams(doc, 8);
+    const auto serial = StoredStreams(doc, 1);
     EXPECT_GT(serial[0].size(), 3000000u);
-    for (size_t piece : {0, 0, 4093}) {
-        SCOPED_TRACE(piece);
-        const auto parallel = StoredStreams(several, 8, piece);
-        ASSERT_EQ(parallel.size(), serial.size());
+    for (const auto& [threads, piece] : {std::pair<int, size_t>{8, 0}, {8, 4093}, {3, 4093}, {1, 4093}}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << piece);
+        const auto again = threads == 8 && piece == 0 ? first : StoredStreams(doc, threads, piece);
+        ASSERT_EQ(again.size(), serial.size());
         for (size_t k = 0; k < serial.size(); ++k) {
             SCOPED_TRACE(k);
-            EXPECT_EQ(parallel[k].size(), serial[k].size());
-            EXPECT_EQ(FirstDifference(parallel[k], serial[k]), kNone);
+            EXPECT_EQ(again[k].size(), serial[k].size());
+            EXPECT_EQ(FirstDifference(again[k], serial[k]), kNone);
         }
     }
-    EXPECT_TRUE(StoredStreams(one, 1, 4093) == serial);
 }
 
 // A failure while the ranges are written or appended ends the pass with
