@@ -457,13 +457,20 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     // each project's read would only be repeated by it.
     const bool runFollows = AutoCalc && !RestoringBackup && !UndoRestore && !SnapshotImage;
     ValueGuard<bool> oneRun(RunFollowsLoad, runFollows);
+    // RelinkData below relinks every project read here; a project whose
+    // read ends in a run of its own (a backup image with automatic
+    // calculation) links its resources first.
+    const bool relinkFollows = !SnapshotImage && !UndoRestore && (runFollows || !AutoCalc);
     if (!ar.Above(48)) {
         CProject* first = GetProject(0);
         if (!first) {
             AddProject(new CProject);
             first = GetProject(0);
         }
-        first->Serialize(ar);
+        {
+            ValueGuard<bool> relink(RelinkFollowsLoad, relinkFollows);
+            first->Serialize(ar);
+        }
         if (ar.Above(24) && !ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
     } else {
         if (ReplaceProjects) {
@@ -479,7 +486,10 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
             }
         }
         if (PoolsOnly && !ModelDocument) return;
-        LoadProjects(ar);
+        {
+            ValueGuard<bool> relink(RelinkFollowsLoad, relinkFollows);
+            LoadProjects(ar);
+        }
         SerializeMasterPart(ar);
     }
     if (SnapshotImage) return;

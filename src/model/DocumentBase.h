@@ -136,6 +136,10 @@ public:
     // recalculation makes right after: each project leaves its own run at
     // the end of its read to that one, so a file opens with one run.
     bool RunFollowsLoad = false;
+    // Set while a load reads projects that the document relinks once all are
+    // read (places, task pools, resources and their usage): each project
+    // leaves the resources to that relink.
+    bool RelinkFollowsLoad = false;
     CProject* MasterProject = nullptr;
     int32_t PasswordFlags = 0;
     bool PasswordGiven = false;

@@ -241,6 +241,14 @@ public:
     // Set while the first run offers links that together close no loop, so
     // that AddLink need not search for one link by link.
     bool OfferedLinksCloseNoLoop = false;
+    // Set while a file's read resolves the project's references with its
+    // first run to follow: the links that the chain check found to close no
+    // loop are then kept for that run (TakeLoopFreeLinks), which offers the
+    // same links again.
+    bool KeepLoopFreeLinks = false;
+    std::vector<CLink*> LoopFreeLinks;
+    // Whether `offered` are the kept links; forgets them either way.
+    bool TakeLoopFreeLinks(const std::vector<CLink*>& offered);
     // The tasks' active links, read once for the passes of a run; null
     // outside them (RunLinks.h).
     const CRunLinks* RunLinkTable = nullptr;

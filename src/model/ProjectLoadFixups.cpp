@@ -1,6 +1,7 @@
 // What puts a project back into a working state after it was read: stored
 // references resolved into pointers, missing pools created after asking, and
 // the content of another project appended.
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -128,6 +129,15 @@ void ResolveNotes(CProject& p, const TaskIndex& tasks) {
     });
 }
 
+// Whether every link joins two tasks of the project: the loop search then
+// sees no other project's links.
+bool WithinProject(const CProject& p, const std::vector<CLink*>& links) {
+    for (const CLink* l : links) {
+        if (OwnerProject(l->Pred) != &p || OwnerProject(l->Succ) != &p) return false;
+    }
+    return true;
+}
+
 // The highest id of a list plus one.
 int NextIdOffset(CBaseArray& list) { return list.RecalcMaxId() + 1; }
 
@@ -135,11 +145,14 @@ int NextIdOffset(CBaseArray& list) { return list.RecalcMaxId() + 1; }
 
 void CProject::ResolveLoadedReferences(bool places) {
     CVexoDocBase* doc = Tasks.GetReachableDoc();
-    // 1.-3. Calendars, resources and task pools.
+    // 1.-3. Calendars, resources and task pools. Nothing below reads the
+    // resources, so a load that relinks them after its last project leaves
+    // them to that.
     CalendarCache.store(nullptr);
-    Assignments.LinkToResourcePools();
+    const bool resourcesLater = doc && doc->RelinkFollowsLoad;
+    if (!resourcesLater) Assignments.LinkToResourcePools();
     Assignments.ValueListCount = -1;
-    if (doc) doc->ResourcePools().RecalcUsage();
+    if (doc && !resourcesLater) doc->ResourcePools().RecalcUsage();
     Tasks.AssignTaskPools();
     Tasks.ValueListCount = -1;
     if (doc) doc->TaskPools().RecalcAll();
@@ -185,15 +198,16 @@ void CProject::ResolveLoadedReferences(bool places) {
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);
         StoredChain c{t, nullptr, nullptr, t->PlacePred, t->PlaceSucc};
-        const std::wstring_view predText = PropertyView(*t, L"PlacePred");
+        const CPropertyReader stored(*t, kTaskExtensionNames, std::size(kTaskExtensionNames));
+        const std::wstring_view predText = stored.View(kExtPlacePred);
         const bool hasPred = !predText.empty();
         if (hasPred) c.pred = index.FindText(predText);
-        const std::wstring_view succText = PropertyView(*t, L"PlaceSucc");
+        const std::wstring_view succText = stored.View(kExtPlaceSucc);
         const bool hasSucc = !succText.empty();
         if (hasSucc) c.succ = index.FindText(succText);
         // A missing property names none, whatever was set before.
-        t->TaskPoolPred = index.FindText(PropertyView(*t, L"TaskPoolPred"));
-        t->TaskPoolSucc = index.FindText(PropertyView(*t, L"TaskPoolSucc"));
+        t->TaskPoolPred = index.FindText(stored.View(kExtTaskPoolPred));
+        t->TaskPoolSucc = index.FindText(stored.View(kExtTaskPoolSucc));
         if (!hasPred && !hasSucc) continue;
         if (hasPred && plain(t, c.pred) && c.pred != t->PlacePred) {
             t->PlacePred = c.pred;
@@ -213,7 +227,10 @@ void CProject::ResolveLoadedReferences(bool places) {
         std::vector<CLink*> links;
         links.reserve(static_cast<size_t>(Links.GetSize()));
         for (CBaseData* d : Links) links.push_back(static_cast<CLink*>(d));
-        if (!LinksCloseNoLoop(this, links)) {
+        if (LinksCloseNoLoop(this, links)) {
+            // The chains below only lose links before the first run.
+            if (KeepLoopFreeLinks && !LinksChecked && WithinProject(*this, links)) LoopFreeLinks = std::move(links);
+        } else {
             for (const StoredChain& c : chains) {
                 c.task->PlacePred = c.oldPred;
                 c.task->PlaceSucc = c.oldSucc;
@@ -235,6 +252,12 @@ void CProject::ResolveLoadedReferences(bool places) {
 
     // 10. Notes.
     ResolveNotes(*this, index);
+}
+
+bool CProject::TakeLoopFreeLinks(const std::vector<CLink*>& offered) {
+    const bool same = !LoopFreeLinks.empty() && LoopFreeLinks == offered;
+    LoopFreeLinks = std::vector<CLink*>();
+    return same;
 }
 
 void CProject::CreateMissingPools() {

@@ -197,7 +197,8 @@ void CProject::Recalculate() {
             bool& flag;
             ~NoLoopScope() { flag = false; }
         } noLoop{OfferedLinksCloseNoLoop};
-        OfferedLinksCloseNoLoop = LinksCloseNoLoop(this, offered);
+        // A load's chain check may have searched these very links already.
+        OfferedLinksCloseNoLoop = TakeLoopFreeLinks(offered) || LinksCloseNoLoop(this, offered);
         for (CLink* link : offered) {
             if (!AddLink(link, false, true, true, false, true, &label)) refused += label + L"\r\n";
         }

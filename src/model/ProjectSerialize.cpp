@@ -342,7 +342,12 @@ void RecordPass::Body() {
 }
 
 void RecordPass::End() {
-    if (loading()) p.ResolveLoadedReferences(false);
+    if (loading()) {
+        // A file's read is followed by the first run: here or in the
+        // document's recalculation after the load.
+        ValueGuard<bool> keep(p.KeepLoopFreeLinks, !ar.UndoImageFlag);
+        p.ResolveLoadedReferences(false);
+    }
     WriteLog(L"End project Serialization!");
     // An image of the document's own holds the results of the runs: it is
     // brought back as it was, without a run.

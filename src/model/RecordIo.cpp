@@ -2,6 +2,7 @@
 // blocks, flag words and the text forms of number properties.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <iterator>
 
 #include "model/BaseData.h"
@@ -133,6 +134,15 @@ double StoredTextToDouble(std::wstring_view text) {
     // commas: those are read in place, the rest as any number text.
     const std::wstring_view v = TrimmedView(text);
     if (v.empty()) return 0.0;
+    // Most stored numbers are whole: up to 15 digits convert exactly, as
+    // the C library would convert them.
+    const size_t sign = v[0] == L'-' ? 1 : 0;
+    if (v.size() > sign && v.size() - sign <= 15) {
+        long long whole = 0;
+        size_t k = sign;
+        for (; k < v.size() && v[k] >= L'0' && v[k] <= L'9'; ++k) whole = whole * 10 + (v[k] - L'0');
+        if (k == v.size()) return sign ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
     if (v.find_first_of(L" ,") == std::wstring_view::npos) return LeadingDouble(v);
     ValueGuard<bool> plain(StorageText, true);
     return TextToDouble(std::wstring(v));
@@ -175,6 +185,28 @@ bool SameName(const std::wstring& a, const wchar_t* b) {
     return b[i] == 0;
 }
 }  // namespace
+
+CPropertyReader::CPropertyReader(const CBaseData& d, const std::wstring_view* names, size_t count)
+    : m_data(d), m_names(names) {
+    // The names are distinct, so an entry of the tail is the last of its
+    // name in the bag: the one a search from the end finds.
+    const CPropertyBag& bag = d.Properties;
+    if (count == 0 || bag.size() < count) return;
+    const StringData* tail = bag.data() + (bag.size() - count);
+    for (size_t k = 0; k < count; ++k) {
+        if (tail[k].Name.size() != names[k].size()) return;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (std::wmemcmp(tail[k].Name.data(), names[k].data(), names[k].size()) != 0) return;
+    }
+    m_tail = tail;
+}
+
+std::wstring_view CPropertyReader::View(size_t k) const {
+    return m_tail ? TrimmedView(m_tail[k].Value) : PropertyView(m_data, m_names[k].data());
+}
+
+long CPropertyReader::Int(size_t k) const { return static_cast<long>(LeadingInteger(View(k))); }
 
 StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count) {
     CPropertyBag& bag = d.Properties;

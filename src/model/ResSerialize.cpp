@@ -1,6 +1,7 @@
 // The assignment's record in the document file and its item state for
 // undo: six values as named properties, the fixed record, and the repairs
 // made after reading.
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -21,11 +22,18 @@ namespace lumora {
 
 namespace {
 
-constexpr const wchar_t* kResPropertyNames[] = {L"Inherit",    L"CostStyle",  L"IncomeStyle",
-                                                 L"UnitIncome", L"HourIncome", L"TaskCal"};
+constexpr std::wstring_view kResPropertyNames[] = {L"Inherit",    L"CostStyle",  L"IncomeStyle",
+                                                   L"UnitIncome", L"HourIncome", L"TaskCal"};
+constexpr size_t kResPropertyCount = std::size(kResPropertyNames);
+// The same names as the texts that the storing side sets.
+constexpr std::array<const wchar_t*, kResPropertyCount> kResPropertyTexts = [] {
+    std::array<const wchar_t*, kResPropertyCount> texts{};
+    for (size_t k = 0; k < kResPropertyCount; ++k) texts[k] = kResPropertyNames[k].data();
+    return texts;
+}();
 
 void PutResProperties(CRes& r) {
-    StringData* p = PropertyTail(r, kResPropertyNames, std::size(kResPropertyNames));
+    StringData* p = PropertyTail(r, kResPropertyTexts.data(), kResPropertyCount);
     IntegerText(r.Inherit ? 1 : 0, p[0].Value);
     StoredNumberText(r.CostStyle, p[1].Value);
     StoredNumberText(r.IncomeStyle, p[2].Value);
@@ -35,15 +43,19 @@ void PutResProperties(CRes& r) {
 }
 
 void TakeResProperties(CRes& r) {
-    r.Inherit = PropertyInt(r, L"Inherit") != 0;
-    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(PropertyView(r, L"CostStyle")));
-    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(PropertyView(r, L"IncomeStyle")));
-    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"UnitIncome")));
-    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"HourIncome")));
-    const std::wstring cal = PropertyText(r, L"TaskCal");
-    if (!cal.empty()) {
+    const CPropertyReader p(r, kResPropertyNames, kResPropertyCount);
+    r.Inherit = p.Int(0) != 0;
+    r.CostStyle = static_cast<int32_t>(StoredTextToDouble(p.View(1)));
+    r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(p.View(2)));
+    r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(p.View(3)));
+    r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(p.View(4)));
+    const std::wstring_view cal = p.View(5);
+    // The save writes "1" or "0"; other texts are read as yes/no words.
+    if (cal == L"1" || cal == L"0") {
+        r.TaskCalendar = cal == L"1";
+    } else if (!cal.empty()) {
         ValueGuard<bool> plain(StorageText, true);
-        r.TaskCalendar = TextToBool(cal);
+        r.TaskCalendar = TextToBool(std::wstring(cal));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lumora {
 
@@ -69,5 +70,32 @@ void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& v
 // `names`, for the caller to set every value. A bag that already ends in
 // those names, and holds them nowhere else, keeps its entries and their room.
 StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count);
+
+// Reads the properties of a fixed list of names. A bag that ends in those
+// names, in that order, as the program writes them, is read by position;
+// any other bag by name. Either way each answer is the one PropertyView,
+// PropertyText and PropertyInt give. Valid while the bag stays.
+class CPropertyReader {
+public:
+    CPropertyReader(const CBaseData& d, const std::wstring_view* names, size_t count);
+    std::wstring_view View(size_t k) const;
+    std::wstring Text(size_t k) const { return std::wstring(View(k)); }
+    long Int(size_t k) const;
+
+private:
+    const CBaseData& m_data;
+    const std::wstring_view* m_names;
+    const StringData* m_tail = nullptr;
+};
+
+// The names of a task's extension fields, in the order of its record.
+extern const std::wstring_view kTaskExtensionNames[21];
+// Positions in kTaskExtensionNames of the stored chain ids.
+enum TaskExtensionField : size_t {
+    kExtPlacePred = 8,
+    kExtPlaceSucc = 9,
+    kExtTaskPoolPred = 10,
+    kExtTaskPoolSucc = 11,
+};
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 // the fields of later layouts in their revision streams, the extension
 // fields in the property bag, and the conversions of older layouts.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -23,6 +24,12 @@
 
 namespace lumora {
 
+// In the order the record has them.
+const std::wstring_view kTaskExtensionNames[21] = {
+    L"IsPlace",     L"Buffered",     L"StartBuffer",  L"EndBuffer", L"PctBuffer", L"VertPos",   L"PlaceBarHgt",
+    L"PlaceBarPos", L"PlacePred",    L"PlaceSucc",    L"TaskPoolPred", L"TaskPoolSucc", L"TextPos1", L"TextPos2",
+    L"MapText",     L"PlaceText",    L"DRAG",         L"CreatedBy", L"ChangedBy", L"IgnoreHierBkStyle", L"ProgLine"};
+
 namespace {
 
 // A flag byte: 0 or 1 written, any non-zero byte read as 1.
@@ -43,16 +50,18 @@ void IdText(const CTask* t, std::wstring& text) {
 
 // --- Extension fields ---
 
-// In the order the record has them.
-constexpr const wchar_t* kExtensionNames[] = {
-    L"IsPlace",     L"Buffered",     L"StartBuffer",  L"EndBuffer", L"PctBuffer", L"VertPos",   L"PlaceBarHgt",
-    L"PlaceBarPos", L"PlacePred",    L"PlaceSucc",    L"TaskPoolPred", L"TaskPoolSucc", L"TextPos1", L"TextPos2",
-    L"MapText",     L"PlaceText",    L"DRAG",         L"CreatedBy", L"ChangedBy", L"IgnoreHierBkStyle", L"ProgLine"};
+constexpr size_t kExtensionCount = std::size(kTaskExtensionNames);
+// The same names as the texts that the storing side sets.
+const std::array<const wchar_t*, kExtensionCount> kExtensionTexts = [] {
+    std::array<const wchar_t*, kExtensionCount> texts{};
+    for (size_t k = 0; k < kExtensionCount; ++k) texts[k] = kTaskExtensionNames[k].data();
+    return texts;
+}();
 
 // Saves write the bag at every task, so the entries are set where they
 // stand instead of being removed and added again.
 void PutExtensionFields(CTask& t) {
-    StringData* p = PropertyTail(t, kExtensionNames, std::size(kExtensionNames));
+    StringData* p = PropertyTail(t, kExtensionTexts.data(), kExtensionCount);
     auto next = [&p]() -> std::wstring& { return (p++)->Value; };
     IntegerText(t.IsPlace ? 1 : 0, next());
     IntegerText(t.BufferFlags & 1, next());
@@ -81,31 +90,33 @@ void PutExtensionFields(CTask& t) {
 }
 
 void TakeExtensionFields(CTask& t) {
-    t.IsPlace = PropertyInt(t, L"IsPlace") != 0 ? 1 : 0;
-    t.BufferFlags = static_cast<uint8_t>(PropertyInt(t, L"Buffered"));
-    t.StartBuffer.Seconds = PropertyInt(t, L"StartBuffer");
+    // By position in kTaskExtensionNames.
+    const CPropertyReader p(t, kTaskExtensionNames, kExtensionCount);
+    t.IsPlace = p.Int(0) != 0 ? 1 : 0;
+    t.BufferFlags = static_cast<uint8_t>(p.Int(1));
+    t.StartBuffer.Seconds = p.Int(2);
     if (t.StartBuffer.Seconds != 0) t.BufferFlags |= 2;
-    t.EndBuffer.Seconds = PropertyInt(t, L"EndBuffer");
+    t.EndBuffer.Seconds = p.Int(3);
     if (t.EndBuffer.Seconds != 0) t.BufferFlags |= 4;
-    t.PctBuffer.SetValue(StoredTextToDouble(PropertyView(t, L"PctBuffer")));
-    std::wstring_view v = PropertyView(t, L"VertPos");
+    t.PctBuffer.SetValue(StoredTextToDouble(p.View(4)));
+    std::wstring_view v = p.View(5);
     if (!v.empty()) t.VertPos.SetValue(StoredTextToDouble(v));
-    v = PropertyView(t, L"PlaceBarHgt");
+    v = p.View(6);
     if (!v.empty()) t.PlaceBarHgt.SetValue(StoredTextToDouble(v) / 100.0);
-    v = PropertyView(t, L"PlaceBarPos");
+    v = p.View(7);
     if (!v.empty()) t.PlaceBarPos.SetValue(StoredTextToDouble(v) / 100.0);
-    v = PropertyView(t, L"TextPos1");
+    v = p.View(12);
     if (!v.empty()) t.TextPos1 = static_cast<float>(StoredTextToDouble(v));
-    v = PropertyView(t, L"TextPos2");
+    v = p.View(13);
     if (!v.empty()) t.TextPos2 = static_cast<float>(StoredTextToDouble(v));
-    t.MapText = PropertyText(t, L"MapText");
-    t.PlaceFieldText = PropertyText(t, L"PlaceText");
-    v = PropertyView(t, L"DRAG");
+    t.MapText = p.Text(14);
+    t.PlaceFieldText = p.Text(15);
+    v = p.View(16);
     if (!v.empty()) t.DRAG.Seconds = static_cast<int32_t>(StoredTextToDouble(v));
-    t.CreatedBy = PropertyText(t, L"CreatedBy");
-    t.ChangedBy = PropertyText(t, L"ChangedBy");
-    t.IgnoreHierStyle = PropertyInt(t, L"IgnoreHierBkStyle") != 0 ? 1 : 0;
-    t.ProgLine = static_cast<int32_t>(PropertyInt(t, L"ProgLine"));
+    t.CreatedBy = p.Text(17);
+    t.ChangedBy = p.Text(18);
+    t.IgnoreHierStyle = p.Int(19) != 0 ? 1 : 0;
+    t.ProgLine = static_cast<int32_t>(p.Int(20));
 }
 
 // The pool of that code in the document's pool outline, first match in

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 
@@ -341,6 +342,54 @@ TEST_F(TaskSerializeTest, NumberPropertiesIgnoreTheLanguageDecimalMark) {
     const std::pair<const wchar_t*, double> more[] = {{L"1 000,5", 1000.5}, {L"", 0.0},     {L"   ", 0.0},
                                                       {L"\t-3e2\t", -300.0}, {L"12abc", 12.0}, {L"-0.125", -0.125}};
     for (const auto& [text, value] : more) EXPECT_DOUBLE_EQ(StoredTextToDouble(text), value) << text;
+}
+
+// Whole numbers, the most common stored texts, read as the C library
+// reads them, the sign of a zero included.
+TEST_F(TaskSerializeTest, WholeNumberTextsReadAsTheCLibraryReadsThem) {
+    for (const wchar_t* text : {L"0", L"-0", L"7", L"-12", L"007", L"123456789012345", L"-123456789012345",
+                                L"1234567890123456789", L"+5", L"-", L"9999999999999999"}) {
+        const double want = std::wcstod(text, nullptr);
+        const double got = StoredTextToDouble(text);
+        EXPECT_EQ(got, want) << text;
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << text;
+    }
+}
+
+// A load reads the extension fields by position when the bag ends in them as
+// a save leaves it, else by name: either way as a search by name answers.
+TEST_F(TaskSerializeTest, ExtensionFieldsReadAsASearchByNameAnswers) {
+    using Bag = std::vector<std::pair<std::wstring, std::wstring>>;
+    const size_t n = std::size(kTaskExtensionNames);
+    Bag canonical;
+    for (size_t k = 0; k < n; ++k) canonical.emplace_back(kTaskExtensionNames[k], std::to_wstring(100 + k));
+    Bag foreignLast = canonical;
+    foreignLast.emplace_back(L"Foreign", L"f");
+    Bag earlierToo = canonical;
+    earlierToo.insert(earlierToo.begin(), {L"PlacePred", L"1"});
+    Bag laterToo = canonical;
+    laterToo.emplace_back(L"PlaceSucc", L"2");
+    Bag swapped = canonical;
+    std::swap(swapped[8], swapped[9]);
+    Bag missing(canonical.begin() + 1, canonical.end());
+    Bag padded = canonical;
+    padded.back().second = L"  7 ";
+    const std::pair<const char*, Bag> cases[] = {{"as saved", canonical}, {"foreign after", foreignLast},
+                                                 {"a name earlier too", earlierToo}, {"a name after", laterToo},
+                                                 {"two swapped", swapped}, {"one missing", missing},
+                                                 {"blanks around a value", padded}, {"empty", {}}};
+    for (const auto& [name, bag] : cases) {
+        SCOPED_TRACE(name);
+        CTask& t = *AddTask(L"a");
+        t.Properties.clear();
+        for (const auto& [key, value] : bag) t.Properties.emplace_back(key, value);
+        const CPropertyReader reader(t, kTaskExtensionNames, n);
+        for (size_t k = 0; k < n; ++k) {
+            const std::wstring key(kTaskExtensionNames[k]);
+            EXPECT_EQ(reader.View(k), PropertyView(t, key.c_str())) << key;
+            EXPECT_EQ(reader.Int(k), PropertyInt(t, key.c_str())) << key;
+        }
+    }
 }
 
 // Whatever the bag held before, a save leaves it as setting each extension
