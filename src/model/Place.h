@@ -173,6 +173,9 @@ public:
     // --- Roll-up of the tasks on the place ---
     void ClearValues();
     void AddTaskValues(CTask* task);
+    // What the next AddTaskValues may read after a task was added: the
+    // plan block's capacities and the commission share of a non-zero cost.
+    void AddedTaskRates();
     void AddChildValues(CPlace* child);
     bool RollUp();
     void RollUpDates(bool unused = false);

@@ -11,6 +11,7 @@
 #include "model/Project.h"
 #include "model/Sql.h"
 #include "model/Task.h"
+#include "model/TaskPrefetch.h"
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
@@ -779,8 +780,13 @@ void CPlaceArray::RecalcFromTasks() {
     for (int i = 0; i < projects; ++i) {
         CProject* project = doc->GetProject(i);
         if (!project) continue;
-        for (CBaseData* d : project->Tasks) {
-            auto* task = static_cast<CTask*>(d);
+        const std::vector<CBaseData*>& items = project->Tasks.Items();
+        for (size_t k = 0; k < items.size(); ++k) {
+            PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
+                PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->PlaceCache, &a->Unit, &a->Number,
+                                &a->PlaceTexts, &a->Number2);
+            });
+            auto* task = static_cast<CTask*>(items[k]);
             task->PlaceCache = nullptr;
             CPlace* place = task->PlaceId >= 0 ? FindPlaceById(task->PlaceId) : nullptr;
             if (!place) {
@@ -794,9 +800,14 @@ void CPlaceArray::RecalcFromTasks() {
             task->PlaceTexts = place->PlaceTexts;
             place->TaskList.Append(task);
             place->AddTaskValues(task);
-            place->CalcPercentages();
-            place->UpdateRates();
+            place->AddedTaskRates();
         }
+    }
+    // The percentages follow from the sums alone: once for each place that
+    // was given tasks.
+    for (CBaseData* d : *this) {
+        auto* p = static_cast<CPlace*>(d);
+        if (p->TaskList.GetSize() > 0) p->CalcPercentages();
     }
     for (CBaseData* d : *this) {
         auto* p = static_cast<CPlace*>(d);

@@ -239,6 +239,17 @@ void CPlace::AddTaskValues(CTask* task) {
     if (TaskFinish == 0 || TaskFinish < finish) TaskFinish = finish;
 }
 
+// AddTaskValues updates the capacities of the other three blocks itself, and
+// a second update of unchanged sums changes nothing. The plan block's keep
+// the last rate while its sums give none, and the commission share is set
+// only while the cost is not 0: both follow each task. The other
+// percentages follow from the final sums and are computed once.
+void CPlace::AddedTaskRates() {
+    if (Plan.CostAll != 0) CommCostPct.Value = Pct(CommCost.Value, Plan.CostAll);
+    Plan.UpdateDayCapac();
+    Plan.UpdateHourCapac();
+}
+
 void CPlace::UpdateRates() {
     for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {
         b->UpdateDayCapac();

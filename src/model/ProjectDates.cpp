@@ -5,6 +5,7 @@
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/Task.h"
+#include "model/TaskPrefetch.h"
 #include "model/VexoData.h"
 #include "model/ViewPartQuery.h"
 #include "model/WeekTask.h"
@@ -39,8 +40,10 @@ TimeValue CProject::GetStart(TimeValue* out) {
     }
     TimeValue start = OpenEndTime;
     if (Tasks.IsEmpty()) start = summary->GetStartConstraintTime();
-    for (CBaseData* d : Tasks) {
-        auto* t = static_cast<CTask*>(d);
+    const std::vector<CBaseData*>& tasks = Tasks.Items();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->Hidden, &a->ALAP, &a->OverallStart); });
+        auto* t = static_cast<CTask*>(tasks[i]);
         const TimeValue v = t->OverallStart != 0 ? t->OverallStart : t->GetStart(false);
         if (!t->Hidden && v > 0 && v < start) start = v;
     }
@@ -81,8 +84,10 @@ TimeValue CProject::GetFinish(TimeValue* out) {
     }
     TimeValue finish = 0;
     if (Tasks.IsEmpty()) finish = summary->GetFinishConstraintTime();
-    for (CBaseData* d : Tasks) {
-        auto* t = static_cast<CTask*>(d);
+    const std::vector<CBaseData*>& tasks = Tasks.Items();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->ALAP); });
+        auto* t = static_cast<CTask*>(tasks[i]);
         finish = std::max({finish, t->GetFinish(), t->Plan.Finish});
     }
     for (CBaseData* d : WeekTasks) {

@@ -15,6 +15,7 @@
 #include "model/Res.h"
 #include "model/RunLinks.h"
 #include "model/Task.h"
+#include "model/TaskPrefetch.h"
 #include "model/WeekTask.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -110,8 +111,17 @@ bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links)
 void CProject::RemoveInvalidBuffers() {
     std::wstring removed;
     std::wstring label;
-    for (CBaseData* d : Tasks) {
-        auto* t = static_cast<CTask*>(d);
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->Parent, &a->PlaceCache, &a->PlacePred); });
+        // The chain neighbours of a nearer task, whose own line has arrived.
+        if (i + kPrefetchAhead / 2 < items.size()) {
+            for (const CTask* n : {static_cast<const CTask*>(items[i + kPrefetchAhead / 2])->PlaceSucc,
+                                   static_cast<const CTask*>(items[i + kPrefetchAhead / 2])->PlacePred}) {
+                if (n) PrefetchMembers(&n->pArray, &n->Parent, &n->PlaceCache);
+            }
+        }
+        auto* t = static_cast<CTask*>(items[i]);
         if (CTask* s = t->PlaceSucc; IsInvalidNeighbour(t, s)) {
             s->PlacePred = nullptr;
             t->PlaceSucc = nullptr;
@@ -138,12 +148,19 @@ void CProject::SumEfforts(CTask* task) {
         task->SumEfforts();
         return;
     }
-    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->Efforts.clear();
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->Efforts); });
+        static_cast<CTask*>(items[i])->Efforts.clear();
+    }
     for (CBaseData* d : Efforts) {
         auto* e = static_cast<CEffort*>(d);
         if (CTask* t = e->GetTask(); t && OwnerProject(t) == this) t->Efforts.push_back(e);
     }
-    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->SumEfforts();
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Efforts, &a->Effort); });
+        static_cast<CTask*>(items[i])->SumEfforts();
+    }
 }
 
 void CProject::BuildTaskWeekTasks(CTask* task) {
@@ -215,7 +232,11 @@ void CProject::Recalculate() {
     const DefaultCalendarScope calendars(doc);
     // 4.
     KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
-    for (int i = 0; i < Tasks.GetSize(); ++i) KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(Tasks[i])->GetStart(false);
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->ALAP); });
+        KeptStarts[i] = static_cast<CTask*>(items[i])->GetStart(false);
+    }
     // 5. Assignment factors.
     for (CBaseData* d : Assignments) {
         auto* r = static_cast<CRes*>(d);
@@ -256,8 +277,17 @@ void CProject::Recalculate() {
     RecalcTasks();
     InCalculation = false;
     CalcSummaryTask();
-    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->SumEfforts();
-    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->CalcPercentages(false);
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Efforts, &a->Effort); });
+        static_cast<CTask*>(items[i])->SumEfforts();
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan.Dur, &a->Plan.CostAll, &a->Act.Dur, &a->Act.CostAll, &a->Tgt.Start,
+                            &a->CommCost);
+        });
+        static_cast<CTask*>(items[i])->CalcPercentages(false);
+    }
     doc->Recalculated = true;
     --doc->BusyCount;
     LastRunTicks = TicksNow() - started;

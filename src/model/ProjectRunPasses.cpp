@@ -25,6 +25,7 @@
 #include "model/SupplyArray.h"
 #include "model/Task.h"
 #include "model/TaskPoolArray.h"
+#include "model/TaskPrefetch.h"
 #include "model/Time.h"
 #include "model/WeekTask.h"
 #include "model/WorkTime.h"
@@ -41,6 +42,12 @@ constexpr int kParallelMin = 2048;
 inline CTask* TaskAt(const CTaskArray& tasks, int i) { return static_cast<CTask*>(tasks[i]); }
 
 bool IsStartLink(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
+
+// Asks for the given members of the task kPrefetchAhead places after i.
+template <class Ask>
+inline void Ahead(const CTaskArray& tasks, int i, Ask&& ask) {
+    PrefetchAheadOf<CTask>(tasks.Items(), static_cast<size_t>(i), ask);
+}
 
 // Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
 // bodies that write nothing but their own element.
@@ -88,11 +95,20 @@ private:
         return o->backward_ ? o->order_.Ranks - 1 - r : r + 1;
     }
 
+    // The task the next step moves: the members the date rules read first.
+    static void Prefetch(const void* context, const propagation::Step& s) {
+        const auto* o = static_cast<const RunOrder*>(context);
+        const CTask* t = s.Link ? (o->backward_ ? s.Link->Pred : s.Link->Succ) : s.Task;
+        if (!t) return;
+        PrefetchMembers(&t->pArray, &t->Mark, &t->FirstChild, &t->LateStart, &t->Plan.Start, &t->Plan.Dur, &t->Act.Start,
+                        &t->PlaceCache, &t->Links, &t->OverallStart, &t->PlacePred);
+    }
+
     const CRunLinks& links_;
     bool backward_;
     bool enabled_;
     const CRunLinks::Ranked* ranked_ = nullptr;
-    propagation::Order order_{this, &RankOf};
+    propagation::Order order_{this, &RankOf, 0, &Prefetch};
 };
 
 // The date rules give the same dates whatever order the steps run in only
@@ -113,8 +129,11 @@ struct RunShape {
         CTask* summary = p.GetSummaryTask();
         Fixed = summary->ALAP != 0;
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
-        for (CBaseData* d : p.Tasks) {
-            auto* t = static_cast<CTask*>(d);
+        for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+            Ahead(p.Tasks, i, [](const CTask* a) {
+                PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred);
+            });
+            CTask* t = TaskAt(p.Tasks, i);
             if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
             if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
                 t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
@@ -166,6 +185,7 @@ void CProject::CalcEarlyDates() {
     TimeValue s = summaryStart > 0 ? summaryStart : OpenEndTime;
     const int n = Tasks.GetSize();
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->MustStart, &a->Act.Start, &a->PlaceCache); });
         CTask* t = TaskAt(Tasks, i);
         if (const TimeValue m = t->GetMustStart(false); m > 0 && m < next(s)) s = next(m);
         if (const TimeValue a = t->Act.Start; a > 0 && a < next(s)) s = next(a);
@@ -181,7 +201,13 @@ void CProject::CalcEarlyDates() {
         if (StatusTime < EarliestStart) EarliestStart = StatusTime;
     }
     // 5.
-    for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->PrepareForCalc();
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
+                            &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
+        });
+        TaskAt(Tasks, i)->PrepareForCalc();
+    }
     // 6. Tasks that a link starts are no start tasks.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         if (!runLinks.LinkActive(j)) continue;
@@ -198,6 +224,7 @@ void CProject::CalcEarlyDates() {
     }
     // 7.
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->PlaceSucc); });
         if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
     }
     // Steps 8 to 11 carry each change on in dependency order where that
@@ -206,6 +233,7 @@ void CProject::CalcEarlyDates() {
     const propagation::Order* byRank = order.Get();
     // 8. The start tasks.
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->PassMark, &a->PlacePred); });
         CTask* t = TaskAt(Tasks, i);
         if (!IsStartTask(t) || t->PlacePred) continue;
         TimeValue d;
@@ -216,6 +244,7 @@ void CProject::CalcEarlyDates() {
     }
     // 9. Tasks that nothing placed.
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->Plan.Start); });
         CTask* t = TaskAt(Tasks, i);
         if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
         RunSteps(byRank, [&] {
@@ -232,7 +261,11 @@ void CProject::CalcEarlyDates() {
         });
     }
     // 10.
-    for (int i = 0; i < n; ++i) RunSteps(byRank, [&] { TaskAt(Tasks, i)->RollUpFromSubTasks(); });
+    // A leaf has nothing to roll up.
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild); });
+        if (CTask* t = TaskAt(Tasks, i); t->HasChildren()) RunSteps(byRank, [&] { t->RollUpFromSubTasks(); });
+    }
     // 11. Lags given as a share of the predecessor's duration.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         auto* l = static_cast<CLink*>(Links[j]);
@@ -248,6 +281,7 @@ void CProject::CalcEarlyDates() {
     // The link table numbered the tasks in their ListMark.
     bool ordered = true;
     for (int i = 0; i < n && ordered; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Parent); });
         CTask* t = TaskAt(Tasks, i);
         if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
     }
@@ -259,8 +293,15 @@ void CProject::CalcEarlyDates() {
             if (t->HasChildren()) t->FinishForwardStep();
             else leaves.push_back(i);
         }
-        ForEachIndex(static_cast<int>(leaves.size()),
-                     [&](int k) { TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep(); });
+        const std::vector<CBaseData*>& items = Tasks.Items();
+        ForEachIndex(static_cast<int>(leaves.size()), [&](int k) {
+            if (static_cast<size_t>(k) + kPrefetchAhead < leaves.size()) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(leaves[static_cast<size_t>(k) + kPrefetchAhead])]);
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Rem.Dur, &a->FirstRes,
+                                &a->ActualsList, &a->OverallStart, &a->CalendarSpan);
+            }
+            TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep();
+        });
     }
     // 13.
     if (n > 0) {
@@ -272,7 +313,10 @@ void CProject::CalcEarlyDates() {
     // 15.
     if (n > 0) {
         TimeValue f = 0;
-        for (int i = 0; i < n; ++i) f = std::max(f, TaskAt(Tasks, i)->GetFinish());
+        for (int i = 0; i < n; ++i) {
+            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->ALAP, &a->Plan.Finish); });
+            f = std::max(f, TaskAt(Tasks, i)->GetFinish());
+        }
         ProjectFinish = f;
     }
 }
@@ -287,18 +331,21 @@ void CProject::CalcLateDates() {
     // 1.
     if (const TimeValue mf = summary->GetMustFinish(); mf > 0) ProjectFinish = mf;
     const int n = Tasks.GetSize();
-    // 2.
+    // 2. and 3.: the steps of one task read nothing of another, so one walk
+    // over the list does both. Every task ends a chain until a link says
+    // otherwise.
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
+    const std::vector<CBaseData*>& items = Tasks.Items();
     for (int i = 0; i < n; ++i) {
+        PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
+                            &a->PlaceCache, &a->RunFlag);
+        });
         CTask* t = TaskAt(Tasks, i);
         t->FreeFloat.Seconds = 0;
         t->TotalFloat.Seconds = 0;
         t->Mark = 0;
         t->LateStart = t->LateFinish = bound;
-    }
-    // 3. Every task ends a chain until a link says otherwise.
-    for (int i = 0; i < n; ++i) {
-        CTask* t = TaskAt(Tasks, i);
         t->RunFlag = 1;
         if (const TimeValue mf = t->GetMustFinish(); mf > 0) {
             t->LateFinish = mf;
@@ -323,6 +370,7 @@ void CProject::CalcLateDates() {
         const RunOrder order(runLinks, true, RunShape(*this, runLinks).OrderedBackward());
         const propagation::Order* byRank = order.Get();
         for (int i = 0; i < n; ++i) {
+            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
             CTask* t = TaskAt(Tasks, i);
             if (!t->RunFlag || !t->IsLeaf()) continue;
             if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
@@ -385,6 +433,7 @@ void CProject::CalcLateDates() {
     }
     // 5.4 Spans: each task stores its own.
     ForEachIndex(n, [&](int i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->ALAP, &a->Plan.Start, &a->FirstRes, &a->OverallStart); });
         CTask* t = TaskAt(Tasks, i);
         t->CalcOverallStart();
         t->CalcOverallFinish();
@@ -396,7 +445,20 @@ void CProject::CalcLateDates() {
 void CProject::RecalcTasks() {
     CVexoDocBase* doc = GetDoc();
     if (CalcSuspended || (doc && doc->CalcSuspended)) return;
-    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) static_cast<CTask*>(h)->Recalc(true);
+    // The top-level tasks mostly stand in list order: the tasks after a root
+    // in the list are asked for ahead of it (the run numbered them in their
+    // ListMark).
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
+        auto* t = static_cast<CTask*>(h);
+        if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
+            PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->FirstRes, &a->Effort,
+                                &a->PreRunStart);
+            });
+        }
+        t->Recalc(true);
+    }
     // The fields that recorded actuals drive, each once, in order of first
     // appearance.
     std::vector<int> fields;
@@ -432,8 +494,11 @@ void CProject::CalcSummaryTask() {
     summary->Tgt.Clear(true);
     summary->Effort.Clear(true);
     // 4.
-    for (CBaseData* d : Tasks) {
-        auto* t = static_cast<CTask*>(d);
+    for (int i = 0; i < Tasks.GetSize(); ++i) {
+        Ahead(Tasks, i, [](const CTask* a) {
+            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->CommCost, &a->Number, &a->Number2);
+        });
+        CTask* t = TaskAt(Tasks, i);
         if (t->HasChildren()) summary->AddAssignmentHours(*t);
         else summary->AddValuesOf(*t);
         summary->Tgt.Amount += ValueOrZero(t->Tgt.Amount);

@@ -56,6 +56,9 @@ struct Order {
     const void* Context = nullptr;
     int64_t (*Rank)(const void* context, const Step& step) = nullptr;
     int64_t Ranks = 0;
+    // When set, called with the step that is to run after the one about to
+    // run, to ask for the memory it will read: a hint that changes nothing.
+    void (*Prefetch)(const void* context, const Step& step) = nullptr;
 };
 
 // Runs body with every step it propagates queued by rank, then works the

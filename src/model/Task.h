@@ -178,8 +178,13 @@ public:
             CTask* Task;
             CBaseHier* Next;
         };
+        // A leaf is its own walk: no stack to allocate for it.
+        if (!HasChildren()) {
+            f(this);
+            return;
+        }
         const size_t cap = pArray ? static_cast<size_t>(pArray->GetSize()) + 2 : (size_t(1) << 30);
-        std::vector<Frame> stack{{this, HasChildren() ? FirstChild : nullptr}};
+        std::vector<Frame> stack{{this, FirstChild}};
         size_t steps = 0;
         while (!stack.empty() && ++steps < 4 * cap) {
             Frame& top = stack.back();
@@ -198,6 +203,7 @@ public:
     // walk. The next link is read before f runs, so f may unlink one.
     template <class F>
     void ForEachAssignment(F f) const {
+        if (!FirstRes) return;
         const int cap = AssignmentWalkCap();
         int n = 0;
         for (CRes* r = FirstRes; r && n < cap; ++n) {

@@ -154,6 +154,8 @@ void CTask::ClearDerivedTypeValues() {
     // A type is entered by hand unless it is summed from the sub-tasks or an
     // assignment books into it; the others come only from the sums.
     const bool summary = HasChildren();
+    // A leaf without assignments derives no type.
+    if (!summary && !FirstRes) return;
     bool costBooked[BASECALC::kTypes] = {}, incomeBooked[BASECALC::kTypes] = {};
     bool anyAssignment = false;
     ForEachAssignment([&](CRes* r) {

@@ -114,6 +114,41 @@ TEST_F(PlaceRollUpTest, AnotherUnitAddsEverythingButTheAmounts) {
     EXPECT_EQ(p->TaskStart, At(2024, 3, 4, 8));
 }
 
+// The plan block's rates and the commission share follow each task added:
+// sums that end at 0 (an amount and a cost taken back by a second task) keep
+// what the first task gave. The percentages follow the final sums.
+TEST_F(PlaceRollUpTest, RatesKeepWhatTheLastTaskWithSumsGave) {
+    CPlace* p = AddPlace(1, L"Hall");
+    p->Unit = L"m2";
+    CTask* first = TaskOn(p, L"Cast", 6);
+    first->Plan.Dur = 2 * 28800;
+    first->Plan.CostTask = 100;
+    first->CommCost.Value = 10;
+    CTask* back = TaskOn(p, L"Taken back", -6);
+    back->Plan.Dur = 28800;
+    back->Plan.CostTask = -100;
+    back->CommCost.Value = 5;
+    CPlace* q = AddPlace(2, L"Yard");
+    q->Unit = L"m2";
+    CTask* half = TaskOn(q, L"Half done", 6);
+    half->Plan.Dur = 28800;
+    half->Act.Amount = 3;
+    CPlace* empty = AddPlace(3, L"Empty");
+
+    places().RecalcFromTasks();
+    EXPECT_EQ(p->Plan.Amount, 0.0);
+    EXPECT_EQ(p->Plan.CostAll, 0.0);
+    // 6 over the first task's 2 days (16 hours), kept through the second.
+    EXPECT_EQ(p->Plan.DayCapac, 3.0);
+    EXPECT_EQ(p->Plan.HourCapac, 0.375);
+    // 10 of 100 after the first task; the second leaves no cost to share.
+    EXPECT_EQ(p->CommCostPct.Value, 10.0);
+    EXPECT_EQ(q->Plan.DayCapac, 6.0);
+    EXPECT_EQ(q->ActAmountPct.Value, 50.0);
+    EXPECT_EQ(empty->Plan.DayCapac, 0.0);
+    EXPECT_EQ(empty->ActAmountPct.Value, 0.0);
+}
+
 TEST_F(PlaceRollUpTest, SummaryTasksFollowTheLeafRule) {
     CPlace* p = AddPlace(1, L"Hall");
     p->Unit = L"m2";
