@@ -47,36 +47,38 @@ void AppendImage(std::vector<uint8_t>& out, uint64_t raw, const std::vector<uint
     out.insert(out.end(), stream.begin(), stream.end());
 }
 
-// The archive bytes of the image at `offset` of a stream. Every length is
-// checked against the stream before anything is allocated, and the zlib
-// stream must give exactly the raw length; anything else is a damaged file.
-std::vector<uint8_t> ReadImage(const std::vector<uint8_t>& stream, size_t offset, const std::wstring& name) {
+// The loading archive over the image at `offset` of a stream, which it
+// takes over. Every length is checked against the stream before anything is
+// allocated, and the zlib stream must give exactly the raw length; anything
+// else is a damaged file. A large image is inflated while it is read unless
+// `atOnce`: its damage may then be found only by the read or when the load
+// ends (CVexoArchive::FinishLoads).
+std::unique_ptr<CVexoArchive> ReadImage(std::vector<uint8_t>&& stream, size_t offset, const std::wstring& name,
+                                        bool atOnce = false) {
     if (offset > stream.size() || stream.size() - offset < 16) Damaged(name);
     const uint64_t raw = GetU64(stream.data() + offset);
     const uint64_t packed = GetU64(stream.data() + offset + 8);
     const size_t avail = stream.size() - offset - 16;
     if (packed > avail) Damaged(name);
-    if (raw == 0 && packed == 0) return {};
+    if (raw == 0 && packed == 0) return std::make_unique<CVexoArchive>(std::vector<uint8_t>());
     if (raw > CVexoDoc::kMaxImageBytes || packed > CVexoDoc::kMaxImageBytes || raw > packed * kMaxRatio + 64)
         Damaged(name);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(raw));
-    AdviseHugePages(bytes.data(), static_cast<size_t>(raw));
-    bytes.resize(static_cast<size_t>(raw));
-    uLongf produced = static_cast<uLongf>(raw);
-    const int rc = uncompress(bytes.data(), &produced, stream.data() + offset + 16, static_cast<uLong>(packed));
-    if (rc != Z_OK || produced != raw) Damaged(name);
-    return bytes;
+    CZlibStreamReader::Layout layout = CZlibStreamReader::DefaultLayout;
+    if (atOnce) layout.threadFrom = UINT64_MAX;
+    return std::make_unique<CVexoArchive>(std::make_unique<CZlibStreamReader>(
+        std::move(stream), offset + 16, static_cast<size_t>(packed), raw, name, layout));
 }
 
 // The whole container of a load, read and checked before the document
-// changes: the version record, the uncompressed archive of an old file or
-// the main image, and the revision images that the revision reads.
+// changes (a large main image goes on inflating while it is read): the
+// version record, the uncompressed archive of an old file or the main
+// archive, and the archives of the revision images that the revision reads.
 struct LoadedImages {
     CVexoVersion record;
     bool empty = false;
-    std::vector<uint8_t> main;  // the main archive's bytes (old files: what follows the record)
-    std::array<std::optional<std::vector<uint8_t>>, kLinks> streams;
+    std::vector<uint8_t> plain;  // old files: what follows the record
+    std::unique_ptr<CVexoArchive> main;
+    std::array<std::unique_ptr<CVexoArchive>, kLinks> streams;  // null: not read
 };
 
 constexpr size_t kMaxStream = CVexoDoc::kMaxImageBytes + 16 + 4096;
@@ -112,23 +114,24 @@ LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision) {
         Damaged(kContents);
     const size_t offset = head.Position();
     if (!images.record.Compressed) {
-        images.main.assign(contents->begin() + static_cast<ptrdiff_t>(offset), contents->end());
+        images.plain.assign(contents->begin() + static_cast<ptrdiff_t>(offset), contents->end());
         return images;
     }
-    images.main = ReadImage(*contents, offset, kContents);
+    images.main = ReadImage(std::move(*contents), offset, kContents);
     return images;
 }
 
 // The revision images that a file of that revision holds; a stream that the
-// revision calls for and the file lacks is damage.
-void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, int32_t revision) {
+// revision calls for and the file lacks is damage. With Shift held the pass
+// links none of them, and so could not check them: they are inflated at once.
+void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, int32_t revision, bool shift) {
     for (int k = 0; k < kLinks; ++k) {
         const auto link = static_cast<CVexoArchive::Link>(k);
         if (CVexoArchive::StreamStart(link) > revision) continue;
         const std::wstring name = CVexoArchive::StreamName(link);
         std::optional<std::vector<uint8_t>> bytes = storage.ReadStream(name, kMaxStream);
         if (!bytes) Damaged(name);
-        images.streams[static_cast<size_t>(k)] = ReadImage(*bytes, 0, name);
+        images.streams[static_cast<size_t>(k)] = ReadImage(std::move(*bytes), 0, name, shift);
     }
 }
 
@@ -147,11 +150,29 @@ void ShowFutureRevision(int32_t revision) {
     ShowMessageBox(Format(LoadResString(34990), revision, CVexoVersion::CurrentRevision), Msg::Ok | Msg::IconError);
 }
 
-// The set takes the images over: they are not needed once the archives hold
-// them, and a copy would double the memory of a large load.
 std::unique_ptr<CVexoArchiveSet> BuildLoadSet(LoadedImages& images, int32_t revision, bool shift) {
     return CVexoArchiveSet::ForLoad(std::move(images.main), std::move(images.streams), revision, shift);
 }
+
+// What a load changes of the document before its pass, given back when an
+// image turns out to be damaged only while the pass reads it: the pass has
+// then restored the rest of the document already.
+struct LoadStart {
+    explicit LoadStart(const CVexoDoc& doc) : version(doc.Version), accepted(doc.LoadAccepted) {}
+    // Checks the images of the pass whole; a damaged one is refused as a
+    // damaged container is.
+    void CheckImages(CVexoDoc& doc, CVexoArchive& main) const {
+        try {
+            main.FinishLoads();
+        } catch (const CFileException&) {
+            doc.Version = version;
+            doc.LoadAccepted = accepted;
+            throw;
+        }
+    }
+    CVexoVersion version;
+    bool accepted;
+};
 
 // The revision that a whole-document save writes.
 // Reads and checks the whole container before the document changes: a file
@@ -182,7 +203,7 @@ bool BeginLoad(CVexoDoc& doc, const CCompoundReader& storage, LoadedImages& imag
         doc.DeleteContents();
         return false;
     }
-    if (images.record.Compressed) ReadRevisionStreams(storage, images, revision);
+    if (images.record.Compressed) ReadRevisionStreams(storage, images, revision, shift);
     doc.Version = images.record;
     doc.LoadAccepted = true;
     return true;
@@ -359,6 +380,7 @@ void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
     LoadedImages images;
     int32_t revision = 0;
     bool shift = false;
+    const LoadStart start(*this);
     if (!BeginLoad(*this, storage, images, revision, true, shift)) return;
     // Diagnostic reads: the revision streams are left out, or a refused
     // revision is read all the same.
@@ -366,7 +388,7 @@ void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
     const bool wasPartial = PartialLoad;
     PartialLoad = false;
     if (!images.record.Compressed) {
-        CVexoArchive plain(std::move(images.main));
+        CVexoArchive plain(std::move(images.plain));
         plain.Document = this;
         plain.SetVersion(Version);
         SerializeDocument(plain);
@@ -374,6 +396,7 @@ void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
         auto set = BuildLoadSet(images, revision, shift);
         set->SetDocument(this);
         SerializeDocument(set->Main());
+        start.CheckImages(*this, set->Main());
     }
     if (!LoadAccepted) {
         PartialLoad = wasPartial;
@@ -389,26 +412,32 @@ void CVexoDoc::LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* proje
     LoadedImages images;
     int32_t revision = 0;
     bool shift = false;
+    const LoadStart start(*this);
     if (!BeginLoad(*this, *storage, images, revision, false, shift)) return;
+    std::unique_ptr<CVexoArchiveSet> set;
     try {
         if (!images.record.Compressed) {
-            CVexoArchive plain(std::move(images.main));
+            CVexoArchive plain(std::move(images.plain));
             plain.Document = this;
             plain.SetVersion(Version);
             SerializeDocument(plain);
             return;
         }
-        auto set = BuildLoadSet(images, revision, shift);
+        set = BuildLoadSet(images, revision, shift);
         set->SetDocument(this);
         CVexoArchive& main = set->Main();
         main.SetVersion(Version);
         for (int k = 0; k < kLinks; ++k) set->Stream(k).SetVersion(Version);
         ValueGuard<bool> keepProjects(ReplaceProjects, false);
         SerializePayload(main, project, view);
+        // The images of a project or view image have no pass of their own
+        // that checks them.
+        if (project || view) main.FinishLoads();
     } catch (...) {
         DeleteContents();
         throw;
     }
+    if (!project && !view) start.CheckImages(*this, set->Main());
 }
 
 // What a memory image holds: a project image or a view image, each behind

@@ -154,6 +154,7 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
     try {
         if (MergeTarget) {
             LoadIntoMergeTarget(ar);
+            ar.FinishLoads();
             if (!LoadAccepted && backup) changed.RestoreBackup(*backup);
             return;
         }
@@ -164,6 +165,9 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         LoadTime = TIME::Now();
         Saved = true;
         LoadPass(ar);
+        // Images inflated while the pass read them are checked whole before
+        // the backup goes.
+        ar.FinishLoads();
     } catch (const CException& e) {
         if (RestoringBackup) throw;
         LastLoadError = FromUtf8(e.what());

@@ -65,6 +65,15 @@ CVexoArchive::CVexoArchive(const void* data, size_t size) : CArchive(data, size)
 
 CVexoArchive::CVexoArchive(std::vector<uint8_t> bytes) : CArchive(std::move(bytes)) {}
 
+CVexoArchive::CVexoArchive(std::unique_ptr<CArchiveSource> source) : CArchive(std::move(source)) {}
+
+void CVexoArchive::FinishLoads() {
+    FinishLoad();
+    for (CVexoArchive* link : Links) {
+        if (link && link != this) link->FinishLoad();
+    }
+}
+
 void CVexoArchive::SetVersion(const CVexoVersion& record) {
     Version.Compressed = record.Compressed;
     Version.Major = record.Major;
@@ -129,16 +138,25 @@ std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForLoad(
 std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForLoad(std::vector<uint8_t>&& main,
                                                           std::array<std::optional<std::vector<uint8_t>>, 7>&& streams,
                                                           int32_t revision, bool shiftHeld) {
+    std::array<std::unique_ptr<CVexoArchive>, CVexoArchive::kLinkCount> archives;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) {
+        auto& image = streams[static_cast<size_t>(k)];
+        if (image) archives[static_cast<size_t>(k)] = std::make_unique<CVexoArchive>(std::move(*image));
+    }
+    return ForLoad(std::make_unique<CVexoArchive>(std::move(main)), std::move(archives), revision, shiftHeld);
+}
+
+std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForLoad(std::unique_ptr<CVexoArchive> main,
+                                                          std::array<std::unique_ptr<CVexoArchive>, 7> streams,
+                                                          int32_t revision, bool shiftHeld) {
     auto set = std::make_unique<CVexoArchiveSet>();
-    set->m_main = std::make_unique<CVexoArchive>(std::move(main));
-    // Which streams were present is kept before the images move into the
-    // archives.
+    set->m_main = std::move(main);
     std::array<int8_t, CVexoArchive::kLinkCount> present{};  // -1 absent, 0 empty, 1 holds bytes
     for (int k = 0; k < CVexoArchive::kLinkCount; ++k) {
         auto& image = streams[static_cast<size_t>(k)];
-        present[static_cast<size_t>(k)] = !image ? -1 : image->empty() ? 0 : 1;
+        present[static_cast<size_t>(k)] = !image ? -1 : image->Size() == 0 ? 0 : 1;
         set->m_streams[static_cast<size_t>(k)] =
-            std::make_unique<CVexoArchive>(image ? std::move(*image) : std::vector<uint8_t>());
+            image ? std::move(image) : std::make_unique<CVexoArchive>(std::vector<uint8_t>());
     }
     set->m_main->SetRevision(revision);
     for (auto& s : set->m_streams) s->SetRevision(revision);

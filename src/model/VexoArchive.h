@@ -72,6 +72,8 @@ public:
     // A loading archive over a copy of the bytes, or over the bytes given.
     CVexoArchive(const void* data, size_t size);
     explicit CVexoArchive(std::vector<uint8_t> bytes);
+    // A loading archive over the bytes of a source, read as they come.
+    explicit CVexoArchive(std::unique_ptr<CArchiveSource> source);
 
     CVexoVersion& GetVersion() { return Version; }
     const CVexoVersion& GetVersion() const { return Version; }
@@ -82,6 +84,9 @@ public:
     void SetRevision(int32_t revision) { Version.Revision = revision; }
     // The archive's revision is above `revision`.
     bool Above(int32_t revision) const { return Version.Revision > revision; }
+    // Ends the load of this archive and of every archive it links
+    // (FinishLoad): an image inflated while it was read is checked whole.
+    void FinishLoads();
 
     CVexoArchive* GetLink(Link link) const { return Links[link]; }
     // The archive that holds a field of the revision stream `link` present
@@ -127,6 +132,11 @@ public:
     // The same over images that the set takes over instead of copying.
     static std::unique_ptr<CVexoArchiveSet> ForLoad(std::vector<uint8_t>&& main,
                                                     std::array<std::optional<std::vector<uint8_t>>, 7>&& streams,
+                                                    int32_t revision, bool shiftHeld = false);
+    // The same over loading archives; a null stream archive stands for an
+    // absent image.
+    static std::unique_ptr<CVexoArchiveSet> ForLoad(std::unique_ptr<CVexoArchive> main,
+                                                    std::array<std::unique_ptr<CVexoArchive>, 7> streams,
                                                     int32_t revision, bool shiftHeld = false);
 
     CVexoArchive& Main() { return *m_main; }

@@ -21,21 +21,37 @@ CArchive::CArchive() : m_mode(store) {}
 CArchive::CArchive(const void* data, size_t size) : m_mode(load) {
     const auto* p = static_cast<const uint8_t*>(data);
     if (size) m_buffer.assign(p, p + size);
+    StartLoad();
 }
 
-CArchive::CArchive(std::vector<uint8_t> bytes) : m_mode(load), m_buffer(std::move(bytes)) {}
+CArchive::CArchive(std::vector<uint8_t> bytes) : m_mode(load), m_buffer(std::move(bytes)) { StartLoad(); }
+
+CArchive::CArchive(std::unique_ptr<CArchiveSource> source) : m_mode(load), m_source(std::move(source)) {
+    m_total = static_cast<size_t>(m_source->Size());
+}
+
+CArchive::~CArchive() = default;
+
+void CArchive::StartLoad() {
+    m_read = m_buffer.data();
+    m_readEnd = m_read + m_buffer.size();
+    m_readyAt = m_total = m_buffer.size();
+}
 
 const std::vector<uint8_t>& CArchive::Bytes() const {
     if (IsStoring()) m_buffer.resize(m_size);
+    else if (m_source) Raise(CArchiveException::genericException);
     return m_buffer;
 }
 
 std::vector<uint8_t> CArchive::TakeBytes() {
     if (IsStoring()) m_buffer.resize(m_size);
+    else if (m_source) Raise(CArchiveException::genericException);
     std::vector<uint8_t> out;
     out.swap(m_buffer);
     m_pos = 0;
     m_size = 0;
+    if (IsLoading()) StartLoad();
     return out;
 }
 
@@ -107,23 +123,64 @@ void CArchive::WriteSlow(const void* data, size_t size) {
     }
 }
 
+void CArchive::RaiseAtEnd() {
+    // Nothing more is read after a read past the end.
+    m_read = m_readEnd;
+    m_readyAt = m_total;
+    Raise(CArchiveException::endOfFile);
+}
+
+void CArchive::NextRun() {
+    // Only a source has bytes beyond the run it gave last.
+    if (!m_source) RaiseAtEnd();
+    const size_t at = Position();
+    size_t count = 0;
+    const uint8_t* p = m_source->Next(at, count);
+    m_read = p;
+    m_readEnd = p + count;
+    m_readyAt = at + count;
+}
+
 void CArchive::ReadSlow(void* data, size_t size) {
     if (IsStoring()) Raise(CArchiveException::writeOnly);
-    if (size > m_buffer.size() - m_pos) {
-        m_pos = m_buffer.size();
-        Raise(CArchiveException::endOfFile);
+    if (size > Remaining()) RaiseAtEnd();
+    auto* out = static_cast<uint8_t*>(data);
+    while (size) {
+        if (m_read == m_readEnd) NextRun();
+        const size_t n = std::min(size, static_cast<size_t>(m_readEnd - m_read));
+        std::memcpy(out, m_read, n);
+        m_read += n;
+        out += n;
+        size -= n;
     }
-    if (size) std::memcpy(data, m_buffer.data() + m_pos, size);
-    m_pos += size;
+}
+
+const uint8_t* CArchive::TakeRun(size_t size) {
+    if (size <= static_cast<size_t>(m_readEnd - m_read)) {
+        const uint8_t* p = m_read;
+        m_read += size;
+        return p;
+    }
+    m_joined.resize(size);
+    ReadSlow(m_joined.data(), size);
+    return m_joined.data();
 }
 
 void CArchive::Skip(size_t size) {
     if (IsStoring()) Raise(CArchiveException::writeOnly);
-    if (size > m_buffer.size() - m_pos) {
-        m_pos = m_buffer.size();
-        Raise(CArchiveException::endOfFile);
+    if (size > Remaining()) RaiseAtEnd();
+    while (size) {
+        if (m_read == m_readEnd) NextRun();
+        const size_t n = std::min(size, static_cast<size_t>(m_readEnd - m_read));
+        m_read += n;
+        size -= n;
     }
-    m_pos += size;
+}
+
+void CArchive::FinishLoad() {
+    if (IsStoring()) return;
+    Skip(Remaining());
+    if (m_source) m_source->Finish();
 }
 
 // --- Strings ---
@@ -200,11 +257,11 @@ CArchive& CArchive::operator<<(std::wstring_view text) {
 
 uint64_t CArchive::ReadStringLength(bool& wide) {
     // The form of nearly every text: announced UTF-16 of fewer than 255 units.
-    if (IsLoading() && Remaining() >= 4) {
-        const uint8_t* p = m_buffer.data() + m_pos;
+    if (IsLoading() && m_readEnd - m_read >= 4) {
+        const uint8_t* p = m_read;
         if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF) {
             wide = true;
-            m_pos += 4;
+            m_read += 4;
             return p[3];
         }
     }
@@ -233,11 +290,8 @@ CArchive& CArchive::operator>>(std::wstring& text) {
     bool wide = false;
     const uint64_t n = ReadStringLength(wide);
     const uint64_t bytes = wide ? n * 2 : n;
-    if ((wide && n > (UINT64_MAX >> 1)) || bytes > Remaining()) {
-        m_pos = m_buffer.size();
-        Raise(CArchiveException::endOfFile);
-    }
-    const uint8_t* p = m_buffer.data() + m_pos;
+    if ((wide && n > (UINT64_MAX >> 1)) || bytes > Remaining()) RaiseAtEnd();
+    const uint8_t* p = TakeRun(static_cast<size_t>(bytes));
     if (wide) {
         // Decoded straight into the text, whose room is reused; pairs of
         // surrogates join as FromUtf16 joins them, lone ones stay.
@@ -267,7 +321,6 @@ CArchive& CArchive::operator>>(std::wstring& text) {
     } else {
         text = FromCp1252(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n)));
     }
-    m_pos += static_cast<size_t>(bytes);
     return *this;
 }
 
@@ -364,10 +417,7 @@ CObject* CArchive::ReadObjectTag(const CRuntimeClass* required, bool& isNew) {
     if (wTag == kNewClassTag) {
         uint16_t schema = 0, length = 0;
         *this >> schema >> length;
-        if (length > Remaining()) {
-            m_pos = m_buffer.size();
-            Raise(CArchiveException::endOfFile);
-        }
+        if (length > Remaining()) RaiseAtEnd();
         std::string name(length, '\0');
         Read(name.data(), length);
         cls = CRuntimeClass::FromName(name);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +35,23 @@ public:
     virtual void Take(std::vector<uint8_t>& bytes, size_t size) = 0;
 };
 
+// Gives a loading archive its bytes while they are still being produced (an
+// image inflated as it is read). The number of bytes is known from the
+// start, so that every count can be checked against what remains.
+class CArchiveSource {
+public:
+    virtual ~CArchiveSource() = default;
+    virtual uint64_t Size() const = 0;
+    // The ready bytes from `position` (below Size()) on, in one run of at
+    // least one byte (waiting for it) and `count` long. Everything before
+    // `position` has been read and may be reused. Raises CFileException
+    // (invalid file) when the bytes turn out to be damaged.
+    virtual const uint8_t* Next(uint64_t position, size_t& count) = 0;
+    // Called once every byte was read: waits for the check of the whole
+    // source and raises as Next does.
+    virtual void Finish() = 0;
+};
+
 class CArchive {
 public:
     // Bit 0 of the mode is set while loading.
@@ -44,7 +62,9 @@ public:
     // A loading archive over a copy of the bytes.
     CArchive(const void* data, size_t size);
     explicit CArchive(std::vector<uint8_t> bytes);
-    virtual ~CArchive() = default;
+    // A loading archive over the bytes of a source, read as they come.
+    explicit CArchive(std::unique_ptr<CArchiveSource> source);
+    virtual ~CArchive();
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -53,14 +73,18 @@ public:
     unsigned GetMode() const { return m_mode; }
 
     // The bytes written so far (storing; with a sink, those not yet passed
-    // on) or held (loading).
+    // on) or held (loading; an archive over a source holds them only in
+    // passing and raises the archive exception).
     const std::vector<uint8_t>& Bytes() const;
     std::vector<uint8_t> TakeBytes();
     // Bytes written in all (storing, sink included) or held (loading).
-    size_t Size() const { return IsLoading() ? m_buffer.size() : m_passed + m_size; }
-    size_t Position() const { return m_pos; }
+    size_t Size() const { return IsLoading() ? m_total : m_passed + m_size; }
+    size_t Position() const { return IsLoading() ? m_readyAt - static_cast<size_t>(m_readEnd - m_read) : m_pos; }
     // Bytes left to read; 0 while storing.
-    size_t Remaining() const { return IsLoading() ? m_buffer.size() - m_pos : 0; }
+    size_t Remaining() const { return IsLoading() ? m_total - Position() : 0; }
+    // Ends a load: passes over what was not read and, over a source, waits
+    // for its check, raising its damage. The position is then the end.
+    void FinishLoad();
     // Grows the storing buffer in steps of at least this many bytes.
     void SetGrowth(size_t bytes) { m_growth = bytes; }
     // A storing archive passes its bytes to `sink` in pieces of exactly
@@ -81,10 +105,10 @@ public:
         WriteSlow(data, size);
     }
     void Read(void* data, size_t size) {
-        // Most reads are a few bytes of what the buffer holds.
-        if (IsLoading() && size <= m_buffer.size() - m_pos) {
-            if (size) std::memcpy(data, m_buffer.data() + m_pos, size);
-            m_pos += size;
+        // Most reads are a few bytes of what is ready.
+        if (size <= static_cast<size_t>(m_readEnd - m_read) && IsLoading()) {
+            if (size) std::memcpy(data, m_read, size);
+            m_read += size;
             return;
         }
         ReadSlow(data, size);
@@ -172,6 +196,13 @@ private:
     void WriteBigIndex(uint32_t index, bool isClass);
     void WriteSlow(const void* data, size_t size);
     void ReadSlow(void* data, size_t size);
+    // Loading: the run of ready bytes that follows (from the source).
+    void NextRun();
+    // Loading: `size` bytes (no more than remain) in one piece, taken; the
+    // pointer holds until the next read.
+    const uint8_t* TakeRun(size_t size);
+    [[noreturn]] void RaiseAtEnd();
+    void StartLoad();
     // Room for at least `size` more bytes in the storing buffer.
     void Reserve(size_t size);
     void PassToSink();
@@ -186,6 +217,15 @@ private:
     CArchiveSink* m_sink = nullptr;
     size_t m_piece = 0;
     size_t m_passed = 0;  // bytes already given to the sink
+
+    // Loading: the ready bytes run from m_read to m_readEnd, which stands at
+    // the position m_readyAt; m_total bytes in all.
+    const uint8_t* m_read = nullptr;
+    const uint8_t* m_readEnd = nullptr;
+    size_t m_readyAt = 0;
+    size_t m_total = 0;
+    std::unique_ptr<CArchiveSource> m_source;
+    std::vector<uint8_t> m_joined;  // a text that spans two runs of a source
 
     // Object-record maps: index 0 is the null tag; classes and objects share
     // one sequence of indexes.

@@ -4,8 +4,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+
+#include "platform/Exceptions.h"
+#include "platform/Memory.h"
 
 namespace lumora {
 
@@ -261,6 +266,191 @@ std::vector<uint8_t> CZlibStreamWriter::Finish() {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(adler >> shift));
     m_blocks.clear();
     return out;
+}
+
+// --- Reading ---
+
+CZlibStreamReader::Layout CZlibStreamReader::DefaultLayout = {1u << 20, 1u << 20, 8};
+
+namespace {
+
+// The worker makes the watermark move in steps of this many bytes at most.
+constexpr size_t kInflateStep = 262144;
+
+// Not zero-filled: inflate writes every byte before it is read. Large rooms
+// are aligned for huge pages.
+uint8_t* AllocateRoom(size_t bytes) {
+    if (!bytes) return nullptr;
+    constexpr size_t kHuge = 2097152;
+    const size_t align = bytes >= kHuge ? kHuge : 64;
+    const size_t rounded = (bytes + align - 1) / align * align;
+    void* p = std::aligned_alloc(align, rounded);
+    if (!p) throw std::bad_alloc();
+    AdviseHugePages(p, rounded);
+    return static_cast<uint8_t*>(p);
+}
+
+}  // namespace
+
+struct CZlibStreamReader::Inflater {
+    z_stream z{};
+    bool ready = false;
+    ~Inflater() {
+        if (ready) inflateEnd(&z);
+    }
+};
+
+CZlibStreamReader::CZlibStreamReader(std::vector<uint8_t> input, size_t offset, size_t packed, uint64_t raw,
+                                     std::wstring name, const Layout& layout)
+    : m_input(std::move(input)), m_raw(raw), m_name(std::move(name)), m_z(std::make_unique<Inflater>()) {
+    // zlib takes 32-bit lengths.
+    if (offset > m_input.size() || packed > m_input.size() - offset || packed >= 0xFFFFFFFFull ||
+        raw >= 0xFFFFFFFFull)
+        RaiseDamage();
+    z_stream& z = m_z->z;
+    if (inflateInit(&z) != Z_OK) RaiseDamage();
+    m_z->ready = true;
+    z.next_in = m_input.data() + offset;
+    z.avail_in = static_cast<uInt>(packed);
+    const size_t piece = std::max<size_t>(layout.pieceBytes, 1);
+    const size_t ring = piece * std::max<size_t>(layout.pieces, 2);
+    const bool threaded = raw > 0 && raw >= layout.threadFrom;
+    // A stream that fits the ring is inflated whole: the worker never waits.
+    m_ringBytes = threaded && raw > ring ? ring : static_cast<size_t>(raw);
+    m_piece = threaded && raw > ring ? piece : std::max<size_t>(static_cast<size_t>(raw), 1);
+    m_ring = AllocateRoom(m_ringBytes);
+    if (threaded) {
+        try {
+            m_worker = std::thread([this] { Work(); });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: inflated here, whole.
+            std::free(m_ring);
+            m_ring = nullptr;
+            m_ringBytes = static_cast<size_t>(raw);
+            m_piece = std::max<size_t>(m_ringBytes, 1);
+            m_ring = AllocateRoom(m_ringBytes);
+        }
+    }
+    uint64_t at = 0;
+    while (m_status == running) {
+        size_t made = 0;
+        m_status = Produce(at, static_cast<size_t>(std::min<uint64_t>(m_raw - at, 1u << 30)), made);
+        at += made;
+    }
+    if (m_status == damaged) RaiseDamage();
+    m_produced.store(at, std::memory_order_release);
+}
+
+CZlibStreamReader::~CZlibStreamReader() {
+    if (m_worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_stop = true;
+        }
+        m_hasRoom.notify_all();
+        m_worker.join();
+    }
+    std::free(m_ring);
+}
+
+void CZlibStreamReader::RaiseDamage() const { throw CFileException(CFileException::invalidFile, m_name); }
+
+CZlibStreamReader::Status CZlibStreamReader::Produce(uint64_t at, size_t room, size_t& made) {
+    z_stream& z = m_z->z;
+    made = 0;
+    if (at == m_raw) {
+        // Every byte is made: the stream must end here with a sound check
+        // value. A byte more is a stream longer than its raw length.
+        for (;;) {
+            uint8_t spare = 0;
+            z.next_out = &spare;
+            z.avail_out = 1;
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END && z.avail_out == 1) return done;
+            if (rc != Z_OK || z.avail_out == 0) return damaged;
+        }
+    }
+    z.next_out = m_ring + at % m_ringBytes;
+    z.avail_out = static_cast<uInt>(room);
+    const int rc = inflate(&z, Z_NO_FLUSH);
+    made = room - z.avail_out;
+    if (rc == Z_STREAM_END) return at + made == m_raw ? done : damaged;  // ended short
+    // No progress: the input ended early.
+    if (rc == Z_BUF_ERROR) return made ? running : damaged;
+    return rc == Z_OK ? running : damaged;
+}
+
+void CZlibStreamReader::Work() {
+    uint64_t at = 0;
+    const size_t step = std::min(kInflateStep, m_piece);
+    std::unique_lock<std::mutex> hold(m_lock);
+    while (!m_stop) {
+        size_t room = 0;
+        if (at < m_raw) {
+            const uint64_t freeEnd = m_released + m_ringBytes;
+            if (at >= freeEnd) {
+                // The ring is full: go on once the reader has freed half of it.
+                m_workerWaits = true;
+                m_wakeAt = at - m_ringBytes + std::max<size_t>(m_ringBytes / 2, 1);
+                m_hasRoom.wait(hold, [this] { return m_stop || m_released >= m_wakeAt; });
+                m_workerWaits = false;
+                continue;
+            }
+            room = static_cast<size_t>(std::min<uint64_t>(
+                {freeEnd - at, m_ringBytes - at % m_ringBytes, m_raw - at, static_cast<uint64_t>(step)}));
+        }
+        hold.unlock();
+        size_t made = 0;
+        const Status status = Produce(at, room, made);
+        hold.lock();
+        at += made;
+        m_produced.store(at, std::memory_order_release);
+        m_status = status;
+        if (m_readerWaits) m_hasData.notify_one();
+        if (status != running) return;
+    }
+}
+
+const uint8_t* CZlibStreamReader::Next(uint64_t position, size_t& count) {
+    if (!m_worker.joinable()) {
+        count = static_cast<size_t>(m_raw - position);
+        return m_ring + position;
+    }
+    uint64_t ready = m_produced.load(std::memory_order_acquire);
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_released = position;
+        if (m_workerWaits && position >= m_wakeAt) m_hasRoom.notify_one();
+        if (ready <= position) {
+            m_readerWaits = true;
+            m_hasData.wait(hold, [&] {
+                ready = m_produced.load(std::memory_order_acquire);
+                return ready > position || m_status != running;
+            });
+            m_readerWaits = false;
+            if (ready <= position) RaiseDamage();
+        }
+    }
+    // Each piece is a run of its own, so that the reader comes back and
+    // frees the ring behind it.
+    const uint64_t pieceEnd = (position / m_piece + 1) * m_piece;
+    count = static_cast<size_t>(std::min(ready, pieceEnd) - position);
+    return m_ring + position % m_ringBytes;
+}
+
+void CZlibStreamReader::Finish() {
+    if (!m_worker.joinable()) {
+        if (m_status == damaged) RaiseDamage();
+        return;
+    }
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_released = m_raw;
+    if (m_workerWaits) m_hasRoom.notify_one();
+    m_readerWaits = true;
+    m_hasData.wait(hold, [this] { return m_status != running; });
+    m_readerWaits = false;
+    if (m_status == damaged) RaiseDamage();
 }
 
 }  // namespace lumora

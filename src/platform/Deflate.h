@@ -10,6 +10,7 @@
 // compress2 gives at the same level.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,6 +105,63 @@ private:
     size_t m_pending = 0;
     std::vector<std::vector<uint8_t>> m_spare;  // input buffers to reuse
     std::vector<std::unique_ptr<Deflater>> m_deflaters;  // idle, to reuse
+};
+
+// Inflates one zlib stream of a known raw length for a loading archive.
+// Large streams are inflated by a helper thread into a ring of pieces just
+// ahead of the reader, so that the reader does not wait for the whole
+// stream and the image is never held whole; small ones are inflated at once.
+// The stream must give exactly the raw length and end there with a sound
+// check value: anything else is damage, raised as CFileException (invalid
+// file, with the stream's name) by the constructor for a stream inflated at
+// once, else by the read that needs bytes that cannot come, or by Finish.
+class CZlibStreamReader : public CArchiveSource {
+public:
+    struct Layout {
+        uint64_t threadFrom;  // raw lengths from this on are inflated while read
+        size_t pieceBytes;    // the reader comes back for more at each piece
+        size_t pieces;        // the ring holds this many pieces
+    };
+    // What a load uses; tests make it small.
+    static Layout DefaultLayout;
+
+    // `input` holds the stream at `offset`, `packed` bytes long.
+    CZlibStreamReader(std::vector<uint8_t> input, size_t offset, size_t packed, uint64_t raw, std::wstring name,
+                      const Layout& layout = DefaultLayout);
+    ~CZlibStreamReader() override;
+    CZlibStreamReader(const CZlibStreamReader&) = delete;
+    CZlibStreamReader& operator=(const CZlibStreamReader&) = delete;
+
+    uint64_t Size() const override { return m_raw; }
+    const uint8_t* Next(uint64_t position, size_t& count) override;
+    void Finish() override;
+    bool Threaded() const { return m_worker.joinable(); }
+
+private:
+    enum Status { running, done, damaged };
+    struct Inflater;
+    void Work();
+    // Inflates at most `room` bytes into the ring at `at` (at the raw length:
+    // checks the end of the stream); answers whether the stream goes on.
+    Status Produce(uint64_t at, size_t room, size_t& made);
+    [[noreturn]] void RaiseDamage() const;
+
+    std::vector<uint8_t> m_input;
+    uint64_t m_raw;
+    std::wstring m_name;
+    std::unique_ptr<Inflater> m_z;
+    uint8_t* m_ring = nullptr;
+    size_t m_ringBytes = 0;
+    size_t m_piece = 0;
+
+    std::atomic<uint64_t> m_produced{0};  // the watermark: bytes ready in order
+    std::mutex m_lock;
+    std::condition_variable m_hasData, m_hasRoom;
+    Status m_status = running;   // guarded by m_lock while the worker runs
+    uint64_t m_released = 0;     // the reader stands here; the ring below is free
+    uint64_t m_wakeAt = 0;       // the worker waits for the reader to pass this
+    bool m_readerWaits = false, m_workerWaits = false, m_stop = false;
+    std::thread m_worker;
 };
 
 }  // namespace lumora

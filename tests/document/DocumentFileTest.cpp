@@ -58,6 +58,25 @@ size_t RecordLength(const std::vector<uint8_t>& contents) {
     return ar.Position();
 }
 
+// Changes the archive bytes of a stream's image and writes it back as a
+// sound image of the changed bytes.
+void RewriteImage(Streams& s, const std::wstring& name, const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto& stream = s[name];
+    const size_t at = name == L"Contents" ? RecordLength(stream) : 0;
+    std::vector<uint8_t> raw(static_cast<size_t>(U64(stream, at)));
+    uLongf n = static_cast<uLongf>(raw.size());
+    ASSERT_EQ(uncompress(raw.data(), &n, stream.data() + at + 16, static_cast<uLong>(U64(stream, at + 8))), Z_OK);
+    change(raw);
+    uLongf packed = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> body(packed);
+    ASSERT_EQ(compress(body.data(), &packed, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+    stream.resize(at + 16);
+    PutU64(stream, at, raw.size());
+    PutU64(stream, at + 8, packed);
+    stream.insert(stream.end(), body.begin(), body.begin() + static_cast<ptrdiff_t>(packed));
+}
+
+
 class DocumentFileTest : public DocumentTest {
 protected:
     std::vector<uint8_t> SavedFile() {
@@ -277,9 +296,45 @@ TEST_F(DocumentFileTest, DamagedContainersAreRefusedAndTheDocumentStays) {
     struct Case {
         const char* what;
         std::function<void(Streams&)> damage;
+        bool damagedFile = true;  // refused as a damaged file; else the pass refuses it
+    };
+    auto contentsImage = [](Streams& s) -> std::pair<std::vector<uint8_t>&, size_t> {
+        auto& c = s[L"Contents"];
+        return {c, RecordLength(c)};
     };
     const Case cases[] = {
         {"a revision stream is missing", [](Streams& s) { s.bytes.pop_back(); }},
+        {"bad zlib bytes in the middle of the main image",
+         [&](Streams& s) {
+             auto [c, at] = contentsImage(s);
+             const size_t mid = at + 16 + static_cast<size_t>(U64(c, at + 8)) / 2;
+             for (size_t i = mid; i < mid + 8; ++i) c[i] ^= 0xA5;
+         }},
+        {"the main image's check value is changed", [](Streams& s) { s[L"Contents"].back() ^= 0x01; }},
+        {"the main image is shorter than its raw length",
+         [&](Streams& s) {
+             auto [c, at] = contentsImage(s);
+             PutU64(c, at, U64(c, at) + 100);
+         }},
+        {"the main image's raw length is 0",
+         [&](Streams& s) {
+             auto [c, at] = contentsImage(s);
+             PutU64(c, at, 0);
+         }},
+        {"the main archive ends early",
+         [](Streams& s) { RewriteImage(s, L"Contents", [](std::vector<uint8_t>& raw) { raw.resize(raw.size() * 4 / 5); }); },
+         false},
+        {"the main archive goes on past its last member",
+         [](Streams& s) { RewriteImage(s, L"Contents", [](std::vector<uint8_t>& raw) { raw.push_back(0); }); }, false},
+        {"a count of the main archive runs past its end",
+         [](Streams& s) {
+             RewriteImage(s, L"Contents", [](std::vector<uint8_t>& raw) {
+                 // The first member: the count of the task pools.
+                 const uint8_t count[] = {0xFF, 0xFF, 0xFF, 0x7F};
+                 std::copy(std::begin(count), std::end(count), raw.begin());
+             });
+         },
+         false},
         {"the compressed length runs past the stream",
          [](Streams& s) { PutU64(s[L"ContentsRev300"], 8, U64(s[L"ContentsRev300"], 8) + 1); }},
         {"the raw length is larger than the data",
@@ -303,10 +358,22 @@ TEST_F(DocumentFileTest, DamagedContainersAreRefusedAndTheDocumentStays) {
         {"the version record is cut", [](Streams& s) { s[L"Contents"].resize(20); }},
         {"a stream is shorter than its lengths", [](Streams& s) { s[L"ContentsRev350"].resize(10); }},
     };
-    for (const Case& c : cases) {
-        Streams s(good);
-        c.damage(s);
-        EXPECT_TRUE(LoadKeepsDocument(s.Build())) << c.what;
+    // Images inflated at once, and inflated while the pass reads them.
+    for (const auto& layout : {CZlibStreamReader::DefaultLayout, kStreamedTiny}) {
+        InflateLayout use(layout);
+        for (const Case& c : cases) {
+            Streams s(good);
+            c.damage(s);
+            SCOPED_TRACE(layout.threadFrom);
+            EXPECT_TRUE(LoadKeepsDocument(s.Build(), c.damagedFile)) << c.what;
+            if (!c.damagedFile) continue;
+            // A memory image is refused alike.
+            CVexoDoc doc;
+            Fill(doc);
+            const std::wstring before = Describe(doc);
+            EXPECT_THROW(doc.LoadFromMemory(s.Build()), CFileException) << c.what;
+            EXPECT_EQ(Describe(doc), before) << c.what;
+        }
     }
     // "Contents" empty: the end-of-file error.
     {

@@ -24,12 +24,26 @@
 #include "model/PlaceArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
+#include "platform/Deflate.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
 namespace lumora::test {
 
 namespace fs = std::filesystem;
+
+// Loads inflate their images with this layout while the guard lives.
+struct InflateLayout {
+    explicit InflateLayout(const CZlibStreamReader::Layout& layout) : kept(CZlibStreamReader::DefaultLayout) {
+        CZlibStreamReader::DefaultLayout = layout;
+    }
+    ~InflateLayout() { CZlibStreamReader::DefaultLayout = kept; }
+    CZlibStreamReader::Layout kept;
+};
+
+// Every image inflated while it is read, through a ring of three pieces
+// of 2 KiB: the reads of a pass cross the watermark all the time.
+constexpr CZlibStreamReader::Layout kStreamedTiny = {0, 2048, 3};
 
 class TempDir {
 public:

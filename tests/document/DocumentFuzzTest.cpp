@@ -22,9 +22,21 @@ int Iterations() {
     return 150;
 }
 
-class DocumentFuzz : public DocumentTest {};
+class DocumentFuzz : public DocumentTest {
+protected:
+    void DamageRounds(int rounds);
+};
 
-TEST_F(DocumentFuzz, RandomDamageNeverCrashesOrChangesTheOpenDocument) {
+TEST_F(DocumentFuzz, RandomDamageNeverCrashesOrChangesTheOpenDocument) { DamageRounds(Iterations()); }
+
+// The same with every image inflated while the pass reads it, where the
+// damage of an image may be found only late in the pass.
+TEST_F(DocumentFuzz, RandomDamageOfImagesInflatedWhileTheyAreRead) {
+    InflateLayout streamed({0, 16384, 2});
+    DamageRounds(Iterations());
+}
+
+void DocumentFuzz::DamageRounds(int rounds) {
     CVexoDoc source;
     Fill(source);
     std::vector<uint8_t> good;
@@ -42,7 +54,6 @@ TEST_F(DocumentFuzz, RandomDamageNeverCrashesOrChangesTheOpenDocument) {
 
     std::mt19937 rng(20261215);
     int refused = 0, loaded = 0;
-    const int rounds = Iterations();
     for (int round = 0; round < rounds; ++round) {
         std::vector<uint8_t> bytes;
         const int kind = round % 4;
