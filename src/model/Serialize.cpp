@@ -141,7 +141,8 @@ std::vector<CVexoArchive*> ReachableArchives(CVexoArchive& ar) {
 }
 
 // Storing archives standing in for `targets`, linked among themselves as the
-// targets are, that one range of elements is written into.
+// targets are, that one range of elements is written into. They are used
+// for range after range, keeping the room they have grown.
 class RangeArchives {
 public:
     explicit RangeArchives(const std::vector<CVexoArchive*>& targets) : m_targets(targets) {
@@ -165,12 +166,10 @@ public:
         }
     }
     CVexoArchive& First() { return *m_own.front(); }
-    // Appends what each archive holds to the archive it stands for.
-    void AppendToTargets() {
-        for (size_t i = 0; i < m_own.size(); ++i) {
-            const std::vector<uint8_t>& bytes = m_own[i]->Bytes();
-            if (!bytes.empty()) m_targets[i]->Write(bytes.data(), bytes.size());
-        }
+    // Appends what each archive holds to the archive it stands for and
+    // empties them for the next range.
+    void MoveToTargets() {
+        for (size_t i = 0; i < m_own.size(); ++i) m_own[i]->MoveBytesTo(*m_targets[i]);
     }
 
 private:
@@ -186,13 +185,15 @@ void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
     const size_t count = static_cast<size_t>((n + kElementsPerRange - 1) / kElementsPerRange);
     const std::vector<CVexoArchive*> targets = ReachableArchives(ar);
     struct Range {
-        std::unique_ptr<RangeArchives> archives;
+        RangeArchives* archives = nullptr;
         std::exception_ptr error;
         bool done = false;
     };
     std::vector<Range> ranges(count);
-    // Ranges written ahead of the appending: bounds the memory they hold.
-    const size_t window = static_cast<size_t>(threads) * 2;
+    // Ranges written ahead of the appending: bounds the archives in use.
+    const size_t window = static_cast<size_t>(threads) + static_cast<size_t>(threads + 1) / 2;
+    std::vector<std::unique_ptr<RangeArchives>> sets;
+    std::vector<RangeArchives*> idle;
     std::mutex lock;
     std::condition_variable doneOne, room;
     size_t next = 0, appended = 0;
@@ -201,18 +202,28 @@ void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
     auto work = [&] {
         for (;;) {
             size_t r = 0;
+            RangeArchives* into = nullptr;
             {
                 std::unique_lock<std::mutex> hold(lock);
                 room.wait(hold, [&] { return stop || next >= count || next < appended + window; });
                 if (stop || next >= count) return;
                 r = next++;
+                if (!idle.empty()) {
+                    into = idle.back();
+                    idle.pop_back();
+                }
             }
             Range& range = ranges[r];
             try {
-                range.archives = std::make_unique<RangeArchives>(targets);
-                CVexoArchive& into = range.archives->First();
+                if (!into) {
+                    auto made = std::make_unique<RangeArchives>(targets);
+                    into = made.get();
+                    std::lock_guard<std::mutex> hold(lock);
+                    sets.push_back(std::move(made));
+                }
+                range.archives = into;
                 const int end = std::min(n, static_cast<int>(r + 1) * kElementsPerRange);
-                for (int i = static_cast<int>(r) * kElementsPerRange; i < end; ++i) a.GetAt(i)->Serialize(into);
+                for (int i = static_cast<int>(r) * kElementsPerRange; i < end; ++i) a.GetAt(i)->Serialize(into->First());
             } catch (...) {
                 range.error = std::current_exception();
             }
@@ -245,10 +256,10 @@ void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
             // The first failing element in order fails the store, as it
             // would writing them one after the other.
             if (ranges[r].error) std::rethrow_exception(ranges[r].error);
-            ranges[r].archives->AppendToTargets();
-            ranges[r].archives.reset();
+            ranges[r].archives->MoveToTargets();
             {
                 std::lock_guard<std::mutex> hold(lock);
+                idle.push_back(ranges[r].archives);
                 appended = r + 1;
             }
             room.notify_all();

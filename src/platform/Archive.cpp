@@ -65,12 +65,19 @@ void CArchive::SetSink(CArchiveSink* sink, size_t pieceBytes) {
     // Pieces are counted from the first byte.
     if (Size() != 0) Raise(CArchiveException::genericException);
     m_sink = sink;
-    m_piece = sink ? std::max<size_t>(pieceBytes, 1) : 0;
-    if (sink) m_buffer.resize(m_piece);
+    m_piece = std::max<size_t>(pieceBytes, 1);
+    sink->Lend(m_buffer);
+    if (m_buffer.size() < m_piece) m_buffer.resize(m_piece);
 }
 
 void CArchive::Flush() {
     if (m_sink && m_size) PassToSink();
+}
+
+void CArchive::MoveBytesTo(CArchive& to) {
+    if (IsLoading() || m_sink) Raise(CArchiveException::genericException);
+    to.Write(m_buffer.data(), m_size);
+    m_size = 0;
 }
 
 void CArchive::PassToSink() {

@@ -33,6 +33,8 @@ public:
     // by swapping in one of its own; the archive writes on into whatever
     // `bytes` holds afterwards.
     virtual void Take(std::vector<uint8_t>& bytes, size_t size) = 0;
+    // May swap a buffer of its own into `bytes` for the first piece.
+    virtual void Lend(std::vector<uint8_t>& bytes) { (void)bytes; }
 };
 
 // Gives a loading archive its bytes while they are still being produced (an
@@ -94,6 +96,9 @@ public:
     void SetSink(CArchiveSink* sink, size_t pieceBytes);
     // Passes what the buffer holds to the sink (nothing without one).
     void Flush();
+    // Storing without a sink: writes what this archive holds into `to` and
+    // starts again empty, keeping its room for the next bytes.
+    void MoveBytesTo(CArchive& to);
 
     void Write(const void* data, size_t size) {
         // Most writes are a few bytes into room the buffer already has.

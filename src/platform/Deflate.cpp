@@ -29,6 +29,37 @@ void PutHeader(std::vector<uint8_t>& out, int level) {
     out.push_back(static_cast<uint8_t>(header));
 }
 
+// Input buffers of the block size left over by finished streams, for the
+// streams of later saves: a fresh buffer costs its allocation, its clearing
+// and its page faults each time.
+class PieceStore {
+public:
+    static constexpr size_t kKept = 16;
+    bool Give(std::vector<uint8_t>& bytes) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_free.empty()) return false;
+        bytes.swap(m_free.back());
+        m_free.pop_back();
+        return true;
+    }
+    void Keep(std::vector<std::vector<uint8_t>>& buffers) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (auto& b : buffers) {
+            if (m_free.size() < kKept && b.size() == CZlibStreamWriter::kBlockBytes) m_free.push_back(std::move(b));
+        }
+        buffers.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::vector<uint8_t>> m_free;
+};
+
+PieceStore& Pieces() {
+    static PieceStore store;
+    return store;
+}
+
 }  // namespace
 
 // --- Threads ---
@@ -156,7 +187,20 @@ CZlibStreamWriter::CZlibStreamWriter(int level, CCompressThreads* threads, size_
     : m_level(level), m_threads(threads && threads->Count() > 1 ? threads : nullptr),
       m_blockBytes(std::max<size_t>(blockBytes, 1)) {}
 
-CZlibStreamWriter::~CZlibStreamWriter() { Wait(); }
+CZlibStreamWriter::~CZlibStreamWriter() {
+    Wait();
+    Pieces().Keep(m_spare);
+}
+
+void CZlibStreamWriter::Lend(std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_spare.empty()) {
+        bytes.swap(m_spare.back());
+        m_spare.pop_back();
+    } else {
+        Pieces().Give(bytes);
+    }
+}
 
 void CZlibStreamWriter::Take(std::vector<uint8_t>& bytes, size_t size) {
     if (m_hasHeld) Submit(false);
@@ -164,13 +208,8 @@ void CZlibStreamWriter::Take(std::vector<uint8_t>& bytes, size_t size) {
     m_held.swap(bytes);
     m_heldSize = size;
     m_hasHeld = true;
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (!m_spare.empty()) {
-        bytes.swap(m_spare.back());
-        m_spare.pop_back();
-    } else {
-        bytes.clear();
-    }
+    bytes.clear();
+    Lend(bytes);
 }
 
 void CZlibStreamWriter::Add(const uint8_t* data, size_t size) {

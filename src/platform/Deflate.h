@@ -69,6 +69,7 @@ public:
     // Takes the next piece (an archive's sink). Pieces before the last must
     // be of the block size.
     void Take(std::vector<uint8_t>& bytes, size_t size) override;
+    void Lend(std::vector<uint8_t>& bytes) override;
     void Add(const uint8_t* data, size_t size);
 
     // Sends the last block off to be compressed; nothing may be taken after
