@@ -14,6 +14,7 @@
 #include "model/ResourcePool.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Task.h"
+#include "model/TaskPrefetch.h"
 #include "model/WeekTask.h"
 #include "model/WorkWeek.h"
 
@@ -187,16 +188,24 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
 }  // namespace
 
 void CProject::DistributeActualsToTasks() {
-    for (CBaseData* d : Tasks) {
-        auto* t = static_cast<CTask*>(d);
+    const std::vector<CBaseData*>& tasks = Tasks.Items();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->ActualFields, &a->ActualsList); });
+        auto* t = static_cast<CTask*>(tasks[i]);
         t->ActualsList.clear();
         t->ActualFields.clear();
     }
     DropActuals(Actuals, [](const CActuals* a) { return a->Task && ValueOf(a) == 0; });
+    bool any = false;
     for (CBaseData* d : Actuals) {
         auto* a = static_cast<CActuals*>(d);
-        if (a->Task) a->Task->ActualsList.push_back(a);
+        if (a->Task) {
+            a->Task->ActualsList.push_back(a);
+            any = true;
+        }
     }
+    // With no actual on any task every list stays as just cleared.
+    if (!any) return;
     std::vector<CActuals*> scratch;
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);

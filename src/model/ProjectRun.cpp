@@ -173,7 +173,11 @@ void CProject::BuildTaskWeekTasks(CTask* task) {
         }
         return;
     }
-    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->WeekTasks.clear();
+    const std::vector<CBaseData*>& tasks = Tasks.Items();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->WeekTasks); });
+        static_cast<CTask*>(tasks[i])->WeekTasks.clear();
+    }
     // In outline order; week tasks outside the outline follow in list order.
     std::vector<CWeekTask*> ordered;
     ordered.reserve(static_cast<size_t>(WeekTasks.GetSize()));

@@ -49,6 +49,16 @@ inline void Ahead(const CTaskArray& tasks, int i, Ask&& ask) {
     PrefetchAheadOf<CTask>(tasks.Items(), static_cast<size_t>(i), ask);
 }
 
+// Asks for the link 2 * kPrefetchAhead places after j, and calls ends(link)
+// for the one kPrefetchAhead places after it, whose own line has arrived.
+template <class Ends>
+inline void LinkAhead(const CLinkArray& links, int j, Ends&& ends) {
+    const std::vector<CBaseData*>& items = links.Items();
+    const auto k = static_cast<size_t>(j);
+    if (k + 2 * kPrefetchAhead < items.size()) PrefetchMembers(&static_cast<const CLink*>(items[k + 2 * kPrefetchAhead])->Pred);
+    if (k + kPrefetchAhead < items.size()) ends(static_cast<const CLink*>(items[k + kPrefetchAhead]));
+}
+
 // Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
 // bodies that write nothing but their own element.
 template <class F>
@@ -85,7 +95,7 @@ private:
     // backwards.
     static int64_t RankOf(const void* context, const propagation::Step& s) {
         const auto* o = static_cast<const RunOrder*>(context);
-        const CTask* t = s.Link ? (o->backward_ ? s.Link->Pred : s.Link->Succ) : s.Task;
+        const CTask* t = o->TaskOf(s);
         // The step's own index, when it is that of this table, saves a
         // look at the task.
         int k = s.Index;
@@ -95,10 +105,20 @@ private:
         return o->backward_ ? o->order_.Ranks - 1 - r : r + 1;
     }
 
-    // The task the next step moves: the members the date rules read first.
+    // The task a step moves: the link's end that the order ranks by, which a
+    // step read from the link table carries itself.
+    const CTask* TaskOf(const propagation::Step& s) const {
+        if (!s.Link) return s.Task;
+        if (s.Other && s.OtherIsSucc != backward_) return s.Other;
+        return backward_ ? s.Link->Pred : s.Link->Succ;
+    }
+
+    // The link and the task of the next step: the members the date rules
+    // read first.
     static void Prefetch(const void* context, const propagation::Step& s) {
         const auto* o = static_cast<const RunOrder*>(context);
-        const CTask* t = s.Link ? (o->backward_ ? s.Link->Pred : s.Link->Succ) : s.Task;
+        if (s.Link) PrefetchMembers(&s.Link->Pred);
+        const CTask* t = o->TaskOf(s);
         if (!t) return;
         PrefetchMembers(&t->pArray, &t->Mark, &t->FirstChild, &t->LateStart, &t->Plan.Start, &t->Plan.Dur, &t->Act.Start,
                         &t->PlaceCache, &t->Links, &t->OverallStart, &t->PlacePred);
@@ -210,6 +230,9 @@ void CProject::CalcEarlyDates() {
     }
     // 6. Tasks that a link starts are no start tasks.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->Act.Start, &a->Succ->PlaceCache);
+        });
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
         CTask* succ = l->Succ;
@@ -268,6 +291,7 @@ void CProject::CalcEarlyDates() {
     }
     // 11. Lags given as a share of the predecessor's duration.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink*) {});
         auto* l = static_cast<CLink*>(Links[j]);
         if (runLinks.LinkActive(j) && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
     }
@@ -356,6 +380,9 @@ void CProject::CalcLateDates() {
     }
     // 4.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Pred) PrefetchMembers(&a->Pred->FirstChild, &a->Pred->RunFlag);
+        });
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
         if ((l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish) && l->Pred->IsLeaf()) l->Pred->RunFlag = 0;
@@ -387,6 +414,9 @@ void CProject::CalcLateDates() {
     auto inList = [&](const CTask* t) { return OwnerProject(t) == this && runLinks.IndexOf(t) >= 0; };
     std::vector<CLink*> parallelLinks;
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Pred) PrefetchMembers(&a->Pred->pArray, &a->Pred->ListMark);
+        });
         auto* l = static_cast<CLink*>(Links[j]);
         if (!l->Pred || !l->Succ || (runLinks.LinkActive(j) && inList(l->Pred))) continue;
         if (l->Pred->Type == 6) l->CalcFloat();
@@ -412,8 +442,20 @@ void CProject::CalcLateDates() {
             if (pending[static_cast<size_t>(i)] == 0) level.push_back(i);
         }
         std::vector<uint8_t> done(static_cast<size_t>(n), 0);
+        // A chain of links makes one level a task, walking the list
+        // backwards: the tasks before a level's tasks are asked for ahead.
+        const std::vector<CBaseData*>& items = Tasks.Items();
+        auto ask = [&](int i) {
+            if (i >= static_cast<int>(kPrefetchAhead)) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i) - kPrefetchAhead]);
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache);
+            }
+        };
         while (!level.empty()) {
-            ForEachIndex(static_cast<int>(level.size()), [&](int k) { TaskAt(Tasks, level[static_cast<size_t>(k)])->CalcFloats(); });
+            ForEachIndex(static_cast<int>(level.size()), [&](int k) {
+                ask(level[static_cast<size_t>(k)]);
+                TaskAt(Tasks, level[static_cast<size_t>(k)])->CalcFloats();
+            });
             nextLevel.clear();
             for (int i : level) {
                 done[static_cast<size_t>(i)] = 1;

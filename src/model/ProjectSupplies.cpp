@@ -12,6 +12,7 @@
 #include "model/Project.h"
 #include "model/SupplyArray.h"
 #include "model/Task.h"
+#include "model/TaskPrefetch.h"
 #include "model/VexoData.h"
 #include "model/WorkTime.h"
 #include "platform/Log.h"
@@ -121,7 +122,11 @@ void CProject::CalcSupplies(CTask* task) {
 
         // Every task in one pass over the supplies: the same lists, positions
         // and dates as a call per task in list order.
-        for (CBaseData* d : Tasks) static_cast<CTask*>(d)->Supplies.clear();
+        const std::vector<CBaseData*>& tasks = Tasks.Items();
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->Supplies); });
+            static_cast<CTask*>(tasks[i])->Supplies.clear();
+        }
         if (Supplies.IsEmpty()) return;
         std::unordered_set<const CBaseData*> own(Tasks.begin(), Tasks.end());
         for (CBaseData* d : Supplies) {

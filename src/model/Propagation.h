@@ -41,6 +41,11 @@ struct Step {
     // The place of the task the step moves in the run's link table, when the
     // caller read the step from it; -1 when not known.
     int32_t Index = -1;
+    // For a link step read from the run's link table: which end of the link
+    // Other is (the successor or the predecessor), so that the step's task
+    // is known without a look at the link.
+    bool OtherIsSucc = false;
+    CTask* Other = nullptr;
 };
 
 // The nesting at which steps are queued instead of run.

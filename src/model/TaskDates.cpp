@@ -515,7 +515,7 @@ void CTask::PushOutgoingLinks(LinkSet which) {
         const bool finishBased = type == LinkType::FinishStart || type == LinkType::FinishFinish;
         if (which == LinkSet::FinishBased && !finishBased) return;
         if (which == LinkSet::StartBased && finishBased) return;
-        Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false, index});
+        Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false, index, true, succ});
     });
 }
 

@@ -204,7 +204,7 @@ void CTask::ReschedulePredecessors(bool startLinksOnly) {
     CalcLateStart();
     ForEachActiveLinkEnd(this, true, [&](CLink* l, CTask* pred, int type, int32_t index) {
         if (pred == this || (startLinksOnly && !IsStartDriving(type))) return;
-        Propagate(Step{&PushPredecessorStep, nullptr, l, 0, false, index});
+        Propagate(Step{&PushPredecessorStep, nullptr, l, 0, false, index, false, pred});
     });
 }
 
