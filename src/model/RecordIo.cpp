@@ -121,7 +121,12 @@ void IntegerText(long long value, std::wstring& text) {
 }
 
 namespace {
+// Printable ASCII is never a blank of IsSpaceChar.
+bool PlainEnd(wchar_t c) { return c > L' ' && c < 0x7F; }
+
 std::wstring_view TrimmedView(std::wstring_view v) {
+    // Stored texts mostly start and end with a digit or a letter.
+    if (v.empty() || (PlainEnd(v.front()) && PlainEnd(v.back()))) return v;
     size_t b = 0, e = v.size();
     while (b < e && IsSpaceChar(v[b])) ++b;
     while (e > b && IsSpaceChar(v[e - 1])) --e;

@@ -39,15 +39,27 @@ constexpr int32_t kMaxLinks = 1000;
 constexpr int32_t kMaxProperties = 10000;
 
 bool NamesDistinct(const std::vector<StringData>& records) {
-    // An element's few records are compared pair by pair; only names of one
-    // length and first character are compared whole.
-    if (records.size() <= 48) {
-        for (size_t i = 1; i < records.size(); ++i) {
+    // An element's few records go into a small open table by a key of
+    // their length and first and last characters; only names of one key
+    // are compared whole.
+    constexpr size_t kSmall = 48;
+    constexpr size_t kSlots = 128;
+    if (records.size() <= kSmall) {
+        uint64_t keys[kSmall];
+        uint8_t slots[kSlots] = {};  // record index + 1; 0 is free
+        for (size_t i = 0; i < records.size(); ++i) {
             const std::wstring& a = records[i].Name;
-            for (size_t j = 0; j < i; ++j) {
-                const std::wstring& b = records[j].Name;
-                if (a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b) return false;
+            const uint64_t size = std::min<uint64_t>(a.size(), 0xFFFF);
+            const uint64_t key = a.empty() ? 0
+                                           : size << 48 | uint64_t(uint32_t(a.front()) & 0xFFFFFF) << 24 |
+                                                 (uint32_t(a.back()) & 0xFFFFFF);
+            keys[i] = key;
+            size_t h = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
+            for (; slots[h] != 0; h = (h + 1) % kSlots) {
+                const size_t j = slots[h] - 1u;
+                if (keys[j] == key && records[j].Name == a) return false;
             }
+            slots[h] = static_cast<uint8_t>(i + 1);
         }
         return true;
     }
@@ -58,37 +70,58 @@ bool NamesDistinct(const std::vector<StringData>& records) {
     return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
+// Keeps the last record of each name, in the order of those last records.
+void KeepLastOfEachName(std::vector<StringData>& all) {
+    std::unordered_map<std::wstring, size_t> last;
+    last.reserve(all.size());
+    for (size_t k = 0; k < all.size(); ++k) last[all[k].Name] = k;
+    size_t out = 0;
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (last[all[k].Name] != k) continue;
+        if (out != k) all[out] = std::move(all[k]);
+        ++out;
+    }
+    all.resize(out);
+}
+
 // Appends the records to the bag as repeated SetProperty calls would: a
 // later entry replaces an earlier one of the same name and goes to the end.
 void ApplyProperties(CPropertyBag& bag, std::vector<StringData>& read) {
     if (read.empty()) return;
-    // Into an empty bag, records of distinct names are the bag as read:
-    // every element of a load takes this way.
-    if (bag.empty() && NamesDistinct(read)) {
-        bag = std::move(read);
-        read.clear();
-        return;
-    }
     std::vector<StringData> all;
     all.reserve(bag.size() + read.size());
     for (auto& p : bag) all.push_back(std::move(p));
     for (auto& p : read) all.push_back(std::move(p));
     read.clear();
-    std::unordered_map<std::wstring, size_t> last;
-    last.reserve(all.size());
-    for (size_t k = 0; k < all.size(); ++k) last[all[k].Name] = k;
-    bag.clear();
-    for (size_t k = 0; k < all.size(); ++k) {
-        if (last[all[k].Name] == k) bag.push_back(std::move(all[k]));
-    }
+    KeepLastOfEachName(all);
+    bag = std::move(all);
 }
 
 // Reads n property records from `ar` and applies them to the bag, also
 // when a record fails half-way.
 void ReadProperties(CVexoArchive& ar, int32_t n, CPropertyBag& bag) {
-    std::vector<StringData> read;
     // A damaged count still reserves little; the bag grows past it.
-    read.reserve(static_cast<size_t>(std::clamp<int32_t>(n, 0, 256)));
+    const size_t room = static_cast<size_t>(std::clamp<int32_t>(n, 0, 256));
+    if (bag.empty()) {
+        // Every element of a load reads into its empty bag in place; names
+        // that come twice keep their last record.
+        bag.reserve(room);
+        size_t complete = 0;
+        try {
+            for (int32_t k = 0; k < n; ++k) {
+                bag.emplace_back().Serialize(ar);
+                ++complete;
+            }
+        } catch (...) {
+            bag.resize(complete);
+            if (!NamesDistinct(bag)) KeepLastOfEachName(bag);
+            throw;
+        }
+        if (!NamesDistinct(bag)) KeepLastOfEachName(bag);
+        return;
+    }
+    std::vector<StringData> read;
+    read.reserve(room);
     try {
         for (int32_t k = 0; k < n; ++k) {
             StringData s;

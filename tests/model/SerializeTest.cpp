@@ -126,6 +126,38 @@ TEST(ObjectLayout, RoundTripsWithTheFieldsOfEachRevision) {
     }
 }
 
+// Whatever names a stored bag repeats, the loaded bag is what setting each
+// record by name in turn gives, in small bags and large ones.
+TEST(ObjectLayout, ALoadedBagIsWhatSettingEachRecordGives) {
+    using Records = std::vector<std::pair<std::wstring, std::wstring>>;
+    Records many;
+    for (int k = 0; k < 60; ++k) many.emplace_back(L"N" + std::to_wstring(k % 45), std::to_wstring(k));
+    Records manyDistinct;
+    for (int k = 0; k < 60; ++k) manyDistinct.emplace_back(L"N" + std::to_wstring(k), std::to_wstring(k));
+    const std::pair<const char*, Records> cases[] = {
+        {"distinct", {{L"A", L"1"}, {L"B", L"2"}, {L"C", L"3"}}},
+        {"one name twice", {{L"AxB", L"1"}, {L"AyB", L"2"}, {L"AxB", L"3"}}},
+        {"alike but distinct", {{L"AxB", L"1"}, {L"AyB", L"2"}, {L"AzB", L"3"}, {L"", L"4"}}},
+        {"empty name twice", {{L"", L"1"}, {L"Q", L"2"}, {L"", L"3"}}},
+        {"large with repeats", many},
+        {"large distinct", manyDistinct},
+    };
+    for (const auto& [name, records] : cases) {
+        SCOPED_TRACE(name);
+        CTestItem src;
+        for (const auto& [key, value] : records) src.Properties.emplace_back(key, value);
+        const Image img = SaveImage(406, [&](CVexoArchive& ar) { src.Serialize(ar); });
+        CTestItem dst;
+        LoadImage(img, [&](CVexoArchive& ar) { dst.Serialize(ar); });
+        CTestItem expected;
+        for (const auto& [key, value] : records) expected.SetProperty(key, value);
+        Records got, want;
+        for (const auto& p : dst.Properties) got.emplace_back(p.Name, p.Value);
+        for (const auto& p : expected.Properties) want.emplace_back(p.Name, p.Value);
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST(ObjectLayout, PropertiesOfOldFilesAddToTheBagNewerOnesReplaceIt) {
     CTestItem src;
     src.Properties = {StringData(L"A", L"1"), StringData(L"B", L"2"), StringData(L"A", L"3")};
