@@ -305,11 +305,24 @@ CArchive& CArchive::operator>>(std::wstring& text) {
         const size_t units = static_cast<size_t>(n);
         text.resize(units);
         wchar_t* out = text.data();
-        // Texts without surrogates, nearly all, take one plain pass.
-        bool surrogates = false;
-        for (size_t k = 0; k < units; ++k) {
-            const uint32_t c = static_cast<uint32_t>(p[2 * k] | (p[2 * k + 1] << 8));
-            out[k] = static_cast<wchar_t>(c);
+        // Texts without surrogates, nearly all, take one plain pass; on
+        // little-endian machines in groups of 8 units that the compiler
+        // turns into vector loads.
+        unsigned surrogates = 0;
+        size_t at = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; at + 8 <= units; at += 8) {
+                uint16_t group[8];
+                std::memcpy(group, p + 2 * at, sizeof group);
+                for (size_t i = 0; i < 8; ++i) {
+                    out[at + i] = static_cast<wchar_t>(group[i]);
+                    surrogates |= (group[i] & 0xF800u) == 0xD800u;
+                }
+            }
+        }
+        for (; at < units; ++at) {
+            const uint32_t c = static_cast<uint32_t>(p[2 * at] | (p[2 * at + 1] << 8));
+            out[at] = static_cast<wchar_t>(c);
             surrogates |= (c & 0xF800) == 0xD800;
         }
         size_t j = surrogates ? 0 : units;

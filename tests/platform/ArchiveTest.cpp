@@ -156,6 +156,11 @@ TEST(Archive, SurrogateUnitsReadIntoAUsedText) {
         {{0xD83D, 0x42}, std::wstring{static_cast<wchar_t>(0xD83D), L'B'}},
         {{0xDE00, 0xD83D}, std::wstring{static_cast<wchar_t>(0xDE00), static_cast<wchar_t>(0xD83D)}},
         {{0xD83D, 0xD83D, 0xDE00}, std::wstring{static_cast<wchar_t>(0xD83D), L'\U0001F600'}},
+        // Units read in groups of eight: a pair, and a lone unit, inside one.
+        {{'a', 'a', 'a', 'a', 'a', 0xD83D, 0xDE00, 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b'},
+         L"aaaaa\U0001F600bbbbbbbbb"},
+        {{'c', 'c', 'c', 'c', 'c', 'c', 'c', 0xDC00, 'd', 'd', 'd', 'd', 'd', 'd', 'd', 'd', 'd'},
+         L"ccccccc" + std::wstring(1, static_cast<wchar_t>(0xDC00)) + L"ddddddddd"},
         {{}, L""},
     };
     std::wstring read(40, L'#');
