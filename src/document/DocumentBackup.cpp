@@ -7,6 +7,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/Globals.h"
+#include "platform/FilePath.h"
 #include "platform/Exceptions.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
@@ -58,21 +59,21 @@ void CVexoDoc::WriteBackupCopy(const std::wstring& path) {
         }
     }
     const std::wstring source = path.empty() ? PathName : path;
-    if (!BAKFolder.empty() && IsFolder(fs::path(BAKFolder))) {
-        const std::wstring stem = source.empty() ? std::wstring() : fs::path(source).stem().wstring();
-        BackupPath = (fs::path(BAKFolder) / (stem.empty() ? std::wstring(L"Unsaved.vxd") : stem + L".vxd")).wstring();
+    if (!BAKFolder.empty() && IsFolder(PathOf(BAKFolder))) {
+        const std::wstring stem = source.empty() ? std::wstring() : TextOf(PathOf(source).stem());
+        BackupPath = TextOf(PathOf(BAKFolder) / PathOf(stem.empty() ? std::wstring(L"Unsaved.vxd") : stem + L".vxd"));
     }
     if (BackupPath.empty()) return;
     if (RemoveBAKFile) {
         std::error_code ignored;
-        fs::remove(fs::path(BackupPath), ignored);
-    } else if (Exists(fs::path(BackupPath))) {
+        fs::remove(PathOf(BackupPath), ignored);
+    } else if (Exists(PathOf(BackupPath))) {
         const fs::path current(BackupPath);
-        const std::wstring name = WithoutNumbers(current.stem().wstring());
+        const std::wstring name = WithoutNumbers(TextOf(current.stem()));
         for (int k = 1; k <= 999; ++k) {
-            const fs::path candidate = current.parent_path() / Format(L"%s (%d)%s", name, k, current.extension().wstring());
+            const fs::path candidate = current.parent_path() / PathOf(Format(L"%s (%d)%s", name, k, TextOf(current.extension())));
             if (!Exists(candidate)) {
-                BackupPath = candidate.wstring();
+                BackupPath = TextOf(candidate);
                 break;
             }
         }
@@ -83,7 +84,7 @@ void CVexoDoc::WriteBackupCopy(const std::wstring& path) {
             ValueGuard<bool> backup(BackupInProgress, true);
             SaveToMemory(image);
         }
-        std::ofstream out(fs::path(BackupPath), std::ios::binary | std::ios::trunc);
+        std::ofstream out(PathOf(BackupPath), std::ios::binary | std::ios::trunc);
         if (!out) throw CFileException(CFileException::accessDenied, BackupPath);
         out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         out.close();

@@ -5,6 +5,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/VexoData.h"
+#include "platform/FilePath.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -36,7 +37,7 @@ void CVexoDoc::OpenCompanionFiles(const std::wstring& path) {
     for (const CVexoData::DocViewEntry& entry : Options().DocViews) {
         if (!EqualsNoCase(entry.DocumentPath, path) && !EqualsPath(entry.DocumentPath, path)) continue;
         std::error_code ec;
-        if (entry.FilePath.empty() || !std::filesystem::is_regular_file(std::filesystem::path(entry.FilePath), ec))
+        if (entry.FilePath.empty() || !std::filesystem::is_regular_file(PathOf(entry.FilePath), ec))
             continue;
         OpenViewsOfFile(entry.FilePath, false);
     }

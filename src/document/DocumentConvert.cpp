@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "document/VexoDoc.h"
+#include "platform/FilePath.h"
 #include "platform/CompoundFile.h"
 #include "platform/Exceptions.h"
 
@@ -13,7 +14,7 @@ namespace lumora {
 
 std::unique_ptr<CCompoundReader> CVexoDoc::OpenStorage(const std::wstring& path) {
     namespace fs = std::filesystem;
-    std::ifstream in(fs::path(path), std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     uint8_t head[512] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
     const auto got = static_cast<size_t>(in.gcount());
@@ -21,8 +22,8 @@ std::unique_ptr<CCompoundReader> CVexoDoc::OpenStorage(const std::wstring& path)
     // open tells which error it is.
     if (!in.is_open() || CCompoundReader::HasSignature(head, got)) return CCompoundReader::OpenFile(path);
     std::error_code ec;
-    const uintmax_t size = fs::file_size(fs::path(path), ec);
-    if (ec || !fs::is_regular_file(fs::path(path), ec)) return CCompoundReader::OpenFile(path);
+    const uintmax_t size = fs::file_size(PathOf(path), ec);
+    if (ec || !fs::is_regular_file(PathOf(path), ec)) return CCompoundReader::OpenFile(path);
     // The stream's limit holds here too: nothing larger is read.
     if (size > kMaxImageBytes + 16 + 4096) throw CFileException(CFileException::invalidFile, path);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));

@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/TextUtil.h"
 #include "model/Time.h"
+#include "platform/FilePath.h"
 #include "platform/Exceptions.h"
 #include "platform/FileLock.h"
 #include "platform/Log.h"
@@ -31,20 +32,20 @@ SaveAsPrompt& SavePrompt() {
 std::wstring FullPath(const std::wstring& path) {
     if (path.empty()) return path;
     std::error_code ec;
-    fs::path full = fs::absolute(fs::path(path), ec);
+    fs::path full = fs::absolute(PathOf(path), ec);
     if (ec) return path;
-    return full.lexically_normal().wstring();
+    return TextOf(full.lexically_normal());
 }
 
 bool HasXmlExtension(const std::wstring& path) {
-    const std::wstring ext = fs::path(path).extension().wstring();
+    const std::wstring ext = TextOf(PathOf(path).extension());
     return EqualsNoCase(ext, L".xml");
 }
 
 // The program's own XML names its root "<Projects>" within the first nine
 // lines; anything else is taken for project XML.
 bool IsOwnXml(const std::wstring& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     std::string line;
     for (int i = 0; i < 9 && in; ++i) {
         if (!std::getline(in, line)) break;
@@ -196,7 +197,7 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
     };
     try {
         std::error_code ec;
-        if (!fs::exists(fs::path(path), ec)) throw CFileException(CFileException::fileNotFound, path);
+        if (!fs::exists(PathOf(path), ec)) throw CFileException(CFileException::fileNotFound, path);
         // A file that cannot be written opens read-only.
         if (!readOnly && !IsFileWritable(path)) readOnly = true;
         ReadOnly = readOnly;
@@ -214,7 +215,7 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
             ValueGuard<bool> loading(Loading, true);
             PathName = path;
             // The settings record completes the title of a server project.
-            Title = fs::path(path).filename().wstring();
+            Title = TextOf(PathOf(path).filename());
             LoadFromStorage();
         }
         if (!LoadAccepted) {
@@ -257,14 +258,14 @@ bool CVexoDoc::PrepareProjectFolder(const std::wstring& path) {
     SubProjectFolder.clear();
     MoveSubProjects = false;
     if (m_projects->GetSize() < 2) return true;
-    const fs::path folder = fs::path(FullPath(path)).parent_path();
-    if (!PathName.empty() && EqualsPath(fs::path(FullPath(PathName)).parent_path().wstring(), folder.wstring()))
+    const fs::path folder = PathOf(FullPath(path)).parent_path();
+    if (!PathName.empty() && EqualsPath(TextOf(PathOf(FullPath(PathName)).parent_path()), TextOf(folder)))
         return true;
-    SubProjectFolder = folder.wstring();
+    SubProjectFolder = TextOf(folder);
     bool allThere = true;
     for (CBaseData* d : *m_projects) {
         const auto* p = static_cast<CProject*>(d);
-        if (!EqualsPath(fs::path(FullPath(p->File)).parent_path().wstring(), folder.wstring())) allThere = false;
+        if (!EqualsPath(TextOf(PathOf(FullPath(p->File)).parent_path()), TextOf(folder))) allThere = false;
     }
     const int answer = allThere ? Msg::IdNo : LoadMessageBox(34490, Msg::YesNoCancel | Msg::IconQuestion);
     if (answer == Msg::IdCancel) return false;
@@ -274,9 +275,9 @@ bool CVexoDoc::PrepareProjectFolder(const std::wstring& path) {
     std::vector<std::wstring> names;
     for (CBaseData* d : *m_projects) {
         const auto* p = static_cast<CProject*>(d);
-        const std::wstring target = ProjectFileName(folder.wstring(), *p);
+        const std::wstring target = ProjectFileName(TextOf(folder), *p);
         std::error_code ec;
-        if (fs::exists(fs::path(target), ec)) {
+        if (fs::exists(PathOf(target), ec)) {
             LoadMessageBox(34494, Msg::Ok | Msg::IconError);
             return false;
         }
@@ -290,8 +291,8 @@ bool CVexoDoc::PrepareProjectFolder(const std::wstring& path) {
 }
 
 std::wstring CVexoDoc::ProjectFileName(const std::wstring& folder, const CProject& project) {
-    const std::wstring name = project.File.empty() ? project.Name : fs::path(project.File).stem().wstring();
-    return (fs::path(folder) / (project.Code + L" " + name + L".vxd")).wstring();
+    const std::wstring name = project.File.empty() ? project.Name : TextOf(PathOf(project.File).stem());
+    return TextOf(PathOf(folder) / PathOf(project.Code + L" " + name + L".vxd"));
 }
 
 bool CVexoDoc::OnSaveDocument(const std::wstring& path) {
@@ -369,7 +370,7 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
     if (newPath) {
         if (!PathName.empty() && !ReadOnly) CVexoLockList::Instance().Release(PathName);
         PathName = target;
-        Title = fs::path(target).filename().wstring();
+        Title = TextOf(PathOf(target).filename());
         if (replace) CRecentFileList::Instance().Add(target);
         if (!ReadOnly && !MultiProject) TakeLock(target);
     } else {

@@ -168,7 +168,9 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         // Images inflated while the pass read them are checked whole before
         // the backup goes.
         ar.FinishLoads();
-    } catch (const CException& e) {
+    } catch (const std::exception& e) {
+        // Damaged data can also end in an error of the standard library (a
+        // length, a conversion); the document goes back all the same.
         if (RestoringBackup) throw;
         LastLoadError = FromUtf8(e.what());
         LoadAccepted = false;

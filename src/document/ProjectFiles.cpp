@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/TextUtil.h"
 #include "model/Time.h"
+#include "platform/FilePath.h"
 #include "platform/FileLock.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
@@ -54,7 +55,7 @@ CProject::FileImageMark MarkOf(CProject& p) {
 bool CProject::IsFileUnchanged() {
     if (File.empty() || FileImage.File != File) return false;
     std::error_code ec;
-    if (!fs::exists(fs::path(File), ec)) return false;
+    if (!fs::exists(PathOf(File), ec)) return false;
     return MarkOf(*this) == FileImage;
 }
 
@@ -169,7 +170,7 @@ bool CProject::CopyToMasterProject(const std::wstring& path, bool move, const st
     hidden.InternalDocument = true;
     hidden.RecoveryExcluded = true;
     std::error_code ec;
-    if (fs::exists(fs::path(path), ec)) {
+    if (fs::exists(PathOf(path), ec)) {
         // The file's other content stays; a file that cannot be read is
         // not replaced.
         if (!hidden.OpenFile(path, true, true)) return false;

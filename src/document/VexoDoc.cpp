@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/Time.h"
 #include "model/VexoData.h"
+#include "platform/FilePath.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -68,7 +69,7 @@ CVexoDoc::~CVexoDoc() {
     // The autosave copy goes with the document.
     if (!AutoSavePath.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(AutoSavePath), ignored);
+        std::filesystem::remove(PathOf(AutoSavePath), ignored);
     }
     delete MasterProject;
     MasterProject = nullptr;

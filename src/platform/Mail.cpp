@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "platform/Mail.h"
 
 #include <fcntl.h>
@@ -64,7 +65,7 @@ bool CDesktopMailService::SendFile(const std::wstring& path, std::wstring& error
     CollectPending();
     std::error_code ec;
     // An absolute path never reads as an option of the helper.
-    const fs::path file = fs::absolute(fs::path(path), ec);
+    const fs::path file = fs::absolute(PathOf(path), ec);
     if (ec || !fs::is_regular_file(file, ec)) {
         error = Format(L"the file %s does not exist", path);
         return false;

@@ -116,6 +116,27 @@ protected:
     }
 };
 
+// A damaged file, or another system, may give a project file name with
+// code units that name no character: opening and saving go on with it.
+TEST_F(SubProjectFileTest, AProjectFileNameThatIsNoTextStillOpensAndSaves) {
+    fs::create_directories(dir.path / "a");
+    fs::create_directories(dir.path / "b");
+    for (const wchar_t* bad : {L"\xD800", L"x\xDC00y", L"\x110000"}) {
+        SCOPED_TRACE(static_cast<unsigned>(bad[0]));
+        WriteNaming("a/Site.vxd", In("a/") + bad + L".vxd");
+        CVexoDoc doc;
+        bool opened = false;
+        EXPECT_NO_THROW(opened = doc.OpenFile(In("a/Site.vxd"), false, true));
+        EXPECT_TRUE(opened);
+        host.Push(Msg::IdNo);
+        EXPECT_NO_THROW(doc.OnSaveDocument(In("b/Site.vxd")));
+        EXPECT_TRUE(fs::exists(dir.path / "b" / "Site.vxd"));
+        doc.OnCloseDocument();
+        fs::remove(dir.path / "b" / "Site.vxd");
+        host.shown.clear();
+    }
+}
+
 // A document that names itself, under any spelling of its path, is not
 // opened again inside itself.
 TEST_F(SubProjectFileTest, ADocumentNamingItselfIsNotReadAgain) {
