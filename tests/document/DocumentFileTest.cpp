@@ -386,6 +386,23 @@ TEST_F(DocumentFileTest, DamagedContainersAreRefusedAndTheDocumentStays) {
     }
 }
 
+// The places' value lists take what a load reads in addition to what they
+// hold; a file refused after the places were read leaves them as they were.
+TEST_F(DocumentFileTest, ARefusedFileLeavesThePlacesValueListsAsTheyWere) {
+    CVexoDoc source;
+    Fill(source);
+    source.GetPlaceArray().AddToValueList(0, L"Only in the file");
+    std::vector<uint8_t> good;
+    source.SaveToMemory(good);
+    for (const char* stream : {"ContentsRev200", "ContentsRev400"}) {
+        SCOPED_TRACE(stream);
+        InflateLayout use(kStreamedTiny);
+        Streams s(good);
+        s[FromUtf8(stream)].back() ^= 0x55;  // found when the image is checked whole
+        EXPECT_TRUE(LoadKeepsDocument(s.Build()));
+    }
+}
+
 TEST_F(DocumentFileTest, RecordsOfOtherProgramsAndRevisions) {
     const std::vector<uint8_t> good = SavedFile();
     auto withRecord = [&](const std::wstring& text, int32_t revision) {
