@@ -377,7 +377,12 @@ CZlibStreamReader::CZlibStreamReader(std::vector<uint8_t> input, size_t offset, 
         m_status = Produce(at, static_cast<size_t>(std::min<uint64_t>(m_raw - at, 1u << 30)), made);
         at += made;
     }
-    if (m_status == damaged) RaiseDamage();
+    if (m_status == damaged) {
+        // No destructor runs for a constructor that throws.
+        std::free(m_ring);
+        m_ring = nullptr;
+        RaiseDamage();
+    }
     m_produced.store(at, std::memory_order_release);
 }
 
