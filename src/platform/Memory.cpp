@@ -48,6 +48,15 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// Puts back the setting text the user gave ("-": none) and drops the mark.
+void RestoreTunables(const std::string& before) {
+    if (before == "-")
+        ::unsetenv(kTunablesName);
+    else
+        ::setenv(kTunablesName, before.c_str(), 1);
+    ::unsetenv(kRestartMark);
+}
+
 }  // namespace
 
 std::string HugePageHeapTunables(const char* tunables, const std::string& thpMode, bool secure) {
@@ -72,15 +81,10 @@ std::string HugePageHeapTunables(const char* tunables, const std::string& thpMod
 
 void UseHugePageHeap(char** argv) {
 #ifdef __GLIBC__
-    if (std::getenv(kRestartMark)) {
+    if (const char* before = std::getenv(kRestartMark)) {
         // The setting was read at start; programs started from here get the
         // environment the user gave.
-        const char* before = std::getenv(kRestartMark);
-        if (std::strcmp(before, "-") == 0)
-            ::unsetenv(kTunablesName);
-        else
-            ::setenv(kTunablesName, before, 1);
-        ::unsetenv(kRestartMark);
+        RestoreTunables(before);
         return;
     }
     if (kSanitized || !argv || !argv[0]) return;
@@ -98,11 +102,7 @@ void UseHugePageHeap(char** argv) {
     if (::setenv(kRestartMark, before.c_str(), 1) != 0) return;
     if (::setenv(kTunablesName, next.c_str(), 1) == 0) ::execv("/proc/self/exe", argv);
     // No restart: run on ordinary pages with the environment as it was.
-    if (tunables)
-        ::setenv(kTunablesName, before.c_str(), 1);
-    else
-        ::unsetenv(kTunablesName);
-    ::unsetenv(kRestartMark);
+    RestoreTunables(before);
 #else
     (void)argv;
 #endif
