@@ -261,8 +261,6 @@ bool CVexoDoc::RestoreBackup(BackupImage& backup) {
         // The settings lists take what they read in addition to what they
         // hold: the image gives them back whole.
         ClearSettings();
-        // So do the places' value lists, which a load merges into.
-        GetPlaceArray().ClearValueLists();
         SerializeDocument(set->Main());
         if (backup.hadMaster) {
             MasterProject = new CProject;

@@ -184,6 +184,8 @@ void CVexoDoc::ClearSettings() {
     TreeItemSets.clear();
     UserBars.clear();
     SecondUserBars.clear();
+    // The places' value lists, which a load merges into, too.
+    GetPlaceArray().ClearValueLists();
 }
 
 namespace {

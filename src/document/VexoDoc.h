@@ -305,7 +305,8 @@ public:
     // The forms record: the form controls and the tab names of each data
     // type (a load replaces the controls when it holds any).
     void SerializeForms(CVexoArchive& ar) { SerializeForms(ar, true); }
-    // Empties the lists of the settings record.
+    // Empties the lists of the settings record and the places' value lists:
+    // what a load merges into.
     void ClearSettings();
     // The server keys of the property record: login, database, project and
     // time stamp, the title that names them and the server flags.
