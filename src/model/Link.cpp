@@ -8,6 +8,7 @@
 #include "model/LinkArray.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
+#include "model/SerializeDetail.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskSchedule.h"
@@ -530,8 +531,8 @@ void CLink::Serialize(CVexoArchive& ar) {
         CBaseData::Serialize(ar);
     } else {
         CBaseData::Serialize(ar);
-        std::wstring cal;
-        TaskCalendar = FindProperty(L"TaskCal", cal, true) ? static_cast<int32_t>(LeadingInteger(cal)) : 0;
+        // Read in place: every link of a file has one.
+        TaskCalendar = static_cast<int32_t>(LeadingInteger(PropertyView(*this, L"TaskCal")));
     }
     SerializeBody(ar, false);
 }

@@ -293,7 +293,7 @@ uint64_t CArchive::ReadStringLength(bool& wide) {
     return q;
 }
 
-CArchive& CArchive::operator>>(std::wstring& text) {
+CArchive& CArchive::ReadText(std::wstring& text) {
     bool wide = false;
     const uint64_t n = ReadStringLength(wide);
     const uint64_t bytes = wide ? n * 2 : n;

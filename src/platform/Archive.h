@@ -166,7 +166,15 @@ public:
     CArchive& operator<<(std::wstring_view text);
     CArchive& operator<<(const std::wstring& text) { return *this << std::wstring_view(text); }
     CArchive& operator<<(const wchar_t* text) { return *this << std::wstring_view(text); }
-    CArchive& operator>>(std::wstring& text);
+    CArchive& operator>>(std::wstring& text) {
+        // Most stored texts are empty: the announced UTF-16 form of no units.
+        if (m_readEnd - m_read >= 4 && m_read[0] == 0xFF && m_read[1] == 0xFE && m_read[2] == 0xFF && m_read[3] == 0) {
+            m_read += 4;
+            text.clear();
+            return *this;
+        }
+        return ReadText(text);
+    }
     void WriteString(std::wstring_view text) { *this << text; }
     std::wstring ReadString();
 
@@ -198,6 +206,7 @@ protected:
 
 private:
     uint64_t ReadStringLength(bool& wide);
+    CArchive& ReadText(std::wstring& text);
     void WriteBigIndex(uint32_t index, bool isClass);
     void WriteSlow(const void* data, size_t size);
     void ReadSlow(void* data, size_t size);

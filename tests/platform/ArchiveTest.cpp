@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -282,4 +283,46 @@ TEST(Archive, ObjectRecordsByClassNameWithReferences) {
     const Bytes dangling = {0x05, 0x00};
     CArchive d(dangling);
     EXPECT_THROW(d.ReadObjectTag(nullptr, isNew), CArchiveException);
+}
+
+namespace {
+// Gives its bytes in runs of `run` bytes, as an image inflated piece by
+// piece does.
+class CRunSource : public CArchiveSource {
+public:
+    CRunSource(Bytes bytes, size_t run) : m_bytes(std::move(bytes)), m_run(run) {}
+    uint64_t Size() const override { return m_bytes.size(); }
+    const uint8_t* Next(uint64_t position, size_t& count) override {
+        count = std::min(m_run, m_bytes.size() - static_cast<size_t>(position));
+        return m_bytes.data() + position;
+    }
+    void Finish() override {}
+
+private:
+    Bytes m_bytes;
+    size_t m_run;
+};
+}  // namespace
+
+// Empty texts in both forms among others, read whole and from runs that end
+// inside a text's head; a head cut short by the end is an error.
+TEST(Archive, EmptyTextsInEveryPlaceOfTheirRuns) {
+    const Bytes b = {0xFF, 0xFE, 0xFF, 0x00,  // announced, no units
+                     0x00,                    // single-byte form, no characters
+                     0xFF, 0xFE, 0xFF, 0x01, 'q', 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x02, 'o', 'k', 0xFF, 0xFE, 0xFF, 0x00};
+    const std::wstring want[] = {L"", L"", L"q", L"", L"ok", L""};
+    for (size_t run : {size_t(1), size_t(2), size_t(3), size_t(5), b.size()}) {
+        SCOPED_TRACE(run);
+        CArchive in(std::make_unique<CRunSource>(b, run));
+        std::wstring text = L"held before";
+        for (const std::wstring& w : want) {
+            in >> text;
+            EXPECT_EQ(text, w);
+        }
+        EXPECT_EQ(in.Remaining(), 0u);
+    }
+    const Bytes cut = {0xFF, 0xFE, 0xFF};
+    CArchive in(cut);
+    std::wstring text;
+    EXPECT_THROW(in >> text, CArchiveException);
 }
