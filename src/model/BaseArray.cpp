@@ -348,9 +348,10 @@ void CBaseArray::ApplyDefaults(CBaseData* element) {
     const std::wstring type = GetTypeName();
     std::wstring current;
     for (const StringData& pair : defaults) {
-        const size_t dot = pair.Name.find(L'.');
-        if (dot == std::wstring::npos || !EqualsNoCase(std::wstring_view(pair.Name).substr(0, dot), type)) continue;
-        const int field = FindField(pair.Name.substr(dot + 1), 1);
+        const std::wstring& name = pair.Name;
+        const size_t dot = name.find(L'.');
+        if (dot == std::wstring::npos || !EqualsNoCase(std::wstring_view(name).substr(0, dot), type)) continue;
+        const int field = FindField(name.substr(dot + 1), 1);
         if (field < 0) continue;
         current.clear();
         element->GetFieldText(field, current);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/PropertyName.h"
 #include "model/Styles.h"
 #include "model/TextUtil.h"
 #include "model/Types.h"
@@ -55,9 +56,9 @@ class StringData : public CObject {
     LUMORA_DECLARE_DYNCREATE(StringData)
 public:
     StringData() = default;
-    StringData(const std::wstring& name, const std::wstring& value) : Name(name), Value(value) {}
+    StringData(std::wstring_view name, const std::wstring& value) : Name(name), Value(value) {}
     virtual void Serialize(CVexoArchive& ar);
-    std::wstring Name;
+    CPropertyName Name;
     std::wstring Value;
 };
 

@@ -65,7 +65,7 @@ bool NamesDistinct(const std::vector<StringData>& records) {
     }
     std::vector<std::wstring_view> names;
     names.reserve(records.size());
-    for (const auto& r : records) names.emplace_back(r.Name);
+    for (const auto& r : records) names.emplace_back(r.Name.View());
     std::sort(names.begin(), names.end());
     return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
@@ -541,8 +541,16 @@ void CComment::Serialize(CVexoArchive& ar) {
 }
 
 void StringData::Serialize(CVexoArchive& ar) {
-    ar.Io(Name);
-    ar.Io(Value);
+    if (ar.IsStoring()) {
+        ar << Name.Str() << Value;
+        return;
+    }
+    // Read through a text of the thread's own, whose room stays, so that a
+    // name the program writes is taken without a copy of its own.
+    thread_local std::wstring name;
+    ar >> name;
+    Name.assign(name);
+    ar >> Value;
 }
 
 void CStringData3::Serialize(CVexoArchive& ar) {

@@ -125,12 +125,12 @@ inline std::wstring Describe(CVexoDoc& doc) {
         auto* p = static_cast<CProject*>(d);
         s << L" project id " << p->Id << L" created " << p->Created << L" changed " << p->Changed << L" calendar "
           << p->CalendarId << L" outline " << p->OutlineNumber << L"\n";
-        for (const auto& prop : p->Properties) s << L"  " << prop.Name << L"=" << prop.Value << L"\n";
+        for (const auto& prop : p->Properties) s << L"  " << prop.Name.Str() << L"=" << prop.Value << L"\n";
     }
     s << L"calendars " << doc.Calendars().GetSize() << L"\n";
     s << L"milestones " << doc.Milestones().GetSize() << L"\n";
     s << L"properties\n";
-    for (const auto& prop : doc.PropertyRecord.Properties) s << L"  " << prop.Name << L"=" << prop.Value << L"\n";
+    for (const auto& prop : doc.PropertyRecord.Properties) s << L"  " << prop.Name.Str() << L"=" << prop.Value << L"\n";
     s << L"references\n";
     for (const auto& r : doc.DocumentRefs) s << L"  " << r.Text << L" " << int(r.Flag) << L" " << r.Number << L"\n";
     s << L"key " << doc.KeyText << L"\n";
