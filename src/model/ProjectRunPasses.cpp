@@ -26,6 +26,7 @@
 #include "model/Task.h"
 #include "model/TaskPoolArray.h"
 #include "model/TaskPrefetch.h"
+#include "model/TaskSchedule.h"
 #include "model/Time.h"
 #include "model/WeekTask.h"
 #include "model/WorkTime.h"
@@ -78,9 +79,13 @@ void ForEachIndex(int n, F f) {
 // is not enabled leaves the steps to run one by one.
 class RunOrder {
 public:
-    RunOrder(const CRunLinks& links, bool backward, bool enabled) : links_(links), backward_(backward), enabled_(enabled) {
+    // With merge, a step asked for again while it waits runs once (see
+    // RunShape::Monotone).
+    RunOrder(const CRunLinks& links, bool backward, bool enabled, bool merge)
+        : links_(links), backward_(backward), enabled_(enabled) {
         if (enabled) ranked_ = links.RankedTasks();
         order_.Ranks = static_cast<int64_t>(links.TaskCount()) + 1;
+        order_.MergeRepeats = enabled && merge && !links.HasLoops();
     }
 
     RunOrder(const RunOrder&) = delete;
@@ -144,6 +149,7 @@ struct RunShape {
     bool Summaries = false;
     bool Lags = false;
     bool Buffers = false;  // place chains with buffers
+    bool DrivenDurations = false;  // durations that assignments set
 
     RunShape(CProject& p, const CRunLinks& links) {
         CTask* summary = p.GetSummaryTask();
@@ -151,7 +157,7 @@ struct RunShape {
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
         for (int i = 0; i < p.Tasks.GetSize(); ++i) {
             Ahead(p.Tasks, i, [](const CTask* a) {
-                PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred);
+                PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred, &a->FirstRes);
             });
             CTask* t = TaskAt(p.Tasks, i);
             if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
@@ -161,6 +167,7 @@ struct RunShape {
                 Fixed = true;
             }
             if (t->HasChildren()) Summaries = true;
+            if (t->FirstRes && schedule::DurationFollowsAssignments(t)) DrivenDurations = true;
         }
         for (int j = 0; j < links.LinkCount(); ++j) {
             if (!links.LinkActive(j)) continue;
@@ -173,6 +180,13 @@ struct RunShape {
 
     bool OrderedForward() const { return StartLinksOnly && !(Buffers && Fixed); }
     bool OrderedBackward() const { return StartLinksOnly && !Fixed && (!Summaries || FinishStartOnly); }
+    // Without summaries, fixed dates and durations that follow the start,
+    // every step only moves its task one way (later forwards, earlier
+    // backwards) by what tasks of lower ranks give, and on a loop-free order
+    // no step changes a task of a lower rank: a step that waits still runs
+    // after every change it depends on, so a second copy of it would find
+    // nothing to do.
+    bool Monotone() const { return !Summaries && !Fixed && !DrivenDurations; }
 };
 
 // Runs f in dependency order when the shape allows, else step by step.
@@ -252,7 +266,8 @@ void CProject::CalcEarlyDates() {
     }
     // Steps 8 to 11 carry each change on in dependency order where that
     // gives the same dates (see RunShape).
-    const RunOrder order(runLinks, false, RunShape(*this, runLinks).OrderedForward());
+    const RunShape shape(*this, runLinks);
+    const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
     const propagation::Order* byRank = order.Get();
     // 8. The start tasks.
     for (int i = 0; i < n; ++i) {
@@ -394,7 +409,8 @@ void CProject::CalcLateDates() {
     {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;
-        const RunOrder order(runLinks, true, RunShape(*this, runLinks).OrderedBackward());
+        const RunShape shape(*this, runLinks);
+        const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();
         for (int i = 0; i < n; ++i) {
             Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });

@@ -74,6 +74,16 @@ public:
         ++count_;
     }
 
+    // Whether the same step waits at the rank.
+    bool Holds(size_t rank, const Step& s) const {
+        for (int32_t node = head_[rank]; node >= 0;) {
+            const Node& e = nodes_[static_cast<size_t>(node)];
+            if (e.S.Run == s.Run && e.S.Task == s.Task && e.S.Link == s.Link && e.S.Time == s.Time && e.S.Flag == s.Flag) return true;
+            node = e.Next;
+        }
+        return false;
+    }
+
     // The step that Pop gives next; the queue must not be empty.
     const Step& Peek() {
         const size_t rank = Lowest();
@@ -187,7 +197,9 @@ void DrainRanked() {
 
 void Propagate(const Step& step) {
     if (g.Ranking && g.Ranking->Ranks > 0) {
-        g_ranked.Push(static_cast<size_t>(g.Ranking->Rank(g.Ranking->Context, step)), step);
+        const auto rank = static_cast<size_t>(g.Ranking->Rank(g.Ranking->Context, step));
+        if (g.Ranking->MergeRepeats && g_ranked.Holds(rank, step)) return;
+        g_ranked.Push(rank, step);
         ++g.Queued;
         return;
     }

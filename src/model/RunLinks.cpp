@@ -24,6 +24,7 @@ void CRunLinks::Read(CProject& project, Source source) {
     in_.clear();
     out_.clear();
     ranks_.clear();
+    loops_ = false;
     ranked_.clear();
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
@@ -135,6 +136,7 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         }
         if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(IndexOf(ps));
     }
+    loops_ = next < static_cast<int64_t>(n);
     for (size_t i = 0; i < n; ++i) {
         if (ranks_[i] < 0) ranks_[i] = next++;
     }

@@ -87,6 +87,13 @@ public:
     };
     const Ranked* RankedTasks() const;
 
+    // Whether some tasks lie on a loop of links and place chains, so that
+    // their ranks follow the list instead of their dependencies.
+    bool HasLoops() const {
+        DependencyRanks();
+        return loops_;
+    }
+
     // The table that the run of the task's project holds, with the task's
     // index in it; null (and the index -1) when no run holds one or the task
     // is outside the table.
@@ -133,6 +140,7 @@ private:
     std::vector<End> in_, out_;
     std::vector<uint8_t> linkActive_;
     mutable std::vector<int64_t> ranks_;
+    mutable bool loops_ = false;
     mutable std::vector<Ranked> ranked_;
     // Scratch of the readings, kept for their capacity.
     std::vector<Ends> active_;

@@ -106,6 +106,12 @@ bool SummaryAlap(const CTask* task) {
     return p && p->GetSummaryTask()->ALAP != 0;
 }
 
+bool DurationFollowsAssignments(const CTask* task) {
+    bool driven = false;
+    task->ForEachAssignment([&](CRes* r) { driven = driven || DrivesDuration(r->CalcDur); });
+    return driven;
+}
+
 bool Blocked(CTask* task) {
     CVexoDocBase* doc = task->GetDoc();
     return doc && doc->CalcSuspended;

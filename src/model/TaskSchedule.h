@@ -21,6 +21,10 @@ bool SummaryAlap(const CTask* task);
 // The document's state flag that holds roll-ups and rescheduling.
 bool Blocked(CTask* task);
 
+// Whether an assignment of the task may set its duration from its own
+// dates (CTask::CalcDuration): the duration then follows the start.
+bool DurationFollowsAssignments(const CTask* task);
+
 // The dates the backward pass compares: the actual dates of a started or
 // finished leaf, else the late dates.
 TimeValue LateSideStart(const CTask* task);

@@ -340,11 +340,12 @@ void RunScripted(const propagation::Step& s) {
 int64_t ScriptRank(const void*, const propagation::Step& s) { return g_script->rank[static_cast<size_t>(s.Time)]; }
 
 // Runs step 0 and what it asks for under an order with the given bound of
-// ranks (0: unbounded).
-std::vector<int> RunScript(QueueScript& script, int64_t ranks) {
+// ranks (0: unbounded), merging repeated steps when asked.
+std::vector<int> RunScript(QueueScript& script, int64_t ranks, bool merge = false) {
     g_script = &script;
     script.ran.clear();
-    const propagation::Order order{nullptr, &ScriptRank, ranks};
+    propagation::Order order{nullptr, &ScriptRank, ranks};
+    order.MergeRepeats = merge;
     propagation::Ordered(order, [] { propagation::Propagate(propagation::Step{&RunScripted, nullptr, nullptr, 0, false}); });
     g_script = nullptr;
     return script.ran;
@@ -388,6 +389,30 @@ TEST(RunOrderQueue, BoundedRanksKeepTheOrderOfTheHeap) {
     hand.asks = {{1, 2, 3}, {}, {}, {4, 5}, {}, {}};
     EXPECT_EQ(RunScript(hand, 8), (std::vector<int>{0, 3, 5, 1, 2, 4}));
     EXPECT_EQ(RunScript(hand, 0), (std::vector<int>{0, 3, 5, 1, 2, 4}));
+}
+
+// With repeats merged, a step asked for while the same step still waits
+// runs once; a step asked for again after it ran runs again.
+TEST(RunOrderQueue, RepeatsMergeOnlyWhileTheyWait) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> rank;
+        std::vector<std::vector<int>> asks;
+        std::vector<int> merged, kept;
+    };
+    const Case cases[] = {
+        {"asked twice by one step", {0, 1}, {{1, 1}, {}}, {0, 1}, {0, 1, 1}},
+        {"asked by two steps of one rank", {0, 1, 1, 2}, {{1, 2}, {3}, {3}, {}}, {0, 1, 2, 3}, {0, 1, 2, 3, 3}},
+        {"asked again after it ran", {0, 1, 2}, {{1, 2}, {}, {1}}, {0, 1, 2, 1}, {0, 1, 2, 1}},
+        {"other steps of the same rank", {0, 1, 1}, {{1, 2, 1, 2}, {}, {}}, {0, 1, 2}, {0, 1, 2, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        QueueScript script;
+        script.rank = c.rank;
+        script.asks = c.asks;
+        EXPECT_EQ(RunScript(script, 4, true), c.merged) << c.name;
+        EXPECT_EQ(RunScript(script, 4, false), c.kept) << c.name;
+    }
 }
 
 // A step that throws leaves no step behind: the next order starts empty.
