@@ -51,6 +51,28 @@ int ParallelFind(int n, Pred pred) {
     return result.load();
 }
 
+// From id to position, when every id is at least 0 and at most about twice
+// the list's size, so that the table stays about the list's size; empty
+// otherwise. Of equal ids the later in the list wins when `laterWins`, else
+// the first.
+std::vector<int32_t> DenseIdTable(const std::vector<CBaseData*>& items, bool laterWins) {
+    std::vector<int32_t> table;
+    const size_t limit = 2 * items.size() + 64;
+    int32_t highest = -1;
+    for (const CBaseData* d : items) {
+        if (!d) continue;
+        if (d->Id < 0 || static_cast<size_t>(d->Id) > limit) return table;
+        highest = std::max(highest, d->Id);
+    }
+    table.assign(static_cast<size_t>(highest + 1), -1);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]) continue;
+        int32_t& slot = table[static_cast<size_t>(items[i]->Id)];
+        if (laterWins || slot < 0) slot = static_cast<int32_t>(i);
+    }
+    return table;
+}
+
 }  // namespace
 
 // --- CBaseDataList ---
@@ -248,32 +270,42 @@ CBaseData* CBaseArray::FindInLookup(int id) const {
         std::lock_guard<std::mutex> lock(m_lookupMutex);
         if (m_lookupVersion.load(std::memory_order_relaxed) != version) {
             m_lookup.clear();
-            m_lookup.reserve(m_items.size());
-            for (size_t i = 0; i < m_items.size(); ++i) {
-                if (m_items[i]) m_lookup.emplace(m_items[i]->Id, static_cast<int32_t>(i));
+            m_lookupTable = DenseIdTable(m_items, false);
+            if (m_lookupTable.empty()) {
+                m_lookup.reserve(m_items.size());
+                for (size_t i = 0; i < m_items.size(); ++i) {
+                    if (m_items[i]) m_lookup.emplace(m_items[i]->Id, static_cast<int32_t>(i));
+                }
             }
             m_lookupVersion.store(version, std::memory_order_release);
         }
     }
+    if (!m_lookupTable.empty()) {
+        if (id < 0 || static_cast<size_t>(id) >= m_lookupTable.size()) return nullptr;
+        return AtIf(m_lookupTable[static_cast<size_t>(id)], id);
+    }
     auto it = m_lookup.find(id);
-    if (it == m_lookup.end()) return nullptr;
-    const size_t pos = static_cast<size_t>(it->second);
-    CBaseData* d = pos < m_items.size() ? m_items[pos] : nullptr;
-    return d && d->Id == id ? d : nullptr;
+    return it != m_lookup.end() ? AtIf(it->second, id) : nullptr;
 }
 
 CBaseData* CBaseArray::FindById(int id) const {
-    if (m_idIndex) {
+    if (!m_idTable.empty()) {
+        // The table holds what the sorted index holds: a miss there is one
+        // in the index too.
+        if (id >= 0 && static_cast<size_t>(id) < m_idTable.size()) {
+            if (CBaseData* d = AtIf(m_idTable[static_cast<size_t>(id)], id)) return d;
+        }
+    } else if (m_idIndex) {
         const auto& idx = *m_idIndex;
         auto it = std::lower_bound(idx.begin(), idx.end(), id, [](const IdEntry& e, int v) { return e.id < v; });
         if (it != idx.end() && it->id == id) {
-            const size_t pos = static_cast<size_t>(it->position);
-            if (pos < m_items.size() && m_items[pos] && m_items[pos]->Id == id) return m_items[pos];
+            if (CBaseData* d = AtIf(it->position, id)) return d;
         }
     }
     // Elements added since the last rebuild, and every collection without an
-    // index: a hash of the current membership, checked against the element,
-    // then the scan for what the hash does not know (ids changed in place).
+    // index: a lookup of the current membership, checked against the
+    // element, then the scan for what it does not know (ids changed in
+    // place).
     if (GetSize() >= kLookupThreshold) {
         if (CBaseData* d = FindInLookup(id)) return d;
     }
@@ -287,12 +319,19 @@ void CBaseArray::BuildIdIndexEntries() {
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i]) idx->push_back({static_cast<int32_t>(i), m_items[i]->Id});
     }
-    // Among equal ids the element later in the list comes first.
-    std::stable_sort(idx->begin(), idx->end(), [](const IdEntry& a, const IdEntry& b) {
-        if (a.id != b.id) return a.id < b.id;
-        return a.position > b.position;
-    });
+    // Among equal ids the element later in the list comes first. A list read
+    // from a file is usually in ascending id order already.
+    const bool ascending =
+        std::adjacent_find(idx->begin(), idx->end(), [](const IdEntry& a, const IdEntry& b) { return a.id >= b.id; }) ==
+        idx->end();
+    if (!ascending) {
+        std::stable_sort(idx->begin(), idx->end(), [](const IdEntry& a, const IdEntry& b) {
+            if (a.id != b.id) return a.id < b.id;
+            return a.position > b.position;
+        });
+    }
     m_idIndex = std::move(idx);
+    m_idTable = DenseIdTable(m_items, true);
     RecalcMaxId();
 }
 

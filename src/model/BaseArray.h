@@ -285,6 +285,12 @@ private:
     };
     void BuildIdIndexEntries();
     CBaseData* FindInLookup(int id) const;
+    // The element at a position of the list if it has that id.
+    CBaseData* AtIf(int32_t position, int id) const {
+        const size_t pos = static_cast<size_t>(position);
+        CBaseData* d = pos < m_items.size() ? m_items[pos] : nullptr;
+        return d && d->Id == id ? d : nullptr;
+    }
     // The highest id of the elements. Add and Insert keep it, so that adding
     // many elements does not scan the list for each; any other change of the
     // membership, IdsChanged or an assignment of HighestId makes the next
@@ -303,12 +309,18 @@ private:
     int32_t m_ceilingHighest = 0;
 
     std::unique_ptr<std::vector<IdEntry>> m_idIndex;
+    // The index again as a table from id to position (-1 for none), kept
+    // when the ids are dense enough that it stays about the list's size;
+    // empty otherwise.
+    std::vector<int32_t> m_idTable;
 
-    // A hash from id to position, built on demand for lookups and dropped
-    // whenever the membership changes; a hit is checked against the element.
+    // From id to position, built on demand for lookups and dropped whenever
+    // the membership changes, the first of equal ids winning: a table when
+    // the ids are dense, else a hash. A hit is checked against the element.
     mutable std::mutex m_lookupMutex;
     mutable std::atomic<uint64_t> m_lookupVersion{~0ULL};
     mutable std::unordered_map<int32_t, int32_t> m_lookup;
+    mutable std::vector<int32_t> m_lookupTable;
 };
 
 }  // namespace lumora

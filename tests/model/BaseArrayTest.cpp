@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,70 @@ TEST_P(FindByIdTest, PresentAbsentAndRemoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IndexedAndScanned, FindByIdTest, ::testing::Values(DataType::Task, 17));
+
+// Lists whose ids are dense, shuffled, far apart or negative answer alike,
+// with and without the index: every element under its own id, nothing for
+// ids between, before and after them, an element whose id changed in place
+// under its new id only, and of two elements sharing an id the later one
+// when the index keeps the pair (either one without an index).
+TEST(BaseArrayIds, FindByIdOverIdLayouts) {
+    struct Layout {
+        const char* name;
+        int (*id)(int i);
+    };
+    const Layout layouts[] = {
+        {"dense", [](int i) { return i + 1; }},
+        {"descending", [](int i) { return 3000 - i; }},
+        {"shuffled", [](int i) { return (i * 7919) % 1201 + 1; }},
+        {"far apart", [](int i) { return i * 1000 + 1; }},
+        {"with negatives", [](int i) { return i - 400; }},
+        {"from zero", [](int i) { return i; }},
+    };
+    constexpr int kSize = 1201;
+    for (int type : {static_cast<int>(DataType::Task), 17}) {
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(std::string(layout.name) + (type == DataType::Task ? " indexed" : " scanned"));
+            CTestArray list(type);
+            list.KeepIds = true;
+            std::vector<int> ids;
+            for (int i = 0; i < kSize; ++i) {
+                ids.push_back(layout.id(i));
+                list.AddItem()->Id = ids.back();
+            }
+            list.RebuildIdIndex(true);
+            for (int i = 0; i < kSize; ++i) ASSERT_EQ(list.FindById(ids[static_cast<size_t>(i)]), list.GetAt(i)) << i;
+            std::vector<int> sorted = ids;
+            std::sort(sorted.begin(), sorted.end());
+            for (int absent : {sorted.front() - 1, sorted.back() + 1, sorted.back() * 3 + 7, -1000000}) {
+                if (std::binary_search(sorted.begin(), sorted.end(), absent)) continue;
+                EXPECT_EQ(list.FindById(absent), nullptr) << absent;
+            }
+            for (size_t k = 1; k < sorted.size(); ++k) {
+                if (sorted[k] - sorted[k - 1] > 1) {
+                    EXPECT_EQ(list.FindById(sorted[k] - 1), nullptr);
+                    break;
+                }
+            }
+            CBaseData* moved = list.GetAt(kSize / 2);
+            const int oldId = moved->Id;
+            moved->Id = sorted.back() + 5;
+            EXPECT_EQ(list.FindById(sorted.back() + 5), moved);
+            EXPECT_EQ(list.FindById(oldId), nullptr);
+            moved->Id = oldId;
+            // A later element with the id of the first.
+            CTestItem* twin = list.AddItem();
+            twin->Id = ids[0];
+            list.RebuildIdIndex(true);
+            CBaseData* found = list.FindById(ids[0]);
+            if (type == DataType::Task) {
+                EXPECT_EQ(found, twin);
+            } else {
+                EXPECT_TRUE(found == twin || found == list.GetAt(0));
+            }
+            EXPECT_EQ(list.FindById(ids[1]), list.GetAt(1));
+        }
+    }
+}
 
 TEST(BaseArrayIds, RebuildRepairsDuplicateIdsOfTasks) {
     CTestArray tasks(DataType::Task);
