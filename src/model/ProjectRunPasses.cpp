@@ -8,6 +8,7 @@
 // by level where an iteration reads what an earlier level wrote.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "model/Actuals.h"
@@ -151,6 +152,25 @@ struct RunShape {
     bool Buffers = false;  // place chains with buffers
     bool DrivenDurations = false;  // durations that assignments set
 
+    // The shape the forward pass of this reading of the table found, when
+    // the backward pass may take it (see Keep); else read afresh.
+    static RunShape Of(CProject& p, const CRunLinks& links) {
+        if (links.PassNote & kKept) {
+            RunShape s;
+            s.FromBits(links.PassNote);
+            return s;
+        }
+        return RunShape(p, links);
+    }
+
+    // Without summaries the forward pass changes nothing the shape reads:
+    // progress that clears a fixed finish leaves the actual start, and only
+    // summaries lose buffers or take dates from sub-tasks. The backward pass
+    // then takes the shape as it is.
+    void Keep(const CRunLinks& links) const {
+        if (!Summaries) links.PassNote = ToBits() | kKept;
+    }
+
     RunShape(CProject& p, const CRunLinks& links) {
         CTask* summary = p.GetSummaryTask();
         Fixed = summary->ALAP != 0;
@@ -187,6 +207,20 @@ struct RunShape {
     // after every change it depends on, so a second copy of it would find
     // nothing to do.
     bool Monotone() const { return !Summaries && !Fixed && !DrivenDurations; }
+
+private:
+    static constexpr uint32_t kKept = 1u << 31;
+    RunShape() = default;
+    uint32_t ToBits() const {
+        const bool flags[] = {StartLinksOnly, FinishStartOnly, Fixed, Summaries, Lags, Buffers, DrivenDurations};
+        uint32_t bits = 0;
+        for (size_t k = 0; k < std::size(flags); ++k) bits |= static_cast<uint32_t>(flags[k]) << k;
+        return bits;
+    }
+    void FromBits(uint32_t bits) {
+        bool* flags[] = {&StartLinksOnly, &FinishStartOnly, &Fixed, &Summaries, &Lags, &Buffers, &DrivenDurations};
+        for (size_t k = 0; k < std::size(flags); ++k) *flags[k] = (bits >> k & 1) != 0;
+    }
 };
 
 // Runs f in dependency order when the shape allows, else step by step.
@@ -235,12 +269,17 @@ void CProject::CalcEarlyDates() {
         if (StatusTime < EarliestStart) EarliestStart = StatusTime;
     }
     // 5.
+    std::vector<int> startCandidates;
     for (int i = 0; i < n; ++i) {
         Ahead(Tasks, i, [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
                             &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
         });
-        TaskAt(Tasks, i)->PrepareForCalc();
+        CTask* t = TaskAt(Tasks, i);
+        t->PrepareForCalc();
+        // Steps 6 and 7 only clear start-task flags and the run sets no
+        // chain predecessor: step 8 need look at no other task.
+        if (IsStartTask(t) && !t->PlacePred) startCandidates.push_back(i);
     }
     // 6. Tasks that a link starts are no start tasks.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
@@ -267,11 +306,11 @@ void CProject::CalcEarlyDates() {
     // Steps 8 to 11 carry each change on in dependency order where that
     // gives the same dates (see RunShape).
     const RunShape shape(*this, runLinks);
+    shape.Keep(runLinks);
     const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
     const propagation::Order* byRank = order.Get();
     // 8. The start tasks.
-    for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->PassMark, &a->PlacePred); });
+    for (int i : startCandidates) {
         CTask* t = TaskAt(Tasks, i);
         if (!IsStartTask(t) || t->PlacePred) continue;
         TimeValue d;
@@ -409,7 +448,7 @@ void CProject::CalcLateDates() {
     {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;
-        const RunShape shape(*this, runLinks);
+        const RunShape shape = RunShape::Of(*this, runLinks);
         const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();
         for (int i = 0; i < n; ++i) {

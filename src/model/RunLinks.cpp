@@ -25,6 +25,7 @@ void CRunLinks::Read(CProject& project, Source source) {
     out_.clear();
     ranks_.clear();
     loops_ = false;
+    PassNote = 0;
     ranked_.clear();
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);

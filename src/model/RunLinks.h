@@ -94,6 +94,10 @@ public:
         return loops_;
     }
 
+    // What one pass of the run notes about the project for a later pass
+    // reading the same table; every reading clears it.
+    mutable uint32_t PassNote = 0;
+
     // The table that the run of the task's project holds, with the task's
     // index in it; null (and the index -1) when no run holds one or the task
     // is outside the table.
