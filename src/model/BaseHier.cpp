@@ -542,6 +542,22 @@ CBaseHier* CHierArray::FindPreviousRoot(const CBaseHier* item) const {
     return nullptr;
 }
 
+namespace {
+// Appends the decimal digits of a number of at least 0; the library's
+// conversion formats through the C library, which costs more than the rest
+// of numbering an item.
+void AppendDecimal(std::wstring& text, int value) {
+    wchar_t digits[12];
+    int n = 0;
+    unsigned v = static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) text.push_back(digits[--n]);
+}
+}  // namespace
+
 void CHierArray::RenumberOutline(CBaseHier* first, const std::wstring& prefix, int level) {
     // Reorderings made by the items themselves end here.
     ++m_outlineVersion;
@@ -570,7 +586,7 @@ void CHierArray::RenumberOutline(CBaseHier* first, const std::wstring& prefix, i
         item->Level = f.level;
         item->SiblingIndex = f.k - 1;
         item->OutlineNumber = f.prefix;
-        item->OutlineNumber += std::to_wstring(f.k);
+        AppendDecimal(item->OutlineNumber, f.k);
         if (item->HasChildren()) {
             const int childLevel = f.level + 1;
             RaiseLevels(childLevel);
@@ -953,12 +969,14 @@ bool CHierArray::RebuildFromOutlineNumbers() {
         while (r.depth < kParts && r.n[r.depth] != 0) ++r.depth;
         records.push_back(r);
     }
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    auto before = [](const Record& a, const Record& b) {
         for (int k = 0; k < kParts; ++k) {
             if (a.n[k] != b.n[k]) return a.n[k] < b.n[k];
         }
         return false;
-    });
+    };
+    // A list read from a file is usually in outline order already.
+    if (!std::is_sorted(records.begin(), records.end(), before)) std::stable_sort(records.begin(), records.end(), before);
     if (records.empty()) {
         FirstRoot = nullptr;
         return true;

@@ -473,6 +473,7 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
             }
         }
         t->PlaceCache = nullptr;
+        // Puts the task into the place's list as well.
         t->SetPlace(place, false);
         if (!place) {
             t->PlaceCode.clear();
@@ -487,7 +488,6 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
         if (place->Plan.Start == 0 || place->Plan.Start > start) place->ExtendStart(out, start);
         if (place->Plan.Finish == 0 || place->Plan.Finish < finish) place->ExtendFinish(out, finish);
         place->Modified = true;
-        place->TaskList.AppendOnce(t);
     }
 }
 
