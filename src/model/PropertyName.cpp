@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/SerializeDetail.h"
+#include "platform/Archive.h"
 
 namespace lumora {
 
@@ -30,34 +31,33 @@ constinit EmptyText gEmpty;
 
 class SharedNames {
 public:
+    struct Entry {
+        std::wstring text;
+        // The stored form: the head of an announced UTF-16 text and its units.
+        std::vector<uint8_t> stored;
+    };
+
     SharedNames() {
-        m_texts.reserve(std::size(kTaskExtensionNames) + std::size(kOtherNames));
+        m_entries.reserve(std::size(kTaskExtensionNames) + std::size(kOtherNames));
         for (std::wstring_view n : kTaskExtensionNames) Add(n);
         for (std::wstring_view n : kOtherNames) Add(n);
     }
 
-    const std::wstring* Find(std::wstring_view name) const noexcept {
-        if (name.empty()) return nullptr;
+    size_t Count() const noexcept { return m_entries.size(); }
+    const Entry& At(size_t k) const noexcept { return m_entries[k]; }
+
+    // The index of that name; -1 for none.
+    int Find(std::wstring_view name) const noexcept {
+        if (name.empty()) return -1;
         for (size_t h = Slot(name);; h = (h + 1) % kSlots) {
             const unsigned s = m_slots[h];
-            if (s == 0) return nullptr;
-            const std::wstring& text = m_texts[s - 1];
-            if (Same(text, name)) return &text;
+            if (s == 0) return -1;
+            if (m_entries[s - 1].text == name) return static_cast<int>(s - 1);
         }
     }
 
 private:
     static constexpr size_t kSlots = 256;
-
-    // The names are short: a plain loop beats a call into the library.
-    static bool Same(const std::wstring& text, std::wstring_view name) noexcept {
-        if (text.size() != name.size()) return false;
-        const wchar_t* a = text.data();
-        for (size_t k = 0; k < name.size(); ++k) {
-            if (a[k] != name[k]) return false;
-        }
-        return true;
-    }
 
     static size_t Slot(std::wstring_view name) noexcept {
         const uint64_t key = uint64_t(name.size()) << 40 ^ uint64_t(uint32_t(name.front())) << 20 ^ uint32_t(name.back()) ^
@@ -66,14 +66,17 @@ private:
     }
 
     void Add(std::wstring_view name) {
-        if (Find(name)) return;
-        m_texts.emplace_back(name);
+        if (Find(name) >= 0) return;
+        Entry& e = m_entries.emplace_back();
+        e.text.assign(name);
+        e.stored = {0xFF, 0xFE, 0xFF, static_cast<uint8_t>(name.size())};
+        for (wchar_t c : name) e.stored.insert(e.stored.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
         size_t h = Slot(name);
         while (m_slots[h] != 0) h = (h + 1) % kSlots;
-        m_slots[h] = static_cast<uint8_t>(m_texts.size());
+        m_slots[h] = static_cast<uint8_t>(m_entries.size());
     }
 
-    std::vector<std::wstring> m_texts;  // never grows past its first room
+    std::vector<Entry> m_entries;  // never grows past its first room
     std::array<uint8_t, kSlots> m_slots{};
 };
 
@@ -82,16 +85,58 @@ const SharedNames& Names() {
     return names;
 }
 
+constexpr size_t kMaxShared = 255;
+
+// The shared name that followed each one in what this thread read last; at
+// first the next in the table. Records write their names in a fixed order,
+// so that nearly every name is found by its stored form alone.
+struct Followers {
+    Followers() {
+        for (size_t k = 0; k < kMaxShared; ++k) next[k] = static_cast<uint8_t>(k + 1);
+    }
+    uint8_t next[kMaxShared];
+    size_t last = kMaxShared - 1;  // the last name read, if shared
+};
+
 }  // namespace
 
-static_assert(std::size(kTaskExtensionNames) + std::size(kOtherNames) < 255, "the slots hold one byte");
+static_assert(std::size(kTaskExtensionNames) + std::size(kOtherNames) < kMaxShared, "the slots hold one byte");
 static_assert(sizeof(CPropertyName) == sizeof(void*), "an entry's name takes one word");
 
 uintptr_t CPropertyName::EmptyBits() noexcept { return reinterpret_cast<uintptr_t>(&gEmpty.text); }
 
 const std::wstring* CPropertyName::FindShared(std::wstring_view name) noexcept {
     if (name.empty()) return &gEmpty.text;
-    return Names().Find(name);
+    const int k = Names().Find(name);
+    return k < 0 ? nullptr : &Names().At(static_cast<size_t>(k)).text;
+}
+
+void CPropertyName::Read(CArchive& ar) {
+    const SharedNames& names = Names();
+    thread_local Followers followers;
+    const size_t expected = followers.next[followers.last];
+    if (expected < names.Count()) {
+        const SharedNames::Entry& e = names.At(expected);
+        if (ar.SkipIfNext(e.stored.data(), e.stored.size())) {
+            Release(m_bits);
+            m_bits = reinterpret_cast<uintptr_t>(&e.text);
+            followers.last = expected;
+            return;
+        }
+    }
+    // Read through a text of the thread's own, whose room stays.
+    thread_local std::wstring text;
+    ar >> text;
+    const int k = names.Find(text);
+    if (k < 0) {
+        assign(text);
+        followers.last = kMaxShared - 1;
+        return;
+    }
+    Release(m_bits);
+    m_bits = reinterpret_cast<uintptr_t>(&names.At(static_cast<size_t>(k)).text);
+    if (followers.last < kMaxShared - 1) followers.next[followers.last] = static_cast<uint8_t>(k);
+    followers.last = static_cast<size_t>(k);
 }
 
 uintptr_t CPropertyName::Make(std::wstring_view name) {

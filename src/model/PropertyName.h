@@ -12,6 +12,8 @@
 
 namespace lumora {
 
+class CArchive;
+
 class CPropertyName {
 public:
     CPropertyName() noexcept : m_bits(EmptyBits()) {}
@@ -53,6 +55,9 @@ public:
         return a.m_bits == b.m_bits || a.Str() == b.Str();
     }
     friend bool operator==(const CPropertyName& a, std::wstring_view b) noexcept { return a.View() == b; }
+
+    // Reads a stored text as the name.
+    void Read(CArchive& ar);
 
     // The shared constant of that name; null for a name the program does
     // not write itself.

@@ -545,11 +545,7 @@ void StringData::Serialize(CVexoArchive& ar) {
         ar << Name.Str() << Value;
         return;
     }
-    // Read through a text of the thread's own, whose room stays, so that a
-    // name the program writes is taken without a copy of its own.
-    thread_local std::wstring name;
-    ar >> name;
-    Name.assign(name);
+    Name.Read(ar);
     ar >> Value;
 }
 

@@ -118,6 +118,13 @@ public:
         }
         ReadSlow(data, size);
     }
+    // Loading: passes over the next `size` bytes when the ready run holds
+    // them and they are those given; answers whether it did.
+    bool SkipIfNext(const void* bytes, size_t size) {
+        if (size > static_cast<size_t>(m_readEnd - m_read) || std::memcmp(m_read, bytes, size) != 0) return false;
+        m_read += size;
+        return true;
+    }
     // Skips bytes that carry no meaning.
     void Skip(size_t size);
 

@@ -105,3 +105,40 @@ TEST(PropertyName, EntriesReadAndStoreTheirNames) {
     }
     EXPECT_EQ(again.Bytes(), bytes);
 }
+
+// Names that come in the order a record writes them, again and again, with
+// a name in the longer length form and one that differs only in its length
+// among them, read as what they store.
+TEST(PropertyName, NamesInTheirUsualOrderAndInOtherForms) {
+    const std::vector<std::wstring> order = {L"IsPlace", L"Buffered", L"StartBuffer", L"Inherit", L"TaskCal"};
+    CVexoArchive out;
+    std::vector<std::wstring> want;
+    auto put = [&](const std::wstring& name) {
+        StringData s(name, L"1");
+        s.Serialize(out);
+        want.push_back(name);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const std::wstring& n : order) put(n);
+        if (round == 1) put(L"Buffered2");
+    }
+    // "Buffered" with its length in three bytes, then a name the table has
+    // not, where "StartBuffer" would be expected next.
+    for (uint8_t b : {0xFF, 0xFE, 0xFF, 0xFF, 0x08, 0x00}) out << b;
+    for (wchar_t c : std::wstring(L"Buffered")) out << static_cast<uint16_t>(c);
+    out << std::wstring(L"1");
+    want.push_back(L"Buffered");
+    put(L"StartBufferX");
+    put(L"IsPlace");
+    const std::vector<uint8_t> bytes = out.Bytes();
+    CVexoArchive in(bytes);
+    for (const std::wstring& name : want) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        StringData s(L"Held before, a name of its own", L"x");
+        s.Serialize(in);
+        EXPECT_EQ(s.Name.Str(), name);
+        EXPECT_EQ(s.Name.Shared(), CPropertyName::FindShared(name) != nullptr);
+        EXPECT_EQ(s.Value, L"1");
+    }
+    EXPECT_EQ(in.Remaining(), 0u);
+}

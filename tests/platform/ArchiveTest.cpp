@@ -326,3 +326,28 @@ TEST(Archive, EmptyTextsInEveryPlaceOfTheirRuns) {
     std::wstring text;
     EXPECT_THROW(in >> text, CArchiveException);
 }
+
+// Texts about the length up to which units are widened on the stack, with
+// and without a pair at their end, whole in one run or spread over runs.
+TEST(Archive, ShortAndLongerTextsReadAlikeFromAnyRuns) {
+    std::vector<std::wstring> texts;
+    for (size_t n : {size_t(1), size_t(31), size_t(32), size_t(33), size_t(64)}) {
+        texts.push_back(std::wstring(n, L'k'));
+        std::wstring paired(n - 1, L'p');
+        paired += L'\U0001F600';
+        texts.push_back(paired);
+    }
+    const Bytes b = Stored([&](CArchive& ar) {
+        for (const std::wstring& t : texts) ar << t;
+    });
+    for (size_t run : {size_t(3), size_t(37), size_t(70), b.size()}) {
+        SCOPED_TRACE(run);
+        CArchive in(std::make_unique<CRunSource>(b, run));
+        std::wstring text(50, L'#');
+        for (const std::wstring& t : texts) {
+            in >> text;
+            EXPECT_EQ(text, t);
+        }
+        EXPECT_EQ(in.Remaining(), 0u);
+    }
+}
