@@ -1,6 +1,7 @@
 #include "model/ResArray.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <deque>
 #include <utility>
@@ -493,10 +494,18 @@ bool CResArray::IsSourceFieldAllowed(int field, int source) {
 
 void CResArray::LinkToResourcePools(int) {
     CResourcePoolArray* pool = DocumentPool();
+    // Many assignments name one resource: each code text is looked up once
+    // (the pool's look-up lowers the text first).
+    std::unordered_map<std::wstring_view, CResourcePool*> byCode;
     for (CBaseData* d : m_items) {
         auto* a = dynamic_cast<CRes*>(d);
         if (!a) continue;
-        CResourcePool* r = pool ? pool->FindByCode(a->Code) : nullptr;
+        CResourcePool* r = nullptr;
+        if (pool) {
+            auto [it, added] = byCode.try_emplace(a->Code, nullptr);
+            if (added) it->second = pool->FindByCode(a->Code);
+            r = it->second;
+        }
         a->Resource = r;
         if (!r) continue;
         // An assignment without dates leaves the resource's span alone.
