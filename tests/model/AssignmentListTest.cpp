@@ -1,3 +1,4 @@
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "ArchiveFixture.h"
@@ -219,6 +220,35 @@ TEST_F(AssignmentListTest, LinkingByCode) {
     pool().SwapOrMoveBefore(saw, crane);
     list().LinkToResourcePools();
     EXPECT_EQ(upper->Resource, saw);
+}
+
+// Many assignments naming one resource, by the same text or another case,
+// all find it, and each widens the resource's span.
+TEST_F(AssignmentListTest, LinkingRepeatedCodes) {
+    CResourcePool* crane = Resource(L"Crane");
+    CResourcePool* saw = Resource(L"Saw");
+    struct Row {
+        const wchar_t* code;
+        TimeValue start, finish;
+        CResourcePool* expected;
+    };
+    const Row rows[] = {
+        {L"Crane", 3000, 4000, crane}, {L"Saw", 100, 200, saw},    {L"Crane", 1000, 3500, crane},
+        {L"CRANE", 2000, 9000, crane}, {L"Drill", 10, 20, nullptr}, {L"Crane", 0, 0, crane},
+    };
+    std::vector<CRes*> made;
+    for (const Row& r : rows) {
+        CRes* a = Assignment(r.code);
+        a->Plan.Start = r.start;
+        a->Plan.Finish = r.finish;
+        made.push_back(a);
+    }
+    list().LinkToResourcePools();
+    for (size_t k = 0; k < made.size(); ++k) EXPECT_EQ(made[k]->Resource, rows[k].expected) << k;
+    EXPECT_EQ(crane->Plan.Start, 1000);
+    EXPECT_EQ(crane->Plan.Finish, 9000);
+    EXPECT_EQ(saw->Plan.Start, 100);
+    EXPECT_EQ(saw->Plan.Finish, 200);
 }
 
 // Assignments of a sub-resource are listed with it and with every ancestor;
