@@ -414,6 +414,7 @@ void CProject::CalcLateDates() {
     // otherwise.
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
     const std::vector<CBaseData*>& items = Tasks.Items();
+    const bool predsInTable = runLinks.OutgoingCoverLinkList();
     for (int i = 0; i < n; ++i) {
         PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
@@ -431,9 +432,19 @@ void CProject::CalcLateDates() {
             t->LateStart = t->LateFinish = ProjectFinish;
             t->CalcLateStart();
         }
+        // 4., for the links of the task's own outgoing list: step 4 only
+        // clears flags, so the order of the links does not matter.
+        if (predsInTable && t->IsLeaf()) {
+            for (const CRunLinks::End& e : runLinks.Outgoing(i)) {
+                if (e.Type == LinkType::FinishStart || e.Type == LinkType::FinishFinish) {
+                    t->RunFlag = 0;
+                    break;
+                }
+            }
+        }
     }
-    // 4.
-    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+    // 4. Links from tasks outside the table.
+    for (int j = 0; j < runLinks.LinkCount() && !predsInTable; ++j) {
         LinkAhead(Links, j, [](const CLink* a) {
             if (a->Pred) PrefetchMembers(&a->Pred->FirstChild, &a->Pred->RunFlag);
         });
@@ -469,6 +480,8 @@ void CProject::CalcLateDates() {
     auto inList = [&](const CTask* t) { return OwnerProject(t) == this && runLinks.IndexOf(t) >= 0; };
     std::vector<CLink*> parallelLinks;
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        // What the table already says needs no look at the link.
+        if (runLinks.LinkFromListTask(j)) continue;
         LinkAhead(Links, j, [](const CLink* a) {
             if (a->Pred) PrefetchMembers(&a->Pred->pArray, &a->Pred->ListMark);
         });

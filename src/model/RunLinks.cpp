@@ -26,14 +26,19 @@ void CRunLinks::Read(CProject& project, Source source) {
     ranks_.clear();
     loops_ = false;
     PassNote = 0;
+    predsOutside_ = 0;
+    fromLinkList_ = source == Source::LinkList;
     ranked_.clear();
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
         return;
     }
     const int nl = project.Links.GetSize();
-    linkActive_.resize(static_cast<size_t>(nl));
-    for (int j = 0; j < nl; ++j) linkActive_[static_cast<size_t>(j)] = static_cast<CLink*>(project.Links[j])->IsActive() ? 1 : 0;
+    linkActive_.assign(static_cast<size_t>(nl), 0);
+    for (int j = 0; j < nl; ++j) {
+        const auto* l = static_cast<CLink*>(project.Links[j]);
+        if (l->IsActive()) MarkActive(static_cast<size_t>(j), IndexOf(l->Pred), OwnerProject(l->Pred) == &project);
+    }
     ReadTaskLists();
 }
 
@@ -78,7 +83,7 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
         if (l->DeletedMark || !l->Pred || !l->Succ) continue;
         const Ends e{l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
         if (!(listOwned && e.PredIndex >= 0 && e.SuccIndex >= 0) && !l->IsActive()) continue;
-        linkActive_[static_cast<size_t>(j)] = 1;
+        MarkActive(static_cast<size_t>(j), e.PredIndex, listOwned);
         if (e.SuccIndex >= 0) ++inStart_[static_cast<size_t>(e.SuccIndex) + 1];
         if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
         active_.push_back(e);
@@ -95,6 +100,11 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
         if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext_[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
         if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext_[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
     }
+}
+
+void CRunLinks::MarkActive(size_t j, int predIndex, bool predOwned) {
+    linkActive_[j] = predIndex >= 0 && predOwned ? kFromList : kActive;
+    if (predIndex < 0) ++predsOutside_;
 }
 
 int CRunLinks::IndexOf(const CTask* t) const {

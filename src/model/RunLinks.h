@@ -72,6 +72,13 @@ public:
 
     // Whether link j of the project's link list is active.
     bool LinkActive(int j) const { return linkActive_[static_cast<size_t>(j)] != 0; }
+    // Whether link j is active and its predecessor a task of the list that
+    // belongs to the project.
+    bool LinkFromListTask(int j) const { return linkActive_[static_cast<size_t>(j)] == kFromList; }
+    // Whether the tasks' outgoing links hold every active link of the link
+    // list: the table was read from the link list and every predecessor is
+    // in it.
+    bool OutgoingCoverLinkList() const { return fromLinkList_ && predsOutside_ == 0; }
     int LinkCount() const { return static_cast<int>(linkActive_.size()); }
 
     // The position of each task in dependency order: after the predecessors
@@ -138,7 +145,13 @@ private:
         return {base + start[static_cast<size_t>(i)], base + start[static_cast<size_t>(i) + 1]};
     }
 
+    static constexpr uint8_t kActive = 1, kFromList = 3;
+    // Marks link j active, with how its predecessor stands to the table.
+    void MarkActive(size_t j, int predIndex, bool predOwned);
+
     int n_ = 0;
+    int predsOutside_ = 0;
+    bool fromLinkList_ = false;
     std::vector<CTask*> tasks_;
     std::vector<int32_t> inStart_, outStart_;
     std::vector<End> in_, out_;
