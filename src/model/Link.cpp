@@ -17,6 +17,7 @@
 #include "model/VexoArchive.h"
 #include "model/WorkTime.h"
 #include "platform/Resources.h"
+#include "platform/SlabPool.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -35,6 +36,10 @@ using schedule::LateSideStart;
 bool IsStartType(int type) { return type == LinkType::StartStart || type == LinkType::StartFinish; }
 
 }  // namespace
+
+void* CLink::operator new(size_t size) { return SlabNew<CLink>(size); }
+
+void CLink::operator delete(void* link, size_t size) { SlabDelete<CLink>(link, size); }
 
 CLink::CLink() = default;
 

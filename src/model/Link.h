@@ -26,6 +26,10 @@ class CLink : public CBaseHier {
 public:
     CLink();
     ~CLink() override;
+    // Links of this exact class come from a pool of large blocks, as tasks
+    // do (platform/SlabPool.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* link, size_t size);
 
     void CopyFrom(const CLink& other);
 

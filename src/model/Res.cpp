@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "platform/Resources.h"
+#include "platform/SlabPool.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -20,6 +21,10 @@ const int CRes::kAmountModeCaptions[AmountMode::kCount] = {442, 443, 444, 445, 4
 const wchar_t* const CRes::kHourModeKeywords[HourMode::kCount] = {L"NoHours", L"SumHoursToTask", L"DoNotSumToTask"};
 const int CRes::kHourModeCaptions[HourMode::kCount] = {447, 448, 449};
 const int CRes::kStyleCaptions[CostStyleKind::kCount] = {34592, 34593, 34594, 34595};
+
+void* CRes::operator new(size_t size) { return SlabNew<CRes>(size); }
+
+void CRes::operator delete(void* res, size_t size) { SlabDelete<CRes>(res, size); }
 
 CRes::CRes() {
     Bar.SetColor(0xFF00FFFFu);

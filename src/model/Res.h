@@ -65,6 +65,10 @@ public:
 
     CRes();
     ~CRes() override;
+    // Assignments of this exact class come from a pool of large blocks, as
+    // tasks do (platform/SlabPool.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* res, size_t size);
     // The record in the document file and the item state of undo
     // (ResSerialize.cpp).
     void Serialize(CVexoArchive& ar) override;

@@ -24,6 +24,7 @@
 #include "platform/Deflate.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/SlabPool.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -508,9 +509,13 @@ void WriteValueLists(CBaseArray& a, CVexoArchive& ar) {
 // Makes, loads and appends n elements; an element that fails to load is
 // not kept, and none is kept when `drop` is set.
 void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop = false) {
+    // The room of the elements to come is set aside at the first and
+    // faulted in ahead of the reading.
+    CSlotReservation ahead;
     for (int32_t i = 0; i < n; ++i) {
         CBaseData* e = a.NewElement();
         if (!e) throw CArchiveException(CArchiveException::badClass, "the collection cannot make its elements");
+        if (i == 0 && !drop) ahead.Start(typeid(*e), static_cast<size_t>(n) - 1);
         try {
             e->Serialize(ar);
         } catch (...) {

@@ -29,36 +29,9 @@ int CTask::AssignmentWalkCap() const {
     return pArray && pArray->Project ? pArray->Project->Assignments.GetSize() + 1 : (1 << 30);
 }
 
-namespace {
+void* CTask::operator new(size_t size) { return SlabNew<CTask>(size); }
 
-// Never destroyed: tasks of static objects may outlive every other static.
-CSlabPool& TaskSlots() {
-    static CSlabPool* pool = new CSlabPool(sizeof(CTask));
-    return *pool;
-}
-
-// The address checker sees every task on its own when they come from the
-// ordinary heap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
-}  // namespace
-
-void* CTask::operator new(size_t size) {
-    if (kPooled && size == sizeof(CTask)) return TaskSlots().Allocate();
-    return ::operator new(size);
-}
-
-void CTask::operator delete(void* task, size_t size) {
-    if (kPooled && size == sizeof(CTask)) {
-        TaskSlots().Free(task);
-        return;
-    }
-    ::operator delete(task, size);
-}
+void CTask::operator delete(void* task, size_t size) { SlabDelete<CTask>(task, size); }
 
 CTask::CTask() {
     Plan.Dur = 288000;

@@ -1,5 +1,6 @@
 #include "platform/Memory.h"
 
+#include <malloc.h>
 #include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace lumora {
@@ -58,6 +60,52 @@ void RestoreTunables(const std::string& before) {
 }
 
 }  // namespace
+
+namespace {
+
+// The allocator's own step and its largest automatic thresholds on 64-bit
+// systems.
+constexpr int kDefaultTopPad = 128 * 1024;
+constexpr int kMapThreshold = 32 << 20;
+constexpr int kTrimThreshold = 2 * kMapThreshold;
+
+std::mutex& HeapGrowthMutex() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+int g_heapGrowthDepth = 0;
+bool g_heapThresholdsFixed = false;
+
+}  // namespace
+
+bool CHeapGrowth::OnHeapThread() {
+#ifdef __GLIBC__
+    return !kSanitized && ::gettid() == ::getpid();
+#else
+    return false;
+#endif
+}
+
+CHeapGrowth::CHeapGrowth() : m_active(OnHeapThread()) {
+#ifdef __GLIBC__
+    if (!m_active) return;
+    std::lock_guard lock(HeapGrowthMutex());
+    if (!g_heapThresholdsFixed) {
+        g_heapThresholdsFixed = true;
+        (void)::mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+        (void)::mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    }
+    if (g_heapGrowthDepth++ == 0) (void)::mallopt(M_TOP_PAD, static_cast<int>(kStep));
+#endif
+}
+
+CHeapGrowth::~CHeapGrowth() {
+#ifdef __GLIBC__
+    if (!m_active) return;
+    std::lock_guard lock(HeapGrowthMutex());
+    if (--g_heapGrowthDepth == 0) (void)::mallopt(M_TOP_PAD, kDefaultTopPad);
+#endif
+}
 
 std::string HugePageHeapTunables(const char* tunables, const std::string& thpMode, bool secure) {
     if (secure) return {};

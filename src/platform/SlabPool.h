@@ -5,14 +5,22 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <typeinfo>
+#include <vector>
 
 namespace lumora {
 
+class CHeapGrowth;
+class CPrefaulter;
+
 class CSlabPool {
 public:
-    // Every slot has `slotSize` bytes rounded up to a cache line.
-    explicit CSlabPool(size_t slotSize);
+    // Every slot has `slotSize` bytes rounded up to a cache line. A pool
+    // given a class is found again by it (ForClass).
+    explicit CSlabPool(size_t slotSize, const std::type_info* cls = nullptr);
     ~CSlabPool();
     CSlabPool(const CSlabPool&) = delete;
     CSlabPool& operator=(const CSlabPool&) = delete;
@@ -23,18 +31,38 @@ public:
     // back to the system when another such block is kept already.
     void Free(void* slot);
 
+    // Maps, without touching them, the blocks for `slots` slots beyond those
+    // free now, and hands every page not yet written, in the order Allocate
+    // will use them, to `prefaulter` (when given), which is paced to run a
+    // little ahead of the blocks taken into use. Until EndReserve no block
+    // is given back, so that the ranges handed on stay mapped. Throws
+    // std::bad_alloc when the blocks cannot be mapped; EndReserve is due
+    // all the same.
+    void Reserve(size_t slots, CPrefaulter* prefaulter);
+    // Ends a Reserve, after its prefaulter stopped: blocks never taken into
+    // use and blocks without a slot in use go back to the system but one.
+    void EndReserve(CPrefaulter* prefaulter);
+
     size_t SlotSize() const { return m_slotSize; }
     size_t SlotsPerBlock() const { return m_slotsPerBlock; }
-    // Slots in use, and blocks mapped.
+    // Slots in use, and blocks taken into use.
     size_t LiveSlots() const;
     size_t Blocks() const;
+    // Blocks mapped by Reserve and not yet taken into use.
+    size_t SpareBlocks() const;
+
+    // The pool made for exactly this class, or null.
+    static CSlabPool* ForClass(const std::type_info& cls);
 
     static constexpr size_t kBlockSize = size_t{8} << 20;
 
 private:
     struct Block;
+    // Offset of the first slot in a block, behind its header.
+    static size_t FirstSlot();
     Block* NewBlock();
     void Unlink(Block* block);
+    void Release(Block* block);
 
     size_t m_slotSize;
     size_t m_slotsPerBlock;
@@ -42,8 +70,73 @@ private:
     // Blocks with a free or never used slot, most recent first.
     Block* m_open = nullptr;
     size_t m_blocks = 0;
+    // Blocks whose slots were all handed out once and are all free again.
     size_t m_emptyBlocks = 0;
     size_t m_live = 0;
+    // Reserved blocks, the next to take into use last.
+    std::vector<void*> m_spare;
+    int m_reserving = 0;
+    CPrefaulter* m_prefaulter = nullptr;
+};
+
+// Objects of exactly class T from one pool of its own (a derived class has
+// another size and takes the ordinary heap). The address checker sees
+// every object on its own when they come from the ordinary heap.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSlabPooled = false;
+#else
+inline constexpr bool kSlabPooled = true;
+#endif
+
+template <class T>
+CSlabPool& SlabPoolOf() {
+    // Never destroyed: objects of static lifetime may outlive every other
+    // static.
+    static CSlabPool* pool = new CSlabPool(sizeof(T), &typeid(T));
+    return *pool;
+}
+
+template <class T>
+void* SlabNew(size_t size) {
+    if (kSlabPooled && size == sizeof(T)) return SlabPoolOf<T>().Allocate();
+    return ::operator new(size);
+}
+
+template <class T>
+void SlabDelete(void* object, size_t size) {
+    if (kSlabPooled && size == sizeof(T)) {
+        SlabPoolOf<T>().Free(object);
+        return;
+    }
+    ::operator delete(object, size);
+}
+
+// Room for `count` more objects of the class `cls`, made now and faulted
+// in by helper threads while the caller makes the objects one by one; on
+// the program's first thread the helpers also fault in the heap as it
+// grows, since such objects hold texts and lists of their own.
+// Nothing happens for a class without a pool or for a few objects. The
+// helpers are stopped and joined when the reservation ends, also when the
+// caller leaves by an exception.
+class CSlotReservation {
+public:
+    CSlotReservation();
+    ~CSlotReservation();
+    CSlotReservation(const CSlotReservation&) = delete;
+    CSlotReservation& operator=(const CSlotReservation&) = delete;
+
+    void Start(const std::type_info& cls, size_t count);
+    void End();
+    // Bytes the helpers faulted in so far.
+    size_t Prefaulted() const;
+
+    // Below this many bytes the slots are left to be faulted in as written.
+    static constexpr size_t kMinBytes = size_t{4} << 20;
+
+private:
+    CSlabPool* m_pool = nullptr;
+    std::unique_ptr<CPrefaulter> m_prefaulter;
+    std::unique_ptr<CHeapGrowth> m_heapGrowth;
 };
 
 }  // namespace lumora

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
+
+#include "platform/Prefault.h"
 
 using namespace lumora;
 
@@ -76,6 +80,81 @@ TEST(SlabPoolTest, OneEmptyBlockIsKept) {
     }
     pool.Free(edge);
     for (void* s : full) pool.Free(s);
+    EXPECT_EQ(pool.Blocks(), 1u);
+    EXPECT_EQ(pool.LiveSlots(), 0u);
+}
+
+namespace {
+struct Pooled {
+    char bytes[3000];
+};
+struct Unpooled {
+    char bytes[3000];
+};
+}  // namespace
+
+// Reserved room is mapped at once and taken before anything else is mapped;
+// what a reservation did not use goes back when it ends.
+TEST(SlabPoolTest, ReservedBlocksAreTakenFirstAndUnusedOnesGoBack) {
+    struct Case {
+        size_t made, reserved, used;
+    };
+    for (const Case c : {Case{1, 2000, 2000}, Case{1, 5000, 1200}, Case{3000, 100, 100}, Case{10, 0, 5}}) {
+        CSlabPool pool(3000);
+        const size_t per = pool.SlotsPerBlock();
+        std::vector<void*> slots;
+        for (size_t i = 0; i < c.made; ++i) slots.push_back(pool.Allocate());
+        const size_t blocksBefore = pool.Blocks();
+        const size_t freeBefore = blocksBefore * per - c.made;
+        pool.Reserve(c.reserved, nullptr);
+        const size_t spare = c.reserved > freeBefore ? (c.reserved - freeBefore + per - 1) / per : 0;
+        EXPECT_EQ(pool.SpareBlocks(), spare) << c.made << " " << c.reserved;
+        EXPECT_EQ(pool.Blocks(), blocksBefore);
+        for (size_t i = 0; i < c.used; ++i) slots.push_back(pool.Allocate());
+        const size_t needed = (c.made + c.used + per - 1) / per;
+        EXPECT_EQ(pool.Blocks(), needed);
+        EXPECT_EQ(pool.Blocks() + pool.SpareBlocks(), std::max(needed, blocksBefore + spare));
+        FillAndCheck(slots, 3000);
+        // Freeing everything while the reservation runs keeps every block.
+        const size_t inUse = pool.Blocks();
+        for (void* s : slots) pool.Free(s);
+        EXPECT_EQ(pool.Blocks(), inUse);
+        pool.EndReserve(nullptr);
+        EXPECT_EQ(pool.SpareBlocks(), 0u);
+        EXPECT_EQ(pool.Blocks(), 1u);
+        EXPECT_EQ(pool.LiveSlots(), 0u);
+    }
+}
+
+// A reservation finds the pool by the class and leaves nothing behind.
+TEST(SlabPoolTest, ReservationsFindThePoolOfTheirClass) {
+    CSlabPool& pool = SlabPoolOf<Pooled>();
+    EXPECT_EQ(CSlabPool::ForClass(typeid(Pooled)), &pool);
+    EXPECT_EQ(CSlabPool::ForClass(typeid(Unpooled)), nullptr);
+    const size_t per = pool.SlotsPerBlock();
+    {
+        CSlotReservation ahead;
+        ahead.Start(typeid(Unpooled), 10 * per);  // no pool: nothing to do
+        ahead.Start(typeid(Pooled), 10);          // too few to bother
+        EXPECT_EQ(pool.SpareBlocks(), 0u);
+    }
+    std::vector<void*> slots;
+    {
+        CSlotReservation ahead;
+        ahead.Start(typeid(Pooled), 3 * per);
+        EXPECT_EQ(pool.SpareBlocks(), 3u);
+        for (size_t i = 0; i < per + 1; ++i) slots.push_back(SlabNew<Pooled>(sizeof(Pooled)));
+        EXPECT_EQ(pool.SpareBlocks(), 1u);
+        if (CPrefaulter::Available()) {
+            // The helpers faulted in the blocks taken into use at least.
+            for (int i = 0; i < 500 && ahead.Prefaulted() < 2 * CSlabPool::kBlockSize; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_GE(ahead.Prefaulted(), 2 * CSlabPool::kBlockSize);
+        }
+    }
+    EXPECT_EQ(pool.SpareBlocks(), 0u);
+    EXPECT_EQ(pool.Blocks(), 2u);
+    for (void* s : slots) SlabDelete<Pooled>(s, sizeof(Pooled));
     EXPECT_EQ(pool.Blocks(), 1u);
     EXPECT_EQ(pool.LiveSlots(), 0u);
 }
