@@ -5,6 +5,8 @@
 // the entry itself.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,5 +77,14 @@ private:
 
     uintptr_t m_bits;
 };
+
+// The shared constants of the names, in their order; null for a name that
+// has none.
+template <size_t N>
+std::array<const std::wstring*, N> SharedNamesOf(const std::wstring_view (&names)[N]) {
+    std::array<const std::wstring*, N> shared{};
+    for (size_t k = 0; k < N; ++k) shared[k] = CPropertyName::FindShared(names[k]);
+    return shared;
+}
 
 }  // namespace lumora

@@ -191,13 +191,23 @@ bool SameName(const std::wstring& a, const wchar_t* b) {
 }
 }  // namespace
 
-CPropertyReader::CPropertyReader(const CBaseData& d, const std::wstring_view* names, size_t count)
+CPropertyReader::CPropertyReader(const CBaseData& d, const std::wstring_view* names, size_t count,
+                                 const std::wstring* const* shared)
     : m_data(d), m_names(names) {
     // The names are distinct, so an entry of the tail is the last of its
     // name in the bag: the one a search from the end finds.
     const CPropertyBag& bag = d.Properties;
     if (count == 0 || bag.size() < count) return;
     const StringData* tail = bag.data() + (bag.size() - count);
+    if (shared) {
+        // Names read from a file are the shared constants themselves.
+        size_t same = 0;
+        while (same < count && shared[same] && &tail[same].Name.Str() == shared[same]) ++same;
+        if (same == count) {
+            m_tail = tail;
+            return;
+        }
+    }
     for (size_t k = 0; k < count; ++k) {
         if (tail[k].Name.size() != names[k].size()) return;
     }

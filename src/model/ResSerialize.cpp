@@ -43,7 +43,8 @@ void PutResProperties(CRes& r) {
 }
 
 void TakeResProperties(CRes& r) {
-    const CPropertyReader p(r, kResPropertyNames, kResPropertyCount);
+    static const auto shared = SharedNamesOf(kResPropertyNames);
+    const CPropertyReader p(r, kResPropertyNames, kResPropertyCount, shared.data());
     r.Inherit = p.Int(0) != 0;
     r.CostStyle = static_cast<int32_t>(StoredTextToDouble(p.View(1)));
     r.IncomeStyle = static_cast<int32_t>(StoredTextToDouble(p.View(2)));

@@ -77,7 +77,10 @@ StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count
 // PropertyText and PropertyInt give. Valid while the bag stays.
 class CPropertyReader {
 public:
-    CPropertyReader(const CBaseData& d, const std::wstring_view* names, size_t count);
+    // `shared` may give the shared constants of the names (CPropertyName),
+    // by which a bag of them is known at once.
+    CPropertyReader(const CBaseData& d, const std::wstring_view* names, size_t count,
+                    const std::wstring* const* shared = nullptr);
     std::wstring_view View(size_t k) const;
     std::wstring Text(size_t k) const { return std::wstring(View(k)); }
     long Int(size_t k) const;

@@ -91,7 +91,8 @@ void PutExtensionFields(CTask& t) {
 
 void TakeExtensionFields(CTask& t) {
     // By position in kTaskExtensionNames.
-    const CPropertyReader p(t, kTaskExtensionNames, kExtensionCount);
+    static const auto shared = SharedNamesOf(kTaskExtensionNames);
+    const CPropertyReader p(t, kTaskExtensionNames, kExtensionCount, shared.data());
     t.IsPlace = p.Int(0) != 0 ? 1 : 0;
     t.BufferFlags = static_cast<uint8_t>(p.Int(1));
     t.StartBuffer.Seconds = p.Int(2);
@@ -109,12 +110,12 @@ void TakeExtensionFields(CTask& t) {
     if (!v.empty()) t.TextPos1 = static_cast<float>(StoredTextToDouble(v));
     v = p.View(13);
     if (!v.empty()) t.TextPos2 = static_cast<float>(StoredTextToDouble(v));
-    t.MapText = p.Text(14);
-    t.PlaceFieldText = p.Text(15);
+    t.MapText.assign(p.View(14));
+    t.PlaceFieldText.assign(p.View(15));
     v = p.View(16);
     if (!v.empty()) t.DRAG.Seconds = static_cast<int32_t>(StoredTextToDouble(v));
-    t.CreatedBy = p.Text(17);
-    t.ChangedBy = p.Text(18);
+    t.CreatedBy.assign(p.View(17));
+    t.ChangedBy.assign(p.View(18));
     t.IgnoreHierStyle = p.Int(19) != 0 ? 1 : 0;
     t.ProgLine = static_cast<int32_t>(p.Int(20));
 }

@@ -383,11 +383,18 @@ TEST_F(TaskSerializeTest, ExtensionFieldsReadAsASearchByNameAnswers) {
         CTask& t = *AddTask(L"a");
         t.Properties.clear();
         for (const auto& [key, value] : bag) t.Properties.emplace_back(key, value);
-        const CPropertyReader reader(t, kTaskExtensionNames, n);
-        for (size_t k = 0; k < n; ++k) {
-            const std::wstring key(kTaskExtensionNames[k]);
-            EXPECT_EQ(reader.View(k), PropertyView(t, key.c_str())) << key;
-            EXPECT_EQ(reader.Int(k), PropertyInt(t, key.c_str())) << key;
+        // Without the shared names, with them, and with one of them left out.
+        const auto shared = SharedNamesOf(kTaskExtensionNames);
+        auto partly = shared;
+        partly[5] = nullptr;
+        for (const std::wstring* const* names : {static_cast<const std::wstring* const*>(nullptr), shared.data(),
+                                                 static_cast<const std::wstring* const*>(partly.data())}) {
+            const CPropertyReader reader(t, kTaskExtensionNames, n, names);
+            for (size_t k = 0; k < n; ++k) {
+                const std::wstring key(kTaskExtensionNames[k]);
+                EXPECT_EQ(reader.View(k), PropertyView(t, key.c_str())) << key;
+                EXPECT_EQ(reader.Int(k), PropertyInt(t, key.c_str())) << key;
+            }
         }
     }
 }
