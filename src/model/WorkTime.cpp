@@ -73,9 +73,19 @@ void CCalendar::RefreshLookup() {
         previousFinish = h.FinishDate;
         if (!h.WorkDay.IsRegular()) m_daysRegular = false;
         if (m_listRegular) {
-            work += week.Between(nextFree, k.FirstDay);
+            // Dates far outside any plan (a damaged file) would overflow the
+            // sums; such a list is left to the day walk.
+            int64_t inside = 0;
+            if (__builtin_add_overflow(work, week.Between(nextFree, k.FirstDay), &work) ||
+                __builtin_mul_overflow(k.LastDay - k.FirstDay + 1, k.Work, &inside)) {
+                m_listRegular = false;
+                continue;
+            }
             k.WorkBefore = work;
-            work += (k.LastDay - k.FirstDay + 1) * k.Work;
+            if (__builtin_add_overflow(work, inside, &work)) {
+                m_listRegular = false;
+                continue;
+            }
             k.WorkThrough = work;
             nextFree = k.LastDay + 1;
         }

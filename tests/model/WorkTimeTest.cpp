@@ -163,6 +163,33 @@ TEST(WorkTime, Bounds) {
                   });
 }
 
+// A damaged file can hold exception days far past any plan, with more work
+// than a day has: building the index must not overflow its sums, and the
+// operations still agree with the day walk.
+TEST(WorkTime, ExceptionsFarPastAnyPlan) {
+    CCalendar cal;
+    cal.AddException(Wed, 0, L"Day off");
+    CHoliday far;
+    far.StartDate = NextMon;
+    far.FinishDate = NextMon + 84503481545897 * D - 1;
+    // As a damaged record can hold it: two whole-day intervals, two days of
+    // work in one day.
+    for (int k = 0; k < 2; ++k) {
+        far.WorkDay.Start[k] = 0;
+        far.WorkDay.End[k] = static_cast<int32_t>(D);
+    }
+    cal.InsertException(far);
+    cal.BuildExceptionIndex();
+    for (const TimeValue a : {Mon, Thu + 9 * H, NextMon + 3 * D}) {
+        for (const int64_t d : {int64_t{0}, 8 * H, 40 * H, 400 * D}) {
+            SCOPED_TRACE(testing::Message() << a << " " << d);
+            EXPECT_EQ(cal.AddWorkTime(a, d), cal.AddWorkTimeByDays(a, d));
+            EXPECT_EQ(cal.SubtractWorkTime(a, d), cal.SubtractWorkTimeByDays(a, d));
+            EXPECT_EQ(cal.GetWorkTime(a, a + d), cal.GetWorkTimeByDays(a, a + d));
+        }
+    }
+}
+
 TEST(WorkTime, NextWorkStartAndWorkEnd) {
     CCalendar cal;
     cal.AddException(Wed, 0, L"Off");
