@@ -128,6 +128,7 @@ TEST(SlabPoolTest, ReservedBlocksAreTakenFirstAndUnusedOnesGoBack) {
 
 // A reservation finds the pool by the class and leaves nothing behind.
 TEST(SlabPoolTest, ReservationsFindThePoolOfTheirClass) {
+    if (!kSlabPooled) GTEST_SKIP() << "objects take the ordinary heap under the address checker";
     CSlabPool& pool = SlabPoolOf<Pooled>();
     EXPECT_EQ(CSlabPool::ForClass(typeid(Pooled)), &pool);
     EXPECT_EQ(CSlabPool::ForClass(typeid(Unpooled)), nullptr);
