@@ -8,6 +8,7 @@
 #include "model/FieldDef.h"
 #include "model/Globals.h"
 #include "model/Project.h"
+#include "model/SerializeDetail.h"
 #include "model/Values.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
@@ -542,22 +543,6 @@ CBaseHier* CHierArray::FindPreviousRoot(const CBaseHier* item) const {
     return nullptr;
 }
 
-namespace {
-// Appends the decimal digits of a number of at least 0; the library's
-// conversion formats through the C library, which costs more than the rest
-// of numbering an item.
-void AppendDecimal(std::wstring& text, int value) {
-    wchar_t digits[12];
-    int n = 0;
-    unsigned v = static_cast<unsigned>(value);
-    do {
-        digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) text.push_back(digits[--n]);
-}
-}  // namespace
-
 void CHierArray::RenumberOutline(CBaseHier* first, const std::wstring& prefix, int level) {
     // Reorderings made by the items themselves end here.
     ++m_outlineVersion;
@@ -586,7 +571,7 @@ void CHierArray::RenumberOutline(CBaseHier* first, const std::wstring& prefix, i
         item->Level = f.level;
         item->SiblingIndex = f.k - 1;
         item->OutlineNumber = f.prefix;
-        AppendDecimal(item->OutlineNumber, f.k);
+        AppendIntegerText(f.k, item->OutlineNumber);
         if (item->HasChildren()) {
             const int childLevel = f.level + 1;
             RaiseLevels(childLevel);

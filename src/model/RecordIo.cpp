@@ -107,6 +107,11 @@ void StoredNumberText(double value, std::wstring& text) {
 }
 
 void IntegerText(long long value, std::wstring& text) {
+    text.clear();
+    AppendIntegerText(value, text);
+}
+
+void AppendIntegerText(long long value, std::wstring& text) {
     wchar_t digits[24];
     wchar_t* end = digits + std::size(digits);
     wchar_t* p = end;
@@ -117,7 +122,7 @@ void IntegerText(long long value, std::wstring& text) {
         v /= 10;
     } while (v);
     if (value < 0) *--p = L'-';
-    text.assign(p, static_cast<size_t>(end - p));
+    text.append(p, static_cast<size_t>(end - p));
 }
 
 namespace {

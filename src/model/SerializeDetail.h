@@ -54,6 +54,8 @@ std::wstring StoredNumberText(double value);
 void StoredNumberText(double value, std::wstring& text);
 // A whole number as "%d" writes it, into `text`, reusing its room.
 void IntegerText(long long value, std::wstring& text);
+// The same digits appended to `text`.
+void AppendIntegerText(long long value, std::wstring& text);
 // Reads a stored number text; "." and "," are both taken as the decimal
 // mark and no unit letters scale it. An empty text gives 0.
 double StoredTextToDouble(std::wstring_view text);
