@@ -225,8 +225,13 @@ bool CLink::CalcFloat() {
     TimeValue from = IsStartType(Type) ? Pred->GetStart(false) : Pred->GetFinish();
     const bool toStart = Type == LinkType::StartStart || Type == LinkType::FinishStart;
     const TimeValue to = toStart ? Succ->GetStart(false) : Succ->GetFinish();
-    CCalendar* C = GetCalendar();
     const int64_t L = GetLag().Seconds;
+    // Dates that meet without a lag need no calendar.
+    if (L == 0 && from == to) {
+        LinkFloat.Seconds = 0;
+        return true;
+    }
+    CCalendar* C = GetCalendar();
     if (L != 0) from = AddWork(C, from, L);
     if (from == to) {
         LinkFloat.Seconds = 0;

@@ -415,6 +415,8 @@ void CProject::CalcLateDates() {
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
     const std::vector<CBaseData*>& items = Tasks.Items();
     const bool predsInTable = runLinks.OutgoingCoverLinkList();
+    // Most tasks count back from the project finish.
+    schedule::LateStartMemo fromFinish;
     for (int i = 0; i < n; ++i) {
         PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
@@ -430,7 +432,7 @@ void CProject::CalcLateDates() {
             t->LateFinish = mf;
         } else {
             t->LateStart = t->LateFinish = ProjectFinish;
-            t->CalcLateStart();
+            schedule::CalcLateStart(t, fromFinish);
         }
         // 4., for the links of the task's own outgoing list: step 4 only
         // clears flags, so the order of the links does not matter.

@@ -71,19 +71,45 @@ double ShareBefore(CCalendar* cal, TimeValue start, TimeValue finish, TimeValue 
 
 // --- Late dates ---
 
-void CTask::CalcLateStart() {
-    if (IsLeaf() && Act.Start >= 1) {
-        LateStart = Act.Start;
+namespace {
+
+// back(calendar, finish, duration) counts the duration back from the finish.
+template <class Back>
+void LateStartBy(CTask& t, Back&& back) {
+    if (t.IsLeaf() && t.Act.Start >= 1) {
+        t.LateStart = t.Act.Start;
         return;
     }
-    if (const TimeValue ms = GetMustStart(); ms > 0) {
-        LateStart = ms;
+    if (const TimeValue ms = t.GetMustStart(); ms > 0) {
+        t.LateStart = ms;
         return;
     }
-    const TimeValue f = IsLeaf() && Act.Finish >= 1 ? Act.Finish : LateFinish;
-    const TimeValue s = SubtractWork(GetCalendar(), f, GetPlanDuration());
+    const TimeValue f = t.IsLeaf() && t.Act.Finish >= 1 ? t.Act.Finish : t.LateFinish;
+    CCalendar* cal = t.GetCalendar();
+    const TimeValue s = back(cal, f, t.GetPlanDuration());
     // The late start only moves earlier.
-    if (s < LateStart) LateStart = s;
+    if (s < t.LateStart) t.LateStart = s;
+}
+
+}  // namespace
+
+void CTask::CalcLateStart() {
+    LateStartBy(*this, [](const CCalendar* cal, TimeValue f, int64_t seconds) { return SubtractWork(cal, f, seconds); });
+}
+
+TimeValue schedule::LateStartMemo::Back(const CCalendar* cal, TimeValue finish, int64_t seconds) {
+    const uint64_t key = (static_cast<uint64_t>(seconds) ^ (static_cast<uint64_t>(finish) << 20) ^
+                          static_cast<uint64_t>(reinterpret_cast<uintptr_t>(cal))) *
+                         0x9E3779B97F4A7C15ULL;
+    Entry& e = entries_[static_cast<size_t>(key >> 58)];
+    if (!e.Used || e.Cal != cal || e.Finish != finish || e.Seconds != seconds) {
+        e = Entry{cal, finish, seconds, SubtractWork(cal, finish, seconds), true};
+    }
+    return e.Start;
+}
+
+void schedule::CalcLateStart(CTask* task, LateStartMemo& memo) {
+    LateStartBy(*task, [&](const CCalendar* cal, TimeValue f, int64_t seconds) { return memo.Back(cal, f, seconds); });
 }
 
 void CTask::SetLateStart(TimeValue t, bool withFinish) {
@@ -131,9 +157,14 @@ void CTask::SetLateFinish(TimeValue t) {
         ForEachChild([&](CTask* c) {
             if (LateSideFinish(c) > own) Propagate(Step{&LateFinishStep, c, nullptr, own, false});
         });
+        // The sub-tasks' steps may have come back to this task.
+        CalcLateStart();
+        ReschedulePredecessors(false);
+    } else {
+        // Nothing ran since the late start above: computing it again from
+        // the same late finish gives the same date.
+        schedule::PushPredecessors(this, false);
     }
-    CalcLateStart();
-    ReschedulePredecessors(false);
     if (CTask* p = ParentTask()) Propagate(Step{&ReschedulePredecessorsStep, p, nullptr, 0, false});
 }
 

@@ -57,13 +57,6 @@ void ShiftActuals(const std::vector<CActuals*>& list, int64_t shift) {
 
 }  // namespace
 
-namespace schedule {
-
-TimeValue LateSideStart(const CTask* t) { return t->IsLeaf() && t->Act.Start >= 1 ? t->Act.Start : t->LateStart; }
-TimeValue LateSideFinish(const CTask* t) { return t->IsLeaf() && t->Act.Finish >= 1 ? t->Act.Finish : t->LateFinish; }
-
-}  // namespace schedule
-
 // --- Counting links ---
 
 int CTask::CountPredecessors() const {
@@ -200,29 +193,47 @@ void CTask::FinishForwardStep() {
 // --- Backward step ---
 
 void CTask::ReschedulePredecessors(bool startLinksOnly) {
-    Modified = true;
     CalcLateStart();
-    ForEachActiveLinkEnd(this, true, [&](CLink* l, CTask* pred, int type, int32_t index) {
-        if (pred == this || (startLinksOnly && !IsStartDriving(type))) return;
+    schedule::PushPredecessors(this, startLinksOnly);
+}
+
+void schedule::PushPredecessors(CTask* task, bool startLinksOnly) {
+    task->Modified = true;
+    ForEachActiveLinkEnd(task, true, [&](CLink* l, CTask* pred, int type, int32_t index) {
+        if (pred == task || (startLinksOnly && !IsStartDriving(type))) return;
         Propagate(Step{&PushPredecessorStep, nullptr, l, 0, false, index, false, pred});
     });
 }
 
 // --- Floats ---
 
+namespace {
+
+// The smaller of the work times from the early to the late start and from
+// the early to the late finish.
+int64_t DateSlack(CTask& t) {
+    CCalendar* cal = t.GetCalendar();
+    const int64_t a = CapDuration(WorkBetween(cal, t.Plan.Start, schedule::LateSideStart(&t)));
+    const int64_t b = CapDuration(WorkBetween(cal, t.Plan.Finish, schedule::LateSideFinish(&t)));
+    return std::min(a, b);
+}
+
+bool FloatFixed(CTask& t) { return FloatMustStart(t) > 0 || FloatMustFinish(t) > 0; }
+
+}  // namespace
+
 CPeriod CTask::CalcDateFloat(CPeriod& out) {
-    CCalendar* cal = GetCalendar();
-    const int64_t a = CapDuration(WorkBetween(cal, Plan.Start, schedule::LateSideStart(this)));
-    const int64_t b = CapDuration(WorkBetween(cal, Plan.Finish, schedule::LateSideFinish(this)));
-    if (FloatMustStart(*this) > 0 || FloatMustFinish(*this) > 0) out.Seconds = 0;
-    else out.Seconds = std::min(a, b);
+    out.Seconds = FloatFixed(*this) ? 0 : DateSlack(*this);
     return out;
 }
 
 void CTask::CalcFloats() {
-    CPeriod own;
-    CalcDateFloat(own);
-    int64_t freeFloat = own.Seconds;
+    // A summary's floats and those of a task held by a fixed date are 0
+    // whatever its own slack: that needs no calendar.
+    const bool fixed = FloatFixed(*this);
+    const bool summary = HasChildren();
+    const int64_t own = fixed || summary ? 0 : DateSlack(*this);
+    int64_t freeFloat = own;
     int64_t total = kNoSuccessorFloat;
     ForEachOutgoingLink(this, [&](CLink* l, CTask* succ, int) {
         l->CalcFloat();
@@ -233,15 +244,11 @@ void CTask::CalcFloats() {
         const int64_t through = f + static_cast<int64_t>(succ->TotalFloat.Seconds);
         if (through < total) total = std::min<int64_t>(through, MaxDuration);
     });
-    if (HasChildren()) {
+    if (summary || fixed) {
         freeFloat = 0;
         total = 0;
     } else if (total == kNoSuccessorFloat) {
-        total = own.Seconds;
-    }
-    if (FloatMustStart(*this) > 0 || FloatMustFinish(*this) > 0) {
-        freeFloat = 0;
-        total = 0;
+        total = own;
     }
     FreeFloat.Seconds = freeFloat;
     TotalFloat.Seconds = total;

@@ -8,6 +8,7 @@
 #include "GoldenProject.h"
 #include "TaskFixture.h"
 #include "model/Propagation.h"
+#include "model/TaskSchedule.h"
 #include "model/WorkTime.h"
 
 namespace lumora::test {
@@ -218,6 +219,28 @@ TEST_F(TaskValueRangeTest, TotalFloatThroughAHugeSuccessorFloatStaysPositive) {
     s->TotalFloat.Seconds = 28800;
     p->CalcFloats();
     EXPECT_EQ(p->TotalFloat.Seconds, 2 * 28800);
+}
+
+TEST(LateStartMemoTest, GivesTheCalendarsOwnDateWhateverItHeldBefore) {
+    CCalendar five;
+    five.AddException(TIME::MakeTime(2024, 12, 24), TIME::MakeTime(2024, 12, 26), L"Christmas");
+    CCalendar plain;
+    const CCalendar* cals[] = {&five, &plain, nullptr};
+    const TimeValue finishes[] = {TIME::MakeTime(2025, 1, 3, 16), TIME::MakeTime(2024, 12, 27, 12)};
+    schedule::LateStartMemo memo;
+    // More keys than the memo has room for, asked for twice and in a
+    // different order the second time: a key that shares a place with an
+    // earlier one must not get that one's date.
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 300; ++k) {
+            const int i = round == 0 ? k : 299 - k;
+            const CCalendar* cal = cals[i % 3];
+            const TimeValue f = finishes[(i / 3) % 2];
+            const int64_t d = 3600 * (i / 6) + (i % 2 == 0 ? 0 : 1800);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(memo.Back(cal, f, d), SubtractWork(cal, f, d));
+        }
+    }
 }
 
 TEST_F(TaskValueRangeTest, DurationsBeyond31BitsAreClampedNotZeroed) {
