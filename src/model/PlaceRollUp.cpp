@@ -31,6 +31,12 @@ TimeValue SubtractWork(CCalendar* cal, TimeValue finish, int64_t seconds) {
 
 int64_t Clamp(int64_t seconds) { return std::clamp<int64_t>(seconds, 0, MaxDuration); }
 
+// to[k] += from[k] for n numbers, no value counting as 0; the two runs of
+// numbers lie in different objects, so the loop goes two at a time.
+void AddNumbers(CNumber* __restrict to, const CNumber* __restrict from, int n) {
+    for (int k = 0; k < n; ++k) to[k].Value += ValueOrZero(from[k].Value);
+}
+
 double Pct(double part, double whole) { return whole != 0 ? ValueOrZero(100.0 * part / whole) : 0.0; }
 
 // The duration percentage: 100 when both are 0 or the actual exceeds the
@@ -226,10 +232,15 @@ void CPlace::AddTaskValues(CTask* task) {
         else Act.Dur = 0;
     }
 
-    for (int k = 1; k <= 30; ++k) {
-        if (!counts(236 + k)) continue;
-        Number[static_cast<size_t>(k - 1)].Value += ValueOrZero(task->Number[static_cast<size_t>(k - 1)].Value);
-        Number[static_cast<size_t>(29 + k)].Value += ValueOrZero(task->Number2[static_cast<size_t>(k - 1)].Value);
+    if (leaf) {
+        AddNumbers(&Number[0], &task->Number[0], kTaskUserFields);
+        AddNumbers(&Number[kTaskUserFields], &task->Number2[0], kTaskUserFields);
+    } else {
+        for (int k = 1; k <= 30; ++k) {
+            if (!counts(236 + k)) continue;
+            Number[static_cast<size_t>(k - 1)].Value += ValueOrZero(task->Number[static_cast<size_t>(k - 1)].Value);
+            Number[static_cast<size_t>(29 + k)].Value += ValueOrZero(task->Number2[static_cast<size_t>(k - 1)].Value);
+        }
     }
     for (BASECALC* blk : own) blk->Profit = ValueOrZero(blk->IncomeAll - blk->CostAll);
     CommCost.Value += ValueOrZero(task->CommCost.Value);

@@ -20,7 +20,9 @@ namespace {
 
 // The ends lie in one parent chain (or are one task).
 bool InOneParentChain(CTask* pred, CTask* succ) {
-    return pred == succ || pred->IsAncestorOf(succ) || succ->IsAncestorOf(pred);
+    // A task without a parent lies within no other task: most links join
+    // top-level tasks and need no walk up a chain.
+    return pred == succ || (succ->Parent && pred->IsAncestorOf(succ)) || (pred->Parent && succ->IsAncestorOf(pred));
 }
 
 // A link that the link rules drop; a link waiting for its ends is left.

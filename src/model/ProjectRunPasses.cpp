@@ -23,6 +23,7 @@
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"
 #include "model/RunLinks.h"
+#include "model/SummarySums.h"
 #include "model/SupplyArray.h"
 #include "model/Task.h"
 #include "model/TaskPoolArray.h"
@@ -606,14 +607,12 @@ void CProject::CalcSummaryTask() {
     summary->Tgt.Clear(true);
     summary->Effort.Clear(true);
     // 4.
+    SummaryAdder adder(*summary);
     for (int i = 0; i < Tasks.GetSize(); ++i) {
         Ahead(Tasks, i, [](const CTask* a) {
             PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->CommCost, &a->Number, &a->Number2);
         });
-        CTask* t = TaskAt(Tasks, i);
-        if (t->HasChildren()) summary->AddAssignmentHours(*t);
-        else summary->AddValuesOf(*t);
-        summary->Tgt.Amount += ValueOrZero(t->Tgt.Amount);
+        adder.Add(*TaskAt(Tasks, i));
     }
     // 5.
     for (CBaseData* d : Efforts) summary->Effort.CostAll += ValueOrZero(static_cast<CEffort*>(d)->Cost.Value);

@@ -123,7 +123,10 @@ int64_t CTask::SumDateValue(int field, bool force) {
 }
 
 void CTask::UpdateCapacities() {
-    if (IsGroupRow || (!IsProjectSummary && pArray && SettingOn(*this, 56))) {
+    // A leaf's summed duration is its own plan duration (GetPlanDuration):
+    // the setting is read only where taking it could change the stored one.
+    const bool leafKeepsDuration = !IsGroupRow && !HasChildren() && Type != 6 && Plan.Dur >= 0 && Plan.Dur <= MaxDuration;
+    if (!leafKeepsDuration && (IsGroupRow || (!IsProjectSummary && pArray && SettingOn(*this, 56)))) {
         Plan.Dur = CapSeconds(SumDateValue(56, false));
     }
     for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {

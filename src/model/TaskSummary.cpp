@@ -6,6 +6,7 @@
 #include "model/DocumentBase.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/SummarySums.h"
 #include "model/Task.h"
 #include "model/TaskSchedule.h"
 #include "model/WorkTime.h"
@@ -175,23 +176,7 @@ bool IsUserNumberField(int f) {
 TimeValue EarlierSet(TimeValue a, TimeValue b) { return b != 0 && (a == 0 || b < a) ? b : a; }
 
 // The user numbers whose sum setting is (on == true) on, or off.
-void AddUserNumbers(CTask& t, const CTask& o, bool on) {
-    CBaseArray* list = t.GetFieldCollection();
-    // The settings as CBaseArray::GetMasterFieldSetting reads them, with
-    // the field count and the settings' list looked up once.
-    const int count = list ? list->GetFieldCount() : 0;
-    const std::vector<int32_t>* switches = list ? &list->Root()->FieldSwitches : nullptr;
-    auto setting = [&](int field) {
-        return field < count && static_cast<size_t>(field) < switches->size() && (*switches)[static_cast<size_t>(field)] != 0;
-    };
-    for (int i = 0; i < kTaskUserFields; ++i) {
-        const bool s1 = list && setting(kNumberField + i);
-        const bool s2 = list && setting(kNumber2Field + i);
-        const auto k = static_cast<size_t>(i);
-        if (s1 == on) t.Number[k].Value = V0(t.Number[k].Value) + V0(o.Number[k].Value);
-        if (s2 == on) t.Number2[k].Value = V0(t.Number2[k].Value) + V0(o.Number2[k].Value);
-    }
-}
+void AddUserNumbers(CTask& t, const CTask& o, bool on) { UserNumberSet(t, on).Add(t, o); }
 
 // A group row's span, late and constraint dates.
 void AddRowDates(CTask& t, CTask& o) {
@@ -225,6 +210,83 @@ void AddSummedAssignmentHours(CTask& t, const CTask& o) {
 }
 
 }  // namespace
+
+UserNumberSet::UserNumberSet(CTask& owner, bool summed) {
+    CBaseArray* list = owner.GetFieldCollection();
+    // The settings as CBaseArray::GetMasterFieldSetting reads them, with
+    // the field count and the settings' list looked up once.
+    const int count = list ? list->GetFieldCount() : 0;
+    const std::vector<int32_t>* switches = list ? &list->Root()->FieldSwitches : nullptr;
+    auto setting = [&](int field) {
+        return list && field < count && static_cast<size_t>(field) < switches->size() &&
+               (*switches)[static_cast<size_t>(field)] != 0;
+    };
+    for (int i = 0; i < kTaskUserFields; ++i) {
+        if (setting(kNumberField + i) == summed) m_first[m_firstCount++] = static_cast<uint8_t>(i);
+        if (setting(kNumber2Field + i) == summed) m_second[m_secondCount++] = static_cast<uint8_t>(i);
+    }
+}
+
+namespace {
+
+// to[k] := to[k] + from[k] for every user number, no value counting as 0;
+// the numbers of two tasks, two at a time.
+void AddEveryNumber(CNumber* __restrict to, const CNumber* __restrict from) {
+    for (int k = 0; k < kTaskUserFields; ++k) to[k].Value = V0(to[k].Value) + V0(from[k].Value);
+}
+
+}  // namespace
+
+void UserNumberSet::Add(CTask& t, const CTask& o) const {
+    if (m_firstCount == kTaskUserFields && m_secondCount == kTaskUserFields && &t != &o) {
+        AddEveryNumber(&t.Number[0], &o.Number[0]);
+        AddEveryNumber(&t.Number2[0], &o.Number2[0]);
+        return;
+    }
+    for (int j = 0; j < m_firstCount; ++j) {
+        const size_t k = m_first[j];
+        t.Number[k].Value = V0(t.Number[k].Value) + V0(o.Number[k].Value);
+    }
+    for (int j = 0; j < m_secondCount; ++j) {
+        const size_t k = m_second[j];
+        t.Number2[k].Value = V0(t.Number2[k].Value) + V0(o.Number2[k].Value);
+    }
+}
+
+SummaryAdder::SummaryAdder(CTask& summary)
+    : m_summary(summary),
+      m_general(summary.IsGroupRow != 0 || !summary.IsProjectSummary),
+      m_remainingDuration(SettingOn(summary, 134)),
+      m_summed(summary, true),
+      m_unsummed(summary, false) {}
+
+void SummaryAdder::Add(CTask& o) {
+    CTask& t = m_summary;
+    if (m_general) {
+        if (o.HasChildren()) t.AddAssignmentHours(o);
+        else t.AddValuesOf(o);
+    } else if (o.HasChildren()) {
+        // CTask::AddAssignmentHours of a project summary.
+        AddSummedAssignmentHours(t, o);
+        m_unsummed.Add(t, o);
+        t.Plan.AccumulateTotals(o.Plan);
+        t.Act.AccumulateTotals(o.Act);
+        t.Rem.AccumulateTotals(o.Rem);
+        t.Tgt.AccumulateTotals(o.Tgt);
+    } else {
+        // CTask::AddValuesOf of a project summary, which is no group row and
+        // sums neither the plan nor the actual duration.
+        t.CommCost.Value = V0(t.CommCost.Value) + V0(o.CommCost.Value);
+        t.Plan.AddValues(o.Plan);
+        t.Act.AddValues(o.Act);
+        t.ActMoment = std::max({t.ActMoment, o.ActMoment, o.Act.Finish});
+        t.Rem.AddValues(o.Rem);
+        if (m_remainingDuration) AddDur(t.Rem, o.Rem);
+        t.Tgt.AddValues(o.Tgt);
+        m_summed.Add(t, o);
+    }
+    t.Tgt.Amount += V0(o.Tgt.Amount);
+}
 
 CBaseArray* CTask::GetFieldCollection() {
     CVexoDocBase* doc = GetDoc();

@@ -411,6 +411,49 @@ TEST_F(RollUpTest, WhatCountsInASummarysSum) {
     EXPECT_TRUE(s->CountsInSum(nullptr, 237));
 }
 
+TEST_F(RollUpTest, ProjectSummarySumsTheUserNumbersBySetting) {
+    // Summed numbers take the leaves' values, the others the parent tasks';
+    // no value counts as 0. Field k of Number and Number2 is summed when
+    // `summed(k)` holds.
+    struct Case {
+        const char* name;
+        bool (*summed)(int k);
+    };
+    const Case cases[] = {
+        {"none", [](int) { return false; }},
+        {"some", [](int k) { return k % 3 != 1; }},
+        {"all", [](int) { return true; }},
+    };
+    Build();
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        for (int k = 0; k < kTaskUserFields; ++k) {
+            project->Tasks.SetMasterFieldSetting(237 + k, cs.summed(k) ? 1 : 0);
+            project->Tasks.SetMasterFieldSetting(431 + k, cs.summed(k) ? 1 : 0);
+            const auto u = static_cast<size_t>(k);
+            s->Number[u].Value = 100 + k;
+            s->Number2[u].Value = k % 4 == 0 ? NoValue : 200 + k;
+            a->Number[u].Value = 1;
+            b->Number[u].Value = k % 2 == 0 ? NoValue : 2;
+            c->Number[u].Value = 4;
+            m->Number[u].Value = -0.5 * k;
+            a->Number2[u].Value = 10;
+            b->Number2[u].Value = 20;
+            c->Number2[u].Value = k % 5 == 0 ? NoValue : 40;
+            m->Number2[u].Value = 80;
+            project->SummaryTask.Number[u].Value = 7;  // a run never adds to it
+        }
+        project->CalcSummaryTask();
+        for (int k = 0; k < kTaskUserFields; ++k) {
+            const auto u = static_cast<size_t>(k);
+            const double leaves = 1 + (k % 2 == 0 ? 0 : 2) + 4 - 0.5 * k;
+            const double leaves2 = 10 + 20 + (k % 5 == 0 ? 0 : 40) + 80;
+            EXPECT_DOUBLE_EQ(project->SummaryTask.Number[u].Value, cs.summed(k) ? leaves : 100 + k) << k;
+            EXPECT_DOUBLE_EQ(project->SummaryTask.Number2[u].Value, cs.summed(k) ? leaves2 : (k % 4 == 0 ? 0 : 200 + k)) << k;
+        }
+    }
+}
+
 // --- Recorded actuals handed to their owners before a run ---
 
 class ActualsDistributionTest : public TaskTest {

@@ -1,0 +1,42 @@
+// The project summary's sums over the project's tasks.
+#pragma once
+
+#include <cstdint>
+
+#include "model/Task.h"
+
+namespace lumora {
+
+// The user numbers (Number and Number2) whose sum setting in a task's field
+// collection has one state, read once for many additions.
+class UserNumberSet {
+public:
+    UserNumberSet(CTask& owner, bool summed);
+    // Adds the other task's numbers of the set into the owner's.
+    void Add(CTask& owner, const CTask& other) const;
+
+private:
+    uint8_t m_first[kTaskUserFields] = {};
+    uint8_t m_second[kTaskUserFields] = {};
+    int m_firstCount = 0;
+    int m_secondCount = 0;
+};
+
+// Adds each task of a project into the project's summary as the roll-up
+// does: a parent task by CTask::AddAssignmentHours, a leaf by
+// CTask::AddValuesOf, then its target amount. The summary's settings are
+// read once; they do not change while the tasks are added.
+class SummaryAdder {
+public:
+    explicit SummaryAdder(CTask& summary);
+    void Add(CTask& task);
+
+private:
+    CTask& m_summary;
+    bool m_general;  // not a plain project summary: the general operations
+    bool m_remainingDuration;
+    UserNumberSet m_summed;
+    UserNumberSet m_unsummed;
+};
+
+}  // namespace lumora
