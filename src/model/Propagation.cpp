@@ -22,12 +22,15 @@ struct State {
     std::vector<Step> Pending;
     int64_t Queued = 0;
     int64_t Run = 0;
+    // Steps asked for or run, orders opened or closed.
+    int64_t Events = 0;
     // Ordered mode.
     const Order* Ranking = nullptr;
     std::vector<RankedStep> Heap;
     int64_t Seq = 0;
     bool Off = false;
     bool NoFloats = false;
+    bool NoShortcuts = false;
 };
 
 thread_local State g;
@@ -152,6 +155,7 @@ void RunNested(const Step& step) {
         ~Nesting() { --g.Depth; }
     } nesting;
     ++g.Run;
+    ++g.Events;
     step.Run(step);
 }
 
@@ -196,6 +200,7 @@ void DrainRanked() {
 }  // namespace
 
 void Propagate(const Step& step) {
+    ++g.Events;
     if (g.Ranking && g.Ranking->Ranks > 0) {
         const auto rank = static_cast<size_t>(g.Ranking->Rank(g.Ranking->Context, step));
         if (g.Ranking->MergeRepeats && g_ranked.Holds(rank, step)) return;
@@ -233,12 +238,14 @@ void Ordered(const Order& order, void (*body)(void*), void* arg) {
         explicit Scope(const Order& o) {
             g.Ranking = &o;
             g.Seq = 0;
+            ++g.Events;
             if (o.Ranks > 0) g_ranked.Prepare(o.Ranks);
         }
         ~Scope() {
             g.Ranking = nullptr;
             g.Heap.clear();
             g_ranked.Clear();
+            ++g.Events;
         }
     } scope(order);
     body(arg);
@@ -251,6 +258,14 @@ bool SetOrdering(bool on) {
     return was;
 }
 
+bool SetShortcuts(bool on) {
+    const bool was = !g.NoShortcuts;
+    g.NoShortcuts = !on;
+    return was;
+}
+
+bool ShortcutsOn() { return !g.NoShortcuts; }
+
 DeferFloats::DeferFloats() : was_(g.NoFloats) { g.NoFloats = true; }
 
 DeferFloats::~DeferFloats() { g.NoFloats = was_; }
@@ -260,5 +275,9 @@ bool FloatsDeferred() { return g.NoFloats; }
 int64_t QueuedSteps() { return g.Queued; }
 
 int64_t StepsRun() { return g.Run; }
+
+int64_t Events() { return g.Events; }
+
+bool MergingRepeats() { return g.Ranking && g.Ranking->Ranks > 0 && g.Ranking->MergeRepeats; }
 
 }  // namespace lumora::propagation

@@ -105,12 +105,27 @@ bool FloatsDeferred();
 // that compare both forms.
 bool SetOrdering(bool on);
 
+// Switches off (or on again) the shortcuts by which the date rules skip
+// work that provably repeats what they have just done, on this thread;
+// returns the previous setting. For tests that compare both forms.
+bool SetShortcuts(bool on);
+bool ShortcutsOn();
+
 // The number of steps that waited in the queue since the thread started
 // (for tests of the bounded nesting).
 int64_t QueuedSteps();
 
 // The number of steps run since the thread started.
 int64_t StepsRun();
+
+// A count that grows whenever a step is asked for (run, queued or merged)
+// or run, or an order opens or closes, on this thread: while it stays, the
+// queue is as it was.
+int64_t Events();
+
+// Whether an order that merges repeats (Order::MergeRepeats) is open on
+// this thread: a step asked for again while it waits is then dropped.
+bool MergingRepeats();
 
 }  // namespace propagation
 }  // namespace lumora

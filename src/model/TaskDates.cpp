@@ -80,6 +80,44 @@ void SubTaskFinishStep(const Step& s) {
 
 void RollUpStep(const Step& s) { s.Task->RollUpFromSubTasks(); }
 
+// Whether a place buffer can hold the task behind its place predecessor;
+// when not, ApplyPlaceBuffers leaves the task and its chain alone.
+bool HeldByBuffer(CTask* task, bool buffersOn) {
+    CTask* p = task->PlacePred;
+    return buffersOn && (task->BufferFlags & 1) && p && (p->BufferFlags & 1) && task->GetPlace() && p->GetPlace();
+}
+
+// A top-level leaf without progress and assignments: its dates follow from
+// its start, duration, finish, constraints and calendar alone, and
+// computing them twice in a row gives what computing them once does.
+bool DatedByItself(const CTask& t) { return !t.ParentTask() && t.Act.Start < 1 && !t.FirstRes && !t.IsProjectSummary; }
+
+// The last CalcDates that ended on this thread, when it was one of a task
+// that dates itself (above), no step ran while it did and no buffer could
+// move the task: its dates stand until something else changes the task.
+struct DatedTask {
+    const CTask* Task = nullptr;
+    uint64_t Serial = 0;
+};
+thread_local uint64_t tDatesBegun = 0;
+thread_local DatedTask tDated;
+
+// Whether the task's own CalcDates, begun after `since`, ended last and
+// settled its dates.
+bool SettledSince(const CTask* t, uint64_t since) { return tDated.Task == t && tDated.Serial > since; }
+
+// Set just before SetEarlyStart hands a task with settled dates to
+// Reschedule, so that it does not compute them a third time.
+thread_local const CTask* tRescheduleDated = nullptr;
+
+// The task whose Reschedule last pushed its finish-based links, and the
+// propagation's count of events just after.
+struct FinishPush {
+    const CTask* Task = nullptr;
+    int64_t Events = 0;
+};
+thread_local FinishPush tFinishPush;
+
 }  // namespace
 
 // --- What the date rules read of the project and the document ---
@@ -128,6 +166,7 @@ void CTask::SetEarlyStart(TimeValue t) {
         CalcDates();
         return;
     }
+    const uint64_t since = tDatesBegun;
     // 2. Behind the place predecessor.
     if (PlacePred && BufferFlags != 0 && PlacePred->BufferFlags != 0) ApplyPlaceBuffers(t, true);
     // 3. A pushed start never passes the fixed finish.
@@ -154,10 +193,14 @@ void CTask::SetEarlyStart(TimeValue t) {
     ForEachChild([&](CTask* c) {
         if (!c->IsSkippedKind()) Propagate(Step{&SubTaskStartStep, c, nullptr, t, false});
     });
-    // 8. The task's own dates, then its successors.
-    CalcDates();
+    // 8. The task's own dates, then its successors. MoveEarlyStart ends
+    // with the dates of a top-level task; when they settled, nothing has run
+    // since.
+    if (!(store && !ParentTask() && SettledSince(this, since))) CalcDates();
     if (Plan.Start != old) {
+        if (!ParentTask() && SettledSince(this, since)) tRescheduleDated = this;
         Reschedule(false);
+        tRescheduleDated = nullptr;
     } else if (GetMustStart() > 0 && PlaceSucc) {
         // The chain behind a fixed task stays behind it.
         Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
@@ -202,7 +245,12 @@ TimeValue CTask::MoveEarlyStart(TimeValue t) {
 // --- A leaf's own dates ---
 
 void CTask::CalcDates(int /*flag*/) {
-    if (HasChildren() || IsProjectSummary) return;
+    const uint64_t serial = ++tDatesBegun;
+    if (HasChildren() || IsProjectSummary) {
+        tDated = {};
+        return;
+    }
+    const int64_t stepsBefore = propagation::StepsRun();
     CCalendar* cal = GetCalendar();
     // 1. A fixed start.
     if (const TimeValue ms = GetMustStart(); ms > 0) Plan.Start = MoveToWork(cal, ms);
@@ -292,6 +340,9 @@ void CTask::CalcDates(int /*flag*/) {
     Rem.Finish = Plan.Finish;
     const TimeValue m = Act.Finish >= 1 ? Act.Finish : ActMoment;
     if (m >= 1 && m >= Act.Start && m <= Plan.Finish) Rem.Start = m;
+    const bool settled = DatedByItself(*this) && propagation::StepsRun() == stepsBefore && propagation::ShortcutsOn() &&
+                         !((BufferFlags & 1) && PlacePred && HeldByBuffer(this, schedule::BuffersOn(this)));
+    tDated = settled ? DatedTask{this, serial} : DatedTask{};
 }
 
 void CTask::UpdateDates(bool force) {
@@ -477,8 +528,8 @@ void CTask::ApplyPlaceBuffers(TimeValue& t, bool store) {
     // other.
     const int cap = pArray ? pArray->GetSize() + 1 : (1 << 30);
     for (int steps = 0; steps < cap; ++steps) {
+        if (!HeldByBuffer(task, buffersOn)) return;
         CTask* p = task->PlacePred;
-        if (!buffersOn || !(task->BufferFlags & 1) || !p || !(p->BufferFlags & 1) || !task->GetPlace() || !p->GetPlace()) return;
         CCalendar* cal = task->GetCalendar();
         const double pct = ValueOrZero(p->PctBuffer.Value);
         const TimeValue pStart = p->GetStart(false);
@@ -526,16 +577,24 @@ void CTask::PushOutgoingLinks(LinkSet which) {
 }
 
 void CTask::Reschedule(bool finishOnly) {
+    const bool dated = tRescheduleDated == this;
+    tRescheduleDated = nullptr;
     if (!CanReschedule()) return;
     TimeValue s = GetStart(false);
     ApplyPlaceBuffers(s, true);
     Modified = true;
-    if (!finishOnly && !ParentTask()) CalcDates();
-    PushOutgoingLinks(finishOnly ? LinkSet::FinishBased : LinkSet::All);
+    if (!finishOnly && !ParentTask() && !dated) CalcDates();
+    // Right after this task's own finish-based push, with the queue as that
+    // push left it, an order that merges repeats drops those steps when
+    // they are asked for again: only the start-based links are new.
+    const bool repeat = !finishOnly && tFinishPush.Task == this && tFinishPush.Events == propagation::Events() &&
+                        propagation::MergingRepeats() && propagation::ShortcutsOn();
+    PushOutgoingLinks(finishOnly ? LinkSet::FinishBased : repeat ? LinkSet::StartBased : LinkSet::All);
     // The buffered task behind this one on its place keeps its distance.
-    if (PlaceSucc && PlaceSucc != this && (PlaceSucc->BufferFlags & 1)) {
+    if (!repeat && PlaceSucc && PlaceSucc != this && (PlaceSucc->BufferFlags & 1)) {
         Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
     }
+    tFinishPush = finishOnly ? FinishPush{this, propagation::Events()} : FinishPush{};
 }
 
 void CTask::MarkLinkTree(int bits, bool withSubTree, bool withParents) {

@@ -139,7 +139,8 @@ std::vector<int64_t> Image(CProject& p) {
         for (int64_t x : {t->Plan.Start, t->Plan.Finish, t->Plan.Dur, t->LateStart, t->LateFinish, t->Act.Finish,
                           t->ActMoment, static_cast<int64_t>(t->FreeFloat.Seconds),
                           static_cast<int64_t>(t->TotalFloat.Seconds), t->OverallStart, t->OverallFinish,
-                          static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag)})
+                          static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag), t->Rem.Start, t->Rem.Finish,
+                          static_cast<int64_t>(t->Modified)})
             v.push_back(x);
     }
     for (CBaseData* d : p.Links) v.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
@@ -162,21 +163,26 @@ enum Mix : unsigned {
 struct Runs {
     std::vector<int64_t> image;  // after the first run, then after a second
     int64_t steps = 0;
+    int64_t events = 0;  // steps asked for and run, orders opened and closed
 };
 
-Runs TwoRuns(int tasks, unsigned seed, bool ordered, bool alap, unsigned mix) {
+Runs TwoRuns(int tasks, unsigned seed, bool ordered, bool alap, unsigned mix, bool shortcuts = true) {
     const bool was = propagation::SetOrdering(ordered);
+    const bool wasShort = propagation::SetShortcuts(shortcuts);
     MixedProject m(tasks, seed, mix);
     if (alap) m.project->SummaryTask.ALAP = 1;
     ScriptedMessageHost host;
     Runs r;
     const int64_t steps = propagation::StepsRun();
+    const int64_t events = propagation::Events();
     m.project->Recalculate();
     r.image = Image(*m.project);
     m.project->Recalculate();
     r.steps = propagation::StepsRun() - steps;
+    r.events = propagation::Events() - events;
     const std::vector<int64_t> second = Image(*m.project);
     r.image.insert(r.image.end(), second.begin(), second.end());
+    propagation::SetShortcuts(wasShort);
     propagation::SetOrdering(was);
     return r;
 }
@@ -216,6 +222,39 @@ TEST(RunOrder, SameDatesAndFloatsAsStepByStepPropagation) {
         EXPECT_EQ(Differences(stepwise.image, ordered.image), 0u) << "mix " << c.mix << " seed " << c.seed;
         if (c.ordered) EXPECT_LT(ordered.steps, stepwise.steps) << "mix " << c.mix;
         else EXPECT_EQ(ordered.steps, stepwise.steps) << "mix " << c.mix;
+    }
+}
+
+// A task that dates itself is not dated again, nor are its finish-based
+// links pushed again, while nothing has changed since: the dates are those
+// of doing every repeat, in both forms of propagation, and the ordered run
+// of a shape that merges repeats asks for fewer steps.
+TEST(RunOrder, SkippedRepeatsKeepTheDates) {
+    struct Case {
+        unsigned mix;
+        unsigned seed;
+        bool alap;
+        bool fewerAsked;  // ordered, with repeats merged
+    };
+    const Case cases[] = {
+        {Everything, 1, false, false},
+        {Everything, 3, true, false},
+        {Buffers, 4, false, true},
+        {Buffers | Constraints, 13, false, false},
+        {Constraints | Lags, 8, false, false},
+        {Lags, 9, false, true},
+        {Summaries | Lags, 7, false, false},
+    };
+    for (const Case& c : cases) {
+        for (bool ordered : {false, true}) {
+            const Runs full = TwoRuns(1500, c.seed, ordered, c.alap, c.mix, false);
+            const Runs skipping = TwoRuns(1500, c.seed, ordered, c.alap, c.mix, true);
+            EXPECT_EQ(Differences(full.image, skipping.image), 0u) << "mix " << c.mix << " seed " << c.seed << " ordered " << ordered;
+            EXPECT_EQ(skipping.steps, full.steps) << "mix " << c.mix << " ordered " << ordered;
+            if (ordered && c.fewerAsked) {
+                EXPECT_LT(skipping.events, full.events) << "mix " << c.mix;
+            }
+        }
     }
 }
 
