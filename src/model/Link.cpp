@@ -175,20 +175,26 @@ void CLink::PushPredecessor() {
     const TimeValue oldFinish = LateSideFinish(P);
     CCalendar* C = GetCalendar();
     const int64_t L = GetLag().Seconds;
-    // The end of the previous working time when t - 1 is not working time.
-    auto workingDayStep = [C](TimeValue t) {
-        if (C && !C->IsWorkingTime(t - 1)) return C->SubtractWorkTime(t - 1, 0);
-        return t;
+    // The lag counted back from the successor's date; for a finish, moved to
+    // the end of the previous working time when t - 1 is not working time.
+    auto back = [C, L](TimeValue from, bool dayStep) {
+        auto count = [&] {
+            const TimeValue t = SubtractWork(C, from, L);
+            if (dayStep && C && !C->IsWorkingTime(t - 1)) return C->SubtractWorkTime(t - 1, 0);
+            return t;
+        };
+        if (schedule::BackStepMemo* m = schedule::BackStepMemo::Open()) return m->Dates.Get({C, from, L, dayStep ? 1 : 0}, count);
+        return count();
     };
     bool lateFinishRan = false;
     switch (Type) {
         case LinkType::StartStart: {
-            const TimeValue t = SubtractWork(C, LateSideStart(S), L);
+            const TimeValue t = back(LateSideStart(S), false);
             if (t < oldStart || oldStart == 0) P->SetLateStart(t, false);
             break;
         }
         case LinkType::FinishStart: {
-            const TimeValue t = workingDayStep(SubtractWork(C, LateSideStart(S), L));
+            const TimeValue t = back(LateSideStart(S), true);
             if (t < oldFinish || oldFinish == 0) {
                 P->SetLateFinish(t);
                 lateFinishRan = true;
@@ -196,12 +202,12 @@ void CLink::PushPredecessor() {
             break;
         }
         case LinkType::StartFinish: {
-            const TimeValue t = SubtractWork(C, LateSideFinish(S), L);
+            const TimeValue t = back(LateSideFinish(S), false);
             if (t < oldStart || oldStart == 0) P->SetLateStart(t, true);
             break;
         }
         case LinkType::FinishFinish: {
-            const TimeValue t = workingDayStep(SubtractWork(C, LateSideFinish(S), L));
+            const TimeValue t = back(LateSideFinish(S), true);
             if (t < oldFinish || oldFinish == 0) {
                 P->SetLateFinish(t);
                 lateFinishRan = true;
@@ -219,6 +225,18 @@ void CLink::PushPredecessor() {
     if (!lateFinishRan) P->ReschedulePredecessors(false);
     S->Mark = 1;
 }
+
+namespace {
+
+thread_local schedule::BackStepMemo* g_backSteps = nullptr;
+
+}  // namespace
+
+schedule::BackStepMemo::BackStepMemo() : was_(g_backSteps) { g_backSteps = this; }
+
+schedule::BackStepMemo::~BackStepMemo() { g_backSteps = was_; }
+
+schedule::BackStepMemo* schedule::BackStepMemo::Open() { return g_backSteps; }
 
 bool CLink::CalcFloat() {
     if (!Pred || !Succ) return false;

@@ -417,7 +417,7 @@ void CProject::CalcLateDates() {
     const std::vector<CBaseData*>& items = Tasks.Items();
     const bool predsInTable = runLinks.OutgoingCoverLinkList();
     // Most tasks count back from the project finish.
-    schedule::LateStartMemo fromFinish;
+    schedule::DateMemo fromFinish(6);
     for (int i = 0; i < n; ++i) {
         PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
@@ -462,6 +462,8 @@ void CProject::CalcLateDates() {
     {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;
+        // No calendar changes while the walks run.
+        schedule::BackStepMemo backSteps;
         const RunShape shape = RunShape::Of(*this, runLinks);
         const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();

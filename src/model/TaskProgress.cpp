@@ -97,19 +97,10 @@ void CTask::CalcLateStart() {
     LateStartBy(*this, [](const CCalendar* cal, TimeValue f, int64_t seconds) { return SubtractWork(cal, f, seconds); });
 }
 
-TimeValue schedule::LateStartMemo::Back(const CCalendar* cal, TimeValue finish, int64_t seconds) {
-    const uint64_t key = (static_cast<uint64_t>(seconds) ^ (static_cast<uint64_t>(finish) << 20) ^
-                          static_cast<uint64_t>(reinterpret_cast<uintptr_t>(cal))) *
-                         0x9E3779B97F4A7C15ULL;
-    Entry& e = entries_[static_cast<size_t>(key >> 58)];
-    if (!e.Used || e.Cal != cal || e.Finish != finish || e.Seconds != seconds) {
-        e = Entry{cal, finish, seconds, SubtractWork(cal, finish, seconds), true};
-    }
-    return e.Start;
-}
-
-void schedule::CalcLateStart(CTask* task, LateStartMemo& memo) {
-    LateStartBy(*task, [&](const CCalendar* cal, TimeValue f, int64_t seconds) { return memo.Back(cal, f, seconds); });
+void schedule::CalcLateStart(CTask* task, DateMemo& memo) {
+    LateStartBy(*task, [&](const CCalendar* cal, TimeValue f, int64_t seconds) {
+        return memo.Get({cal, f, seconds, 0}, [&] { return SubtractWork(cal, f, seconds); });
+    });
 }
 
 void CTask::SetLateStart(TimeValue t, bool withFinish) {

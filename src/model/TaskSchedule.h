@@ -1,8 +1,8 @@
 // What the task's date rules read of its project and document.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/Task.h"
 #include "model/Types.h"
@@ -39,27 +39,67 @@ inline TimeValue LateSideFinish(const CTask* t) { return t->IsLeaf() && t->Act.F
 // task's late start is already computed from its present late finish).
 void PushPredecessors(CTask* task, bool startLinksOnly);
 
-// Late starts counted back from a few finishes, as the backward pass asks
-// for when it starts every task from the project finish: tasks that share a
-// calendar, a finish and a duration share the date, which is counted once.
-// Valid while no calendar changes.
-class LateStartMemo {
+// Dates counted on a calendar, kept by what they were counted from:
+// calendar, date, seconds and a kind the caller chooses. A table of
+// 1 << bits places, each holding the last key that fell on it. Valid while
+// no calendar changes.
+class DateMemo {
 public:
-    TimeValue Back(const CCalendar* cal, TimeValue finish, int64_t seconds);
+    struct Key {
+        const CCalendar* Cal = nullptr;
+        TimeValue From = 0;
+        int64_t Seconds = 0;
+        int Kind = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    explicit DateMemo(int bits) : entries_(size_t{1} << bits), shift_(64 - bits) {}
+
+    // count() gives the date of a key the table does not hold.
+    template <class Count>
+    TimeValue Get(const Key& k, Count&& count) {
+        const uint64_t h = (static_cast<uint64_t>(k.From) ^ (static_cast<uint64_t>(k.Seconds) << 24) ^
+                            static_cast<uint64_t>(reinterpret_cast<uintptr_t>(k.Cal)) ^ (static_cast<uint64_t>(k.Kind) << 56)) *
+                           0x9E3779B97F4A7C15ULL;
+        Entry& e = entries_[static_cast<size_t>(h >> shift_)];
+        if (!e.Used || !(e.K == k)) e = Entry{k, count(), true};
+        return e.Date;
+    }
 
 private:
     struct Entry {
-        const CCalendar* Cal = nullptr;
-        TimeValue Finish = 0;
-        int64_t Seconds = 0;
-        TimeValue Start = 0;
+        Key K;
+        TimeValue Date = 0;
         bool Used = false;
     };
-    std::array<Entry, 64> entries_{};
+    std::vector<Entry> entries_;
+    int shift_;
 };
 
-// CTask::CalcLateStart with the work-time step taken from the memo.
-void CalcLateStart(CTask* task, LateStartMemo& memo);
+// CTask::CalcLateStart with the work-time step kept in the memo: the
+// backward pass starts every task from the project finish, and tasks that
+// share a calendar and a duration share the date.
+void CalcLateStart(CTask* task, DateMemo& memo);
+
+// While one is open on this thread, the backward push of a link keeps the
+// date it asks of its predecessor by calendar, successor date, lag and
+// kind: a successor pushes each of its predecessors from the same date.
+// Only while no calendar changes (inside the backward pass).
+class BackStepMemo {
+public:
+    BackStepMemo();
+    ~BackStepMemo();
+    BackStepMemo(const BackStepMemo&) = delete;
+    BackStepMemo& operator=(const BackStepMemo&) = delete;
+
+    // This thread's open memo, or null.
+    static BackStepMemo* Open();
+
+    DateMemo Dates{12};
+
+private:
+    BackStepMemo* was_;
+};
 
 }  // namespace schedule
 }  // namespace lumora

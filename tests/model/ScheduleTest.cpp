@@ -221,13 +221,13 @@ TEST_F(TaskValueRangeTest, TotalFloatThroughAHugeSuccessorFloatStaysPositive) {
     EXPECT_EQ(p->TotalFloat.Seconds, 2 * 28800);
 }
 
-TEST(LateStartMemoTest, GivesTheCalendarsOwnDateWhateverItHeldBefore) {
+TEST(DateMemoTest, GivesTheCalendarsOwnDateWhateverItHeldBefore) {
     CCalendar five;
     five.AddException(TIME::MakeTime(2024, 12, 24), TIME::MakeTime(2024, 12, 26), L"Christmas");
     CCalendar plain;
     const CCalendar* cals[] = {&five, &plain, nullptr};
     const TimeValue finishes[] = {TIME::MakeTime(2025, 1, 3, 16), TIME::MakeTime(2024, 12, 27, 12)};
-    schedule::LateStartMemo memo;
+    schedule::DateMemo memo(6);
     // More keys than the memo has room for, asked for twice and in a
     // different order the second time: a key that shares a place with an
     // earlier one must not get that one's date.
@@ -238,9 +238,44 @@ TEST(LateStartMemoTest, GivesTheCalendarsOwnDateWhateverItHeldBefore) {
             const TimeValue f = finishes[(i / 3) % 2];
             const int64_t d = 3600 * (i / 6) + (i % 2 == 0 ? 0 : 1800);
             SCOPED_TRACE(i);
-            EXPECT_EQ(memo.Back(cal, f, d), SubtractWork(cal, f, d));
+            EXPECT_EQ(memo.Get({cal, f, d, 0}, [&] { return SubtractWork(cal, f, d); }), SubtractWork(cal, f, d));
         }
     }
+}
+
+TEST(BackStepMemoTest, IsOpenOnlyInsideItsScopeAndKeepsEachKeysOwnDate) {
+    EXPECT_EQ(schedule::BackStepMemo::Open(), nullptr);
+    CCalendar a, b;
+    {
+        schedule::BackStepMemo outer;
+        EXPECT_EQ(schedule::BackStepMemo::Open(), &outer);
+        {
+            schedule::BackStepMemo inner;
+            EXPECT_EQ(schedule::BackStepMemo::Open(), &inner);
+        }
+        EXPECT_EQ(schedule::BackStepMemo::Open(), &outer);
+        // Far more keys than places, each with a date of its own, asked for
+        // twice: a key never gets the date of another that shared its place.
+        int counted = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 20000; ++i) {
+                const CCalendar* cal = i % 2 ? &a : &b;
+                const TimeValue from = 1700000000 + 3600 * (i / 4);
+                const int64_t lag = i % 3 == 0 ? 0 : 28800;
+                const bool dayStep = i % 4 < 2;
+                const TimeValue own = from - lag - (dayStep ? 1 : 0) - (cal == &a ? 2 : 0);
+                const TimeValue got = outer.Dates.Get({cal, from, lag, dayStep ? 1 : 0}, [&] {
+                    ++counted;
+                    return own;
+                });
+                ASSERT_EQ(got, own) << i;
+            }
+        }
+        // The second round found some of the first round's dates.
+        EXPECT_GE(counted, 20000);
+        EXPECT_LT(counted, 40000);
+    }
+    EXPECT_EQ(schedule::BackStepMemo::Open(), nullptr);
 }
 
 TEST_F(TaskValueRangeTest, DurationsBeyond31BitsAreClampedNotZeroed) {
