@@ -183,7 +183,7 @@ void CLink::PushPredecessor() {
             if (dayStep && C && !C->IsWorkingTime(t - 1)) return C->SubtractWorkTime(t - 1, 0);
             return t;
         };
-        if (schedule::BackStepMemo* m = schedule::BackStepMemo::Open()) return m->Dates.Get({C, from, L, dayStep ? 1 : 0}, count);
+        if (schedule::BackwardCounts* m = schedule::BackwardCounts::Open()) return m->Dates.Get({C, from, L, dayStep ? 1 : 0}, count);
         return count();
     };
     bool lateFinishRan = false;
@@ -228,15 +228,21 @@ void CLink::PushPredecessor() {
 
 namespace {
 
-thread_local schedule::BackStepMemo* g_backSteps = nullptr;
+thread_local schedule::BackwardCounts* g_backwardCounts = nullptr;
 
 }  // namespace
 
-schedule::BackStepMemo::BackStepMemo() : was_(g_backSteps) { g_backSteps = this; }
+schedule::BackwardCounts::BackwardCounts() : was_(g_backwardCounts) { g_backwardCounts = this; }
 
-schedule::BackStepMemo::~BackStepMemo() { g_backSteps = was_; }
+schedule::BackwardCounts::~BackwardCounts() { g_backwardCounts = was_; }
 
-schedule::BackStepMemo* schedule::BackStepMemo::Open() { return g_backSteps; }
+schedule::BackwardCounts* schedule::BackwardCounts::Open() { return g_backwardCounts; }
+
+int64_t schedule::WorkBetweenKept(const CCalendar* cal, TimeValue from, TimeValue to) {
+    if (from == to) return 0;
+    if (BackwardCounts* m = BackwardCounts::Open()) return m->Dates.Get({cal, from, to, 2}, [&] { return WorkBetween(cal, from, to); });
+    return WorkBetween(cal, from, to);
+}
 
 bool CLink::CalcFloat() {
     if (!Pred || !Succ) return false;
@@ -255,7 +261,7 @@ bool CLink::CalcFloat() {
         LinkFloat.Seconds = 0;
         return true;
     }
-    LinkFloat.Seconds = ClampPeriod(WorkBetween(C, from, to));
+    LinkFloat.Seconds = ClampPeriod(schedule::WorkBetweenKept(C, from, to));
     return LinkFloat.Seconds == 0;
 }
 

@@ -459,11 +459,11 @@ void CProject::CalcLateDates() {
     // dates are the earliest any walk asks for: they run in list order.
     // Each walk goes in reverse dependency order.
     const bool multiple = MultipleCriticalPaths();
+    // No calendar changes in the rest of the pass.
+    schedule::BackwardCounts counts;
     {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;
-        // No calendar changes while the walks run.
-        schedule::BackStepMemo backSteps;
         const RunShape shape = RunShape::Of(*this, runLinks);
         const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();

@@ -213,8 +213,8 @@ namespace {
 // the early to the late finish.
 int64_t DateSlack(CTask& t) {
     CCalendar* cal = t.GetCalendar();
-    const int64_t a = CapDuration(WorkBetween(cal, t.Plan.Start, schedule::LateSideStart(&t)));
-    const int64_t b = CapDuration(WorkBetween(cal, t.Plan.Finish, schedule::LateSideFinish(&t)));
+    const int64_t a = CapDuration(schedule::WorkBetweenKept(cal, t.Plan.Start, schedule::LateSideStart(&t)));
+    const int64_t b = CapDuration(schedule::WorkBetweenKept(cal, t.Plan.Finish, schedule::LateSideFinish(&t)));
     return std::min(a, b);
 }
 

@@ -81,25 +81,30 @@ private:
 // share a calendar and a duration share the date.
 void CalcLateStart(CTask* task, DateMemo& memo);
 
-// While one is open on this thread, the backward push of a link keeps the
-// date it asks of its predecessor by calendar, successor date, lag and
-// kind: a successor pushes each of its predecessors from the same date.
-// Only while no calendar changes (inside the backward pass).
-class BackStepMemo {
+// While one is open on this thread, the backward pass keeps its calendar
+// counts in it: the date a link's push asks of its predecessor (kinds 0
+// and 1; a successor pushes each of its predecessors from the same date)
+// and the work time between two dates (kind 2; tasks share their early and
+// late dates). Only while no calendar changes.
+class BackwardCounts {
 public:
-    BackStepMemo();
-    ~BackStepMemo();
-    BackStepMemo(const BackStepMemo&) = delete;
-    BackStepMemo& operator=(const BackStepMemo&) = delete;
+    BackwardCounts();
+    ~BackwardCounts();
+    BackwardCounts(const BackwardCounts&) = delete;
+    BackwardCounts& operator=(const BackwardCounts&) = delete;
 
     // This thread's open memo, or null.
-    static BackStepMemo* Open();
+    static BackwardCounts* Open();
 
     DateMemo Dates{12};
 
 private:
-    BackStepMemo* was_;
+    BackwardCounts* was_;
 };
+
+// The work time from one date to another on the calendar, kept in this
+// thread's open BackwardCounts.
+int64_t WorkBetweenKept(const CCalendar* cal, TimeValue from, TimeValue to);
 
 }  // namespace schedule
 }  // namespace lumora

@@ -243,17 +243,17 @@ TEST(DateMemoTest, GivesTheCalendarsOwnDateWhateverItHeldBefore) {
     }
 }
 
-TEST(BackStepMemoTest, IsOpenOnlyInsideItsScopeAndKeepsEachKeysOwnDate) {
-    EXPECT_EQ(schedule::BackStepMemo::Open(), nullptr);
+TEST(BackwardCountsTest, IsOpenOnlyInsideItsScopeAndKeepsEachKeysOwnDate) {
+    EXPECT_EQ(schedule::BackwardCounts::Open(), nullptr);
     CCalendar a, b;
     {
-        schedule::BackStepMemo outer;
-        EXPECT_EQ(schedule::BackStepMemo::Open(), &outer);
+        schedule::BackwardCounts outer;
+        EXPECT_EQ(schedule::BackwardCounts::Open(), &outer);
         {
-            schedule::BackStepMemo inner;
-            EXPECT_EQ(schedule::BackStepMemo::Open(), &inner);
+            schedule::BackwardCounts inner;
+            EXPECT_EQ(schedule::BackwardCounts::Open(), &inner);
         }
-        EXPECT_EQ(schedule::BackStepMemo::Open(), &outer);
+        EXPECT_EQ(schedule::BackwardCounts::Open(), &outer);
         // Far more keys than places, each with a date of its own, asked for
         // twice: a key never gets the date of another that shared its place.
         int counted = 0;
@@ -275,7 +275,24 @@ TEST(BackStepMemoTest, IsOpenOnlyInsideItsScopeAndKeepsEachKeysOwnDate) {
         EXPECT_GE(counted, 20000);
         EXPECT_LT(counted, 40000);
     }
-    EXPECT_EQ(schedule::BackStepMemo::Open(), nullptr);
+    EXPECT_EQ(schedule::BackwardCounts::Open(), nullptr);
+}
+
+TEST(BackwardCountsTest, WorkTimesKeptOrNotAreTheCalendars) {
+    CCalendar five;
+    five.AddException(TIME::MakeTime(2024, 12, 24), TIME::MakeTime(2024, 12, 26), L"Christmas");
+    const TimeValue mon = TIME::MakeTime(2024, 12, 23, 9);
+    // Forwards, backwards, equal dates and across the holidays, with and
+    // without a calendar; each pair asked for twice while a memo is open.
+    const TimeValue pairs[][2] = {{mon, mon + 3600}, {mon + 3600, mon}, {mon, mon}, {mon, mon + 7 * 86400}, {mon + 9 * 86400, mon}};
+    for (const CCalendar* cal : {static_cast<const CCalendar*>(&five), static_cast<const CCalendar*>(nullptr)}) {
+        for (const auto& p : pairs) {
+            const int64_t want = WorkBetween(cal, p[0], p[1]);
+            EXPECT_EQ(schedule::WorkBetweenKept(cal, p[0], p[1]), want);
+            schedule::BackwardCounts counts;
+            for (int k = 0; k < 2; ++k) EXPECT_EQ(schedule::WorkBetweenKept(cal, p[0], p[1]), want);
+        }
+    }
 }
 
 TEST_F(TaskValueRangeTest, DurationsBeyond31BitsAreClampedNotZeroed) {
