@@ -93,6 +93,8 @@ void BASECALC::AddValues(const BASECALC& o) {
     IncomeTask += o.IncomeTask;
     IncomeSubTask += o.IncomeSubTask;
     IncomeRes += o.IncomeRes;
+    // Unrolled: two types at a time with no loop left.
+#pragma GCC unroll 10
     for (int k = 0; k < kTypes; ++k) {
         CostType[k] += o.CostType[k];
         IncomeType[k] += o.IncomeType[k];
@@ -114,6 +116,7 @@ void BASECALC::AccumulateTotals(const BASECALC& o) {
     CostRes += o.CostRes;
     IncomeTask += o.IncomeTask;
     IncomeRes += o.IncomeRes;
+#pragma GCC unroll 10
     for (int k = 0; k < kTypes; ++k) {
         CostType[k] += o.CostType[k];
         IncomeType[k] += o.IncomeType[k];
@@ -134,6 +137,7 @@ void BASECALC::Subtract(const BASECALC& o) {
     IncomeTask -= o.IncomeTask;
     IncomeSubTask -= o.IncomeSubTask;
     IncomeRes -= o.IncomeRes;
+#pragma GCC unroll 10
     for (int k = 0; k < kTypes; ++k) {
         CostType[k] -= o.CostType[k];
         IncomeType[k] -= o.IncomeType[k];

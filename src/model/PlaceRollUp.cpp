@@ -34,6 +34,7 @@ int64_t Clamp(int64_t seconds) { return std::clamp<int64_t>(seconds, 0, MaxDurat
 // to[k] += from[k] for n numbers, no value counting as 0; the two runs of
 // numbers lie in different objects, so the loop goes two at a time.
 void AddNumbers(CNumber* __restrict to, const CNumber* __restrict from, int n) {
+#pragma GCC unroll 16
     for (int k = 0; k < n; ++k) to[k].Value += ValueOrZero(from[k].Value);
 }
 

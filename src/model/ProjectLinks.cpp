@@ -272,6 +272,10 @@ void CProject::ShiftLinksInto(CTask* a, CTask* b, int64_t seconds) {
     }
 }
 
+namespace {
+constexpr size_t kFirstLinkRoom = 4;
+}  // namespace
+
 void CProject::BuildTaskLinks(CTask* task) {
     // The links and their ends lie far apart in memory: each walk asks for
     // the link some places ahead and for the ends of a nearer one, whose
@@ -299,7 +303,11 @@ void CProject::BuildTaskLinks(CTask* task) {
     const std::vector<CBaseData*>& tasks = Tasks.Items();
     for (size_t i = 0; i < tasks.size(); ++i) {
         PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->Links); });
-        static_cast<CTask*>(tasks[i])->Links.clear();
+        std::vector<CLink*>& links = static_cast<CTask*>(tasks[i])->Links;
+        links.clear();
+        // A list built for the first time takes room for a few links at once
+        // rather than growing one link at a time.
+        if (links.capacity() == 0) links.reserve(kFirstLinkRoom);
     }
     SummaryTask.Links.clear();
     for (size_t i = 0; i < items.size(); ++i) {

@@ -6,6 +6,7 @@
 // Walks over the outline go through explicit stacks: outlines can be deep,
 // and the run's worker threads have small stacks.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "model/Calendar.h"
@@ -512,6 +513,26 @@ void TakeFromSubTask(CTask* t, CTask* c) {
     c->CalcPercentages(true);
 }
 
+// Whether CTask::UpdateCapacities, run again right after it ran, would
+// store nothing new. A block with a duration and an amount takes both
+// capacities from them alone, as does a summary's block without an amount;
+// any other block takes its day capacity from its hour capacity and then
+// the hour capacity from that, which gives the same bits again unless the
+// hour capacity it started from was no value. The summed duration comes
+// from the unchanged sub-tasks again.
+bool CapacitiesSettled(CTask& t) {
+    const bool summary = t.HasChildren();
+    for (const BASECALC* b : {&t.Plan, &t.Act, &t.Rem, &t.Tgt}) {
+        if ((summary && b->Amount == 0) || (b->Dur != 0 && b->Amount != 0)) continue;
+        const double day = V0(b->HourCapac * 8.0);
+        const double hour = V0(day * 0.125);
+        if (std::memcmp(&day, &b->DayCapac, sizeof day) != 0 || std::memcmp(&hour, &b->HourCapac, sizeof hour) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Steps 5 (after the loop) to 7.
 void LeaveRecalc(const RecalcFrame& f) {
     CTask* t = f.Task;
@@ -523,8 +544,9 @@ void LeaveRecalc(const RecalcFrame& f) {
         return;
     }
     if (t->HasChildren()) t->SumEfforts();
+    // RollUpValues ends with UpdateCapacities.
     t->RollUpValues();
-    t->UpdateCapacities();
+    if (!CapacitiesSettled(*t)) t->UpdateCapacities();
     t->Plan.CostAll = V0(V0(t->Plan.CostSubTask) + V0(t->Plan.CostTask) + V0(t->Plan.CostRes));
     t->Plan.IncomeAll = V0(V0(t->Plan.IncomeSubTask) + V0(t->Plan.IncomeTask) + V0(t->Plan.IncomeRes));
     t->Plan.Profit = V0(t->Plan.IncomeAll - t->Plan.CostAll);

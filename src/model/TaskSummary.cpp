@@ -232,6 +232,7 @@ namespace {
 // to[k] := to[k] + from[k] for every user number, no value counting as 0;
 // the numbers of two tasks, two at a time.
 void AddEveryNumber(CNumber* __restrict to, const CNumber* __restrict from) {
+#pragma GCC unroll 16
     for (int k = 0; k < kTaskUserFields; ++k) to[k].Value = V0(to[k].Value) + V0(from[k].Value);
 }
 
