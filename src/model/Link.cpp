@@ -133,18 +133,15 @@ void CLink::PushSuccessor() {
     }
 
     if (startPush) {
-        bool moved = true;
         if (t > S->Plan.Start) {
-            S->SetEarlyStart(t);
+            schedule::MoveStartByPush(S, t);
         } else if (S->Act.Start > t) {
-            S->SetEarlyStart(S->Act.Start);
+            schedule::MoveStartByPush(S, S->Act.Start);
         } else if (TimeValue ms = S->GetMustStart(); ms > t) {
-            S->SetEarlyStart(ms);
-        } else {
-            moved = false;
-            if (S != P && S->Mark == 0) S->Reschedule(false);
+            schedule::MoveStartByPush(S, ms);
+        } else if (S != P && S->Mark == 0) {
+            S->Reschedule(false);
         }
-        if (moved) S->ApplyFinishConstraints(true);
         // Later pushes of the same pass see that S has been reached.
         S->Mark = 1;
         return;

@@ -98,6 +98,10 @@ bool DatedByItself(const CTask& t) { return !t.ParentTask() && t.Act.Start < 1 &
 struct DatedTask {
     const CTask* Task = nullptr;
     uint64_t Serial = 0;
+    // The finish that the start and the duration gave, in working time.
+    TimeValue Start = 0;
+    int64_t Dur = 0;
+    TimeValue Finish = 0;
 };
 thread_local uint64_t tDatesBegun = 0;
 thread_local DatedTask tDated;
@@ -117,6 +121,61 @@ struct FinishPush {
     int64_t Events = 0;
 };
 thread_local FinishPush tFinishPush;
+
+// MoveEarlyStart; with atWork, t needs no move to working time unless a
+// buffer raises it.
+TimeValue MoveStart(CTask& task, TimeValue t, bool atWork) {
+    const TimeValue asked = t;
+    task.ApplyPlaceBuffers(t, false);
+    if (!atWork || t != asked) t = MoveToWork(task.GetCalendar(), t);
+    // A parent starts at its earliest sub-task: the parents that start later
+    // move too, the outermost first.
+    std::vector<CTask*> later;
+    const int cap = task.pArray ? task.pArray->GetSize() + 1 : (1 << 30);
+    for (CTask* p = task.ParentTask(); p && p->GetStart(false) > t && static_cast<int>(later.size()) < cap; p = p->ParentTask()) {
+        later.push_back(p);
+    }
+    std::vector<TimeValue> at(later.size());
+    TimeValue u = t;
+    for (size_t i = 0; i < later.size(); ++i) {
+        if (i > 0 && later[i]->GetStart(false) <= u) {
+            later.resize(i);
+            break;
+        }
+        later[i]->ApplyPlaceBuffers(u, false);
+        u = MoveToWork(later[i]->GetCalendar(), u);
+        at[i] = u;
+    }
+    for (size_t i = later.size(); i-- > 0;) {
+        CTask* p = later[i];
+        p->Modified = true;
+        p->Plan.Start = at[i];
+        if (!p->ParentTask()) p->CalcDates();
+    }
+    task.Modified = true;
+    // The start is stored before a top-level task recomputes its finish from
+    // it, so that the finish follows the start it now has.
+    task.Plan.Start = t;
+    if (!task.ParentTask()) task.CalcDates();
+    return task.Plan.Start;
+}
+
+// ApplyFinishConstraints; dated, when given, holds the finish in working
+// time of a start and a duration on the task's calendar.
+void ApplyFinish(CTask& task, bool reschedule, const DatedTask* dated) {
+    TimeValue f;
+    if (task.Act.Finish >= 1) {
+        f = task.Act.Finish;
+    } else if (const TimeValue mf = task.GetMustFinish(); mf > 0) {
+        f = mf;
+    } else {
+        const int64_t d = task.GetPlanDuration();
+        f = dated && dated->Start == task.Plan.Start && dated->Dur == d ? dated->Finish : AddWork(task.GetCalendar(), task.Plan.Start, d);
+        if (const TimeValue fne = task.GetFinishNoEarlier(); fne != 0 && f < fne) f = fne;
+        if (const TimeValue fnl = task.GetFinishNoLater(); fnl != 0 && f > fnl) f = fnl;
+    }
+    task.ExtendParentFinish(f, reschedule);
+}
 
 }  // namespace
 
@@ -172,7 +231,9 @@ void CTask::SetEarlyStart(TimeValue t) {
     // 3. A pushed start never passes the fixed finish.
     if (const TimeValue mf = GetMustFinish(); mf > 0 && t > mf) t = mf;
     CCalendar* cal = GetCalendar();
-    t = MoveToWork(cal, t);
+    // MoveToWork, keeping whether t was at work already.
+    const bool atWork = !cal || cal->IsWorkingTime(t + 1);
+    if (!atWork) t = cal->AddWorkTime(t, 0);
     // 5. The start within the constraints.
     TimeValue s = t;
     bool store = true;
@@ -187,7 +248,7 @@ void CTask::SetEarlyStart(TimeValue t) {
     } else if (IsLeaf() && Plan.Start >= t) {
         store = false;
     }
-    if (store) MoveEarlyStart(s);
+    if (store) MoveStart(*this, s, atWork && s == t);
     if (t == 0) return;
     // 7. The sub-tasks follow.
     ForEachChild([&](CTask* c) {
@@ -207,40 +268,7 @@ void CTask::SetEarlyStart(TimeValue t) {
     }
 }
 
-TimeValue CTask::MoveEarlyStart(TimeValue t) {
-    ApplyPlaceBuffers(t, false);
-    t = MoveToWork(GetCalendar(), t);
-    // A parent starts at its earliest sub-task: the parents that start later
-    // move too, the outermost first.
-    std::vector<CTask*> later;
-    const int cap = pArray ? pArray->GetSize() + 1 : (1 << 30);
-    for (CTask* p = ParentTask(); p && p->GetStart(false) > t && static_cast<int>(later.size()) < cap; p = p->ParentTask()) {
-        later.push_back(p);
-    }
-    std::vector<TimeValue> at(later.size());
-    TimeValue u = t;
-    for (size_t i = 0; i < later.size(); ++i) {
-        if (i > 0 && later[i]->GetStart(false) <= u) {
-            later.resize(i);
-            break;
-        }
-        later[i]->ApplyPlaceBuffers(u, false);
-        u = MoveToWork(later[i]->GetCalendar(), u);
-        at[i] = u;
-    }
-    for (size_t i = later.size(); i-- > 0;) {
-        CTask* p = later[i];
-        p->Modified = true;
-        p->Plan.Start = at[i];
-        if (!p->ParentTask()) p->CalcDates();
-    }
-    Modified = true;
-    // The start is stored before a top-level task recomputes its finish from
-    // it, so that the finish follows the start it now has.
-    Plan.Start = t;
-    if (!ParentTask()) CalcDates();
-    return Plan.Start;
-}
+TimeValue CTask::MoveEarlyStart(TimeValue t) { return MoveStart(*this, t, false); }
 
 // --- A leaf's own dates ---
 
@@ -342,7 +370,7 @@ void CTask::CalcDates(int /*flag*/) {
     if (m >= 1 && m >= Act.Start && m <= Plan.Finish) Rem.Start = m;
     const bool settled = DatedByItself(*this) && propagation::StepsRun() == stepsBefore && propagation::ShortcutsOn() &&
                          !((BufferFlags & 1) && PlacePred && HeldByBuffer(this, schedule::BuffersOn(this)));
-    tDated = settled ? DatedTask{this, serial} : DatedTask{};
+    tDated = settled ? DatedTask{this, serial, start, d, f} : DatedTask{};
 }
 
 void CTask::UpdateDates(bool force) {
@@ -398,6 +426,7 @@ CPeriod CTask::CalcDuration(int /*flag*/) {
 }
 
 void CTask::RedateAssignments() {
+    if (!FirstRes) return;
     CCalendar* cal = GetCalendar();
     const TimeValue start = GetStart(false);
     ForEachAssignment([&](CRes* r) {
@@ -463,18 +492,13 @@ TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
     return Plan.Finish;
 }
 
-void CTask::ApplyFinishConstraints(bool reschedule) {
-    TimeValue f;
-    if (Act.Finish >= 1) {
-        f = Act.Finish;
-    } else if (const TimeValue mf = GetMustFinish(); mf > 0) {
-        f = mf;
-    } else {
-        f = AddWork(GetCalendar(), Plan.Start, GetPlanDuration());
-        if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && f < fne) f = fne;
-        if (const TimeValue fnl = GetFinishNoLater(); fnl != 0 && f > fnl) f = fnl;
-    }
-    ExtendParentFinish(f, reschedule);
+void CTask::ApplyFinishConstraints(bool reschedule) { ApplyFinish(*this, reschedule, nullptr); }
+
+void schedule::MoveStartByPush(CTask* task, TimeValue t) {
+    const uint64_t since = tDatesBegun;
+    task->SetEarlyStart(t);
+    // The dates the move settled give the finish of the start it left.
+    ApplyFinish(*task, true, SettledSince(task, since) ? &tDated : nullptr);
 }
 
 void CTask::SetEarlyFinish(TimeValue t, bool cascade) {
@@ -521,7 +545,10 @@ void CTask::AlignStartToFinish(bool reschedule) {
 // --- Place buffers ---
 
 void CTask::ApplyPlaceBuffers(TimeValue& t, bool store) {
+    // Most tasks have no buffer towards a place predecessor.
+    if (!PlacePred || !(BufferFlags & 1) || !(PlacePred->BufferFlags & 1)) return;
     const bool buffersOn = schedule::BuffersOn(this);
+    if (!buffersOn) return;
     CTask* task = this;
     TimeValue candidate = t;
     // The chain behind a moved task follows it, one successor after the

@@ -29,6 +29,10 @@ bool Blocked(CTask* task);
 // dates (CTask::CalcDuration): the duration then follows the start.
 bool DurationFollowsAssignments(const CTask* task);
 
+// A push that moves the task's early start: CTask::SetEarlyStart, then
+// CTask::ApplyFinishConstraints with the parents growing.
+void MoveStartByPush(CTask* task, TimeValue t);
+
 // The dates the backward pass compares: the actual dates of a started or
 // finished leaf, else the late dates.
 inline TimeValue LateSideStart(const CTask* t) { return t->IsLeaf() && t->Act.Start >= 1 ? t->Act.Start : t->LateStart; }
