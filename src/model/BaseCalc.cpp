@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/ScalarValue.h"
 #include "model/VexoArchive.h"
 
 namespace lumora {
@@ -12,7 +13,7 @@ namespace {
 constexpr TimeValue kFirstValidTime = 315532800;
 constexpr TimeValue kLastValidTime = 4102444800;
 
-inline double V0(double v) { return ValueOrZero(v); }
+inline double V0(double v) { return ScalarValueOrZero(v); }
 inline double Ratio(double a, double b) { return b != 0 ? V0(a / b) : 0.0; }
 
 // A number or money amount read from an archive; NaN reads as 0.

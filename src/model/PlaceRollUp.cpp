@@ -10,6 +10,7 @@
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/ScalarValue.h"
 #include "model/Task.h"
 #include "platform/Text.h"
 #include "model/TextUtil.h"
@@ -21,7 +22,7 @@ namespace {
 // Whole within the rounding of the divisions that produce it.
 bool IsWhole(double x) { return std::fabs(x - std::round(x)) <= 1e-9 * std::max(1.0, std::fabs(x)); }
 
-double Finite(double v) { return std::isfinite(v) ? ValueOrZero(v) : 0.0; }
+double Finite(double v) { return std::isfinite(v) ? ScalarValueOrZero(v) : 0.0; }
 
 int64_t WorkTime(CCalendar* cal, TimeValue from, TimeValue to) { return cal ? cal->GetWorkTime(from, to) : to - from; }
 
@@ -38,7 +39,7 @@ void AddNumbers(CNumber* __restrict to, const CNumber* __restrict from, int n) {
     for (int k = 0; k < n; ++k) to[k].Value += ValueOrZero(from[k].Value);
 }
 
-double Pct(double part, double whole) { return whole != 0 ? ValueOrZero(100.0 * part / whole) : 0.0; }
+double Pct(double part, double whole) { return whole != 0 ? ScalarValueOrZero(100.0 * part / whole) : 0.0; }
 
 // The duration percentage: 100 when both are 0 or the actual exceeds the
 // planned, else the ratio (0 for no plan).
@@ -88,7 +89,7 @@ void CPlace::BuildPoleSpaces() {
         PoleSpace.Reserve(static_cast<int>(std::min<size_t>(n - 1, kMaxPoleSpaces)));
         for (size_t i = 0; i + 1 < n && built < kMaxPoleSpaces; ++i)
             add(Finite(TextToDouble(entries[i])), Finite(TextToDouble(entries[i + 1])));
-        PoleStep.Value = Finite((ValueOrZero(EndPos.Value) - ValueOrZero(StartPos.Value)) / static_cast<double>(n));
+        PoleStep.Value = Finite((ScalarValueOrZero(EndPos.Value) - ScalarValueOrZero(StartPos.Value)) / static_cast<double>(n));
         return;
     }
 
@@ -152,7 +153,7 @@ void CPlace::AddPoleShare(double taskStart, double taskEnd, double quantity, CNu
     const double lo = std::min(taskStart, taskEnd), hi = std::max(taskStart, taskEnd);
     const double length = hi - lo;
     if (!(length > 0) || !std::isfinite(length)) return;
-    const double q = ValueOrZero(quantity);
+    const double q = ScalarValueOrZero(quantity);
     for (int i = 0; i < PoleSpace.GetSize(); ++i) {
         CPoleSpace* space = PoleSpace.GetSpace(i);
         const double s = space->Low(), e = space->High();
@@ -169,20 +170,20 @@ void CPlace::AddTaskValues(CTask* task) {
     const bool leaf = task->IsLeaf();
     CBaseArray* tasks = task->pArray;
     auto counts = [leaf, tasks](int field) { return leaf || !tasks || tasks->GetMasterFieldSetting(field) == 0; };
-    const double a = ValueOrZero(task->StartPos.Value), b = ValueOrZero(task->EndPos.Value);
+    const double a = ScalarValueOrZero(task->StartPos.Value), b = ScalarValueOrZero(task->EndPos.Value);
     const bool ranged = leaf && a != b;
 
     if (EqualsNoCase(task->Unit, Unit)) {
         if (counts(53)) {
-            Plan.Amount += ValueOrZero(task->Plan.Amount);
+            Plan.Amount += ScalarValueOrZero(task->Plan.Amount);
             if (ranged) AddPoleShare(a, b, task->Plan.Amount, &CPoleSpace::PlanAmount);
         }
         if (counts(92)) {
-            Act.Amount += ValueOrZero(task->Act.Amount);
+            Act.Amount += ScalarValueOrZero(task->Act.Amount);
             if (ranged) AddPoleShare(a, b, task->Act.Amount, &CPoleSpace::ActAmount);
         }
-        if (counts(131)) Rem.Amount += ValueOrZero(task->Rem.Amount);
-        if (counts(170)) Tgt.Amount += ValueOrZero(task->Tgt.Amount);
+        if (counts(131)) Rem.Amount += ScalarValueOrZero(task->Rem.Amount);
+        if (counts(170)) Tgt.Amount += ScalarValueOrZero(task->Tgt.Amount);
     }
     Plan.AccumulateTotals(task->Plan);
     const int durationFields[4] = {56, 95, 134, 173};
@@ -205,10 +206,10 @@ void CPlace::AddTaskValues(CTask* task) {
     for (CRes* r = task->FirstRes; r && n < cap; r = static_cast<CRes*>(r->NextSibling()), ++n) {
         anyAssignment = true;
         if (r->CalcHours != HourMode::SumHoursToTask) continue;
-        Plan.Hour += ValueOrZero(r->Plan.Hour);
-        Act.Hour += ValueOrZero(r->Act.Hour);
-        Rem.Hour += ValueOrZero(r->Rem.Hour);
-        Tgt.Hour += ValueOrZero(r->Tgt.Hour);
+        Plan.Hour += ScalarValueOrZero(r->Plan.Hour);
+        Act.Hour += ScalarValueOrZero(r->Act.Hour);
+        Rem.Hour += ScalarValueOrZero(r->Rem.Hour);
+        Tgt.Hour += ScalarValueOrZero(r->Tgt.Hour);
     }
     if (anyAssignment && ranged) {
         AddPoleShare(a, b, task->Plan.Hour, &CPoleSpace::PlanHour);
@@ -239,12 +240,12 @@ void CPlace::AddTaskValues(CTask* task) {
     } else {
         for (int k = 1; k <= 30; ++k) {
             if (!counts(236 + k)) continue;
-            Number[static_cast<size_t>(k - 1)].Value += ValueOrZero(task->Number[static_cast<size_t>(k - 1)].Value);
-            Number[static_cast<size_t>(29 + k)].Value += ValueOrZero(task->Number2[static_cast<size_t>(k - 1)].Value);
+            Number[static_cast<size_t>(k - 1)].Value += ScalarValueOrZero(task->Number[static_cast<size_t>(k - 1)].Value);
+            Number[static_cast<size_t>(29 + k)].Value += ScalarValueOrZero(task->Number2[static_cast<size_t>(k - 1)].Value);
         }
     }
-    for (BASECALC* blk : own) blk->Profit = ValueOrZero(blk->IncomeAll - blk->CostAll);
-    CommCost.Value += ValueOrZero(task->CommCost.Value);
+    for (BASECALC* blk : own) blk->Profit = ScalarValueOrZero(blk->IncomeAll - blk->CostAll);
+    CommCost.Value += ScalarValueOrZero(task->CommCost.Value);
     const TimeValue start = task->GetStart();
     if (start >= 1 && (TaskStart == 0 || TaskStart > start)) TaskStart = start;
     const TimeValue finish = task->GetFinish();
@@ -310,8 +311,8 @@ void CPlace::AddChildValues(CPlace* child) {
     Plan.Finish = dates[1];
     Act.Start = dates[2];
     Act.Finish = dates[3];
-    for (int k = 0; k < kNumbers; ++k) Number[k].Value += ValueOrZero(child->Number[k].Value);
-    CommCost.Value += ValueOrZero(child->CommCost.Value);
+    for (int k = 0; k < kNumbers; ++k) Number[k].Value += ScalarValueOrZero(child->Number[k].Value);
+    CommCost.Value += ScalarValueOrZero(child->CommCost.Value);
     const TimeValue start = child->GetStart();
     if (start >= 1 && (TaskStart == 0 || TaskStart > start)) TaskStart = start;
     const TimeValue finish = child->GetFinish();
@@ -420,14 +421,14 @@ void CPlace::RollUpDates(bool) {
 }
 
 void CPlace::CalcPercentages() {
-    ActDurPct.Value = ValueOrZero(DurationPct(Clamp(Act.Dur), Clamp(Plan.Dur)));
+    ActDurPct.Value = ScalarValueOrZero(DurationPct(Clamp(Act.Dur), Clamp(Plan.Dur)));
     ActCostPct.Value = Pct(Act.CostAll, Plan.CostAll);
     ActIncomePct.Value = Pct(Act.IncomeAll, Plan.IncomeAll);
     ActProfitPct.Value = Pct(Act.Profit, Plan.Profit);
     ActHourPct.Value = Pct(Act.Hour, Plan.Hour);
     ActAmountPct.Value = Pct(Act.Amount, Plan.Amount);
     if (Plan.CostAll != 0) CommCostPct.Value = Pct(CommCost.Value, Plan.CostAll);
-    for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->UnitHour = b->Amount != 0 ? ValueOrZero(b->Hour / b->Amount) : 0.0;
+    for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->UnitHour = b->Amount != 0 ? ScalarValueOrZero(b->Hour / b->Amount) : 0.0;
 }
 
 void CPlace::RecalcValues() {

@@ -5,13 +5,14 @@
 
 #include "model/Effort.h"
 #include "model/Res.h"
+#include "model/ScalarValue.h"
 #include "model/Task.h"
 
 namespace lumora {
 
 namespace {
 
-inline double V0(double v) { return ValueOrZero(v); }
+inline double V0(double v) { return ScalarValueOrZero(v); }
 
 // The effort block of one task from its own efforts.
 void SumOwnEfforts(CTask& t) {

@@ -14,6 +14,7 @@
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
+#include "model/ScalarValue.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"
@@ -25,7 +26,7 @@ namespace lumora {
 
 namespace {
 
-inline double V0(double v) { return ValueOrZero(v); }
+inline double V0(double v) { return ScalarValueOrZero(v); }
 
 // a / b; 0 when b is 0 or the quotient is no value.
 double Quot(double a, double b) { return b != 0 ? V0(a / b) : 0.0; }

@@ -6,6 +6,7 @@
 #include "model/DocumentBase.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/ScalarValue.h"
 #include "model/SummarySums.h"
 #include "model/Task.h"
 #include "model/TaskSchedule.h"
@@ -16,7 +17,7 @@ namespace lumora {
 
 namespace {
 
-inline double V0(double v) { return ValueOrZero(v); }
+inline double V0(double v) { return ScalarValueOrZero(v); }
 
 // Kinds 4, 5 and 6 take no part in a summary's dates.
 bool TakesPart(const CTask* c) { return c->Type != 4 && !c->IsSkippedKind(); }
@@ -233,7 +234,7 @@ namespace {
 // the numbers of two tasks, two at a time.
 void AddEveryNumber(CNumber* __restrict to, const CNumber* __restrict from) {
 #pragma GCC unroll 16
-    for (int k = 0; k < kTaskUserFields; ++k) to[k].Value = V0(to[k].Value) + V0(from[k].Value);
+    for (int k = 0; k < kTaskUserFields; ++k) to[k].Value = ValueOrZero(to[k].Value) + ValueOrZero(from[k].Value);
 }
 
 }  // namespace

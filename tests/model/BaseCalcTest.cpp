@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
 #include "ArchiveFixture.h"
 #include "model/BaseCalc.h"
+#include "model/ScalarValue.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -34,6 +36,31 @@ BASECALC Block(const BlockValues& v) {
 }
 
 }  // namespace
+
+TEST(ValueBlock, ScalarValueOrZeroKeepsEveryOtherBitPattern) {
+    // Only the no-value mark becomes +0.0; everything else, the signed zero,
+    // infinities, subnormals, NaN and the mark's neighbours, is kept bit for
+    // bit.
+    const double inputs[] = {NoValue,
+                             -0.0,
+                             0.0,
+                             1.5,
+                             -7.25e3,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN(),
+                             std::nextafter(NoValue, 0.0),
+                             std::nextafter(NoValue, -1e300),
+                             NoValue / 8};
+    for (double v : inputs) {
+        const double got = ScalarValueOrZero(v);
+        const double want = v == NoValue ? 0.0 : v;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << v;
+    }
+    EXPECT_FALSE(std::signbit(ScalarValueOrZero(NoValue)));
+}
 
 TEST(ValueBlock, DurationAmountAndCapacities) {
     struct Case {
