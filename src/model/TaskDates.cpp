@@ -122,8 +122,9 @@ struct FinishPush {
 };
 thread_local FinishPush tFinishPush;
 
-// MoveEarlyStart; with atWork, t needs no move to working time unless a
-// buffer raises it.
+// MoveEarlyStart; with atWork, t is already a time that MoveToWork gives on
+// the task's calendar, which MoveToWork keeps (the next working instant of
+// the next working instant is the same), unless a buffer raises it.
 TimeValue MoveStart(CTask& task, TimeValue t, bool atWork) {
     const TimeValue asked = t;
     task.ApplyPlaceBuffers(t, false);
@@ -231,9 +232,7 @@ void CTask::SetEarlyStart(TimeValue t) {
     // 3. A pushed start never passes the fixed finish.
     if (const TimeValue mf = GetMustFinish(); mf > 0 && t > mf) t = mf;
     CCalendar* cal = GetCalendar();
-    // MoveToWork, keeping whether t was at work already.
-    const bool atWork = !cal || cal->IsWorkingTime(t + 1);
-    if (!atWork) t = cal->AddWorkTime(t, 0);
+    t = MoveToWork(cal, t);
     // 5. The start within the constraints.
     TimeValue s = t;
     bool store = true;
@@ -248,7 +247,7 @@ void CTask::SetEarlyStart(TimeValue t) {
     } else if (IsLeaf() && Plan.Start >= t) {
         store = false;
     }
-    if (store) MoveStart(*this, s, atWork && s == t);
+    if (store) MoveStart(*this, s, s == t);
     if (t == 0) return;
     // 7. The sub-tasks follow.
     ForEachChild([&](CTask* c) {
