@@ -111,16 +111,27 @@ thread_local DatedTask tDated;
 bool SettledSince(const CTask* t, uint64_t since) { return tDated.Task == t && tDated.Serial > since; }
 
 // Set just before SetEarlyStart hands a task with settled dates to
-// Reschedule, so that it does not compute them a third time.
-thread_local const CTask* tRescheduleDated = nullptr;
+// Reschedule, so that it does not compute them a third time: the task, and
+// the count of date computations begun when SetEarlyStart began.
+struct DatedReschedule {
+    const CTask* Task = nullptr;
+    uint64_t Since = 0;
+};
+thread_local DatedReschedule tRescheduleDated;
 
-// The task whose Reschedule last pushed its finish-based links, and the
-// propagation's count of events just after.
+// The task whose Reschedule last pushed its finish-based links, the
+// propagation's count of events just after, the count of date computations
+// begun then, and whether it passed start-based links.
 struct FinishPush {
     const CTask* Task = nullptr;
     int64_t Events = 0;
+    uint64_t Dates = 0;
+    bool StartBasedLeft = false;
 };
 thread_local FinishPush tFinishPush;
+
+// The links that the last PushOutgoingLinks passed over for their kind.
+thread_local int tLinksPassed = 0;
 
 // MoveEarlyStart; with atWork, t is already a time that MoveToWork gives on
 // the task's calendar, which MoveToWork keeps (the next working instant of
@@ -258,9 +269,9 @@ void CTask::SetEarlyStart(TimeValue t) {
     // since.
     if (!(store && !ParentTask() && SettledSince(this, since))) CalcDates();
     if (Plan.Start != old) {
-        if (!ParentTask() && SettledSince(this, since)) tRescheduleDated = this;
+        if (!ParentTask() && SettledSince(this, since)) tRescheduleDated = {this, since};
         Reschedule(false);
-        tRescheduleDated = nullptr;
+        tRescheduleDated = {};
     } else if (GetMustStart() > 0 && PlaceSucc) {
         // The chain behind a fixed task stays behind it.
         Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
@@ -593,34 +604,47 @@ bool CTask::CanReschedule() {
 }
 
 void CTask::PushOutgoingLinks(LinkSet which) {
+    int passed = 0;
     ForEachActiveLinkEnd(this, false, [&](CLink* l, CTask* succ, int type, int32_t index) {
         if (succ == this) return;
         const bool finishBased = type == LinkType::FinishStart || type == LinkType::FinishFinish;
-        if (which == LinkSet::FinishBased && !finishBased) return;
-        if (which == LinkSet::StartBased && finishBased) return;
+        if ((which == LinkSet::FinishBased && !finishBased) || (which == LinkSet::StartBased && finishBased)) {
+            ++passed;
+            return;
+        }
         Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false, index, true, succ});
     });
+    tLinksPassed = passed;
 }
 
 void CTask::Reschedule(bool finishOnly) {
-    const bool dated = tRescheduleDated == this;
-    tRescheduleDated = nullptr;
-    if (!CanReschedule()) return;
-    TimeValue s = GetStart(false);
-    ApplyPlaceBuffers(s, true);
-    Modified = true;
-    if (!finishOnly && !ParentTask() && !dated) CalcDates();
+    const DatedReschedule dated = tRescheduleDated.Task == this ? tRescheduleDated : DatedReschedule{};
+    tRescheduleDated = {};
     // Right after this task's own finish-based push, with the queue as that
     // push left it, an order that merges repeats drops those steps when
     // they are asked for again: only the start-based links are new.
     const bool repeat = !finishOnly && tFinishPush.Task == this && tFinishPush.Events == propagation::Events() &&
                         propagation::MergingRepeats() && propagation::ShortcutsOn();
+    // With the dates settled in the same move as that push, the push found
+    // the task free to reschedule and no buffer holds it: there is nothing
+    // left to do unless start-based links wait.
+    if (repeat && dated.Task && tFinishPush.Dates > dated.Since && !tFinishPush.StartBasedLeft) {
+        Modified = true;
+        tFinishPush = {};
+        return;
+    }
+    if (!CanReschedule()) return;
+    TimeValue s = GetStart(false);
+    ApplyPlaceBuffers(s, true);
+    Modified = true;
+    if (!finishOnly && !ParentTask() && !dated.Task) CalcDates();
     PushOutgoingLinks(finishOnly ? LinkSet::FinishBased : repeat ? LinkSet::StartBased : LinkSet::All);
+    const bool startBasedLeft = tLinksPassed > 0;
     // The buffered task behind this one on its place keeps its distance.
     if (!repeat && PlaceSucc && PlaceSucc != this && (PlaceSucc->BufferFlags & 1)) {
         Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
     }
-    tFinishPush = finishOnly ? FinishPush{this, propagation::Events()} : FinishPush{};
+    tFinishPush = finishOnly ? FinishPush{this, propagation::Events(), tDatesBegun, startBasedLeft} : FinishPush{};
 }
 
 void CTask::MarkLinkTree(int bits, bool withSubTree, bool withParents) {
