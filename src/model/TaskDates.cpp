@@ -57,6 +57,12 @@ void PlaceSuccessorStep(const Step& s) {
     s.Task->ApplyPlaceBuffers(t, true);
 }
 
+// Asks for that check; in a project whose place chains hold no buffers it
+// would leave the successor as it is.
+void CheckPlaceSuccessor(CTask* succ) {
+    if (schedule::BuffersOn(succ)) Propagate(Step{&PlaceSuccessorStep, succ, nullptr, 0, false});
+}
+
 // A sub-task follows its parent's new start.
 void SubTaskStartStep(const Step& s) {
     CTask* c = s.Task;
@@ -274,7 +280,7 @@ void CTask::SetEarlyStart(TimeValue t) {
         tRescheduleDated = {};
     } else if (GetMustStart() > 0 && PlaceSucc) {
         // The chain behind a fixed task stays behind it.
-        Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
+        CheckPlaceSuccessor(PlaceSucc);
     }
 }
 
@@ -642,7 +648,7 @@ void CTask::Reschedule(bool finishOnly) {
     const bool startBasedLeft = tLinksPassed > 0;
     // The buffered task behind this one on its place keeps its distance.
     if (!repeat && PlaceSucc && PlaceSucc != this && (PlaceSucc->BufferFlags & 1)) {
-        Propagate(Step{&PlaceSuccessorStep, PlaceSucc, nullptr, 0, false});
+        CheckPlaceSuccessor(PlaceSucc);
     }
     tFinishPush = finishOnly ? FinishPush{this, propagation::Events(), tDatesBegun, startBasedLeft} : FinishPush{};
 }
