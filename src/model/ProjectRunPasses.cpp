@@ -291,7 +291,8 @@ void CProject::CalcEarlyDates() {
         auto* l = static_cast<CLink*>(Links[j]);
         CTask* succ = l->Succ;
         const bool startLink = IsStartLink(l->Type);
-        if (startLink && succ->Act.Start <= 0 && succ->GetMustStart(false) <= 0) succ->PassMark = 0;
+        // A flag already clear needs no second look at the constraint.
+        if (startLink && succ->PassMark != 0 && succ->Act.Start <= 0 && succ->GetMustStart(false) <= 0) succ->PassMark = 0;
         succ->ForEachChild([](CTask* c) {
             if (c->Act.Start <= 0) c->PassMark = 0;
         });

@@ -102,7 +102,7 @@ void CTask::PrepareForCalc() {
         });
     }
     // 6. A task that something else dates waits for it.
-    if (CountPredecessors() > 0 || PlacePred) {
+    if (PlacePred || CountPredecessors() > 0) {
         Plan.Start = kFloorDate;
         Plan.Finish = kFloorDate;
         return;
