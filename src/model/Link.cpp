@@ -115,12 +115,20 @@ void CLink::PushSuccessor() {
     const int64_t L = GetLag().Seconds;
     TimeValue t = 0;
     bool startPush = true;
+    // Whether t is what AddWork gives on C with no work to add.
+    bool inWork = false;
     switch (Type) {
-        case LinkType::StartStart: t = AddWork(C, P->Plan.Start, L); break;
-        case LinkType::FinishStart:
-            t = AddWork(C, P->GetFinish(), L);
-            S->ApplyPlaceBuffers(t, false);
+        case LinkType::StartStart:
+            t = AddWork(C, P->Plan.Start, L);
+            inWork = L == 0;
             break;
+        case LinkType::FinishStart: {
+            t = AddWork(C, P->GetFinish(), L);
+            const TimeValue added = t;
+            S->ApplyPlaceBuffers(t, false);
+            inWork = L == 0 && t == added;
+            break;
+        }
         case LinkType::StartFinish:
             t = AddWork(C, P->Plan.Start, L);
             startPush = false;
@@ -134,7 +142,7 @@ void CLink::PushSuccessor() {
 
     if (startPush) {
         if (t > S->Plan.Start) {
-            schedule::MoveStartByPush(S, t);
+            schedule::MoveStartByPush(S, t, inWork ? C : nullptr);
         } else if (S->Act.Start > t) {
             schedule::MoveStartByPush(S, S->Act.Start);
         } else if (TimeValue ms = S->GetMustStart(); ms > t) {

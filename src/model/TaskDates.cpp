@@ -136,6 +136,16 @@ struct FinishPush {
 };
 thread_local FinishPush tFinishPush;
 
+// Set by a push for SetEarlyStart: a time that MoveToWork would keep on the
+// calendar, as AddWork gives with nothing to add (the next working instant
+// of the next working instant is the same).
+struct PushedInWork {
+    const CTask* Task = nullptr;
+    TimeValue Time = 0;
+    const CCalendar* Cal = nullptr;
+};
+thread_local PushedInWork tPushedInWork;
+
 // The links that the last PushOutgoingLinks passed over for their kind.
 thread_local int tLinksPassed = 0;
 
@@ -237,6 +247,8 @@ bool Blocked(CTask* task) {
 // --- Early start ---
 
 void CTask::SetEarlyStart(TimeValue t) {
+    const PushedInWork pushed = tPushedInWork.Task == this ? tPushedInWork : PushedInWork{};
+    tPushedInWork = {};
     const TimeValue old = Plan.Start;
     // 1. Only a later start moves the task.
     if (t <= old) {
@@ -244,12 +256,14 @@ void CTask::SetEarlyStart(TimeValue t) {
         return;
     }
     const uint64_t since = tDatesBegun;
+    const TimeValue asked = t;
     // 2. Behind the place predecessor.
     if (PlacePred && BufferFlags != 0 && PlacePred->BufferFlags != 0) ApplyPlaceBuffers(t, true);
     // 3. A pushed start never passes the fixed finish.
     if (const TimeValue mf = GetMustFinish(); mf > 0 && t > mf) t = mf;
     CCalendar* cal = GetCalendar();
-    t = MoveToWork(cal, t);
+    // A push's time already in working time on this calendar stays.
+    if (!(pushed.Task && pushed.Cal == cal && pushed.Time == asked && t == asked)) t = MoveToWork(cal, t);
     // 5. The start within the constraints.
     TimeValue s = t;
     bool store = true;
@@ -510,9 +524,11 @@ TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
 
 void CTask::ApplyFinishConstraints(bool reschedule) { ApplyFinish(*this, reschedule, nullptr); }
 
-void schedule::MoveStartByPush(CTask* task, TimeValue t) {
+void schedule::MoveStartByPush(CTask* task, TimeValue t, const CCalendar* inWorkOn) {
     const uint64_t since = tDatesBegun;
+    if (inWorkOn) tPushedInWork = {task, t, inWorkOn};
     task->SetEarlyStart(t);
+    tPushedInWork = {};
     // The dates the move settled give the finish of the start it left.
     ApplyFinish(*task, true, SettledSince(task, since) ? &tDated : nullptr);
 }

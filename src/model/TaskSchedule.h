@@ -30,8 +30,9 @@ bool Blocked(CTask* task);
 bool DurationFollowsAssignments(const CTask* task);
 
 // A push that moves the task's early start: CTask::SetEarlyStart, then
-// CTask::ApplyFinishConstraints with the parents growing.
-void MoveStartByPush(CTask* task, TimeValue t);
+// CTask::ApplyFinishConstraints with the parents growing. inWorkOn, when
+// set, is a calendar on which t is what AddWork gives with no work to add.
+void MoveStartByPush(CTask* task, TimeValue t, const CCalendar* inWorkOn = nullptr);
 
 // The dates the backward pass compares: the actual dates of a started or
 // finished leaf, else the late dates.
