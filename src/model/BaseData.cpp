@@ -118,35 +118,64 @@ CCalendar* DefaultCalendarScope::Find(const CVexoDocBase* doc) {
     return doc && g_scopeDoc.load(std::memory_order_relaxed) == doc ? g_scopeCalendar.load(std::memory_order_relaxed) : nullptr;
 }
 
+namespace {
+
+// Steps 3 to 5 of the calendar look-up, kept out of line so that the common
+// answers (the cache, the default calendar of a run) take few instructions.
+[[gnu::noinline]] CCalendar* ResolveCalendar(CBaseData& self);
+
+// CBaseArray::GetReachableDoc, inline for the look-up that every work-time
+// computation of a run makes.
+inline CVexoDocBase* ReachableDocOf(const CBaseArray& a) {
+    if (a.Document) return a.Document;
+    return a.Project && a.Project->pArray ? a.Project->pArray->Document : nullptr;
+}
+
+}  // namespace
+
 CCalendar* CBaseData::GetCalendar() {
     // 1. While documents load, import or apply undo, cached calendars may be
     //    stale.
     if (CalendarCacheBypass.load() > 0) CalendarCache.store(nullptr);
     // 2.
     if (CCalendar* c = CalendarCache.load()) return c;
+    // Without a calendar of its own, an element of the document that a run
+    // holds the default for gets that default (step 4.1).
+    if (CalendarId < 0 && pArray) {
+        if (CCalendar* held = DefaultCalendarScope::Find(ReachableDocOf(*pArray))) {
+            if (GetTypeCode(nullptr) != 0) return held;
+        }
+    }
+    return ResolveCalendar(*this);
+}
+
+namespace {
+
+CCalendar* ResolveCalendar(CBaseData& self) {
+    CBaseArray* const pArray = self.pArray;
     CProject* project = pArray ? pArray->Project : nullptr;
     // 3. Our own calendar, by id.
-    if (CalendarId >= 0 && pArray && project) {
+    if (self.CalendarId >= 0 && pArray && project) {
         CVexoDocBase* doc = project->GetDoc();
         if (doc) {
-            CBaseData* found = doc->Calendars().FindById(CalendarId);
+            CBaseData* found = doc->Calendars().FindById(self.CalendarId);
             if (auto* cal = dynamic_cast<CCalendar*>(found)) {
-                CalendarCache.store(cal);
-                CalendarId = cal->Id;
+                self.CalendarCache.store(cal);
+                self.CalendarId = cal->Id;
                 return cal;
             }
         }
     }
     // 4. The document's default calendar, else the project's.
-    if (pArray && GetTypeCode(nullptr) != 0) {
-        CVexoDocBase* doc = GetDoc();
+    if (pArray && self.GetTypeCode(nullptr) != 0) {
+        CVexoDocBase* doc = self.GetDoc();
         if (doc) {
             if (CCalendar* held = DefaultCalendarScope::Find(doc)) return held;
             CCalArray& cals = doc->Calendars();
             if (cals.GetSize() == 0) throw CInvalidArgException("the document has no calendars");
             if (auto* first = dynamic_cast<CCalendar*>(cals.GetAt(0))) return first;
         }
-        if (project && static_cast<CBaseData*>(project) != this) {
+        if (project && static_cast<CBaseData*>(project) != &self) {
             if (CCalendar* c = project->CalendarCache.load()) return c;
             if (CCalendar* c = project->GetCalendar()) return c;
         }
@@ -161,6 +190,8 @@ CCalendar* CBaseData::GetCalendar() {
     if (active->Calendars().GetSize() == 0) throw CInvalidArgException("the active document has no calendars");
     return dynamic_cast<CCalendar*>(active->Calendars().GetAt(0));
 }
+
+}  // namespace
 
 int CBaseData::GetTypeCode(std::wstring* name) {
     if (name) name->clear();

@@ -92,6 +92,13 @@ void CCalendar::CopyExceptions(const CCalendar& other) {
 int CCalendar::FindException(TimeValue t, int from) const {
     const int n = Exceptions.GetSize();
     if (n == 0) return -1;
+    if (from <= 0 && CanSkipDays()) {
+        // Whole disjoint days: the key of the day is the one exception that
+        // can cover t.
+        const int64_t day = DayIndexOf(t);
+        const int k = FirstKeyEndingFrom(day);
+        return k < n && m_keys[static_cast<size_t>(k)].FirstDay <= day ? k : -1;
+    }
     if (from <= 0) {
         int lo = 0, hi = n - 1;
         while (lo <= hi) {
@@ -112,17 +119,23 @@ int CCalendar::FindException(TimeValue t, int from) const {
 }
 
 bool CCalendar::IsWorkingTime(TimeValue t) const {
-    const CWorkDay& p = WorkWeek.GetDay(t);
-    const int64_t s = t - DayStartOf(t);
-    bool inPattern = false;
-    if (p.WorkSeconds > 0) {
-        for (int i = 0; i < 4 && !inPattern; ++i) {
-            if (!p.IsUnused(i) && p.Start[i] <= s && s <= p.EffectiveEnd(i)) inPattern = true;
-        }
+    const int64_t day = DayIndexOf(t);
+    if (CanSkipDays()) {
+        // FindException by the day's key.
+        const int k = FirstKeyEndingFrom(day);
+        if (k < static_cast<int>(m_keys.size()) && m_keys[static_cast<size_t>(k)].FirstDay <= day)
+            return m_keys[static_cast<size_t>(k)].Day->WorkSeconds > 0;
+    } else if (const int x = FindException(t, 0); x >= 0) {
+        return Exceptions[x].WorkDay.WorkSeconds > 0;
     }
-    const int x = FindException(t, 0);
-    if (x >= 0) return Exceptions[x].WorkDay.WorkSeconds > 0;
-    return inPattern;
+    const CWorkDay& p = WorkWeek.Days[WeekdayOfDay(day) + 1];
+    if (p.WorkSeconds <= 0) return false;
+    const int64_t s = t - day * kSecondsPerDay;
+    for (int i = 0; i < 4; ++i) {
+        if (p.Start[i] > s || p.IsUnused(i)) continue;
+        if (s <= p.EffectiveEnd(i)) return true;
+    }
+    return false;
 }
 
 bool CCalendar::IsFreeDay(TimeValue t) const {

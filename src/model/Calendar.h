@@ -140,22 +140,34 @@ private:
     // tables are up to date and the exceptions are whole days, sorted and
     // not overlapping.
     bool CanSkipDays() const { return m_lookupVersion == Exceptions.Version() && m_listRegular; }
-    // The first exception whose last day is at or after `day`.
-    int FirstKeyEndingFrom(int64_t day) const;
+    // The first exception whose last day is at or after `day`: a look-up in
+    // m_keyFrom inside the span of the exception days, else a search.
+    int FirstKeyEndingFrom(int64_t day) const {
+        const int64_t at = day - m_keyFromDay;
+        if (m_keyFromOn) {
+            if (at < 0) return 0;
+            if (at < static_cast<int64_t>(m_keyFrom.size())) return m_keyFrom[static_cast<size_t>(at)];
+            return static_cast<int>(m_keys.size());
+        }
+        return SearchKeyEndingFrom(day);
+    }
+    int SearchKeyEndingFrom(int64_t day) const;
     int KeyCovering(int64_t day) const;
     const CWorkDay& DayPattern(int64_t day) const;
-    bool WeekIsCurrent(const WeekSums& week) const;
+    // Whether the week's day totals are still those the tables were built
+    // with (m_week).
+    bool WeekIsCurrent() const;
     // Working seconds of the whole days from day 0 to `day`.
-    int64_t WorkBefore(const WeekSums& week, int64_t day) const;
+    int64_t WorkBefore(int64_t day) const;
     // Working seconds of the whole days [d0, d1).
-    int64_t WholeDays(const WeekSums& week, int64_t d0, int64_t d1) const;
+    int64_t WholeDays(int64_t d0, int64_t d1) const;
     // The first day from `day` on in which `seconds` of whole-day work run
     // out; `seconds` becomes what is left for that day. False when it lies
     // at or after the cap.
-    bool AdvanceDays(const WeekSums& week, int64_t& day, int64_t& seconds) const;
+    bool AdvanceDays(int64_t& day, int64_t& seconds) const;
     // The last day before `day` in which `seconds` of work counted backwards
     // run out; false when that is before 1970.
-    bool RetreatDays(const WeekSums& week, int64_t& day, int64_t& seconds) const;
+    bool RetreatDays(int64_t& day, int64_t& seconds) const;
     bool PatternIsRegular() const;
     // The three operations; skipDays allows the arithmetic skip over runs of
     // whole days where it gives the walk's result.
@@ -164,7 +176,13 @@ private:
     int64_t WorkTimeImpl(TimeValue from, TimeValue to, bool skipDays) const;
 
     std::vector<ExceptionKey> m_keys;
-    int64_t m_weekDays[7] = {};
+    // For a regular list, FirstKeyEndingFrom of each day from m_keyFromDay
+    // (the day after the first exception's last day) through the last
+    // exception's last day; off when the span is too long for a table.
+    std::vector<int32_t> m_keyFrom;
+    int64_t m_keyFromDay = 0;
+    bool m_keyFromOn = false;
+    WeekSums m_week{WorkWeek};
     uint64_t m_lookupVersion = 0;
     bool m_listRegular = false;
     bool m_daysRegular = false;

@@ -19,6 +19,9 @@ constexpr int64_t kCapDay = CCalendar::kCap / kSecondsPerDay;
 // before the rest is skipped arithmetically (which costs about as much as a
 // dozen days).
 constexpr int kShortWalk = 24;
+// The longest span of exception days that gets day tables (about 90 years);
+// a longer one is searched.
+constexpr int64_t kKeyTableDays = 1 << 15;
 inline int ShortWalkDays(int64_t seconds, int64_t weekly) { return seconds <= 3 * weekly ? kShortWalk : 0; }
 
 // Plain arithmetic that wraps instead of overflowing.
@@ -47,13 +50,131 @@ bool PatternForward(const WeekSums& week, int64_t& day, int64_t& seconds) {
 
 }  // namespace
 
+// --- Per-day steps ---
+
+namespace {
+
+inline int32_t LastEndOf(const CWorkDay& p) {
+    if (p.LastInterval <= 0) return 0;
+    const int n = std::min(p.LastInterval, 4);
+    int k = n - 1;
+    for (int j = 1; j < n; ++j) {
+        if (p.End[j] == 0) {
+            k = j - 1;
+            break;
+        }
+    }
+    return p.EffectiveEnd(k);
+}
+
+// The steps with the start of the day they work in given, which the
+// operations know already: `dayStart` is the day start of t (for
+// ConsumeBackwardIn: of the day that ends at or contains t, so that t lies
+// in (dayStart, dayStart + 86,400]).
+inline void ConsumeForwardIn(const CWorkDay& p, TimeValue dayStart, TimeValue& t, int64_t& d) {
+    int64_t s = t - dayStart;
+    const int32_t last = LastEndOf(p);
+    // 1. At or after the day's last end: the day has nothing left.
+    if (s >= last) {
+        t = dayStart + kDay;
+        return;
+    }
+    // 2. The whole day.
+    if ((s == 0 || s == p.Start[0]) && d >= p.WorkSeconds) {
+        d -= p.WorkSeconds;
+        if (d > 0) t = dayStart + kDay;
+        else if (d == 0) t = dayStart + last;
+        return;
+    }
+    // 3. Interval by interval.
+    const int n = std::min(p.LastInterval, 4);
+    for (int i = 0; i < n; ++i) {
+        const int64_t e = p.EffectiveEnd(i);
+        if (s < p.Start[i]) {
+            t += p.Start[i] - s;
+            s = p.Start[i];
+        }
+        if (s <= e) {
+            if (d <= e - s) {
+                t += d;
+                d = 0;
+                return;
+            }
+            t += e - s;
+            d -= e - s;
+            s = e;
+        }
+        if (d <= 0) return;
+    }
+    // 4. Nothing more today.
+    if (t != DayStartOf(t)) t = DayStartOf(t) + kDay;
+}
+
+inline void ConsumeBackwardIn(const CWorkDay& p, TimeValue dayStart, TimeValue& t, int64_t& d) {
+    int64_t s = t - dayStart;
+    const int32_t last = LastEndOf(p);
+    if (s > last) {
+        t -= s - last;
+        s = last;
+    }
+    for (int i = std::min(p.LastInterval, 4) - 1; i >= 0; --i) {
+        if (p.IsUnused(i)) continue;
+        const int64_t e = p.EffectiveEnd(i);
+        if (s > e) {
+            t -= s - e;
+            s = e;
+        }
+        if (s >= p.Start[i]) {
+            if (d <= s - p.Start[i]) {
+                t -= d;
+                d = 0;
+                return;
+            }
+            t -= s - p.Start[i];
+            d -= s - p.Start[i];
+            s = p.Start[i];
+        }
+        if (d <= 0) return;
+    }
+    t = dayStart;
+}
+
+inline int64_t WorkBetweenIn(const CWorkDay& p, TimeValue dayStart, TimeValue a, TimeValue b) {
+    const int64_t from = a - dayStart;
+    const int64_t to = std::min<int64_t>(b - dayStart, kDay);
+    if (from == 0 && to == kDay) return p.WorkSeconds;
+    int64_t sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (p.IsUnused(i)) continue;
+        const int64_t lo = std::max<int64_t>(from, p.Start[i]);
+        const int64_t hi = std::min<int64_t>(to, p.EffectiveEnd(i));
+        if (hi > lo) sum += hi - lo;
+    }
+    return sum;
+}
+
+}  // namespace
+
+int32_t CWorkDay::GetLastEnd() const { return LastEndOf(*this); }
+
+void CWorkDay::ConsumeForward(TimeValue& t, int64_t& d) const { ConsumeForwardIn(*this, DayStartOf(t), t, d); }
+
+void CWorkDay::ConsumeBackward(TimeValue& t, int64_t& d) const {
+    // A t at a day start is the end of the day before it.
+    TimeValue dayStart = DayStartOf(t);
+    if (t == dayStart) dayStart -= kDay;
+    ConsumeBackwardIn(*this, dayStart, t, d);
+}
+
+int64_t CWorkDay::WorkBetween(TimeValue a, TimeValue b) const { return WorkBetweenIn(*this, DayStartOf(a), a, b); }
+
 // --- Look-up tables ---
 
 void CCalendar::RefreshLookup() {
     const int n = Exceptions.GetSize();
     m_keys.resize(static_cast<size_t>(n));
-    const WeekSums week(WorkWeek);
-    for (int j = 0; j < 7; ++j) m_weekDays[j] = week.Day[j];
+    m_week = WeekSums(WorkWeek);
+    const WeekSums& week = m_week;
     m_listRegular = true;
     m_daysRegular = true;
     int64_t nextFree = 0;  // the first day after the previous exception
@@ -90,34 +211,53 @@ void CCalendar::RefreshLookup() {
             nextFree = k.LastDay + 1;
         }
     }
+    // Regular keys are disjoint and ordered, so the first key ending at or
+    // after a day only moves at a key's last day.
+    m_keyFrom.clear();
+    m_keyFromOn = false;
+    if (m_listRegular && n > 0) {
+        const int64_t first = m_keys.front().LastDay + 1;
+        const int64_t span = m_keys.back().LastDay + 1 - first;
+        if (span <= kKeyTableDays) {
+            m_keyFrom.resize(static_cast<size_t>(span));
+            int k = 1;
+            for (int64_t at = 0; at < span; ++at) {
+                while (m_keys[static_cast<size_t>(k)].LastDay < first + at) ++k;
+                m_keyFrom[static_cast<size_t>(at)] = k;
+            }
+            m_keyFromDay = first;
+            m_keyFromOn = true;
+        }
+    }
     m_lookupVersion = Exceptions.Version();
 }
 
-bool CCalendar::WeekIsCurrent(const WeekSums& week) const {
+inline bool CCalendar::WeekIsCurrent() const {
     for (int j = 0; j < 7; ++j) {
-        if (week.Day[j] != m_weekDays[j]) return false;
+        if (std::max<int64_t>(WorkWeek.Days[j + 1].WorkSeconds, 0) != m_week.Day[j]) return false;
     }
     return true;
 }
 
-int CCalendar::FirstKeyEndingFrom(int64_t day) const {
+int CCalendar::SearchKeyEndingFrom(int64_t day) const {
     return static_cast<int>(
         std::lower_bound(m_keys.begin(), m_keys.end(), day, [](const ExceptionKey& k, int64_t d) { return k.LastDay < d; }) -
         m_keys.begin());
 }
 
-int CCalendar::KeyCovering(int64_t day) const {
+inline int CCalendar::KeyCovering(int64_t day) const {
     const int k = FirstKeyEndingFrom(day);
     if (k >= static_cast<int>(m_keys.size()) || m_keys[static_cast<size_t>(k)].FirstDay > day) return -1;
     return k;
 }
 
-const CWorkDay& CCalendar::DayPattern(int64_t day) const {
+inline const CWorkDay& CCalendar::DayPattern(int64_t day) const {
     const int k = KeyCovering(day);
     return k >= 0 ? *m_keys[static_cast<size_t>(k)].Day : WorkWeek.Days[WeekdayOfDay(day) + 1];
 }
 
-int64_t CCalendar::WorkBefore(const WeekSums& week, int64_t day) const {
+inline int64_t CCalendar::WorkBefore(int64_t day) const {
+    const WeekSums& week = m_week;
     const int n = static_cast<int>(m_keys.size());
     if (n == 0) return week.Between(0, day);
     const int k = FirstKeyEndingFrom(day);
@@ -130,15 +270,16 @@ int64_t CCalendar::WorkBefore(const WeekSums& week, int64_t day) const {
     return e.WorkBefore - week.Between(day, e.FirstDay);
 }
 
-int64_t CCalendar::WholeDays(const WeekSums& week, int64_t d0, int64_t d1) const {
+int64_t CCalendar::WholeDays(int64_t d0, int64_t d1) const {
     if (d1 <= d0) return 0;
-    if (m_keys.empty()) return week.Between(d0, d1);
-    return WorkBefore(week, d1) - WorkBefore(week, d0);
+    if (m_keys.empty()) return m_week.Between(d0, d1);
+    return WorkBefore(d1) - WorkBefore(d0);
 }
 
-bool CCalendar::AdvanceDays(const WeekSums& week, int64_t& day, int64_t& d) const {
+bool CCalendar::AdvanceDays(int64_t& day, int64_t& d) const {
+    const WeekSums& week = m_week;
     // The first day by whose end the work counted from day 0 reaches target.
-    const int64_t target = WorkBefore(week, day) + d;
+    const int64_t target = WorkBefore(day) + d;
     const int n = static_cast<int>(m_keys.size());
     const int j = static_cast<int>(
         std::lower_bound(m_keys.begin(), m_keys.end(), target,
@@ -158,9 +299,10 @@ bool CCalendar::AdvanceDays(const WeekSums& week, int64_t& day, int64_t& d) cons
     return PatternForward(week, day, d);
 }
 
-bool CCalendar::RetreatDays(const WeekSums& week, int64_t& day, int64_t& d) const {
+bool CCalendar::RetreatDays(int64_t& day, int64_t& d) const {
+    const WeekSums& week = m_week;
     // The last day from whose start the work up to `day` is d or more.
-    const int64_t target = WorkBefore(week, day) - d;
+    const int64_t target = WorkBefore(day) - d;
     if (target < 0) return false;
     const int j = static_cast<int>(
                       std::upper_bound(m_keys.begin(), m_keys.end(), target,
@@ -245,40 +387,42 @@ TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
         // then, for the rest, the day in which it runs out.
         const int n = static_cast<int>(m_keys.size());
         int64_t day = DayIndexOf(t);
+        int w = WeekdayOfDay(day);
         int k = FirstKeyEndingFrom(day);
-        auto patternAt = [&](int64_t at) -> const CWorkDay& {
+        auto patternAt = [&](int64_t at, int weekday) -> const CWorkDay& {
             while (k < n && m_keys[static_cast<size_t>(k)].LastDay < at) ++k;
             return k < n && m_keys[static_cast<size_t>(k)].FirstDay <= at ? *m_keys[static_cast<size_t>(k)].Day
-                                                                          : WorkWeek.Days[WeekdayOfDay(at) + 1];
+                                                                          : WorkWeek.Days[weekday + 1];
         };
-        const CWorkDay& p = patternAt(day);
+        const CWorkDay& p = patternAt(day, w);
         const bool work = p.WorkSeconds > 0;
-        if (work) p.ConsumeForward(t, d);
-        else t = DayStartOf(t) + kDay;
+        if (work) ConsumeForwardIn(p, day * kDay, t, d);
+        else t = (day + 1) * kDay;
         if (t >= kCap) return kCap;
         walk = !work || d > 0;
         if (walk && m_daysRegular && PatternIsRegular()) {
+            // A regular day that leaves work over ends at its midnight.
             walk = false;
-            day = DayIndexOf(t);
+            ++day;
+            w = w == 6 ? 0 : w + 1;
             bool done = false;
-            for (int i = 0, n = ShortWalkDays(d, weekly); i < n && !done; ++i, ++day) {
+            for (int i = 0, m = ShortWalkDays(d, weekly); i < m && !done; ++i, ++day, w = w == 6 ? 0 : w + 1) {
                 if (day >= kCapDay) return kCap;
-                const CWorkDay& q = patternAt(day);
+                const CWorkDay& q = patternAt(day, w);
                 if (q.WorkSeconds <= 0) continue;
                 if (d > q.WorkSeconds) {
                     d -= q.WorkSeconds;
                     continue;
                 }
                 t = day * kDay;
-                q.ConsumeForward(t, d);
+                ConsumeForwardIn(q, t, t, d);
                 done = true;
             }
             if (!done) {
-                const WeekSums week(WorkWeek);
-                if (WeekIsCurrent(week)) {
-                    if (!AdvanceDays(week, day, d)) return kCap;
+                if (WeekIsCurrent()) {
+                    if (!AdvanceDays(day, d)) return kCap;
                     t = day * kDay;
-                    DayPattern(day).ConsumeForward(t, d);
+                    ConsumeForwardIn(DayPattern(day), t, t, d);
                 } else {
                     t = day * kDay;  // the week changed behind the tables: walk on
                     walk = true;
@@ -332,42 +476,44 @@ TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
     bool walk = true;
     if (skipDays && CanSkipDays()) {
         int64_t day = DayIndexOf(t - 1);
+        int w = WeekdayOfDay(day);
         int k = FirstKeyEndingFrom(day + 1) - 1;  // the last exception that may start by this day
         if (k + 1 < static_cast<int>(m_keys.size()) && m_keys[static_cast<size_t>(k) + 1].FirstDay <= day) ++k;
-        auto patternAt = [&](int64_t at) -> const CWorkDay& {
+        auto patternAt = [&](int64_t at, int weekday) -> const CWorkDay& {
             while (k >= 0 && m_keys[static_cast<size_t>(k)].FirstDay > at) --k;
             return k >= 0 && m_keys[static_cast<size_t>(k)].LastDay >= at ? *m_keys[static_cast<size_t>(k)].Day
-                                                                          : WorkWeek.Days[WeekdayOfDay(at) + 1];
+                                                                          : WorkWeek.Days[weekday + 1];
         };
-        const CWorkDay& p = patternAt(day);
+        const CWorkDay& p = patternAt(day, w);
         const bool work = p.WorkSeconds > 0;
-        if (work) p.ConsumeBackward(t, d);
+        if (work) ConsumeBackwardIn(p, day * kDay, t, d);
         else t = day * kDay;
         walk = !work || d > 0;
         if (walk && m_daysRegular && PatternIsRegular()) {
+            // A day that leaves work over is left at its start.
             walk = false;
-            day = DayIndexOf(t) - 1;
+            --day;
+            w = w == 0 ? 6 : w - 1;
             bool done = false;
-            for (int i = 0, n = ShortWalkDays(d, weekly); i < n && !done; ++i, --day) {
+            for (int i = 0, m = ShortWalkDays(d, weekly); i < m && !done; ++i, --day, w = w == 0 ? 6 : w - 1) {
                 if (day < 0) return 0;
-                const CWorkDay& q = patternAt(day);
+                const CWorkDay& q = patternAt(day, w);
                 if (q.WorkSeconds <= 0) continue;
                 if (d > q.WorkSeconds) {
                     d -= q.WorkSeconds;
                     continue;
                 }
                 t = (day + 1) * kDay;
-                q.ConsumeBackward(t, d);
+                ConsumeBackwardIn(q, day * kDay, t, d);
                 done = true;
             }
             if (!done) {
                 ++day;  // the day before which the rest is counted back
                 if (day <= 0) return 0;
-                const WeekSums week(WorkWeek);
-                if (WeekIsCurrent(week)) {
-                    if (!RetreatDays(week, day, d)) return 0;
+                if (WeekIsCurrent()) {
+                    if (!RetreatDays(day, d)) return 0;
                     t = (day + 1) * kDay;
-                    DayPattern(day).ConsumeBackward(t, d);
+                    ConsumeBackwardIn(DayPattern(day), day * kDay, t, d);
                 } else {
                     t = day * kDay;  // the week changed behind the tables: walk on
                     walk = true;
@@ -409,24 +555,25 @@ int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
     if (swapped) std::swap(a, b);
     int64_t sum = 0;
     if (skipDays && CanSkipDays()) {
-        if (a != DayStartOf(a)) {
-            const int64_t day = DayIndexOf(a);
-            const CWorkDay& p = DayPattern(day);
-            const TimeValue next = (day + 1) * kDay;
+        int64_t first = DayIndexOf(a);
+        if (a != first * kDay) {
+            const CWorkDay& p = DayPattern(first);
+            const TimeValue dayStart = first * kDay;
+            const TimeValue next = (first + 1) * kDay;
             if (b < next) {
-                sum = p.WorkSeconds > 0 ? p.WorkBetween(a, b) : 0;
+                sum = p.WorkSeconds > 0 ? WorkBetweenIn(p, dayStart, a, b) : 0;
                 return swapped ? -sum : sum;
             }
-            sum = p.WorkBetween(a, next);
+            sum = WorkBetweenIn(p, dayStart, a, next);
             a = next;
+            ++first;
         }
-        const WeekSums week(WorkWeek);
-        if (a >= b || WeekIsCurrent(week)) {
+        if (a >= b || WeekIsCurrent()) {
             if (a < b) {
                 const int64_t last = DayIndexOf(b - 1);
-                sum += WholeDays(week, DayIndexOf(a), last);
+                sum += WholeDays(first, last);
                 const CWorkDay& p = DayPattern(last);
-                if (p.WorkSeconds > 0) sum += p.WorkBetween(last * kDay, b);
+                if (p.WorkSeconds > 0) sum += WorkBetweenIn(p, last * kDay, last * kDay, b);
             }
             return swapped ? -sum : sum;
         }

@@ -82,19 +82,6 @@ void CWorkDay::SetSingleInterval(int32_t start, int32_t end) {
     CalcWorkTime();
 }
 
-int32_t CWorkDay::GetLastEnd() const {
-    if (LastInterval <= 0) return 0;
-    const int n = std::min(LastInterval, 4);
-    int k = n - 1;
-    for (int j = 1; j < n; ++j) {
-        if (End[j] == 0) {
-            k = j - 1;
-            break;
-        }
-    }
-    return EffectiveEnd(k);
-}
-
 bool CWorkDay::ComputeRegular() const {
     if (WorkSeconds <= 0) return true;  // a day without work is skipped whole
     if (LastInterval < 1 || LastInterval > 4) return false;
@@ -176,96 +163,6 @@ void CWorkDay::ParseServiceTimes(int& weekday, const std::wstring& start, const 
     const int endDay = weekdayIn(end);
     if (End[0] == 0 && endDay >= 0 && endDay != weekdayIn(start)) End[0] = kStoredMidnight;
     LastInterval = 1;
-}
-
-void CWorkDay::ConsumeForward(TimeValue& t, int64_t& d) const {
-    const TimeValue dayStart = DayStartOf(t);
-    int64_t s = t - dayStart;
-    const int32_t last = GetLastEnd();
-    // 1. At or after the day's last end: the day has nothing left.
-    if (s >= last) {
-        t = dayStart + kSecondsPerDay;
-        return;
-    }
-    // 2. The whole day.
-    if ((s == 0 || s == Start[0]) && d >= WorkSeconds) {
-        d -= WorkSeconds;
-        if (d > 0) t = dayStart + kSecondsPerDay;
-        else if (d == 0) t = dayStart + last;
-        return;
-    }
-    // 3. Interval by interval.
-    const int n = std::min(LastInterval, 4);
-    for (int i = 0; i < n; ++i) {
-        const int64_t e = EffectiveEnd(i);
-        if (s < Start[i]) {
-            t += Start[i] - s;
-            s = Start[i];
-        }
-        if (s <= e) {
-            if (d <= e - s) {
-                t += d;
-                d = 0;
-                return;
-            }
-            t += e - s;
-            d -= e - s;
-            s = e;
-        }
-        if (d <= 0) return;
-    }
-    // 4. Nothing more today.
-    if (t != DayStartOf(t)) t = DayStartOf(t) + kSecondsPerDay;
-}
-
-void CWorkDay::ConsumeBackward(TimeValue& t, int64_t& d) const {
-    TimeValue dayStart = DayStartOf(t);
-    int64_t s = t - dayStart;
-    if (s == 0) {
-        // t is the end of the day before it.
-        s = kSecondsPerDay;
-        dayStart -= kSecondsPerDay;
-    }
-    const int32_t last = GetLastEnd();
-    if (s > last) {
-        t -= s - last;
-        s = last;
-    }
-    for (int i = std::min(LastInterval, 4) - 1; i >= 0; --i) {
-        if (IsUnused(i)) continue;
-        const int64_t e = EffectiveEnd(i);
-        if (s > e) {
-            t -= s - e;
-            s = e;
-        }
-        if (s >= Start[i]) {
-            if (d <= s - Start[i]) {
-                t -= d;
-                d = 0;
-                return;
-            }
-            t -= s - Start[i];
-            d -= s - Start[i];
-            s = Start[i];
-        }
-        if (d <= 0) return;
-    }
-    t = dayStart;
-}
-
-int64_t CWorkDay::WorkBetween(TimeValue a, TimeValue b) const {
-    const TimeValue dayStart = DayStartOf(a);
-    const int64_t from = a - dayStart;
-    const int64_t to = std::min<int64_t>(b - dayStart, kSecondsPerDay);
-    if (from == 0 && to == kSecondsPerDay) return WorkSeconds;
-    int64_t sum = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (IsUnused(i)) continue;
-        const int64_t lo = std::max<int64_t>(from, Start[i]);
-        const int64_t hi = std::min<int64_t>(to, EffectiveEnd(i));
-        if (hi > lo) sum += hi - lo;
-    }
-    return sum;
 }
 
 // --- CWorkWeek ---

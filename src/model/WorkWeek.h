@@ -22,10 +22,15 @@ constexpr int32_t kStoredMidnight = 86399;
 
 // Day arithmetic of time values (times before 1970 do not occur, but the
 // helpers round towards minus infinity all the same).
-inline int64_t DayIndexOf(TimeValue t) { return t >= 0 ? t / kSecondsPerDay : -((-t + kSecondsPerDay - 1) / kSecondsPerDay); }
+// (Unsigned division where the value is not negative: fewer instructions.)
+inline int64_t DayIndexOf(TimeValue t) {
+    return t >= 0 ? static_cast<int64_t>(static_cast<uint64_t>(t) / kSecondsPerDay) : -((-t + kSecondsPerDay - 1) / kSecondsPerDay);
+}
 inline TimeValue DayStartOf(TimeValue t) { return DayIndexOf(t) * kSecondsPerDay; }
 // 0 = Monday .. 6 = Sunday; day 0 (1970-01-01) is a Thursday.
-inline int WeekdayOfDay(int64_t day) { return static_cast<int>(day >= 0 ? (day + 3) % 7 : ((day % 7) + 10) % 7); }
+inline int WeekdayOfDay(int64_t day) {
+    return static_cast<int>(day >= 0 ? (static_cast<uint64_t>(day) + 3) % 7 : ((day % 7) + 10) % 7);
+}
 inline int WeekdayOf(TimeValue t) { return WeekdayOfDay(DayIndexOf(t)); }
 
 // Seconds of the day of a clock text "h:m:s" (minutes and seconds may be

@@ -352,6 +352,52 @@ TEST_F(RandomCalendars, AddSubtractAndWorkTimeAreInverse) {
     EXPECT_GT(checked, 5000);
 }
 
+// The exception that covers a time and whether the time is working time, as
+// a scan of the list and the definition give them: around the ends of every
+// exception, before the first and after the last, also for lists whose days
+// lie too far apart for a day table.
+TEST_F(RandomCalendars, ExceptionLookUpMatchesAScanOfTheList) {
+    for (int c = 0; c < 200; ++c) {
+        CCalendar cal;
+        RandomCalendar(cal, Chance(0.3), true);
+        if (c % 8 == 0) {
+            for (const TimeValue far : {TIME::MakeTime(1975, 3, 3), TIME::MakeTime(2070, 6, 2)}) {
+                CHoliday h;
+                h.StartDate = far;
+                h.FinishDate = far + D - 1;
+                cal.InsertException(h);
+            }
+            cal.BuildExceptionIndex();
+        }
+        const int n = cal.GetExceptionCount();
+        std::vector<TimeValue> times{1, TIME::MakeTime(1972, 1, 1), CCalendar::kCap};
+        for (int i = 0; i < n; ++i) {
+            const CHoliday& h = cal.GetException(i);
+            for (const TimeValue t : {h.StartDate - 1, h.StartDate, h.StartDate + 9 * H, h.FinishDate, h.FinishDate + 1})
+                times.push_back(t);
+        }
+        for (int k = 0; k < 40; ++k) times.push_back(RandomTime());
+        for (const TimeValue t : times) {
+            int covering = -1;
+            for (int i = 0; i < n && covering < 0; ++i) {
+                if (cal.GetException(i).StartDate <= t && t <= cal.GetException(i).FinishDate) covering = i;
+            }
+            ASSERT_EQ(cal.FindException(t), covering) << c << " " << t;
+            bool working = false;
+            if (covering >= 0) {
+                working = cal.GetException(covering).WorkDay.WorkSeconds > 0;
+            } else {
+                const CWorkDay& p = cal.WorkWeek.GetDay(t);
+                const int64_t s = t - DayStartOf(t);
+                for (int i = 0; i < 4 && p.WorkSeconds > 0; ++i) {
+                    if (!p.IsUnused(i) && p.Start[i] <= s && s <= p.EffectiveEnd(i)) working = true;
+                }
+            }
+            ASSERT_EQ(cal.IsWorkingTime(t), working) << c << " " << t;
+        }
+    }
+}
+
 TEST_F(RandomCalendars, EditedExceptionsAreSeenAtOnce) {
     CCalendar cal;
     cal.AddException(Wed, Thu, L"Off");
