@@ -8,6 +8,7 @@
 #include "model/Place.h"
 #include "model/Project.h"
 #include "model/Task.h"
+#include "model/TaskSchedule.h"
 #include "model/WorkTime.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -69,6 +70,17 @@ TimeValue CTask::GetMustStart(bool moveToWorkTime) {
 TimeValue CTask::GetMustFinish() {
     const TimeValue t = Effective(*this, &CTask::MustFinish, &CPlace::MustFinish, true);
     return t < 1 ? 0 : t;
+}
+
+bool schedule::HasDateBounds(CTask& task) {
+    if (CPlace* place = task.GetPlace(); place && !place->HasChildren()) {
+        if (place->MustStart >= 1 || place->MustFinish >= 1 || place->StartNoEarlier != 0 || place->StartNoLater != 0 ||
+            place->FinishNoEarlier != 0 || place->FinishNoLater != 0) {
+            return true;
+        }
+    }
+    return task.IsLeaf() && (task.MustStart >= 1 || task.MustFinish >= 1 || task.StartNoEarlier != 0 || task.StartNoLater != 0 ||
+                             task.FinishNoEarlier != 0 || task.FinishNoLater != 0);
 }
 
 TimeValue CTask::GetStartNoEarlier() { return Effective(*this, &CTask::StartNoEarlier, &CPlace::StartNoEarlier, false); }

@@ -192,15 +192,18 @@ TimeValue MoveStart(CTask& task, TimeValue t, bool atWork) {
 // time of a start and a duration on the task's calendar.
 void ApplyFinish(CTask& task, bool reschedule, const DatedTask* dated) {
     TimeValue f;
+    const bool bounded = schedule::HasDateBounds(task);
     if (task.Act.Finish >= 1) {
         f = task.Act.Finish;
-    } else if (const TimeValue mf = task.GetMustFinish(); mf > 0) {
+    } else if (const TimeValue mf = bounded ? task.GetMustFinish() : 0; mf > 0) {
         f = mf;
     } else {
         const int64_t d = task.GetPlanDuration();
         f = dated && dated->Start == task.Plan.Start && dated->Dur == d ? dated->Finish : AddWork(task.GetCalendar(), task.Plan.Start, d);
-        if (const TimeValue fne = task.GetFinishNoEarlier(); fne != 0 && f < fne) f = fne;
-        if (const TimeValue fnl = task.GetFinishNoLater(); fnl != 0 && f > fnl) f = fnl;
+        if (bounded) {
+            if (const TimeValue fne = task.GetFinishNoEarlier(); fne != 0 && f < fne) f = fne;
+            if (const TimeValue fnl = task.GetFinishNoLater(); fnl != 0 && f > fnl) f = fnl;
+        }
     }
     task.ExtendParentFinish(f, reschedule);
 }
@@ -257,10 +260,11 @@ void CTask::SetEarlyStart(TimeValue t) {
     }
     const uint64_t since = tDatesBegun;
     const TimeValue asked = t;
+    const bool bounded = schedule::HasDateBounds(*this);
     // 2. Behind the place predecessor.
     if (PlacePred && BufferFlags != 0 && PlacePred->BufferFlags != 0) ApplyPlaceBuffers(t, true);
     // 3. A pushed start never passes the fixed finish.
-    if (const TimeValue mf = GetMustFinish(); mf > 0 && t > mf) t = mf;
+    if (const TimeValue mf = bounded ? GetMustFinish() : 0; mf > 0 && t > mf) t = mf;
     CCalendar* cal = GetCalendar();
     // A push's time already in working time on this calendar stays.
     if (!(pushed.Task && pushed.Cal == cal && pushed.Time == asked && t == asked)) t = MoveToWork(cal, t);
@@ -269,11 +273,11 @@ void CTask::SetEarlyStart(TimeValue t) {
     bool store = true;
     if (Act.Start >= 1 && IsLeaf()) {
         s = Act.Start;
-    } else if (const TimeValue ms = GetMustStart(); ms > 0) {
+    } else if (const TimeValue ms = bounded ? GetMustStart() : 0; ms > 0) {
         s = ms;
-    } else if (const TimeValue sne = GetStartNoEarlier(); sne != 0 && t < sne) {
+    } else if (const TimeValue sne = bounded ? GetStartNoEarlier() : 0; sne != 0 && t < sne) {
         s = sne;
-    } else if (const TimeValue snl = GetStartNoLater(); snl != 0 && t > snl) {
+    } else if (const TimeValue snl = bounded ? GetStartNoLater() : 0; snl != 0 && t > snl) {
         s = snl;
     } else if (IsLeaf() && Plan.Start >= t) {
         store = false;
@@ -292,7 +296,7 @@ void CTask::SetEarlyStart(TimeValue t) {
         if (!ParentTask() && SettledSince(this, since)) tRescheduleDated = {this, since};
         Reschedule(false);
         tRescheduleDated = {};
-    } else if (GetMustStart() > 0 && PlaceSucc) {
+    } else if (bounded && GetMustStart() > 0 && PlaceSucc) {
         // The chain behind a fixed task stays behind it.
         CheckPlaceSuccessor(PlaceSucc);
     }
@@ -310,8 +314,9 @@ void CTask::CalcDates(int /*flag*/) {
     }
     const int64_t stepsBefore = propagation::StepsRun();
     CCalendar* cal = GetCalendar();
+    const bool bounded = schedule::HasDateBounds(*this);
     // 1. A fixed start.
-    if (const TimeValue ms = GetMustStart(); ms > 0) Plan.Start = MoveToWork(cal, ms);
+    if (const TimeValue ms = bounded ? GetMustStart() : 0; ms > 0) Plan.Start = MoveToWork(cal, ms);
     // 2. Progress.
     if (Act.Start >= 1) {
         Plan.Start = Act.Start;
@@ -338,7 +343,9 @@ void CTask::CalcDates(int /*flag*/) {
     const TimeValue f = AddWork(cal, start, d);
     TimeValue target = f;
     bool constrained = true;
-    if (const TimeValue mf = GetMustFinish(); mf > 0) {
+    if (!bounded) {
+        constrained = false;
+    } else if (const TimeValue mf = GetMustFinish(); mf > 0) {
         target = mf;
     } else if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && f < fne) {
         target = fne;

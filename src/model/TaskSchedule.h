@@ -29,6 +29,12 @@ bool Blocked(CTask* task);
 // dates (CTask::CalcDuration): the duration then follows the start.
 bool DurationFollowsAssignments(const CTask* task);
 
+// Whether any of the task's effective fixed or bounding dates (MustStart,
+// MustFinish, StartNoEarlier, StartNoLater, FinishNoEarlier,
+// FinishNoLater) is set; when not, each of those getters gives 0. The date
+// rules set none of them on a task that has none.
+bool HasDateBounds(CTask& task);
+
 // A push that moves the task's early start: CTask::SetEarlyStart, then
 // CTask::ApplyFinishConstraints with the parents growing. inWorkOn, when
 // set, is a calendar on which t is what AddWork gives with no work to add.

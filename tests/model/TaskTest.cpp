@@ -3,6 +3,7 @@
 #include "TaskFixture.h"
 #include "model/Calendar.h"
 #include "model/Globals.h"
+#include "model/TaskSchedule.h"
 #include "model/TextUtil.h"
 #include "model/VexoData.h"
 
@@ -162,31 +163,39 @@ TEST_F(TaskTest, EffectiveConstraintsTakeTheLeafPlaceOverTheLeafTask) {
     int nextPlace = 10;
     for (const ConstraintCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // With one kind set at a time, the quick test for any bound agrees
+        // with the getter of that kind.
+        auto expect = [&](CTask& t, TimeValue v) {
+            EXPECT_EQ(c.get(t), v);
+            EXPECT_EQ(schedule::HasDateBounds(t), v != 0);
+        };
         CPlace* place = AddPlace(nextPlace++, L"P");
         CTask* task = AddTask(L"T");
         task->PlaceId = place->Id;
+        expect(*task, 0);
         place->*c.placeMember = may1;
+        expect(*task, may1);
         task->*c.taskMember = may3;
-        EXPECT_EQ(c.get(*task), may1);
+        expect(*task, may1);
         // The place's own value is not set: the task's counts.
         place->*c.placeMember = 0;
-        EXPECT_EQ(c.get(*task), may3);
+        expect(*task, may3);
         // A negative place value counts only where any non-zero value does.
         place->*c.placeMember = -5;
-        EXPECT_EQ(c.get(*task), c.placeFromOne ? may3 : -5);
+        expect(*task, c.placeFromOne ? may3 : -5);
         place->*c.placeMember = may1;
         // A place with a sub-place is no leaf: the task's own value.
         CPlace* sub = AddPlace(nextPlace++, L"S", place);
         (void)sub;
-        EXPECT_EQ(c.get(*task), may3);
+        expect(*task, may3);
         // A summary task has no effective constraint of its own.
         CTask* child = AddTask(L"Child", task);
         (void)child;
-        EXPECT_EQ(c.get(*task), 0);
+        expect(*task, 0);
         // A stored value below 1 of a leaf task.
         CTask* leaf = AddTask(L"Leaf");
         leaf->*c.taskMember = -7;
-        EXPECT_EQ(c.get(*leaf), c.belowOneIsZero ? 0 : -7);
+        expect(*leaf, c.belowOneIsZero ? 0 : -7);
     }
 }
 
