@@ -182,11 +182,6 @@ private:
     std::vector<int32_t> m_keyFrom;
     int64_t m_keyFromDay = 0;
     bool m_keyFromOn = false;
-    // For a regular list, WorkBefore of each day from m_workBeforeDay (the
-    // first exception's first day) through the day after the last one.
-    std::vector<int64_t> m_workBefore;
-    int64_t m_workBeforeDay = 0;
-    bool m_workBeforeOn = false;
     WeekSums m_week{WorkWeek};
     uint64_t m_lookupVersion = 0;
     bool m_listRegular = false;

@@ -229,27 +229,6 @@ void CCalendar::RefreshLookup() {
             m_keyFromOn = true;
         }
     }
-    // The work before each day from the first exception's first day through
-    // the day after the last exception, summed day by day.
-    m_workBefore.clear();
-    m_workBeforeOn = false;
-    if (m_listRegular && n > 0) {
-        const int64_t first = m_keys.front().FirstDay;
-        const int64_t days = m_keys.back().LastDay + 2 - first;
-        if (days <= kKeyTableDays) {
-            m_workBefore.resize(static_cast<size_t>(days));
-            int64_t sum = m_keys.front().WorkBefore;
-            int k = 0;
-            for (int64_t at = 0, w = WeekdayOfDay(first); at < days; ++at, w = w == 6 ? 0 : w + 1) {
-                m_workBefore[static_cast<size_t>(at)] = sum;
-                while (k < n && m_keys[static_cast<size_t>(k)].LastDay < first + at) ++k;
-                sum += k < n && m_keys[static_cast<size_t>(k)].FirstDay <= first + at ? m_keys[static_cast<size_t>(k)].Work
-                                                                                      : week.Day[w];
-            }
-            m_workBeforeDay = first;
-            m_workBeforeOn = true;
-        }
-    }
     m_lookupVersion = Exceptions.Version();
 }
 
@@ -278,10 +257,6 @@ inline const CWorkDay& CCalendar::DayPattern(int64_t day) const {
 }
 
 inline int64_t CCalendar::WorkBefore(int64_t day) const {
-    if (m_workBeforeOn) {
-        const int64_t at = day - m_workBeforeDay;
-        if (at >= 0 && at < static_cast<int64_t>(m_workBefore.size())) return m_workBefore[static_cast<size_t>(at)];
-    }
     const WeekSums& week = m_week;
     const int n = static_cast<int>(m_keys.size());
     if (n == 0) return week.Between(0, day);
