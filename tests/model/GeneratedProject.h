@@ -1,7 +1,10 @@
 // A generated project for run tests and benchmarks: tasks on 50 buildings of
 // 10 floors, each task chained on its floor behind the previous task there
 // and linked finish-start to two earlier tasks, on a five-day calendar with
-// holidays.
+// holidays. The tasks come as rounds of trades: round r puts one task on
+// every floor, and a task follows the same trade on the floor below and the
+// trade before on its own floor, so the plan's length grows with the rounds
+// and floors, as a real plan's does, and stays far inside the calendar.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +59,7 @@ struct GeneratedProject {
         cal->Id = 1;
         cal->Name = L"Five days";
         // Holidays over the years the project runs.
-        for (int y = 2025; y <= 2045; ++y) {
+        for (int y = 2025; y <= 2060; ++y) {
             cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
             cal->AddException(TIME::MakeTime(y, 5, 1), 0, L"May Day");
             cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
@@ -92,11 +95,12 @@ struct GeneratedProject {
             lastOnPlace[static_cast<size_t>(i % kPlaces)] = t;
             made.push_back(t);
         }
-        // Two finish-start predecessors, both earlier tasks: no loops.
+        // Finish-start predecessors, both earlier tasks (no loops): the floor
+        // below in the same building, and the task before on the same floor.
         int linkId = 0;
         for (int i = 0; i < taskCount; ++i) {
-            for (int back : {1, kPlaces - 1}) {
-                if (i - back < 0) continue;
+            for (int back : {1, kPlaces}) {
+                if (i - back < 0 || (back == 1 && i % kFloors == 0)) continue;
                 auto* l = static_cast<CLink*>(project->Links.NewElement());
                 l->Pred = made[static_cast<size_t>(i - back)];
                 l->Succ = made[static_cast<size_t>(i)];

@@ -430,4 +430,14 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
     EXPECT_TRUE(one == eight);
 }
 
+// The generated plan measures the run on a plan of real length: a chain
+// through every task would push nearly all of them to the calendar's cap.
+TEST(ProjectRun, GeneratedPlanEndsFarInsideTheCalendar) {
+    GeneratedProject g(20000);
+    ScriptedMessageHost host;
+    g.project->Recalculate();
+    EXPECT_LT(g.project->ProjectFinish, TIME::MakeTime(2027, 1, 1));
+    EXPECT_GT(g.project->ProjectFinish, TIME::MakeTime(2025, 3, 1));
+}
+
 }  // namespace lumora::test
