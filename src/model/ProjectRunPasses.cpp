@@ -417,8 +417,9 @@ void CProject::CalcLateDates() {
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
     const std::vector<CBaseData*>& items = Tasks.Items();
     const bool predsInTable = runLinks.OutgoingCoverLinkList();
-    // Most tasks count back from the project finish.
-    schedule::DateMemo fromFinish(6);
+    // No calendar changes in the rest of the pass. Most tasks count back
+    // from the project finish here, sharing their counts.
+    schedule::BackwardCounts counts;
     for (int i = 0; i < n; ++i) {
         PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
@@ -434,7 +435,7 @@ void CProject::CalcLateDates() {
             t->LateFinish = mf;
         } else {
             t->LateStart = t->LateFinish = ProjectFinish;
-            schedule::CalcLateStart(t, fromFinish);
+            schedule::CalcLateStart(t, counts.Dates);
         }
         // 4., for the links of the task's own outgoing list: step 4 only
         // clears flags, so the order of the links does not matter.
@@ -460,8 +461,6 @@ void CProject::CalcLateDates() {
     // dates are the earliest any walk asks for: they run in list order.
     // Each walk goes in reverse dependency order.
     const bool multiple = MultipleCriticalPaths();
-    // No calendar changes in the rest of the pass.
-    schedule::BackwardCounts counts;
     {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;

@@ -93,8 +93,9 @@ private:
 void CalcLateStart(CTask* task, DateMemo& memo);
 
 // While one is open on this thread, the backward pass keeps its calendar
-// counts in it: the date a link's push asks of its predecessor (kinds 0
-// and 1; a successor pushes each of its predecessors from the same date)
+// counts in it: the late starts counted back from the project finish and
+// the date a link's push asks of its predecessor (kinds 0 and 1; a
+// successor pushes each of its predecessors from the same date)
 // and the work time between two dates (kind 2; tasks share their early and
 // late dates). Only while no calendar changes.
 class BackwardCounts {
