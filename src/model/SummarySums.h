@@ -22,6 +22,24 @@ private:
     int m_secondCount = 0;
 };
 
+// What adding tasks into a task reads of its kind and sum settings.
+struct SumRules {
+    explicit SumRules(CTask& t);
+    bool Group;
+    bool Ordinary;    // not a project summary
+    bool PlanDur;     // the sum settings of fields 56, 95, 134, 53 and 92
+    bool ActDur;
+    bool RemDur;
+    bool PlanAmount;
+    bool ActAmount;
+    UserNumberSet Summed;
+    UserNumberSet Unsummed;
+};
+
+// CTask::AddValuesOf and CTask::AddAssignmentHours under rules read before.
+void AddValuesBy(CTask& t, CTask& other, const SumRules& rules);
+void AddAssignmentHoursBy(CTask& t, CTask& other, const SumRules& rules);
+
 // Adds each task of a project into the project's summary as the roll-up
 // does: a parent task by CTask::AddAssignmentHours, a leaf by
 // CTask::AddValuesOf, then its target amount. The summary's settings are
@@ -33,10 +51,7 @@ public:
 
 private:
     CTask& m_summary;
-    bool m_general;  // not a plain project summary: the general operations
-    bool m_remainingDuration;
-    UserNumberSet m_summed;
-    UserNumberSet m_unsummed;
+    SumRules m_rules;
 };
 
 }  // namespace lumora

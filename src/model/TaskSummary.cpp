@@ -255,39 +255,64 @@ void UserNumberSet::Add(CTask& t, const CTask& o) const {
     }
 }
 
-SummaryAdder::SummaryAdder(CTask& summary)
-    : m_summary(summary),
-      m_general(summary.IsGroupRow != 0 || !summary.IsProjectSummary),
-      m_remainingDuration(SettingOn(summary, 134)),
-      m_summed(summary, true),
-      m_unsummed(summary, false) {}
+SumRules::SumRules(CTask& t)
+    : Group(t.IsGroupRow != 0),
+      Ordinary(!t.IsProjectSummary),
+      PlanDur(SettingOn(t, 56)),
+      ActDur(SettingOn(t, 95)),
+      RemDur(SettingOn(t, 134)),
+      PlanAmount(SettingOn(t, 53)),
+      ActAmount(SettingOn(t, 92)),
+      Summed(t, true),
+      Unsummed(t, false) {}
+
+void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
+    const bool group = r.Group;
+    const bool ordinary = r.Ordinary;
+    t.CommCost.Value = V0(t.CommCost.Value) + V0(o.CommCost.Value);
+    t.Plan.AddValues(o.Plan);
+    if (group || (ordinary && r.PlanDur)) AddDur(t.Plan, o.Plan);
+    t.Act.AddValues(o.Act);
+    if (group || (ordinary && r.ActDur)) AddDur(t.Act, o.Act);
+    if (!group && ordinary && r.PlanDur && r.ActDur) {
+        if (t.Act.Start > 0) t.ActMoment = AddWork(t.GetCalendar(), t.Act.Start, CapSeconds(t.Act.Dur));
+    } else {
+        t.ActMoment = std::max({t.ActMoment, o.ActMoment, o.Act.Finish});
+    }
+    t.Rem.AddValues(o.Rem);
+    if (group || r.RemDur) AddDur(t.Rem, o.Rem);
+    t.Tgt.AddValues(o.Tgt);
+    r.Summed.Add(t, o);
+    if (group) {
+        AddRowDates(t, o);
+        AddDur(t.Tgt, o.Tgt);
+        if (!o.HasChildren()) {
+            if (r.PlanAmount) t.Plan.Amount += V0(o.Plan.Amount);
+            if (r.ActAmount) t.Act.Amount += V0(o.Act.Amount);
+        }
+        t.Rem.Amount += V0(o.Rem.Amount);
+        t.Tgt.Amount += V0(o.Tgt.Amount);
+        UnitHoursAfterSums(t);
+    }
+    if ((group || t.IsProjectSummary) && o.HasChildren()) AddSummedAssignmentHours(t, o);
+}
+
+void AddAssignmentHoursBy(CTask& t, CTask& o, const SumRules& r) {
+    if (!t.IsProjectSummary || !o.HasChildren()) return;
+    AddSummedAssignmentHours(t, o);
+    r.Unsummed.Add(t, o);
+    t.Plan.AccumulateTotals(o.Plan);
+    t.Act.AccumulateTotals(o.Act);
+    t.Rem.AccumulateTotals(o.Rem);
+    t.Tgt.AccumulateTotals(o.Tgt);
+}
+
+SummaryAdder::SummaryAdder(CTask& summary) : m_summary(summary), m_rules(summary) {}
 
 void SummaryAdder::Add(CTask& o) {
-    CTask& t = m_summary;
-    if (m_general) {
-        if (o.HasChildren()) t.AddAssignmentHours(o);
-        else t.AddValuesOf(o);
-    } else if (o.HasChildren()) {
-        // CTask::AddAssignmentHours of a project summary.
-        AddSummedAssignmentHours(t, o);
-        m_unsummed.Add(t, o);
-        t.Plan.AccumulateTotals(o.Plan);
-        t.Act.AccumulateTotals(o.Act);
-        t.Rem.AccumulateTotals(o.Rem);
-        t.Tgt.AccumulateTotals(o.Tgt);
-    } else {
-        // CTask::AddValuesOf of a project summary, which is no group row and
-        // sums neither the plan nor the actual duration.
-        t.CommCost.Value = V0(t.CommCost.Value) + V0(o.CommCost.Value);
-        t.Plan.AddValues(o.Plan);
-        t.Act.AddValues(o.Act);
-        t.ActMoment = std::max({t.ActMoment, o.ActMoment, o.Act.Finish});
-        t.Rem.AddValues(o.Rem);
-        if (m_remainingDuration) AddDur(t.Rem, o.Rem);
-        t.Tgt.AddValues(o.Tgt);
-        m_summed.Add(t, o);
-    }
-    t.Tgt.Amount += V0(o.Tgt.Amount);
+    if (o.HasChildren()) AddAssignmentHoursBy(m_summary, o, m_rules);
+    else AddValuesBy(m_summary, o, m_rules);
+    m_summary.Tgt.Amount += V0(o.Tgt.Amount);
 }
 
 CBaseArray* CTask::GetFieldCollection() {
@@ -345,37 +370,7 @@ void CTask::ClearSums() {
     StartNoEarlier = StartNoLater = FinishNoEarlier = FinishNoLater = 0;
 }
 
-void CTask::AddValuesOf(CTask& o) {
-    const bool group = IsGroupRow != 0;
-    const bool ordinary = !IsProjectSummary;
-    CommCost.Value = V0(CommCost.Value) + V0(o.CommCost.Value);
-    Plan.AddValues(o.Plan);
-    if (group || (ordinary && SettingOn(*this, 56))) AddDur(Plan, o.Plan);
-    Act.AddValues(o.Act);
-    const bool sumActual = group || (ordinary && SettingOn(*this, 95));
-    if (sumActual) AddDur(Act, o.Act);
-    if (!group && ordinary && SettingOn(*this, 56) && SettingOn(*this, 95)) {
-        if (Act.Start > 0) ActMoment = AddWork(GetCalendar(), Act.Start, CapSeconds(Act.Dur));
-    } else {
-        ActMoment = std::max({ActMoment, o.ActMoment, o.Act.Finish});
-    }
-    Rem.AddValues(o.Rem);
-    if (group || SettingOn(*this, 134)) AddDur(Rem, o.Rem);
-    Tgt.AddValues(o.Tgt);
-    AddUserNumbers(*this, o, true);
-    if (group) {
-        AddRowDates(*this, o);
-        AddDur(Tgt, o.Tgt);
-        if (!o.HasChildren()) {
-            if (SettingOn(*this, 53)) Plan.Amount += V0(o.Plan.Amount);
-            if (SettingOn(*this, 92)) Act.Amount += V0(o.Act.Amount);
-        }
-        Rem.Amount += V0(o.Rem.Amount);
-        Tgt.Amount += V0(o.Tgt.Amount);
-        UnitHoursAfterSums(*this);
-    }
-    if ((group || IsProjectSummary) && o.HasChildren()) AddSummedAssignmentHours(*this, o);
-}
+void CTask::AddValuesOf(CTask& o) { AddValuesBy(*this, o, SumRules(*this)); }
 
 void CTask::AddRowValuesOf(CTask& o) {
     CommCost.Value = V0(CommCost.Value) + V0(o.CommCost.Value);
@@ -400,15 +395,7 @@ void CTask::AddRowValuesOf(CTask& o) {
     UnitHoursAfterSums(*this);
 }
 
-void CTask::AddAssignmentHours(CTask& o) {
-    if (!IsProjectSummary || !o.HasChildren()) return;
-    AddSummedAssignmentHours(*this, o);
-    AddUserNumbers(*this, o, false);
-    Plan.AccumulateTotals(o.Plan);
-    Act.AccumulateTotals(o.Act);
-    Rem.AccumulateTotals(o.Rem);
-    Tgt.AccumulateTotals(o.Tgt);
-}
+void CTask::AddAssignmentHours(CTask& o) { AddAssignmentHoursBy(*this, o, SumRules(*this)); }
 
 void CTask::SumFromProjects(int index) {
     CVexoDocBase* doc = GetDoc();
