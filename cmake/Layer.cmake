@@ -1,17 +1,42 @@
-# One static library per layer; sources are every .cpp below the layer's folder.
+# One static library per layer; sources are every .cpp below the layer's folder
+# (less the sub-folders named after EXCLUDE). A layer without sources yet is
+# built from one empty generated file, so that the layers above can link it.
 function(lumora_layer name dir)
+  cmake_parse_arguments(L "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(sub ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
+  if(NOT srcs)
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "// This layer has no sources yet.\n")
+    endif()
+    set(srcs ${empty})
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE lumora_warnings)
 endfunction()
 
-# One test program per layer, run by ctest.
+# One test program per layer, run by ctest. DISPLAY programs run under
+# xvfb-run, so that windows can be made and painted without a screen.
 function(lumora_test_program name dir)
+  cmake_parse_arguments(T "DISPLAY" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(sub ${T_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
+  if(T_DISPLAY)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=Europe/Helsinki;OMP_NUM_THREADS=4")
 endfunction()
