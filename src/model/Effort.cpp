@@ -168,8 +168,10 @@ double CEffort::GetFieldValue(int field, double* out) {
 }
 
 int CEffort::MapTaskField(int taskField) {
-    if (taskField == 368 || (taskField >= 370 && taskField <= 381)) return FieldCost;
-    if (taskField == 399) return FieldHours;
+    if (taskField == TaskField::EffortCostAll ||
+        (taskField >= TaskField::EffortCostSubTask && taskField <= TaskField::EffCostType10))
+        return FieldCost;
+    if (taskField == TaskField::EffortHour) return FieldHours;
     return -1;
 }
 

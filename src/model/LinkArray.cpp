@@ -112,7 +112,9 @@ int CLinkArray::GetValueCount(int field) {
     switch (field) {
         case 10: return 4;
         case 11:
-        case 12: return Project ? Project->Tasks.GetValueCount(field == 11 ? 28 : 29) : 0;
+        case 12:
+            return Project ? Project->Tasks.GetValueCount(field == 11 ? TaskField::Predecessors : TaskField::Successors)
+                           : 0;
         case 21: return 3;
         default: return CHierArray::GetValueCount(field);
     }
@@ -125,7 +127,10 @@ bool CLinkArray::GetValueText(int field, int index, std::wstring& text, bool fla
             text = CLink::GetTypeText(index + 1);
             return true;
         case 11:
-        case 12: return Project ? Project->Tasks.GetValueText(field == 11 ? 28 : 29, index, text, flag) : false;
+        case 12:
+            return Project ? Project->Tasks.GetValueText(field == 11 ? TaskField::Predecessors : TaskField::Successors,
+                                                         index, text, flag)
+                           : false;
         case 21: {
             static const int ids[3] = {34094, 615, 616};
             if (index < 0 || index > 2) return false;

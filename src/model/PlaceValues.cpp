@@ -104,12 +104,24 @@ bool PassesLeafRule(CTask& t, int taskField) {
     return t.IsLeaf() || !t.pArray || t.pArray->GetMasterFieldSetting(taskField) == 0;
 }
 
-bool IsHourTotal(int f) { return f == 88 || f == 127 || f == 166 || f == 205; }
-bool IsAmount(int f) { return f == 53 || f == 92 || f == 131 || f == 170; }
-bool IsUserNumber(int f) { return In(f, 237, 266) || In(f, 431, 460); }
+bool IsHourTotal(int f) {
+    return f == TaskField::PlanHour || f == TaskField::ActHour || f == TaskField::RemHour || f == TaskField::TgtHour;
+}
+bool IsAmount(int f) {
+    return f == TaskField::PlanAmount || f == TaskField::ActAmount || f == TaskField::RemAmount ||
+           f == TaskField::TgtAmount;
+}
+bool IsUserNumber(int f) { return TaskField::IsNumber(f); }
 bool IsCostOrIncomeTotal(int f) {
     switch (f) {
-        case 57: case 96: case 135: case 174: case 71: case 110: case 149: case 188: return true;
+        case TaskField::PlanCostAll:
+        case TaskField::ActCostAll:
+        case TaskField::RemCostAll:
+        case TaskField::TgtCostAll:
+        case TaskField::PlanIncomeAll:
+        case TaskField::ActIncomeAll:
+        case TaskField::RemIncomeAll:
+        case TaskField::TgtIncomeAll: return true;
         default: return false;
     }
 }
@@ -395,7 +407,9 @@ double CPlace::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to
         // spans; only a place with neither prorates its stored value.
         const bool cost = f == 55 || f == 57;
         double own = 0;
-        if (!TaskList.IsEmpty()) SumTasks(cost ? 57 : 71, own, from, to, collector, view, nullptr, nullptr, false);
+        if (!TaskList.IsEmpty())
+            SumTasks(cost ? TaskField::PlanCostAll : TaskField::PlanIncomeAll, own, from, to, collector, view, nullptr,
+                     nullptr, false);
         else if (!HasSubPlaces()) GetOwnValueInPeriod(cost ? 56 : 70, own, from, to, collector);
         return out = own + children(cost ? 57 : 71);
     }
@@ -436,7 +450,10 @@ double CPlace::SumTasks(int f, double& out, TimeValue from, TimeValue to, CBaseD
                         CViewPartQuery* view, CBaseDataList* counted, CPoleSpace* space, bool subPlaces) {
     out = 0;
     // Profits: incomes less costs; the costs skip what the incomes counted.
-    static constexpr int kProfits[4][3] = {{85, 71, 57}, {124, 110, 96}, {163, 149, 135}, {202, 188, 174}};
+    static constexpr int kProfits[4][3] = {{TaskField::PlanProfit, TaskField::PlanIncomeAll, TaskField::PlanCostAll},
+                                           {TaskField::ActProfit, TaskField::ActIncomeAll, TaskField::ActCostAll},
+                                           {TaskField::RemProfit, TaskField::RemIncomeAll, TaskField::RemCostAll},
+                                           {TaskField::TgtProfit, TaskField::TgtIncomeAll, TaskField::TgtCostAll}};
     for (const auto& p : kProfits) {
         if (f != p[0]) continue;
         double income = 0, cost = 0;

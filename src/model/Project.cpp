@@ -164,7 +164,8 @@ bool CProject::HasTaskOfPool(const std::wstring& pool) const {
         auto* t = static_cast<CTask*>(d);
         text.clear();
         if (t->TaskPool) text = t->TaskPool->Name;
-        else t->GetFieldText(22, text);
+        else
+            t->GetFieldText(TaskField::TaskPoolName, text);
         if (text == pool) return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/TaskField.h"
 #include "model/TimeValue.h"
 
 namespace lumora {
@@ -74,7 +75,10 @@ int CRes::GetFieldGroup(int f, const CRes* r) {
         int cost, income, hours;       // the assignment's fields
     };
     static constexpr Row kRows[4] = {
-        {57, 71, 88, 29, 30, 24}, {96, 110, 127, 42, 43, 37}, {135, 149, 166, 55, 56, 50}, {174, 188, 205, 68, 69, 63}};
+        {TaskField::PlanCostAll, TaskField::PlanIncomeAll, TaskField::PlanHour, 29, 30, 24},
+        {TaskField::ActCostAll, TaskField::ActIncomeAll, TaskField::ActHour, 42, 43, 37},
+        {TaskField::RemCostAll, TaskField::RemIncomeAll, TaskField::RemHour, 55, 56, 50},
+        {TaskField::TgtCostAll, TaskField::TgtIncomeAll, TaskField::TgtHour, 68, 69, 63}};
     auto typeOf = [](int32_t t) { return t > 9 || t < 0 ? 0 : t; };
     for (const Row& row : kRows) {
         if (f == row.costAll || f == row.costAll + 2 || f == row.costAll + 3) return row.cost;

@@ -220,7 +220,7 @@ int CSupply::GetFieldText(int field, std::wstring& text) {
             else Task->GetLabel(text, 19);
             break;
         case MasterField:
-            if (Task) Task->GetFieldText(345, text);
+            if (Task) Task->GetFieldText(TaskField::Master, text);
             break;
         default: break;
     }

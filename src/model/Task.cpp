@@ -59,11 +59,11 @@ int CTask::GetTypeCode(std::wstring* name) {
 
 int CTask::GetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 9: text = UniqueID; return 1;
-        case 13: text = Code; return 1;
-        case 14: text = Name; return 1;
-        case 15: text = Unit; return 1;
-        case 16: text = TaskMemo; return 1;
+        case TaskField::UniqueID: text = UniqueID; return 1;
+        case TaskField::Code: text = Code; return 1;
+        case TaskField::Name: text = Name; return 1;
+        case TaskField::Unit: text = Unit; return 1;
+        case TaskField::TaskMemo: text = TaskMemo; return 1;
         default: return CBaseHier::GetFieldText(field, text);
     }
 }
@@ -269,10 +269,10 @@ bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
     delete res;
     if (doc) doc->SetModifiedFlag();
     // The task's values of the assignment's types go with it.
-    if (IsFieldEditable(61 + costType)) {
+    if (IsFieldEditable(TaskField::PlanCostType1 + costType)) {
         for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->CostType[costType] = 0;
     }
-    if (IsFieldEditable(75 + incomeType)) {
+    if (IsFieldEditable(TaskField::PlanIncomeType1 + incomeType)) {
         for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->IncomeType[incomeType] = 0;
     }
     (void)rollUp;
@@ -371,13 +371,17 @@ int CTask::MapTaskPoolField(int f) {
         {100, 114, 14}, {117, 137, 14}, {138, 152, 15}, {155, 175, 15}, {176, 190, 16},
     };
     switch (f) {
-        case 41: case 337: return 53;
-        case 42: case 338: return 54;
-        case 43: case 339: return 55;
-        case 44: case 336: return 56;
-        case 380: return 89;
-        case 335: return 361;
-        case 373: return 476;
+        case 41:
+        case 337: return TaskField::PlanAmount;
+        case 42:
+        case 338: return TaskField::PlanDayCapac;
+        case 43:
+        case 339: return TaskField::PlanHourCapac;
+        case 44:
+        case 336: return TaskField::PlanDur;
+        case 380: return TaskField::PlanUnitHour;
+        case 335: return TaskField::DirectUnitCost;
+        case 373: return TaskField::WorkGroupCount;
         default: break;
     }
     for (const Shift& s : kShifts) {

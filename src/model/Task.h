@@ -19,6 +19,7 @@
 #include "model/BaseHier.h"
 #include "model/FieldDef.h"
 #include "model/Styles.h"
+#include "model/TaskField.h"
 #include "model/Types.h"
 #include "model/Values.h"
 
@@ -45,7 +46,7 @@ inline CProject* OwnerProject(const CBaseData* d) { return d && d->pArray ? d->p
 // Number of user texts and numbers of each block.
 constexpr int kTaskUserFields = 30;
 // Number of task fields.
-constexpr int kTaskFieldCount = 517;
+constexpr int kTaskFieldCount = TaskField::Count;
 
 // A row of the procurement database from which a task can be filled.
 struct CProcurementRow {
@@ -117,8 +118,7 @@ public:
     // duration.
     CPeriod CalcEffortDuration();
     // The hours of the assignments that sum their hours to the task, within
-    // [from, to]; field 88, 127, 166 or 205 picks the plan, actual,
-    // remaining or target hours. Assignments that give hours are appended
+    // [from, to]; PlanHour, ActHour, RemHour or TgtHour picks the block. Assignments that give hours are appended
     // to the collector.
     double GetHoursInPeriod(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector);
     CPlace* GetPlace();

@@ -563,10 +563,17 @@ CTask* CTaskArray::FindUnplacedByQumoId(const std::wstring& text) const {
 
 int CTaskArray::GetProcurementFields(std::vector<std::pair<std::wstring, int>>& list) const {
     static const std::pair<const wchar_t*, int> rows[] = {
-        {L"ProcurementTaskCode", 0},           {L"ProcurementTaskCode", 13},          {L"ProcurementTaskName", 14},
-        {L"ProcurementTaskDescription", 490},  {L"ProcurementTaskQuantity", 53},      {L"ProcurementTaskUnit", 15},
-        {L"ProcurementTaskPlannedPrice", 58},  {L"ProcurementTaskEstimatedPrice", 237}, {L"ProcurementTaskCurrency", 31},
-        {L"ConstructionStartDate", 34},        {L"ConstructionEndDate", 35},
+        {L"ProcurementTaskCode", TaskField::QumoID},
+        {L"ProcurementTaskCode", TaskField::Code},
+        {L"ProcurementTaskName", TaskField::Name},
+        {L"ProcurementTaskDescription", TaskField::QumoMemo},
+        {L"ProcurementTaskQuantity", TaskField::PlanAmount},
+        {L"ProcurementTaskUnit", TaskField::Unit},
+        {L"ProcurementTaskPlannedPrice", TaskField::PlanCostTask},
+        {L"ProcurementTaskEstimatedPrice", TaskField::Number1},
+        {L"ProcurementTaskCurrency", TaskField::TaskCurrency},
+        {L"ConstructionStartDate", TaskField::MustStart},
+        {L"ConstructionEndDate", TaskField::MustFinish},
     };
     for (const auto& [name, field] : rows) list.emplace_back(name, field);
     return static_cast<int>(list.size());

@@ -21,10 +21,11 @@ namespace lumora {
 namespace {
 
 // First field of each value block: plan, actual, remaining, target, effort.
-constexpr int kBlockBases[5] = {51, 90, 129, 168, 362};
+constexpr int kBlockBases[5] = {TaskField::EarlyStart, TaskField::ActStart, TaskField::RemStart, TaskField::TgtStart,
+                                TaskField::EffortStart};
 constexpr int kBlockSize = BASECALC::kFieldCount;
 
-bool IsNumberField(int f) { return (f >= 237 && f <= 266) || (f >= 431 && f <= 460); }
+bool IsNumberField(int f) { return TaskField::IsNumber(f); }
 
 // How deep redirected fields may chain within one evaluation.
 constexpr int kMaxRedirectDepth = 32;
@@ -66,20 +67,20 @@ TimeValue CTask::GetDateValue(int field, TimeValue* out) {
         return t;
     }
     switch (field) {
-        case 32: t = LateStart; break;
-        case 33: t = LateFinish; break;
-        case 34: t = std::max<TimeValue>(GetMustStart(false), 0); break;
-        case 35: t = GetMustFinish(); break;
-        case 36: t = StartNoEarlier; break;
-        case 37: t = StartNoLater; break;
-        case 38: t = FinishNoEarlier; break;
-        case 39: t = FinishNoLater; break;
-        case 40: t = StartAlarm; break;
-        case 41: t = FinishAlarm; break;
-        case 331: t = ActMoment; break;
+        case TaskField::LateStart: t = LateStart; break;
+        case TaskField::LateFinish: t = LateFinish; break;
+        case TaskField::MustStart: t = std::max<TimeValue>(GetMustStart(false), 0); break;
+        case TaskField::MustFinish: t = GetMustFinish(); break;
+        case TaskField::StartNoEarlier: t = StartNoEarlier; break;
+        case TaskField::StartNoLater: t = StartNoLater; break;
+        case TaskField::FinishNoEarlier: t = FinishNoEarlier; break;
+        case TaskField::FinishNoLater: t = FinishNoLater; break;
+        case TaskField::StartAlarm: t = StartAlarm; break;
+        case TaskField::FinishAlarm: t = FinishAlarm; break;
+        case TaskField::ActMoment: t = ActMoment; break;
         default:
-            if (field >= 401 && field <= 420) {
-                t = UserDates[static_cast<size_t>(field - 401)];
+            if (TaskField::IsUserDate(field)) {
+                t = UserDates[static_cast<size_t>(field - TaskField::Start1)];
                 break;
             }
             return CBaseHier::GetDateValue(field, out);
@@ -93,18 +94,18 @@ double CTask::GetRedirectedValue(int field, int r, bool& answered) {
     CBaseArray* c = GetFieldCollection();
     if (c && c->GetMasterFieldSetting(field) != 0 && HasChildren()) return GetSummedFieldValue(field);
     // Each range asks its related object; a missing one falls to the next.
-    if (r > 6000) {
+    if (r > TaskField::TopTaskBase) {
         CTask* top = this;
         for (int n = 0; top->ParentTask() && n <= (pArray ? pArray->GetSize() : 0); ++n) top = top->ParentTask();
-        return top->GetFieldValue(r - 6000);
+        return top->GetFieldValue(r - TaskField::TopTaskBase);
     }
-    if (r > 5000 && ParentTask()) return ParentTask()->GetFieldValue(r - 5000);
-    if (r > 3000) {
-        if (CPlace* p = GetPlace()) return p->GetFieldValue(r - 3000);
+    if (r > TaskField::ParentBase && ParentTask()) return ParentTask()->GetFieldValue(r - TaskField::ParentBase);
+    if (r > TaskField::PlaceBase) {
+        if (CPlace* p = GetPlace()) return p->GetFieldValue(r - TaskField::PlaceBase);
     }
-    if (r > 2000 && TaskPool) return TaskPool->GetFieldValue(r - 2000);
-    if (r > 1000) {
-        if (CProject* p = OwnerProject(this)) return p->GetFieldValue(r - 1000);
+    if (r > TaskField::TaskPoolBase && TaskPool) return TaskPool->GetFieldValue(r - TaskField::TaskPoolBase);
+    if (r > TaskField::ProjectBase) {
+        if (CProject* p = OwnerProject(this)) return p->GetFieldValue(r - TaskField::ProjectBase);
     }
     if (ExchangeNumeric) {
         answered = false;
@@ -169,46 +170,47 @@ double CTask::GetFieldValue(int field, double* out) {
         if (Plan.NumberAt(offset)) return done(GetStoredBlockValue(field));
         break;
     }
-    if (field >= 237 && field <= 266) return done(Number[static_cast<size_t>(field - 237)].Value);
-    if (field >= 431 && field <= 460) {
+    if (TaskField::IsNumberLow(field)) return done(Number[static_cast<size_t>(field - TaskField::Number1)].Value);
+    if (TaskField::IsNumberHigh(field)) {
         if (c && c->GetMasterFieldSetting(field) != 0 && HasChildren()) return done(GetSummedFieldValue(field));
-        return done(Number2[static_cast<size_t>(field - 431)].Value);
+        return done(Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
     }
-    if (field >= 267 && field <= 330) return done((Bits.Value >> (field - 267)) & 1 ? 1.0 : 0.0);
-    if (field >= 401 && field <= 420) return done(static_cast<double>(UserDates[static_cast<size_t>(field - 401)]));
-    if (field >= 207 && field <= 236) return done(0);
-    if (field >= 44 && field <= 49) {
+    if (TaskField::IsBool(field)) return done((Bits.Value >> (field - TaskField::Bool1)) & 1 ? 1.0 : 0.0);
+    if (TaskField::IsUserDate(field))
+        return done(static_cast<double>(UserDates[static_cast<size_t>(field - TaskField::Start1)]));
+    if (TaskField::IsText(field)) return done(0);
+    if (field >= TaskField::ActDurPct && field <= TaskField::ActAmountPct) {
         const CNumber* pct[6] = {&ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct};
         return done(pct[field - 44]->Value);
     }
     switch (field) {
-        case 11: v = HasChildren() ? 1 : 0; break;
-        case 12: v = Level + 1; break;
-        case 20: v = BarType; break;
-        case 21: v = BarSubRows; break;
-        case 24: v = ALAP; break;
-        case 42: v = GetDurationInUnit(FreeFloat.Seconds); break;
-        case 43: v = GetDurationInUnit(TotalFloat.Seconds); break;
-        case 333: v = PlaceType; break;
-        case 351: v = Quotient100(Act.CostTask, Plan.CostTask); break;
-        case 352: v = Quotient100(Act.IncomeTask, Plan.IncomeTask); break;
-        case 361: v = DirectUnitCost.Value; break;
-        case 429: v = Act.Finish == Plan.Finish ? 1 : 0; break;
-        case 461: v = StartPos.Value; break;
-        case 462: v = EndPos.Value; break;
-        case 477: v = Type; break;
-        case 493: v = CV.Value; break;
-        case 494: v = CVI.Value; break;
-        case 495: v = SV.Value; break;
-        case 496: v = SVI.Value; break;
-        case 497: v = BCWP.Value; break;
-        case 498: v = BCWS.Value; break;
-        case 502: v = static_cast<double>(WeekTasks.size()); break;
-        case 507: v = 100.0 * GetPlanPct(); break;
-        case 508: v = 100.0 * GetTgtPct(); break;
-        case 509: v = GetActDurOnTimenow(); break;
-        case 515: v = IgnoreHierStyle; break;
-        case 487: {
+        case TaskField::IsMaster: v = HasChildren() ? 1 : 0; break;
+        case TaskField::HierLevel: v = Level + 1; break;
+        case TaskField::BarType: v = BarType; break;
+        case TaskField::BarSubRows: v = BarSubRows; break;
+        case TaskField::ALAP: v = ALAP; break;
+        case TaskField::FreeFloat: v = GetDurationInUnit(FreeFloat.Seconds); break;
+        case TaskField::TotalFloat: v = GetDurationInUnit(TotalFloat.Seconds); break;
+        case TaskField::PlaceType: v = PlaceType; break;
+        case TaskField::ActTaskCostPct: v = Quotient100(Act.CostTask, Plan.CostTask); break;
+        case TaskField::ActTaskIncomePct: v = Quotient100(Act.IncomeTask, Plan.IncomeTask); break;
+        case TaskField::DirectUnitCost: v = DirectUnitCost.Value; break;
+        case TaskField::Finished: v = Act.Finish == Plan.Finish ? 1 : 0; break;
+        case TaskField::StartPos: v = StartPos.Value; break;
+        case TaskField::EndPos: v = EndPos.Value; break;
+        case TaskField::Type: v = Type; break;
+        case TaskField::CV: v = CV.Value; break;
+        case TaskField::CVI: v = CVI.Value; break;
+        case TaskField::SV: v = SV.Value; break;
+        case TaskField::SVI: v = SVI.Value; break;
+        case TaskField::BCWP: v = BCWP.Value; break;
+        case TaskField::BCWS: v = BCWS.Value; break;
+        case TaskField::WeekTasks: v = static_cast<double>(WeekTasks.size()); break;
+        case TaskField::PlanPct: v = 100.0 * GetPlanPct(); break;
+        case TaskField::TgtPct: v = 100.0 * GetTgtPct(); break;
+        case TaskField::ActDurOnTimenow: v = GetActDurOnTimenow(); break;
+        case TaskField::IgnoreHierStyle: v = IgnoreHierStyle; break;
+        case TaskField::Tasks: {
             if (IsProjectSummary) {
                 CProject* p = OwnerProject(this);
                 v = p ? p->Tasks.GetSize() : 0;

@@ -8,7 +8,7 @@ namespace lumora {
 namespace {
 
 // The hour field of each value block, for the task and for an assignment.
-constexpr int kTaskHourFields[4] = {88, 127, 166, 205};
+constexpr int kTaskHourFields[4] = {TaskField::PlanHour, TaskField::ActHour, TaskField::RemHour, TaskField::TgtHour};
 constexpr int kResHourFields[4] = {24, 37, 50, 63};
 
 }  // namespace

@@ -52,11 +52,11 @@ double SpanRuleShare(CTask& t, int f, TimeValue s, TimeValue e, const Overlap& o
     return CPeriod(d).Ratio(o.work);
 }
 
-bool IsNumberField(int f) { return (f >= 237 && f <= 266) || (f >= 431 && f <= 460); }
+bool IsNumberField(int f) { return TaskField::IsNumber(f); }
 
 double StoredNumber(const CTask& t, int f) {
-    if (f >= 237 && f <= 266) return t.Number[static_cast<size_t>(f - 237)].Value;
-    if (f >= 431 && f <= 460) return t.Number2[static_cast<size_t>(f - 431)].Value;
+    if (TaskField::IsNumberLow(f)) return t.Number[static_cast<size_t>(f - TaskField::Number1)].Value;
+    if (TaskField::IsNumberHigh(f)) return t.Number2[static_cast<size_t>(f - TaskField::Number31)].Value;
     return 0;
 }
 
@@ -88,7 +88,9 @@ bool InSpans(int f, const int (&spans)[N][2]) {
     return false;
 }
 
-bool IsHourField(int f) { return f == 88 || f == 127 || f == 166 || f == 205; }
+bool IsHourField(int f) {
+    return f == TaskField::PlanHour || f == TaskField::ActHour || f == TaskField::RemHour || f == TaskField::TgtHour;
+}
 
 // The snapshot document's task of the same id, while the graph view draws
 // the snapshot's values; null otherwise.
@@ -130,9 +132,10 @@ void ForEachDescendant(CTask& t, F f) {
 // --- Field tables ---
 
 BASECALC& CTask::GetFieldBlock(int f) {
-    if ((f >= 90 && f <= 128) || f == 497) return Act.Start > 0 ? Act : Plan;
-    if (f >= 129 && f <= 167) return Rem;
-    if ((f >= 168 && f <= 206) || f == 498) return Tgt;
+    if ((f >= TaskField::ActStart && f <= TaskField::ActUnitHour) || f == TaskField::BCWP)
+        return Act.Start > 0 ? Act : Plan;
+    if (f >= TaskField::RemStart && f <= TaskField::RemUnitHour) return Rem;
+    if ((f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) || f == TaskField::BCWS) return Tgt;
     return Plan;
 }
 
@@ -150,51 +153,82 @@ int CTask::TranslateFieldId(int f) {
 
 int CTask::GetRollUpField(int f) {
     switch (f) {
-        case 57: return 58;
-        case 59: return 57;
-        case 71: return 72;
-        case 73: return 71;
-        case 96: return 97;
-        case 98: return 96;
-        case 110: return 111;
-        case 112: return 110;
-        case 135: return 136;
-        case 137: return 135;
-        case 149: return 150;
-        case 151: return 149;
-        case 174: return 175;
-        case 176: return 174;
-        case 188: return 189;
-        case 190: return 188;
-        case 58: case 72: case 97: case 111: case 136: case 150: case 175: case 189: return -1;
+        case TaskField::PlanCostAll: return TaskField::PlanCostTask;
+        case TaskField::PlanCostSubTask: return TaskField::PlanCostAll;
+        case TaskField::PlanIncomeAll: return TaskField::PlanIncomeTask;
+        case TaskField::PlanIncomeSubTask: return TaskField::PlanIncomeAll;
+        case TaskField::ActCostAll: return TaskField::ActCostTask;
+        case TaskField::ActCostSubTask: return TaskField::ActCostAll;
+        case TaskField::ActIncomeAll: return TaskField::ActIncomeTask;
+        case TaskField::ActIncomeSubTask: return TaskField::ActIncomeAll;
+        case TaskField::RemCostAll: return TaskField::RemCostTask;
+        case TaskField::RemCostSubTask: return TaskField::RemCostAll;
+        case TaskField::RemIncomeAll: return TaskField::RemIncomeTask;
+        case TaskField::RemIncomeSubTask: return TaskField::RemIncomeAll;
+        case TaskField::TgtCostAll: return TaskField::TgtCostTask;
+        case TaskField::TgtCostSubTask: return TaskField::TgtCostAll;
+        case TaskField::TgtIncomeAll: return TaskField::TgtIncomeTask;
+        case TaskField::TgtIncomeSubTask: return TaskField::TgtIncomeAll;
+        case TaskField::PlanCostTask:
+        case TaskField::PlanIncomeTask:
+        case TaskField::ActCostTask:
+        case TaskField::ActIncomeTask:
+        case TaskField::RemCostTask:
+        case TaskField::RemIncomeTask:
+        case TaskField::TgtCostTask:
+        case TaskField::TgtIncomeTask: return -1;
         default: break;
     }
-    static constexpr int kNone[][2] = {{60, 70},   {74, 84},   {99, 109},  {113, 123},
-                                       {138, 148}, {152, 162}, {178, 187}, {192, 201}};
+    static constexpr int kNone[][2] = {
+        {TaskField::PlanCostRes, TaskField::PlanCostType10}, {TaskField::PlanIncomeRes, TaskField::PlanIncomeType10},
+        {TaskField::ActCostRes, TaskField::ActCostType10},   {TaskField::ActIncomeRes, TaskField::ActIncomeType10},
+        {TaskField::RemCostRes, TaskField::RemCostType10},   {TaskField::RemIncomeRes, TaskField::RemIncomeType10},
+        {TaskField::TgtCostType1, TaskField::TgtCostType10}, {TaskField::TgtIncomeType1, TaskField::TgtIncomeType10}};
     return InSpans(f, kNone) ? -1 : f;
 }
 
 int CTask::GetOwnShareField(int f) {
     switch (f) {
-        case 57: case 58: return 58;
-        case 71: case 72: return 72;
-        case 96: case 97: return 97;
-        case 110: case 111: return 111;
-        case 135: case 136: return 136;
-        case 149: case 150: return 150;
-        case 174: case 175: return 175;
-        case 188: case 189: return 189;
-        case 56: case 88: case 95: case 127: case 134: case 166: case 173: case 205: return -1;
+        case TaskField::PlanCostAll:
+        case TaskField::PlanCostTask: return TaskField::PlanCostTask;
+        case TaskField::PlanIncomeAll:
+        case TaskField::PlanIncomeTask: return TaskField::PlanIncomeTask;
+        case TaskField::ActCostAll:
+        case TaskField::ActCostTask: return TaskField::ActCostTask;
+        case TaskField::ActIncomeAll:
+        case TaskField::ActIncomeTask: return TaskField::ActIncomeTask;
+        case TaskField::RemCostAll:
+        case TaskField::RemCostTask: return TaskField::RemCostTask;
+        case TaskField::RemIncomeAll:
+        case TaskField::RemIncomeTask: return TaskField::RemIncomeTask;
+        case TaskField::TgtCostAll:
+        case TaskField::TgtCostTask: return TaskField::TgtCostTask;
+        case TaskField::TgtIncomeAll:
+        case TaskField::TgtIncomeTask: return TaskField::TgtIncomeTask;
+        case TaskField::PlanDur:
+        case TaskField::PlanHour:
+        case TaskField::ActDur:
+        case TaskField::ActHour:
+        case TaskField::RemDuration:
+        case TaskField::RemHour:
+        case TaskField::TgtDur:
+        case TaskField::TgtHour: return -1;
         default: break;
     }
-    static constexpr int kNone[][2] = {{59, 70},   {73, 84},   {98, 109},  {112, 123},
-                                       {137, 148}, {151, 162}, {176, 187}, {190, 201}};
+    static constexpr int kNone[][2] = {{TaskField::PlanCostSubTask, TaskField::PlanCostType10},
+                                       {TaskField::PlanIncomeSubTask, TaskField::PlanIncomeType10},
+                                       {TaskField::ActCostSubTask, TaskField::ActCostType10},
+                                       {TaskField::ActIncomeSubTask, TaskField::ActIncomeType10},
+                                       {TaskField::RemCostSubTask, TaskField::RemCostType10},
+                                       {TaskField::RemIncomeSubTask, TaskField::RemIncomeType10},
+                                       {TaskField::TgtCostSubTask, TaskField::TgtCostType10},
+                                       {TaskField::TgtIncomeSubTask, TaskField::TgtIncomeType10}};
     return InSpans(f, kNone) ? -1 : f;
 }
 
 bool CTask::HasNonZeroNumber(int f, bool includeSelf) {
-    if (includeSelf && f >= 237 && f <= 266 && StoredNumber(*this, f) != 0) return true;
-    if (f >= 431 && f <= 460 && StoredNumber(*this, f) != 0) return true;
+    if (includeSelf && TaskField::IsNumberLow(f) && StoredNumber(*this, f) != 0) return true;
+    if (TaskField::IsNumberHigh(f) && StoredNumber(*this, f) != 0) return true;
     bool any = false;
     ForEachChild([&](CTask* c) {
         if (!any && (c->HasNonZeroNumber(f, true) || StoredNumber(*c, f) != 0)) any = true;
@@ -234,10 +268,10 @@ void CTask::GetStartFinish(int f, TimeValue& start, TimeValue& finish) {
         finish = b < 1 ? start : GetDateValue(b);
         if (finish >= 1 && start > 0) return;
     }
-    if (f >= 51 && f <= 89) {
+    if (f >= TaskField::EarlyStart && f <= TaskField::PlanUnitHour) {
         start = GetStartConstraintTime();
         finish = GetFinishConstraintTime();
-    } else if ((f >= 90 && f <= 128) || f == 497) {
+    } else if ((f >= TaskField::ActStart && f <= TaskField::ActUnitHour) || f == TaskField::BCWP) {
         if (Act.Start <= 0) {
             start = GetStartConstraintTime();
             finish = GetFinishConstraintTime();
@@ -250,16 +284,16 @@ void CTask::GetStartFinish(int f, TimeValue& start, TimeValue& finish) {
                 finish = Act.Finish;
             }
         }
-    } else if (f >= 129 && f <= 167) {
+    } else if (f >= TaskField::RemStart && f <= TaskField::RemUnitHour) {
         start = Rem.Start;
         finish = Rem.Finish;
-    } else if (f >= 168 && f <= 206) {
+    } else if (f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) {
         start = Tgt.Start;
         finish = Tgt.Finish;
-    } else if (f >= 362 && f <= 400) {
+    } else if (f >= TaskField::EffortStart && f <= TaskField::EffortUnitHour) {
         start = Effort.Start != 0 ? Effort.Start : GetStart(false);
         finish = Effort.Finish != 0 ? Effort.Finish : GetFinish();
-    } else if (f == 498) {
+    } else if (f == TaskField::BCWS) {
         start = Tgt.Start;
         finish = Tgt.Finish;
         CProject* p = OwnerProject(this);
@@ -358,7 +392,9 @@ double CTask::SumEffortPeriodValues(int f, double& out, TimeValue from, TimeValu
                                     CViewPartQuery* view) {
     out = 0;
     if (IsExcludedByView(view)) return 0;
-    if (!(f == 368 || (f >= 370 && f <= 381) || f == 399)) return 0;
+    if (!(f == TaskField::EffortCostAll || (f >= TaskField::EffortCostSubTask && f <= TaskField::EffCostType10) ||
+          f == TaskField::EffortHour))
+        return 0;
     const int k = CEffort::MapTaskField(f);
     if (k < 0) return 0;
     for (CEffort* e : Efforts) {
@@ -396,7 +432,7 @@ double CTask::GetValueInPeriod(int field, double& out, TimeValue from, TimeValue
 double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, CBaseDataList* cell,
                               CViewPartQuery* view, int bar) {
     if (from > GetFinish() || (to > 0 && to < GetStart(false))) return out = 0;
-    if (f == 12) return out = Level + 1;
+    if (f == TaskField::HierLevel) return out = Level + 1;
     if (RowList) {
         // A table's group heading row: its own user numbers, the sum of its
         // rows for every other field.
@@ -504,7 +540,10 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
     double result = 0;
     const bool children = HasChildren();
     switch (f) {
-        case 56: case 95: case 134: case 173: {
+        case TaskField::PlanDur:
+        case TaskField::ActDur:
+        case TaskField::RemDuration:
+        case TaskField::TgtDur: {
             if (children) {
                 ForEachChild([&](CTask* k) {
                     const double v = sub(k, f);
@@ -517,10 +556,11 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
             }
             return out = result;
         }
-        case 59: case 73: {
+        case TaskField::PlanCostSubTask:
+        case TaskField::PlanIncomeSubTask: {
             // The costs (incomes) of the sub-tasks: their assignments and
             // their own task parts.
-            const bool marks = f == 73;
+            const bool marks = f == TaskField::PlanIncomeSubTask;
             CViewPartQuery* v = marks ? view : nullptr;
             result = assigned(this, f, v);
             ForEachDescendant(*this, [&](CTask* d) {
@@ -533,9 +573,16 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
             });
             return out = result;
         }
-        case 57: case 96: case 135: case 174:
-        case 71: case 110: case 149: case 188: {
-            const bool incomes = f == 71 || f == 110 || f == 149 || f == 188;
+        case TaskField::PlanCostAll:
+        case TaskField::ActCostAll:
+        case TaskField::RemCostAll:
+        case TaskField::TgtCostAll:
+        case TaskField::PlanIncomeAll:
+        case TaskField::ActIncomeAll:
+        case TaskField::RemIncomeAll:
+        case TaskField::TgtIncomeAll: {
+            const bool incomes = f == TaskField::PlanIncomeAll || f == TaskField::ActIncomeAll ||
+                                 f == TaskField::RemIncomeAll || f == TaskField::TgtIncomeAll;
             const double a = assigned(this, f, view), o = own(this, f + 1, bar);
             result = a + o;
             if (incomes && (a != 0 || o != 0)) AppendTo(cell, this);
@@ -550,9 +597,11 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
             });
             return out = result;
         }
-        case 85: case 124: {
-            const bool plan = f == 85;
-            const int inc = plan ? 71 : 110, cost = plan ? 57 : 96;
+        case TaskField::PlanProfit:
+        case TaskField::ActProfit: {
+            const bool plan = f == TaskField::PlanProfit;
+            const int inc = plan ? TaskField::PlanIncomeAll : TaskField::ActIncomeAll;
+            const int cost = plan ? TaskField::PlanCostAll : TaskField::ActCostAll;
             result = assigned(this, inc, view) - assigned(this, cost, view) + own(this, inc + 1, -1) -
                      own(this, cost + 1, -1);
             ForEachDescendant(*this, [&](CTask* d) {
@@ -561,7 +610,10 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
             });
             return out = result;
         }
-        case 88: case 127: case 166: case 205: {
+        case TaskField::PlanHour:
+        case TaskField::ActHour:
+        case TaskField::RemHour:
+        case TaskField::TgtHour: {
             result = assigned(this, f, view);
             if (result != 0) AppendTo(cell, this);
             if (m != 0) {
@@ -572,7 +624,10 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
             }
             return out = result;
         }
-        case 53: case 92: case 131: case 170: {
+        case TaskField::PlanAmount:
+        case TaskField::ActAmount:
+        case TaskField::RemAmount:
+        case TaskField::TgtAmount: {
             if (m != 0 && children) {
                 ForEachChild([&](CTask* k) {
                     if (EqualsNoCase(k->Unit, Unit)) result += sub(k, f);
@@ -583,7 +638,9 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
             if (result != 0) AppendTo(cell, this);
             return out = result;
         }
-        case 368: case 369: case 399: {
+        case TaskField::EffortCostAll:
+        case TaskField::EffortCostTask:
+        case TaskField::EffortHour: {
             double e = 0;
             result = SumEffortPeriodValues(f, e, from, to, cell, view);
             if (result != 0) AppendTo(cell, this);
@@ -591,7 +648,8 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
         }
         default: break;
     }
-    if ((f >= 61 && f <= 70) || (f >= 75 && f <= 84)) {
+    if ((f >= TaskField::PlanCostType1 && f <= TaskField::PlanCostType10) ||
+        (f >= TaskField::PlanIncomeType1 && f <= TaskField::PlanIncomeType10)) {
         result = assigned(this, f, nullptr);
         ForEachDescendant(*this, [&](CTask* d) {
             const double a = assigned(d, f, nullptr);

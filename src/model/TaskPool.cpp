@@ -38,9 +38,10 @@ int64_t AddCapped(int64_t a, int64_t b) { return CapSeconds(CapSeconds(a) + CapS
 
 // Task fields of the four blocks, in the order plan, actual, remaining,
 // target.
-constexpr int kTaskAmountFields[4] = {53, 92, 131, 170};
-constexpr int kTaskDurFields[4] = {56, 95, 134, 173};
-constexpr int kTaskNumberFields[2] = {237, 431};  // Number1, Number31
+constexpr int kTaskAmountFields[4] = {TaskField::PlanAmount, TaskField::ActAmount, TaskField::RemAmount,
+                                      TaskField::TgtAmount};
+constexpr int kTaskDurFields[4] = {TaskField::PlanDur, TaskField::ActDur, TaskField::RemDuration, TaskField::TgtDur};
+constexpr int kTaskNumberFields[2] = {TaskField::Number1, TaskField::Number31};
 
 // Pool fields of the four blocks and the assignment fields that feed them.
 constexpr int kPoolAmountFields[4] = {41, 79, 117, 155};

@@ -301,7 +301,8 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
     Act.SetDur(d);
     const TimeValue start = GetStart(false);
     CBaseArray* fields = GetFieldArray();
-    const bool summedProgress = HasChildren() && !IsSkippedKind() && fields && fields->GetMasterFieldSetting(44) != 0;
+    const bool summedProgress =
+        HasChildren() && !IsSkippedKind() && fields && fields->GetMasterFieldSetting(TaskField::ActDurPct) != 0;
     if (summedProgress) {
         // 4. The moment at which the sub-tree has done d of work, found by
         // steps of a quarter of the remaining distance.

@@ -99,9 +99,9 @@ void AssignmentHours(CTask& t, CRes& r) {
 int64_t CTask::SumDateValue(int field, bool force) {
     auto own = [field](CTask* t) -> int64_t {
         switch (field) {
-            case 56: return t->GetPlanDuration();
-            case 95: return CapSeconds(t->Act.Dur);
-            case 134: return CapSeconds(t->Rem.Dur);
+            case TaskField::PlanDur: return t->GetPlanDuration();
+            case TaskField::ActDur: return CapSeconds(t->Act.Dur);
+            case TaskField::RemDuration: return CapSeconds(t->Rem.Dur);
             default: return t->GetDateValue(field);
         }
     };
@@ -128,8 +128,8 @@ void CTask::UpdateCapacities() {
     // A leaf's summed duration is its own plan duration (GetPlanDuration):
     // the setting is read only where taking it could change the stored one.
     const bool leafKeepsDuration = !IsGroupRow && !HasChildren() && Type != 6 && Plan.Dur >= 0 && Plan.Dur <= MaxDuration;
-    if (!leafKeepsDuration && (IsGroupRow || (!IsProjectSummary && pArray && SettingOn(*this, 56)))) {
-        Plan.Dur = CapSeconds(SumDateValue(56, false));
+    if (!leafKeepsDuration && (IsGroupRow || (!IsProjectSummary && pArray && SettingOn(*this, TaskField::PlanDur)))) {
+        Plan.Dur = CapSeconds(SumDateValue(TaskField::PlanDur, false));
     }
     for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {
         if (HasChildren() && b->Amount == 0) {
@@ -169,8 +169,10 @@ void CTask::ClearDerivedTypeValues() {
         incomeBooked[TypeIndex(r->IncomeType)] = true;
     });
     for (int k = 0; k < BASECALC::kTypes; ++k) {
-        const bool costDerived = (summary && SettingOn(*this, 61 + k)) || (anyAssignment && costBooked[k]);
-        const bool incomeDerived = (summary && SettingOn(*this, 75 + k)) || (anyAssignment && incomeBooked[k]);
+        const bool costDerived =
+            (summary && SettingOn(*this, TaskField::PlanCostType1 + k)) || (anyAssignment && costBooked[k]);
+        const bool incomeDerived =
+            (summary && SettingOn(*this, TaskField::PlanIncomeType1 + k)) || (anyAssignment && incomeBooked[k]);
         for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {
             if (costDerived) b->CostType[k] = 0;
             if (incomeDerived) b->IncomeType[k] = 0;
@@ -383,9 +385,9 @@ void CTask::RollUpValues() {
 
 bool CTask::CalcActDurPct() {
     ActDurPct.Value = 0;
-    if (HasChildren() && SettingOn(*this, 44)) {
-        const int64_t d = SumDateValue(56, true);
-        const int64_t a = SumDateValue(95, true);
+    if (HasChildren() && SettingOn(*this, TaskField::ActDurPct)) {
+        const int64_t d = SumDateValue(TaskField::PlanDur, true);
+        const int64_t a = SumDateValue(TaskField::ActDur, true);
         if (d >= 1) ActDurPct.Value = V0(static_cast<double>(a) * 100.0 / static_cast<double>(d));
         return true;
     }
@@ -477,8 +479,8 @@ RecalcFrame EnterRecalc(CTask* t, bool force) {
     t->SumEfforts();
     if (t->HasChildren()) {
         if (changed) {
-            if (SettingOn(*t, 53)) t->Plan.Amount = 0;
-            if (SettingOn(*t, 92)) t->Act.Amount = 0;
+            if (SettingOn(*t, TaskField::PlanAmount)) t->Plan.Amount = 0;
+            if (SettingOn(*t, TaskField::ActAmount)) t->Act.Amount = 0;
         }
         t->RollUpFromSubTasks();
         t->CalcWork();
@@ -493,17 +495,17 @@ void TakeFromSubTask(CTask* t, CTask* c) {
     c->CalcWork();
     c->CalcPlanCost();
     if (EqualsNoCase(c->Unit, t->Unit)) {
-        if (SettingOn(*t, 53)) t->Plan.Amount += V0(c->Plan.Amount);
-        if (SettingOn(*t, 92)) t->Act.Amount += V0(c->Act.Amount);
+        if (SettingOn(*t, TaskField::PlanAmount)) t->Plan.Amount += V0(c->Plan.Amount);
+        if (SettingOn(*t, TaskField::ActAmount)) t->Act.Amount += V0(c->Act.Amount);
     }
     t->Plan.CostSubTask += V0(c->Plan.CostAll);
     t->Plan.IncomeSubTask += V0(c->Plan.IncomeAll);
     t->Plan.Hour += V0(c->Plan.Hour);
     for (int k = 0; k < BASECALC::kTypes; ++k) {
-        if (SettingOn(*t, 61 + k)) t->Plan.CostType[k] += V0(c->Plan.CostType[k]);
-        if (SettingOn(*t, 75 + k)) t->Plan.IncomeType[k] += V0(c->Plan.IncomeType[k]);
-        if (SettingOn(*t, 100 + k)) t->Act.CostType[k] += V0(c->Act.CostType[k]);
-        if (SettingOn(*t, 114 + k)) t->Act.IncomeType[k] += V0(c->Act.IncomeType[k]);
+        if (SettingOn(*t, TaskField::PlanCostType1 + k)) t->Plan.CostType[k] += V0(c->Plan.CostType[k]);
+        if (SettingOn(*t, TaskField::PlanIncomeType1 + k)) t->Plan.IncomeType[k] += V0(c->Plan.IncomeType[k]);
+        if (SettingOn(*t, TaskField::ActCostType1 + k)) t->Act.CostType[k] += V0(c->Act.CostType[k]);
+        if (SettingOn(*t, TaskField::ActIncomeType1 + k)) t->Act.IncomeType[k] += V0(c->Act.IncomeType[k]);
     }
     t->Act.CostSubTask += V0(c->Act.CostAll);
     t->Act.IncomeSubTask += V0(c->Act.IncomeAll);
@@ -537,7 +539,8 @@ bool CapacitiesSettled(CTask& t) {
 // Steps 5 (after the loop) to 7.
 void LeaveRecalc(const RecalcFrame& f) {
     CTask* t = f.Task;
-    if (t->HasChildren() && f.Changed && SettingOn(*t, 56) && SettingOn(*t, 95) && t->Act.Start > 0) {
+    if (t->HasChildren() && f.Changed && SettingOn(*t, TaskField::PlanDur) && SettingOn(*t, TaskField::ActDur) &&
+        t->Act.Start > 0) {
         t->ActMoment = AddWork(t->GetCalendar(), t->Act.Start, CapSeconds(t->Act.Dur));
     }
     if (!f.Changed) {

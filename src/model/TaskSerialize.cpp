@@ -80,7 +80,7 @@ void PutExtensionFields(CTask& t) {
     StoredNumberText(t.TextPos2, next());
     next() = t.MapText;
     t.PlaceFieldText.clear();
-    t.GetFieldText(27, t.PlaceFieldText);
+    t.GetFieldText(TaskField::Place, t.PlaceFieldText);
     next() = t.PlaceFieldText;
     IntegerText(static_cast<long>(t.DRAG.Seconds), next());
     next() = t.CreatedBy;
@@ -347,7 +347,7 @@ void CTask::Serialize(CVexoArchive& ar) {
             PlaceId = place->Id;
             SetPlaceLinks(place);
             PlaceTexts = place->PlaceTexts;
-            if (PlaceFieldText.empty()) GetFieldText(27, PlaceFieldText);
+            if (PlaceFieldText.empty()) GetFieldText(TaskField::Place, PlaceFieldText);
         }
     }
 

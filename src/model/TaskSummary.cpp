@@ -62,7 +62,7 @@ void CTask::RollUpFromSubTasks(int /*flag*/) {
         sumAct = AddCapped(sumAct, c->Act.Dur);
     });
     if (!any) allFinished = false;
-    const bool sumPlan = SettingOn(*this, 56), sumActual = SettingOn(*this, 95);
+    const bool sumPlan = SettingOn(*this, TaskField::PlanDur), sumActual = SettingOn(*this, TaskField::ActDur);
     const CProject* project = OwnerProject(this);
     const TimeValue status = project ? project->StatusTime : 0;
     CCalendar* cal = GetCalendar();
@@ -166,13 +166,7 @@ void CTask::InitSummaryDates() {
 
 namespace {
 
-constexpr int kNumberField = 237;
-constexpr int kNumber2Field = 431;
-
-bool IsUserNumberField(int f) {
-    return (f >= kNumberField && f < kNumberField + kTaskUserFields) ||
-           (f >= kNumber2Field && f < kNumber2Field + kTaskUserFields);
-}
+bool IsUserNumberField(int f) { return TaskField::IsNumber(f); }
 
 TimeValue EarlierSet(TimeValue a, TimeValue b) { return b != 0 && (a == 0 || b < a) ? b : a; }
 
@@ -223,8 +217,8 @@ UserNumberSet::UserNumberSet(CTask& owner, bool summed) {
                (*switches)[static_cast<size_t>(field)] != 0;
     };
     for (int i = 0; i < kTaskUserFields; ++i) {
-        if (setting(kNumberField + i) == summed) m_first[m_firstCount++] = static_cast<uint8_t>(i);
-        if (setting(kNumber2Field + i) == summed) m_second[m_secondCount++] = static_cast<uint8_t>(i);
+        if (setting(TaskField::Number1 + i) == summed) m_first[m_firstCount++] = static_cast<uint8_t>(i);
+        if (setting(TaskField::Number31 + i) == summed) m_second[m_secondCount++] = static_cast<uint8_t>(i);
     }
 }
 
@@ -258,11 +252,11 @@ void UserNumberSet::Add(CTask& t, const CTask& o) const {
 SumRules::SumRules(CTask& t)
     : Group(t.IsGroupRow != 0),
       Ordinary(!t.IsProjectSummary),
-      PlanDur(SettingOn(t, 56)),
-      ActDur(SettingOn(t, 95)),
-      RemDur(SettingOn(t, 134)),
-      PlanAmount(SettingOn(t, 53)),
-      ActAmount(SettingOn(t, 92)),
+      PlanDur(SettingOn(t, TaskField::PlanDur)),
+      ActDur(SettingOn(t, TaskField::ActDur)),
+      RemDur(SettingOn(t, TaskField::RemDuration)),
+      PlanAmount(SettingOn(t, TaskField::PlanAmount)),
+      ActAmount(SettingOn(t, TaskField::ActAmount)),
       Summed(t, true),
       Unsummed(t, false) {}
 
@@ -336,12 +330,12 @@ CBaseArray* CTask::GetFieldCollection() {
 bool CTask::IsSummableField(int field) {
     if (IsUserNumberField(field)) return true;
     switch (field) {
-        case 53:
-        case 58:
-        case 72:
-        case 92:
-        case 97:
-        case 111: return true;
+        case TaskField::PlanAmount:
+        case TaskField::PlanCostTask:
+        case TaskField::PlanIncomeTask:
+        case TaskField::ActAmount:
+        case TaskField::ActCostTask:
+        case TaskField::ActIncomeTask: return true;
         default: return false;
     }
 }
@@ -349,12 +343,13 @@ bool CTask::IsSummableField(int field) {
 bool CTask::CountsInSum(CTask* sub, int field) {
     const bool user = IsUserNumberField(field);
     auto userValue = [field](const CTask* t) {
-        return field < kNumber2Field ? V0(t->Number[static_cast<size_t>(field - kNumberField)].Value)
-                                     : V0(t->Number2[static_cast<size_t>(field - kNumber2Field)].Value);
+        return field < TaskField::Number31 ? V0(t->Number[static_cast<size_t>(field - TaskField::Number1)].Value)
+                                           : V0(t->Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
     };
     if (!sub) return !user || userValue(this) != 0;
     if (sub == this || !IsAncestorOf(sub)) return false;
-    if (field == 53 || field == 92 || field == 131) return sub->IsLeaf() && EqualsNoCase(sub->Unit, Unit);
+    if (field == TaskField::PlanAmount || field == TaskField::ActAmount || field == TaskField::RemAmount)
+        return sub->IsLeaf() && EqualsNoCase(sub->Unit, Unit);
     if (!user) return sub->IsLeaf();
     return sub->IsLeaf() || userValue(sub) == 0;
 }
@@ -379,14 +374,14 @@ void CTask::AddRowValuesOf(CTask& o) {
     Rem.AddValues(o.Rem);
     Tgt.AddValues(o.Tgt);
     if (!IsProjectSummary) {
-        if (SettingOn(*this, 56)) AddDur(Plan, o.Plan);
-        if (SettingOn(*this, 95)) AddDur(Act, o.Act);
-        if (SettingOn(*this, 134)) AddDur(Rem, o.Rem);
+        if (SettingOn(*this, TaskField::PlanDur)) AddDur(Plan, o.Plan);
+        if (SettingOn(*this, TaskField::ActDur)) AddDur(Act, o.Act);
+        if (SettingOn(*this, TaskField::RemDuration)) AddDur(Rem, o.Rem);
     }
     ActMoment = std::max({ActMoment, o.ActMoment, o.Act.Finish});
     AddUserNumbers(*this, o, true);
-    if (SettingOn(*this, 53)) Plan.Amount += V0(o.Plan.Amount);
-    if (SettingOn(*this, 92)) Act.Amount += V0(o.Act.Amount);
+    if (SettingOn(*this, TaskField::PlanAmount)) Plan.Amount += V0(o.Plan.Amount);
+    if (SettingOn(*this, TaskField::ActAmount)) Act.Amount += V0(o.Act.Amount);
     Rem.Amount += V0(o.Rem.Amount);
     Tgt.Amount += V0(o.Tgt.Amount);
     AddRowDates(*this, o);

@@ -29,7 +29,7 @@ double Quotient(double a, double b) { return b == 0 ? 0.0 : ValueOrZero(a / b); 
 // The terms of a rate: numerator and denominator fields, and how the
 // denominator reads when it is a duration.
 struct RateTerms {
-    int num = 95, den = 56;
+    int num = TaskField::ActDur, den = TaskField::PlanDur;
     bool overSpan = false;  // the terms are period values when a span is given
     bool daysDen = false;   // stored: the denominator duration in days
     double spanFactor = 1;  // over a span: the denominator's multiplier
@@ -40,39 +40,56 @@ RateTerms TermsOf(int f) {
     auto stored = [](int n, int d) { return RateTerms{n, d, false, false, 1}; };
     auto capacity = [](int n, int d, double factor) { return RateTerms{n, d, true, true, factor}; };
     switch (f) {
-        case 45: return span(96, 57);
-        case 46: return span(110, 71);
-        case 47: return span(124, 85);
-        case 48: return span(127, 88);
-        case 49: return span(92, 53);
-        case 53: case 92: case 131: case 170: return stored(92, 53);
-        case 54: return capacity(53, 56, 1);
-        case 55: return capacity(53, 56, 8);
-        case 85: case 124: case 163: case 202: return stored(124, 85);
-        case 86: return span(57, 53);
-        case 87: return span(57, 88);
-        case 88: case 127: case 166: case 205: return stored(127, 88);
-        case 89: return span(88, 53);
-        case 93: return capacity(92, 95, 1);
-        case 94: return capacity(92, 95, 8);
-        case 125: return span(96, 92);
-        case 126: return span(96, 127);
-        case 128: return span(127, 92);
-        case 132: return capacity(131, 134, 1);
-        case 133: return capacity(131, 134, 8);
-        case 164: return span(135, 131);
-        case 165: return span(135, 166);
-        case 167: return span(166, 131);
-        case 171: return capacity(170, 173, 1);
-        case 172: return capacity(170, 173, 8);
-        case 203: return span(174, 170);
-        case 204: return span(174, 205);
-        case 206: return span(205, 170);
+        case TaskField::ActCostPct: return span(TaskField::ActCostAll, TaskField::PlanCostAll);
+        case TaskField::ActIncomePct: return span(TaskField::ActIncomeAll, TaskField::PlanIncomeAll);
+        case TaskField::ActProfitPct: return span(TaskField::ActProfit, TaskField::PlanProfit);
+        case TaskField::ActHourPct: return span(TaskField::ActHour, TaskField::PlanHour);
+        case TaskField::ActAmountPct: return span(TaskField::ActAmount, TaskField::PlanAmount);
+        case TaskField::PlanAmount:
+        case TaskField::ActAmount:
+        case TaskField::RemAmount:
+        case TaskField::TgtAmount: return stored(TaskField::ActAmount, TaskField::PlanAmount);
+        case TaskField::PlanDayCapac: return capacity(TaskField::PlanAmount, TaskField::PlanDur, 1);
+        case TaskField::PlanHourCapac: return capacity(TaskField::PlanAmount, TaskField::PlanDur, 8);
+        case TaskField::PlanProfit:
+        case TaskField::ActProfit:
+        case TaskField::RemProfit:
+        case TaskField::TgtProfit: return stored(TaskField::ActProfit, TaskField::PlanProfit);
+        case TaskField::PlanUnitCost: return span(TaskField::PlanCostAll, TaskField::PlanAmount);
+        case TaskField::PlanHourCost: return span(TaskField::PlanCostAll, TaskField::PlanHour);
+        case TaskField::PlanHour:
+        case TaskField::ActHour:
+        case TaskField::RemHour:
+        case TaskField::TgtHour: return stored(TaskField::ActHour, TaskField::PlanHour);
+        case TaskField::PlanUnitHour: return span(TaskField::PlanHour, TaskField::PlanAmount);
+        case TaskField::ActDayCapac: return capacity(TaskField::ActAmount, TaskField::ActDur, 1);
+        case TaskField::ActHourCapac: return capacity(TaskField::ActAmount, TaskField::ActDur, 8);
+        case TaskField::ActUnitCost: return span(TaskField::ActCostAll, TaskField::ActAmount);
+        case TaskField::ActHourCost: return span(TaskField::ActCostAll, TaskField::ActHour);
+        case TaskField::ActUnitHour: return span(TaskField::ActHour, TaskField::ActAmount);
+        case TaskField::RemDayCapac: return capacity(TaskField::RemAmount, TaskField::RemDuration, 1);
+        case TaskField::RemHourCapac: return capacity(TaskField::RemAmount, TaskField::RemDuration, 8);
+        case TaskField::RemUnitCost: return span(TaskField::RemCostAll, TaskField::RemAmount);
+        case TaskField::RemHourCost: return span(TaskField::RemCostAll, TaskField::RemHour);
+        case TaskField::RemUnitHour: return span(TaskField::RemHour, TaskField::RemAmount);
+        case TaskField::TgtDayCapac: return capacity(TaskField::TgtAmount, TaskField::TgtDur, 1);
+        case TaskField::TgtHourCapac: return capacity(TaskField::TgtAmount, TaskField::TgtDur, 8);
+        case TaskField::TgtUnitCost: return span(TaskField::TgtCostAll, TaskField::TgtAmount);
+        case TaskField::TgtHourCost: return span(TaskField::TgtCostAll, TaskField::TgtHour);
+        case TaskField::TgtUnitHour: return span(TaskField::TgtHour, TaskField::TgtAmount);
         default: break;
     }
-    if (InRanges(f, {{57, 70}, {96, 109}, {135, 148}, {174, 187}})) return stored(96, 57);
-    if (InRanges(f, {{71, 84}, {110, 123}, {149, 162}, {188, 201}})) return stored(110, 71);
-    return stored(95, 56);
+    if (InRanges(f, {{TaskField::PlanCostAll, TaskField::PlanCostType10},
+                     {TaskField::ActCostAll, TaskField::ActCostType10},
+                     {TaskField::RemCostAll, TaskField::RemCostType10},
+                     {TaskField::TgtCostAll, TaskField::TgtCostType10}}))
+        return stored(TaskField::ActCostAll, TaskField::PlanCostAll);
+    if (InRanges(f, {{TaskField::PlanIncomeAll, TaskField::PlanIncomeType10},
+                     {TaskField::ActIncomeAll, TaskField::ActIncomeType10},
+                     {TaskField::RemIncomeAll, TaskField::RemIncomeType10},
+                     {TaskField::TgtIncomeAll, TaskField::TgtIncomeType10}}))
+        return stored(TaskField::ActIncomeAll, TaskField::PlanIncomeAll);
+    return stored(TaskField::ActDur, TaskField::PlanDur);
 }
 
 }  // namespace
@@ -83,14 +100,15 @@ double CTask::GetSummedFieldValue(int f) {
     const bool noSum = static_cast<size_t>(f) < c->FieldFlags.size() && (*c->GetFieldBits(f) & 0x8000) != 0;
     bool any = false;
     std::wstring text;
-    if (f == 53 || f == 92 || f == 131 || f == 170) {
+    if (f == TaskField::PlanAmount || f == TaskField::ActAmount || f == TaskField::RemAmount ||
+        f == TaskField::TgtAmount) {
         if (noSum && HasChildren()) return 0;
         // Only sub-tasks of the same unit (field 15).
         return SumChildren(f, any, text, false, false, 15);
     }
     if (!HasChildren()) return GetFieldValue(f);
     if (noSum) return 0;
-    const bool number = f >= 237 && f <= 266;
+    const bool number = TaskField::IsNumberLow(f);
     const double total = SumChildren(f, any, text, false, number, -1);
     if (number && total == 0 && !any) return Number[static_cast<size_t>(f - 237)].Value;
     return total;
@@ -104,9 +122,9 @@ bool CTask::GetRatioTerms(int f, double& numerator, double& denominator, TimeVal
         denominator = t.spanFactor * ValueOrZero(CalcPeriodValue(t.den, v, from, to, nullptr, nullptr, -1));
         return true;
     }
-    if (f == 351 || f == 352) {
-        numerator = f == 351 ? Act.CostTask : Act.IncomeTask;
-        denominator = f == 351 ? Plan.CostTask : Plan.IncomeTask;
+    if (f == TaskField::ActTaskCostPct || f == TaskField::ActTaskIncomePct) {
+        numerator = f == TaskField::ActTaskCostPct ? Act.CostTask : Act.IncomeTask;
+        denominator = f == TaskField::ActTaskCostPct ? Plan.CostTask : Plan.IncomeTask;
         return true;
     }
     numerator = GetStoredBlockValue(t.num);
@@ -131,22 +149,34 @@ double CTask::GetProgressFraction(int f, int kind) {
         return durationShare();
     }
     const bool summary = HasChildren();
-    if (f == 48 || f == 88 || f == 127 || f == 166 || f == 205) {
+    if (f == TaskField::ActHourPct || f == TaskField::PlanHour || f == TaskField::ActHour || f == TaskField::RemHour ||
+        f == TaskField::TgtHour) {
         if (!summary) return Quotient(Act.Hour, Plan.Hour);
         ActHourPct.Value = Plan.Hour == 0 ? 0.0 : ValueOrZero(Act.Hour * 100.0 / Plan.Hour);
         return 1;
     }
-    if (f == 49 || f == 53 || f == 92 || f == 131 || f == 170) {
+    if (f == TaskField::ActAmountPct || f == TaskField::PlanAmount || f == TaskField::ActAmount ||
+        f == TaskField::RemAmount || f == TaskField::TgtAmount) {
         if (!summary) return Quotient(Act.Amount, Plan.Amount);
         CalcActAmountPct();
         return 1;
     }
-    if (InRanges(f, {{57, 70}, {86, 87}, {96, 109}, {125, 126}, {135, 148}, {164, 165}, {174, 187}, {203, 204}})) {
+    if (InRanges(f, {{TaskField::PlanCostAll, TaskField::PlanCostType10},
+                     {TaskField::PlanUnitCost, TaskField::PlanHourCost},
+                     {TaskField::ActCostAll, TaskField::ActCostType10},
+                     {TaskField::ActUnitCost, TaskField::ActHourCost},
+                     {TaskField::RemCostAll, TaskField::RemCostType10},
+                     {TaskField::RemUnitCost, TaskField::RemHourCost},
+                     {TaskField::TgtCostAll, TaskField::TgtCostType10},
+                     {TaskField::TgtUnitCost, TaskField::TgtHourCost}})) {
         if (!summary) return Quotient(Act.CostAll, Plan.CostAll);
         CalcActCostPct();
         return 1;
     }
-    if (InRanges(f, {{71, 84}, {110, 123}, {149, 162}, {188, 201}})) {
+    if (InRanges(f, {{TaskField::PlanIncomeAll, TaskField::PlanIncomeType10},
+                     {TaskField::ActIncomeAll, TaskField::ActIncomeType10},
+                     {TaskField::RemIncomeAll, TaskField::RemIncomeType10},
+                     {TaskField::TgtIncomeAll, TaskField::TgtIncomeType10}})) {
         if (!summary) return Quotient(Act.IncomeAll, Plan.IncomeAll);
         CalcActIncomePct();
         return 1;
