@@ -2,7 +2,9 @@
 // compares with.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/BaseData.h"
 
@@ -50,6 +52,14 @@ public:
     // Value types: the field's type bit.
     enum ValueType : int { TypeNumber = 4, TypeDate = 8, TypeText = 16, TypeBool = 2048 };
 
+    // Every condition field equal (the base object's identity aside).
+    bool IsSameAs(const CQFilter& other) const {
+        return Field == other.Field && Operator == other.Operator && Value == other.Value && Value2 == other.Value2 &&
+               DateValue == other.DateValue && DateValue2 == other.DateValue2 && Negate == other.Negate &&
+               ValueKind == other.ValueKind && Number == other.Number && Number2 == other.Number2 &&
+               MatchCase == other.MatchCase;
+    }
+
     int Field = 0;
     int Operator = Equal;
     std::wstring Value;
@@ -61,6 +71,43 @@ public:
     double Number = 0.0;
     double Number2 = 0.0;
     bool MatchCase = false;
+};
+
+// A saved set of conditions with a name and a number.
+class CQFilterArray {
+public:
+    CQFilterArray() = default;
+    CQFilterArray(const CQFilterArray& other) { *this = other; }
+    // Name and number, then a copy of each condition through AddUnique, so
+    // that conditions equal to one already copied are dropped.
+    CQFilterArray& operator=(const CQFilterArray& other) {
+        if (this == &other) return *this;
+        Name = other.Name;
+        Number = other.Number;
+        RemoveAll();
+        for (const auto& c : other.m_items) AddUnique(*c);
+        return *this;
+    }
+    int GetSize() const { return static_cast<int>(m_items.size()); }
+    bool IsEmpty() const { return m_items.empty(); }
+    CQFilter& GetAt(int i) const { return *m_items.at(static_cast<size_t>(i)); }
+    // Adds a copy of the condition; -1 without adding when an equal one is present.
+    int AddUnique(const CQFilter& condition) {
+        for (const auto& c : m_items)
+            if (c->IsSameAs(condition)) return -1;
+        m_items.push_back(std::make_unique<CQFilter>(condition));
+        return GetSize() - 1;
+    }
+    void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
+    void RemoveAll() { m_items.clear(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+    std::wstring Name;
+    int32_t Number = 0;
+
+private:
+    std::vector<std::unique_ptr<CQFilter>> m_items;
 };
 
 }  // namespace lumora

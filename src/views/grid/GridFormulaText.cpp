@@ -1,0 +1,19 @@
+#include "views/grid/GridFormulaText.h"
+
+#include "model/BaseArray.h"
+#include "platform/Messages.h"
+
+namespace lumora {
+
+void FormulaRefsToNames(CBaseArray&, std::wstring&) {}
+
+void FormulaNamesToRefs(CBaseArray&, std::wstring&) {}
+
+bool EvaluateFieldFormulas(CBaseArray&, std::wstring& error) {
+    error.clear();
+    return true;
+}
+
+void ReportFormulaError(const std::wstring& error) { ShowMessage(error); }
+
+}  // namespace lumora

@@ -1,0 +1,57 @@
+#include "views/grid/GridRow.h"
+
+#include <algorithm>
+
+namespace lumora {
+
+LUMORA_IMPLEMENT_DYNCREATE(CGroup, CBaseData)
+LUMORA_IMPLEMENT_DYNCREATE(CGridRow, CBaseData)
+LUMORA_IMPLEMENT_DYNCREATE(CGroupHide, CBaseData)
+
+CGroup& CGroup::operator=(const CGroup& o) {
+    if (this == &o) return *this;
+    Word = o.Word;
+    Name = o.Name;
+    FieldIds = o.FieldIds;
+    Texts = o.Texts;
+    Start = o.Start;
+    End = o.End;
+    return *this;
+}
+
+bool CGroup::SameKey(const CGroup& o) const {
+    if (GetLevel() != o.GetLevel() || Start != o.Start || End != o.End) return false;
+    const int level = GetLevel();
+    for (int k = 0; k <= level && k < 10; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        if (FieldIds[i] != o.FieldIds[i] || Texts[i] != o.Texts[i]) return false;
+    }
+    return true;
+}
+
+CGridRow::~CGridRow() = default;
+
+CGridRow* CGridRowArray::Add(std::unique_ptr<CGridRow> row) {
+    if (m_rows.size() == m_rows.capacity()) m_rows.reserve(m_rows.size() + static_cast<size_t>(m_growBy));
+    m_rows.push_back(std::move(row));
+    return m_rows.back().get();
+}
+
+void CGridRowArray::InsertAt(int index, std::unique_ptr<CGridRow> row) {
+    index = std::clamp(index, 0, GetSize());
+    m_rows.insert(m_rows.begin() + index, std::move(row));
+}
+
+void CGridRowArray::MoveRow(int from, int to) {
+    if (from < 0 || to < 0 || from >= GetSize()) return;
+    std::unique_ptr<CGridRow> row = std::move(m_rows[static_cast<size_t>(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    while (GetSize() < to) AddFiller();
+    m_rows.insert(m_rows.begin() + to, std::move(row));
+}
+
+bool CGroupHideArray::Contains(const CGroup& group) const {
+    return std::any_of(m_items.begin(), m_items.end(), [&](const auto& h) { return h->Group.SameKey(group); });
+}
+
+}  // namespace lumora
