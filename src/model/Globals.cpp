@@ -30,6 +30,8 @@ bool UnitNames = true;
 wchar_t PercentSign = L'%';
 bool SortText = false;
 bool EditTextMode = false;
+bool PlaceByUniqueIdMode = false;
+thread_local bool ShowZeroMode = false;
 
 bool XmlSettingsWriting = false;
 bool RawTextMode = false;

@@ -72,6 +72,12 @@ extern wchar_t PercentSign;  // written after percentages; 0 = none
 extern bool SortText;        // sort keys of the tables
 // On while forms, dialogs and the properties pane read texts for editing.
 extern bool EditTextMode;
+// On while importers that name places by their unique id set the place
+// level texts, which are otherwise derived from the outline.
+extern bool PlaceByUniqueIdMode;
+// On for the duration of one formatting call of this thread: the number
+// formatter writes a zero even where the options hide zero values.
+extern thread_local bool ShowZeroMode;
 
 // Application mode switches that the calendar and milestone code reads.
 extern bool XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals

@@ -20,6 +20,7 @@ namespace lumora {
 
 class CPlaceArray;
 class CPlaceDBRecord;
+class CProject;
 class CTask;
 class CViewPartQuery;
 
@@ -115,6 +116,47 @@ public:
     // The tooltip of an amount, cost or income field: its two counterparts
     // of the other blocks.
     bool GetFieldComment(int field, std::wstring& text) override;
+    void GetStyleOf(int field, CDrawing& style) override;
+
+    // --- Setting fields (PlaceFieldText.cpp) ---
+    // Every setter stamps the change time of the place and of its project's
+    // summary task (not while a server project opens); a locked place
+    // changes nothing and its text setter answers false.
+    bool SetFieldText(int field, std::wstring& text) override;
+    // The plan numbers as given, without deriving anything; MustStart and
+    // MustFinish through SetDateValue.
+    bool SetFieldValue(int field, double value) override;
+    // MustStart and MustFinish move to working time and carry the late and
+    // early date with them; the other constraints are stored as given.
+    bool SetDateValue(int field, TimeValue time) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    bool CopyStyleFrom(CBaseData* other, int field) override;
+
+    // --- Relations and task chains (PlaceRelations.cpp) ---
+    // Whether the object (of that data type) belongs to the place: a task on
+    // it or below it, an assignment of such a task, a pool or resource used
+    // on it, an ancestor place, a register entry of the same text, ...; for
+    // a register place by the register's text field `index`.
+    bool IsRelatedTo(int kind, CBaseData* other, int index, int flag) override;
+    bool HasTask(CTask* task);
+    // The object or one of its ancestors has the place's id.
+    bool IsSelfOrAncestorId(CBaseData* object) const;
+    // The tasks of the place in chain order, then its unchained tasks in
+    // outline order; with subPlaces the list is kept and the tasks of the
+    // sub-places follow. Only kind 1 (tasks) collects anything.
+    void CollectTasks(int kind, CBaseDataList& list, bool subPlaces);
+    CTask* GetFirstTask();
+    CTask* GetLastTask();
+    static bool HasFlaggedTask(CTask* task);
+    // Empties the values of a register place before it is refilled.
+    void ClearRegisterValues();
+
+    // The block (0 plan, 1 actual, 2 remaining, 3 target) of a field and
+    // its position in it; -1 outside the blocks.
+    static int BlockOfField(int field, int& position);
+    BASECALC& Block(int k);
+    // The level (1 to 6) of a place text field; -1 for other fields.
+    static int PlaceLevelOfField(int field);
     // The block whose duration a field's share is measured against.
     BASECALC& GetValueBlock(int field);
     // The field asked of sub-places, and the place's own field that is
@@ -288,6 +330,26 @@ public:
     void UpdateRates();
 
 private:
+    // The field is summed over the leaf places below this one.
+    bool SumsOverSubPlaces(int field);
+    // The field that the list's order table puts in this one's stead and
+    // the place that answers it (null: the place itself, as a period
+    // column); -1 when the field is not mapped.
+    int MappedField(int field, CPlace*& target);
+    void BlockText(int k, int position, int decimals, std::wstring& text);
+    TimeValue* ConstraintDate(int field);
+    int CountTasks();
+    void StampChange();
+    // A name typed as the table shows it, Site>Building>Floor, loses the
+    // path of the place's ancestors.
+    std::wstring WithoutAncestorsPath(const std::wstring& text) const;
+    void SpreadExtents();
+    void SetActDurPctText(const std::wstring& text);
+    void SetPlanDurText(const std::wstring& text);
+    void SetPoleStepText(const std::wstring& text);
+    // The project whose tasks and assignments the relations walk.
+    CProject* OwningProject();
+
     // SumTaskValues over the tasks on the place, and on its sub-places when
     // asked.
     double SumTasks(int taskField, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,

@@ -380,11 +380,6 @@ void CPlaceArray::GetCreateTableSql(std::wstring& text) {
            L"INTEGER NULL, NEXT_TASK INTEGER NULL, FIRST_RES INTEGER NULL, PRIMARY KEY (PROJ_ID, ID))";
 }
 
-void CPlaceArray::GetFieldDef(int field, CFieldDef* def) {
-    FillBaseFieldDef(field, def);
-    FinishFieldDef(field, def);
-}
-
 void CPlaceArray::GetDefaultColumns(std::vector<DefaultColumn>& columns, int kind) {
     static const DefaultColumn kKind0[] = {{0, 40}, {1, 20},  {26, 50}, {27, 50}, {10, 40}, {13, 40},
                                            {14, 100}, {18, 40}, {49, 40}, {50, 40}, {51, 40}, {54, 40}};

@@ -28,25 +28,11 @@ namespace lumora {
 
 namespace {
 
-// First field of the plan, actual, remaining and target blocks of a place.
-constexpr int kBlockBases[4] = {49, 88, 127, 166};
-constexpr int kBlockSize = BASECALC::kFieldCount;
-constexpr int kHourText = 54;
-constexpr int kDayText = 55;
 // Task fields that a field definition marks as averaged over the tasks.
 constexpr CFieldDefBits kAveragedField = 0x4000000;
 // Place trees are shallow; a deeper chain is a damaged outline.
 constexpr int kMaxDepth = 256;
 thread_local int t_depth = 0;
-
-// The block (0..3) and the position inside it of a place field; -1 outside.
-int BlockOf(int f, int& position) {
-    for (int k = 0; k < 4; ++k) {
-        position = f - kBlockBases[k];
-        if (position >= 0 && position < kBlockSize) return k;
-    }
-    return -1;
-}
 
 bool In(int f, int a, int b) { return f >= a && f <= b; }
 
@@ -140,10 +126,6 @@ void ForEachPlaceBelow(CPlace* top, F f) {
     }
 }
 
-std::wstring CurrencyOf(CPlace& p) {
-    CVexoDocBase* doc = p.GetDoc();
-    return doc && !doc->CurrencyText.empty() ? doc->CurrencyText : CurrencySymbol;
-}
 
 }  // namespace
 
@@ -173,112 +155,6 @@ int CPlace::GetOwnValueField(int f) {
     }
     if (In(f, 58, 68) || In(f, 72, 82) || In(f, 174, 185)) return -1;
     return f;
-}
-
-double CPlace::GetFieldValue(int field, double* out) {
-    double v = 0;
-    auto done = [&](double x) {
-        if (out) *out = x;
-        return x;
-    };
-    if (out) *out = 0;
-    // Totals over the sub-places and fields taken from another place.
-    if (CommonFieldValue(field, v)) return done(v);
-    int position = 0;
-    const int k = BlockOf(field, position);
-    if (k >= 0) {
-        BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
-        if (position == 5) return done(GetDurationInUnit(blocks[k]->Dur));
-        if (const double* n = blocks[k]->NumberAt(position)) return done(*n);
-        return done(CBaseHier::GetFieldValue(field, nullptr));
-    }
-    if (In(field, Text1Field, Text1Field + kTexts - 1)) return done(0);
-    if (In(field, 235, 264)) return done(Number[static_cast<size_t>(field - 235)].Value);
-    if (In(field, 341, 370)) return done(Number[static_cast<size_t>(field - 341 + 30)].Value);
-    if (In(field, Bool1Field, 328)) return done(GetBool(field - Bool1Field + 1) ? 1 : 0);
-    switch (field) {
-        case 12: v = Level + 1; break;
-        case ExtentField: v = ValueOrZero(Extent.Value); break;
-        case 42: v = ActDurPct.Value; break;
-        case 43: v = ActCostPct.Value; break;
-        case 44: v = ActIncomePct.Value; break;
-        case 45: v = ActProfitPct.Value; break;
-        case 46: v = ActHourPct.Value; break;
-        case 47: v = ActAmountPct.Value; break;
-        case 48: v = CommCostPct.Value; break;
-        case 29: v = CommCost.Value; break;
-        case StartPosField: v = StartPos.Value; break;
-        case EndPosField: v = EndPos.Value; break;
-        case PoleStepField: v = PoleStep.Value; break;
-        default: return CBaseHier::GetFieldValue(field, out);
-    }
-    return done(v);
-}
-
-TimeValue CPlace::GetDateValue(int field, TimeValue* out) {
-    TimeValue t = 0;
-    int position = 0;
-    const int k = BlockOf(field, position);
-    const TimeValue* members[10] = {&LateStart,       &LateFinish,      &MustStart,  &MustFinish,  &StartNoEarlier,
-                                    &StartNoLater, &FinishNoEarlier, &FinishNoLater, &StartAlarm, &FinishAlarm};
-    if (k >= 0 && (position == 0 || position == 1)) {
-        const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
-        t = position == 0 ? blocks[k]->Start : blocks[k]->Finish;
-    } else if (In(field, 30, 39)) {
-        t = *members[field - 30];
-    } else if (field == 329) {
-        t = ActMoment;
-    } else {
-        return CBaseHier::GetDateValue(field, out);
-    }
-    if (out) *out = t;
-    return t;
-}
-
-int CPlace::GetFieldText(int field, std::wstring& text) {
-    text.clear();
-    if (CommonFieldText(field, text)) return 1;
-    const int d = pArray ? std::min(pArray->GetFieldDecimals(field), 16) : 2;
-    if (In(field, Text1Field, Text1Field + kTexts - 1)) {
-        text = Text[static_cast<size_t>(field - Text1Field)];
-        return 1;
-    }
-    if (In(field, 235, 264) || In(field, 341, 370)) {
-        const size_t n = static_cast<size_t>(field <= 264 ? field - 235 : field - 341 + 30);
-        Number[n].Format(text, d);
-        return 1;
-    }
-    int position = 0;
-    const int k = BlockOf(field, position);
-    if (k < 0 || position < 2) return CBaseHier::GetFieldText(field, text);
-    BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
-    const BASECALC& b = *blocks[k];
-    if (position == 5) {
-        CPeriod(b.Dur).Format(text, d, GetDurationUnit(), GetCalendar());
-        return 1;
-    }
-    const double value = *b.NumberAt(position);
-    const bool suffixes = !ExchangeTextMode() && !PlainTextMode();
-    const bool amountUnit = suffixes && Options().ShowQuantityUnits && !Unit.empty();
-    const bool costUnit = suffixes && Options().ShowPriceUnits;
-    if (In(position, 6, 36)) {
-        const std::wstring symbol = CurrencyOf(*this);
-        CCurrency(value).Format(text, d, &symbol);
-        if (text.empty()) return 1;
-        if (position == 35 && amountUnit && costUnit) text += L"/" + Unit;
-        if (position == 36 && costUnit) text += L"/" + LoadResString(kHourText);
-        return 1;
-    }
-    CNumber(value).Format(text, d);
-    if (text.empty() || !amountUnit) return 1;
-    switch (position) {
-        case 2: text += L" " + Unit; break;
-        case 3: text += L" " + Unit + L"/" + LoadResString(kDayText); break;
-        case 4: text += L" " + Unit + L"/" + LoadResString(kHourText); break;
-        case 38: text += L" " + LoadResString(kHourText) + L"/" + Unit; break;
-        default: break;
-    }
-    return 1;
 }
 
 bool CPlace::GetFieldComment(int field, std::wstring& text) {

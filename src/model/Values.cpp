@@ -46,7 +46,7 @@ std::wstring LocalNumber(double value, int decimals, const std::wstring& separat
     return text;
 }
 
-bool HideZeros() { return Options().HideZeroValues; }
+bool HideZeros() { return Options().HideZeroValues && !ShowZeroMode; }
 
 std::wstring WithoutBlanks(const std::wstring& text, bool noBreakSpaces) {
     std::wstring s;

@@ -53,6 +53,8 @@ inline void BuildSampleProject(CVexoDoc& doc) {
             floors.push_back(floor);
         }
     }
+    // The outline numbers and the level texts by which a load rebuilds the tree.
+    places.RenumberOutline();
 
     // Task pools and resources.
     struct Step {
