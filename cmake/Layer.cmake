@@ -34,6 +34,8 @@ function(lumora_test_program name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
   if(T_DISPLAY)
+    # Screenshots that the display tests keep for a look.
+    target_compile_definitions(${name} PRIVATE LUMORA_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)

@@ -126,7 +126,9 @@ public:
     virtual TimeValue GetStart() { return 0; }
     virtual TimeValue GetFinish() { return 0; }
     // Paints a sample of a style field into a table cell; 0 = nothing drawn.
-    virtual int DrawFieldSample(void* /*context*/, int /*field*/, const int* /*rect*/) { return 0; }
+    // Paints a sample of a style field into a table cell; answers the width
+    // used (0: nothing drawn).
+    virtual int DrawFieldSample(BaseGraphics& /*g*/, int /*field*/, const RectF& /*cell*/) { return 0; }
     virtual bool IsShownInViewPart(const std::vector<CQFilter*>* conditions, CViewPartQuery* viewPart, int treeMode,
                                    bool skipOutline, bool progressTest);
     virtual bool MatchesCondition(const CQFilter* condition);

@@ -2,6 +2,10 @@
 // Each has a one-line comma-separated text form; colours are 32-bit ARGB.
 // Views build their pens, brushes and fonts from these fields and keep them
 // in the cache slot, which every change of the style drops.
+//
+// The painting operations declared here are defined by the views' painting
+// library (src/views/paint), the only code that links the drawing surface;
+// the model itself never paints.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,11 @@
 namespace lumora {
 
 class CVexoArchive;
+// The drawing surface and its geometry (src/platform/gui).
+class BaseGraphics;
+struct PointF;
+struct RectF;
+struct RectI;
 
 using Argb = uint32_t;
 constexpr Argb ArgbBlack = 0xFF000000u;
@@ -50,11 +59,23 @@ public:
     void FromString(const std::wstring& text);
     void SerializeStyle(CVexoArchive& ar);
 
+    // --- Painting (a width of 0 draws nothing) ---
+    void CreatePen() const;
+    void DrawLine(BaseGraphics& g, float x1, float y1, float x2, float y2) const;
+    void DrawLineI(BaseGraphics& g, int x1, int y1, int x2, int y2) const;
+    // Radius 0: square corners; any other radius rounds them.
+    void DrawRectangle(BaseGraphics& g, float x, float y, float w, float h, int radius = 0) const;
+    void DrawRoundRect(BaseGraphics& g, float x, float y, float w, float h, float radius) const;
+    void DrawRectF(BaseGraphics& g, const RectF& r) const;
+    void DrawEllipse(BaseGraphics& g, float x, float y, float diameter) const;
+    // The line with an end cap at (x2, y2) of the cap code and size.
+    void DrawLineWithEndCap(BaseGraphics& g, float x1, float y1, float x2, float y2, int cap, float capSize) const;
+
     float Width = 1.0f;
     int DashStyle = 0;
     Argb Color = ArgbBlack;
     float DashPattern[4] = {0, 0, 0, 0};
-    CStyleCache Pen;
+    mutable CStyleCache Pen;
 };
 
 class CFill : public CDrawing {
@@ -79,6 +100,19 @@ public:
     void FromString(const std::wstring& text);
     void SerializeStyle(CVexoArchive& ar);
 
+    // --- Painting ---
+    // Builds and caches the brush for the rectangle (0, 0, 100, 100 without).
+    void CreateBrush(const RectF* rect = nullptr) const;
+    void FillRect(BaseGraphics& g, int left, int top, int right, int bottom) const;
+    void FillRect(BaseGraphics& g, const RectI& r) const;
+    // Fills with a brush built for the brush rectangle (else the area); with
+    // `skipNone` a fill of kind 4 draws nothing.
+    void FillRectF(BaseGraphics& g, const RectF& r, const RectF* brushRect = nullptr, bool skipNone = false) const;
+    // Fills the rounded outline of the corner radius with the cached brush.
+    void FillShape(BaseGraphics& g, const RectF& r) const;
+    void DrawOutline(BaseGraphics& g, int x, int y, int w, int h) const;
+    void DrawOutlineF(BaseGraphics& g, const RectF& r) const;
+
     int Kind = 1;  // 0 hatch, 1 gradient, 2 texture, 3 solid; others no brush
     CLine Outline;
     int HatchPattern = 0;
@@ -88,7 +122,7 @@ public:
     int TextureIndex = 0;
     int CornerRadius = 0;
     float Opacity = 1.0f;
-    CStyleCache Brush;
+    mutable CStyleCache Brush;
 
 protected:
     // Reads the eleven numbers of the fill form starting at `pos`; answers
@@ -153,6 +187,18 @@ public:
     void AlignRight() { Alignment = Far; }
     void CenterVertically() { LineAlignment = Center; }
 
+    // --- Painting (an empty text draws nothing and answers 0) ---
+    void CreateFont() const;
+    int DrawString(BaseGraphics& g, const std::wstring& text, const RectI& r) const;
+    // The rectangle is truncated to whole pixels first.
+    int DrawString(BaseGraphics& g, const std::wstring& text, const RectF& r) const;
+    void DrawStringAt(BaseGraphics& g, const PointF& at, const std::wstring& text) const;
+    int DrawRotatedString(BaseGraphics& g, const std::wstring& text, const RectF& r, float angle, float xScale,
+                          float yScale) const;
+    void DrawRotatedStringAt(BaseGraphics& g, const std::wstring& text, const PointF& at, float angle, float xScale,
+                             float yScale, const PointF& offset) const;
+    float MeasureHeight(BaseGraphics& g, const std::wstring& text) const;
+
     Argb Color = ArgbBlack;
     float Size = 11.0f;
     std::wstring FaceName = L"Arial";
@@ -160,7 +206,7 @@ public:
     int FormatFlags = 0;
     int Alignment = Near;
     int LineAlignment = Near;
-    CStyleCache Font;
+    mutable CStyleCache Font;
 };
 
 class CSymbol : public CText {
@@ -175,6 +221,8 @@ public:
     CSymbol(const CSymbol& other) : CText(other), Character(other.Character) {}
     int GetType() const override { return 4; }
     void SerializeStyle(CVexoArchive& ar);
+    // The character centred in the box (x, y) to (x + its width, y + height).
+    void DrawGlyph(BaseGraphics& g, float x, float y, float height) const;
     uint16_t Character = 40;
 };
 
@@ -185,6 +233,12 @@ public:
     std::wstring ToString() const;
     void FromString(const std::wstring& text);
     void SerializeStyle(CVexoArchive& ar);
+    // The marker centred in the box.
+    void Draw(BaseGraphics& g, float x, float y, float w, float h) const;
+    // A marker scaled to the screen in the rectangle; answers the size.
+    int DrawSample(BaseGraphics& g, const RectF& r) const;
+    // The marker and a base line under the box.
+    void DrawWithBaseLine(BaseGraphics& g, float x, float y, float w, float h) const;
     int Shape = 0;
     Argb Color = ArgbBlack;
     int LineWidth = 3;
@@ -196,6 +250,8 @@ class CNoteStyle : public CDrawing {
 public:
     int GetType() const override { return 8; }
     void SerializeStyle(CVexoArchive&) {}
+    // The fill and its outline.
+    void DrawBox(BaseGraphics& g, float x, float y, float w, float h) const;
     CFill Fill;
     CText Text;
     int Value1 = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lumora {
 
@@ -18,5 +19,27 @@ bool LoadStringTable(const std::string& path);
 void ResetStringTable();
 // Sets or replaces one text (tests and configuration overrides).
 void SetResString(int id, const std::wstring& text);
+
+// The menus of the language resources. Each item is a line
+// "menu<TAB>path<TAB>position<TAB>command<TAB>text": the path names the
+// submenu by the positions of the submenus from the menu's top ("0/4" is
+// the fifth submenu of the first one, "-" the top level itself), the
+// position is the item's place in it, command 0 marks a submenu and an
+// empty text a separator.
+struct MenuResItem {
+    int Position = 0;
+    int Command = 0;
+    std::wstring Text;
+    bool IsSeparator() const { return Text.empty(); }
+};
+// The items of a submenu in position order; empty when the menu or the
+// submenu has none.
+std::vector<MenuResItem> LoadMenuItems(int menu, const std::string& path);
+// The text of an item by position; false when there is no such item.
+bool GetMenuString(int menu, const std::string& path, int position, std::wstring& text);
+// Loads a menu file of another language over the built-in English menus
+// (a menu it names replaces the English one whole).
+bool LoadMenuTable(const std::string& path);
+void ResetMenuTable();
 
 }  // namespace lumora

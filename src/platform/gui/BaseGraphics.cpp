@@ -1,0 +1,716 @@
+#include "platform/gui/BaseGraphics.h"
+
+#include <wx/wx.h>
+
+#include <wx/dcgraph.h>
+#include <wx/dcprint.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+namespace lumora {
+
+namespace {
+
+wxColour ToColour(Argb c) { return wxColour(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)); }
+
+wxString ToWx(const std::wstring& s) { return wxString(s.c_str()); }
+
+constexpr double kPi = 3.14159265358979323846;
+double Rad(double deg) { return deg * kPi / 180.0; }
+
+wxGraphicsMatrix ToWxMatrix(wxGraphicsContext* gc, const Matrix2D& m) {
+    return gc->CreateMatrix(m.M11, m.M12, m.M21, m.M22, m.Dx, m.Dy);
+}
+
+Matrix2D FromWxMatrix(const wxGraphicsMatrix& w) {
+    wxDouble a, b, c, d, tx, ty;
+    w.Get(&a, &b, &c, &d, &tx, &ty);
+    Matrix2D m;
+    m.M11 = static_cast<float>(a);
+    m.M12 = static_cast<float>(b);
+    m.M21 = static_cast<float>(c);
+    m.M22 = static_cast<float>(d);
+    m.Dx = static_cast<float>(tx);
+    m.Dy = static_cast<float>(ty);
+    return m;
+}
+
+wxGraphicsPath BuildPath(wxGraphicsContext* gc, const GraphicsPath& path) {
+    wxGraphicsPath p = gc->CreatePath();
+    for (const auto& op : path.Ops()) {
+        switch (op.kind) {
+            case GraphicsPath::Op::Move:
+                p.MoveToPoint(op.a, op.b);
+                break;
+            case GraphicsPath::Op::Line:
+                p.AddLineToPoint(op.c, op.d);
+                break;
+            case GraphicsPath::Op::Arc: {
+                double r = op.c * 0.5;
+                double cx = op.a + r, cy = op.b + r;
+                double start = Rad(op.d), end = Rad(op.d + op.e);
+                p.AddArc(cx, cy, r, start, end, op.e >= 0);
+                break;
+            }
+            case GraphicsPath::Op::Rect:
+                p.AddRectangle(op.a, op.b, op.c, op.d);
+                break;
+            case GraphicsPath::Op::Ellipse:
+                p.AddEllipse(op.a, op.b, op.c, op.d);
+                break;
+            case GraphicsPath::Op::Close:
+                p.CloseSubpath();
+                break;
+        }
+    }
+    return p;
+}
+
+// Repeats a two-colour gradient along its axis over every point of the
+// area, as a tiled gradient brush does.
+wxGraphicsBrush TiledLinearBrush(wxGraphicsContext* gc, const BrushSpec& b, const RectF& area, int& status) {
+    double dx = b.P2.X - b.P1.X, dy = b.P2.Y - b.P1.Y;
+    double len2 = dx * dx + dy * dy;
+    if (len2 <= 0) {
+        status = StatusInvalidParameter;
+        return wxGraphicsBrush();
+    }
+    auto proj = [&](double x, double y) { return ((x - b.P1.X) * dx + (y - b.P1.Y) * dy) / len2; };
+    double ts[4] = {proj(area.X, area.Y), proj(area.X + area.Width, area.Y), proj(area.X, area.Y + area.Height),
+                    proj(area.X + area.Width, area.Y + area.Height)};
+    double tmin = *std::min_element(ts, ts + 4), tmax = *std::max_element(ts, ts + 4);
+    double k0 = std::floor(tmin), k1 = std::ceil(tmax);
+    if (k1 <= k0) k1 = k0 + 1;
+    // Beyond a few hundred periods the stripes are finer than pixels.
+    const double kMaxPeriods = 512;
+    if (k1 - k0 > kMaxPeriods) {
+        double mid = std::floor((tmin + tmax) * 0.5);
+        k0 = mid - kMaxPeriods / 2;
+        k1 = mid + kMaxPeriods / 2;
+    }
+    int n = static_cast<int>(k1 - k0);
+    wxColour c1 = ToColour(b.Color1), c2 = ToColour(b.Color2);
+    wxGraphicsGradientStops stops(c1, c2);
+    for (int k = 1; k < n; ++k) {
+        float pos = static_cast<float>(k) / n;
+        stops.Add(c2, pos);
+        stops.Add(c1, pos);
+    }
+    double x1 = b.P1.X + k0 * dx, y1 = b.P1.Y + k0 * dy;
+    double x2 = b.P1.X + k1 * dx, y2 = b.P1.Y + k1 * dy;
+    return gc->CreateLinearGradientBrush(x1, y1, x2, y2, stops);
+}
+
+uint8_t Lerp(uint8_t a, uint8_t b, double t) {
+    return static_cast<uint8_t>(std::lround(a + (static_cast<double>(b) - a) * t));
+}
+
+// The rectangle of a path gradient shaded pixel by pixel: a point's colour
+// runs from the centre colour to the surround colour in proportion to how
+// far it lies from the centre toward the edge on the ray through it.
+std::shared_ptr<wxBitmap> PathGradientTile(const BrushSpec& b) {
+    int w = static_cast<int>(std::ceil(b.Path.Width)), h = static_cast<int>(std::ceil(b.Path.Height));
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > 16 * 1024 * 1024) return nullptr;
+    wxImage img(w, h, false);
+    img.InitAlpha();
+    unsigned char* rgb = img.GetData();
+    unsigned char* alpha = img.GetAlpha();
+    double cx = b.Centre.X - b.Path.X, cy = b.Centre.Y - b.Path.Y;
+    double left = cx, right = b.Path.Width - cx, top = cy, bottom = b.Path.Height - cy;
+    Argb c0 = b.Color1, c1 = b.Color2;
+    for (int y = 0; y < h; ++y) {
+        double py = y + 0.5 - cy;
+        double ty = py < 0 ? (top > 0 ? -py / top : 1.0) : (bottom > 0 ? py / bottom : (py > 0 ? 1.0 : 0.0));
+        for (int x = 0; x < w; ++x) {
+            double px = x + 0.5 - cx;
+            double tx = px < 0 ? (left > 0 ? -px / left : 1.0) : (right > 0 ? px / right : (px > 0 ? 1.0 : 0.0));
+            double t = std::min(1.0, std::max(tx, ty));
+            size_t i = static_cast<size_t>(y) * w + x;
+            rgb[i * 3] = Lerp(RedOf(c0), RedOf(c1), t);
+            rgb[i * 3 + 1] = Lerp(GreenOf(c0), GreenOf(c1), t);
+            rgb[i * 3 + 2] = Lerp(BlueOf(c0), BlueOf(c1), t);
+            alpha[i] = Lerp(AlphaOf(c0), AlphaOf(c1), t);
+        }
+    }
+    return std::make_shared<wxBitmap>(img, 32);
+}
+
+}  // namespace
+
+RectI RectFromRectF(const RectF& r) {
+    RectI out;
+    out.Left = static_cast<int>(r.X);
+    out.Top = static_cast<int>(r.Y);
+    out.Right = static_cast<int>(r.X + r.Width);
+    out.Bottom = static_cast<int>(r.Y + r.Height);
+    return out;
+}
+
+// --- Fonts ---
+
+std::wstring MapFaceName(const std::wstring& face) {
+    struct Entry {
+        const wchar_t* stored;
+        const wchar_t* drawn;
+    };
+    static const Entry kFaces[] = {
+        {L"Arial", L"Liberation Sans"},
+        {L"Arial Narrow", L"Liberation Sans Narrow"},
+        {L"Helvetica", L"Liberation Sans"},
+        {L"Times New Roman", L"Liberation Serif"},
+        {L"Courier New", L"Liberation Mono"},
+        {L"Lucida Console", L"DejaVu Sans Mono"},
+        {L"Consolas", L"DejaVu Sans Mono"},
+        {L"Tahoma", L"DejaVu Sans"},
+        {L"Verdana", L"DejaVu Sans"},
+        {L"Segoe UI", L"DejaVu Sans"},
+        {L"Calibri", L"Liberation Sans"},
+        {L"MS Sans Serif", L"Liberation Sans"},
+        {L"MS Shell Dlg", L"Liberation Sans"},
+        {L"MS Shell Dlg 2", L"Liberation Sans"},
+    };
+    for (const auto& e : kFaces) {
+        const wchar_t* a = e.stored;
+        size_t n = face.size();
+        size_t k = 0;
+        for (; k < n && a[k]; ++k)
+            if (std::towlower(face[k]) != std::towlower(a[k])) break;
+        if (k == n && a[k] == 0) return e.drawn;
+    }
+    return face.empty() ? std::wstring(L"Liberation Sans") : face;
+}
+
+GraphicsFont::GraphicsFont(const std::wstring& face, float sizePx, int styleBits)
+    : m_face(face), m_drawnFace(MapFaceName(face)), m_size(sizePx > 0 && std::isfinite(sizePx) ? sizePx : 0),
+      m_style(styleBits) {}
+
+GraphicsFont::~GraphicsFont() = default;
+
+wxFont GraphicsFont::MakeWxFont(float scale) const {
+    int px = std::max(1, static_cast<int>(std::lround(m_size * scale)));
+    wxFontInfo info(wxSize(0, px));
+    info.FaceName(ToWx(m_drawnFace));
+    if (m_style & 1) info.Bold();
+    if (m_style & 2) info.Italic();
+    if (m_style & 4) info.Underlined();
+    if (m_style & 8) info.Strikethrough();
+    return wxFont(info);
+}
+
+// --- Paths ---
+
+void GraphicsPath::MoveTo(float x, float y) { m_ops.push_back({Op::Move, x, y, 0, 0, 0, 0}); }
+
+void GraphicsPath::AddLine(float x1, float y1, float x2, float y2) {
+    if (m_ops.empty() || m_ops.back().kind == Op::Close) MoveTo(x1, y1);
+    else m_ops.push_back({Op::Line, 0, 0, x1, y1, 0, 0});
+    m_ops.push_back({Op::Line, 0, 0, x2, y2, 0, 0});
+}
+
+void GraphicsPath::AddArc(float x, float y, float d, float startDeg, float sweepDeg) {
+    m_ops.push_back({Op::Arc, x, y, d, startDeg, sweepDeg, 0});
+}
+
+void GraphicsPath::AddRectangle(const RectF& r) { m_ops.push_back({Op::Rect, r.X, r.Y, r.Width, r.Height, 0, 0}); }
+
+void GraphicsPath::AddEllipse(const RectF& r) { m_ops.push_back({Op::Ellipse, r.X, r.Y, r.Width, r.Height, 0, 0}); }
+
+void GraphicsPath::AddPolygon(const std::vector<PointF>& points) {
+    if (points.empty()) return;
+    MoveTo(points[0].X, points[0].Y);
+    for (size_t k = 1; k < points.size(); ++k) m_ops.push_back({Op::Line, 0, 0, points[k].X, points[k].Y, 0, 0});
+    CloseFigure();
+}
+
+void GraphicsPath::CloseFigure() { m_ops.push_back({Op::Close, 0, 0, 0, 0, 0, 0}); }
+
+RectF GraphicsPath::GetBounds() const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](float x, float y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    };
+    for (const auto& op : m_ops) {
+        switch (op.kind) {
+            case Op::Move: add(op.a, op.b); break;
+            case Op::Line: add(op.c, op.d); break;
+            case Op::Arc:
+            case Op::Rect:
+            case Op::Ellipse:
+                add(op.a, op.b);
+                add(op.a + (op.kind == Op::Arc ? op.c : op.c), op.b + (op.kind == Op::Arc ? op.c : op.d));
+                break;
+            case Op::Close: break;
+        }
+    }
+    if (x1 < x0) return RectF{};
+    return RectF{x0, y0, x1 - x0, y1 - y0};
+}
+
+// --- The surface ---
+
+BaseGraphics::BaseGraphics(wxGraphicsContext* context) { Attach(context); }
+
+BaseGraphics::BaseGraphics(wxDC& dc) {
+    wxGraphicsContext* gc = nullptr;
+    if (auto* mdc = wxDynamicCast(&dc, wxMemoryDC)) gc = wxGraphicsContext::Create(*mdc);
+    else if (auto* wdc = wxDynamicCast(&dc, wxWindowDC)) gc = wxGraphicsContext::Create(*wdc);
+    else if (auto* gcdc = wxDynamicCast(&dc, wxGCDC)) {
+        gc = gcdc->GetGraphicsContext();
+        gcdc->SetGraphicsContext(nullptr);
+    }
+#if wxUSE_PRINTING_ARCHITECTURE
+    else if (auto* pdc = wxDynamicCast(&dc, wxPrinterDC)) gc = wxGraphicsContext::Create(*pdc);
+#endif
+    Attach(gc);
+}
+
+void BaseGraphics::Attach(wxGraphicsContext* context) {
+    m_gc = context;
+    if (!m_gc) {
+        m_lastStatus = StatusInvalidParameter;
+        return;
+    }
+    // Lines of odd widths fall on whole pixels; areas are not offset.
+    m_gc->EnableOffset(true);
+    m_gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    m_gc->SetInterpolationQuality(wxINTERPOLATION_GOOD);
+}
+
+BaseGraphics::~BaseGraphics() { delete m_gc; }
+
+void BaseGraphics::TranslateTransform(float dx, float dy, bool append) {
+    if (!m_gc) return;
+    if (!append) {
+        m_gc->Translate(dx, dy);
+        return;
+    }
+    Matrix2D m = GetTransform();
+    m.Dx += dx;
+    m.Dy += dy;
+    SetTransform(m);
+}
+
+void BaseGraphics::ScaleTransform(float sx, float sy, bool append) {
+    if (!m_gc) return;
+    if (!append) {
+        m_gc->Scale(sx, sy);
+        return;
+    }
+    Matrix2D m = GetTransform();
+    m.M11 *= sx;
+    m.M21 *= sx;
+    m.Dx *= sx;
+    m.M12 *= sy;
+    m.M22 *= sy;
+    m.Dy *= sy;
+    SetTransform(m);
+}
+
+void BaseGraphics::RotateTransform(float degrees, bool append) {
+    if (!m_gc) return;
+    double a = Rad(degrees);
+    if (!append) {
+        m_gc->Rotate(a);
+        return;
+    }
+    float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    Matrix2D m = GetTransform(), r;
+    r.M11 = m.M11 * c - m.M12 * s;
+    r.M12 = m.M11 * s + m.M12 * c;
+    r.M21 = m.M21 * c - m.M22 * s;
+    r.M22 = m.M21 * s + m.M22 * c;
+    r.Dx = m.Dx * c - m.Dy * s;
+    r.Dy = m.Dx * s + m.Dy * c;
+    SetTransform(r);
+}
+
+Matrix2D BaseGraphics::GetTransform() const {
+    if (!m_gc) return {};
+    return FromWxMatrix(m_gc->GetTransform());
+}
+
+void BaseGraphics::SetTransform(const Matrix2D& m) {
+    if (!m_gc) return;
+    m_gc->SetTransform(ToWxMatrix(m_gc, m));
+}
+
+void BaseGraphics::ResetTransform() { SetTransform(Matrix2D{}); }
+
+void BaseGraphics::SaveState() {
+    if (m_gc) m_gc->PushState();
+}
+
+void BaseGraphics::RestoreState() {
+    if (m_gc) m_gc->PopState();
+}
+
+void BaseGraphics::IntersectClip(const RectF& r) {
+    if (m_gc) m_gc->Clip(r.X, r.Y, r.Width, r.Height);
+}
+
+void BaseGraphics::ResetClip() {
+    if (m_gc) m_gc->ResetClip();
+}
+
+void BaseGraphics::SetAntialias(bool on) {
+    if (m_gc) m_gc->SetAntialiasMode(on ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+}
+
+void BaseGraphics::ApplyPen(const PenSpec& pen) {
+    wxGraphicsPenInfo info(ToColour(pen.Color), pen.Width > 0 ? pen.Width : 1.0);
+    info.Cap(wxCAP_BUTT).Join(wxJOIN_MITER);
+    if (!pen.Dashes.empty()) {
+        static thread_local std::vector<wxDash> dashes;
+        dashes.clear();
+        for (float d : pen.Dashes) dashes.push_back(static_cast<wxDash>(std::clamp(std::lround(d), 1L, 127L)));
+        info.Style(wxPENSTYLE_USER_DASH).Dashes(static_cast<int>(dashes.size()), dashes.data());
+    }
+    m_gc->SetPen(m_gc->CreatePen(info));
+}
+
+void BaseGraphics::DrawEndCap(const PenSpec& pen, float x1, float y1, float x2, float y2) {
+    if (pen.EndCap == CapFlat) return;
+    double dx = x2 - x1, dy = y2 - y1;
+    double len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return;
+    double ux = dx / len, uy = dy / len;  // along the line
+    double nx = -uy, ny = ux;             // across it
+    double h = std::max(1.0f, pen.Width) * 0.5;
+    m_gc->SetPen(wxNullPen);
+    m_gc->SetBrush(m_gc->CreateBrush(wxBrush(ToColour(pen.Color))));
+    switch (pen.EndCap) {
+        case CapRound:
+        case CapRoundAnchor:
+            m_gc->DrawEllipse(x2 - h, y2 - h, 2 * h, 2 * h);
+            break;
+        case CapSquare:
+        case CapSquareAnchor: {
+            wxPoint2DDouble pts[4] = {{x2 + nx * h, y2 + ny * h},
+                                      {x2 + nx * h + ux * h, y2 + ny * h + uy * h},
+                                      {x2 - nx * h + ux * h, y2 - ny * h + uy * h},
+                                      {x2 - nx * h, y2 - ny * h}};
+            m_gc->DrawLines(4, pts);
+            break;
+        }
+        case CapTriangle:
+        case CapDiamondAnchor: {
+            wxPoint2DDouble pts[3] = {
+                {x2 + nx * h, y2 + ny * h}, {x2 + ux * h, y2 + uy * h}, {x2 - nx * h, y2 - ny * h}};
+            m_gc->DrawLines(3, pts);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void BaseGraphics::DrawLine(const PenSpec& pen, float x1, float y1, float x2, float y2) {
+    if (!m_gc) return;
+    ApplyPen(pen);
+    m_gc->StrokeLine(x1, y1, x2, y2);
+    DrawEndCap(pen, x1, y1, x2, y2);
+}
+
+void BaseGraphics::DrawLines(const PenSpec& pen, const std::vector<PointF>& points) {
+    if (!m_gc || points.size() < 2) return;
+    ApplyPen(pen);
+    std::vector<wxPoint2DDouble> pts;
+    pts.reserve(points.size());
+    for (const auto& p : points) pts.emplace_back(p.X, p.Y);
+    m_gc->StrokeLines(pts.size(), pts.data());
+    const PointF& a = points[points.size() - 2];
+    const PointF& b = points.back();
+    DrawEndCap(pen, a.X, a.Y, b.X, b.Y);
+}
+
+void BaseGraphics::DrawRectangle(const PenSpec& pen, const RectF& r) {
+    if (!m_gc) return;
+    ApplyPen(pen);
+    m_gc->SetBrush(wxNullBrush);
+    m_gc->DrawRectangle(r.X, r.Y, r.Width, r.Height);
+}
+
+void BaseGraphics::DrawEllipse(const PenSpec& pen, const RectF& r) {
+    if (!m_gc) return;
+    ApplyPen(pen);
+    m_gc->SetBrush(wxNullBrush);
+    m_gc->DrawEllipse(r.X, r.Y, r.Width, r.Height);
+}
+
+void BaseGraphics::DrawPath(const PenSpec& pen, const GraphicsPath& path) {
+    if (!m_gc || path.IsEmpty()) return;
+    ApplyPen(pen);
+    m_gc->StrokePath(BuildPath(m_gc, path));
+}
+
+bool BaseGraphics::ApplyBrush(const BrushSpec& brush, const RectF& area) {
+    m_gc->SetPen(wxNullPen);
+    switch (brush.Type) {
+        case BrushSpec::None:
+            return false;
+        case BrushSpec::Solid:
+            m_gc->SetBrush(m_gc->CreateBrush(wxBrush(ToColour(brush.Color1))));
+            return true;
+        case BrushSpec::Linear: {
+            int status = StatusOk;
+            wxGraphicsBrush b = TiledLinearBrush(m_gc, brush, area, status);
+            if (status != StatusOk) {
+                SetStatus(status);
+                return false;
+            }
+            m_gc->SetBrush(b);
+            return true;
+        }
+        case BrushSpec::PathGradient:
+        case BrushSpec::Pattern:
+            // Handled by the callers through a tile.
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+// Fills with a tile repeated from an origin: the user space is moved to the
+// origin so that the pattern starts there.
+template <class FillFn>
+void FillWithTile(wxGraphicsContext* gc, const wxBitmap& tile, float ox, float oy, FillFn fill) {
+    wxBrush brush;
+    brush.SetStipple(tile);
+    gc->PushState();
+    gc->Translate(ox, oy);
+    gc->SetPen(wxNullPen);
+    gc->SetBrush(gc->CreateBrush(brush));
+    fill(-ox, -oy);
+    gc->PopState();
+}
+
+}  // namespace
+
+void BaseGraphics::FillRectangle(const BrushSpec& brush, const RectF& r) {
+    if (!m_gc) return;
+    if (brush.Type == BrushSpec::PathGradient || brush.Type == BrushSpec::Pattern) {
+        GraphicsPath p;
+        p.AddRectangle(r);
+        FillPath(brush, p);
+        return;
+    }
+    if (!ApplyBrush(brush, r)) return;
+    m_gc->DrawRectangle(r.X, r.Y, r.Width, r.Height);
+}
+
+void BaseGraphics::FillEllipse(const BrushSpec& brush, const RectF& r) {
+    GraphicsPath p;
+    p.AddEllipse(r);
+    FillPath(brush, p);
+}
+
+void BaseGraphics::FillPath(const BrushSpec& brush, const GraphicsPath& path) {
+    if (!m_gc || path.IsEmpty()) return;
+    if (brush.Type == BrushSpec::PathGradient || brush.Type == BrushSpec::Pattern) {
+        std::shared_ptr<const wxBitmap> tile = brush.Tile;
+        float ox = 0, oy = 0;
+        if (brush.Type == BrushSpec::PathGradient) {
+            if (brush.Path.Width <= 0 || brush.Path.Height <= 0) {
+                SetStatus(StatusInvalidParameter);
+                return;
+            }
+            tile = PathGradientTile(brush);
+            ox = brush.Path.X;
+            oy = brush.Path.Y;
+        }
+        if (!tile || !tile->IsOk()) {
+            SetStatus(StatusInvalidParameter);
+            return;
+        }
+        FillWithTile(m_gc, *tile, ox, oy, [&](float dx, float dy) {
+            wxGraphicsPath p = BuildPath(m_gc, path);
+            wxGraphicsMatrix m = m_gc->CreateMatrix();
+            m.Translate(dx, dy);
+            p.Transform(m);
+            m_gc->FillPath(p);
+        });
+        return;
+    }
+    if (!ApplyBrush(brush, path.GetBounds())) return;
+    m_gc->FillPath(BuildPath(m_gc, path));
+}
+
+void BaseGraphics::FillPolygon(const BrushSpec& brush, const std::vector<PointF>& points) {
+    if (points.size() < 3) return;
+    GraphicsPath p;
+    p.AddPolygon(points);
+    FillPath(brush, p);
+}
+
+void BaseGraphics::FillInverted(const RectF& r) {
+    if (!m_gc) return;
+    m_gc->PushState();
+    m_gc->SetCompositionMode(wxCOMPOSITION_DIFF);
+    m_gc->SetPen(wxNullPen);
+    m_gc->SetBrush(m_gc->CreateBrush(*wxWHITE_BRUSH));
+    m_gc->DrawRectangle(r.X, r.Y, r.Width, r.Height);
+    m_gc->PopState();
+}
+
+// --- Text ---
+
+void BaseGraphics::SelectFont(const GraphicsFont& font, Argb color) const {
+    int flags = wxFONTFLAG_DEFAULT;
+    if (font.GetStyle() & 1) flags |= wxFONTFLAG_BOLD;
+    if (font.GetStyle() & 2) flags |= wxFONTFLAG_ITALIC;
+    if (font.GetStyle() & 4) flags |= wxFONTFLAG_UNDERLINED;
+    if (font.GetStyle() & 8) flags |= wxFONTFLAG_STRIKETHROUGH;
+    m_gc->SetFont(m_gc->CreateFont(font.GetSize(), ToWx(font.GetDrawnFace()), flags, ToColour(color)));
+}
+
+float BaseGraphics::GetLineHeight(const GraphicsFont& font) const {
+    if (!m_gc || !font.IsOk()) return 0;
+    SelectFont(font, 0xFF000000u);
+    wxDouble w, h, d, e;
+    m_gc->GetTextExtent(wxT("Ag"), &w, &h, &d, &e);
+    return static_cast<float>(h);
+}
+
+std::vector<std::wstring> BaseGraphics::LayoutLines(const std::wstring& text, const GraphicsFont&, float width,
+                                                    bool wrap) const {
+    std::vector<std::wstring> lines;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find(L'\n', pos);
+        std::wstring para = text.substr(pos, nl == std::wstring::npos ? std::wstring::npos : nl - pos);
+        if (!para.empty() && para.back() == L'\r') para.pop_back();
+        if (!wrap || width <= 0) {
+            lines.push_back(para);
+        } else {
+            // Greedy word wrap; a word wider than the box breaks at characters.
+            std::wstring line;
+            size_t k = 0;
+            auto fits = [&](const std::wstring& s) {
+                wxDouble w, h;
+                m_gc->GetTextExtent(ToWx(s), &w, &h);
+                return w <= width + 0.5;
+            };
+            while (k < para.size()) {
+                size_t e = para.find(L' ', k);
+                std::wstring word = para.substr(k, e == std::wstring::npos ? std::wstring::npos : e - k + 1);
+                k = e == std::wstring::npos ? para.size() : e + 1;
+                std::wstring candidate = line + word;
+                std::wstring trimmed = candidate;
+                while (!trimmed.empty() && trimmed.back() == L' ') trimmed.pop_back();
+                if (fits(trimmed)) {
+                    line = candidate;
+                    continue;
+                }
+                if (!line.empty()) {
+                    while (!line.empty() && line.back() == L' ') line.pop_back();
+                    lines.push_back(line);
+                    line.clear();
+                }
+                std::wstring w = word;
+                while (!w.empty()) {
+                    std::wstring t = w;
+                    while (!t.empty() && t.back() == L' ') t.pop_back();
+                    if (t.empty() || fits(t)) {
+                        line = w;
+                        break;
+                    }
+                    size_t n = 1;
+                    while (n < w.size() && fits(w.substr(0, n + 1))) ++n;
+                    lines.push_back(w.substr(0, n));
+                    w.erase(0, n);
+                }
+            }
+            while (!line.empty() && line.back() == L' ') line.pop_back();
+            if (!line.empty() || lines.empty()) lines.push_back(line);
+        }
+        if (nl == std::wstring::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font, Argb color, const RectF& layout,
+                             const StringFormat& format) {
+    if (text.empty()) return StatusOk;
+    if (!m_gc) return StatusInvalidParameter;
+    if (!font.IsOk()) {
+        SetStatus(StatusInvalidParameter);
+        return StatusInvalidParameter;
+    }
+    SelectFont(font, color);
+    bool wrap = !(format.FormatFlags & StringFormat::NoWrap);
+    std::vector<std::wstring> lines = LayoutLines(text, font, layout.Width, wrap);
+    wxDouble w, lineH, d, e;
+    m_gc->GetTextExtent(wxT("Ag"), &w, &lineH, &d, &e);
+    if ((format.FormatFlags & StringFormat::LineLimit) && layout.Height > 0) {
+        size_t fit = static_cast<size_t>(std::max(0.0, std::floor(layout.Height / lineH)));
+        if (lines.size() > fit) lines.resize(fit);
+    }
+    double total = lineH * lines.size();
+    double y = layout.Y;
+    if (format.LineAlignment == 1) y = layout.Y + (layout.Height - total) * 0.5;
+    else if (format.LineAlignment == 2) y = layout.Y + layout.Height - total;
+    bool clip = !(format.FormatFlags & StringFormat::NoClip) && layout.Width > 0 && layout.Height > 0;
+    if (clip) {
+        m_gc->PushState();
+        m_gc->Clip(layout.X, layout.Y, layout.Width, layout.Height);
+    }
+    int align = format.Alignment;
+    if (format.FormatFlags & StringFormat::DirectionRightToLeft) align = align == 0 ? 2 : (align == 2 ? 0 : 1);
+    for (const auto& line : lines) {
+        wxString s = ToWx(line);
+        m_gc->GetTextExtent(s, &w, nullptr);
+        double x = layout.X;
+        if (align == 1) x = layout.X + (layout.Width - w) * 0.5;
+        else if (align == 2) x = layout.X + layout.Width - w;
+        m_gc->DrawText(s, x, y);
+        y += lineH;
+    }
+    if (clip) m_gc->PopState();
+    return StatusOk;
+}
+
+int BaseGraphics::DrawStringAt(const std::wstring& text, const GraphicsFont& font, Argb color, PointF at,
+                               const StringFormat& format) {
+    // A box of no size: the alignments place the text around the point, and
+    // nothing wraps or clips.
+    return DrawString(text, font, color, RectF{at.X, at.Y, 0, 0}, format);
+}
+
+SizeF BaseGraphics::MeasureString(const std::wstring& text, const GraphicsFont& font, const StringFormat& format,
+                                  float layoutWidth) const {
+    if (!m_gc || !font.IsOk() || text.empty()) return {};
+    SelectFont(font, 0xFF000000u);
+    bool wrap = !(format.FormatFlags & StringFormat::NoWrap);
+    std::vector<std::wstring> lines = LayoutLines(text, font, layoutWidth, wrap);
+    wxDouble w, lineH, d, e;
+    m_gc->GetTextExtent(wxT("Ag"), &w, &lineH, &d, &e);
+    double maxW = 0;
+    for (const auto& line : lines) {
+        m_gc->GetTextExtent(ToWx(line), &w, nullptr);
+        maxW = std::max(maxW, static_cast<double>(w));
+    }
+    return SizeF{static_cast<float>(maxW), static_cast<float>(lineH * lines.size())};
+}
+
+void BaseGraphics::DrawImage(const wxBitmap& bitmap, const RectF& dest, float opacity) {
+    if (!m_gc || !bitmap.IsOk()) return;
+    if (opacity >= 1.0f) {
+        m_gc->DrawBitmap(bitmap, dest.X, dest.Y, dest.Width, dest.Height);
+        return;
+    }
+    if (opacity <= 0) return;
+    m_gc->BeginLayer(opacity);
+    m_gc->DrawBitmap(bitmap, dest.X, dest.Y, dest.Width, dest.Height);
+    m_gc->EndLayer();
+}
+
+}  // namespace lumora

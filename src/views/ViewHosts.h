@@ -1,0 +1,88 @@
+// What a view window asks of the panes that own it: the document view that
+// stacks the view parts over one shared time range, the view part whose
+// data type the window shows, and the table window whose rows a chart
+// draws. The document view, the view part and the table implement these;
+// tests implement them with small stand-ins.
+#pragma once
+
+#include <vector>
+
+#include "model/Types.h"
+
+namespace lumora {
+
+class CBaseData;
+class CVexoDoc;
+class CVexoWnd;
+
+class IViewHost {
+public:
+    virtual ~IViewHost() = default;
+    // The shared visible range: the start rounded down to the range unit.
+    virtual TimeValue GetViewStart() = 0;
+    virtual TimeValue GetViewEnd() = 0;
+    // Sets the stored start or end of the shared range.
+    virtual void SetViewStart(TimeValue start) = 0;
+    virtual void SetViewEnd(TimeValue end) = 0;
+    // Recomputes the range and the zoom slider from the shared range.
+    virtual void UpdateTimeSlider() {}
+    // 0 on the screen, 1 while a print preview renders, 2 while printing.
+    virtual int GetPrintMode() const { return 0; }
+    // The window invalidated together with a view window, or null.
+    virtual CVexoWnd* GetCompanionWindow() { return nullptr; }
+    // The range unit (2 year .. 7 day, 0 none); suspended while dragging.
+    virtual int GetRangeUnit() const { return 0; }
+    virtual void SetRangeUnit(int /*unit*/) {}
+    // The scale of the y positions of rotated labels.
+    virtual float GetVerticalScale() const { return 1.0f; }
+    virtual CVexoDoc* GetViewDocument() = 0;
+};
+
+class IViewPartHost {
+public:
+    virtual ~IViewPartHost() = default;
+    // The document whose data the part shows; may be null.
+    virtual CVexoDoc* GetDocument() = 0;
+    virtual int GetDataType() = 0;
+    // 1 Gantt, 2 form, 3 time table, 4 graph, 5 matrix, 6 map, 8 place
+    // diagram, 9 calendar.
+    virtual int GetViewKind() = 0;
+    virtual IViewHost* GetView() = 0;
+    // The part shows places or projects as tasks by location.
+    virtual bool IsLocationTaskView() { return false; }
+    // The matrix view's mode (7: periods down the side).
+    virtual int GetMatrixMode() { return 0; }
+};
+
+// The rows of the table window beside a chart and the geometry they share.
+class ITableRows {
+public:
+    virtual ~ITableRows() = default;
+    // The layout's header height in unscaled pixels.
+    virtual float GetLayoutHeaderHeight() = 0;
+    // The table window's own scale factor (1.0).
+    virtual float GetTableScaleFactor() { return 1.0f; }
+    // The drawing scale: the screen scale times the table zoom on the
+    // screen, the table zoom alone while pages render.
+    virtual float GetZoom() = 0;
+    // The same without the table zoom while the part shows tasks by
+    // location.
+    virtual float GetPartZoom() = 0;
+    // The layout hides the element-info band.
+    virtual bool HidesElementInfoBand() { return false; }
+    virtual int GetRowCount() = 0;
+    // The y and height of a row in view coordinates (header included).
+    virtual void GetRowRect(int row, float& y, float& height) = 0;
+    // The row's object (null for a group heading row).
+    virtual CBaseData* GetRowObject(int row) = 0;
+    // The row holds an object that is not marked deleted.
+    virtual bool IsDataRow(int row) = 0;
+    // The elements under a group heading row; null for other rows.
+    virtual const std::vector<CBaseData*>* GetRowChildren(int row) = 0;
+    // A table without any selection counts every row as selected.
+    virtual bool IsRowSelected(int row) = 0;
+    // Invalidates the table and the companion window of its view.
+    virtual void Redraw() {}
+};
+
+}  // namespace lumora

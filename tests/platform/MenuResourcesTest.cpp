@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Resources.h"
+
+using namespace lumora;
+
+TEST(MenuResources, SubmenusByPathWithSeparatorsAndOtherLanguages) {
+    auto items = LoadMenuItems(188, "0/4");
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items[8].Position, 8);
+    EXPECT_TRUE(items[8].IsSeparator());
+    EXPECT_EQ(items[9].Command, 34543);
+    EXPECT_FALSE(items[9].Text.empty());
+    std::wstring text = L"kept";
+    EXPECT_FALSE(GetMenuString(188, "0/4", 10, text));
+    EXPECT_FALSE(GetMenuString(9999, "-", 0, text));
+    EXPECT_EQ(text, L"kept");
+    EXPECT_TRUE(LoadMenuItems(188, "7/7").empty());
+
+    // A loaded language replaces a menu it names as a whole; lines that do
+    // not read are skipped.
+    auto path = std::filesystem::temp_directory_path() / "lumora-menus-test.txt";
+    {
+        std::ofstream out(path);
+        out << "# test\n188\t0/4\t1\t32976\tVuodet\n188\tbad line\n215\t-\t0\t0\tTop\n";
+    }
+    ASSERT_TRUE(LoadMenuTable(path.string()));
+    ASSERT_TRUE(GetMenuString(188, "0/4", 1, text));
+    EXPECT_EQ(text, L"Vuodet");
+    EXPECT_FALSE(GetMenuString(188, "0/4", 9, text));
+    EXPECT_TRUE(GetMenuString(215, "-", 0, text));
+    EXPECT_EQ(text, L"Top");
+    ResetMenuTable();
+    EXPECT_EQ(LoadMenuItems(188, "0/4").size(), 10u);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(LoadMenuTable(path.string()));
+}

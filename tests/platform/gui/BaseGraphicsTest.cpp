@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "GuiTestEnvironment.h"
+#include "platform/gui/BaseGraphics.h"
+#include "platform/gui/PDFGraphics.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+constexpr Argb kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
+
+TEST(BaseGraphics, LinearGradientsRepeatBeyondTheirPoints) {
+    Canvas c(300, 20);
+    {
+        BaseGraphics g(c.DC());
+        BrushSpec b;
+        b.Type = BrushSpec::Linear;
+        b.Color1 = kRed;
+        b.Color2 = kBlue;
+        b.P1 = {0, 0};
+        b.P2 = {100, 0};
+        g.FillRectangle(b, RectF{0, 0, 300, 20});
+    }
+    wxImage img = c.Image();
+    // Each period of 100 pixels starts red again.
+    for (int start : {0, 100, 200}) {
+        EXPECT_TRUE(NearColour(img, start, 10, kRed, 8));
+        EXPECT_TRUE(NearColour(img, start + 99, 10, kBlue, 8));
+    }
+}
+
+TEST(BaseGraphics, PathGradientShadesFromTheCentreToTheEdge) {
+    Canvas c(200, 200);
+    {
+        BaseGraphics g(c.DC());
+        BrushSpec b;
+        b.Type = BrushSpec::PathGradient;
+        b.Color1 = kRed;
+        b.Color2 = kBlue;
+        b.Path = RectF{100, 100, 80, 40};
+        b.Centre = {140, 120};
+        g.FillRectangle(b, b.Path);
+        // A rectangle whose path has no area records the failure and fills
+        // nothing.
+        BrushSpec empty = b;
+        empty.Path = RectF{0, 0, 0, 10};
+        g.FillRectangle(empty, RectF{0, 0, 50, 50});
+        EXPECT_EQ(g.GetLastStatus(), StatusInvalidParameter);
+    }
+    wxImage img = c.Image();
+    EXPECT_TRUE(NearColour(img, 140, 120, kRed, 12));
+    EXPECT_TRUE(NearColour(img, 100, 120, kBlue, 12));
+    EXPECT_TRUE(NearColour(img, 179, 139, kBlue, 12));
+    // Half way to the left edge, half of each colour.
+    EXPECT_TRUE(NearColour(img, 120, 120, 0xFF7F0080u, 12));
+    EXPECT_TRUE(NearColour(img, 10, 10, 0xFFFFFFFFu, 0));
+}
+
+TEST(BaseGraphics, InvertingTwiceRestoresThePixels) {
+    Canvas c(40, 40);
+    {
+        BaseGraphics g(c.DC());
+        g.FillRectangle(BrushSpec::SolidOf(0xFF336699u), RectF{0, 0, 40, 40});
+        g.FillInverted(RectF{10, 10, 20, 20});
+    }
+    wxImage once = c.Image();
+    EXPECT_TRUE(NearColour(once, 15, 15, 0xFFCC9966u, 1));
+    EXPECT_TRUE(NearColour(once, 5, 5, 0xFF336699u, 1));
+    {
+        BaseGraphics g(c.DC());
+        g.FillInverted(RectF{10, 10, 20, 20});
+    }
+    EXPECT_TRUE(NearColour(c.Image(), 15, 15, 0xFF336699u, 1));
+}
+
+TEST(BaseGraphics, TextWrapsAtWordsInsideItsBox) {
+    Canvas c(200, 100);
+    BaseGraphics g(c.DC());
+    GraphicsFont font(L"Arial", 12, 0);
+    EXPECT_EQ(font.GetDrawnFace(), L"Liberation Sans");
+    StringFormat f;
+    SizeF one = g.MeasureString(L"alpha beta", font, f);
+    SizeF wrapped = g.MeasureString(L"alpha beta", font, f, one.Width * 0.7f);
+    EXPECT_NEAR(wrapped.Height, 2 * one.Height, 0.5);
+    f.FormatFlags = StringFormat::NoWrap;
+    EXPECT_NEAR(g.MeasureString(L"alpha beta", font, f, one.Width * 0.7f).Height, one.Height, 0.5);
+    EXPECT_EQ(g.DrawString(L"", font, kRed, RectF{0, 0, 10, 10}, f), StatusOk);
+}
+
+TEST(BaseGraphics, AppendedAndPrependedTransformsComposeInTheirOrder) {
+    Canvas c(10, 10);
+    BaseGraphics g(c.DC());
+    g.ScaleTransform(2, 2);
+    g.TranslateTransform(10, 0, true);  // after the scale: device space
+    EXPECT_FLOAT_EQ(g.GetTransform().Apply({1, 1}).X, 12);
+    g.TranslateTransform(10, 0, false);  // before it: user space
+    EXPECT_FLOAT_EQ(g.GetTransform().Apply({1, 1}).X, 32);
+}
+
+// Reads a binary PPM (P6) as pdftoppm writes it.
+bool ReadPpm(const std::string& path, int& w, int& h, std::vector<unsigned char>& rgb) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    if (!(in >> magic >> w >> h >> max) || magic != "P6") return false;
+    in.get();
+    rgb.resize(static_cast<size_t>(w) * h * 3);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())));
+}
+
+TEST(PDFGraphics, APageShowsWhatWasDrawnAndASaveReportsFailure) {
+    auto dir = std::filesystem::temp_directory_path() / ("lumora-pdf-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string pdf = (dir / "page.pdf").string();
+    {
+        PDFGraphics g;
+        ASSERT_TRUE(g.IsPdf());
+        ASSERT_TRUE(g.AddPage(200, 100, 72));
+        // Points from the top-left corner of the page.
+        g.FillRectangle(BrushSpec::SolidOf(0xFF20A040u), RectF{50, 20, 100, 40});
+        EXPECT_TRUE(g.SaveToFile(std::wstring(pdf.begin(), pdf.end())));
+        EXPECT_FALSE(g.SaveToFile(L"/nonexistent-folder/of/lumora/page.pdf"));
+    }
+    std::string base = (dir / "page").string();
+    std::string cmd = "pdftoppm -r 72 -singlefile '" + pdf + "' '" + base + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(ReadPpm(base + ".ppm", w, h, rgb));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+    auto at = [&](int x, int y) {
+        size_t i = (static_cast<size_t>(y) * w + x) * 3;
+        return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+    };
+    EXPECT_NEAR((at(100, 40) >> 8) & 0xFF, 0xA0, 6);
+    EXPECT_NEAR(at(100, 40) >> 16, 0x20, 6);
+    EXPECT_EQ(at(10, 10), 0xFFFFFF);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

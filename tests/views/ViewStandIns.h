@@ -1,0 +1,76 @@
+// Small stand-ins for the document view, the view part and the table window
+// that the view windows ask for their range, document and rows.
+#pragma once
+
+#include <vector>
+
+#include "document/VexoDoc.h"
+#include "views/ViewHosts.h"
+#include "views/VexoWnd.h"
+
+namespace lumora::test {
+
+class FakeView : public IViewHost {
+public:
+    TimeValue Start = 0, End = 0;
+    int PrintMode = 0;
+    int SliderUpdates = 0;
+    CVexoDoc* Doc = nullptr;
+    CVexoWnd* Companion = nullptr;
+    TimeValue GetViewStart() override { return Start; }
+    TimeValue GetViewEnd() override { return End; }
+    void SetViewStart(TimeValue s) override { Start = s; }
+    void SetViewEnd(TimeValue e) override { End = e; }
+    void UpdateTimeSlider() override { ++SliderUpdates; }
+    int GetPrintMode() const override { return PrintMode; }
+    CVexoWnd* GetCompanionWindow() override { return Companion; }
+    CVexoDoc* GetViewDocument() override { return Doc; }
+};
+
+class FakeViewPart : public IViewPartHost {
+public:
+    CVexoDoc* Doc = nullptr;
+    IViewHost* View = nullptr;
+    int DataType = 1;
+    int ViewKind = 1;
+    bool LocationTasks = false;
+    CVexoDoc* GetDocument() override { return Doc; }
+    int GetDataType() override { return DataType; }
+    int GetViewKind() override { return ViewKind; }
+    IViewHost* GetView() override { return View; }
+    bool IsLocationTaskView() override { return LocationTasks; }
+};
+
+// Rows of equal height below a header, each showing one object.
+class FakeTable : public ITableRows {
+public:
+    float HeaderHeight = 40;
+    float RowHeight = 20;
+    float Zoom = 1;
+    bool HideBand = false;
+    std::vector<CBaseData*> Objects;
+    std::vector<bool> Selected;  // empty: no selection
+    std::vector<std::vector<CBaseData*>> Children;
+
+    float GetLayoutHeaderHeight() override { return HeaderHeight; }
+    float GetZoom() override { return Zoom; }
+    float GetPartZoom() override { return 1; }
+    bool HidesElementInfoBand() override { return HideBand; }
+    int GetRowCount() override { return static_cast<int>(Objects.size()); }
+    void GetRowRect(int row, float& y, float& h) override {
+        y = HeaderHeight * Zoom + row * RowHeight * Zoom;
+        h = RowHeight * Zoom;
+    }
+    CBaseData* GetRowObject(int row) override { return Objects[static_cast<size_t>(row)]; }
+    bool IsDataRow(int row) override { return Objects[static_cast<size_t>(row)] != nullptr; }
+    const std::vector<CBaseData*>* GetRowChildren(int row) override {
+        if (static_cast<size_t>(row) < Children.size() && !Children[static_cast<size_t>(row)].empty())
+            return &Children[static_cast<size_t>(row)];
+        return nullptr;
+    }
+    bool IsRowSelected(int row) override {
+        return Selected.empty() || (static_cast<size_t>(row) < Selected.size() && Selected[static_cast<size_t>(row)]);
+    }
+};
+
+}  // namespace lumora::test
