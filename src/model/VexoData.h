@@ -95,6 +95,51 @@ public:
     // split at its first ";" (leading ones skipped), double quotes removed;
     // blank lines and lines naming the document itself are skipped.
     void ReadDocViews(std::wstring_view text);
+
+    // --- Styles of the time-based views ---
+    // Vertical lines of the time axis (option fields 0 to 6).
+    CLine YearLine = MakeLine(3.0f, 0xFFFF0000u);
+    CLine QuarterLine = MakeLine(2.0f, 0xFF0000FFu);
+    CLine MonthLine = MakeLine(1.0f, 0xFF0000FFu);
+    CLine FortnightLine;
+    CLine WeekLine;
+    CLine DayLine;
+    CLine HourLine;
+    // Progress lines and the present line (option fields 7 to 10).
+    CLine ProgressLine = MakeLine(3.0f, 0xFFFF0000u);
+    CLine TgtProgressLine = MakeLine(3.0f, 0xFF0000FFu);
+    CLine PrevProgressLine;
+    CLine PresentLine;
+    // The project start and finish lines (option fields 11 and 12).
+    CLine ProjectStartLine;
+    CLine ProjectFinishLine;
+    // Days the shown calendar leaves free (option field 41).
+    CFill FreeFill = MakeFreeFill();
+    // Bands of every second period (option field 44).
+    CFill PeriodBandFill;
+    // New calendar exceptions (option field 40) and milestones (field 42).
+    CFill HolidayFill;
+    CFill VerticalAreaFill;
+    // Bars of period values on the time axis (option field 33).
+    CBar PeriodValueBar;
+    // Font of the panes and of many dialogs (option field 23).
+    CText PanelFont{11.0f, L"Arial"};
+
+private:
+    static CLine MakeLine(float width, Argb color) {
+        CLine l;
+        l.Width = width;
+        l.Color = color;
+        return l;
+    }
+    static CFill MakeFreeFill() {
+        CFill f;
+        f.Color1 = 0xFFD3D3D3u;
+        f.Color2 = 0xFFA9A9A9u;
+        f.Outline.Width = 0;
+        return f;
+    }
+public:
 };
 
 // The options object of the running program.

@@ -52,6 +52,13 @@ public:
     virtual bool IsLocationTaskView() { return false; }
     // The matrix view's mode (7: periods down the side).
     virtual int GetMatrixMode() { return 0; }
+    // The rows depend on the visible range (or the part shows week tasks):
+    // a change of the range rebuilds them.
+    virtual bool HasRangeDependentRows() { return false; }
+    // Rebuilds the rows of the part's table.
+    virtual void RefreshGrid() {}
+    // The register index (0 to 29) of register data types.
+    virtual int GetRegisterIndex() { return 0; }
 };
 
 // The rows of the table window beside a chart and the geometry they share.
@@ -81,6 +88,22 @@ public:
     virtual const std::vector<CBaseData*>* GetRowChildren(int row) = 0;
     // A table without any selection counts every row as selected.
     virtual bool IsRowSelected(int row) = 0;
+    // The first row shown at the top of the table.
+    virtual int GetFirstVisibleRow() { return 0; }
+    // A row's height before the part zoom: its own height when the table
+    // keeps row heights of their own, else the layout's row height times the
+    // table's scale factor.
+    virtual float GetRowHeight(int row) {
+        float y = 0, h = 0;
+        GetRowRect(row, y, h);
+        return h;
+    }
+    // The number of rows that fit the table's client height.
+    virtual int CalcPageRows() { return GetRowCount(); }
+    // The object of the current row; null for none or a heading row.
+    virtual CBaseData* GetCurrentObject() { return nullptr; }
+    // The row that shows the object; -1 when none does.
+    virtual int FindRowOfObject(CBaseData* /*object*/) { return -1; }
     // Invalidates the table and the companion window of its view.
     virtual void Redraw() {}
 };

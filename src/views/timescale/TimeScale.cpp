@@ -169,7 +169,7 @@ void CTimeScale::FitTimeRange(bool selectedOnly, bool wholeDocument) {
         if (!doc) doc = GetViewDocument();
         if (doc) {
             doc->GetTimeRange(start, finish);
-            CProject* first = doc->GetProject(-1);
+            CProject* first = ProjectAt(doc, -1);
             bool hasTasks = first && first->Tasks.GetSize() > 0;
             if (!(start < finish && hasTasks)) finish = start + 1814400;
         }
@@ -235,15 +235,6 @@ void CTimeScale::DrawOverlay(BaseGraphics& g) {
         g.FillInverted(RectF{x0, 0, x1 - x0, static_cast<float>(static_cast<int>(GetHeaderHeight()))});
     }
 }
-
-void CTimeScale::Draw(BaseGraphics& g) {
-    CVexoWnd::Draw(g);
-    PrepareGeometry();
-    RectI paint = GetPaintRect();
-    BackgroundFill.FillRectF(g, RectF{0, 0, static_cast<float>(paint.Right), static_cast<float>(paint.Bottom)});
-}
-
-void CTimeScale::RedrawTimeAxis(bool) { Redraw(); }
 
 void CTimeScale::RefreshDocument(bool recalculate) {
     CVexoDoc* doc = GetDocument();

@@ -25,8 +25,45 @@ namespace lumora {
 
 class CBaseData;
 class CCalendar;
+class CHoliday;
+class CPeriodList;
+class CProject;
+class CWorkWeek;
 class CTimeScaleData;
 class CVexoArchive;
+class TimeScaleRow;
+
+// A named set of day and month texts for the axis labels.
+struct CVexoTimeNames {
+    std::wstring SetName;
+    std::wstring DayNames[7];     // Monday first
+    std::wstring MonthNames[12];  // January first
+    int AbbreviationLength = 3;
+};
+
+// One cell of an axis row: its span, the x positions of its ends and its
+// label.
+struct AxisCell {
+    TimeValue Start = 0, End = 0;
+    float X0 = 0, X1 = 0;
+    std::wstring Text;
+};
+
+// The cells of an axis row and the rule that fits their labels.
+struct AxisRowLayout {
+    int Unit = 0;
+    int Format = 0;
+    // The row draws cells (false: skipped at this scale, empty, or drawn by
+    // the calendar marks).
+    bool HasCells = false;
+    // 0 none, 1 rule A, 2 rule B, 3 the size rule: size = SizeValue when
+    // SizeValue <= SizeFactor x size.
+    int Fit = 0;
+    float SizeValue = 0, SizeFactor = 0;
+    float MinLabelWidth = 3;
+    float WeekWidth = 0, DayWidth = 0;
+    std::vector<AxisCell> Cells;
+};
 
 class CTimeScale : public CVexoWnd {
 public:
@@ -99,6 +136,69 @@ public:
     // Runs the document's central refresh, asking for a recalculation or not.
     void RefreshDocument(bool recalculate);
 
+    // --- Time axis ---
+    // The cells and labels of axis row `rowIndex` (or of `row` when given)
+    // over the rectangle.
+    AxisRowLayout GetAxisRow(int rowIndex, const RectF& rect, const TimeScaleRow* row = nullptr);
+    void DrawTimeAxis(BaseGraphics& g, int rowIndex, const RectF& rect, const TimeScaleRow* row = nullptr);
+    // The same turned by a quarter for the matrix view's time column.
+    void DrawVerticalTimeAxis(BaseGraphics& g, int rowIndex, const RectF& rect, const TimeScaleRow* row = nullptr);
+    // The unit an automatic row takes at the width of a working day.
+    int ResolveAxisUnit(int rowIndex, float dayWidth);
+    float TimeToY(TimeValue t);
+    // Row i of n in a header band of height h: y = i h / n, height h / n, in
+    // whole pixels.
+    static RectF GetAxisRowRect(int i, int n, int headerHeight, float width);
+    // The text style of the axis labels, scaled to the window.
+    CText GetAxisTextStyle(float rowHeight);
+
+    // --- Calendar marks ---
+    // Grid lines, present and project lines, free days, exceptions,
+    // milestones and holidays over the rectangle; override flags replace the
+    // settings' line, exception, milestone, holiday and name-hiding bits.
+    void DrawCalendarMarks(BaseGraphics& g, const RectF& rect, uint32_t overrideFlags = 0);
+    // The rotated labels of the milestones, drawn after a view's bars.
+    void DrawMilestoneLabels(BaseGraphics& g, const RectF& rect);
+    bool GetMilestoneRect(RectF& out, const RectF& rect, CHoliday& milestone);
+    bool IsWorkDay(TimeValue t) const;
+    bool IsWorkingTime(TimeValue t) const;
+    static uint32_t GetAutoLineFlags(float pixelsPerDay);
+    // The project start that the start line marks: the summary task's actual
+    // start, else its effective fixed start.
+    static TimeValue GetSummaryStart(CProject* project);
+    // The shown calendar, looked up by its id (the first calendar when the id
+    // is gone; the id follows).
+    CCalendar* ResolveShownCalendar();
+    // The document's current project, else its first.
+    CProject* GetCurrentProject() const;
+    // Project i of a document (negative: the first); null past the end.
+    // Unlike the document's own look-up it changes nothing, so painters use
+    // it.
+    static CProject* ProjectAt(CVexoDoc* doc, int index);
+    // The project an element belongs to (itself for a project); null for an
+    // element outside the collections.
+    static CProject* ProjectOf(CBaseData* element);
+
+    // --- Progress and snapshot lines ---
+    // A line that steps, row by row, from the status date to the time each
+    // row's element has reached (straight: one vertical line at the date).
+    void DrawProgressLine(BaseGraphics& g, TimeValue date, const CLine& line, bool straight, bool previous);
+    void DrawTargetProgressLine(BaseGraphics& g, TimeValue date, const CLine& line, bool straight, bool previous);
+    // A progress snapshot of the project (by its index in the project's
+    // snapshot list) as a stepped line, with its first or second times.
+    void DrawSnapshotLine(BaseGraphics& g, CProject* project, int index);
+    void DrawSnapshotSecondLine(BaseGraphics& g, CProject* project, int index);
+    // The status date of the previous progress report, 0 when none.
+    static TimeValue GetPreviousStatusDate(CProject* project);
+
+    // --- Period lists ---
+    // Cuts the range into periods of the unit (2 year .. 8 hour, 9 and 17
+    // the spans between milestones, 14 half years, 15 two months, 16 four
+    // months); a start or end of 0 stands for the document's range. With a
+    // work week, day periods are its working intervals.
+    void BuildTimeValues(CPeriodList& list, int unit, TimeValue start, TimeValue end, int reserved = 0,
+                         const CWorkWeek* week = nullptr);
+
     // --- Members ---
     int ProgressMeasure = 2;
     std::wstring ToolTipText;
@@ -132,9 +232,24 @@ public:
     // The window keeps a range of its own instead of sharing its view's.
     bool OwnRange = false;
     TimeValue OwnRangeStart = 0, OwnRangeEnd = 0;
+    CVexoTimeNames TimeNames;
 
 private:
+    // The rotated name of an exception or milestone over x0..x1, top..bottom.
+    void DrawRotatedLabel(BaseGraphics& g, const CHoliday& h, float x0, float x1, float top, float bottom);
+    // The milestones of the document in list order.
+    std::vector<CHoliday*> CollectMilestones();
+    std::wstring AxisLabel(int unit, int format, TimeValue a);
+    // The spans of the cells of a unit across the range.
+    std::vector<std::pair<TimeValue, TimeValue>> AxisSpans(int unit, TimeValue s, TimeValue e) const;
+    void DrawSteppedLine(BaseGraphics& g, TimeValue date, const CLine& line, bool target, bool previous);
+    void DrawSnapshot(BaseGraphics& g, CProject* project, int index, bool second);
+    void DrawPeriodBands(BaseGraphics& g, float top, float bottom);
+    void DrawRowLines(BaseGraphics& g, float right);
+    TimeValue ProjectOrigin(int unit, int format);
+
     bool m_timeSelectionShown = false;
+    TimeValue m_originCache[2] = {0, 0};
 };
 
 // Widens (start, finish) by the element's dates: a start that is set and

@@ -1,61 +1,13 @@
 #include <gtest/gtest.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
-
-#include "GuiTestEnvironment.h"
-#include "views/ViewStandIns.h"
-#include "model/Project.h"
-#include "model/Time.h"
-#include "views/ViewGlobals.h"
-#include "views/timescale/TimeScale.h"
-#include "views/timescale/TimeScaleData.h"
+#include "model/VexoData.h"
+#include "views/timescale/ChartFixture.h"
 
 using namespace lumora;
 using namespace lumora::test;
 
 namespace {
 
-// An element with given dates.
-class Dated : public CBaseData {
-public:
-    Dated(TimeValue s, TimeValue f) : S(s), F(f) {}
-    TimeValue GetStart() override { return S; }
-    TimeValue GetFinish() override { return F; }
-    TimeValue S, F;
-};
-
-class Chart : public CTimeScale {
-public:
-    CTimeScaleData Data;
-    CTimeScaleData* GetTimeScaleData() override { return &Data; }
-};
-
-class TimeScaleTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "test", wxDefaultPosition, wxSize(700, 400));
-        chart = new Chart;
-        auto* panel = new wxPanel(frame);
-        ASSERT_TRUE(chart->Create(panel, wxID_ANY, wxPoint(0, 0), wxSize(500, 300)));
-        chart->SetSize(500, 300);
-        view.Doc = &doc;
-        part.Doc = &doc;
-        part.View = &view;
-        chart->ViewPart = &part;
-        chart->Table = &table;
-    }
-    void TearDown() override {
-        SetElementInfoShown(true);
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-    CVexoDoc doc;
-    FakeView view;
-    FakeViewPart part;
-    FakeTable table;
-    wxFrame* frame = nullptr;
-    Chart* chart = nullptr;
-};
+using TimeScaleTest = ChartTest;
 
 const TimeValue kMonday = TIME::MakeTime(2024, 1, 8, 8, 0, 0);
 
@@ -152,6 +104,27 @@ TEST_F(TimeScaleTest, RowsWithoutDatesFitThreeWeeksOfTheDocument) {
     chart->FitTimeRange(false, false);
     EXPECT_EQ(view.Start, s - 181440);
     EXPECT_EQ(view.End, s + 1814400 + 181440);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartTest, DefaultSettingsPaintTheAxisRowsAndMonthLines) {
+    Width = 900;
+    chart->SetSize(900, 300);
+    table.Objects.assign(12, nullptr);
+    SetRange(TIME::MakeTime(2024, 2, 20), TIME::MakeTime(2024, 6, 10));
+    wxImage img = Paint("timescale-default");
+    // Month lines below the band at the first of each month.
+    int x = static_cast<int>(chart->TimeToX(TIME::MakeTime(2024, 4, 1)));
+    EXPECT_TRUE(NearColour(img, x, 200, Options().MonthLine.Color, 20));
+    // The band's frame line at the header height.
+    EXPECT_TRUE(NearColour(img, 450, 40, 0xFF000000u, 40));
+    // Row lines every fifth row.
+    float y = 0, h = 0;
+    table.GetRowRect(5, y, h);
+    EXPECT_TRUE(NearColour(img, 300, static_cast<int>(y), 0xFF000000u, 40));
 }
 
 }  // namespace
