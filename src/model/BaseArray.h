@@ -209,6 +209,12 @@ public:
     void GetMasterFieldCaption(int field, std::wstring& text);
     void SetMasterFieldCaption(int field, const std::wstring& text);
     bool HasFieldText(int field) const;
+    // Rewrites the field references of a formula or text in place, for the
+    // objects of this collection: direction 0 numbered references to the
+    // names users see ("[7]" to "[Duration]", "[3005]" to "[Res.Cost]"),
+    // 1 those names to numbers, 2 code names to numbers. What names no
+    // field stays as written.
+    void ExpandFormulaRefs(std::wstring& text, int direction);
     std::wstring& GetFormulaRef(int field);
     std::wstring& GetCaptionRef(int field);
     std::wstring& GetCodeNameRef(int field);

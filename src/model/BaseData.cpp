@@ -234,7 +234,8 @@ void CBaseData::GetStyleOf(int field, CDrawing& style) {
 
 TimeValue CBaseData::GetDateValue(int field, TimeValue* out) {
     TimeValue t = 0;
-    if (field == BaseField::Created) {
+    if (GetFormulaDate(field, t)) {
+    } else if (field == BaseField::Created) {
         t = Created;
     } else if (field == BaseField::Changed) {
         t = Changed;
@@ -248,7 +249,11 @@ TimeValue CBaseData::GetDateValue(int field, TimeValue* out) {
 }
 
 double CBaseData::GetFieldValue(int field, double* out) {
-    double v;
+    double v = 0;
+    if (GetFormulaValue(field, v)) {
+        if (out) *out = v;
+        return v;
+    }
     switch (field) {
         case BaseField::ID: v = Id; break;
         case BaseField::CalendarUID:
@@ -266,6 +271,7 @@ double CBaseData::GetFieldValue(int field, double* out) {
 }
 
 int CBaseData::GetFieldText(int field, std::wstring& text) {
+    if (GetFormulaText(field, text)) return 1;
     switch (field) {
         case BaseField::QumoID: text = QumoId; break;
         case BaseField::ID: text = Format(L"%ld", Id); break;

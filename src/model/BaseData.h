@@ -214,6 +214,15 @@ public:
     int64_t GetOverlap(TimeValue from, TimeValue to, CCalendar* calendar, bool* overlaps, const TimeValue* start = nullptr,
                        const TimeValue* finish = nullptr);
 
+    // A field with a formula in the collection that defines the object's
+    // fields answers the formula's result (unless formulas are switched
+    // off): the text with the field's decimals (at most 16), the value with
+    // 6, the date as the value's whole seconds. False for other fields, which
+    // are left as they were.
+    bool GetFormulaText(int field, std::wstring& text);
+    bool GetFormulaValue(int field, double& value);
+    bool GetFormulaDate(int field, TimeValue& value);
+
     // Conveniences over the text slots.
     std::wstring FieldText(int field) {
         std::wstring t;

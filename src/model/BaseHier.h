@@ -86,6 +86,17 @@ public:
     // for a text that names no period, -1 for a "period=" without exactly
     // two dates.
     static int MatchRelativePeriod(const std::wstring& text, TimeValue timeNow, TimeValue& start, TimeValue& end);
+    // The span an expression names for a collection ("now" is the clock,
+    // "timenow" the status date of the collection's project, whose
+    // placeholders the argument takes), with a short label for headers when
+    // asked. True when the span has a start and an end.
+    static bool MatchRelativePeriod(CBaseArray* collection, const std::wstring& expression, TimeValue& start,
+                                    TimeValue& end, std::wstring* label = nullptr);
+    // The value of a period-value field: its source field's value within the
+    // span its expression names (or matched by a key field, for "[n]=keys"
+    // expressions), also stored in result. isActual tells whether recorded
+    // actuals give that value. Without a source field the result stays.
+    double GetRelativePeriodValue(CBaseArray* collection, int field, double& result, bool& isActual);
 
     bool HasChildren() const { return FirstChild != nullptr && FirstChild != this; }
     // The next sibling, or null at the end of the chain (a self link ends it).

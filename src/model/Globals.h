@@ -65,7 +65,9 @@ extern bool CompareDrawing;
 extern bool StorageText;     // files: the document records, own XML, options XML
 extern bool ExchangeText;    // import transports and table exchange
 extern bool ProjectXmlText;  // the desktop scheduler's project XML
-extern bool FormulaText;     // operands of the formula evaluator
+// Held per thread: a formula read in a parallel loop switches it for its
+// own thread only.
+extern thread_local bool FormulaText;  // operands of the formula evaluator
 extern bool Grouping;        // digit grouping; on by default
 extern bool UnitNames;       // unit names after durations; on by default
 extern wchar_t PercentSign;  // written after percentages; 0 = none

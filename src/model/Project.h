@@ -300,6 +300,10 @@ public:
     // --- Links ---
     // The embedded summary task, with its owner list pointed at the tasks.
     CTask* GetSummaryTask();
+    // Replaces "{year}" (the project's year text, Text1, when it is a year
+    // from 2000 to 3000, else the options' year text, else the current year)
+    // and "{user}" (the user's name) in the text.
+    void ExpandPlaceholders(std::wstring& text);
     // Adds a link after its checks; a refused link is deleted (false), and
     // `refusedLabel`, when given, receives its label (form 10) first.
     bool AddLink(CLink* link, bool withUndo = false, bool resetLoopMarks = true, bool silentDuplicate = true,

@@ -1,5 +1,6 @@
 #include "model/Time.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 
 int g_minutesWest = 0;
 int g_daylight = 0;
+// A fixed "now" in place of the clock; 0 = the clock.
+std::atomic<TimeValue> g_fixedNow{0};
 
 constexpr int64_t kDay = 86400;
 
@@ -140,7 +143,10 @@ void TIME::SetClockCorrection(int minutesWest, int daylight) {
     g_daylight = daylight;
 }
 
+void TIME::SetFixedNow(TimeValue t) { g_fixedNow.store(t, std::memory_order_relaxed); }
+
 TimeValue TIME::Now() {
+    if (const TimeValue fixed = g_fixedNow.load(std::memory_order_relaxed); fixed != 0) return fixed;
     return static_cast<TimeValue>(time(nullptr)) - static_cast<TimeValue>(g_minutesWest) * 60 +
            static_cast<TimeValue>(g_daylight) * 3600;
 }

@@ -46,6 +46,8 @@ public:
     // daylight flag from the system; the application calls it once.
     static void CaptureClockCorrection();
     static void SetClockCorrection(int minutesWest, int daylight);
+    // Makes Now answer t until it is called with 0 (tests pin the clock).
+    static void SetFixedNow(TimeValue t);
 
     // Calendar fields of t. A negative value is outside the domain and raises
     // the invalid-argument exception.

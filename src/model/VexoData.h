@@ -14,6 +14,8 @@
 
 namespace lumora {
 
+class CVexoDocBase;
+
 class CVexoData {
 public:
     CVexoData();
@@ -26,6 +28,10 @@ public:
     std::wstring UserGroupNames[5];
     // The "year" text of {year} placeholders.
     std::wstring YearText;
+    // Replaces "{year}" (the year text of the document's first project, else
+    // YearText, else the current year), "{user}" and "[UserName]" (the
+    // user's name) in the text.
+    void ExpandPlaceholders(std::wstring& text, CVexoDocBase* doc) const;
     // Configured defaults: "type name.field name" = value.
     std::vector<StringData> ConfiguredDefaults;
     bool HideZeroValues = false;      // option field 47
