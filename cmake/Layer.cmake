@@ -17,6 +17,23 @@ function(lumora_layer name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE lumora_warnings)
+  lumora_check_includes(${name} ${dir})
+endfunction()
+
+# Nothing of a layer compiles before its files are shown to include nothing
+# of the layers above it (cmake/CheckIncludes.cmake names each offending
+# file and line). The check runs again whenever a file of the layer changes.
+function(lumora_check_includes name dir)
+  file(GLOB_RECURSE checked CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.hpp ${dir}/*.cpp ${dir}/*.inc)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.stamp)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/src -DDIR=${dir} -DSTAMP=${stamp} -P ${script}
+    DEPENDS ${checked} ${script}
+    COMMENT "Checking the includes of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_includes)
 endfunction()
 
 # One test program per layer, run by ctest. DISPLAY programs run under
@@ -40,5 +57,8 @@ function(lumora_test_program name dir)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=Europe/Helsinki;OMP_NUM_THREADS=4")
+  # The source folder comes through the environment, not the objects: ccache
+  # compiles with paths relative to it, so that another clone shares them.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "TZ=Europe/Helsinki;OMP_NUM_THREADS=4;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

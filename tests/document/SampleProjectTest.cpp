@@ -11,7 +11,11 @@
 namespace lumora::test {
 namespace {
 
-fs::path StoredSample() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples" / "Sample.vxd"; }
+fs::path StoredSample() {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    return root / "samples" / "Sample.vxd";
+}
 
 // The codes of a collection's elements, in order.
 std::wstring Codes(CBaseArray& list) {

@@ -1,0 +1,133 @@
+# The layer check of the build, run on small probe trees: each case puts one
+# file with one include into an otherwise clean tree and expects the check to
+# pass or to fail naming that file and line.
+#
+# cmake -DCHECK=<CheckIncludes.cmake> -DSOURCE=<the real src folder> -DWORK=<scratch folder> -P IncludeCheckTest.cmake
+
+# folder and kind of the file below src | the line | pass or fail
+set(cases
+  "platform/Probe.h|#include \"model/core/Time.h\"|fail"
+  "platform/Probe.h|#include \"model/Task.h\"|fail"
+  "platform/Probe.cpp|#include <wx/window.h>|fail"
+  "platform/Probe.cpp|#include \"platform/gui/Surface.h\"|fail"
+  "platform/Probe.cpp|#include <glib.h>|pass"
+  "platform/gui/Probe.cpp|#include <wx/window.h>|pass"
+  "platform/gui/Probe.cpp|#include \"document/VexoDoc.h\"|fail"
+  "model/Probe.h|#include \"document/VexoDoc.h\"|fail"
+  "model/Probe.h|#include <document/VexoDoc.h>|fail"
+  "model/Probe.cpp|  #  include <wx/string.h>|fail"
+  "model/Probe.cpp|#include <gtk/gtk.h>|fail"
+  "model/Probe.cpp|#include \"views/grid/GridWnd.h\"|fail"
+  "model/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
+  "model/Probe.cpp|#include \"app/VexoApp.h\"|fail"
+  "model/Probe.cpp|#include \"platform/Text.h\"|pass"
+  "model/Probe.cpp|#include \"model/core/Values.h\"|pass"
+  "model/Probe.cpp|// #include \"document/VexoDoc.h\"|pass"
+  "model/core/Probe.h|#include \"model/Task.h\"|fail"
+  "model/core/Probe.h|#include \"model/Calendar.h\"|fail"
+  "model/core/Probe.h|#include \"document/VexoDoc.h\"|fail"
+  "model/core/Probe.h|#include \"model/core/Time.h\"|pass"
+  "model/core/Probe.h|#include \"platform/Archive.h\"|pass"
+  "document/Probe.cpp|#include \"model/Task.h\"|pass"
+  "document/Probe.cpp|#include \"views/gantt/GanttWnd.h\"|fail"
+  "document/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
+  "document/Probe.cpp|#include \"app/VexoApp.h\"|fail"
+  "document/Probe.cpp|#include <wx/dc.h>|fail"
+  "views/Probe.cpp|#include <wx/dc.h>|pass"
+  "views/Probe.cpp|#include \"document/VexoDoc.h\"|pass"
+  "views/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
+  "ui/Probe.cpp|#include \"views/grid/GridWnd.h\"|pass"
+  "ui/Probe.cpp|#include \"app/VexoApp.h\"|fail"
+)
+
+# Every case is a file of its own in one tree, checked in one run: each
+# failing case must be named with its line, no passing case may be.
+set(failures 0)
+set(root "${WORK}/probes/src")
+file(REMOVE_RECURSE "${WORK}/probes")
+file(WRITE "${root}/model/core/Clean.h" "#include \"model/core/Time.h\"\n#include \"platform/Text.h\"\n")
+set(i 0)
+set(names "")
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 path)
+  list(GET parts 1 line)
+  get_filename_component(folder "${path}" DIRECTORY)
+  get_filename_component(ext "${path}" EXT)
+  set(file "${root}/${folder}/Probe${i}${ext}")
+  # A clean include before the probe line, so that the line number counts.
+  file(WRITE "${file}" "// probe\n#include <string>\n${line}\n")
+  list(APPEND names "${file}")
+  math(EXPR i "${i} + 1")
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DDIR=${root} -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(said "${out}${err}")
+if(rc EQUAL 0)
+  message(SEND_ERROR "the check passed a tree with upward includes")
+  math(EXPR failures "${failures} + 1")
+endif()
+set(i 0)
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 path)
+  list(GET parts 1 line)
+  list(GET parts 2 expect)
+  list(GET names ${i} file)
+  string(FIND "${said}" "${file}:" named)
+  string(FIND "${said}" "${file}:3: " namedAtLine)
+  if(expect STREQUAL "pass" AND NOT named EQUAL -1)
+    message(SEND_ERROR "${path} with '${line}' should pass, but the check named it")
+    math(EXPR failures "${failures} + 1")
+  elseif(expect STREQUAL "fail" AND namedAtLine EQUAL -1)
+    message(SEND_ERROR "${path} with '${line}' should be named at line 3")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  math(EXPR i "${i} + 1")
+endforeach()
+string(FIND "${said}" "Clean.h" neighbour)
+if(NOT neighbour EQUAL -1)
+  message(SEND_ERROR "the check named a clean file")
+  math(EXPR failures "${failures} + 1")
+endif()
+if(failures GREATER 0)
+  message(STATUS "The check said:\n${said}")
+endif()
+
+# A tree whose only files pass is clean: the check succeeds and writes its
+# stamp.
+set(root "${WORK}/clean/src")
+file(REMOVE_RECURSE "${WORK}/clean")
+set(i 0)
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 path)
+  list(GET parts 1 line)
+  list(GET parts 2 expect)
+  if(expect STREQUAL "pass")
+    get_filename_component(folder "${path}" DIRECTORY)
+    get_filename_component(ext "${path}" EXT)
+    file(WRITE "${root}/${folder}/Probe${i}${ext}" "${line}\n")
+  endif()
+  math(EXPR i "${i} + 1")
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DDIR=${root} -DSTAMP=${WORK}/clean/stamp -P ${CHECK}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/clean/stamp")
+  message(SEND_ERROR "a clean tree was refused:\n${err}")
+  math(EXPR failures "${failures} + 1")
+endif()
+
+# The project's own sources are clean.
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${SOURCE} -DDIR=${SOURCE} -P ${CHECK}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(SEND_ERROR "the sources break the layer order:\n${err}")
+  math(EXPR failures "${failures} + 1")
+endif()
+
+list(LENGTH cases count)
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} include-check case(s) failed")
+endif()
+message(STATUS "${count} probe cases and the sources checked")
