@@ -1,11 +1,7 @@
-// The benchmarks start as the program does, so that their figures are the
-// program's own.
+// The benchmarks' entry point.
 #include <benchmark/benchmark.h>
 
-#include "platform/Memory.h"
-
 int main(int argc, char** argv) {
-    lumora::UseHugePageHeap(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -33,6 +33,23 @@ uintptr_t PageSize() {
 
 }  // namespace
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+}  // namespace
+
+bool CPrefaulter::OnHeapThread() {
+#ifdef __GLIBC__
+    // A sanitizer's allocator keeps no heap of this kind.
+    return !kSanitized && ::gettid() == ::getpid();
+#else
+    return false;
+#endif
+}
+
 bool CPrefaulter::Available() {
     static const bool available = [] {
         const size_t page = PageSize();

@@ -38,8 +38,8 @@ public:
     void Pace(size_t lead);
     void Allow(size_t bytes);
     // Also faults in, as it appears, the room by which the allocator grows
-    // the heap of the program's first thread (see CHeapGrowth in
-    // platform/Memory.h), from the free room at its top on.
+    // the heap of the program's first thread, from the free room at its top
+    // on. Only where OnHeapThread.
     void FollowHeap();
     // The helpers stop at their next page and are joined; what they did not
     // reach is left as it is.
@@ -47,6 +47,9 @@ public:
 
     // Whether this system faults memory in on request.
     static bool Available();
+    // Whether the calling thread allocates from the heap that FollowHeap
+    // follows: the program's first thread, with the C library's allocator.
+    static bool OnHeapThread();
     // Bytes faulted in by the helpers so far.
     size_t Done() const;
 

@@ -266,10 +266,7 @@ void CSlotReservation::Start(const std::type_info& cls, size_t count) {
         End();
         return;
     }
-    if (m_prefaulter && CHeapGrowth::OnHeapThread()) {
-        m_heapGrowth = std::make_unique<CHeapGrowth>();
-        m_prefaulter->FollowHeap();
-    }
+    if (m_prefaulter && CPrefaulter::OnHeapThread()) m_prefaulter->FollowHeap();
 }
 
 void CSlotReservation::End() {
@@ -278,7 +275,6 @@ void CSlotReservation::End() {
     m_pool->EndReserve(m_prefaulter.get());
     m_pool = nullptr;
     m_prefaulter.reset();
-    m_heapGrowth.reset();
 }
 
 size_t CSlotReservation::Prefaulted() const { return m_prefaulter ? m_prefaulter->Done() : 0; }

@@ -13,7 +13,6 @@
 
 namespace lumora {
 
-class CHeapGrowth;
 class CPrefaulter;
 
 class CSlabPool {
@@ -136,7 +135,6 @@ public:
 private:
     CSlabPool* m_pool = nullptr;
     std::unique_ptr<CPrefaulter> m_prefaulter;
-    std::unique_ptr<CHeapGrowth> m_heapGrowth;
 };
 
 }  // namespace lumora

@@ -93,15 +93,14 @@ TEST(PrefaultTest, FaultsRangesInAsPacedAndStops) {
 
 // Room the heap grows by while the helpers follow it is faulted in.
 TEST(PrefaultTest, FollowsTheHeapAsItGrows) {
-    if (!CPrefaulter::Available() || !CHeapGrowth::OnHeapThread())
+    if (!CPrefaulter::Available() || !CPrefaulter::OnHeapThread())
         GTEST_SKIP() << "no heap to follow here";
     std::vector<void*> blocks;
     {
-        CHeapGrowth growth;
         CPrefaulter ahead;
         ahead.FollowHeap();
         const size_t before = ahead.Done();
-        // Small blocks come from the heap, which grows by a large step.
+        // Small blocks come from the heap, which grows as they are made.
         for (int i = 0; i < 1024; ++i) blocks.push_back(std::malloc(64 * 1024));
         EXPECT_TRUE(WaitFor([&] { return ahead.Done() >= before + 32 * kMB; })) << ahead.Done();
     }

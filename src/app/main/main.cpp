@@ -2,10 +2,7 @@
 // not built yet; until then the program says so and ends.
 #include <cstdio>
 
-#include "platform/Memory.h"
-
-int main(int, char** argv) {
-    lumora::UseHugePageHeap(argv);
+int main() {
     std::printf("Karvo Lumora: the application window is not available yet; the model library and its tests are.\n");
     return 0;
 }
