@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/Calendar.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 
 using namespace lumora;
 

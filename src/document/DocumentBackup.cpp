@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "document/VexoDoc.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "platform/FilePath.h"
 #include "platform/Exceptions.h"
 #include "platform/Log.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "document/VexoDoc.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "platform/CompoundFile.h"
 #include "platform/Deflate.h"
 #include "platform/Exceptions.h"

@@ -1,8 +1,8 @@
 // The lock record and the lock files that this process holds.
 #include "document/LockRecord.h"
 
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "platform/FileLock.h"
 #include "platform/Text.h"
 

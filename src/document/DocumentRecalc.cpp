@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "document/VexoDoc.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/ResArray.h"
 #include "model/ResourcePool.h"
@@ -14,7 +14,7 @@
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

@@ -9,10 +9,10 @@
 #include <set>
 
 #include "document/VexoDoc.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/PlaceArray.h"
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "platform/Exceptions.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "document/VexoDoc.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"

@@ -13,7 +13,7 @@
 #include "model/BaseData.h"
 #include "model/Project.h"
 #include "model/Styles.h"
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -5,9 +5,9 @@
 
 #include "document/LockRecord.h"
 #include "document/VexoDoc.h"
-#include "model/Globals.h"
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "platform/FilePath.h"
 #include "platform/FileLock.h"
 #include "platform/Log.h"

@@ -5,8 +5,8 @@
 #include "model/Task.h"
 #include "model/TaskArray.h"
 
-#include "model/Globals.h"
-#include "model/Time.h"
+#include "model/core/Globals.h"
+#include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Exceptions.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/BaseHier.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 

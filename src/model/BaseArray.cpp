@@ -8,7 +8,7 @@
 #include "model/BaseHier.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Sql.h"
 #include "model/VexoData.h"

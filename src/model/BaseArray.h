@@ -17,7 +17,7 @@
 
 #include "model/BaseData.h"
 #include "model/FieldDef.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "platform/Object.h"
 
 namespace lumora {

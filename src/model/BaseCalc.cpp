@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/ScalarValue.h"
+#include "model/core/ScalarValue.h"
 #include "model/VexoArchive.h"
 
 namespace lumora {

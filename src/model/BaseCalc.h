@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -11,9 +11,9 @@
 
 #include "model/PropertyName.h"
 #include "model/Styles.h"
-#include "model/TextUtil.h"
-#include "model/Types.h"
-#include "model/Values.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Types.h"
+#include "model/core/Values.h"
 #include "platform/Object.h"
 
 namespace lumora {

@@ -6,10 +6,10 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/SerializeDetail.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
 

@@ -2,7 +2,7 @@
 // names, field catalogue and the calendar element of project XML.
 #include "model/Calendar.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/XmlWriter.h"

@@ -11,12 +11,13 @@
 #include "model/BaseHier.h"
 #include "model/Holiday.h"
 #include "model/Styles.h"
-#include "model/Types.h"
+#include "model/core/Types.h"
 #include "model/WorkWeek.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 
-class CCalendar : public CBaseHier {
+class CCalendar : public CBaseHier, public IWorkLengths {
     LUMORA_DECLARE_DYNCREATE(CCalendar)
 public:
     // The upper bound of the time range: 2100-01-01 00:00.
@@ -92,6 +93,13 @@ public:
     TimeValue AddWorkTimeByDays(TimeValue start, int64_t seconds) const;
     TimeValue SubtractWorkTimeByDays(TimeValue finish, int64_t seconds) const;
     int64_t GetWorkTimeByDays(TimeValue from, TimeValue to) const;
+
+    // The week's working seconds, and those of its average working day.
+    int64_t WeekWorkSeconds() const override { return WorkWeek.Days[0].WorkSeconds; }
+    int64_t DayWorkSeconds() const override {
+        const int64_t days = WorkWeek.WorkDayCount;
+        return days > 0 ? WorkWeek.Days[0].WorkSeconds / days : 0;
+    }
 
     // --- Model-object slots ---
     void Serialize(CVexoArchive& ar) override;
@@ -182,7 +190,7 @@ private:
     std::vector<int32_t> m_keyFrom;
     int64_t m_keyFromDay = 0;
     bool m_keyFromOn = false;
-    WeekSums m_week{WorkWeek};
+    WeekSums m_week{WorkWeek.Days};
     uint64_t m_lookupVersion = 0;
     bool m_listRegular = false;
     bool m_daysRegular = false;

@@ -5,7 +5,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/SerializeDetail.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -72,19 +72,6 @@ static void KeepStoredBase(CCalendar& calendar, const CHoliday& read) {
 }
 
 // --- Days and weeks ---
-
-void CWorkDay::Serialize(CVexoArchive& ar) {
-    ar.Io(WorkSeconds);
-    for (int32_t& v : Start) ar.Io(v);
-    for (int32_t& v : End) ar.Io(v);
-    if (ar.IsLoading()) {
-        // Interval bounds are seconds of one day; a damaged record must not
-        // reach the arithmetic with values outside it.
-        for (int32_t& v : Start) v = std::clamp(v, 0, 86400);
-        for (int32_t& v : End) v = std::clamp(v, 0, 86400);
-        CalcWorkTime();
-    }
-}
 
 void CWorkWeek::Serialize(CVexoArchive& ar) {
     for (CWorkDay& d : Days) d.Serialize(ar);

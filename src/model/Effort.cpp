@@ -5,7 +5,7 @@
 #include "model/BaseCalc.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/Task.h"
 #include "platform/Text.h"

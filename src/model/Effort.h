@@ -9,7 +9,7 @@
 
 #include "model/BaseHier.h"
 #include "model/Styles.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 

@@ -24,7 +24,7 @@
 
 #include <string>
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

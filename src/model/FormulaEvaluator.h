@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/FormulaParser.h"
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -6,7 +6,7 @@
 #include "model/BaseArray.h"
 #include "model/BaseData.h"
 #include "model/Formula.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 
 namespace lumora {
 

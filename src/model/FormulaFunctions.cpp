@@ -13,8 +13,8 @@
 #include "model/FormulaEvaluator.h"
 #include "model/Project.h"
 #include "model/Task.h"
-#include "model/Time.h"
-#include "model/Values.h"
+#include "model/core/Time.h"
+#include "model/core/Values.h"
 #include "platform/Text.h"
 
 namespace lumora::formula {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "model/Formula.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "platform/Text.h"
 
 namespace lumora::formula {

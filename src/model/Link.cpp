@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/Calendar.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/LinkArray.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
@@ -12,8 +12,8 @@
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskSchedule.h"
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "model/VexoArchive.h"
 #include "model/WorkTime.h"
 #include "platform/Resources.h"

@@ -4,12 +4,12 @@
 #include <unordered_set>
 
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Link.h"
 #include "model/VexoArchive.h"
 #include "model/Project.h"
 #include "model/Task.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 

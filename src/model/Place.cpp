@@ -6,7 +6,7 @@
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/VexoArchive.h"

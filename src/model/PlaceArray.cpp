@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Sql.h"
 #include "model/Task.h"

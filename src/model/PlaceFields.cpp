@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/PlaceArray.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"

@@ -10,10 +10,10 @@
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/Res.h"
-#include "model/ScalarValue.h"
+#include "model/core/ScalarValue.h"
 #include "model/Task.h"
 #include "platform/Text.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 
 namespace lumora {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/BaseData.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 

@@ -2,8 +2,8 @@
 #include "model/DocumentBase.h"
 #include "model/Project.h"
 #include "model/Task.h"
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "platform/Text.h"
 

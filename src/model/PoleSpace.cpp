@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/Sql.h"
 #include "model/Task.h"

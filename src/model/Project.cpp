@@ -3,13 +3,13 @@
 #include <initializer_list>
 
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/SupplyArray.h"
 #include "model/ResourcePoolArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 

@@ -2,7 +2,7 @@
 // the numbers and names of the summary task's fields.
 #include <algorithm>
 
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

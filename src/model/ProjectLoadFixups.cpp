@@ -9,7 +9,7 @@
 #include "model/Actuals.h"
 #include "model/DocumentBase.h"
 #include "model/Effort.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Link.h"
 #include "model/Place.h"
 #include "model/PlaceTask.h"

@@ -29,7 +29,7 @@
 #include "model/TaskPoolArray.h"
 #include "model/TaskPrefetch.h"
 #include "model/TaskSchedule.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/WeekTask.h"
 #include "model/WorkTime.h"
 

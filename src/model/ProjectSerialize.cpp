@@ -8,14 +8,14 @@
 #include <initializer_list>
 
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/SerializeDetail.h"
 #include "model/ResourcePoolArray.h"
 #include "model/TaskPoolArray.h"
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "platform/Exceptions.h"
 #include "platform/FileLock.h"
 #include "platform/FilePath.h"

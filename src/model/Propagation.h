@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "model/BaseData.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/SerializeDetail.h"
-#include "model/TextUtil.h"
-#include "model/Values.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Values.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
 

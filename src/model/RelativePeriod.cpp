@@ -9,8 +9,8 @@
 #include "model/BaseHier.h"
 #include "model/Formula.h"
 #include "model/Project.h"
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "platform/Text.h"
 
 namespace lumora {

@@ -5,7 +5,7 @@
 #include "model/BaseArray.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"

@@ -11,8 +11,8 @@
 #include "model/BaseCalc.h"
 #include "model/BaseHier.h"
 #include "model/Styles.h"
-#include "model/Values.h"
-#include "model/Types.h"
+#include "model/core/Values.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

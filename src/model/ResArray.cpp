@@ -8,7 +8,7 @@
 
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/PlaceArray.h"
 #include "model/Res.h"
 #include "model/ResourcePoolArray.h"

@@ -6,7 +6,7 @@
 #include "model/BaseArray.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/TaskField.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
@@ -14,7 +14,7 @@
 #include "model/ResourcePoolArray.h"
 #include "model/SerializeDetail.h"
 #include "model/Task.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
 

@@ -7,7 +7,7 @@
 #include "model/DocumentBase.h"
 #include "model/Effort.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResArray.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/BaseHier.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/ResourcePool.h"
 
 namespace lumora {

@@ -1,10 +1,10 @@
 // A resource's record in the document file: eight values as named
 // properties, then the fixed record with its revision rules.
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
 #include "model/SerializeDetail.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
 

@@ -19,7 +19,7 @@
 #include "model/Project.h"
 #include "model/SerializeDetail.h"
 #include "model/Styles.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Deflate.h"
 #include "platform/Log.h"

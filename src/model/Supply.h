@@ -11,8 +11,8 @@
 
 #include "model/BaseHier.h"
 #include "model/Styles.h"
-#include "model/Types.h"
-#include "model/Values.h"
+#include "model/core/Types.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 

@@ -20,8 +20,8 @@
 #include "model/FieldDef.h"
 #include "model/Styles.h"
 #include "model/TaskField.h"
-#include "model/Types.h"
-#include "model/Values.h"
+#include "model/core/Types.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 

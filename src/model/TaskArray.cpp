@@ -10,7 +10,7 @@
 #include "model/Calendar.h"
 #include "model/Effort.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Link.h"
 #include "model/LinkArray.h"
 #include "model/Place.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/BaseHier.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 
 namespace lumora {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "model/Calendar.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/Project.h"
 #include "model/Task.h"

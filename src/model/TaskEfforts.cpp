@@ -5,7 +5,7 @@
 
 #include "model/Effort.h"
 #include "model/Res.h"
-#include "model/ScalarValue.h"
+#include "model/core/ScalarValue.h"
 #include "model/Task.h"
 
 namespace lumora {

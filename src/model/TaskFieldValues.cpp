@@ -7,13 +7,13 @@
 
 #include "model/BaseArray.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 #include "platform/Text.h"
 
 namespace lumora {

@@ -14,7 +14,7 @@
 #include "model/BaseHier.h"
 #include "model/FieldDef.h"
 #include "model/Styles.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 

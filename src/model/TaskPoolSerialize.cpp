@@ -6,13 +6,13 @@
 #include <unordered_set>
 
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/ResourcePoolArray.h"
 #include "model/SerializeDetail.h"
 #include "model/Task.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Log.h"

@@ -12,7 +12,7 @@
 #include "model/Res.h"
 #include "model/Task.h"
 #include "model/TaskSchedule.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/WorkTime.h"
 
 namespace lumora {

@@ -14,7 +14,7 @@
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
-#include "model/ScalarValue.h"
+#include "model/core/ScalarValue.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/Task.h"
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -9,7 +9,7 @@
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/PlaceTask.h"
@@ -18,7 +18,7 @@
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
 

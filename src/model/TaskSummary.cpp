@@ -6,7 +6,7 @@
 #include "model/DocumentBase.h"
 #include "model/Project.h"
 #include "model/Res.h"
-#include "model/ScalarValue.h"
+#include "model/core/ScalarValue.h"
 #include "model/SummarySums.h"
 #include "model/Task.h"
 #include "model/TaskSchedule.h"

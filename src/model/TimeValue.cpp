@@ -1,6 +1,6 @@
 #include "model/TimeValue.h"
 
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 

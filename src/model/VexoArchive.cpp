@@ -1,6 +1,6 @@
 #include "model/VexoArchive.h"
 
-#include "model/Values.h"
+#include "model/core/Values.h"
 #include "platform/Text.h"
 
 namespace lumora {

@@ -32,6 +32,9 @@ void CVexoData::ReadDocViews(std::wstring_view text) {
 
 CVexoData& Options() {
     static CVexoData options;
+    // Value texts follow the program's options.
+    static const bool shared = (SetValueOptions(&options), true);
+    (void)shared;
     return options;
 }
 

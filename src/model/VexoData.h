@@ -11,12 +11,14 @@
 #include "model/BaseData.h"
 #include "model/Styles.h"
 #include "model/WorkWeek.h"
+#include "model/core/Values.h"
 
 namespace lumora {
 
 class CVexoDocBase;
 
-class CVexoData {
+// The options of value texts are its own (CValueOptions).
+class CVexoData : public CValueOptions {
 public:
     CVexoData();
 
@@ -34,9 +36,6 @@ public:
     void ExpandPlaceholders(std::wstring& text, CVexoDocBase* doc) const;
     // Configured defaults: "type name.field name" = value.
     std::vector<StringData> ConfiguredDefaults;
-    bool HideZeroValues = false;      // option field 47
-    bool AppendCurrencySymbol = false;  // option field 69
-    bool AppendUnitNames = true;
     bool CheckMissingPools = true;      // option field 57
     bool CheckProjectBounds = false;    // option field 58
     bool OfferScheduleFixesCheck = false;  // option field 87

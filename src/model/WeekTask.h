@@ -10,8 +10,8 @@
 #include "model/BaseHier.h"
 #include "model/FieldDef.h"
 #include "model/Styles.h"
-#include "model/TextUtil.h"
-#include "model/Values.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Values.h"
 #include "model/WorkWeek.h"
 
 namespace lumora {

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "model/Calendar.h"
+#include "model/core/WorkDay.h"
 
 namespace lumora {
 
@@ -50,130 +51,12 @@ bool PatternForward(const WeekSums& week, int64_t& day, int64_t& seconds) {
 
 }  // namespace
 
-// --- Per-day steps ---
-
-namespace {
-
-inline int32_t LastEndOf(const CWorkDay& p) {
-    if (p.LastInterval <= 0) return 0;
-    const int n = std::min(p.LastInterval, 4);
-    int k = n - 1;
-    for (int j = 1; j < n; ++j) {
-        if (p.End[j] == 0) {
-            k = j - 1;
-            break;
-        }
-    }
-    return p.EffectiveEnd(k);
-}
-
-// The steps with the start of the day they work in given, which the
-// operations know already: `dayStart` is the day start of t (for
-// ConsumeBackwardIn: of the day that ends at or contains t, so that t lies
-// in (dayStart, dayStart + 86,400]).
-inline void ConsumeForwardIn(const CWorkDay& p, TimeValue dayStart, TimeValue& t, int64_t& d) {
-    int64_t s = t - dayStart;
-    const int32_t last = LastEndOf(p);
-    // 1. At or after the day's last end: the day has nothing left.
-    if (s >= last) {
-        t = dayStart + kDay;
-        return;
-    }
-    // 2. The whole day.
-    if ((s == 0 || s == p.Start[0]) && d >= p.WorkSeconds) {
-        d -= p.WorkSeconds;
-        if (d > 0) t = dayStart + kDay;
-        else if (d == 0) t = dayStart + last;
-        return;
-    }
-    // 3. Interval by interval.
-    const int n = std::min(p.LastInterval, 4);
-    for (int i = 0; i < n; ++i) {
-        const int64_t e = p.EffectiveEnd(i);
-        if (s < p.Start[i]) {
-            t += p.Start[i] - s;
-            s = p.Start[i];
-        }
-        if (s <= e) {
-            if (d <= e - s) {
-                t += d;
-                d = 0;
-                return;
-            }
-            t += e - s;
-            d -= e - s;
-            s = e;
-        }
-        if (d <= 0) return;
-    }
-    // 4. Nothing more today.
-    if (t != DayStartOf(t)) t = DayStartOf(t) + kDay;
-}
-
-inline void ConsumeBackwardIn(const CWorkDay& p, TimeValue dayStart, TimeValue& t, int64_t& d) {
-    int64_t s = t - dayStart;
-    const int32_t last = LastEndOf(p);
-    if (s > last) {
-        t -= s - last;
-        s = last;
-    }
-    for (int i = std::min(p.LastInterval, 4) - 1; i >= 0; --i) {
-        if (p.IsUnused(i)) continue;
-        const int64_t e = p.EffectiveEnd(i);
-        if (s > e) {
-            t -= s - e;
-            s = e;
-        }
-        if (s >= p.Start[i]) {
-            if (d <= s - p.Start[i]) {
-                t -= d;
-                d = 0;
-                return;
-            }
-            t -= s - p.Start[i];
-            d -= s - p.Start[i];
-            s = p.Start[i];
-        }
-        if (d <= 0) return;
-    }
-    t = dayStart;
-}
-
-inline int64_t WorkBetweenIn(const CWorkDay& p, TimeValue dayStart, TimeValue a, TimeValue b) {
-    const int64_t from = a - dayStart;
-    const int64_t to = std::min<int64_t>(b - dayStart, kDay);
-    if (from == 0 && to == kDay) return p.WorkSeconds;
-    int64_t sum = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (p.IsUnused(i)) continue;
-        const int64_t lo = std::max<int64_t>(from, p.Start[i]);
-        const int64_t hi = std::min<int64_t>(to, p.EffectiveEnd(i));
-        if (hi > lo) sum += hi - lo;
-    }
-    return sum;
-}
-
-}  // namespace
-
-int32_t CWorkDay::GetLastEnd() const { return LastEndOf(*this); }
-
-void CWorkDay::ConsumeForward(TimeValue& t, int64_t& d) const { ConsumeForwardIn(*this, DayStartOf(t), t, d); }
-
-void CWorkDay::ConsumeBackward(TimeValue& t, int64_t& d) const {
-    // A t at a day start is the end of the day before it.
-    TimeValue dayStart = DayStartOf(t);
-    if (t == dayStart) dayStart -= kDay;
-    ConsumeBackwardIn(*this, dayStart, t, d);
-}
-
-int64_t CWorkDay::WorkBetween(TimeValue a, TimeValue b) const { return WorkBetweenIn(*this, DayStartOf(a), a, b); }
-
 // --- Look-up tables ---
 
 void CCalendar::RefreshLookup() {
     const int n = Exceptions.GetSize();
     m_keys.resize(static_cast<size_t>(n));
-    m_week = WeekSums(WorkWeek);
+    m_week = WeekSums(WorkWeek.Days);
     const WeekSums& week = m_week;
     m_listRegular = true;
     m_daysRegular = true;
@@ -396,7 +279,7 @@ TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
         };
         const CWorkDay& p = patternAt(day, w);
         const bool work = p.WorkSeconds > 0;
-        if (work) ConsumeForwardIn(p, day * kDay, t, d);
+        if (work) workday::ConsumeForwardIn(p, day * kDay, t, d);
         else t = (day + 1) * kDay;
         if (t >= kCap) return kCap;
         walk = !work || d > 0;
@@ -415,14 +298,14 @@ TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
                     continue;
                 }
                 t = day * kDay;
-                ConsumeForwardIn(q, t, t, d);
+                workday::ConsumeForwardIn(q, t, t, d);
                 done = true;
             }
             if (!done) {
                 if (WeekIsCurrent()) {
                     if (!AdvanceDays(day, d)) return kCap;
                     t = day * kDay;
-                    ConsumeForwardIn(DayPattern(day), t, t, d);
+                    workday::ConsumeForwardIn(DayPattern(day), t, t, d);
                 } else {
                     t = day * kDay;  // the week changed behind the tables: walk on
                     walk = true;
@@ -486,7 +369,7 @@ TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
         };
         const CWorkDay& p = patternAt(day, w);
         const bool work = p.WorkSeconds > 0;
-        if (work) ConsumeBackwardIn(p, day * kDay, t, d);
+        if (work) workday::ConsumeBackwardIn(p, day * kDay, t, d);
         else t = day * kDay;
         walk = !work || d > 0;
         if (walk && m_daysRegular && PatternIsRegular()) {
@@ -504,7 +387,7 @@ TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
                     continue;
                 }
                 t = (day + 1) * kDay;
-                ConsumeBackwardIn(q, day * kDay, t, d);
+                workday::ConsumeBackwardIn(q, day * kDay, t, d);
                 done = true;
             }
             if (!done) {
@@ -513,7 +396,7 @@ TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
                 if (WeekIsCurrent()) {
                     if (!RetreatDays(day, d)) return 0;
                     t = (day + 1) * kDay;
-                    ConsumeBackwardIn(DayPattern(day), day * kDay, t, d);
+                    workday::ConsumeBackwardIn(DayPattern(day), day * kDay, t, d);
                 } else {
                     t = day * kDay;  // the week changed behind the tables: walk on
                     walk = true;
@@ -561,10 +444,10 @@ int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
             const TimeValue dayStart = first * kDay;
             const TimeValue next = (first + 1) * kDay;
             if (b < next) {
-                sum = p.WorkSeconds > 0 ? WorkBetweenIn(p, dayStart, a, b) : 0;
+                sum = p.WorkSeconds > 0 ? workday::WorkBetweenIn(p, dayStart, a, b) : 0;
                 return swapped ? -sum : sum;
             }
-            sum = WorkBetweenIn(p, dayStart, a, next);
+            sum = workday::WorkBetweenIn(p, dayStart, a, next);
             a = next;
             ++first;
         }
@@ -573,7 +456,7 @@ int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
                 const int64_t last = DayIndexOf(b - 1);
                 sum += WholeDays(first, last);
                 const CWorkDay& p = DayPattern(last);
-                if (p.WorkSeconds > 0) sum += WorkBetweenIn(p, last * kDay, last * kDay, b);
+                if (p.WorkSeconds > 0) sum += workday::WorkBetweenIn(p, last * kDay, last * kDay, b);
             }
             return swapped ? -sum : sum;
         }

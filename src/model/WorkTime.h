@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "model/Calendar.h"
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

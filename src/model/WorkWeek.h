@@ -1,6 +1,5 @@
-// Working days and work weeks: the intervals of one day and the seven
-// weekday patterns of a calendar, with the per-day steps of the work-time
-// arithmetic.
+// Work weeks: the seven weekday patterns of a calendar, and the named days
+// and weeks of week tasks and settings.
 #pragma once
 
 #include <cstdint>
@@ -8,99 +7,13 @@
 #include <string_view>
 
 #include "model/BaseData.h"
-#include "model/Types.h"
+#include "model/core/Types.h"
+#include "model/core/WorkDay.h"
 #include "platform/Object.h"
 
 namespace lumora {
 
 class CVexoArchive;
-
-constexpr TimeValue kSecondsPerDay = 86400;
-constexpr TimeValue kSecondsPerWeek = 7 * kSecondsPerDay;
-// An interval end of midnight is stored as this and counts as a whole day.
-constexpr int32_t kStoredMidnight = 86399;
-
-// Day arithmetic of time values (times before 1970 do not occur, but the
-// helpers round towards minus infinity all the same).
-// (Unsigned division where the value is not negative: fewer instructions.)
-inline int64_t DayIndexOf(TimeValue t) {
-    return t >= 0 ? static_cast<int64_t>(static_cast<uint64_t>(t) / kSecondsPerDay) : -((-t + kSecondsPerDay - 1) / kSecondsPerDay);
-}
-inline TimeValue DayStartOf(TimeValue t) { return DayIndexOf(t) * kSecondsPerDay; }
-// 0 = Monday .. 6 = Sunday; day 0 (1970-01-01) is a Thursday.
-inline int WeekdayOfDay(int64_t day) {
-    return static_cast<int>(day >= 0 ? (static_cast<uint64_t>(day) + 3) % 7 : ((day % 7) + 10) % 7);
-}
-inline int WeekdayOf(TimeValue t) { return WeekdayOfDay(DayIndexOf(t)); }
-
-// Seconds of the day of a clock text "h:m:s" (minutes and seconds may be
-// left out and count 0).
-int32_t ParseClockText(std::wstring_view text);
-
-// The working intervals of one day, in seconds of the day. An interval is
-// unused when its start and end are both 0; used intervals are kept in
-// ascending, non-overlapping slot order.
-class CWorkDay {
-public:
-    CWorkDay() = default;
-    CWorkDay(const CWorkDay&) = default;
-    CWorkDay& operator=(const CWorkDay&) = default;
-    virtual ~CWorkDay() = default;
-
-    // The day record of the document file.
-    virtual void Serialize(CVexoArchive& ar);
-
-    // Recomputes WorkSeconds and LastInterval from the intervals; an end of
-    // midnight or later is stored as 86,399.
-    void CalcWorkTime();
-    // Clears all four intervals and the derived values.
-    void Clear();
-    // Interval 0 from start to end, the others cleared, then CalcWorkTime.
-    void SetSingleInterval(int32_t start, int32_t end);
-
-    bool IsUnused(int i) const { return Start[i] == 0 && End[i] == 0; }
-    // The end of interval i as it counts: a stored 86,399 and any end above
-    // 86,400 count as 86,400.
-    int32_t EffectiveEnd(int i) const {
-        const int32_t e = End[i];
-        return (e == kStoredMidnight || e > 86400) ? 86400 : e;
-    }
-    // The effective end of the last interval of the day's leading run of
-    // intervals (an interval with end 0 ends the run); 0 for a day without
-    // intervals in use.
-    int32_t GetLastEnd() const;
-    // Whether the intervals in use are proper (0 <= start < end) and in
-    // ascending order with no interval unused between them: a day that the
-    // arithmetic consumes exactly as its working seconds say. Derived like
-    // WorkSeconds, by CalcWorkTime.
-    bool IsRegular() const { return m_regular; }
-
-    // "hhmmss,hhmmss" per interval, joined by ",".
-    void FormatTimes(std::wstring& text) const;
-    void ParseTimes(const std::wstring& text);
-    // The day in the form of the ERP service ("on Mon at 08:00").
-    void FormatServiceTimes(int weekday, std::wstring& start, std::wstring& end, bool wholeDay) const;
-    void ParseServiceTimes(int& weekday, const std::wstring& start, const std::wstring& end);
-
-    // Per-day steps of the work-time arithmetic; this day is the pattern of
-    // the day that contains t (for ConsumeBackward: the day that ends at or
-    // contains t).
-    void ConsumeForward(TimeValue& t, int64_t& seconds) const;
-    void ConsumeBackward(TimeValue& t, int64_t& seconds) const;
-    // Working seconds between a and b, b not later than the next day start
-    // of a.
-    int64_t WorkBetween(TimeValue a, TimeValue b) const;
-
-    // --- Members, in stored order ---
-    int64_t WorkSeconds = 0;
-    int32_t Start[4] = {0, 0, 0, 0};
-    int32_t End[4] = {0, 0, 0, 0};
-    int32_t LastInterval = 0;
-
-private:
-    bool ComputeRegular() const;
-    bool m_regular = true;
-};
 
 // A work week: entry 0 of Days is the week summary (its WorkSeconds is the
 // week's working seconds), entries 1..7 are Monday..Sunday.
@@ -133,31 +46,6 @@ public:
 
     CWorkDay Days[8];
     int32_t WorkDayCount = 0;
-};
-
-// Whole-day sums of the seven pattern days, taken from a week for one
-// computation so that runs of days are added without walking them.
-struct WeekSums {
-    int64_t Day[7];
-    int64_t Cum[15];  // Cum[k]: the sum of Day[j % 7] for j < k
-    int64_t Week;
-    explicit WeekSums(const CWorkWeek& week) {
-        Cum[0] = 0;
-        for (int j = 0; j < 7; ++j) {
-            const int64_t ws = week.Days[j + 1].WorkSeconds;
-            Day[j] = ws > 0 ? ws : 0;
-            Cum[j + 1] = Cum[j] + Day[j];
-        }
-        Week = Cum[7];
-        for (int k = 8; k < 15; ++k) Cum[k] = Week + Cum[k - 7];
-    }
-    // Working seconds of the whole days [d0, d1) (day indexes).
-    int64_t Between(int64_t d0, int64_t d1) const {
-        if (d1 <= d0) return 0;
-        const int64_t n = d1 - d0;
-        const int w = WeekdayOfDay(d0);
-        return (n / 7) * Week + Cum[w + n % 7] - Cum[w];
-    }
 };
 
 // A named day and a named week, as week tasks and settings keep them.

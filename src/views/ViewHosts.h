@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -2,7 +2,7 @@
 
 #include "DocumentFixture.h"
 #include "model/ResourcePoolArray.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"

@@ -14,7 +14,7 @@
 
 #include "DocumentFixture.h"
 #include "document/RecentFileList.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "platform/CompoundFile.h"
 #include "platform/FileLock.h"
 #include "platform/Resources.h"

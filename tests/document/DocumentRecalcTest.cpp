@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {

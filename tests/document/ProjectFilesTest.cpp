@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/TextUtil.h"
-#include "model/Time.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 
 namespace lumora::test {
 namespace {

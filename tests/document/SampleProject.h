@@ -16,7 +16,7 @@
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Text.h"
 
 namespace lumora::test {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "model/Styles.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 #include "model/VexoArchive.h"
 
 using namespace lumora;

@@ -4,7 +4,7 @@
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/ResourcePoolArray.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 
 using namespace lumora;
 using namespace lumora::test;

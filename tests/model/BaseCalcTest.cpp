@@ -8,7 +8,7 @@
 
 #include "ArchiveFixture.h"
 #include "model/BaseCalc.h"
-#include "model/ScalarValue.h"
+#include "model/core/ScalarValue.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -2,8 +2,8 @@
 
 #include "ModelFixture.h"
 #include "model/Filter.h"
-#include "model/Globals.h"
-#include "model/Time.h"
+#include "model/core/Globals.h"
+#include "model/core/Time.h"
 #include "model/ViewPartQuery.h"
 #include "platform/Messages.h"
 

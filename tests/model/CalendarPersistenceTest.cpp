@@ -5,7 +5,7 @@
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/Calendar.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "platform/XmlWriter.h"
 
 using namespace lumora;

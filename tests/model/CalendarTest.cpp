@@ -3,8 +3,8 @@
 
 #include "ModelFixture.h"
 #include "model/Calendar.h"
-#include "model/Globals.h"
-#include "model/Time.h"
+#include "model/core/Globals.h"
+#include "model/core/Time.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 

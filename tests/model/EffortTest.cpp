@@ -2,8 +2,8 @@
 
 #include "ModelFixture.h"
 #include "model/Effort.h"
-#include "model/Globals.h"
-#include "model/Time.h"
+#include "model/core/Globals.h"
+#include "model/core/Time.h"
 
 using namespace lumora;
 using namespace lumora::test;

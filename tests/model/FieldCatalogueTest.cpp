@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "platform/Resources.h"
 
 using namespace lumora;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FormulaFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 
 namespace lumora::test {
 namespace {

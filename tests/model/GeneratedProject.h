@@ -18,7 +18,7 @@
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/Task.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 
 namespace lumora::test {
 

@@ -79,7 +79,7 @@
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskSchedule.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 
 namespace lumora::test {
 

@@ -4,9 +4,9 @@
 #include "ModelFixture.h"
 #include "model/Calendar.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Holiday.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {

@@ -1,6 +1,6 @@
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/VexoArchive.h"
 #include "platform/Resources.h"
 

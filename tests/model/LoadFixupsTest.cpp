@@ -8,7 +8,7 @@
 
 #include "TaskFixture.h"
 #include "model/Actuals.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
 #include "model/ResourcePoolArray.h"

@@ -5,7 +5,7 @@
 
 #include "ModelFixture.h"
 #include "model/BaseHier.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"
 

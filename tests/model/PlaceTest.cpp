@@ -13,7 +13,7 @@
 
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/PlaceArray.h"
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"

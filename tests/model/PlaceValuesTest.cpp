@@ -7,7 +7,7 @@
 #include <set>
 
 #include "TaskFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/PoleSpace.h"
 #include "model/Res.h"
 #include "model/TimeValue.h"

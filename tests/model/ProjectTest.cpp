@@ -7,7 +7,7 @@
 #include "GeneratedProject.h"
 #include "TaskFixture.h"
 #include "model/FieldDef.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/VexoData.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "TaskFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/VexoData.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/ResourcePoolArray.h"

@@ -18,7 +18,7 @@
 #include "model/Propagation.h"
 #include "model/RunLinks.h"
 #include "model/Task.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Messages.h"
 
 #include "GeneratedProject.h"

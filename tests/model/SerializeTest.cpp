@@ -6,7 +6,7 @@
 #include "ModelFixture.h"
 #include "model/BaseHier.h"
 #include "model/FieldDef.h"
-#include "model/Values.h"
+#include "model/core/Values.h"
 #include "model/VexoArchive.h"
 #include "platform/Messages.h"
 

@@ -7,7 +7,7 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Supply.h"
 #include "model/SupplyArray.h"
 #include "model/VexoData.h"

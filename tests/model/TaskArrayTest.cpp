@@ -4,7 +4,7 @@
 #include "model/Actuals.h"
 #include "model/Effort.h"
 #include "model/WeekTask.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
 #include "model/SupplyArray.h"

@@ -16,7 +16,7 @@
 #include "model/Res.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

@@ -10,7 +10,7 @@
 
 #include "TaskFixture.h"
 #include "model/Actuals.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Filter.h"
 #include "model/Res.h"
 #include "model/TimeValue.h"

@@ -11,7 +11,7 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/SerializeDetail.h"
 #include "model/PlaceTask.h"
 #include "model/TaskPool.h"

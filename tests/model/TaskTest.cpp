@@ -2,9 +2,9 @@
 
 #include "TaskFixture.h"
 #include "model/Calendar.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/TaskSchedule.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 #include "model/VexoData.h"
 
 namespace lumora::test {

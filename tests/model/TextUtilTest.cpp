@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/Globals.h"
-#include "model/TextUtil.h"
-#include "model/Types.h"
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Types.h"
 #include "platform/Archive.h"
 #include "platform/Log.h"
 #include "platform/Text.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <random>
 
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Exceptions.h"
 
 using namespace lumora;

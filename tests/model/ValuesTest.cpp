@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "model/Calendar.h"
-#include "model/Globals.h"
-#include "model/Values.h"
+#include "model/core/Globals.h"
+#include "model/core/Values.h"
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"
 

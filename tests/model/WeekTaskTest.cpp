@@ -4,8 +4,8 @@
 
 #include "ModelFixture.h"
 #include "model/Filter.h"
-#include "model/Globals.h"
-#include "model/Time.h"
+#include "model/core/Globals.h"
+#include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "model/Actuals.h"
 #include "model/Place.h"

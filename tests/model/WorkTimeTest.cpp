@@ -7,7 +7,7 @@
 #include <random>
 
 #include "model/Calendar.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 
 namespace lumora::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "model/BaseArray.h"
 #include "model/DocumentBase.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"

@@ -20,7 +20,7 @@
 #include "model/BaseData.h"
 #include "model/FieldDef.h"
 #include "model/Styles.h"
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 
 namespace lumora {
 

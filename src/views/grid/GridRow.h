@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/BaseData.h"
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

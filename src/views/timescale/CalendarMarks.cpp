@@ -9,7 +9,7 @@
 #include "model/Holiday.h"
 #include "model/Project.h"
 #include "model/Task.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"

@@ -2,7 +2,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/Holiday.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/WorkWeek.h"
 #include "platform/Exceptions.h"
 #include "views/timescale/PeriodList.h"

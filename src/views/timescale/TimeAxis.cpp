@@ -7,7 +7,7 @@
 #include "model/Calendar.h"
 #include "model/Project.h"
 #include "model/Task.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Text.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"

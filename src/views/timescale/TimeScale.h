@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Types.h"
-#include "model/Values.h"
+#include "model/core/Types.h"
+#include "model/core/Values.h"
 #include "views/VexoWnd.h"
 
 class wxMenu;

@@ -1,7 +1,7 @@
 #include "views/timescale/TimeScaleData.h"
 
 #include "model/FieldDef.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"

@@ -6,7 +6,7 @@
 #include "document/VexoDoc.h"
 #include "model/Project.h"
 #include "model/ProjectRecords.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"

@@ -10,7 +10,7 @@
 
 #include "model/BaseArray.h"
 #include "model/BaseHier.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "platform/Text.h"
 
 namespace lumora::test {

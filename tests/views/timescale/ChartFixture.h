@@ -8,7 +8,7 @@
 
 #include "GuiTestEnvironment.h"
 #include "model/Project.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/timescale/TimeScale.h"

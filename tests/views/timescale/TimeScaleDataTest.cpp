@@ -4,7 +4,7 @@
 #include "views/ViewStandIns.h"
 #include "model/ArchiveFixture.h"
 #include "model/FieldDef.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 

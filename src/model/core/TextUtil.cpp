@@ -1,4 +1,4 @@
-#include "model/TextUtil.h"
+#include "model/core/TextUtil.h"
 
 #include <omp.h>
 #include <pwd.h>
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "platform/Archive.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"

@@ -10,13 +10,37 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 
-class CCalendar;
-class CVexoArchive;
+class CArchive;
+
+// The options that value texts follow. The program's options object holds
+// them and makes them the current ones (SetValueOptions).
+struct CValueOptions {
+    bool HideZeroValues = false;        // option field 47
+    bool AppendCurrencySymbol = false;  // option field 69
+    bool AppendUnitNames = true;
+};
+// The current options; the defaults while none are set.
+const CValueOptions& ValueOptions();
+// Not owned; null returns to the defaults.
+void SetValueOptions(const CValueOptions* options);
+
+// What a duration reads of its calendar: the working seconds of its week and
+// of its average working day (the week's divided by its working days, 0 for a
+// week without any). The model's calendars provide them.
+class IWorkLengths {
+public:
+    virtual int64_t WeekWorkSeconds() const = 0;
+    virtual int64_t DayWorkSeconds() const = 0;
+
+protected:
+    ~IWorkLengths() = default;
+};
 
 // A number. The "no value" mark is never kept by SetValue or by a copy.
 // The value classes are plain values of eight bytes without a virtual
@@ -42,10 +66,18 @@ public:
     // The archive form: 8 bytes, a little-endian IEEE double; a NaN read is
     // stored as 0. (Friends found only for numbers, so that plain doubles
     // keep the archive's own operators.)
-    friend CVexoArchive& operator<<(CVexoArchive& ar, const CNumber& number) { return WriteNumber(ar, number); }
-    friend CVexoArchive& operator>>(CVexoArchive& ar, CNumber& number) { return ReadNumber(ar, number); }
-    static CVexoArchive& WriteNumber(CVexoArchive& ar, const CNumber& number);
-    static CVexoArchive& ReadNumber(CVexoArchive& ar, CNumber& number);
+    template <class Ar, class = std::enable_if_t<std::is_base_of_v<CArchive, Ar>>>
+    friend Ar& operator<<(Ar& ar, const CNumber& number) {
+        WriteNumber(ar, number);
+        return ar;
+    }
+    template <class Ar, class = std::enable_if_t<std::is_base_of_v<CArchive, Ar>>>
+    friend Ar& operator>>(Ar& ar, CNumber& number) {
+        ReadNumber(ar, number);
+        return ar;
+    }
+    static void WriteNumber(CArchive& ar, const CNumber& number);
+    static void ReadNumber(CArchive& ar, CNumber& number);
 
     double Value = 0.0;
 };
@@ -90,16 +122,16 @@ public:
     // The duration in a unit, with the unit's name unless switched off;
     // forceShow shows a zero duration even when zeros are hidden. A negative
     // duration shows as 0 except in the day units.
-    std::wstring& Format(std::wstring& text, int decimals, int unit, const CCalendar* calendar, bool forceShow = false) const;
+    std::wstring& Format(std::wstring& text, int decimals, int unit, const IWorkLengths* calendar, bool forceShow = false) const;
     // As Format, but keeps the sign in every unit and has no forceShow.
-    std::wstring& FormatIn(std::wstring& text, int decimals, int unit, const CCalendar* calendar) const;
+    std::wstring& FormatIn(std::wstring& text, int decimals, int unit, const IWorkLengths* calendar) const;
     // "PT%dH%dM%dS".
     std::wstring& FormatIso(std::wstring& text) const;
     // Reads a typed duration: a number with an optional unit name; "*", "/",
     // "+" and "-" in front apply that operation to the current duration. The
     // unit found is written back into `unit`. A result above 288,000,000
     // seconds gives overflowValue. Stores and answers the seconds.
-    int64_t Parse(int64_t& result, const std::wstring& text, int& unit, const CCalendar* calendar, int64_t overflowValue,
+    int64_t Parse(int64_t& result, const std::wstring& text, int& unit, const IWorkLengths* calendar, int64_t overflowValue,
                   int defaultUnit);
     int64_t ParseIso(int64_t& result, const std::wstring& text);
     double GetSecondsAsDouble() const { return static_cast<double>(Seconds); }
@@ -109,8 +141,8 @@ public:
     // The seconds one unit counts when formatting (Format divides by it) and
     // when parsing (Parse multiplies by it; dayLength is the day of the
     // no-calendar case, 28,800 or 86,400).
-    static double FormatDivisor(int unit, const CCalendar* calendar);
-    static double ParseFactor(int unit, const CCalendar* calendar, double dayLength);
+    static double FormatDivisor(int unit, const IWorkLengths* calendar);
+    static double ParseFactor(int unit, const IWorkLengths* calendar, double dayLength);
     // The name of a unit from the language resources (units outside 1 .. 8
     // show the day's name).
     static std::wstring UnitName(int unit);
@@ -130,7 +162,7 @@ public:
     void Build(std::wstring& text, int formatIndex, int separator, int weekdayPosition, int timePart);
     // Stores or loads FormatIndex, Pattern, Separator, WeekdayPosition and
     // TimePart. Archive errors reach the caller.
-    virtual void Serialize(CVexoArchive& ar);
+    virtual void Serialize(CArchive& ar);
 
     static constexpr int kFormats = 18;
     static const wchar_t* const kPatterns[16];
@@ -146,7 +178,7 @@ public:
 // Working seconds of a calendar's day and week, as durations count them: the
 // week's working seconds, and those divided by its working days (0 when the
 // week has no working day).
-int64_t CalendarWeekSeconds(const CCalendar* calendar);
-int64_t CalendarDayLength(const CCalendar* calendar);
+int64_t CalendarWeekSeconds(const IWorkLengths* calendar);
+int64_t CalendarDayLength(const IWorkLengths* calendar);
 
 }  // namespace lumora

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -1,11 +1,11 @@
-#include "model/Time.h"
+#include "model/core/Time.h"
 
 #include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
-#include "model/Values.h"
+#include "model/core/Values.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

@@ -1,4 +1,4 @@
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 
 namespace lumora {
 

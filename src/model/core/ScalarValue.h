@@ -4,7 +4,7 @@
 // it can vectorise and this form it cannot.
 #pragma once
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,12 +1,11 @@
-#include "model/Values.h"
+#include "model/core/Values.h"
 
+#include <atomic>
 #include <cmath>
 
-#include "model/Calendar.h"
-#include "model/Globals.h"
-#include "model/TextUtil.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "platform/Archive.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -46,7 +45,7 @@ std::wstring LocalNumber(double value, int decimals, const std::wstring& separat
     return text;
 }
 
-bool HideZeros() { return Options().HideZeroValues && !ShowZeroMode; }
+bool HideZeros() { return ValueOptions().HideZeroValues && !ShowZeroMode; }
 
 std::wstring WithoutBlanks(const std::wstring& text, bool noBreakSpaces) {
     std::wstring s;
@@ -119,16 +118,12 @@ double CNumber::Parse(const std::wstring& text) {
     return Value;
 }
 
-CVexoArchive& CNumber::WriteNumber(CVexoArchive& ar, const CNumber& number) {
-    ar << number.Value;
-    return ar;
-}
+void CNumber::WriteNumber(CArchive& ar, const CNumber& number) { ar << number.Value; }
 
-CVexoArchive& CNumber::ReadNumber(CVexoArchive& ar, CNumber& number) {
+void CNumber::ReadNumber(CArchive& ar, CNumber& number) {
     double v = 0.0;
     ar >> v;
     number.Value = std::isnan(v) ? 0.0 : v;
-    return ar;
 }
 
 // --- CCurrency ---
@@ -145,7 +140,7 @@ std::wstring& CCurrency::Format(std::wstring& text, int decimals, const std::wst
         return text;
     }
     text = LocalNumber(Value, decimals, MoneyDecimalSeparator, Grouping);
-    if (Options().AppendCurrencySymbol && symbol && !symbol->empty()) {
+    if (ValueOptions().AppendCurrencySymbol && symbol && !symbol->empty()) {
         text += L' ';
         text += *symbol;
     }
@@ -173,7 +168,7 @@ std::wstring CPeriod::UnitName(int unit) {
     return LoadResString(kUnitNameIds[unit]);
 }
 
-double CPeriod::FormatDivisor(int unit, const CCalendar* calendar) {
+double CPeriod::FormatDivisor(int unit, const IWorkLengths* calendar) {
     switch (unit) {
         case DurationUnit::Second: return 1.0;
         case DurationUnit::Minute: return 60.0;
@@ -190,7 +185,7 @@ double CPeriod::FormatDivisor(int unit, const CCalendar* calendar) {
     }
 }
 
-double CPeriod::ParseFactor(int unit, const CCalendar* calendar, double dayLength) {
+double CPeriod::ParseFactor(int unit, const IWorkLengths* calendar, double dayLength) {
     switch (unit) {
         case DurationUnit::Default:
             if (calendar) return static_cast<double>(CalendarDayLength(calendar));
@@ -210,7 +205,7 @@ double CPeriod::ParseFactor(int unit, const CCalendar* calendar, double dayLengt
 }
 
 namespace {
-std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, int unit, const CCalendar* calendar,
+std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, int unit, const IWorkLengths* calendar,
                            bool forceShow, bool keepSign) {
     if (StorageText) return p.FormatIso(text);
     if (p.Seconds == 0 && !forceShow && HideZeros()) {
@@ -226,7 +221,7 @@ std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, i
     text = Format(L"%.*lf", decimals < 0 ? 0 : decimals, static_cast<double>(seconds) / divisor);
     if (LanguageDecimalMark == L',') ReplaceAll(text, L".", L",");
     if (unit == DurationUnit::PlainHours) return text;
-    if (UnitNames && !ExchangeText && Options().AppendUnitNames) {
+    if (UnitNames && !ExchangeText && ValueOptions().AppendUnitNames) {
         text += L' ';
         text += CPeriod::UnitName(unit);
     }
@@ -234,11 +229,11 @@ std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, i
 }
 }  // namespace
 
-std::wstring& CPeriod::Format(std::wstring& text, int decimals, int unit, const CCalendar* calendar, bool forceShow) const {
+std::wstring& CPeriod::Format(std::wstring& text, int decimals, int unit, const IWorkLengths* calendar, bool forceShow) const {
     return FormatPeriod(*this, text, decimals, unit, calendar, forceShow, false);
 }
 
-std::wstring& CPeriod::FormatIn(std::wstring& text, int decimals, int unit, const CCalendar* calendar) const {
+std::wstring& CPeriod::FormatIn(std::wstring& text, int decimals, int unit, const IWorkLengths* calendar) const {
     return FormatPeriod(*this, text, decimals, unit, calendar, false, true);
 }
 
@@ -280,7 +275,7 @@ int64_t CPeriod::ParseIso(int64_t& result, const std::wstring& text) {
     return Seconds;
 }
 
-int64_t CPeriod::Parse(int64_t& result, const std::wstring& text, int& unit, const CCalendar* calendar,
+int64_t CPeriod::Parse(int64_t& result, const std::wstring& text, int& unit, const IWorkLengths* calendar,
                        int64_t overflowValue, int defaultUnit) {
     if (StorageText) return ParseIso(result, text);
     if (text.empty()) {
@@ -390,7 +385,7 @@ void CDateFmt::Build(std::wstring& text, int formatIndex, int separator, int wee
     Pattern = p;
 }
 
-void CDateFmt::Serialize(CVexoArchive& ar) {
+void CDateFmt::Serialize(CArchive& ar) {
     // A damaged record is reported like any other archive error instead of
     // leaving the rest of the stream to be misread.
     ar.Io(FormatIndex);
@@ -400,16 +395,22 @@ void CDateFmt::Serialize(CVexoArchive& ar) {
     ar.Io(TimePart);
 }
 
-// --- Calendar day and week lengths ---
+// --- Options and calendar lengths ---
 
-int64_t CalendarWeekSeconds(const CCalendar* calendar) {
-    return calendar ? calendar->WorkWeek.Days[0].WorkSeconds : 144000;
+namespace {
+std::atomic<const CValueOptions*> g_valueOptions{nullptr};
 }
 
-int64_t CalendarDayLength(const CCalendar* calendar) {
-    if (!calendar) return 28800;
-    const int64_t days = calendar->WorkWeek.WorkDayCount;
-    return days > 0 ? calendar->WorkWeek.Days[0].WorkSeconds / days : 0;
+const CValueOptions& ValueOptions() {
+    static const CValueOptions defaults;
+    const CValueOptions* current = g_valueOptions.load(std::memory_order_acquire);
+    return current ? *current : defaults;
 }
+
+void SetValueOptions(const CValueOptions* options) { g_valueOptions.store(options, std::memory_order_release); }
+
+int64_t CalendarWeekSeconds(const IWorkLengths* calendar) { return calendar ? calendar->WeekWorkSeconds() : 144000; }
+
+int64_t CalendarDayLength(const IWorkLengths* calendar) { return calendar ? calendar->DayWorkSeconds() : 28800; }
 
 }  // namespace lumora
