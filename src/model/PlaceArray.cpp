@@ -11,7 +11,6 @@
 #include "model/Project.h"
 #include "model/Sql.h"
 #include "model/Task.h"
-#include "model/TaskPrefetch.h"
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
@@ -777,10 +776,6 @@ void CPlaceArray::RecalcFromTasks() {
         if (!project) continue;
         const std::vector<CBaseData*>& items = project->Tasks.Items();
         for (size_t k = 0; k < items.size(); ++k) {
-            PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
-                PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->PlaceCache, &a->Unit, &a->Number,
-                                &a->PlaceTexts, &a->Number2);
-            });
             auto* task = static_cast<CTask*>(items[k]);
             task->PlaceCache = nullptr;
             CPlace* place = task->PlaceId >= 0 ? FindPlaceById(task->PlaceId) : nullptr;

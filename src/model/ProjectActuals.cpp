@@ -14,7 +14,6 @@
 #include "model/ResourcePool.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Task.h"
-#include "model/TaskPrefetch.h"
 #include "model/WeekTask.h"
 #include "model/WorkWeek.h"
 
@@ -190,7 +189,6 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
 void CProject::DistributeActualsToTasks() {
     const std::vector<CBaseData*>& tasks = Tasks.Items();
     for (size_t i = 0; i < tasks.size(); ++i) {
-        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->ActualFields, &a->ActualsList); });
         auto* t = static_cast<CTask*>(tasks[i]);
         t->ActualsList.clear();
         t->ActualFields.clear();

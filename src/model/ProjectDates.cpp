@@ -5,7 +5,6 @@
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/Task.h"
-#include "model/TaskPrefetch.h"
 #include "model/VexoData.h"
 #include "model/ViewPartQuery.h"
 #include "model/WeekTask.h"
@@ -42,7 +41,6 @@ TimeValue CProject::GetStart(TimeValue* out) {
     if (Tasks.IsEmpty()) start = summary->GetStartConstraintTime();
     const std::vector<CBaseData*>& tasks = Tasks.Items();
     for (size_t i = 0; i < tasks.size(); ++i) {
-        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->Hidden, &a->ALAP, &a->OverallStart); });
         auto* t = static_cast<CTask*>(tasks[i]);
         const TimeValue v = t->OverallStart != 0 ? t->OverallStart : t->GetStart(false);
         if (!t->Hidden && v > 0 && v < start) start = v;
@@ -86,7 +84,6 @@ TimeValue CProject::GetFinish(TimeValue* out) {
     if (Tasks.IsEmpty()) finish = summary->GetFinishConstraintTime();
     const std::vector<CBaseData*>& tasks = Tasks.Items();
     for (size_t i = 0; i < tasks.size(); ++i) {
-        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->ALAP); });
         auto* t = static_cast<CTask*>(tasks[i]);
         finish = std::max({finish, t->GetFinish(), t->Plan.Finish});
     }

@@ -9,7 +9,6 @@
 #include "model/Link.h"
 #include "model/Project.h"
 #include "model/Task.h"
-#include "model/TaskPrefetch.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -277,18 +276,8 @@ constexpr size_t kFirstLinkRoom = 4;
 }  // namespace
 
 void CProject::BuildTaskLinks(CTask* task) {
-    // The links and their ends lie far apart in memory: each walk asks for
-    // the link some places ahead and for the ends of a nearer one, whose
-    // link has arrived by then.
     const std::vector<CBaseData*>& items = Links.Items();
-    constexpr int kAhead = static_cast<int>(kPrefetchAhead);
     for (int i = Links.GetSize() - 1; i >= 0; --i) {
-        if (i >= 2 * kAhead) PrefetchMembers(&static_cast<const CLink*>(items[static_cast<size_t>(i - 2 * kAhead)])->Pred);
-        if (i >= kAhead) {
-            const auto* a = static_cast<const CLink*>(items[static_cast<size_t>(i - kAhead)]);
-            if (a->Pred) PrefetchMembers(&a->Pred->pArray, &a->Pred->Parent);
-            if (a->Succ) PrefetchMembers(&a->Succ->pArray, &a->Succ->Parent);
-        }
         auto* l = Links.GetLink(i);
         if (BreaksRules(l)) DeleteLink(l);
     }
@@ -302,7 +291,6 @@ void CProject::BuildTaskLinks(CTask* task) {
     }
     const std::vector<CBaseData*>& tasks = Tasks.Items();
     for (size_t i = 0; i < tasks.size(); ++i) {
-        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->Links); });
         std::vector<CLink*>& links = static_cast<CTask*>(tasks[i])->Links;
         links.clear();
         // A list built for the first time takes room for a few links at once
@@ -311,12 +299,6 @@ void CProject::BuildTaskLinks(CTask* task) {
     }
     SummaryTask.Links.clear();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i + 2 * kPrefetchAhead < items.size()) PrefetchMembers(&static_cast<const CLink*>(items[i + 2 * kPrefetchAhead])->Pred);
-        if (i + kPrefetchAhead < items.size()) {
-            const auto* a = static_cast<const CLink*>(items[i + kPrefetchAhead]);
-            if (a->Pred) PrefetchMembers(&a->Pred->pArray, &a->Pred->Links);
-            if (a->Succ) PrefetchMembers(&a->Succ->pArray, &a->Succ->Links);
-        }
         auto* l = static_cast<CLink*>(items[i]);
         if (!l->IsActive()) continue;
         l->Pred->Links.push_back(l);

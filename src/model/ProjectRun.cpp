@@ -15,7 +15,6 @@
 #include "model/Res.h"
 #include "model/RunLinks.h"
 #include "model/Task.h"
-#include "model/TaskPrefetch.h"
 #include "model/WeekTask.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -113,14 +112,6 @@ void CProject::RemoveInvalidBuffers() {
     std::wstring label;
     const std::vector<CBaseData*>& items = Tasks.Items();
     for (size_t i = 0; i < items.size(); ++i) {
-        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->Parent, &a->PlaceCache, &a->PlacePred); });
-        // The chain neighbours of a nearer task, whose own line has arrived.
-        if (i + kPrefetchAhead / 2 < items.size()) {
-            for (const CTask* n : {static_cast<const CTask*>(items[i + kPrefetchAhead / 2])->PlaceSucc,
-                                   static_cast<const CTask*>(items[i + kPrefetchAhead / 2])->PlacePred}) {
-                if (n) PrefetchMembers(&n->pArray, &n->Parent, &n->PlaceCache);
-            }
-        }
         auto* t = static_cast<CTask*>(items[i]);
         if (CTask* s = t->PlaceSucc; IsInvalidNeighbour(t, s)) {
             s->PlacePred = nullptr;
@@ -150,7 +141,6 @@ void CProject::SumEfforts(CTask* task) {
     }
     const std::vector<CBaseData*>& items = Tasks.Items();
     for (size_t i = 0; i < items.size(); ++i) {
-        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->Efforts); });
         static_cast<CTask*>(items[i])->Efforts.clear();
     }
     for (CBaseData* d : Efforts) {
@@ -158,7 +148,6 @@ void CProject::SumEfforts(CTask* task) {
         if (CTask* t = e->GetTask(); t && OwnerProject(t) == this) t->Efforts.push_back(e);
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Efforts, &a->Effort); });
         static_cast<CTask*>(items[i])->SumEfforts();
     }
 }
@@ -175,7 +164,6 @@ void CProject::BuildTaskWeekTasks(CTask* task) {
     }
     const std::vector<CBaseData*>& tasks = Tasks.Items();
     for (size_t i = 0; i < tasks.size(); ++i) {
-        PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->WeekTasks); });
         static_cast<CTask*>(tasks[i])->WeekTasks.clear();
     }
     // In outline order; week tasks outside the outline follow in list order.
@@ -238,7 +226,6 @@ void CProject::Recalculate() {
     KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
     const std::vector<CBaseData*>& items = Tasks.Items();
     for (size_t i = 0; i < items.size(); ++i) {
-        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->ALAP); });
         KeptStarts[i] = static_cast<CTask*>(items[i])->GetStart(false);
     }
     // 5. Assignment factors.
@@ -282,14 +269,9 @@ void CProject::Recalculate() {
     InCalculation = false;
     CalcSummaryTask();
     for (size_t i = 0; i < items.size(); ++i) {
-        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Efforts, &a->Effort); });
         static_cast<CTask*>(items[i])->SumEfforts();
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        PrefetchAheadOf<CTask>(items, i, [](const CTask* a) {
-            PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan.Dur, &a->Plan.CostAll, &a->Act.Dur, &a->Act.CostAll, &a->Tgt.Start,
-                            &a->CommCost);
-        });
         static_cast<CTask*>(items[i])->CalcPercentages(false);
     }
     doc->Recalculated = true;

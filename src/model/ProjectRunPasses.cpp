@@ -27,7 +27,6 @@
 #include "model/SupplyArray.h"
 #include "model/Task.h"
 #include "model/TaskPoolArray.h"
-#include "model/TaskPrefetch.h"
 #include "model/TaskSchedule.h"
 #include "model/core/Time.h"
 #include "model/WeekTask.h"
@@ -45,22 +44,6 @@ constexpr int kParallelMin = 2048;
 inline CTask* TaskAt(const CTaskArray& tasks, int i) { return static_cast<CTask*>(tasks[i]); }
 
 bool IsStartLink(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
-
-// Asks for the given members of the task kPrefetchAhead places after i.
-template <class Ask>
-inline void Ahead(const CTaskArray& tasks, int i, Ask&& ask) {
-    PrefetchAheadOf<CTask>(tasks.Items(), static_cast<size_t>(i), ask);
-}
-
-// Asks for the link 2 * kPrefetchAhead places after j, and calls ends(link)
-// for the one kPrefetchAhead places after it, whose own line has arrived.
-template <class Ends>
-inline void LinkAhead(const CLinkArray& links, int j, Ends&& ends) {
-    const std::vector<CBaseData*>& items = links.Items();
-    const auto k = static_cast<size_t>(j);
-    if (k + 2 * kPrefetchAhead < items.size()) PrefetchMembers(&static_cast<const CLink*>(items[k + 2 * kPrefetchAhead])->Pred);
-    if (k + kPrefetchAhead < items.size()) ends(static_cast<const CLink*>(items[k + kPrefetchAhead]));
-}
 
 // Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
 // bodies that write nothing but their own element.
@@ -120,22 +103,11 @@ private:
         return backward_ ? s.Link->Pred : s.Link->Succ;
     }
 
-    // The link and the task of the next step: the members the date rules
-    // read first.
-    static void Prefetch(const void* context, const propagation::Step& s) {
-        const auto* o = static_cast<const RunOrder*>(context);
-        if (s.Link) PrefetchMembers(&s.Link->Pred);
-        const CTask* t = o->TaskOf(s);
-        if (!t) return;
-        PrefetchMembers(&t->pArray, &t->Mark, &t->FirstChild, &t->LateStart, &t->Plan.Start, &t->Plan.Dur, &t->Act.Start,
-                        &t->PlaceCache, &t->Links, &t->OverallStart, &t->PlacePred);
-    }
-
     const CRunLinks& links_;
     bool backward_;
     bool enabled_;
     const CRunLinks::Ranked* ranked_ = nullptr;
-    propagation::Order order_{this, &RankOf, 0, &Prefetch};
+    propagation::Order order_{this, &RankOf, 0};
 };
 
 // The date rules give the same dates whatever order the steps run in only
@@ -177,9 +149,6 @@ struct RunShape {
         Fixed = summary->ALAP != 0;
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
         for (int i = 0; i < p.Tasks.GetSize(); ++i) {
-            Ahead(p.Tasks, i, [](const CTask* a) {
-                PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred, &a->FirstRes);
-            });
             CTask* t = TaskAt(p.Tasks, i);
             if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
             if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
@@ -254,7 +223,6 @@ void CProject::CalcEarlyDates() {
     TimeValue s = summaryStart > 0 ? summaryStart : OpenEndTime;
     const int n = Tasks.GetSize();
     for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->MustStart, &a->Act.Start, &a->PlaceCache); });
         CTask* t = TaskAt(Tasks, i);
         if (const TimeValue m = t->GetMustStart(false); m > 0 && m < next(s)) s = next(m);
         if (const TimeValue a = t->Act.Start; a > 0 && a < next(s)) s = next(a);
@@ -272,10 +240,6 @@ void CProject::CalcEarlyDates() {
     // 5.
     std::vector<int> startCandidates;
     for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) {
-            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
-                            &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
-        });
         CTask* t = TaskAt(Tasks, i);
         t->PrepareForCalc();
         // Steps 6 and 7 only clear start-task flags and the run sets no
@@ -284,9 +248,6 @@ void CProject::CalcEarlyDates() {
     }
     // 6. Tasks that a link starts are no start tasks.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
-        LinkAhead(Links, j, [](const CLink* a) {
-            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->Act.Start, &a->Succ->PlaceCache);
-        });
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
         CTask* succ = l->Succ;
@@ -302,7 +263,6 @@ void CProject::CalcEarlyDates() {
     }
     // 7.
     for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->PlaceSucc); });
         if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
     }
     // Steps 8 to 11 carry each change on in dependency order where that
@@ -323,7 +283,6 @@ void CProject::CalcEarlyDates() {
     }
     // 9. Tasks that nothing placed.
     for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->Plan.Start); });
         CTask* t = TaskAt(Tasks, i);
         if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
         RunSteps(byRank, [&] {
@@ -342,12 +301,10 @@ void CProject::CalcEarlyDates() {
     // 10.
     // A leaf has nothing to roll up.
     for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild); });
         if (CTask* t = TaskAt(Tasks, i); t->HasChildren()) RunSteps(byRank, [&] { t->RollUpFromSubTasks(); });
     }
     // 11. Lags given as a share of the predecessor's duration.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
-        LinkAhead(Links, j, [](const CLink*) {});
         auto* l = static_cast<CLink*>(Links[j]);
         if (runLinks.LinkActive(j) && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
     }
@@ -361,7 +318,6 @@ void CProject::CalcEarlyDates() {
     // The link table numbered the tasks in their ListMark.
     bool ordered = true;
     for (int i = 0; i < n && ordered; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Parent); });
         CTask* t = TaskAt(Tasks, i);
         if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
     }
@@ -373,13 +329,7 @@ void CProject::CalcEarlyDates() {
             if (t->HasChildren()) t->FinishForwardStep();
             else leaves.push_back(i);
         }
-        const std::vector<CBaseData*>& items = Tasks.Items();
         ForEachIndex(static_cast<int>(leaves.size()), [&](int k) {
-            if (static_cast<size_t>(k) + kPrefetchAhead < leaves.size()) {
-                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(leaves[static_cast<size_t>(k) + kPrefetchAhead])]);
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Rem.Dur, &a->FirstRes,
-                                &a->ActualsList, &a->OverallStart, &a->CalendarSpan);
-            }
             TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep();
         });
     }
@@ -394,7 +344,6 @@ void CProject::CalcEarlyDates() {
     if (n > 0) {
         TimeValue f = 0;
         for (int i = 0; i < n; ++i) {
-            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->ALAP, &a->Plan.Finish); });
             f = std::max(f, TaskAt(Tasks, i)->GetFinish());
         }
         ProjectFinish = f;
@@ -415,16 +364,11 @@ void CProject::CalcLateDates() {
     // over the list does both. Every task ends a chain until a link says
     // otherwise.
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
-    const std::vector<CBaseData*>& items = Tasks.Items();
     const bool predsInTable = runLinks.OutgoingCoverLinkList();
     // No calendar changes in the rest of the pass. Most tasks count back
     // from the project finish here, sharing their counts.
     schedule::BackwardCounts counts;
     for (int i = 0; i < n; ++i) {
-        PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
-            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
-                            &a->PlaceCache, &a->RunFlag);
-        });
         CTask* t = TaskAt(Tasks, i);
         t->FreeFloat.Seconds = 0;
         t->TotalFloat.Seconds = 0;
@@ -450,9 +394,6 @@ void CProject::CalcLateDates() {
     }
     // 4. Links from tasks outside the table.
     for (int j = 0; j < runLinks.LinkCount() && !predsInTable; ++j) {
-        LinkAhead(Links, j, [](const CLink* a) {
-            if (a->Pred) PrefetchMembers(&a->Pred->FirstChild, &a->Pred->RunFlag);
-        });
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
         if ((l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish) && l->Pred->IsLeaf()) l->Pred->RunFlag = 0;
@@ -468,7 +409,6 @@ void CProject::CalcLateDates() {
         const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();
         for (int i = 0; i < n; ++i) {
-            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
             CTask* t = TaskAt(Tasks, i);
             if (!t->RunFlag || !t->IsLeaf()) continue;
             if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
@@ -487,9 +427,6 @@ void CProject::CalcLateDates() {
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         // What the table already says needs no look at the link.
         if (runLinks.LinkFromListTask(j)) continue;
-        LinkAhead(Links, j, [](const CLink* a) {
-            if (a->Pred) PrefetchMembers(&a->Pred->pArray, &a->Pred->ListMark);
-        });
         auto* l = static_cast<CLink*>(Links[j]);
         if (!l->Pred || !l->Succ || (runLinks.LinkActive(j) && inList(l->Pred))) continue;
         if (l->Pred->Type == 6) l->CalcFloat();
@@ -515,18 +452,8 @@ void CProject::CalcLateDates() {
             if (pending[static_cast<size_t>(i)] == 0) level.push_back(i);
         }
         std::vector<uint8_t> done(static_cast<size_t>(n), 0);
-        // A chain of links makes one level a task, walking the list
-        // backwards: the tasks before a level's tasks are asked for ahead.
-        const std::vector<CBaseData*>& items = Tasks.Items();
-        auto ask = [&](int i) {
-            if (i >= static_cast<int>(kPrefetchAhead)) {
-                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i) - kPrefetchAhead]);
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache);
-            }
-        };
         while (!level.empty()) {
             ForEachIndex(static_cast<int>(level.size()), [&](int k) {
-                ask(level[static_cast<size_t>(k)]);
                 TaskAt(Tasks, level[static_cast<size_t>(k)])->CalcFloats();
             });
             nextLevel.clear();
@@ -548,7 +475,6 @@ void CProject::CalcLateDates() {
     }
     // 5.4 Spans: each task stores its own.
     ForEachIndex(n, [&](int i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->ALAP, &a->Plan.Start, &a->FirstRes, &a->OverallStart); });
         CTask* t = TaskAt(Tasks, i);
         t->CalcOverallStart();
         t->CalcOverallFinish();
@@ -560,20 +486,7 @@ void CProject::CalcLateDates() {
 void CProject::RecalcTasks() {
     CVexoDocBase* doc = GetDoc();
     if (CalcSuspended || (doc && doc->CalcSuspended)) return;
-    // The top-level tasks mostly stand in list order: the tasks after a root
-    // in the list are asked for ahead of it (the run numbered them in their
-    // ListMark).
-    const std::vector<CBaseData*>& items = Tasks.Items();
-    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
-        auto* t = static_cast<CTask*>(h);
-        if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
-            PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->FirstRes, &a->Effort,
-                                &a->PreRunStart);
-            });
-        }
-        t->Recalc(true);
-    }
+    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) static_cast<CTask*>(h)->Recalc(true);
     // The fields that recorded actuals drive, each once, in order of first
     // appearance.
     std::vector<int> fields;
@@ -611,9 +524,6 @@ void CProject::CalcSummaryTask() {
     // 4.
     SummaryAdder adder(*summary);
     for (int i = 0; i < Tasks.GetSize(); ++i) {
-        Ahead(Tasks, i, [](const CTask* a) {
-            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->CommCost, &a->Number, &a->Number2);
-        });
         adder.Add(*TaskAt(Tasks, i));
     }
     // 5.

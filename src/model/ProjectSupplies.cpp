@@ -12,7 +12,6 @@
 #include "model/Project.h"
 #include "model/SupplyArray.h"
 #include "model/Task.h"
-#include "model/TaskPrefetch.h"
 #include "model/VexoData.h"
 #include "model/WorkTime.h"
 #include "platform/Log.h"
@@ -124,7 +123,6 @@ void CProject::CalcSupplies(CTask* task) {
         // and dates as a call per task in list order.
         const std::vector<CBaseData*>& tasks = Tasks.Items();
         for (size_t i = 0; i < tasks.size(); ++i) {
-            PrefetchAheadOf<CTask>(tasks, i, [](const CTask* a) { PrefetchMembers(&a->Supplies); });
             static_cast<CTask*>(tasks[i])->Supplies.clear();
         }
         if (Supplies.IsEmpty()) return;

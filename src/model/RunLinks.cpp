@@ -1,7 +1,6 @@
 #include "model/RunLinks.h"
 
 #include "model/Project.h"
-#include "model/TaskPrefetch.h"
 
 namespace lumora {
 
@@ -13,7 +12,6 @@ void CRunLinks::Read(CProject& project, Source source) {
     tasks_.resize(items.size());
     bool owned = true;
     for (int i = 0; i < n_; ++i) {
-        PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) { PrefetchMembers(&a->pArray, &a->ListMark); });
         auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
         tasks_[static_cast<size_t>(i)] = t;
         t->ListMark = i;
@@ -66,19 +64,7 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     linkActive_.assign(static_cast<size_t>(nl), 0);
     active_.clear();
     active_.reserve(static_cast<size_t>(nl));
-    const std::vector<CBaseData*>& links = project.Links.Items();
     for (int j = 0; j < nl; ++j) {
-        // The link ahead, and the ends of a nearer one whose link has come.
-        const auto k = static_cast<size_t>(j);
-        if (k + 2 * kPrefetchAhead < links.size()) {
-            const auto* a = static_cast<const CLink*>(links[k + 2 * kPrefetchAhead]);
-            PrefetchMembers(&a->Pred, &a->DeletedMark);
-        }
-        if (k + kPrefetchAhead < links.size()) {
-            const auto* a = static_cast<const CLink*>(links[k + kPrefetchAhead]);
-            if (a->Pred) PrefetchMembers(&a->Pred->ListMark);
-            if (a->Succ) PrefetchMembers(&a->Succ->ListMark);
-        }
         auto* l = static_cast<CLink*>(project.Links[j]);
         if (l->DeletedMark || !l->Pred || !l->Succ) continue;
         const Ends e{l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
@@ -119,7 +105,6 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     std::vector<int32_t>& pending = pending_;
     pending.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) PrefetchMembers(&tasks_[i + kPrefetchAhead]->PlacePred);
         CTask* t = tasks_[i];
         for (const End& e : Incoming(static_cast<int>(i))) {
             if (e.Other != t && e.OtherIndex >= 0) ++pending[i];
@@ -138,7 +123,6 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     };
     int64_t next = 0;
     for (size_t w = 0; w < work.size(); ++w) {
-        if (w + kPrefetchAhead < work.size()) PrefetchMembers(&tasks_[static_cast<size_t>(work[w + kPrefetchAhead])]->PlaceSucc);
         const int i = work[w];
         ranks_[static_cast<size_t>(i)] = next++;
         CTask* t = tasks_[static_cast<size_t>(i)];
