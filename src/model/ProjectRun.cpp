@@ -15,6 +15,7 @@
 #include "model/Res.h"
 #include "model/RunLinks.h"
 #include "model/Task.h"
+#include "model/TaskSchedule.h"
 #include "model/WeekTask.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -262,6 +263,8 @@ void CProject::Recalculate() {
         // Both passes read the tasks' links from one table, read from the
         // link list: the tasks' lists are still those of step 6.
         const CRunLinks::Scope links(*this, CRunLinks::Source::LinkList);
+        // What the moves of this run settle is kept for this run alone.
+        const schedule::MoveMemo moves;
         CalcEarlyDates();
         if (!MessageHost().IsShiftDown()) CalcLateDates();
     }

@@ -98,7 +98,7 @@ bool HeldByBuffer(CTask* task, bool buffersOn) {
 // computing them twice in a row gives what computing them once does.
 bool DatedByItself(const CTask& t) { return !t.ParentTask() && t.Act.Start < 1 && !t.FirstRes && !t.IsProjectSummary; }
 
-// The last CalcDates that ended on this thread, when it was one of a task
+// The last CalcDates that ended in the open memo, when it was one of a task
 // that dates itself (above), no step ran while it did and no buffer could
 // move the task: its dates stand until something else changes the task.
 struct DatedTask {
@@ -109,12 +109,6 @@ struct DatedTask {
     int64_t Dur = 0;
     TimeValue Finish = 0;
 };
-thread_local uint64_t tDatesBegun = 0;
-thread_local DatedTask tDated;
-
-// Whether the task's own CalcDates, begun after `since`, ended last and
-// settled its dates.
-bool SettledSince(const CTask* t, uint64_t since) { return tDated.Task == t && tDated.Serial > since; }
 
 // Set just before SetEarlyStart hands a task with settled dates to
 // Reschedule, so that it does not compute them a third time: the task, and
@@ -123,7 +117,6 @@ struct DatedReschedule {
     const CTask* Task = nullptr;
     uint64_t Since = 0;
 };
-thread_local DatedReschedule tRescheduleDated;
 
 // The task whose Reschedule last pushed its finish-based links, the
 // propagation's count of events just after, the count of date computations
@@ -134,7 +127,6 @@ struct FinishPush {
     uint64_t Dates = 0;
     bool StartBasedLeft = false;
 };
-thread_local FinishPush tFinishPush;
 
 // Set by a push for SetEarlyStart: a time that MoveToWork would keep on the
 // calendar, as AddWork gives with nothing to add (the next working instant
@@ -144,10 +136,31 @@ struct PushedInWork {
     TimeValue Time = 0;
     const CCalendar* Cal = nullptr;
 };
-thread_local PushedInWork tPushedInWork;
 
-// The links that the last PushOutgoingLinks passed over for their kind.
-thread_local int tLinksPassed = 0;
+}  // namespace
+
+struct schedule::MoveMemo::State {
+    uint64_t DatesBegun = 0;
+    DatedTask Dated;
+    DatedReschedule RescheduleDated;
+    FinishPush LastFinishPush;
+    PushedInWork Pushed;
+    // The links that the last PushOutgoingLinks passed over for their kind.
+    int LinksPassed = 0;
+};
+
+namespace {
+
+thread_local schedule::MoveMemo* g_moveMemo = nullptr;
+
+// The open memo's state, or null: outside a run every rule computes in full.
+schedule::MoveMemo::State* Memo() { return g_moveMemo ? &g_moveMemo->Kept() : nullptr; }
+
+// Whether the task's own CalcDates, begun after `since`, ended last and
+// settled its dates.
+bool SettledSince(const schedule::MoveMemo::State* m, const CTask* t, uint64_t since) {
+    return m && m->Dated.Task == t && m->Dated.Serial > since;
+}
 
 // MoveEarlyStart; with atWork, t is already a time that MoveToWork gives on
 // the task's calendar, which MoveToWork keeps (the next working instant of
@@ -250,15 +263,19 @@ bool Blocked(CTask* task) {
 // --- Early start ---
 
 void CTask::SetEarlyStart(TimeValue t) {
-    const PushedInWork pushed = tPushedInWork.Task == this ? tPushedInWork : PushedInWork{};
-    tPushedInWork = {};
+    schedule::MoveMemo::State* memo = Memo();
+    PushedInWork pushed;
+    if (memo) {
+        if (memo->Pushed.Task == this) pushed = memo->Pushed;
+        memo->Pushed = {};
+    }
     const TimeValue old = Plan.Start;
     // 1. Only a later start moves the task.
     if (t <= old) {
         CalcDates();
         return;
     }
-    const uint64_t since = tDatesBegun;
+    const uint64_t since = memo ? memo->DatesBegun : 0;
     const TimeValue asked = t;
     const bool bounded = schedule::HasDateBounds(*this);
     // 2. Behind the place predecessor.
@@ -291,11 +308,11 @@ void CTask::SetEarlyStart(TimeValue t) {
     // 8. The task's own dates, then its successors. MoveEarlyStart ends
     // with the dates of a top-level task; when they settled, nothing has run
     // since.
-    if (!(store && !ParentTask() && SettledSince(this, since))) CalcDates();
+    if (!(store && !ParentTask() && SettledSince(memo, this, since))) CalcDates();
     if (Plan.Start != old) {
-        if (!ParentTask() && SettledSince(this, since)) tRescheduleDated = {this, since};
+        if (!ParentTask() && SettledSince(memo, this, since)) memo->RescheduleDated = {this, since};
         Reschedule(false);
-        tRescheduleDated = {};
+        if (memo) memo->RescheduleDated = {};
     } else if (bounded && GetMustStart() > 0 && PlaceSucc) {
         // The chain behind a fixed task stays behind it.
         CheckPlaceSuccessor(PlaceSucc);
@@ -307,9 +324,10 @@ TimeValue CTask::MoveEarlyStart(TimeValue t) { return MoveStart(*this, t, false)
 // --- A leaf's own dates ---
 
 void CTask::CalcDates(int /*flag*/) {
-    const uint64_t serial = ++tDatesBegun;
+    schedule::MoveMemo::State* memo = Memo();
+    const uint64_t serial = memo ? ++memo->DatesBegun : 0;
     if (HasChildren() || IsProjectSummary) {
-        tDated = {};
+        if (memo) memo->Dated = {};
         return;
     }
     const int64_t stepsBefore = propagation::StepsRun();
@@ -405,9 +423,10 @@ void CTask::CalcDates(int /*flag*/) {
     Rem.Finish = Plan.Finish;
     const TimeValue m = Act.Finish >= 1 ? Act.Finish : ActMoment;
     if (m >= 1 && m >= Act.Start && m <= Plan.Finish) Rem.Start = m;
+    if (!memo) return;
     const bool settled = DatedByItself(*this) && propagation::StepsRun() == stepsBefore && propagation::ShortcutsOn() &&
                          !((BufferFlags & 1) && PlacePred && HeldByBuffer(this, schedule::BuffersOn(this)));
-    tDated = settled ? DatedTask{this, serial, start, d, f} : DatedTask{};
+    memo->Dated = settled ? DatedTask{this, serial, start, d, f} : DatedTask{};
 }
 
 void CTask::UpdateDates(bool force) {
@@ -532,12 +551,13 @@ TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
 void CTask::ApplyFinishConstraints(bool reschedule) { ApplyFinish(*this, reschedule, nullptr); }
 
 void schedule::MoveStartByPush(CTask* task, TimeValue t, const CCalendar* inWorkOn) {
-    const uint64_t since = tDatesBegun;
-    if (inWorkOn) tPushedInWork = {task, t, inWorkOn};
+    schedule::MoveMemo::State* memo = Memo();
+    const uint64_t since = memo ? memo->DatesBegun : 0;
+    if (memo && inWorkOn) memo->Pushed = {task, t, inWorkOn};
     task->SetEarlyStart(t);
-    tPushedInWork = {};
+    if (memo) memo->Pushed = {};
     // The dates the move settled give the finish of the start it left.
-    ApplyFinish(*task, true, SettledSince(task, since) ? &tDated : nullptr);
+    ApplyFinish(*task, true, SettledSince(memo, task, since) ? &memo->Dated : nullptr);
 }
 
 void CTask::SetEarlyFinish(TimeValue t, bool cascade) {
@@ -643,23 +663,28 @@ void CTask::PushOutgoingLinks(LinkSet which) {
         }
         Propagate(Step{&PushSuccessorStep, nullptr, l, 0, false, index, true, succ});
     });
-    tLinksPassed = passed;
+    if (schedule::MoveMemo::State* memo = Memo()) memo->LinksPassed = passed;
 }
 
 void CTask::Reschedule(bool finishOnly) {
-    const DatedReschedule dated = tRescheduleDated.Task == this ? tRescheduleDated : DatedReschedule{};
-    tRescheduleDated = {};
+    schedule::MoveMemo::State* memo = Memo();
+    DatedReschedule dated;
+    if (memo) {
+        if (memo->RescheduleDated.Task == this) dated = memo->RescheduleDated;
+        memo->RescheduleDated = {};
+    }
     // Right after this task's own finish-based push, with the queue as that
     // push left it, an order that merges repeats drops those steps when
     // they are asked for again: only the start-based links are new.
-    const bool repeat = !finishOnly && tFinishPush.Task == this && tFinishPush.Events == propagation::Events() &&
-                        propagation::MergingRepeats() && propagation::ShortcutsOn();
+    const bool repeat = memo && !finishOnly && memo->LastFinishPush.Task == this &&
+                        memo->LastFinishPush.Events == propagation::Events() && propagation::MergingRepeats() &&
+                        propagation::ShortcutsOn();
     // With the dates settled in the same move as that push, the push found
     // the task free to reschedule and no buffer holds it: there is nothing
     // left to do unless start-based links wait.
-    if (repeat && dated.Task && tFinishPush.Dates > dated.Since && !tFinishPush.StartBasedLeft) {
+    if (repeat && dated.Task && memo->LastFinishPush.Dates > dated.Since && !memo->LastFinishPush.StartBasedLeft) {
         Modified = true;
-        tFinishPush = {};
+        memo->LastFinishPush = {};
         return;
     }
     if (!CanReschedule()) return;
@@ -668,12 +693,12 @@ void CTask::Reschedule(bool finishOnly) {
     Modified = true;
     if (!finishOnly && !ParentTask() && !dated.Task) CalcDates();
     PushOutgoingLinks(finishOnly ? LinkSet::FinishBased : repeat ? LinkSet::StartBased : LinkSet::All);
-    const bool startBasedLeft = tLinksPassed > 0;
+    const bool startBasedLeft = memo && memo->LinksPassed > 0;
     // The buffered task behind this one on its place keeps its distance.
     if (!repeat && PlaceSucc && PlaceSucc != this && (PlaceSucc->BufferFlags & 1)) {
         CheckPlaceSuccessor(PlaceSucc);
     }
-    tFinishPush = finishOnly ? FinishPush{this, propagation::Events(), tDatesBegun, startBasedLeft} : FinishPush{};
+    if (memo) memo->LastFinishPush = finishOnly ? FinishPush{this, propagation::Events(), memo->DatesBegun, startBasedLeft} : FinishPush{};
 }
 
 void CTask::MarkLinkTree(int bits, bool withSubTree, bool withParents) {
@@ -694,5 +719,9 @@ void CTask::MarkLinkTree(int bits, bool withSubTree, bool withParents) {
         for (CTask* p = ParentTask(); p && steps < cap; p = p->ParentTask(), ++steps) p->LinkMarks |= bits;
     }
 }
+
+schedule::MoveMemo::MoveMemo() : state_(std::make_unique<State>()), was_(g_moveMemo) { g_moveMemo = this; }
+
+schedule::MoveMemo::~MoveMemo() { g_moveMemo = was_; }
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/Task.h"
@@ -112,6 +113,26 @@ public:
 
 private:
     BackwardCounts* was_;
+};
+
+// While one is open on this thread, the forward rules remember what the
+// last moves settled (a task's dates, its finish-based push, a start already
+// in working time), so that a task that one push moves is dated once. The
+// run opens one for its passes; outside it every rule computes in full, and
+// nothing is kept from one run to the next.
+class MoveMemo {
+public:
+    MoveMemo();
+    ~MoveMemo();
+    MoveMemo(const MoveMemo&) = delete;
+    MoveMemo& operator=(const MoveMemo&) = delete;
+
+    struct State;
+    State& Kept() { return *state_; }
+
+private:
+    std::unique_ptr<State> state_;
+    MoveMemo* was_;
 };
 
 // The work time from one date to another on the calendar, kept in this
