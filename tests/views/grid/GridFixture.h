@@ -60,6 +60,11 @@ public:
         denominator = Weight;
         return true;
     }
+    bool SetDateValue(int field, TimeValue t) override {
+        if (field == ItemField::Start) Start = t;
+        else if (field == ItemField::Finish) Finish = t;
+        return true;
+    }
     TimeValue GetStart() override { return Start; }
     TimeValue GetFinish() override { return Finish; }
 

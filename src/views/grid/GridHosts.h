@@ -1,0 +1,109 @@
+// What a table asks of the panes around it: the view part whose data type
+// it shows (and through it the document view), the chart beside it, and the
+// main frame that shows the selection summary. The view part, the charts
+// and the frame implement these; tests implement them with stand-ins.
+#pragma once
+
+#include <string>
+
+#include "model/core/Types.h"
+
+namespace lumora {
+
+class CBaseArray;
+class CBaseData;
+class CProject;
+class CVexoDoc;
+
+class IGridViewPart {
+public:
+    virtual ~IGridViewPart() = default;
+    // --- The part ---
+    virtual CVexoDoc* GetPartDocument() = 0;
+    virtual int GetPartDataType() = 0;
+    // The register shown for the register data types.
+    virtual int GetRegisterIndex() { return 0; }
+    // The view kind: 1 Gantt, 2 form, 3 time table, 4 graph, 5 matrix,
+    // 6 map, 8 place diagram, 9 calendar.
+    virtual int GetSubMode() { return 1; }
+    // The part lists the fields of its collection, one row per field.
+    virtual bool IsFieldListMode() { return false; }
+    // Places or projects shown as tasks by location (the part stores the
+    // answer in the table layout's location flag).
+    virtual bool IsLocationTaskView() { return false; }
+    // Every row takes its own height.
+    virtual bool HasOwnRowHeights() { return false; }
+    // A place with split sizes takes one row per split entry.
+    virtual bool SplitsPlaceRows() { return true; }
+    // The part has a window, or stands alone in a dialog or pane.
+    virtual bool HasPartWindow() { return true; }
+    virtual bool IsPartStandalone() { return false; }
+    // The part's own period list (data type 20).
+    virtual CBaseArray* GetPeriods() { return nullptr; }
+    // The project of the master part's current element when the master
+    // shows projects; null otherwise.
+    virtual CProject* GetMasterProject() { return nullptr; }
+    // The rows a printed page shows (-1 when unset).
+    virtual void GetPrintRowRange(int& first, int& last) { first = last = -1; }
+    virtual int GetDefaultSheetCount() { return GetPartDataType() == 7 ? 2 : 1; }
+    // The merged-value display of the tasks-by-location table.
+    virtual bool MergesValues() { return true; }
+
+    // --- Notices from the table ---
+    virtual void FillTableTabs(int /*select*/) {}
+    virtual void SelectTableLayout(int /*sheet*/) {}
+    virtual void SetGridScrollRange(int /*columns*/) {}
+    virtual void UpdatePartScrollBars() {}
+    virtual void FillViewKinds() {}
+    virtual void RefreshForm() {}
+    virtual void RefreshFilterBar() {}
+    virtual void ClearSelectionLists() {}
+    // All parts of the view refresh (after a data-type switch).
+    virtual void UpdateViewParts() {}
+    // Inserts an element at the current row; false when none was made.
+    virtual bool InsertElementAtCurrentRow() { return false; }
+    // The part whose master this part is repaints its table.
+    virtual void RedrawDependentPart() {}
+
+    // --- The document view ---
+    // 0 on the screen, 1 print or preview, 2 a page scaled by the page zoom.
+    virtual int GetPrintMode() { return 0; }
+    virtual int GetRowsPerPage() { return -1; }
+    virtual float GetPageZoomPercent() { return 100.0f; }
+    virtual float GetPageScale() { return 1.0f; }
+    // The part has the focus in its view.
+    virtual bool IsFocusedPart() { return true; }
+};
+
+// The chart beside a table.
+class IGridCompanion {
+public:
+    virtual ~IGridCompanion() = default;
+    // The chart draws a row's members on that row's line (the in-row switch).
+    virtual bool ShowsMembersInRow() { return true; }
+    // The chart reserves a second table header at its bottom.
+    virtual bool HasBottomHeader() { return false; }
+    // The height of the chart's drawing area.
+    virtual float GetChartHeight() { return 0.0f; }
+    // The number of lines a row needs in the chart (above 1: taller rows).
+    virtual int GetRowLines(int /*row*/) { return 1; }
+    virtual void RedrawChart() {}
+};
+
+// The main frame's side of a table: the summary of the selected cells, the
+// current cell's text and the document it makes current.
+class IGridFrame {
+public:
+    virtual ~IGridFrame() = default;
+    virtual void ShowSelectionSummary(const std::wstring& sum, const std::wstring& count, const std::wstring* average) = 0;
+    virtual void ShowCellValue(const std::wstring& text) = 0;
+    virtual void MakeDocumentCurrent(CVexoDoc* /*doc*/) {}
+    virtual void ResetPropertyList() {}
+    virtual void SelectionChanged() {}
+};
+
+// The frame of the running program; null without one.
+IGridFrame* GetGridFrame();
+void SetGridFrame(IGridFrame* frame);
+
+}  // namespace lumora

@@ -1,0 +1,276 @@
+// The state and rules of a table window apart from the window itself: the
+// layout and rows, the binding to a document and collection, the geometry
+// that charts align their rows with, the cell texts and the header
+// captions. CVexoGrid adds the window, its controls, painting and input;
+// tests and benchmarks use this part without a display.
+//
+// Geometry keeps the rows' tops from the last row layout, so that a scroll
+// step, a hit test and a page of rows cost the same for any row count: the
+// layout runs again only when the rows, their heights or the size change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Styles.h"
+#include "views/grid/GridColumn.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridLayout.h"
+#include "views/grid/GridRow.h"
+
+namespace lumora {
+
+class CBaseArray;
+class CBaseData;
+class CBaseHier;
+class CPlace;
+class CProject;
+class CTask;
+class CVexoArchive;
+class CVexoDoc;
+
+struct GridRectF {
+    float x = 0, y = 0, width = 0, height = 0;
+    float Right() const { return x + width; }
+    float Bottom() const { return y + height; }
+};
+
+struct GridPoint {
+    float x = 0, y = 0;
+};
+
+// A memo cell painted by the last paint.
+struct CMemoArea {
+    GridRectF Rect;
+    std::wstring Text;
+    CBaseData* Object = nullptr;
+};
+
+class CGridTable : public IGridLayoutOwner {
+public:
+    CGridTable();
+    ~CGridTable() override;
+    CGridTable(const CGridTable&) = delete;
+    CGridTable& operator=(const CGridTable&) = delete;
+
+    // --- Binding ---
+    IGridViewPart* Part = nullptr;
+    IGridCompanion* Companion = nullptr;
+    CVexoDoc* ExplicitDocument = nullptr;
+    uint8_t ExplicitArrayFlag = 0;
+    CBaseArray* ExplicitArray = nullptr;
+    // The table is not in a view part's window (a dialog table).
+    bool Standalone = false;
+    // Shows an explicit collection of a document (a dialog or pane table).
+    void BindArray(CBaseArray* collection, CVexoDoc* doc = nullptr);
+
+    CVexoDoc* GetDocument();
+    int GetDataType();
+    CBaseArray* GetDataArray();
+    CGridLayout& GetLayout() { return *m_layout; }
+    const CGridLayout& GetLayout() const { return *m_layout; }
+    // The current project for the table's collections.
+    CProject* GetCurrentProject();
+    // Flags the document for recalculation and runs the central refresh.
+    void SetDocumentChanged(bool changed);
+    bool IsRowDataRow(int row) const;
+    CBaseData* GetRowObject(int row) const;
+    CGridRow* GetRow(int row) const { return m_rows.GetAt(row); }
+    int GetRowCount() const { return m_rows.GetSize(); }
+    CGridRowArray& Rows() { return m_rows; }
+    // The data object of the current row; null for headings and fillers.
+    CBaseData* GetCurrentObject() const;
+    // Deletes every row.
+    void DeleteRows();
+    // Appends a row of the object (a filler without one); rows appended
+    // after the last layout make it stale.
+    CGridRow* AddRow(CBaseData* object);
+    // The rows changed: the next geometry query lays them out again.
+    void RowsChanged() { m_layoutDirty = true; }
+
+    // --- Columns ---
+    CGridColumnArray& GetColumns(int type = -1, int set = -1);
+    int GetColumnCount();
+    int GetColumnFieldId(int column);
+    int GetColumnSubField(int column);
+    CGridColumnArray& FieldListColumns() { return m_fieldListColumns; }
+
+    // --- Layouts and settings ---
+    void PrepareDataType(bool clearKeys);
+    void LoadDefaultLayout() override;
+    CBaseArray* GetLayoutDataArray() override { return GetDataArray(); }
+    CBaseArray* GetLayoutDataArrayOf(int type) override;
+    void SheetsRenamed() override;
+    // Background fill, the two fills, then the layout.
+    void SerializeSettings(CVexoArchive& ar);
+    // A ".tbl" file into the layout (all data types); false when it cannot
+    // be read, which leaves the layout as it was.
+    bool LoadLayoutFile(const std::wstring& path, std::wstring* error = nullptr);
+    void SaveLayout(const std::wstring& path);
+    // The layout's date settings as a strftime pattern.
+    void PickDisplayFormat();
+    const std::wstring& GetDateFormat() const { return m_dateFormat; }
+    // The default layout files of the user folder (task pools, resource
+    // pools, places) live here; empty: none.
+    static std::wstring UserFolder;
+
+    // --- Geometry ---
+    float GetZoom();
+    float GetPartZoom();
+    bool IsLocationView();
+    // The rows follow the chart or have their own heights.
+    bool UsesOwnHeights();
+    float GetRowHeight(int row);
+    float GetRowY(int row);
+    void GetRowRect(GridRectF& rect, int row, bool headerAdjust, bool applyZoom);
+    void GetCellRect(float& x, float& y, float& width, float& height, int column, int row);
+    // The cell under a client point; answers the row.
+    int HitTestRow(GridPoint point, int* column, int* row, bool* corner);
+    int CalcPageRows(bool compute, float factor, float height);
+    // Lays the rows out (own heights and tops); on screen also the page rows
+    // and the part's scroll bars.
+    void UpdateScrollBars(int rows = -1);
+    void DistributePlaceHeight(CPlace* place, float height);
+    // The ordered selection, -2 ends resolved.
+    void GetSelectionRect(int& left, int& top, int& right, int& bottom);
+    bool GetSelectionBounds(int& firstColumn, int& firstRow, int& lastColumn, int& lastRow) const;
+    void SetRowMarked(int row, bool marked);
+    void UnmarkAllRows();
+    void ClearSelection(bool unmark);
+    void UpdateSelectionSummary(bool noDependentRefresh);
+    // Refreshes every column's x (frozen and scrolled-in columns; -1000 out).
+    void UpdateColumnPositions();
+    // The table's drawing area: the client rectangle, or the print rectangle.
+    virtual GridRectF GetClientRectF() const { return m_clientRect; }
+    void SetClientRectF(const GridRectF& r);
+    GridRectF PrintRect;
+    float WindowScale = 1.0f;
+
+    // --- Cell text and captions ---
+    bool GetCellText(int column, int row, std::wstring& text, uint32_t* colour = nullptr, int set = -1);
+    std::wstring CellText(int column, int row) {
+        std::wstring t;
+        GetCellText(column, row, t);
+        return t;
+    }
+    void GetColumnHeaderText(int column, std::wstring& text);
+    // The caption that the header paints, tokens expanded.
+    void GetHeaderCaption(int column, std::wstring& text, bool bottomRow = false);
+    // Expands "{period}", "{name}", "{sum}", "{year}" and "{user}".
+    void ExpandHeaderTokens(int column, std::wstring& text);
+    // The column's "{sum}": kept per column until the rows or a cell change.
+    double GetColumnSum(int column);
+    void InvalidateColumnSums() { m_columnSums.clear(); }
+
+    // --- Column field flags ---
+    // The flag word of a column's field: for a related-object column, when
+    // asked, that of its sub-field in the related collection.
+    CFieldDefBits GetColumnFieldBits(int column, bool relatedAware);
+    // Query n of the flag table (GetColumnFieldFlag2 .. 24).
+    bool GetColumnFieldFlag(int n, int column);
+    bool GetColumnFieldFlag2(int c) { return GetColumnFieldFlag(2, c); }
+    bool GetColumnFieldFlag3(int c) { return GetColumnFieldFlag(3, c); }
+    bool GetColumnFieldFlag4(int c) { return GetColumnFieldFlag(4, c); }
+    bool GetColumnFieldFlag5(int c) { return GetColumnFieldFlag(5, c); }
+    bool GetColumnFieldFlag8(int c) { return GetColumnFieldFlag(8, c); }
+    bool GetColumnFieldFlag9(int c) { return GetColumnFieldFlag(9, c); }
+    bool GetColumnFieldFlag11(int c) { return GetColumnFieldFlag(11, c); }
+    bool GetColumnFieldFlag12(int c) { return GetColumnFieldFlag(12, c); }
+    bool GetColumnFieldFlag15(int c) { return GetColumnFieldFlag(15, c); }
+    bool GetColumnFieldFlag17(int c) { return GetColumnFieldFlag(17, c); }
+    bool GetColumnFieldFlag18(int c) { return GetColumnFieldFlag(18, c); }
+    bool GetColumnFieldFlag19(int c) { return GetColumnFieldFlag(19, c); }
+    bool GetColumnFieldFlag21(int c) { return GetColumnFieldFlag(21, c); }
+    bool GetColumnFieldFlag24(int c) { return GetColumnFieldFlag(24, c); }
+    bool GetColumnFieldFlag23(int c);
+    bool GetColumnFieldFlag25(int c);
+    bool GetColumnDefFlag10(int c);
+    int GetColumnDecimals(int c);
+    bool IsColumnSummed(int c);
+    bool HasColumnFormula(int c);
+
+    // --- Values chosen outside the cell editor ---
+    // A day picked in the drop-down month calendar.
+    void OnCalendarDatePicked(TimeValue t);
+    // The days of `months` months from (year, month) without work in the
+    // current element's calendar (the document's first calendar without
+    // one): one bit per day (bit 0 = the 1st), one word per month.
+    std::vector<uint32_t> GetFreeDayStates(int year, int month, int months);
+
+    // --- Members ---
+    std::array<int32_t, 4> Selection{0, 0, 0, 0};
+    int32_t CurrentColumn = 1;
+    int32_t CurrentRow = 0;
+    int32_t FrozenRight = 0;
+    int32_t PageRows = 0;
+    uint8_t PercentBars = 1;
+    uint8_t NoUndo = 0;
+    int32_t MemoField = -1;
+    uint8_t MarkInversion = 1;
+    uint8_t OverlayEnabled = 1;
+    uint8_t SuppressMarks = 0;
+    uint8_t OwnRowHeights = 0;
+    int32_t SheetToSelect = 0;
+    int32_t HotColumn = -1, HotRow = -1;
+    float Zoom = 1.0f;
+    int32_t RelatedType = 3;
+    int32_t RelatedField = 53;
+    // Related-column captions: the related object's name, and its second text.
+    uint8_t RelatedShowName = 1;
+    uint8_t RelatedSecondText = 0;
+    uint8_t PlaceTaskMode = 0;
+    int32_t PlaceTaskColumns = 0;
+    int32_t PlaceTaskLastRow = 0;
+    int32_t PlaceTaskWidth = 100;
+    CTask* PlaceTaskOwner = nullptr;
+    CFill Fill1;
+    CFill Fill2;
+    CFill Background;
+    std::vector<CMemoArea> MemoAreas, MemoAreas2;
+
+protected:
+    // Window hooks of CVexoGrid.
+    virtual void RedrawTable() {}
+    virtual void OnSelectionOverlayChanged() {}
+    virtual void HideMonthCalendar() {}
+
+    // The collection's default columns for a sheet.
+    void AddDefaultColumns(CGridColumnArray& set, CBaseArray* collection, int sheet);
+    // Creates the type's default sheets (named string 726 + " %d").
+    void CreateDefaultSheets(int type, int count);
+    // Gives a type's sheets their collection and the linked collections of
+    // task and assignment tables.
+    void BindTypeSheets(int type, CBaseArray* collection);
+    // The copy of another open table's sheet of the same type; nothing here.
+    virtual void CopyLayoutFrom(CGridColumnArray* /*set*/) {}
+
+private:
+    void LayoutRows();
+    void EnsureLayout();
+    float RowTop(int row);
+    // The first row whose bottom lies below y (row tops from the layout).
+    int RowAtY(float y);
+    bool CellTextOfGroup(CGridRow& row, CGridColumn& column, std::wstring& text);
+    void CellTextOfHierarchySum(CGridRow& row, CGridColumn& column, std::wstring& text);
+    void CellTextOfRelated(CGridRow& row, CGridColumn& column, std::wstring& text, uint32_t* colour);
+    void CellTextOfFieldList(int column, int row, std::wstring& text);
+    void CellTextOfPlaceTask(int column, int row, std::wstring& text);
+    CBaseArray* RelatedCollectionOf(CGridColumnArray& set, int* kind);
+
+    std::unique_ptr<CGridLayout> m_layout;
+    CGridRowArray m_rows;
+    CGridColumnArray m_fieldListColumns;
+    std::wstring m_dateFormat = L"%d.%m.%y";
+    GridRectF m_clientRect;
+    bool m_layoutDirty = true;
+    float m_layoutHeight = -1;  // the row height the layout used
+    std::vector<std::pair<int, double>> m_columnSums;
+};
+
+// Profile values of tables.
+int GridMaxRowHeight();
+
+}  // namespace lumora

@@ -1,0 +1,103 @@
+// Values that the table stores from outside its cell editor: a day picked
+// in the drop-down calendar, and the free days that calendar shows in bold.
+#include <algorithm>
+
+#include "document/VexoDoc.h"
+#include "model/BaseArray.h"
+#include "model/Calendar.h"
+#include "model/Project.h"
+#include "model/Supply.h"
+#include "model/SupplyArray.h"
+#include "model/Task.h"
+#include "model/core/Time.h"
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+namespace {
+constexpr CFieldDefBits kFinishDate = 0x400000;
+constexpr CFieldDefBits kWholeObjectUndo = 1ULL << 42;
+}  // namespace
+
+void CGridTable::OnCalendarDatePicked(TimeValue t) {
+    if (!IsRowDataRow(CurrentRow)) {
+        if (Part) Part->InsertElementAtCurrentRow();
+        if (!IsRowDataRow(CurrentRow)) return;
+    }
+    CGridColumnArray& set = GetColumns();
+    if (set.IsEmpty()) return;
+    if (CurrentColumn < 0 || CurrentColumn >= set.GetSize()) CurrentColumn = set.GetSize() - 1;
+    CGridColumn& col = set.GetAt(CurrentColumn);
+    const int field = col.FieldId, sub = col.SubField;
+    CBaseArray* a = GetDataArray();
+    CVexoDoc* doc = GetDocument();
+    CBaseData* element = GetRowObject(CurrentRow);
+    const bool supplyColumn = field < 0 && GetDataType() == DataType::Task && set.GroupOn(2) && sub >= 0;
+    CFieldDef def;
+    if (field >= 0 && a) a->GetFieldDef(field, &def);
+    else if (supplyColumn && doc) doc->SupplyPools().GetFieldDef(sub, &def);
+    if (def.Flags & kFinishDate) t += 86399;
+
+    if (field >= 0 || sub < 0) {
+        if (doc) {
+            if (a && field >= 0 && (*a->GetFieldBits(field) & kWholeObjectUndo)) doc->AddObjectUndo(element, 461);
+            else doc->AddObjectUndo(element, 461);
+        }
+        element->SetDateValue(field, t);
+    } else if (supplyColumn && doc) {
+        auto* task = dynamic_cast<CTask*>(element);
+        auto* pool = dynamic_cast<CSupplyPool*>(doc->SupplyPools().FindById(-field));
+        CProject* p = task ? task->Proj() : nullptr;
+        if (task && pool && p && sub >= 1) {
+            // The supply path records its undo step like any other cell.
+            doc->AddObjectUndo(&p->Supplies, 461);
+            CSupply* supply = nullptr;
+            for (CBaseData* d : task->Supplies) {
+                auto* s = dynamic_cast<CSupply*>(d);
+                if (s && s->Name == pool->Name) {
+                    supply = s;
+                    break;
+                }
+            }
+            if (!supply) {
+                supply = new CSupply;
+                supply->Task = task;
+                supply->pArray = &p->Supplies;
+                std::wstring name = pool->Name;
+                supply->SetFieldText(11, name);
+                p->Supplies.Insert(supply, 0);
+                task->Supplies.push_back(supply);
+            }
+            supply->SetDateValue(sub, t);
+        }
+    }
+    HideMonthCalendar();
+    if (doc) {
+        doc->RefreshNeeded = true;
+        doc->RefreshAfterChange(0, nullptr, 0);
+    }
+    if (Standalone) RedrawTable();
+    if (Companion) Companion->RedrawChart();
+}
+
+std::vector<uint32_t> CGridTable::GetFreeDayStates(int year, int month, int months) {
+    std::vector<uint32_t> states(static_cast<size_t>(std::max(0, months)), 0);
+    CCalendar* calendar = nullptr;
+    if (CBaseData* o = GetCurrentObject()) calendar = o->GetCalendar();
+    if (!calendar)
+        if (CVexoDoc* doc = GetDocument()) calendar = doc->Calendars().GetCalendar(0);
+    for (int k = 0; k < months; ++k) {
+        const int m0 = month - 1 + k;
+        const int y = year + m0 / 12, m = m0 % 12 + 1;
+        const int days = TIME::DaysInMonth(y, m);
+        uint32_t bits = 0;
+        for (int d = 1; d <= days; ++d) {
+            const TimeValue start = TIME::MakeTime(y, m, d);
+            if (!calendar || calendar->GetWorkTime(start, start + 86400) <= 0) bits |= 1u << (d - 1);
+        }
+        states[static_cast<size_t>(k)] = bits;
+    }
+    return states;
+}
+
+}  // namespace lumora
