@@ -50,6 +50,19 @@ void CGridRowArray::MoveRow(int from, int to) {
     m_rows.insert(m_rows.begin() + to, std::move(row));
 }
 
+std::vector<CGridRow*> CGridRowArray::Pointers() const {
+    std::vector<CGridRow*> out;
+    out.reserve(m_rows.size());
+    for (const auto& r : m_rows) out.push_back(r.get());
+    return out;
+}
+
+void CGridRowArray::Reorder(const std::vector<CGridRow*>& order) {
+    if (order.size() != m_rows.size()) return;
+    for (auto& r : m_rows) r.release();
+    for (size_t i = 0; i < order.size(); ++i) m_rows[i].reset(order[i]);
+}
+
 bool CGroupHideArray::Contains(const CGroup& group) const {
     return std::any_of(m_items.begin(), m_items.end(), [&](const auto& h) { return h->Group.SameKey(group); });
 }

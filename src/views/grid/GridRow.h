@@ -4,6 +4,7 @@
 // collapsed group headings are kept apart, in the view part.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@ public:
     void SetLevel(int level) { Word = (Word & ~0xFF00u) | ((static_cast<uint32_t>(level) & 0xFF) << 8); }
     // Same level, keys and values (what a collapsed heading is found by).
     bool SameKey(const CGroup& other) const;
+    // All ten field numbers and all ten values equal.
+    bool SamePath(const CGroup& other) const { return FieldIds == other.FieldIds && Texts == other.Texts; }
 
     uint32_t Word = 0;
     std::array<int32_t, 10> FieldIds{};
@@ -63,6 +66,10 @@ public:
     int32_t OwnField = -1;
     CBaseData* Linked = nullptr;
     float Share = 0.0f;
+    // The element's text style when the row was built with it (not owned),
+    // and a heading's fill colour.
+    const CText* TextStyle = nullptr;
+    uint32_t HeadingColour = 0;
 };
 
 // The rows in display order; owns them.
@@ -86,6 +93,22 @@ public:
     // than `to`, and inserts the row at `to`; nothing for a negative index.
     void MoveRow(int from, int to);
     void RemoveAll() { m_rows.clear(); }
+    void RemoveAt(int index) { m_rows.erase(m_rows.begin() + index); }
+    // Deletes every row for which `remove` answers true, keeping the order.
+    template <class P>
+    int RemoveWhere(P remove) {
+        const size_t before = m_rows.size();
+        std::erase_if(m_rows, [&](const std::unique_ptr<CGridRow>& r) { return remove(r.get()); });
+        return static_cast<int>(before - m_rows.size());
+    }
+    // The rows in order, still owned here.
+    std::vector<CGridRow*> Pointers() const;
+    // Puts the rows in the order given, which holds each row once.
+    void Reorder(const std::vector<CGridRow*>& order);
+    void Reverse() { std::reverse(m_rows.begin(), m_rows.end()); }
+    // Takes every row out, and puts rows in, in order.
+    std::vector<std::unique_ptr<CGridRow>> TakeAll() { return std::move(m_rows); }
+    void SetAll(std::vector<std::unique_ptr<CGridRow>>&& rows) { m_rows = std::move(rows); }
     // Rows grow in steps of this many.
     void SetGrowBy(int n) { m_growBy = n > 0 ? n : 1; }
     auto begin() const { return m_rows.begin(); }

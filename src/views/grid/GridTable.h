@@ -83,6 +83,9 @@ public:
     CGridRowArray& Rows() { return m_rows; }
     // The data object of the current row; null for headings and fillers.
     CBaseData* GetCurrentObject() const;
+    // The objects of the selected rows: the selection rectangle's rows, the
+    // marked rows and the current row, each once, in row order.
+    void GetSelectedObjects(std::vector<CBaseData*>& out);
     // Deletes every row.
     void DeleteRows();
     // Appends a row of the object (a filler without one); rows appended
@@ -209,6 +212,10 @@ public:
     uint8_t PercentBars = 1;
     uint8_t NoUndo = 0;
     int32_t MemoField = -1;
+    // The field that exports treat as an outline code, and the field whose
+    // cells edit a row's linked object; set by the row builder.
+    int32_t CodeField = -1;
+    int32_t LinkedField = -1;
     uint8_t MarkInversion = 1;
     uint8_t OverlayEnabled = 1;
     uint8_t SuppressMarks = 0;

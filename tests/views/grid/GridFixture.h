@@ -27,7 +27,8 @@ enum : int {
     Note = 16,      // text with a roll-up setting
     Cost = 17,      // money
     Unsummed = 18,  // number never summed in groups
-    Count = 19,
+    Days = 19,      // duration in days
+    Count = 20,
 };
 }
 
@@ -46,6 +47,7 @@ public:
         else if (field == ItemField::Weight) v = Weight;
         else if (field == ItemField::Cost) v = Cost;
         else if (field == ItemField::Unsummed) v = Unsummed;
+        else if (field == ItemField::Days) v = Days;
         if (out) *out = v;
         return v;
     }
@@ -67,10 +69,12 @@ public:
     }
     TimeValue GetStart() override { return Start; }
     TimeValue GetFinish() override { return Finish; }
+    int GetEmptyRows() override { return EmptyRows; }
 
     int m_type = 5;
+    int EmptyRows = 0;
     std::wstring Name, Note;
-    double Amount = NoValue, Done = 0, Weight = 0, Cost = NoValue, Unsummed = NoValue;
+    double Amount = NoValue, Done = 0, Weight = 0, Cost = NoValue, Unsummed = NoValue, Days = NoValue;
     TimeValue Start = 0, Finish = 0;
     bool Flag = false;
 };
@@ -106,6 +110,7 @@ public:
             {ItemField::Done, L"Done", 0x8005},         {ItemField::Weight, L"Weight", 0x5},
             {ItemField::Flag, L"Flag", 0x801},          {ItemField::Note, L"Note", 0x11},
             {ItemField::Cost, L"Cost", 0x25},           {ItemField::Unsummed, L"Unsummed", 0x4000005},
+            {ItemField::Days, L"Days", 0x1004},
         };
         for (const Row& r : rows) {
             if (r.field != field) continue;
@@ -120,10 +125,9 @@ public:
         e->Name = name;
         e->Amount = amount;
         Add(e);
-        if (parent) {
-            RemoveFromOutline(e);
-            LinkAt(parent, e, nullptr);
-        }
+        // Last among the parent's children, or the last root.
+        RemoveFromOutline(e);
+        LinkAt(parent, e, nullptr);
         return e;
     }
 
@@ -139,12 +143,13 @@ inline int CGridTestItem::GetFieldText(int field, std::wstring& text) {
         case ItemField::Start:
         case ItemField::Finish: {
             const TimeValue t = field == ItemField::Start ? Start : Finish;
-            text = t ? TIME::Format(t, L"%d.%m.%Y") : std::wstring();
+            text = t ? TIME::Format(t, pArray && !pArray->DateFormat.empty() ? pArray->DateFormat : L"%d.%m.%Y") : std::wstring();
             return 1;
         }
         case ItemField::Amount:
         case ItemField::Weight:
         case ItemField::Cost:
+        case ItemField::Days:
         case ItemField::Unsummed: {
             const double v = GetFieldValue(field, nullptr);
             text = IsNoValue(v) ? std::wstring() : Format(L"%g", v);

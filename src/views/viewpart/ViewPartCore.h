@@ -1,0 +1,211 @@
+// The state and rules of a view part apart from its windows: the data type
+// and view kind, the collections behind each data type, the collapsed
+// elements, filters and hidden groups, and the rebuilding of its table's
+// rows (building, sorting, group headings, the refresh around them).
+// CVexoViewPart adds the windows; tests and benchmarks use this part
+// without a display.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "model/BaseArray.h"
+#include "model/Filter.h"
+#include "model/ViewPartQuery.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridRow.h"
+
+namespace lumora {
+
+class CBaseHier;
+class CGridTable;
+class CProject;
+class CQGroup;
+class CTimeValue;
+class CVexoDoc;
+
+// The part's own period list (data type 20).
+class CPeriodArray : public CBaseArray {
+public:
+    CPeriodArray();
+    int GetTypeCode() override { return 20; }
+    std::wstring GetTypeName() override { return L"PERIOD"; }
+    std::wstring GetTableName() override { return L"PERIOD"; }
+};
+
+class CViewPartCore : public IGridViewPart, public CViewPartQuery {
+public:
+    CViewPartCore();
+    ~CViewPartCore() override;
+    CViewPartCore(const CViewPartCore&) = delete;
+    CViewPartCore& operator=(const CViewPartCore&) = delete;
+
+    // --- The table and the document ---
+    // The table whose rows the part builds.
+    CGridTable* Table = nullptr;
+    CGridTable* GetGrid() { return Table; }
+    // The document shown; a part outside a view may be given one.
+    CVexoDoc* Document = nullptr;
+    virtual CVexoDoc* GetDocument() { return Document; }
+    // A collection given to the part in place of its data type's (a host
+    // pane's list); the rules of the data type still apply.
+    CBaseArray* ExplicitArray = nullptr;
+
+    // --- Collections (the per-data-type tables) ---
+    // The project rule: the given project, else the master part's current
+    // project when the master shows projects, else the document's first.
+    CProject* ResolveProject(CProject* project = nullptr);
+    CBaseArray* GetDataArray(CProject* project = nullptr, int type = 0, int index = -1);
+    CBaseArray* GetFieldArray(CProject* project = nullptr);
+    int GetFieldDataType() const;
+    // Loads the data type's caption into text (unchanged for codes without
+    // one) and answers it.
+    std::wstring& GetDataTypeCaption(std::wstring& text);
+    static bool HasTableForType(int type);
+    static bool HasLevelStyles(int type);
+    bool ShowsOutlineButtons() const { return HasLevelStyles(DataType); }
+
+    // --- Data type and view kind ---
+    // Stores the display record of the type shown, takes that of the last
+    // type seen, and switches; answers code.
+    int SetDataType(int code);
+    bool IsLocationTask() const { return (DataType == 7 || DataType == 9) && TasksByLocation && ViewKind == 8; }
+    // Copies the switches, the layout and the type of another part.
+    void CopyFrom(CViewPartCore& other);
+
+    // --- Collapsed elements ---
+    // The key of an element in the collapsed list: a task's id and its
+    // project together, any other element's id.
+    static uint64_t ElementKey(const CBaseData* element);
+    bool ContainsElementId(const CBaseData* element) override;
+    bool IsOutlineVisible(const CBaseData* element);
+    void AddCollapsed(const CBaseData* element);
+    void RemoveCollapsed(const CBaseData* element);
+    void ClearCollapsed();
+    const std::vector<uint64_t>& CollapsedKeys() const { return m_idList; }
+
+    // --- Rows ---
+    // Rebuilds the table's rows for the data type through filters, groups
+    // and options; the table defaults to the part's own.
+    void RefreshGrid(CGridTable* table = nullptr, CBaseData* restrictTo = nullptr, bool keepItemTree = false);
+    void BuildRows(CProject* project, CGridTable* table = nullptr, CBaseData* restrictTo = nullptr);
+    void AddRow(CGridTable& table, CBaseData* element, bool withStyle);
+    void SortRows(const CQGroup* keys, int keyCount);
+    // The stable merge sort of row pointers.
+    void MergeSortRows(std::vector<CGridRow*>& rows, const CQGroup* keys, int keyCount, bool outline);
+    // Writes every row's later descendants directly after it, depth first
+    // in sorted order.
+    static void KeepOutlineWriteBack(std::vector<CGridRow*>& sorted);
+    int CompareRows(const CGridRow* a, const CGridRow* b, const CQGroup* key, int keyCount, bool outline);
+    void InsertGroupRows(const CQGroup* keys, int keyCount);
+    // 0 when a and b fall into the same group under the unit; the caption
+    // of the group of a when they do.
+    int CompareGroupValues(const std::wstring& a, const std::wstring& b, int unit, CFieldDefBits bits,
+                           std::wstring& caption);
+    // The part's row filter for one element.
+    bool PassesFilter(CBaseData* element);
+    bool IsFiltered() const { return !Filters.IsEmpty() || TreeFiltering; }
+    bool HasSortKeys();
+
+    // --- Switches (commands 34302, 34227, 34542) ---
+    void OnToggleOwnRowHeights();
+    void OnToggleColumnMode();
+    void OnToggleRowOption();
+
+    // --- IGridViewPart ---
+    CVexoDoc* GetPartDocument() override { return GetDocument(); }
+    int GetPartDataType() override { return DataType; }
+    int GetRegisterIndex() override { return RegisterIndex; }
+    int GetSubMode() override { return ViewKind; }
+    bool IsFieldListMode() override { return FieldRowsMode; }
+    bool IsLocationTaskView() override;
+    bool HasOwnRowHeights() override { return OwnRowHeights; }
+    bool SplitsPlaceRows() override { return RowOption; }
+    bool HasPartWindow() override { return HasWindowHandle() || Standalone; }
+    bool IsPartStandalone() override { return Standalone; }
+    CBaseArray* GetPeriods() override { return &Periods; }
+    CProject* GetMasterProject() override;
+    int GetDefaultSheetCount() override { return DataType == 7 ? 2 : 1; }
+
+    // --- CViewPartQuery ---
+    const std::vector<CBaseData*>* ExplicitElements() override { return &ElementList; }
+    bool HasWindow() override { return HasWindowHandle() || Standalone; }
+    const std::vector<CBaseData*>* RelatedElements() override { return &MasterSelection; }
+
+    // --- Members ---
+    int32_t DataType = 1;
+    int32_t ViewKind = 1;
+    int32_t PartIndex = 0;
+    CViewPartCore* MasterPart = nullptr;
+    CGroupHideArray GroupHides;
+    CQFilterArray Filters;
+    bool Standalone = false;
+    bool Initialising = false;
+    bool Updating = false;
+    bool BatchFlag = false;
+    std::vector<int> FilterIds, FilterProjects;
+    std::vector<int> MarkedKeys;
+    bool ImportCollapsed = false;
+    int32_t RegisterIndex = 0;
+    bool LayoutDirty = true;
+    bool ShowInPreview = true;
+    bool ShowSubTasks = true;
+    bool ShowPredSucc = false;
+    CBaseData* RegisterDefinition = nullptr;
+    bool Subtasks = false;
+    bool Sumtasks = false;
+    std::vector<CBaseData*> ElementList;
+    bool Linked = false;
+    bool ReverseRows = false;
+    bool FieldRowsMode = false;
+    int32_t TreeField = 22;
+    int32_t TreeRegisterIndex = -1;
+    bool SuppressTreeFill = false;
+    // The item tree is filled and has checked items.
+    bool TreeFiltering = false;
+    int32_t SplitMode = 0;
+    bool TasksByLocation = false;
+    bool PlaceDiagramShown = false;
+    std::vector<CBaseData*> MasterSelection;
+    bool OwnRowHeights = false;
+    CPeriodArray Periods;
+    bool LibraryInsert = false;
+    bool RowOption = true;
+    bool ElementNameOn = true;
+    std::array<bool, 47> TypeSeen{};
+    int32_t LoadedCode = 0;
+    // Rows of data rows whose elements fall outside [start, end] go when the
+    // chart limits its rows to the visible time.
+    bool LimitToVisibleTime = false;
+
+protected:
+    // --- Window hooks of CVexoViewPart ---
+    virtual bool HasWindowHandle() { return false; }
+    // The visible range of the owner view.
+    virtual void GetVisibleRange(TimeValue& start, TimeValue& end);
+    // The part's display record is stored and the last type's taken.
+    virtual void SwapDisplayRecords(int /*from*/, int /*to*/) {}
+    // Rows rebuilt: scroll bars, icons, tree, companion windows.
+    virtual void AfterRowsRebuilt() {}
+    virtual void FillItemTree() {}
+    virtual void RedrawPart() {}
+
+private:
+    void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);
+    void BuildPoolRows(CGridTable& table, CBaseArray* pools, bool outlineKept);
+    void BuildPlaceRows(CGridTable& table, CBaseArray* places, bool outlineKept);
+    void BuildPeriodRows(CGridTable& table);
+    bool IsRelated(CBaseHier* element);
+    CGridRow* MasterCurrentRow();
+
+    std::vector<uint64_t> m_idList;
+    std::unordered_set<uint64_t> m_idSet;
+    // The part's conditions as the model's filter test takes them.
+    std::vector<CQFilter*> m_conditions;
+};
+
+}  // namespace lumora

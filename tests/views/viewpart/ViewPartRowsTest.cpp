@@ -1,0 +1,519 @@
+// A view part's rows: sorting, group headings, the row builder and the
+// refresh around them, over small built collections.
+#include <gtest/gtest.h>
+
+#include "../../document/SampleProject.h"
+#include "../grid/GridFixture.h"
+#include "model/Calendar.h"
+#include "model/Project.h"
+#include "model/TaskArray.h"
+#include "model/core/Time.h"
+#include "model/TimeValue.h"
+#include "platform/Resources.h"
+#include "views/grid/GridTable.h"
+#include "views/viewpart/ViewPartCore.h"
+
+namespace lumora::test {
+namespace {
+
+// A part over an explicit collection of test items shown as type 1.
+struct ItemPart {
+    ItemPart() : items(1) {
+        items.Document = &doc;
+        part.Document = &doc;
+        part.Standalone = true;
+        part.ExplicitArray = &items;
+        part.Table = &table;
+        table.Part = &part;
+        table.SetClientRectF({0, 0, 800, 400});
+        table.PrepareDataType(false);
+    }
+    // The names of the rows, headings in brackets, blank rows as "-".
+    std::vector<std::wstring> Names() {
+        std::vector<std::wstring> out;
+        for (int i = 0; i < table.GetRowCount(); ++i) {
+            CGridRow* r = table.GetRow(i);
+            if (r->IsGroupRow()) out.push_back(L"[" + r->Group->Name + L"]");
+            else if (r->Object) out.push_back(static_cast<CGridTestItem*>(r->Object)->Name);
+            else out.push_back(L"-");
+        }
+        return out;
+    }
+    CQGroup& Key(int k) { return table.GetLayout().Keys[static_cast<size_t>(k)]; }
+    CVexoDoc doc;
+    CGridTestArray items;
+    CViewPartCore part;
+    CGridTable table;
+};
+
+using Names = std::vector<std::wstring>;
+
+TEST(ViewPartSort, KeysAndOutline) {
+    struct Case {
+        const char* what;
+        std::function<void(ItemPart&)> setUp;
+        Names expected;
+    };
+    auto flatItems = [](ItemPart& p) {
+        // name, amount, start day
+        struct I {
+            const wchar_t* name;
+            double amount;
+            int day;
+        };
+        for (I i : {I{L"b", 2, 3}, I{L"A", 1, 3}, I{L"a", 1, 1}, I{L"c", 1, 2}, I{L"B", 2, 2}}) {
+            auto* e = p.items.AddItem(i.name, i.amount);
+            e->Start = TIME::MakeTime(2026, 1, i.day);
+        }
+    };
+    const std::vector<Case> cases = {
+        {"equal rows keep their order", [&](ItemPart& p) { flatItems(p); p.Key(0).Field = ItemField::Amount; },
+         {L"A", L"a", L"c", L"b", L"B"}},
+        {"descending", [&](ItemPart& p) { flatItems(p); p.Key(0).Field = ItemField::Amount; p.Key(0).Descending = 1; },
+         {L"b", L"B", L"A", L"a", L"c"}},
+        {"case does not count", [&](ItemPart& p) { flatItems(p); p.Key(0).Field = ItemField::Name; },
+         {L"A", L"a", L"b", L"B", L"c"}},
+        {"date descending, then a second key",
+         [&](ItemPart& p) {
+             flatItems(p);
+             p.Key(0).Field = ItemField::Start;
+             p.Key(0).Descending = 1;
+             p.Key(1).Field = ItemField::Name;
+         },
+         {L"A", L"b", L"B", L"c", L"a"}},
+        {"keys above 1000 never compare",
+         [&](ItemPart& p) { flatItems(p); p.Key(0).Field = 1004; },
+         {L"b", L"A", L"a", L"c", L"B"}},
+    };
+    for (const Case& c : cases) {
+        ItemPart p;
+        c.setUp(p);
+        for (CBaseData* d : p.items) p.table.AddRow(d);
+        CGridLayout& l = p.table.GetLayout();
+        p.part.SortRows(l.Keys.data(), l.GetKeyCount());
+        EXPECT_EQ(p.Names(), c.expected) << c.what;
+    }
+}
+
+// The write-back as the scan over all later rows does it, for comparison.
+void ReferenceWriteBack(std::vector<CGridRow*>& sorted) {
+    std::vector<CGridRow*> out;
+    std::vector<char> done(sorted.size(), 0);
+    std::function<void(size_t)> append = [&](size_t i) {
+        done[i] = 1;
+        out.push_back(sorted[i]);
+        auto* h = dynamic_cast<CBaseHier*>(sorted[i]->Object);
+        if (!h || !h->HasChildren()) return;
+        for (size_t j = i + 1; j < sorted.size(); ++j) {
+            auto* d = dynamic_cast<CBaseHier*>(sorted[j]->Object);
+            if (!done[j] && d && d->IsWithin(h)) append(j);
+        }
+    };
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (!done[i]) append(i);
+    sorted.swap(out);
+}
+
+TEST(ViewPartSort, KeepOutlineWritesDescendantsAfterTheirAncestors) {
+    // A small tree: every element is followed by its subtree, siblings in
+    // key order. Rows under different top elements compare as equal, so r2,
+    // met only by rows under r1, keeps its place behind them.
+    ItemPart p;
+    auto* r1 = p.items.AddItem(L"r1", 5);
+    p.items.AddItem(L"c11", 9, r1);
+    auto* c12 = p.items.AddItem(L"c12", 1, r1);
+    p.items.AddItem(L"g121", 7, c12);
+    p.items.AddItem(L"g122", 2, c12);
+    auto* r2 = p.items.AddItem(L"r2", 3);
+    p.items.AddItem(L"c21", 4, r2);
+    p.items.ForEachInOutline([&](CBaseHier* h) { p.table.AddRow(h); });
+    p.Key(0).Field = ItemField::Amount;
+    p.table.GetLayout().GroupOption4 = 1;
+    p.part.SortRows(p.table.GetLayout().Keys.data(), 1);
+    EXPECT_EQ(p.Names(), (Names{L"r1", L"c12", L"g122", L"g121", L"c11", L"r2", L"c21"}));
+
+    // Random outlines and keys: the linear write-back gives the order of the
+    // scan over all later rows.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 40; ++round) {
+        ItemPart q;
+        std::vector<CGridTestItem*> made;
+        const int n = 5 + static_cast<int>(next() % 60);
+        for (int i = 0; i < n; ++i) {
+            CGridTestItem* parent = made.empty() || next() % 4 == 0 ? nullptr : made[next() % made.size()];
+            made.push_back(q.items.AddItem(Format(L"e%d", i), static_cast<double>(next() % 5), parent));
+        }
+        std::vector<std::unique_ptr<CGridRow>> rows;
+        std::vector<CGridRow*> pointers;
+        q.items.ForEachInOutline([&](CBaseHier* h) {
+            rows.push_back(std::make_unique<CGridRow>());
+            rows.back()->Object = h;
+            pointers.push_back(rows.back().get());
+        });
+        q.Key(0).Field = ItemField::Amount;
+        q.Key(0).Descending = static_cast<int32_t>(round % 2);
+        q.part.MergeSortRows(pointers, q.table.GetLayout().Keys.data(), 1, true);
+        std::vector<CGridRow*> linear = pointers, reference = pointers;
+        CViewPartCore::KeepOutlineWriteBack(linear);
+        ReferenceWriteBack(reference);
+        ASSERT_EQ(linear, reference) << round;
+    }
+}
+
+TEST(ViewPartSort, OutlineComparisons) {
+    ItemPart p;
+    auto* root = p.items.AddItem(L"root", 9);
+    auto* child = p.items.AddItem(L"child", 1, root);
+    auto* sibling = p.items.AddItem(L"sibling", 0, root);
+    auto* other = p.items.AddItem(L"other", 0);
+    auto* otherChild = p.items.AddItem(L"otherChild", 0, other);
+    CGridRow rRoot, rChild, rSibling, rOther, rOtherChild;
+    rRoot.Object = root;
+    rChild.Object = child;
+    rSibling.Object = sibling;
+    rOther.Object = other;
+    rOtherChild.Object = otherChild;
+    CQGroup key;
+    key.Field = ItemField::Amount;
+    // A child belongs after its parent whatever the key says.
+    EXPECT_GT(p.part.CompareRows(&rChild, &rRoot, &key, 1, true), 0);
+    // Siblings by the key.
+    EXPECT_GT(p.part.CompareRows(&rChild, &rSibling, &key, 1, true), 0);
+    // Under another top element: equal, unless at the top level.
+    EXPECT_EQ(p.part.CompareRows(&rChild, &rOtherChild, &key, 1, true), 0);
+    EXPECT_GT(p.part.CompareRows(&rRoot, &rOther, &key, 1, true), 0);
+}
+
+TEST(ViewPartGroups, HeadingsByFieldValue) {
+    struct Item {
+        const wchar_t* name;
+        const wchar_t* note;
+        double days;
+        int day, hour;
+    };
+    const std::vector<Item> items = {{L"alpha", L"Ab", 1.0, 4, 8},  {L"Apple", L"ab", 1.1, 4, 15},
+                                     {L"beta", L"b", 1.2, 5, 9},    {L"b2", L"", 3.0, 5, 10}};
+    struct Case {
+        const char* what;
+        int field, unit;
+        bool sortOnly, showEmpty;
+        Names expected;
+    };
+    const wchar_t* empty = L"";
+    (void)empty;
+    const std::vector<Case> cases = {
+        {"unit 1 on a text field: first letter in any case", ItemField::Name, 1, false, false,
+         {L"[]", L"alpha", L"Apple", L"[]", L"beta", L"b2"}},
+        {"unit 0: case counts", ItemField::Note, 0, false, true,
+         {L"[]", L"alpha", L"Apple", L"[]", L"beta", L"[]", L"b2"}},
+        {"empty values go without the option", ItemField::Note, 0, false, false,
+         {L"[]", L"alpha", L"Apple", L"[]", L"beta"}},
+        {"durations compare with the group's first value", ItemField::Days, 1, false, false,
+         {L"[]", L"alpha", L"Apple", L"[]", L"beta", L"[]", L"b2"}},
+        {"days ignore the time", ItemField::Start, 2, false, false,
+         {L"[Day:04.03.26]", L"alpha", L"Apple", L"[Day:05.03.26]", L"beta", L"b2"}},
+        {"a sort-only first key makes no headings", ItemField::Name, 1, true, false, {L"alpha", L"Apple", L"beta", L"b2"}},
+    };
+    for (const Case& c : cases) {
+        ItemPart p;
+        for (const Item& i : items) {
+            auto* e = p.items.AddItem(i.name);
+            e->Note = i.note;
+            e->Days = i.days;
+            e->Start = TIME::MakeTime(2026, 3, i.day, i.hour);
+        }
+        for (CBaseData* d : p.items) p.table.AddRow(d);
+        p.Key(0).Field = c.field;
+        p.Key(0).Interval = c.unit;
+        p.Key(0).SortOnly = c.sortOnly ? 1 : 0;
+        p.table.GetLayout().GroupOption3 = c.showEmpty ? 1 : 0;
+        p.part.InsertGroupRows(p.table.GetLayout().Keys.data(), 1);
+        Names names = p.Names();
+        // Heading captions that the rules make, else empty brackets.
+        if (c.unit != 2)
+            for (auto& n : names)
+                if (n.front() == L'[') n = L"[]";
+        EXPECT_EQ(names, c.expected) << c.what;
+    }
+    // The group's members and a collapsed group.
+    ItemPart p;
+    for (const Item& i : items) p.items.AddItem(i.name)->Note = i.note;
+    for (CBaseData* d : p.items) p.table.AddRow(d);
+    p.Key(0).Field = ItemField::Name;
+    p.Key(0).Interval = 1;
+    p.part.InsertGroupRows(p.table.GetLayout().Keys.data(), 1);
+    CGridRow* first = p.table.GetRow(0);
+    ASSERT_TRUE(first->IsGroupRow());
+    EXPECT_EQ(first->Members.size(), 2u);
+    EXPECT_EQ(first->HeadingColour, 0xFFFAEBD7u);
+    p.part.GroupHides.Add(*first->Group);
+    p.table.DeleteRows();
+    for (CBaseData* d : p.items) p.table.AddRow(d);
+    p.part.InsertGroupRows(p.table.GetLayout().Keys.data(), 1);
+    EXPECT_EQ(p.Names().size(), 4u);  // heading, heading, beta, b2
+    EXPECT_TRUE(p.table.GetRow(1)->IsGroupRow());
+}
+
+TEST(ViewPartGroups, PeriodHeadings) {
+    struct Case {
+        const char* what;
+        std::vector<int> fields;
+        bool showEmpty;
+        int headings;
+    };
+    // The visible range: 2 March to 30 April 2026 gives the starts of March,
+    // April and May: two month headings.
+    const std::vector<Case> cases = {
+        {"months", {1004}, false, 2},
+        {"months then weeks: week headings need the option", {1004, 1006}, false, 2},
+        {"months then weeks with empty groups", {1004, 1006}, true, 2 + 9},
+    };
+    struct RangePart : CViewPartCore {
+        void GetVisibleRange(TimeValue& s, TimeValue& e) override {
+            s = TIME::MakeTime(2026, 3, 2);
+            e = TIME::MakeTime(2026, 4, 30);
+        }
+    };
+    for (const Case& c : cases) {
+        ItemPart p;
+        RangePart part;
+        part.Document = &p.doc;
+        part.Standalone = true;
+        part.ExplicitArray = &p.items;
+        part.Table = &p.table;
+        p.table.Part = &part;
+        auto* spanning = p.items.AddItem(L"spanning");
+        spanning->Start = TIME::MakeTime(2026, 3, 25);
+        spanning->Finish = TIME::MakeTime(2026, 4, 3);
+        auto* april = p.items.AddItem(L"april");
+        april->Start = TIME::MakeTime(2026, 4, 10);
+        april->Finish = TIME::MakeTime(2026, 4, 11);
+        for (size_t k = 0; k < c.fields.size(); ++k) p.Key(static_cast<int>(k)).Field = c.fields[k];
+        p.table.GetLayout().GroupOption3 = c.showEmpty ? 1 : 0;
+        p.table.AddRow(spanning);
+        part.InsertGroupRows(p.table.GetLayout().Keys.data(), static_cast<int>(c.fields.size()));
+        int headings = 0;
+        for (int i = 0; i < p.table.GetRowCount(); ++i) headings += p.table.GetRow(i)->IsGroupRow();
+        EXPECT_EQ(headings, c.headings) << c.what;
+        // The element that spans two months is listed under both.
+        ASSERT_GE(p.table.GetRowCount(), 4);
+        EXPECT_EQ(p.table.GetRow(0)->Members.size(), 1u) << c.what;
+        EXPECT_EQ(p.table.GetRow(2)->Group ? p.table.GetRow(2)->Group->Name : L"", Format(LoadResString(452), 4, 2026))
+            << c.what;
+    }
+}
+
+TEST(ViewPartRows, OutlineOrderEmptyRowsFiltersAndCollapsed) {
+    ItemPart p;
+    auto* r1 = p.items.AddItem(L"Roof");
+    auto* c1 = p.items.AddItem(L"Tiles", NoValue, r1);
+    auto* c2 = p.items.AddItem(L"Gutter", NoValue, r1);
+    auto* r2 = p.items.AddItem(L"Walls");
+    c2->EmptyRows = 2;
+    (void)c1;
+    p.part.RefreshGrid();
+    EXPECT_EQ(p.Names(), (Names{L"Roof", L"Tiles", L"-", L"-", L"Gutter", L"Walls"}));
+    // A key in use: no blank rows.
+    p.Key(0).Field = ItemField::Name;
+    p.Key(0).SortOnly = 1;
+    p.part.RefreshGrid();
+    EXPECT_EQ(p.Names().size(), 4u);
+    p.Key(0).Field = -1;
+
+    // Collapsed: the children go.
+    p.part.AddCollapsed(r1);
+    p.part.RefreshGrid();
+    EXPECT_EQ(p.Names(), (Names{L"Roof", L"Walls"}));
+    // A filter matching the roof, with subtasks: its children come back
+    // although they do not match, and although the roof is collapsed.
+    CQFilter f;
+    f.Field = ItemField::Name;
+    f.Operator = CQFilter::Equal;
+    f.Value = L"Roof";
+    p.part.Filters.AddUnique(f);
+    p.part.RefreshGrid();
+    EXPECT_EQ(p.Names(), (Names{L"Roof"}));
+    p.part.Subtasks = true;
+    p.part.RefreshGrid();
+    EXPECT_EQ(p.Names(), (Names{L"Roof", L"Tiles", L"-", L"-", L"Gutter"}));
+    (void)r2;
+}
+
+TEST(ViewPartRows, CalendarsIgnoreFilters) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    auto* night = static_cast<CCalendar*>(doc.Calendars().NewElement());
+    night->Name = L"Night shift";
+    doc.Calendars().Add(night);
+    CViewPartCore part;
+    CGridTable table;
+    part.Document = &doc;
+    part.Standalone = true;
+    part.Table = &table;
+    table.Part = &part;
+    part.DataType = DataType::Calendar;
+    table.PrepareDataType(false);
+    CQFilter f;
+    f.Field = 1;
+    f.Value = L"no such";
+    part.Filters.AddUnique(f);
+    part.RefreshGrid();
+    EXPECT_EQ(table.GetRowCount(), doc.Calendars().GetSize());
+    EXPECT_GE(table.GetRowCount(), 2);
+}
+
+TEST(ViewPartRows, SampleTasksAndPlaces) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    CViewPartCore part;
+    CGridTable table;
+    part.Document = &doc;
+    part.Standalone = true;
+    part.Table = &table;
+    table.Part = &part;
+    table.PrepareDataType(false);
+    part.RefreshGrid();
+    EXPECT_EQ(table.GetRowCount(), doc.GetProject(0)->Tasks.GetSize());
+    EXPECT_EQ(table.GetRowObject(0), doc.GetProject(0)->Tasks.FirstRoot.get());
+    EXPECT_GE(table.GetRowCount(), 18);
+    part.DataType = DataType::Place;
+    table.PrepareDataType(false);
+    part.RefreshGrid();
+    EXPECT_EQ(table.GetRowCount(), doc.GetPlaceArray().GetSize());
+    // Places are document-wide: a second project does not list them twice.
+    auto* second = static_cast<CProject*>(doc.Projects().NewElement());
+    doc.AddProject(second);
+    part.RefreshGrid();
+    EXPECT_EQ(table.GetRowCount(), doc.GetPlaceArray().GetSize());
+}
+
+TEST(ViewPartRefresh, ReverseFieldRowsTopRowAndVisibleTime) {
+    struct RangePart : CViewPartCore {
+        void GetVisibleRange(TimeValue& s, TimeValue& e) override {
+            s = TIME::MakeTime(2026, 3, 10);
+            e = TIME::MakeTime(2026, 3, 20);
+        }
+    };
+    CVexoDoc doc;
+    CGridTestArray items(1);
+    items.Document = &doc;
+    RangePart part;
+    CGridTable table;
+    part.Document = &doc;
+    part.Standalone = true;
+    part.ExplicitArray = &items;
+    part.Table = &table;
+    table.Part = &part;
+    table.PrepareDataType(false);
+    struct Span {
+        const wchar_t* name;
+        TimeValue s, f;
+    };
+    const TimeValue start = TIME::MakeTime(2026, 3, 10), end = TIME::MakeTime(2026, 3, 20);
+    for (Span sp : {Span{L"ends at the start", start - 86400, start}, Span{L"starts at the end", end, end + 86400},
+                    Span{L"ends a second early", start - 86400, start - 1}, Span{L"inside", start + 1, end - 1}}) {
+        auto* e = items.AddItem(sp.name);
+        e->Start = sp.s;
+        e->Finish = sp.f;
+    }
+    auto names = [&] {
+        Names out;
+        for (int i = 0; i < table.GetRowCount(); ++i) out.push_back(static_cast<CGridTestItem*>(table.GetRowObject(i))->Name);
+        return out;
+    };
+    part.LimitToVisibleTime = true;
+    part.RefreshGrid();
+    EXPECT_EQ(names(), (Names{L"ends at the start", L"starts at the end", L"inside"}));
+    part.ReverseRows = true;
+    part.RefreshGrid();
+    EXPECT_EQ(names(), (Names{L"inside", L"starts at the end", L"ends at the start"}));
+    // A remembered top row past the rows starts the table again.
+    table.GetLayout().TopRow = 40;
+    table.CurrentRow = 2;
+    part.RefreshGrid();
+    EXPECT_EQ(table.GetLayout().TopRow, 0);
+    EXPECT_EQ(table.CurrentRow, 0);
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{-1, -1, -1, -1}));
+    // The field rows: one empty row per field, whatever the filters.
+    CQFilter f;
+    f.Field = ItemField::Name;
+    f.Value = L"none";
+    part.Filters.AddUnique(f);
+    part.FieldRowsMode = true;
+    part.RefreshGrid();
+    EXPECT_EQ(table.GetRowCount(), items.GetFieldCount());
+    EXPECT_EQ(table.GetRowObject(0), nullptr);
+}
+
+TEST(ViewPartRefresh, OwnPeriodsAreBuiltOncePerRefresh) {
+    struct RangePart : CViewPartCore {
+        void GetVisibleRange(TimeValue& s, TimeValue& e) override {
+            s = TIME::MakeTime(2026, 3, 2);
+            e = TIME::MakeTime(2026, 3, 29);
+        }
+    };
+    CVexoDoc doc;
+    auto* second = static_cast<CProject*>(doc.Projects().NewElement());
+    doc.AddProject(second);
+    RangePart part;
+    CGridTable table;
+    part.Document = &doc;
+    part.Standalone = true;
+    part.Table = &table;
+    table.Part = &part;
+    part.DataType = DataType::Period;
+    table.PrepareDataType(false);
+    for (int pass = 0; pass < 2; ++pass) {
+        part.RefreshGrid();
+        // Four Monday starts from 2 March to 23 March, the fifth closes.
+        ASSERT_EQ(table.GetRowCount(), 4) << pass;
+        for (int i = 0; i < table.GetRowCount(); ++i) {
+            auto* period = dynamic_cast<CTimeValue*>(table.GetRowObject(i));
+            ASSERT_NE(period, nullptr);
+            EXPECT_EQ(period->Finish - period->Start, 7 * 86400);
+            EXPECT_TRUE(part.Periods.Contains(period));
+        }
+    }
+}
+
+TEST(ViewPartState, CollapsedKeysTellTasksApart) {
+    CVexoDoc doc;
+    auto* p2 = static_cast<CProject*>(doc.Projects().NewElement());
+    doc.AddProject(p2);
+    p2->Id = 2;
+    auto* a = static_cast<CTask*>(p2->Tasks.NewElement());
+    auto* b = static_cast<CTask*>(p2->Tasks.NewElement());
+    p2->Tasks.KeepIds = true;
+    a->Id = 70000;
+    b->Id = 4464;  // 70000 in 16 bits
+    p2->Tasks.InsertTask(a, nullptr, nullptr, false, false);
+    p2->Tasks.InsertTask(b, nullptr, a, false, false);
+    CViewPartCore part;
+    part.AddCollapsed(a);
+    EXPECT_TRUE(part.ContainsElementId(a));
+    EXPECT_FALSE(part.ContainsElementId(b));
+    EXPECT_NE(CViewPartCore::ElementKey(a), CViewPartCore::ElementKey(b));
+    // The same id in another project is another task.
+    auto* c = static_cast<CTask*>(doc.GetProject(0)->Tasks.NewElement());
+    doc.GetProject(0)->Tasks.KeepIds = true;
+    c->Id = 70000;
+    doc.GetProject(0)->Tasks.InsertTask(c, nullptr, nullptr, false, false);
+    EXPECT_FALSE(part.ContainsElementId(c));
+    // The outline test walks the parents.
+    CGridTestArray items;
+    auto* top = items.AddItem(L"top");
+    auto* mid = items.AddItem(L"mid", NoValue, top);
+    auto* leaf = items.AddItem(L"leaf", NoValue, mid);
+    part.AddCollapsed(top);
+    EXPECT_FALSE(part.IsOutlineVisible(leaf));
+    EXPECT_TRUE(part.IsOutlineVisible(top));
+    part.RemoveCollapsed(top);
+    EXPECT_TRUE(part.IsOutlineVisible(leaf));
+}
+
+}  // namespace
+}  // namespace lumora::test
