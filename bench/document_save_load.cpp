@@ -11,11 +11,7 @@
 
 #include <filesystem>
 
-#include "GeneratedProject.h"
-#include "document/VexoDoc.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
+#include "GeneratedDocument.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
@@ -38,41 +34,9 @@ struct TempFile {
     }
 };
 
-CVexoDoc& DocOf(test::GeneratedProject& g) { return static_cast<CVexoDoc&>(*g.doc); }
-
-constexpr int kResources = 20;
-
-// The generated project with its resources and one assignment per task,
-// calculated.
-struct GeneratedDocument {
-    test::GeneratedProject g;
-    explicit GeneratedDocument(int tasks) : g(tasks, std::make_unique<CVexoDoc>()) {
-        CResourcePoolArray& resources = g.doc->ResourcePools();
-        for (int r = 0; r < kResources; ++r) {
-            auto* pool = static_cast<CResourcePool*>(resources.NewElement());
-            pool->Code = Format(L"R%02d", r);
-            pool->Name = Format(L"Crew %d", r);
-            resources.Add(pool);
-        }
-        CProject& p = *g.project;
-        p.Assignments.Reserve(tasks);
-        for (int i = 0; i < tasks; ++i) {
-            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
-            a->Id = i + 1;
-            a->Code = Format(L"R%02d", i % kResources);
-            a->Name = a->Code;
-            a->Resource = resources.FindByCode(a->Code);
-            p.Assignments.Add(a);
-            p.Tasks.GetTask(i)->AttachAssignment(a);
-        }
-        p.Recalculate();
-    }
-    CVexoDoc& doc() { return DocOf(g); }
-};
-
 void Save(benchmark::State& state) {
     ScriptedMessageHost host;
-    GeneratedDocument g(static_cast<int>(state.range(0)));
+    bench::GeneratedDocument g(static_cast<int>(state.range(0)));
     TempFile file;
     for (auto _ : state) g.doc().SaveToPath(file.path.wstring(), nullptr);
     state.counters["tasks"] = static_cast<double>(state.range(0));
@@ -87,7 +51,7 @@ void Load(benchmark::State& state) {
     TempFile file;
     int storedLinks = 0;
     {
-        GeneratedDocument g(static_cast<int>(state.range(0)));
+        bench::GeneratedDocument g(static_cast<int>(state.range(0)));
         storedLinks = g.g.project->Links.GetSize();
         g.doc().SaveToPath(file.path.wstring(), nullptr);
     }

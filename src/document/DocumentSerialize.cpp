@@ -108,6 +108,8 @@ void CVexoDoc::SetViewFactory(std::function<std::unique_ptr<CDocView>(CVexoDoc&)
     ViewFactory() = std::move(factory);
 }
 
+std::unique_ptr<CDocView> CVexoDoc::CreateView() { return ViewFactory() ? ViewFactory()(*this) : nullptr; }
+
 CBaseArray* CVexoDoc::DocumentCollection(int code) {
     if (code == DataType::Calendar) return m_calendars.get();
     if (code == kEffortPool) return EffortPools();
@@ -560,6 +562,16 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
     ar >> n;
     // Every project takes bytes of the archive.
     ar.CheckCount(n, 8);
+    // The document's collections name the first project; the projects read
+    // replace the ones they named.
+    auto nameFirstProject = [this] {
+        CProject* first = GetProject(0);
+        for (int code : {DataType::TaskPool, DataType::Resource, DataType::Place, DataType::Area, DataType::SupplyPool,
+                         DataType::WeekTaskPool}) {
+            if (CBaseArray* a = CVexoDocBase::GetDataArray(code, -1)) a->Project = first;
+        }
+        m_calendars->Project = first;
+    };
     if (RestoringBackup) {
         // The document's own image: every project as it was.
         for (uint32_t i = 0; i < n; ++i) {
@@ -568,6 +580,7 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
             project->Serialize(ar);
         }
         if (m_projects->IsEmpty()) AddProject(new CProject);
+        nameFirstProject();
         return;
     }
     if (n >= 2) multi = true;
@@ -629,12 +642,7 @@ void CVexoDoc::LoadProjects(CVexoArchive& ar) {
     progress.End();
     if (m_projects->IsEmpty()) AddProject(new CProject);
     LinkMasterLists();
-    CProject* first = GetProject(0);
-    for (int code : {DataType::TaskPool, DataType::Resource, DataType::Place, DataType::Area, DataType::SupplyPool,
-                     DataType::WeekTaskPool}) {
-        if (CBaseArray* a = CVexoDocBase::GetDataArray(code, -1)) a->Project = first;
-    }
-    m_calendars->Project = first;
+    nameFirstProject();
 }
 
 // The projects of a combined document take their field settings from the

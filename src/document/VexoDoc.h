@@ -15,6 +15,7 @@
 
 #include "document/DocumentSettings.h"
 #include "document/LockRecord.h"
+#include "document/Undo.h"
 #include "model/BaseHier.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
@@ -44,6 +45,17 @@ public:
     int32_t Number = 0;
 };
 
+// One pane of a view as the document stores it: the view part layer
+// derives from it.
+class CDocViewPart {
+public:
+    virtual ~CDocViewPart() = default;
+    virtual void Serialize(CVexoArchive& ar) = 0;
+    // After an undo step put back the part's stored state: lay it out again,
+    // rebuild its rows and repaint its window.
+    virtual void AfterStateRestored() {}
+};
+
 // A view of a document as the document stores it. The view layer derives
 // its views from it; the document owns the detached ones in its view list.
 class CDocView {
@@ -51,6 +63,12 @@ public:
     virtual ~CDocView() = default;
     virtual void SerializeView(CVexoArchive& ar) = 0;
     virtual std::wstring GetViewName() const { return std::wstring(); }
+    // The view's panes, top first.
+    virtual int GetPartCount() { return 0; }
+    virtual CDocViewPart* GetPart(int /*index*/) { return nullptr; }
+    // After an undo step put back the view's stored state: refresh its
+    // parts and lay it out again.
+    virtual void AfterStateRestored() {}
 };
 
 // The enter-password question of a protected document: the prompt names
@@ -88,6 +106,22 @@ public:
     virtual void ShowProgress(CVexoDoc& /*doc*/, int /*lower*/, int /*upper*/) {}
     virtual void SetProgress(CVexoDoc& /*doc*/, int /*position*/) {}
     virtual void HideProgress(CVexoDoc& /*doc*/) {}
+    // The undo and redo lists changed: the captions of the steps that undo
+    // would apply, newest first, and of those redo would apply, nearest
+    // first.
+    virtual void UndoListsChanged(CVexoDoc& /*doc*/, const std::vector<std::wstring>& /*undo*/,
+                                  const std::vector<std::wstring>& /*redo*/) {}
+    // The index of the active view tab.
+    virtual int ActiveViewIndex(CVexoDoc& /*doc*/) { return 0; }
+    // An undo step replaced the document's views (or the whole document):
+    // rebuild the view tabs and activate that tab.
+    virtual void ViewsRestored(CVexoDoc& /*doc*/, int /*activeTab*/) {}
+    // An undo step put back one view's state: rebuild the tabs without
+    // resetting them and activate that tab.
+    virtual void ViewRestored(CVexoDoc& /*doc*/, CDocView& /*view*/, int /*activeTab*/) {}
+    // An undo step changed collections that the active view shows: refresh
+    // its parts and repaint.
+    virtual void RepaintViews(CVexoDoc& /*doc*/) {}
 };
 
 // The progress bar of one pass over a document: shown over lower..upper
@@ -278,6 +312,77 @@ public:
     void ShowMessageBar(const std::wstring& text) override;
     IDocumentListener* Listener = nullptr;
 
+    // --- Undo and redo (DocumentUndo.cpp) ---
+    // Each recording operation records nothing (null) while undo is
+    // disabled or suppressed; with dropRedo the steps that redo would apply
+    // go first. A null caption takes the kind's default caption. The caption
+    // ids of the model's calls are strings of the language resources.
+    //
+    // Stores a finished step on the stack: null, the step dropped, when the
+    // options' depth is below 1; past depth + 1 steps the oldest goes.
+    CUndo* PushUndo(std::unique_ptr<CUndo> record);
+    // Forgets every step (a reload, a restored snapshot).
+    void ClearUndoStack();
+    // The state image of a collection (its items with their dependents) or
+    // of one item.
+    CUndo* AddSerializeUndo(CObject* target, const std::wstring* caption, bool dropRedo);
+    void AddSerializeUndo(CObject* target, int captionId) override;
+    void AddNamedUndo(CObject* target, int captionId, const std::wstring* name) override;
+    void AddObjectUndo(CObject* target, int captionId) override;
+    // One item with its dependents.
+    CUndo* AddItemUndo(CBaseData* item, const std::wstring* caption, bool dropRedo);
+    void AddItemUndo(CBaseData* item, int captionId) override;
+    // The same step built but not stored: the caller keeps it and may put
+    // the item back from it (a dialog cancelled after a change).
+    std::unique_ptr<CUndo> BuildItemUndo(CBaseData* item, const std::wstring* caption);
+    bool RestoreItemUndo(CUndo& record);
+    // The item state of a chart drag.
+    CUndo* AddItemStateUndo(CBaseData* item, const std::wstring* caption, bool dropRedo);
+    void AddItemStateUndo(CBaseData* item, int captionId) override;
+    // The listed items of a collection.
+    CUndo* AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, const std::wstring* caption, bool dropRedo);
+    void AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, int captionId) override;
+    // The outline codes and collapsed flags of a hierarchical collection.
+    CUndo* AddCollapseUndo(CHierArray* list, const std::wstring* caption, bool dropRedo);
+    void AddCollapseUndo(CHierArray* list, int captionId) override;
+    // The old text (and exact value) of a field; always drops the redo steps.
+    void AddFieldUndo(CBaseData* object, int field, const std::wstring* caption = nullptr) override;
+    // The document's views; one view; one part of the view at `viewIndex`.
+    CUndo* AddViewUndo(const std::wstring* caption, bool dropRedo, int activeTab);
+    CUndo* AddViewListUndo(CDocView* view, const std::wstring* caption, bool dropRedo, int activeTab);
+    CUndo* AddViewPartUndo(CDocViewPart* part, const std::wstring* caption, bool dropRedo, int viewIndex);
+    // A collection's field settings; captioned by the string, a blank and
+    // `name` (null: the collection's name).
+    CUndo* AddFieldSettingsUndo(CBaseArray* list, int captionId, const std::wstring* name, bool dropRedo);
+    // The whole document; its model part (collections and projects); the
+    // settings record; the form definitions.
+    CUndo* AddDocumentUndo(const std::wstring* caption, int activeTab, bool dropRedo);
+    CUndo* AddCommandUndo(const std::wstring* caption, bool dropRedo);
+    void AddCommandUndo(int captionId = -1) override;
+    CUndo* AddSettingsUndo(const std::wstring* caption, bool dropRedo);
+    CUndo* AddFormUndo(const std::wstring* caption, bool dropRedo);
+    // Tells the listener the captions of the undo and redo lists.
+    void RefreshUndoLists();
+    std::vector<std::wstring> UndoCaptions() const;
+    std::vector<std::wstring> RedoCaptions() const;
+
+    // Undoes (redoes) up to n steps, then refreshes once; answers how many
+    // were applied. A step whose target no longer exists is dropped with a
+    // message; a step that fails to load leaves the document as it was and
+    // stops, with a message.
+    int Undo(int n = 1);
+    int Redo(int n = 1);
+    bool CanUndo() const { return UndoPosition >= 0 && UndoPosition < static_cast<int>(UndoStack.size()); }
+    bool CanRedo() const { return UndoPosition + 1 < static_cast<int>(UndoStack.size()); }
+
+    // The steps, oldest first, and the index of the step that undo would
+    // apply (-1: none); the steps after it are those that redo would apply.
+    std::vector<std::unique_ptr<CUndo>> UndoStack;
+    int32_t UndoPosition = -1;
+    // Set while several steps are applied in a row: each skips the refresh,
+    // which the caller runs once.
+    bool UndoBatch = false;
+
     // --- Relinking and id upkeep ---
     // Re-resolves the cross references of a data type (0: all) in every
     // project.
@@ -329,6 +434,8 @@ public:
     // Views read from a file are made by the view layer; without a maker a
     // file that holds views cannot be read.
     static void SetViewFactory(std::function<std::unique_ptr<CDocView>(CVexoDoc&)> factory);
+    // A new view of this document from the view layer's maker; null without one.
+    std::unique_ptr<CDocView> CreateView();
 
     // --- Members of the settings record ---
     std::vector<std::unique_ptr<CVexoSnapShot>> Snapshots;
@@ -395,7 +502,6 @@ public:
     bool ReadOnly = false;
     bool MultiProject = false;
     bool LoadAccepted = false;
-    bool UndoSuppressed = false;
     bool PerProjectSave = true;
     bool RecoveryExcluded = false;
     bool RegisterRebuildPending = true;
@@ -475,6 +581,29 @@ protected:
     virtual void WithholdTaskData(CProject& project, uint32_t flags);
 
 private:
+    // --- Undo (DocumentUndo.cpp) ---
+    bool UndoRecording() const;
+    void DropRedoSteps();
+    CUndoAddress AddressOf(CObject* target);
+    CObject* Resolve(const CUndoAddress& address);
+    std::vector<CBaseArray*> DocumentLists();
+    static std::vector<CBaseArray*> ProjectLists(CProject& project);
+    // Writes the state of a kind into a step's image, and reads it back.
+    void WriteUndoState(CUndo& record, const CUndoTarget& target);
+    void ReadUndoState(CUndo& record, const CUndoTarget& target, CVexoArchive& ar);
+    CUndo* RecordImageStep(int kind, const CUndoTarget& target, const std::wstring* caption, bool dropRedo, bool push,
+                           const std::function<void(CUndo&)>& fill, std::unique_ptr<CUndo>* built = nullptr);
+    CUndoTarget ResolveStep(const CUndo& record);
+    // Records a capture of R's target for the other direction; null when
+    // nothing could be recorded.
+    std::unique_ptr<CUndo> CaptureFor(CUndo& record, const CUndoTarget& target);
+    enum class ApplyResult { Applied, Dropped, Failed };
+    ApplyResult ApplyStep(int index, bool redo);
+    int ApplySteps(int n, bool redo);
+    void ApplyField(CUndo& record, CBaseData* object);
+    void ApplyOutline(CUndo& record, CHierArray* list);
+    void AfterStateLoaded(CUndo& record, const CUndoTarget& target);
+    void ForgetObjectTargets();
     bool TakeLock(const std::wstring& path);
     bool PrepareProjectFolder(const std::wstring& path);
     // The store pass of a multi-project document saved into another folder:

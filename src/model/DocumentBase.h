@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/Calendar.h"
 #include "model/Holiday.h"
@@ -15,6 +16,7 @@
 namespace lumora {
 
 class CBaseArray;
+class CHierArray;
 class CCalendar;
 class CResourcePoolArray;
 class CBaseData;
@@ -57,12 +59,30 @@ public:
     CSupplyPoolArray& SupplyPools() { return *m_supplyPools; }
     const CSupplyPoolArray& SupplyPools() const { return *m_supplyPools; }
 
-    // Undo steps recorded before a change (the document layer records them;
-    // nothing in the model's base): a step holding the target's state image
-    // with a caption string (completed by `name`, else the target's own name),
-    // and the same with the target's name.
+    // --- Undo steps, recorded before a change ---
+    // The document layer keeps them; the model's base records nothing. Every
+    // call drops the steps that redo would apply, and records nothing while
+    // undo is disabled or suppressed (UndoSuppressed, see CUndoScope).
+    // Caption ids are strings of the language resources; -1: the default.
+    //
+    // The target's state image (a collection's items with their
+    // dependents), captioned by the string, a blank and `name` (null: the
+    // target's own name); the same with the target's name.
     virtual void AddNamedUndo(CObject* /*target*/, int /*captionId*/, const std::wstring* /*name*/) {}
     virtual void AddObjectUndo(CObject* /*target*/, int /*captionId*/) {}
+    // The old text of one field of an object; the caption is the field's
+    // caption, else `caption` for an object outside any collection.
+    virtual void AddFieldUndo(CBaseData* /*object*/, int /*field*/, const std::wstring* /*caption*/ = nullptr) {}
+    // One item with its dependents (a task with its links, assignments and
+    // efforts), and the item state of chart drags.
+    virtual void AddItemUndo(CBaseData* /*item*/, int /*captionId*/) {}
+    virtual void AddItemStateUndo(CBaseData* /*item*/, int /*captionId*/) {}
+    // The listed items of a collection.
+    virtual void AddItemsUndo(CBaseArray* /*list*/, const std::vector<int>& /*ids*/, int /*captionId*/) {}
+    // The outline (codes and collapsed flags) of a hierarchical collection.
+    virtual void AddCollapseUndo(CHierArray* /*list*/, int /*captionId*/) {}
+    // Set while one gesture's step is recorded and its inner operations run.
+    bool UndoSuppressed = false;
     // Forgets the cached pointer of every element to the calendar (null:
     // to any calendar), so that the next access looks it up again by id;
     // run before a calendar goes and when a collection is emptied.
@@ -72,10 +92,10 @@ public:
     // element.
     virtual void MakeCurrent(CBaseData* /*element*/) {}
     // An undo step holding the whole state image of the target (captioned
-    // by the string), and a step of the whole document recorded even while
-    // undo is suppressed.
+    // by the string), and a step of the model part of the document (every
+    // collection and project, not the views and settings).
     virtual void AddSerializeUndo(CObject* /*target*/, int /*captionId*/) {}
-    virtual void AddCommandUndo() {}
+    virtual void AddCommandUndo(int /*captionId*/ = -1) {}
     // The central refresh after a change (the frame's side).
     virtual void RefreshAfterChange(int /*hint*/, CBaseData* /*object*/, int /*flags*/) {}
     // Refreshes the properties pane of the current element.

@@ -396,7 +396,8 @@ void CTask::Serialize(CVexoArchive& ar) {
     if (rev256 && ar.Above(268)) rev256->Io(Type);
     if (rev275 && ar.Above(278)) rev275->Io(QumoMemo);
 
-    if (storing || !list) return;
+    // An undo image gives the task back as it was.
+    if (storing || !list || ar.UndoImageFlag) return;
     // A started task is marked changed and loses its MustStart.
     if (Act.Start > 0) {
         SetModifiedTime(0);

@@ -44,6 +44,11 @@ public:
     bool MoveActualsWithTask = false;  // option field 74: recorded actuals follow a moved task
     bool ShowQuantityUnits = true;   // option field 68: the unit follows quantities
     bool ShowPriceUnits = true;      // option field 69: the unit follows prices
+    // Undo: no step is recorded while DisableUndo is set (option field 48
+    // shows its inverse); at most UndoDepth + 1 steps stay on the stack, none
+    // below 1 (option field 49).
+    bool DisableUndo = false;
+    int32_t UndoDepth = 30;
 
     // The user-level gate of the menu, panel and field-group keys
     // ("Show...Fields"); the application installs it. Without one every key

@@ -1,0 +1,47 @@
+// Recording and applying a step of the document's model part (every
+// collection and project, as an import or a whole-model command records it)
+// on a generated project. Record writes and deflates the image; Apply undoes
+// the step, which captures the current state for redo and reads the image
+// back, and redoes it again, so each iteration is two applies.
+#include <benchmark/benchmark.h>
+
+#include "GeneratedDocument.h"
+#include "model/VexoData.h"
+#include "platform/Messages.h"
+
+using namespace lumora;
+
+namespace {
+
+void Record(benchmark::State& state) {
+    ScriptedMessageHost host;
+    bench::GeneratedDocument g(static_cast<int>(state.range(0)));
+    CVexoDoc& doc = g.doc();
+    size_t image = 0;
+    for (auto _ : state) {
+        CUndo* step = doc.AddCommandUndo(nullptr, true);
+        if (!step) state.SkipWithError("nothing was recorded");
+        else image = step->Image.size();
+        state.PauseTiming();
+        doc.ClearUndoStack();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = static_cast<double>(state.range(0));
+    state.counters["image_MB"] = static_cast<double>(image) / (1024.0 * 1024.0);
+}
+
+void Apply(benchmark::State& state) {
+    ScriptedMessageHost host;
+    bench::GeneratedDocument g(static_cast<int>(state.range(0)));
+    CVexoDoc& doc = g.doc();
+    doc.AddCommandUndo(nullptr, true);
+    for (auto _ : state) {
+        if (doc.Undo() != 1 || doc.Redo() != 1) state.SkipWithError("the step did not apply");
+    }
+    state.counters["tasks"] = static_cast<double>(doc.GetProject(0)->Tasks.GetSize());
+}
+
+}  // namespace
+
+BENCHMARK(Record)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Apply)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

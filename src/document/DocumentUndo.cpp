@@ -1,0 +1,933 @@
+// Undo and redo: the stack of steps, the recording operations of each kind
+// and the apply that exchanges a step's state with the current one.
+//
+// Every apply first captures the current state of the step's target with
+// the kind's own recording operation, then loads the step's state, and the
+// step takes the capture over: the same step then returns to the other
+// side. Targets are addresses (Undo.h) resolved at every apply; a step whose
+// target is gone is dropped. A load that fails part-way puts the capture
+// back, so that the document is as it was before the apply.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "document/VexoDoc.h"
+#include "model/Globals.h"
+#include "model/Project.h"
+#include "model/ResourcePoolArray.h"
+#include "model/VexoData.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+// Marks the state image of a collection or an item (and a snapshot's);
+// read back and discarded, never compared.
+constexpr wchar_t kStateTag[] = L"Karvo Lumora state image 1.0                            ";
+static_assert(sizeof(kStateTag) / sizeof(wchar_t) - 1 == 56, "the tag is 56 characters");
+
+constexpr int kDefaultCaption = 110;
+constexpr int kDroppedMessage = 62150;
+constexpr int kFailedMessage = 62151;
+// The old text of a field keeps the time of day and six decimals.
+constexpr wchar_t kFieldDateFormat[] = L"%d.%m.%y %H:%M";
+constexpr int kFieldDecimals = 6;
+
+bool IsRegisterCode(int code) {
+    return code == DataType::TaskRegister || code == DataType::ResourceRegister ||
+           code == DataType::ProjectRegister || code == DataType::PlaceRegister;
+}
+
+std::wstring CaptionOf(int captionId) { return captionId >= 0 ? LoadResString(captionId) : std::wstring(); }
+
+// A collection answers the name of its element kind, an item its kind's name.
+std::wstring DisplayNameOf(CObject* target) {
+    std::wstring name;
+    if (auto* list = dynamic_cast<CBaseArray*>(target)) list->GetClassName(name);
+    else if (auto* item = dynamic_cast<CBaseData*>(target)) item->GetTypeCode(&name);
+    return name;
+}
+
+// The archive of a step's state: the program's own layout with every field
+// of every revision in line, as an image of the program's own.
+void PrepareArchive(CVexoArchive& ar, CVexoDoc& doc) {
+    ar.Version.SetCurrent();
+    ar.LinkAllToSelf();
+    ar.UndoImageFlag = 1;
+    ar.InMemoryCopy = true;
+    ar.Document = &doc;
+}
+
+// The field's text (and exact value) as a field step keeps it.
+struct FieldValue {
+    std::wstring text;
+    std::optional<TimeValue> date;
+    std::optional<double> number;
+    std::wstring exactText;
+};
+
+// Enough decimals that "%.*f" of a value of 1 and above reads back as the
+// same double (collections may cap them at 16, which still holds).
+constexpr int kExactDecimals = 17;
+
+FieldValue ReadField(CBaseData& object, int field) {
+    FieldValue v;
+    CFieldDefBits flags = 0;
+    CBaseArray* list = object.pArray;
+    {
+        std::optional<ValueGuard<std::wstring>> keep;
+        if (list) {
+            CFieldDef def;
+            list->GetFieldDef(field, &def);
+            flags = def.Flags;
+            keep.emplace(list->DateFormat, kFieldDateFormat);
+        }
+        ValueGuard<int> decimals(DecimalsOverride, kFieldDecimals);
+        object.GetFieldText(field, v.text);
+    }
+    if (flags & FieldBit::Date) {
+        v.date = object.GetDateValue(field);
+    } else if (flags & FieldBit::Number) {
+        v.number = object.GetFieldValue(field);
+        ValueGuard<int> decimals(DecimalsOverride, kExactDecimals);
+        object.GetFieldText(field, v.exactText);
+    }
+    return v;
+}
+
+// Sets the field from its text as an edit would, then gives it its exact
+// value where the text rounded it: a date by its seconds, a number by the
+// text of all its digits.
+void WriteField(CBaseData& object, int field, const FieldValue& v) {
+    std::wstring text = v.text;
+    object.SetFieldText(field, text);
+    if (v.date && object.GetDateValue(field) != *v.date) object.SetDateValue(field, *v.date);
+    if (v.number && !v.exactText.empty() && object.GetFieldValue(field) != *v.number) {
+        text = v.exactText;
+        object.SetFieldText(field, text);
+    }
+    object.Modified = true;
+}
+
+}  // namespace
+
+// --- The record ---
+
+void CUndo::TakeOver(CUndo& capture) {
+    Image = std::move(capture.Image);
+    Id = capture.Id;
+    Number = capture.Number;
+    IdList = std::move(capture.IdList);
+    Target = capture.Target;
+    OldText = std::move(capture.OldText);
+    OldDate = capture.OldDate;
+    OldValue = capture.OldValue;
+    Outline = std::move(capture.Outline);
+    ExactText = std::move(capture.ExactText);
+}
+
+std::vector<uint8_t> CUndo::Pack(const std::vector<uint8_t>& state, int level) {
+    uLongf packed = compressBound(static_cast<uLong>(state.size()));
+    std::vector<uint8_t> image(8 + packed);
+    const uint64_t raw = state.size();
+    for (int k = 0; k < 8; ++k) image[static_cast<size_t>(k)] = static_cast<uint8_t>(raw >> (8 * k));
+    if (compress2(image.data() + 8, &packed, state.data(), static_cast<uLong>(state.size()), level) != Z_OK)
+        throw std::bad_alloc();
+    image.resize(8 + packed);
+    return image;
+}
+
+bool CUndo::Unpack(const std::vector<uint8_t>& image, std::vector<uint8_t>& state, uint64_t limit) {
+    state.clear();
+    if (image.size() < 8) return false;
+    uint64_t raw = 0;
+    for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(image[static_cast<size_t>(k)]) << (8 * k);
+    if (raw > limit) return false;
+    state.resize(static_cast<size_t>(raw));
+    uLongf made = static_cast<uLongf>(raw);
+    const int rc = uncompress(state.data(), &made, image.data() + 8, static_cast<uLong>(image.size() - 8));
+    if (rc != Z_OK || made != raw) {
+        state.clear();
+        return false;
+    }
+    return true;
+}
+
+// --- Targets ---
+
+std::vector<CBaseArray*> CVexoDoc::DocumentLists() {
+    std::vector<CBaseArray*> lists = {m_projects.get(), m_calendars.get(), m_milestones.get(), EffortPools()};
+    for (int code : {DataType::TaskPool, DataType::Resource, DataType::Place, DataType::Area, DataType::SupplyPool,
+                     DataType::WeekTaskPool})
+        lists.push_back(CVexoDocBase::GetDataArray(code, -1));
+    return lists;
+}
+
+std::vector<CBaseArray*> CVexoDoc::ProjectLists(CProject& p) {
+    return {&p.Tasks,   &p.Assignments, &p.Links,  &p.Actuals,         &p.Efforts,  &p.Supplies, &p.WeekTasks,
+            &p.Places,  &p.Targets,     &p.Budget, &p.CalculationRows, &p.Progress, &p.Notes};
+}
+
+CUndoAddress CVexoDoc::AddressOf(CObject* target) {
+    CUndoAddress a;
+    if (!target) return a;
+    auto projectOf = [&](int index) -> CProject* {
+        if (index == -2) return MasterProject;
+        return index >= 0 && index < m_projects->GetSize() ? static_cast<CProject*>(m_projects->GetAt(index)) : nullptr;
+    };
+    const int projectCount = m_projects->GetSize();
+    auto locate = [&](CBaseArray* list, CUndoAddress& out) {
+        const auto docLists = DocumentLists();
+        for (size_t k = 0; k < docLists.size(); ++k) {
+            if (docLists[k] == list) {
+                out.Kind = CUndoAddress::What::Collection;
+                out.Member = static_cast<int>(k);
+                return true;
+            }
+        }
+        for (int j = -2; j < projectCount; ++j) {
+            if (j == -1) continue;
+            CProject* p = projectOf(j);
+            if (!p) continue;
+            const auto lists = ProjectLists(*p);
+            for (size_t k = 0; k < lists.size(); ++k) {
+                if (lists[k] == list) {
+                    out.Kind = CUndoAddress::What::Collection;
+                    out.Project = j;
+                    out.Member = static_cast<int>(k);
+                    return true;
+                }
+            }
+        }
+        const int code = list->GetTypeCode();
+        if (IsRegisterCode(code) && GetDataArray(code, list->GetRegisterIndex()) == list) {
+            out.Kind = CUndoAddress::What::Register;
+            out.TypeCode = code;
+            out.Register = list->GetRegisterIndex();
+            return true;
+        }
+        return false;
+    };
+    if (auto* list = dynamic_cast<CBaseArray*>(target)) {
+        if (locate(list, a)) return a;
+    } else if (auto* item = dynamic_cast<CBaseData*>(target)) {
+        for (int j = -2; j < projectCount; ++j) {
+            CProject* p = j == -1 ? nullptr : projectOf(j);
+            if (!p) continue;
+            if (item == &p->SummaryTask || item == &p->DefaultTask) {
+                a.Kind = CUndoAddress::What::Embedded;
+                a.Project = j;
+                a.Member = item == &p->SummaryTask ? 0 : 1;
+                return a;
+            }
+        }
+        if (item->pArray && locate(item->pArray, a)) {
+            a.Kind = a.Kind == CUndoAddress::What::Register ? CUndoAddress::What::Register : CUndoAddress::What::Item;
+            a.Id = item->Id;
+            if (a.Kind == CUndoAddress::What::Item) return a;
+            a = CUndoAddress();
+        }
+    }
+    a.Kind = CUndoAddress::What::Object;
+    a.Object = target;
+    return a;
+}
+
+CObject* CVexoDoc::Resolve(const CUndoAddress& a) {
+    auto project = [&]() -> CProject* {
+        if (a.Project == -2) return MasterProject;
+        return a.Project >= 0 && a.Project < m_projects->GetSize() ? static_cast<CProject*>(m_projects->GetAt(a.Project))
+                                                                    : nullptr;
+    };
+    auto collection = [&]() -> CBaseArray* {
+        if (a.Project == -1) {
+            const auto lists = DocumentLists();
+            return a.Member >= 0 && static_cast<size_t>(a.Member) < lists.size() ? lists[static_cast<size_t>(a.Member)]
+                                                                                 : nullptr;
+        }
+        CProject* p = project();
+        if (!p) return nullptr;
+        const auto lists = ProjectLists(*p);
+        return a.Member >= 0 && static_cast<size_t>(a.Member) < lists.size() ? lists[static_cast<size_t>(a.Member)]
+                                                                             : nullptr;
+    };
+    switch (a.Kind) {
+        case CUndoAddress::What::Document: return nullptr;  // not an object: see ResolveStep
+        case CUndoAddress::What::Collection: return collection();
+        case CUndoAddress::What::Item: {
+            CBaseArray* list = collection();
+            return list ? list->FindById(a.Id) : nullptr;
+        }
+        case CUndoAddress::What::Embedded: {
+            CProject* p = project();
+            if (!p) return nullptr;
+            return a.Member == 0 ? static_cast<CObject*>(&p->SummaryTask) : &p->DefaultTask;
+        }
+        case CUndoAddress::What::Register: return GetDataArray(a.TypeCode, a.Register);
+        case CUndoAddress::What::Object: return a.Object;
+        case CUndoAddress::What::None: break;
+    }
+    return nullptr;
+}
+
+void CVexoDoc::ForgetObjectTargets() {
+    for (auto& r : UndoStack) {
+        if (r->Target.Kind == CUndoAddress::What::Object) r->Target.Object = nullptr;
+    }
+}
+
+// --- The stack ---
+
+bool CVexoDoc::UndoRecording() const { return !Options().DisableUndo && !UndoSuppressed; }
+
+void CVexoDoc::DropRedoSteps() {
+    const size_t keep = static_cast<size_t>(std::max(UndoPosition + 1, 0));
+    if (UndoStack.size() > keep) UndoStack.erase(UndoStack.begin() + static_cast<ptrdiff_t>(keep), UndoStack.end());
+}
+
+CUndo* CVexoDoc::PushUndo(std::unique_ptr<CUndo> record) {
+    const int depth = Options().UndoDepth;
+    if (depth < 1 || !record) return nullptr;
+    UndoStack.push_back(std::move(record));
+    CUndo* stored = UndoStack.back().get();
+    if (UndoStack.size() > static_cast<size_t>(depth) + 1) UndoStack.erase(UndoStack.begin());
+    else ++UndoPosition;
+    RefreshUndoLists();
+    return stored;
+}
+
+void CVexoDoc::ClearUndoStack() {
+    UndoStack.clear();
+    UndoPosition = -1;
+    RefreshUndoLists();
+}
+
+std::vector<std::wstring> CVexoDoc::UndoCaptions() const {
+    std::vector<std::wstring> out;
+    for (int i = std::min<int>(UndoPosition, static_cast<int>(UndoStack.size()) - 1); i >= 0; --i)
+        out.push_back(UndoStack[static_cast<size_t>(i)]->Caption);
+    return out;
+}
+
+std::vector<std::wstring> CVexoDoc::RedoCaptions() const {
+    std::vector<std::wstring> out;
+    for (size_t i = static_cast<size_t>(std::max(UndoPosition + 1, 0)); i < UndoStack.size(); ++i)
+        out.push_back(UndoStack[i]->Caption);
+    return out;
+}
+
+void CVexoDoc::RefreshUndoLists() {
+    if (Listener) Listener->UndoListsChanged(*this, UndoCaptions(), RedoCaptions());
+}
+
+// --- Recording ---
+
+void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
+    CVexoArchive ar;
+    PrepareArchive(ar, *this);
+    switch (r.Kind) {
+        case UndoKind::State:
+            ar << std::wstring_view(kStateTag);
+            if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) list->SerializeState(ar);
+            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) item->SerializeState(ar);
+            break;
+        case UndoKind::Item:
+        case UndoKind::ItemState: static_cast<CBaseData*>(t.Object)->SerializeWith(ar, true); break;
+        case UndoKind::Items: {
+            const std::vector<int> ids(r.IdList.begin(), r.IdList.end());
+            static_cast<CBaseArray*>(t.Object)->SerializeItems(ar, &ids);
+            break;
+        }
+        case UndoKind::Views:
+            ar << static_cast<int32_t>(Views.size());
+            for (auto& v : Views) v->SerializeView(ar);
+            break;
+        case UndoKind::View: t.View->SerializeView(ar); break;
+        case UndoKind::ViewPart: t.Part->Serialize(ar); break;
+        case UndoKind::FieldSettings: static_cast<CBaseArray*>(t.Object)->SerializeFieldSettings(ar, false); break;
+        case UndoKind::Document:
+        case UndoKind::Model: {
+            ValueGuard<int> revision(SaveAsRevision, 0);
+            // An image of the document moves no project into a file of its own.
+            ValueGuard<bool> ownFiles(SaveProjectsToOwnFiles, false);
+            ValueGuard<bool> modelOnly(UndoStore, r.Kind == UndoKind::Model);
+            const CVexoVersion version = Version;
+            // The master project is no member of the pass: it goes first,
+            // as an image of its own that the load reads last.
+            ar << static_cast<uint8_t>(MultiProject ? 1 : 0) << static_cast<uint8_t>(MasterProject ? 1 : 0);
+            if (MasterProject) {
+                CVexoArchive master;
+                PrepareArchive(master, *this);
+                MasterProject->Serialize(master);
+                const std::vector<uint8_t> bytes = master.TakeBytes();
+                ar << static_cast<uint64_t>(bytes.size());
+                ar.Write(bytes.data(), bytes.size());
+            }
+            SerializeDocument(ar);
+            Version = version;
+            break;
+        }
+        case UndoKind::Settings: SerializeSettings(ar); break;
+        case UndoKind::Forms: SerializeForms(ar); break;
+        default: break;
+    }
+    r.Image = CUndo::Pack(ar.Bytes(), CUndo::kLevel);
+}
+
+CUndo* CVexoDoc::RecordImageStep(int kind, const CUndoTarget& target, const std::wstring* caption, bool dropRedo,
+                                 bool push, const std::function<void(CUndo&)>& fill, std::unique_ptr<CUndo>* built) {
+    if (!UndoRecording() || !target) return nullptr;
+    if (dropRedo) DropRedoSteps();
+    auto r = std::make_unique<CUndo>();
+    r->Kind = kind;
+    if (caption) r->Caption = *caption;
+    else if (kind >= UndoKind::Document) r->Caption = LoadResString(kDefaultCaption);
+    // Views and view parts are found by their indexes.
+    if (target.Object) r->Target = AddressOf(target.Object);
+    else r->Target.Kind = CUndoAddress::What::Document;
+    if (fill) fill(*r);
+    // A failed write reaches the command; nothing is stored.
+    WriteUndoState(*r, target);
+    if (!push) {
+        if (built) *built = std::move(r);
+        return nullptr;
+    }
+    return PushUndo(std::move(r));
+}
+
+CUndo* CVexoDoc::AddSerializeUndo(CObject* target, const std::wstring* caption, bool dropRedo) {
+    return RecordImageStep(UndoKind::State, CUndoTarget::Of(target), caption, dropRedo, true, nullptr);
+}
+
+void CVexoDoc::AddSerializeUndo(CObject* target, int captionId) {
+    const std::wstring caption = CaptionOf(captionId);
+    AddSerializeUndo(target, &caption, true);
+}
+
+void CVexoDoc::AddNamedUndo(CObject* target, int captionId, const std::wstring* name) {
+    if (!UndoRecording() || !target) return;
+    const std::wstring caption = CaptionOf(captionId) + L" " + (name ? *name : DisplayNameOf(target));
+    AddSerializeUndo(target, &caption, true);
+}
+
+void CVexoDoc::AddObjectUndo(CObject* target, int captionId) { AddNamedUndo(target, captionId, nullptr); }
+
+CUndo* CVexoDoc::AddItemUndo(CBaseData* item, const std::wstring* caption, bool dropRedo) {
+    return RecordImageStep(UndoKind::Item, CUndoTarget::Of(item), caption, dropRedo, true, [item](CUndo& r) { r.Id = item->Id; });
+}
+
+void CVexoDoc::AddItemUndo(CBaseData* item, int captionId) {
+    const std::wstring caption = CaptionOf(captionId);
+    AddItemUndo(item, &caption, true);
+}
+
+std::unique_ptr<CUndo> CVexoDoc::BuildItemUndo(CBaseData* item, const std::wstring* caption) {
+    std::unique_ptr<CUndo> built;
+    RecordImageStep(UndoKind::Item, CUndoTarget::Of(item), caption, false, false, [item](CUndo& r) { r.Id = item->Id; }, &built);
+    return built;
+}
+
+bool CVexoDoc::RestoreItemUndo(CUndo& record) {
+    auto* item = dynamic_cast<CBaseData*>(Resolve(record.Target));
+    std::vector<uint8_t> state;
+    if (!item || !CUndo::Unpack(record.Image, state, kMaxImageBytes)) return false;
+    CVexoArchive ar(std::move(state));
+    PrepareArchive(ar, *this);
+    ValueGuard<bool> quiet(UndoSuppressed, true);
+    try {
+        item->SerializeWith(ar, true);
+    } catch (const std::exception&) {
+        return false;
+    }
+    SetRecalcFlag();
+    return true;
+}
+
+CUndo* CVexoDoc::AddItemStateUndo(CBaseData* item, const std::wstring* caption, bool dropRedo) {
+    return RecordImageStep(UndoKind::ItemState, CUndoTarget::Of(item), caption, dropRedo, true,
+                           [item](CUndo& r) { r.Id = item->pArray ? item->Id : -1; });
+}
+
+void CVexoDoc::AddItemStateUndo(CBaseData* item, int captionId) {
+    const std::wstring caption = CaptionOf(captionId);
+    AddItemStateUndo(item, &caption, true);
+}
+
+CUndo* CVexoDoc::AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, const std::wstring* caption,
+                              bool dropRedo) {
+    return RecordImageStep(UndoKind::Items, CUndoTarget::Of(list), caption, dropRedo, true,
+                           [&ids](CUndo& r) { r.IdList.assign(ids.begin(), ids.end()); });
+}
+
+void CVexoDoc::AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, int captionId) {
+    const std::wstring caption = CaptionOf(captionId);
+    AddItemsUndo(list, ids, &caption, true);
+}
+
+namespace {
+
+std::vector<std::wstring> OutlineTexts(CHierArray& list) {
+    std::vector<std::wstring> texts;
+    texts.reserve(static_cast<size_t>(list.GetSize()));
+    for (CBaseData* d : list) {
+        if (auto* h = dynamic_cast<CBaseHier*>(d)) texts.push_back((h->IsCollapsed ? L"+" : L"") + h->OutlineNumber);
+    }
+    return texts;
+}
+
+}  // namespace
+
+CUndo* CVexoDoc::AddCollapseUndo(CHierArray* list, const std::wstring* caption, bool dropRedo) {
+    if (!UndoRecording() || !list) return nullptr;
+    if (dropRedo) DropRedoSteps();
+    auto r = std::make_unique<CUndo>();
+    r->Kind = UndoKind::Outline;
+    if (caption) r->Caption = *caption;
+    r->Target = AddressOf(list);
+    r->Outline = OutlineTexts(*list);
+    return PushUndo(std::move(r));
+}
+
+void CVexoDoc::AddCollapseUndo(CHierArray* list, int captionId) {
+    const std::wstring caption = CaptionOf(captionId);
+    AddCollapseUndo(list, &caption, true);
+}
+
+void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* caption) {
+    if (!UndoRecording() || !object) return;
+    DropRedoSteps();
+    auto r = std::make_unique<CUndo>();
+    r->Kind = UndoKind::Field;
+    if (CBaseArray* list = object->pArray) {
+        CFieldDef def;
+        list->GetFieldDef(field, &def);
+        r->Caption = def.GetCaption();
+    } else if (caption) {
+        r->Caption = *caption;
+    } else {
+        return;
+    }
+    r->Target = AddressOf(object);
+    r->Number = static_cast<uint32_t>(field);
+    r->Id = object->Id;
+    FieldValue v = ReadField(*object, field);
+    r->OldText = std::move(v.text);
+    r->OldDate = v.date;
+    r->OldValue = v.number;
+    r->ExactText = std::move(v.exactText);
+    PushUndo(std::move(r));
+}
+
+CUndo* CVexoDoc::AddViewUndo(const std::wstring* caption, bool dropRedo, int activeTab) {
+    return RecordImageStep(UndoKind::Views, CUndoTarget::OfDocument(), caption, dropRedo, true,
+                           [activeTab](CUndo& r) { r.Number = static_cast<uint32_t>(activeTab); });
+}
+
+CUndo* CVexoDoc::AddViewListUndo(CDocView* view, const std::wstring* caption, bool dropRedo, int activeTab) {
+    int index = -1;
+    for (size_t k = 0; k < Views.size(); ++k) {
+        if (Views[k].get() == view) index = static_cast<int>(k);
+    }
+    if (!view || index < 0) return nullptr;
+    CUndoTarget t;
+    t.View = view;
+    return RecordImageStep(UndoKind::View, t, caption, dropRedo, true, [&](CUndo& r) {
+        r.Number = static_cast<uint32_t>(activeTab);
+        r.Id = index;
+    });
+}
+
+CUndo* CVexoDoc::AddViewPartUndo(CDocViewPart* part, const std::wstring* caption, bool dropRedo, int viewIndex) {
+    if (!part || viewIndex < 0 || static_cast<size_t>(viewIndex) >= Views.size()) return nullptr;
+    CDocView* view = Views[static_cast<size_t>(viewIndex)].get();
+    int index = -1;
+    for (int k = 0; k < view->GetPartCount(); ++k) {
+        if (view->GetPart(k) == part) index = k;
+    }
+    if (index < 0) return nullptr;
+    CUndoTarget t;
+    t.Part = part;
+    return RecordImageStep(UndoKind::ViewPart, t, caption, dropRedo, true, [&](CUndo& r) {
+        r.Number = static_cast<uint32_t>(viewIndex);
+        r.Id = index;
+    });
+}
+
+CUndo* CVexoDoc::AddFieldSettingsUndo(CBaseArray* list, int captionId, const std::wstring* name, bool dropRedo) {
+    if (!list) return nullptr;
+    const std::wstring caption = CaptionOf(captionId) + L" " + (name ? *name : DisplayNameOf(list));
+    return RecordImageStep(UndoKind::FieldSettings, CUndoTarget::Of(list), &caption, dropRedo, true, nullptr);
+}
+
+CUndo* CVexoDoc::AddDocumentUndo(const std::wstring* caption, int activeTab, bool dropRedo) {
+    return RecordImageStep(UndoKind::Document, CUndoTarget::OfDocument(), caption, dropRedo, true,
+                           [activeTab](CUndo& r) { r.Number = static_cast<uint32_t>(activeTab); });
+}
+
+CUndo* CVexoDoc::AddCommandUndo(const std::wstring* caption, bool dropRedo) {
+    return RecordImageStep(UndoKind::Model, CUndoTarget::OfDocument(), caption, dropRedo, true, nullptr);
+}
+
+void CVexoDoc::AddCommandUndo(int captionId) {
+    if (captionId < 0) {
+        AddCommandUndo(nullptr, true);
+        return;
+    }
+    const std::wstring caption = CaptionOf(captionId);
+    AddCommandUndo(&caption, true);
+}
+
+CUndo* CVexoDoc::AddSettingsUndo(const std::wstring* caption, bool dropRedo) {
+    return RecordImageStep(UndoKind::Settings, CUndoTarget::OfDocument(), caption, dropRedo, true, nullptr);
+}
+
+CUndo* CVexoDoc::AddFormUndo(const std::wstring* caption, bool dropRedo) {
+    return RecordImageStep(UndoKind::Forms, CUndoTarget::OfDocument(), caption, dropRedo, true, nullptr);
+}
+
+// --- Applying ---
+
+CUndoTarget CVexoDoc::ResolveStep(const CUndo& r) {
+    CUndoTarget t;
+    switch (r.Kind) {
+        case UndoKind::View:
+            if (r.Id >= 0 && static_cast<size_t>(r.Id) < Views.size()) t.View = Views[static_cast<size_t>(r.Id)].get();
+            break;
+        case UndoKind::ViewPart: {
+            CDocView* view = r.Number < Views.size() ? Views[r.Number].get() : nullptr;
+            if (view && r.Id >= 0 && r.Id < view->GetPartCount()) t.Part = view->GetPart(r.Id);
+            break;
+        }
+        default:
+            if (r.Target.Kind == CUndoAddress::What::Document) t.Document = true;
+            else t.Object = Resolve(r.Target);
+            break;
+    }
+    return t;
+}
+
+std::unique_ptr<CUndo> CVexoDoc::CaptureFor(CUndo& r, const CUndoTarget& target) {
+    if (!UndoRecording() || Options().UndoDepth < 1) return nullptr;
+    std::unique_ptr<CUndo> c;
+    if (r.Kind == UndoKind::Outline) {
+        c = std::make_unique<CUndo>();
+        c->Kind = r.Kind;
+        c->Target = AddressOf(target.Object);
+        c->Outline = OutlineTexts(*static_cast<CHierArray*>(target.Object));
+        return c;
+    }
+    RecordImageStep(r.Kind, target, &r.Caption, false, false, [&](CUndo& k) {
+        k.Number = r.Number;
+        k.Id = r.Id;
+        k.IdList = r.IdList;
+        // A whole-document step returns to the tab that is active now.
+        if (r.Kind == UndoKind::Document) k.Number = static_cast<uint32_t>(Listener ? Listener->ActiveViewIndex(*this) : 0);
+    }, &c);
+    return c;
+}
+
+void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
+    switch (r.Kind) {
+        case UndoKind::State:
+            ar.ReadString();
+            if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) list->SerializeState(ar);
+            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) item->SerializeState(ar);
+            break;
+        case UndoKind::Item:
+        case UndoKind::ItemState: static_cast<CBaseData*>(t.Object)->SerializeWith(ar, true); break;
+        case UndoKind::Items: {
+            const std::vector<int> ids(r.IdList.begin(), r.IdList.end());
+            static_cast<CBaseArray*>(t.Object)->SerializeItems(ar, &ids);
+            break;
+        }
+        case UndoKind::Views: {
+            int32_t n = 0;
+            ar >> n;
+            ar.CheckCount(n, 1);
+            std::vector<std::unique_ptr<CDocView>> views;
+            for (int32_t i = 0; i < n; ++i) {
+                std::unique_ptr<CDocView> view = CreateView();
+                if (!view) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
+                view->SerializeView(ar);
+                views.push_back(std::move(view));
+            }
+            Views = std::move(views);
+            break;
+        }
+        case UndoKind::View: t.View->SerializeView(ar); break;
+        case UndoKind::ViewPart: t.Part->Serialize(ar); break;
+        case UndoKind::FieldSettings: static_cast<CBaseArray*>(t.Object)->SerializeFieldSettings(ar, false); break;
+        case UndoKind::Document:
+        case UndoKind::Model: {
+            uint8_t multi = 0, hasMaster = 0;
+            ar >> multi >> hasMaster;
+            std::vector<uint8_t> master;
+            if (hasMaster) {
+                uint64_t size = 0;
+                ar >> size;
+                if (size > ar.Remaining()) throw CArchiveException(CArchiveException::endOfFile);
+                master.resize(static_cast<size_t>(size));
+                ar.Read(master.data(), master.size());
+            }
+            // The password stays as it is: an image holds it only encrypted,
+            // and a restore asks for nothing.
+            struct PasswordKeeper {
+                CVexoDoc& d;
+                std::wstring password;
+                int32_t flags;
+                bool given, checked;
+                ~PasswordKeeper() {
+                    d.Password = password;
+                    d.PasswordFlags = flags;
+                    d.PasswordGiven = given;
+                    d.PasswordChecked = checked;
+                }
+            } keeper{*this, Password, PasswordFlags, PasswordGiven, PasswordChecked};
+            // The program's own image: every project as it was, nothing
+            // asked, and no recalculation of its own (the refresh runs one).
+            ValueGuard<bool> restoring(RestoringBackup, true);
+            ValueGuard<bool> modelOnly(UndoRestore, r.Kind == UndoKind::Model);
+            const CVexoVersion version = Version;
+            delete MasterProject;
+            MasterProject = nullptr;
+            // The settings lists take what they read in addition to what
+            // they hold.
+            if (r.Kind == UndoKind::Document) ClearSettings();
+            SerializeDocument(ar);
+            Version = version;
+            if (hasMaster) {
+                MasterProject = new CProject;
+                MasterProject->pArray = m_projects.get();
+                MasterProject->Actuals.Document = this;
+                CVexoArchive in(std::move(master));
+                PrepareArchive(in, *this);
+                MasterProject->Serialize(in);
+                LinkMasterLists();
+            }
+            MultiProject = multi != 0;
+            RelinkData(0);
+            break;
+        }
+        case UndoKind::Settings:
+            ClearSettings();
+            SerializeSettings(ar);
+            break;
+        case UndoKind::Forms: SerializeForms(ar); break;
+        default: break;
+    }
+    if (ar.Remaining() != 0) throw CArchiveException(CArchiveException::badSchema, "the step holds more than it read");
+}
+
+void CVexoDoc::ApplyField(CUndo& r, CBaseData* object) {
+    const int field = static_cast<int>(r.Number);
+    FieldValue now = ReadField(*object, field);
+    WriteField(*object, field, FieldValue{r.OldText, r.OldDate, r.OldValue, r.ExactText});
+    r.OldText = std::move(now.text);
+    r.OldDate = now.date;
+    r.OldValue = now.number;
+    r.ExactText = std::move(now.exactText);
+    if (!UndoBatch) {
+        if (CProject* p = GetProject(-1)) p->Recalculate();
+    }
+}
+
+void CVexoDoc::ApplyOutline(CUndo& r, CHierArray* list) {
+    size_t i = 0;
+    for (CBaseData* d : *list) {
+        if (i >= r.Outline.size()) break;
+        auto* h = dynamic_cast<CBaseHier*>(d);
+        if (!h) continue;
+        const std::wstring& text = r.Outline[i++];
+        const bool collapsed = !text.empty() && text[0] == L'+';
+        h->OutlineNumber = collapsed ? text.substr(1) : text;
+        h->IsCollapsed = collapsed;
+    }
+}
+
+void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
+    auto sortAndRelink = [&](CBaseArray* list) {
+        if (!list) return;
+        if (auto* hier = dynamic_cast<CHierArray*>(list)) {
+            if (CProject* p = list->Project) p->SortByOutline(hier);
+            else hier->RebuildFromOutlineNumbers();
+        }
+        RelinkData(0);
+    };
+    auto repaint = [&] {
+        if (Listener && !UndoBatch) Listener->RepaintViews(*this);
+    };
+    switch (r.Kind) {
+        case UndoKind::State: {
+            CBaseArray* list = dynamic_cast<CBaseArray*>(t.Object);
+            if (!list) {
+                if (auto* item = dynamic_cast<CBaseData*>(t.Object)) list = item->pArray;
+            }
+            if (list && list->Project) sortAndRelink(list);
+            repaint();
+            break;
+        }
+        case UndoKind::Item:
+        case UndoKind::ItemState: SetRecalcFlag(); break;
+        case UndoKind::Outline:
+        case UndoKind::Items:
+            sortAndRelink(dynamic_cast<CBaseArray*>(t.Object));
+            repaint();
+            SetRecalcFlag();
+            break;
+        case UndoKind::Views:
+        case UndoKind::Document: {
+            CounterGuard relookup(CalendarCacheBypass);
+            if (Listener) Listener->ViewsRestored(*this, static_cast<int>(r.Number));
+            break;
+        }
+        case UndoKind::View:
+            t.View->AfterStateRestored();
+            if (Listener) Listener->ViewRestored(*this, *t.View, static_cast<int>(r.Number));
+            break;
+        case UndoKind::ViewPart: t.Part->AfterStateRestored(); break;
+        case UndoKind::FieldSettings: repaint(); break;
+        case UndoKind::Settings:
+        case UndoKind::Forms:
+            if (Listener && !UndoBatch) Listener->RefreshAfterChange(*this, 0, nullptr, 0);
+            break;
+        default: break;
+    }
+}
+
+CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
+    const CUndoTarget target = ResolveStep(*UndoStack[static_cast<size_t>(index)]);
+    if (!target) {
+        // What the step was recorded on is gone (deleted, or replaced by a
+        // whole-document step): it can never apply again.
+        const std::wstring caption = UndoStack[static_cast<size_t>(index)]->Caption;
+        UndoStack.erase(UndoStack.begin() + index);
+        if (!redo) UndoPosition = index - 1;
+        ShowMessageBar(Format(LoadResString(kDroppedMessage), caption));
+        RefreshUndoLists();
+        return ApplyResult::Dropped;
+    }
+
+    if (UndoStack[static_cast<size_t>(index)]->Kind == UndoKind::Field) {
+        ValueGuard<bool> quiet(UndoSuppressed, true);
+        ApplyField(*UndoStack[static_cast<size_t>(index)], static_cast<CBaseData*>(target.Object));
+    } else {
+        std::unique_ptr<CUndo> capture = CaptureFor(*UndoStack[static_cast<size_t>(index)], target);
+        if (capture && UndoStack.size() >= static_cast<size_t>(Options().UndoDepth) + 1 && index > 0) {
+            // Storing the capture on a full stack pushes the oldest step out.
+            UndoStack.erase(UndoStack.begin());
+            --index;
+            --UndoPosition;
+        }
+        CUndo& step = *UndoStack[static_cast<size_t>(index)];
+        const bool whole = step.Kind == UndoKind::Document || step.Kind == UndoKind::Model;
+        // A whole-document step is no new opening of the projects: the save
+        // log, which takes one entry per opening, goes on as it stood.
+        std::vector<bool> logged;
+        for (CBaseData* d : *m_projects) logged.push_back(static_cast<CProject*>(d)->SaveLogWritten);
+        auto keepLog = [&] {
+            if (!whole) return;
+            for (size_t k = 0; k < logged.size() && k < static_cast<size_t>(m_projects->GetSize()); ++k)
+                static_cast<CProject*>(m_projects->GetAt(static_cast<int>(k)))->SaveLogWritten = logged[k];
+        };
+        std::vector<uint8_t> state;
+        if (step.HasImage() && !CUndo::Unpack(step.Image, state, kMaxImageBytes)) {
+            // A damaged image is refused before anything changes.
+            ShowMessageBar(Format(LoadResString(kFailedMessage), step.Caption));
+            RefreshUndoLists();
+            return ApplyResult::Failed;
+        }
+        if (step.Kind == UndoKind::Outline) {
+            ApplyOutline(step, static_cast<CHierArray*>(target.Object));
+            AfterStateLoaded(step, target);
+        } else if (step.HasImage()) {
+            try {
+                ValueGuard<bool> quiet(UndoSuppressed, true);
+                CVexoArchive ar(std::move(state));
+                PrepareArchive(ar, *this);
+                ReadUndoState(step, target, ar);
+            } catch (const std::exception&) {
+                // Back to the state captured before the load; the step keeps
+                // its image and the position stays.
+                bool restored = false;
+                std::vector<uint8_t> back;
+                if (capture && CUndo::Unpack(capture->Image, back, kMaxImageBytes)) {
+                    try {
+                        ValueGuard<bool> quiet(UndoSuppressed, true);
+                        CVexoArchive ar(std::move(back));
+                        PrepareArchive(ar, *this);
+                        ReadUndoState(*capture, whole ? CUndoTarget::OfDocument() : target, ar);
+                        restored = true;
+                    } catch (const std::exception&) {
+                    }
+                }
+                if (whole) {
+                    if (!restored) ResetAfterFailedLoad();
+                    ForgetObjectTargets();
+                    keepLog();
+                }
+                if (restored) AfterStateLoaded(*capture, whole ? CUndoTarget::OfDocument() : target);
+                ShowMessageBar(Format(LoadResString(kFailedMessage), step.Caption));
+                RefreshUndoLists();
+                return ApplyResult::Failed;
+            }
+            if (whole || step.Kind == UndoKind::Views) ForgetObjectTargets();
+            keepLog();
+            AfterStateLoaded(step, target);
+        }
+        if (capture) step.TakeOver(*capture);
+        else step.Image.clear();
+    }
+
+    // The common end.
+    RefreshProperties();
+    if (!UndoBatch) {
+        RecalcPlaces();
+        SetRecalcFlag();
+        RefreshAfterChange(0, nullptr, 0x800);
+    }
+    if (redo) ++UndoPosition;
+    else --UndoPosition;
+    RefreshUndoLists();
+    SetRecalcFlag();
+    return ApplyResult::Applied;
+}
+
+int CVexoDoc::ApplySteps(int n, bool redo) {
+    int applied = 0;
+    bool any = false, failed = false;
+    {
+        ValueGuard<bool> batch(UndoBatch, true);
+        for (int k = 0; k < n && (redo ? CanRedo() : CanUndo()); ++k) {
+            any = true;
+            const ApplyResult result = ApplyStep(redo ? UndoPosition + 1 : UndoPosition, redo);
+            if (result == ApplyResult::Failed) {
+                failed = true;
+                break;
+            }
+            if (result == ApplyResult::Applied) ++applied;
+        }
+    }
+    if (!any) return 0;
+    RefreshUndoLists();
+    // A dropped step changed nothing; a failed one was loaded back from its
+    // capture, which the refresh completes like any load.
+    if (applied == 0 && !failed) return 0;
+    // One refresh for the whole batch, without questions from the model.
+    RecalcPlaces();
+    RefreshProperties();
+    ValueGuard<bool> quiet(BulkOperation, true);
+    SetRecalcFlag();
+    RefreshAfterChange(0, nullptr, 0x800);
+    return applied;
+}
+
+int CVexoDoc::Undo(int n) { return ApplySteps(n, false); }
+
+int CVexoDoc::Redo(int n) { return ApplySteps(n, true); }
+
+}  // namespace lumora

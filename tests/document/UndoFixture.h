@@ -1,0 +1,113 @@
+// What the undo tests share: a listener that plays the main frame (its
+// central refresh runs the recalculation that the document asks for, and it
+// counts refreshes and keeps the undo lists and message-bar texts), and the
+// document's bytes with the change stamps left out.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "DocumentFixture.h"
+#include "model/Globals.h"
+#include "model/Time.h"
+#include "model/UndoScope.h"
+#include "model/VexoData.h"
+
+namespace lumora::test {
+
+class FrameStandIn : public IDocumentListener {
+public:
+    void RefreshAfterChange(CVexoDoc& doc, int, CBaseData*, int flags) override {
+        ++refreshes;
+        lastFlags = flags;
+        if (doc.RecalcNeeded) {
+            doc.RecalcAll();
+            doc.SetRecalcFlag(false);
+        }
+    }
+    void ShowMessageBar(CVexoDoc&, const std::wstring& text) override { bar.push_back(text); }
+    void UndoListsChanged(CVexoDoc&, const std::vector<std::wstring>& u, const std::vector<std::wstring>& r) override {
+        undo = u;
+        redo = r;
+        ++listChanges;
+    }
+    int ActiveViewIndex(CVexoDoc&) override { return activeTab; }
+    void ViewsRestored(CVexoDoc&, int tab) override { restoredTabs.push_back(tab); }
+    void RepaintViews(CVexoDoc&) override { ++repaints; }
+
+    int refreshes = 0;
+    int lastFlags = -1;
+    int repaints = 0;
+    int listChanges = 0;
+    int activeTab = 0;
+    std::vector<int> restoredTabs;
+    std::vector<std::wstring> bar, undo, redo;
+};
+
+// Options of one test: the depth and the switch go back afterwards.
+struct UndoOptions {
+    UndoOptions(int depth = 30, bool disabled = false)
+        : depth(Options().UndoDepth, depth), disabled(Options().DisableUndo, disabled) {}
+    ValueGuard<int32_t> depth;
+    ValueGuard<bool> disabled;
+};
+
+// The clock stands still while the guard lives: saves stamp the projects
+// with the time, and two saves compare only at one time.
+struct PinnedClock {
+    explicit PinnedClock(TimeValue t = TIME::MakeTime(2026, 3, 2, 9)) { TIME::SetFixedNow(t); }
+    ~PinnedClock() { TIME::SetFixedNow(0); }
+};
+
+// Clears the change stamps of every element of the document: edits stamp
+// them with the time of day, which no undo gives back.
+inline void ClearStamps(CVexoDoc& doc) {
+    doc.ForEachCollection([](CBaseArray& list) {
+        for (CBaseData* d : list) {
+            if (d) d->Created = d->Changed = 0;
+        }
+    });
+    for (CBaseData* d : doc.Projects()) {
+        auto* p = static_cast<CProject*>(d);
+        p->SummaryTask.Created = p->SummaryTask.Changed = 0;
+    }
+}
+
+// The streams of the document's file as a save writes them before it
+// deflates them (the main stream and the seven revision streams), with the
+// change stamps left out.
+using DocumentImage = std::array<std::vector<uint8_t>, CVexoArchive::kLinkCount + 1>;
+
+inline DocumentImage Bytes(CVexoDoc& doc) {
+    ClearStamps(doc);
+    auto set = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+    set->SetDocument(&doc);
+    doc.SerializeDocument(set->Main());
+    DocumentImage image;
+    image[0] = set->Main().Bytes();
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) image[static_cast<size_t>(k) + 1] = set->Stream(k).Bytes();
+    return image;
+}
+
+// The same of the document that those streams read back into: the values
+// that the model only widens between loads (the spans of pools, resources
+// and places) and the marks that a load tidies are then those of a fresh
+// load, so that documents with the same content compare equal whatever
+// their histories.
+inline DocumentImage Canonical(CVexoDoc& doc) {
+    const DocumentImage image = Bytes(doc);
+    std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = image[static_cast<size_t>(k) + 1];
+    auto set = CVexoArchiveSet::ForLoad(image[0], streams, CVexoVersion::CurrentRevision);
+    CVexoDoc scratch;
+    set->SetDocument(&scratch);
+    // As the opening does: a pass that refuses the image clears the mark.
+    scratch.LoadAccepted = true;
+    scratch.SerializeDocument(set->Main());
+    EXPECT_TRUE(scratch.LoadAccepted);
+    // The first save of a read project adds its entry to the save log.
+    Bytes(scratch);
+    return Bytes(scratch);
+}
+
+}  // namespace lumora::test

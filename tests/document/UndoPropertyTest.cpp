@@ -1,0 +1,290 @@
+// Seeded sequences of edits, each recorded as the command that makes it
+// would record it, on the sample project and on a generated one: undoing
+// them all gives the document's bytes from before the edits, and redoing
+// them all the bytes from after them.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "SampleProject.h"
+#include "UndoFixture.h"
+#include "model/GeneratedProject.h"
+#include "model/Res.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+class UndoSequence {
+public:
+    UndoSequence(CVexoDoc& doc, uint32_t seed) : m_doc(doc), m_random(seed) {}
+
+    static constexpr int kKinds = 11;
+    // One edit of the kind (random for -1); answers its name.
+    std::string Edit(int kind = -1) {
+        CProject& p = *m_doc.GetProject(0);
+        CTaskArray& tasks = p.Tasks;
+        if (kind < 0) kind = Pick(kKinds);
+        std::string name;
+        switch (kind) {
+            case 0: {
+                name = "link field";
+                if (p.Links.IsEmpty()) return Edit();
+                auto* l = static_cast<CLink*>(p.Links.GetAt(Pick(p.Links.GetSize())));
+                const int field = Pick(2) ? 15 : 13;
+                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddFieldUndo(l, field); });
+                std::wstring text = field == 15 ? Format(L"link %d", Pick(1000)) : Format(L"%d", Pick(5));
+                l->SetFieldText(field, text);
+                break;
+            }
+            case 1: {
+                name = "resource field";
+                auto* r = static_cast<CResourcePool*>(m_doc.ResourcePools().GetAt(Pick(m_doc.ResourcePools().GetSize())));
+                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddFieldUndo(r, 94); });
+                std::wstring text = Format(L"%d.%d", Pick(100), Pick(1000));
+                r->SetFieldText(94, text);
+                break;
+            }
+            case 2: {
+                name = "task insert";
+                CUndoScope gesture(&m_doc, &tasks, 544);
+                auto* t = static_cast<CTask*>(tasks.NewElement());
+                t->Name = Format(L"New %d", Pick(1000));
+                t->Plan.Dur = 28800 * (1 + Pick(4));
+                tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), true, true);
+                tasks.RenumberOutline();
+                break;
+            }
+            case 3: {
+                name = "task delete";
+                if (tasks.GetSize() < 3) return Edit();
+                CUndoScope gesture(&m_doc, &tasks, 484);
+                tasks.DeleteTask(tasks.GetTask(Pick(tasks.GetSize())), true);
+                tasks.RenumberOutline();
+                break;
+            }
+            case 4: {
+                name = "item";
+                CTask* t = tasks.GetTask(Pick(tasks.GetSize()));
+                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddItemUndo(t, 106); });
+                t->Name += L"*";
+                t->Plan.Dur += 28800;
+                if (CRes* r = t->FirstRes) r->Name += L"+";
+                break;
+            }
+            case 5: {
+                name = "outline";
+                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddCollapseUndo(&tasks, 39); });
+                CTask* t = tasks.GetTask(Pick(tasks.GetSize()));
+                auto* before = static_cast<CTask*>(tasks.FindPrevious(t));
+                // An indent drops the links between the task and its new
+                // parent, which an outline step does not hold: a command
+                // that may drop them records the task list instead.
+                const bool linked = before && std::any_of(t->Links.begin(), t->Links.end(), [&](CLink* l) {
+                    return l->Pred == before || l->Succ == before;
+                });
+                if (before && !linked && Pick(2)) tasks.SetParent(before, t, true);
+                else t->IsCollapsed = !t->IsCollapsed;
+                break;
+            }
+            case 6: {
+                name = "link";
+                if (tasks.GetSize() < 2) return Edit();
+                const int a = Pick(tasks.GetSize() - 1);
+                const int b = a + 1 + Pick(tasks.GetSize() - a - 1);
+                auto* l = static_cast<CLink*>(p.Links.NewElement());
+                l->Pred = tasks.GetTask(a);
+                l->Succ = tasks.GetTask(b);
+                l->Type = LinkType::FinishStart;
+                CUndoScope gesture(&m_doc, &tasks, 544);
+                // A refused link is deleted by AddLink.
+                p.AddLink(l, true);
+                break;
+            }
+            case 7: {
+                name = "settings";
+                CUndoScope gesture(&m_doc, [&](CVexoDocBase&) { m_doc.AddSettingsUndo(nullptr, true); });
+                m_doc.UserBarsSetting = Pick(5);
+                m_doc.SecondUserBarsSetting = Pick(5) - 1;
+                break;
+            }
+            case 8: {
+                name = "model";
+                CUndoScope gesture(&m_doc, [](CVexoDocBase& d) { d.AddCommandUndo(); });
+                auto* pool = static_cast<CTaskPool*>(m_doc.TaskPools().NewElement());
+                pool->Code = Format(L"P%d", Pick(1000));
+                pool->Name = L"Imported";
+                m_doc.TaskPools().Add(pool);
+                m_doc.TaskPools().RenumberOutline();
+                auto* r = static_cast<CResourcePool*>(m_doc.ResourcePools().GetAt(0));
+                r->Name += L"'";
+                tasks.GetTask(Pick(tasks.GetSize()))->Name += L"!";
+                break;
+            }
+            case 9: {
+                name = "document";
+                CUndoScope gesture(&m_doc, [&](CVexoDocBase&) { m_doc.AddDocumentUndo(nullptr, 0, true); });
+                m_doc.KeyText += L"k";
+                const TimeValue day = TIME::MakeTime(2026, 6, 1 + Pick(28));
+                m_doc.AddMilestoneSpan(day, day + 86400);
+                tasks.GetTask(Pick(tasks.GetSize()))->Plan.Dur += 3600;
+                break;
+            }
+            case 10: {
+                name = "task list";
+                CUndoScope gesture(&m_doc, &tasks, 484);
+                CTask* t = tasks.GetTask(Pick(tasks.GetSize()));
+                t->TaskMemo = Format(L"memo %d", Pick(100));
+                t->Unit = L"m2";
+                break;
+            }
+        }
+        // The central refresh that ends every command.
+        m_doc.SetRecalcFlag();
+        m_doc.RefreshAfterChange(0, nullptr, 0);
+        return name;
+    }
+
+    int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(m_random() % static_cast<uint32_t>(n)); }
+
+private:
+    CVexoDoc& m_doc;
+    std::mt19937 m_random;
+};
+
+// The document as its file gives it back.
+void LoadInto(CVexoDoc& doc, CVexoDoc& built) {
+    std::vector<uint8_t> bytes;
+    built.SaveToMemory(bytes);
+    doc.LoadFromMemory(bytes);
+    ASSERT_TRUE(doc.LoadAccepted);
+}
+
+// The refresh that follows an undo (the places and pools relinked, then
+// the recalculation), and a first save: it writes the entry of the save
+// log that every later save holds.
+void Settle(CVexoDoc& doc) {
+    // A stored plan has its outline numbered.
+    for (CBaseData* d : doc.Projects()) static_cast<CProject*>(d)->Tasks.RenumberOutline();
+    doc.RelinkData(0);
+    doc.RecalcPlaces();
+    doc.SetRecalcFlag();
+    doc.RefreshAfterChange(0, nullptr, 0);
+    Bytes(doc);
+}
+
+class UndoPropertyTest : public DocumentTest {
+protected:
+    // Runs the edits, then undoes and redoes them in batches of random
+    // sizes; after each batch the document is the one of the state that the
+    // batch returns to, as its file reads back.
+    void Check(CVexoDoc& doc, uint32_t seed, int edits) {
+        FrameStandIn frame;
+        doc.Listener = &frame;
+        doc.ClearUndoStack();
+        Settle(doc);
+        UndoSequence sequence(doc, seed);
+        std::vector<DocumentImage> states = {Canonical(doc)};
+        std::vector<std::string> names = {"start"};
+        for (int i = 0; i < edits; ++i) {
+            names.push_back(sequence.Edit());
+            states.push_back(Canonical(doc));
+        }
+        std::string all;
+        for (const auto& n : names) all += n + ", ";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + all);
+        ASSERT_EQ(static_cast<int>(doc.UndoStack.size()), edits);
+        int at = edits;
+        while (at > 0) {
+            const int n = std::min(at, 1 + sequence.Pick(4));
+            ASSERT_EQ(doc.Undo(n), n) << "undo at " << at;
+            at -= n;
+            ASSERT_TRUE(Canonical(doc) == states[static_cast<size_t>(at)]) << "undo back to state " << at;
+        }
+        while (at < edits) {
+            const int n = std::min(edits - at, 1 + sequence.Pick(4));
+            ASSERT_EQ(doc.Redo(n), n) << "redo at " << at;
+            at += n;
+            ASSERT_TRUE(Canonical(doc) == states[static_cast<size_t>(at)]) << "redo up to state " << at;
+        }
+        // No step was dropped or refused.
+        const std::wstring dropped = LoadResString(62150).substr(0, 8);
+        for (const std::wstring& text : frame.bar) EXPECT_NE(text.substr(0, 8), dropped) << ToUtf8(text);
+        doc.Listener = nullptr;
+    }
+    PinnedClock clock;
+    UndoOptions options;
+};
+
+// Each kind of edit on its own gives back the very bytes: nothing of the
+// document's history is left to tidy.
+TEST_F(UndoPropertyTest, EachKindOfEditComesBackAlone) {
+    CVexoDoc built, doc;
+    BuildSampleProject(built);
+    LoadInto(doc, built);
+    FrameStandIn frame;
+    doc.Listener = &frame;
+    UndoSequence sequence(doc, 7);
+    for (int kind = 0; kind < UndoSequence::kKinds; ++kind) {
+        doc.ClearUndoStack();
+        Settle(doc);
+        const DocumentImage before = Bytes(doc);
+        Settle(doc);
+        ASSERT_TRUE(Bytes(doc) == before) << "a refresh changes the document";
+        const std::string name = sequence.Edit(kind);
+        SCOPED_TRACE(name);
+        ASSERT_EQ(doc.UndoStack.size(), 1u);
+        const DocumentImage after = Bytes(doc);
+        ASSERT_EQ(doc.Undo(), 1);
+        EXPECT_TRUE(Bytes(doc) == before);
+        ASSERT_EQ(doc.Redo(), 1);
+        EXPECT_TRUE(Bytes(doc) == after);
+        // The redone document hangs together: every link a task holds is
+        // in the project's list and joins two of its tasks, and the
+        // outline and the place chains name only tasks of the list.
+        CProject& p = *doc.GetProject(0);
+        const std::set<CBaseData*> links(p.Links.begin(), p.Links.end()), tasks(p.Tasks.begin(), p.Tasks.end());
+        for (CBaseData* d : p.Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            for (CLink* l : t->Links) EXPECT_TRUE(links.count(l)) << "a task holds a link the project lost";
+            for (CBaseHier* h : {t->Parent, t->Next, t->FirstChild})
+                EXPECT_TRUE(!h || tasks.count(h)) << "the outline names a task the project lost";
+            for (CTask* n : {t->PlacePred, t->PlaceSucc})
+                EXPECT_TRUE(!n || tasks.count(n)) << "a place chain names a task the project lost";
+        }
+        for (CBaseData* d : p.Links) {
+            auto* l = static_cast<CLink*>(d);
+            EXPECT_TRUE(tasks.count(l->Pred) && tasks.count(l->Succ)) << "a link joins a task the project lost";
+        }
+    }
+    doc.Listener = nullptr;
+}
+
+TEST_F(UndoPropertyTest, TheSampleComesBackByteForByte) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        CVexoDoc built, doc;
+        BuildSampleProject(built);
+        LoadInto(doc, built);
+        Check(doc, seed, 16);
+    }
+}
+
+TEST_F(UndoPropertyTest, AGeneratedProjectComesBackByteForByte) {
+    for (uint32_t seed : {11u}) {
+        GeneratedProject g(300, std::make_unique<CVexoDoc>());
+        auto& built = static_cast<CVexoDoc&>(*g.doc);
+        for (int r = 0; r < 3; ++r) {
+            auto* pool = static_cast<CResourcePool*>(built.ResourcePools().NewElement());
+            pool->Code = Format(L"R%d", r);
+            pool->Name = Format(L"Crew %d", r);
+            built.ResourcePools().Add(pool);
+        }
+        CVexoDoc doc;
+        LoadInto(doc, built);
+        Check(doc, seed, 16);
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test

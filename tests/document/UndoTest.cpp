@@ -1,0 +1,633 @@
+// The undo stack, its recording operations and the apply of each kind of
+// step: depth and position, captions, field and outline steps, item and
+// state images, views, whole-document steps, gone targets and failed loads.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "UndoFixture.h"
+#include "model/Time.h"
+#include "model/Actuals.h"
+#include "model/Supply.h"
+#include "model/SupplyArray.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+class UndoTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        // The document as a file gives it: relinked and calculated.
+        CVexoDoc source;
+        Fill(source);
+        FillProjectMembers(source);
+        std::vector<uint8_t> bytes;
+        source.SaveToMemory(bytes);
+        doc.LoadFromMemory(bytes);
+        ASSERT_TRUE(doc.LoadAccepted);
+        ASSERT_EQ(project().Tasks.GetSize(), 2);
+        ASSERT_TRUE(doc.UndoStack.empty());
+        doc.Listener = &frame;
+    }
+    CProject& project() { return *doc.GetProject(0); }
+    // An archive as a step's image is written.
+    void PrepareImage(CVexoArchive& ar) {
+        ar.Version.SetCurrent();
+        ar.LinkAllToSelf();
+        ar.UndoImageFlag = 1;
+        ar.Document = &doc;
+    }
+    CTask* task(int i) { return project().Tasks.GetTask(i); }
+    CLink* link() { return static_cast<CLink*>(project().Links.GetAt(0)); }
+    // A cheap step: the outline of the task list.
+    CUndo* Step() { return doc.AddCollapseUndo(&project().Tasks, nullptr, true); }
+    // The central refresh that ends a command.
+    void Settle() {
+        doc.SetRecalcFlag();
+        doc.RefreshAfterChange(0, nullptr, 0);
+        // The first save of a read project adds its entry to the save log.
+        Bytes(doc);
+    }
+
+    PinnedClock clock;
+    UndoOptions options;
+    FrameStandIn frame;
+    CVexoDoc doc;
+};
+
+TEST_F(UndoTest, TheDepthBoundsTheStack) {
+    struct Case {
+        int depth, steps;
+        size_t kept;
+        int position;
+    } cases[] = {{30, 32, 31, 30}, {30, 5, 5, 4}, {1, 5, 2, 1}, {0, 3, 0, -1}, {-2, 3, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        doc.ClearUndoStack();
+        Options().UndoDepth = c.depth;
+        CUndo* last = nullptr;
+        for (int i = 0; i < c.steps; ++i) last = Step();
+        EXPECT_EQ(doc.UndoStack.size(), c.kept);
+        EXPECT_EQ(doc.UndoPosition, c.position);
+        if (c.kept == 0) {
+            EXPECT_EQ(last, nullptr);
+        } else {
+            // The position denotes the newest step.
+            EXPECT_EQ(doc.UndoStack[static_cast<size_t>(doc.UndoPosition)].get(), last);
+        }
+    }
+}
+
+TEST_F(UndoTest, NothingIsRecordedWhileUndoIsOffOrSuppressed) {
+    Options().DisableUndo = true;
+    EXPECT_EQ(Step(), nullptr);
+    doc.AddObjectUndo(&project().Tasks, 484);
+    doc.AddFieldUndo(link(), 15);
+    EXPECT_TRUE(doc.UndoStack.empty());
+    Options().DisableUndo = false;
+    doc.UndoSuppressed = true;
+    EXPECT_EQ(doc.AddCommandUndo(nullptr, true), nullptr);
+    EXPECT_TRUE(doc.UndoStack.empty());
+    doc.UndoSuppressed = false;
+    // An object outside any collection without a caption records nothing.
+    CTask loose;
+    doc.AddFieldUndo(&loose, 14);
+    EXPECT_TRUE(doc.UndoStack.empty());
+    const std::wstring caption = L"Rename";
+    doc.AddFieldUndo(&loose, 14, &caption);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(doc.UndoStack[0]->Caption, L"Rename");
+}
+
+TEST_F(UndoTest, UndoAndRedoWithNothingToApplyChangeNothing) {
+    EXPECT_EQ(doc.Undo(), 0);
+    EXPECT_EQ(doc.Redo(), 0);
+    Step();
+    EXPECT_EQ(doc.Redo(), 0);
+    EXPECT_EQ(doc.UndoPosition, 0);
+    EXPECT_EQ(frame.refreshes, 0);
+}
+
+TEST_F(UndoTest, ANewStepDropsTheStepsThatRedoWouldApply) {
+    for (int i = 0; i < 4; ++i) Step();
+    ASSERT_EQ(doc.Undo(2), 2);
+    EXPECT_EQ(frame.redo.size(), 2u);
+    CUndo* fresh = Step();
+    EXPECT_EQ(doc.UndoStack.size(), 3u);
+    EXPECT_EQ(doc.UndoPosition, 2);
+    EXPECT_EQ(doc.UndoStack.back().get(), fresh);
+    EXPECT_TRUE(frame.redo.empty());
+    EXPECT_EQ(frame.undo.size(), 3u);
+}
+
+TEST_F(UndoTest, CaptionsNameTheStepAndItsTarget) {
+    doc.AddObjectUndo(&project().Tasks, 484);
+    doc.AddNamedUndo(&project().Tasks, 544, nullptr);
+    const std::wstring name = L"Dig";
+    doc.AddNamedUndo(&project().Tasks, 544, &name);
+    doc.AddCommandUndo(nullptr, true);
+    doc.AddFieldUndo(link(), 13);
+    std::wstring taskName;
+    project().Tasks.GetClassName(taskName);
+    CFieldDef lag;
+    project().Links.GetFieldDef(13, &lag);
+    const std::vector<std::wstring> expected = {lag.GetCaption(), LoadResString(110), LoadResString(544) + L" Dig",
+                                                LoadResString(544) + L" " + taskName,
+                                                LoadResString(484) + L" " + taskName};
+    EXPECT_EQ(frame.undo, expected);
+    EXPECT_EQ(doc.UndoCaptions(), expected);
+}
+
+TEST_F(UndoTest, AFieldStepAlternatesItsText) {
+    CLink* l = link();
+    std::wstring name = L"before";
+    l->SetFieldText(15, name);
+    doc.AddFieldUndo(l, 15);
+    name = L"after";
+    l->SetFieldText(15, name);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    CUndo& step = *doc.UndoStack[0];
+    EXPECT_EQ(step.OldText, L"before");
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(l->FieldText(15), L"before");
+    EXPECT_EQ(step.OldText, L"after");
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(l->FieldText(15), L"after");
+    EXPECT_EQ(step.OldText, L"before");
+    EXPECT_EQ(doc.UndoPosition, 0);
+}
+
+TEST_F(UndoTest, AFieldStepKeepsTheExactValue) {
+    // A date with seconds in another century, and a number with more
+    // digits than the old text keeps.
+    auto* actual = static_cast<CActuals*>(project().Actuals.NewElement());
+    actual->ActualOwnerKind = CActuals::KindTask;
+    actual->TaskID = task(0)->Id;
+    project().Actuals.Add(actual);
+    const TimeValue old = TIME::MakeTime(1999, 3, 5, 10, 20, 30);
+    actual->ActStartDate = old;
+    doc.AddFieldUndo(actual, 13);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(doc.UndoStack[0]->OldText, L"05.03.99 10:20");
+    actual->ActStartDate = TIME::MakeTime(2026, 1, 1);
+
+    const double value = 1.2345678901234567;
+    actual->Value.Value = value;
+    doc.AddFieldUndo(actual, 18);
+    EXPECT_EQ(doc.UndoStack[1]->OldText, L"1.234568");
+    actual->Value.Value = 7;
+
+    ASSERT_EQ(doc.Undo(2), 2);
+    EXPECT_EQ(actual->Value.Value, value);
+    EXPECT_EQ(actual->ActStartDate, old);
+    ASSERT_EQ(doc.Redo(2), 2);
+    EXPECT_EQ(actual->ActStartDate, TIME::MakeTime(2026, 1, 1));
+    EXPECT_EQ(actual->Value.Value, 7);
+}
+
+TEST_F(UndoTest, AnOutlineStepHoldsCodesAndCollapsedFlags) {
+    task(0)->OutlineNumber = L"1.2";
+    task(0)->IsCollapsed = true;
+    task(1)->OutlineNumber = L"1.3";
+    task(1)->IsCollapsed = false;
+    CUndo* step = doc.AddCollapseUndo(&project().Tasks, nullptr, true);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Outline, (std::vector<std::wstring>{L"+1.2", L"1.3"}));
+    EXPECT_FALSE(step->HasImage());
+}
+
+TEST_F(UndoTest, AnOutlineStepRestoresTheOutlineAndSortsByIt) {
+    CTaskArray& tasks = project().Tasks;
+    tasks.RenumberOutline();
+    CTask* dig = task(0);
+    CTask* pour = task(1);
+    ASSERT_EQ(dig->OutlineNumber, L"1");
+    ASSERT_EQ(pour->OutlineNumber, L"2");
+    doc.AddCollapseUndo(&tasks, nullptr, true);
+    ASSERT_TRUE(tasks.SetParent(dig, pour, true));
+    dig->IsCollapsed = true;
+    ASSERT_EQ(pour->OutlineNumber, L"1.1");
+
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(dig->OutlineNumber, L"1");
+    EXPECT_EQ(pour->OutlineNumber, L"2");
+    EXPECT_FALSE(dig->IsCollapsed);
+    EXPECT_EQ(pour->ParentTask(), nullptr);
+    EXPECT_FALSE(dig->HasChildren());
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(pour->ParentTask(), dig);
+    EXPECT_TRUE(dig->IsCollapsed);
+}
+
+TEST_F(UndoTest, UndoingThreeStepsRefreshesOnce) {
+    CLink* l = link();
+    for (const wchar_t* name : {L"a", L"b", L"c"}) {
+        doc.AddFieldUndo(l, 15);
+        std::wstring text = name;
+        l->SetFieldText(15, text);
+    }
+    frame.refreshes = 0;
+    ASSERT_EQ(doc.Undo(3), 3);
+    EXPECT_EQ(frame.refreshes, 1);
+    EXPECT_EQ(frame.lastFlags, 0x800);
+    EXPECT_EQ(doc.UndoPosition, -1);
+    EXPECT_EQ(l->FieldText(15), L"");
+    EXPECT_EQ(frame.redo.size(), 3u);
+    frame.refreshes = 0;
+    ASSERT_EQ(doc.Redo(3), 3);
+    EXPECT_EQ(frame.refreshes, 1);
+    EXPECT_EQ(l->FieldText(15), L"c");
+}
+
+TEST_F(UndoTest, OnAFullStackEachApplyDropsTheOldestStep) {
+    Options().UndoDepth = 3;
+    CTaskArray& tasks = project().Tasks;
+    std::vector<CUndo*> steps;
+    for (int i = 0; i < 4; ++i) {
+        doc.AddObjectUndo(&tasks, 484);
+        steps.push_back(doc.UndoStack.back().get());
+        task(0)->Name = Format(L"name %d", i);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 4u);
+    ASSERT_EQ(doc.Undo(), 1);
+    // The oldest went; the next undo applies the step before the one undone.
+    ASSERT_EQ(doc.UndoStack.size(), 3u);
+    EXPECT_EQ(doc.UndoStack[0].get(), steps[1]);
+    EXPECT_EQ(doc.UndoPosition, 1);
+    EXPECT_EQ(task(0)->Name, L"name 2");
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(task(0)->Name, L"name 1");
+    EXPECT_EQ(doc.UndoStack.size(), 3u);
+}
+
+TEST_F(UndoTest, AtPositionZeroAFullStackKeepsEveryStep) {
+    Options().UndoDepth = 30;
+    CTaskArray& tasks = project().Tasks;
+    for (int i = 0; i < 4; ++i) {
+        doc.AddObjectUndo(&tasks, 484);
+        task(0)->Name = Format(L"name %d", i);
+    }
+    ASSERT_EQ(doc.Undo(3), 3);
+    ASSERT_EQ(doc.UndoPosition, 0);
+    // The stack is full once the depth comes down to it.
+    Options().UndoDepth = 3;
+    CUndo* first = doc.UndoStack[0].get();
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(doc.UndoStack.size(), 4u);
+    EXPECT_EQ(task(0)->Name, L"Dig");
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(doc.UndoStack.size(), 4u);
+    EXPECT_EQ(doc.UndoStack[0].get(), first);
+    EXPECT_EQ(task(0)->Name, L"name 0");
+}
+
+TEST_F(UndoTest, AStepWhoseTargetIsGoneIsDropped) {
+    // An item step and a field step on a task that goes afterwards without
+    // a step of its own.
+    CTask* pour = task(1);
+    std::wstring caption = L"Move Pour";
+    doc.AddItemUndo(pour, &caption, true);
+    doc.AddFieldUndo(link(), 15);
+    doc.AddSerializeUndo(&project().Tasks, nullptr, true);
+    const std::wstring before = Describe(doc);
+    {
+        ValueGuard<bool> quiet(doc.UndoSuppressed, true);
+        project().Tasks.DeleteTask(pour, false);
+    }
+    // The list step brings the task back; the link went with the task.
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(project().Links.GetSize(), 1);
+    frame.bar.clear();
+    // The field step names a link with the id it had, which is back.
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_TRUE(frame.bar.empty());
+    // Delete the task again: the item step is dropped with a message.
+    {
+        ValueGuard<bool> quiet(doc.UndoSuppressed, true);
+        project().Tasks.DeleteTask(task(1), false);
+    }
+    Settle();
+    const std::wstring without = Describe(doc);
+    EXPECT_EQ(doc.Undo(), 0);
+    EXPECT_EQ(doc.UndoPosition, -1);
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    ASSERT_EQ(frame.bar.size(), 1u);
+    EXPECT_NE(frame.bar[0].find(L"Move Pour"), std::wstring::npos);
+    EXPECT_EQ(Describe(doc), without);
+    EXPECT_NE(before, without);
+}
+
+TEST_F(UndoTest, AStepThatFailsToLoadLeavesTheDocumentAsItWas) {
+    for (int kind : {UndoKind::State, UndoKind::Model}) {
+        SCOPED_TRACE(kind);
+        doc.ClearUndoStack();
+        CUndo* step = kind == UndoKind::State ? doc.AddSerializeUndo(&project().Tasks, nullptr, true)
+                                              : doc.AddCommandUndo(nullptr, true);
+        ASSERT_NE(step, nullptr);
+        task(0)->Name = L"changed";
+        Settle();
+        // Damage the image: a valid stream that ends too soon.
+        std::vector<uint8_t> state;
+        ASSERT_TRUE(CUndo::Unpack(step->Image, state, 1u << 30));
+        state.resize(state.size() / 2);
+        step->Image = CUndo::Pack(state, 1);
+        const std::vector<uint8_t> image = step->Image;
+        const DocumentImage before = Bytes(doc);
+        const DocumentImage read = Canonical(doc);
+        const std::wstring d0 = Describe(doc);
+        frame.bar.clear();
+        // The load stops half-way; the capture taken before it goes back.
+        EXPECT_EQ(doc.Undo(), 0);
+        EXPECT_TRUE(Canonical(doc) == read);
+        EXPECT_EQ(Describe(doc), d0);
+        EXPECT_EQ(task(0)->Name, L"changed");
+        EXPECT_EQ(doc.UndoPosition, 0);
+        ASSERT_EQ(doc.UndoStack.size(), 1u);
+        EXPECT_EQ(doc.UndoStack[0]->Image, image);
+        EXPECT_EQ(frame.bar.size(), 1u);
+        // A stream that does not inflate is refused before anything changes.
+        Settle();
+        const DocumentImage now = Bytes(doc);
+        step->Image.back() ^= 0xFF;
+        EXPECT_EQ(doc.Undo(), 0);
+        EXPECT_TRUE(Bytes(doc) == now);
+        EXPECT_EQ(frame.bar.size(), 2u);
+        EXPECT_EQ(doc.UndoPosition, 0);
+    }
+}
+
+TEST_F(UndoTest, TheImageIsTheRawLengthAndAZlibStream) {
+    CUndo* step = doc.AddSerializeUndo(&project().Tasks, nullptr, true);
+    ASSERT_NE(step, nullptr);
+    ASSERT_GT(step->Image.size(), 8u);
+    uint64_t raw = 0;
+    for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(step->Image[static_cast<size_t>(k)]) << (8 * k);
+    std::vector<uint8_t> state(raw);
+    uLongf made = static_cast<uLongf>(raw);
+    ASSERT_EQ(uncompress(state.data(), &made, step->Image.data() + 8, static_cast<uLong>(step->Image.size() - 8)), Z_OK);
+    EXPECT_EQ(made, raw);
+    // A raw length beyond the limit is refused before anything is made.
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(CUndo::Unpack(step->Image, out, raw - 1));
+}
+
+TEST_F(UndoTest, OneGestureIsOneStep) {
+    CTaskArray& tasks = project().Tasks;
+    {
+        CUndoScope gesture(&doc, &tasks, 544);
+        ASSERT_TRUE(gesture.IsOuter());
+        // Operations that record their own steps when called alone.
+        for (const wchar_t* name : {L"Frame", L"Roof"}) {
+            auto* t = static_cast<CTask*>(tasks.NewElement());
+            t->Name = name;
+            tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), true, false);
+        }
+        CUndoScope inner(&doc, &tasks, 484);
+        EXPECT_FALSE(inner.IsOuter());
+        tasks.DeleteTask(task(0), true);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_FALSE(doc.UndoSuppressed);
+    EXPECT_EQ(tasks.GetSize(), 3);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(tasks.GetSize(), 2);
+    EXPECT_EQ(task(0)->Name, L"Dig");
+    // After the gesture steps are recorded again.
+    doc.AddObjectUndo(&tasks, 484);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+}
+
+TEST_F(UndoTest, AnItemStepPutsTheTaskWithItsItemsBack) {
+    CTask* dig = task(0);
+    CRes* crane = dig->FirstRes;
+    ASSERT_NE(crane, nullptr);
+    ASSERT_EQ(dig->Links.size(), 1u);
+    Settle();
+    const std::wstring before = Describe(doc);
+    doc.AddItemStateUndo(dig, nullptr, true);
+    dig->Name = L"Excavate";
+    dig->Plan.Dur = 3 * 28800;
+    crane->Name = L"Digger";
+    dig->Links[0]->SetLag(7200);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(dig->Name, L"Dig");
+    EXPECT_EQ(crane->Name, L"Crane");
+    EXPECT_EQ(dig->Links[0]->GetLag().Seconds, 0);
+    EXPECT_EQ(Describe(doc), before);
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(dig->Name, L"Excavate");
+    EXPECT_EQ(crane->Name, L"Digger");
+
+    // A task whose items changed without a step is refused whole.
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(doc.Redo(), 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    auto* extra = static_cast<CRes*>(project().Assignments.NewElement());
+    extra->Name = L"Pump";
+    project().Assignments.Add(extra);
+    dig->AttachAssignment(extra);
+    Settle();
+    const DocumentImage now = Bytes(doc);
+    frame.bar.clear();
+    EXPECT_EQ(doc.Redo(), 0);
+    EXPECT_EQ(Bytes(doc), now);
+    EXPECT_EQ(frame.bar.size(), 1u);
+}
+
+TEST_F(UndoTest, TheStateImageOfATaskReplacesItsItems) {
+    CTask* dig = task(0);
+    CProject& p = project();
+    // Three assignments, no effort, one supply.
+    for (const wchar_t* name : {L"Pump", L"Truck"}) {
+        auto* r = static_cast<CRes*>(p.Assignments.NewElement());
+        r->Name = name;
+        p.Assignments.Add(r);
+        dig->AttachAssignment(r);
+    }
+    auto* supply = static_cast<CSupply*>(p.Supplies.NewElement());
+    supply->Code = L"S1";
+    supply->Task = dig;
+    supply->TaskId = dig->Id;
+    p.Supplies.Add(supply);
+    dig->Supplies.push_back(supply);
+
+    CVexoArchive out;
+    PrepareImage(out);
+    dig->SerializeState(out);
+    CVexoArchive counts(out.Bytes());
+    int32_t n = 0;
+    counts >> n;
+    EXPECT_EQ(n, 3);
+
+    std::vector<int> ids;
+    dig->ForEachAssignment([&](CRes* r) { ids.push_back(r->Id); });
+    const int supplyId = supply->Id;
+    const int assignments = p.Assignments.GetSize();
+    const int supplies = p.Supplies.GetSize();
+    doc.AddSerializeUndo(dig, nullptr, true);
+    // The edit removes one assignment and the supply.
+    CRes* truck = nullptr;
+    dig->ForEachAssignment([&](CRes* r) {
+        if (r->Name == L"Truck") truck = r;
+    });
+    dig->DetachAssignment(truck);
+    p.Assignments.Remove(truck);
+    delete truck;
+    p.Supplies.Remove(supply);
+    delete supply;
+    dig->Supplies.clear();
+
+    ASSERT_EQ(doc.Undo(), 1);
+    std::vector<int> back;
+    std::vector<std::wstring> names;
+    dig->ForEachAssignment([&](CRes* r) {
+        back.push_back(r->Id);
+        names.push_back(r->Name);
+    });
+    // The same items under the same ids, each once.
+    EXPECT_EQ(back, ids);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Crane", L"Pump", L"Truck"}));
+    EXPECT_EQ(p.Assignments.GetSize(), assignments);
+    EXPECT_EQ(p.Supplies.GetSize(), supplies);
+    ASSERT_EQ(dig->Supplies.size(), 1u);
+    EXPECT_EQ(dig->Supplies[0]->Id, supplyId);
+    EXPECT_EQ(static_cast<CSupply*>(dig->Supplies[0])->Task, dig);
+}
+
+TEST_F(UndoTest, AnAssignmentChainEndsAtASelfLink) {
+    CTask* dig = task(0);
+    CRes* crane = dig->FirstRes;
+    crane->Next = crane;
+    CVexoArchive out;
+    PrepareImage(out);
+    dig->SerializeState(out);
+    CVexoArchive in(out.Bytes());
+    int32_t n = 0;
+    in >> n;
+    EXPECT_EQ(n, 1);
+    crane->Next = nullptr;
+}
+
+// --- Views ---
+
+class FakePart : public CDocViewPart {
+public:
+    void Serialize(CVexoArchive& ar) override {
+        if (ar.IsStoring()) ar << Value;
+        else ar >> Value;
+    }
+    void AfterStateRestored() override { ++restored; }
+    int32_t Value = 0;
+    int restored = 0;
+};
+
+class FakeView : public CDocView {
+public:
+    FakeView() {
+        for (auto& p : parts) p = std::make_unique<FakePart>();
+    }
+    void SerializeView(CVexoArchive& ar) override {
+        if (ar.IsStoring()) ar << Name;
+        else Name = ar.ReadString();
+        for (auto& p : parts) p->Serialize(ar);
+    }
+    std::wstring GetViewName() const override { return Name; }
+    int GetPartCount() override { return 2; }
+    CDocViewPart* GetPart(int i) override { return i >= 0 && i < 2 ? parts[static_cast<size_t>(i)].get() : nullptr; }
+    void AfterStateRestored() override { ++restored; }
+    FakePart& Part(int i) { return *parts[static_cast<size_t>(i)]; }
+    std::wstring Name;
+    int restored = 0;
+    std::array<std::unique_ptr<FakePart>, 2> parts;
+};
+
+class UndoViewsTest : public UndoTest {
+protected:
+    void SetUp() override {
+        UndoTest::SetUp();
+        CVexoDoc::SetViewFactory([](CVexoDoc&) { return std::make_unique<FakeView>(); });
+        for (const wchar_t* name : {L"Gantt", L"Table"}) {
+            auto v = std::make_unique<FakeView>();
+            v->Name = name;
+            doc.Views.push_back(std::move(v));
+        }
+    }
+    void TearDown() override {
+        CVexoDoc::SetViewFactory(nullptr);
+        UndoTest::TearDown();
+    }
+    FakeView& View(int i) { return *static_cast<FakeView*>(doc.Views[static_cast<size_t>(i)].get()); }
+    std::wstring Names() {
+        std::wstring all;
+        for (auto& v : doc.Views) all += v->GetViewName() + L";";
+        return all;
+    }
+};
+
+TEST_F(UndoViewsTest, TheViewSetComesBackWithItsTab) {
+    doc.AddViewUndo(nullptr, true, 1);
+    auto v = std::make_unique<FakeView>();
+    v->Name = L"Diagram";
+    doc.Views.push_back(std::move(v));
+    View(0).Name = L"Chart";
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Names(), L"Gantt;Table;");
+    EXPECT_EQ(frame.restoredTabs, std::vector<int>{1});
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(Names(), L"Chart;Table;Diagram;");
+    // Redo returns to the tab that the step was recorded on, too.
+    EXPECT_EQ(frame.restoredTabs, (std::vector<int>{1, 1}));
+}
+
+TEST_F(UndoViewsTest, OneViewAndOnePartAreFoundByTheirIndexes) {
+    std::wstring caption = L"Layout";
+    doc.AddViewListUndo(&View(1), &caption, true, 1);
+    View(1).Name = L"Costs";
+    doc.AddViewPartUndo(&View(0).Part(1), &caption, true, 0);
+    View(0).Part(1).Value = 9;
+    // A view not in the list, and a part not in the view, record nothing.
+    FakeView stray;
+    EXPECT_EQ(doc.AddViewListUndo(&stray, &caption, true, 0), nullptr);
+    EXPECT_EQ(doc.AddViewPartUndo(&stray.Part(0), &caption, true, 0), nullptr);
+    EXPECT_EQ(doc.AddViewPartUndo(&View(0).Part(0), &caption, true, 5), nullptr);
+
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(View(0).Part(1).Value, 0);
+    EXPECT_EQ(View(0).Part(1).restored, 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(View(1).Name, L"Table");
+    EXPECT_EQ(View(1).restored, 1);
+    ASSERT_EQ(doc.Redo(2), 2);
+    EXPECT_EQ(View(1).Name, L"Costs");
+    EXPECT_EQ(View(0).Part(1).Value, 9);
+
+    // Views replaced by a whole-view step are found again by index; a view
+    // index that no longer exists drops the step.
+    ASSERT_EQ(doc.Undo(), 1);
+    doc.Views.pop_back();
+    frame.bar.clear();
+    EXPECT_EQ(doc.Undo(), 0);
+    EXPECT_EQ(frame.bar.size(), 1u);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+}
+
+TEST_F(UndoViewsTest, AWholeDocumentStepReturnsToItsTab) {
+    frame.activeTab = 1;
+    doc.AddDocumentUndo(nullptr, 1, true);
+    task(0)->Name = L"Excavate";
+    View(0).Name = L"Chart";
+    doc.Views.pop_back();
+    frame.activeTab = 0;
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Names(), L"Gantt;Table;");
+    EXPECT_EQ(task(0)->Name, L"Dig");
+    // The step now holds the tab that was active before the undo.
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(Names(), L"Chart;");
+    EXPECT_EQ(task(0)->Name, L"Excavate");
+    EXPECT_EQ(frame.restoredTabs, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+}  // namespace lumora::test
