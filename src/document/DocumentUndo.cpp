@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "document/VexoDoc.h"
-#include "model/Globals.h"
+#include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
 #include "model/VexoData.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Types.h"
+#include "model/core/Types.h"
 
 namespace lumora {
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "DocumentFixture.h"
-#include "model/Globals.h"
-#include "model/Time.h"
+#include "model/core/Globals.h"
+#include "model/core/Time.h"
 #include "model/UndoScope.h"
 #include "model/VexoData.h"
 

@@ -5,7 +5,7 @@
 #include <zlib.h>
 
 #include "UndoFixture.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "model/Actuals.h"
 #include "model/Supply.h"
 #include "model/SupplyArray.h"
