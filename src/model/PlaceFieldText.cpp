@@ -7,6 +7,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
+#include "model/Formula.h"
 #include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
@@ -48,6 +49,9 @@ std::wstring ShownNumber(double v, int decimals) {
 }
 
 bool PlainOrExchange() { return PlainTextMode() || ExchangeTextMode(); }
+
+// A calculated field of the place list: a non-empty formula for the field.
+bool HasFormula(CPlace& p, int field) { return !FormulasOff && field >= 0 && p.pArray && p.pArray->HasFieldText(field); }
 
 CPlace* TopPlace(CPlace* p) {
     const int cap = p->pArray ? p->pArray->GetSize() + 1 : (1 << 20);
@@ -134,6 +138,10 @@ int CPlace::GetFieldText(int field, std::wstring& text) {
         if (textField && mapped != field) GetFieldText(mapped, text);
         if (!text.empty()) text = L"(" + text + L")";
         return 1;
+    }
+    if (HasFormula(*this, field)) {
+        double value = 0;
+        return EvaluateFormula(pArray, this, field, value, text, std::clamp(d, 0, 16)) ? 1 : 0;
     }
 
     if (In(field, Text1Field, Text1Field + kTexts - 1)) {
@@ -287,6 +295,11 @@ double CPlace::GetFieldValue(int field, double* out) {
         }
         if (target) return done(target != this || mapped != field ? target->GetFieldValue(mapped) : 0.0);
         return done(CBaseHier::GetFieldValue(field, nullptr));
+    }
+    if (HasFormula(*this, field)) {
+        double value = 0;
+        GetFormulaValue(field, value);
+        return done(value);
     }
     if (In(field, Text1Field, Text1Field + kTexts - 1)) return done(0);
     if (CNumber* n = UserNumber(*this, field)) return done(n->Value);

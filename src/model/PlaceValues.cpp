@@ -10,6 +10,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
+#include "model/Formula.h"
 #include "model/core/Globals.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
@@ -262,8 +263,12 @@ double CPlace::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to
         }
         return out = sum;
     }
-    // Calculated fields are not evaluated over a window here: they go on by
-    // the rules of the stored fields.
+    if (!FormulasOff && f >= 0 && pArray && pArray->HasFieldText(f)) {
+        double v = 0;
+        std::wstring text;
+        EvaluateFormula(pArray, this, f, v, text, 6, nullptr, from, to, nullptr, true);
+        return out = ValueOrZero(v);
+    }
     if (f == ExtentField) return out = ValueOrZero(Extent.Value);
 
     auto children = [&](int childField) {
@@ -305,7 +310,10 @@ double CPlace::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to
     // The place's own share, unless its stored values are the roll-up of the
     // tasks and sub-places just counted, which would count them twice.
     const int o = GetOwnValueField(f);
-    if (o >= 0 && !fromBelow) {
+    if (o >= 0 && !fromBelow && from == 0 && to == 0) {
+        // No window: the whole own value, as the own share without a window.
+        value += ValueOrZero(GetFieldValue(o));
+    } else if (o >= 0 && !fromBelow) {
         TimeValue start = 0, finish = 0;
         GetStartFinish(f, start, finish);
         const bool point = start == finish && start >= from && start <= to;

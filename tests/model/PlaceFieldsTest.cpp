@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TaskFixture.h"
+#include "model/Formula.h"
 #include "model/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/Res.h"
@@ -349,6 +350,37 @@ TEST_F(PlaceFieldsTest, DatesStylesAndMappedFields) {
         floor->PlaceMemo = L"memo";
         EXPECT_EQ(Text(floor, 16), L"memo");
     }
+}
+
+TEST_F(PlaceFieldsTest, CalculatedFields) {
+    floor->Plan.Amount = 12.5;
+    other->Plan.Amount = 4;
+    floor->Number[1].SetValue(99);
+    places().SetFieldDecimals(236, 1);
+    places().GetFormulaRef(236) = L"[51]*2+0.04";  // Number2
+    places().GetFormulaRef(205) = L"if([51]>10);big;small";  // Text1
+    EXPECT_EQ(Text(floor, 236), L"25.0");           // the field's decimals
+    EXPECT_NEAR(floor->FieldValue(236), 25.04, 1e-9);  // six decimals
+    EXPECT_EQ(Text(floor, 205), L"big");
+    EXPECT_EQ(Text(other, 205), L"small");
+    EXPECT_DOUBLE_EQ(floor->FieldValue(205), 0);
+    // A summed field still sums its leaves before any formula.
+    floor->Plan.CostTask = 3;
+    other->Plan.CostTask = 2;
+    site->Plan.CostTask = 7;
+    places().GetFormulaRef(55) = L"[56]*2";  // PlanCostAll from PlanCostTask
+    EXPECT_DOUBLE_EQ(floor->FieldValue(55), 6);
+    EXPECT_DOUBLE_EQ(site->FieldValue(55), 10);  // not 14 from its own
+    places().GetFormulaRef(55).clear();
+    {
+        ValueGuard<bool> off(FormulasOff, true);
+        EXPECT_DOUBLE_EQ(floor->FieldValue(236), 99);
+        EXPECT_EQ(Text(floor, 205), L"");
+    }
+    // A formula that cannot be evaluated shows its error as the text.
+    places().GetFormulaRef(236) = L"[51]/0";
+    EXPECT_EQ(Text(floor, 236), FormulaErrorText(FormulaError::DivideByZero));
+    EXPECT_DOUBLE_EQ(floor->FieldValue(236), 0);
 }
 
 // --- Setting ---

@@ -133,6 +133,31 @@ TEST_F(PlaceValuesTest, APlacesCostsFollowTheSpansOfItsTasks) {
     EXPECT_NEAR(Value(site, PlanCostAll, 0, 0), 900.0, 1e-9);
 }
 
+TEST_F(PlaceValuesTest, ACalculatedFieldIsEvaluatedOverTheWindow) {
+    // Number1 holds a tenth of the planned amount; over a window its terms
+    // are the place's own shares of that window.
+    doc.GetPlaceArray().GetFormulaRef(235) = L"[51]/10";
+    struct Row {
+        const char* what;
+        CPlace* place;
+        TimeValue from, to;
+        double expected;
+    } rows[] = {
+        {"no window", north, 0, 0, 10},
+        {"Monday of the walls", north, Mar(4, 0), Mar(5, 0), 2},
+        {"the site over both weeks", site, Mar(4, 0), Mar(16, 0), 14},
+        {"a window before the place", north, Mar(1, 0), Mar(2, 0), 0},
+        {"a window after the place", north, Mar(11, 0), Mar(16, 0), 0},
+    };
+    for (const Row& r : rows) EXPECT_NEAR(Value(r.place, 235, r.from, r.to), r.expected, 1e-9) << r.what;
+    {
+        // Without formulas the stored number counts.
+        ValueGuard<bool> off(FormulasOff, true);
+        walls->Number[0].SetValue(7);
+        EXPECT_NEAR(Value(north, 235, Mar(4, 0), Mar(9, 0)), 7, 1e-9);
+    }
+}
+
 TEST_F(PlaceValuesTest, AWindowOutsideThePlaceGivesZeroWithoutAskingItsTasks) {
     CBaseDataPtrArray collector;
     EXPECT_DOUBLE_EQ(Value(north, PlanAmount, Mar(1, 0), Mar(2, 0), &collector), 0.0);
