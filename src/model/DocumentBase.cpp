@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "model/Area.h"
 #include "model/ResourcePoolArray.h"
 
 namespace lumora {
@@ -28,6 +29,8 @@ CVexoDocBase::CVexoDocBase()
     m_resourcePools->Document = this;
     m_supplyPools = std::make_unique<CSupplyPoolArray>();
     m_supplyPools->Document = this;
+    m_areas = std::make_unique<CAreaArray>();
+    m_areas->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -55,6 +58,7 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
         }
         case DataType::Resource: return m_resourcePools.get();
         case DataType::SupplyPool: return m_supplyPools.get();
+        case DataType::Area: return m_areas.get();
         case DataType::Supply: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Supplies : nullptr;
@@ -98,6 +102,7 @@ void CVexoDocBase::ForEachCollection(const std::function<void(CBaseArray&)>& fn)
     if (m_places) fn(*m_places);
     if (m_resourcePools) fn(*m_resourcePools);
     if (m_supplyPools) fn(*m_supplyPools);
+    if (m_areas) fn(*m_areas);
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
         fn(p->Assignments);

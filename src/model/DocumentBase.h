@@ -15,6 +15,7 @@
 
 namespace lumora {
 
+class CAreaArray;
 class CBaseArray;
 class CHierArray;
 class CCalendar;
@@ -58,6 +59,8 @@ public:
     // The document-wide kinds of delivery that supplies take.
     CSupplyPoolArray& SupplyPools() { return *m_supplyPools; }
     const CSupplyPoolArray& SupplyPools() const { return *m_supplyPools; }
+    // The document's areas; they belong to the document's first project.
+    CAreaArray& Areas() { return *m_areas; }
 
     // --- Undo steps, recorded before a change ---
     // The document layer keeps them; the model's base records nothing. Every
@@ -209,6 +212,7 @@ protected:
     std::unique_ptr<CTaskPoolArray> m_taskPools;
     std::unique_ptr<CResourcePoolArray> m_resourcePools;
     std::unique_ptr<CSupplyPoolArray> m_supplyPools;
+    std::unique_ptr<CAreaArray> m_areas;
 };
 
 // The active document of the main window; model objects outside any

@@ -17,6 +17,7 @@
 namespace lumora {
 
 class CActuals;
+class CArea;
 class CProject;
 class CVexoDocBase;
 class CResourcePool;
@@ -261,6 +262,8 @@ public:
 
     // --- Members, in the record's order ---
     CTask* Task = nullptr;                // not owning
+    // The area whose assignment this is, when it has no task; not owning.
+    CArea* Area = nullptr;
     CResourcePool* Resource = nullptr;    // not owning
     std::wstring Code;
     std::wstring Name;

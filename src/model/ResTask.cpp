@@ -9,6 +9,7 @@
 // without a task asks nothing.
 #include <algorithm>
 
+#include "model/Area.h"
 #include "model/BaseCalc.h"
 #include "model/Calendar.h"
 #include "model/Res.h"
@@ -30,16 +31,20 @@ CTask* TaskToUpdate(CTask* task) { return task && !schedule::InRun(task) ? task 
 // No flag of the task lifts the locks of its assignments yet.
 bool CRes::LockOverride() const { return false; }
 
-double CRes::TaskPlanAmount() const { return Task ? V0(Task->Plan.Amount) : 0.0; }
-double CRes::TaskActualAmount() const { return Task ? V0(Task->Act.Amount) : 0.0; }
-double CRes::TaskRemainingAmount() const { return Task ? V0(Task->Rem.Amount) : 0.0; }
-double CRes::TaskTargetAmount() const { return Task ? V0(Task->Tgt.Amount) : 0.0; }
-TimeValue CRes::TaskStart() const { return Task ? Task->GetStart(false) : 0; }
-TimeValue CRes::TaskFinish() const { return Task ? Task->GetFinish() : 0; }
+// An assignment of an area reads the same values of its area.
+double CRes::TaskPlanAmount() const { return Task ? V0(Task->Plan.Amount) : Area ? V0(Area->Plan.Amount) : 0.0; }
+double CRes::TaskActualAmount() const { return Task ? V0(Task->Act.Amount) : Area ? V0(Area->Act.Amount) : 0.0; }
+double CRes::TaskRemainingAmount() const { return Task ? V0(Task->Rem.Amount) : Area ? V0(Area->Rem.Amount) : 0.0; }
+double CRes::TaskTargetAmount() const { return Task ? V0(Task->Tgt.Amount) : Area ? V0(Area->Tgt.Amount) : 0.0; }
+TimeValue CRes::TaskStart() const { return Task ? Task->GetStart(false) : Area ? Area->Plan.Start : 0; }
+TimeValue CRes::TaskFinish() const { return Task ? Task->GetFinish() : Area ? Area->Plan.Finish : 0; }
 bool CRes::TaskHasStart() const { return TaskStart() != 0; }
-CCalendar* CRes::TaskCalendarPtr() const { return Task ? Task->GetCalendar() : nullptr; }
-int CRes::TaskDurationUnit() const { return Task ? Task->DurationUnit : 0; }
-CPeriod CRes::TaskDuration() const { return Task ? CPeriod(Task->GetPlanDuration()) : CPeriod(0); }
+CCalendar* CRes::TaskCalendarPtr() const { return Task ? Task->GetCalendar() : Area ? Area->GetCalendar() : nullptr; }
+int CRes::TaskDurationUnit() const { return Task ? Task->DurationUnit : Area ? Area->DurationUnit : 0; }
+CPeriod CRes::TaskDuration() const {
+    if (Task) return CPeriod(Task->GetPlanDuration());
+    return Area ? CPeriod(CapSeconds(Area->Plan.Dur)) : CPeriod(0);
+}
 
 void CRes::TaskCalcDuration() {
     if (CTask* t = TaskToUpdate(Task)) t->CalcDuration(-1);

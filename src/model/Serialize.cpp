@@ -433,8 +433,6 @@ void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, FieldReco
     }
 }
 
-namespace {
-
 // The per-field formula block: N, then N texts.
 void WriteFormulas(CBaseArray& a, CVexoArchive& ar) {
     const int n = a.GetFieldCount();
@@ -493,6 +491,8 @@ void ApplySourceField(CBaseArray& a, int i, int32_t source, const std::wstring& 
     if (ui < a.SourceFields.size() && a.IsSourceFieldAllowed(i, source)) a.SourceFields[ui] = source;
     if (ui < a.PeriodExpressions.size()) a.PeriodExpressions[ui] = text;
 }
+
+namespace {
 
 // The value-list block: M lists, each a count and its texts.
 void WriteValueLists(CBaseArray& a, CVexoArchive& ar) {

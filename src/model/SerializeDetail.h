@@ -29,6 +29,16 @@ void WriteFieldRecords(CBaseArray& a, CVexoArchive& ar);
 // read and dropped.
 void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, FieldRecordUse use);
 
+// The formula block: the field count, then one formula text per field.
+// Reading shifts the project-field references of files before revision 406
+// by `shift` (0: none) in a list of `projectFields` project fields.
+void WriteFormulas(CBaseArray& a, CVexoArchive& ar);
+void ReadFormulas(CBaseArray& a, CVexoArchive& ar, int shift, int projectFields);
+// The source-field block: the field count, then per field its order index
+// and column caption (of the master collection when there is one).
+void WriteSourceFields(CBaseArray& a, CVexoArchive& ar);
+void ApplySourceField(CBaseArray& a, int i, int32_t source, const std::wstring& text);
+
 // --- Record pieces of the element layouts ---
 
 // A number or money amount as a double (a NaN reads as 0); a period as

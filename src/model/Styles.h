@@ -269,6 +269,12 @@ struct CStyleRecord {
     CFill Fill2;
     bool BarText = true;
     CDrawingSymbol Symbol;
+    // Bar settings that some elements exchange with the record; a negative
+    // bar type or row leaves the element's own value.
+    int32_t BarType = -1;
+    int32_t BarRow = -1;
+    bool StyleFlag = false;
+    uint8_t PlaceText = 0;
 };
 
 }  // namespace lumora

@@ -122,6 +122,10 @@ std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForSave(int32_t revision) {
             a->Links[static_cast<size_t>(j)] = j <= k ? a : set->m_streams[static_cast<size_t>(j)].get();
         }
     }
+    // A reader of revisions up to 236 gives the second stream's archive no
+    // first link (ForLoad): the writer does the same, so that what goes
+    // through that link reads back.
+    if (revision <= 236) set->m_streams[CVexoArchive::Rev200]->Links[CVexoArchive::Rev153] = nullptr;
     set->m_main->SetRevision(revision);
     for (auto& s : set->m_streams) s->SetRevision(revision);
     return set;
