@@ -5,13 +5,17 @@
 // tests implement them with small stand-ins.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/core/Types.h"
 
 namespace lumora {
 
+class CBaseArray;
 class CBaseData;
+class CFill;
+class CViewPartQuery;
 class CVexoDoc;
 class CVexoWnd;
 
@@ -59,6 +63,21 @@ public:
     virtual void RefreshGrid() {}
     // The register index (0 to 29) of register data types.
     virtual int GetRegisterIndex() { return 0; }
+    // What the model asks of the part when it filters elements; null for a
+    // part that restricts nothing.
+    virtual CViewPartQuery* GetQuery() { return nullptr; }
+    // While set, the table works on the whole collection and the chart
+    // paints nothing.
+    virtual bool IsChartSwitchSet() { return false; }
+    // The single row being repainted (both -1 otherwise).
+    virtual void GetRepaintRange(int& first, int& last) { first = last = -1; }
+    // The place views' position switch (tasks span the place rows they
+    // cover).
+    virtual bool GetPositionSwitch() { return false; }
+    // The collection whose field catalogue and date format the part uses.
+    virtual CBaseArray* GetFieldArray() { return nullptr; }
+    // The master part the part is linked to, or null.
+    virtual IViewPartHost* GetMasterPart() { return nullptr; }
 };
 
 // The rows of the table window beside a chart and the geometry they share.
@@ -104,6 +123,18 @@ public:
     virtual CBaseData* GetCurrentObject() { return nullptr; }
     // The row that shows the object; -1 when none does.
     virtual int FindRowOfObject(CBaseData* /*object*/) { return -1; }
+    // The layout's row height (or its alternative row height) times the
+    // table's scale factor.
+    virtual float GetLayoutRowHeight() { return 18.0f * GetTableScaleFactor(); }
+    // Whether the row is filled, with the fill to use (a heading row takes
+    // its grouping key's fill).
+    virtual bool GetRowFill(int /*row*/, CFill& /*fill*/) { return false; }
+    // The grouping key of a heading row: its kind and fill; false for other
+    // rows.
+    virtual bool GetGroupKey(int /*row*/, int& /*kind*/, CFill& /*fill*/) { return false; }
+    // Changes whenever the rows are rebuilt, so that charts rebuild what
+    // they keep per row.
+    virtual uint64_t GetRowsVersion() { return 0; }
     // Invalidates the table and the companion window of its view.
     virtual void Redraw() {}
 };

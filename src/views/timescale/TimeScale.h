@@ -26,8 +26,12 @@ namespace lumora {
 class CBaseData;
 class CCalendar;
 class CHoliday;
+class CGraphField;
+class CPeriodItem;
 class CPeriodList;
 class CProject;
+class CResourcePool;
+class CTimeTableData;
 class CWorkWeek;
 class CTimeScaleData;
 class CVexoArchive;
@@ -191,6 +195,20 @@ public:
     // The status date of the previous progress report, 0 when none.
     static TimeValue GetPreviousStatusDate(CProject* project);
 
+    // --- Row contents ---
+    // The elements a grouped row stands for (a summary's or project's leaf
+    // tasks, a place's tasks, a pool's or register's tasks or assignments).
+    void CollectRowElements(int row, std::vector<CBaseData*>& out);
+    // Gives each element a lane so that bars overlapping in working time do
+    // not cover each other; answers the height the row needs and the lane
+    // count (not written without lanes).
+    float CalcRowLanes(int row, int& laneCount, const std::vector<CBaseData*>& elements, std::vector<int>& lanes);
+    virtual bool IsElementShown(CBaseData* element);
+    virtual bool IsElementInMasterSelection(CBaseData* element);
+    // The element passes the view part's filters (no conditions, the date
+    // window applied).
+    bool PassesViewFilter(CBaseData* element) const;
+
     // --- Period lists ---
     // Cuts the range into periods of the unit (2 year .. 8 hour, 9 and 17
     // the spans between milestones, 14 half years, 15 two months, 16 four
@@ -199,6 +217,37 @@ public:
     void BuildTimeValues(CPeriodList& list, int unit, TimeValue start, TimeValue end, int reserved = 0,
                          const CWorkWeek* week = nullptr);
 
+    // --- Period values ---
+    // Adds the values of one table row (its element, or the elements under
+    // a heading row) to one period, or to every period but the closing one
+    // for -1; minimum and maximum widen to the shown values. A series' filters
+    // apply to its resource and week-task rows.
+    void CalcRowPeriodValues(CPeriodList& list, int row, CTimeTableData& settings, int field, double& minimum,
+                             double& maximum, int period = -1, bool reserved = false,
+                             const CGraphField* series = nullptr);
+    // Adds the values of the whole view (or of the elements after the first
+    // of a list) to every period but the closing one, each element counted
+    // once per period.
+    void CalcGraphSeries(CPeriodList& list, int reserved, CTimeTableData& settings, int field, double& minimum,
+                         double& maximum, bool selectedRowsOnly, CGraphField* series,
+                         const std::vector<CBaseData*>* elements = nullptr, uint8_t reserved2 = 0);
+    // Clears the count marks of what a series may count, one project per
+    // thread.
+    void ClearCountMarks();
+
+protected:
+    struct PeriodField;
+    PeriodField DescribePeriodField(int field, int type);
+    bool PassesItemTree(CBaseData* element);
+    bool PassesProgressState(TimeValue actualStart, TimeValue actualFinish);
+    void AddElementValue(CBaseData& element, const PeriodField& field, CPeriodItem& period, double& value,
+                         double& second);
+    void AddResourceValue(CResourcePool& resource, const PeriodField& field, CPeriodItem& period,
+                          const CTimeTableData& settings, const CGraphField* series, bool ownLists, double& value,
+                          double& second);
+    static double ProratedTaskSum(CProject& project, int field, const CPeriodItem& period);
+
+public:
     // --- Members ---
     int ProgressMeasure = 2;
     std::wstring ToolTipText;

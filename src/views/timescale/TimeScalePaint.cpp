@@ -96,7 +96,6 @@ void CTimeScale::Draw(BaseGraphics& g) {
     PrepareGeometry();
     RectI paint = GetPaintRect();
     float right = static_cast<float>(paint.Right);
-    BackgroundFill.FillRectF(g, RectF{0, 0, right, static_cast<float>(paint.Bottom)});
     if (!data) return;
     int H = static_cast<int>(GetHeaderHeight());
     RectF band{static_cast<float>(paint.Left), static_cast<float>(paint.Top), right, static_cast<float>(H)};

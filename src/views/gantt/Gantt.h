@@ -1,0 +1,158 @@
+// The Gantt chart: one band per row of the table beside it, with the bars
+// of the row's elements over the shared time scale, the links between bars,
+// notes, the time axis and the element-info band. It is also the base of the
+// other chart views, which switch parts of its pipeline off.
+//
+// Painting reads the model and never writes it. What the paint works out
+// per row (cascade offsets, lanes, the rows that show an object, the tasks
+// whose bars span rows) lives in the chart's row layout, rebuilt when the
+// table's rows or the model change.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "model/core/Values.h"
+#include "views/gantt/GanttData.h"
+#include "views/gantt/GanttRowLayout.h"
+#include "views/timescale/TimeScale.h"
+
+namespace lumora {
+
+class CEffort;
+class CLink;
+class CPlace;
+class CRes;
+class CTask;
+class CTaskPool;
+
+// A painted element and its rectangle, for hit tests.
+struct CLegendArea {
+    RectF Rect;
+    CBaseData* Object = nullptr;
+    int Row = -1;
+};
+
+class CGANTT : public CTimeScale {
+public:
+    CGANTT();
+    ~CGANTT() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0);
+
+    // --- Slots ---
+    void Draw(BaseGraphics& g) override;
+    CTimeScaleData* GetTimeScaleData() override { return &Data; }
+    // The model or the rows changed: what the chart keeps per row is rebuilt
+    // at the next paint.
+    void InvalidateContent() override { m_layout.Invalidate(); }
+    int GetOptionFinished() override { return Data.Finished; }
+    int GetOptionStarted() override { return Data.Started; }
+    int GetOptionNotStarted() override { return Data.NotStarted; }
+    virtual void ResetColourMode() { Data.LegendMode = 0; }
+    // Command 33955: separate or combined bars.
+    void OnBarsDontCrash();
+
+    // --- Bars (painters shared by every row painter) ---
+    // The bar box of a layer in its row (or lane), filled and outlined;
+    // `gradient` lays the brush over a larger rectangle.
+    void DrawBarRect(BaseGraphics& g, const RectF& row, const CBar& style, const CBarPos& pos,
+                     const RectF* gradient = nullptr);
+    // The bar cut at non-working time between start and finish when the
+    // options ask for it.
+    void DrawBarInWorkingTime(BaseGraphics& g, const RectF& row, const CBar& style, const CBarPos& pos,
+                              CCalendar* calendar, TimeValue start, TimeValue finish);
+    // The style the colour mode chooses for a task (from its style source)
+    // or an assignment.
+    const CBar& ChooseTaskBarStyle(CTask& task, CBar& scratch);
+    const CBar& ChooseAssignmentBarStyle(CRes& assignment, CBar& scratch);
+    void GetTaskBarStyle(CTask& task, CFill& out);
+    void GetAssignmentBarStyle(CRes& assignment, CFill& out);
+    // The target-deviation style: start and finish codes as colours.
+    CBar TargetDeviationStyle(int startCode, int finishCode) const;
+    void DrawProgressBar(BaseGraphics& g, int row, CTask& task, const RectF* rect = nullptr);
+
+    // --- Tasks ---
+    void DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int offset, CTask* styleSource);
+    void DrawSummaryMarkers(BaseGraphics& g, CTask& task, int row);
+    void DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child);
+    // The three bar texts of any other element over its span.
+    void DrawElementTexts(BaseGraphics& g, CBaseData& object, int row, float x1, float x2, const RectF& rowRect,
+                          const CBarPos* layer, bool numericTest);
+
+    // --- Period values ---
+    // Moves the cursor to the next period of the kind (1 automatic .. 7 day)
+    // and answers it, clipped at the limit. Kinds without a step leave the
+    // cursor: callers end their loops then.
+    TimeValue NextPeriodBoundary(int kind, TimeValue& cursor, TimeValue limit);
+    // The value of a field of a row object over [start, end] (0, 0: whole).
+    double GetPeriodValue(int field, CBaseData& object, TimeValue start, TimeValue end);
+
+    // --- Elements and rows ---
+    // The bar rectangle of an element in a row (-1: any row), narrowed to
+    // a layer's band when one is given.
+    bool GetElementRect(CBaseData* element, RectF& out, const CBarPos* pos = nullptr, int row = -1);
+    // The cell rectangle of a row: its y and height, the chart's width.
+    RectF GetRowCellRect(int row);
+    // The rows the last paint visited (-1 outside a screen paint).
+    int FirstDrawnRow = -1, LastDrawnRow = -1;
+    // The rows of the table that show an object, the kept lanes and offsets.
+    CGanttRowLayout& RowLayout() { return m_layout; }
+    // The cascade offset of an element in its row (0 when none).
+    int GetOffset(CBaseData* element) const;
+
+    // --- Painters of other rows (filled by the row painters) ---
+    virtual void DrawAssignment(BaseGraphics& g, int row, CRes& assignment, int offset, bool texts);
+    virtual void DrawEffort(BaseGraphics& g, int row, CEffort& effort, bool flag, int offset);
+    virtual void DrawRowElements(BaseGraphics& g, int row, const std::vector<CBaseData*>& elements);
+    virtual void DrawRowOfType(BaseGraphics& g, int row, int dataType, CBaseData& object);
+    virtual void DrawLinks(BaseGraphics& g);
+    virtual void DrawNotes(BaseGraphics& g, int first, int last);
+    virtual void DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries);
+
+    // --- Focus frame ---
+    // Frames an element's bar in a row with a dotted line, or takes the
+    // frame away when that element and row are framed already; drawn over
+    // the kept picture of the chart, which stays as it was.
+    void DrawFocusMark(int row, CBaseData* element);
+    // The frame in whole pixels: the element's start to finish over the
+    // row's cell with separate bars, else its bar rectangle in the row.
+    bool GetFocusRect(int row, CBaseData* element, RectF& out);
+    void DrawOverlay(BaseGraphics& g) override;
+
+    // --- Members ---
+    int FilterButtonX;
+    int LegendIndent;
+    CGANTTData Data;
+    bool ShowElementInfo = true;
+    bool EraseBackground = true;
+    std::vector<CLink*> DrawnLinks;
+    std::vector<CBaseData*> DrawnElements;
+    int DragRow = -1;
+    std::vector<CBaseData*> DragElements;
+    std::vector<CLegendArea> NoteAreas;
+    std::vector<CLegendArea> BarAreas;
+
+protected:
+    bool IsVisibleByProgress(CTask& task) const;
+    // Adds an element to the drawn list once.
+    void AddDrawn(CBaseData* element);
+    void DrawConstraintMarkers(BaseGraphics& g, CTask& task, int row, const RectF& r);
+    void DrawBuffers(BaseGraphics& g, CTask& task, int row, const RectF& r);
+    void DrawTaskSymbols(BaseGraphics& g, CTask& task, const RectF& r, bool milestone);
+    void DrawGroupHeading(BaseGraphics& g, int row);
+    void DrawBottomAxis(BaseGraphics& g);
+    bool ElementInfoBandShown() const;
+    void DrawDateText(BaseGraphics& g, TimeValue t, float x, const RectF& r, bool far);
+
+    CGanttRowLayout m_layout;
+    int m_focusRow = -1;
+    CBaseData* m_focusElement = nullptr;
+    // Cascade offsets of the children drawn in their summary's row, per
+    // paint.
+    std::unordered_map<CBaseData*, int> m_offsets;
+};
+
+}  // namespace lumora

@@ -1,0 +1,46 @@
+// The program-wide styles of the Gantt chart's bars and links and the
+// switches its painters read, until the options object carries them; the
+// application sets them from the options.
+#pragma once
+
+#include <cstdint>
+
+#include "model/Styles.h"
+
+namespace lumora {
+
+struct CGanttOptions {
+    CGanttOptions();
+
+    CBar PlannedBar;
+    CBar ActualBar;
+    CBar TargetBar;
+    CBar RemainingBar;
+    CBar FloatBar;
+    CBar AlarmBar;
+    CBar CriticalBar;
+    CBar NonCriticalBar;
+    CBar OverLoadBar;
+    CBar UnderLoadBar;
+    CBar NoLoadBar;
+    // The colours chosen by the state of a painted element: on time, ahead,
+    // behind (the target deviation codes 1 to 3).
+    Argb ChartColor1 = 0xFF008000u, ChartColor2 = 0xFF0000FFu, ChartColor3 = 0xFFFF0000u;
+    // The bar of an element without a target (target-deviation colours).
+    CBar DefaultBar1;
+    CLine CriticalLinkLine;
+    CLine AdjustingLinkLine;
+    CLine NonCriticalLinkLine;
+    // The default background of new Gantt charts and place diagrams.
+    CFill ChartFill;
+    // Bars are cut at the calendar's exception days, and at every
+    // non-working time.
+    bool CutBarsAtExceptions = false;
+    bool CutBarsAtNonWorkingTime = false;
+    // The largest height of a table or chart row.
+    int32_t GridMaxRowHeight = 400;
+};
+
+CGanttOptions& GanttOptions();
+
+}  // namespace lumora

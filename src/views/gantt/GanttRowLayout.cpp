@@ -1,0 +1,92 @@
+#include "views/gantt/GanttRowLayout.h"
+
+#include <algorithm>
+
+#include "model/Task.h"
+#include "views/ViewHosts.h"
+#include "views/timescale/TimeScale.h"
+
+namespace lumora {
+
+void CGanttRowLayout::Update(ITableRows* table) {
+    if (!table) {
+        m_rowOf.clear();
+        m_spanning.clear();
+        m_spans.clear();
+        m_lanes.clear();
+        m_table = nullptr;
+        m_valid = true;
+        return;
+    }
+    uint64_t version = table->GetRowsVersion();
+    int n = table->GetRowCount();
+    if (m_valid && table == m_table && version == m_version && n == m_rowCount) return;
+    m_table = table;
+    m_version = version;
+    m_rowCount = n;
+    m_rowOf.clear();
+    m_spanning.clear();
+    m_spans.clear();
+    m_lanes.clear();
+    m_rowOf.reserve(static_cast<size_t>(n));
+    bool anySpanning = false;
+    for (int i = 0; i < n; ++i) {
+        if (!table->IsDataRow(i)) continue;
+        CBaseData* o = table->GetRowObject(i);
+        if (!o) continue;
+        m_rowOf.emplace(o, i);
+        if (o->GetTypeCode() != DataType::Task) continue;
+        auto* t = static_cast<CTask*>(o);
+        if (t->BarType == 5 || t->BarType == 6) {
+            m_spanning.push_back(i);
+            anySpanning = true;
+        }
+    }
+    if (anySpanning) {
+        // Each row widens the span of every bar-type-5 ancestor it shows.
+        for (int i = 0; i < n; ++i) {
+            if (!table->IsDataRow(i)) continue;
+            CBaseData* o = table->GetRowObject(i);
+            if (!o || o->GetTypeCode() != DataType::Task) continue;
+            for (CBaseHier* h = static_cast<CTask*>(o); h; h = h->Parent) {
+                auto* t = static_cast<CTask*>(h);
+                if (h->GetTypeCode() != DataType::Task || t->BarType != 5) continue;
+                auto [it, fresh] = m_spans.emplace(t, std::make_pair(i, i));
+                if (!fresh) {
+                    it->second.first = std::min(it->second.first, i);
+                    it->second.second = std::max(it->second.second, i);
+                }
+            }
+        }
+    }
+    m_valid = true;
+}
+
+int CGanttRowLayout::RowOf(const CBaseData* object) const {
+    auto it = m_rowOf.find(object);
+    return it == m_rowOf.end() ? -1 : it->second;
+}
+
+bool CGanttRowLayout::GetSpan(const CTask* task, int& first, int& last) const {
+    auto it = m_spans.find(task);
+    if (it == m_spans.end()) return false;
+    first = it->second.first;
+    last = it->second.second;
+    return true;
+}
+
+const CGanttRowLayout::Lanes& CGanttRowLayout::GetLanes(CTimeScale& chart, int row) {
+    auto it = m_lanes.find(row);
+    if (it != m_lanes.end()) return it->second;
+    Lanes l;
+    chart.CollectRowElements(row, l.Elements);
+    l.Height = chart.CalcRowLanes(row, l.Count, l.Elements, l.Lane);
+    return m_lanes.emplace(row, std::move(l)).first->second;
+}
+
+float CGanttRowLayout::GetLaneHeight(int row) const {
+    auto it = m_lanes.find(row);
+    return it == m_lanes.end() ? 0 : it->second.Height;
+}
+
+}  // namespace lumora
