@@ -31,6 +31,13 @@ public:
     const CPeriodItem& operator[](int i) const;
     CPeriodItem& Add(TimeValue start, TimeValue end);
     void RemoveAll() { m_items.clear(); }
+    // The index of the last period that the value operations fill: the one
+    // before the closing period, or the last of a cut without one.
+    int LastFilledPeriod() const { return HasClosingPeriod ? GetSize() - 2 : GetSize() - 1; }
+
+    // Calendar units end in a closing period that holds the running total;
+    // cuts between milestones do not.
+    bool HasClosingPeriod = true;
 
 private:
     std::vector<std::unique_ptr<CPeriodItem>> m_items;

@@ -39,6 +39,7 @@ int ComparePeriodBounds(const TimeValue* a, const TimeValue* b) { return *a < *b
 void CTimeScale::BuildTimeValues(CPeriodList& list, int unit, TimeValue start, TimeValue end, int,
                                  const CWorkWeek* week) {
     list.RemoveAll();
+    list.HasClosingPeriod = true;
     if (start <= 0 || end <= 0) {
         CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
         TimeValue s = OpenEndTime, f = 0;
@@ -122,6 +123,7 @@ void CTimeScale::BuildTimeValues(CPeriodList& list, int unit, TimeValue start, T
         }
         case 9:
         case 17: {
+            list.HasClosingPeriod = false;
             std::vector<TimeValue> b{start, end};
             CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
             if (doc) {

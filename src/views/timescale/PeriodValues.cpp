@@ -1,0 +1,602 @@
+// Period values of table rows and graph series over period lists.
+#include <algorithm>
+#include <cwctype>
+
+#include "document/VexoDoc.h"
+#include "model/Calendar.h"
+#include "model/Effort.h"
+#include "model/FieldDef.h"
+#include "model/Place.h"
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/Target.h"
+#include "model/Task.h"
+#include "model/TaskPool.h"
+#include "model/core/Time.h"
+#include "model/ViewPartQuery.h"
+#include "model/WeekTask.h"
+#include "platform/Exceptions.h"
+#include "views/timescale/PeriodList.h"
+#include "views/timescale/TimeScale.h"
+#include "views/timescale/TimeTableData.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr CFieldDefBits kRatio = 1ULL << 26;
+constexpr CFieldDefBits kPercent = 1ULL << 15;
+constexpr CFieldDefBits kLeafSum = 1ULL << 6;
+constexpr CFieldDefBits kDocumentSpan = 1ULL << 35;
+constexpr CFieldDefBits kActuals = 1ULL << 37;
+// In a collection's flag record: the value is the element's whole value.
+constexpr CFieldDefBits kTakenWhole = 1ULL << 44;
+
+// Every resource field but these sums its assignments.
+bool IsAssignmentSumField(int field) {
+    return !(field == 12 || (field >= 161 && field <= 165) || field == 194 || field == 195);
+}
+
+bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+    return true;
+}
+
+bool Meets(TimeValue s, TimeValue f, const CPeriodItem& p) { return s <= p.Finish && f >= p.Start; }
+
+void Widen(double v, double& minimum, double& maximum) {
+    minimum = std::min(minimum, v);
+    maximum = std::max(maximum, v);
+}
+
+// The working seconds of [from, to] in a calendar; plain seconds without one.
+int64_t WorkSeconds(CCalendar* cal, TimeValue from, TimeValue to) {
+    if (to <= from) return 0;
+    return cal ? cal->GetWorkTime(from, to) : to - from;
+}
+
+}  // namespace
+
+// What the value operations read of a field once per call.
+struct CTimeScale::PeriodField {
+    int Field = 0;
+    CFieldDefBits Bits = 0;
+    bool TakenWhole = false;
+    bool Ratio() const { return (Bits & kRatio) != 0; }
+};
+
+CTimeScale::PeriodField CTimeScale::DescribePeriodField(int field, int type) {
+    PeriodField f;
+    f.Field = field;
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    CBaseArray* arr = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+    if (!arr && doc) {
+        if (type == DataType::Resource || type == DataType::ResourceRegister) type = DataType::Assignment;
+        else if (type == DataType::TaskPool || type == DataType::Place || type == DataType::Project ||
+                 type == DataType::TaskRegister || type == DataType::PlaceRegister || type == DataType::Period)
+            type = DataType::Task;
+        arr = doc->GetDataArray(type, -1);
+    }
+    if (!arr) return f;
+    CFieldDef def;
+    arr->GetFieldDef(field, &def);
+    f.Bits = def.Flags;
+    // The flag record answers field 0's for a field it does not hold.
+    if (field >= 0 && field < arr->GetFieldCount()) {
+        try {
+            if (const CFieldDefBits* bits = arr->GetFieldBits(field)) f.TakenWhole = (*bits & kTakenWhole) != 0;
+        } catch (const CInvalidArgException&) {
+        }
+    }
+    return f;
+}
+
+bool CTimeScale::PassesItemTree(CBaseData* e) {
+    CViewPartQuery* q = ViewPart ? ViewPart->GetQuery() : nullptr;
+    if (!q || !q->TreeApplies()) return true;
+    int mode = q->TreeModeFlags();
+    if (!(mode & 2)) return true;
+    return q->TreePassesFilter(e) != ((mode & 1) != 0);
+}
+
+bool CTimeScale::PassesProgressState(TimeValue actualStart, TimeValue actualFinish) {
+    if (actualStart == 0) return GetOptionNotStarted() != 0;
+    if (actualFinish == 0) return GetOptionStarted() != 0;
+    return GetOptionFinished() != 0;
+}
+
+// One element's value over one period (the rule for the children of a
+// heading row).
+void CTimeScale::AddElementValue(CBaseData& e, const PeriodField& f, CPeriodItem& p, double& value, double& second) {
+    int type = ViewPart ? ViewPart->GetDataType() : 0;
+    double out = 0;
+    if (f.Ratio() && (type == DataType::Task || type == DataType::Assignment)) {
+        double n = 0, d = 0;
+        e.GetRatioTerms(f.Field, n, d, p.Start, p.Finish);
+        value += n;
+        second += d;
+        return;
+    }
+    if (type == DataType::Task) {
+        if (auto* t = dynamic_cast<CTask*>(&e)) value += t->CalcPeriodValue(f.Field, out, p.Start, p.Finish, nullptr, nullptr, -1);
+        return;
+    }
+    if (type == DataType::Assignment) {
+        if (auto* a = dynamic_cast<CRes*>(&e)) value += a->GetValueInPeriod(f.Field, out, p.Start, p.Finish, nullptr);
+        return;
+    }
+    if (auto* eff = dynamic_cast<CEffort*>(&e)) {
+        value += eff->CalcValue(f.Field, out, p.Start, p.Finish);
+        return;
+    }
+    if (auto* h = dynamic_cast<CBaseHier*>(&e)) value += h->GetValueInPeriod(f.Field, out, p.Start, p.Finish, &p);
+}
+
+// A resource row's value over one period: its assignments and week tasks,
+// or its own value for fields that do not sum assignments.
+void CTimeScale::AddResourceValue(CResourcePool& R, const PeriodField& f, CPeriodItem& p, const CTimeTableData& s,
+                                  const CGraphField* series, bool ownLists, double& value, double& second) {
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    double out = 0;
+    if (!IsAssignmentSumField(f.Field)) {
+        if (f.Ratio()) {
+            double n = 0, d = 0;
+            R.GetRatioTerms(f.Field, n, d, p.Start, p.Finish);
+            if (ownLists) {
+                value += n;
+                second += d;
+            } else if (d != 0) {
+                value += n / d;
+            }
+        } else {
+            value += R.GetValueInPeriod(f.Field, out, p.Start, p.Finish, nullptr);
+        }
+        return;
+    }
+    int af = CResourcePool::AssignmentFieldOf(f.Field);
+    if (af < 0) af = f.Field;
+    bool hierarchy = R.HasChildren() || R.Parent != nullptr;
+    int parentRow = Table && R.Parent ? Table->FindRowOfObject(R.Parent) : -1;
+    bool parentSelected = parentRow >= 0 && Table->IsRowSelected(parentRow);
+    auto counts = [&](CRes& a) {
+        if (!hierarchy && a.Resource != &R) return false;
+        if (!Meets(a.GetStart(), a.GetFinish(), p)) return false;
+        if (series && !series->Conditions.empty() && a.Task &&
+            !a.Task->IsShownInViewPart(&series->Conditions, ViewPart ? ViewPart->GetQuery() : nullptr, 1, false, false))
+            return false;
+        if (!PassesItemTree(&a)) return false;
+        if (!PassesProgressState(a.Act.Start, a.Act.Finish)) return false;
+        bool held = R.ContainsAssignment(&a);
+        bool byName = a.Resource && SameNameIgnoringCase(a.Resource->Name, R.Name);
+        return (held && R.IsCollapsed) || byName || (s.SelectedRowsOnly && held && !parentSelected);
+    };
+    auto add = [&](CRes& a) {
+        if (f.TakenWhole && ownLists) {
+            value += a.GetFieldValue(af);
+        } else if (f.Ratio() && ownLists) {
+            double n = 0, d = 0;
+            a.GetRatioTerms(af, n, d, p.Start, p.Finish);
+            value += n;
+            second += d;
+        } else {
+            double v = a.GetValueInPeriod(af, out, p.Start, p.Finish, nullptr);
+            value += v;
+            if (v != 0 && ownLists) p.Append(&a);
+        }
+    };
+    if (ownLists) {
+        bool ownSpan = Meets(R.GetStart(), R.GetFinish(), p);
+        for (CBaseData* d : R.Assignments) {
+            auto* a = dynamic_cast<CRes*>(d);
+            if (!a || a->Mark) continue;
+            if (!ownSpan && a->GetOverlap(p.Start, p.Finish, a->GetCalendar(), nullptr) == 0) continue;
+            if (!counts(*a)) {
+                a->Mark = 1;
+                continue;
+            }
+            add(*a);
+            a->Mark = 1;
+        }
+    } else if (doc) {
+        for (int i = 0; CProject* proj = ProjectAt(doc, i); ++i)
+            for (CBaseData* d : proj->Assignments)
+                if (auto* a = dynamic_cast<CRes*>(d); a && counts(*a)) add(*a);
+    }
+    // Week tasks name their resource; three fields read a week field.
+    int weekField = (f.Field == 25 || f.Field == 26 || f.Field == 31) ? 19
+                    : (f.Field == 38 || f.Field == 39 || f.Field == 44) ? 20
+                                                                         : 0;
+    for (CBaseData* d : R.WeekTasks) {
+        auto* w = dynamic_cast<CWeekTask*>(d);
+        if (!w || w->Mark) continue;
+        if (!Meets(w->GetStart(), w->GetFinish(), p) || !PassesItemTree(w)) continue;
+        double v = 0;
+        if (f.Ratio()) {
+            double n = 0, den = 0;
+            w->GetRatioTerms(f.Field, n, den, p.Start, p.Finish);
+            value += n;
+            second += den;
+            v = n;
+        } else {
+            v = w->CalcValue(weekField, out, p.Start, p.Finish);
+            if (f.Field == 25 || f.Field == 38) {
+                int64_t W = WorkSeconds(w->GetCalendar(), p.Start, p.Finish);
+                if (W >= 1) v = std::min(v * 3600.0 / static_cast<double>(W), 2147483647.0);
+            }
+            value += v;
+        }
+        if (v != 0) p.Append(w);
+        w->Mark = 1;
+    }
+}
+
+// A project row with a leaf-sum field: every task adds its value times the
+// share of its duration that the period holds.
+double CTimeScale::ProratedTaskSum(CProject& proj, int field, const CPeriodItem& p) {
+    double sum = 0;
+    for (CBaseData* d : proj.Tasks) {
+        auto* t = dynamic_cast<CTask*>(d);
+        if (!t) continue;
+        TimeValue s = t->Plan.Start, e = t->Plan.Finish;
+        if (s == e && s >= p.Start && s <= p.Finish) continue;
+        if (e < p.Start || s > p.Finish) continue;
+        int64_t W = WorkSeconds(t->GetCalendar(), std::max(s, p.Start), std::min(e, p.Finish));
+        if (W == 0) continue;
+        int64_t D = std::min<int64_t>(t->Plan.Dur, 0x7FFFFFFF);
+        double share = W > D ? 1.0 : (D == 0 ? 0.0 : static_cast<double>(W) / static_cast<double>(D));
+        sum += share * t->GetFieldValue(field);
+    }
+    return sum;
+}
+
+void CTimeScale::CalcRowPeriodValues(CPeriodList& list, int row, CTimeTableData& s, int field, double& minimum,
+                                     double& maximum, int period, bool, const CGraphField* series) {
+    if (!Table || row < 0 || row >= Table->GetRowCount()) throw CInvalidArgException("row index");
+    if (period >= list.GetSize()) throw CInvalidArgException("period index");
+    int type = ViewPart ? ViewPart->GetDataType() : 0;
+    PeriodField f = DescribePeriodField(field, type);
+    bool cumulative = s.Cumulative;
+    if (type == DataType::Resource && field == 165) cumulative = false;
+    const std::vector<CBaseData*>* children = Table->GetRowChildren(row);
+    CBaseData* e = Table->IsDataRow(row) ? Table->GetRowObject(row) : nullptr;
+    int n = list.GetSize();
+    int first = period >= 0 ? period : 0, last = period >= 0 ? period : list.LastFilledPeriod();
+    CViewPartQuery* q = ViewPart ? ViewPart->GetQuery() : nullptr;
+    for (int k = first; k <= last; ++k) {
+        CPeriodItem& p = list[k];
+        p.Owner = series;
+        double v = 0, v2 = 0, out = 0;
+        if (children) {
+            for (CBaseData* c : *children)
+                if (c) AddElementValue(*c, f, p, v, v2);
+            p.Value += v;
+            p.SecondValue += v2;
+            if (cumulative && period >= 0)
+                for (int j = k + 1; j < n; ++j) {
+                    list[j].Value += v;
+                    list[j].SecondValue += v2;
+                }
+        } else if (e) {
+            switch (type) {
+                case DataType::Task:
+                case DataType::Assignment:
+                    if (f.Ratio()) {
+                        e->GetRatioTerms(field, v, v2, p.Start, p.Finish);
+                    } else if (auto* t = dynamic_cast<CTask*>(e)) {
+                        v = t->CalcPeriodValue(field, out, p.Start, p.Finish, nullptr, nullptr, -1);
+                    } else if (auto* a = dynamic_cast<CRes*>(e)) {
+                        v = a->GetValueInPeriod(field, out, p.Start, p.Finish, nullptr);
+                    }
+                    break;
+                case DataType::TaskPool:
+                    if (auto* tp = dynamic_cast<CTaskPool*>(e)) {
+                        CBaseDataPtrArray visited;
+                        v = tp->CalcPeriodValue(field, out, p.Start, p.Finish, &p, q, nullptr, &visited);
+                    }
+                    break;
+                case DataType::Resource:
+                    if (auto* r = dynamic_cast<CResourcePool*>(e)) AddResourceValue(*r, f, p, s, series, false, v, v2);
+                    break;
+                case DataType::Place:
+                    if (auto* pl = dynamic_cast<CPlace*>(e)) {
+                        CBaseDataList counted;
+                        v = pl->SumTaskValues(field, out, p.Start, p.Finish, &p, q, &counted, nullptr);
+                    }
+                    break;
+                case DataType::Project:
+                    if (CProject* proj = ProjectOf(e)) {
+                        if (f.Bits & kLeafSum) v = ProratedTaskSum(*proj, field, p);
+                        else v = proj->SummaryTask.CalcOwnPeriodValue(field, out, p.Start, p.Finish, nullptr, nullptr, -1);
+                    }
+                    break;
+                case DataType::PlaceRegister:
+                    if (auto* pl = dynamic_cast<CPlace*>(e)) {
+                        CBaseDataList counted;
+                        v = pl->SumTaskValues(CTask::TranslateFieldId(field), out, p.Start, p.Finish, &p, q, &counted,
+                                              nullptr);
+                    }
+                    break;
+                case DataType::Effort:
+                    if (auto* eff = dynamic_cast<CEffort*>(e)) v = eff->CalcValue(field, out, p.Start, p.Finish);
+                    break;
+                case DataType::WeekTask:
+                    if (auto* w = dynamic_cast<CWeekTask*>(e)) {
+                        if (!PassesItemTree(w)) continue;
+                        if (series && !series->Conditions.empty() && w->Task &&
+                            !w->Task->IsShownInViewPart(&series->Conditions, q, 1, false, false))
+                            continue;
+                        if (f.TakenWhole) {
+                            v = w->GetFieldValue(field);
+                        } else if (f.Ratio()) {
+                            double den = 0;
+                            w->GetRatioTerms(field, v, den, p.Start, p.Finish);
+                        } else {
+                            v = w->GetSpanValue(field, out, p.Start, p.Finish);
+                        }
+                        if (v != 0) p.Append(w);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            p.Value += v;
+            p.SecondValue += v2;
+        }
+        Widen(p.ShownValue(), minimum, maximum);
+    }
+    if (cumulative && period < 0) {
+        for (int k = 0; k + 1 < n; ++k) {
+            list[k + 1].Value += list[k].ShownValue();
+            Widen(list[k + 1].ShownValue(), minimum, maximum);
+        }
+    }
+}
+
+void CTimeScale::ClearCountMarks() {
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    if (!doc) return;
+    int type = ViewPart ? ViewPart->GetDataType() : 0;
+    bool projectHeld = type == DataType::Task || type == DataType::Assignment || type == DataType::Link ||
+                       type == DataType::PeriodValue || type == DataType::Effort || type == DataType::ProgressRow ||
+                       type == DataType::Supply || type == DataType::Progress || type == DataType::WeekTask;
+    if (!projectHeld && type != 0)
+        if (CBaseArray* held = doc->GetDataArray(type, -1)) held->ClearMarks();
+    std::vector<CProject*> projects;
+    for (int i = 0; CProject* p = ProjectAt(doc, i); ++i) projects.push_back(p);
+    const int count = static_cast<int>(projects.size());
+    // Each iteration writes only the marks of its own project's elements. A
+    // series clears the marks before every period: one project is not worth
+    // the threads.
+#pragma omp parallel for schedule(static) if (count > 1)
+    for (int i = 0; i < count; ++i) {
+        CProject* p = projects[static_cast<size_t>(i)];
+        p->Tasks.ClearMarks();
+        p->Assignments.ClearMarks();
+        p->WeekTasks.ClearMarks();
+        if (type == DataType::Effort) p->Efforts.ClearMarks();
+    }
+}
+
+void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int field, double& minimum,
+                                 double& maximum, bool selectedOnly, CGraphField* series,
+                                 const std::vector<CBaseData*>* elements, uint8_t) {
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    int type = ViewPart ? ViewPart->GetDataType() : 0;
+    PeriodField f = DescribePeriodField(field, type);
+    CViewPartQuery* q = ViewPart ? ViewPart->GetQuery() : nullptr;
+    // The series' target by its number.
+    int target = -1;
+    if (series && series->Target >= 0)
+        if (CProject* proj = GetCurrentProject())
+            for (int i = 0; i < proj->Targets.GetSize(); ++i)
+                if (proj->Targets[i] && proj->Targets[i]->Id == series->Target) target = i;
+    bool countOnce = type != DataType::Resource || IsAssignmentSumField(field);
+    bool periodWide = (type == DataType::Resource && (field == 161 || field == 162)) ||
+                      (type == DataType::Assignment && (field == 255 || field == 256));
+    if (type == DataType::Assignment && (field == 255 || field == 256)) countOnce = false;
+    CBaseArray* resources = doc ? doc->GetDataArray(DataType::Resource, -1) : nullptr;
+    TimeValue docStart = 0, docFinish = 0;
+    if (doc && (f.Bits & kDocumentSpan)) doc->GetTimeRange(docStart, docFinish);
+    ClearCountMarks();
+    CTimeTableData plain;
+    plain.Cumulative = false;
+    bool ratio = f.Ratio();
+    double run = 0, run2 = 0;
+    auto accumulate = [&](CPeriodItem& p, double v, double v2) {
+        if (s.Cumulative) {
+            run += v;
+            if (ratio) run2 += v2;
+            p.Value = run;
+            p.SecondValue = run2;
+        } else {
+            p.Value += v;
+            p.SecondValue += v2;
+        }
+        if (!series || series->WidensRange) Widen(p.ShownValue(), minimum, maximum);
+    };
+    auto conditionsPass = [&](CTask* t) {
+        return !series || series->Conditions.empty() || !t ||
+               t->IsShownInViewPart(&series->Conditions, q, 1, false, false);
+    };
+    int rows = Table ? Table->GetRowCount() : 0;
+    for (int k = 0; k <= list.LastFilledPeriod(); ++k) {
+        CPeriodItem& p = list[k];
+        p.Owner = series;
+        if (resources) resources->ClearMarks();
+        if (countOnce && k > 0) ClearCountMarks();
+        if (!elements) {
+            for (int r = 0; r < rows; ++r) {
+                CBaseData* E = Table->GetRowObject(r);
+                int K = type, fld = field;
+                if (K == DataType::Assignment && (fld == 255 || fld == 256) && E) {
+                    if (auto* a = dynamic_cast<CRes*>(E)) E = a->Resource;
+                    fld = fld == 256 ? 162 : 161;
+                    K = DataType::Resource;
+                }
+                if (E) {
+                    TimeValue es = E->GetStart(), ef = E->GetFinish();
+                    if ((K == DataType::Assignment || K == DataType::Resource) && (f.Bits & kDocumentSpan)) {
+                        es = docStart;
+                        ef = docFinish;
+                    }
+                    bool skip = (E->Mark && countOnce) || (!Meets(es, ef, p) && !periodWide);
+                    if (skip) {
+                        if (s.Cumulative) {
+                            p.Value = run;
+                            if (ratio) p.SecondValue = run2;
+                        }
+                        continue;
+                    }
+                }
+                if (!Table->IsDataRow(r)) {
+                    const auto* children = Table->GetRowChildren(r);
+                    bool takes = selectedOnly ? (children && Table->IsRowSelected(r)) : children != nullptr;
+                    if (takes) {
+                        // The heading's sums for this period alone, which
+                        // then join the running sum like any row's.
+                        double before = p.Value, before2 = p.SecondValue;
+                        p.Value = p.SecondValue = 0;
+                        double mn = minimum, mx = maximum;
+                        CalcRowPeriodValues(list, r, plain, fld, mn, mx, k, false, nullptr);
+                        double v = p.Value, v2 = p.SecondValue;
+                        p.Value = before;
+                        p.SecondValue = before2;
+                        p.Owner = series;
+                        accumulate(p, v, v2);
+                    }
+                    continue;
+                }
+                if (!E) continue;
+                if (selectedOnly && !Table->IsRowSelected(r)) continue;
+                CBaseData* own = Table->GetRowObject(r);
+                if (own && own->GetTypeCode() == DataType::Assignment && E->GetTypeCode() == DataType::Resource &&
+                    E->Mark)
+                    continue;
+                E->Mark = 1;
+                double v = 0, v2 = 0, out = 0;
+                switch (K) {
+                    case DataType::Task:
+                        if (auto* t = dynamic_cast<CTask*>(E)) {
+                            if (!PassesItemTree(t) || !PassesProgressState(t->Act.Start, t->Act.Finish)) break;
+                            bool summary = t->HasChildren() || (f.Bits & kLeafSum);
+                            bool skipped = false;
+                            if (summary && t->Parent) {
+                                int pr = Table->FindRowOfObject(t->Parent);
+                                skipped = selectedOnly ? (pr >= 0 && Table->IsRowSelected(pr)) : pr >= 0;
+                            }
+                            if (!skipped) {
+                                if (f.TakenWhole) v = t->GetFieldValue(fld);
+                                else if (ratio) t->GetRatioTerms(fld, v, v2, p.Start, p.Finish);
+                                else v = t->CalcPeriodValue(fld, out, p.Start, p.Finish, &p, nullptr, target);
+                                if (f.Bits & kPercent) v *= 100;
+                            }
+                            if ((f.Bits & kActuals) && !t->ActualsList.empty()) {
+                                double sum = 0;
+                                int state = 0;
+                                bool flag = false;
+                                double a = t->SumActuals(fld, sum, p.Start, p.Finish, state, flag);
+                                if (a != 0) v = a;
+                            }
+                        }
+                        break;
+                    case DataType::ProgressRow:
+                        if (auto* h = dynamic_cast<CBaseHier*>(E)) v = h->GetValueInPeriod(fld, out, p.Start, p.Finish, &p);
+                        break;
+                    case DataType::Effort:
+                        if (ratio) E->GetRatioTerms(fld, v, v2, p.Start, p.Finish);
+                        else if (auto* eff = dynamic_cast<CEffort*>(E)) v = eff->CalcValue(fld, out, p.Start, p.Finish);
+                        break;
+                    case DataType::ProjectRegister:
+                        if (auto* t = dynamic_cast<CTask*>(E))
+                            v = t->CalcOwnPeriodValue(fld, out, p.Start, p.Finish, &p, nullptr, -1);
+                        break;
+                    case DataType::PlaceRegister:
+                        if (auto* pl = dynamic_cast<CPlace*>(E)) {
+                            CBaseDataList counted;
+                            v = pl->SumTaskValues(CTask::TranslateFieldId(fld), out, p.Start, p.Finish, &p, q, &counted,
+                                                  nullptr);
+                        }
+                        break;
+                    case DataType::Assignment:
+                        if (auto* a = dynamic_cast<CRes*>(E)) {
+                            if (!PassesItemTree(a) || !conditionsPass(a->Task)) break;
+                            if (f.TakenWhole) v = a->GetFieldValue(fld);
+                            else if (ratio) a->GetRatioTerms(fld, v, v2, p.Start, p.Finish);
+                            else v = a->GetValueInPeriod(fld, out, p.Start, p.Finish, nullptr);
+                            if (v != 0) p.Append(a);
+                        }
+                        break;
+                    case DataType::WeekTask:
+                        if (auto* w = dynamic_cast<CWeekTask*>(E)) {
+                            if (!PassesItemTree(w) || !conditionsPass(w->Task)) break;
+                            if (f.TakenWhole) v = w->GetFieldValue(fld);
+                            else if (ratio) w->GetRatioTerms(fld, v, v2, p.Start, p.Finish);
+                            else v = w->GetSpanValue(fld, out, p.Start, p.Finish);
+                            if (v != 0) p.Append(w);
+                        }
+                        break;
+                    case DataType::Resource:
+                        if (auto* R = dynamic_cast<CResourcePool*>(E)) {
+                            if (!IsAssignmentSumField(fld) && R->Parent) {
+                                int pr = Table->FindRowOfObject(R->Parent);
+                                if (selectedOnly ? (pr >= 0 && Table->IsRowSelected(pr)) : pr >= 0) break;
+                            }
+                            PeriodField rf = f;
+                            rf.Field = fld;
+                            AddResourceValue(*R, rf, p, s, series, true, v, v2);
+                            if (!IsAssignmentSumField(fld) && v != 0) p.Append(R);
+                        }
+                        break;
+                    case DataType::TaskPool:
+                        if (auto* tp = dynamic_cast<CTaskPool*>(E)) {
+                            CBaseDataPtrArray visited;
+                            v = tp->CalcPeriodValue(fld, out, p.Start, p.Finish, &p, q, nullptr, &visited);
+                        }
+                        break;
+                    case DataType::Place:
+                        if (auto* pl = dynamic_cast<CPlace*>(E)) {
+                            CBaseDataList counted;
+                            v = pl->SumTaskValues(fld, out, p.Start, p.Finish, &p, q, &counted, nullptr);
+                        }
+                        break;
+                    case DataType::Project:
+                        if (CProject* proj = ProjectOf(E)) v = proj->GetValueInPeriod(fld, out, p.Start, p.Finish, &p, q, 0);
+                        break;
+                    default:
+                        break;
+                }
+                accumulate(p, v, v2);
+            }
+        } else if (!elements->empty()) {
+            for (size_t i = 1; i < elements->size(); ++i) {
+                CBaseData* E = (*elements)[i];
+                if (!E) continue;
+                double v = 0, out = 0;
+                if (auto* pl = dynamic_cast<CPlace*>(E)) {
+                    CBaseDataList counted;
+                    v = pl->SumTaskValues(field, out, p.Start, p.Finish, &p, q, &counted, nullptr);
+                } else if (auto* h = dynamic_cast<CBaseHier*>(E)) {
+                    v = h->GetValueInPeriod(field, out, p.Start, p.Finish, &p);
+                }
+                accumulate(p, v, 0);
+            }
+        }
+        // Running sums restart after the last period of the reset unit.
+        if (s.ResetUnit > 0 && s.Cumulative) {
+            TimeValue end = 0;
+            switch (s.ResetUnit) {
+                case 1: end = TIME::EndOfYear(p.Start); break;
+                case 2: end = TIME::EndOfHalfYear(p.Start); break;
+                case 3: end = TIME::EndOfQuarter(p.Start); break;
+                case 4: end = TIME::EndOfMonth(p.Start); break;
+                default: break;
+            }
+            if (end != 0 && p.Finish == end) run = run2 = 0;
+        }
+    }
+}
+
+}  // namespace lumora
