@@ -25,7 +25,7 @@ void CProject::ExpandPlaceholders(std::wstring& text) {
     if (text.find(L"{year}") != std::wstring::npos) {
         std::wstring year = SummaryTask.Text[0];
         const long long y = LeadingInteger(year);
-        if (y < 2000 || y > 3000) year = Options().YearText;
+        if (y < 2000 || y > 3000) year = Options().CurrentYear;
         if (year.empty()) year = CurrentYearText();
         ReplaceAll(text, L"{year}", year);
     }
@@ -37,7 +37,7 @@ void CVexoData::ExpandPlaceholders(std::wstring& text, CVexoDocBase* doc) const 
     if (text.find(L"{year}") != std::wstring::npos) {
         std::wstring year;
         if (CProject* first = doc ? doc->GetProject(-1) : nullptr) year = first->SummaryTask.Text[0];
-        if (year.empty()) year = YearText;
+        if (year.empty()) year = CurrentYear;
         if (year.empty()) year = CurrentYearText();
         ReplaceAll(text, L"{year}", year);
     }

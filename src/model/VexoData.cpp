@@ -1,5 +1,7 @@
 #include "model/VexoData.h"
 
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
 #include "platform/Text.h"
 
 namespace lumora {

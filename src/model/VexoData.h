@@ -28,10 +28,8 @@ public:
     CFill ExceptionFill;
     // Captions of the user-defined field groups 18 to 22.
     std::wstring UserGroupNames[5];
-    // The "year" text of {year} placeholders.
-    std::wstring YearText;
     // Replaces "{year}" (the year text of the document's first project, else
-    // YearText, else the current year), "{user}" and "[UserName]" (the
+    // CurrentYear, else the current year), "{user}" and "[UserName]" (the
     // user's name) in the text.
     void ExpandPlaceholders(std::wstring& text, CVexoDocBase* doc) const;
     // Configured defaults: "type name.field name" = value.
@@ -101,6 +99,50 @@ public:
         std::wstring FilePath;
     };
     std::vector<DocViewEntry> DocViews;
+    // --- Folders (each answered with a trailing slash, which the member keeps) ---
+    std::wstring ModelDir, SampleDir, TransportDir, ICalendarDir, MapDir, MultiProjDir;
+    const std::wstring& GetModelDir() { return WithTrailingSlash(ModelDir); }
+    const std::wstring& GetSampleDir() { return WithTrailingSlash(SampleDir); }
+    const std::wstring& GetTransportDir() { return WithTrailingSlash(TransportDir); }
+    const std::wstring& GetMultiProjDir() { return WithTrailingSlash(MultiProjDir); }
+    static const std::wstring& WithTrailingSlash(std::wstring& folder) {
+        if (!folder.empty() && folder.back() != L'/') folder.push_back(L'/');
+        return folder;
+    }
+
+    // --- Values kept in the settings store (read at start-up, written at exit) ---
+    int32_t AutoSavePeriod = 300;  // seconds
+    bool EnableAutoSave = false;
+    bool HideErrorValues = true;
+    bool GridZoom = true;
+    int32_t PDFSharpness = 4;
+    bool ShowResPcs = true;
+    bool ResPcsByHoursInGraph = false;
+    bool ElementName = true;
+    bool ElementInfo = true;
+    bool ElementTabs = true;
+    std::wstring BrintaASCIIDir;
+    std::wstring CurrentYear;
+    std::wstring DefaultDoc;
+    std::wstring BAKDir;
+    double BAKPeriod = 7;  // days
+    bool RemoveBackup = true;
+    bool EnableBackup = true;
+    std::wstring QumoHost, QumoLogin, QumoPassword, QumoDomain;
+    bool QumoSaveLogin = true;
+    bool QumoUseWinLogin = false;
+    bool QumoUseProxy = false;
+    std::wstring QumoProxyServer, QumoProxyPort, QumoProxyLogin, QumoProxyPassword;
+    std::wstring MirvoLogin, MirvoPassword, MirvoCompany;
+    bool MirvoSaveLogin = true;
+    int32_t FilterListLen = 500;
+    std::wstring DataFolder;  // the common data folder ("CommonFiles")
+    std::wstring MapFile;
+    std::wstring DbConnectionWork, DbConnection;
+    std::wstring LanguageLibrary;
+    std::wstring UserLevelNames;
+    int32_t UserLevelCount = 3;
+
     // Replaces DocViews with the lines of the file's text: each trimmed and
     // split at its first ";" (leading ones skipped), double quotes removed;
     // blank lines and lines naming the document itself are skipped.

@@ -1,8 +1,9 @@
-// The program's entry point. The application shell and its main window are
-// not built yet; until then the program says so and ends.
-#include <cstdio>
+// The program's entry point: the application object runs the program.
+#include <wx/app.h>
 
-int main() {
-    std::printf("Karvo Lumora: the application window is not available yet; the model library and its tests are.\n");
-    return 0;
+#include "app/VexoApp.h"
+
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new lumora::CVexoApp());
+    return wxEntry(argc, argv);
 }

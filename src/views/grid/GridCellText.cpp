@@ -617,7 +617,7 @@ void CGridTable::ExpandHeaderTokens(int c, std::wstring& text) {
     }
     if (text.find(L"{year}") != std::wstring::npos) {
         // The configured year when it is a plausible one, else this year.
-        const long long configured = LeadingInteger(Options().YearText);
+        const long long configured = LeadingInteger(Options().CurrentYear);
         const int year = configured >= 2000 && configured <= 3000 ? static_cast<int>(configured) : TIME::GetYear(TIME::Now());
         ReplaceAll(text, L"{year}", Format(L"%d", year));
     }

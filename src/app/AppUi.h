@@ -1,0 +1,52 @@
+// The window side of the application object: what start-up and the
+// application's services show or ask on the screen. The program fills it
+// with real windows; tests fill it with stand-ins that record what was
+// asked.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+class CVexoDoc;
+class IMainFrame;
+
+class IAppUi {
+public:
+    virtual ~IAppUi() = default;
+
+    // The screen's vertical dots per inch over 96; 1.0 without a screen.
+    virtual double ScaleFactor() = 0;
+    // Makes the two shared fonts of the scale factor.
+    virtual void CreateFonts(double scale) = 0;
+
+    // The splash window with its status line and progress bar.
+    virtual void ShowSplash() = 0;
+    virtual void SetSplashStatus(const std::wstring& text) = 0;
+    virtual void CloseSplash() = 0;
+    virtual bool HasSplash() const = 0;
+
+    // A main window for the document, which it then owns; null when it
+    // cannot be made.
+    virtual IMainFrame* CreateMainFrame(std::unique_ptr<CVexoDoc> document) = 0;
+
+    // The user-level dialog in its start-up form: the level names, the
+    // current level; answers the chosen level, or -1 when it was closed
+    // without a choice.
+    virtual int AskUserLevel(const std::vector<std::wstring>& names, int current) = 0;
+    // The autosave dialog: the autosaved files; false when cancelled, else
+    // `chosen` is the file to recover.
+    virtual bool AskAutosaveRecovery(const std::vector<std::wstring>& files, std::wstring& chosen) = 0;
+    // The Save As question of a recovered document: false when cancelled,
+    // else `path` is where to save it.
+    virtual bool AskSavePath(CVexoDoc& document, std::wstring& path) = 0;
+
+    // The recovery timer: `tick` runs every `intervalMs` milliseconds;
+    // an interval of 0 stops it.
+    virtual void SetRecoveryTimer(int intervalMs, std::function<void()> tick) = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,569 @@
+#include "app/VexoApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <uuid/uuid.h>
+#include <wx/gdicmn.h>
+#include <wx/event.h>
+#include <wx/utils.h>
+
+#include "app/AppUi.h"
+#include "app/WxAppUi.h"
+#include "document/LockRecord.h"
+#include "document/RecentFileList.h"
+#include "document/VexoDoc.h"
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
+#include "model/VexoData.h"
+#include "platform/FilePath.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/Resources.h"
+#include "platform/SecretStore.h"
+#include "platform/Text.h"
+#include "platform/gui/WxMessageHost.h"
+#include "ui/frame/IMainFrame.h"
+
+namespace lumora {
+
+namespace {
+CVexoApp* g_app = nullptr;
+
+// The number marks of the interface language.
+constexpr int kDecimalMarkId = 63001;
+constexpr int kMoneyDecimalMarkId = 63002;
+constexpr int kCurrencySymbolId = 63003;
+
+std::wstring NewRestartId() {
+    uuid_t id;
+    uuid_generate(id);
+    char text[37];
+    uuid_unparse_lower(id, text);
+    return FromUtf8(text);
+}
+}  // namespace
+
+CVexoApp* TheApp() { return g_app; }
+
+CVexoApp::CVexoApp() : CVexoApp(Services{}) {
+    m_services.Folders = AppFolders::FromEnvironment(LUMORA_RESOURCE_FOLDER);
+    m_ownProfile = std::make_unique<CFileProfile>(m_services.Folders.UserSettingsFile(),
+                                                  m_services.Folders.DefaultsSettingsFile(),
+                                                  m_services.Folders.MachineSettingsFile());
+    m_ownUi = CreateWxAppUi(*this);
+    m_ownMessages = std::make_unique<CWxMessageHost>();
+    m_ownSecrets = std::make_unique<CNoSecretStore>();
+    m_services.Profile = m_ownProfile.get();
+    m_services.Ui = m_ownUi.get();
+    m_services.Messages = m_ownMessages.get();
+    m_services.Secrets = m_ownSecrets.get();
+    m_ownServices = true;
+}
+
+CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Options()) {
+    g_app = this;
+    // Time values are local wall-clock seconds; "now" is the clock corrected
+    // by the zone offset read here, once.
+    TIME::CaptureClockCorrection();
+    m_nUtcOffset = static_cast<int32_t>(TIME::Now() - static_cast<TimeValue>(std::time(nullptr)));
+    if (!m_services.Secrets) {
+        m_ownSecrets = std::make_unique<CNoSecretStore>();
+        m_services.Secrets = m_ownSecrets.get();
+    }
+}
+
+CVexoApp::~CVexoApp() {
+    // The lock files of this process go; a program that ends otherwise
+    // leaves them for the next open to remove.
+    CVexoLockList::Instance().ReleaseAll();
+    m_Models.clear();
+    SetLogWriter(nullptr);
+    if (m_services.Messages) SetMessageHost(nullptr);
+    if (g_app == this) g_app = nullptr;
+}
+
+// --- The class library's entry points ---
+
+bool CVexoApp::OnInit() {
+    // The class library's own command-line parsing is not used.
+    return InitInstance();
+}
+
+int CVexoApp::OnExit() { return ExitInstance(); }
+
+int CVexoApp::OnRun() {
+    try {
+        return wxApp::OnRun();
+    } catch (...) {
+        CrashSave();
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+bool CVexoApp::OnExceptionInMainLoop() {
+    CrashSave();
+    // The process ends as after a crash: no settings are written, and the
+    // restart identifier stays to tell the next start.
+    std::_Exit(EXIT_FAILURE);
+}
+
+bool CVexoApp::StoreCurrentException() {
+    CrashSave();
+    std::_Exit(EXIT_FAILURE);
+}
+
+void CVexoApp::OnUnhandledException() {
+    CrashSave();
+    std::_Exit(EXIT_FAILURE);
+}
+
+int CVexoApp::FilterEvent(wxEvent& event) {
+    if (IsLogging()) {
+        const wxEventType type = event.GetEventType();
+        wxPoint at;
+        ::wxGetMousePosition(&at.x, &at.y);
+        if (type == wxEVT_MENU || type == wxEVT_BUTTON) {
+            WriteLog(Format(L"%u,%ld,%d,%d", static_cast<unsigned>(event.GetId()), 0L, at.x, at.y));
+        } else if (type == wxEVT_LEFT_DOWN) {
+            const auto& mouse = static_cast<wxMouseEvent&>(event);
+            const long packed = (static_cast<long>(mouse.GetY() & 0xFFFF) << 16) | (mouse.GetX() & 0xFFFF);
+            WriteLog(Format(L"%u,%ld,%d,%d", 1u, packed, at.x, at.y));
+        }
+    }
+    return Event_Skip;
+}
+
+void CVexoApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                               const wxChar* msg) {
+    const std::wstring text = Format(L"%s(%d): %s: %s %s", file ? file : L"", line, func ? func : L"",
+                                     cond ? cond : L"", msg ? msg : L"");
+    std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+    WriteLog(text);
+}
+
+// --- Start-up ---
+
+void CVexoApp::Log(int step, const std::wstring& text) { m_startLog.push_back(Format(L"%d %s", step, text)); }
+
+std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
+    IProfile& profile = Profile();
+    return {
+        {1, L"crash filter", [] { return true; }},
+        {2, L"program folder",
+         [this] {
+             m_strModulePath = Folders().ModulePath;
+             m_strProgramFolder = Folders().ProgramFolder;
+             return true;
+         }},
+        {4, L"settings store",
+         [this, &profile] {
+             // Without settings of the user's own, the defaults that come
+             // with the program serve until start-up is done.
+             const bool user = profile.UserKeyExists();
+             profile.UseStore(user ? IProfile::Store::User : IProfile::Store::Defaults);
+             m_startLog.back() += user ? L": user" : L": defaults";
+             return true;
+         }},
+        {6, L"scale factor",
+         [this] {
+             m_scaleFactor = Ui().ScaleFactor();
+             return true;
+         }},
+        {7, L"user level",
+         [this] {
+             ReadUserLevel();
+             return true;
+         }},
+        {8, L"fonts",
+         [this] {
+             Ui().CreateFonts(m_scaleFactor);
+             return true;
+         }},
+        {9, L"filter list length",
+         [this, &profile] {
+             const int length = profile.GetInt(L"FilterListLen", -1);
+             if (static_cast<unsigned>(length) <= 9999u) Data().FilterListLen = length;
+             return true;
+         }},
+        {11, L"restart identifier",
+         [this, &profile] {
+             m_strPreviousRestartId = profile.GetString(L"RestartId");
+             m_strRestartId = NewRestartId();
+             profile.WriteString(L"RestartId", m_strRestartId);
+             return true;
+         }},
+        {12, L"splash",
+         [this] {
+             Ui().ShowSplash();
+             return true;
+         }},
+        {13, L"common folder",
+         [this] {
+             DetermineCommonFolder();
+             CVexoDoc::CommonDataFolder = m_strCommonFolder;
+             return true;
+         }},
+        {14, L"log file",
+         [this, &profile] {
+             if (profile.GetInt(L"CreateLog", 0) != 0) OpenLogFile();
+             return true;
+         }},
+        {15, L"user files",
+         [this, &profile] {
+             if (profile.GetInt(L"ReportCopyUserFiles", 0) == 1)
+                 ShowMessageBox(Format(L"Copying user files:\n%s\n%s", m_strProgramFolder, m_strCommonFolder));
+             CopyUserFiles(m_strProgramFolder, m_strCommonFolder);
+             return true;
+         }},
+        {16, L"autosave folder",
+         [this] {
+             m_autosaveFolder = m_strCommonFolder + L"AutoSave/";
+             return true;
+         }},
+        {17, L"options file",
+         [this] {
+             SetSplashStatus(L"Loading language...");
+             return true;
+         }},
+        {18, L"map file",
+         [this, &profile] {
+             profile.ReadMachineString(L"MapFile", Data().MapFile);
+             return true;
+         }},
+        {25, L"configuration files",
+         [this] {
+             LoadPreDefElements();
+             return true;
+         }},
+        {26, L"managers",
+         [this] {
+             SetSplashStatus(L"Initializing...");
+             return true;
+         }},
+        {27, L"version values",
+         [&profile] {
+             profile.WriteString(L"LastVersion", L"3.5.406.0");
+             profile.WriteInt(L"Revisio", 406);
+             return true;
+         }},
+        {28, L"settings",
+         [this] {
+             ReadSettings();
+             return true;
+         }},
+        {30, L"document template", [] { return true; }},
+        {34, L"connection string",
+         [this, &profile] {
+             if (Data().DbConnectionWork.empty()) profile.ReadMachineString(L"ConnStr", Data().DbConnectionWork);
+             return true;
+         }},
+        {37, L"recent files",
+         [this] {
+             LoadRecentFileList();
+             return true;
+         }},
+        {38, L"shell command",
+         [this] {
+             SetSplashStatus(L"Command line!");
+             return true;
+         }},
+        {40, L"new document",
+         [this] {
+             if (!m_mainFrame) OnFileNew();
+             if (!m_mainFrame) m_startLog.back() += L": no window";
+             return true;
+         }},
+        {41, L"models",
+         [this] {
+             SetSplashStatus(L"Loading models...");
+             LoadModels();
+             if (m_mainFrame) m_mainFrame->PostCommand(9995);
+             return true;
+         }},
+        {42, L"number marks",
+         [] {
+             // The marks are the language's, not the process locale's.
+             if (HasResString(kDecimalMarkId)) DecimalSeparator = LoadResString(kDecimalMarkId).substr(0, 4);
+             if (HasResString(kMoneyDecimalMarkId))
+                 MoneyDecimalSeparator = LoadResString(kMoneyDecimalMarkId).substr(0, 4);
+             if (HasResString(kCurrencySymbolId)) CurrencySymbol = LoadResString(kCurrencySymbolId).substr(0, 4);
+             return true;
+         }},
+        {43, L"splash closed",
+         [this] {
+             Ui().CloseSplash();
+             if (m_mainFrame) m_mainFrame->ShowFrame();
+             return true;
+         }},
+        {44, L"autosave recovery",
+         [this] {
+             RecoverAutosaves();
+             ApplyAutosaveInterval();
+             return true;
+         }},
+        {46, L"settings store: user",
+         [&profile] {
+             profile.UseStore(IProfile::Store::User);
+             return true;
+         }},
+        {50, L"user level question",
+         [this, &profile] {
+             if (!m_userLevelAsked || Data().UserLevelCount < 2) {
+                 m_startLog.back() += L": not asked";
+                 return true;
+             }
+             m_startLog.back() += L": asked";
+             const CSortStringArray names(Data().UserLevelNames);
+             const int level = Ui().AskUserLevel(names, m_nUserLevel);
+             if (level >= 0) {
+                 m_nUserLevel = level;
+                 profile.WriteInt(L"UserLevel", level);
+                 if (m_mainFrame) m_mainFrame->SetUserLevelText(UserLevelName());
+             }
+             return true;
+         }},
+    };
+}
+
+bool CVexoApp::InitInstance() {
+    m_startLog.clear();
+    if (m_services.Messages) SetMessageHost(m_services.Messages);
+    SetApplicationName(m_strProductTitle);
+    for (const Step& step : StartSteps()) {
+        Log(step.number, step.name);
+        if (!step.run()) return false;
+        if (StepDone) StepDone(*this, step.number);
+    }
+    m_initDone = true;
+    if (AfterStart) AfterStart(*this);
+    return true;
+}
+
+int CVexoApp::ExitInstance() {
+    if (m_exited) return 0;
+    m_exited = true;
+    m_initDone = false;
+    WriteSettings();
+    return 0;
+}
+
+void CVexoApp::ReadUserLevel() {
+    IProfile& profile = Profile();
+    m_nUserLevel = profile.GetInt(L"UserLevel", -1);
+    int machine = -1;
+    if (profile.ReadMachineInt(L"UserLevel", machine) && machine >= 0) m_nUserLevel = machine;
+    m_userLevelAsked = m_nUserLevel < 0;
+}
+
+// --- Services ---
+
+void CVexoApp::SetSplashStatus(const std::wstring& text) {
+    if (m_services.Ui && Ui().HasSplash()) Ui().SetSplashStatus(text);
+}
+
+std::wstring CVexoApp::GetCommonFolder() {
+    CVexoData& data = Data();
+    if (data.DataFolder.empty()) {
+        std::wstring value = Profile().GetString(L"CommonFiles");
+        data.ExpandPlaceholders(value, nullptr);
+        data.DataFolder = value;
+    }
+    if (!data.DataFolder.empty()) {
+        std::wstring root = data.DataFolder;
+        if (root.size() > 1 && root.back() == L'/') root.pop_back();
+        return root;
+    }
+    std::wstring root = Folders().DataRoot;
+    while (root.size() > 1 && root.back() == L'/') root.pop_back();
+    return root;
+}
+
+void CVexoApp::DetermineCommonFolder() {
+    std::wstring value = Profile().GetString(L"CommonFiles");
+    Data().ExpandPlaceholders(value, nullptr);
+    std::wstring folder = value.empty() ? GetCommonFolder() + L"/Karvo Lumora 3.5/"
+                                        : WithSlash(value) + L"Karvo Lumora 3.5/";
+    // Doubled separators become single ones; a leading pair (a network
+    // path) stays.
+    const bool network = folder.size() > 1 && folder[0] == L'/' && folder[1] == L'/';
+    std::wstring out;
+    for (wchar_t c : folder)
+        if (!(c == L'/' && !out.empty() && out.back() == L'/')) out.push_back(c);
+    if (network) out.insert(out.begin(), L'/');
+    m_strCommonFolder = out;
+}
+
+void CVexoApp::OpenLogFile() {
+    m_bLog = true;
+    m_logFile.Open(Folders().StateFolder + L"QumoPlanner.LOG");
+    WriteLog(L"      ----------------------------   Log file created !  ------------------------------");
+    SetLogWriter([this](std::wstring_view line) { WriteLog(std::wstring(line)); });
+}
+
+void CVexoApp::WriteLog(const std::wstring& text) {
+    if (!IsLogging()) return;
+    m_logFile.WriteLine(TIME::Format(TIME::Now(), L"%d.%m.%y %H:%M:%S") + L": " + text);
+}
+
+void CVexoApp::AddDocFrameInfo(const std::wstring& path, IMainFrame* frame) { m_docFrames.push_back({path, frame}); }
+
+void CVexoApp::RemoveDocFrameInfo(const std::wstring& path) {
+    for (auto it = m_docFrames.begin(); it != m_docFrames.end(); ++it)
+        if (it->Path == path) {
+            m_docFrames.erase(it);
+            return;
+        }
+}
+
+bool CVexoApp::FindDocFrame(const std::wstring& path) {
+    for (const CVexoDocFrameInfo& info : m_docFrames)
+        if (info.Path == path) {
+            if (info.Frame) info.Frame->BringToTop();
+            return true;
+        }
+    return false;
+}
+
+bool CVexoApp::RenameDocFrameInfo(const std::wstring& path, IMainFrame* frame) {
+    for (CVexoDocFrameInfo& info : m_docFrames)
+        if (info.Frame == frame) {
+            info.Path = path;
+            return true;
+        }
+    return false;
+}
+
+void CVexoApp::AddToRecentFileList(const std::wstring& path) {
+    if (path == m_strCommonFolder + m_strBaseDoc || path == m_strCommonFolder + m_strQumoBaseDoc) return;
+    CRecentFileList::Instance().Add(path);
+    WriteRecentFileList();
+}
+
+void CVexoApp::LoadRecentFileList() {
+    std::vector<std::wstring> entries;
+    for (size_t k = 1; k <= CRecentFileList::kMaxEntries; ++k) {
+        std::wstring path = Profile().GetString(L"Recent File List", Format(L"File%d", static_cast<int>(k)), L"");
+        if (!path.empty()) entries.push_back(path);
+    }
+    CRecentFileList::Instance().SetEntries(std::move(entries));
+}
+
+void CVexoApp::WriteRecentFileList() {
+    const auto& entries = CRecentFileList::Instance().Entries();
+    for (size_t k = 0; k < CRecentFileList::kMaxEntries; ++k)
+        Profile().WriteString(L"Recent File List", Format(L"File%d", static_cast<int>(k + 1)),
+                              k < entries.size() ? entries[k] : std::wstring());
+}
+
+// --- Main frames ---
+
+void CVexoApp::AddMainFrame(IMainFrame* frame) {
+    m_MainFrames.push_back(frame);
+    if (!m_mainFrame) m_mainFrame = frame;
+}
+
+void CVexoApp::RemoveMainFrame(IMainFrame* frame) {
+    std::erase(m_MainFrames, frame);
+    std::erase_if(m_docFrames, [frame](const CVexoDocFrameInfo& i) { return i.Frame == frame; });
+    if (m_mainFrame == frame) m_mainFrame = m_MainFrames.empty() ? nullptr : m_MainFrames.back();
+}
+
+CVexoDoc* CVexoApp::ActiveDocument() const { return m_mainFrame ? m_mainFrame->GetActiveDocument() : nullptr; }
+
+void CVexoApp::OnFileNew() {
+    SetSplashStatus(L"Creating document...");
+    auto document = std::make_unique<CVexoDoc>();
+    document->OnNewDocument();
+    Ui().CreateMainFrame(std::move(document));
+}
+
+// --- The user level ---
+
+bool CVexoApp::IsUserLevelVisible(const std::wstring& key) const { return m_pData->IsUserLevelVisible(key); }
+
+std::wstring CVexoApp::UserLevelName() const {
+    const CSortStringArray names(m_pData->UserLevelNames);
+    if (m_nUserLevel < 0 || static_cast<size_t>(m_nUserLevel) >= names.size()) return std::wstring();
+    return names[static_cast<size_t>(m_nUserLevel)];
+}
+
+// --- Autosave and recovery ---
+
+int CVexoApp::AutosaveInterval(bool enabled, int periodSeconds) {
+    // Off stops the timer rather than setting an interval of many days.
+    if (!enabled || periodSeconds <= 0) return 0;
+    const int64_t ms = static_cast<int64_t>(periodSeconds) * 1000;
+    return ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(ms);
+}
+
+void CVexoApp::ApplyAutosaveInterval() {
+    m_recoveryInterval = AutosaveInterval(Data().EnableAutoSave, Data().AutoSavePeriod);
+    Ui().SetRecoveryTimer(m_recoveryInterval, [this] { AutosaveTick(); });
+}
+
+void CVexoApp::AutosaveTick() {
+    if (!AutosaveWrite) return;
+    for (IMainFrame* frame : m_MainFrames)
+        if (CVexoDoc* doc = frame->GetActiveDocument(); doc && doc->Modified) AutosaveWrite(*doc, m_autosaveFolder);
+}
+
+void CVexoApp::RecoverAutosaves() {
+    CVexoDoc* doc = ActiveDocument();
+    if (!doc) return;
+    std::vector<std::wstring> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(PathOf(m_strCommonFolder + L"AutoSave"), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::wstring name = TextOf(it->path().filename());
+        if (!name.empty() && EndsWithNoCase(name, L".vxd") && name.size() > 4) files.push_back(TextOf(it->path()));
+    }
+    if (files.empty()) return;
+    std::wstring chosen;
+    if (!Ui().AskAutosaveRecovery(files, chosen) || !FileExists(chosen)) return;
+    m_bRecovering = true;
+    doc->ReadOnly = true;
+    if (doc->OnOpenDocument(chosen)) {
+        LoadMessageBox(34150);
+        doc->PathName.clear();
+        if (EndsWithNoCase(doc->Title, L".vxd")) doc->Title.resize(doc->Title.size() - 4);
+        doc->ReadOnly = false;
+        std::wstring path;
+        // The autosaved copy goes only when the document was saved: a
+        // cancelled Save As keeps it for the next start.
+        const bool saved = Ui().AskSavePath(*doc, path) && doc->DoSave(&path, true);
+        CVexoLockList::Instance().Release(chosen);
+        if (saved) std::filesystem::remove(PathOf(chosen), ec);
+    } else {
+        doc->ReadOnly = false;
+    }
+    m_bRecovering = false;
+}
+
+// --- The crash save ---
+
+bool CVexoApp::CrashSave() {
+    CVexoDoc* doc = ActiveDocument();
+    bool saved = false;
+    if (doc) {
+        std::error_code ec;
+        std::filesystem::create_directories(PathOf(m_strCommonFolder + L"AUTOSAVE"), ec);
+        try {
+            doc->SaveToPath(CrashSavePath(), nullptr);
+            saved = true;
+        } catch (const std::exception& e) {
+            WriteLog(Format(L"Crash save failed: %s", e.what()));
+        }
+    }
+    ShowMessageBox(saved ? L"Program quit unexpectedly!\nActive document was saved in Crash.vxd in AUTOSAVE-folder!"
+                         : L"Program quit unexpectedly!",
+                   Msg::Ok | Msg::IconError);
+    return saved;
+}
+
+}  // namespace lumora

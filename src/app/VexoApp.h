@@ -1,0 +1,266 @@
+// The application object: it brings the program up in one fixed order
+// behind a splash window, owns the options object, the base documents, the
+// lock files and the list of main windows, keeps the log, writes the
+// settings back at exit and saves the active document when an exception
+// escapes the event loop.
+//
+// Start-up is a list of numbered steps over injected services (profile,
+// window side, message host, secret store, folders), so that a test runs it
+// with stand-ins and compares the order log with the expected one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "platform/AppFolders.h"
+#include "platform/LogFile.h"
+#include "ui/frame/FrameHost.h"
+
+namespace lumora {
+
+class CVexoData;
+class CVexoDoc;
+class IAppUi;
+class IMainFrame;
+class IMessageHost;
+class IProfile;
+class ISecretStore;
+
+// The path of an open document and the main window that shows it.
+struct CVexoDocFrameInfo {
+    std::wstring Path;
+    IMainFrame* Frame = nullptr;
+};
+
+// A predefined element: a data type and a view kind with a display name.
+struct CVexoPreDefElement {
+    int32_t DataType = 0;
+    int32_t ViewKind = 0;
+    std::wstring Name;
+    // Trims the text; an empty text gives the name of the data type and
+    // view kind.
+    void SetName(const std::wstring& text);
+};
+
+// A model document: a project file of the model folder, not loaded yet.
+struct CVexoModelDoc {
+    std::unique_ptr<CVexoDoc> Document;
+    std::wstring Name;
+};
+
+class CVexoApp : public wxApp, public IFrameHost {
+public:
+    struct Services {
+        IProfile* Profile = nullptr;
+        IAppUi* Ui = nullptr;
+        IMessageHost* Messages = nullptr;
+        ISecretStore* Secrets = nullptr;
+        AppFolders Folders;
+    };
+
+    // The program's application: its services are made by OnInit.
+    CVexoApp();
+    // An application over given services (not owned).
+    explicit CVexoApp(const Services& services);
+    ~CVexoApp() override;
+
+    // --- The class library's entry points ---
+    bool OnInit() override;
+    int OnExit() override;
+    // The message loop; an exception that escapes it ends the program with
+    // the crash save, before the exit writes anything.
+    int OnRun() override;
+    bool OnExceptionInMainLoop() override;
+    void OnUnhandledException() override;
+    // An exception caught where it cannot travel on (inside the toolkit's
+    // callbacks) ends the program here, before any exit code runs.
+    bool StoreCurrentException() override;
+    int FilterEvent(wxEvent& event) override;
+    // A failed check of the window library is logged, not shown.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
+
+    // --- Start-up and exit ---
+    bool InitInstance();
+    int ExitInstance();
+    // What start-up did, one line per step ("17 options file").
+    const std::vector<std::wstring>& StartLog() const { return m_startLog; }
+
+    // --- Services (Parts of the application shell) ---
+    void SetSplashStatus(const std::wstring& text) override;
+    // The root of the common data folder, without a trailing slash.
+    std::wstring GetCommonFolder();
+    const std::wstring& CommonFolder() const { return m_strCommonFolder; }
+    void WriteLog(const std::wstring& text);
+    bool IsLogging() const { return m_bLog && m_logFile.IsOpen(); }
+    void AddDocFrameInfo(const std::wstring& path, IMainFrame* frame);
+    void RemoveDocFrameInfo(const std::wstring& path);
+    bool FindDocFrame(const std::wstring& path);
+    bool RenameDocFrameInfo(const std::wstring& path, IMainFrame* frame);
+    const std::vector<CVexoDocFrameInfo>& DocFrames() const { return m_docFrames; }
+    // Adds a path to the recent-file list, unless it is a base document, and
+    // writes the list to the settings.
+    void AddToRecentFileList(const std::wstring& path);
+    void LoadRecentFileList();
+    void WriteRecentFileList();
+
+    // --- User files, predefined elements and model documents ---
+    void CopyUserFiles(const std::wstring& programFolder, const std::wstring& commonFolder);
+    void LoadPreDefElements();
+    void LoadModels();
+    const std::vector<CVexoPreDefElement>& PreDefElements() const { return m_PreDefElements; }
+    const std::vector<std::unique_ptr<CVexoModelDoc>>& Models() const { return m_Models; }
+
+    // --- Main frames ---
+    void AddMainFrame(IMainFrame* frame) override;
+    void RemoveMainFrame(IMainFrame* frame) override;
+    void SetMainWindow(IMainFrame* frame) override { m_mainFrame = frame; }
+    int FrameCount() const override { return static_cast<int>(m_MainFrames.size()); }
+    bool IsClosing() const override { return m_closing; }
+    void SetClosing(bool closing) override { m_closing = closing; }
+    const std::vector<IMainFrame*>& MainFrames() const { return m_MainFrames; }
+    IMainFrame* MainFrame() const { return m_mainFrame; }
+    // The active document of the main window; null without one.
+    CVexoDoc* ActiveDocument() const;
+
+    // --- File New ---
+    void OnFileNew();
+
+    // --- Autosave ---
+    // The data-recovery handler's interval in milliseconds for the options'
+    // switch and period; 0 when autosave is off (the timer stops).
+    static int AutosaveInterval(bool enabled, int periodSeconds);
+    void ApplyAutosaveInterval();
+    int RecoveryInterval() const { return m_recoveryInterval; }
+    const std::wstring& AutosaveFolder() const { return m_autosaveFolder; }
+    // Writes the autosave copy of a document into the autosave folder (the
+    // document's own autosave code installs it).
+    std::function<void(CVexoDoc& document, const std::wstring& folder)> AutosaveWrite;
+    void AutosaveTick();
+
+    // --- The crash save ---
+    // Saves the main window's document as the crash save and says so;
+    // answers whether a file was written.
+    bool CrashSave();
+    std::wstring CrashSavePath() const { return m_strCommonFolder + L"AUTOSAVE/Crash.vxd"; }
+
+    // --- Settings of the catalogue (read by start-up, written at exit) ---
+    void ReadSettings();
+    void WriteSettings();
+
+    // --- The user level ---
+    int UserLevel() const override { return m_nUserLevel; }
+    void SetUserLevel(int level) { m_nUserLevel = level; }
+    bool IsUserLevelVisible(const std::wstring& key) const override;
+    std::wstring UserLevelName() const override;
+
+    IProfile& Profile() override { return *m_services.Profile; }
+    IAppUi& Ui() { return *m_services.Ui; }
+    ISecretStore& Secrets() { return *m_services.Secrets; }
+    const AppFolders& Folders() const { return m_services.Folders; }
+    CVexoData& Data() { return *m_pData; }
+
+    // Called after each start-up step, and after start-up returned (tests
+    // look at the windows and close the program from here).
+    std::function<void(CVexoApp&, int step)> StepDone;
+    std::function<void(CVexoApp&)> AfterStart;
+    // Replaces the message host before start-up (tests answer the questions).
+    void UseMessageHost(IMessageHost* host) { m_services.Messages = host; }
+
+    // --- Members of the application object ---
+    std::wstring m_strModulePath;
+    std::wstring m_strProgramFolder;
+    std::wstring m_strProductTitle = L"Karvo Lumora 3.5";
+    std::wstring m_strCommonFolder;
+    std::wstring m_strCfgPath;
+    std::wstring m_strLanguageTag;
+    std::wstring m_strBaseForms;
+    std::wstring m_strBaseDoc = L"Base.vxd";
+    std::wstring m_strQumoBaseDoc = L"QumoBase.vxd";
+    std::wstring m_strSupplyBaseDoc = L"QumoBaseSupply.vxd";
+    int32_t m_nUtcOffset = 0;
+    bool m_bLog = false;
+    bool m_bResetLayout = false;
+    int32_t m_bFirstRun = 0;
+    int32_t m_nApplicationLook = 1215;
+    int32_t m_nSkin = -1;
+    int32_t m_nUserLevel = -1;
+    bool m_bShowFloaty = true;
+    bool m_bShowDevTab = false;
+    bool m_bShowToolTips = true;
+    bool m_bShowToolTipDescr = true;
+    bool m_bShowKeyTips = true;
+    bool m_bIsRTL = false;
+    bool m_bShowTextElements = false;
+    bool m_bPreviousProgress = false;
+    bool m_bProblemReport = false;
+    bool m_bProblemReportMaster = false;
+    bool m_bFilterList = false;
+    bool m_bEnableGridFieldState = false;
+    bool m_bEnableMRUForQumo = false;
+    bool m_bEnableRibbonMoves = false;
+    bool m_bEnableXMLUpdate = false;
+    bool m_bGridHotValues = false;
+    int32_t m_nResDlgField = 10002;
+    int32_t m_nTaskDlgField = 10002;
+    std::wstring m_strDlgDateFmt = L"dd.MM.yy";
+    std::wstring m_strMirvoURL;
+    std::wstring m_strMirvoTenantURL;
+    bool m_bKelvatoriCode = false;
+    bool m_bRecovering = false;
+    // The restart identifier of this run: written at start, emptied at a
+    // normal exit, so that a non-empty value at start-up tells of a run
+    // that ended without exit.
+    std::wstring m_strRestartId;
+    std::wstring m_strPreviousRestartId;
+    double m_scaleFactor = 1.0;
+    int32_t m_gridMaxRowHeight = 400;
+
+private:
+    struct Step {
+        int number;
+        const wchar_t* name;
+        std::function<bool()> run;
+    };
+    std::vector<Step> StartSteps();
+    void Log(int step, const std::wstring& text);
+    void OpenLogFile();
+    void DetermineCommonFolder();
+    void RecoverAutosaves();
+    void ReadUserLevel();
+    int TargetFrameCount() const;
+
+    Services m_services;
+    // Services that the program's own constructor makes.
+    std::unique_ptr<IProfile> m_ownProfile;
+    std::unique_ptr<IAppUi> m_ownUi;
+    std::unique_ptr<IMessageHost> m_ownMessages;
+    std::unique_ptr<ISecretStore> m_ownSecrets;
+    bool m_ownServices = false;
+
+    CVexoData* m_pData;
+    CLogFile m_logFile;
+    std::vector<std::wstring> m_startLog;
+    std::vector<CVexoDocFrameInfo> m_docFrames;
+    std::vector<IMainFrame*> m_MainFrames;
+    IMainFrame* m_mainFrame = nullptr;
+    std::vector<CVexoPreDefElement> m_PreDefElements;
+    std::vector<std::unique_ptr<CVexoModelDoc>> m_Models;
+    bool m_bLoadingModels = false;
+    std::wstring m_autosaveFolder;
+    int m_recoveryInterval = 0;
+    bool m_userLevelAsked = false;
+    bool m_closing = false;
+    bool m_initDone = false;
+    bool m_exited = false;
+};
+
+// The running application; null outside one.
+CVexoApp* TheApp();
+
+}  // namespace lumora

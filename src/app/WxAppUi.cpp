@@ -1,0 +1,129 @@
+#include "app/WxAppUi.h"
+
+#include <wx/choicdlg.h>
+#include <wx/dcscreen.h>
+#include <wx/filedlg.h>
+#include <wx/font.h>
+#include <wx/timer.h>
+
+#include "app/BannerDlg.h"
+#include "app/VexoApp.h"
+#include "document/VexoDoc.h"
+#include "platform/FilePath.h"
+#include "platform/Resources.h"
+#include "ui/frame/MainFrame.h"
+
+namespace lumora {
+
+namespace {
+
+wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
+
+class CRecoveryTimer : public wxTimer {
+public:
+    std::function<void()> Tick;
+    void Notify() override {
+        if (Tick) Tick();
+    }
+};
+
+class CWxAppUi : public IAppUi {
+public:
+    explicit CWxAppUi(CVexoApp& app) : m_app(app) {}
+    ~CWxAppUi() override { CloseSplash(); }
+
+    double ScaleFactor() override {
+        if (!wxTheApp) return 1.0;
+        wxScreenDC dc;
+        const int dpi = dc.GetPPI().y;
+        return dpi > 0 ? dpi / 96.0 : 1.0;
+    }
+
+    void CreateFonts(double scale) override {
+        m_fontNormal = wxFont(wxFontInfo(10).FaceName("Arial"));
+        const int tenths = static_cast<int>(24 / (scale > 0 ? scale : 1.0));
+        m_fontTiny = wxFont(wxFontInfo(tenths / 10.0).FaceName("Arial"));
+    }
+
+    void ShowSplash() override {
+        if (m_splash) return;
+        m_splash = new CBannerDlg(m_app.m_scaleFactor);
+        m_splash->Show();
+        m_splash->Raise();
+        Paint();
+    }
+    void SetSplashStatus(const std::wstring& text) override {
+        if (!m_splash) return;
+        m_splash->SetStatus(text);
+        Paint();
+    }
+    // The toolkit maps and paints windows from its event loop only: start-up
+    // lets it run for the splash between its steps.
+    void Paint() {
+        m_splash->Update();
+        if (wxTheApp) wxTheApp->Yield(true);
+    }
+    void CloseSplash() override {
+        if (m_splash) {
+            m_splash->Hide();
+            m_splash->Destroy();
+        }
+        m_splash = nullptr;
+    }
+    bool HasSplash() const override { return m_splash != nullptr; }
+
+    IMainFrame* CreateMainFrame(std::unique_ptr<CVexoDoc> document) override {
+        auto* frame = new CMainFrame(m_app, std::move(document));
+        // The first frame stays hidden behind the splash until start-up
+        // closes it; later frames show at once.
+        if (!m_splash) frame->ShowFrame();
+        return frame;
+    }
+
+    int AskUserLevel(const std::vector<std::wstring>& names, int current) override {
+        wxArrayString choices;
+        for (const std::wstring& n : names) choices.Add(Wx(n));
+        if (choices.empty()) return -1;
+        wxSingleChoiceDialog dialog(wxTheApp->GetTopWindow(), Wx(LoadResString(34886)), Wx(m_app.m_strProductTitle),
+                                    choices);
+        dialog.SetSelection(current >= 0 && current < static_cast<int>(choices.size()) ? current : 0);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+    }
+
+    bool AskAutosaveRecovery(const std::vector<std::wstring>& files, std::wstring& chosen) override {
+        wxArrayString choices;
+        for (const std::wstring& f : files) choices.Add(Wx(TextOf(PathOf(f).filename())));
+        wxSingleChoiceDialog dialog(wxTheApp->GetTopWindow(), Wx(LoadResString(63010)), Wx(m_app.m_strProductTitle),
+                                    choices);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        chosen = files[static_cast<size_t>(dialog.GetSelection())];
+        return true;
+    }
+
+    bool AskSavePath(CVexoDoc& document, std::wstring& path) override {
+        wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString(), wxString(), Wx(document.Title + L".vxd"),
+                            Wx(LoadResString(745)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().ToStdWstring();
+        return true;
+    }
+
+    void SetRecoveryTimer(int intervalMs, std::function<void()> tick) override {
+        if (!m_timer) m_timer = std::make_unique<CRecoveryTimer>();
+        m_timer->Stop();
+        m_timer->Tick = std::move(tick);
+        if (intervalMs > 0) m_timer->Start(intervalMs);
+    }
+
+private:
+    CVexoApp& m_app;
+    CBannerDlg* m_splash = nullptr;
+    wxFont m_fontNormal, m_fontTiny;
+    std::unique_ptr<CRecoveryTimer> m_timer;
+};
+
+}  // namespace
+
+std::unique_ptr<IAppUi> CreateWxAppUi(CVexoApp& app) { return std::make_unique<CWxAppUi>(app); }
+
+}  // namespace lumora

@@ -1,0 +1,32 @@
+// The program's log file: UTF-16LE text without a byte-order mark, lines
+// ending in "\r\n", appended to whatever the file already holds.
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace lumora {
+
+class CLogFile {
+public:
+    CLogFile() = default;
+    ~CLogFile() { Close(); }
+    CLogFile(const CLogFile&) = delete;
+    CLogFile& operator=(const CLogFile&) = delete;
+
+    // Opens (or creates) the file for appending, creating its folder; false
+    // when it cannot be opened.
+    bool Open(const std::wstring& path);
+    void Close();
+    bool IsOpen() const { return m_file != nullptr; }
+    // Appends the text and "\r\n"; nothing when the file is not open.
+    void WriteLine(std::wstring_view text);
+
+private:
+    std::FILE* m_file = nullptr;
+    std::mutex m_mutex;
+};
+
+}  // namespace lumora

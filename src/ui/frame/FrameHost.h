@@ -1,0 +1,33 @@
+// What a main frame asks of the application that owns it: the list of main
+// windows, the splash status, the user level and the settings. The
+// application fills it in; the frame never reaches the application's class.
+#pragma once
+
+#include <string>
+
+namespace lumora {
+
+class IMainFrame;
+class IProfile;
+
+class IFrameHost {
+public:
+    virtual ~IFrameHost() = default;
+    // A frame adds itself while it is created and goes when it closes.
+    virtual void AddMainFrame(IMainFrame* frame) = 0;
+    virtual void RemoveMainFrame(IMainFrame* frame) = 0;
+    // The frame activated last is the application's main window.
+    virtual void SetMainWindow(IMainFrame* frame) = 0;
+    virtual int FrameCount() const = 0;
+    virtual void SetSplashStatus(const std::wstring& text) = 0;
+    virtual int UserLevel() const = 0;
+    virtual bool IsUserLevelVisible(const std::wstring& key) const = 0;
+    // The name of the current user level (empty when none).
+    virtual std::wstring UserLevelName() const = 0;
+    virtual IProfile& Profile() = 0;
+    // Whether the program is closing a main window (no refresh runs then).
+    virtual bool IsClosing() const = 0;
+    virtual void SetClosing(bool closing) = 0;
+};
+
+}  // namespace lumora

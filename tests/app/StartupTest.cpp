@@ -1,0 +1,248 @@
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/SettingsCatalogue.h"
+#include "platform/SettingsStore.h"
+
+namespace lumora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An application over stand-ins and the real settings files of a folder
+// tree.
+struct FileApp {
+    explicit FileApp(TempFolders& t)
+        : profile(t.Folders.UserSettingsFile(), t.Folders.DefaultsSettingsFile(), t.Folders.MachineSettingsFile()) {
+        ResetOptions();
+        CVexoApp::Services s;
+        s.Profile = &profile;
+        s.Ui = &ui;
+        s.Messages = &messages;
+        s.Secrets = &secrets;
+        s.Folders = t.Folders;
+        app = std::make_unique<CVexoApp>(s);
+        ui.App = app.get();
+    }
+    CFileProfile profile;
+    FakeUi ui;
+    ScriptedMessageHost messages;
+    MarkingSecretStore secrets;
+    std::unique_ptr<CVexoApp> app;
+};
+
+void WriteSettingsFile(const std::wstring& path, const std::vector<std::pair<std::wstring, uint32_t>>& ints) {
+    CSettingsTable table(path);
+    CLocalSettingsStore store(table);
+    store.CreateKey(CFileProfile::kProductKey);
+    for (const auto& [name, value] : ints) store.Write(name, value);
+}
+
+std::vector<std::wstring> StepsWith(const std::wstring& store, bool levelAsked) {
+    return {L"1 crash filter",
+            L"2 program folder",
+            L"4 settings store: " + store,
+            L"6 scale factor",
+            L"7 user level",
+            L"8 fonts",
+            L"9 filter list length",
+            L"11 restart identifier",
+            L"12 splash",
+            L"13 common folder",
+            L"14 log file",
+            L"15 user files",
+            L"16 autosave folder",
+            L"17 options file",
+            L"18 map file",
+            L"25 configuration files",
+            L"26 managers",
+            L"27 version values",
+            L"28 settings",
+            L"30 document template",
+            L"34 connection string",
+            L"37 recent files",
+            L"38 shell command",
+            L"40 new document",
+            L"41 models",
+            L"42 number marks",
+            L"43 splash closed",
+            L"44 autosave recovery",
+            L"46 settings store: user",
+            levelAsked ? L"50 user level question: asked" : L"50 user level question: not asked"};
+}
+
+TEST(Startup, RunsItsStepsInOrderForEachKindOfFirstAndLaterStart) {
+    struct Case {
+        const char* what;
+        bool userFile;
+        bool defaultsFile;
+        std::wstring store;
+    };
+    const Case cases[] = {
+        {"first start without files", false, false, L"defaults"},
+        {"only the defaults file", false, true, L"defaults"},
+        {"normal start", true, false, L"user"},
+    };
+    for (const Case& c : cases) {
+        TempFolders t;
+        if (c.userFile) WriteSettingsFile(t.Folders.UserSettingsFile(), {{L"Skin", 4}, {L"UserLevel", 0}});
+        if (c.defaultsFile) WriteSettingsFile(t.Folders.DefaultsSettingsFile(), {{L"Skin", 3}, {L"ShowDevTab", 1}});
+        FileApp a(t);
+        ASSERT_TRUE(a.app->InitInstance()) << c.what;
+        // Without a level of the user's, the question comes while the
+        // options name several levels (three by default).
+        EXPECT_EQ(a.app->StartLog(), StepsWith(c.store, !c.userFile)) << c.what;
+        EXPECT_EQ(a.app->m_nSkin, c.userFile ? 4 : c.defaultsFile ? 3 : -1) << c.what;
+        ASSERT_EQ(a.ui.Frames.size(), 1u) << c.what;
+        EXPECT_TRUE(a.ui.Frames[0]->Shown) << c.what;
+        EXPECT_FALSE(a.ui.Splash) << c.what;
+        EXPECT_EQ(a.ui.Frames[0]->Commands, std::vector<int>{9995}) << c.what;
+        // What start-up wrote while the defaults served stayed in memory.
+        EXPECT_EQ(fs::exists(PathOf(t.Folders.UserSettingsFile())), c.userFile) << c.what;
+        EXPECT_EQ(fs::exists(PathOf(t.Folders.DefaultsSettingsFile())), c.defaultsFile) << c.what;
+        a.app->ExitInstance();
+        // The exit writes the user's own file, which later starts use.
+        CFileProfile later(t.Folders.UserSettingsFile(), t.Folders.DefaultsSettingsFile(),
+                           t.Folders.MachineSettingsFile());
+        EXPECT_TRUE(later.UserKeyExists()) << c.what;
+        EXPECT_EQ(later.GetInt(L"ShowDevTab", -1), c.defaultsFile ? 1 : 0) << c.what;
+        EXPECT_EQ(later.GetString(L"RestartId", L"?"), L"") << c.what;
+    }
+}
+
+TEST(Startup, TakesTheFilterListLengthAndTheUserLevelAsTheyAreGiven) {
+    struct Case {
+        const char* what;
+        int filterListLen;  // -2: not in the profile
+        int profileLevel;   // -2: not in the profile
+        int machineLevel;   // -2: no machine value
+        int expectedFilterListLen;
+        int expectedLevel;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"absent", -2, -2, -2, 500, -1, true},
+        {"-1 keeps the default", -1, -1, -1, 500, -1, true},
+        {"10000 is ignored", 10000, 1, -2, 500, 1, false},
+        {"9999 is taken", 9999, 2, -2, 9999, 2, false},
+        {"0 is taken", 0, 2, 0, 0, 0, false},
+        {"machine level replaces the profile's", 12, 2, 0, 12, 0, false},
+        {"negative machine level is no level", 12, 1, -1, 12, 1, false},
+    };
+    for (const Case& c : cases) {
+        StubApp a;
+        RecordingProfile& profile = a.profile;
+        if (c.filterListLen != -2) profile.SetInt(L"FilterListLen", c.filterListLen);
+        if (c.profileLevel != -2) profile.SetInt(L"UserLevel", c.profileLevel);
+        if (c.machineLevel != -2) profile.MachineInts[L"UserLevel"] = c.machineLevel;
+        FakeUi& ui = a.ui;
+        CVexoApp& app = *a.app;
+        Options().UserLevelNames = L"Expert;Basic;Novice";
+        Options().UserLevelCount = 3;
+        ui.LevelAnswer = 1;
+        ASSERT_TRUE(app.InitInstance()) << c.what;
+        EXPECT_EQ(Options().FilterListLen, c.expectedFilterListLen) << c.what;
+        EXPECT_EQ(ui.AskedLevels.size(), c.asked ? 1u : 0u) << c.what;
+        EXPECT_EQ(app.UserLevel(), c.asked ? 1 : c.expectedLevel) << c.what;
+        // The start-up does not write a level it did not ask for.
+        EXPECT_EQ(profile.IntOr(L"UserLevel", -2), c.asked ? 1 : c.profileLevel) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(ui.Frames[0]->UserLevelText, L"Basic") << c.what;
+        }
+    }
+}
+
+TEST(Startup, OneLevelNameAsksNothing) {
+    StubApp a;
+    Options().UserLevelCount = 1;
+    ASSERT_TRUE(a.app->InitInstance());
+    EXPECT_TRUE(a.ui.AskedLevels.empty());
+}
+
+TEST(Settings, TheExitWritesEveryValueInItsOrder) {
+    StubApp a;
+    ASSERT_TRUE(a.app->InitInstance());
+    a.profile.Writes.clear();
+    a.app->ExitInstance();
+    const std::vector<std::wstring> expected = {
+        L"DefaultDoc", L"BAKFolder", L"BAKRemoveTime", L"RemoveBAKFile", L"BAKBackupOn", L"year", L"HideErrors",
+        L"ShowFloaty", L"ShowDevTab", L"ApplicationLook", L"ShowToolTips", L"ShowKeyTips", L"bShowToolTipDescr",
+        L"IsRTL", L"QumoHost", L"QumoLogin", L"QumoPasswordEncrypt", L"QumoDomain", L"QumoSaveLogin",
+        L"QumoUseWinLogin", L"QumoProxyServer", L"QumoProxyLogin", L"QumoProxyPasswordEncrypt", L"QumoProxyPassword",
+        L"QumoProxyPort", L"QumoUseProxy", L"MirvoCompany", L"MirvoLogin", L"MirvoPasswordEncrypt", L"ElementName",
+        L"ElementInfo", L"ElementTabs", L"ResDlgField", L"TaskDlgField", L"GridZoom", L"RestartId",
+        L"AutoSaveInterval", L"AutoSaveOn", L"PDFSharpness", L"ShowResPcs", L"DisableUndo", L"Brinta ASCII"};
+    std::vector<std::wstring> written;
+    for (const auto& w : a.profile.Writes) written.push_back(w.Name);
+    EXPECT_EQ(written, expected);
+}
+
+TEST(Settings, LoginsAndPasswordsAreWrittenOnlyAsAskedAndNeverInTheClear) {
+    struct Case {
+        const char* what;
+        int saveLogin;
+        std::wstring expectedLogin, expectedPassword;
+    };
+    const Case cases[] = {
+        {"kept", 1, L"anna", L"sealed:SECRET"},
+        {"cleared by QumoSaveLogin 0", 0, L"", L""},
+    };
+    for (const Case& c : cases) {
+        StubApp a;
+        RecordingProfile& profile = a.profile;
+        profile.SetText(L"QumoLogin", L"anna");
+        profile.SetText(L"QumoPasswordEncrypt", L"sealed:SECRET");
+        profile.SetInt(L"QumoSaveLogin", c.saveLogin);
+        profile.SetText(L"QumoProxyPassword", L"proxyword");
+        profile.SetText(L"MirvoPasswordEncrypt", L"garbage");
+        ASSERT_TRUE(a.app->InitInstance());
+        EXPECT_EQ(Options().QumoLogin, L"anna") << c.what;
+        EXPECT_EQ(Options().QumoPassword, L"secret") << c.what;
+        EXPECT_EQ(Options().QumoProxyPassword, L"proxyword") << "a plain value of earlier versions is read";
+        EXPECT_EQ(Options().MirvoPassword, L"") << "an unreadable stored form gives no password";
+        a.app->ExitInstance();
+        EXPECT_EQ(profile.TextOr(L"QumoLogin", L"?"), c.expectedLogin) << c.what;
+        EXPECT_EQ(profile.TextOr(L"QumoPasswordEncrypt", L"?"), c.expectedPassword) << c.what;
+        EXPECT_EQ(profile.TextOr(L"QumoProxyPassword", L"?"), L"") << "no plain copy remains";
+        EXPECT_EQ(profile.TextOr(L"QumoProxyPasswordEncrypt", L"?"), L"sealed:PROXYWORD");
+        for (const auto& w : profile.Writes) {
+            EXPECT_EQ(w.Value.find(L"proxyword"), std::wstring::npos) << "written in the clear: " << ToUtf8(w.Name);
+            EXPECT_EQ(w.Value.find(L"secret"), std::wstring::npos) << "written in the clear: " << ToUtf8(w.Name);
+        }
+    }
+}
+
+TEST(Settings, APasswordThatCannotBeSealedIsNotWritten) {
+    CNoSecretStore none;
+    StubApp a(&none);
+    a.profile.SetText(L"QumoPasswordEncrypt", L"old stored form");
+    ASSERT_TRUE(a.app->InitInstance());
+    Options().QumoPassword = L"typed";
+    a.app->ExitInstance();
+    EXPECT_EQ(a.profile.TextOr(L"QumoPasswordEncrypt"), L"old stored form");
+}
+
+TEST(Settings, ValuesWithRulesOfTheirOwn) {
+    StubApp a;
+    RecordingProfile& profile = a.profile;
+    CVexoApp& app = *a.app;
+    TempFolders& t = a.folders;
+    profile.SetText(L"DlgDateFmt", L"");
+    profile.SetInt(L"FirstRun", 1);
+    profile.SetInt(L"BAKRemoveTime", 12);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.m_strDlgDateFmt, L"dd.MM.yy");
+    EXPECT_EQ(app.m_bFirstRun, 1);
+    EXPECT_EQ(profile.IntOr(L"FirstRun", -1), 0) << "written back as 0 at once";
+    EXPECT_EQ(Options().BAKDir, t.Common() + L"AUTOSAVE/BAK/");
+    EXPECT_EQ(profile.TextOr(L"LastVersion"), L"3.5.406.0");
+    EXPECT_EQ(profile.IntOr(L"Revisio", 0), 406);
+    EXPECT_FALSE(profile.TextOr(L"RestartId").empty());
+    Options().BAKPeriod = 12.9;
+    app.ExitInstance();
+    EXPECT_EQ(profile.IntOr(L"BAKRemoveTime", 0), 12) << "truncated";
+    EXPECT_EQ(profile.TextOr(L"RestartId", L"?"), L"");
+}
+
+}  // namespace
+}  // namespace lumora::test
