@@ -2,8 +2,13 @@
 // document file with the content being saved, in the backup folder, either
 // replacing the previous backup of its name or beside it under a numbered
 // name.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
@@ -64,10 +69,9 @@ void CVexoDoc::WriteBackupCopy(const std::wstring& path) {
         BackupPath = TextOf(PathOf(BAKFolder) / PathOf(stem.empty() ? std::wstring(L"Unsaved.vxd") : stem + L".vxd"));
     }
     if (BackupPath.empty()) return;
-    if (RemoveBAKFile) {
-        std::error_code ignored;
-        fs::remove(PathOf(BackupPath), ignored);
-    } else if (Exists(PathOf(BackupPath))) {
+    // A backup that replaces the previous one is written beside it and
+    // renamed over it, so a failed write leaves the previous one.
+    if (!RemoveBAKFile && Exists(PathOf(BackupPath))) {
         const fs::path current(BackupPath);
         const std::wstring name = WithoutNumbers(TextOf(current.stem()));
         for (int k = 1; k <= 999; ++k) {
@@ -78,24 +82,109 @@ void CVexoDoc::WriteBackupCopy(const std::wstring& path) {
             }
         }
     }
+    fs::path beside = PathOf(BackupPath);
+    beside += ".part";
     try {
         std::vector<uint8_t> image;
         {
             ValueGuard<bool> backup(BackupInProgress, true);
             SaveToMemory(image);
         }
-        std::ofstream out(PathOf(BackupPath), std::ios::binary | std::ios::trunc);
+        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
         if (!out) throw CFileException(CFileException::accessDenied, BackupPath);
         out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         out.close();
         if (!out) throw CFileException(CFileException::diskFull, BackupPath);
+        std::error_code ec;
+        fs::rename(beside, PathOf(BackupPath), ec);
+        if (ec) throw CFileException(CFileException::accessDenied, BackupPath);
     } catch (const CException& e) {
+        std::error_code ignored;
+        if (!fs::is_directory(beside, ignored)) fs::remove(beside, ignored);
         // The save of the document itself goes on.
         CalcSuspended = false;
         UndoSuppressed = false;
         WriteLog(Format(L"Backup to %s failed: %s", BackupPath, e.what()));
         ShowMessageBox(LoadResString(61698) + L"\n" + BackupPath, Msg::Ok | Msg::IconError);
     }
+}
+
+bool CVexoDoc::AutoSaveOn = false;
+int32_t CVexoDoc::AutoSaveInterval = 300;
+
+namespace {
+
+// The autosave names that documents of this process hold.
+std::mutex g_claimGuard;
+std::set<std::wstring>& ClaimedNames() {
+    static std::set<std::wstring> names;
+    return names;
+}
+
+// Takes the name for one document: free while no document of this process
+// holds it and a file of that name can be created anew, which also keeps
+// other programs from deriving it before the first copy is written.
+bool ClaimName(const fs::path& path) {
+    std::lock_guard lock(g_claimGuard);
+    const std::wstring key = TextOf(path);
+    if (ClaimedNames().count(key)) return false;
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ClaimedNames().insert(key);
+    return true;
+}
+
+}  // namespace
+
+void CVexoDoc::ReleaseAutoSaveCopy() {
+    if (AutoSavePath.empty()) return;
+    std::error_code ignored;
+    fs::remove(PathOf(AutoSavePath), ignored);
+    std::lock_guard lock(g_claimGuard);
+    ClaimedNames().erase(AutoSavePath);
+    AutoSavePath.clear();
+}
+
+std::wstring CVexoDoc::DeriveAutoSavePath() const {
+    if (CommonDataFolder.empty()) return {};
+    const fs::path folder = PathOf(CommonDataFolder) / "AutoSave";
+    if (!IsFolder(folder)) return {};
+    const fs::path plain =
+        folder / (PathName.empty() ? fs::path("Unsaved.vxd") : PathOf(PathName).filename());
+    if (ClaimName(plain)) return TextOf(plain);
+    const std::wstring stem = TextOf(plain.stem()), extension = TextOf(plain.extension());
+    for (int k = 1; k <= 99; ++k) {
+        const fs::path candidate = folder / PathOf(Format(L"%s (%d)%s", stem, k, extension));
+        if (ClaimName(candidate)) return TextOf(candidate);
+    }
+    return {};
+}
+
+int CVexoDoc::WriteAutoSaveCopy() {
+    if (MultiProject) return 0;
+    if (AutoSavePath.empty()) AutoSavePath = DeriveAutoSavePath();
+    if (AutoSavePath.empty() || !Modified) return 0;
+    ValueGuard<bool> autosave(AutoSaveInProgress, true);
+    // The copy saves nothing of the document's own file: it stays modified.
+    ValueGuard<bool> modified(Modified, true);
+    const std::wstring path = AutoSavePath;
+    return DoSave(&path, false) ? 1 : 0;
+}
+
+bool CVexoDoc::AutoSaveDue(TimeValue now) {
+    if (!AutoSaveOn) return false;
+    if (LastAutoSave == 0 || now < LastAutoSave) {
+        LastAutoSave = now;
+        return false;
+    }
+    return now - LastAutoSave >= std::max<int32_t>(AutoSaveInterval, 1);
+}
+
+int CVexoDoc::AutoSaveOnIdle(TimeValue now) {
+    if (!AutoSaveDue(now)) return 0;
+    LastAutoSave = now;
+    return WriteAutoSaveCopy();
 }
 
 }  // namespace lumora

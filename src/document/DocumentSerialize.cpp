@@ -233,6 +233,33 @@ std::unique_ptr<CVexoDoc::BackupImage> CVexoDoc::TakeBackup() {
     return image;
 }
 
+bool CVexoDoc::LoadOrKeep(const std::function<void()>& load) {
+    std::unique_ptr<BackupImage> before = TakeBackup();
+    if (!before) return false;
+    const bool accepted = LoadAccepted;
+    std::vector<bool> logged;
+    for (CBaseData* d : *m_projects) logged.push_back(static_cast<CProject*>(d)->SaveLogWritten);
+    bool loaded = false;
+    try {
+        LoadAccepted = true;
+        load();
+        loaded = LoadAccepted;
+    } catch (const std::exception&) {
+        loaded = false;
+    }
+    if (!loaded) {
+        if (RestoreBackup(*before)) {
+            // No new opening of the projects: the save log goes on as it stood.
+            for (size_t k = 0; k < logged.size() && k < static_cast<size_t>(m_projects->GetSize()); ++k)
+                static_cast<CProject*>(m_projects->GetAt(static_cast<int>(k)))->SaveLogWritten = logged[k];
+        } else {
+            ResetAfterFailedLoad();
+        }
+        LoadAccepted = accepted;
+    }
+    return loaded;
+}
+
 bool CVexoDoc::RestoreBackup(BackupImage& backup) {
     std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
     for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = backup.set->Stream(k).Bytes();

@@ -67,10 +67,7 @@ CVexoDoc::~CVexoDoc() {
     // Views first: they may still point at the collections.
     Views.clear();
     // The autosave copy goes with the document.
-    if (!AutoSavePath.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(PathOf(AutoSavePath), ignored);
-    }
+    ReleaseAutoSaveCopy();
     delete MasterProject;
     MasterProject = nullptr;
 }

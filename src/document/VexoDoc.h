@@ -290,6 +290,42 @@ public:
     static std::wstring BAKFolder;
     static bool RemoveBAKFile;
     static std::wstring CommonDataFolder;
+    // --- Autosave (DocumentBackup.cpp) ---
+    // Whether the idle handler writes autosave copies, and how many seconds
+    // apart; the application takes them from its settings.
+    static bool AutoSaveOn;
+    static int32_t AutoSaveInterval;
+    // Writes the autosave copy of a modified document (nonzero: written).
+    // The first call claims a name in the autosave folder for the
+    // document's life; a document stays modified after its copy.
+    int WriteAutoSaveCopy();
+    // The idle handler's call: whether the interval has passed since the
+    // last copy (the first call starts it), and the copy if so.
+    bool AutoSaveDue(TimeValue now);
+    int AutoSaveOnIdle(TimeValue now);
+    // Deletes the document's autosave copy and gives up its name.
+    void ReleaseAutoSaveCopy();
+
+    // --- Snapshots (DocumentSnapshot.cpp) ---
+    // None of them does anything in a multi-project document; an index
+    // outside the list does nothing.
+    //
+    // Asks for a name and stores the document into a new snapshot, which
+    // becomes the current one; false when cancelled.
+    bool AddSnapshot();
+    // Writes the document's collections and projects into the snapshot.
+    void StoreSnapshot(int index);
+    // Replaces the document's collections and projects with the snapshot's
+    // and ends the undo history. A damaged snapshot is refused with a
+    // message and the document stays as it was (false).
+    bool RestoreSnapshot(int index);
+    // The frame's select command: stores the present state into the
+    // current snapshot unless it is the one selected, then restores it.
+    bool SelectSnapshot(int index);
+    // Deletes the snapshot; when it was the current one the next (else the
+    // last) is restored.
+    void DeleteSnapshot(int index);
+
     // Gives up the locks of the document and its project files and empties it.
     virtual void OnCloseDocument();
     // Takes (or gives up) the lock of the document's path. With another
@@ -466,6 +502,8 @@ public:
     bool BackupInProgress = false;
     bool OpenedFromBackup = false;
     std::wstring AutoSavePath;
+    // When the idle handler last wrote (or first asked for) a copy.
+    TimeValue LastAutoSave = 0;
     std::wstring ServerTimeStamp;
     std::wstring ServerProjectIdText;
     int32_t ServerProjectId = 0;
@@ -604,6 +642,7 @@ private:
     void ApplyOutline(CUndo& record, CHierArray* list);
     void AfterStateLoaded(CUndo& record, const CUndoTarget& target);
     void ForgetObjectTargets();
+    std::wstring DeriveAutoSavePath() const;
     bool TakeLock(const std::wstring& path);
     bool PrepareProjectFolder(const std::wstring& path);
     // The store pass of a multi-project document saved into another folder:
@@ -617,6 +656,10 @@ private:
     // its reading back (false when that fails).
     struct BackupImage;
     std::unique_ptr<BackupImage> TakeBackup();
+    // Runs a load that replaces the document's content; when it throws or
+    // is refused (LoadAccepted false) the document goes back to its image
+    // from before, and the answer is false.
+    bool LoadOrKeep(const std::function<void()>& load);
     bool RestoreBackup(BackupImage& backup);
     bool RestoringBackup = false;
     // The recalculation that ends a load also gives each project the spans

@@ -34,6 +34,20 @@ struct CBarPos {
     float Height = 50.0f;
 };
 
+// One field's user settings: its user name (empty: none), its decimals and
+// its per-field master switch.
+struct CVexoFieldData {
+    std::wstring Name;
+    int32_t Decimals = 0;
+    int32_t Master = 0;
+};
+
+// The field settings of a snapshot restore: the tasks, assignments, task
+// pools, resources and places, one entry per field.
+struct CFieldSettingsRecord {
+    std::array<std::vector<CVexoFieldData>, 5> Lists;
+};
+
 class CProject : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CProject)
 public:
@@ -297,6 +311,12 @@ public:
     bool MirvoLoading = false;
     // The ERP numbers of removed links, each once.
     CVexoUIntArray MirvoDeletedLinkIds;
+    // The user settings of the fields of the project's tasks and
+    // assignments and of the document's task pools, resources and places,
+    // kept across a snapshot restore.
+    void SaveFieldSettings(CFieldSettingsRecord& record);
+    void RestoreFieldSettings(const CFieldSettingsRecord& record);
+
     // --- Links ---
     // The embedded summary task, with its owner list pointed at the tasks.
     CTask* GetSummaryTask();

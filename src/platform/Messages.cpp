@@ -136,7 +136,20 @@ int32_t ShowComError(int32_t result, const char* file, int line, const std::wstr
 
 MessageReply ConsoleMessageHost::Show(const MessageRequest& request) {
     std::fprintf(stderr, "%s\n", ToUtf8(request.text).c_str());
-    return {DefaultButton(request.type), false};
+    return {DefaultButton(request.type), false, request.entryText};
+}
+
+bool AskText(const std::wstring& prompt, std::wstring& text, const std::wstring& caption) {
+    MessageRequest request;
+    request.text = prompt;
+    request.caption = caption;
+    request.type = Msg::OkCancel | Msg::IconQuestion;
+    request.textEntry = true;
+    request.entryText = text;
+    const MessageReply reply = MessageHost().Show(request);
+    if (reply.button != Msg::IdOk) return false;
+    text = reply.text;
+    return true;
 }
 
 ScriptedMessageHost::ScriptedMessageHost() : m_previous(g_host) { g_host = this; }
@@ -147,7 +160,7 @@ ScriptedMessageHost::~ScriptedMessageHost() {
 
 MessageReply ScriptedMessageHost::Show(const MessageRequest& request) {
     shown.push_back(request);
-    if (m_answers.empty()) return {DefaultButton(request.type), false};
+    if (m_answers.empty()) return {DefaultButton(request.type), false, request.entryText};
     MessageReply r = m_answers.front();
     m_answers.pop_front();
     return r;

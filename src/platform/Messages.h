@@ -41,11 +41,16 @@ struct MessageRequest {
     // message box, this many dialog units wide (0: the host's choice).
     bool taskDialog = false;
     int widthDialogUnits = 0;
+    // A question with an entry field that starts with entryText; the
+    // reply's text is what the field holds when OK is pressed.
+    bool textEntry = false;
+    std::wstring entryText;
 };
 
 struct MessageReply {
     int button = Msg::IdOk;
     bool checked = false;
+    std::wstring text;
 };
 
 class IMessageHost {
@@ -76,6 +81,10 @@ int ShowMessageBox(const std::wstring& text, unsigned type = Msg::Ok, const std:
 // The application's name: the title of the task dialogs.
 const std::wstring& ApplicationName();
 void SetApplicationName(const std::wstring& name);
+
+// Asks for a text with OK and Cancel: the field starts with `text`, which
+// receives the entry on OK (true); Cancel leaves it and answers false.
+bool AskText(const std::wstring& prompt, std::wstring& text, const std::wstring& caption = L"");
 
 // Shows the text of a string identifier of the language resources.
 int LoadMessageBox(int stringId, unsigned type = Msg::Ok);
@@ -134,7 +143,9 @@ class ScriptedMessageHost : public IMessageHost {
 public:
     ScriptedMessageHost();
     ~ScriptedMessageHost() override;
-    void Push(int button, bool checked = false) { m_answers.push_back({button, checked}); }
+    void Push(int button, bool checked = false) { m_answers.push_back({button, checked, {}}); }
+    // The answer of a text question: the button and the text entered.
+    void PushText(int button, const std::wstring& text) { m_answers.push_back({button, false, text}); }
     MessageReply Show(const MessageRequest& request) override;
     bool IsShiftDown() override { return shiftDown; }
     bool IsAltDown() override { return altDown; }

@@ -1,0 +1,171 @@
+// Autosave copies and backup copies: the names a document claims, what an
+// unmodified document writes, what closing deletes, and a backup whose
+// write fails.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "DocumentFixture.h"
+#include "model/core/Globals.h"
+
+extern char** environ;
+
+namespace lumora::test {
+namespace {
+
+class AutoSaveTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        fs::create_directories(dir.path / "AutoSave");
+        CVexoDoc::CommonDataFolder = dir.path.wstring();
+    }
+    void TearDown() override {
+        CVexoDoc::CommonDataFolder = kept;
+        DocumentTest::TearDown();
+    }
+    fs::path Folder() const { return dir.path / "AutoSave"; }
+    std::wstring Copy(const std::string& name) const { return (Folder() / name).wstring(); }
+
+    TempDir dir;
+    std::wstring kept = CVexoDoc::CommonDataFolder;
+    ScriptedMessageHost host;
+};
+
+TEST_F(AutoSaveTest, NewDocumentsClaimNamesOfTheirOwn) {
+    auto a = std::make_unique<CVexoDoc>(), b = std::make_unique<CVexoDoc>();
+    // Unmodified: a name is claimed, nothing is written into it.
+    EXPECT_EQ(a->WriteAutoSaveCopy(), 0);
+    EXPECT_EQ(b->WriteAutoSaveCopy(), 0);
+    EXPECT_EQ(a->AutoSavePath, Copy("Unsaved.vxd"));
+    EXPECT_EQ(b->AutoSavePath, Copy("Unsaved (1).vxd"));
+    EXPECT_EQ(fs::file_size(Folder() / "Unsaved.vxd"), 0u);
+
+    // Another program derives the next free name.
+    const std::string exe = fs::read_symlink("/proc/self/exe").string();
+    const fs::path out = dir.path / "child.txt";
+    std::vector<std::string> env = {"LUMORA_AUTOSAVE_CHILD=" + dir.path.string(), "LUMORA_AUTOSAVE_OUT=" + out.string()};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=AutoSaveChild.Run", brief = "--gtest_brief=1";
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), filter.data(), brief.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(out);
+    std::string childPath;
+    std::getline(in, childPath);
+    EXPECT_EQ(childPath, (Folder() / "Unsaved (2).vxd").string());
+
+    // Modified: the copy is a document file; the document stays modified,
+    // since its own file has not been saved.
+    a->GetProject(0)->Tasks.Add(a->GetProject(0)->Tasks.NewElement());
+    a->Modified = true;
+    EXPECT_NE(a->WriteAutoSaveCopy(), 0);
+    EXPECT_TRUE(a->Modified);
+    EXPECT_GT(fs::file_size(Folder() / "Unsaved.vxd"), 0u);
+    CVexoDoc reread;
+    reread.LoadFromMemory(ReadBytes(Copy("Unsaved.vxd")));
+    EXPECT_TRUE(reread.LoadAccepted);
+    EXPECT_EQ(reread.GetProject(0)->Tasks.GetSize(), 1);
+
+    // Closing deletes only the document's own copy.
+    a.reset();
+    EXPECT_FALSE(fs::exists(Folder() / "Unsaved.vxd"));
+    EXPECT_TRUE(fs::exists(Folder() / "Unsaved (1).vxd"));
+    EXPECT_TRUE(fs::exists(Folder() / "Unsaved (2).vxd"));
+    // A name given up is free again.
+    CVexoDoc c;
+    c.WriteAutoSaveCopy();
+    EXPECT_EQ(c.AutoSavePath, Copy("Unsaved.vxd"));
+}
+
+TEST(AutoSaveChild, Run) {
+    const char* folder = std::getenv("LUMORA_AUTOSAVE_CHILD");
+    if (!folder) GTEST_SKIP() << "runs as the second program of AutoSaveTest";
+    CVexoDoc::CommonDataFolder = FromUtf8(folder);
+    CVexoDoc doc;
+    doc.WriteAutoSaveCopy();
+    std::ofstream(std::getenv("LUMORA_AUTOSAVE_OUT")) << ToUtf8(doc.AutoSavePath) << "\n";
+    // The claim stays for the parent to see.
+    doc.AutoSavePath.clear();
+}
+
+TEST_F(AutoSaveTest, NoFreeNameMeansNoCopyAndALaterRetry) {
+    std::ofstream(Folder() / "Plan.vxd") << "x";
+    for (int k = 1; k <= 99; ++k) std::ofstream(Folder() / ("Plan (" + std::to_string(k) + ").vxd")) << "x";
+    CVexoDoc doc;
+    doc.PathName = (dir.path / "Plan.vxd").wstring();
+    doc.Modified = true;
+    EXPECT_EQ(doc.WriteAutoSaveCopy(), 0);
+    EXPECT_TRUE(doc.AutoSavePath.empty());
+    fs::remove(Folder() / "Plan (40).vxd");
+    EXPECT_NE(doc.WriteAutoSaveCopy(), 0);
+    EXPECT_EQ(doc.AutoSavePath, Copy("Plan (40).vxd"));
+    // The name stays for the document's life, whatever its path becomes.
+    doc.PathName = (dir.path / "Other.vxd").wstring();
+    EXPECT_NE(doc.WriteAutoSaveCopy(), 0);
+    EXPECT_EQ(doc.AutoSavePath, Copy("Plan (40).vxd"));
+}
+
+TEST_F(AutoSaveTest, TheIntervalAndTheSwitchDecide) {
+    ValueGuard<bool> on(CVexoDoc::AutoSaveOn, true);
+    ValueGuard<int32_t> interval(CVexoDoc::AutoSaveInterval, 300);
+    CVexoDoc doc;
+    doc.Modified = true;
+    const TimeValue t0 = 1700000000;
+    EXPECT_EQ(doc.AutoSaveOnIdle(t0), 0);  // the first idle starts the interval
+    EXPECT_EQ(doc.AutoSaveOnIdle(t0 + 299), 0);
+    EXPECT_NE(doc.AutoSaveOnIdle(t0 + 300), 0);
+    EXPECT_EQ(doc.AutoSaveOnIdle(t0 + 400), 0);
+    EXPECT_NE(doc.AutoSaveOnIdle(t0 + 600), 0);
+    CVexoDoc::AutoSaveOn = false;
+    EXPECT_EQ(doc.AutoSaveOnIdle(t0 + 100000), 0);
+    // A multi-project document gets no copy.
+    CVexoDoc::AutoSaveOn = true;
+    CVexoDoc multi;
+    multi.MultiProject = true;
+    multi.Modified = true;
+    EXPECT_EQ(multi.WriteAutoSaveCopy(), 0);
+    EXPECT_TRUE(multi.AutoSavePath.empty());
+    // Without the autosave folder nothing is claimed.
+    fs::remove_all(Folder());
+    CVexoDoc nowhere;
+    nowhere.Modified = true;
+    EXPECT_EQ(nowhere.WriteAutoSaveCopy(), 0);
+    EXPECT_TRUE(nowhere.AutoSavePath.empty());
+}
+
+TEST_F(AutoSaveTest, ABackupWhoseWriteFailsLeavesThePreviousOne) {
+    const fs::path bak = dir.path / "bak";
+    fs::create_directories(bak);
+    ValueGuard<std::wstring> folder(CVexoDoc::BAKFolder, bak.wstring());
+    ValueGuard<bool> replace(CVexoDoc::RemoveBAKFile, true);
+    CVexoDoc doc;
+    const std::wstring path = (dir.path / "Site.vxd").wstring();
+    doc.WriteBackupCopy(path);
+    const fs::path backup = bak / "Site.vxd";
+    ASSERT_TRUE(fs::exists(backup));
+    const std::vector<uint8_t> previous = ReadBytes(backup.wstring());
+    // A write that cannot happen: the file beside, which the new copy
+    // goes to first, cannot be created.
+    fs::path beside = backup;
+    beside += ".part";
+    fs::create_directories(beside / "blocked");
+    doc.GetProject(0)->Name = L"changed";
+    doc.WriteBackupCopy(path);
+    EXPECT_TRUE(ReadBytes(backup.wstring()) == previous);
+    ASSERT_FALSE(host.shown.empty());
+    fs::remove_all(beside);
+    // A write that can happen replaces the backup.
+    doc.WriteBackupCopy(path);
+    EXPECT_FALSE(ReadBytes(backup.wstring()) == previous);
+    EXPECT_FALSE(fs::exists(beside));
+}
+
+}  // namespace
+}  // namespace lumora::test
