@@ -11,6 +11,7 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
 #include "platform/Text.h"
+#include "views/ViewGlobals.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
 
@@ -24,13 +25,13 @@ constexpr float kInfoBand = 20.0f;
 
 float CGridTable::GetZoom() {
     const bool page = Part && Part->GetPrintMode() != 0;
-    return (page ? 1.0f : TableSettings().UIScale) * Zoom;
+    return (page ? 1.0f : GetScreenScaleFactor()) * Zoom;
 }
 
 float CGridTable::GetPartZoom() {
     if (!IsLocationView()) return GetZoom();
     const bool page = Part && Part->GetPrintMode() != 0;
-    return page ? 1.0f : TableSettings().UIScale;
+    return page ? 1.0f : GetScreenScaleFactor();
 }
 
 bool CGridTable::IsLocationView() {
@@ -283,8 +284,8 @@ int CGridTable::CalcPageRows(bool compute, float f, float height) {
     const bool chartRows = Companion && !Companion->ShowsMembersInRow();
     OwnRowHeights = (location || (Part && Part->HasOwnRowHeights()) || chartRows) ? 1 : 0;
     const float zp = GetPartZoom();
-    const float U = TableSettings().UIScale;
-    float B = TableSettings().ElementInfo && !m_layout->NoElementInfo ? U * kInfoBand * zp : 0.0f;
+    const float U = GetScreenScaleFactor();
+    float B = IsElementInfoShown() && !m_layout->NoElementInfo ? U * kInfoBand * zp : 0.0f;
     if (!ExplicitArrayFlag && Part && Part->GetSubMode() != 6 && Companion && Companion->HasBottomHeader())
         B += zp * H * s;
     if (compute && f > 0) {
@@ -398,7 +399,7 @@ void CGridTable::LayoutRows() {
     const int n = m_rows.GetSize();
     const bool proportional = Part && Part->GetSubMode() == 8 && (IsLocationView() || GetDataType() != DataType::Place);
     if (proportional && n > 0 && !PlaceTaskMode) {
-        const float U = TableSettings().UIScale;
+        const float U = GetScreenScaleFactor();
         const int printMode = Part->GetPrintMode();
         float k = printMode == 2 ? Part->GetPageScale() : U * Zoom;
         float A = 0;
@@ -407,7 +408,7 @@ void CGridTable::LayoutRows() {
             A = Companion ? Companion->GetChartHeight() : GetClientRectF().height;
         } else {
             A = PrintRect.height;
-            if (TableSettings().ElementInfo && !m_layout->NoElementInfo) A -= U * kInfoBand;
+            if (IsElementInfoShown() && !m_layout->NoElementInfo) A -= U * kInfoBand;
             if (printMode == 2) A /= std::max(0.0001f, Part->GetPageScale());
             if (Companion && Companion->HasBottomHeader()) A -= H * s * k;
         }

@@ -100,6 +100,8 @@ public:
     virtual void MakeDocumentCurrent(CVexoDoc* /*doc*/) {}
     virtual void ResetPropertyList() {}
     virtual void SelectionChanged() {}
+    // A table goes: the frame forgets it as its active table.
+    virtual void TableDestroyed(void* /*table*/) {}
 };
 
 // The frame of the running program; null without one.

@@ -1,5 +1,7 @@
 // The program-wide values that tables read: profile integers and options
-// that the application fills at start-up. Tests set them directly.
+// that the application fills at start-up. Tests set them directly. The
+// screen scale and the element-information switch are the views' own
+// (ViewGlobals.h).
 #pragma once
 
 #include <cstdint>
@@ -9,16 +11,12 @@
 namespace lumora {
 
 struct GridSettings {
-    // Screen dots per inch over 96.
-    float UIScale = 1.0f;
     // "GridDefaultZoom": percent, 10 .. 800 apply; anything else is zoom 1.0.
     int DefaultZoom = 0;
     // "GridMaxRowHeight": the largest row height.
     int MaxRowHeight = 400;
     // "GridHotValues": heat shading of number columns.
     bool HotValues = false;
-    // "ElementInfo": the element-information band below tables and charts.
-    bool ElementInfo = false;
     // Field formulas may be edited through a column's settings.
     bool FormulaEditing = true;
     // The move after Enter: 1 down, 2 right, 3 up, 4 left, else none.

@@ -187,6 +187,14 @@ void CGridTable::GetSelectedObjects(std::vector<CBaseData*>& out) {
     }
 }
 
+int CGridTable::FindRowOfObject(const CBaseData* object) const {
+    if (!object) return -1;
+    const int n = m_rows.GetSize();
+    for (int i = 0; i < n; ++i)
+        if (m_rows[i]->Object == object) return i;
+    return -1;
+}
+
 void CGridTable::DeleteRows() {
     m_rows.RemoveAll();
     m_layoutDirty = true;
@@ -400,7 +408,7 @@ void CGridTable::SheetsRenamed() {
 }
 
 void CGridTable::SerializeSettings(CVexoArchive& ar) {
-    Background.SerializeStyle(ar);
+    WindowBackground().SerializeStyle(ar);
     Fill1.SerializeStyle(ar);
     Fill2.SerializeStyle(ar);
     m_layout->Serialize(ar);
@@ -421,7 +429,7 @@ bool CGridTable::LoadLayoutFile(const std::wstring& path, std::wstring* error) {
         if (error) *error = FromUtf8(e.what());
         return false;
     }
-    Background = fills.Background;
+    WindowBackground() = fills.Background;
     Fill2 = fills.SecondFill;
     m_layout->CopyScope = 0;
     m_layout->CopyFrom(scratch);
@@ -438,7 +446,7 @@ bool CGridTable::LoadLayoutFile(const std::wstring& path, std::wstring* error) {
 
 void CGridTable::SaveLayout(const std::wstring& path) {
     GridLayoutImage fills;
-    fills.Background = Background;
+    fills.Background = WindowBackground();
     fills.HeaderFill = m_layout->HeaderFill;
     fills.SecondFill = Fill2;
     SaveGridLayoutFile(path, fills, *m_layout);

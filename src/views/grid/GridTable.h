@@ -86,6 +86,8 @@ public:
     // The objects of the selected rows: the selection rectangle's rows, the
     // marked rows and the current row, each once, in row order.
     void GetSelectedObjects(std::vector<CBaseData*>& out);
+    // The row that shows the object; -1 when none does.
+    int FindRowOfObject(const CBaseData* object) const;
     // Deletes every row.
     void DeleteRows();
     // Appends a row of the object (a filler without one); rows appended
@@ -240,6 +242,7 @@ public:
 
 protected:
     // Window hooks of CVexoGrid.
+    virtual CFill& WindowBackground() { return Background; }
     virtual void RedrawTable() {}
     virtual void OnSelectionOverlayChanged() {}
     virtual void HideMonthCalendar() {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "document/VexoDoc.h"
+#include "views/ViewGlobals.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
 
@@ -57,9 +58,16 @@ public:
 
 // Settings reset around each test.
 struct TableSettingsGuard {
-    TableSettingsGuard() : saved(TableSettings()) { TableSettings() = GridSettings(); }
-    ~TableSettingsGuard() { TableSettings() = saved; }
+    TableSettingsGuard() : saved(TableSettings()), elementInfo(IsElementInfoShown()) {
+        TableSettings() = GridSettings();
+        SetElementInfoShown(false);
+    }
+    ~TableSettingsGuard() {
+        TableSettings() = saved;
+        SetElementInfoShown(elementInfo);
+    }
     GridSettings saved;
+    bool elementInfo;
 };
 
 // A table on a part of a document, prepared for the part's data type.

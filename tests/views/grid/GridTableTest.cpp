@@ -10,6 +10,7 @@
 #include "model/SupplyArray.h"
 #include "model/TaskArray.h"
 #include "model/core/Time.h"
+#include "views/ViewGlobals.h"
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
 
@@ -225,7 +226,7 @@ TEST(GridGeometry, PageRows) {
     // (400 - 40) / 18 = 20 whole rows.
     EXPECT_EQ(t.CalcPageRows(true, 1.0f, 0), 20);
     // The element-information band takes 20 pixels.
-    TableSettings().ElementInfo = true;
+    SetElementInfoShown(true);
     EXPECT_EQ(t.CalcPageRows(true, 1.0f, 0), 18);
     t.GetLayout().NoElementInfo = 1;
     EXPECT_EQ(t.CalcPageRows(true, 1.0f, 0), 20);

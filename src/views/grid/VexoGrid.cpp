@@ -1,0 +1,291 @@
+#include "views/grid/VexoGrid.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/popupwin.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/treelist.h>
+
+#include "model/core/Time.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/ViewGlobals.h"
+#include "views/timescale/TimeScale.h"
+#include "views/timescale/TimeScaleData.h"
+
+namespace lumora {
+
+namespace {
+
+wxString Wx(const std::wstring& s) { return wxString(s.c_str()); }
+
+// The tool buttons' pictures, drawn here: a menu, a funnel, grouped lines.
+wxBitmap ToolBitmap(int kind, int size) {
+    wxBitmap bitmap(size, size, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(40, 40, 40), 1));
+    dc.SetBrush(wxBrush(wxColour(40, 40, 40)));
+    const int m = size / 4;
+    if (kind == 0) {
+        for (int k = 0; k < 3; ++k) dc.DrawRectangle(m, m + k * (size / 4), size - 2 * m, std::max(1, size / 10));
+    } else if (kind == 1) {
+        wxPoint funnel[] = {{m, m}, {size - m, m}, {size / 2 + 1, size / 2}, {size / 2 + 1, size - m}, {size / 2 - 1, size - m},
+                            {size / 2 - 1, size / 2}};
+        dc.DrawPolygon(6, funnel);
+    } else {
+        dc.DrawRectangle(m, m, size - 2 * m, std::max(1, size / 10));
+        dc.DrawRectangle(m + size / 6, size / 2 - 1, size - 2 * m - size / 6, std::max(1, size / 10));
+        dc.DrawRectangle(m + size / 6, size - m - 2, size - 2 * m - size / 6, std::max(1, size / 10));
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+}  // namespace
+
+// --- The month calendar ---
+
+CGridMonth::CGridMonth(CVexoGrid& grid) : m_grid(grid) {}
+
+CGridMonth::~CGridMonth() = default;
+
+bool CGridMonth::Create(wxWindow* parent) {
+    m_popup = new wxPopupTransientWindow(parent, wxBORDER_SIMPLE);
+    m_calendar = new wxGenericCalendarCtrl(m_popup, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+                                           wxCAL_MONDAY_FIRST | wxCAL_SHOW_WEEK_NUMBERS | wxCAL_SHOW_SURROUNDING_WEEKS);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_calendar, 1, wxEXPAND);
+    m_popup->SetSizerAndFit(sizer);
+    m_calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, [this](wxCalendarEvent&) { MarkFreeDays(); });
+    m_calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent&) { m_grid.OnCalendarDatePicked(PickedDay()); });
+    m_calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent& e) {
+        // A day clicked in the month shown is picked; paging is not.
+        if (e.GetDate().GetMonth() == m_calendar->GetDate().GetMonth()) e.Skip();
+    });
+    return true;
+}
+
+TimeValue CGridMonth::PickedDay() const {
+    const wxDateTime d = m_calendar->GetDate();
+    return TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
+}
+
+void CGridMonth::MarkFreeDays() {
+    const wxDateTime shown = m_calendar->GetDate();
+    const std::vector<uint32_t> states = m_grid.GetFreeDayStates(shown.GetYear(), static_cast<int>(shown.GetMonth()) + 1, 1);
+    const uint32_t bits = states.empty() ? 0 : states[0];
+    const int days = wxDateTime::GetNumberOfDays(shown.GetMonth(), shown.GetYear());
+    for (int d = 1; d <= days; ++d) {
+        if ((bits >> (d - 1)) & 1u) {
+            auto* attr = new wxCalendarDateAttr;
+            wxFont font = m_calendar->GetFont();
+            font.SetWeight(wxFONTWEIGHT_BOLD);
+            attr->SetFont(font);
+            m_calendar->SetAttr(static_cast<size_t>(d), attr);
+        } else {
+            m_calendar->ResetAttr(static_cast<size_t>(d));
+        }
+    }
+    m_calendar->Refresh();
+}
+
+void CGridMonth::ShowAt(const wxPoint& screen, TimeValue day) {
+    if (!m_popup) return;
+    if (day > 0) {
+        TIME::Fields f;
+        if (TIME::Split(day, f))
+            m_calendar->SetDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.mday), static_cast<wxDateTime::Month>(f.mon), f.year));
+    }
+    MarkFreeDays();
+    m_popup->Position(screen, wxSize(0, 0));
+    m_popup->Popup();
+}
+
+void CGridMonth::Hide() {
+    if (m_popup && m_popup->IsShown()) m_popup->Dismiss();
+}
+
+bool CGridMonth::IsShown() const { return m_popup && m_popup->IsShown(); }
+
+// --- The table window ---
+
+wxBEGIN_EVENT_TABLE(CVexoGrid, CVexoWnd)
+    EVT_SIZE(CVexoGrid::OnSize)
+    EVT_SET_CURSOR(CVexoGrid::OnSetCursor)
+wxEND_EVENT_TABLE()
+
+CVexoGrid::CVexoGrid() {
+    ViewPart = nullptr;
+    Companion = nullptr;
+}
+
+CVexoGrid::~CVexoGrid() {
+    if (IGridFrame* frame = GetGridFrame()) frame->TableDestroyed(this);
+    DeleteRows();
+}
+
+bool CVexoGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    if (!CVexoWnd::Create(parent, id, pos, size, style)) return false;
+    CreateControls();
+    PrepareDataType(false);
+    if (!(ExplicitArrayFlag && ExplicitArray)) ClearSelection(true);
+    const wxSize client = GetClientSize();
+    SetClientRectF({0, 0, static_cast<float>(client.x), static_cast<float>(client.y)});
+    return true;
+}
+
+void CVexoGrid::CreateControls() {
+    const float s = GetScreenScaleFactor();
+    // The in-place editors and pop-ups, hidden until used.
+    ListCombo = new wxComboBox(this, IdCombo, wxEmptyString, wxDefaultPosition, wxSize(256, -1), 0, nullptr,
+                               wxCB_DROPDOWN | wxCB_READONLY);
+    EditCombo = new wxComboBox(this, IdCombo, wxEmptyString, wxDefaultPosition, wxSize(256, -1), 0, nullptr, wxCB_DROPDOWN);
+    ListCombo->Hide();
+    EditCombo->Hide();
+    Month = std::make_unique<CGridMonth>(*this);
+    Month->Create(this);
+    TreePopup = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);
+    Tree = new wxTreeListCtrl(TreePopup, wxID_ANY, wxDefaultPosition, wxSize(300, 400), wxTL_CHECKBOX | wxTL_SINGLE);
+    Tree->AppendColumn(wxEmptyString);
+    TreePopup->SetClientSize(300, 400);
+    CellEdit = new wxTextCtrl(this, IdCellEdit, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_NONE);
+    CellEdit->Hide();
+
+    CreateViewFont();
+    for (wxWindow* w : {static_cast<wxWindow*>(CellEdit), static_cast<wxWindow*>(ListCombo),
+                        static_cast<wxWindow*>(EditCombo), static_cast<wxWindow*>(Tree)})
+        if (ViewFont.IsOk()) w->SetFont(ViewFont);
+
+    if (!(ExplicitArrayFlag && ExplicitArray)) {
+        const int b = static_cast<int>(16 * s);
+        struct Button {
+            int id, kind, tip;
+            wxBitmapButton** slot;
+        };
+        for (Button bt : {Button{IdMenuButton, 0, 39, &MenuButton}, Button{IdFilterButton, 1, 706, &FilterButton},
+                          Button{IdGroupButton, 2, 707, &GroupButton}}) {
+            *bt.slot = new wxBitmapButton(this, bt.id, ToolBitmap(bt.kind, b), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+            (*bt.slot)->SetToolTip(Wx(LoadResString(bt.tip)));
+        }
+        ZoomSlider = new wxSlider(this, IdZoomSlider, static_cast<int>(Zoom * 100), 10, 800);
+        ZoomSlider->SetPageSize(20);
+        ZoomSlider->Bind(wxEVT_SLIDER, &CVexoGrid::OnZoomSlider, this);
+        GridFont = wxFont(wxFontInfo(static_cast<int>(std::lround(9 * s))).FaceName("Arial"));
+        // Window ids stop at 32767: the button's own id is wx's.
+        ZoomButton = new wxButton(this, wxID_ANY, "100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        ZoomButton->SetToolTip(Wx(LoadResString(34332)));
+    }
+    SetToolTip(wxEmptyString);
+    PositionToolButtons();
+}
+
+void CVexoGrid::PositionToolButtons() {
+    const wxSize client = GetClientSize();
+    const float s = GetScreenScaleFactor();
+    const int b = static_cast<int>(20 * s);
+    int x = 0;
+    for (wxBitmapButton* button : {MenuButton, FilterButton, GroupButton}) {
+        if (!button) continue;
+        button->SetSize(x, 0, b, b);
+        x += b;
+    }
+    if (ZoomSlider && ZoomButton) {
+        const int h = static_cast<int>(20 * s);
+        const int w = static_cast<int>(100 * s);
+        ZoomButton->SetSize(std::max(0, client.x - w - h * 2), std::max(0, client.y - h), h * 2, h);
+        ZoomSlider->SetSize(std::max(0, client.x - w), std::max(0, client.y - h), w, h);
+    }
+}
+
+void CVexoGrid::OnSize(wxSizeEvent& event) {
+    const wxSize client = GetClientSize();
+    SetClientRectF({0, 0, static_cast<float>(client.x), static_cast<float>(client.y)});
+    PositionToolButtons();
+    CGridTable::CalcPageRows(true, 1.0f, 0);
+    event.Skip();
+}
+
+void CVexoGrid::OnSetCursor(wxSetCursorEvent& event) {
+    // Always the standard arrow.
+    if (GetViewCursorId() != wxCURSOR_ARROW) SetViewCursor(wxCURSOR_ARROW);
+    event.SetCursor(wxCursor(wxCURSOR_ARROW));
+}
+
+void CVexoGrid::OnZoomSlider(wxCommandEvent& event) {
+    Zoom = static_cast<float>(event.GetInt()) / 100.0f;
+    if (ZoomButton) ZoomButton->SetLabel(wxString::Format("%d%%", event.GetInt()));
+    RowsChanged();
+    CGridTable::CalcPageRows(true, 1.0f, 0);
+    Redraw();
+}
+
+void CVexoGrid::HideMonthCalendar() {
+    if (Month) Month->Hide();
+}
+
+void CVexoGrid::SetChart(CTimeScale* chart) {
+    m_chart = chart;
+    Companion = chart ? &m_chartAdapter : nullptr;
+    if (chart) chart->Table = this;
+    RowsChanged();
+}
+
+void CVexoGrid::GetRowRect(int row, float& y, float& height) {
+    GridRectF r;
+    CGridTable::GetRowRect(r, row, true, true);
+    y = r.y;
+    height = r.height;
+}
+
+const std::vector<CBaseData*>* CVexoGrid::GetRowChildren(int row) {
+    CGridRow* r = GetRow(row);
+    return r && r->IsGroupRow() ? &r->Members : nullptr;
+}
+
+bool CVexoGrid::IsRowSelected(int row) {
+    CGridRow* r = GetRow(row);
+    if (!r) return false;
+    if (Selection[0] == -2 && Selection[1] == -2 && Selection[2] == -2 && Selection[3] == -2) return true;
+    if (r->Marked) return true;
+    int c0, r0, c1, r1;
+    if (!GetSelectionBounds(c0, r0, c1, r1)) return false;
+    if (r0 == -2) return true;
+    return row >= r0 && row <= r1;
+}
+
+// --- The chart's side ---
+
+bool CVexoGrid::ChartAdapter::ShowsMembersInRow() {
+    CTimeScaleData* data = m_grid.m_chart ? m_grid.m_chart->GetTimeScaleData() : nullptr;
+    return !data || data->SeparateBars != 0;
+}
+
+bool CVexoGrid::ChartAdapter::HasBottomHeader() {
+    CTimeScaleData* data = m_grid.m_chart ? m_grid.m_chart->GetTimeScaleData() : nullptr;
+    return data && (data->DisplayFlags & TimeScaleFlag::BottomAxis) != 0;
+}
+
+float CVexoGrid::ChartAdapter::GetChartHeight() {
+    if (!m_grid.m_chart) return 0;
+    RectF r;
+    m_grid.m_chart->GetChartRect(r);
+    return r.Height;
+}
+
+void CVexoGrid::ChartAdapter::RedrawChart() {
+    if (m_grid.m_chart) {
+        m_grid.m_chart->Redraw();
+        m_grid.m_chart->RedrawTimeAxis(true);
+    }
+}
+
+}  // namespace lumora

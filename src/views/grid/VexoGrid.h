@@ -1,0 +1,147 @@
+// The table window: a view window that shows the rows of one collection in
+// the columns of a layout sheet, with its in-place editors and pop-ups (an
+// edit box, two combo boxes, a month calendar, a choice tree), three tool
+// buttons and a zoom slider. The rules of the table live in CGridTable;
+// this class adds the window, its controls and the chart beside it.
+#pragma once
+
+#include <wx/window.h>
+
+#include <memory>
+
+#include "views/ViewHosts.h"
+#include "views/VexoWnd.h"
+#include "views/grid/GridTable.h"
+
+class wxBitmapButton;
+class wxButton;
+class wxComboBox;
+class wxGenericCalendarCtrl;
+class wxPopupTransientWindow;
+class wxSlider;
+class wxTextCtrl;
+class wxTreeListCtrl;
+
+namespace lumora {
+
+class CTimeScale;
+class CVexoGrid;
+
+// The drop-down month calendar: a pop-up with a calendar of week numbers
+// whose free days are bold; a picked day goes to the table.
+class CGridMonth {
+public:
+    explicit CGridMonth(CVexoGrid& grid);
+    ~CGridMonth();
+    bool Create(wxWindow* parent);
+    void ShowAt(const wxPoint& screen, TimeValue day);
+    void Hide();
+    bool IsShown() const;
+    // Marks the free days of the month shown.
+    void MarkFreeDays();
+    wxGenericCalendarCtrl* Calendar() const { return m_calendar; }
+    wxPopupTransientWindow* Popup() const { return m_popup; }
+    // The calendar's day as a time value (00:00).
+    TimeValue PickedDay() const;
+
+private:
+    CVexoGrid& m_grid;
+    wxPopupTransientWindow* m_popup = nullptr;
+    wxGenericCalendarCtrl* m_calendar = nullptr;
+};
+
+class CVexoGrid : public CVexoWnd, public CGridTable, public ITableRows {
+public:
+    // Child ids of the member controls.
+    enum : int {
+        IdCellEdit = 102,
+        IdCombo = 250,
+        IdMenuButton = 193,
+        IdFilterButton = 179,
+        IdGroupButton = 178,
+        IdZoomSlider = 666,
+    };
+
+    CVexoGrid();
+    ~CVexoGrid() override;
+
+    // Creates the window and its member controls, then prepares the data
+    // type (and, without an explicit collection, clears the selection).
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0);
+
+    // The chart window of the view part beside the table.
+    void SetChart(CTimeScale* chart);
+    CTimeScale* GetChart() const { return m_chart; }
+    // Places the tool buttons, the zoom slider and the zoom button.
+    void PositionToolButtons();
+    void SerializeWindowSettings(CVexoArchive& ar) { SerializeSettings(ar); }
+
+    // --- ITableRows ---
+    float GetLayoutHeaderHeight() override { return GetLayout().HeaderHeight; }
+    float GetTableScaleFactor() override { return WindowScale; }
+    float GetZoom() override { return CGridTable::GetZoom(); }
+    float GetPartZoom() override { return CGridTable::GetPartZoom(); }
+    bool HidesElementInfoBand() override { return GetLayout().NoElementInfo != 0; }
+    int GetRowCount() override { return CGridTable::GetRowCount(); }
+    void GetRowRect(int row, float& y, float& height) override;
+    CBaseData* GetRowObject(int row) override { return CGridTable::GetRowObject(row); }
+    bool IsDataRow(int row) override { return IsRowDataRow(row); }
+    const std::vector<CBaseData*>* GetRowChildren(int row) override;
+    bool IsRowSelected(int row) override;
+    int GetFirstVisibleRow() override { return GetLayout().TopRow; }
+    float GetRowHeight(int row) override { return CGridTable::GetRowHeight(row); }
+    int CalcPageRows() override { return CGridTable::CalcPageRows(true, 1.0f, 0); }
+    CBaseData* GetCurrentObject() override { return CGridTable::GetCurrentObject(); }
+    int FindRowOfObject(CBaseData* object) override { return CGridTable::FindRowOfObject(object); }
+    void Redraw() override { CVexoWnd::Redraw(); }
+    using CGridTable::CalcPageRows;
+    using CGridTable::GetDataType;
+    using CGridTable::GetDocument;
+    using CGridTable::GetRowRect;
+
+    // --- Member controls ---
+    wxTextCtrl* CellEdit = nullptr;
+    wxComboBox* ListCombo = nullptr;
+    wxComboBox* EditCombo = nullptr;
+    std::unique_ptr<CGridMonth> Month;
+    wxPopupTransientWindow* TreePopup = nullptr;
+    wxTreeListCtrl* Tree = nullptr;
+    wxBitmapButton* MenuButton = nullptr;
+    wxBitmapButton* FilterButton = nullptr;
+    wxBitmapButton* GroupButton = nullptr;
+    wxSlider* ZoomSlider = nullptr;
+    wxButton* ZoomButton = nullptr;
+    wxFont GridFont;
+
+protected:
+    void RedrawTable() override { Redraw(); }
+    void HideMonthCalendar() override;
+    CFill& WindowBackground() override { return BackgroundFill; }
+
+    void OnSize(wxSizeEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnZoomSlider(wxCommandEvent& event);
+
+private:
+    // The chart's side of what the table asks of it.
+    class ChartAdapter : public IGridCompanion {
+    public:
+        explicit ChartAdapter(CVexoGrid& grid) : m_grid(grid) {}
+        bool ShowsMembersInRow() override;
+        bool HasBottomHeader() override;
+        float GetChartHeight() override;
+        void RedrawChart() override;
+
+    private:
+        CVexoGrid& m_grid;
+    };
+    void CreateControls();
+
+    CTimeScale* m_chart = nullptr;
+    ChartAdapter m_chartAdapter{*this};
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+}  // namespace lumora

@@ -1,0 +1,90 @@
+// The table window in a frame: its member controls, its binding to the
+// sample's tasks and the calendar pop-up.
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/calctrl.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/popupwin.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/treelist.h>
+
+#include "../../GuiTestEnvironment.h"
+#include "../../document/SampleProject.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
+
+namespace lumora::test {
+namespace {
+
+TEST(VexoGrid, MadeInAFrameAndBoundToTheSampleTasks) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeGridPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(900, 500));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+    frame->Show();
+    wxYield();
+
+    // The member controls exist and wait hidden.
+    ASSERT_NE(grid->CellEdit, nullptr);
+    EXPECT_FALSE(grid->CellEdit->IsShown());
+    ASSERT_NE(grid->ListCombo, nullptr);
+    EXPECT_FALSE(grid->ListCombo->IsShown());
+    EXPECT_TRUE(grid->ListCombo->HasFlag(wxCB_READONLY));
+    EXPECT_FALSE(grid->EditCombo->HasFlag(wxCB_READONLY));
+    ASSERT_NE(grid->Tree, nullptr);
+    EXPECT_FALSE(grid->TreePopup->IsShown());
+    EXPECT_TRUE(grid->Tree->HasFlag(wxTL_CHECKBOX));
+    ASSERT_TRUE(grid->Month);
+    EXPECT_FALSE(grid->Month->IsShown());
+    EXPECT_TRUE(grid->Month->Calendar()->HasFlag(wxCAL_SHOW_WEEK_NUMBERS));
+    for (wxBitmapButton* b : {grid->MenuButton, grid->FilterButton, grid->GroupButton}) ASSERT_NE(b, nullptr);
+    EXPECT_EQ(grid->MenuButton->GetId(), 193);
+    EXPECT_EQ(grid->FilterButton->GetId(), 179);
+    EXPECT_EQ(grid->GroupButton->GetId(), 178);
+    ASSERT_NE(grid->ZoomSlider, nullptr);
+    EXPECT_EQ(grid->ZoomSlider->GetMin(), 10);
+    EXPECT_EQ(grid->ZoomSlider->GetMax(), 800);
+    EXPECT_EQ(grid->ZoomSlider->GetValue(), 100);
+
+    // Bound to the tasks of the sample: one row per task.
+    CProject* p = doc.GetProject(0);
+    EXPECT_EQ(grid->GetDataArray(), &p->Tasks);
+    p->Tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+    ASSERT_EQ(grid->CGridTable::GetRowCount(), p->Tasks.GetSize());
+    const int name = grid->GetColumns().FindField(14);
+    ASSERT_GT(name, 0);
+    auto* first = static_cast<CTask*>(grid->CGridTable::GetRowObject(0));
+    EXPECT_EQ(grid->CellText(name, 0), first->Name);
+    // The rows that charts read: below the header, one row height each.
+    float y = 0, h = 0;
+    grid->GetRowRect(2, y, h);
+    EXPECT_FLOAT_EQ(h, 18.0f * grid->GetPartZoom());
+    EXPECT_FLOAT_EQ(y, (40.0f + 2 * 18.0f) * grid->GetPartZoom());
+    EXPECT_GT(grid->CGridTable::CalcPageRows(true, 1.0f, 0), 10);
+
+    // The calendar shows the free days of its month in bold.
+    grid->CurrentRow = 0;
+    grid->Month->ShowAt(grid->ClientToScreen(wxPoint(50, 50)), TIME::MakeTime(2026, 12, 1));
+    wxYield();
+    EXPECT_TRUE(grid->Month->IsShown());
+    wxCalendarDateAttr* christmas = grid->Month->Calendar()->GetAttr(25);
+    ASSERT_NE(christmas, nullptr);
+    EXPECT_EQ(christmas->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(grid->Month->Calendar()->GetAttr(28), nullptr);  // a Monday
+    grid->Month->Hide();
+    frame->Destroy();
+    wxYield();
+}
+
+}  // namespace
+}  // namespace lumora::test
