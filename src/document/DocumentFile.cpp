@@ -138,11 +138,19 @@ void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, i
 bool IsRefusedRevision(int32_t r) { return r >= 148 && r <= 162 && r != 153 && r != 155; }
 
 void ShowRefusedRevision(int32_t revision) {
-    ShowMessageBox(Format(L"Dokumentti on luotu väliversiolla Rev. %d.\nTallenna dokumentti virallisella versiolla ja "
-                          L"avaa se tähän\n tai jos ei onnistu, unohda koko juttu.\nTuettuja revisioita ovat 166 ja "
-                          L"suuremmat.",
-                          revision),
-                   Msg::Ok);
+    ShowMessageBox(Format(LoadResString(35641), revision), Msg::Ok | Msg::IconError);
+}
+
+// Whether the record's text names the revision that its numbers give, as
+// every writer formats it: only such a record is believed to come from a
+// later program rather than from damage.
+bool TextNamesRevision(const CVexoVersion& record) {
+    const std::wstring& text = record.Text;
+    const size_t colon = text.rfind(L':');
+    if (!record.OwnFile || colon == std::wstring::npos || colon + 1 >= text.size()) return false;
+    const std::wstring_view digits = std::wstring_view(text).substr(colon + 1);
+    if (digits.size() > 9 || digits.find_first_not_of(L"0123456789") != std::wstring_view::npos) return false;
+    return LeadingInteger(digits) == record.Revision;
 }
 
 // A file written by a later program: its newer fields cannot be placed.
@@ -192,15 +200,16 @@ bool BeginLoad(CVexoDoc& doc, const CCompoundReader& storage, LoadedImages& imag
         return false;
     }
     if (revision > CVexoVersion::CurrentRevision) {
+        if (!TextNamesRevision(images.record)) Damaged(kContents);
         doc.LoadAccepted = false;
         ShowFutureRevision(revision);
         return false;
     }
     shift = MessageHost().IsShiftDown();
     if (IsRefusedRevision(revision) && !shift) {
-        doc.CreateDefaultProject();
+        // Refused before anything is read: the open document stays as it is.
+        doc.LoadAccepted = false;
         ShowRefusedRevision(revision);
-        doc.DeleteContents();
         return false;
     }
     if (images.record.Compressed) ReadRevisionStreams(storage, images, revision, shift);
@@ -218,8 +227,10 @@ int32_t SaveRevision() {
 void ReportSaveFailure(const std::exception& e, const std::wstring& path) {
     std::wstring text = LoadResString(61698);
     if (!path.empty()) text += L"\n" + path;
+    const auto* f = dynamic_cast<const CFileException*>(&e);
     const std::string what = e.what();
-    if (!what.empty()) text += L"\n" + FromUtf8(what);
+    if (f && f->GetCause() == CFileException::fileTooLarge) text += L"\n" + LoadResString(35644);
+    else if (!what.empty()) text += L"\n" + FromUtf8(what);
     ShowMessageBox(text, Msg::Ok | Msg::IconError);
 }
 

@@ -8,6 +8,7 @@
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "platform/CompoundFile.h"
 #include "platform/FilePath.h"
 #include "platform/Exceptions.h"
 #include "platform/FileLock.h"
@@ -53,6 +54,31 @@ bool IsOwnXml(const std::wstring& path) {
         if (line.find("<Projects>") != std::string::npos) return true;
     }
     return false;
+}
+
+// What the user is told of a file that did not open: the kind of fault in
+// the user's terms. The file's own name goes beside it; the technical text,
+// which may name internal streams, goes to the log.
+std::wstring FailureReason(const std::exception& e, const std::wstring& path) {
+    WriteLog(Format(L"Open of %s failed: %s", path, e.what()));
+    if (const auto* f = dynamic_cast<const CFileException*>(&e)) {
+        const bool theFile = f->GetPath().empty() || CVexoDoc::EqualsPath(f->GetPath(), path);
+        switch (f->GetCause()) {
+            case CFileException::fileNotFound:
+            case CFileException::badPath:
+            case CFileException::accessDenied:
+            case CFileException::tooManyOpenFiles:
+            case CFileException::sharingViolation:
+            case CFileException::lockViolation:
+                if (theFile) return FromUtf8(e.what());
+                break;
+            case CFileException::hardIO:
+                if (theFile) return LoadResString(35643);
+                break;
+            default: break;
+        }
+    }
+    return LoadResString(35642);
 }
 
 void ReportOpenFailure(const std::wstring& path, const std::wstring& reason) {
@@ -223,9 +249,11 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
             undo();
             return false;
         }
-    } catch (const CException& e) {
+    } catch (const std::exception& e) {
+        // Any error of a refused file, the standard library's included,
+        // leaves path, title, read-only state and locks as they were.
         undo();
-        LastLoadError = FromUtf8(e.what());
+        LastLoadError = FailureReason(e, path);
         try {
             ReportOpenFailure(path, LastLoadError);
         } catch (...) {
@@ -243,6 +271,9 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
         if (!p->File.empty() && p->LoadedFromFile) p->NoteFileImage();
     }
     if (!oldPath.empty() && !EqualsPath(oldPath, path) && !oldReadOnly) CVexoLockList::Instance().Release(oldPath);
+    // Holding the lock, no live save of another process can be writing
+    // beside the file: what earlier saves left there goes.
+    if (!ReadOnly && CVexoLockList::Instance().Holds(path)) RemoveSaveLeftovers(path);
     Modified = false;
     if (!InternalDocument && !ModelDocument && !UndoRestore && !MergeTarget && !RecoveryExcluded)
         CRecentFileList::Instance().Add(path);
@@ -337,30 +368,28 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
         if (!SavePrompt() || !SavePrompt()(*this, target, replace) || target.empty()) return false;
     }
     const bool newPath = !EqualsPath(target, PathName);
-    if (newPath) {
-        if (FindProjectByPath(target)) {
-            LoadMessageBox(34304, Msg::Ok | Msg::IconError);
-            return false;
-        }
-        // A file that another process holds open is not replaced, nor one
-        // that another document of this process holds: its lock would
-        // become this document's and go when this one closes.
-        CLockRecord other;
-        const bool heldHere = CVexoLockList::Instance().Holds(target);
-        if (heldHere && (!CVexoLockList::Instance().Read(target, other) || other.UserName().empty()))
-            other.SetUserName(CurrentUserName());
-        if (heldHere || ReadForeignLock(target, other)) {
-            ShowMessageBox(Format(LoadResString(34994), other.UserName()), Msg::Ok | Msg::IconError);
-            return false;
-        }
+    if (newPath && FindProjectByPath(target)) {
+        LoadMessageBox(34304, Msg::Ok | Msg::IconError);
+        return false;
     }
     if (PartialLoad && EqualsPath(target, LoadedPath)) {
         LoadMessageBox(34993, Msg::Ok | Msg::IconError);
         return false;
     }
+    bool tookLock = false;
+    if (!HoldTargetLock(target, newPath, tookLock)) return false;
+    CVexoLockList& locks = CVexoLockList::Instance();
+    if (locks.Holds(target)) RemoveSaveLeftovers(target);
     // The new file replaces the old one only when it is complete, so a
     // failed save leaves nothing to clean up.
-    if (!OnSaveDocument(target)) return false;
+    if (!OnSaveDocument(target)) {
+        if (tookLock) locks.Release(target);
+        return false;
+    }
+    // A lock taken only for the write goes when the document does not keep
+    // the file as its own.
+    const bool keepsTarget = !ReadOnly && (!newPath || (!AutoSaveInProgress && !MultiProject));
+    if (tookLock && !keepsTarget) locks.Release(target);
     if (AutoSaveInProgress) return true;
     const TimeValue now = TIME::Now();
     LockRecord.SetTime(CLockRecord::kLoaded, now);
@@ -373,10 +402,30 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
         Title = TextOf(PathOf(target).filename());
         if (replace) CRecentFileList::Instance().Add(target);
         if (!ReadOnly && !MultiProject) TakeLock(target);
-    } else {
-        CVexoLockList::Instance().Write(target, LockRecord);
     }
+    locks.Write(target, LockRecord);
     return true;
+}
+
+// Every save writes only into a file whose lock is this document's: its
+// own lock, or one taken now (`took`). A file that another process holds is
+// never replaced, whatever the path, nor one that another document of this
+// process holds, whose lock would become this one's and go when it closes.
+// A folder where no lock file can be made leaves the save without one.
+bool CVexoDoc::HoldTargetLock(const std::wstring& target, bool newPath, bool& took) {
+    took = false;
+    CVexoLockList& locks = CVexoLockList::Instance();
+    CLockRecord other;
+    if (locks.Holds(target)) {
+        if (!newPath) return true;
+        if (!locks.Read(target, other) || other.UserName().empty()) other.SetUserName(CurrentUserName());
+    } else if (!ReadForeignLock(target, other)) {
+        took = TakeLock(target);
+        // Another process may have taken it meanwhile.
+        if (took || !ReadForeignLock(target, other)) return true;
+    }
+    ShowMessageBox(Format(LoadResString(34994), other.UserName()), Msg::Ok | Msg::IconError);
+    return false;
 }
 
 bool CVexoDoc::DoFileSave() {

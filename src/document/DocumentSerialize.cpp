@@ -174,7 +174,10 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         // Damaged data can also end in an error of the standard library (a
         // length, a conversion); the document goes back all the same.
         if (RestoringBackup) throw;
-        LastLoadError = FromUtf8(e.what());
+        // The user is told the file is damaged; what the reader met, which
+        // may name internal streams, goes to the log.
+        WriteLog(Format(L"Load of %s refused: %s", PathName, e.what()));
+        LastLoadError = LoadResString(35642);
         LoadAccepted = false;
         if (!backup || !changed.RestoreBackup(*backup)) changed.ResetAfterFailedLoad();
     }

@@ -644,6 +644,7 @@ private:
     void ForgetObjectTargets();
     std::wstring DeriveAutoSavePath() const;
     bool TakeLock(const std::wstring& path);
+    bool HoldTargetLock(const std::wstring& target, bool newPath, bool& took);
     bool PrepareProjectFolder(const std::wstring& path);
     // The store pass of a multi-project document saved into another folder:
     // its projects go to files of their own there.

@@ -35,6 +35,16 @@ void ReadTypeArea(CVexoArchive& ar, double* values) {
     }
 }
 
+// A date from a file: one past the time range (a damaged record) is moved
+// to its end, one before 1970 is no date; the open end stays as it is.
+TimeValue ReadDate(CVexoArchive& ar) {
+    TimeValue t = 0;
+    ar >> t;
+    if (t < 0) return 0;
+    if (t > kLastValidTime && t != OpenEndTime) return kLastValidTime;
+    return t;
+}
+
 int64_t ReadCappedDuration(CVexoArchive& ar) {
     int64_t d = 0;
     ar >> d;
@@ -310,7 +320,8 @@ void BASECALC::Serialize(CVexoArchive& ar) {
     if (grouped) {
         bool costs = false, incomes = false;
         ar >> costs >> incomes;
-        ar >> Start >> Finish;
+        Start = ReadDate(ar);
+        Finish = ReadDate(ar);
         Amount = ReadNumber(ar);
         DayCapac = ReadNumber(ar);
         HourCapac = ReadNumber(ar);
@@ -336,7 +347,8 @@ void BASECALC::Serialize(CVexoArchive& ar) {
         }
         return;
     }
-    ar >> Start >> Finish;
+    Start = ReadDate(ar);
+    Finish = ReadDate(ar);
     Amount = ReadNumber(ar);
     DayCapac = ReadNumber(ar);
     HourCapac = ReadNumber(ar);

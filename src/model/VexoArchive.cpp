@@ -1,6 +1,9 @@
 #include "model/VexoArchive.h"
 
+#include <climits>
+
 #include "model/core/Values.h"
+#include "platform/Exceptions.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -44,7 +47,15 @@ void CVexoVersion::Serialize(CVexoArchive& ar) {
     ar >> Text;
     int32_t a = 0, b = 0;
     ar >> Major >> a >> b;
-    Revision = b == 253 ? a + 253 : b;
+    // The numbers come from a file: a revision that cannot be is damage,
+    // not a sum that overflows.
+    if (b == 253) {
+        if (a < -253 || a > INT32_MAX - 253) throw CArchiveException(CArchiveException::badSchema);
+        Revision = a + 253;
+    } else {
+        if (b < 0) throw CArchiveException(CArchiveException::badSchema);
+        Revision = b;
+    }
     Minor = 0;
     const std::wstring_view marker(kMarker);
     OwnFile = Text.size() >= marker.size() && EqualsNoCase(std::wstring_view(Text).substr(0, marker.size()), marker) ? 1 : 0;

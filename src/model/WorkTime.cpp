@@ -249,16 +249,16 @@ int64_t CCalendar::GetWorkTimeByDays(TimeValue from, TimeValue to) const { retur
 TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
     const int64_t weekly = WorkWeek.Days[0].WorkSeconds;
     const bool any = !Exceptions.IsEmpty();
-    // 1. No weekly structure: plain arithmetic.
+    // No weekly structure: plain arithmetic.
     if (weekly == 0 || (!any && weekly == kSecondsPerWeek)) return WrapAdd(s, d);
-    // 2.
+    // No date stays no date.
     if (s == 0) return 0;
-    // 3.
+    // Past the end of the range.
     TimeValue sum;
     if (__builtin_add_overflow(s, d, &sum) ? d > 0 : sum > kCap) return kCap;
-    // 4.
+    // A negative amount counts back.
     if (d < 0) return d == INT64_MIN ? s : SubtractImpl(s, -d, skipDays);
-    // 5.
+    // A zero run finds the working instant at or after the start.
     const bool zeroRun = d == 0;
     if (zeroRun) d = 1;
     TimeValue t = s;
@@ -315,7 +315,9 @@ TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
         }
     }
     if (walk) {
-        // 6. and 7.
+        // Day by day from the start, never from before the calendar's range
+        // (a damaged date would make the walk endless).
+        if (t < 0) t = 0;
         int w = WeekdayOf(t);
         int h = 0;
         for (;;) {
@@ -335,7 +337,7 @@ TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
             if (work && d <= 0) break;
         }
     }
-    // 8.
+    // A zero run answers the instant itself, not the second after it.
     if (zeroRun) t -= 1;
     return t < 0 ? 0 : t;
 }
@@ -343,17 +345,18 @@ TimeValue CCalendar::AddImpl(TimeValue s, int64_t d, bool skipDays) const {
 TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
     const int64_t weekly = WorkWeek.Days[0].WorkSeconds;
     const bool any = !Exceptions.IsEmpty();
-    // 1.
+    // No weekly structure: plain arithmetic.
     if (weekly == 0 || (!any && weekly == kSecondsPerWeek)) return WrapSub(f, d);
-    // 2.
+    // A negative amount counts forward.
     if (d < 0) return d == INT64_MIN ? f : AddImpl(f, -d, skipDays);
-    // 3.
+    // A zero run finds the working instant at or before the finish.
     // A finish at a day start already stands for the end of the day before
-    // it (step 4), so a zero run starts from the finish itself: the latest
-    // working instant of a day that works until midnight is that midnight.
+    // it (the day examined contains t - 1), so a zero run starts from the
+    // finish itself: the latest working instant of a day that works until
+    // midnight is that midnight.
     const bool zeroRun = d == 0;
     if (zeroRun) d = 1;
-    // 4. The day examined is the one that contains t - 1.
+    // The day examined is the one that contains t - 1.
     TimeValue t = f;
     if (t <= 0) return 0;
     bool walk = true;
@@ -405,7 +408,9 @@ TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
         }
     }
     if (walk) {
-        // 5.
+        // Day by day back from the finish, from no later than the end of the
+        // calendar's range: the walk ends at 1970 at the latest.
+        if (t > kCap) t = kCap;
         int w = WeekdayOf(t - 1);
         for (;;) {
             // The walk never goes into times before 1970.
@@ -422,7 +427,7 @@ TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
             if (work && d <= 0) break;
         }
     }
-    // 6.
+    // A zero run answers the instant it found, not the second before it.
     if (zeroRun) t += 1;
     return t < 0 ? 0 : t;
 }
@@ -430,12 +435,16 @@ TimeValue CCalendar::SubtractImpl(TimeValue f, int64_t d, bool skipDays) const {
 int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
     const int64_t weekly = WorkWeek.Days[0].WorkSeconds;
     const bool any = !Exceptions.IsEmpty();
-    // 1.
+    // No weekly structure: plain arithmetic.
     if (weekly == 0 || (!any && weekly == kSecondsPerWeek)) return WrapSub(b, a);
-    // 2.
+    // An empty span, or one given backwards (answered negative).
     if (a == b) return 0;
     const bool swapped = a > b;
     if (swapped) std::swap(a, b);
+    // Work is counted within the calendar's range only: the day walk then
+    // takes bounded steps whatever the dates, and both ways agree.
+    a = std::clamp<TimeValue>(a, 0, kCap);
+    b = std::clamp<TimeValue>(b, 0, kCap);
     int64_t sum = 0;
     if (skipDays && CanSkipDays()) {
         int64_t first = DayIndexOf(a);
@@ -465,7 +474,7 @@ int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
     }
     int h = 0;
     if (!(skipDays && CanSkipDays()) && a != DayStartOf(a)) {
-        // 3. and 4.
+        // The first, partial day.
         const CWorkDay* p = &WorkWeek.GetDay(a);
         if (any) {
             const int x = FindException(a, 0);
@@ -480,7 +489,7 @@ int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
             a = next;
         }
     }
-    // 5.
+    // Whole days, then the last one.
     while (a < b) {
         const CWorkDay* p = &WorkWeek.GetDay(a);
         if (any) {
@@ -493,7 +502,6 @@ int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
         if (p->WorkSeconds > 0) sum += a + kDay < b ? p->WorkSeconds : p->WorkBetween(a, b);
         a += kDay;
     }
-    // 6.
     return swapped ? -sum : sum;
 }
 
@@ -505,6 +513,7 @@ TimeValue& CCalendar::GetNextWorkStart(TimeValue& result, TimeValue& t, bool ski
     } else if (!skipExceptions) {
         t = DayStartOf(t) + kDay;
     } else {
+        if (t < 0) t = 0;
         while (t < kCap) {
             const int x = FindException(t, 0);
             if (x < 0) break;
@@ -537,7 +546,7 @@ TimeValue& CCalendar::GetWorkEnd(TimeValue& result, TimeValue& t, bool useExcept
         const int64_t s = at - dayStart;
         bool patternStep = usePattern;
         bool done = false;
-        // 1.
+        // Within an exception of the day.
         const int x = useExceptions ? FindException(at, 0) : -1;
         if (x >= 0) {
             const CHoliday& e = Exceptions[x];
@@ -562,7 +571,7 @@ TimeValue& CCalendar::GetWorkEnd(TimeValue& result, TimeValue& t, bool useExcept
                 done = true;
             }
         } else if (!usePattern) {
-            // 2. From the start of the next exception in list order.
+            // From the start of the next exception in list order.
             r = at;
             done = true;
             if (useExceptions) {
@@ -578,7 +587,7 @@ TimeValue& CCalendar::GetWorkEnd(TimeValue& result, TimeValue& t, bool useExcept
         }
         if (done) break;
         if (!patternStep) continue;
-        // 3. By the pattern.
+        // By the pattern.
         const CWorkDay& p = WorkWeek.GetDay(at);
         const int64_t today = DayIndexOf(at);
         if (p.WorkSeconds <= 0) {

@@ -1,10 +1,14 @@
 #include "platform/CompoundFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <gsf/gsf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -50,6 +54,7 @@ CFileException::Cause CauseOfErrno(int err) {
         case EBUSY:
         case ETXTBSY: return CFileException::sharingViolation;
         case EIO: return CFileException::hardIO;
+        case EFBIG: return CFileException::fileTooLarge;
         default: return CFileException::genericException;
     }
 }
@@ -218,9 +223,10 @@ std::optional<std::vector<uint8_t>> CCompoundReader::ReadStream(const std::wstri
     while (done < bytes.size()) {
         const size_t chunk = std::min<size_t>(bytes.size() - done, 65536);
         if (!gsf_input_read(child, chunk, bytes.data() + done)) {
+            // The file is in memory already: a stream that cannot be read is
+            // a damaged directory or sector chain, not a disk fault.
             g_object_unref(child);
-            CFileException e(CFileException::hardIO, name);
-            throw e;
+            RaiseInvalid(name);
         }
         done += chunk;
     }
@@ -342,13 +348,54 @@ int CCompoundWriter::CommitToFile(const std::wstring& path, int maxAttempts) con
 
 namespace {
 
+void SplitPath(const std::string& target, std::string& dir, std::string& base) {
+    const size_t slash = target.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    base = slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+// The file that a save replaces: a link stays a link, the file it points at
+// is replaced.
+std::string ReplacedFile(const std::wstring& path) {
+    std::string target = ToUtf8(path);
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    return target;
+}
+
+// A write beyond the file-size limit raises SIGXFSZ, which ends the process
+// unless it is blocked: this thread blocks it while it writes, so the write
+// fails with EFBIG instead, and takes back a signal that became pending.
+class FileSizeSignalBlock {
+public:
+    FileSizeSignalBlock() {
+        sigemptyset(&m_set);
+        sigaddset(&m_set, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &m_set, &m_old);
+    }
+    ~FileSizeSignalBlock() {
+        const timespec none{};
+        while (sigtimedwait(&m_set, nullptr, &none) == SIGXFSZ) {
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    FileSizeSignalBlock(const FileSizeSignalBlock&) = delete;
+    FileSizeSignalBlock& operator=(const FileSizeSignalBlock&) = delete;
+
+private:
+    sigset_t m_set{};
+    sigset_t m_old{};
+};
+
 // One attempt: a temporary file beside the target, written, flushed,
 // closed and renamed over the target. Answers 0 or the system error.
 int WriteOnce(const std::string& target, const std::vector<uint8_t>& bytes) {
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string dir, base;
+    SplitPath(target, dir, base);
     std::string tmp = dir + "/." + base + ".XXXXXX";
+    const FileSizeSignalBlock noSignal;
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) return errno;
     int err = 0;
@@ -389,12 +436,7 @@ int WriteOnce(const std::string& target, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int WriteFileReplacing(const std::wstring& path, const std::vector<uint8_t>& bytes, int maxAttempts) {
-    std::string target = ToUtf8(path);
-    // A link stays a link: the file it points at is replaced.
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
+    const std::string target = ReplacedFile(path);
     if (maxAttempts < 1) maxAttempts = 1;
     for (int attempt = 1;; ++attempt) {
         int err = CommitFault() ? CommitFault()(attempt) : 0;
@@ -402,6 +444,31 @@ int WriteFileReplacing(const std::wstring& path, const std::vector<uint8_t>& byt
         if (!err) return attempt;
         if (!IsPassingError(err) || attempt >= maxAttempts) RaiseErrno(err, path);
     }
+}
+
+int RemoveSaveLeftovers(const std::wstring& path) {
+    std::string dir, base;
+    SplitPath(ReplacedFile(path), dir, base);
+    const std::string prefix = "." + base + ".";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        // mkstemp's six letters and digits, nothing else.
+        bool ours = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(name[i]);
+            ours = ours && (std::isalnum(c) != 0);
+        }
+        struct stat st{};
+        const std::string full = dir + "/" + name;
+        if (!ours || ::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 }  // namespace lumora

@@ -87,6 +87,12 @@ private:
 // Writes bytes to `path` the way CommitToFile does.
 int WriteFileReplacing(const std::wstring& path, const std::vector<uint8_t>& bytes, int maxAttempts = 3);
 
+// Removes the temporary files that saves of `path` left behind when they
+// were ended in their write window (".<name>.XXXXXX" beside the file), and
+// answers how many. Only for a caller that holds the file's lock: no live
+// save of another process can then be writing one.
+int RemoveSaveLeftovers(const std::wstring& path);
+
 // Tests only: called before each attempt of WriteFileReplacing with the
 // attempt number (1, 2, ...); a non-zero answer is taken as the system
 // error of that attempt. Null removes the hook.

@@ -30,6 +30,7 @@ std::string DescribeFile(CFileException::Cause cause, const std::wstring& path) 
         case CFileException::diskFull: what = "disk full"; break;
         case CFileException::endOfFile: what = "unexpected end of file"; break;
         case CFileException::hardIO: what = "input/output error"; break;
+        case CFileException::fileTooLarge: what = "file too large"; break;
         default: break;
     }
     std::string s = what;

@@ -58,6 +58,7 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        fileTooLarge,  // beyond the size the system allows a file
     };
     CFileException(Cause cause, const std::wstring& path, const std::string& what)
         : CException(what), m_cause(cause), m_path(path) {}

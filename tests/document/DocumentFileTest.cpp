@@ -436,7 +436,7 @@ TEST_F(DocumentFileTest, RecordsOfOtherProgramsAndRevisions) {
         doc.LoadFromStorage();
         EXPECT_FALSE(doc.LoadAccepted);
         ASSERT_EQ(host.shown.size(), 1u);
-        EXPECT_NE(host.shown[0].text.find(L"Rev. 150"), std::wstring::npos);
+        EXPECT_EQ(host.shown[0].text, Format(LoadResString(35641), 150));
     }
 }
 

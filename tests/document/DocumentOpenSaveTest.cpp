@@ -4,13 +4,16 @@
 // process (DocumentChild.Run), which reports what it saw into a file.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 
 #include "DocumentFixture.h"
 #include "document/RecentFileList.h"
@@ -355,6 +358,233 @@ TEST(DocumentRecentFiles, LatestFirstEachOnceAtMostSixteen) {
     EXPECT_EQ(std::count(list.Entries().begin(), list.Entries().end(), L"/plans/p5.vxd"), 1);
 }
 
+// Save As from the copy that another process opened read-only proposes the
+// holder's own path; accepting it must not write over the holder's file.
+TEST_F(DocumentOpenSaveTest, SaveAsFromTheReadOnlyCopyNeverReplacesTheHoldersFile) {
+    const std::wstring path = SavedDocument("held.vxd");
+    CVexoDoc holder;
+    ASSERT_TRUE(holder.OnOpenDocument(path));
+    const auto before = ReadBytes(path);
+    const auto lockBefore = ReadBytes(FileExtensionTag(path));
+    auto seen = RunChild("saveas-same", path, dir.path / "child.txt");
+    EXPECT_EQ(seen["opened"], "1");
+    EXPECT_EQ(seen["proposed"], ToUtf8(path));
+    EXPECT_EQ(seen["saved"], "0");
+    EXPECT_EQ(seen["readonly"], "1") << "the copy stays read-only";
+    EXPECT_NE(seen["error"].find(ToUtf8(CurrentUserName())), std::string::npos) << seen["error"];
+    EXPECT_EQ(ReadBytes(path), before) << "the holder's file is byte for byte as it was";
+    // The holder keeps its lock and saves as before.
+    EXPECT_EQ(ReadBytes(FileExtensionTag(path)), lockBefore);
+    EXPECT_TRUE(CVexoLockList::Instance().Holds(path));
+    holder.KeyText = L"the holder's edit";
+    host.shown.clear();
+    ASSERT_TRUE(holder.OnFileSave()) << ToUtf8(ShownText(host));
+    CVexoDoc check;
+    ASSERT_TRUE(check.OnOpenDocument(path));
+    EXPECT_EQ(check.KeyText, L"the holder's edit");
+}
+
+// Within one process: a document may not save over a file that another
+// document holds, nor over a file held from outside by its own Save.
+TEST_F(DocumentOpenSaveTest, EverySaveTakesTheTargetsLockFirst) {
+    const std::wstring first = SavedDocument("first.vxd");
+    const std::wstring second = SavedDocument("second.vxd");
+    CVexoDoc a;
+    ASSERT_TRUE(a.OnOpenDocument(first));
+    CVexoDoc b;
+    ASSERT_TRUE(b.OnOpenDocument(second));
+    const auto firstBytes = ReadBytes(first);
+    host.shown.clear();
+    EXPECT_FALSE(b.DoSave(&first, true));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, Format(LoadResString(34994), CurrentUserName()));
+    EXPECT_EQ(ReadBytes(first), firstBytes);
+    EXPECT_EQ(b.PathName, second);
+    // A new name is locked before it is written and stays the document's.
+    const std::wstring third = dir.File("third.vxd");
+    AnswerSaveAs(third);
+    ASSERT_TRUE(b.OnFileSaveAs());
+    EXPECT_EQ(b.PathName, third);
+    EXPECT_TRUE(CVexoLockList::Instance().Holds(third));
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(second)) << "the old name's lock goes";
+    // A save that fails gives back a lock taken only for it.
+    const std::wstring fourth = dir.File("fourth.vxd");
+    SetFileCommitFault([](int) { return ENOSPC; });
+    EXPECT_FALSE(b.DoSave(&fourth, true));
+    SetFileCommitFault(nullptr);
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(fourth));
+    EXPECT_FALSE(fs::exists(FileExtensionTag(fourth)));
+    // A read-only document writes a copy without keeping its lock.
+    CVexoDoc reader;
+    reader.ReadOnly = true;
+    ASSERT_TRUE(reader.OnOpenDocument(third));
+    ASSERT_TRUE(reader.ReadOnly);
+    const std::wstring copy = dir.File("copy.vxd");
+    ASSERT_TRUE(reader.DoSave(&copy, true));
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(copy));
+    EXPECT_FALSE(fs::exists(FileExtensionTag(copy)));
+}
+
+// What saves that were ended in their write window leave beside the file
+// goes with the next open or save that holds the lock, and only that.
+TEST_F(DocumentOpenSaveTest, LeftoversOfKilledSavesAreRemovedByTheLockHolder) {
+    const std::wstring path = SavedDocument("site.vxd");
+    const fs::path folder = dir.path;
+    const std::vector<std::string> leftovers = {".site.vxd.a1B2c3", ".site.vxd.ZZZZZZ"};
+    const std::vector<std::string> others = {".site.vxd.bak", ".site.vxd.a1B2c3d", ".other.vxd.a1B2c3", "site.vxd.a1B2c3",
+                                             ".site.vxd.a-B2c3"};
+    auto plant = [&] {
+        for (const auto& n : leftovers) WriteBytes((folder / n).wstring(), std::vector<uint8_t>(4096, 'x'));
+        for (const auto& n : others) WriteBytes((folder / n).wstring(), {'k'});
+    };
+    auto present = [&](const std::string& n) { return fs::exists(folder / n); };
+    plant();
+    {
+        // Another process holds the document: its reader removes nothing.
+        CVexoDoc holder;
+        ASSERT_TRUE(holder.OnOpenDocument(path));
+        for (const auto& n : leftovers) EXPECT_FALSE(present(n)) << n;
+        plant();
+        auto seen = RunChild("open", path, dir.path / "child.txt");
+        EXPECT_EQ(seen["readonly"], "1");
+        for (const auto& n : leftovers) EXPECT_TRUE(present(n)) << n << " belongs to the holder's save";
+        // The holder's next save removes them.
+        ASSERT_TRUE(holder.OnFileSave());
+        for (const auto& n : leftovers) EXPECT_FALSE(present(n)) << n;
+        holder.OnCloseDocument();
+    }
+    for (const auto& n : others) EXPECT_TRUE(present(n)) << n << " is not a save's temporary file";
+}
+
+// A save beyond the file-size limit: the program goes on and says why.
+TEST_F(DocumentOpenSaveTest, ASaveBeyondTheFileSizeLimitIsReportedAsTooLarge) {
+    const std::wstring path = SavedDocument("limit.vxd");
+    auto seen = RunChild("filesize", path, dir.path / "child.txt");
+    EXPECT_EQ(seen["survived"], "1");
+    EXPECT_EQ(seen["saved"], "0");
+    EXPECT_NE(seen["error"].find(ToUtf8(LoadResString(35644))), std::string::npos) << seen["error"];
+    EXPECT_FALSE(fs::exists(dir.path / "big.vxd"));
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename().string().rfind(".big.vxd.", 0), std::string::npos) << e.path();
+}
+
+// Every refusal of an open leaves the document as it was: content, path,
+// title, read-only state and locks, for a new document and for one that
+// holds a file; and no later save touches the refused file.
+TEST_F(DocumentOpenSaveTest, RefusedOpensLeaveTheDocumentAsItWas) {
+    const std::wstring good = SavedDocument("good.vxd");
+    const std::wstring plain = SavedDocument("plain.vxd");
+    auto savedAt = [&](int revision, const std::string& name) {
+        CVexoDoc::SaveAsRevision = revision;
+        const std::wstring p = SavedDocument(name);
+        CVexoDoc::SaveAsRevision = 0;
+        return p;
+    };
+    const std::wstring rev148 = savedAt(148, "rev148.vxd");
+    const std::wstring rev162 = savedAt(162, "rev162.vxd");
+    std::wstring locked;
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.Password = L"Secret";
+        doc.PasswordFlags = 0x201;
+        locked = dir.File("locked.vxd");
+        ASSERT_TRUE(doc.DoSave(&locked, true));
+        doc.OnCloseDocument();
+    }
+    const std::wstring damaged = dir.File("damaged.vxd");
+    {
+        auto reader = CCompoundReader::OpenMemory(ReadBytes(good));
+        CCompoundWriter w;
+        for (const wchar_t* name : {L"Contents", L"ContentsRev153", L"ContentsRev200", L"ContentsRev256",
+                                    L"ContentsRev275", L"ContentsRev300", L"ContentsRev350", L"ContentsRev400"}) {
+            auto bytes = reader->ReadStream(name, 1 << 30);
+            ASSERT_TRUE(bytes) << ToUtf8(name);
+            if (std::wstring(name) == L"Contents") bytes->back() ^= 0x01;
+            w.SetStream(name, *bytes);
+        }
+        WriteBytes(damaged, w.ToBytes());
+    }
+    // A host that fails for memory when the open asks for the keys: before
+    // the records are read.
+    struct FailingHost : ScriptedMessageHost {
+        bool IsShiftDown() override { throw std::bad_alloc(); }
+    };
+    struct Case {
+        const char* what;
+        std::wstring file;
+        std::function<void()> arrange;
+        bool failingHost = false;
+    };
+    const Case cases[] = {
+        {"revision 148", rev148, [] {}},
+        {"revision 162", rev162, [] {}},
+        {"a wrong password", locked,
+         [] {
+             SetPasswordPrompt([](const std::wstring&, std::wstring& entered) {
+                 entered = L"wrong";
+                 return true;
+             });
+         }},
+        {"a damaged stream", damaged, [] {}},
+        {"out of memory while the records are read", locked,
+         [] { SetPasswordPrompt([](const std::wstring&, std::wstring&) -> bool { throw std::bad_alloc(); }); }},
+        {"out of memory before the records are read", plain, [] {}, true},
+    };
+    for (const Case& c : cases) {
+        for (bool loaded : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (loaded ? ", loaded document" : ", new document"));
+            CVexoDoc doc;
+            if (loaded) ASSERT_TRUE(doc.OnOpenDocument(good));
+            const std::wstring content = Describe(doc), path = doc.PathName, title = doc.Title;
+            const bool readOnly = doc.ReadOnly;
+            const auto fileBefore = ReadBytes(c.file);
+            c.arrange();
+            host.shown.clear();
+            std::vector<MessageRequest> shown;
+            bool opened = true;
+            if (c.failingHost) {
+                FailingHost failing;
+                opened = doc.OnOpenDocument(c.file);
+                shown = failing.shown;
+            } else {
+                opened = doc.OnOpenDocument(c.file);
+                shown = host.shown;
+            }
+            SetPasswordPrompt(nullptr);
+            EXPECT_FALSE(opened);
+            EXPECT_FALSE(shown.empty()) << "the refusal is reported";
+            for (const auto& m : shown) EXPECT_EQ(m.text.find(L"Contents"), std::wstring::npos) << ToUtf8(m.text);
+            EXPECT_EQ(Describe(doc), content);
+            EXPECT_EQ(doc.PathName, path);
+            EXPECT_EQ(doc.Title, title);
+            EXPECT_EQ(doc.ReadOnly, readOnly);
+            EXPECT_EQ(CVexoLockList::Instance().Holds(good), loaded);
+            EXPECT_FALSE(CVexoLockList::Instance().Holds(c.file));
+            EXPECT_FALSE(fs::exists(FileExtensionTag(c.file)));
+            // Save goes where it went before the refused open.
+            std::wstring proposed;
+            SetSaveAsPrompt([&](CVexoDoc&, std::wstring& name, bool) {
+                proposed = name;
+                return false;
+            });
+            doc.Modified = true;
+            doc.OnFileSave();
+            SetSaveAsPrompt(nullptr);
+            if (!loaded) EXPECT_FALSE(CVexoDoc::EqualsPath(proposed, c.file)) << ToUtf8(proposed);
+            if (loaded) EXPECT_TRUE(proposed.empty()) << "the loaded file is saved over itself";
+            EXPECT_EQ(ReadBytes(c.file), fileBefore);
+            doc.OnCloseDocument();
+        }
+    }
+    // The refused revision is told in the user's language, with its number.
+    host.shown.clear();
+    CVexoDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(rev162));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, Format(LoadResString(35641), 162));
+}
+
 // The second process of the tests above.
 TEST(DocumentChild, Run) {
     const char* mode = std::getenv("LUMORA_DOC_CHILD");
@@ -376,6 +606,37 @@ TEST(DocumentChild, Run) {
         const std::wstring copy = (fs::path(path).parent_path() / "copy.vxd").wstring();
         out << "saved " << doc.DoSave(&copy, true) << "\n";
         out << "error " << (host.shown.empty() ? std::string() : ToUtf8(host.shown[0].text)) << "\n";
+        return;
+    }
+    if (std::string(mode) == "saveas-same") {
+        // The user accepts the name that Save As proposes: the holder's file.
+        std::wstring proposed;
+        SetSaveAsPrompt([&](CVexoDoc&, std::wstring& name, bool) {
+            proposed = name;
+            return true;
+        });
+        doc.KeyText = L"written by the second process";
+        host.shown.clear();
+        out << "saved " << doc.OnFileSave() << "\n";
+        SetSaveAsPrompt(nullptr);
+        out << "proposed " << ToUtf8(proposed) << "\n";
+        out << "error " << (host.shown.empty() ? std::string() : ToUtf8(host.shown[0].text)) << "\n";
+        out << "readonly " << doc.ReadOnly << "\n";
+        doc.OnCloseDocument();
+        return;
+    }
+    if (std::string(mode) == "filesize") {
+        // Room for the lock file, not for the document.
+        const rlimit limit{8192, 8192};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        host.shown.clear();
+        const std::wstring copy = (fs::path(path).parent_path() / "big.vxd").wstring();
+        out << "saved " << doc.DoSave(&copy, true) << "\n";
+        std::string error = host.shown.empty() ? std::string() : ToUtf8(host.shown[0].text);
+        std::replace(error.begin(), error.end(), '\n', ' ');
+        out << "error " << error << "\n";
+        out << "survived 1\n";
+        doc.OnCloseDocument();
         return;
     }
     bool asked = false;

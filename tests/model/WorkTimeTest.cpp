@@ -4,6 +4,8 @@
 // the operations with each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "model/Calendar.h"
@@ -188,6 +190,53 @@ TEST(WorkTime, ExceptionsFarPastAnyPlan) {
             EXPECT_EQ(cal.GetWorkTime(a, a + d), cal.GetWorkTimeByDays(a, a + d));
         }
     }
+}
+
+// Dates far outside any plan, as a damaged file holds them, on calendars
+// that the fast operations leave to the day walk (overlapping exceptions)
+// and on one whose exception spans the whole range: every operation answers
+// at once, within the calendar's range.
+TEST(WorkTime, FarOutDatesCostBoundedSteps) {
+    CCalendar overlapping;
+    overlapping.AddException(Wed, 0, L"Day off");
+    CHoliday over;
+    over.StartDate = Wed + 9 * H;  // not a day start, over the day off
+    over.FinishDate = Fri + D - 1;
+    overlapping.InsertException(over);
+    overlapping.BuildExceptionIndex();
+    CCalendar closed;  // no working day from 1980 to 2100
+    CHoliday all;
+    all.StartDate = TIME::MakeTime(1980, 1, 1);
+    all.FinishDate = CCalendar::kCap - 1;
+    closed.InsertException(all);
+    closed.BuildExceptionIndex();
+    constexpr TimeValue far = TimeValue{1} << 50;
+    const auto started = std::chrono::steady_clock::now();
+    for (const CCalendar* cal : {&overlapping, &closed}) {
+        for (const TimeValue a : {-far, TimeValue{-1}, Mon, CCalendar::kCap + 1, far}) {
+            for (const int64_t d : {int64_t{8 * H}, int64_t{0x7fffffff}, INT64_MAX / 2}) {
+                SCOPED_TRACE(testing::Message() << a << " " << d);
+                for (const TimeValue t : {cal->AddWorkTime(a, d), cal->AddWorkTimeByDays(a, d), cal->SubtractWorkTime(a, d),
+                                          cal->SubtractWorkTimeByDays(a, d)}) {
+                    EXPECT_GE(t, 0);
+                    EXPECT_LE(t, std::max(a, CCalendar::kCap));
+                }
+            }
+            for (const TimeValue b : {-far, Mon, far}) {
+                // Work is counted within the calendar's range only.
+                const TimeValue ca = std::clamp<TimeValue>(a, 0, CCalendar::kCap);
+                const TimeValue cb = std::clamp<TimeValue>(b, 0, CCalendar::kCap);
+                EXPECT_EQ(cal->GetWorkTimeByDays(a, b), cal->GetWorkTimeByDays(ca, cb)) << a << " " << b;
+                EXPECT_EQ(cal->GetWorkTime(a, b), cal->GetWorkTimeByDays(a, b)) << a << " " << b;
+            }
+            TimeValue t = a, next = 0;
+            cal->GetNextWorkStart(next, t, true, false);
+            EXPECT_GE(next, std::min<TimeValue>(a, 0) < 0 ? 0 : a);
+        }
+    }
+    EXPECT_EQ(closed.AddWorkTime(TIME::MakeTime(1990, 1, 1), 8 * H), CCalendar::kCap);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 1.0);
 }
 
 TEST(WorkTime, NextWorkStartAndWorkEnd) {

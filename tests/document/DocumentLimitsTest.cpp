@@ -1,0 +1,164 @@
+// Documents whose records hold dates and durations far outside any plan, as
+// damaged files do: they open, and the run after the load takes the time of
+// the project's size, with the dates inside the time range.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <functional>
+
+#include "DocumentFixture.h"
+#include "model/Calendar.h"
+#include "model/core/Time.h"
+#include "platform/CompoundFile.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+class DocumentLimitsTest : public DocumentTest {};
+
+TEST_F(DocumentLimitsTest, FarOutDatesAndDurationsOpenAndRunAtOnce) {
+    constexpr TimeValue far = TimeValue{1} << 45;
+    constexpr int64_t D = 86400;
+    struct Case {
+        const char* what;
+        std::function<void(CVexoDoc&, CTask&)> damage;
+    };
+    const Case cases[] = {
+        {"a start far past the time range",
+         [](CVexoDoc&, CTask& t) {
+             t.Plan.Start = far;
+             t.Plan.Finish = far + D;
+         }},
+        {"a start far before 1970", [](CVexoDoc&, CTask& t) { t.Plan.Start = -far; }},
+        {"a fixed start far out", [](CVexoDoc&, CTask& t) { t.MustStart = far; }},
+        {"a duration of 2^31-1 seconds", [](CVexoDoc&, CTask& t) { t.Plan.Dur = 0x7fffffff; }},
+        {"a negative duration", [](CVexoDoc&, CTask& t) { t.Plan.Dur = -1000 * D; }},
+        {"an exception from 1980 to 2100",
+         [](CVexoDoc& doc, CTask&) {
+             for (int c = 0; c < 2; ++c)
+                 doc.Calendars().GetCalendar(c)->AddException(TIME::MakeTime(1980, 1, 1), CCalendar::kCap - 1, L"Closed");
+         }},
+        {"overlapping exceptions and a far start",
+         [](CVexoDoc& doc, CTask& t) {
+             CCalendar* cal = doc.Calendars().GetCalendar(0);
+             CHoliday h;
+             h.StartDate = TIME::MakeTime(2023, 11, 14, 9);
+             h.FinishDate = TIME::MakeTime(2023, 11, 20) - 1;
+             cal->InsertException(h);
+             h.StartDate = TIME::MakeTime(2023, 11, 15, 10);
+             cal->InsertException(h);
+             t.Plan.Start = far;
+             t.MustStart = -far;
+         }},
+    };
+    const std::wstring path = dir.File("far.vxd");
+    auto save = [&](const std::function<void(CVexoDoc&, CTask&)>& damage) {
+        CVexoDoc doc;
+        Fill(doc);
+        FillProjectMembers(doc);
+        CProject* p = doc.GetProject(0);
+        ASSERT_GE(p->Tasks.GetSize(), 2);
+        damage(doc, *p->Tasks.GetTask(0));
+        ASSERT_TRUE(doc.DoSave(&path, true));
+        doc.OnCloseDocument();
+    };
+    auto timedOpen = [&](CVexoDoc& doc) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    // What the open of the same document undamaged takes on this machine.
+    save([](CVexoDoc&, CTask&) {});
+    double plain = 0;
+    {
+        CVexoDoc doc;
+        plain = timedOpen(doc);
+        doc.OnCloseDocument();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        save(c.damage);
+        CVexoDoc doc;
+        // A walk over the days of the dates would take minutes.
+        EXPECT_LT(timedOpen(doc), 2 * plain + 1.0);
+        CProject* p = doc.GetProject(0);
+        for (int i = 0; i < p->Tasks.GetSize(); ++i) {
+            const CTask* t = p->Tasks.GetTask(i);
+            EXPECT_GE(t->Plan.Start, 0) << i;
+            EXPECT_LE(t->Plan.Start, CCalendar::kCap) << i;
+            // The run may place a finish one duration past the range.
+            EXPECT_GE(t->Plan.Finish, 0) << i;
+            EXPECT_LE(t->Plan.Finish, CCalendar::kCap + MaxDuration) << i;
+            EXPECT_LE(t->Plan.Dur, MaxDuration) << i;
+        }
+        doc.OnCloseDocument();
+    }
+}
+
+// The version record in front of the main stream, rewritten as damage would
+// leave it: only a record whose text names its revision is taken for a
+// file of a later program; every other one is a damaged file, and no sum
+// of its numbers overflows.
+TEST_F(DocumentLimitsTest, VersionRecordsAreCheckedBeforeTheirRevisionIsBelieved) {
+    std::vector<uint8_t> good;
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.SaveToMemory(good);
+    }
+    const wchar_t* names[] = {L"Contents",       L"ContentsRev153", L"ContentsRev200", L"ContentsRev256",
+                              L"ContentsRev275", L"ContentsRev300", L"ContentsRev350", L"ContentsRev400"};
+    auto withRecord = [&](const std::wstring& text, int32_t a, int32_t b) {
+        auto reader = CCompoundReader::OpenMemory(good);
+        CCompoundWriter w;
+        for (const wchar_t* name : names) {
+            auto bytes = reader->ReadStream(name, 1 << 30);
+            EXPECT_TRUE(bytes);
+            if (std::wstring(name) == L"Contents") {
+                CVexoArchive head(*bytes);
+                CVexoVersion v;
+                v.Serialize(head);
+                CVexoArchive out;
+                out << text << v.Major << a << b << uint8_t{1};
+                std::vector<uint8_t> record = out.TakeBytes();
+                record.insert(record.end(), bytes->begin() + static_cast<std::ptrdiff_t>(head.Position()), bytes->end());
+                *bytes = record;
+            }
+            w.SetStream(name, *bytes);
+        }
+        return w.ToBytes();
+    };
+    const std::wstring marker = L"Vexo project management ver. 0.001:";
+    struct Case {
+        const char* what;
+        std::wstring text;
+        int32_t a, b;
+        int message;  // the text shown: a damaged file, or a later program's
+    };
+    const Case cases[] = {
+        {"a revision that overflows", marker + L"999", INT32_MAX, 253, 35642},
+        {"a negative revision", marker + L"999", -300, 253, 35642},
+        {"a far revision the text does not name", marker + L"406", 1323008513 - 253, 253, 35642},
+        {"a far revision without a number in the text", L"Vexo project management ver.", 1000, 253, 35642},
+        {"a later program's file", marker + L"999", 999 - 253, 253, 34990},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = dir.File("record.vxd");
+        WriteBytes(path, withRecord(c.text, c.a, c.b));
+        host.shown.clear();
+        CVexoDoc doc;
+        const std::wstring before = Describe(doc);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        EXPECT_EQ(Describe(doc), before);
+        ASSERT_EQ(host.shown.size(), 1u);
+        const std::wstring expected =
+            c.message == 34990 ? Format(LoadResString(34990), 999, CVexoVersion::CurrentRevision) : LoadResString(35642);
+        EXPECT_NE(host.shown[0].text.find(expected), std::wstring::npos) << ToUtf8(host.shown[0].text);
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
