@@ -134,13 +134,13 @@ inline CVexoDocBase* ReachableDocOf(const CBaseArray& a) {
 }  // namespace
 
 CCalendar* CBaseData::GetCalendar() {
-    // 1. While documents load, import or apply undo, cached calendars may be
+    // While documents load, import or apply undo, cached calendars may be
     //    stale.
     if (CalendarCacheBypass.load() > 0) CalendarCache.store(nullptr);
-    // 2.
+    // A calendar already found.
     if (CCalendar* c = CalendarCache.load()) return c;
     // Without a calendar of its own, an element of the document that a run
-    // holds the default for gets that default (step 4.1).
+    // holds the default for gets that default.
     if (CalendarId < 0 && pArray) {
         if (CCalendar* held = DefaultCalendarScope::Find(ReachableDocOf(*pArray))) {
             if (GetTypeCode(nullptr) != 0) return held;
@@ -154,7 +154,7 @@ namespace {
 CCalendar* ResolveCalendar(CBaseData& self) {
     CBaseArray* const pArray = self.pArray;
     CProject* project = pArray ? pArray->Project : nullptr;
-    // 3. Our own calendar, by id.
+    // Our own calendar, by id.
     if (self.CalendarId >= 0 && pArray && project) {
         CVexoDocBase* doc = project->GetDoc();
         if (doc) {
@@ -166,7 +166,7 @@ CCalendar* ResolveCalendar(CBaseData& self) {
             }
         }
     }
-    // 4. The document's default calendar, else the project's.
+    // The document's default calendar, else the project's.
     if (pArray && self.GetTypeCode(nullptr) != 0) {
         CVexoDocBase* doc = self.GetDoc();
         if (doc) {
@@ -184,7 +184,7 @@ CCalendar* ResolveCalendar(CBaseData& self) {
         if (arrayDoc->Calendars().GetSize() == 0) return nullptr;
         return dynamic_cast<CCalendar*>(arrayDoc->Calendars().GetAt(0));
     }
-    // 5. Objects outside any collection use the active document's calendar.
+    // Objects outside any collection use the active document's calendar.
     CVexoDocBase* active = ActiveDocument();
     if (!active) return nullptr;
     if (active->Calendars().GetSize() == 0) throw CInvalidArgException("the active document has no calendars");
@@ -388,7 +388,7 @@ bool CBaseData::SetFieldText(int field, std::wstring& text) {
 bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CViewPartQuery* viewPart, int treeMode,
                                   bool skipOutline, bool progressTest) {
     const int type = GetTypeCode(nullptr);
-    // 1. Hidden under a collapsed ancestor.
+    // Hidden under a collapsed ancestor.
     if (!skipOutline && type != DataType::Milestone && viewPart) {
         if (auto* h = dynamic_cast<CBaseHier*>(this)) {
             for (CBaseHier* p = h->Parent; p; p = p->Parent) {
@@ -398,18 +398,18 @@ bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CVie
         }
     }
     if (viewPart) {
-        // 3. Progress switches of the display settings.
+        // Progress switches of the display settings.
         if (progressTest && viewPart->HasDisplaySettings() && (type == DataType::Task || type == DataType::Assignment)) {
             int state = GetProgressState();
             if (state == 0 && !viewPart->ShowNotStarted()) return false;
             if (state == 1 && !viewPart->ShowStarted()) return false;
             if (state == 2 && !viewPart->ShowFinished()) return false;
         }
-        // 4. Explicit elements.
+        // Explicit elements.
         if (const auto* list = viewPart->ExplicitElements(); list && !list->empty()) {
             if (std::find(list->begin(), list->end(), this) == list->end()) return false;
         }
-        // 5. Related elements of the window.
+        // Related elements of the window.
         if (viewPart->HasWindow()) {
             if (const auto* related = viewPart->RelatedElements(); related && !related->empty()) {
                 bool any = false;
@@ -422,7 +422,7 @@ bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CVie
                 if (!any) return false;
             }
         }
-        // 6. Item tree.
+        // Item tree.
         if ((treeMode == 1 || treeMode == 2) && viewPart->TreeApplies()) {
             int flags = viewPart->TreeModeFlags();
             bool applies = (treeMode == 2 && (flags & 2)) || (treeMode == 1 && !(flags & 2));
@@ -431,12 +431,12 @@ bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CVie
                 if ((flags & 1) ? passes : !passes) return false;
             }
         }
-        // 7. Current group of a grouped table.
+        // Current group of a grouped table.
         if (const auto* group = viewPart->CurrentGroupElements()) {
             if (std::find(group->begin(), group->end(), this) == group->end()) return false;
         }
     }
-    // 8. Conditions.
+    // Conditions.
     if (!conditions || conditions->empty()) return true;
     struct Record {
         int field;

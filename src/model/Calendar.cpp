@@ -152,7 +152,7 @@ void CCalendar::Clear() {
 // --- The exception list ---
 
 void CCalendar::InsertException(const CHoliday& e) {
-    // 1. A yearly repeat becomes one exception per year.
+    // A yearly repeat becomes one exception per year.
     if (e.RepeatCount >= 1 && e.RepeatKind == 2 && e.RepeatDay >= 1) {
         TIME::Fields f;
         TIME::Split(e.StartDate, f);
@@ -168,7 +168,7 @@ void CCalendar::InsertException(const CHoliday& e) {
         }
         return;
     }
-    // 2.
+    // One exception, sorted into the list.
     CHoliday item;
     item = e;
     if (!item.OwnerCalendar()) item.SetCalendarPtr(this);
@@ -303,13 +303,13 @@ void CCalendar::RemoveExceptionDays(TimeValue a, TimeValue b) {
 void CCalendar::BuildExceptionIndex() {
     if (Generating) return;
     auto& items = Exceptions.m_items;
-    // 1. Exceptions end at 23:59:59 of their last day.
+    // Exceptions end at 23:59:59 of their last day.
     for (auto& h : items) {
         if (h->IsMilestone) continue;
         if (h->FinishDate - DayStartOf(h->FinishDate) != kSecondsPerDay - 1)
             h->FinishDate = std::max(h->StartDate, DayStartOf(h->FinishDate) + kSecondsPerDay - 1);
     }
-    // 2. Sorted by start, stable (milestones by their linked start).
+    // Sorted by start, stable (milestones by their linked start).
     std::vector<std::pair<TimeValue, std::unique_ptr<CHoliday>>> keyed;
     keyed.reserve(items.size());
     for (auto& h : items) {
@@ -319,7 +319,7 @@ void CCalendar::BuildExceptionIndex() {
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (size_t k = 0; k < keyed.size(); ++k) items[k] = std::move(keyed[k].second);
     ++Exceptions.m_version;
-    // 3.
+    // The sums of the week and the look-up follow the new list.
     RecalcWorkTimes();
 }
 

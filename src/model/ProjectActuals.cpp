@@ -115,7 +115,7 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
     const auto& list = w.CActualsList;
     int64_t sum = 0;
     TimeValue start = 0, finish = 0;
-    // 1. Actual dates from the actual-duration periods.
+    // Actual dates from the actual-duration periods.
     if (SpanOfField(list, 18, sum, start, finish)) {
         w.HadActDurActuals = 1;
         w.ActStart = start;
@@ -131,7 +131,7 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
         if (w.ActMoment > w.ActStart) w.ActFinish = w.ActMoment;
         if (w.ActFinish > w.ActStart) w.ActDuration = CPeriod(Capped(WorkBetween(w, w.ActStart, w.ActFinish)));
     }
-    // 2. Planned dates from the planned-duration periods.
+    // Planned dates from the planned-duration periods.
     if (SpanOfField(list, 17, sum, start, finish)) {
         w.HadPlanDurActuals = 1;
         w.EarlyStart = start;
@@ -144,13 +144,13 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
     } else if (w.EarlyFinish > w.EarlyStart) {
         w.PlanDuration = CPeriod(Capped(WorkBetween(w, w.EarlyStart, w.EarlyFinish)));
     }
-    // 3.
+    // A finished task has its moment at its actual finish.
     if (w.Finished && w.ActFinish > 0) w.ActMoment = w.ActFinish;
-    // 4. Hours of the crew over the two durations.
+    // Hours of the crew over the two durations.
     w.CalcPlanHours();
     w.CalcActHours();
     if (!list.empty()) {
-        // 5. Counts of the judged periods; what is left to plan from the
+        // Counts of the judged periods; what is left to plan from the
         // status date's day on.
         const TimeValue statusDay = DayStartOf(statusTime);
         int judged = 0, yes = 0;
@@ -168,18 +168,18 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
         }
         w.RemPlanAmount = CNumber(remAmount);
         w.RemPlanDuration = CPeriod(remDuration);
-        // 6.
+        // Whether the judged periods were on schedule.
         w.OnSchedule = judged == 0 ? 0 : (yes == judged ? 2 : 1);
         w.OnScheduleYes = yes;
         w.OnScheduleNo = judged - yes;
         if (judged > 0) w.TT = CNumber(static_cast<double>(yes) / judged);
     }
-    // 7.
+    // The planned amount, unless periods plan it, and what remains of it.
     const bool plannedByPeriods =
         std::any_of(list.begin(), list.end(), [](const CActuals* a) { return a->Field == 15; });
     if (!plannedByPeriods) w.PlanAmount = CNumber(ValueOrZero(w.ForecastAmount.Value));
     w.ForecastRemAmount = CNumber(ValueOrZero(w.ForecastAmount.Value) - ValueOrZero(w.ActAmount.Value));
-    // 8.
+    // The dates from the periods.
     w.CalcStartFromPeriods();
     w.CalcFinishFromPeriods();
 }

@@ -145,7 +145,7 @@ int NextIdOffset(CBaseArray& list) { return list.RecalcMaxId() + 1; }
 
 void CProject::ResolveLoadedReferences(bool places) {
     CVexoDocBase* doc = Tasks.GetReachableDoc();
-    // 1.-3. Calendars, resources and task pools. Nothing below reads the
+    // Calendars, resources and task pools. Nothing below reads the
     // resources, so a load that relinks them after its last project leaves
     // them to that.
     CalendarCache.store(nullptr);
@@ -157,10 +157,10 @@ void CProject::ResolveLoadedReferences(bool places) {
     Tasks.ValueListCount = -1;
     if (doc) doc->TaskPools().RecalcAll();
 
-    // 4. The outline from the stored outline numbers.
+    // The outline from the stored outline numbers.
     SortByOutline(&Tasks);
 
-    // 5. Places. Places that the load merged into present ones lead their
+    // Places. Places that the load merged into present ones lead their
     // tasks there first.
     if (doc) doc->GetPlaceArray().RemapTaskPlaceIds(*this);
     if (!ExchangeUniqueIds) {
@@ -178,10 +178,10 @@ void CProject::ResolveLoadedReferences(bool places) {
         }
     }
 
-    // 6. The tasks' link lists.
+    // The tasks' link lists.
     BuildTaskLinks(nullptr);
 
-    // 7. The place and task-pool chains stored by id.
+    // The place and task-pool chains stored by id.
     const TaskIndex index(Tasks);
     // The stored chains are set as they stand and searched for loops once;
     // only chains that close a loop are set again link by link, each
@@ -242,7 +242,7 @@ void CProject::ResolveLoadedReferences(bool places) {
         }
     }
 
-    // 8.-9. Buffers that no longer fit; a task outside every chain is not
+    // Buffers that no longer fit; a task outside every chain is not
     // buffered.
     RemoveInvalidBuffers();
     for (CBaseData* d : Tasks) {
@@ -250,7 +250,7 @@ void CProject::ResolveLoadedReferences(bool places) {
         if (!t->PlacePred && !t->PlaceSucc) t->BufferFlags = static_cast<uint8_t>(t->BufferFlags & ~1u);
     }
 
-    // 10. Notes.
+    // Notes.
     ResolveNotes(*this, index);
 }
 
@@ -349,13 +349,13 @@ CProject* CProject::AppendProject(CProject* other) {
     CVexoDocBase* doc = Tasks.GetReachableDoc();
     CVexoDocBase* otherDoc = other->Tasks.GetReachableDoc();
 
-    // 1. Where the other outline goes.
+    // Where the other outline goes.
     CBaseHier* lastTop = Tasks.GetLastRoot();
 
-    // 2. One undo step of the whole document.
+    // One undo step of the whole document.
     if (doc) doc->AddCommandUndo();
 
-    // 3. Id offsets.
+    // Id offsets.
     const int taskOffset = NextIdOffset(Tasks);
     const int resOffset = NextIdOffset(Assignments);
     const int linkOffset = NextIdOffset(Links);
@@ -364,7 +364,7 @@ CProject* CProject::AppendProject(CProject* other) {
     const int effortOffset = NextIdOffset(Efforts);
     const int supplyOffset = NextIdOffset(Supplies);
 
-    // 4. The other project's objects leave the pools, resources and places
+    // The other project's objects leave the pools, resources and places
     // they hang on; the other document's totals are rebuilt once below.
     // Pointers into another document are dropped: that document may go.
     const bool foreign = otherDoc != doc;
@@ -430,7 +430,7 @@ CProject* CProject::AppendProject(CProject* other) {
         otherDoc->ResourcePools().RecalcUsage();
     }
 
-    // 5. The objects move, ids shifted; CBaseArray::Add keeps the ids and
+    // The objects move, ids shifted; CBaseArray::Add keeps the ids and
     // leaves the outline links alone.
     for (CBaseData* d : other->Tasks) {
         d->Id += taskOffset;
@@ -484,14 +484,14 @@ CProject* CProject::AppendProject(CProject* other) {
         Supplies.CBaseArray::Add(s);
     }
 
-    // 6. The other outline follows this one's last top-level task.
+    // The other outline follows this one's last top-level task.
     if (CBaseHier* otherRoot = other->Tasks.FirstRoot) {
         if (lastTop) lastTop->Next = otherRoot;
         else Tasks.FirstRoot = otherRoot;
         Tasks.OutlineChanged = true;
     }
 
-    // 7. The items of the other project's current target join this one's.
+    // The items of the other project's current target join this one's.
     // The new items are numbered here: Add would scan the list for each.
     int itemId = Targets.TaskItems.RecalcMaxId();
     for (CBaseData* d : other->Targets.TaskItems) {
@@ -516,7 +516,7 @@ CProject* CProject::AppendProject(CProject* other) {
         Targets.ResItems.Add(copy);
     }
 
-    // 8. The other lists let go of what moved.
+    // The other lists let go of what moved.
     other->Tasks.Clear();
     other->Tasks.FirstRoot = nullptr;
     other->Assignments.Clear();
@@ -528,7 +528,7 @@ CProject* CProject::AppendProject(CProject* other) {
     Tasks.RebuildIdIndex(true);
     Assignments.RebuildIdIndex(true);
 
-    // 9. The outline, the run and the references. The chain properties are
+    // The outline, the run and the references. The chain properties are
     // written from the pointers first: the moved tasks' texts hold the ids
     // they had before the shift.
     Tasks.RenumberOutline();
@@ -543,7 +543,7 @@ CProject* CProject::AppendProject(CProject* other) {
         Tasks.ClearLinkMarks();
     }
 
-    // 10. Recorded actuals and supplies.
+    // Recorded actuals and supplies.
     DistributeActualsToTasks();
     DistributeActualsToAssignments();
     CProject* master = doc ? (doc->MasterProject ? doc->MasterProject : doc->GetProject(0)) : this;
@@ -551,7 +551,7 @@ CProject* CProject::AppendProject(CProject* other) {
     DistributeActualsToWeekTasks();
     CalcSupplies(nullptr);
 
-    // 11. The pools that the new content names.
+    // The pools that the new content names.
     Tasks.PoolCheckPending = true;
     Assignments.PoolCheckPending = true;
     CreateMissingPools();

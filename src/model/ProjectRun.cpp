@@ -188,7 +188,7 @@ void CProject::BuildTaskWeekTasks(CTask* task) {
 void CProject::Recalculate() {
     CVexoDocBase* doc = GetDoc();
     ValueGuard<bool> underWay(RunUnderWay, true);
-    // 1. The links are offered again once per project object.
+    // The links are offered again once per project object.
     if (!LinksChecked) {
         // The link objects themselves are offered, so that what holds one
         // (views, undo steps, callers) still holds it after the first run
@@ -216,20 +216,20 @@ void CProject::Recalculate() {
         LinksChecked = true;
         if (!refused.empty()) ShowMessageBox(LoadResString(622) + L"\n" + refused, Msg::Ok);
     }
-    // 2.
+    // Buffers of place chains that no longer fit.
     RemoveInvalidBuffers();
-    // 3.
+    // Nothing more without automatic calculation.
     if (!doc || !doc->AutoCalc) return;
     // The run changes no calendar list: the default calendar is looked up
     // once for all its elements.
     const DefaultCalendarScope calendars(doc);
-    // 4.
+    // The starts before the run, for what moved.
     KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
     const std::vector<CBaseData*>& items = Tasks.Items();
     for (size_t i = 0; i < items.size(); ++i) {
         KeptStarts[i] = static_cast<CTask*>(items[i])->GetStart(false);
     }
-    // 5. Assignment factors.
+    // Assignment factors.
     for (CBaseData* d : Assignments) {
         auto* r = static_cast<CRes*>(d);
         r->Plan.Factor = 1.0;
@@ -238,22 +238,22 @@ void CProject::Recalculate() {
             if (!IsNoValue(crew) && crew != 0) r->ApplyCrewFactor();
         }
     }
-    // 6.
+    // The tasks' link lists from the project's link list.
     BuildTaskLinks(nullptr);
-    // 7.
+    // Recorded actuals to tasks, assignments, resources and week tasks.
     CProject* master = doc->MasterProject ? doc->MasterProject : doc->GetProject(0);
     DistributeActualsToTasks();
     DistributeActualsToAssignments();
     if (master) master->DistributeActualsToResources();
     DistributeActualsToWeekTasks();
-    // 8.
+    // Supplies, efforts and week tasks.
     CalcSupplies(nullptr);
     SumEfforts(nullptr);
     BuildTaskWeekTasks(nullptr);
     DistributeActualsToWeekTasks();
-    // 9.
+    // A suspended run stops before the passes.
     if (CalcSuspended) return;
-    // 10. The timed part.
+    // The timed part.
     const int64_t started = TicksNow();
     InCalculation = true;
     doc->SetModifiedFlag(true);
@@ -261,7 +261,7 @@ void CProject::Recalculate() {
     doc->TimeRangeStart = doc->TimeRangeFinish = 0;
     {
         // Both passes read the tasks' links from one table, read from the
-        // link list: the tasks' lists are still those of step 6.
+        // link list: the tasks' lists are still those built above.
         const CRunLinks::Scope links(*this, CRunLinks::Source::LinkList);
         // What the moves of this run settle is kept for this run alone.
         const schedule::MoveMemo moves;
@@ -280,9 +280,9 @@ void CProject::Recalculate() {
     doc->Recalculated = true;
     --doc->BusyCount;
     LastRunTicks = TicksNow() - started;
-    // 11.
+    // The first run starts the history of the project's span.
     if (StartFinishHistory.size() < 2) StartFinishHistory = {ProjectStart, ProjectFinish};
-    // 12. Missing unit hours.
+    // Missing unit hours.
     for (CBaseData* d : Assignments) {
         auto* r = static_cast<CRes*>(d);
         for (BASECALC_RES* b : {&r->Plan, &r->Act, &r->Rem}) {

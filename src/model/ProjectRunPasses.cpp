@@ -212,13 +212,13 @@ void CProject::CalcEarlyDates() {
     // The tasks' active links, read once for the whole pass.
     const CRunLinks::Scope linkScope(*this);
     const CRunLinks& runLinks = linkScope.Get();
-    // 2.
+    // Dates cached from the previous run go.
     ResetDateCache();
     CCalendar* cal = GetCalendar();
     auto next = [cal](TimeValue t) { return t == 0 ? 0 : AddWork(cal, t, 0); };
     CTask* summary = GetSummaryTask();
     const TimeValue summaryStart = summary->GetMustStart(false);
-    // 3. The project start: the earliest fixed start or actual start, not
+    // The project start: the earliest fixed start or actual start, not
     // after the status date.
     TimeValue s = summaryStart > 0 ? summaryStart : OpenEndTime;
     const int n = Tasks.GetSize();
@@ -231,22 +231,23 @@ void CProject::CalcEarlyDates() {
     if (s == OpenEndTime || s > StatusTime) s = StatusTime;
     if (s == 0) s = summaryStart > 0 ? summaryStart : TIME::Now();
     ProjectStart = s;
-    // 4. The floor of the pass.
+    // The floor of the pass.
     EarliestStart = summaryStart > 0 && s > summaryStart ? summaryStart : kFloorDate;
     if (StatusTime > 0) {
         StatusTime = next(StatusTime);
         if (StatusTime < EarliestStart) EarliestStart = StatusTime;
     }
-    // 5.
+    // Every task is prepared; start tasks are candidates.
     std::vector<int> startCandidates;
     for (int i = 0; i < n; ++i) {
         CTask* t = TaskAt(Tasks, i);
         t->PrepareForCalc();
-        // Steps 6 and 7 only clear start-task flags and the run sets no
-        // chain predecessor: step 8 need look at no other task.
+        // The link and place loops below only clear start-task flags and
+        // the run sets no chain predecessor: the start tasks need look at no
+        // other task.
         if (IsStartTask(t) && !t->PlacePred) startCandidates.push_back(i);
     }
-    // 6. Tasks that a link starts are no start tasks.
+    // Tasks that a link starts are no start tasks.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
@@ -261,17 +262,18 @@ void CProject::CalcEarlyDates() {
             for (CTask* p = succ->ParentTask(); p; p = p->ParentTask()) p->PassMark = 0;
         }
     }
-    // 7.
+    // A task with a place predecessor is no start task.
     for (int i = 0; i < n; ++i) {
         if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
     }
-    // Steps 8 to 11 carry each change on in dependency order where that
+    // The start tasks, unplaced tasks, roll-ups and lags below carry each
+    // change on in dependency order where that
     // gives the same dates (see RunShape).
     const RunShape shape(*this, runLinks);
     shape.Keep(runLinks);
     const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
     const propagation::Order* byRank = order.Get();
-    // 8. The start tasks.
+    // The start tasks.
     for (int i : startCandidates) {
         CTask* t = TaskAt(Tasks, i);
         if (!IsStartTask(t) || t->PlacePred) continue;
@@ -281,7 +283,7 @@ void CProject::CalcEarlyDates() {
         RunSteps(byRank, [&] { t->SetEarlyStart(d); });
         if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
     }
-    // 9. Tasks that nothing placed.
+    // Tasks that nothing placed.
     for (int i = 0; i < n; ++i) {
         CTask* t = TaskAt(Tasks, i);
         if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
@@ -298,17 +300,17 @@ void CProject::CalcEarlyDates() {
             }
         });
     }
-    // 10.
+    // Summaries roll up their sub-tasks.
     // A leaf has nothing to roll up.
     for (int i = 0; i < n; ++i) {
         if (CTask* t = TaskAt(Tasks, i); t->HasChildren()) RunSteps(byRank, [&] { t->RollUpFromSubTasks(); });
     }
-    // 11. Lags given as a share of the predecessor's duration.
+    // Lags given as a share of the predecessor's duration.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         auto* l = static_cast<CLink*>(Links[j]);
         if (runLinks.LinkActive(j) && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
     }
-    // 12. Completion. A summary's step reads its sub-tasks and moves its
+    // Completion. A summary's step reads its sub-tasks and moves its
     // parent chain; a leaf's step writes the leaf and its assignments only.
     // So the summaries run first in list order, then the leaves in parallel,
     // which is what one pass in list order gives when every summary stands
@@ -333,14 +335,14 @@ void CProject::CalcEarlyDates() {
             TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep();
         });
     }
-    // 13.
+    // The project's span from its tasks.
     if (n > 0) {
         ProjectStart = GetStart(nullptr);
         ProjectFinish = GetFinish(nullptr);
     }
-    // 14. The summary task's working span.
+    // The summary task's working span.
     summary->CalendarSpan.Seconds = CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish));
-    // 15.
+    // The project finish is the latest task finish.
     if (n > 0) {
         TimeValue f = 0;
         for (int i = 0; i < n; ++i) {
@@ -357,11 +359,11 @@ void CProject::CalcLateDates() {
     CCalendar* cal = GetCalendar();
     const CRunLinks::Scope linkScope(*this);
     const CRunLinks& runLinks = linkScope.Get();
-    // 1.
+    // A fixed finish of the project ends the pass's chains.
     if (const TimeValue mf = summary->GetMustFinish(); mf > 0) ProjectFinish = mf;
     const int n = Tasks.GetSize();
-    // 2. and 3.: the steps of one task read nothing of another, so one walk
-    // over the list does both. Every task ends a chain until a link says
+    // The late dates and the chain-end flags of one task read nothing of
+    // another, so one walk over the list does both. Every task ends a chain until a link says
     // otherwise.
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
     const bool predsInTable = runLinks.OutgoingCoverLinkList();
@@ -381,8 +383,8 @@ void CProject::CalcLateDates() {
             t->LateStart = t->LateFinish = ProjectFinish;
             schedule::CalcLateStart(t, counts.Dates);
         }
-        // 4., for the links of the task's own outgoing list: step 4 only
-        // clears flags, so the order of the links does not matter.
+        // A finish link out of a leaf clears its chain-end flag; only flags
+        // are cleared, so the order of the links does not matter.
         if (predsInTable && t->IsLeaf()) {
             for (const CRunLinks::End& e : runLinks.Outgoing(i)) {
                 if (e.Type == LinkType::FinishStart || e.Type == LinkType::FinishFinish) {
@@ -392,13 +394,13 @@ void CProject::CalcLateDates() {
             }
         }
     }
-    // 4. Links from tasks outside the table.
+    // Links from tasks outside the table.
     for (int j = 0; j < runLinks.LinkCount() && !predsInTable; ++j) {
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
         if ((l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish) && l->Pred->IsLeaf()) l->Pred->RunFlag = 0;
     }
-    // 5.1 End tasks. The walks back meet at shared predecessors, whose late
+    // End tasks. The walks back meet at shared predecessors, whose late
     // dates are the earliest any walk asks for: they run in list order.
     // Each walk goes in reverse dependency order.
     const bool multiple = MultipleCriticalPaths();
@@ -418,7 +420,7 @@ void CProject::CalcLateDates() {
             t->Mark = 1;
         }
     }
-    // 5.2 Link floats. The task-float loop below recomputes the float of
+    // Link floats. The task-float loop below recomputes the float of
     // every active link from its predecessor's iteration, with the same
     // dates; here only the others. A milestone predecessor has its duration
     // reset by the lag, so its links do not run in parallel.
@@ -433,7 +435,7 @@ void CProject::CalcLateDates() {
         else parallelLinks.push_back(l);
     }
     ForEachIndex(static_cast<int>(parallelLinks.size()), [&](int k) { parallelLinks[static_cast<size_t>(k)]->CalcFloat(); });
-    // 5.3 Task floats: a task's total float runs through the final total
+    // Task floats: a task's total float runs through the final total
     // float of its successors, so the successors go first, level by level
     // (level 0: no successors). Tasks on a loop of links come last, in list
     // order.
@@ -473,7 +475,7 @@ void CProject::CalcLateDates() {
             if (!done[static_cast<size_t>(i)]) TaskAt(Tasks, i)->CalcFloats();
         }
     }
-    // 5.4 Spans: each task stores its own.
+    // Spans: each task stores its own.
     ForEachIndex(n, [&](int i) {
         CTask* t = TaskAt(Tasks, i);
         t->CalcOverallStart();
@@ -510,25 +512,25 @@ void CProject::CalcSummaryTask() {
     if (CalcSuspended) return;
     CTask* summary = GetSummaryTask();
     CCalendar* cal = GetCalendar();
-    // 2. The custom numbers start from 0: the summed ones take the leaves'
-    // values, the others those of the parent tasks (step 4), so that a run
+    // The custom numbers start from 0: the summed ones take the leaves'
+    // values, the others those of the parent tasks (added below), so that a run
     // never adds to what the previous run left.
     for (auto& n : summary->Number) n.Value = 0;
     for (auto& n : summary->Number2) n.Value = 0;
-    // 3.
+    // The summary's value blocks start empty.
     summary->Plan.Clear(false);
     summary->Act.Clear(false);
     summary->Rem.Clear(false);
     summary->Tgt.Clear(true);
     summary->Effort.Clear(true);
-    // 4.
+    // Every task adds to the summary.
     SummaryAdder adder(*summary);
     for (int i = 0; i < Tasks.GetSize(); ++i) {
         adder.Add(*TaskAt(Tasks, i));
     }
-    // 5.
+    // The costs of the efforts.
     for (CBaseData* d : Efforts) summary->Effort.CostAll += ValueOrZero(static_cast<CEffort*>(d)->Cost.Value);
-    // 6. The summary's plan duration.
+    // The summary's plan duration.
     const TimeValue s = summary->GetStart(false);
     const TimeValue f = summary->GetFinish();
     if (s > 0 && f > 0) {
@@ -538,28 +540,28 @@ void CProject::CalcSummaryTask() {
     } else {
         summary->Plan.Dur = 0;
     }
-    // 7.
+    // The target duration.
     summary->Tgt.Dur = std::clamp<int64_t>(WorkBetween(cal, summary->Tgt.Start, summary->Tgt.Finish), 0, MaxDuration);
-    // 8.
+    // The summary's moment and identity.
     summary->ActMoment = StatusTime;
     summary->Id = Id;
     summary->CalendarCache.store(nullptr);
-    // 9.
+    // The project's span, today when no task gives one.
     if (!Tasks.IsEmpty()) {
         ProjectStart = GetStart(nullptr);
         ProjectFinish = GetFinish(nullptr);
         if (ProjectStart == 0) ProjectStart = TIME::Now();
         if (ProjectFinish == 0) ProjectFinish = TIME::Now();
     }
-    // 10.
+    // A fixed start and finish give the plan duration.
     const TimeValue ms = summary->GetMustStart(false);
     const TimeValue mf = summary->GetMustFinish();
     if (ms > 0 && mf > 0) summary->Plan.SetDur(WorkBetween(cal, ms, mf));
-    // 11.
+    // The actual duration up to the status date.
     summary->Act.Dur = std::clamp<int64_t>(WorkBetween(cal, ProjectStart, StatusTime), 0, MaxDuration);
-    // 12.
+    // The dates into the value blocks.
     summary->StoreDatesInCalc();
-    // 13. The document's lists, one after the other: the places rebind the
+    // The document's lists, one after the other: the places rebind the
     // tasks that the pools and resources read.
     CVexoDocBase* doc = GetDoc();
     if (doc) {

@@ -501,7 +501,7 @@ bool MatchesRow(const Row& row, const std::wstring& pattern) {
 }  // namespace
 
 TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, bool endOfDay, TimeValue base) {
-    // 1. Relative to the base: a signed duration.
+    // Relative to the base: a signed duration.
     if (!text.empty() && base >= 1 && (text[0] == L'+' || text[0] == L'-')) {
         CPeriod period;
         int unit = 0;
@@ -511,7 +511,7 @@ TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, boo
         if (seconds < -base) return 0;
         return base + seconds;
     }
-    // 2. Defaults.
+    // Defaults.
     int year, month;
     {
         Fields now;
@@ -520,9 +520,9 @@ TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, boo
         month = now.mon + 1;
     }
     int day = 1, hour = 0, minute = 0, second = 0, week = 0;
-    // 3.
+    // An empty or blanked text is no date.
     if (text.empty() || text[0] == 1) return 0;
-    // 4. The narrow form the scan reads; longer texts are cut.
+    // The narrow form the scan reads; longer texts are cut.
     std::string narrow = ToCp1252(text.substr(0, 79));
 
     int values[6] = {0, 0, 0, 0, 0, 0};
@@ -530,11 +530,11 @@ TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, boo
     const Row* row = nullptr;
     bool weekRow = false;
     if (pattern.empty()) {
-        // 5.
+        // Without a pattern: day.month.year hour:minute.
         read = std::sscanf(narrow.c_str(), "%d.%d.%d %d:%d", &day, &month, &year, &hour, &minute);
         if (read < 1) return 0;
     } else {
-        // 6. Normalised text and pattern.
+        // Normalised text and pattern.
         std::string normText = narrow;
         for (char& ch : normText) {
             if (ch == '-' || ch == ',' || ch == '/' || ch == '\\' || ch == ';' || ch == ':') ch = '.';
@@ -598,17 +598,17 @@ TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, boo
     if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 24 || minute < 0 || minute > 59 ||
         second < 0 || second > 59 || (weekRow && (week < 1 || week > 53)))
         return 0;
-    // 7. Year correction.
+    // Year correction.
     if (year >= 100 && year < 1970) return base;
     if (year < 70) year += 2000;
     else if (year < 100) year += 1900;
     if (year > 2100) return base;
-    // 8.
+    // A day given as its end runs to 23:59.
     if (endOfDay && hour == 0 && minute == 0) {
         hour = 23;
         minute = 59;
     }
-    // 9.
+    // A week number, else the fields.
     if (week > 0) return StartOfWeekNumber(year, week);
     return MakeTime(year, month, day, hour, minute, second);
 }

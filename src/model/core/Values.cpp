@@ -283,7 +283,7 @@ int64_t CPeriod::Parse(int64_t& result, const std::wstring& text, int& unit, con
         result = 0;
         return 0;
     }
-    // 3. The operation and the day length.
+    // The operation and the day length.
     double dayLength = 28800.0;
     const wchar_t op = text[0];
     bool factor = false;
@@ -295,7 +295,7 @@ int64_t CPeriod::Parse(int64_t& result, const std::wstring& text, int& unit, con
         body = text.substr(1);
         dayLength = 86400.0;
     }
-    // 5. The unit named in the text, else the given one.
+    // The unit named in the text, else the given one.
     int found = -1;
     size_t foundAt = std::wstring::npos;
     std::wstring foundName;
@@ -311,14 +311,14 @@ int64_t CPeriod::Parse(int64_t& result, const std::wstring& text, int& unit, con
     }
     if (found >= 0) unit = found;
     else if (unit == 0) unit = defaultUnit >= 0 ? defaultUnit : 0;
-    // 4. The number, read without the unit's name: the letters of a unit
+    // The number, read without the unit's name: the letters of a unit
     // ("m" for months, say) must not scale it as a number's suffix would.
     std::wstring numberText = body;
     if (found >= 0) numberText.erase(foundAt, foundName.size());
     double number = TextToDouble(numberText);
-    // 6.
+    // A factor is a plain number; anything else is in the unit.
     if (!factor) number *= ParseFactor(unit, calendar, dayLength);
-    // 7.
+    // The operation on the current duration.
     double value;
     const double current = static_cast<double>(Seconds);
     switch (op) {
@@ -332,7 +332,7 @@ int64_t CPeriod::Parse(int64_t& result, const std::wstring& text, int& unit, con
         }
         default: value = number; break;
     }
-    // 8.
+    // Beyond the limit: the value for overflow.
     if (value > 288000000.0 || std::isnan(value)) Seconds = overflowValue;
     else Seconds = value <= -9.2e18 ? INT64_MIN : static_cast<int64_t>(std::trunc(value));
     result = Seconds;

@@ -149,19 +149,19 @@ inline int32_t LastEndOf(const CWorkDay& p) {
 inline void ConsumeForwardIn(const CWorkDay& p, TimeValue dayStart, TimeValue& t, int64_t& d) {
     int64_t s = t - dayStart;
     const int32_t last = LastEndOf(p);
-    // 1. At or after the day's last end: the day has nothing left.
+    // At or after the day's last end: the day has nothing left.
     if (s >= last) {
         t = dayStart + kSecondsPerDay;
         return;
     }
-    // 2. The whole day.
+    // The whole day.
     if ((s == 0 || s == p.Start[0]) && d >= p.WorkSeconds) {
         d -= p.WorkSeconds;
         if (d > 0) t = dayStart + kSecondsPerDay;
         else if (d == 0) t = dayStart + last;
         return;
     }
-    // 3. Interval by interval.
+    // Interval by interval.
     const int n = std::min(p.LastInterval, 4);
     for (int i = 0; i < n; ++i) {
         const int64_t e = p.EffectiveEnd(i);
@@ -181,7 +181,7 @@ inline void ConsumeForwardIn(const CWorkDay& p, TimeValue dayStart, TimeValue& t
         }
         if (d <= 0) return;
     }
-    // 4. Nothing more today.
+    // Nothing more today.
     if (t != DayStartOf(t)) t = DayStartOf(t) + kSecondsPerDay;
 }
 
