@@ -345,10 +345,10 @@ bool CVexoDoc::OnSaveDocument(const std::wstring& path) {
 }
 
 bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
-    if (!Password.empty() && (PasswordFlags & 0x4) && !AutoSaveInProgress) {
+    if (HasPassword() && (PasswordFlags & 0x4) && !AutoSaveInProgress) {
         std::wstring entered;
         if (!AskDocumentPassword(ProjectPrompt(*this), entered)) return false;
-        if (!EqualsNoCase(entered, Password)) {
+        if (!MatchesPassword(entered)) {
             LoadMessageBox(34702, Msg::Ok | Msg::IconError);
             return false;
         }

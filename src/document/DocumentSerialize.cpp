@@ -17,13 +17,13 @@
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/PasswordVerifier.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace lumora {
 
 bool AskDocumentPassword(const std::wstring& prompt, std::wstring& password);
-std::string EncryptDocumentPassword(const std::string& plain);
 std::string DecryptDocumentPassword(const std::string& hex);
 
 namespace {
@@ -190,7 +190,9 @@ struct CVexoDoc::BackupImage {
     bool multi = false;
     CPropertyBag properties;
     std::array<std::vector<std::wstring>, 47> tabs;
-    std::wstring password;
+    std::wstring password, verifierSource;
+    std::string verifier;
+    bool oldForm = false;
     int32_t passwordFlags = 0;
     bool passwordGiven = true, passwordChecked = false;
 };
@@ -212,6 +214,9 @@ std::unique_ptr<CVexoDoc::BackupImage> CVexoDoc::TakeBackup() {
     image->tabs = FormTabNames;
     image->multi = MultiProject;
     image->password = Password;
+    image->verifier = PasswordVerifier;
+    image->verifierSource = m_verifierSource;
+    image->oldForm = m_passwordOldForm;
     image->passwordFlags = PasswordFlags;
     image->passwordGiven = PasswordGiven;
     image->passwordChecked = PasswordChecked;
@@ -325,6 +330,9 @@ bool CVexoDoc::RestoreBackup(BackupImage& backup) {
     MergeTarget = saved.merge;
     TargetProject = saved.target;
     Password = backup.password;
+    PasswordVerifier = backup.verifier;
+    m_verifierSource = backup.verifierSource;
+    m_passwordOldForm = backup.oldForm;
     PasswordFlags = backup.passwordFlags;
     PasswordGiven = backup.passwordGiven;
     PasswordChecked = backup.passwordChecked;
@@ -347,7 +355,7 @@ void CVexoDoc::ResetAfterFailedLoad() {
     InitNewDocument();
     OnNewDocument();
     LoadAccepted = false;
-    Password.clear();
+    SetPassword(std::wstring());
     PasswordFlags = 0;
     PasswordGiven = true;
 }
@@ -387,10 +395,19 @@ void CVexoDoc::StorePass(CVexoArchive& ar) {
         ValueGuard<bool> neutral(StorageText, true);
         for (const auto& key : kLockKeys) PropertyRecord.SetProperty(key.name, BoolToText(this->*key.flag));
     }
-    // The password is stored only encrypted.
-    const std::string stored = EncryptDocumentPassword(ToCp1252(Password));
-    if (!Password.empty() && stored.empty()) WriteLog(L"The document password cannot be stored: no cipher");
-    PropertyRecord.SetProperty(L"Password", FromCp1252(stored));
+    // Only a salted verifier of the password is stored; the old property
+    // stays, empty, so that older versions find no password to read.
+    if (!Password.empty() && (PasswordVerifier.empty() || m_verifierSource != Password)) {
+        PasswordVerifier = MakePasswordVerifier(ToUtf8(Password));
+        m_verifierSource = Password;
+        m_passwordOldForm = false;
+    } else if (Password.empty() && !m_verifierSource.empty()) {
+        // The password set in this session was taken away again.
+        PasswordVerifier.clear();
+        m_verifierSource.clear();
+    }
+    PropertyRecord.SetProperty(L"Password", std::wstring());
+    PropertyRecord.SetProperty(L"PasswordVerifier", FromUtf8(PasswordVerifier));
     PropertyRecord.SetProperty(L"PasswordFlag", Format(L"%lu", static_cast<unsigned long>(static_cast<uint32_t>(PasswordFlags))));
     CVexoArchive* record = ar.Above(189) ? Rev(ar, CVexoArchive::Rev153, 190) : ar.Above(186) ? &ar : nullptr;
     if (record) {
@@ -766,13 +783,21 @@ void CVexoDoc::LoadIntoMergeTarget(CVexoArchive& ar) {
 
 // The password of `target`, taken from its property record.
 void CVexoDoc::CheckPassword(CVexoDoc& target, bool prompt) {
-    std::wstring stored, flag;
-    target.PropertyRecord.FindProperty(L"Password", stored);
-    target.Password = FromCp1252(DecryptDocumentPassword(ToCp1252(stored)));
+    std::wstring stored, verifier, flag;
+    target.PropertyRecord.FindProperty(L"PasswordVerifier", verifier);
+    target.SetPassword(std::wstring());
+    if (IsPasswordVerifier(ToUtf8(verifier))) {
+        target.PasswordVerifier = ToUtf8(verifier);
+    } else if (target.PropertyRecord.FindProperty(L"Password", stored) && !stored.empty()) {
+        // An older file: the password in its old stored form. It becomes a
+        // verifier at the next save.
+        target.Password = FromCp1252(DecryptDocumentPassword(ToCp1252(stored)));
+        target.m_passwordOldForm = !target.Password.empty();
+    }
     target.PasswordFlags = target.PropertyRecord.FindProperty(L"PasswordFlag", flag, true)
                                ? static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(flag)))
                                : 0;
-    if (target.Password.empty() || target.PasswordFlags == 0 || RestoringBackup) return;
+    if (!target.HasPassword() || target.PasswordFlags == 0 || RestoringBackup) return;
     target.PasswordGiven = false;
     target.PasswordChecked = true;
     if (prompt) {
@@ -782,7 +807,7 @@ void CVexoDoc::CheckPassword(CVexoDoc& target, bool prompt) {
         const std::wstring text = named ? named->Code + L" " + named->Name : std::wstring();
         std::wstring entered;
         if (AskDocumentPassword(text, entered)) {
-            if (EqualsNoCase(entered, target.Password)) {
+            if (target.MatchesPassword(entered)) {
                 target.PasswordGiven = true;
             } else {
                 LoadMessageBox((target.PasswordFlags & 0x1) ? 34877 : 34878, Msg::Ok | Msg::IconError);

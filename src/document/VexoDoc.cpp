@@ -9,6 +9,7 @@
 #include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "platform/FilePath.h"
+#include "platform/PasswordVerifier.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -37,11 +38,20 @@ bool AskDocumentPassword(const std::wstring& prompt, std::wstring& password) {
     password.clear();
     return Prompt() ? Prompt()(prompt, password) : false;
 }
-std::string EncryptDocumentPassword(const std::string& plain) {
-    return plain.empty() || !Cipher().Encrypt ? std::string() : Cipher().Encrypt(plain);
-}
 std::string DecryptDocumentPassword(const std::string& hex) {
     return hex.empty() || !Cipher().Decrypt ? std::string() : Cipher().Decrypt(hex);
+}
+
+void CVexoDoc::SetPassword(const std::wstring& password) {
+    Password = password;
+    PasswordVerifier.clear();
+    m_verifierSource.clear();
+    m_passwordOldForm = false;
+}
+
+bool CVexoDoc::MatchesPassword(const std::wstring& entered) const {
+    if (!Password.empty()) return m_passwordOldForm ? EqualsNoCase(entered, Password) : entered == Password;
+    return !PasswordVerifier.empty() && MatchesPasswordVerifier(PasswordVerifier, ToUtf8(entered));
 }
 
 // --- Construction ---

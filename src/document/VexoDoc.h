@@ -78,9 +78,10 @@ using PasswordPrompt = std::function<bool(const std::wstring& prompt, std::wstri
 // null: every question is cancelled.
 void SetPasswordPrompt(PasswordPrompt prompt);
 
-// The document password in its stored form and back. The application
-// installs the program's cipher; until then no password can be stored, and
-// a stored one reads as none.
+// The old stored form of the document password and back. Documents now keep
+// a verifier of their password; the cipher only reads passwords that older
+// files hold. Until the application installs it, such a password reads as
+// none.
 struct PasswordCipher {
     std::function<std::string(const std::string& plain)> Encrypt;
     std::function<std::string(const std::string& hex)> Decrypt;
@@ -544,8 +545,19 @@ public:
     bool RecoveryExcluded = false;
     bool RegisterRebuildPending = true;
     std::wstring CurrencySymbolText;
+    // The password set in this session, or the one an older file held in
+    // its old stored form; empty when the password is known only by its
+    // verifier. Change it through SetPassword.
     std::wstring Password;
+    // The salted verifier that the file stores in place of the password.
+    std::string PasswordVerifier;
     bool PasswordChecked = false;
+    // Sets the password (empty: none).
+    void SetPassword(const std::wstring& password);
+    bool HasPassword() const { return !Password.empty() || !PasswordVerifier.empty(); }
+    // Whether the text is the password: exactly, but without regard to case
+    // for a password of the old stored form, as older versions compared it.
+    bool MatchesPassword(const std::wstring& entered) const;
     bool Rev281 = false;
     std::vector<CVexoDocumentRef> DocumentRefs;
     std::wstring KeyText;
@@ -617,6 +629,9 @@ protected:
     void ReportOverloads();
     // Removes the task data that the password flags protect.
     virtual void WithholdTaskData(CProject& project, uint32_t flags);
+    // Reads the password of `target` from its property record and asks for
+    // it when the flags protect anything.
+    void CheckPassword(CVexoDoc& target, bool prompt);
 
 private:
     // --- Undo (DocumentUndo.cpp) ---
@@ -680,8 +695,12 @@ private:
     void StoreViews(CVexoArchive& ar);
     void LoadViews(CVexoArchive& ar, bool discard);
     void SerializeForms(CVexoArchive& ar, bool replace);
-    void CheckPassword(CVexoDoc& target, bool prompt);
     void WithholdProtectedData();
+    // The plain password that PasswordVerifier was made from, when this
+    // session made it; a changed Password gets a new verifier at the save.
+    std::wstring m_verifierSource;
+    // The password came from a file in the old stored form.
+    bool m_passwordOldForm = false;
     CProject* DataProject();
 };
 

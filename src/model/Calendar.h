@@ -55,6 +55,14 @@ public:
     // Appends without checks and leaves the list unsorted, like
     // AddDatedHoliday.
     void AddHolidayFromText(const std::wstring& date, const std::wstring& name, int days);
+    // The public holidays of Finland for 2020 to 2030 as days without work,
+    // sorted once at the end.
+    void AddFinnishHolidays();
+    // One exception per event of an iCalendar file: its days work from the
+    // start's to the end's time of day, or not at all for an all-day event.
+    // A file that cannot be read or is damaged adds nothing; the message
+    // host is told and the answer is false.
+    bool ImportICalendar(const std::wstring& path);
     bool RemoveException(const CHoliday& e);
     void RemoveExceptionDays(TimeValue a, TimeValue b);
     // Exception finishes to 23:59:59, the list sorted by start, the days

@@ -280,7 +280,7 @@ TEST_F(DocumentOpenSaveTest, AnOpenWithoutThePasswordAllowsOnlySaveAs) {
     {
         CVexoDoc doc;
         Fill(doc);
-        doc.Password = L"Secret";
+        doc.SetPassword(L"Secret");
         doc.PasswordFlags = 0x800;  // withholds the resources
         path = dir.File("protected.vxd");
         ASSERT_TRUE(doc.DoSave(&path, true));

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DocumentFixture.h"
+#include "platform/PasswordVerifier.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 
 namespace lumora::test {
 namespace {
@@ -11,7 +15,7 @@ protected:
     std::vector<uint8_t> Protected(const std::wstring& password, int32_t flags) {
         CVexoDoc doc;
         Fill(doc);
-        doc.Password = password;
+        doc.SetPassword(password);
         doc.PasswordFlags = flags;
         std::vector<uint8_t> bytes;
         doc.SaveToMemory(bytes);
@@ -24,42 +28,140 @@ protected:
             return ok;
         });
     }
+    static std::vector<uint8_t> Saved(CVexoDoc& doc) {
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        return bytes;
+    }
     std::vector<std::wstring> prompts;
 };
 
-TEST_F(DocumentPassTest, ThePasswordIsStoredEncryptedOnly) {
-    CVexoDoc doc;
-    Fill(doc);
-    doc.Password = L"Secret";
-    doc.PasswordFlags = 0x2001;
-    std::vector<uint8_t> image;
-    doc.SaveToMemory(image);
-    std::wstring stored, flag;
-    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"Password", stored));
-    EXPECT_EQ(stored, L"09"  L"3f" L"39" L"28" L"3f" L"2e");
-    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"PasswordFlag", flag));
-    EXPECT_EQ(flag, L"8193");
-    for (const auto& p : doc.PropertyRecord.Properties) EXPECT_EQ(p.Value.find(L"Secret"), std::wstring::npos);
-    // Without a cipher no password can be stored, and none is written.
-    SetPasswordCipher({});
-    doc.SaveToMemory(image);
-    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"Password", stored));
-    EXPECT_TRUE(stored.empty());
+TEST_F(DocumentPassTest, OnlyAVerifierOfThePasswordIsStored) {
+    for (bool cipher : {true, false}) {
+        if (!cipher) SetPasswordCipher({});
+        CVexoDoc doc;
+        Fill(doc);
+        doc.SetPassword(L"Secret");
+        doc.PasswordFlags = 0x2001;
+        std::vector<uint8_t> image;
+        doc.SaveToMemory(image);
+        std::wstring stored, verifier, flag;
+        ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"Password", stored));
+        EXPECT_TRUE(stored.empty());
+        ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"PasswordVerifier", verifier));
+        EXPECT_TRUE(MatchesPasswordVerifier(ToUtf8(verifier), "Secret"));
+        EXPECT_FALSE(MatchesPasswordVerifier(ToUtf8(verifier), "secret"));
+        ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"PasswordFlag", flag));
+        EXPECT_EQ(flag, L"8193");
+        // Neither the password nor its old stored form is in the file.
+        for (const std::string& word : {std::string("Secret"), std::string("093f39283f2e")}) {
+            const std::u16string wide(word.begin(), word.end());
+            const auto* w = reinterpret_cast<const uint8_t*>(wide.data());
+            EXPECT_EQ(std::search(image.begin(), image.end(), w, w + 2 * wide.size()), image.end()) << word;
+            EXPECT_EQ(std::search(image.begin(), image.end(), word.begin(), word.end()), image.end()) << word;
+        }
+    }
 }
 
-TEST_F(DocumentPassTest, TheRightPasswordOpensTheDocument) {
+TEST_F(DocumentPassTest, TheExactPasswordOpensTheDocument) {
     const auto bytes = Protected(L"Secret", 0x2001);
-    Answer(true, L"sECRET");
+    Answer(true, L"Secret");
     CVexoDoc doc;
     doc.LoadFromMemory(bytes);
     EXPECT_TRUE(doc.LoadAccepted);
     EXPECT_TRUE(doc.PasswordGiven);
     EXPECT_TRUE(doc.PasswordChecked);
     EXPECT_FALSE(doc.IsWriteProtected());
-    EXPECT_EQ(doc.Password, L"Secret");
+    EXPECT_TRUE(doc.HasPassword());
+    EXPECT_TRUE(doc.Password.empty());
     EXPECT_EQ(doc.KeyText, L"key-ö");
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_TRUE(host.shown.empty());
+    // Another case is another password.
+    for (const wchar_t* wrong : {L"sECRET", L"Secret ", L""}) {
+        host.shown.clear();
+        Answer(true, wrong);
+        CVexoDoc other;
+        other.LoadFromMemory(bytes);
+        EXPECT_FALSE(other.LoadAccepted);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_EQ(host.shown[0].text, LoadResString(34877));
+    }
+}
+
+// The verifier read from a file is written back as it was, a password set
+// anew gets a new one, and a password taken away leaves none.
+TEST_F(DocumentPassTest, TheVerifierSurvivesSaveAndLoad) {
+    Answer(true, L"Secret");
+    CVexoDoc doc;
+    doc.LoadFromMemory(Protected(L"Secret", 0x2000));
+    std::wstring first, again;
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"PasswordVerifier", first));
+    std::vector<uint8_t> bytes = Saved(doc);
+    CVexoDoc reread;
+    reread.LoadFromMemory(bytes);
+    EXPECT_TRUE(reread.PasswordGiven);
+    ASSERT_TRUE(reread.PropertyRecord.FindProperty(L"PasswordVerifier", again));
+    EXPECT_EQ(again, first);
+
+    reread.SetPassword(L"Other");
+    bytes = Saved(reread);
+    Answer(true, L"Other");
+    CVexoDoc changed;
+    changed.LoadFromMemory(bytes);
+    EXPECT_TRUE(changed.PasswordGiven);
+    EXPECT_TRUE(changed.MatchesPassword(L"Other"));
+    EXPECT_FALSE(changed.MatchesPassword(L"Secret"));
+
+    changed.SetPassword(L"");
+    bytes = Saved(changed);
+    prompts.clear();
+    CVexoDoc open;
+    open.LoadFromMemory(bytes);
+    EXPECT_FALSE(open.HasPassword());
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_FALSE(open.IsWriteProtected());
+}
+
+// A file of an older version holds the password in the cipher's form, as
+// its property record reads.
+TEST_F(DocumentPassTest, AnOldStoredPasswordOpensAndBecomesAVerifier) {
+    struct Doc : CVexoDoc {
+        using CVexoDoc::CheckPassword;
+    };
+    Answer(true, L"sEcReT");
+    Doc doc;
+    Fill(doc);
+    doc.PropertyRecord.SetProperty(L"Password", L"093f39283f2e");  // "Secret"
+    doc.PropertyRecord.SetProperty(L"PasswordFlag", L"8193");
+    doc.CheckPassword(doc, true);
+    EXPECT_TRUE(doc.PasswordGiven);
+    EXPECT_EQ(doc.Password, L"Secret");
+    EXPECT_TRUE(host.shown.empty());
+    const std::vector<uint8_t> bytes = Saved(doc);
+    std::wstring stored, verifier;
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"Password", stored));
+    EXPECT_TRUE(stored.empty());
+    ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"PasswordVerifier", verifier));
+    EXPECT_TRUE(MatchesPasswordVerifier(ToUtf8(verifier), "Secret"));
+    // From now on the password is compared exactly.
+    CVexoDoc later;
+    later.LoadFromMemory(bytes);
+    EXPECT_FALSE(later.LoadAccepted);
+    Answer(true, L"Secret");
+    CVexoDoc right;
+    right.LoadFromMemory(bytes);
+    EXPECT_TRUE(right.LoadAccepted);
+    EXPECT_EQ(right.KeyText, L"key-ö");
+    // Without the cipher an old password reads as none.
+    SetPasswordCipher({});
+    Doc plain;
+    plain.PropertyRecord.SetProperty(L"Password", L"093f39283f2e");
+    plain.PropertyRecord.SetProperty(L"PasswordFlag", L"8193");
+    prompts.clear();
+    plain.CheckPassword(plain, true);
+    EXPECT_FALSE(plain.HasPassword());
+    EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
