@@ -96,16 +96,16 @@ public:
     }
     void GetFieldDef(int field, CFieldDef* def) override {
         FillBaseFieldDef(field, def);
-        struct Spec {
+        struct FieldRow {
             int field;
             const wchar_t* name;
             CFieldDefBits flags;
         };
-        static const Spec specs[] = {
+        static const FieldRow rows[] = {
             {3, L"Quantity", 0x7}, {4, L"Flag", 0x7},  {5, L"Cost", 0x7},  {6, L"Start", 0xB},
             {7, L"Name", 0x13},    {8, L"Finish", 0xB}, {9, L"Code", 0x13},
         };
-        for (const Spec& s : specs) {
+        for (const FieldRow& s : rows) {
             if (s.field != field) continue;
             def->Caption = s.name;
             def->CodeName = std::wstring(L"Code") + s.name;
