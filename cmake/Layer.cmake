@@ -57,8 +57,10 @@ function(lumora_test_program name dir)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
+  # Idle OpenMP threads sleep instead of spinning, so that tests running side
+  # by side (and the load's helper threads) keep their cores.
   # The source folder comes through the environment, not the objects: ccache
   # compiles with paths relative to it, so that another clone shares them.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "TZ=Europe/Helsinki;OMP_NUM_THREADS=4;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    "TZ=Europe/Helsinki;OMP_NUM_THREADS=4;OMP_WAIT_POLICY=passive;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
