@@ -1,12 +1,11 @@
 // One paint of a 40-row Gantt screen over a generated project of summaries of
-// ten tasks each, with a few bars that span rows, at 1,000 and 100,000
+// ten tasks each, with ten bars that span rows, at 1,000 and 100,000
 // tasks: the paint visits the painted rows only, so the figure stays flat.
 // Runs under a display (xvfb-run -a).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <map>
 #include <memory>
@@ -31,8 +30,6 @@ public:
 
 struct Screen {
     explicit Screen(int tasks) {
-        static bool started = wxInitialize();
-        (void)started;
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 900));
         chart = new CGANTT;
         chart->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(1400, 900));
@@ -57,15 +54,21 @@ struct Screen {
             t->Plan.Start = s;
             t->Plan.Finish = s + 3 * 86400 + 8 * 3600;
             t->Plan.Dur = doc.DocCalendar.GetWorkTime(t->Plan.Start, t->Plan.Finish);
-            if (i % 997 == 5) t->BarType = 5;
-            if (i % 1009 == 7) t->BarType = 6;
+            // Five bars of each spanning type whatever the size: a type-6 bar
+            // covers the whole chart height, and a plan holds a few of them.
+            if (i % (tasks / 5) == 5) t->BarType = 5;
+            if (i % (tasks / 5) == 7) t->BarType = 6;
             if (isSummary) summary = t;
             table.Objects.push_back(t);
         }
         view.Start = day0;
         view.End = day0 + 60 * 86400;
     }
-    ~Screen() { frame->Destroy(); }
+    // The screens are kept until the process ends, after the window library
+    // has shut down; their windows go with it.
+    ~Screen() {
+        if (wxTheApp) frame->Destroy();
+    }
     CVexoDoc doc;
     test::FakeView view;
     test::FakeViewPart part;

@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <memory>
 
@@ -27,7 +26,6 @@ public:
 
 struct Bench {
     Bench() {
-        wxInitialize();
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1920, 1080));
         chart = new Chart;
         chart->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(1920, 1080));

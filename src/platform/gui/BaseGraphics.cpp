@@ -105,15 +105,16 @@ wxGraphicsBrush TiledLinearBrush(wxGraphicsContext* gc, const BrushSpec& b, cons
     return gc->CreateLinearGradientBrush(x1, y1, x2, y2, stops);
 }
 
+// Rounds half away from zero like lround; the value is never negative.
 uint8_t Lerp(uint8_t a, uint8_t b, double t) {
-    return static_cast<uint8_t>(std::lround(a + (static_cast<double>(b) - a) * t));
+    return static_cast<uint8_t>(a + (static_cast<double>(b) - a) * t + 0.5);
 }
 
 // The rectangle of a path gradient shaded pixel by pixel: a point's colour
 // runs from the centre colour to the surround colour in proportion to how
-// far it lies from the centre toward the edge on the ray through it.
-std::shared_ptr<wxBitmap> PathGradientTile(const BrushSpec& b) {
-    int w = static_cast<int>(std::ceil(b.Path.Width)), h = static_cast<int>(std::ceil(b.Path.Height));
+// far it lies from the centre toward the edge on the ray through it. Only
+// the window (x0, y0, w, h) of the rectangle's pixels is shaded.
+std::shared_ptr<wxBitmap> PathGradientTile(const BrushSpec& b, int x0, int y0, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > 16 * 1024 * 1024) return nullptr;
     wxImage img(w, h, false);
     img.InitAlpha();
@@ -123,10 +124,10 @@ std::shared_ptr<wxBitmap> PathGradientTile(const BrushSpec& b) {
     double left = cx, right = b.Path.Width - cx, top = cy, bottom = b.Path.Height - cy;
     Argb c0 = b.Color1, c1 = b.Color2;
     for (int y = 0; y < h; ++y) {
-        double py = y + 0.5 - cy;
+        double py = y0 + y + 0.5 - cy;
         double ty = py < 0 ? (top > 0 ? -py / top : 1.0) : (bottom > 0 ? py / bottom : (py > 0 ? 1.0 : 0.0));
         for (int x = 0; x < w; ++x) {
-            double px = x + 0.5 - cx;
+            double px = x0 + x + 0.5 - cx;
             double tx = px < 0 ? (left > 0 ? -px / left : 1.0) : (right > 0 ? px / right : (px > 0 ? 1.0 : 0.0));
             double t = std::min(1.0, std::max(tx, ty));
             size_t i = static_cast<size_t>(y) * w + x;
@@ -522,9 +523,31 @@ void BaseGraphics::FillPath(const BrushSpec& brush, const GraphicsPath& path) {
                 SetStatus(StatusInvalidParameter);
                 return;
             }
-            tile = PathGradientTile(brush);
-            ox = brush.Path.X;
-            oy = brush.Path.Y;
+            int w = static_cast<int>(std::ceil(brush.Path.Width));
+            int h = static_cast<int>(std::ceil(brush.Path.Height));
+            int x0 = 0, y0 = 0, x1 = w, y1 = h;
+            // A long bar or one that spans many rows is mostly off the
+            // surface: shade only what the clip leaves of the path, when
+            // that lies inside one tile (no wrap).
+            RectF bounds = path.GetBounds();
+            wxDouble clipX, clipY, clipW, clipH;
+            m_gc->GetClipBox(&clipX, &clipY, &clipW, &clipH);
+            double ax0 = std::max<double>(bounds.X, clipX), ay0 = std::max<double>(bounds.Y, clipY);
+            double ax1 = std::min<double>(bounds.X + bounds.Width, clipX + clipW);
+            double ay1 = std::min<double>(bounds.Y + bounds.Height, clipY + clipH);
+            if (clipW > 0 && clipH > 0) {
+                if (ax1 <= ax0 || ay1 <= ay0) return;
+                int sx0 = static_cast<int>(std::floor(ax0 - brush.Path.X));
+                int sy0 = static_cast<int>(std::floor(ay0 - brush.Path.Y));
+                int sx1 = static_cast<int>(std::ceil(ax1 - brush.Path.X));
+                int sy1 = static_cast<int>(std::ceil(ay1 - brush.Path.Y));
+                if (sx0 >= 0 && sy0 >= 0 && sx1 <= w && sy1 <= h) {
+                    x0 = sx0, y0 = sy0, x1 = sx1, y1 = sy1;
+                }
+            }
+            tile = PathGradientTile(brush, x0, y0, x1 - x0, y1 - y0);
+            ox = brush.Path.X + x0;
+            oy = brush.Path.Y + y0;
         }
         if (!tile || !tile->IsOk()) {
             SetStatus(StatusInvalidParameter);

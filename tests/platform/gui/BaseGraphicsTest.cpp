@@ -63,6 +63,48 @@ TEST(BaseGraphics, PathGradientShadesFromTheCentreToTheEdge) {
     EXPECT_TRUE(NearColour(img, 10, 10, 0xFFFFFFFFu, 0));
 }
 
+// A path gradient far larger than the surface, or clipped, shades only what
+// is seen and the same pixels as a whole fill would.
+TEST(BaseGraphics, ClippedPathGradientsMatchTheWholeFill) {
+    BrushSpec b;
+    b.Type = BrushSpec::PathGradient;
+    b.Color1 = kRed;
+    b.Color2 = kBlue;
+    b.Path = RectF{-60, -20, 200, 120};
+    b.Centre = {40, 40};
+    Canvas whole(100, 80), clipped(100, 80), huge(100, 80);
+    {
+        BaseGraphics g(whole.DC());
+        g.FillRectangle(b, b.Path);
+    }
+    {
+        BaseGraphics g(clipped.DC());
+        g.IntersectClip(RectF{25.5f, 10, 30, 50});
+        g.FillRectangle(b, b.Path);
+    }
+    {
+        // A bar as tall as a hundred thousand rows: its shading would be
+        // over the size limit if it were made whole.
+        BaseGraphics g(huge.DC());
+        BrushSpec tall = b;
+        tall.Path = RectF{0, -1000000, 100, 2000080};
+        tall.Centre = {50, 40};
+        g.FillRectangle(tall, tall.Path);
+        EXPECT_EQ(g.GetLastStatus(), StatusOk);
+    }
+    wxImage a = whole.Image(), c = clipped.Image(), h = huge.Image();
+    for (int y = 12; y < 58; y += 5)
+        for (int x = 27; x < 55; x += 4) {
+            Rgba p = PixelOf(a, x, y);
+            EXPECT_TRUE(NearColour(c, x, y, 0xFF000000u | (p.r << 16) | (p.g << 8) | p.b, 1));
+        }
+    EXPECT_TRUE(NearColour(c, 10, 30, 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(NearColour(c, 70, 30, 0xFFFFFFFFu, 0));
+    // Near the centre of the tall bar: red; at its sides, blue.
+    EXPECT_TRUE(NearColour(h, 50, 40, kRed, 12));
+    EXPECT_TRUE(NearColour(h, 0, 40, kBlue, 12));
+}
+
 TEST(BaseGraphics, InvertingTwiceRestoresThePixels) {
     Canvas c(40, 40);
     {
