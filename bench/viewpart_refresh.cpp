@@ -1,0 +1,93 @@
+// One refresh of a view part's task table: every row rebuilt from the
+// project's tasks, then sorted and headed by the layout's keys. Tasks come
+// in summaries of 49 subtasks with scattered start dates; the refresh runs
+// without keys, with one date key, and with one date key that keeps the
+// outline. The time must grow linearly with the tasks.
+#include <benchmark/benchmark.h>
+
+#include "document/VexoDoc.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
+#include "model/TaskField.h"
+#include "model/Time.h"
+#include "views/grid/GridTable.h"
+#include "views/viewpart/ViewPartCore.h"
+
+using namespace lumora;
+
+namespace {
+
+struct RefreshFixture {
+    explicit RefreshFixture(int count) {
+        CProject* p = doc.GetProject(0);
+        CTaskArray& tasks = p->Tasks;
+        tasks.Reserve(count);
+        const TimeValue first = TIME::MakeTime(2026, 1, 5, 8);
+        CBaseHier* lastRoot = nullptr;
+        CBaseHier* lastChild = nullptr;
+        for (int i = 0; i < count; ++i) {
+            auto* t = static_cast<CTask*>(tasks.NewElement());
+            t->Id = i + 1;
+            t->Name = L"Task " + std::to_wstring(i + 1);
+            // Scattered over 1,000 days, so the sort has work to do.
+            t->SetMustStart(first + static_cast<TimeValue>((i * 7919L) % 1000) * 86400, false);
+            if (i % 50 == 0) {
+                tasks.InsertTask(t, nullptr, lastRoot, false, false);
+                lastRoot = t;
+                lastChild = nullptr;
+            } else if (lastChild) {
+                tasks.InsertTask(t, nullptr, lastChild, false, false);
+                lastChild = t;
+            } else {
+                t->Parent = lastRoot;
+                tasks.InsertTask(t, nullptr, nullptr, false, false);
+                lastChild = t;
+            }
+        }
+        part.Document = &doc;
+        part.Standalone = true;
+        part.Table = &table;
+        table.Part = &part;
+        table.SetClientRectF({0, 0, 1200, 900});
+        table.PrepareDataType(false);
+    }
+    CVexoDoc doc;
+    CViewPartCore part;
+    CGridTable table;
+};
+
+void Refresh(benchmark::State& state, bool dateKey, bool keepOutline) {
+    const int n = static_cast<int>(state.range(0));
+    RefreshFixture f(n);
+    CGridLayout& layout = f.table.GetLayout();
+    if (dateKey) {
+        layout.Keys[0].Field = TaskField::MustStart;
+        layout.Keys[0].SortOnly = 1;
+    }
+    layout.GroupOption4 = keepOutline ? 1 : 0;
+    f.part.RefreshGrid();
+    if (f.table.GetRowCount() != n) state.SkipWithError("the table does not list every task");
+    if (dateKey && !keepOutline)
+        for (int r = 1; r < n; ++r)
+            if (f.table.GetRowObject(r - 1)->GetDateValue(TaskField::MustStart) >
+                f.table.GetRowObject(r)->GetDateValue(TaskField::MustStart)) {
+                state.SkipWithError("the rows are not in date order");
+                break;
+            }
+    for (auto _ : state) {
+        f.part.RefreshGrid();
+        benchmark::DoNotOptimize(f.table.GetRowCount());
+    }
+    state.counters["tasks"] = n;
+}
+
+void NoKeys(benchmark::State& state) { Refresh(state, false, false); }
+void DateKey(benchmark::State& state) { Refresh(state, true, false); }
+void DateKeyKeepOutline(benchmark::State& state) { Refresh(state, true, true); }
+
+}  // namespace
+
+BENCHMARK(NoKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DateKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DateKeyKeepOutline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
