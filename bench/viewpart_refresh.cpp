@@ -10,7 +10,7 @@
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/TaskField.h"
-#include "model/Time.h"
+#include "model/core/Time.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
 

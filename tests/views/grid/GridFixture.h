@@ -124,8 +124,13 @@ public:
         auto* e = static_cast<CGridTestItem*>(NewElement());
         e->Name = name;
         e->Amount = amount;
+        // The last root without walking the roots (fixtures of 100,000
+        // rows), or the last among the parent's children.
+        if (!parent) {
+            AppendRoot(e);
+            return e;
+        }
         Add(e);
-        // Last among the parent's children, or the last root.
         RemoveFromOutline(e);
         LinkAt(parent, e, nullptr);
         return e;
