@@ -106,6 +106,15 @@ struct CXMLFieldHash {
     int Field = -1;
 };
 
+// One item of a field menu: the command number (the first number plus the
+// field), its text and its check mark. The views make menus of them.
+struct FieldMenuItem {
+    unsigned Command = 0;
+    std::wstring Text;
+    bool Checked = false;
+};
+using FieldMenu = std::vector<FieldMenuItem>;
+
 // A column of a default table layout.
 struct DefaultColumn {
     int field;
@@ -181,6 +190,16 @@ public:
 
     // Gives a new element the configured default values of its empty fields.
     void ApplyDefaults(CBaseData* element);
+
+    // One item per field offered in menus (flag 0x2), in the menu of its
+    // field group (menus indexed by group; fields of groups beyond them are
+    // left out), at its menu position or else at the end. With a mask, only
+    // fields with one of its flag bits; `checked` is marked.
+    void AppendFieldMenus(std::vector<FieldMenu>& groupMenus, unsigned firstCommand, CFieldDefBits requiredFlags = 0,
+                          int checked = -1);
+    // The same without a mask, every listed field marked.
+    void AppendFieldMenusChecked(std::vector<FieldMenu>& groupMenus, unsigned firstCommand,
+                                 const CVexoUIntArray& checked);
 
     // --- Field catalogue ---
     void InitFieldDefs(int count = 0);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "model/Area.h"
+#include "model/Project.h"
 #include "model/ResourcePoolArray.h"
 
 namespace lumora {
@@ -69,6 +70,12 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
         }
         default: return nullptr;
     }
+}
+
+void CVexoDocBase::RemoveNotesOf(CBaseData* owner) {
+    if (!owner) return;
+    for (CBaseData* p : *m_projects) static_cast<CProject*>(p)->Notes.RemoveNotesOf(owner);
+    if (MasterProject) MasterProject->Notes.RemoveNotesOf(owner);
 }
 
 CProject* CVexoDocBase::GetProject(int index) const {

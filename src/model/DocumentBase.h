@@ -105,8 +105,8 @@ public:
     virtual void RefreshProperties() {}
     // Shows a text in the main frame's message bar.
     virtual void ShowMessageBar(const std::wstring& /*text*/) {}
-    // Removes the notes attached to an object (the document owns the notes).
-    virtual void RemoveNotesOf(CBaseData* /*owner*/) {}
+    // Deletes the notes attached to an object from every project's notes.
+    virtual void RemoveNotesOf(CBaseData* owner);
 
     // --- What a project's record asks of its document ---
     // The profile's "SaveAsRevision": when positive, the revision documents

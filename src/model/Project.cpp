@@ -39,7 +39,8 @@ CProject::CProject() {
     }
     Actuals.Project = this;
     Places.Project = this;
-    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Budget, &CalculationRows, &Progress, &Notes}) list->Project = this;
+    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Budget, &CalculationRows, &Progress, &Notes, &PlaceTaskList})
+        list->Project = this;
     // A loaded list without a date format takes the default one: new lists
     // start with it, so that they store as they load.
     for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Tasks, &Links, &Assignments, &Actuals, &Efforts, &WeekTasks,
@@ -86,7 +87,8 @@ CVexoDocBase* CProject::AttachToDocument(CVexoDocBase* doc) {
                                             &Targets.ResItems, &Supplies, &WeekTasks, &Places}) {
         list->Document = doc;
     }
-    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Budget, &CalculationRows, &Progress, &Notes}) list->Document = doc;
+    for (CBaseArray* list : std::initializer_list<CBaseArray*>{&Budget, &CalculationRows, &Progress, &Notes, &PlaceTaskList})
+        list->Document = doc;
     if (doc) {
         for (CBaseArray* list : std::initializer_list<CBaseArray*>{&doc->ResourcePools(), &doc->TaskPools(), &doc->Calendars(),
                                                                  &doc->GetPlaceArray(), &doc->Milestones(), &doc->SupplyPools()}) {

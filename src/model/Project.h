@@ -11,6 +11,7 @@
 #include "model/Effort.h"
 #include "model/LinkArray.h"
 #include "model/PlaceArray.h"
+#include "model/PlaceTask.h"
 #include "model/ProjectRecords.h"
 #include "model/ResArray.h"
 #include "model/SupplyArray.h"
@@ -298,6 +299,8 @@ public:
     CCalculationRowArray CalculationRows;
     CProgressArray Progress;
     CNoteArray Notes;
+    // The catalogue of place tasks; the place tasks live in their tasks.
+    CPlaceTaskArray PlaceTaskList;
 
     // --- Settings and state the tasks and links read ---
     // The status date (field TimeNow, "StatusDate"): the time up to which

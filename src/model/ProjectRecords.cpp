@@ -371,7 +371,10 @@ void CNote::Serialize(CVexoArchive& ar) {
     if (length > 0) ar.Read(Picture.data(), Picture.size());
 }
 
-CNoteArray::CNoteArray() : CBaseArray(kFieldCount) { TypeName = L"Note"; }
+CNoteArray::CNoteArray() : CBaseArray(kFieldCount) {
+    TypeName = L"Note";
+    InitFieldDefs();
+}
 
 void CNoteArray::SerializeAll(CVexoArchive& ar) {
     CBaseArray::SerializeAll(ar);

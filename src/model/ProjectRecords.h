@@ -214,8 +214,21 @@ public:
     int GetTypeCode(std::wstring* name = nullptr) override;
     int GetFieldCount() override { return 24; }
     void Serialize(CVexoArchive& ar) override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    // The attached element's start and finish; 0 without one.
+    TimeValue GetStart() override;
+    TimeValue GetFinish() override;
+    // Style 10: the text and four blanks; empty for every other style.
+    void GetLabel(std::wstring& text, int mode) override;
     // Finds the element of AttachType and AttachId in the note's project.
     void ResolveAttachment();
+    // Every stored member, the picture and the attached element.
+    void CopyFrom(const CNote& source);
+    // The collection whose field names the text's references use: that of
+    // the attached element.
+    CBaseArray* ReferenceList() const { return Attached ? Attached->pArray : nullptr; }
 };
 
 class CNoteArray : public CBaseArray {
@@ -228,6 +241,13 @@ public:
     // Notes store no id: a read list numbers them in order.
     void SerializeAll(CVexoArchive& ar) override;
     CNote* GetNote(int i) const { return static_cast<CNote*>(GetAt(i)); }
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    // Fields 8, 12 and 19 are not offered.
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    // Deletes every note attached to the element, keeping the others' order.
+    void RemoveNotesOf(const CBaseData* element);
 };
 
 }  // namespace lumora

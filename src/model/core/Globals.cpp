@@ -30,6 +30,7 @@ bool UnitNames = true;
 wchar_t PercentSign = L'%';
 bool SortText = false;
 bool EditTextMode = false;
+bool FormulaEditMode = false;
 bool PlaceByUniqueIdMode = false;
 thread_local bool ShowZeroMode = false;
 
