@@ -322,4 +322,26 @@ void CGANTT::DrawLinks(BaseGraphics&) {}
 void CGANTT::DrawNotes(BaseGraphics&, int, int) {}
 void CGANTT::DrawColourLegend(BaseGraphics& g, const RectF& band, bool) { Data.LegendBackground.FillRectF(g, band); }
 
+void CGANTT::SerializeSettings(CVexoArchive& ar) {
+    if (ar.IsLoading()) DragElement = nullptr;
+    CTimeScale::SerializeSettings(ar);
+    Data.Serialize(ar);
+    if (ar.Above(142)) {
+        int32_t step = SnapStep;
+        ar.Io(step);
+        SnapStep = step;
+    }
+    if (ar.IsLoading() && !ar.Above(177)) {
+        static const std::pair<int, int> kOldSteps[] = {
+            {86400, 28800}, {172800, 57600}, {604800, 144000}, {1209600, 288000}, {2592000, 576000}};
+        for (auto [calendar, working] : kOldSteps)
+            if (SnapStep == calendar) {
+                SnapStep = working;
+                break;
+            }
+    }
+}
+
+void CGANTT::FillSettingsTree() { SettingsItems.push_back(Data.SettingsTree()); }
+
 }  // namespace lumora

@@ -45,6 +45,10 @@ public:
     // --- Slots ---
     void Draw(BaseGraphics& g) override;
     CTimeScaleData* GetTimeScaleData() override { return &Data; }
+    // The time-scale part, the settings record and the snap step; an old
+    // snap step in calendar seconds loads in working seconds.
+    void SerializeSettings(CVexoArchive& ar) override;
+    void FillSettingsTree() override;
     // The model or the rows changed: what the chart keeps per row is rebuilt
     // at the next paint.
     void InvalidateContent() override { m_layout.Invalidate(); }

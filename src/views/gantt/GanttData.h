@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "document/DocumentSettings.h"
 #include "model/Project.h"
@@ -48,6 +50,21 @@ public:
     bool TargetProgressShown() const { return ShowBar1Second && BarSize(BarPos[BarLayer::Progress]) / 100 > 0; }
     // The bar-text fields in use (the week-task ones in week-task mode).
     const std::array<int32_t, 3>& TextFields() const { return WeekTaskTexts ? WeekTaskTextField : BarTextField; }
+
+    // --- Model object slots ---
+    // The record by document revision; the fourteen keyed settings also
+    // travel in the property bag.
+    void Serialize(CVexoArchive& ar) override;
+    int GetFieldCount() override { return kFieldCount; }
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    int DrawFieldSample(BaseGraphics& g, int field, const RectF& cell) override;
+
+    // The settings tree's root (string 40) with its eleven items.
+    SettingsTreeItem SettingsTree() const;
 
     // --- Members, in order ---
     std::array<CBarPos, 7> BarPos;
@@ -115,6 +132,10 @@ public:
 
 private:
     void CopySharedFrom(const CGANTTData& other);
+    void StoreKeyedSettings();
+    void LoadKeyedSettings();
+    // Choice i of a choice field; false when it has none.
+    bool ChoiceOf(int field, int index, std::wstring& text);
 };
 
 }  // namespace lumora

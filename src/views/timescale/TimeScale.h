@@ -17,6 +17,7 @@
 
 #include "model/core/Types.h"
 #include "model/core/Values.h"
+#include "views/timescale/SettingsTreeItem.h"
 #include "views/VexoWnd.h"
 
 class wxMenu;
@@ -105,6 +106,7 @@ public:
     virtual void DeleteItem(CBaseData* object);
     // Repaints the chart below the header band.
     virtual void InvalidateChart();
+    // Adds the window's items to the settings tree (SettingsItems).
     virtual void FillSettingsTree() {}
     // The three filter settings of the view (finished, started, not started);
     // 1 in the base.
@@ -254,6 +256,8 @@ public:
     ITableRows* Table = nullptr;
     TimeValue TimeSelectionStart = 0, TimeSelectionEnd = 0;
     int DragMode = 0;
+    // The element a drag moves; cleared when settings load.
+    CBaseData* DragElement = nullptr;
     wxPoint LastPoint{0, 0};
     wxPoint PressPoint{0, 0};
     bool Moved = false;
@@ -277,6 +281,8 @@ public:
     bool Selecting = false;
     bool DragRowFlag = false, PressStarted = false;
     int SettingsTreeWidth = 200, SettingsTreeHeight = 300;
+    // What the floating settings tree shows: its top-level items.
+    std::vector<SettingsTreeItem> SettingsItems;
     bool ElementMenu = false;
     // The window keeps a range of its own instead of sharing its view's.
     bool OwnRange = false;

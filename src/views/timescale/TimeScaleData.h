@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <string>
 
 #include "model/BaseData.h"
 #include "model/Styles.h"
+#include "views/timescale/SettingsTreeItem.h"
 
 namespace lumora {
 
