@@ -78,6 +78,9 @@ public:
     virtual CBaseArray* GetFieldArray() { return nullptr; }
     // The master part the part is linked to, or null.
     virtual IViewPartHost* GetMasterPart() { return nullptr; }
+    // Whether the part lets the user edit the object (read-only documents,
+    // locks and the part's own rules say no).
+    virtual bool CanEdit(CBaseData* /*object*/) { return true; }
 };
 
 // The rows of the table window beside a chart and the geometry they share.

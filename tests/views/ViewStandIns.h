@@ -39,6 +39,8 @@ public:
     int GetViewKind() override { return ViewKind; }
     IViewHost* GetView() override { return View; }
     bool IsLocationTaskView() override { return LocationTasks; }
+    bool ReadOnly = false;
+    bool CanEdit(CBaseData*) override { return !ReadOnly; }
 };
 
 // Rows of equal height below a header, each showing one object.

@@ -112,16 +112,6 @@ void CGANTT::DrawFocusMark(int row, CBaseData* element) {
     if (GetHandle()) RefreshOverlay();
 }
 
-void CGANTT::DrawOverlay(BaseGraphics& g) {
-    CTimeScale::DrawOverlay(g);
-    RectF r;
-    if (!m_focusElement || !GetFocusRect(m_focusRow, m_focusElement, r)) return;
-    CLine frame;
-    frame.Color = 0xFF000000u;
-    frame.DashStyle = 2;  // dotted
-    frame.DrawRectF(g, r);
-}
-
 RectF CGANTT::GetRowCellRect(int row) {
     RectF r{0, 0, static_cast<float>(GetPaintRect().Right), 0};
     if (Table && row >= 0 && row < Table->GetRowCount()) Table->GetRowRect(row, r.Y, r.Height);

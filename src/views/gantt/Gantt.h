@@ -20,12 +20,29 @@
 
 namespace lumora {
 
+class CCalendar;
 class CEffort;
 class CLink;
 class CPlace;
 class CRes;
 class CTask;
 class CTaskPool;
+
+// The part of an element under a point.
+enum GanttHitPart : int {
+    HitNone = 0,
+    HitStart = 1,        // the first third of a bar
+    HitMiddle = 2,       // the middle third (a bar of no width left of its end)
+    HitFinish = 3,       // the last third
+    HitLinkBefore = 4,   // the link handle before a bar's start
+    HitLinkAfter = 5,    // the link handle after its finish
+    HitDateMark = 6,     // a constraint, an extra start date or a supply's date
+    HitProgress = 7,     // a task's progress mark
+    HitRowOnly = 8,      // a task row, but none of its zones
+};
+
+// The date a date mark stands for.
+enum class DateMark : int { None, StartNoEarlier, StartNoLater, FinishNoEarlier, FinishNoLater, UserDate };
 
 // A painted element and its rectangle, for hit tests.
 struct CLegendArea {
@@ -116,6 +133,42 @@ public:
     virtual void DrawNotes(BaseGraphics& g, int first, int last);
     virtual void DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries);
 
+    // --- Hit test ---
+    // The id of the element under a point of the client area (-1: none),
+    // its row (also HitRow), the part hit and the element. Reads the model
+    // only; sets the hit members below.
+    int HitTestElement(float x, float y, int& row, GanttHitPart& part, CBaseData*& element);
+    // The id of a sub-task of the task (depth first) under the point, or -1.
+    int HitTestChildTask(float x, float y, CTask& task, GanttHitPart& part, CBaseData*& element);
+    // The table row at a client y; -1 when none.
+    int HitTestRowAt(float y);
+    // The time of the date mark last hit on an element.
+    TimeValue DateMarkTime(CBaseData* element) const;
+    int HitRow = -1;
+    DateMark DragDateField = DateMark::None;
+    // The field of a hit extra date (401.., 201.., 211..); 0 for a constraint.
+    int DragDateFieldId = 0;
+    CBaseData* DragTask = nullptr;
+    CCalendar* HitCalendar = nullptr;
+    int HitCalendarRow = -1;
+    // The exception of HitCalendar and the effort split hit; -1 none.
+    int HitException = -1;
+    int DragEffortSplit = -1;
+    // The link being drawn with the mouse.
+    CLink* NewLink = nullptr;
+
+    // --- Selection mark ---
+    // Marks the current object in the row last hit (not while a drag mode is
+    // set) and names it in the message bar; DrawHoverMark takes the mark
+    // away. Both are overlay state over the kept picture.
+    void DrawSelectionOverlay() override;
+    void DrawHoverMark() override;
+    // The frames of the mark: four pixels of RGB(250, 120, 5) round the bar,
+    // from one pixel outside it.
+    std::vector<RectF> GetSelectionFrames();
+    int MarkedRow = -1;
+    CBaseData* MarkedObject = nullptr;
+
     // --- Focus frame ---
     // Frames an element's bar in a row with a dotted line, or takes the
     // frame away when that element and row are framed already; drawn over
@@ -140,6 +193,10 @@ public:
     std::vector<CLegendArea> BarAreas;
 
 protected:
+    int HitTestTaskBar(CTask& task, float x, GanttHitPart& part, CBaseData*& element, bool rowItem,
+                       bool finishNoLater);
+    bool HitConstraintMarks(CTask& task, float x, float s, float f, float tol, bool finishNoLater);
+    bool HitProgressMark(CTask& task, float x, float tol, bool inclusive);
     bool IsVisibleByProgress(CTask& task) const;
     // Adds an element to the drawn list once.
     void AddDrawn(CBaseData* element);

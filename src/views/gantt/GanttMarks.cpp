@@ -1,0 +1,99 @@
+// The mark of the current element: a frame round its bar, kept as overlay
+// state over the chart's picture and named in the message bar.
+#include <cmath>
+
+#include "document/VexoDoc.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "platform/gui/BaseGraphics.h"
+#include "views/gantt/Gantt.h"
+#include "views/paint/StylePaint.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr Argb kMarkColour = 0xFFFA7805u;  // RGB(250, 120, 5)
+constexpr int kChartNote = 37;
+
+}  // namespace
+
+std::vector<RectF> CGANTT::GetSelectionFrames() {
+    std::vector<RectF> frames;
+    CBaseData* o = MarkedObject;
+    if (!o || o->GetTypeCode() == kChartNote || !Table) return frames;
+    int d = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    RectF chart;
+    GetChartRect(chart);
+    float chartBottom = chart.Y + chart.Height;
+    auto frameOf = [&](CBaseData* element, int row, const CBarPos* pos) {
+        RectF r;
+        if (!GetElementRect(element, r, pos, row)) return;
+        float left = std::trunc(r.X), top = std::trunc(r.Y);
+        float right = std::trunc(r.X + r.Width), bottom = std::trunc(r.Y + r.Height);
+        // Below the chart (in the legend band) a bar gets no frame.
+        if (bottom >= chartBottom) return;
+        frames.push_back(RectF{left, top, right - left, bottom - top});
+    };
+    if (d == DataType::Task || d == DataType::TaskPool) {
+        auto* t = o->GetTypeCode() == DataType::Task ? static_cast<CTask*>(o) : nullptr;
+        if (t && t->BarType != 0) frameOf(t, MarkedRow, &Data.BarPos[BarLayer::Main]);
+    } else if (d == DataType::Assignment) {
+        if (o->GetTypeCode() == DataType::Assignment) frameOf(o, MarkedRow, &Data.BarPos[BarLayer::Main]);
+    } else if (d == DataType::Resource || d == DataType::Place || d == DataType::Project ||
+               d == DataType::TaskRegister || d == DataType::ProjectRegister || d == DataType::PlaceRegister) {
+        // Without the members on one line a task can stand in several rows:
+        // each gets its frame.
+        if (o->GetTypeCode() == DataType::Task && !Data.SeparateBars)
+            for (int r = 0; r < Table->GetRowCount(); ++r) frameOf(o, r, nullptr);
+    }
+    return frames;
+}
+
+void CGANTT::DrawSelectionOverlay() {
+    if (DragMode != 0) return;
+    MarkedRow = HitRow;
+    MarkedObject = CurrentObject;
+    CBaseData* o = CurrentObject;
+    if (GetHandle()) RefreshOverlay();
+    if (!o || o->GetTypeCode() == kChartNote) return;
+    int d = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    if ((d == DataType::Task || d == DataType::TaskPool) &&
+        (o->GetTypeCode() != DataType::Task || static_cast<CTask*>(o)->BarType == 0))
+        return;
+    if (d == DataType::Assignment && o->GetTypeCode() != DataType::Assignment) return;
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return;
+    std::wstring type, label;
+    o->GetTypeCode(&type);
+    o->GetLabel(label, 10);
+    doc->ShowMessageBar(type + L" " + label);
+}
+
+void CGANTT::DrawHoverMark() {
+    MarkedObject = nullptr;
+    if (GetHandle()) RefreshOverlay();
+}
+
+void CGANTT::DrawOverlay(BaseGraphics& g) {
+    CTimeScale::DrawOverlay(g);
+    RectF r;
+    if (m_focusElement && GetFocusRect(m_focusRow, m_focusElement, r)) {
+        CLine frame;
+        frame.Color = 0xFF000000u;
+        frame.DashStyle = 2;  // dotted
+        frame.DrawRectF(g, r);
+    }
+    BrushSpec mark = BrushSpec::SolidOf(kMarkColour);
+    for (const RectF& f : GetSelectionFrames()) {
+        // Four one-pixel outlines, each a pixel further out: the columns
+        // left - 4 .. left - 1 and right + 1 .. right + 4, the same rows.
+        float l = f.X, t = f.Y, r = f.X + f.Width, b = f.Y + f.Height;
+        g.FillRectangle(mark, RectF{l - 4, t - 4, r - l + 9, 4});
+        g.FillRectangle(mark, RectF{l - 4, b + 1, r - l + 9, 4});
+        g.FillRectangle(mark, RectF{l - 4, t, 4, b - t + 1});
+        g.FillRectangle(mark, RectF{r + 1, t, 4, b - t + 1});
+    }
+}
+
+}  // namespace lumora
