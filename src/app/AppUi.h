@@ -44,6 +44,9 @@ public:
     // else `path` is where to save it.
     virtual bool AskSavePath(CVexoDoc& document, std::wstring& path) = 0;
 
+    // The Open dialog: false when cancelled, else `path` is the file.
+    virtual bool AskOpenPath(std::wstring& /*path*/) { return false; }
+
     // The recovery timer: `tick` runs every `intervalMs` milliseconds;
     // an interval of 0 stops it.
     virtual void SetRecoveryTimer(int intervalMs, std::function<void()> tick) = 0;

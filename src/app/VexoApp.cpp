@@ -17,16 +17,21 @@
 #include "document/RecentFileList.h"
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
+#include "model/Project.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "platform/FilePath.h"
+#include "platform/FileSecretStore.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "platform/SecretStore.h"
 #include "platform/Text.h"
+#include "platform/VexoCrypt.h"
+#include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
 
@@ -39,6 +44,14 @@ CVexoApp* g_app = nullptr;
 constexpr int kDecimalMarkId = 63001;
 constexpr int kMoneyDecimalMarkId = 63002;
 constexpr int kCurrencySymbolId = 63003;
+
+// The file of that name in the folder, its case ignored; empty when none.
+std::wstring FindFileNoCase(const std::wstring& folder, const std::wstring& name) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(PathOf(folder), ec), end; !ec && it != end; it.increment(ec))
+        if (EqualsNoCase(TextOf(it->path().filename()), name) && it->is_regular_file(ec)) return TextOf(it->path());
+    return std::wstring();
+}
 
 std::wstring NewRestartId() {
     uuid_t id;
@@ -58,7 +71,9 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
                                                   m_services.Folders.MachineSettingsFile());
     m_ownUi = CreateWxAppUi(*this);
     m_ownMessages = std::make_unique<CWxMessageHost>();
-    m_ownSecrets = std::make_unique<CNoSecretStore>();
+    auto secrets = std::make_unique<CFileSecretStore>(m_services.Folders.UserConfigFolder + L"Secrets.key");
+    secrets->LegacyPassPhrase = InstallationPassPhrase(m_services.Folders.MachineSettingsFile());
+    m_ownSecrets = std::move(secrets);
     m_services.Profile = m_ownProfile.get();
     m_services.Ui = m_ownUi.get();
     m_services.Messages = m_ownMessages.get();
@@ -66,8 +81,10 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_ownServices = true;
 }
 
-CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Options()) {
+CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Options()), m_cmdInfo(this) {
     g_app = this;
+    m_appCommands.On(57600, [this] { OnFileNew(); });
+    m_appCommands.On(57601, [this] { OnFileOpen(); });
     // Time values are local wall-clock seconds; "now" is the clock corrected
     // by the zone offset read here, once.
     TIME::CaptureClockCorrection();
@@ -91,7 +108,10 @@ CVexoApp::~CVexoApp() {
 // --- The class library's entry points ---
 
 bool CVexoApp::OnInit() {
-    // The class library's own command-line parsing is not used.
+    // The class library's own command-line parsing is not used: start-up
+    // parses the arguments in its own step.
+    if (CommandLine.empty())
+        for (int i = 1; i < argc; ++i) CommandLine.push_back(argv[i].ToStdWstring());
     return InitInstance();
 }
 
@@ -258,6 +278,16 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
              return true;
          }},
         {30, L"document template", [] { return true; }},
+        {31, L"base documents",
+         [this] {
+             LoadBaseDocument();
+             return true;
+         }},
+        {33, L"command line",
+         [this] {
+             ParseCommandLine();
+             return true;
+         }},
         {34, L"connection string",
          [this, &profile] {
              if (Data().DbConnectionWork.empty()) profile.ReadMachineString(L"ConnStr", Data().DbConnectionWork);
@@ -271,7 +301,7 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
         {38, L"shell command",
          [this] {
              SetSplashStatus(L"Command line!");
-             return true;
+             return ProcessShellCommand();
          }},
         {40, L"new document",
          [this] {
@@ -312,6 +342,11 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
              profile.UseStore(IProfile::Store::User);
              return true;
          }},
+        {48, L"named values",
+         [this] {
+             ApplyNamedValues();
+             return true;
+         }},
         {50, L"user level question",
          [this, &profile] {
              if (!m_userLevelAsked || Data().UserLevelCount < 2) {
@@ -326,6 +361,11 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
                  profile.WriteInt(L"UserLevel", level);
                  if (m_mainFrame) m_mainFrame->SetUserLevelText(UserLevelName());
              }
+             return true;
+         }},
+        {51, L"layout reset",
+         [this] {
+             ResetLayoutIfAsked();
              return true;
          }},
     };
@@ -476,11 +516,180 @@ void CVexoApp::RemoveMainFrame(IMainFrame* frame) {
 
 CVexoDoc* CVexoApp::ActiveDocument() const { return m_mainFrame ? m_mainFrame->GetActiveDocument() : nullptr; }
 
+// --- Command line ---
+
+void CVexoApp::ParseCommandLine() {
+    m_cmdInfo = CVexoCommandLineInfo(this);
+    m_cmdInfo.ParseCommandLine(CommandLine);
+    CVexoCommandLineInfo& info = m_cmdInfo;
+    if (!info.UnsupportedSwitch.empty()) {
+        ShowMessageBox(Format(LoadResString(64101), info.UnsupportedSwitch), Msg::Ok | Msg::IconInformation);
+        info.m_nShellCommand =
+            info.m_strFileName.empty() ? CVexoCommandLineInfo::Shell::FileNew : CVexoCommandLineInfo::Shell::FileOpen;
+        info.m_bRunEmbedded = info.m_bRunAutomated = false;
+    }
+    const std::wstring& name = info.m_strFileName;
+    if (name == L"L=Fin" || name == L"L=Eng" || name == L"L=Sve" || name == L"L=Ger") {
+        // Only this run's interface language changes; the options keep
+        // theirs. Without the language's table the loaded one stays.
+        WriteLog(L"Language switch " + name);
+        info.m_strFileName.clear();
+        info.m_nShellCommand = CVexoCommandLineInfo::Shell::FileNew;
+    } else if (name.starts_with(L"Cfg=")) {
+        const std::wstring file = PlainConfigName(name);
+        if (file.empty())
+            ShowMessageBox(Format(LoadResString(64102), name.substr(4)), Msg::Ok | Msg::IconWarning);
+        else
+            m_strCfgPath = m_strCommonFolder + file;
+        info.m_strFileName.clear();
+        info.m_nShellCommand = CVexoCommandLineInfo::Shell::FileNew;
+    }
+}
+
+bool CVexoApp::ProcessShellCommand() {
+    using Shell = CVexoCommandLineInfo::Shell;
+    switch (m_cmdInfo.m_nShellCommand) {
+    case Shell::FileNew:
+        if (!m_mainFrame) OnFileNew();
+        return true;
+    case Shell::FileOpen: {
+        LoadBaseDocument();
+        // A name that is no file (a switch written without its "/") is
+        // ignored: start-up then makes a new document.
+        const std::wstring& path = m_cmdInfo.m_strFileName;
+        if (FileExists(path)) OpenDocumentFile(CanonicalPath(path), true);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void CVexoApp::ApplyNamedValues() {
+    CVexoDoc* doc = ActiveDocument();
+    CProject* project = doc ? doc->GetProject(-1) : nullptr;
+    if (!project || m_cmdInfo.NamedValues.empty()) return;
+    CBaseArray* projects = doc->GetProjectArray();
+    // The field names are looked up in the catalogue's captions.
+    if (projects && projects->FieldFlags.empty()) projects->InitFieldDefs();
+    for (const StringData& pair : m_cmdInfo.NamedValues) {
+        const int field = projects ? projects->FindField(pair.Name, 0) : -1;
+        if (field < 0) continue;
+        CMainFrame::SetProjectField(*project, field, pair.Value);
+    }
+    if (m_cmdInfo.SavePath.empty()) return;
+    if (!doc->PathName.empty()) CVexoLockList::Instance().Release(doc->PathName);
+    std::wstring path = m_cmdInfo.SavePath;
+    doc->DoSave(&path, true);
+}
+
+void CVexoApp::ResetLayoutIfAsked() {
+    if (!m_mainFrame) return;
+    if (!m_bResetLayout && Profile().GetInt(L"Reset", 0) != 1) return;
+    if (LoadMessageBox(34933, Msg::YesNoCancel) == Msg::IdYes) {
+        // The window layout is the frame's own; a reset lays out its tab row
+        // again.
+        m_mainFrame->LayoutTabRow();
+        m_bResetLayout = false;
+    }
+}
+
+// --- New and opened documents ---
+
+void CVexoApp::LoadBaseDocument() {
+    if (m_mainFrame) m_mainFrame->ShowMessageBar(L"Loading base");
+    SetSplashStatus(L"Loading base...");
+    if (m_pBaseDoc) return;
+    auto base = std::make_unique<CVexoDoc>();
+    const std::wstring path = FindFileNoCase(m_strCommonFolder, m_strBaseDoc);
+    // Ctrl held while the program starts leaves the base empty.
+    if (!path.empty() && !MessageHost().IsCtrlDown()) {
+        base->ReadOnly = true;
+        if (!base->OnOpenDocument(path)) base = std::make_unique<CVexoDoc>();
+        base->ReadOnly = false;
+    }
+    m_pBaseDoc = std::move(base);
+}
+
+void CVexoApp::ApplyDefaultDoc(CVexoDoc& document) {
+    const std::wstring& path = Data().DefaultDoc;
+    if (path.empty() || !FileExists(path)) return;
+    // The default document is a template: it is read without a lock and
+    // the new document keeps no path of it.
+    document.ReadOnly = true;
+    const bool loaded = document.OnOpenDocument(path);
+    document.ReadOnly = false;
+    CVexoLockList::Instance().Release(path);
+    if (!loaded) return;
+    document.PathName.clear();
+    document.Title = LoadResString(61443);
+    document.Modified = false;
+}
+
 void CVexoApp::OnFileNew() {
+    if (m_mainFrame) m_mainFrame->ShowMessageBar(L"File->New");
     SetSplashStatus(L"Creating document...");
+    if (m_mainFrame) {
+        CVexoDoc* doc = m_mainFrame->GetActiveDocument();
+        if (doc && doc->Modified) {
+            const std::wstring text = Format(LoadResString(772), doc->PathName.empty() ? doc->Title : doc->PathName);
+            const int answer = ShowMessageBox(text, Msg::YesNoCancel, m_strProductTitle);
+            if (answer == Msg::IdCancel) return;
+            if (answer == Msg::IdNo) {
+                // The changed document stays as it is; the new one starts in
+                // a program of its own.
+                StartProcess({m_strModulePath});
+                return;
+            }
+            // Yes: the document goes with its own save question.
+            if (!doc->SaveModified()) return;
+        }
+        if (doc) {
+            if (!doc->SaveModified()) return;
+            // The frame keeps its document object: it is emptied down to
+            // a new document's first project.
+            doc->ClearContents(true);
+            doc->GetProjectArray()->RemoveAll();
+            doc->OnNewDocument();
+            doc->CreateDefaultProject();
+            doc->CopyFromBaseDocument(m_pBaseDoc.get());
+            ApplyDefaultDoc(*doc);
+            doc->Modified = false;
+            m_mainFrame->LayoutTabRow();
+            m_mainFrame->RefreshAfterChange(0, nullptr, 0x400);
+            return;
+        }
+    }
     auto document = std::make_unique<CVexoDoc>();
     document->OnNewDocument();
-    Ui().CreateMainFrame(std::move(document));
+    document->CopyFromBaseDocument(m_pBaseDoc.get());
+    ApplyDefaultDoc(*document);
+    IMainFrame* frame = Ui().CreateMainFrame(std::move(document));
+    if (frame) frame->LayoutTabRow();
+}
+
+void CVexoApp::OnFileOpen() {
+    std::wstring path;
+    if (!Ui().AskOpenPath(path) || path.empty()) return;
+    OpenDocumentFile(path, true);
+}
+
+CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent) {
+    for (const CVexoDocFrameInfo& info : m_docFrames)
+        if (info.Frame && CanonicalPath(info.Path) == CanonicalPath(path)) {
+            info.Frame->BringToTop();
+            return info.Frame->GetActiveDocument();
+        }
+    auto document = std::make_unique<CVexoDoc>();
+    if (!document->OnOpenDocument(path)) return nullptr;
+    CVexoDoc* opened = document.get();
+    IMainFrame* frame = Ui().CreateMainFrame(std::move(document));
+    if (!frame) return nullptr;
+    AddDocFrameInfo(path, frame);
+    if (addToRecent) AddToRecentFileList(path);
+    frame->PostFrameMessage(FrameMsg::Refresh, 1);
+    frame->LayoutTabRow();
+    return opened;
 }
 
 // --- The user level ---

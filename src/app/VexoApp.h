@@ -17,8 +17,10 @@
 
 #include <wx/app.h>
 
+#include "app/CommandLineInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/LogFile.h"
+#include "ui/frame/CommandRouter.h"
 #include "ui/frame/FrameHost.h"
 
 namespace lumora {
@@ -128,8 +130,28 @@ public:
     // The active document of the main window; null without one.
     CVexoDoc* ActiveDocument() const;
 
-    // --- File New ---
+    // --- New and opened documents ---
+    // File New: empties the main window's document (after asking about its
+    // changes), or makes the first document and its window.
     void OnFileNew();
+    // File Open: asks for a file and opens it in a window of its own.
+    void OnFileOpen();
+    // Opens a document file in a window of its own (or brings the window
+    // that shows it to the top); the document, or null when the file could
+    // not be read.
+    CVexoDoc* OpenDocumentFile(const std::wstring& path, bool addToRecent = true);
+    // The base document of the interface language: loaded once from the
+    // common folder, empty when the file is missing.
+    void LoadBaseDocument();
+    CVexoDoc* BaseDocument() const { return m_pBaseDoc.get(); }
+    // Carries out the command line's shell command (open a file or make a
+    // new document); false ends start-up.
+    bool ProcessShellCommand();
+    // The arguments after the program's name; OnInit takes them from the
+    // process.
+    std::vector<std::wstring> CommandLine;
+    const CVexoCommandLineInfo& CommandLineInfo() const { return m_cmdInfo; }
+    ICommandTarget* AppCommands() override { return &m_appCommands; }
 
     // --- Autosave ---
     // The data-recovery handler's interval in milliseconds for the options'
@@ -180,7 +202,7 @@ public:
     std::wstring m_strCfgPath;
     std::wstring m_strLanguageTag;
     std::wstring m_strBaseForms;
-    std::wstring m_strBaseDoc = L"Base.vxd";
+    std::wstring m_strBaseDoc = L"BaseEng_3_5.vxd";
     std::wstring m_strQumoBaseDoc = L"QumoBase.vxd";
     std::wstring m_strSupplyBaseDoc = L"QumoBaseSupply.vxd";
     int32_t m_nUtcOffset = 0;
@@ -233,6 +255,10 @@ private:
     void DetermineCommonFolder();
     void RecoverAutosaves();
     void ReadUserLevel();
+    void ParseCommandLine();
+    void ApplyNamedValues();
+    void ResetLayoutIfAsked();
+    void ApplyDefaultDoc(CVexoDoc& document);
     int TargetFrameCount() const;
 
     Services m_services;
@@ -250,6 +276,9 @@ private:
     std::vector<IMainFrame*> m_MainFrames;
     IMainFrame* m_mainFrame = nullptr;
     std::vector<CVexoPreDefElement> m_PreDefElements;
+    CVexoCommandLineInfo m_cmdInfo;
+    std::unique_ptr<CVexoDoc> m_pBaseDoc;
+    CCommandTable m_appCommands;
     std::vector<std::unique_ptr<CVexoModelDoc>> m_Models;
     bool m_bLoadingModels = false;
     std::wstring m_autosaveFolder;

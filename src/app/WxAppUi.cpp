@@ -108,6 +108,14 @@ public:
         return true;
     }
 
+    bool AskOpenPath(std::wstring& path) override {
+        wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString(), wxString(), wxString(), Wx(LoadResString(745)),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().ToStdWstring();
+        return true;
+    }
+
     void SetRecoveryTimer(int intervalMs, std::function<void()> tick) override {
         if (!m_timer) m_timer = std::make_unique<CRecoveryTimer>();
         m_timer->Stop();

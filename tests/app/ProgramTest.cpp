@@ -17,9 +17,13 @@
 #include "AppFixture.h"
 #include "app/BannerDlg.h"
 #include "model/Project.h"
+#include "model/Project.h"
+#include "model/core/Time.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "ui/frame/StatusBar.h"
 
 namespace lumora::test {
 namespace {
@@ -99,21 +103,24 @@ class ReportingMessageHost : public IMessageHost {
 public:
     MessageReply Show(const MessageRequest& request) override {
         Report("message: " + ToUtf8(request.text));
-        return {DefaultButton(request.type), false};
+        return {DefaultButton(request.type), false, {}};
     }
 };
 
 // Runs the program with its own services; the hooks look and then act.
-int RunProgram(std::function<void(CVexoApp&, int)> stepDone, std::function<void(CVexoApp&)> afterStart) {
+int RunProgram(std::function<void(CVexoApp&, int)> stepDone, std::function<void(CVexoApp&)> afterStart,
+               std::vector<std::string> args = {}) {
     auto* app = new CVexoApp();
     app->UseMessageHost(new ReportingMessageHost());
     app->StepDone = std::move(stepDone);
     app->AfterStart = std::move(afterStart);
     wxApp::SetInstance(app);
-    int argc = 1;
-    char arg0[] = "lumora";
-    char* argv[] = {arg0, nullptr};
-    return wxEntry(argc, argv);
+    static std::string arg0 = "lumora";
+    std::vector<char*> argv = {arg0.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    return wxEntry(argc, argv.data());
 }
 
 CBannerDlg* ShownSplash() {
@@ -168,6 +175,56 @@ TEST_F(ProgramDeathTest, ShowsTheSplashAndAWindowAndWritesItsSettingsAtExit) {
     CFileProfile profile(TextOf(settings), L"", L"");
     EXPECT_EQ(profile.GetString(L"RestartId", L"?"), L"") << "a normal exit empties it";
     EXPECT_EQ(profile.GetInt(L"AutoSaveInterval", 0), 300);
+}
+
+// The sample project that a new user sees first.
+fs::path SampleDocument() {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    return root / "samples" / "Sample.vxd";
+}
+
+TEST_F(ProgramDeathTest, StartsOnTheGivenDocumentAndShowsItsProject) {
+    const fs::path root = RunRoot("sample");
+    WriteUserSettings(root);
+    const fs::path copy = root / "Sample.vxd";
+    // The death test runs this body again in its child.
+    fs::copy_file(SampleDocument(), copy, fs::copy_options::overwrite_existing);
+    EXPECT_EXIT(std::exit(RunProgram(
+                    nullptr,
+                    [](CVexoApp& app) {
+                        auto* frame = dynamic_cast<CMainFrame*>(app.MainFrame());
+                        if (!frame) std::exit(3);
+                        CVexoDoc* doc = frame->GetActiveDocument();
+                        Report("frames: " + std::to_string(app.FrameCount()));
+                        Report("title: " + ToUtf8(frame->GetTitle().ToStdWstring()));
+                        Report("path: " + ToUtf8(doc ? doc->PathName : L""));
+                        frame->CallAfter([frame, doc] {
+                            LetPaint();
+                            CProject* project = doc->GetProject(-1);
+                            const std::wstring start = TIME::Format(project->GetStart(), L"%#d.%#m.%Y %H:%M");
+                            const std::wstring status =
+                                project->StatusTime > 0 ? TIME::Format(project->StatusTime, L"%#d.%#m.%Y %H:%M") : L"";
+                            CVexoStatusBar* bar = frame->StatusBar();
+                            Report(bar->ElementText(33672) == start && !start.empty() ? "start shown" : "start missing");
+                            Report(bar->ElementText(33694) == status && !status.empty() ? "status date shown"
+                                                                                        : "status date missing");
+                            Report("tabs: " + std::to_string(frame->TabRow()->GetTabCount()));
+                            SaveScreenshot(frame, "app-sample-frame.png");
+                            frame->GetActiveDocument()->Modified = false;
+                            frame->Close();
+                        });
+                    },
+                    {copy.string()})),
+                ::testing::ExitedWithCode(0), "");
+    const std::vector<std::string> report = ReportLines(root);
+    ASSERT_EQ(report.size(), 6u);
+    EXPECT_EQ(report[0], "frames: 1") << "no new document besides the opened one";
+    EXPECT_NE(report[1].find("Sample"), std::string::npos) << report[1];
+    EXPECT_EQ(report[2], "path: " + fs::canonical(copy).string());
+    EXPECT_EQ(std::vector<std::string>(report.begin() + 3, report.end()),
+              (std::vector<std::string>{"start shown", "status date shown", "tabs: 2"}));
+    EXPECT_FALSE(fs::exists(root / "Sample.$vxd$")) << "the lock goes with the program";
 }
 
 TEST_F(ProgramDeathTest, AnExceptionInAnEventHandlerLeavesAReadableCrashSave) {

@@ -1,7 +1,10 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "AppFixture.h"
 #include "app/SettingsCatalogue.h"
+#include "platform/FileSecretStore.h"
 #include "platform/SettingsStore.h"
 
 namespace lumora::test {
@@ -59,6 +62,8 @@ std::vector<std::wstring> StepsWith(const std::wstring& store, bool levelAsked) 
             L"27 version values",
             L"28 settings",
             L"30 document template",
+            L"31 base documents",
+            L"33 command line",
             L"34 connection string",
             L"37 recent files",
             L"38 shell command",
@@ -68,7 +73,9 @@ std::vector<std::wstring> StepsWith(const std::wstring& store, bool levelAsked) 
             L"43 splash closed",
             L"44 autosave recovery",
             L"46 settings store: user",
-            levelAsked ? L"50 user level question: asked" : L"50 user level question: not asked"};
+            L"48 named values",
+            levelAsked ? L"50 user level question: asked" : L"50 user level question: not asked",
+            L"51 layout reset"};
 }
 
 TEST(Startup, RunsItsStepsInOrderForEachKindOfFirstAndLaterStart) {
@@ -220,6 +227,42 @@ TEST(Settings, APasswordThatCannotBeSealedIsNotWritten) {
     Options().QumoPassword = L"typed";
     a.app->ExitInstance();
     EXPECT_EQ(a.profile.TextOr(L"QumoPasswordEncrypt"), L"old stored form");
+}
+
+TEST(Settings, SealedPasswordsRoundTripAndNeverStandInTheSettingsFile) {
+    TempFolders t;
+    const std::wstring keyFile = t.Folders.UserConfigFolder + L"Secrets.key";
+    auto run = [&](const std::function<void()>& between) {
+        ResetOptions();
+        CFileProfile profile(t.Folders.UserSettingsFile(), t.Folders.DefaultsSettingsFile(),
+                             t.Folders.MachineSettingsFile());
+        FakeUi ui;
+        ScriptedMessageHost messages;
+        CFileSecretStore secrets(keyFile);
+        CVexoApp app(CVexoApp::Services{&profile, &ui, &messages, &secrets, t.Folders});
+        ui.App = &app;
+        EXPECT_TRUE(app.InitInstance());
+        between();
+        app.ExitInstance();
+    };
+    run([] {
+        Options().QumoLogin = L"anna";
+        Options().QumoPassword = L"Tiger-Lily 9";
+        Options().MirvoPassword = L"erp secret";
+    });
+    std::ifstream in(PathOf(t.Folders.UserSettingsFile()), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    for (const std::wstring& secret : {std::wstring(L"Tiger-Lily 9"), std::wstring(L"erp secret")}) {
+        std::string utf16;
+        for (wchar_t c : secret) utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        EXPECT_EQ(bytes.find(utf16), std::string::npos) << ToUtf8(secret);
+        EXPECT_EQ(bytes.find(ToUtf8(secret)), std::string::npos) << ToUtf8(secret);
+    }
+    run([] {
+        EXPECT_EQ(Options().QumoPassword, L"Tiger-Lily 9");
+        EXPECT_EQ(Options().MirvoPassword, L"erp secret");
+    });
 }
 
 TEST(Settings, ValuesWithRulesOfTheirOwn) {

@@ -7,6 +7,7 @@
 
 namespace lumora {
 
+class ICommandTarget;
 class IMainFrame;
 class IProfile;
 
@@ -28,6 +29,8 @@ public:
     // Whether the program is closing a main window (no refresh runs then).
     virtual bool IsClosing() const = 0;
     virtual void SetClosing(bool closing) = 0;
+    // The last target of the command routing; null for none.
+    virtual ICommandTarget* AppCommands() { return nullptr; }
 };
 
 }  // namespace lumora

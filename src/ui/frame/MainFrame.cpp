@@ -1,12 +1,22 @@
 #include "ui/frame/MainFrame.h"
 
+#include <wx/dcscreen.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include "model/Calendar.h"
+#include "model/Project.h"
+#include "model/core/Time.h"
+#include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameView.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "ui/frame/StatusBar.h"
 
 namespace lumora {
 
@@ -26,40 +36,120 @@ struct FramePayload {
     intptr_t lParam = 0;
 };
 
+// The document's own commands: the second target of the routing.
+class CDocumentCommands : public CCommandTable {
+public:
+    explicit CDocumentCommands(CMainFrame& frame) {
+        On(Cmd::FileSave, [&frame] {
+            if (CVexoDoc* doc = frame.GetActiveDocument()) doc->OnFileSave();
+        });
+    }
+};
+
+constexpr int kTabRowId = 101;
+constexpr int kCaptionBarId = 1998;
+// How long the window must stay one size before the resize ends.
+constexpr int kResizeSettleMs = 200;
+
 }  // namespace
+
+bool CMainFrame::TreeRebuildRequested[2] = {false, false};
 
 void CMainFrame::SetClientViewFactory(ClientViewFactory factory) { Factory() = std::move(factory); }
 
 CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     : wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxSize(1200, 800)),
       m_host(host),
-      m_document(std::move(document)) {
+      m_document(std::move(document)),
+      m_resizeTimer(this) {
     m_aui.SetManagedWindow(this);
     m_host.AddMainFrame(this);
     SetTitle(Wx(FrameTitle()));
+    m_host.SetSplashStatus(L"Creating statusbar...");
+    m_statusBar = new CVexoStatusBar(this, m_host.UserLevelName());
 
-    m_messageBar = new wxStaticText(this, 1998, wxString(" "), wxDefaultPosition, wxDefaultSize,
+    m_messageBar = new wxStaticText(this, kCaptionBarId, wxString(" "), wxDefaultPosition, wxDefaultSize,
                                     wxST_NO_AUTORESIZE | wxALIGN_LEFT);
-    m_aui.AddPane(m_messageBar,
-                  wxAuiPaneInfo().Name("caption").Top().CaptionVisible(false).PaneBorder(false).Layer(1).Gripper(false)
-                      .CloseButton(false).Floatable(false).Movable(false));
+    m_host.SetSplashStatus(L"Creating frame...");
 
-    if (Factory()) m_client = Factory()(this, *this, *m_document);
-    if (!m_client) m_client = new wxPanel(this, wxID_ANY);
-    m_aui.AddPane(m_client, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    // The client area: the tab row above the document's view.
+    auto* area = new wxPanel(this, wxID_ANY);
+    m_clientArea = area;
+    m_tabRow = new CVexoMainTabCtrl(area, kTabRowId);
+    m_tabRow->InsertTab(0, LoadResString(608));
+    m_tabRow->InsertTab(1, L"+");
+    m_tabRow->TabSelected = [this](int position) {
+        // The last tab adds a view, which the document view does; the
+        // others show theirs.
+        if (position < m_tabRow->GetTabCount() - 1) m_tabRow->SetActiveTab(position);
+    };
+    if (Factory() && m_document) m_client = Factory()(area, *this, *m_document);
+    if (!m_client) m_client = new wxPanel(area, wxID_ANY);
+    if (auto* view = dynamic_cast<IFrameView*>(m_client)) AddFrameView(view);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_tabRow, 0, wxEXPAND);
+    column->Add(m_client, 1, wxEXPAND);
+    area->SetSizer(column);
+    LayoutTabRow();
+
+    m_aui.AddPane(m_statusBar, wxAuiPaneInfo()
+                                   .Name("status")
+                                   .Bottom()
+                                   .Layer(3)
+                                   .CaptionVisible(false)
+                                   .PaneBorder(false)
+                                   .Gripper(false)
+                                   .CloseButton(false)
+                                   .Floatable(false)
+                                   .Movable(false)
+                                   .Resizable(false)
+                                   .MinSize(m_statusBar->GetBestSize()));
+    m_aui.AddPane(m_messageBar, wxAuiPaneInfo()
+                                    .Name("caption")
+                                    .Top()
+                                    .Layer(1)
+                                    .CaptionVisible(false)
+                                    .PaneBorder(false)
+                                    .Gripper(false)
+                                    .CloseButton(false)
+                                    .Floatable(false)
+                                    .Movable(false));
+    m_aui.AddPane(area, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
     m_aui.Update();
+    m_host.SetSplashStatus(L"Starting up...");
 
-    m_document->Listener = this;
+    if (m_document) m_document->Listener = this;
+    SetupRouting();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
+    Bind(wxEVT_BUTTON, &CMainFrame::OnButtonCommand, this);
+    Bind(wxEVT_TEXT, &CMainFrame::OnTextCommand, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnResizeDone, this, m_resizeTimer.GetId());
+    for (int id : {Cmd::ProjectCode, Cmd::ProjectName}) {
+        if (wxWindow* edit = m_statusBar->FindElement(id)) {
+            edit->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
+                OnCommand(id, EditCode::KillFocus);
+                event.Skip();
+            });
+        }
+    }
 }
 
 CMainFrame::~CMainFrame() {
+    m_resizeTimer.Stop();
     m_aui.UnInit();
     if (m_document) m_document->Listener = nullptr;
     m_host.RemoveMainFrame(this);
+}
+
+double CMainFrame::ScaleFactor() const {
+    wxScreenDC dc;
+    const int dpi = dc.GetPPI().y;
+    return dpi > 0 ? dpi / 96.0 : 1.0;
 }
 
 std::wstring CMainFrame::FrameTitle() const {
@@ -67,15 +157,237 @@ std::wstring CMainFrame::FrameTitle() const {
     if (app.empty()) app = L"Karvo Lumora 3.5";
     app += L" 64-bit";
     if (!m_document) return app;
-    std::wstring title = m_document->Title.empty() ? LoadResString(714) : m_document->Title;
+    std::wstring title = m_document->Title.empty() ? LoadResString(61443) : m_document->Title;
     return title.empty() ? app : title + L" - " + app;
+}
+
+void CMainFrame::SetProjectField(CProject& project, int field, const std::wstring& text) {
+    std::wstring value = text;
+    project.SetFieldText(field, value);
+    // The project does not take its code and name as field texts yet: the
+    // typed text must not be lost.
+    if (field == 13 || field == 14) {
+        std::wstring now;
+        project.GetFieldText(field, now);
+        if (now != text) (field == 13 ? project.Code : project.Name) = text;
+    }
 }
 
 CVexoDoc* CMainFrame::GetActiveDocument() { return m_host.IsClosing() ? nullptr : m_document.get(); }
 
-void CMainFrame::RefreshAfterChange(int64_t, CBaseData*, int) {
-    if (m_host.IsClosing()) return;
-    SetTitle(Wx(FrameTitle()));
+// --- Commands ---
+
+void CMainFrame::SetupRouting() {
+    m_documentCommands = std::make_unique<CDocumentCommands>(*this);
+    m_router.CurrentState = [this] {
+        CCommandRouter::State state;
+        state.PreviewShown = PreviewShown;
+        CVexoDoc* doc = GetActiveDocument();
+        state.TargetEditable = doc && !doc->IsWriteProtected();
+        return state;
+    };
+    m_router.Chain = [this] {
+        return std::vector<ICommandTarget*>{dynamic_cast<ICommandTarget*>(m_client), m_documentCommands.get(), this,
+                                            m_host.AppCommands()};
+    };
+    CCommandRouter::Hooks& h = m_router.Handlers;
+    auto commitField = [this](int command, int field) {
+        CVexoDoc* doc = GetActiveDocument();
+        CProject* project = doc ? doc->GetProject(-1) : nullptr;
+        if (!project || !m_router.EditChanged) return;
+        SetProjectField(*project, field, m_statusBar->ElementText(command));
+        RefreshAfterChange(0, project, Refresh::NoDateButtons);
+    };
+    // Project fields 13 and 14: the code and the name.
+    h.CommitProjectCode = [commitField] { commitField(Cmd::ProjectCode, 13); };
+    h.CommitProjectName = [commitField] { commitField(Cmd::ProjectName, 14); };
+    h.FileClose = [this] { Close(); };
+    h.FileSaveAs = [this] {
+        if (CVexoDoc* doc = GetActiveDocument()) doc->OnFileSaveAs();
+    };
+    h.ShowSelectedView = [this] { m_tabRow->SetActiveTab(0); };
+
+    m_frameCommands.On(Cmd::AppExit, [this] { Close(); });
+}
+
+bool CMainFrame::OnCommand(int id, int code) { return m_router.Route(id, code); }
+
+bool CMainFrame::OnCommand(int id) { return m_frameCommands.OnCommand(id); }
+
+bool CMainFrame::OnUpdateCommand(int id, CCmdUI& ui) { return m_frameCommands.OnUpdateCommand(id, ui); }
+
+void CMainFrame::OnMenuCommand(wxCommandEvent& event) {
+    if (!OnCommand(event.GetId(), 0)) event.Skip();
+}
+
+void CMainFrame::OnButtonCommand(wxCommandEvent& event) {
+    if (!OnCommand(event.GetId(), 0)) event.Skip();
+}
+
+void CMainFrame::OnTextCommand(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (id == Cmd::ProjectCode || id == Cmd::ProjectName || id == Cmd::CellValue) OnCommand(id, EditCode::Change);
+    event.Skip();
+}
+
+void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
+    CCmdUI ui;
+    if (m_router.UpdateCommand(event.GetId(), ui)) {
+        event.Enable(ui.Enabled);
+        event.Check(ui.Checked);
+    } else {
+        event.Skip();
+    }
+}
+
+// --- Views ---
+
+void CMainFrame::AddFrameView(IFrameView* view) {
+    if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
+    m_views.push_back(view);
+    std::wstring name = view->ViewName();
+    if (name.empty()) name = LoadResString(608);
+    // One tab per view before the "+" tab; the first view takes the tab
+    // that the row starts with.
+    const int position = static_cast<int>(m_views.size()) - 1;
+    if (position < m_tabRow->GetTabCount() - 1) m_tabRow->RemoveTab(position);
+    m_tabRow->InsertTab(position, name);
+}
+
+void CMainFrame::RemoveFrameView(IFrameView* view) {
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end()) return;
+    const int position = static_cast<int>(it - m_views.begin());
+    m_views.erase(it);
+    m_tabRow->RemoveTab(position);
+    if (m_tabRow->GetTabCount() < 2) m_tabRow->InsertTab(0, LoadResString(608));
+}
+
+// --- Central refresh ---
+
+void CMainFrame::FillDateButtons(CProject& project) {
+    std::wstring start, status;
+    project.GetFieldText(34, start);
+    project.GetFieldText(589, status);
+    // Until the project answers its date fields as texts, the buttons show
+    // the dates themselves.
+    static const std::wstring kPattern = L"%#d.%#m.%Y %H:%M";
+    if (start.empty()) {
+        const TimeValue t = project.GetStart();
+        if (t > 0) start = TIME::Format(t, kPattern);
+    }
+    if (status.empty() && project.StatusTime > 0) status = TIME::Format(project.StatusTime, kPattern);
+    m_statusBar->SetElementText(33672, start);
+    m_statusBar->SetElementText(33694, status);
+}
+
+void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
+    if (m_host.IsClosing() || UndoInProgress) return;
+    const bool cursor = !(flags & Refresh::NoWaitCursor);
+    if (cursor) {
+        Step(L"wait cursor");
+        wxBeginBusyCursor();
+    }
+    CVexoDoc* doc = GetActiveDocument();
+    if (doc) {
+        Step(L"document");
+        doc->CreateDefaultProject();
+        if (doc->Calendars().GetSize() == 0) doc->AddDefaultCalendar();
+        CProject* project = doc->GetProject(-1);
+        if (project && !(flags & Refresh::NoDateButtons)) {
+            Step(L"date buttons");
+            FillDateButtons(*project);
+        }
+        if (doc->RecalcNeeded) {
+            if (!(flags & Refresh::NoRecalc)) {
+                Step(L"recalc");
+                doc->RecalcAll();
+            }
+            doc->SetRecalcFlag(false);
+        }
+        if (!(flags & Refresh::NoLinkPreparation) && project) {
+            Step(L"links and extents");
+            project->BuildTaskLinks(nullptr);
+            for (int i = 0; CProject* p = doc->GetProject(i); ++i)
+                if (Hooks.CalcStartExtents) Hooks.CalcStartExtents(*p);
+            for (int i = 0; CProject* p = doc->GetProject(i); ++i)
+                if (Hooks.CalcFinishExtents) Hooks.CalcFinishExtents(*p);
+        }
+        doc->DistributeActuals();
+        if (project) {
+            project->BuildTaskWeekTasks(nullptr);
+            project->DistributeActualsToWeekTasks();
+        }
+        if (!(flags & Refresh::NoLookupIndexes)) {
+            Step(L"lookup indexes");
+            if (Hooks.RebuildLookupIndexes) Hooks.RebuildLookupIndexes(*doc);
+        }
+        if (!(flags & Refresh::NoViews)) {
+            Step(L"views");
+            const bool trees = TreeRebuildRequested[0] || TreeRebuildRequested[1];
+            for (size_t k = 0; k < m_views.size(); ++k) {
+                IFrameView* view = m_views[k];
+                const bool visible = view->IsViewVisible();
+                if ((flags & Refresh::RebuildAllViews) || (!(flags & Refresh::NoVisibleRebuild) && visible)) {
+                    view->RefreshViewParts(trees || view->TreeRebuildRequested());
+                    view->ClearTreeRebuildRequest();
+                }
+                if (visible) {
+                    view->RedrawViewParts(object);
+                    view->UpdateTimeSlider();
+                }
+            }
+            UpdateViewTabs();
+        }
+        TreeRebuildRequested[0] = TreeRebuildRequested[1] = false;
+        if (project) {
+            if (project->Tasks.PoolCheckPending || project->Assignments.PoolCheckPending) project->CreateMissingPools();
+            if (Hooks.WarnTasksOutsideLimits) Hooks.WarnTasksOutsideLimits(*project);
+            // A fix can leave more to fix, but a refresh reruns itself at
+            // most twice and a rerun never reruns.
+            if (!(flags & Refresh::NoRerun) && Hooks.FixUnconstrainedTasks) {
+                if (Hooks.FixUnconstrainedTasks(*project)) {
+                    RefreshAfterChange(0, nullptr, Refresh::NoRerun);
+                    if (Hooks.FixUnconstrainedTasks(*project)) RefreshAfterChange(0, nullptr, Refresh::NoRerun);
+                }
+            }
+        }
+        if (Hooks.ShowFormElement) Hooks.ShowFormElement();
+        if (!(flags & Refresh::NoProperties) && Hooks.FillPropertyList) {
+            Step(L"properties");
+            Hooks.FillPropertyList();
+        }
+    }
+    if (!(flags & Refresh::NoPanels) && Hooks.ShowPanels) {
+        Step(L"panels");
+        Hooks.ShowPanels(false);
+    }
+    if (doc) {
+        doc->Recalculated = false;
+        if (!(flags & Refresh::NotModified)) {
+            Step(L"modified");
+            doc->SetModifiedFlag(true);
+        }
+        if (ErpLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 && Hooks.MirvoSync) {
+            Step(L"erp");
+            Hooks.MirvoSync(*doc);
+        }
+        SetTitle(Wx(FrameTitle()));
+    }
+    if (cursor) {
+        wxEndBusyCursor();
+        Step(L"end wait cursor");
+    }
+}
+
+void CMainFrame::UpdateViewTabs() {
+    const int level = m_host.UserLevel();
+    for (size_t k = 0; k < m_views.size() && static_cast<int>(k) < m_tabRow->GetTabCount() - 1; ++k) {
+        const int viewLevel = m_views[k]->ViewUserLevel();
+        const bool shown = viewLevel == -1 || viewLevel >= level;
+        m_tabRow->SetTabBackground(static_cast<int>(k), shown ? -1 : 0xC0C0C0);
+        m_tabRow->ShowTab(static_cast<int>(k), shown);
+    }
 }
 
 void CMainFrame::RefreshAfterChange(CVexoDoc&, int hint, CBaseData* object, int flags) {
@@ -96,9 +408,7 @@ void CMainFrame::PostFrameMessage(int message, intptr_t wParam, intptr_t lParam)
 }
 
 void CMainFrame::PostCommand(int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(this);
-    wxPostEvent(this, event);
+    CallAfter([this, id] { OnCommand(id, 0); });
 }
 
 void CMainFrame::BringToTop() {
@@ -106,9 +416,18 @@ void CMainFrame::BringToTop() {
     Raise();
 }
 
-void CMainFrame::LayoutTabRow() {}
+void CMainFrame::LayoutTabRow() {
+    if (!m_tabRow || PreviewShown) return;
+    UpdateViewTabs();
+    const int height = CVexoMainTabCtrl::RowHeight(ScaleFactor());
+    m_tabRow->SetMinSize(wxSize(-1, height));
+    m_tabRow->SetMaxSize(wxSize(-1, height));
+    if (m_clientArea) m_clientArea->Layout();
+}
 
-void CMainFrame::SetUserLevelText(const std::wstring&) {}
+void CMainFrame::SetUserLevelText(const std::wstring& text) {
+    m_statusBar->SetElementText(34886, text.empty() ? CVexoStatusBar::kNoLevelText : text);
+}
 
 void CMainFrame::ShowFrame() {
     Show();
@@ -134,22 +453,55 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event) {
 }
 
 void CMainFrame::OnFrameMessage(wxThreadEvent& event) {
+    const auto payload = event.GetPayload<FramePayload>();
+    CVexoDoc* doc = GetActiveDocument();
     switch (event.GetId()) {
     case FrameMsg::Refresh:
+        // A posted refresh brings the window up to date (after an open, after
+        // start-up); it changes no data, so the document stays unmodified.
+        RefreshAfterChange(0, nullptr, Refresh::NotModified);
+        break;
     case FrameMsg::MarkRecalc:
-        if (event.GetId() == FrameMsg::MarkRecalc && m_document) m_document->SetRecalcFlag(true);
+        if (doc) doc->SetRecalcFlag(true);
         RefreshAfterChange(0, nullptr, 0);
+        break;
+    case FrameMsg::RefillProjectTree:
+    case FrameMsg::RebuildRibbon:
+    case FrameMsg::DescribeCell:
+    case FrameMsg::RescanMultiProject:
+    case FrameMsg::ReloadModels:
+    case FrameMsg::MarkRefresh:
+        // The panes, the ribbon and the edit targets that these serve are
+        // the shell's; nothing of them is here yet.
         break;
     default:
         break;
     }
+    (void)payload;
 }
-
-void CMainFrame::OnMenuCommand(wxCommandEvent& event) { event.Skip(); }
 
 void CMainFrame::OnActivate(wxActivateEvent& event) {
     if (event.GetActive()) m_host.SetMainWindow(this);
     event.Skip();
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (!PreviewShown) LayoutTabRow();
+    // The toolkit tells no end of a resize: the refresh waits until the size
+    // has settled.
+    if (IsShown()) m_resizeTimer.StartOnce(kResizeSettleMs);
+}
+
+void CMainFrame::OnResizeDone(wxTimerEvent&) {
+    // A new size changes no data: the document stays unmodified.
+    RefreshAfterChange(0, nullptr, Refresh::NotModified);
+}
+
+void CMainFrame::OnDpiChanged(wxDPIChangedEvent& event) {
+    event.Skip();
+    RefreshAfterChange(0, nullptr, Refresh::NoLookupIndexes | Refresh::NoRecalc | Refresh::NotModified);
+    ShowMessageBar(Format(L"DPI: %d %%", static_cast<int>(ScaleFactor() * 100)));
 }
 
 }  // namespace lumora

@@ -1,32 +1,58 @@
 // The main window of one open document: a caption (message) bar, the row
 // of view tabs, the document's view in the client area and the status bar,
-// with room for the ribbon and the docking panes that the shell adds.
+// with room for the ribbon and the docking panes that the shell adds. Every
+// command passes its routing; every change ends in its central refresh.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "document/VexoDoc.h"
+#include "ui/frame/CommandRouter.h"
 #include "ui/frame/IMainFrame.h"
 
 class wxStaticText;
 
 namespace lumora {
 
+class CProject;
+class CVexoMainTabCtrl;
+class CVexoStatusBar;
 class IFrameHost;
+class IFrameView;
 
-class CMainFrame : public wxFrame, public IMainFrame, public IDocumentListener {
+// Flag bits of the central refresh: a set bit skips its step (0x800 forces
+// one).
+namespace Refresh {
+constexpr int NoPanels = 0x1;
+constexpr int NoProperties = 0x2;
+constexpr int NoDateButtons = 0x4;
+constexpr int NoRerun = 0x8;
+constexpr int NoViews = 0x10;
+constexpr int NoLookupIndexes = 0x20;
+constexpr int NoLinkPreparation = 0x40;
+constexpr int NoVisibleRebuild = 0x80;
+constexpr int NoWaitCursor = 0x100;
+constexpr int NoRecalc = 0x200;
+constexpr int NotModified = 0x400;
+constexpr int RebuildAllViews = 0x800;
+}  // namespace Refresh
+
+class CMainFrame : public wxFrame, public IMainFrame, public IDocumentListener, public ICommandTarget {
 public:
     // Makes the window that shows a document in the client area. Without a
     // factory the client is an empty window.
     using ClientViewFactory = std::function<wxWindow*(wxWindow* parent, CMainFrame& frame, CVexoDoc& document)>;
     static void SetClientViewFactory(ClientViewFactory factory);
 
-    // Creates the frame (hidden) for the document, which it owns.
+    // Creates the frame (hidden) for the document, which it owns (null: a
+    // frame without a document).
     CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document);
     ~CMainFrame() override;
 
@@ -46,24 +72,99 @@ public:
     void RefreshAfterChange(CVexoDoc& doc, int hint, CBaseData* object, int flags) override;
     void ShowMessageBar(CVexoDoc& doc, const std::wstring& text) override;
 
+    // --- Commands ---
+    // Routes a command as a ribbon, menu, key or status-bar element sends
+    // it; `code` is the notification of an edit box (0 for a command).
+    bool OnCommand(int id, int code);
+    // The frame's own command table (the last target before the
+    // application).
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CCmdUI& ui) override;
+    CCommandRouter& Router() { return m_router; }
+    CCommandTable& FrameCommands() { return m_frameCommands; }
+
+    // --- Views ---
+    // The views of the document in tab order; the client view is the first
+    // when it is one.
+    void AddFrameView(IFrameView* view);
+    void RemoveFrameView(IFrameView* view);
+    const std::vector<IFrameView*>& FrameViews() const { return m_views; }
+
+    // --- Central refresh ---
+    // Steps whose work belongs to code that is not here; each empty hook is
+    // skipped. FixUnconstrainedTasks answering true reruns the refresh.
+    struct RefreshHooks {
+        std::function<void(CProject&)> CalcStartExtents, CalcFinishExtents;
+        std::function<void(CProject&)> WarnTasksOutsideLimits;
+        // The document's registers are rebuilt by the document after a load;
+        // a refresh asks again through this.
+        std::function<void(CVexoDoc&)> RebuildLookupIndexes;
+        std::function<bool(CProject&)> FixUnconstrainedTasks;
+        std::function<void()> ShowFormElement;
+        std::function<void()> FillPropertyList;
+        std::function<void(bool)> ShowPanels;
+        std::function<void(CVexoDoc&)> MirvoSync;
+    };
+    RefreshHooks Hooks;
+    // Raised where a hierarchy that an item tree shows changed; the refresh
+    // rebuilds the trees once and clears them.
+    static bool TreeRebuildRequested[2];
+    // Set while several undo steps run in a row: their refreshes do nothing.
+    bool UndoInProgress = false;
+    bool PreviewShown = false;
+    // The refresh writes the names of the steps it ran here (tests read it).
+    std::vector<std::wstring>* RefreshLog = nullptr;
+
+    // The document is linked to the ERP service.
+    bool ErpLinked = false;
+
     wxWindow* ClientView() const { return m_client; }
+    CVexoMainTabCtrl* TabRow() const { return m_tabRow; }
+    CVexoStatusBar* StatusBar() const { return m_statusBar; }
+    wxWindow* ClientArea() const { return m_clientArea; }
     const std::wstring& MessageBarText() const { return m_messageText; }
     // The frame's title: the document's title and the program's.
     std::wstring FrameTitle() const;
     IFrameHost& Host() { return m_host; }
+    // Sets a project field from a text (the status bar's boxes and the
+    // command line's named values).
+    static void SetProjectField(CProject& project, int field, const std::wstring& text);
+    double ScaleFactor() const;
 
 protected:
     void OnCloseWindow(wxCloseEvent& event);
     void OnFrameMessage(wxThreadEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
+    void OnButtonCommand(wxCommandEvent& event);
+    void OnTextCommand(wxCommandEvent& event);
+    void OnUpdateUi(wxUpdateUIEvent& event);
     void OnActivate(wxActivateEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnDpiChanged(wxDPIChangedEvent& event);
+    void OnResizeDone(wxTimerEvent& event);
+
+private:
+    void Step(const wchar_t* name) {
+        if (RefreshLog) RefreshLog->push_back(name);
+    }
+    void SetupRouting();
+    void UpdateViewTabs();
+    void FillDateButtons(CProject& project);
 
     IFrameHost& m_host;
     std::unique_ptr<CVexoDoc> m_document;
     wxAuiManager m_aui;
+    wxWindow* m_clientArea = nullptr;
     wxWindow* m_client = nullptr;
+    CVexoMainTabCtrl* m_tabRow = nullptr;
+    CVexoStatusBar* m_statusBar = nullptr;
     wxStaticText* m_messageBar = nullptr;
     std::wstring m_messageText;
+    CCommandRouter m_router;
+    CCommandTable m_frameCommands;
+    std::unique_ptr<ICommandTarget> m_documentCommands;
+    std::vector<IFrameView*> m_views;
+    wxTimer m_resizeTimer;
     bool m_closing = false;
 };
 

@@ -1,0 +1,29 @@
+// What the main window's refresh asks of a document view in its client
+// area; the document view implements it, tests use stand-ins.
+#pragma once
+
+#include <string>
+
+namespace lumora {
+
+class CBaseData;
+
+class IFrameView {
+public:
+    virtual ~IFrameView() = default;
+    // The tab's label.
+    virtual std::wstring ViewName() const = 0;
+    // The lowest user level that sees the view; -1 for every level.
+    virtual int ViewUserLevel() const { return -1; }
+    virtual bool IsViewVisible() const = 0;
+    // Rebuilds the rows of the shown view parts; `rebuildTrees` also
+    // refills their item trees.
+    virtual void RefreshViewParts(bool rebuildTrees) = 0;
+    // A tree rebuild was asked for this view (after it was loaded).
+    virtual bool TreeRebuildRequested() const { return false; }
+    virtual void ClearTreeRebuildRequest() {}
+    virtual void RedrawViewParts(CBaseData* object) = 0;
+    virtual void UpdateTimeSlider() {}
+};
+
+}  // namespace lumora

@@ -1,0 +1,54 @@
+// The main window's status bar: the user level, the value and statistics of
+// the current cell, the project's code, name, start and status date, the
+// visible time with its zoom slider and a few view commands. Every element
+// is found by its command id.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/panel.h>
+
+class wxSizer;
+
+namespace lumora {
+
+class CVexoStatusBar : public wxPanel {
+public:
+    enum class Kind { Button, Separator, Edit, SpinEdit, Slider };
+    struct Element {
+        bool Extended;
+        Kind Type;
+        int Command;  // 0 for a separator
+        int Label;    // string id of the label (and tooltip)
+        int Tooltip;  // string id of the tooltip when it differs; 0: the label
+        int TextId;   // string id of the initial text; 0: Text
+        const wchar_t* Text;
+        int Width;  // edit boxes and the slider
+    };
+    // The elements in the order in which they are added.
+    static const std::vector<Element>& Table();
+    // The user-level button's text while no level has a name: it keeps the
+    // button's width.
+    static const wchar_t* const kNoLevelText;
+
+    CVexoStatusBar(wxWindow* parent, const std::wstring& userLevelName);
+
+    // Removes every element and adds the elements of the layout again.
+    void CreateStatusBar(const std::wstring& userLevelName);
+
+    // The element of a command; null when the bar has none.
+    wxWindow* FindElement(int command) const;
+    // The text of a button or edit box.
+    std::wstring ElementText(int command) const;
+    void SetElementText(int command, const std::wstring& text);
+    // The windows of the elements in order (separators included).
+    const std::vector<wxWindow*>& Elements() const { return m_windows; }
+
+private:
+    void Add(const Element& element, wxSizer* sizer);
+    std::vector<wxWindow*> m_windows;
+    std::vector<int> m_commands;
+};
+
+}  // namespace lumora

@@ -1,0 +1,245 @@
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/CommandLineInfo.h"
+#include "model/Project.h"
+#include "platform/Process.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Shell = CVexoCommandLineInfo::Shell;
+
+TEST(CommandLine, SwitchesAndTheDocumentNameAreTakenAsTheShellGivesThem) {
+    struct Pair {
+        std::wstring name, value;
+    };
+    struct Case {
+        std::vector<std::wstring> args;
+        std::wstring fileName;
+        Shell shell;
+        bool reset;
+        bool procurement;
+        std::vector<Pair> named;
+        std::wstring savePath;
+    };
+    const std::vector<Case> cases = {
+        {{L"/reset"}, L"", Shell::FileNew, true, false, {}, L""},
+        // Without its "/" the switch still counts and also names the
+        // document, which start-up then ignores as no file.
+        {{L"RESET"}, L"RESET", Shell::FileOpen, true, false, {}, L""},
+        {{L"-N=\"/tmp/my plan.vxd\""}, L"", Shell::FileNew, false, false, {}, L"/tmp/my plan.vxd"},
+        {{L"L=eng"}, L"L=eng", Shell::FileOpen, false, false, {}, L""},
+        {{L"plan.vxd", L"Cfg=other.cfg"}, L"plan.vxd", Shell::FileOpen, false, false, {}, L""},
+        {{L"V:Code=P-12", L"/V:Name=Tower", L"V:Code==P-13"},
+         L"V:Code=P-12",
+         Shell::FileOpen,
+         false,
+         false,
+         {{L"Code", L"P-12"}, {L"Name", L"Tower"}, {L"Code", L"P-13"}},
+         L""},
+        {{L"/V:a=b=c", L"/V:single"}, L"", Shell::FileNew, false, false, {}, L""},
+        {{L"plan.vxd", L"/KelvatoriCode=77"}, L"plan.vxd", Shell::FileOpen, false, true, {}, L""},
+        {{L"/V:KelvatoriCode=5"}, L"", Shell::FileNew, false, false, {{L"KelvatoriCode", L"5"}}, L""},
+        // An absolute path is no switch, a switch's value may be one.
+        {{L"/tmp/plan.vxd"}, L"/tmp/plan.vxd", Shell::FileOpen, false, false, {}, L""},
+        {{L"/tmp/plan.vxd", L"/N=/tmp/out.vxd"}, L"/tmp/plan.vxd", Shell::FileOpen, false, false, {}, L"/tmp/out.vxd"},
+    };
+    for (const Case& c : cases) {
+        StubApp stub;
+        CVexoCommandLineInfo info(stub.app.get());
+        info.ParseCommandLine(c.args);
+        const std::string what = ToUtf8(c.args.front());
+        EXPECT_EQ(info.m_strFileName, c.fileName) << what;
+        EXPECT_EQ(info.m_nShellCommand, c.shell) << what;
+        EXPECT_EQ(info.m_bResetLayout, c.reset) << what;
+        EXPECT_EQ(stub.app->m_bResetLayout, c.reset) << what;
+        EXPECT_EQ(stub.app->m_bKelvatoriCode, c.procurement) << what;
+        ASSERT_EQ(info.NamedValues.size(), c.named.size()) << what;
+        for (size_t i = 0; i < c.named.size(); ++i) {
+            EXPECT_EQ(info.NamedValues[i].Name, c.named[i].name) << what;
+            EXPECT_EQ(info.NamedValues[i].Value, c.named[i].value) << what;
+        }
+        EXPECT_EQ(info.SavePath, c.savePath) << what;
+        // The save path is shown while the line is parsed.
+        EXPECT_EQ(stub.messages.shown.size(), c.savePath.empty() ? 0u : 1u) << what;
+        if (!c.savePath.empty()) {
+            EXPECT_EQ(stub.messages.shown[0].text, c.savePath);
+        }
+    }
+}
+
+TEST(CommandLine, WithoutAnApplicationResetAndProcurementAreNotTaken) {
+    CVexoCommandLineInfo info(nullptr);
+    info.ParseCommandLine({L"/Reset", L"/KelvatoriCode=1"});
+    EXPECT_FALSE(info.m_bResetLayout);
+    EXPECT_FALSE(info.m_bKelvatoriCode);
+}
+
+TEST(CommandLine, AConfigurationFileMustBeAPlainName) {
+    struct Case {
+        std::wstring name, plain;
+    };
+    for (const Case& c : std::vector<Case>{{L"Cfg=site.cfg", L"site.cfg"},
+                                           {L"Cfg=../../etc/passwd", L""},
+                                           {L"Cfg=/etc/passwd", L""},
+                                           {L"Cfg=sub\\x.cfg", L""},
+                                           {L"Cfg=..", L""},
+                                           {L"Cfg=", L""},
+                                           {L"cfg=site.cfg", L""}})
+        EXPECT_EQ(PlainConfigName(c.name), c.plain) << ToUtf8(c.name);
+}
+
+// A document file with one named project, written where the test says.
+void WriteDocument(const std::wstring& path, const std::wstring& projectName) {
+    CVexoDoc doc;
+    doc.OnNewDocument();
+    doc.CreateDefaultProject();
+    doc.GetProject(-1)->Name = projectName;
+    doc.SaveToPath(path, nullptr);
+    CVexoLockList::Instance().Release(path);
+}
+
+TEST(ShellCommand, OpensTheGivenFileInItsOwnWindowAndNothingElse) {
+    StubApp stub;
+    const std::wstring path = stub.folders.Folders.DataRoot + L"Plan.vxd";
+    WriteDocument(path, L"Bridge");
+    stub.app->CommandLine = {path};
+    ASSERT_TRUE(stub.app->InitInstance());
+    ASSERT_EQ(stub.ui.Frames.size(), 1u);
+    CVexoDoc* doc = stub.ui.Frames[0]->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CanonicalPath(doc->PathName), CanonicalPath(path));
+    EXPECT_EQ(doc->GetProject(-1)->Name, L"Bridge");
+    const auto& log = stub.app->StartLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), L"40 new document"), log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(), L"40 new document: no window"), log.end());
+    // The frame is asked to refresh and fit once it runs.
+    EXPECT_EQ(stub.ui.Frames[0]->Posted, std::vector<int>{FrameMsg::Refresh});
+    EXPECT_EQ(stub.profile.GetString(L"Recent File List", L"File1", L""), CanonicalPath(path));
+    stub.app->ExitInstance();
+}
+
+TEST(ShellCommand, ANameThatIsNoFileStartsOnANewDocument) {
+    for (const std::wstring& arg : {std::wstring(L"Reset"), std::wstring(L"L=eng"), std::wstring(L"/nowhere/x.vxd")}) {
+        StubApp stub;
+        stub.app->CommandLine = {arg};
+        ASSERT_TRUE(stub.app->InitInstance()) << ToUtf8(arg);
+        ASSERT_EQ(stub.ui.Frames.size(), 1u) << ToUtf8(arg);
+        EXPECT_TRUE(stub.ui.Frames[0]->GetActiveDocument()->PathName.empty());
+        // A missing file is not reported; the reset switch asks its question
+        // even without its "/".
+        if (arg == L"Reset") {
+            ASSERT_EQ(stub.messages.shown.size(), 1u);
+            EXPECT_EQ(stub.messages.shown[0].text, LoadResString(34933));
+        } else {
+            EXPECT_TRUE(stub.messages.shown.empty()) << ToUtf8(arg);
+        }
+        stub.app->ExitInstance();
+    }
+}
+
+TEST(ShellCommand, AConfigurationSwitchNamesAFileOfTheCommonFolderOnly) {
+    {
+        StubApp stub;
+        stub.app->CommandLine = {L"Cfg=site.cfg"};
+        ASSERT_TRUE(stub.app->InitInstance());
+        EXPECT_EQ(stub.app->m_strCfgPath, stub.app->CommonFolder() + L"site.cfg");
+        EXPECT_EQ(stub.ui.Frames.size(), 1u);
+        stub.app->ExitInstance();
+    }
+    {
+        StubApp stub;
+        stub.app->CommandLine = {L"Cfg=../../secret.cfg"};
+        ASSERT_TRUE(stub.app->InitInstance());
+        EXPECT_TRUE(stub.app->m_strCfgPath.empty());
+        ASSERT_EQ(stub.messages.shown.size(), 1u);
+        EXPECT_NE(stub.messages.shown[0].text.find(L"../../secret.cfg"), std::wstring::npos);
+        stub.app->ExitInstance();
+    }
+}
+
+TEST(ShellCommand, UnsupportedSwitchesAreToldAndStartUpGoesOn) {
+    StubApp stub;
+    stub.app->CommandLine = {L"/Embedding"};
+    ASSERT_TRUE(stub.app->InitInstance());
+    ASSERT_EQ(stub.messages.shown.size(), 1u);
+    EXPECT_NE(stub.messages.shown[0].text.find(L"/Embedding"), std::wstring::npos);
+    EXPECT_EQ(stub.ui.Frames.size(), 1u);
+    stub.app->ExitInstance();
+}
+
+TEST(ShellCommand, NamedValuesSetProjectFieldsAndTheSavePathSavesThem) {
+    StubApp stub;
+    const std::wstring source = stub.folders.Folders.DataRoot + L"Plan.vxd";
+    const std::wstring target = stub.folders.Folders.DataRoot + L"Out.vxd";
+    WriteDocument(source, L"Bridge");
+    stub.app->CommandLine = {source, L"/V:Name=Tower", L"/V:NoSuchField=1", L"/N=" + target};
+    ASSERT_TRUE(stub.app->InitInstance());
+    ASSERT_EQ(stub.ui.Frames.size(), 1u);
+    EXPECT_EQ(stub.ui.Frames[0]->GetActiveDocument()->GetProject(-1)->Name, L"Tower");
+    ASSERT_TRUE(fs::exists(PathOf(target)));
+    stub.app->ExitInstance();
+    CVexoDoc saved;
+    saved.ReadOnly = true;
+    ASSERT_TRUE(saved.OnOpenDocument(target));
+    EXPECT_EQ(saved.GetProject(-1)->Name, L"Tower");
+}
+
+TEST(FileNew, AModifiedDocumentIsKeptOrLeftToASecondProgram) {
+    std::vector<std::vector<std::wstring>> spawned;
+    SetProcessSpawner([&spawned](const std::vector<std::wstring>& argv) {
+        spawned.push_back(argv);
+        return true;
+    });
+    StubApp stub;
+    ASSERT_TRUE(stub.app->InitInstance());
+    ASSERT_EQ(stub.ui.Frames.size(), 1u);
+    CVexoDoc* doc = stub.ui.Frames[0]->GetActiveDocument();
+    doc->GetProject(-1)->Name = L"Changed";
+    doc->Modified = true;
+
+    stub.messages.Push(Msg::IdCancel);
+    stub.app->OnFileNew();
+    EXPECT_EQ(doc->GetProject(-1)->Name, L"Changed");
+    EXPECT_TRUE(doc->Modified);
+    EXPECT_TRUE(spawned.empty());
+
+    stub.messages.Push(Msg::IdNo);
+    stub.app->OnFileNew();
+    EXPECT_EQ(doc->GetProject(-1)->Name, L"Changed");
+    EXPECT_TRUE(doc->Modified);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0], std::vector<std::wstring>{stub.folders.Folders.ModulePath});
+
+    // An unchanged document is emptied in place without a question.
+    doc->Modified = false;
+    const size_t asked = stub.messages.shown.size();
+    stub.app->OnFileNew();
+    EXPECT_EQ(stub.messages.shown.size(), asked);
+    EXPECT_EQ(stub.ui.Frames.size(), 1u);
+    EXPECT_NE(doc->GetProject(-1)->Name, L"Changed");
+    EXPECT_FALSE(doc->Modified);
+    SetProcessSpawner(nullptr);
+    stub.app->ExitInstance();
+}
+
+TEST(FileNew, TheDefaultDocumentFillsTheNewDocumentWithoutItsPathOrLock) {
+    StubApp stub;
+    const std::wstring path = stub.folders.Folders.DataRoot + L"Template.vxd";
+    WriteDocument(path, L"From the template");
+    stub.profile.SetText(L"DefaultDoc", path);
+    ASSERT_TRUE(stub.app->InitInstance());
+    ASSERT_EQ(stub.ui.Frames.size(), 1u);
+    CVexoDoc* doc = stub.ui.Frames[0]->GetActiveDocument();
+    EXPECT_EQ(doc->GetProject(-1)->Name, L"From the template");
+    EXPECT_TRUE(doc->PathName.empty());
+    EXPECT_FALSE(doc->Modified);
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(path));
+    stub.app->ExitInstance();
+}
+
+}  // namespace
+}  // namespace lumora::test

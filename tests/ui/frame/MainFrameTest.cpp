@@ -1,0 +1,308 @@
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include "GuiTestEnvironment.h"
+#include "document/VexoDoc.h"
+#include "model/Project.h"
+#include "model/core/Time.h"
+#include "platform/Profile.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameView.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "ui/frame/StatusBar.h"
+
+namespace lumora::test {
+namespace {
+
+class EmptyProfile : public IProfile {
+public:
+    using IProfile::GetInt;
+    using IProfile::GetString;
+    int GetInt(std::wstring_view, std::wstring_view, int def) override { return def; }
+    std::wstring GetString(std::wstring_view, std::wstring_view, const std::wstring& def) override { return def; }
+    bool GetBinary(std::wstring_view, std::wstring_view, std::vector<uint8_t>&) override { return false; }
+    bool WriteInt(std::wstring_view, std::wstring_view, int) override { return true; }
+    bool WriteString(std::wstring_view, std::wstring_view, std::wstring_view) override { return true; }
+    bool WriteBinary(std::wstring_view, std::wstring_view, const std::vector<uint8_t>&) override { return true; }
+    bool ReadMachineString(std::wstring_view, std::wstring&) override { return false; }
+    bool ReadMachineInt(std::wstring_view, int&) override { return false; }
+    bool UserKeyExists() override { return true; }
+    void UseStore(Store) override {}
+    Store CurrentStore() const override { return Store::User; }
+};
+
+class FakeHost : public IFrameHost {
+public:
+    void AddMainFrame(IMainFrame* f) override { frames.push_back(f); }
+    void RemoveMainFrame(IMainFrame* f) override { std::erase(frames, f); }
+    void SetMainWindow(IMainFrame*) override {}
+    int FrameCount() const override { return static_cast<int>(frames.size()); }
+    void SetSplashStatus(const std::wstring&) override {}
+    int UserLevel() const override { return level; }
+    bool IsUserLevelVisible(const std::wstring&) const override { return true; }
+    std::wstring UserLevelName() const override { return levelName; }
+    IProfile& Profile() override { return profile; }
+    bool IsClosing() const override { return closing; }
+    void SetClosing(bool c) override { closing = c; }
+
+    std::vector<IMainFrame*> frames;
+    int level = 1;
+    std::wstring levelName;
+    bool closing = false;
+    EmptyProfile profile;
+};
+
+class FakeView : public IFrameView {
+public:
+    FakeView(int level, bool visible) : level(level), visible(visible) {}
+    std::wstring ViewName() const override { return L"View"; }
+    int ViewUserLevel() const override { return level; }
+    bool IsViewVisible() const override { return visible; }
+    void RefreshViewParts(bool) override { ++rebuilt; }
+    void RedrawViewParts(CBaseData*) override { ++redrawn; }
+    int level;
+    bool visible;
+    int rebuilt = 0, redrawn = 0;
+};
+
+std::unique_ptr<CVexoDoc> NewDocument() {
+    auto doc = std::make_unique<CVexoDoc>();
+    doc->OnNewDocument();
+    doc->CreateDefaultProject();
+    return doc;
+}
+
+// A frame over a fake host, destroyed at the end of the test.
+struct FrameFixture : public ::testing::Test {
+    CMainFrame* Make(std::unique_ptr<CVexoDoc> doc) {
+        frame = new CMainFrame(host, std::move(doc));
+        frame->RefreshLog = &log;
+        return frame;
+    }
+    void TearDown() override {
+        if (frame) frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    long Count(const wchar_t* step) const { return std::count(log.begin(), log.end(), std::wstring(step)); }
+    FakeHost host;
+    CMainFrame* frame = nullptr;
+    std::vector<std::wstring> log;
+};
+
+using MainFrameTest = FrameFixture;
+
+TEST_F(MainFrameTest, WithoutADocumentTheRefreshOnlyShowsTheWaitCursor) {
+    Make(nullptr);
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"wait cursor", L"end wait cursor"}));
+    log.clear();
+    frame->RefreshAfterChange(0, nullptr, Refresh::NoWaitCursor);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MainFrameTest, AFixThatKeepsFindingWorkRerunsTheRefreshTwiceAtMost) {
+    Make(NewDocument());
+    int checks = 0;
+    frame->Hooks.FixUnconstrainedTasks = [&checks](CProject&) {
+        ++checks;
+        return true;
+    };
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_EQ(Count(L"document"), 3);
+    EXPECT_EQ(checks, 2);
+    log.clear();
+    checks = 0;
+    frame->RefreshAfterChange(0, nullptr, Refresh::NoRerun);
+    EXPECT_EQ(Count(L"document"), 1);
+    EXPECT_EQ(checks, 0);
+}
+
+TEST_F(MainFrameTest, FlagBitsSkipTheirSteps) {
+    struct Case {
+        int flags;
+        const wchar_t* step;
+    };
+    for (const Case& c : std::vector<Case>{{Refresh::NoDateButtons, L"date buttons"},
+                                           {Refresh::NoViews, L"views"},
+                                           {Refresh::NoLookupIndexes, L"lookup indexes"},
+                                           {Refresh::NoLinkPreparation, L"links and extents"},
+                                           {Refresh::NotModified, L"modified"},
+                                           {Refresh::NoWaitCursor, L"wait cursor"}}) {
+        auto doc = NewDocument();
+        CVexoDoc* raw = doc.get();
+        if (frame) frame->Destroy();
+        Make(std::move(doc));
+        log.clear();
+        frame->RefreshAfterChange(0, nullptr, Refresh::NoRerun);
+        EXPECT_EQ(Count(c.step), 1) << ToUtf8(c.step);
+        log.clear();
+        raw->Modified = false;
+        frame->RefreshAfterChange(0, nullptr, Refresh::NoRerun | c.flags);
+        EXPECT_EQ(Count(c.step), 0) << ToUtf8(c.step);
+        if (c.flags == Refresh::NotModified) {
+            EXPECT_FALSE(raw->Modified);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, RecalculatesOnlyWhenAskedAndNotWhenTold) {
+    auto doc = NewDocument();
+    CVexoDoc* raw = doc.get();
+    Make(std::move(doc));
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_EQ(Count(L"recalc"), 0);
+    raw->SetRecalcFlag(true);
+    frame->RefreshAfterChange(0, nullptr, Refresh::NoRecalc);
+    EXPECT_EQ(Count(L"recalc"), 0);
+    EXPECT_FALSE(raw->RecalcNeeded) << "the request is dropped all the same";
+    raw->SetRecalcFlag(true);
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_EQ(Count(L"recalc"), 1);
+    EXPECT_FALSE(raw->RecalcNeeded);
+}
+
+TEST_F(MainFrameTest, NothingIsRefreshedWhileClosingOrWhileUndoStepsRun) {
+    Make(NewDocument());
+    host.closing = true;
+    frame->RefreshAfterChange(0, nullptr, 0);
+    host.closing = false;
+    frame->UndoInProgress = true;
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MainFrameTest, ViewsAboveTheUsersLevelGetAGreyHiddenTab) {
+    Make(NewDocument());
+    host.level = 2;
+    FakeView every(-1, true), lower(1, false), higher(3, false);
+    frame->AddFrameView(&every);
+    frame->AddFrameView(&lower);
+    frame->AddFrameView(&higher);
+    frame->RefreshAfterChange(0, nullptr, 0);
+    CVexoMainTabCtrl* tabs = frame->TabRow();
+    ASSERT_EQ(tabs->GetTabCount(), 4);
+    EXPECT_EQ(tabs->GetTab(3).Label, L"+");
+    EXPECT_TRUE(tabs->GetTab(0).Shown);
+    EXPECT_EQ(tabs->GetTab(0).Background, -1);
+    EXPECT_FALSE(tabs->GetTab(1).Shown);
+    EXPECT_EQ(tabs->GetTab(1).Background, 0xC0C0C0);
+    EXPECT_TRUE(tabs->GetTab(2).Shown);
+    EXPECT_EQ(tabs->GetTab(2).Background, -1);
+    EXPECT_TRUE(tabs->TabRect(1).IsEmpty());
+
+    // Hidden views keep their rows unless every view is rebuilt.
+    EXPECT_EQ(every.rebuilt, 1);
+    EXPECT_EQ(every.redrawn, 1);
+    EXPECT_EQ(lower.rebuilt, 0);
+    EXPECT_EQ(lower.redrawn, 0);
+    frame->RefreshAfterChange(0, nullptr, Refresh::RebuildAllViews);
+    EXPECT_EQ(lower.rebuilt, 1);
+    EXPECT_EQ(lower.redrawn, 0);
+    frame->RefreshAfterChange(0, nullptr, Refresh::NoVisibleRebuild);
+    EXPECT_EQ(every.rebuilt, 2);
+    frame->RemoveFrameView(&every);
+    frame->RemoveFrameView(&lower);
+    frame->RemoveFrameView(&higher);
+}
+
+TEST_F(MainFrameTest, TheStatusBarHoldsItsElementsInOrderOnceAndShowsTheProjectsDates) {
+    auto doc = NewDocument();
+    CProject* project = doc->GetProject(-1);
+    Make(std::move(doc));
+    CVexoStatusBar* bar = frame->StatusBar();
+    const auto& table = CVexoStatusBar::Table();
+    ASSERT_EQ(table.size(), 25u);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(bar->Elements().size(), 25u);
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i].Command) {
+                EXPECT_EQ(bar->FindElement(table[i].Command), bar->Elements()[i]) << i;
+            }
+        bar->CreateStatusBar(L"");
+    }
+    EXPECT_EQ(bar->ElementText(34886), CVexoStatusBar::kNoLevelText);
+    frame->SetUserLevelText(L"Planner");
+    EXPECT_EQ(bar->ElementText(34886), L"Planner");
+    EXPECT_EQ(bar->ElementText(33259), L"2x");
+    EXPECT_EQ(bar->ElementText(33815), LoadResString(597));
+
+    project->StatusTime = TIME::MakeTime(2011, 6, 4, 8, 0);
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_EQ(bar->ElementText(33694), L"4.6.2011 08:00");
+    const std::wstring start = bar->ElementText(33672);
+    EXPECT_NE(start, L"4.6.2011 08:00") << "the start button keeps its sample text";
+    EXPECT_EQ(start, TIME::Format(project->GetStart(), L"%#d.%#m.%Y %H:%M"));
+}
+
+TEST_F(MainFrameTest, TheProjectCodeBoxCommitsWhenItLosesTheFocusAfterAChange) {
+    auto doc = NewDocument();
+    CProject* project = doc->GetProject(-1);
+    Make(std::move(doc));
+    frame->StatusBar()->SetElementText(33875, L"P-7");
+    frame->OnCommand(33875, 0x200);
+    EXPECT_NE(project->Code, L"P-7") << "an unchanged box commits nothing";
+    frame->OnCommand(33875, 0x300);
+    frame->OnCommand(33875, 0x200);
+    EXPECT_EQ(project->Code, L"P-7");
+}
+
+TEST_F(MainFrameTest, ShowsTabRowClientAndStatusBarAtTheirPlaces) {
+    Make(NewDocument());
+    frame->SetSize(900, 600);
+    frame->Show();
+    for (int k = 0; k < 20; ++k) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    CVexoMainTabCtrl* tabs = frame->TabRow();
+    ASSERT_EQ(tabs->GetTabCount(), 2);
+    EXPECT_EQ(tabs->GetTab(0).Label, LoadResString(608));
+    EXPECT_EQ(tabs->GetTab(1).Label, L"+");
+    const double scale = frame->ScaleFactor();
+    EXPECT_EQ(tabs->GetSize().y, CVexoMainTabCtrl::RowHeight(scale));
+
+    // Where each region lies in the frame's client area.
+    const wxPoint origin = frame->GetClientAreaOrigin();
+    auto inFrame = [&](wxWindow* w) {
+        wxPoint p = frame->ScreenToClient(w->GetScreenPosition());
+        return wxRect(p - origin, w->GetSize());
+    };
+    const wxRect tabRect = inFrame(tabs);
+    const wxRect clientRect = inFrame(frame->ClientView());
+    const wxRect statusRect = inFrame(frame->StatusBar());
+    const wxSize size = frame->GetClientSize();
+    EXPECT_EQ(clientRect.y, tabRect.GetBottom() + 1) << "the view starts under the tab row";
+    EXPECT_EQ(statusRect.GetBottom(), size.y - 1) << "the status bar closes the window";
+    EXPECT_EQ(statusRect.width, size.x);
+    EXPECT_GT(clientRect.height, 100);
+
+    frame->Update();
+    wxClientDC source(frame);
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC target(bitmap);
+        target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    }
+    const wxImage shot = bitmap.ConvertToImage();
+    KeepScreenshot(shot, "ui-main-frame");
+    // Right of the last tab the row shows its own colour, up to its last
+    // line; the view below does not.
+    const int x = tabRect.GetRight() - 4;
+    EXPECT_TRUE(NearColour(shot, x, tabRect.y + 1, CVexoMainTabCtrl::kRowColour));
+    EXPECT_TRUE(NearColour(shot, x, tabRect.GetBottom(), CVexoMainTabCtrl::kRowColour));
+    EXPECT_FALSE(NearColour(shot, x, clientRect.y + 2, CVexoMainTabCtrl::kRowColour));
+    // The first tab is drawn at its place: its fill inside, the row beside.
+    const wxRect first = tabs->TabRect(0);
+    EXPECT_TRUE(NearColour(shot, tabRect.x + first.x + 3, tabRect.y + first.y + 3, CVexoMainTabCtrl::kActiveTabColour));
+    // The status bar's own colour at its left margin, from its first line.
+    EXPECT_TRUE(NearColour(shot, statusRect.x + 1, statusRect.y + 1, 0xE6E6E6));
+    EXPECT_FALSE(NearColour(shot, statusRect.x + 1, statusRect.y - 2, 0xE6E6E6));
+}
+
+}  // namespace
+}  // namespace lumora::test
