@@ -748,6 +748,12 @@ std::wstring& CBaseArray::GetFormulaRef(int field) { return CheckedRef(Formulas,
 std::wstring& CBaseArray::GetCaptionRef(int field) { return CheckedRef(Captions, field); }
 std::wstring& CBaseArray::GetCodeNameRef(int field) { return CheckedRef(CodeNames, field); }
 std::wstring& CBaseArray::GetDescriptionRef(int field) { return CheckedRef(Descriptions, field); }
+
+std::vector<CFieldCondition>& CBaseArray::GetFieldConditions(int field) {
+    if (field < 0 || field >= GetFieldCount()) throw CInvalidArgException("no such field");
+    if (FieldConditions.size() < static_cast<size_t>(GetFieldCount())) FieldConditions.resize(static_cast<size_t>(GetFieldCount()));
+    return FieldConditions[static_cast<size_t>(field)];
+}
 std::wstring& CBaseArray::GetUserNameRef(int field) { return CheckedRef(UserFieldNames, field); }
 
 bool& CBaseArray::GetFormulaMarkRef(int field) { return CheckedRef(FormulaMarks, field); }

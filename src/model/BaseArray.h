@@ -115,6 +115,14 @@ struct FieldMenuItem {
 };
 using FieldMenu = std::vector<FieldMenuItem>;
 
+// A conditional value of a field: the value text applies to an element for
+// which the condition holds. A condition "Progress" with a number as value
+// names a progress snapshot.
+struct CFieldCondition {
+    std::wstring Condition;
+    std::wstring Value;
+};
+
 // A column of a default table layout.
 struct DefaultColumn {
     int field;
@@ -169,6 +177,8 @@ public:
     virtual void AfterLoadCleanup(bool /*flag*/) {}
     virtual void AfterLoadStep(bool /*flag*/) {}
     virtual std::vector<std::wstring>* GetValueList(int index);
+    // Whether the collection's records in a file carry its value lists.
+    virtual bool StoresValueLists() const { return ValueListCount > 0; }
     virtual bool IsSourceFieldAllowed(int field, int sourceField);
 
     // --- Elements and ids ---
@@ -258,6 +268,13 @@ public:
     void SerializeFieldSettings(CVexoArchive& ar, bool withValueLists);
     // Empties every user field name.
     void ClearFieldCaptions();
+    // The conditional values of a field, tried in order; a field outside the
+    // field list raises the invalid-argument exception.
+    std::vector<CFieldCondition>& GetFieldConditions(int field);
+    bool HasFieldConditions(int field) const {
+        return field >= 0 && static_cast<size_t>(field) < FieldConditions.size() &&
+               !FieldConditions[static_cast<size_t>(field)].empty();
+    }
 
     // --- Members, in declared order ---
     std::vector<CXMLFieldHash> XmlFieldMap;
@@ -300,6 +317,8 @@ public:
     CVexoUIntArray LockedFields;
     std::vector<CPropertyBag> FieldProperties;
     std::vector<std::wstring> Descriptions;
+    // Per field, its conditional values (empty for most fields).
+    std::vector<std::vector<CFieldCondition>> FieldConditions;
 
     static constexpr int kValueLists = 30;
 

@@ -277,6 +277,7 @@ void CProject::Recalculate() {
     for (size_t i = 0; i < items.size(); ++i) {
         static_cast<CTask*>(items[i])->CalcPercentages(false);
     }
+    Tasks.RefreshStoredNumbers();
     doc->Recalculated = true;
     --doc->BusyCount;
     LastRunTicks = TicksNow() - started;

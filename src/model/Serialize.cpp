@@ -726,7 +726,7 @@ void CBaseArray::SerializeAll(CVexoArchive& ar) {
         ar << static_cast<int32_t>(GetSize());
         if (withFieldDefs) WriteFieldRecords(*this, ar);
         StoreElements(*this, ar);
-        if (ar.Above(32) && ValueListCount > 0) WriteValueLists(*this, ar);
+        if (ar.Above(32) && StoresValueLists()) WriteValueLists(*this, ar);
         if (ar.Above(33)) ar << DateFormat;
         if (ar.Above(88)) ar << Setting4;
         if (ar.Above(154) && rev153) WriteFormulas(*this, *rev153);
@@ -750,7 +750,7 @@ void CBaseArray::SerializeAll(CVexoArchive& ar) {
     }
     Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(n), ar.Remaining() / 16 + 1)));
     LoadNewElements(*this, ar, n, DropsLoadedElements());
-    if (ar.Above(32) && ValueListCount > 0) {
+    if (ar.Above(32) && StoresValueLists()) {
         const int32_t m = ReadRecordCount(ar, 4);
         ClearValueLists();
         std::wstring text;
@@ -854,7 +854,7 @@ void CBaseArray::SerializeFieldSettings(CVexoArchive& ar, bool withValueLists) {
     CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
     if (ar.IsStoring()) {
         WriteFieldRecords(*this, ar);
-        if (withValueLists && ar.Above(135) && ValueListCount > 0) WriteValueLists(*this, ar);
+        if (withValueLists && ar.Above(135) && StoresValueLists()) WriteValueLists(*this, ar);
         if (ar.Above(170) && rev153) WriteFormulas(*this, *rev153);
         if (ar.Above(205) && rev200) WriteSourceFields(*this, *rev200);
         return;
@@ -863,7 +863,7 @@ void CBaseArray::SerializeFieldSettings(CVexoArchive& ar, bool withValueLists) {
     int32_t stored = 0;
     ar >> stored;
     ReadFieldRecords(*this, ar, stored, FieldRecordUse::FieldSettings);
-    if (withValueLists && ar.Above(135)) {
+    if (withValueLists && ar.Above(135) && StoresValueLists()) {
         ClearValueLists();
         if (ValueListCount > 0) {
             const int32_t m = ReadRecordCount(ar, 4);

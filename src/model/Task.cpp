@@ -57,17 +57,6 @@ int CTask::GetTypeCode(std::wstring* name) {
     return DataType::Task;
 }
 
-int CTask::GetFieldText(int field, std::wstring& text) {
-    switch (field) {
-        case TaskField::UniqueID: text = UniqueID; return 1;
-        case TaskField::Code: text = Code; return 1;
-        case TaskField::Name: text = Name; return 1;
-        case TaskField::Unit: text = Unit; return 1;
-        case TaskField::TaskMemo: text = TaskMemo; return 1;
-        default: return CBaseHier::GetFieldText(field, text);
-    }
-}
-
 CTaskArray* CTask::TaskList() const { return dynamic_cast<CTaskArray*>(pArray); }
 
 // --- Life and copying ---

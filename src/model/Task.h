@@ -33,6 +33,7 @@ class CPlace;
 class CPoleSpace;
 class CProject;
 class CRes;
+struct CFieldCondition;
 class CResourcePool;
 class CTaskArray;
 class CTaskPool;
@@ -88,12 +89,26 @@ public:
     int GetTypeCode(std::wstring* name = nullptr) override;
     int GetFieldCount() override { return kTaskFieldCount; }
     int GetFieldText(int field, std::wstring& text) override;
+    // The text of a field as tables, forms and text exports show it
+    // (TaskFieldText.cpp); 0 for a summary roll-up of 0, else 1.
+    // StartPos and EndPos offer the pole positions of the task's place.
+    // (TaskFieldCatalogue.cpp)
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text) override;
     TimeValue GetStart() override { return GetStart(false); }
     TimeValue GetFinish() override;
     const wchar_t* GetXmlName() override { return L"Task"; }
     // This task is the given one or one of its ancestors, in one project.
     bool IsAncestorOf(const CBaseHier* item) const override;
+    // The tooltip of a field: the other blocks' values of a quantity, the
+    // assignments' values, else the field's comment or its text
+    // (TaskLabels.cpp).
+    bool GetFieldComment(int field, std::wstring& text) override;
+    // The task's one-line description in form 0 .. 20.
+    void GetLabel(std::wstring& text, int form) override;
+    void GetPlaceText(std::wstring& text) override;
     CLine* GetLineStyle() override { return &Line; }
+    CDrawing* GetStyleObject() override { return &Symbol; }
     CText* GetTextStyle() override { return &Font; }
     CFill* GetFillStyle() override { return &Bar; }
 
@@ -417,6 +432,13 @@ public:
     double GetRedirectedValue(int field, int r, bool& answered);
     // The time of a date field (durations in seconds); 0 when none.
     TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    // The exchange text of a field: money without the currency, hours as a
+    // duration "PT%dH%dM%dS"; other fields as their field text.
+    int GetFieldTextPlain(int field, std::wstring& text) override;
+    // The task's style of a style field (fill, bar, font, line, symbol).
+    void GetStyleOf(int field, CDrawing& style) override;
+    // Takes a style field from another object that has that style.
+    bool CopyStyleFrom(CBaseData* other, int field) override;
     // The value block whose dates govern a field: actual fields use the
     // plan block until the task has started.
     BASECALC& GetFieldBlock(int field);
@@ -477,6 +499,25 @@ public:
     // The task field of the same meaning as a place field (task pool
     // fields: MapTaskPoolField).
     static int TranslateFieldId(int placeField);
+
+    // --- List texts of the field texts ---
+    // The assignments' names, each after its units when they are not 1 (a
+    // project summary: its stored text).
+    void GetResourcesText(std::wstring& text);
+    // Appends the efforts' codes, separated by ";".
+    void GetEffortsText(std::wstring& text);
+    // The units of the assignments per resource of an outline level.
+    void GetResLevelText(int level, std::wstring& text, int decimals);
+    // Append one entry, type and label, per active outgoing (incoming) link.
+    void GetSuccessorsText(std::wstring& text);
+    void GetPredecessorsText(std::wstring& text);
+    // The collection whose field settings the field texts follow.
+    CBaseArray* GetTextCollection();
+    // Stores into the user numbers what their readers show: a summary's sums
+    // over its sub-tasks. The readers themselves never write; the run calls
+    // this for every task, sub-tasks first; a load refreshes the
+    // conditional values alone, before sub-tasks and links are complete.
+    void RefreshStoredNumbers(bool conditionsOnly = false);
 
     // --- Efforts and shared assignments ---
     void SumEfforts();
@@ -681,6 +722,30 @@ public:
     void SetOutlineCount(int32_t n) { OutlineCount = n < 0 ? 0 : n; }
 
 private:
+    // The steps of GetFieldText (TaskFieldText.cpp, TaskFieldFormulas.cpp).
+    bool GetMappedFieldText(CBaseArray& c, int f, int m, int decimals, std::wstring& text);
+    TimeValue GetMappedDateValue(CBaseArray& c, int field, int m, bool& answered);
+    bool GetSnapshotFieldText(CBaseArray& c, int f, int m, std::wstring& text);
+    bool GetConditionalText(CBaseArray& c, int f, int decimals, std::wstring& text);
+    bool GetSummaryText(CBaseArray& c, int f, std::wstring& text, int& result);
+    bool GetFormulaFieldText(CBaseArray& c, int f, int decimals, std::wstring& text, int& result);
+    void GetOwnFieldText(int f, int decimals, std::wstring& text);
+    bool AssignmentMeetsCondition(CBaseArray& c, int f, CRes& res, const std::wstring& condition);
+    // The first conditional value of f whose condition holds (snapshot
+    // entries aside); its condition's first operand in conditionValue.
+    const CFieldCondition* MatchFieldCondition(CBaseArray& c, int f, int decimals, double& conditionValue);
+    // The text and number of f's conditional value; false when none holds or
+    // f is already being evaluated.
+    bool EvaluateConditionalValue(CBaseArray& c, int f, int decimals, std::wstring* text, double& value,
+                                  bool& isFormula, bool* hasValue = nullptr);
+    bool FormulaApplies(CBaseArray& c, int f);
+    // f's formula over the span of its period text.
+    bool EvaluateFormulaField(CBaseArray& c, int f, int decimals, std::wstring* text, double& value);
+    TimeValue GetConditionalDateValue(CBaseArray& c, int f, bool& answered);
+    bool GetFormulaFieldDate(CBaseArray& c, int f, TimeValue& t);
+    // What a user number shows: its conditional value, summary sum or
+    // formula result; false when it shows its own stored number.
+    bool ComputeStoredNumber(CBaseArray& c, int f, double& value);
     TimeValue OverallOf(bool finish);
     int AssignmentWalkCap() const;
     // Whether an edit may be carried on now: the task is in a project, the

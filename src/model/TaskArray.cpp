@@ -69,6 +69,8 @@ std::vector<CTask*> PostOrder(CTask* root) {
 
 CTaskArray::CTaskArray() : CHierArray(kTaskFieldCount) {
     TypeName = L"Task";
+    InitValueLists();
+    m_defsStarted = true;
     InitFieldDefs();
 }
 

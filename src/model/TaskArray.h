@@ -3,6 +3,7 @@
 // merges.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ public:
     // The undo image of the whole plan of the project.
     void SerializeState(CVexoArchive& ar) override;
 
+    // --- Field catalogue (TaskFieldCatalogue.cpp) ---
+    void GetFieldDef(int field, CFieldDef* def) override;
+    // Whether the user level and the options offer the field.
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    // The drop-down choices of a field; an index outside the list answers
+    // false with an empty text.
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetGridColumns(columns, false); }
+    // The value lists of the user texts are built from the tasks' texts as
+    // they load; the task list's record in a file has none.
+    bool StoresValueLists() const override { return false; }
+    // The default columns of a task table; the short form has the first
+    // column only.
+    void GetGridColumns(std::vector<DefaultColumn>& columns, bool shortForm);
+
     static constexpr int kCaptionId = 106;
 
     // --- Structure ---
@@ -68,8 +85,22 @@ public:
     bool PoolCheckPending = false;
     // The ERP numbers of deleted tasks, each once.
     CVexoUIntArray MirvoDeletedTaskIds;
+    // Each task's RefreshStoredNumbers, sub-tasks before their parents.
+    void RefreshStoredNumbers();
+    // Every field shows six decimals.
+    bool SixDecimals = false;
 
 private:
+    // The project's tasks in outline order, the choices of the predecessor
+    // and successor fields; rebuilt when asked or when the list changed.
+    const std::vector<CTask*>& LinkChoices(bool rebuild);
+    std::vector<CTask*> m_linkChoices;
+    uint64_t m_linkChoicesMembership = ~0ULL;
+    uint64_t m_linkChoicesOutline = ~0ULL;
+    // Set once the catalogue builds its definitions: from then on
+    // visibility follows the user level rather than the stored flags.
+    bool m_defsStarted = false;
+
     // Takes the task's efforts, week tasks and supplies out of the
     // project's lists into `dead`, and empties the task's own lists.
     void RemoveDependents(CTask* task, std::vector<CBaseData*>& dead);

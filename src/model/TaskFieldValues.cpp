@@ -47,8 +47,43 @@ double CTask::GetStoredBlockValue(int field) {
     return 0.0;
 }
 
+TimeValue CTask::GetMappedDateValue(CBaseArray& c, int field, int m, bool& answered) {
+    answered = true;
+    if (c.GetMasterFieldSetting(field) != 0 && HasChildren()) return static_cast<TimeValue>(GetSummedFieldValue(field));
+    if (m > TaskField::TopTaskBase) {
+        CTask* top = this;
+        for (int n = 0; top->ParentTask() && n <= (pArray ? pArray->GetSize() : 0); ++n) top = top->ParentTask();
+        return top->GetDateValue(m - TaskField::TopTaskBase);
+    }
+    if (m > TaskField::ParentBase && ParentTask()) return ParentTask()->GetDateValue(m - TaskField::ParentBase);
+    if (m > TaskField::PlaceBase && GetPlace()) return GetPlace()->GetDateValue(m - TaskField::PlaceBase);
+    if (m > TaskField::TaskPoolBase && TaskPool) return TaskPool->GetDateValue(m - TaskField::TaskPoolBase);
+    if (m > TaskField::ProjectBase && OwnerProject(this)) return OwnerProject(this)->GetDateValue(m - TaskField::ProjectBase);
+    answered = false;
+    return 0;
+}
+
 TimeValue CTask::GetDateValue(int field, TimeValue* out) {
     TimeValue t = 0;
+    if (CBaseArray* tc = GetTextCollection(); tc && field >= 0 && field < tc->GetFieldCount()) {
+        if (const int m = tc->GetOrderIndex(field); m >= 0) {
+            bool answered = false;
+            t = GetMappedDateValue(*tc, field, m, answered);
+            if (answered) {
+                if (out) *out = t;
+                return t;
+            }
+            t = 0;
+        }
+    }
+    if (CBaseArray* tc = GetTextCollection(); tc && field >= 0 && field < tc->GetFieldCount()) {
+        bool answered = false;
+        t = GetConditionalDateValue(*tc, field, answered);
+        if (answered) {
+            if (out) *out = t;
+            return t;
+        }
+    }
     CBaseArray* c = GetFieldCollection();
     if (c && field >= 0 && field < c->GetFieldCount() && static_cast<size_t>(field) < c->FieldFlags.size() &&
         (*c->GetFieldBits(field) & FieldBit::Date) != 0 && c->GetMasterFieldSetting(field) != 0 && HasChildren()) {
@@ -56,6 +91,11 @@ TimeValue CTask::GetDateValue(int field, TimeValue* out) {
         if (out) *out = 0;
         return 0;
     }
+    if (c && GetFormulaFieldDate(*c, field, t)) {
+        if (out) *out = t;
+        return t;
+    }
+    t = 0;
     const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
     for (int k = 0; k < 4; ++k) {
         const int offset = field - kBlockBases[k];
@@ -152,13 +192,28 @@ double CTask::GetFieldValue(int field, double* out) {
             if (answered) return done(x);
         }
     }
+    CBaseArray* tc = GetTextCollection();
+    if (tc && inCatalogue && field < tc->GetFieldCount() && tc->HasFieldConditions(field)) {
+        double x = 0;
+        bool isFormula = false, hasValue = false;
+        if (EvaluateConditionalValue(*tc, field, std::clamp(tc->GetFieldDecimals(field) & 0xFF, 0, 16), nullptr, x,
+                                     isFormula, &hasValue) &&
+            hasValue)
+            return done(x);
+    }
     if (c && inCatalogue && field < c->GetFieldCount() && static_cast<size_t>(field) < c->FieldFlags.size()) {
         const CFieldDefBits bits = *c->GetFieldBits(field);
         const bool sums = c->GetMasterFieldSetting(field) != 0 && HasChildren();
         // A summary that shows no value, and the sum over the sub-tasks.
         if (sums && (bits & 0x8) != 0) return done(0);
-        if (sums && (bits & 0x8000) == 0 && !IsNumberField(field) && !IsGroupRow && !IsProjectSummary)
+        const bool calculated = !FormulasOff && c->HasFieldText(field);
+        if (sums && (bits & 0x8000) == 0 && !calculated && !IsNumberField(field) && !IsGroupRow && !IsProjectSummary)
             return done(GetSummedFieldValue(field));
+    }
+    if (tc && inCatalogue && tc->HasFieldText(field)) {
+        double x = 0;
+        if (EvaluateFormulaField(*tc, field, std::clamp(tc->GetFieldDecimals(field) & 0xFF, 0, 16), nullptr, x))
+            return done(x);
     }
     if (field >= 0 && IsInIdList(field)) return done(SumActuals(field));
 

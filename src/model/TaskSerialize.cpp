@@ -398,6 +398,7 @@ void CTask::Serialize(CVexoArchive& ar) {
 
     // An undo image gives the task back as it was.
     if (storing || !list || ar.UndoImageFlag) return;
+    RefreshStoredNumbers(true);
     // A started task is marked changed and loses its MustStart.
     if (Act.Start > 0) {
         SetModifiedTime(0);

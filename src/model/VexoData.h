@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/BaseData.h"
@@ -28,6 +29,13 @@ public:
     CFill ExceptionFill;
     // Captions of the user-defined field groups 18 to 22.
     std::wstring UserGroupNames[5];
+    // The field-group configuration's assignments: a field's column name and
+    // the name of the user group it belongs to.
+    std::vector<std::pair<std::wstring, std::wstring>> FieldGroupAssignments;
+    // The progress fields of tasks (Progress, PrevProgress) are offered.
+    bool ProgressFields = true;
+    // A task's resources text shows each assignment's units before its name.
+    bool ShowAmountsInResources = true;
     // Replaces "{year}" (the year text of the document's first project, else
     // CurrentYear, else the current year), "{user}" and "[UserName]" (the
     // user's name) in the text.

@@ -158,6 +158,8 @@ TEST_F(PlaceRollUpTest, SummaryTasksFollowTheLeafRule) {
     sum->Number[0].Value = 10;
     a->Number[0].Value = 1;
     b->Number[0].Value = 2;
+    // The catalogue sums user numbers over sub-tasks unless told otherwise.
+    project->Tasks.SetMasterFieldSetting(237, 0);
 
     places().RecalcFromTasks();
     EXPECT_EQ(p->Plan.Amount, 200.0);

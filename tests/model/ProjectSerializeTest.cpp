@@ -266,6 +266,8 @@ protected:
         t->Plan.Finish = At(3, 5, 16);
         t->Plan.Dur = 3 * 28800;
         t->Text[0] = L"text of " + name;
+        // As the field setter does: the user text is offered as a choice.
+        p.Tasks.AddToValueList(0, t->Text[0]);
         t->Number[1].Value = 12.5;
         t->CalendarId = 2;
         CBaseHier* after = parent ? nullptr : p.Tasks.GetLastRoot();
@@ -314,6 +316,7 @@ protected:
         p.SummaryTask.SetProperty(L"Memo", L"summary");
         p.DefaultTask.Plan.Dur = 28800;
         p.DefaultTask.Text[2] = L"default text";
+        p.Tasks.AddToValueList(2, p.DefaultTask.Text[2]);
 
         CPlace* block = AddPlace(L"A");
         // A read place list numbers its outline.
@@ -511,8 +514,8 @@ TEST_F(ProjectSerializeTest, RunsAgainLeaveTheSummaryNumbersAlone) {
     std::vector<double> after;
     for (const auto& n : project->SummaryTask.Number) after.push_back(n.Value);
     EXPECT_EQ(after, before);
-    // The two parent tasks carry 12.5 each in the second number.
-    EXPECT_EQ(after[1], 25.0);
+    // User numbers sum over sub-tasks: four leaves of 12.5 each.
+    EXPECT_EQ(after[1], 50.0);
 }
 
 TEST_F(ProjectSerializeTest, CopyByArchiveGivesAnEqualProject) {

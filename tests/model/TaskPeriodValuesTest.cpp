@@ -537,6 +537,8 @@ TEST_F(TaskPeriodValuesTest, RedirectedFieldsAnswerFromTheirRelatedObjects) {
     for (const Row& r : rows) {
         ASSERT_EQ(list.SetMasterFieldOption(r.field, r.redirect), r.redirect) << r.what;
         list.SetMasterFieldCaption(r.field, r.definition);
+        // Not summed over sub-tasks, which the catalogue does by default.
+        list.SetMasterFieldSetting(r.field, 0);
     }
     for (const Row& r : rows) EXPECT_NEAR(r.task->GetFieldValue(r.field), r.expected, 1e-9) << r.what;
     // Without the redirect the field is the task's own again.
