@@ -120,6 +120,8 @@ inline void BuildSampleProject(CVexoDoc& doc) {
             t->AttachAssignment(a);
         }
     }
+    // The outline numbers, as a load gives them: labels show them.
+    project->Tasks.RenumberOutline();
     doc.RelinkData(0);
     doc.RecalcAll();
 }
