@@ -11,6 +11,7 @@
 namespace lumora {
 
 class CBaseArray;
+class CObject;
 class CBaseData;
 class CProject;
 class CVexoDoc;
@@ -62,6 +63,21 @@ public:
     virtual void UpdateViewParts() {}
     // Inserts an element at the current row; false when none was made.
     virtual bool InsertElementAtCurrentRow() { return false; }
+    // The current element of the table moved: the other parts follow it.
+    virtual void CurrentElementChanged() {}
+    // The part refuses edits; it may not insert an element here.
+    virtual bool CanEditPart() { return true; }
+    virtual bool CanInsertElement() { return true; }
+    // The undo target of a range edit (null: the table's collection).
+    virtual CObject* GetUndoTarget() { return nullptr; }
+    // A table command that the part or the frame carries out (copy, paste,
+    // indent, link tasks ...); false when nothing handled it.
+    virtual bool RunTableCommand(int /*command*/) { return false; }
+    virtual void CollapseToLevel(int /*level*/) {}
+    // The object is in the part's marked-element list.
+    virtual bool IsMarkedElement(CBaseData* /*object*/) { return false; }
+    // A filter of the part reads the column's field.
+    virtual bool HasColumnFilter(int /*field*/, int /*column*/) { return false; }
     // The part whose master this part is repaints its table.
     virtual void RedrawDependentPart() {}
 

@@ -198,14 +198,14 @@ int CGridTable::FindRowOfObject(const CBaseData* object) const {
 void CGridTable::DeleteRows() {
     m_rows.RemoveAll();
     m_layoutDirty = true;
-    m_columnSums.clear();
+    InvalidateColumnSums();
 }
 
 CGridRow* CGridTable::AddRow(CBaseData* object) {
     auto row = std::make_unique<CGridRow>(this);
     row->Object = object;
     m_layoutDirty = true;
-    m_columnSums.clear();
+    InvalidateColumnSums();
     return m_rows.Add(std::move(row));
 }
 
@@ -415,7 +415,7 @@ void CGridTable::SerializeSettings(CVexoArchive& ar) {
     if (ar.IsLoading()) {
         SheetToSelect = m_layout->CurrentSheet;
         m_layoutDirty = true;
-        m_columnSums.clear();
+        InvalidateColumnSums();
     }
 }
 
@@ -439,7 +439,7 @@ bool CGridTable::LoadLayoutFile(const std::wstring& path, std::wstring* error) {
         Part->SelectTableLayout(0);
     }
     m_layoutDirty = true;
-    m_columnSums.clear();
+    InvalidateColumnSums();
     RedrawTable();
     return true;
 }

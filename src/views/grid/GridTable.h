@@ -23,6 +23,7 @@
 
 namespace lumora {
 
+class BaseGraphics;
 class CBaseArray;
 class CBaseData;
 class CBaseHier;
@@ -48,6 +49,45 @@ struct CMemoArea {
     std::wstring Text;
     CBaseData* Object = nullptr;
 };
+
+// The keys the table binds, apart from any window library.
+enum class GridKey {
+    None, Enter, Escape, Tab, Left, Right, Up, Down, Home, End, PageUp, PageDown, Insert, Delete, Back, Space,
+    F2, F3, F7, F9, Add, Subtract, Control,
+    // Letters and digits by their upper-case character: GridKeyOf('C').
+    First = 0x100,
+};
+constexpr GridKey GridKeyOf(wchar_t ch) { return static_cast<GridKey>(0x100 + static_cast<int>(ch)); }
+
+struct GridMods {
+    bool shift = false, ctrl = false, alt = false;
+};
+
+// The in-place editor over the current cell: an edit box of the window,
+// a stand-in in tests.
+class IGridCellEditor {
+public:
+    virtual ~IGridCellEditor() = default;
+    // Shown over the rectangle, emptied and focused.
+    virtual void OpenAt(int left, int top, int right, int bottom) = 0;
+    virtual void CloseEditor() = 0;
+    virtual void SetEditorText(const std::wstring& text) = 0;
+    virtual std::wstring GetEditorText() = 0;
+    virtual long GetCaret() = 0;
+    virtual bool HasSelectedText() = 0;
+};
+
+// The table commands that keys reach; the part maps them to the routed
+// command ids and carries out those the table does not.
+enum GridCommand : int {
+    CmdCopy = 1, CmdPaste, CmdCut, CmdSelectAll, CmdFind, CmdReplace, CmdLinkTasks, CmdFreezeColumns,
+    CmdDeleteElements, CmdBold, CmdItalic, CmdUnderline, CmdDuplicate, CmdIncreaseDecimals, CmdDecreaseDecimals,
+    CmdFitSplitter, CmdOpenElement, CmdIndent, CmdOutdent, CmdInsertRow, CmdAutoFit, CmdCyclePane,
+    CmdDeleteComments, CmdCellComment, CmdMoveRowUp, CmdMoveRowDown, CmdShiftEarlier, CmdShiftLater,
+    CmdRedoTaskDates,
+};
+// Whether the command changes the model (refused on a read-only document).
+bool IsModelCommand(int command);
 
 class CGridTable : public IGridLayoutOwner {
 public:
@@ -94,7 +134,10 @@ public:
     // after the last layout make it stale.
     CGridRow* AddRow(CBaseData* object);
     // The rows changed: the next geometry query lays them out again.
-    void RowsChanged() { m_layoutDirty = true; }
+    void RowsChanged() {
+        m_layoutDirty = true;
+        InvalidateColumnSums();
+    }
 
     // --- Columns ---
     CGridColumnArray& GetColumns(int type = -1, int set = -1);
@@ -168,7 +211,8 @@ public:
     void ExpandHeaderTokens(int column, std::wstring& text);
     // The column's "{sum}": kept per column until the rows or a cell change.
     double GetColumnSum(int column);
-    void InvalidateColumnSums() { m_columnSums.clear(); }
+    // The kept column sums and heat ranges go (rows or cells changed).
+    void InvalidateColumnSums();
 
     // --- Column field flags ---
     // The flag word of a column's field: for a related-object column, when
@@ -197,6 +241,99 @@ public:
     bool IsColumnSummed(int c);
     bool HasColumnFormula(int c);
 
+    // --- Current cell and selection ---
+    // The current column, clamped (and stored) to the last column when it
+    // is 0 or less or past the last.
+    int GetCurrentColumn();
+    // Both corners equal and neither first value below -1: a single cell or
+    // no selection.
+    bool IsSelectionCollapsed() const;
+    bool IsWholeTableSelected() const { return Selection == std::array<int32_t, 4>{-2, -2, -2, -2}; }
+    bool IsRowSelected(int row) const;
+    bool IsCellSelected(int column, int row) const;
+    // Makes a row current without scrolling and tells the chart and the
+    // other parts.
+    void SetCurrentRow(int row);
+    // Makes a row current and scrolls it into view.
+    void SetCurrentCell(int row, bool repaintCells, int unused = 0, bool flag = false);
+    // Makes a column current and scrolls horizontally; past the last column
+    // it wraps to column 1 of the next row.
+    void MoveCurrentCell(int column, bool repaintCells);
+    // Makes a cell current, drops the rectangle and scrolls when needed.
+    void GoToCell(int column, int row);
+    // The Tab steps: the next (previous) column, the rectangle dropped.
+    void MoveToNextColumn();
+    void MoveToPreviousColumn();
+    // After every move: Shift extends the rectangle from the old cell, and
+    // the old and new cells are repainted.
+    void UpdateAfterCellMove(int oldColumn, int oldRow, bool repaintOld, bool flag);
+    int FindDataRowAbove(int row, int* before, int* after);
+    int GetLastVisibleColumn();
+    // Whether Shift is held for the move being handled (the key handler
+    // sets it from the event).
+    bool ShiftHeld = false;
+
+    // --- Cell values ---
+    bool CanEditCell(int column, int row);
+    // Stores a text into a cell; commit asks for the recalculation and the
+    // central refresh.
+    void SetCellValue(int column, int row, std::wstring text, bool commit);
+    // The document refuses every change (read-only or locked for editing).
+    bool IsDocumentReadOnly();
+    // Clears the selected cells (or the current one) in one undo step.
+    void ClearSelectedCells();
+
+    // --- In-place editing ---
+    IGridCellEditor* Editor = nullptr;
+    uint8_t EditorOpen = 0;
+    uint8_t F2Edit = 0;
+    // Opens the editor with a typed character, or (0) with the cell's text.
+    void BeginCellEdit(wchar_t typed);
+    // Closes the editor on a key; false when the key stays with the editor
+    // or was Escape.
+    bool EndCellEdit(GridKey key);
+    // Enter, Escape, the arrows while editing, and F2.
+    void HandleEditKey(GridKey key);
+    // A character that reached the table.
+    void OnChar(wchar_t ch, GridMods mods);
+
+    // --- Keys, scrolling and wheel ---
+    // Answers false where the window's default handling follows.
+    bool OnKeyDown(GridKey key, GridMods mods);
+    void OnSysKeyDown(GridKey key, GridMods mods);
+    void OnVScroll(int code, int position);
+    void OnHScroll(int code, int position);
+    // One notch of the wheel (delta > 0 away from the user) at a client
+    // point.
+    bool HandleWheel(GridMods mods, int delta, GridPoint point, int linesPerNotch = 3);
+    // Sets the zoom (0.1 .. 8.0) and lays the page out again.
+    void SetZoomValue(float zoom);
+    // The combo boxes of the cell are dropped down.
+    virtual bool IsComboDropped() { return false; }
+    enum ScrollCode { LineUp = 0, LineDown = 1, PageUpCode = 2, PageDownCode = 3, ThumbPosition = 4, ThumbTrack = 5 };
+    // Steps the current column's value of every selected row (Alt+Page Up
+    // and Down).
+    void StepSelectedValues(bool up, bool shift);
+    // Runs a table command; a model-changing one is refused on a read-only
+    // document.
+    bool RunCommand(int command);
+
+    // --- Painting ---
+    // The whole table onto a surface: the screen draws no separators of data
+    // rows and shows marked elements.
+    void PaintTable(BaseGraphics& g, bool onScreen);
+    void PaintCell(BaseGraphics& g, int column, int row, const CText* rowStyle, bool paintBackground, bool onScreen);
+    // The current-cell frame, the range and the marked rows over the content.
+    void PaintOverlay(BaseGraphics& g);
+    // The background of a row as the table and the charts beside it paint it.
+    bool GetRowFill(int row, CFill& fill, bool keepNone = false);
+    // Heat-shaded number column; its range (always holding 0), kept until
+    // the rows or a cell change.
+    bool IsHeatColumn(int column);
+    bool GetHeatRange(int column, double& minimum, double& maximum);
+    // The level of the nearest heading row above a row; -1 when none.
+    int HeadingLevelAbove(int row);
+
     // --- Values chosen outside the cell editor ---
     // A day picked in the drop-down month calendar.
     void OnCalendarDatePicked(TimeValue t);
@@ -217,6 +354,8 @@ public:
     // The field that exports treat as an outline code, and the field whose
     // cells edit a row's linked object; set by the row builder.
     int32_t CodeField = -1;
+    // The field whose cells edit a row's text reference.
+    int32_t TextRefField = -1;
     int32_t LinkedField = -1;
     uint8_t MarkInversion = 1;
     uint8_t OverlayEnabled = 1;
@@ -246,6 +385,21 @@ protected:
     virtual void RedrawTable() {}
     virtual void OnSelectionOverlayChanged() {}
     virtual void HideMonthCalendar() {}
+public:
+    // The overlay marks (current cell, range) are painted anew.
+    virtual void DrawSelection() {}
+    // Invalidates and repaints the table and its chart at once.
+    virtual void RepaintNow() { RedrawTable(); }
+    // The current row changed: the chart's time axis and the other parts.
+    virtual void OnCurrentRowMoved() {
+        if (Part) Part->CurrentElementChanged();
+    }
+    // The cells of the old and the new current cell repaint.
+    virtual void RepaintCells(int /*oldColumn*/, int /*oldRow*/) {}
+    // The zoom slider follows the zoom.
+    virtual void OnZoomChanged() {}
+
+protected:
 
     // The collection's default columns for a sheet.
     void AddDefaultColumns(CGridColumnArray& set, CBaseArray* collection, int sheet);
@@ -278,9 +432,20 @@ private:
     bool m_layoutDirty = true;
     float m_layoutHeight = -1;  // the row height the layout used
     std::vector<std::pair<int, double>> m_columnSums;
+    struct HeatRange {
+        int column;
+        double minimum, maximum;
+    };
+    std::vector<HeatRange> m_heatRanges;
+    // The level of the nearest heading above each row (-1: none).
+    std::vector<int> m_headingAbove;
 };
 
 // Profile values of tables.
 int GridMaxRowHeight();
+
+// A number or date whose drawn width exceeds the cell less 4 pixels shows
+// as one "#" per character; other texts are clipped instead.
+void FitCellText(std::wstring& text, CFieldDefBits bits, float textWidth, float cellWidth);
 
 }  // namespace lumora

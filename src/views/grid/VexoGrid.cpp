@@ -135,6 +135,7 @@ CVexoGrid::~CVexoGrid() {
 bool CVexoGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CVexoWnd::Create(parent, id, pos, size, style)) return false;
     CreateControls();
+    BindInput();
     PrepareDataType(false);
     if (!(ExplicitArrayFlag && ExplicitArray)) ClearSelection(true);
     const wxSize client = GetClientSize();
@@ -220,13 +221,7 @@ void CVexoGrid::OnSetCursor(wxSetCursorEvent& event) {
     event.SetCursor(wxCursor(wxCURSOR_ARROW));
 }
 
-void CVexoGrid::OnZoomSlider(wxCommandEvent& event) {
-    Zoom = static_cast<float>(event.GetInt()) / 100.0f;
-    if (ZoomButton) ZoomButton->SetLabel(wxString::Format("%d%%", event.GetInt()));
-    RowsChanged();
-    CGridTable::CalcPageRows(true, 1.0f, 0);
-    Redraw();
-}
+void CVexoGrid::OnZoomSlider(wxCommandEvent& event) { SetZoomValue(static_cast<float>(event.GetInt()) / 100.0f); }
 
 void CVexoGrid::HideMonthCalendar() {
     if (Month) Month->Hide();

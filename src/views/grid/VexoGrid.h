@@ -77,6 +77,12 @@ public:
     void PositionToolButtons();
     void SerializeWindowSettings(CVexoArchive& ar) { SerializeSettings(ar); }
 
+    // --- Painting and input ---
+    void Draw(BaseGraphics& g) override;
+    void DrawOverlay(BaseGraphics& g) override;
+    bool HandleMouseWheel(int keyFlags, int delta, wxPoint point) override;
+    bool IsComboDropped() override;
+
     // --- ITableRows ---
     float GetLayoutHeaderHeight() override { return GetLayout().HeaderHeight; }
     float GetTableScaleFactor() override { return WindowScale; }
@@ -95,6 +101,7 @@ public:
     CBaseData* GetCurrentObject() override { return CGridTable::GetCurrentObject(); }
     int FindRowOfObject(CBaseData* object) override { return CGridTable::FindRowOfObject(object); }
     void Redraw() override { CVexoWnd::Redraw(); }
+    bool GetRowFill(int row, CFill& fill) override { return CGridTable::GetRowFill(row, fill, false); }
     using CGridTable::CalcPageRows;
     using CGridTable::GetDataType;
     using CGridTable::GetDocument;
@@ -116,6 +123,9 @@ public:
 
 protected:
     void RedrawTable() override { Redraw(); }
+    void DrawSelection() override;
+    void RepaintNow() override;
+    void OnZoomChanged() override;
     void HideMonthCalendar() override;
     CFill& WindowBackground() override { return BackgroundFill; }
 
@@ -137,6 +147,35 @@ private:
         CVexoGrid& m_grid;
     };
     void CreateControls();
+    void BindInput();
+    void OnKeyDownEvent(wxKeyEvent& event);
+    void OnCharEvent(wxKeyEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    // The column whose right edge lies under x in the header; -1 when none.
+    int ColumnEdgeAt(int x);
+
+    // The edit box as the table's in-place editor.
+    class CellEditor : public IGridCellEditor {
+    public:
+        explicit CellEditor(CVexoGrid& grid) : m_grid(grid) {}
+        void OpenAt(int left, int top, int right, int bottom) override;
+        void CloseEditor() override;
+        void SetEditorText(const std::wstring& text) override;
+        std::wstring GetEditorText() override;
+        long GetCaret() override;
+        bool HasSelectedText() override;
+
+    private:
+        CVexoGrid& m_grid;
+    };
+    CellEditor m_editor{*this};
+    bool m_dragging = false;
+    int m_resizeColumn = -1;
+    int m_resizeStartX = 0;
+    int m_resizeStartWidth = 0;
 
     CTimeScale* m_chart = nullptr;
     ChartAdapter m_chartAdapter{*this};

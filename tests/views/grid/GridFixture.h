@@ -13,6 +13,10 @@
 #include "model/core/Time.h"
 #include "platform/Text.h"
 
+namespace lumora {
+class CCalendar;
+}
+
 namespace lumora::test {
 
 namespace ItemField {
@@ -62,11 +66,19 @@ public:
         denominator = Weight;
         return true;
     }
+    bool SetFieldValue(int field, double value) override {
+        if (field != ItemField::Amount) return false;
+        Amount = value;
+        return true;
+    }
     bool SetDateValue(int field, TimeValue t) override {
         if (field == ItemField::Start) Start = t;
         else if (field == ItemField::Finish) Finish = t;
         return true;
     }
+    // A locked item refuses every field; an item may name its calendar.
+    bool IsFieldEditable(int field) override { return !Locked && CBaseHier::IsFieldEditable(field); }
+    CCalendar* GetCalendar() override { return Calendar; }
     TimeValue GetStart() override { return Start; }
     TimeValue GetFinish() override { return Finish; }
     int GetEmptyRows() override { return EmptyRows; }
@@ -77,6 +89,8 @@ public:
     double Amount = NoValue, Done = 0, Weight = 0, Cost = NoValue, Unsummed = NoValue, Days = NoValue;
     TimeValue Start = 0, Finish = 0;
     bool Flag = false;
+    bool Locked = false;
+    CCalendar* Calendar = nullptr;
 };
 
 class CGridTestArray : public CHierArray {

@@ -1,0 +1,352 @@
+// Cell values and the in-place editor: which cells may change, how a text
+// reaches the model, and one undo step per edit gesture (a single cell, a
+// range, a group distribution).
+#include <algorithm>
+#include <cmath>
+
+#include "document/VexoDoc.h"
+#include "model/BaseArray.h"
+#include "model/BaseData.h"
+#include "model/UndoScope.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Values.h"
+#include "views/grid/GridSettings.h"
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+namespace {
+constexpr int kCaptionCellEdit = 461;
+constexpr CFieldDefBits kNumberField = 0x4, kYesNo = 0x800, kNeverSummed = 0x4000000;
+constexpr CFieldDefBits kWholeObjectUndo = 1ull << 42, kWholeCollectionUndo = 1ull << 46;
+// Dates and times in full while a cell's text is edited and stored.
+const wchar_t* const kEditDateFormat = L"%d.%m.%y %H:%M";
+
+// Puts a collection's date format back when the edit ends.
+class DateFormatScope {
+public:
+    DateFormatScope(CBaseArray* a, bool active) : m_array(active ? a : nullptr) {
+        if (!m_array) return;
+        m_saved = m_array->DateFormat;
+        m_array->DateFormat = kEditDateFormat;
+    }
+    ~DateFormatScope() {
+        if (m_array) m_array->DateFormat = m_saved;
+    }
+    DateFormatScope(const DateFormatScope&) = delete;
+    DateFormatScope& operator=(const DateFormatScope&) = delete;
+
+private:
+    CBaseArray* m_array;
+    std::wstring m_saved;
+};
+}  // namespace
+
+bool IsModelCommand(int command) {
+    switch (command) {
+        case CmdCopy:
+        case CmdFind:
+        case CmdSelectAll:
+        case CmdFreezeColumns:
+        case CmdFitSplitter:
+        case CmdAutoFit:
+        case CmdCyclePane:
+        case CmdOpenElement: return false;
+        default: return true;
+    }
+}
+
+bool CGridTable::IsDocumentReadOnly() {
+    CVexoDoc* doc = GetDocument();
+    return doc && (doc->ReadOnly || doc->IsWriteProtected());
+}
+
+bool CGridTable::CanEditCell(int column, int row) {
+    if (IsDocumentReadOnly()) return false;
+    CGridColumnArray& set = GetColumns();
+    if (column < 0 || column >= set.GetSize()) return false;
+    const int field = set.GetAt(column).FieldId;
+    const CGridRow* r = m_rows.GetAt(row);
+    if (r && r->IsGroupRow()) {
+        // A heading distributes to its members: only where the field itself
+        // can be changed.
+        CBaseArray* a = GetDataArray();
+        return a && field >= 0 && a->IsFieldEditable(field);
+    }
+    if (Part && !GetCurrentObject() && !Part->CanInsertElement()) return false;
+    if (Part && Part->IsFieldListMode() && column >= 2) return true;
+    if (PlaceTaskMode && column >= 1) return true;
+    if (r && r->Object && !r->Object->Hidden) return r->Object->IsFieldEditable(field);
+    if (ExplicitArrayFlag) return ExplicitArray ? ExplicitArray->IsFieldEditable(field) : true;
+    if (Part && !Part->CanEditPart()) return false;
+    if (field < 0) return true;
+    CBaseArray* a = GetDataArray();
+    return a && a->IsFieldEditable(field);
+}
+
+void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commit) {
+    CVexoDoc* doc = GetDocument();
+    CBaseArray* a = GetDataArray();
+    CGridColumnArray& set = GetColumns();
+    if (column < 0 || column >= set.GetSize()) return;
+    const int field = set.GetAt(column).FieldId;
+    CGridRow* r = m_rows.GetAt(row);
+    CVexoDocBase* undoDoc = NoUndo ? nullptr : doc;
+    auto refresh = [&](CBaseData* object) {
+        InvalidateColumnSums();
+        if (!commit || !doc) return;
+        doc->SetRecalcFlag();
+        doc->RefreshAfterChange(0, object, 0x10f);
+    };
+
+    // A heading row: its members share the typed value.
+    if (r && r->IsGroupRow()) {
+        if (!CanEditCell(column, row) || !a) return;
+        CUndoScope scope(undoDoc, a, kCaptionCellEdit);
+        std::vector<CBaseData*> members;
+        for (CBaseData* m : r->Members)
+            if (m && !m->Hidden && m->IsFieldEditable(field)) members.push_back(m);
+        const CFieldDefBits bits = GetColumnFieldBits(column, false);
+        const bool summable = (bits & kNumberField) && !(bits & kNeverSummed) && a->GetMasterFieldSetting(field) != 0;
+        if (summable && !members.empty()) {
+            const double oldTotal = ValueOrZero(TextToDouble(CellText(column, row)));
+            const double newTotal = ValueOrZero(TextToDouble(text));
+            for (CBaseData* m : members) {
+                const double v = oldTotal != 0 ? ValueOrZero(m->GetFieldValue(field)) * newTotal / oldTotal
+                                               : newTotal / static_cast<double>(members.size());
+                std::wstring value;
+                CNumber(v).Format(value, 6);
+                m->SetFieldText(field, value);
+            }
+        } else {
+            for (CBaseData* m : members) {
+                std::wstring value = text;
+                m->SetFieldText(field, value);
+            }
+        }
+        InvalidateColumnSums();
+        if (doc) {
+            doc->SetRecalcFlag();
+            doc->RefreshAfterChange(0, nullptr, 0x10f);
+        }
+        return;
+    }
+    // The heading: the column's field takes the text as its own name.
+    if (row == -1) {
+        if (a && field >= 0 && !IsDocumentReadOnly()) {
+            CUndoScope scope(undoDoc, a, kCaptionCellEdit);
+            a->RenameField(field, text);
+            RedrawTable();
+        }
+        refresh(nullptr);
+        return;
+    }
+    if (!r || !r->IsDataRow() || !CanEditCell(column, row)) {
+        refresh(nullptr);
+        return;
+    }
+    CBaseData* object = r->Object;
+    CBaseArray* own = object->GetFieldArray();
+    if (!text.empty() && text[0] == L'=' && own) {
+        // "=Name" copies the object's text of the field so named.
+        const int other = own->FindFieldByName(text.substr(1));
+        if (other >= 0) {
+            std::wstring value;
+            object->GetFieldText(other, value);
+            text = value;
+        }
+    }
+    const CFieldDefBits bits = GetColumnFieldBits(column, false);
+    CUndoScope scope(undoDoc, [&](CVexoDocBase& d) {
+        if (!own) d.AddFieldUndo(object, field);
+        else if (field < 0 || r->OwnField >= 0 || (bits & kWholeCollectionUndo)) d.AddSerializeUndo(own, kCaptionCellEdit);
+        else if (bits & kWholeObjectUndo) d.AddItemUndo(object, kCaptionCellEdit);
+        else d.AddFieldUndo(object, field);
+    });
+    if (r->TextRef && field == TextRefField) {
+        *r->TextRef = text;
+        if (doc) doc->LookupIndexFlag = true;
+    } else if (field >= 0) {
+        object->SetFieldText(field, text);
+    }
+    refresh(object);
+}
+
+void CGridTable::ClearSelectedCells() {
+    if (IsDocumentReadOnly()) return;
+    int c0, r0, c1, r1;
+    if (IsSelectionCollapsed() || !GetSelectionBounds(c0, r0, c1, r1)) {
+        SetCellValue(GetCurrentColumn(), CurrentRow, L"", true);
+        return;
+    }
+    int left, top, right, bottom;
+    GetSelectionRect(left, top, right, bottom);
+    CVexoDoc* doc = GetDocument();
+    CObject* target = Part && Part->GetUndoTarget() ? Part->GetUndoTarget() : GetDataArray();
+    CUndoScope scope(NoUndo ? nullptr : doc, target, kCaptionCellEdit);
+    for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r) {
+        if (!IsRowDataRow(r)) continue;
+        for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, L"", false);
+    }
+    if (doc) {
+        doc->SetRecalcFlag();
+        doc->RefreshAfterChange(0, nullptr, 0x10f);
+    }
+    RedrawTable();
+}
+
+// --- The in-place editor ---
+
+void CGridTable::BeginCellEdit(wchar_t typed) {
+    if (EditorOpen || !Editor) return;
+    if (CurrentRow >= 0 && !CanEditCell(GetCurrentColumn(), CurrentRow)) return;
+    if (CurrentRow < m_layout->TopRow) SetCurrentCell(CurrentRow, true, 0, false);
+    float x, y, w, h;
+    GetCellRect(x, y, w, h, GetCurrentColumn(), CurrentRow);
+    Editor->OpenAt(static_cast<int>(x + 1), static_cast<int>(y + 1), static_cast<int>(x + w - 2), static_cast<int>(y + h - 2));
+    if (typed != 0) {
+        Editor->SetEditorText(std::wstring(1, typed));
+    } else {
+        std::wstring text;
+        {
+            DateFormatScope dates(GetDataArray(), true);
+            GetCellText(GetCurrentColumn(), CurrentRow, text);
+        }
+        Editor->SetEditorText(text);
+        F2Edit = 1;
+    }
+    EditorOpen = 1;
+}
+
+bool CGridTable::EndCellEdit(GridKey key) {
+    if (!EditorOpen || !Editor) return true;
+    if (!F2Edit) {
+        // Without F2 the arrows leave the editor only at the text's edges.
+        const long caret = Editor->GetCaret();
+        const long length = static_cast<long>(Editor->GetEditorText().size());
+        if (key == GridKey::Left && (caret != 0 || Editor->HasSelectedText())) return false;
+        if (key == GridKey::Right && (caret != length || Editor->HasSelectedText())) return false;
+    }
+    EditorOpen = 0;
+    const bool filledWithText = F2Edit != 0;
+    F2Edit = 0;
+    Editor->CloseEditor();
+    const bool store = key == GridKey::Tab || key == GridKey::Enter || key == GridKey::Left || key == GridKey::Up ||
+                       key == GridKey::Right || key == GridKey::Down;
+    if (!store) return key != GridKey::Escape;
+
+    const std::wstring text = Editor->GetEditorText();
+    CVexoDoc* doc = GetDocument();
+    const bool single = IsSelectionCollapsed() || Selection == std::array<int32_t, 4>{-1, -1, -1, -1};
+    // Typing into the row under the last element makes the element first.
+    const bool newRow = CurrentRow >= 0 && (CurrentRow >= GetRowCount() || !IsRowDataRow(CurrentRow)) &&
+                        !(m_rows.GetAt(CurrentRow) && m_rows.GetAt(CurrentRow)->IsGroupRow());
+    {
+        DateFormatScope dates(GetDataArray(), filledWithText);
+        if (newRow && single && !PlaceTaskMode && Part && !Part->IsFieldListMode()) {
+            // The insertion records the gesture's step; the store joins it.
+            CUndoScope scope(NoUndo ? nullptr : doc, GetDataArray(), 544);
+            if (Part->InsertElementAtCurrentRow()) {
+                if (doc) doc->RecalcAll();
+                RowsChanged();
+                SetCellValue(GetCurrentColumn(), CurrentRow, text, true);
+            }
+        } else if (single) {
+            SetCellValue(GetCurrentColumn(), CurrentRow, text, true);
+        } else {
+            int left, top, right, bottom;
+            GetSelectionRect(left, top, right, bottom);
+            DrawSelection();
+            CObject* target = Part && Part->GetUndoTarget() ? Part->GetUndoTarget() : GetDataArray();
+            {
+                CUndoScope scope(NoUndo || IsDocumentReadOnly() ? nullptr : doc, target, kCaptionCellEdit);
+                for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r) {
+                    if (!IsRowDataRow(r)) continue;
+                    for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, text, false);
+                }
+            }
+            Selection = {-1, -1, -1, -1};
+            DrawSelection();
+            RedrawTable();
+            if (doc) {
+                doc->SetRecalcFlag();
+                doc->RefreshAfterChange(0, nullptr, 0x10f);
+            }
+        }
+    }
+    if (key == GridKey::Enter) {
+        switch (TableSettings().EnterMove) {
+            case 1:
+                SetCurrentCell(CurrentRow + 1, true, 0, false);
+                Selection = {-1, -1, -1, -1};
+                break;
+            case 3:
+                SetCurrentCell(CurrentRow - 1, true, 0, false);
+                Selection = {-1, -1, -1, -1};
+                break;
+            case 2: MoveToNextColumn(); break;
+            case 4: MoveToPreviousColumn(); break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void CGridTable::HandleEditKey(GridKey key) {
+    const bool handled = key == GridKey::F2 || (EditorOpen && (key == GridKey::Enter || key == GridKey::Escape ||
+                                                               key == GridKey::Left || key == GridKey::Up ||
+                                                               key == GridKey::Right || key == GridKey::Down));
+    if (!handled) return;
+    if (key == GridKey::F2) {
+        if (!EditorOpen) BeginCellEdit(0);
+        F2Edit = 1;
+        return;
+    }
+    F2Edit = 0;
+    if (EndCellEdit(key)) RepaintNow();
+}
+
+void CGridTable::OnChar(wchar_t ch, GridMods mods) {
+    const bool control = ch == L'\b' || ch == L'\t' || ch == L'\r' || ch == L'\n' || ch == 0x1b;
+    if (mods.alt) {
+        BeginCellEdit(ch);
+        if (ch == L'\r' || ch == 0x1b) EditorOpen = 0;
+        return;
+    }
+    if (mods.ctrl) {
+        if (ch == L'\r' || ch == L'\n') {
+            if (CGridRow* r = m_rows.GetAt(CurrentRow)) SetRowMarked(CurrentRow, !(IsWholeTableSelected() || r->Marked));
+            SetCurrentCell(CurrentRow + 1, true, 0, false);
+        } else if (ch == 0x1b) {
+            EditorOpen = 0;
+        }
+        return;
+    }
+    if (control) {
+        EditorOpen = 0;
+        return;
+    }
+    if (ch == L' ') {
+        const int column = GetCurrentColumn();
+        if (!EditorOpen && (GetColumnFieldBits(column, true) & kYesNo) && CanEditCell(column, CurrentRow)) {
+            // A space toggles the yes/no cells of the selection.
+            CVexoDoc* doc = GetDocument();
+            CUndoScope scope(NoUndo ? nullptr : doc, GetDataArray(), kCaptionCellEdit);
+            const bool on = CellText(column, CurrentRow).empty() || CellText(column, CurrentRow) == L"0";
+            int left = column, top = CurrentRow, right = column, bottom = CurrentRow;
+            if (!IsSelectionCollapsed()) GetSelectionRect(left, top, right, bottom);
+            for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r)
+                for (int c = std::max(1, left); c <= right; ++c)
+                    if (GetColumnFieldBits(c, true) & kYesNo) SetCellValue(c, r, on ? L"1" : L"0", false);
+            if (doc) {
+                doc->SetRecalcFlag();
+                doc->RefreshAfterChange(0, nullptr, 0x10f);
+            }
+            RedrawTable();
+        }
+        return;
+    }
+    BeginCellEdit(ch);
+}
+
+}  // namespace lumora

@@ -1,0 +1,310 @@
+// The table window's painting entry, its overlay, and the window events
+// that reach the table's rules: keys, characters, the wheel, clicks and
+// drags, and the in-place edit box.
+#include <wx/dcclient.h>
+#include <wx/slider.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include "platform/gui/BaseGraphics.h"
+#include "views/ViewGlobals.h"
+#include "views/grid/VexoGrid.h"
+#include "views/timescale/TimeScale.h"
+
+namespace lumora {
+
+namespace {
+// How far from a column's right edge the header starts a resize.
+constexpr int kResizeGrip = 5;
+
+GridKey KeyOf(int code) {
+    switch (code) {
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER: return GridKey::Enter;
+        case WXK_ESCAPE: return GridKey::Escape;
+        case WXK_TAB: return GridKey::Tab;
+        case WXK_LEFT:
+        case WXK_NUMPAD_LEFT: return GridKey::Left;
+        case WXK_RIGHT:
+        case WXK_NUMPAD_RIGHT: return GridKey::Right;
+        case WXK_UP:
+        case WXK_NUMPAD_UP: return GridKey::Up;
+        case WXK_DOWN:
+        case WXK_NUMPAD_DOWN: return GridKey::Down;
+        case WXK_HOME: return GridKey::Home;
+        case WXK_END: return GridKey::End;
+        case WXK_PAGEUP: return GridKey::PageUp;
+        case WXK_PAGEDOWN: return GridKey::PageDown;
+        case WXK_INSERT: return GridKey::Insert;
+        case WXK_DELETE: return GridKey::Delete;
+        case WXK_BACK: return GridKey::Back;
+        case WXK_F2: return GridKey::F2;
+        case WXK_F3: return GridKey::F3;
+        case WXK_F7: return GridKey::F7;
+        case WXK_F9: return GridKey::F9;
+        case WXK_NUMPAD_ADD: return GridKey::Add;
+        case WXK_NUMPAD_SUBTRACT: return GridKey::Subtract;
+        case WXK_CONTROL: return GridKey::Control;
+        default: break;
+    }
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return GridKeyOf(static_cast<wchar_t>(code));
+    if (code >= 'a' && code <= 'z') return GridKeyOf(static_cast<wchar_t>(code - 'a' + 'A'));
+    return GridKey::None;
+}
+
+GridMods ModsOf(const wxKeyboardState& e) {
+    GridMods m;
+    m.shift = e.ShiftDown();
+    m.ctrl = e.ControlDown();
+    m.alt = e.AltDown();
+    return m;
+}
+}  // namespace
+
+// --- The edit box ---
+
+void CVexoGrid::CellEditor::OpenAt(int left, int top, int right, int bottom) {
+    wxTextCtrl* e = m_grid.CellEdit;
+    e->Enable();
+    e->SetSize(left, top, std::max(4, right - left), std::max(4, bottom - top));
+    e->SetForegroundColour(*wxBLACK);
+    e->SetBackgroundColour(*wxWHITE);
+    e->Show();
+    e->Clear();
+    e->SetFocus();
+}
+
+void CVexoGrid::CellEditor::CloseEditor() {
+    m_grid.CellEdit->Disable();
+    m_grid.CellEdit->Hide();
+    m_grid.SetFocus();
+}
+
+void CVexoGrid::CellEditor::SetEditorText(const std::wstring& text) {
+    m_grid.CellEdit->ChangeValue(wxString(text.c_str()));
+    m_grid.CellEdit->SetInsertionPointEnd();
+    m_grid.CellEdit->ShowPosition(m_grid.CellEdit->GetLastPosition());
+}
+
+std::wstring CVexoGrid::CellEditor::GetEditorText() { return m_grid.CellEdit->GetValue().ToStdWstring(); }
+
+long CVexoGrid::CellEditor::GetCaret() { return m_grid.CellEdit->GetInsertionPoint(); }
+
+bool CVexoGrid::CellEditor::HasSelectedText() {
+    long from = 0, to = 0;
+    m_grid.CellEdit->GetSelection(&from, &to);
+    return from != to;
+}
+
+void CVexoGrid::BindInput() {
+    Editor = &m_editor;
+    Bind(wxEVT_KEY_DOWN, &CVexoGrid::OnKeyDownEvent, this);
+    Bind(wxEVT_CHAR, &CVexoGrid::OnCharEvent, this);
+    Bind(wxEVT_LEFT_DOWN, &CVexoGrid::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CVexoGrid::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CVexoGrid::OnLeftDClick, this);
+    Bind(wxEVT_MOTION, &CVexoGrid::OnMotion, this);
+    // The edit box hands the closing keys to the table; after F2 it keeps
+    // the arrows and Tab for its caret.
+    CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        const GridKey key = KeyOf(e.GetKeyCode());
+        const bool closing = key == GridKey::Enter || key == GridKey::Escape;
+        const bool moving = key == GridKey::Tab || key == GridKey::Left || key == GridKey::Right || key == GridKey::Up ||
+                            key == GridKey::Down;
+        if (closing || (moving && !F2Edit)) {
+            CGridTable::OnKeyDown(key, ModsOf(e));
+            if (!EditorOpen) return;
+        }
+        e.Skip();
+    });
+}
+
+// --- Painting ---
+
+void CVexoGrid::Draw(BaseGraphics& g) {
+    CVexoWnd::Draw(g);
+    const bool page = g.IsPdf() || g.IsPrinter() || (Part && Part->GetPrintMode() != 0);
+    try {
+        PaintTable(g, !page);
+    } catch (const std::exception&) {
+        // The surface keeps what was drawn.
+    }
+}
+
+void CVexoGrid::DrawOverlay(BaseGraphics& g) { PaintOverlay(g); }
+
+void CVexoGrid::DrawSelection() { RefreshOverlay(); }
+
+void CVexoGrid::RepaintNow() {
+    Redraw();
+    Update();
+    PaintMode = 0;
+}
+
+void CVexoGrid::OnZoomChanged() {
+    const int percent = static_cast<int>(Zoom * 100.0f);
+    if (ZoomSlider) ZoomSlider->SetValue(percent);
+    if (ZoomButton) ZoomButton->SetLabel(wxString::Format("%d%%", percent));
+    RowsChanged();
+}
+
+bool CVexoGrid::IsComboDropped() {
+    // The combo boxes drop down only while shown.
+    return (ListCombo && ListCombo->IsShown()) || (EditCombo && EditCombo->IsShown());
+}
+
+// --- Keys and wheel ---
+
+void CVexoGrid::OnKeyDownEvent(wxKeyEvent& event) {
+    const GridKey key = KeyOf(event.GetKeyCode());
+    const GridMods mods = ModsOf(event);
+    if (key == GridKey::None) {
+        event.Skip();
+        return;
+    }
+    if (mods.alt && !mods.ctrl) {
+        CGridTable::OnSysKeyDown(key, mods);
+        if (key != GridKey::Left && key != GridKey::Right && key != GridKey::Up && key != GridKey::Down) return;
+    }
+    if (!CGridTable::OnKeyDown(key, mods)) event.Skip();
+}
+
+void CVexoGrid::OnCharEvent(wxKeyEvent& event) {
+    const wxChar ch = event.GetUnicodeKey();
+    if (ch == WXK_NONE) {
+        event.Skip();
+        return;
+    }
+    CGridTable::OnChar(static_cast<wchar_t>(ch), ModsOf(event));
+}
+
+bool CVexoGrid::HandleMouseWheel(int keyFlags, int delta, wxPoint point) {
+    if (m_chart && m_chart->IsShown() && m_chart->GetScreenRect().Contains(point)) {
+        const wxPoint local = m_chart->ScreenToClient(point);
+        return m_chart->HandleMouseWheel(keyFlags, delta, local);
+    }
+    const wxPoint client = ScreenToClient(point);
+    GridMods mods;
+    mods.shift = (keyFlags & wxMOD_SHIFT) != 0;
+    mods.ctrl = (keyFlags & wxMOD_CONTROL) != 0;
+    return HandleWheel(mods, delta, {static_cast<float>(client.x), static_cast<float>(client.y)});
+}
+
+// --- Mouse ---
+
+int CVexoGrid::ColumnEdgeAt(int x) {
+    UpdateColumnPositions();
+    const int count = GetColumnCount();
+    for (int c = 0; c < count; ++c) {
+        float cx, cy, w, h;
+        GetCellRect(cx, cy, w, h, c, 0);
+        if (cx < 0 && c >= GetLayout().FrozenColumns && c < GetLayout().FirstScrolledColumn) continue;
+        if (std::abs(static_cast<float>(x) - (cx + w)) <= kResizeGrip * GetScreenScaleFactor()) return c;
+    }
+    return -1;
+}
+
+void CVexoGrid::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    if (EditorOpen) {
+        // A click elsewhere ends the edit and stores it.
+        EndCellEdit(GridKey::Enter);
+    }
+    const GridPoint p{static_cast<float>(event.GetX()), static_cast<float>(event.GetY())};
+    const float header = GetLayout().HeaderHeight * WindowScale * GetZoom();
+    if (p.y < header) {
+        const int edge = ColumnEdgeAt(event.GetX());
+        if (edge >= 0) {
+            m_resizeColumn = edge;
+            m_resizeStartX = event.GetX();
+            m_resizeStartWidth = GetColumns().GetAt(edge).Width;
+            CaptureMouse();
+            return;
+        }
+        int column = 0;
+        HitTestRow(p, &column, nullptr, nullptr);
+        // A header click selects the whole column.
+        DrawSelection();
+        Selection = {column, -2, column, -2};
+        if (column > 0) CurrentColumn = column;
+        DrawSelection();
+        return;
+    }
+    int column = 0, row = 0;
+    HitTestRow(p, &column, &row, nullptr);
+    if (row < 0) return;
+    ShiftHeld = event.ShiftDown();
+    if (column == 0) {
+        // The row header selects whole rows.
+        GoToCell(GetCurrentColumn(), row);
+        Selection = {-2, row, -2, row};
+    } else if (event.ControlDown()) {
+        // Ctrl+click marks the row.
+        if (CGridRow* r = GetRow(row)) SetRowMarked(row, !r->Marked);
+    } else if (!ShiftHeld) {
+        GoToCell(column, row);
+        Selection = {column, row, column, row};
+    } else {
+        GoToCell(column, row);
+    }
+    ShiftHeld = false;
+    m_dragging = true;
+    CaptureMouse();
+    DrawSelection();
+    OnCurrentRowMoved();
+}
+
+void CVexoGrid::OnMotion(wxMouseEvent& event) {
+    if (m_resizeColumn >= 0 && event.LeftIsDown()) {
+        const float z = GetZoom();
+        CGridColumn& col = GetColumns().GetAt(m_resizeColumn);
+        col.SetWidth(m_resizeStartWidth + static_cast<int>((event.GetX() - m_resizeStartX) / (z > 0 ? z : 1.0f)));
+        UpdateColumnPositions();
+        Redraw();
+        return;
+    }
+    if (m_dragging && event.LeftIsDown()) {
+        int column = 0, row = 0;
+        HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
+        if (row < 0 || row >= GetRowCount()) return;
+        // Dragging spans a range from the pressed cell.
+        if (Selection[0] == -2) {
+            if (Selection[3] != row) {
+                Selection[3] = row;
+                DrawSelection();
+            }
+        } else if (column > 0 && (Selection[2] != column || Selection[3] != row)) {
+            Selection[2] = column;
+            Selection[3] = row;
+            DrawSelection();
+        }
+        return;
+    }
+    const float header = GetLayout().HeaderHeight * WindowScale * GetZoom();
+    const bool grip = event.GetY() < header && ColumnEdgeAt(event.GetX()) >= 0;
+    SetCursor(wxCursor(grip ? wxCURSOR_SIZEWE : wxCURSOR_ARROW));
+    event.Skip();
+}
+
+void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
+    if (HasCapture()) ReleaseMouse();
+    m_dragging = false;
+    if (m_resizeColumn >= 0) {
+        m_resizeColumn = -1;
+        CGridTable::CalcPageRows(true, 1.0f, 0);
+        if (Part) Part->UpdatePartScrollBars();
+    }
+    UpdateSelectionSummary(false);
+    event.Skip();
+}
+
+void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
+    int column = 0, row = 0;
+    HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
+    if (row < 0 || column <= 0) return;
+    if (column != CurrentColumn || row != CurrentRow) GoToCell(column, row);
+    BeginCellEdit(0);
+}
+
+}  // namespace lumora

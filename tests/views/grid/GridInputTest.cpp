@@ -1,0 +1,438 @@
+// The table's current cell, selection, keys, wheel, cell values and the
+// in-place editor, driven as the window drives them, with a stand-in edit
+// box.
+#include <gtest/gtest.h>
+
+#include "document/VexoDoc.h"
+#include "model/Calendar.h"
+#include "model/core/Time.h"
+#include "views/grid/GridFixture.h"
+#include "views/grid/GridTableFixture.h"
+
+namespace lumora::test {
+namespace {
+
+// The edit box: the test moves its caret as the real box would.
+struct FakeEditor : IGridCellEditor {
+    void OpenAt(int, int, int, int) override {
+        open = true;
+        text.clear();
+        caret = 0;
+    }
+    void CloseEditor() override { open = false; }
+    void SetEditorText(const std::wstring& t) override {
+        text = t;
+        caret = static_cast<long>(t.size());
+    }
+    std::wstring GetEditorText() override { return text; }
+    long GetCaret() override { return caret; }
+    bool HasSelectedText() override { return false; }
+    bool open = false;
+    std::wstring text;
+    long caret = 0;
+};
+
+struct CommandPart : FakeGridPart {
+    bool RunTableCommand(int command) override {
+        commands.push_back(command);
+        return true;
+    }
+    std::vector<int> commands;
+};
+
+struct InputTable : ::testing::Test {
+    void SetUp() override {
+        part.doc = &doc;
+        table.Part = &part;
+        table.BindArray(&items);
+        table.PrepareDataType(false);
+        CGridColumnArray& set = table.GetColumns();
+        set.RemoveAll();
+        for (int f : {0, int(ItemField::Name), int(ItemField::Amount), int(ItemField::Start), int(ItemField::Note)})
+            set.AddColumn(&items, f, 80);
+        for (int i = 0; i < 40; ++i) {
+            CGridTestItem* item = items.AddItem(L"Item " + std::to_wstring(i), i);
+            table.AddRow(item);
+        }
+        // 20-pixel rows under a 40-pixel header: 13 rows fit in 300 pixels.
+        table.SetClientRectF({0, 0, 400, 300});
+        table.GetLayout().RowHeight = 20;
+        table.CalcPageRows(true, 1.0f, 0);
+        table.Editor = &editor;
+    }
+    CGridTestItem* Item(int i) { return static_cast<CGridTestItem*>(items.GetAt(i)); }
+    size_t Steps() const { return doc.UndoStack.size(); }
+    void Key(GridKey k, bool shift = false, bool ctrl = false, bool alt = false) {
+        GridMods m;
+        m.shift = shift;
+        m.ctrl = ctrl;
+        m.alt = alt;
+        table.OnKeyDown(k, m);
+    }
+    void Type(const std::wstring& text) {
+        for (wchar_t ch : text) {
+            if (!table.EditorOpen) {
+                table.OnChar(ch, {});
+            } else {
+                editor.text.insert(static_cast<size_t>(editor.caret), 1, ch);
+                ++editor.caret;
+            }
+        }
+    }
+
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    CGridTestArray items;
+    CommandPart part;
+    CGridTable table;
+    FakeEditor editor;
+};
+
+TEST_F(InputTable, ShiftArrowsGrowARangeFromWhereTheyStartedAndAPlainMoveDropsIt) {
+    table.GoToCell(3, 5);
+    for (int i = 0; i < 3; ++i) Key(GridKey::Down, true);
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{3, 5, 3, 8}));
+    EXPECT_EQ(table.CurrentRow, 8);
+    Key(GridKey::Down);
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(table.CurrentRow, 9);
+    // Shift+Right then Shift+Up make a two-column range.
+    Key(GridKey::Right, true);
+    Key(GridKey::Up, true);
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{3, 9, 4, 8}));
+}
+
+TEST_F(InputTable, MovesScrollTheCurrentRowIntoViewByTheLeastAmount) {
+    const int page = table.CalcPageRows(false, 1.0f, 0);
+    ASSERT_EQ(page, 13);
+    table.GetLayout().TopRow = 10;
+    table.SetCurrentCell(-5, true);
+    EXPECT_EQ(table.CurrentRow, 0);
+    EXPECT_EQ(table.GetLayout().TopRow, 0);
+    // Down past the last fully visible row makes the new row the last one.
+    table.SetCurrentCell(page, true);
+    EXPECT_EQ(table.GetLayout().TopRow, 1);
+    table.SetCurrentCell(30, true);
+    EXPECT_EQ(table.GetLayout().TopRow, 30 - page + 1);
+    // Up above the top row makes it the top row.
+    table.SetCurrentCell(4, true);
+    EXPECT_EQ(table.GetLayout().TopRow, 4);
+    // A single-cell selection follows the row; a range stays.
+    table.CurrentColumn = 2;
+    table.Selection = {2, 4, 2, 4};
+    table.SetCurrentRow(6);
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{2, 6, 2, 6}));
+    table.Selection = {1, 1, 3, 3};
+    table.SetCurrentRow(7);
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{1, 1, 3, 3}));
+}
+
+TEST_F(InputTable, ColumnMovesWrapAndNeverReachTheRowHeader) {
+    table.GoToCell(4, 2);
+    table.GetLayout().FirstScrolledColumn = 2;
+    table.MoveCurrentCell(5, true);
+    EXPECT_EQ(table.CurrentColumn, 1);
+    EXPECT_EQ(table.CurrentRow, 3);
+    EXPECT_EQ(table.GetLayout().FirstScrolledColumn, 0);
+    table.MoveCurrentCell(0, true);
+    EXPECT_EQ(table.CurrentColumn, 1);
+    Key(GridKey::Left);
+    EXPECT_EQ(table.CurrentColumn, 1);
+    Key(GridKey::End);
+    EXPECT_EQ(table.CurrentColumn, 4);
+    Key(GridKey::Home);
+    EXPECT_EQ(table.CurrentColumn, 1);
+    Key(GridKey::End, false, true);
+    EXPECT_EQ(table.CurrentRow, 39);
+    Key(GridKey::Home, false, true);
+    EXPECT_EQ(table.CurrentRow, 0);
+    EXPECT_EQ(table.CurrentColumn, 1);
+}
+
+TEST_F(InputTable, CtrlArrowsSizeAndMoveTheCurrentColumn) {
+    CGridColumnArray& set = table.GetColumns();
+    table.GoToCell(2, 0);
+    set.GetAt(2).Width = 12;
+    Key(GridKey::Left, false, true);
+    EXPECT_EQ(set.GetAt(2).Width, 10);
+    set.GetAt(2).Width = 1198;
+    Key(GridKey::Right, false, true);
+    EXPECT_EQ(set.GetAt(2).Width, 1200);
+    // Ctrl+Shift moves the column with its cell; column 1 goes no further
+    // left.
+    Key(GridKey::Right, true, true);
+    EXPECT_EQ(set.GetAt(3).FieldId, ItemField::Amount);
+    EXPECT_EQ(set.GetAt(2).FieldId, ItemField::Start);
+    EXPECT_EQ(table.CurrentColumn, 3);
+    table.GoToCell(1, 0);
+    Key(GridKey::Left, true, true);
+    EXPECT_EQ(set.GetAt(1).FieldId, ItemField::Name);
+    EXPECT_EQ(set.GetAt(0).FieldId, 0);
+}
+
+TEST_F(InputTable, ZoomStepsStopAtTheLimits) {
+    struct Case {
+        float from;
+        GridKey key;
+        int presses;
+        float expected;
+    };
+    for (const Case& c : {Case{7.8f, GridKey::Add, 1, 8.0f}, Case{7.8f, GridKey::Add, 3, 8.0f},
+                          Case{0.3f, GridKey::Subtract, 1, 0.1f}, Case{0.3f, GridKey::Subtract, 4, 0.1f},
+                          Case{1.0f, GridKey::Add, 2, 1.4f}}) {
+        table.Zoom = c.from;
+        for (int i = 0; i < c.presses; ++i) Key(c.key, true, true);
+        EXPECT_NEAR(table.Zoom, c.expected, 1e-4) << c.from << " x" << c.presses;
+    }
+    Key(GridKeyOf('0'), false, true);
+    EXPECT_FLOAT_EQ(table.Zoom, 1.0f);
+    // Without Shift the keypad keys are the decimals commands.
+    Key(GridKey::Add, false, true);
+    EXPECT_EQ(part.commands.back(), CmdIncreaseDecimals);
+}
+
+TEST_F(InputTable, CtrlEnterTogglesTheRowMarkAndMovesDown) {
+    table.GoToCell(1, 2);
+    Key(GridKey::Enter, false, true);
+    EXPECT_TRUE(table.GetRow(2)->Marked);
+    EXPECT_EQ(table.CurrentRow, 3);
+    table.GoToCell(1, 2);
+    Key(GridKey::Enter, false, true);
+    EXPECT_FALSE(table.GetRow(2)->Marked);
+    // With the whole table selected it unmarks.
+    table.SetRowMarked(5, true);
+    table.GoToCell(1, 5);
+    table.Selection = {-2, -2, -2, -2};
+    Key(GridKey::Enter, false, true);
+    EXPECT_FALSE(table.GetRow(5)->Marked);
+}
+
+TEST_F(InputTable, AltPageStepsDatesOverFreeDaysAndNumbersByTheirMagnitude) {
+    // Weekdays 8:00 to 16:00, weekends free.
+    CCalendar calendar;
+    for (int d = 1; d <= 7; ++d) calendar.WorkWeek.Days[d].SetSingleInterval(28800, 57600);
+    calendar.WorkWeek.GetDay(TIME::MakeTime(2026, 1, 10)).Clear();
+    calendar.WorkWeek.GetDay(TIME::MakeTime(2026, 1, 11)).Clear();
+    calendar.WorkWeek.CalcWorkTimes();
+    calendar.RecalcWorkTimes();
+    const TimeValue friday = TIME::MakeTime(2026, 1, 9, 16);
+    ASSERT_FALSE(calendar.IsFreeDay(TIME::MakeTime(2026, 1, 9)));
+    ASSERT_TRUE(calendar.IsFreeDay(TIME::MakeTime(2026, 1, 10)));
+    CGridTestItem* item = Item(3);
+    item->Calendar = &calendar;
+    item->Start = friday;
+    table.GoToCell(3, 3);
+    table.OnSysKeyDown(GridKey::PageUp, {});
+    EXPECT_EQ(item->Start, TIME::MakeTime(2026, 1, 12, 16));
+    table.OnSysKeyDown(GridKey::PageDown, {});
+    EXPECT_EQ(item->Start, friday);
+    GridMods shift;
+    shift.shift = true;
+    table.OnSysKeyDown(GridKey::PageUp, shift);
+    EXPECT_EQ(item->Start, TIME::MakeTime(2027, 1, 9, 16));
+
+    struct Case {
+        double value;
+        bool shift;
+        double expected;
+    };
+    table.GoToCell(2, 3);
+    for (const Case& c : {Case{250, true, 350}, Case{0.05, true, 0.06}, Case{0, true, 0}, Case{7, false, 8}}) {
+        item->Amount = c.value;
+        GridMods m;
+        m.shift = c.shift;
+        table.OnSysKeyDown(GridKey::PageUp, m);
+        EXPECT_NEAR(item->Amount, c.expected, 1e-9) << c.value;
+    }
+}
+
+TEST_F(InputTable, TheFreeDaySearchEndsOnACalendarWithoutWork) {
+    CCalendar idle;
+    for (int d = 1; d <= 7; ++d) idle.WorkWeek.Days[d].Clear();
+    idle.WorkWeek.CalcWorkTimes();
+    idle.RecalcWorkTimes();
+    CGridTestItem* item = Item(1);
+    item->Calendar = &idle;
+    item->Start = TIME::MakeTime(2026, 3, 2, 8);
+    table.GoToCell(3, 1);
+    table.OnSysKeyDown(GridKey::PageUp, {});
+    EXPECT_GT(item->Start, TIME::MakeTime(2026, 3, 2, 8));
+    EXPECT_LE(item->Start, TIME::MakeTime(2027, 3, 4, 8));
+}
+
+TEST_F(InputTable, ATypedDigitOpensTheEditorAndEnterStoresItInOneStep) {
+    TableSettings().EnterMove = 1;
+    table.GoToCell(2, 4);
+    const size_t before = Steps();
+    table.OnChar(L'5', {});
+    ASSERT_TRUE(table.EditorOpen);
+    EXPECT_TRUE(editor.open);
+    EXPECT_EQ(editor.text, L"5");
+    EXPECT_EQ(editor.caret, 1);
+    EXPECT_FALSE(table.F2Edit);
+    Key(GridKey::Enter);
+    EXPECT_FALSE(table.EditorOpen);
+    EXPECT_DOUBLE_EQ(Item(4)->Amount, 5.0);
+    EXPECT_EQ(table.CurrentRow, 5);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_FALSE(doc.UndoSuppressed);
+    EXPECT_TRUE(doc.RecalcNeeded);
+    // A letter outside Latin-1 opens it like any other.
+    table.OnChar(L'\u0416', {});
+    EXPECT_EQ(editor.text, L"\u0416");
+    Key(GridKey::Escape);
+}
+
+TEST_F(InputTable, ArrowsLeaveTheEditorAtTheTextsEdgesAndEscapeDropsTheText) {
+    table.GoToCell(1, 2);
+    Type(L"ab");
+    GridMods none;
+    // Left moves the caret until it stands at 0; the next Left stores.
+    EXPECT_FALSE(table.EndCellEdit(GridKey::Left));
+    editor.caret = 1;
+    EXPECT_FALSE(table.EndCellEdit(GridKey::Left));
+    editor.caret = 0;
+    table.OnKeyDown(GridKey::Left, none);
+    EXPECT_FALSE(table.EditorOpen);
+    EXPECT_EQ(Item(2)->Name, L"ab");
+    // Up after typing stores at once and moves.
+    table.GoToCell(1, 6);
+    Type(L"xy");
+    Key(GridKey::Up);
+    EXPECT_EQ(Item(6)->Name, L"xy");
+    EXPECT_EQ(table.CurrentRow, 5);
+    // Escape: nothing stored, no step, false.
+    const size_t before = Steps();
+    Type(L"zz");
+    EXPECT_FALSE(table.EndCellEdit(GridKey::Escape));
+    EXPECT_EQ(Item(5)->Name, L"Item 5");
+    EXPECT_EQ(Steps(), before);
+}
+
+TEST_F(InputTable, F2EditsTheCellsTextWithDatesInFull) {
+    Item(3)->Start = TIME::MakeTime(2026, 5, 4, 9, 30);
+    table.GoToCell(3, 3);
+    Key(GridKey::F2);
+    ASSERT_TRUE(table.EditorOpen);
+    EXPECT_TRUE(table.F2Edit);
+    EXPECT_EQ(editor.text, L"04.05.26 09:30");
+    EXPECT_EQ(items.DateFormat, L"%d.%m.%Y");
+    // With F2 every closing key ends the edit, the arrows too.
+    editor.caret = 3;
+    EXPECT_TRUE(table.EndCellEdit(GridKey::Left));
+    EXPECT_FALSE(table.F2Edit);
+}
+
+TEST_F(InputTable, ARangeTakesTheTypedValueInOneStep) {
+    table.GoToCell(2, 3);
+    table.Selection = {2, 3, 2, 5};
+    const size_t before = Steps();
+    Type(L"7");
+    Key(GridKey::Enter);
+    for (int r = 3; r <= 5; ++r) EXPECT_DOUBLE_EQ(Item(r)->Amount, 7.0) << r;
+    EXPECT_DOUBLE_EQ(Item(6)->Amount, 6.0);
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_FALSE(doc.UndoSuppressed);
+    // Three rows by two text columns.
+    CGridColumnArray& set = table.GetColumns();
+    set.GetAt(2).FieldId = ItemField::Note;
+    table.GoToCell(1, 10);
+    table.Selection = {1, 10, 2, 12};
+    Type(L"7");
+    Key(GridKey::Enter);
+    for (int r = 10; r <= 12; ++r) {
+        EXPECT_EQ(Item(r)->Name, L"7") << r;
+        EXPECT_EQ(Item(r)->Note, L"7") << r;
+    }
+}
+
+TEST_F(InputTable, TypingIntoTheRowUnderTheLastMakesTheElementFirst) {
+    part.insert = [&] {
+        CGridTestItem* item = items.AddItem(L"");
+        table.AddRow(item);
+        return true;
+    };
+    table.GoToCell(1, 40);
+    Type(L"New one");
+    Key(GridKey::Enter);
+    ASSERT_EQ(items.GetSize(), 41);
+    EXPECT_EQ(Item(40)->Name, L"New one");
+}
+
+TEST_F(InputTable, HeadingRowsShareATotalAmongTheirMembers) {
+    auto heading = [&](std::vector<CGridTestItem*> members) {
+        CGridRow* row = table.AddRow(nullptr);
+        row->Group = std::make_unique<CGroup>();
+        for (CGridTestItem* m : members) row->Members.push_back(m);
+        return table.GetRowCount() - 1;
+    };
+    Item(0)->Amount = 20;
+    Item(1)->Amount = 30;
+    int row = heading({Item(0), Item(1)});
+    table.SetCellValue(2, row, L"100", true);
+    EXPECT_DOUBLE_EQ(Item(0)->Amount, 40);
+    EXPECT_DOUBLE_EQ(Item(1)->Amount, 60);
+    Item(2)->Amount = 0;
+    Item(3)->Amount = 0;
+    row = heading({Item(2), Item(3)});
+    table.SetCellValue(2, row, L"100", true);
+    EXPECT_DOUBLE_EQ(Item(2)->Amount, 50);
+    EXPECT_DOUBLE_EQ(Item(3)->Amount, 50);
+    // A text goes to every member; a locked member is left out.
+    Item(5)->Locked = true;
+    row = heading({Item(4), Item(5)});
+    table.SetCellValue(1, row, L"Same", true);
+    EXPECT_EQ(Item(4)->Name, L"Same");
+    EXPECT_EQ(Item(5)->Name, L"Item 5");
+}
+
+TEST_F(InputTable, AnEqualsSignCopiesAnotherFieldOfTheRow) {
+    table.SetCellValue(4, 7, L"=Name", true);
+    EXPECT_EQ(Item(7)->Note, L"Item 7");
+    table.SetCellValue(4, 7, L"=Nothing", true);
+    EXPECT_EQ(Item(7)->Note, L"=Nothing");
+}
+
+TEST_F(InputTable, AReadOnlyDocumentRefusesEveryChange) {
+    doc.ReadOnly = true;
+    table.GoToCell(2, 3);
+    EXPECT_FALSE(table.CanEditCell(2, 3));
+    table.OnChar(L'5', {});
+    EXPECT_FALSE(table.EditorOpen);
+    Key(GridKey::F2);
+    EXPECT_FALSE(table.EditorOpen);
+    Key(GridKey::Delete);
+    EXPECT_DOUBLE_EQ(Item(3)->Amount, 3.0);
+    table.OnSysKeyDown(GridKey::PageUp, {});
+    EXPECT_DOUBLE_EQ(Item(3)->Amount, 3.0);
+    table.SetCellValue(2, 3, L"9", true);
+    EXPECT_DOUBLE_EQ(Item(3)->Amount, 3.0);
+    // Model commands never reach the part; copying does.
+    Key(GridKey::Insert);
+    Key(GridKey::Tab);
+    Key(GridKeyOf('V'), false, true);
+    Key(GridKeyOf('C'), false, true);
+    EXPECT_EQ(part.commands, std::vector<int>{CmdCopy});
+    EXPECT_TRUE(doc.UndoStack.empty());
+}
+
+TEST_F(InputTable, TheWheelScrollsColumnsOverTheHeaderAndSizesRowsWithShift) {
+    table.GetLayout().FirstScrolledColumn = 1;
+    table.GetLayout().FrozenColumns = 1;
+    table.HandleWheel({}, -120, {100, 10});
+    EXPECT_EQ(table.GetLayout().FirstScrolledColumn, 2);
+    EXPECT_EQ(table.GetLayout().TopRow, 0);
+    table.HandleWheel({}, -120, {100, 100});
+    EXPECT_EQ(table.GetLayout().TopRow, 3);
+    EXPECT_EQ(table.GetLayout().FirstScrolledColumn, 2);
+    GridMods shift;
+    shift.shift = true;
+    table.HandleWheel(shift, -120, {100, 100});
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 21);
+    table.HandleWheel(shift, 120, {100, 100});
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 20);
+}
+
+}  // namespace
+}  // namespace lumora::test
