@@ -16,6 +16,7 @@
 #include "model/TaskPoolArray.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -234,11 +235,9 @@ void CVexoDoc::RecalcTaskPools(CCalendar* calendar) {
         if (cached && (!calendar || cached == calendar || cached->Id == calendar->Id)) e.CalendarCache.store(nullptr);
     };
     ForEachCollection([&](CBaseArray& list) {
-        const int n = list.GetSize();
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < n; ++i) {
+        ParallelFor(list.GetSize(), kParallelGrainOneField, [&](int i) {
             if (CBaseData* e = list.GetAt(i)) forget(*e);
-        }
+        });
     });
     // The projects are in the project list; the master project is not.
     if (MasterProject) forget(*MasterProject);
@@ -256,9 +255,7 @@ void CVexoDoc::DistributeActuals() {
 void CVexoDoc::ClearTaskMarks() {
     for (CBaseData* d : *m_projects) {
         auto& tasks = static_cast<CProject*>(d)->Tasks;
-        const int n = tasks.GetSize();
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < n; ++i) tasks.GetTask(i)->LinkMarks = 0;
+        ParallelFor(tasks.GetSize(), kParallelGrainOneField, [&](int i) { tasks.GetTask(i)->LinkMarks = 0; });
     }
 }
 

@@ -1,6 +1,5 @@
 #include "model/BaseArray.h"
 
-#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include "model/Sql.h"
 #include "model/VexoData.h"
 #include "platform/Exceptions.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -29,26 +29,25 @@ constexpr int kLookupThreshold = 64;
 
 constexpr int kUnitStringIds[8] = {110, 52, 53, 54, 55, 56, 57, 58};
 
-// A parallel search over [0, n): the first match found by any thread wins.
+// A parallel search over [0, n) for the first match, as a scan in order
+// finds it: a range stops at its own first match, or once a match before
+// where it stands is known.
 template <class Pred>
 int ParallelFind(int n, Pred pred) {
-    if (n < kParallelThreshold) {
-        for (int i = 0; i < n; ++i) {
-            if (pred(i)) return i;
+    std::atomic<int> first{n};
+    ParallelRanges(n, kParallelThreshold, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            if ((i & 255) == 0 && first.load(std::memory_order_relaxed) < i) return;
+            if (pred(i)) {
+                int known = first.load(std::memory_order_relaxed);
+                while (i < known && !first.compare_exchange_weak(known, i, std::memory_order_relaxed)) {
+                }
+                return;
+            }
         }
-        return -1;
-    }
-    std::atomic<bool> found{false};
-    std::atomic<int> result{-1};
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < n; ++i) {
-        if (found.load(std::memory_order_relaxed)) continue;
-        if (pred(i)) {
-            result.store(i, std::memory_order_relaxed);
-            found.store(true, std::memory_order_relaxed);
-        }
-    }
-    return result.load();
+    });
+    const int found = first.load();
+    return found < n ? found : -1;
 }
 
 // From id to position, when every id is at least 0 and at most about twice
@@ -135,22 +134,18 @@ bool CBaseDataList::IsFieldValueUnique(const CBaseData* element, int field, cons
 }
 
 void CBaseDataList::ClearMarks() {
-    const int n = GetSize();
-#pragma omp parallel for schedule(static) if (n >= kParallelThreshold)
-    for (int i = 0; i < n; ++i) {
+    ParallelFor(GetSize(), kParallelGrainOneField, [this](int i) {
         if (CBaseData* d = m_items[static_cast<size_t>(i)]) d->Mark = 0;
-    }
+    });
 }
 
 void CBaseDataList::ClearStateFlags() {
-    const int n = GetSize();
-#pragma omp parallel for schedule(static) if (n >= kParallelThreshold)
-    for (int i = 0; i < n; ++i) {
+    ParallelFor(GetSize(), kParallelGrainOneField, [this](int i) {
         if (CBaseData* d = m_items[static_cast<size_t>(i)]) {
             d->State = 0;
             d->State2 = 0;
         }
-    }
+    });
 }
 
 void CBaseDataList::ClearQumoIds() {

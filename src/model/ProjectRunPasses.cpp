@@ -31,6 +31,7 @@
 #include "model/core/Time.h"
 #include "model/WeekTask.h"
 #include "model/WorkTime.h"
+#include "platform/Parallel.h"
 
 namespace lumora {
 
@@ -46,17 +47,12 @@ inline CTask* TaskAt(const CTaskArray& tasks, int i) { return static_cast<CTask*
 bool IsStartLink(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
 
 // Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
-// bodies that write nothing but their own element.
+// bodies that write nothing but their own element. A small loop wakes no
+// thread at all: the float loop runs one per level, and a long chain has as
+// many levels as tasks.
 template <class F>
 void ForEachIndex(int n, F f) {
-    // A small loop does not enter the thread runtime at all: the float loop
-    // runs one per level, and a long chain has as many levels as tasks.
-    if (n < kParallelMin) {
-        for (int i = 0; i < n; ++i) f(i);
-        return;
-    }
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < n; ++i) f(i);
+    ParallelFor(n, kParallelMin, f);
 }
 
 // The tasks of the list in dependency order, for the run's propagation

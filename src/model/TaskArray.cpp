@@ -22,6 +22,7 @@
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"
 #include "model/WeekTask.h"
+#include "platform/Parallel.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -550,9 +551,7 @@ void CTaskArray::SaveTargets(CTgtArray& targets) {
 }
 
 void CTaskArray::ClearLinkMarks() {
-    const int n = GetSize();
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < n; ++i) GetTask(i)->LinkMarks = 0;
+    ParallelFor(GetSize(), kParallelGrainOneField, [this](int i) { GetTask(i)->LinkMarks = 0; });
 }
 
 CTask* CTaskArray::FindUnplacedByQumoId(const std::wstring& text) const {

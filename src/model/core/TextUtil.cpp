@@ -1,6 +1,5 @@
 #include "model/core/TextUtil.h"
 
-#include <omp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -15,6 +14,7 @@
 #include "model/core/Globals.h"
 #include "platform/Archive.h"
 #include "platform/Log.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -204,11 +204,11 @@ int FindInStringArray(StringList& list, const std::wstring& text) {
     const int n = static_cast<int>(list.size());
     std::atomic<bool> absent{true};
     // Every writer writes the same value, so no lock is needed.
-#pragma omp parallel for schedule(static) if (n >= 4096)
-    for (int k = 0; k < n; ++k) {
-        if (absent.load(std::memory_order_relaxed) && EqualsNoCase(list[static_cast<size_t>(k)], text))
-            absent.store(false, std::memory_order_relaxed);
-    }
+    ParallelRanges(n, 4096, [&](int begin, int end) {
+        for (int k = begin; k < end && absent.load(std::memory_order_relaxed); ++k) {
+            if (EqualsNoCase(list[static_cast<size_t>(k)], text)) absent.store(false, std::memory_order_relaxed);
+        }
+    });
     if (!absent.load()) return -1;
     list.push_back(text);
     return n;

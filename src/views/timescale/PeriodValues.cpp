@@ -364,15 +364,9 @@ void CTimeScale::ClearCountMarks() {
                        type == DataType::Supply || type == DataType::Progress || type == DataType::WeekTask;
     if (!projectHeld && type != 0)
         if (CBaseArray* held = doc->GetDataArray(type, -1)) held->ClearMarks();
-    std::vector<CProject*> projects;
-    for (int i = 0; CProject* p = ProjectAt(doc, i); ++i) projects.push_back(p);
-    const int count = static_cast<int>(projects.size());
-    // Each iteration writes only the marks of its own project's elements. A
-    // series clears the marks before every period: one project is not worth
-    // the threads.
-#pragma omp parallel for schedule(static) if (count > 1)
-    for (int i = 0; i < count; ++i) {
-        CProject* p = projects[static_cast<size_t>(i)];
+    // Each list clears its marks in parallel where it is large enough: a
+    // series clears them before every period, mostly of small lists.
+    for (int i = 0; CProject* p = ProjectAt(doc, i); ++i) {
         p->Tasks.ClearMarks();
         p->Assignments.ClearMarks();
         p->WeekTasks.ClearMarks();

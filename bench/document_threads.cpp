@@ -1,0 +1,116 @@
+// One thread against many for the run, the save and the load, in pairs: each
+// round times the one-thread form and then the many-thread form of the same
+// work on the same data, so that a drift of the machine's speed moves both.
+// The counters give the median of each form over the rounds and their ratio
+// (many / one: below 1 the threads pay). Many is LUMORA_BENCH_THREADS, else
+// 8. The project is the benchmarks' generated one (GeneratedProject.h);
+// the documents add one assignment a task (GeneratedDocument.h).
+#include <benchmark/benchmark.h>
+#include <omp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "GeneratedDocument.h"
+#include "platform/Messages.h"
+
+using namespace lumora;
+namespace fs = std::filesystem;
+
+namespace {
+
+int ManyThreads() {
+    if (const char* s = std::getenv("LUMORA_BENCH_THREADS")) {
+        const int n = std::atoi(s);
+        if (n > 0) return n;
+    }
+    return 8;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double TimedMs(const std::function<void()>& work, int threads) {
+    omp_set_num_threads(threads);
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `work` once a form per round, `prepare` untimed before each.
+void Pairs(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& work) {
+    const int saved = omp_get_max_threads();
+    const int many = ManyThreads();
+    std::vector<double> one, more;
+    for (auto _ : state) {
+        prepare();
+        one.push_back(TimedMs(work, 1));
+        prepare();
+        more.push_back(TimedMs(work, many));
+    }
+    omp_set_num_threads(saved);
+    const double a = Median(one), b = Median(more);
+    state.counters["tasks"] = static_cast<double>(state.range(0));
+    state.counters["threads"] = many;
+    state.counters["one_ms"] = a;
+    state.counters["many_ms"] = b;
+    state.counters["many_over_one"] = b / a;
+}
+
+struct TempFile {
+    fs::path path = fs::temp_directory_path() / ("lumora_threads_" + std::to_string(::getpid()) + ".vxd");
+    ~TempFile() {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+};
+
+void Run(benchmark::State& state) {
+    test::GeneratedProject g(static_cast<int>(state.range(0)));
+    ScriptedMessageHost host;
+    g.project->Recalculate();
+    Pairs(state, [] {}, [&] { g.project->Recalculate(); });
+}
+
+void Save(benchmark::State& state) {
+    ScriptedMessageHost host;
+    bench::GeneratedDocument g(static_cast<int>(state.range(0)));
+    TempFile file;
+    Pairs(state, [] {}, [&] { g.doc().SaveToPath(file.path.wstring(), nullptr); });
+}
+
+// Opening: the file read and the document's run after it.
+void Open(benchmark::State& state) {
+    ScriptedMessageHost host;
+    TempFile file;
+    {
+        bench::GeneratedDocument g(static_cast<int>(state.range(0)));
+        g.doc().SaveToPath(file.path.wstring(), nullptr);
+    }
+    std::unique_ptr<CVexoDoc> doc;
+    Pairs(
+        state,
+        [&] {
+            doc = std::make_unique<CVexoDoc>();
+            doc->PathName = file.path.wstring();
+        },
+        [&] {
+            doc->LoadFromStorage();
+            if (!doc->LoadAccepted || doc->GetProject(0)->Tasks.GetSize() != state.range(0))
+                state.SkipWithError("the file was not read back whole");
+        });
+}
+
+}  // namespace
+
+BENCHMARK(Run)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(Open)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -1,0 +1,198 @@
+#include "platform/Parallel.h"
+
+#include <omp.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace lumora {
+
+namespace {
+
+// How long an idle thread keeps looking for its next range before it
+// sleeps: long enough to catch the next of a run's back-to-back loops, short
+// enough that a waiting thread costs nothing that matters to anyone else.
+constexpr auto kSpin = std::chrono::microseconds(50);
+constexpr int kMaxThreads = 256;
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Waits until `value` differs from `old` and answers it.
+template <class T>
+T WaitWhileEqual(const std::atomic<T>& value, T old) {
+    T now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (int k = 1;; ++k) {
+        Relax();
+        now = value.load(std::memory_order_acquire);
+        if (now != old) return now;
+        if ((k & 63) == 0 && std::chrono::steady_clock::now() >= until) break;
+    }
+    for (;;) {
+        value.wait(old, std::memory_order_acquire);
+        now = value.load(std::memory_order_acquire);
+        if (now != old) return now;
+    }
+}
+
+thread_local bool t_inLoop = false;
+
+class Team {
+public:
+    struct alignas(64) Slot {
+        std::atomic<uint32_t> go{0};
+        int begin = 0, end = 0;
+    };
+
+    std::mutex busy;  // held by the caller of the loop that runs
+
+    // Starts threads until there are `count`; answers how many there are.
+    int Grow(int count) {
+        count = std::min(count, kMaxThreads);
+        while (static_cast<int>(m_slots.size()) < count) {
+            auto slot = std::make_unique<Slot>();
+            Slot* s = slot.get();
+            try {
+                std::thread(&Team::Work, this, s).detach();
+            } catch (const std::system_error&) {
+                break;
+            }
+            m_slots.push_back(std::move(slot));
+            m_started.fetch_add(1, std::memory_order_relaxed);
+        }
+        return static_cast<int>(m_slots.size());
+    }
+
+    void Run(int n, int threads, detail::RangeFn fn, void* body) {
+        m_fn = fn;
+        m_body = body;
+        m_error = nullptr;
+        const int helpers = threads - 1;
+        m_pending.store(helpers, std::memory_order_relaxed);
+        for (int k = 1; k < threads; ++k) {
+            Slot& s = *m_slots[static_cast<size_t>(k - 1)];
+            s.begin = RangeStart(n, threads, k);
+            s.end = RangeStart(n, threads, k + 1);
+            s.go.fetch_add(1, std::memory_order_release);
+            s.go.notify_one();
+        }
+        try {
+            fn(body, 0, RangeStart(n, threads, 1));
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+        for (int left = m_pending.load(std::memory_order_acquire); left != 0;)
+            left = WaitWhileEqual(m_pending, left);
+        if (m_error) std::rethrow_exception(m_error);
+    }
+
+    int Started() const { return m_started.load(std::memory_order_relaxed); }
+
+private:
+    static int RangeStart(int n, int threads, int k) {
+        return static_cast<int>(static_cast<int64_t>(n) * k / threads);
+    }
+
+    void Fail(std::exception_ptr e) {
+        std::lock_guard<std::mutex> hold(m_errorLock);
+        if (!m_error) m_error = std::move(e);
+    }
+
+    void Work(Slot* s) {
+        t_inLoop = true;
+        uint32_t seen = 0;
+        for (;;) {
+            seen = WaitWhileEqual(s->go, seen);
+            try {
+                m_fn(m_body, s->begin, s->end);
+            } catch (...) {
+                Fail(std::current_exception());
+            }
+            if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) m_pending.notify_one();
+        }
+    }
+
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    detail::RangeFn m_fn = nullptr;
+    void* m_body = nullptr;
+    std::mutex m_errorLock;
+    std::exception_ptr m_error;
+    alignas(64) std::atomic<int> m_pending{0};
+    std::atomic<int> m_started{0};
+};
+
+// The team lives as long as the process: its threads sleep between loops
+// and end with it. A child process starts a team of its own, since the
+// parent's threads are not in it.
+std::atomic<Team*> g_team{nullptr};
+
+void ForgetTeamInChild() { g_team.store(nullptr, std::memory_order_relaxed); }
+
+Team& TheTeam() {
+    Team* team = g_team.load(std::memory_order_acquire);
+    if (team) return *team;
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, ForgetTeamInChild); });
+    auto* made = new Team;
+    if (g_team.compare_exchange_strong(team, made, std::memory_order_acq_rel)) return *made;
+    delete made;
+    return *team;
+}
+
+}  // namespace
+
+int ParallelThreadLimit() { return std::clamp(omp_get_max_threads(), 1, kMaxThreads); }
+
+int ParallelTeamSize(int n, int grain) {
+    grain = std::max(grain, 1);
+    if (n < 2 * grain) return 1;
+    return std::min(ParallelThreadLimit(), n / grain);
+}
+
+int ParallelThreadsStarted() {
+    Team* team = g_team.load(std::memory_order_acquire);
+    return team ? team->Started() : 0;
+}
+
+namespace detail {
+
+void RunRanges(int n, int threads, RangeFn fn, void* body) {
+    if (t_inLoop) {
+        fn(body, 0, n);
+        return;
+    }
+    Team& team = TheTeam();
+    std::unique_lock<std::mutex> hold(team.busy, std::try_to_lock);
+    if (!hold.owns_lock()) {
+        fn(body, 0, n);
+        return;
+    }
+    threads = std::min(threads, team.Grow(threads - 1) + 1);
+    if (threads <= 1) {
+        hold.unlock();
+        fn(body, 0, n);
+        return;
+    }
+    t_inLoop = true;
+    struct Leave {
+        ~Leave() { t_inLoop = false; }
+    } leave;
+    team.Run(n, threads, fn, body);
+}
+
+}  // namespace detail
+
+}  // namespace lumora

@@ -1,0 +1,179 @@
+// The program's parallel loops: how they split the work, how many threads
+// they wake, what happens to errors, nested and concurrent loops, and that
+// idle threads give their cores back.
+#include "platform/Parallel.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumora {
+namespace {
+
+class ThreadSetting {
+public:
+    explicit ThreadSetting(int threads) : m_saved(omp_get_max_threads()) { omp_set_num_threads(threads); }
+    ~ThreadSetting() { omp_set_num_threads(m_saved); }
+
+private:
+    int m_saved;
+};
+
+struct Range {
+    int begin, end;
+    std::thread::id thread;
+};
+
+std::vector<Range> RangesOf(int n, int grain) {
+    std::mutex lock;
+    std::vector<Range> ranges;
+    ParallelRanges(n, grain, [&](int begin, int end) {
+        std::lock_guard<std::mutex> hold(lock);
+        ranges.push_back({begin, end, std::this_thread::get_id()});
+    });
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+    return ranges;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+TEST(ParallelTest, RangesCoverTheLoopInOrderWithATeamThatFitsTheWork) {
+    struct Case {
+        int limit, n, grain, threads;
+    } cases[] = {
+        {8, 0, 10, 0},       {8, 1, 10, 1},      {8, 19, 10, 1},   // below two grains: the caller alone
+        {8, 20, 10, 2},      {8, 35, 10, 3},      {8, 1000, 10, 8},  // as many threads as grains, at most the limit
+        {3, 1000, 1, 3},     {1, 1000, 1, 1},     {8, 7, 0, 7},     // a grain of 0 counts as 1
+        {5, 1000003, 1, 5},
+    };
+    for (const Case& c : cases) {
+        ThreadSetting setting(c.limit);
+        EXPECT_EQ(ParallelThreadLimit(), c.limit);
+        const std::vector<Range> ranges = RangesOf(c.n, c.grain);
+        ASSERT_EQ(static_cast<int>(ranges.size()), c.threads) << c.n << " by " << c.grain << " on " << c.limit;
+        std::set<std::thread::id> threads;
+        for (size_t k = 0; k < ranges.size(); ++k) {
+            const int t = c.threads;
+            // The split depends on n and the team's size alone.
+            EXPECT_EQ(ranges[k].begin, static_cast<int>(static_cast<int64_t>(c.n) * k / t));
+            EXPECT_EQ(ranges[k].end, static_cast<int>(static_cast<int64_t>(c.n) * (k + 1) / t));
+            threads.insert(ranges[k].thread);
+        }
+        EXPECT_EQ(threads.size(), ranges.size()) << "each range on a thread of its own";
+        if (ranges.size() == 1) EXPECT_EQ(ranges[0].thread, std::this_thread::get_id());
+        if (!ranges.empty()) {
+            EXPECT_EQ(ranges[0].thread, std::this_thread::get_id()) << "the caller takes the first range";
+        }
+    }
+}
+
+TEST(ParallelTest, EveryElementIsVisitedOnceWhateverTheThreads) {
+    for (int limit : {1, 2, 4, 8}) {
+        ThreadSetting setting(limit);
+        std::vector<int> visits(100000, 0);
+        ParallelFor(static_cast<int>(visits.size()), 1000, [&](int i) { visits[static_cast<size_t>(i)] += i % 7 + 1; });
+        for (size_t i = 0; i < visits.size(); ++i) ASSERT_EQ(visits[i], static_cast<int>(i % 7 + 1)) << i;
+    }
+}
+
+TEST(ParallelTest, AnErrorInARangeReachesTheCallerAfterEveryRangeEnded) {
+    ThreadSetting setting(4);
+    std::atomic<int> ended{0};
+    try {
+        ParallelRanges(4000, 1000, [&](int begin, int) {
+            if (begin >= 2000) {
+                ended.fetch_add(1);
+                throw std::runtime_error("range " + std::to_string(begin));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended.fetch_add(1);
+        });
+        FAIL() << "the error was lost";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(ended.load(), 4) << "the caller went on before every range ended";
+        EXPECT_EQ(std::string(e.what()).substr(0, 6), "range ");
+    }
+    // The team is whole after it.
+    EXPECT_EQ(RangesOf(4000, 1000).size(), 4u);
+}
+
+TEST(ParallelTest, NestedAndConcurrentLoopsRunToTheEnd) {
+    ThreadSetting setting(4);
+    // A loop inside a loop's body runs in that body's thread.
+    std::atomic<long> sum{0};
+    ParallelFor(8, 1, [&](int) {
+        const std::thread::id outer = std::this_thread::get_id();
+        ParallelRanges(10000, 1, [&](int begin, int end) {
+            EXPECT_EQ(std::this_thread::get_id(), outer);
+            sum.fetch_add(end - begin);
+        });
+    });
+    EXPECT_EQ(sum.load(), 4 * 10000L * 2);
+
+    // Loops started side by side from several threads each cover their own work.
+    std::vector<std::thread> callers;
+    std::vector<long> totals(6, 0);
+    for (size_t c = 0; c < totals.size(); ++c) {
+        callers.emplace_back([&, c] {
+            for (int round = 0; round < 200; ++round) {
+                std::vector<int> v(5000, 0);
+                ParallelFor(5000, 100, [&](int i) { v[static_cast<size_t>(i)] = 1; });
+                for (int x : v) totals[c] += x;
+            }
+        });
+    }
+    for (auto& t : callers) t.join();
+    for (long t : totals) EXPECT_EQ(t, 200L * 5000);
+}
+
+// Threads that wait for the next loop must not hold their cores: a helper
+// thread or another program gets them at once.
+TEST(ParallelTest, IdleThreadsSleep) {
+    ThreadSetting setting(8);
+    for (int round = 0; round < 50; ++round) ParallelFor(80000, 10000, [](int) {});
+    ASSERT_GE(ParallelThreadsStarted(), 7);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double before = ProcessCpuSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double spent = ProcessCpuSeconds() - before;
+    EXPECT_LT(spent, 0.02) << "seven idle threads took " << spent << " s of processor time in 0.2 s";
+}
+
+// A child process has none of its parent's threads; its loops still end.
+TEST(ParallelTest, LoopsRunInAChildProcess) {
+    ThreadSetting setting(4);
+    ParallelFor(40000, 1000, [](int) {});
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        std::vector<int> v(40000, 0);
+        ParallelFor(40000, 1000, [&](int i) { v[static_cast<size_t>(i)] = 1; });
+        long total = 0;
+        for (int x : v) total += x;
+        _exit(total == 40000 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child's loop did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace lumora
