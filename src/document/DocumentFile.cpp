@@ -24,6 +24,8 @@ constexpr int kLinks = CVexoArchive::kLinkCount;
 // zlib cannot expand a stream by more than about 1032 to 1; a raw length
 // beyond that for its compressed length cannot be true.
 constexpr uint64_t kMaxRatio = 1040;
+// The largest image that a load inflates whole only to check it.
+constexpr uint64_t kMaxCheckedAtOnce = 64u << 20;
 
 [[noreturn]] void Damaged(const std::wstring& what) { throw CFileException(CFileException::invalidFile, what); }
 
@@ -51,8 +53,9 @@ void AppendImage(std::vector<uint8_t>& out, uint64_t raw, const std::vector<uint
 // takes over. Every length is checked against the stream before anything is
 // allocated, and the zlib stream must give exactly the raw length; anything
 // else is a damaged file. A large image is inflated while it is read unless
-// `atOnce`: its damage may then be found only by the read or when the load
-// ends (CVexoArchive::FinishLoads).
+// `atOnce` (and not too large to check whole): its damage may then be found
+// only by the read or when the load ends (CVexoArchive::FinishLoads), and
+// what follows the records is never inflated.
 std::unique_ptr<CVexoArchive> ReadImage(std::vector<uint8_t>&& stream, size_t offset, const std::wstring& name,
                                         bool atOnce = false) {
     if (offset > stream.size() || stream.size() - offset < 16) Damaged(name);
@@ -64,7 +67,7 @@ std::unique_ptr<CVexoArchive> ReadImage(std::vector<uint8_t>&& stream, size_t of
     if (raw > CVexoDoc::kMaxImageBytes || packed > CVexoDoc::kMaxImageBytes || raw > packed * kMaxRatio + 64)
         Damaged(name);
     CZlibStreamReader::Layout layout = CZlibStreamReader::DefaultLayout;
-    if (atOnce) layout.threadFrom = UINT64_MAX;
+    if (atOnce && raw <= kMaxCheckedAtOnce) layout.threadFrom = UINT64_MAX;
     return std::make_unique<CVexoArchive>(std::make_unique<CZlibStreamReader>(
         std::move(stream), offset + 16, static_cast<size_t>(packed), raw, name, layout));
 }
@@ -123,7 +126,9 @@ LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision) {
 
 // The revision images that a file of that revision holds; a stream that the
 // revision calls for and the file lacks is damage. With Shift held the pass
-// links none of them, and so could not check them: they are inflated at once.
+// links none of them, and so could not check them: they are inflated at once,
+// up to a size that no real revision image reaches; a larger one is never
+// inflated (a few megabytes can claim gigabytes).
 void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, int32_t revision, bool shift) {
     for (int k = 0; k < kLinks; ++k) {
         const auto link = static_cast<CVexoArchive::Link>(k);

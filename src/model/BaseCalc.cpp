@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/core/ScalarValue.h"
+#include "model/core/StoredTime.h"
 #include "model/VexoArchive.h"
 
 namespace lumora {
@@ -35,14 +36,10 @@ void ReadTypeArea(CVexoArchive& ar, double* values) {
     }
 }
 
-// A date from a file: one past the time range (a damaged record) is moved
-// to its end, one before 1970 is no date; the open end stays as it is.
 TimeValue ReadDate(CVexoArchive& ar) {
     TimeValue t = 0;
     ar >> t;
-    if (t < 0) return 0;
-    if (t > kLastValidTime && t != OpenEndTime) return kLastValidTime;
-    return t;
+    return ClampStoredTime(t);
 }
 
 int64_t ReadCappedDuration(CVexoArchive& ar) {

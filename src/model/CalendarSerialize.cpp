@@ -5,6 +5,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/SerializeDetail.h"
+#include "model/core/StoredTime.h"
 #include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Log.h"
@@ -180,6 +181,8 @@ void CHoliday::Serialize(CVexoArchive& ar) {
     uint8_t flag = 0;
     uint32_t choices = 0;
     ar >> flag >> choices >> StartDate >> FinishDate;
+    StartDate = ClampStoredTime(StartDate);
+    FinishDate = ClampStoredTime(FinishDate);
     Field20Flag = flag != 0 ? 1 : 0;
     Field16Choice = static_cast<int32_t>(choices & 0xFFFFu);
     Field21Choice = static_cast<int32_t>(choices >> 16);

@@ -18,6 +18,7 @@
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
+#include "model/core/StoredTime.h"
 #include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
@@ -252,8 +253,10 @@ void CTask::Serialize(CVexoArchive& ar) {
     std::wstring placeCode = PlaceCode;
     ar.Io(placeCode);
     for (TimeValue* t : {&LateStart, &LateFinish, &MustStart, &MustFinish, &StartNoEarlier, &StartNoLater, &FinishNoEarlier,
-                         &FinishNoLater})
+                         &FinishNoLater}) {
         ar.Io(*t);
+        if (ar.IsLoading()) *t = ClampStoredTime(*t);
+    }
     IoFlag(ar, PassMark);
     IoFlag(ar, ReservedByte);
     IoPeriod(ar, FreeFloat);

@@ -186,8 +186,17 @@ void CArchive::Skip(size_t size) {
 
 void CArchive::FinishLoad() {
     if (IsStoring()) return;
-    Skip(Remaining());
-    if (m_source) m_source->Finish();
+    if (!m_source) {
+        Skip(Remaining());
+        return;
+    }
+    // A damaged source is kept, so that finishing again raises again.
+    const size_t at = Position();
+    m_source->Finish(at);
+    if (at == m_total) return;
+    m_source.reset();
+    m_read = m_readEnd = nullptr;
+    m_readyAt = m_total = at;
 }
 
 // --- Strings ---

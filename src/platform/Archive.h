@@ -49,9 +49,11 @@ public:
     // `position` has been read and may be reused. Raises CFileException
     // (invalid file) when the bytes turn out to be damaged.
     virtual const uint8_t* Next(uint64_t position, size_t& count) = 0;
-    // Called once every byte was read: waits for the check of the whole
-    // source and raises as Next does.
-    virtual void Finish() = 0;
+    // Called once the reader is done, having read `readTo` bytes. Read to its
+    // end, the source waits for the check of the whole and raises as Next
+    // does; read in part, it makes no more bytes and raises only for damage
+    // that the reader reached.
+    virtual void Finish(uint64_t readTo) = 0;
 };
 
 class CArchive {
@@ -84,8 +86,11 @@ public:
     size_t Position() const { return IsLoading() ? m_readyAt - static_cast<size_t>(m_readEnd - m_read) : m_pos; }
     // Bytes left to read; 0 while storing.
     size_t Remaining() const { return IsLoading() ? m_total - Position() : 0; }
-    // Ends a load: passes over what was not read and, over a source, waits
-    // for its check, raising its damage. The position is then the end.
+    // Ends a load. Over a source read to its end, waits for its check and
+    // raises its damage; over one read only in part, drops the source, so
+    // that what follows the records is never made (a small stream can claim
+    // gigabytes), raising only for damage the reads reached. The position is
+    // then the end.
     void FinishLoad();
     // Grows the storing buffer in steps of at least this many bytes.
     void SetGrowth(size_t bytes) { m_growth = bytes; }

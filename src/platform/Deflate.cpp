@@ -1,6 +1,5 @@
 #include "platform/Deflate.h"
 
-#include <omp.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Memory.h"
+#include "platform/Parallel.h"
 
 namespace lumora {
 
@@ -80,7 +80,7 @@ CCompressThreads::~CCompressThreads() {
     for (auto& t : m_threads) t.join();
 }
 
-int CCompressThreads::DefaultCount() { return std::max(1, omp_get_max_threads()); }
+int CCompressThreads::DefaultCount() { return ParallelThreadLimit(); }
 
 void CCompressThreads::Run(std::function<void()> job) {
     if (m_threads.empty()) {
@@ -483,9 +483,30 @@ const uint8_t* CZlibStreamReader::Next(uint64_t position, size_t& count) {
     return m_ring + position % m_ringBytes;
 }
 
-void CZlibStreamReader::Finish() {
+// A rest this short behind the reader is inflated and checked as a whole
+// stream is; only a longer one (which no writer leaves) is dropped unmade.
+constexpr uint64_t kCheckedRest = 1u << 20;
+
+void CZlibStreamReader::Finish(uint64_t readTo) {
     if (!m_worker.joinable()) {
         if (m_status == damaged) RaiseDamage();
+        return;
+    }
+    if (readTo < m_raw && m_raw - readTo > kCheckedRest) {
+        // What the reader did not reach is never made. Damage counts where
+        // the reader reached it: met by the worker there, or at once after.
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_stop = true;
+        }
+        m_hasRoom.notify_all();
+        m_worker.join();
+        const uint64_t produced = m_produced.load(std::memory_order_acquire);
+        if (m_status == running && produced == readTo) {
+            size_t made = 0;
+            m_status = Produce(produced, 1, made);
+        }
+        if (m_status == damaged && produced <= readTo) RaiseDamage();
         return;
     }
     std::unique_lock<std::mutex> hold(m_lock);

@@ -135,7 +135,7 @@ public:
 
     uint64_t Size() const override { return m_raw; }
     const uint8_t* Next(uint64_t position, size_t& count) override;
-    void Finish() override;
+    void Finish(uint64_t readTo) override;
     bool Threaded() const { return m_worker.joinable(); }
 
 private:

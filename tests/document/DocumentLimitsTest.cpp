@@ -2,6 +2,7 @@
 // damaged files do: they open, and the run after the load takes the time of
 // the project's size, with the dates inside the time range.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <climits>
@@ -12,6 +13,7 @@
 #include "model/core/Time.h"
 #include "platform/CompoundFile.h"
 #include "platform/Resources.h"
+#include "platform/ZlibBomb.h"
 
 namespace lumora::test {
 namespace {
@@ -33,6 +35,20 @@ TEST_F(DocumentLimitsTest, FarOutDatesAndDurationsOpenAndRunAtOnce) {
          }},
         {"a start far before 1970", [](CVexoDoc&, CTask& t) { t.Plan.Start = -far; }},
         {"a fixed start far out", [](CVexoDoc&, CTask& t) { t.MustStart = far; }},
+        {"every fixed date far out",
+         [](CVexoDoc&, CTask& t) {
+             for (TimeValue* d : {&t.MustStart, &t.MustFinish, &t.StartNoEarlier, &t.StartNoLater, &t.FinishNoEarlier,
+                                  &t.FinishNoLater, &t.LateStart, &t.LateFinish})
+                 *d = far;
+         }},
+        {"fixed dates before 1970", [](CVexoDoc&, CTask& t) { t.MustFinish = t.StartNoEarlier = -far; }},
+        {"an exception from far before 1970 to far past 2100",
+         [](CVexoDoc& doc, CTask&) {
+             CHoliday h;
+             h.StartDate = -far;
+             h.FinishDate = far;
+             doc.Calendars().GetCalendar(0)->Exceptions.Add(h);
+         }},
         {"a duration of 2^31-1 seconds", [](CVexoDoc&, CTask& t) { t.Plan.Dur = 0x7fffffff; }},
         {"a negative duration", [](CVexoDoc&, CTask& t) { t.Plan.Dur = -1000 * D; }},
         {"an exception from 1980 to 2100",
@@ -92,6 +108,21 @@ TEST_F(DocumentLimitsTest, FarOutDatesAndDurationsOpenAndRunAtOnce) {
             EXPECT_GE(t->Plan.Finish, 0) << i;
             EXPECT_LE(t->Plan.Finish, CCalendar::kCap + MaxDuration) << i;
             EXPECT_LE(t->Plan.Dur, MaxDuration) << i;
+            for (TimeValue d : {t->MustStart, t->MustFinish, t->StartNoEarlier, t->StartNoLater, t->FinishNoEarlier,
+                                t->FinishNoLater}) {
+                EXPECT_GE(d, 0) << i;
+                EXPECT_LE(d, CCalendar::kCap) << i;
+            }
+        }
+        // An exception covers whole days: its finish may reach the end of
+        // the last day.
+        for (CBaseData* d : doc.Calendars()) {
+            const auto* cal = static_cast<const CCalendar*>(d);
+            for (int k = 0; k < cal->GetExceptionCount(); ++k) {
+                const CHoliday& h = cal->GetException(k);
+                EXPECT_GE(h.StartDate, 0) << k;
+                EXPECT_LE(h.FinishDate, CCalendar::kCap + 86400) << k;
+            }
         }
         doc.OnCloseDocument();
     }
@@ -157,6 +188,88 @@ TEST_F(DocumentLimitsTest, VersionRecordsAreCheckedBeforeTheirRevisionIsBelieved
         const std::wstring expected =
             c.message == 34990 ? Format(LoadResString(34990), 999, CVexoVersion::CurrentRevision) : LoadResString(35642);
         EXPECT_NE(host.shown[0].text.find(expected), std::wstring::npos) << ToUtf8(host.shown[0].text);
+    }
+}
+
+
+// A stream whose records are followed by nearly 4 GiB of zeros, in a few
+// megabytes: the load reads the records and inflates none of the zeros, with
+// Shift held or not. The main stream must end with its records, so the file
+// is refused as damaged; a revision stream's zeros are never reached.
+TEST_F(DocumentLimitsTest, ZerosBehindTheRecordsOfAStreamAreNeverInflated) {
+    std::vector<uint8_t> good;
+    {
+        CVexoDoc source;
+        Fill(source);
+        source.SaveToMemory(good);
+    }
+    auto withZeros = [&](const std::wstring& stream) {
+        auto reader = CCompoundReader::OpenMemory(good);
+        CCompoundWriter w;
+        for (const std::wstring& name : reader->ListNames()) {
+            auto bytes = reader->ReadStream(name, 1 << 30);
+            EXPECT_TRUE(bytes);
+            if (name == stream) {
+                size_t at = 0;
+                if (name == L"Contents") {
+                    CVexoArchive head(*bytes);
+                    CVexoVersion v;
+                    v.Serialize(head);
+                    at = head.Position();
+                }
+                uint64_t raw = 0, packed = 0;
+                for (int i = 7; i >= 0; --i) {
+                    raw = raw << 8 | (*bytes)[at + static_cast<size_t>(i)];
+                    packed = packed << 8 | (*bytes)[at + 8 + static_cast<size_t>(i)];
+                }
+                std::vector<uint8_t> records(static_cast<size_t>(raw));
+                uLongf n = static_cast<uLongf>(raw);
+                EXPECT_EQ(uncompress(records.data(), &n, bytes->data() + at + 16, static_cast<uLong>(packed)), Z_OK);
+                const uint64_t claimed = 0xFFFFFFF0ull;
+                const std::vector<uint8_t> bomb = ZlibOfBytesAndZeros(records, claimed - raw);
+                bytes->resize(at);
+                for (uint64_t v : {claimed, static_cast<uint64_t>(bomb.size())})
+                    for (int i = 0; i < 8; ++i) bytes->push_back(static_cast<uint8_t>(v >> (8 * i)));
+                bytes->insert(bytes->end(), bomb.begin(), bomb.end());
+            }
+            w.SetStream(name, *bytes);
+        }
+        return w.ToBytes();
+    };
+    auto timedOpen = [&](const std::wstring& path, bool shift, CVexoDoc& doc, double& seconds) {
+        host.shiftDown = shift;
+        host.shown.clear();
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = doc.OnOpenDocument(path);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        host.shiftDown = false;
+        return opened;
+    };
+    const std::wstring goodPath = dir.File("good.vxd");
+    WriteBytes(goodPath, good);
+    CVexoDoc plain;
+    double undamaged = 0;
+    ASSERT_TRUE(timedOpen(goodPath, false, plain, undamaged));
+    for (const std::wstring stream : {L"Contents", L"ContentsRev153", L"ContentsRev400"}) {
+        const std::wstring path = dir.File("zeros.vxd");
+        WriteBytes(path, withZeros(stream));
+        for (bool shift : {false, true}) {
+            SCOPED_TRACE(ToUtf8(stream) + (shift ? " with Shift" : ""));
+            CVexoDoc doc;
+            const std::wstring before = Describe(doc);
+            double seconds = 0;
+            const bool opened = timedOpen(path, shift, doc, seconds);
+            EXPECT_LT(seconds, undamaged + 1.0);
+            if (stream == L"Contents") {
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(Describe(doc), before);
+                ASSERT_EQ(host.shown.size(), 1u);
+                EXPECT_NE(host.shown[0].text.find(LoadResString(35642)), std::wstring::npos);
+            } else {
+                EXPECT_TRUE(opened);
+                if (!shift) EXPECT_EQ(Describe(doc), Describe(plain));
+            }
+        }
     }
 }
 

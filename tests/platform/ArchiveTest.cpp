@@ -296,7 +296,7 @@ public:
         count = std::min(m_run, m_bytes.size() - static_cast<size_t>(position));
         return m_bytes.data() + position;
     }
-    void Finish() override {}
+    void Finish(uint64_t) override {}
 
 private:
     Bytes m_bytes;

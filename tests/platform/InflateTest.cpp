@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "platform/Archive.h"
 #include "platform/Deflate.h"
 #include "platform/Exceptions.h"
+#include "platform/ZlibBomb.h"
 
 using namespace lumora;
 
@@ -157,7 +160,8 @@ TEST(Inflate, DamagedStreamsAreRefusedAsDamagedFiles) {
 }
 
 TEST(Inflate, TheWorkerEndsWithItsReaderAtAnyPoint) {
-    const Image image = MakeImage(3000);
+    const Image image = MakeImage(6000);
+    ASSERT_GT(image.raw.size(), 3u << 20);
     const Bytes stream = Deflated(image.raw);
     Bytes badEnd = stream;
     badEnd.back() ^= 1;
@@ -167,15 +171,60 @@ TEST(Inflate, TheWorkerEndsWithItsReaderAtAnyPoint) {
             auto in = Over(stream, image.raw.size(), {0, 512, 2});
             in->Skip(stop);
         }
-        // Finishing early checks what was not read.
+        // Finishing far from the end makes nothing of what was not read: the
+        // archive ends where its reader stopped, and damage behind it is not
+        // met.
         auto in = Over(stream, image.raw.size(), {0, 512, 2});
         in->Skip(stop);
         EXPECT_NO_THROW(in->FinishLoad());
-        EXPECT_EQ(in->Position(), image.raw.size());
+        EXPECT_EQ(in->Position(), stop);
+        EXPECT_EQ(in->Remaining(), 0u);
+        uint8_t more = 0;
+        EXPECT_THROW(in->Read(&more, 1), CArchiveException);
+        auto bad = Over(badEnd, image.raw.size(), {0, 512, 2});
+        bad->Skip(stop);
+        EXPECT_NO_THROW(bad->FinishLoad());
+    }
+    // Read to its end or near it, the stream is checked whole.
+    for (size_t stop : {image.raw.size(), image.raw.size() - 100}) {
         auto bad = Over(badEnd, image.raw.size(), {0, 512, 2});
         bad->Skip(stop);
         EXPECT_THROW(bad->FinishLoad(), CFileException);
     }
+}
+
+// Records followed by nearly 4 GiB of zeros in 4 MB of stream: the reader
+// reads the records, and the zeros behind them are never inflated.
+TEST(Inflate, ZerosBehindTheRecordsAreNeverInflated) {
+    const Image image = MakeImage(200);
+    {
+        // The same kind of stream, small, read whole: it is sound.
+        const uint64_t zeros = (40u << 20) + 12345;
+        auto whole = Over(test::ZlibOfBytesAndZeros(image.raw, zeros), image.raw.size() + zeros, {0, 1u << 20, 4});
+        Bytes head(image.raw.size());
+        whole->Read(head.data(), head.size());
+        EXPECT_EQ(head, image.raw);
+        Bytes rest(static_cast<size_t>(zeros), 1);
+        whole->Read(rest.data(), rest.size());
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), 0), static_cast<ptrdiff_t>(zeros));
+        EXPECT_NO_THROW(whole->FinishLoad());
+    }
+    const uint64_t raw = 0xFFFFFFF0ull;
+    const Bytes stream = test::ZlibOfBytesAndZeros(image.raw, raw - image.raw.size());
+    ASSERT_LT(stream.size(), raw / 1000);
+    const auto start = std::chrono::steady_clock::now();
+    auto in = Over(stream, raw, CZlibStreamReader::DefaultLayout);
+    for (int i = 0; i < 200; ++i) {
+        std::wstring text;
+        int32_t n = 0;
+        double d = 0;
+        *in >> text >> n >> d;
+        ASSERT_EQ(text, image.texts[static_cast<size_t>(i)]) << i;
+        in->ReadCount();
+    }
+    EXPECT_NO_THROW(in->FinishLoad());
+    in.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
 }
 
 TEST(Inflate, ArchivesOverAStreamHoldNoImageToHandOut) {
