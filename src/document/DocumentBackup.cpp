@@ -69,9 +69,15 @@ void CVexoDoc::WriteBackupCopy(const std::wstring& path) {
         BackupPath = TextOf(PathOf(BAKFolder) / PathOf(stem.empty() ? std::wstring(L"Unsaved.vxd") : stem + L".vxd"));
     }
     if (BackupPath.empty()) return;
+    // A backup that someone has open (its lock held here or by another
+    // process) is never replaced: the next free number is taken instead.
+    auto held = [](const std::wstring& path) {
+        CLockRecord other;
+        return CVexoLockList::Instance().Holds(path) || ReadForeignLock(path, other);
+    };
     // A backup that replaces the previous one is written beside it and
     // renamed over it, so a failed write leaves the previous one.
-    if (!RemoveBAKFile && Exists(PathOf(BackupPath))) {
+    if ((!RemoveBAKFile && Exists(PathOf(BackupPath))) || held(BackupPath)) {
         const fs::path current(BackupPath);
         const std::wstring name = WithoutNumbers(TextOf(current.stem()));
         for (int k = 1; k <= 999; ++k) {
@@ -84,7 +90,19 @@ void CVexoDoc::WriteBackupCopy(const std::wstring& path) {
     }
     fs::path beside = PathOf(BackupPath);
     beside += ".part";
+    uint64_t lock = 0;
+    struct GiveBack {
+        uint64_t& id;
+        ~GiveBack() {
+            if (id) CVexoLockList::Instance().ReleaseLock(id);
+        }
+    } giveBack{lock};
     try {
+        // The backup's own lock while it is written; one that another took
+        // meanwhile ends the backup.
+        CLockRecord record = LockRecord;
+        if (!CreateHeldLock(BackupPath, record, {CLockRecord::kSince}, &lock) && held(BackupPath))
+            throw CFileException(CFileException::sharingViolation, BackupPath);
         std::vector<uint8_t> image;
         {
             ValueGuard<bool> backup(BackupInProgress, true);

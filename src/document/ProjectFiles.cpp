@@ -12,6 +12,7 @@
 #include "platform/FileLock.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -48,6 +49,29 @@ CProject::FileImageMark MarkOf(CProject& p) {
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     return mark;
+}
+
+// A project's file is written only under a lock of this project's: the one
+// it holds for that file, or one taken now for the write (`took`, to be
+// given back after it). A file whose lock another process holds, or another
+// document of this process, is never replaced. A folder where no lock file
+// can be made leaves the write without one, as documents are.
+bool HoldProjectFileLock(CProject& p, const std::wstring& path, uint64_t& took) {
+    took = 0;
+    CVexoLockList& locks = CVexoLockList::Instance();
+    CLockRecord holder;
+    if (locks.Holds(path)) {
+        if (p.HoldsFileLock && !p.File.empty() && CVexoDoc::EqualsPath(p.File, path)) return true;
+        if (!locks.Read(path, holder) || holder.UserName().empty()) holder.SetUserName(CurrentUserName());
+    } else if (!ReadForeignLock(path, holder)) {
+        CLockRecord record;
+        record.Bytes = p.LockRecordBytes;
+        if (CreateHeldLock(path, record, {CLockRecord::kSince}, &took)) return true;
+        // Another may have taken it meanwhile.
+        if (!ReadForeignLock(path, holder)) return true;
+    }
+    ShowMessageBox(Format(LoadResString(34994), holder.UserName()), Msg::Ok | Msg::IconError);
+    return false;
 }
 
 }  // namespace
@@ -165,6 +189,14 @@ CProject* CVexoDoc::CopyIntoLastProject(CProject& project) {
 
 bool CProject::CopyToMasterProject(const std::wstring& path, bool move, const std::wstring& oldPath) {
     if (path.empty()) return false;
+    uint64_t took = 0;
+    if (!HoldProjectFileLock(*this, path, took)) return false;
+    struct GiveBack {
+        uint64_t id;
+        ~GiveBack() {
+            if (id) CVexoLockList::Instance().ReleaseLock(id);
+        }
+    } giveBack{took};
     auto* source = dynamic_cast<CVexoDoc*>(GetDoc() ? GetDoc() : Document);
     CVexoDoc hidden;
     hidden.InternalDocument = true;

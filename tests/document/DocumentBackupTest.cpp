@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "platform/FileLock.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {
@@ -121,6 +122,36 @@ TEST_F(DocumentBackupTest, TheBackupFolderIsMadeBesideTheAutosaveFolder) {
     CVexoDoc doc;
     ASSERT_TRUE(Save(doc, "Plan.vxd"));
     EXPECT_TRUE(fs::exists(common / "AutoSave" / "BAK" / "Plan.vxd"));
+}
+
+
+// A backup that someone has open is not replaced: the save writes the next
+// numbered one, and the open one and its lock stay as they were.
+TEST_F(DocumentBackupTest, ABackupThatIsOpenIsNotReplaced) {
+    CVexoDoc doc;
+    doc.KeyText = L"first";
+    ASSERT_TRUE(Save(doc, "Plan.vxd"));
+    const fs::path first = bak / "Plan.vxd";
+    const std::vector<uint8_t> firstBytes = ReadBytes(first.wstring());
+    const std::wstring lockPath = FileExtensionTag(first.wstring());
+    std::unique_ptr<CHeldLockFile> other = CHeldLockFile::Acquire(lockPath);
+    ASSERT_NE(other, nullptr);
+    CLockRecord theirs;
+    theirs.SetUserName(L"colleague");
+    ASSERT_TRUE(other->Write(theirs.ToBytes()));
+
+    doc.KeyText = L"second";
+    ASSERT_TRUE(Save(doc, "Plan.vxd"));
+    EXPECT_EQ(ReadBytes(first.wstring()), firstBytes);
+    EXPECT_EQ(ReadBytes(lockPath), theirs.ToBytes());
+    EXPECT_EQ(doc.BackupPath, (bak / "Plan (1).vxd").wstring());
+    CVexoDoc backup;
+    backup.PathName = doc.BackupPath;
+    backup.LoadFromStorage();
+    ASSERT_TRUE(backup.LoadAccepted);
+    EXPECT_EQ(backup.KeyText, L"second");
+    other->Release();
+    EXPECT_FALSE(fs::exists(FileExtensionTag(doc.BackupPath))) << "the lock of the write goes with it";
 }
 
 }  // namespace

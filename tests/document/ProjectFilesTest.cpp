@@ -527,5 +527,53 @@ TEST_F(ProjectFilesTest, OpeningAndSavingMoveTheProgressBarPerProjectAndView) {
     }
 }
 
+
+// A project's file that another holds open is never written over: the save
+// says who holds it, that file and its lock stay as they were, and the other
+// project's file is written. A write takes the file's lock only for itself.
+TEST_F(ProjectFilesTest, AProjectFileHeldByAnotherIsNotWrittenOver) {
+    CVexoDoc doc;
+    SaveWithProjectFiles(doc);
+    const std::wstring north = dir.File("N1 North.vxd");
+    const std::wstring south = dir.File("S2 South.vxd");
+    const std::wstring northLock = FileExtensionTag(north);
+    const std::vector<uint8_t> northBytes = ReadBytes(north);
+    const auto southFile = FileIdentity(south);
+    std::unique_ptr<CHeldLockFile> other = CHeldLockFile::Acquire(northLock);
+    ASSERT_NE(other, nullptr);
+    const CLockRecord theirs = ColleaguesRecord();
+    ASSERT_TRUE(other->Write(theirs.ToBytes()));
+
+    doc.GetProject(0)->Tasks.GetTask(0)->Name = L"N1 Excavate";
+    doc.GetProject(1)->Tasks.GetTask(0)->Name = L"S2 Excavate";
+    host.shown.clear();
+    EXPECT_FALSE(doc.SaveProjectFiles());
+    EXPECT_EQ(ReadBytes(north), northBytes);
+    EXPECT_EQ(ReadBytes(northLock), theirs.ToBytes());
+    EXPECT_NE(FileIdentity(south), southFile);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, Format(LoadResString(34994), L"colleague"));
+    EXPECT_FALSE(fs::exists(FileExtensionTag(south))) << "the lock of a write goes with it";
+
+    // Another document of this process that has the file open holds it too.
+    other->Release();
+    {
+        CVexoDoc alone;
+        ASSERT_TRUE(alone.OnOpenDocument(north));
+        ASSERT_FALSE(alone.ReadOnly);
+        host.shown.clear();
+        EXPECT_FALSE(doc.SaveProjectFiles());
+        EXPECT_EQ(ReadBytes(north), northBytes);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_TRUE(CVexoLockList::Instance().Holds(north)) << "its lock stays the other document's";
+        alone.OnCloseDocument();
+    }
+    // Free again, the file is written.
+    ASSERT_TRUE(doc.SaveProjectFiles());
+    EXPECT_NE(ReadBytes(north), northBytes);
+    EXPECT_FALSE(fs::exists(northLock));
+    doc.OnCloseDocument();
+}
+
 }  // namespace
 }  // namespace lumora::test
