@@ -85,7 +85,8 @@ void CArchive::PassToSink() {
     m_size = 0;
     m_passed += n;
     m_sink->Take(m_buffer, n);
-    m_buffer.resize(m_piece);
+    // The next write gives the piece its room: a last piece needs none, and
+    // fresh room costs a clearing of every page.
 }
 
 void CArchive::Reserve(size_t size) {
