@@ -18,6 +18,7 @@
 #include "model/FieldDef.h"
 #include "model/Project.h"
 #include "model/SerializeDetail.h"
+#include "model/StoreThreads.h"
 #include "model/Styles.h"
 #include "model/core/TextUtil.h"
 #include "model/VexoArchive.h"
@@ -28,6 +29,8 @@
 #include "platform/Text.h"
 
 namespace lumora {
+
+int StoreThreads::ElementsPerWriter = 8192;
 
 namespace {
 
@@ -308,7 +311,7 @@ void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
 void StoreElements(CBaseArray& a, CVexoArchive& ar) {
     const int n = a.GetSize();
     for (int i = 0; i < n; ++i) a.GetAt(i)->Index = i;
-    const int threads = std::min(CCompressThreads::DefaultCount(), n / kElementsPerRange);
+    const int threads = std::min(CCompressThreads::DefaultCount(), n / std::max(StoreThreads::ElementsPerWriter, 1));
     if (threads >= 2 && StoresInRanges(a, ar)) {
         StoreRanges(a, ar, threads);
         return;

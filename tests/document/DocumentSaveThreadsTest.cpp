@@ -5,6 +5,7 @@
 
 #include "DocumentFixture.h"
 #include "model/GeneratedProject.h"
+#include "model/StoreThreads.h"
 
 namespace lumora::test {
 namespace {
@@ -126,7 +127,21 @@ size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
     return static_cast<size_t>(m.first - a.begin());
 }
 
-class DocumentSaveThreadsTest : public DocumentTest {};
+// Lists of a few thousand elements are written in ranges, as large ones are.
+class DocumentSaveThreadsTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        StoreThreads::ElementsPerWriter = 1024;
+    }
+    void TearDown() override {
+        StoreThreads::ElementsPerWriter = m_grain;
+        DocumentTest::TearDown();
+    }
+
+private:
+    int m_grain = StoreThreads::ElementsPerWriter;
+};
 
 TEST_F(DocumentSaveThreadsTest, SeveralThreadsWriteTheBytesOfOneThread) {
     // One document throughout: its elements carry the times they were made.
