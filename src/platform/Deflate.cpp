@@ -66,9 +66,9 @@ PieceStore& Pieces() {
 
 CCompressThreads::CCompressThreads(int threads) {
     if (threads < 2) return;
+    m_wanted = threads;
     m_limit = static_cast<size_t>(threads) * 2;
     m_threads.reserve(static_cast<size_t>(threads));
-    for (int i = 0; i < threads; ++i) m_threads.emplace_back([this] { Work(); });
 }
 
 CCompressThreads::~CCompressThreads() {
@@ -83,13 +83,25 @@ CCompressThreads::~CCompressThreads() {
 int CCompressThreads::DefaultCount() { return ParallelThreadLimit(); }
 
 void CCompressThreads::Run(std::function<void()> job) {
-    if (m_threads.empty()) {
+    if (m_wanted == 0) {
         job();
         return;
     }
     {
         std::unique_lock<std::mutex> hold(m_lock);
         m_hasRoom.wait(hold, [this] { return m_queue.size() < m_limit; });
+        if (m_idle == 0 && static_cast<int>(m_threads.size()) < m_wanted) {
+            try {
+                m_threads.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: with none at all, the caller does it.
+                if (m_threads.empty()) {
+                    hold.unlock();
+                    job();
+                    return;
+                }
+            }
+        }
         m_queue.push_back(std::move(job));
     }
     m_hasWork.notify_one();
@@ -100,7 +112,9 @@ void CCompressThreads::Work() {
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> hold(m_lock);
+            ++m_idle;
             m_hasWork.wait(hold, [this] { return m_stop || !m_queue.empty(); });
+            --m_idle;
             if (m_queue.empty()) return;
             job = std::move(m_queue.front());
             m_queue.pop_front();

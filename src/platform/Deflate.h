@@ -26,8 +26,9 @@
 
 namespace lumora {
 
-// Helper threads shared by the streams of one save. With fewer than two
-// threads every job runs at once in the caller's thread.
+// Helper threads shared by the streams of one save, started as jobs find no
+// idle one, up to the count: a small save starts few or none. With a count
+// below two every job runs at once in the caller's thread.
 class CCompressThreads {
 public:
     explicit CCompressThreads(int threads);
@@ -35,7 +36,7 @@ public:
     CCompressThreads(const CCompressThreads&) = delete;
     CCompressThreads& operator=(const CCompressThreads&) = delete;
 
-    int Count() const { return static_cast<int>(m_threads.size()); }
+    int Count() const { return m_wanted; }
     // Queues the job; waits while the queue is full, so that a fast writer
     // cannot pile up its whole image in memory.
     void Run(std::function<void()> job);
@@ -51,6 +52,8 @@ private:
     std::deque<std::function<void()>> m_queue;
     size_t m_limit = 0;
     bool m_stop = false;
+    int m_wanted = 0;
+    int m_idle = 0;  // threads waiting for a job
     std::vector<std::thread> m_threads;
 };
 
