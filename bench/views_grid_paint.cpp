@@ -3,9 +3,7 @@
 // sums are kept per column, so a paint costs the same for any row count.
 // Runs under a display (xvfb-run -a).
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
 #include "platform/gui/BaseGraphics.h"
 #include "views/ViewGlobals.h"
@@ -18,18 +16,8 @@ using namespace lumora::test;
 
 namespace {
 
-bool StartWindowing() {
-    wxApp::SetInstance(new wxApp);
-    static char name[] = "views_grid_paint";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-}
-
 struct PaintFixture {
     explicit PaintFixture(int rows) {
-        static bool started = StartWindowing();
-        (void)started;
         SetElementInfoShown(false);
         TableSettings().HotValues = true;
         table.BindArray(&items);
@@ -42,7 +30,6 @@ struct PaintFixture {
         heat.Options |= ColumnOption::OwnFill;
         heat.Fill.Kind = 3;
         heat.Fill.Color1 = heat.Fill.Color2 = 0xFFFF0000u;
-        heat.HeaderText = L"{sum}";
         items.UserFieldNames.resize(ItemField::Count);
         items.UserFieldNames[ItemField::Amount] = L"Amount {sum}";
         for (int i = 0; i < rows; ++i) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,16 @@ public:
     bool GetHeatRange(int column, double& minimum, double& maximum);
     // The level of the nearest heading row above a row; -1 when none.
     int HeadingLevelAbove(int row);
+
+    // --- Hyperlinks ---
+    // A release at the press point more than 0.7 s after the press opens
+    // the cell's hyperlink; answers whether it was handed on.
+    bool OpenLinkOnRelease(GridPoint press, GridPoint release, int64_t heldMs);
+    // Web and mail links and existing files that are not programs: the
+    // handler's argument vector; false for anything else.
+    static bool CheckLinkTarget(const std::wstring& link, std::vector<std::wstring>& argv);
+    // Starts the handler without a shell; tests put a stand-in here.
+    static std::function<bool(const std::vector<std::wstring>&)> LinkLauncher;
 
     // --- Values chosen outside the cell editor ---
     // A day picked in the drop-down month calendar.

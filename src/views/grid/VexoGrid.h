@@ -173,6 +173,8 @@ private:
     };
     CellEditor m_editor{*this};
     bool m_dragging = false;
+    wxPoint m_pressPoint;
+    wxLongLong m_pressTime = 0;
     int m_resizeColumn = -1;
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;

@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 
 #include "platform/gui/BaseGraphics.h"
 #include "views/ViewGlobals.h"
@@ -207,6 +208,8 @@ int CVexoGrid::ColumnEdgeAt(int x) {
 
 void CVexoGrid::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
+    m_pressPoint = event.GetPosition();
+    m_pressTime = wxGetLocalTimeMillis();
     if (EditorOpen) {
         // A click elsewhere ends the edit and stores it.
         EndCellEdit(GridKey::Enter);
@@ -296,6 +299,9 @@ void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
         if (Part) Part->UpdatePartScrollBars();
     }
     UpdateSelectionSummary(false);
+    const wxPoint at = event.GetPosition();
+    OpenLinkOnRelease({static_cast<float>(m_pressPoint.x), static_cast<float>(m_pressPoint.y)},
+                      {static_cast<float>(at.x), static_cast<float>(at.y)}, (wxGetLocalTimeMillis() - m_pressTime).GetValue());
     event.Skip();
 }
 

@@ -2,6 +2,10 @@
 // in-place editor, driven as the window drives them, with a stand-in edit
 // box.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "document/VexoDoc.h"
 #include "model/Calendar.h"
@@ -432,6 +436,53 @@ TEST_F(InputTable, TheWheelScrollsColumnsOverTheHeaderAndSizesRowsWithShift) {
     EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 21);
     table.HandleWheel(shift, 120, {100, 100});
     EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 20);
+}
+
+TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
+    std::vector<std::vector<std::wstring>> launched;
+    auto saved = CGridTable::LinkLauncher;
+    CGridTable::LinkLauncher = [&](const std::vector<std::wstring>& argv) {
+        launched.push_back(argv);
+        return true;
+    };
+    Item(2)->HyperLinks.emplace_back(ItemField::Name, L"https://example.org");
+    float x, y, w, h;
+    table.GetCellRect(x, y, w, h, 1, 2);
+    const GridPoint at{x + 5, y + 5};
+    // A quick click and a moved pointer open nothing; 0.8 s held opens.
+    EXPECT_FALSE(table.OpenLinkOnRelease(at, at, 300));
+    EXPECT_FALSE(table.OpenLinkOnRelease(at, {at.x + 3, at.y}, 800));
+    EXPECT_TRUE(table.OpenLinkOnRelease(at, at, 800));
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], (std::vector<std::wstring>{L"xdg-open", L"https://example.org"}));
+    CGridTable::LinkLauncher = saved;
+
+    // What reaches the handler, and what never does.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "grid-links";
+    fs::create_directories(dir);
+    const fs::path doc = dir / "plan.pdf", tool = dir / "tool.sh";
+    std::ofstream(doc) << "x";
+    std::ofstream(tool) << "#!/bin/sh";
+    chmod(tool.c_str(), 0755);
+    struct Case {
+        std::wstring link;
+        bool opens;
+    };
+    for (const Case& c : {Case{L"http://example.org/a?b=1&c=2", true}, Case{L"mailto:site@example.org", true},
+                          Case{doc.wstring(), true}, Case{L"file://" + doc.wstring(), true},
+                          Case{L"javascript:alert(1)", false}, Case{tool.wstring(), false},
+                          Case{(dir / "missing.pdf").wstring(), false}, Case{L"https://example.org/;rm -rf ~", false},
+                          Case{L"https://example.org/`id`", false}, Case{L"https://example.org/$(id)", false},
+                          Case{L"ftp://example.org", false}, Case{L"", false}}) {
+        std::vector<std::wstring> argv;
+        EXPECT_EQ(CGridTable::CheckLinkTarget(c.link, argv), c.opens) << std::string(c.link.begin(), c.link.end());
+        if (c.opens) {
+            ASSERT_EQ(argv.size(), 2u);
+            EXPECT_EQ(argv[0], L"xdg-open");
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// The document window: up to five view parts stacked over one time range.
+// The parts share the range, the splitter between tables and charts, and
+// the refreshes after changes; dividers between them move, close and even
+// out their heights. Header and footer note rows are reserved by the
+// layout; the notes themselves come later.
+#pragma once
+
+#include <wx/window.h>
+
+#include <array>
+
+#include "model/core/Types.h"
+#include "views/ViewHosts.h"
+
+namespace lumora {
+
+class CVexoDoc;
+class CVexoViewPart;
+
+class CVexoView : public wxWindow, public IViewHost {
+public:
+    static constexpr int kMaxParts = 5;
+    static constexpr int kPartGap = 5;
+    // Below this (times the screen scale) a dragged part closes on release.
+    static constexpr int kClosingHeight = 40;
+    // Unit step lengths in seconds: year, quarter, month, two weeks, week,
+    // day (units 2 to 7).
+    static int64_t UnitLength(int unit);
+
+    CVexoView();
+    ~CVexoView() override;
+    bool Create(wxWindow* parent, CVexoDoc* doc, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+
+    // --- Parts ---
+    CVexoViewPart* GetViewPart(int i) const { return m_parts[static_cast<size_t>(i)]; }
+    CVexoViewPart* GetActiveViewPart() const;
+    // Makes the windows of the shown parts (creation of the first view).
+    void InitViewParts();
+    void AddViewPart();
+    void RemoveViewPart(int i);
+    void RemoveLastViewPart();
+    void SwapViewParts(int i, int j);
+    // Equal heights for all shown parts and the splitter in the middle.
+    void ResetLayout();
+    void RecalcLayout(float ratio);
+    int SetSplitterPos(int x);
+
+    // --- Dividers (client coordinates of the view) ---
+    // The part whose bottom lies within 5 pixels of y; -1 when none.
+    int DividerAt(int y) const;
+    void BeginDividerDrag(int part);
+    void DragDivider(int y);
+    void EndDividerDrag();
+    void EqualPartHeights();
+
+    // --- Refresh fan-out ---
+    // Every shown part except the sender rebuilds what follows the current
+    // element (a part empty before and after is not repainted).
+    void RefreshViewParts(CVexoViewPart* sender);
+    void RedrawViewParts();
+    // After a change of the document: a pending recalculation rebuilds
+    // every part's rows.
+    void OnDocumentChanged();
+    void ApplySettingsToViewParts();
+
+    // --- Time range (IViewHost) ---
+    TimeValue GetViewStart() override;
+    TimeValue GetViewEnd() override;
+    void SetViewStart(TimeValue start) override { ViewStart = start; }
+    void SetViewEnd(TimeValue end) override { ViewEnd = end; }
+    void UpdateTimeSlider() override;
+    int GetPrintMode() const override { return Printing ? 1 : 0; }
+    int GetRangeUnit() const override { return TimeUnit; }
+    void SetRangeUnit(int unit) override { TimeUnit = unit; }
+    CVexoDoc* GetViewDocument() override { return m_doc; }
+    // Scroll codes 0 line left, 1 line right, 2 page left, 3 page right,
+    // 4 and 5 the thumb at `position` minutes.
+    void ScrollTime(int code, int position);
+    void ShiftTime(int64_t seconds);
+    void DoubleSpan();
+    void HalveSpan();
+    // The range of the first part's rows' elements, else the first
+    // project's; (open, 0) when neither has one.
+    void GetProjectTimeRange(TimeValue& start, TimeValue& end);
+    // The slider of the status bar: its position for a maximum, and the
+    // range after a move or a release (a maximum of 0 changes nothing).
+    int TimeSliderPosition(int maximum);
+    void OnTimeSliderMoved(int position, int maximum);
+    void OnTimeSliderReleased(int position, int maximum);
+    // The range fitted to the rows before the first paint (unless kept).
+    void SettleFirstShow();
+
+    // --- Members ---
+    std::array<int, kMaxParts> PartTop{};
+    std::array<int, kMaxParts> PartHeight{};
+    int ViewPartCount = 1;
+    int ActivePartIndex = 0;
+    int SplitterPos = 400;
+    int LastClientHeight = 0;
+    bool LayoutDirty = true;
+    bool NoBottomExtension = false;
+    bool ShowHeaderNotes = false, ShowFooterNotes = false;
+    int HeaderHeight = 60, FooterHeight = 60;
+    bool Refreshing = false;
+    bool KeepTimeRange = false;
+    bool Printing = false;
+    int TimeUnit = 0;
+    TimeValue ViewStart = 0, ViewEnd = 0, PrintStart = 0, PrintEnd = 0;
+    int DividerDragPart = -1;
+    int PendingClose = -1;
+    // Parts repainted by the last fan-out (tests and diagnostics).
+    int LastFanOut = 0;
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnShow(wxShowEvent& event);
+    void RefreshPartIndexes();
+    void MoveBothEnds(int64_t clockStep);
+    void AfterTimeChange();
+    bool RangeOfRows(TimeValue& start, TimeValue& end);
+
+    CVexoDoc* m_doc = nullptr;
+    std::array<CVexoViewPart*, kMaxParts> m_parts{};
+    bool m_settled = false;
+};
+
+}  // namespace lumora

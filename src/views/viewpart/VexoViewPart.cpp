@@ -1,0 +1,234 @@
+#include "views/viewpart/VexoViewPart.h"
+
+#include <wx/scrolbar.h>
+#include <wx/tglbtn.h>
+
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "platform/Resources.h"
+#include "views/ViewGlobals.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/VexoGrid.h"
+
+namespace lumora {
+
+namespace {
+// The tab strips and the horizontal scroll bars are this high, times the
+// screen scale.
+constexpr int kStripHeight = 20;
+constexpr int kScrollWidth = 16;
+// The captions of the view kinds: Gantt, form, time table, graph, matrix,
+// map, place diagram.
+constexpr int kViewKindCaptions[CVexoViewPart::kViewKinds] = {720, 464, 716, 717, 718, 657, 71};
+
+// The time scroll bar spans these years, in minutes.
+TimeValue FirstScrollMinute() { return TIME::MakeTime(1980, 1, 1) / 60; }
+TimeValue LastScrollMinute() { return TIME::MakeTime(2100, 12, 31) / 60; }
+constexpr int kTimePage = 50000;
+}  // namespace
+
+CVexoViewPart::CVexoViewPart() = default;
+
+CVexoViewPart::~CVexoViewPart() {
+    // The table and the charts go with the window; the part forgets them.
+    Table = nullptr;
+}
+
+bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, const wxPoint& pos, const wxSize& size) {
+    Updating = true;
+    View = view;
+    PartIndex = partIndex;
+    if (!CVexoWnd::Create(parent, wxID_ANY, pos, size)) return false;
+    for (int k = 0; k < kViewKinds; ++k) {
+        std::wstring caption = LoadResString(kViewKindCaptions[k]);
+        if (caption.empty()) caption = std::to_wstring(k + 1);
+        auto* tab = new wxToggleButton(this, partIndex + IdViewKindTabs + k, wxString(caption.c_str()), wxDefaultPosition,
+                                       wxDefaultSize, wxBU_EXACTFIT);
+        // Kinds without a chart here keep their tab, disabled.
+        tab->Enable(CanShowViewKind(k + 1));
+        const int kind = k + 1;
+        tab->Bind(wxEVT_TOGGLEBUTTON, [this, kind](wxCommandEvent&) { SetViewKind(kind); });
+        ViewKindTabs[static_cast<size_t>(k)] = tab;
+    }
+    ColumnScrollBar = new wxScrollBar(this, partIndex + IdColumnScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    TimeScrollBar = new wxScrollBar(this, partIndex + IdTimeScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    Grid = new CVexoGrid;
+    Grid->Part = this;
+    Grid->ViewPart = this;
+    Grid->View = view;
+    Table = Grid;
+    Grid->Create(this, partIndex + IdGrid);
+    RowScrollBar = new wxScrollBar(this, partIndex + IdRowScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    RowScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnRowScroll, this);
+    RowScrollBar->Bind(wxEVT_SCROLL_LINEUP, &CVexoViewPart::OnRowScroll, this);
+    RowScrollBar->Bind(wxEVT_SCROLL_LINEDOWN, &CVexoViewPart::OnRowScroll, this);
+    RowScrollBar->Bind(wxEVT_SCROLL_PAGEUP, &CVexoViewPart::OnRowScroll, this);
+    RowScrollBar->Bind(wxEVT_SCROLL_PAGEDOWN, &CVexoViewPart::OnRowScroll, this);
+    RowScrollBar->Bind(wxEVT_SCROLL_THUMBRELEASE, &CVexoViewPart::OnRowScroll, this);
+    ColumnScrollBar->Bind(wxEVT_SCROLL_CHANGED, &CVexoViewPart::OnColumnScroll, this);
+    ColumnScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnColumnScroll, this);
+    TimeScrollBar->Bind(wxEVT_SCROLL_CHANGED, &CVexoViewPart::OnTimeScroll, this);
+    TimeScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnTimeScroll, this);
+    Bind(wxEVT_SIZE, &CVexoViewPart::OnSize, this);
+    Grid->SetFocus();
+    const int kind = ViewKind;
+    ViewKind = 0;
+    if (!SetViewKind(kind)) SetViewKind(1);
+    UpdateTimeScrollBar();
+    Updating = false;
+    RecalcLayout();
+    return true;
+}
+
+CVexoDoc* CVexoViewPart::GetDocument() {
+    if (Document) return Document;
+    return View ? View->GetViewDocument() : nullptr;
+}
+
+CGANTT* CVexoViewPart::GetGantt() {
+    if (!m_gantt) {
+        m_gantt = new CGANTT;
+        m_gantt->ViewPart = this;
+        m_gantt->View = View;
+        m_gantt->Table = Grid;
+        m_gantt->Create(this, PartIndex + IdGantt);
+        m_gantt->Hide();
+    }
+    return m_gantt;
+}
+
+void CVexoViewPart::ShowOnly(CVexoWnd* window) {
+    if (m_gantt && m_gantt != window) m_gantt->Hide();
+    if (window) window->Show();
+}
+
+bool CVexoViewPart::SetViewKind(int kind) {
+    if (!CanShowViewKind(kind)) {
+        // The tab stays with the kind shown.
+        for (int k = 0; k < kViewKinds; ++k)
+            if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(k + 1 == ViewKind);
+        return false;
+    }
+    const bool wasLocation = ViewKind != 0 && CViewPartCore::IsLocationTaskView();
+    if (Grid) {
+        Grid->GetLayout().LocationTask = 0;
+        Grid->Show();
+    }
+    CGANTT* chart = GetGantt();
+    ActiveWindow = chart;
+    ShowOnly(chart);
+    if (Grid) Grid->SetChart(chart);
+    LayoutDirty = true;
+    ViewKind = kind;
+    if (wasLocation) {
+        if (Grid) Grid->GetLayout().TopRow = 0;
+        RefreshGrid();
+    }
+    chart->Table = Grid;
+    chart->ViewPart = this;
+    chart->View = View;
+    if (Grid) Grid->GetLayout().LocationTask = CViewPartCore::IsLocationTaskView() ? 1 : 0;
+    for (int k = 0; k < kViewKinds; ++k)
+        if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(k + 1 == kind);
+    RecalcLayout();
+    Redraw();
+    return true;
+}
+
+void CVexoViewPart::RecalcLayout() {
+    const wxSize client = GetClientSize();
+    const float s = GetScreenScaleFactor();
+    const int strip = static_cast<int>(kStripHeight * s);
+    const int bar = static_cast<int>(kScrollWidth * s);
+    const int width = std::max(0, client.x - bar);
+    const int height = std::max(0, client.y - strip);
+    const int split = std::clamp(SplitterPos, 0, width);
+    if (Grid) Grid->SetSize(0, 0, split, height);
+    if (ActiveWindow) ActiveWindow->SetSize(split, 0, std::max(0, width - split), height);
+    if (RowScrollBar) RowScrollBar->SetSize(width, 0, bar, height);
+    if (ColumnScrollBar) ColumnScrollBar->SetSize(0, height, split, strip);
+    // The view-kind tabs, then the time scroll bar, under the chart.
+    int x = split;
+    for (wxToggleButton* tab : ViewKindTabs) {
+        if (!tab) continue;
+        const int w = std::max(tab->GetBestSize().x, static_cast<int>(24 * s));
+        tab->SetSize(x, height, w, strip);
+        x += w;
+    }
+    if (TimeScrollBar) TimeScrollBar->SetSize(x, height, std::max(0, client.x - x), strip);
+    if (Grid) Grid->CGridTable::CalcPageRows(true, 1.0f, 0);
+    UpdateRowScrollBar();
+}
+
+void CVexoViewPart::UpdateTimeScrollBar() {
+    if (!TimeScrollBar) return;
+    const TimeValue first = FirstScrollMinute();
+    const int range = static_cast<int>(LastScrollMinute() - first);
+    TimeValue start = View ? View->GetViewStart() / 60 : first;
+    const int position = static_cast<int>(std::clamp<TimeValue>(start - first, 0, range));
+    TimeScrollBar->SetScrollbar(position, kTimePage, range + kTimePage, kTimePage, true);
+}
+
+void CVexoViewPart::UpdateRowScrollBar() {
+    if (!RowScrollBar || !Grid) return;
+    const int rows = Grid->CGridTable::GetRowCount();
+    const int page = std::max(1, Grid->PageRows);
+    RowScrollBar->SetScrollbar(std::max(0, Grid->GetLayout().TopRow), page, rows + 1, page, true);
+}
+
+void CVexoViewPart::SetGridScrollRange(int columns) {
+    if (!ColumnScrollBar || !Grid) return;
+    ColumnScrollBar->SetScrollbar(Grid->GetLayout().FirstScrolledColumn, 1, std::max(1, columns), 1, true);
+}
+
+void CVexoViewPart::RefreshGrid() {
+    CViewPartCore::RefreshGrid(nullptr, nullptr, false);
+    AfterRowsRebuilt();
+}
+
+void CVexoViewPart::AfterRowsRebuilt() {
+    UpdateRowScrollBar();
+    if (Grid) SetGridScrollRange(Grid->GetColumns().GetSize());
+    Redraw();
+}
+
+void CVexoViewPart::Redraw() {
+    if (Grid) Grid->CVexoWnd::Redraw();
+    if (ActiveWindow) ActiveWindow->Redraw();
+}
+
+void CVexoViewPart::CurrentElementChanged() {
+    if (m_gantt && m_gantt->IsShown()) m_gantt->Redraw();
+}
+
+void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
+    start = View ? View->GetViewStart() : 0;
+    end = View ? View->GetViewEnd() : 0;
+}
+
+void CVexoViewPart::OnSize(wxSizeEvent& event) {
+    RecalcLayout();
+    event.Skip();
+}
+
+void CVexoViewPart::OnRowScroll(wxScrollEvent& event) {
+    if (!Grid) return;
+    // Table and chart rows scroll together.
+    Grid->OnVScroll(CGridTable::ThumbPosition, event.GetPosition());
+    if (ActiveWindow) ActiveWindow->Redraw();
+}
+
+void CVexoViewPart::OnColumnScroll(wxScrollEvent& event) {
+    if (Grid) Grid->OnHScroll(CGridTable::ThumbPosition, event.GetPosition());
+}
+
+void CVexoViewPart::OnTimeScroll(wxScrollEvent& event) {
+    if (!View) return;
+    const TimeValue start = View->GetViewStart(), end = View->GetViewEnd();
+    const TimeValue newStart = (FirstScrollMinute() + event.GetPosition()) * 60;
+    View->SetViewStart(newStart);
+    View->SetViewEnd(newStart + (end - start));
+    if (ActiveWindow) ActiveWindow->Redraw();
+}
+
+}  // namespace lumora

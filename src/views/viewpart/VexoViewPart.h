@@ -1,0 +1,106 @@
+// The view part window: its table on the left, the chart of its view kind
+// on the right, the view-kind tabs and the time scroll bar under the chart,
+// the column scroll bar under the table, and one row scroll bar for both.
+// The table is made with the part; every chart is made on first use and
+// only hidden afterwards. The rules of the part live in CViewPartCore.
+#pragma once
+
+#include <wx/window.h>
+
+#include <array>
+
+#include "views/VexoWnd.h"
+#include "views/ViewHosts.h"
+#include "views/viewpart/ViewPartCore.h"
+
+class wxScrollBar;
+class wxScrollEvent;
+class wxToggleButton;
+
+namespace lumora {
+
+class CGANTT;
+class CVexoGrid;
+
+class CVexoViewPart : public CVexoWnd, public CViewPartCore, public IViewPartHost {
+public:
+    // Child ids are the part index plus these.
+    enum : int {
+        IdViewKindTabs = 102,
+        IdColumnScrollBar = 110,
+        IdTimeScrollBar = 111,
+        IdRowScrollBar = 126,
+        IdGrid = 150,
+        IdGantt = 160,
+    };
+    // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
+    // 5 matrix, 6 map, 7 place diagram.
+    static constexpr int kViewKinds = 7;
+
+    CVexoViewPart();
+    ~CVexoViewPart() override;
+
+    // Creates the window with its table, tabs and scroll bars and shows the
+    // view kind held in ViewKind.
+    bool Create(wxWindow* parent, IViewHost* view, int partIndex = 0, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+
+    // --- Windows ---
+    CVexoGrid* Grid = nullptr;
+    // The Gantt chart, made on first use.
+    CGANTT* GetGantt();
+    CVexoWnd* ActiveWindow = nullptr;
+    wxScrollBar* RowScrollBar = nullptr;
+    wxScrollBar* ColumnScrollBar = nullptr;
+    wxScrollBar* TimeScrollBar = nullptr;
+    std::array<wxToggleButton*, kViewKinds> ViewKindTabs{};
+    // The table's width; the chart takes the rest.
+    int SplitterPos = 400;
+
+    // Shows a view kind; a kind whose chart this part cannot show leaves
+    // the part on its kind and answers false.
+    bool SetViewKind(int kind);
+    static bool CanShowViewKind(int kind) { return kind == 1; }
+    // Places the children (table, chart, tabs, scroll bars).
+    void RecalcLayout();
+    // The time scroll bar in minutes from 1980 to 2100 with the view's start.
+    void UpdateTimeScrollBar();
+    // The row scroll bar follows the table's top row and page.
+    void UpdateRowScrollBar();
+    // Rebuilds the rows and repaints the table and the chart.
+    void RefreshGrid() override;
+    void Redraw() override;
+
+    // --- IViewPartHost ---
+    CVexoDoc* GetDocument() override;
+    int GetDataType() override { return DataType; }
+    int GetViewKind() override { return ViewKind; }
+    IViewHost* GetView() override { return View; }
+    bool IsLocationTaskView() override { return CViewPartCore::IsLocationTaskView(); }
+    int GetRegisterIndex() override { return RegisterIndex; }
+    CViewPartQuery* GetQuery() override { return this; }
+    CBaseArray* GetFieldArray() override { return CViewPartCore::GetFieldArray(nullptr); }
+
+    // --- IGridViewPart ---
+    void UpdatePartScrollBars() override { UpdateRowScrollBar(); }
+    void SetGridScrollRange(int columns) override;
+    int GetPrintMode() override { return View ? View->GetPrintMode() : 0; }
+    void CurrentElementChanged() override;
+
+protected:
+    bool HasWindowHandle() override { return GetHandle() != nullptr; }
+    void RedrawPart() override { Redraw(); }
+    void AfterRowsRebuilt() override;
+    void GetVisibleRange(TimeValue& start, TimeValue& end) override;
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnRowScroll(wxScrollEvent& event);
+    void OnColumnScroll(wxScrollEvent& event);
+    void OnTimeScroll(wxScrollEvent& event);
+    void ShowOnly(CVexoWnd* window);
+
+    CGANTT* m_gantt = nullptr;
+};
+
+}  // namespace lumora

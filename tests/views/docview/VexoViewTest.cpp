@@ -1,0 +1,224 @@
+// The document window: the stack of view parts, the shared time range and
+// the refreshes it fans out, over the sample project.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include "../../GuiTestEnvironment.h"
+#include "../../document/SampleProject.h"
+#include "model/Project.h"
+#include "model/TaskArray.h"
+#include "model/core/Time.h"
+#include "views/ViewGlobals.h"
+#include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+struct DocView : ::testing::Test {
+    void SetUp() override {
+        SetScreenScaleFactor(1.0f);
+        BuildSampleProject(doc);
+        frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(900, 460));
+        view = new CVexoView;
+        ASSERT_TRUE(view->Create(frame, &doc, wxID_ANY, wxPoint(0, 0), wxSize(880, 400)));
+        frame->Show();
+        wxYield();
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxYield();
+    }
+    int Top(int i) { return view->GetViewPart(i)->GetPosition().y; }
+    int Height(int i) { return view->GetViewPart(i)->GetSize().y; }
+    void Layout() {
+        view->LayoutDirty = true;
+        view->RecalcLayout(1.0f);
+    }
+
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    wxFrame* frame = nullptr;
+    CVexoView* view = nullptr;
+};
+
+TEST_F(DocView, PartsStackAsTheLayoutSays) {
+    const int H = view->GetClientSize().y;
+    // One part: from y 5 to the bottom plus the 26-pixel extension.
+    EXPECT_EQ(view->ViewPartCount, 1);
+    EXPECT_EQ(Top(0), 5);
+    EXPECT_EQ(Height(0), H - 5 - 5 + 26);
+    view->NoBottomExtension = true;
+    Layout();
+    EXPECT_EQ(Height(0), H - 5 - 5);
+    view->NoBottomExtension = false;
+
+    // Adding parts halves the part above; five start at y 0.
+    for (int i = 0; i < 4; ++i) view->AddViewPart();
+    EXPECT_EQ(view->ViewPartCount, 5);
+    view->AddViewPart();
+    EXPECT_EQ(view->ViewPartCount, 5);
+    Layout();
+    EXPECT_EQ(Top(0), 0);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(Top(i), Top(i - 1) + view->PartHeight[static_cast<size_t>(i - 1)]) << i;
+
+    // Removing part 1 of 3 moves part 2 up and keeps the removed object
+    // hidden in the spare slot.
+    view->RemoveLastViewPart();
+    view->RemoveLastViewPart();
+    ASSERT_EQ(view->ViewPartCount, 3);
+    CVexoViewPart* one = view->GetViewPart(1);
+    CVexoViewPart* two = view->GetViewPart(2);
+    view->RemoveViewPart(1);
+    EXPECT_EQ(view->ViewPartCount, 2);
+    EXPECT_EQ(view->GetViewPart(1), two);
+    EXPECT_EQ(two->PartIndex, 1);
+    EXPECT_EQ(view->GetViewPart(2), one);
+    EXPECT_FALSE(one->IsShown());
+    // The active part past the shown ones is part 0.
+    view->ActivePartIndex = 4;
+    EXPECT_EQ(view->GetActiveViewPart(), view->GetViewPart(0));
+}
+
+TEST_F(DocView, AResizeScalesHeightsAndADividerBelowFortyClosesItsPart) {
+    view->AddViewPart();
+    view->AddViewPart();
+    view->EqualPartHeights();
+    const int before = view->PartHeight[0];
+    // From 400 to 600 pixels: the stored heights grow by 1.5.
+    view->LastClientHeight = 400;
+    view->SetSize(880, 600);
+    wxYield();
+    ASSERT_EQ(view->GetClientSize().y, 600);
+    EXPECT_NEAR(view->PartHeight[0], (before - 5) * 1.5 + 5, 2);
+
+    // Part 1 dragged to 30 pixels closes on release.
+    const int bottom0 = view->PartTop[0] + view->PartHeight[0];
+    EXPECT_EQ(view->DividerAt(bottom0), 0);
+    const int bottom1 = view->PartTop[1] + view->PartHeight[1];
+    EXPECT_EQ(view->DividerAt(bottom1), 1);
+    EXPECT_EQ(view->DividerAt(view->PartTop[2] + view->PartHeight[2] + 50), -1);
+    view->BeginDividerDrag(1);
+    view->DragDivider(view->PartTop[1] + 30);
+    EXPECT_EQ(view->PendingClose, 1);
+    view->EndDividerDrag();
+    EXPECT_EQ(view->ViewPartCount, 2);
+    EXPECT_EQ(view->PendingClose, -1);
+    // A drag that ends at 60 pixels keeps the part.
+    view->BeginDividerDrag(0);
+    view->DragDivider(view->PartTop[0] + 80);
+    view->EndDividerDrag();
+    EXPECT_EQ(view->ViewPartCount, 2);
+}
+
+TEST_F(DocView, TheRangeRoundsToItsUnitAndScrolls) {
+    struct Round {
+        int unit;
+        TimeValue start, end, roundedStart, roundedEnd;
+    };
+    // 2026-03-11 is a Wednesday of week 11 (odd); 2026-03-18 of week 12.
+    const TimeValue wed11 = TIME::MakeTime(2026, 3, 11, 10), wed12 = TIME::MakeTime(2026, 3, 18, 10);
+    for (const Round& r : {Round{7, wed11, wed12, TIME::MakeTime(2026, 3, 11), TIME::MakeTime(2026, 3, 18, 23, 59, 59)},
+                           Round{6, wed11, wed12, TIME::MakeTime(2026, 3, 9), TIME::MakeTime(2026, 3, 22, 23, 59, 59)},
+                           Round{5, wed12, wed12, TIME::MakeTime(2026, 3, 9), TIME::MakeTime(2026, 3, 22, 23, 59, 59)},
+                           Round{0, wed11, wed12, wed11, wed12}}) {
+        view->TimeUnit = r.unit;
+        view->ViewStart = r.start;
+        view->ViewEnd = r.end;
+        EXPECT_EQ(view->GetViewStart(), r.roundedStart) << r.unit;
+        EXPECT_EQ(view->GetViewEnd(), r.roundedEnd) << r.unit;
+    }
+    // Line right: one month with unit 4, a tenth of the work span without.
+    view->TimeUnit = 4;
+    view->ViewStart = TIME::MakeTime(2026, 3, 1);
+    view->ViewEnd = TIME::MakeTime(2026, 3, 31, 23, 59, 59);
+    view->ScrollTime(1, 0);
+    EXPECT_EQ(view->ViewStart, TIME::MakeTime(2026, 3, 1) + 2678400);
+    view->TimeUnit = 0;
+    view->ViewStart = TIME::MakeTime(2026, 3, 2, 8);
+    view->ViewEnd = TIME::MakeTime(2026, 3, 13, 16);
+    const int64_t span = doc.DocCalendar.GetWorkTime(view->ViewStart, view->ViewEnd);
+    const TimeValue expected = doc.DocCalendar.AddWorkTime(view->ViewStart, span / 10);
+    view->ScrollTime(1, 0);
+    EXPECT_EQ(view->ViewStart, expected);
+
+    // Page right while printing moves the print period only.
+    const TimeValue screenStart = view->ViewStart, screenEnd = view->ViewEnd;
+    view->Printing = true;
+    view->PrintStart = TIME::MakeTime(2026, 4, 1, 8);
+    view->PrintEnd = TIME::MakeTime(2026, 4, 30, 16);
+    view->ScrollTime(3, 0);
+    EXPECT_GT(view->PrintStart, TIME::MakeTime(2026, 4, 1, 8));
+    EXPECT_EQ(view->ViewStart, screenStart);
+    EXPECT_EQ(view->ViewEnd, screenEnd);
+    // A rounded print period stays in the print period.
+    view->TimeUnit = 7;
+    view->GetViewStart();
+    EXPECT_EQ(view->ViewStart, screenStart);
+    view->Printing = false;
+    view->TimeUnit = 0;
+}
+
+TEST_F(DocView, TheSliderSpansTwiceTheRowsAndAZeroMaximumLeavesTheRange) {
+    view->GetViewPart(0)->RefreshGrid();
+    TimeValue a = 0, b = 0;
+    view->GetProjectTimeRange(a, b);
+    ASSERT_GT(b, a);
+    // The sample is shorter than half a year: the slider takes 182.5 days.
+    ASSERT_LT(b - a, 15768000);
+    view->ViewStart = a;
+    view->ViewEnd = a + 15768000;
+    EXPECT_EQ(view->TimeSliderPosition(1000), 500);
+    view->OnTimeSliderMoved(500, 1000);
+    EXPECT_EQ(view->ViewEnd - view->ViewStart, static_cast<TimeValue>(501) * 2 * 15768000 / 1000);
+    const TimeValue s = view->ViewStart, e = view->ViewEnd;
+    view->OnTimeSliderMoved(10, 0);
+    view->OnTimeSliderReleased(10, 0);
+    EXPECT_EQ(view->ViewStart, s);
+    EXPECT_EQ(view->ViewEnd, e);
+}
+
+TEST_F(DocView, RefreshesReachFollowersAndSkipEmptyParts) {
+    view->AddViewPart();
+    CVexoViewPart* master = view->GetViewPart(0);
+    CVexoViewPart* follower = view->GetViewPart(1);
+    master->RefreshGrid();
+    follower->MasterPart = master;
+    view->RefreshViewParts(master);
+    EXPECT_EQ(view->LastFanOut, 1);
+    // A part empty before and after is not repainted.
+    follower->DataType = 44;
+    follower->RefreshGrid();
+    ASSERT_EQ(follower->Grid->CGridTable::GetRowCount(), 0);
+    view->RefreshViewParts(master);
+    EXPECT_EQ(view->LastFanOut, 0);
+    // A pending recalculation rebuilds every part.
+    doc.SetRecalcFlag();
+    view->OnDocumentChanged();
+    EXPECT_EQ(view->LastFanOut, 2);
+}
+
+TEST_F(DocView, TheSampleShowsAsATableBesideAChartOverTheFittedRange) {
+    view->SettleFirstShow();
+    CVexoViewPart* part = view->GetViewPart(0);
+    CProject* p = doc.GetProject(0);
+    EXPECT_EQ(part->Grid->CGridTable::GetRowCount(), p->Tasks.GetSize());
+    TimeValue a = 0, b = 0;
+    view->GetProjectTimeRange(a, b);
+    EXPECT_LT(view->ViewStart, a);
+    EXPECT_GT(view->ViewEnd, b);
+    CGANTT* chart = part->GetGantt();
+    wxImage img = chart->Snapshot().ConvertToImage();
+    KeepScreenshot(img, "docview-sample-chart");
+    KeepScreenshot(part->Grid->Snapshot().ConvertToImage(), "docview-sample-table");
+    // The header band is painted (not the plain background) above the rows.
+    const Rgba band = PixelOf(img, img.GetWidth() / 2, 3);
+    const Rgba body = PixelOf(img, img.GetWidth() / 2, img.GetHeight() - 10);
+    EXPECT_FALSE(band.r == body.r && band.g == body.g && band.b == body.b);
+}
+
+}  // namespace
+}  // namespace lumora::test

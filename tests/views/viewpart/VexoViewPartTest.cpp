@@ -1,0 +1,91 @@
+// The view part window over the sample project: its table and Gantt chart,
+// the view-kind tabs, and the scroll bars that move rows and time.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/scrolbar.h>
+#include <wx/tglbtn.h>
+
+#include "../../GuiTestEnvironment.h"
+#include "../../document/SampleProject.h"
+#include "model/Project.h"
+#include "model/TaskArray.h"
+#include "model/core/Time.h"
+#include "views/ViewStandIns.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+TEST(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeView view;
+    view.Doc = &doc;
+    view.Start = TIME::MakeTime(2026, 1, 1);
+    view.End = TIME::MakeTime(2026, 7, 1);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(1000, 520));
+    auto* part = new CVexoViewPart;
+    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(980, 480)));
+    frame->Show();
+    wxYield();
+
+    // The table is made with the part, the Gantt chart for its kind.
+    ASSERT_NE(part->Grid, nullptr);
+    EXPECT_EQ(part->GetGrid(), part->Grid);
+    EXPECT_EQ(part->ViewKind, 1);
+    CGANTT* gantt = part->GetGantt();
+    EXPECT_EQ(part->ActiveWindow, gantt);
+    EXPECT_TRUE(gantt->IsShown());
+    EXPECT_EQ(part->GetGantt(), gantt);
+    EXPECT_EQ(part->Grid->GetChart(), gantt);
+    EXPECT_EQ(gantt->Table, part->Grid);
+    // The chart stands right of the table, both above the tab strip.
+    EXPECT_EQ(gantt->GetPosition().x, part->Grid->GetSize().x);
+
+    // Rows: one per task of the sample, in outline order.
+    part->RefreshGrid();
+    CProject* p = doc.GetProject(0);
+    EXPECT_EQ(part->Grid->CGridTable::GetRowCount(), p->Tasks.GetSize());
+    EXPECT_EQ(part->Grid->CGridTable::GetRowObject(0), p->Tasks.FirstRoot.get());
+
+    // Kinds whose charts are not here keep the part where it is.
+    EXPECT_FALSE(part->SetViewKind(4));
+    EXPECT_EQ(part->ViewKind, 1);
+    EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
+    EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
+    for (int k = 1; k < CVexoViewPart::kViewKinds; ++k) EXPECT_FALSE(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled()) << k;
+
+    // The time scroll bar counts minutes from 1980 to 2100 and stands at
+    // the view's start; moving it moves the range, keeping its length.
+    const int minutes = static_cast<int>((TIME::MakeTime(2100, 12, 31) - TIME::MakeTime(1980, 1, 1)) / 60);
+    EXPECT_EQ(part->TimeScrollBar->GetRange() - part->TimeScrollBar->GetPageSize(), minutes);
+    EXPECT_EQ(part->TimeScrollBar->GetThumbPosition(),
+              static_cast<int>((view.Start - TIME::MakeTime(1980, 1, 1)) / 60));
+    const TimeValue length = view.End - view.Start;
+    wxScrollEvent move(wxEVT_SCROLL_THUMBTRACK, part->TimeScrollBar->GetId(),
+                       static_cast<int>((TIME::MakeTime(2026, 3, 1) - TIME::MakeTime(1980, 1, 1)) / 60));
+    part->TimeScrollBar->GetEventHandler()->ProcessEvent(move);
+    EXPECT_EQ(view.Start, TIME::MakeTime(2026, 3, 1));
+    EXPECT_EQ(view.End - view.Start, length);
+
+    // The row scroll bar moves the table's top row (a page shorter than
+    // the rows).
+    part->SetSize(980, 200);
+    wxYield();
+    ASSERT_LT(part->Grid->PageRows + 3, part->Grid->CGridTable::GetRowCount());
+    wxScrollEvent rows(wxEVT_SCROLL_THUMBTRACK, part->RowScrollBar->GetId(), 3);
+    part->RowScrollBar->GetEventHandler()->ProcessEvent(rows);
+    EXPECT_EQ(part->Grid->GetLayout().TopRow, 3);
+    EXPECT_EQ(part->RowScrollBar->GetThumbPosition(), 3);
+
+    KeepScreenshot(part->Grid->Snapshot().ConvertToImage(), "viewpart-table");
+    frame->Destroy();
+    wxYield();
+}
+
+}  // namespace
+}  // namespace lumora::test
