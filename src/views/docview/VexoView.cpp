@@ -58,6 +58,8 @@ bool CVexoView::Create(wxWindow* parent, CVexoDoc* doc, wxWindowID id, const wxP
     Bind(wxEVT_LEFT_DCLICK, &CVexoView::OnMouse, this);
     Bind(wxEVT_SHOW, &CVexoView::OnShow, this);
     InitViewParts();
+    // A view made for a loaded document settles before its first paint.
+    SettleFirstShow();
     return true;
 }
 
