@@ -206,6 +206,9 @@ private:
     std::unordered_set<uint64_t> m_idSet;
     // The part's conditions as the model's filter test takes them.
     std::vector<CQFilter*> m_conditions;
+    // The field flags of each sort key, read once per sort (empty outside
+    // a sort).
+    std::vector<CFieldDefBits> m_keyFlags;
 };
 
 }  // namespace lumora

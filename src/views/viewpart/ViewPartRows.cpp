@@ -402,7 +402,9 @@ int CViewPartCore::CompareRows(const CGridRow* a, const CGridRow* b, const CQGro
         if (key->Field > 1000) return 0;
         const bool more = k + 1 < n && key[1].Field > 0;
         const bool descending = key->Descending != 0;
-        switch (KindOf(DefFlags(collection, key->Field))) {
+        const CFieldDefBits flags =
+            static_cast<size_t>(k) < m_keyFlags.size() ? m_keyFlags[static_cast<size_t>(k)] : DefFlags(collection, key->Field);
+        switch (KindOf(flags)) {
             case KeyKind::Date: {
                 const TimeValue x = e->GetDateValue(key->Field), y = f->GetDateValue(key->Field);
                 if (x == y && more) continue;
@@ -508,9 +510,48 @@ void CViewPartCore::KeepOutlineWriteBack(std::vector<CGridRow*>& sorted) {
 }
 
 void CViewPartCore::MergeSortRows(std::vector<CGridRow*>& rows, const CQGroup* keys, int keyCount, bool outline) {
+    // The keys' field kinds are the same for every pair: read them once.
+    CBaseArray* collection = nullptr;
+    for (CGridRow* r : rows)
+        if (r->Object) {
+            collection = r->Object->pArray;
+            break;
+        }
+    m_keyFlags.clear();
+    for (int k = 0; k < keyCount; ++k) m_keyFlags.push_back(DefFlags(collection, keys[k].Field));
+    if (keyCount == 1 && !outline && keys[0].Field <= 1000 && KindOf(m_keyFlags[0]) == KeyKind::Date) {
+        // One date key: the dates are read once into one array and sorted
+        // there, stable, in the order the merge sort gives. Rows without an
+        // element compare equal to every row, which no ordering of dates
+        // expresses: those tables take the merge sort.
+        struct Keyed {
+            TimeValue date;
+            CGridRow* row;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(rows.size());
+        bool plain = true;
+        for (CGridRow* r : rows) {
+            if (!r->Object) {
+                plain = false;
+                break;
+            }
+            keyed.push_back({r->Object->GetDateValue(keys[0].Field), r});
+        }
+        if (plain) {
+            const bool descending = keys[0].Descending != 0;
+            std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+                return descending ? a.date > b.date : a.date < b.date;
+            });
+            for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
+            m_keyFlags.clear();
+            return;
+        }
+    }
     std::vector<CGridRow*> other = rows;
     MergeSorter sorter{*this, keys, keyCount, outline};
     sorter.Sort(other, rows, 0, rows.size());
+    m_keyFlags.clear();
 }
 
 void CViewPartCore::SortRows(const CQGroup* keys, int keyCount) {
