@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include "app/BannerDlg.h"
+#include "app/DocumentWindow.h"
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
 #include "platform/FilePath.h"
@@ -73,6 +74,7 @@ public:
     bool HasSplash() const override { return m_splash != nullptr; }
 
     IMainFrame* CreateMainFrame(std::unique_ptr<CVexoDoc> document) override {
+        InstallDocumentWindow();
         auto* frame = new CMainFrame(m_app, std::move(document));
         // The first frame stays hidden behind the splash until start-up
         // closes it; later frames show at once.

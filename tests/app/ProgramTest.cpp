@@ -24,6 +24,10 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/StatusBar.h"
+#include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
 namespace {
@@ -253,6 +257,59 @@ TEST_F(ProgramDeathTest, AnExceptionInAnEventHandlerLeavesAReadableCrashSave) {
     // identifier tells the next start.
     CFileProfile profile(TextOf(root / "config" / "KarvoLumora" / "Settings.bin"), L"", L"");
     EXPECT_NE(profile.GetString(L"RestartId", L""), L"");
+}
+
+TEST_F(ProgramDeathTest, TheSampleShowsAsATableBesideAGanttChart) {
+    const fs::path root = RunRoot("document-window");
+    WriteUserSettings(root);
+    const fs::path copy = root / "Sample.vxd";
+    fs::copy_file(SampleDocument(), copy, fs::copy_options::overwrite_existing);
+    EXPECT_EXIT(std::exit(RunProgram(
+                    nullptr,
+                    [](CVexoApp& app) {
+                        auto* frame = dynamic_cast<CMainFrame*>(app.MainFrame());
+                        if (!frame) std::exit(3);
+                        frame->CallAfter([frame] {
+                            LetPaint();
+                            auto* view = dynamic_cast<CVexoView*>(frame->ClientView());
+                            Report(view ? "document window" : "no document window");
+                            if (view) {
+                                CVexoViewPart* part = view->GetViewPart(0);
+                                CProject* project = frame->GetActiveDocument()->GetProject(-1);
+                                Report("parts: " + std::to_string(view->ViewPartCount));
+                                Report(part->Grid->CGridTable::GetRowCount() == project->Tasks.GetSize() ? "rows are the tasks"
+                                                                                                       : "rows differ");
+                                CGANTT* chart = part->GetGantt();
+                                const wxImage img = chart->Snapshot().ConvertToImage();
+                                if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+                                img.SaveFile(ArtefactPath("app-sample-chart.png").string(), wxBITMAP_TYPE_PNG);
+                                // The header band is painted over the top of the chart.
+                                const int mid = img.GetWidth() / 2, low = img.GetHeight() - 30;
+                                const bool band = img.GetRed(mid, 3) != img.GetRed(mid, low) ||
+                                                  img.GetGreen(mid, 3) != img.GetGreen(mid, low) ||
+                                                  img.GetBlue(mid, 3) != img.GetBlue(mid, low);
+                                Report(band ? "header band" : "no header band");
+                                // A month line stands at the x of the first month start in
+                                // the range, below the rows.
+                                TIME::Fields f;
+                                TIME::Split(view->GetViewStart(), f);
+                                const TimeValue month = TIME::MakeTime(f.year + f.mon / 11, (f.mon + 1) % 12 + 1, 1);
+                                const int x = static_cast<int>(chart->TimeToX(month));
+                                bool line = false;
+                                for (int dx = -1; dx <= 1 && x + dx > 0 && x + 6 < img.GetWidth(); ++dx)
+                                    line = line || img.GetRed(x + dx, low) != img.GetRed(x + 6, low) ||
+                                           img.GetBlue(x + dx, low) != img.GetBlue(x + 6, low);
+                                Report(line ? "month line" : "no month line");
+                            }
+                            SaveScreenshot(frame, "app-sample-document-window.png");
+                            frame->GetActiveDocument()->Modified = false;
+                            frame->Close();
+                        });
+                    },
+                    {copy.string()})),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReportLines(root), (std::vector<std::string>{"document window", "parts: 1", "rows are the tasks",
+                                                          "header band", "month line"}));
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "app/DocumentWindow.h"
+
+#include "ui/frame/FrameView.h"
+#include "ui/frame/MainFrame.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+// The document window as the frame's refresh sees a view.
+class CFrameDocumentView : public CVexoView, public IFrameView {
+public:
+    // An empty name: the frame names the tab itself.
+    std::wstring ViewName() const override { return std::wstring(); }
+    bool IsViewVisible() const override { return IsShownOnScreen(); }
+    void RefreshViewParts(bool) override {
+        for (int i = 0; i < ViewPartCount; ++i)
+            if (CVexoViewPart* part = GetViewPart(i); part && part->GetHandle()) part->RefreshGrid();
+    }
+    void RedrawViewParts(CBaseData*) override { CVexoView::RedrawViewParts(); }
+    void UpdateTimeSlider() override { CVexoView::UpdateTimeSlider(); }
+};
+}  // namespace
+
+void InstallDocumentWindow() {
+    CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame&, CVexoDoc& document) -> wxWindow* {
+        auto* view = new CFrameDocumentView;
+        if (!view->Create(parent, &document)) {
+            delete view;
+            return nullptr;
+        }
+        return view;
+    });
+}
+
+}  // namespace lumora

@@ -1,0 +1,10 @@
+// The document window in the main window's client area.
+#pragma once
+
+namespace lumora {
+
+// Makes every main window show its document as a stack of view parts; a
+// second call changes nothing.
+void InstallDocumentWindow();
+
+}  // namespace lumora
