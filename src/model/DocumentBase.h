@@ -174,7 +174,7 @@ public:
     bool LockedUnitHour = false;
     // Progress entry: whether a progress fraction updates the actual values
     // beyond the duration, and which values it sets.
-    bool UpdateActual = false;
+    bool UpdateActual = true;
     bool ProgressAmount = true;
     bool ProgressDuration = true;
     bool ProgressHours = true;

@@ -273,6 +273,8 @@ struct CStyleRecord {
     // bar type or row leaves the element's own value.
     int32_t BarType = -1;
     int32_t BarRow = -1;
+    // A task's place type; negative leaves the task's own.
+    int32_t PlaceType = -1;
     bool StyleFlag = false;
     uint8_t PlaceText = 0;
 };

@@ -233,6 +233,7 @@ bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
         std::vector<CRes*> all;
         ForEachAssignment([&](CRes* r) { all.push_back(r); });
         for (CRes* r : all) RemoveAssignment(r, false);
+        RollUpValues();
         return true;
     }
     const int costType = res->CostType >= 0 && res->CostType <= 9 ? res->CostType : 0;
@@ -264,7 +265,7 @@ bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
     if (IsFieldEditable(TaskField::PlanIncomeType1 + incomeType)) {
         for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->IncomeType[incomeType] = 0;
     }
-    (void)rollUp;
+    if (rollUp) RollUpValues();
     return true;
 }
 

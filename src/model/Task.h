@@ -39,6 +39,7 @@ class CTaskArray;
 class CTaskPool;
 class CWeekTask;
 class CViewPartQuery;
+class CQFilter;
 class CVexoFieldFilter;
 
 // The project of an object's collection; null outside one.
@@ -530,6 +531,98 @@ public:
     // Marks the task (with its sub-tree and its parent chain when asked) for
     // the loop check.
     void MarkLinkTree(int bits, bool withSubTree, bool withParents);
+
+    // --- Progress entry (TaskProgressEntry.cpp) ---
+    // The completion of the duration (clamped to 0 .. 1), with the values
+    // the coupling switches pass on.
+    void SetProgress(double fraction, bool flag);
+    bool SetActualAmount(double amount);
+    // A percentage: 100 finishes the task.
+    void SetActualAmountPct(double pct);
+    // The assignments' actual hours from the task's, or from the fraction.
+    void SetActualHours(double hours, double fraction);
+    void SetActualHourPct(double fraction);
+    bool SetActualCostTask(double cost);
+    void SetActualCostPct(double fraction);
+    bool SetActualIncomeTask(double income);
+    void SetActualIncomePct(double fraction);
+    // Every leaf of the sub-tree complete or unstarted; answers whether the
+    // task then finishes as planned.
+    bool CompleteLeaves(bool complete);
+    bool IsFinishedAsPlanned() const { return Act.Finish == Plan.Finish; }
+    // The duration part of every entry: the fraction f of the duration (d
+    // seconds) becomes the actual duration; a fraction of 1 finishes the
+    // task. clearWhenNoAmount clears the actual dates by the actual amount
+    // instead of by d.
+    void ApplyDurationProgress(double f, int64_t d, bool flag, bool clearWhenNoAmount);
+    // The fraction passed on from one entered quantity to the chosen others.
+    void PassOnFraction(double f, bool amount, bool hours, bool cost, bool income);
+
+    // --- Efforts and crews ---
+    void CopyEffortsFrom(CTask& other);
+    void PlaceEfforts(TimeValue start);
+    // More or fewer crews: with locked unit hours the duration follows.
+    void SetCrewFactor(double factor);
+
+    // --- Links from the task (TaskLinkOps.cpp) ---
+    // A finish-start link to (from) the first other task whose short label
+    // is the text; false when none is found or the link is refused.
+    bool AddSuccessorByText(const std::wstring& text);
+    bool AddPredecessorByText(const std::wstring& text);
+    void LinkChildrenInSequence();
+    // Whether the link (null: the task's own links) closes a loop.
+    bool FindLinkLoop(CLink* link);
+    bool ReachesMarkedTask(const CTask* marked);
+    // Moves the task with its sub-tree to start at t; answers (and stores
+    // in result) the task's effective MustStart.
+    TimeValue MoveTo(TimeValue t, TimeValue& result);
+    // Conditions 14 (linked with the task of the id) and 15 (that task or
+    // below it); others go to the base test.
+    bool MatchesLinkFilter(const CQFilter* condition);
+    bool MatchesCondition(const CQFilter* condition) override { return MatchesLinkFilter(condition); }
+
+    // --- Progress-line points (TaskProgressLine.cpp) ---
+    TimeValue GetProgressLineTime(TimeValue& out, TimeValue statusTime);
+    TimeValue& GetProgressPoint(TimeValue& out, TimeValue statusTime, int kind = 0, int previous = 0) override;
+    TimeValue& GetTargetPoint(TimeValue& out, TimeValue statusTime, int kind = 0, int mode = 0) override;
+    void GetStyle(CStyleRecord& record, int direction) override;
+
+    // --- Edits from texts (TaskFromText.cpp) ---
+    // 0 no target, 1 within the tolerance, 2 ahead of the target, 3 behind.
+    int GetTargetStartDeviation(int32_t tolerance);
+    int GetTargetFinishDeviation(int32_t tolerance);
+    // ";"-separated resources, each "name" or "units name".
+    void AssignResourcesFromText(const std::wstring& text);
+    void AssignResourceFromText(const std::wstring& text, bool startMode);
+    void AddAssignment(CRes* assignment, bool undo);
+    void AddEffortsFromText(const std::wstring& text);
+    // The place by name, else by code (by id in exchanges); false when the
+    // place may not be edited.
+    bool SetPlaceFromText(const std::wstring* text, bool link);
+
+    // --- Value upkeep (TaskUpkeep.cpp) ---
+    bool ScaleAmounts(double factor);
+    void DeriveImportedValues();
+    void SumActualsOfPeriod(int field);
+    CActuals* FindActualRecord(TimeValue start, TimeValue finish, int field) const;
+    bool HasPredecessor(const CTask* other) const;
+    bool HasSuccessor(const CTask* other) const;
+    CRes* GetLastAssignment() const;
+    // New fixed dates displaced by delta: in working time, or (without the
+    // flag) by calendar time for a week or more, else a third of it.
+    void ShiftFixedDates(int64_t delta, bool workTime);
+    void AddDuration(int64_t seconds) override;
+    // Percentages up the parent chain.
+    void UpdatePercentages() override { CalcPercentages(true); }
+    void GetMapText(std::wstring& text) override { text = MapText; }
+    // The task pool becomes the task's and gives it its defaults, styles,
+    // assignments and buffers.
+    void ApplyTaskPool(CTaskPool* pool);
+    // The assignment takes the document's resource of that code, else only
+    // the code.
+    static void BindResourceByCode(CRes& assignment, const std::wstring& code);
+    // Whether the field may be edited now.
+    bool IsFieldEditable(int field) override;
 
     // --- Members, in declared order ---
     TimeValue LateStart = 0;

@@ -369,4 +369,21 @@ bool CTask::SetRemainingDuration(CPeriod duration) {
     return true;
 }
 
+void CTask::SetCrewFactor(double factor) {
+    factor = ValueOrZero(factor);
+    const double old = ValueOrZero(WorkGroupCount.Value);
+    CVexoDocBase* doc = GetDoc();
+    if (CountAmountAssignments() == 0 && doc && doc->LockedUnitHour && factor != 0 && old != 0) {
+        // More crews do the same work in less time.
+        const int64_t d = CapSeconds(std::trunc(static_cast<double>(GetPlanDuration()) * old / factor));
+        SetDuration(CPeriod(d), true, true);
+        // With assignments the duration's crew rule has stored the factor.
+        if (!FirstRes) WorkGroupCount.Value = factor;
+        return;
+    }
+    WorkGroupCount.Value = factor;
+    ForEachAssignment([&](CRes* r) { TakeTaskAmount(r, *this); });
+    CalcDates();
+}
+
 }  // namespace lumora

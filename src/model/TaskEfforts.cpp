@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/Effort.h"
+#include "model/Project.h"
 #include "model/Res.h"
 #include "model/core/ScalarValue.h"
 #include "model/Task.h"
@@ -101,6 +102,29 @@ void CTask::RecalcFromAssignments() {
     }
     // 5.
     CalcDates();
+}
+
+void CTask::CopyEffortsFrom(CTask& other) {
+    CProject* project = OwnerProject(this);
+    if (project && &other != this) {
+        for (CEffort* source : other.Efforts) {
+            if (!source) continue;
+            auto* e = static_cast<CEffort*>(project->Efforts.NewElement());
+            e->CopyFrom(*source);
+            e->Task = this;
+            e->TaskId = Id;
+            project->Efforts.Add(e);
+            Efforts.push_back(e);
+            e->Modified = true;
+        }
+    }
+    SumEfforts();
+}
+
+void CTask::PlaceEfforts(TimeValue start) {
+    for (CEffort* e : Efforts) {
+        if (e) e->MoveToTaskStart(start);
+    }
 }
 
 }  // namespace lumora

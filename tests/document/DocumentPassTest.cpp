@@ -234,8 +234,10 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
         task->AttachAssignment(res);
         task->Plan.Amount = 10;
         task->Act.Amount = 5;
-        task->Plan.CostAll = 100;
-        task->Act.CostAll = 50;
+        // The task's own costs, so that a roll-up after a withheld
+        // assignment keeps the totals.
+        task->Plan.CostTask = task->Plan.CostAll = 100;
+        task->Act.CostTask = task->Act.CostAll = 50;
         task->Tgt.IncomeAll = 70;
         res->Plan.Cost = 30;
         res->Plan.Income = 40;

@@ -137,5 +137,33 @@ TEST_F(SampleProjectTest, TheStoredSampleOpens) {
     doc.OnCloseDocument();
 }
 
+// Progress lines are drawn while painting: reading every task's points
+// leaves the document as it was.
+TEST_F(SampleProjectTest, ProgressLinePointsWriteNothing) {
+    CVexoDoc sample;
+    BuildSampleProject(sample);
+    CProject* p = sample.GetProject(0);
+    // Some progress, so that moments and actual finishes are there to read.
+    p->Tasks.GetTask(0)->SetProgress(1.0, false);
+    p->Tasks.GetTask(1)->SetProgress(0.5, false);
+    const std::wstring before = Describe(sample);
+    const TimeValue status = p->Tasks.GetTask(1)->GetStart(false) + 86400;
+    for (CBaseData* d : p->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        for (int rule : {0, 1, 4, 5, 6}) {
+            t->ProgLine = rule;
+            TimeValue out = 0;
+            t->GetProgressLineTime(out, status);
+            for (int kind = 0; kind <= 5; ++kind) {
+                t->GetProgressPoint(out, status, kind, 0);
+                t->GetTargetPoint(out, status, kind, 0);
+            }
+        }
+        t->ProgLine = 0;
+    }
+    EXPECT_EQ(Describe(sample), before);
+    sample.OnCloseDocument();
+}
+
 }  // namespace
 }  // namespace lumora::test

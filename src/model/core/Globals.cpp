@@ -13,6 +13,7 @@ bool CompareDrawing = false;
 bool IdExchangeMode = false;
 bool StampSuspended = false;
 bool TextImportMode = false;
+bool ICalendarImportUnderWay = false;
 std::atomic<bool> LookupIndexesStale{false};
 std::atomic<uint64_t> UsageItemsDestroyed{0};
 std::atomic<bool> ObjectsCreated{false};

@@ -48,6 +48,9 @@ extern bool StampSuspended;
 // On while text and CSV files are imported: mode texts "1", "0" and "" have
 // their file meanings.
 extern bool TextImportMode;
+// Set while an iCalendar file is imported: resources it names join the
+// document's resource list.
+extern bool ICalendarImportUnderWay;
 // Raised when a model object that the document's lookup tables index is
 // created; the document rebuilds the tables and clears it.
 extern std::atomic<bool> LookupIndexesStale;

@@ -1,0 +1,137 @@
+// A task pool applied to a task: the pool becomes the task's and gives it
+// its defaults, styles, assignments and buffers.
+#include <algorithm>
+#include <cmath>
+
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "model/TaskPool.h"
+#include "model/core/ScalarValue.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+inline double V0(double v) { return ScalarValueOrZero(v); }
+
+// The day capacity is eight times the hour capacity: whichever is 0 is
+// filled from the other.
+void TakeCapacities(CTask& t, const CTaskPool& p) {
+    t.Plan.HourCapac = V0(p.DefaultHourCapac.Value);
+    t.Plan.DayCapac = V0(p.DefaultDayCapac.Value);
+    if (t.Plan.DayCapac == 0) t.Plan.DayCapac = t.Plan.HourCapac * 8.0;
+    if (t.Plan.HourCapac == 0) t.Plan.HourCapac = t.Plan.DayCapac * 0.125;
+}
+
+// The duration in which the hour capacity does the amount.
+void DurationFromCapacities(CTask& t, const CTaskPool& p) {
+    if (V0(p.DefaultDayCapac.Value) == 0 && V0(p.DefaultHourCapac.Value) == 0) return;
+    if (t.Plan.Amount <= 0) return;
+    TakeCapacities(t, p);
+    if (t.Plan.HourCapac == 0) return;
+    t.SetDuration(CPeriod(CapSeconds(std::trunc(t.Plan.Amount * 3600.0 / t.Plan.HourCapac))), false, false);
+}
+
+}  // namespace
+
+void CTask::ApplyTaskPool(CTaskPool* pool) {
+    if (!pool) return;
+    CTaskPool& p = *pool;
+    // 1. A name that was the old pool's follows the pool.
+    if (Name.empty() || (TaskPool && EqualsNoCase(TaskPool->Name, Name))) Name = p.Name;
+    // 2.
+    if (TaskPool != pool) {
+        CTaskPool* old = TaskPool;
+        TaskPool = pool;
+        if (old) old->RecalcTotals();
+        p.RecalcTotals();
+    }
+    // 3.
+    Code = Trim(p.Code);
+    Unit = p.Unit;
+    DurationUnit = p.DurationUnit;
+    CalendarId = p.CalendarId;
+    CalendarCache.store(nullptr);
+    RATU = p.RATU;
+    Line = p.Line;
+    Symbol.Shape = p.Symbol.Shape;
+    Symbol.Color = p.Symbol.Color;
+    Symbol.LineWidth = p.Symbol.LineWidth;
+    Symbol.Size = p.Symbol.Size;
+    Bar = p.Bar;
+    Font = p.Font;
+    Fill = p.Fill;
+    Schedule = p.Schedule;
+    ALAP = p.ALAP;
+    BarText = p.BarText;
+    PlaceText = p.PlaceText;
+    BarType = p.BarType;
+    PlaceType = p.PlaceType;
+    if (MapData.empty()) MapData = p.MapData;
+    Address1 = p.Address1;
+    Address2 = p.Address2;
+    DirectUnitCost = p.DirectUnitCost;
+    // 4. The task's own texts stay.
+    for (int i = 0; i < kTaskUserFields; ++i) {
+        if (Text[static_cast<size_t>(i)].empty()) Text[static_cast<size_t>(i)] = p.Text[i];
+    }
+    Bits = p.Bools;
+    // 5. Pool resources replace the assignments.
+    if (!p.Resources.empty() && FirstRes) {
+        RemoveAssignment(nullptr, true);
+        RollUpValues();
+    }
+    // 6.
+    WorkGroupCount = CNumber(V0(p.WorkGroupCount.Value));
+    // 7.
+    if (p.DefaultDur.Seconds > 0) Plan.Dur = CapSeconds(p.DefaultDur.Seconds);
+    TakeCapacities(*this, p);
+    if (Plan.Amount == 0) Plan.Amount = V0(p.DefaultAmount.Value);
+    DurationFromCapacities(*this, p);
+    // 8. Assignments from the pool's resources; the pool's unit hours are
+    // shared out by amount.
+    double total = 0;
+    for (const auto& pr : p.Resources) total += pr ? static_cast<double>(pr->PlanPcs) : 0.0;
+    CProject* project = OwnerProject(this);
+    for (const auto& pr : p.Resources) {
+        if (!pr) continue;
+        CRes* r = project ? static_cast<CRes*>(project->Assignments.NewElement()) : new CRes;
+        r->Task = this;
+        if (project) {
+            project->Assignments.Add(r);
+            r->pArray = &project->Assignments;
+        }
+        AttachAssignment(r, GetLastAssignment());
+        r->Plan.Factor = V0(WorkGroupCount.Value);
+        BindResourceByCode(*r, pr->Code);
+        r->SetPlanPct(static_cast<double>(pr->PlanPct));
+        r->SetPlanPcs(static_cast<double>(pr->PlanPcs), true);
+        r->SetPlanUnitHours(static_cast<double>(pr->PlanUnitHour));
+        const double shared = total != 0 ? V0(static_cast<double>(pr->PlanPcs) * V0(p.DefaultUnitHour.Value) / total) : 0.0;
+        if (shared != 0) r->SetPlanUnitHours(shared);
+        r->AttachToTask(this);
+        RollUpValues();
+        r->SetPlanPcs(static_cast<double>(pr->PlanPcs), true);
+        if (r->Plan.Amount != 0) r->Plan.UnitHour = V0(r->Plan.Hour / r->Plan.Amount);
+    }
+    // 9.
+    Type = p.Type;
+    IsPlace = p.IsPlace;
+    // 10. Buffers: a stored buffer sets its bit; none leaves the bit.
+    PctBuffer = CNumber(V0(p.PctBuffer.Value));
+    StartBuffer = CPeriod(std::min<int64_t>(p.StartBuffer.Seconds, 0x7fffffff));
+    if (StartBuffer.Seconds != 0) BufferFlags |= 2;
+    EndBuffer = CPeriod(std::min<int64_t>(p.EndBuffer.Seconds, 0x7fffffff));
+    if (EndBuffer.Seconds != 0) BufferFlags |= 4;
+    // 11. and 12.
+    RATU = p.RATU;
+    DurationFromCapacities(*this, p);
+    // 13. The week-task pools named by the pool have no list of their own
+    // in the document yet: no week task is made.
+    // 14.
+    UpdateTaskPool();
+}
+
+}  // namespace lumora
