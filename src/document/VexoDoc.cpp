@@ -181,6 +181,7 @@ CBaseArray* CVexoDoc::GetDataArray(int typeCode, int index) {
         case DataType::Place:
         case DataType::Area:
         case DataType::SupplyPool:
+        case DataType::ProgressRow:
         case DataType::WeekTaskPool: return CVexoDocBase::GetDataArray(typeCode, -1);
         // A project's collections: the master project's when there is one,
         // else those of project 0, or of the project that a model caller
@@ -290,7 +291,7 @@ void CVexoDoc::CopyFieldSettings(CVexoDoc* other) {
     }
     CopySettings(m_projects.get(), other->m_projects.get());
     for (int code : {DataType::Place, DataType::TaskPool, DataType::Resource, DataType::SupplyPool,
-                     DataType::WeekTaskPool}) {
+                     DataType::ProgressRow, DataType::WeekTaskPool}) {
         CopySettings(CVexoDocBase::GetDataArray(code, -1), other->CVexoDocBase::GetDataArray(code, -1));
     }
 }

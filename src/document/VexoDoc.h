@@ -602,7 +602,7 @@ protected:
     // A project's collection of a data-type code.
     virtual CBaseArray* ProjectCollection(CProject& project, int typeCode);
     // The document's effort pools.
-    virtual CBaseArray* EffortPools() { return nullptr; }
+    virtual CBaseArray* EffortPools() { return CVexoDocBase::GetDataArray(DataType::ProgressRow, -1); }
     // Empties a project's member lists.
     virtual void ClearProject(CProject& project);
     // The project's actuals part (the master project's part of the file, and

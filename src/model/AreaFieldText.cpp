@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Area.h"
+#include "model/FieldTexts.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
@@ -1005,31 +1006,10 @@ bool CArea::SetFieldValue(int field, double value) {
 void CArea::SetStyleOf(int field, const CDrawing& style) {
     if (IsLocked()) return;
     switch (field) {
-        case BarField:
-            if (const auto* bar = dynamic_cast<const CBar*>(&style)) Bar = *bar;
-            else if (const auto* fill = dynamic_cast<const CFill*>(&style)) static_cast<CFill&>(Bar) = *fill;
-            Bar.DeleteBrush();
-            break;
-        case FontField:
-            if (const auto* t = dynamic_cast<const CText*>(&style)) {
-                Font = *t;
-                Font.Font.Reset();
-            }
-            break;
-        case LineField:
-            if (const auto* l = dynamic_cast<const CLine*>(&style)) {
-                Line = *l;
-                Line.Pen.Reset();
-            }
-            break;
-        case SymbolField:
-            if (const auto* s = dynamic_cast<const CDrawingSymbol*>(&style)) {
-                Symbol.Shape = s->Shape;
-                Symbol.Color = s->Color;
-                Symbol.LineWidth = s->LineWidth;
-                Symbol.Size = s->Size;
-            }
-            break;
+        case BarField: TakeBarStyle(Bar, style); break;
+        case FontField: TakeTextStyle(Font, style); break;
+        case LineField: TakeLineStyle(Line, style); break;
+        case SymbolField: TakeSymbolStyle(Symbol, style); break;
         default: CBaseHier::SetStyleOf(field, style); break;
     }
 }

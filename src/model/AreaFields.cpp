@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/Area.h"
+#include "model/FieldTexts.h"
 #include "model/core/Globals.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -219,38 +220,15 @@ void CAreaArray::GetFieldDef(int field, CFieldDef* def) {
     def->Reset();
     def->Decimals = static_cast<uint8_t>(std::clamp(GetFieldDecimals(field) & 0xFF, 0, 16));
     if (field >= 203 && field <= 232) {
-        const int n = field - 202;
-        def->Caption = Format(LoadResString(59), n);
-        def->CodeName = Format(L"Text%d", n);
-        const auto* list = ValueListCount > 0 ? GetValueList(n - 1) : nullptr;
-        def->Flags = list && !list->empty() ? 0x10800413 : 0x10800013;
-        def->Group = 11;
-        def->TextLength = 255;
+        const auto* list = ValueListCount > 0 ? GetValueList(field - 203) : nullptr;
+        FillUserTextField(def, field - 202, list && !list->empty());
     } else if (field >= 233 && field <= 262) {
-        const int n = field - 232;
-        def->Caption = Format(LoadResString(60), n);
-        def->CodeName = Format(L"Number%d", n);
-        def->Flags = 0x10000247;
-        def->Group = 12;
-        def->TextLength = 255;
+        FillUserNumberField(def, field - 232);
     } else if (field >= 263 && field <= 326) {
-        const int n = field - 262;
-        def->Caption = Format(LoadResString(61), n);
-        def->CodeName = Format(L"Bool%d", n);
-        def->Flags = 0x90000a03;
-        def->Group = 14;
-        def->TextLength = 255;
+        FillUserFlagField(def, field - 262, 0x90000a03);
     } else if (field >= 358 && field <= 377) {
         const bool start = field <= 367;
-        const int n = start ? field - 357 : field - 367;
-        // The caption follows the interface language; the names by which
-        // files and formulas know the field do not.
-        def->Caption = LoadResString(start ? 42 : 43) + Format(L"%d", n);
-        def->CodeName = Format(start ? L"Start%d" : L"Finish%d", n);
-        def->ProjectXmlName = def->CodeName;
-        def->Flags = start ? 0x1020020b : 0x1040020b;
-        def->Group = 16;
-        def->TextLength = 255;
+        FillUserDateField(def, start ? field - 357 : field - 367, start);
     } else if (field >= kBlockFirst[0] && field < kBlockFirst[3] + kBlockSize) {
         const int block = (field - kBlockFirst[0]) / kBlockSize;
         FillBlockField(block, field - kBlockFirst[block], field, def);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "model/Area.h"
+#include "model/EffortPool.h"
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
 
@@ -32,6 +33,8 @@ CVexoDocBase::CVexoDocBase()
     m_supplyPools->Document = this;
     m_areas = std::make_unique<CAreaArray>();
     m_areas->Document = this;
+    m_effortPools = std::make_unique<CEffortPoolArray>();
+    m_effortPools->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -60,6 +63,9 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
         case DataType::Resource: return m_resourcePools.get();
         case DataType::SupplyPool: return m_supplyPools.get();
         case DataType::Area: return m_areas.get();
+        // Code 18 also names the progress rows of a task; the document's
+        // lookup answers it with the effort pools.
+        case DataType::ProgressRow: return m_effortPools.get();
         case DataType::Supply: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Supplies : nullptr;
@@ -110,6 +116,7 @@ void CVexoDocBase::ForEachCollection(const std::function<void(CBaseArray&)>& fn)
     if (m_resourcePools) fn(*m_resourcePools);
     if (m_supplyPools) fn(*m_supplyPools);
     if (m_areas) fn(*m_areas);
+    if (m_effortPools) fn(*m_effortPools);
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
         fn(p->Assignments);

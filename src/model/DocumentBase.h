@@ -16,6 +16,7 @@
 namespace lumora {
 
 class CAreaArray;
+class CEffortPoolArray;
 class CBaseArray;
 class CHierArray;
 class CCalendar;
@@ -61,6 +62,8 @@ public:
     const CSupplyPoolArray& SupplyPools() const { return *m_supplyPools; }
     // The document's areas; they belong to the document's first project.
     CAreaArray& Areas() { return *m_areas; }
+    // The document-wide kinds of effort.
+    CEffortPoolArray& EffortPoolArray() { return *m_effortPools; }
 
     // --- Undo steps, recorded before a change ---
     // The document layer keeps them; the model's base records nothing. Every
@@ -213,6 +216,7 @@ protected:
     std::unique_ptr<CResourcePoolArray> m_resourcePools;
     std::unique_ptr<CSupplyPoolArray> m_supplyPools;
     std::unique_ptr<CAreaArray> m_areas;
+    std::unique_ptr<CEffortPoolArray> m_effortPools;
 };
 
 // The active document of the main window; model objects outside any

@@ -574,11 +574,6 @@ bool CEffort::IsSameEffort(const CEffort& o) const {
 
 // --- CEffortArray ---
 
-CEffortArray::CEffortArray() : CHierArray(kFieldCount) {
-    TypeName = L"Effort";
-    DateFormat = L"%d.%m.%y";
-}
-
 CBaseData* CEffortArray::NewElement() {
     auto* e = new CEffort;
     e->pArray = this;

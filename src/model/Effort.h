@@ -19,6 +19,10 @@ class CEffortPool;
 class CPlace;
 class CTask;
 
+// On while quantities are imported from XML: an effort's place is found by
+// its code.
+extern bool QuantityImportMode;
+
 // One piece of an effort's work. Held by value in the effort; every copy
 // operation of the effort points the split at the holding effort.
 class CEffortSplit : public CObject {
@@ -66,7 +70,19 @@ class CEffort : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CEffort)
 public:
     // Numeric fields of the effort catalogue that the calculations read.
-    enum : int { FieldAmount = 11, FieldHours = 13, FieldCost = 17, FieldPlanDur = 26, FieldLead = 30 };
+    enum : int {
+        FieldAmount = 11,
+        FieldHours = 13,
+        FieldCost = 17,
+        FieldPlace = 24,
+        FieldPlanDur = 26,
+        FieldTask = 27,
+        FieldLead = 30,
+        FieldBar = 39,
+        FieldFont = 40,
+        FieldLine = 41,
+        FieldSymbol = 42,
+    };
 
     CEffort() = default;
     ~CEffort() override;
@@ -83,6 +99,27 @@ public:
     CText* GetTextStyle() override { return &Font; }
     CFill* GetFillStyle() override { return &Bar; }
     CLine* GetLineStyle() override { return &Line; }
+    CDrawing* GetStyleObject() override { return &Symbol; }
+
+    // --- The field interface ---
+    // Not while the effort or its list is locked; the durations and
+    // capacities not on a summary task's effort.
+    bool IsFieldEditable(int field) override;
+    void GetStyleOf(int field, CDrawing& style) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    // Field 24 finds the effort's own place; others as SetFieldText.
+    bool SetFieldTextPlain(int field, std::wstring& text) override;
+    bool SetDateValue(int field, TimeValue time) override;
+    // Amount, hours and the costs follow each other; durations and
+    // capacities lay the effort out again.
+    bool SetFieldText(int field, std::wstring& text) override;
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
+    // Kind 1 sets the task link.
+    bool ApplyRelation(int kind, CBaseData* other, int depth, int flag) override;
+    bool CopyStyleFrom(CBaseData* other, int field) override;
+    void GetLabel(std::wstring& text, int mode) override;
 
     // The effort field whose values a task's per-period field sums: Cost
     // for task fields 368 and 370 to 381, Hours for 399, else -1.
@@ -206,6 +243,8 @@ public:
 
 private:
     CEffort(const CEffort&) = delete;
+    // The string member of a text field; null for others.
+    std::wstring* TextMember(int field);
     // The texts, quantities, costs and styles that a copy and an estimate
     // update both take.
     void CopyDescription(const CEffort& other);
@@ -221,11 +260,27 @@ public:
     static constexpr int kFieldCount = 53;
 
     CEffortArray();
+    ~CEffortArray() override;
     int GetTypeCode() override { return DataType::Effort; }
     int GetFieldCount() override { return kFieldCount; }
     CBaseData* NewElement() override;
+    // Loading empties the list first; the project's tasks then sum their
+    // efforts again.
+    void SerializeState(CVexoArchive& ar) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetDefaultColumns(columns, false); }
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns, bool shortForm);
+    void GetFieldDef(int field, CFieldDef* def) override;
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    // Field 24 lists the document's places, 27 the project's tasks; an
+    // index outside the list raises the invalid-argument exception.
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
     // Gives the effort this collection as its owner and adds it.
     int AddEffort(CEffort* effort);
+    // A new effort of the collection with the next free id, not yet added.
+    CEffort* CreateElement();
+    // The first effort that IsSameEffort finds equal to the given one.
+    CEffort* FindSameEffort(const CEffort& effort) const;
 };
 
 }  // namespace lumora

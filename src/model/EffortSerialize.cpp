@@ -1,9 +1,12 @@
 // The stored record of an effort inside its project's effort list.
 #include <algorithm>
 #include <cstdlib>
+#include <cwctype>
 
 #include "model/Effort.h"
+#include "model/DocumentBase.h"
 #include "model/Place.h"
+#include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/SerializeDetail.h"
 #include "model/Task.h"
@@ -27,8 +30,8 @@ int64_t Clamp(int64_t seconds) { return std::clamp<int64_t>(seconds, 0, kLongest
 void CEffort::Serialize(CVexoArchive& ar) {
     const bool storing = ar.IsStoring();
     if (storing) {
-        // The two identifiers travel as properties named by their fields.
-        Properties.clear();
+        // The two identifiers travel as properties named by their fields;
+        // the other properties stay.
         SetProperty(Format(L"%d", kId1Field), ID1);
         SetProperty(Format(L"%d", kId2Field), ID2);
         if (TaskId < 0 && Task) TaskId = Task->Id;
@@ -55,6 +58,7 @@ void CEffort::Serialize(CVexoArchive& ar) {
         if (CPlace* p = GetPlace()) placeId = p->Id;
     }
     ar.Io(placeId);
+    const int32_t storedPlaceId = placeId;
     ar.Io(EffortMemo);
     ar.Io(TaskId).Io(SecondId);
 
@@ -105,14 +109,29 @@ void CEffort::Serialize(CVexoArchive& ar) {
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev275, 278)) a->Io(EffortGroup);
     if (storing) return;
 
-    // The identifiers of the property entries.
-    for (const auto& p : Properties) {
-        if (p.Name == Format(L"%d", kId1Field)) ID1 = p.Value;
-        else if (p.Name == Format(L"%d", kId2Field)) ID2 = p.Value;
+    // Properties named by a field number set that field (the two
+    // identifiers among them).
+    const CPropertyBag bag = Properties;
+    for (const auto& p : bag) {
+        const std::wstring name = p.Name;
+        if (name.empty() || name.size() > 2 || !std::all_of(name.begin(), name.end(), iswdigit)) continue;
+        const int field = static_cast<int>(LeadingInteger(name));
+        if (field < 9 || field >= CEffortArray::kFieldCount || field == FieldPlace || field == FieldTask) continue;
+        std::wstring value = p.Value;
+        SetFieldText(field, value);
     }
     CProject* project = pArray ? pArray->Project : nullptr;
     if (TaskId >= 0 && project) Task = static_cast<CTask*>(project->Tasks.FindById(TaskId));
     else if (Task) TaskId = Task->Id;
+    // An effort on a place of its own keeps it; one on its task's place
+    // follows the task.
+    Place = nullptr;
+    if (storedPlaceId > -1) {
+        CVexoDocBase* doc = GetDoc();
+        CPlaceArray* places = doc ? &doc->GetPlaceArray() : nullptr;
+        CPlace* own = places ? places->FindPlaceById(places->MapLoadedId(storedPlaceId)) : nullptr;
+        if (own && (!Task || Task->GetPlace() != own)) Place = own;
+    }
     SortSplits();
     if (ar.UndoImageFlag) {
         Recalc();

@@ -6,6 +6,7 @@
 
 #include "model/DocumentBase.h"
 #include "model/Project.h"
+#include "model/CollectionParts.h"
 #include "model/Sql.h"
 #include "model/VexoArchive.h"
 #include "platform/Resources.h"
@@ -62,38 +63,6 @@ const NumberedFieldSpec kPoolFields[] = {
     {26, {L"InUse", 34607, nullptr, 0x50000a03, 0, 255, nullptr}},
 };
 
-// Fills a definition from a catalogue: reset, decimals, the row of the field
-// (else the base field), then the offered and the write-protection bits.
-template <size_t N>
-void FillFromCatalogue(CBaseArray& list, const NumberedFieldSpec (&rows)[N], int field, CFieldDef* def) {
-    if (!def) return;
-    def->Reset();
-    // A reused definition must not keep another field's width or name.
-    def->TextLength = 0;
-    def->Position = 0;
-    def->ProjectXmlName.clear();
-    if (const FieldSpec* row = FindFieldSpec(rows, field)) ApplyFieldSpec(*row, def);
-    else if (field >= 0 && field < BaseField::Count) list.FillBaseFieldDef(field, def);
-    // The date fields take the date form of the list.
-    if (field == CSupply::DateField) def->Position = 1;
-    def->Decimals = static_cast<uint8_t>(std::clamp(list.GetFieldDecimals(field), 0, 16));
-    list.FinishFieldDef(field, def);
-}
-
-void DefaultColumnsOf(std::vector<DefaultColumn>& columns, bool shortForm, std::initializer_list<DefaultColumn> rest) {
-    columns.clear();
-    columns.push_back({0, 40});
-    if (shortForm) return;
-    columns.insert(columns.end(), rest.begin(), rest.end());
-}
-
-// The next id of a list: its counter plus one, moved past an id that an
-// element already has.
-int32_t NextId(CBaseArray& list) {
-    if (list.FindById(list.HighestId + 1)) list.RecalcMaxId();
-    return ++list.HighestId;
-}
-
 }  // namespace
 
 // --- CSupplyArray ---
@@ -116,7 +85,11 @@ void CSupplyArray::GetDefaultColumns(std::vector<DefaultColumn>& columns, bool s
     DefaultColumnsOf(columns, shortForm, {{10, 30}, {11, 150}, {13, 60}, {29, 60}, {12, 80}, {23, 40}, {27, 60}, {14, 60}});
 }
 
-void CSupplyArray::GetFieldDef(int field, CFieldDef* def) { FillFromCatalogue(*this, kSupplyFields, field, def); }
+void CSupplyArray::GetFieldDef(int field, CFieldDef* def) {
+    FillFromCatalogue(*this, kSupplyFields, field, def);
+    // The date field takes the date form of the list.
+    if (def && field == CSupply::DateField) def->Position = 1;
+}
 
 CBaseData* CSupplyArray::NewElement() {
     auto* s = new CSupply;
@@ -126,7 +99,7 @@ CBaseData* CSupplyArray::NewElement() {
 
 CSupply* CSupplyArray::CreateElement() {
     auto* s = static_cast<CSupply*>(NewElement());
-    s->Id = NextId(*this);
+    s->Id = NextFreeId(*this);
     return s;
 }
 
@@ -150,7 +123,10 @@ void CSupplyPoolArray::GetDefaultColumns(std::vector<DefaultColumn>& columns, bo
     DefaultColumnsOf(columns, shortForm, {{10, 30}, {11, 150}, {13, 80}, {23, 60}});
 }
 
-void CSupplyPoolArray::GetFieldDef(int field, CFieldDef* def) { FillFromCatalogue(*this, kPoolFields, field, def); }
+void CSupplyPoolArray::GetFieldDef(int field, CFieldDef* def) {
+    FillFromCatalogue(*this, kPoolFields, field, def);
+    if (def && field == CSupply::DateField) def->Position = 1;
+}
 
 CBaseData* CSupplyPoolArray::NewElement() {
     auto* p = new CSupplyPool;
@@ -160,7 +136,7 @@ CBaseData* CSupplyPoolArray::NewElement() {
 
 CSupplyPool* CSupplyPoolArray::CreateElement() {
     auto* p = static_cast<CSupplyPool*>(NewElement());
-    p->Id = NextId(*this);
+    p->Id = NextFreeId(*this);
     return p;
 }
 

@@ -224,7 +224,10 @@ void CWeekTask::CalcFinish() {
 
 double CWeekTask::GetFieldValue(int f, double* out) {
     double v = 0;
-    if (f >= 0 && IsInIdList(f)) {
+    if (f >= 0 && GetFormulaValue(f, v)) {
+        v = V0(v);
+        if (f >= 109 && f < 109 + kNumbers) Number[f - 109].Value = v;
+    } else if (f >= 0 && IsInIdList(f)) {
         v = CalcPeriodValue(f, 0, 0);
     } else if (f >= 109 && f < 109 + kNumbers) {
         v = Number[f - 109].Value;
@@ -269,7 +272,8 @@ TimeValue CWeekTask::GetDateValue(int f, TimeValue* out) {
     CBaseArray* a = GetFieldArray();
     const bool rolledUp = a && f >= 0 && f < a->GetFieldCount() && HasChildren() &&
                           (*a->GetFieldBits(f) & FieldBit::Date) && a->GetMasterFieldSetting(f) != 0;
-    if (!rolledUp) {
+    if (!rolledUp && f >= 0 && GetFormulaDate(f, t)) {
+    } else if (!rolledUp) {
         if (f >= 60 && f < 60 + kDates) t = Start[f - 60];
         else if (f >= 120 && f < 120 + kDates) t = Finish[f - 120];
         else if (f == 23) t = EarlyStart;
@@ -669,9 +673,16 @@ void CWeekTask::CalcActHours() {
 
 // --- CWeekTaskArray ---
 
-CWeekTaskArray::CWeekTaskArray() : CHierArray(kFieldCount) {
-    TypeName = L"WeekTask";
-    DateFormat = L"%d.%m.%y";
+int CWeekTask::GetFieldCount() { return CWeekTaskArray::kFieldCount; }
+
+int CWeekTask::GetValueCount(int field) {
+    auto* list = dynamic_cast<CWeekTaskArray*>(pArray);
+    return list ? list->GetValueCountOf(field, this) : 0;
+}
+
+bool CWeekTask::GetValueText(int field, int index, std::wstring& text) {
+    auto* list = dynamic_cast<CWeekTaskArray*>(pArray);
+    return list ? list->GetValueTextOf(field, index, text, this) : false;
 }
 
 CBaseData* CWeekTaskArray::NewElement() {

@@ -28,6 +28,14 @@ public:
     static constexpr int kTexts = 30;
     static constexpr int kDates = 10;
     static constexpr int kNumbers = 10;
+    enum Field : int {
+        TypeField = 12,
+        TaskField = 13,
+        PlaceField = 14,
+        OnScheduleField = 102,
+        PlaceTypeField = 139,
+        PlaceTextField = 141,
+    };
 
     // Starts on the Monday of the current week and ends with that week, in
     // the first day-period preset of the options.
@@ -57,6 +65,30 @@ public:
     // Field 119 only: the periods of field 102 judged to plan (numerator)
     // and judged at all (denominator) with that start and finish.
     bool GetRatioTerms(int field, double& yes, double& total, TimeValue start, TimeValue finish) override;
+
+    // --- The field interface ---
+    // Without a collection the catalogue itself answers.
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetFieldCount() override;
+    // The pick lists of the collection, for this week task.
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text) override;
+    // Not for locked and calculated fields, fields recorded by periods, the
+    // hours while a crew is named, nor the dates of recorded durations.
+    bool IsFieldEditable(int field) override;
+    // A week task of type 1 shows only its descriptive fields.
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    // False for a locked week task.
+    bool SetDateValue(int field, TimeValue time) override;
+    bool SetFieldValue(int field, double value) override;
+    void GetLabel(std::wstring& text, int style) override;
+    // The place type from a caption of any of the program's languages, the
+    // interface's captions or, while exchanging, a number.
+    void ParsePlaceType(const std::wstring& text);
+    // The captions of the choices of fields 12, 102, 139 and 141.
+    static int ChoiceIndexOf(int field, const std::wstring& text);
+    static std::wstring ChoiceText(int field, int index);
 
     // Related to itself (40), its task (1), its place (7) and the resources of
     // its crew (4); otherwise as its task is.
@@ -194,6 +226,14 @@ public:
     uint8_t HadPlanDurActuals = 0;
 
 private:
+    // Dates and times in the collection's date-and-time form, else its date
+    // form; empty below 1.
+    std::wstring DateTimeText(TimeValue t);
+    void StampChange();
+    // A new planned amount; the planned duration scales with it.
+    void SetPlanAmount(double amount);
+    // A duration typed in the record's unit through the task's calendar.
+    int64_t ParseDurationText(const std::wstring& text, int64_t current);
     // Working time under the record's calendar, plain seconds without one.
     int64_t WorkTime(TimeValue from, TimeValue to);
     // Lists this week task's actuals of its project again and the fields
@@ -207,9 +247,38 @@ public:
     static constexpr int kFieldCount = 146;
 
     CWeekTaskArray();
+    ~CWeekTaskArray() override;
     int GetTypeCode() override { return DataType::WeekTask; }
     int GetFieldCount() override { return kFieldCount; }
     CBaseData* NewElement() override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    // Every field but the outline text and the day-period week.
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    // The pick lists for one week task (the positions of its place's poles);
+    // an index outside a list raises the invalid-argument exception.
+    int GetValueCountOf(int field, CBaseData* record);
+    bool GetValueTextOf(int field, int index, std::wstring& text, CBaseData* record, bool flag = false);
+
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetDefaultColumns(columns, false); }
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns, bool shortForm);
+    std::wstring GetTypeName() override { return L"WeekTask"; }
+    std::wstring GetTableName() override { return L"WeekTask"; }
+    void GetClassName(std::wstring& text) override;
+    // The image of the week tasks and of the project's actuals; loading
+    // rebuilds the tasks' lists and distributes the actuals again.
+    void SerializeState(CVexoArchive& ar) override;
+    // A new week task of the collection with the next id, not yet added.
+    CWeekTask* CreateElement();
+    // Removes and deletes the week task with its actuals and notes; false,
+    // and nothing changed, for a protected one.
+    bool RemoveWeekTask(CWeekTask* w);
+    // Whether the week task's positions lie on its place.
+    bool IsPositionInPlace(CWeekTask* w);
+
+    // Set while labels are built: dates show with weekday and time.
+    std::wstring DateTimeFormat;
 };
 
 }  // namespace lumora

@@ -98,10 +98,14 @@ void CWeekTask::Serialize(CVexoArchive& ar) {
     Bar.SerializeStyle(ar);
     if (a300 && ar.Above(306)) {
         DayPeriodSet.Serialize(*a300);
-    } else if (a300 && !storing && ar.GetRevision() == 306) {
+    } else if (a300 && ar.GetRevision() == 306) {
+        // Revision 306 holds one day record of an older form; a file written
+        // in that revision carries an empty one, so that it reads back.
         WorkDayData older;
         older.Serialize(*a300);
-        if (CCalendar* c = GetCalendar()) DayPeriodSet.Week = c->WorkWeek;
+        if (!storing) {
+            if (CCalendar* c = GetCalendar()) DayPeriodSet.Week = c->WorkWeek;
+        }
     }
 }
 
