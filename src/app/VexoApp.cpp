@@ -103,6 +103,7 @@ CVexoApp::~CVexoApp() {
     SetLogWriter(nullptr);
     if (m_services.Messages) SetMessageHost(nullptr);
     if (g_app == this) g_app = nullptr;
+    m_pData->UserLevelGate = nullptr;
 }
 
 // --- The class library's entry points ---
@@ -249,6 +250,15 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
         {17, L"options file",
          [this] {
              SetSplashStatus(L"Loading language...");
+             CVexoData& data = Data();
+             data.ConfigFolder = GetCommonFolder() + L"/Karvo Lumora 3.5/";
+             data.LanguageTag = m_strLanguageTag.empty() ? std::wstring(L"[Eng]") : m_strLanguageTag;
+             // The lists that come with the options.
+             data.LoadFieldNames();
+             data.LoadDocViews();
+             data.LoadSkins();
+             data.LoadImportMap();
+             data.LoadHelpTopics();
              return true;
          }},
         {18, L"map file",
@@ -257,8 +267,18 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
              return true;
          }},
         {25, L"configuration files",
-         [this] {
+         [this, &profile] {
+             CVexoData& data = Data();
+             std::wstring code = data.LanguageTag;
+             std::erase(code, L'[');
+             std::erase(code, L']');
+             data.LoadUserLevels(profile.GetString(L"UserLevels" + code));
              LoadPreDefElements();
+             data.LoadFilters();
+             data.LoadDefaults();
+             data.LoadCalendarAreas();
+             data.LoadTimeNames();
+             data.LoadVisibleTimes();
              return true;
          }},
         {26, L"managers",
@@ -347,6 +367,13 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
              ApplyNamedValues();
              return true;
          }},
+        {49, L"panel fields and work times",
+         [this] {
+             Data().LoadPanelFields(ActiveDocument());
+             Data().LoadWorkTimes();
+             Data().LoadDayPeriods();
+             return true;
+         }},
         {50, L"user level question",
          [this, &profile] {
              if (!m_userLevelAsked || Data().UserLevelCount < 2) {
@@ -373,6 +400,9 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
 
 bool CVexoApp::InitInstance() {
     m_startLog.clear();
+    // Menus, panels and field lists ask the user's level through the
+    // options.
+    m_pData->UserLevelGate = [this](const std::wstring& key) { return IsUserLevelVisible(key); };
     if (m_services.Messages) SetMessageHost(m_services.Messages);
     SetApplicationName(m_strProductTitle);
     for (const Step& step : StartSteps()) {
@@ -694,7 +724,7 @@ CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent)
 
 // --- The user level ---
 
-bool CVexoApp::IsUserLevelVisible(const std::wstring& key) const { return m_pData->IsUserLevelVisible(key); }
+bool CVexoApp::IsUserLevelVisible(const std::wstring& key) const { return m_pData->IsUserLevelVisibleAt(m_nUserLevel, key); }
 
 std::wstring CVexoApp::UserLevelName() const {
     const CSortStringArray names(m_pData->UserLevelNames);

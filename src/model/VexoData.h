@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "model/BaseData.h"
+#include "model/ConfigFiles.h"
 #include "model/Styles.h"
 #include "model/WorkWeek.h"
+#include "model/core/TextUtil.h"
 #include "model/core/Values.h"
 
 namespace lumora {
 
 class CVexoDocBase;
+class IProfile;
+class ISecretStore;
 
 // The options of value texts are its own (CValueOptions).
 class CVexoData : public CValueOptions {
@@ -151,6 +155,72 @@ public:
     std::wstring UserLevelNames;
     int32_t UserLevelCount = 3;
 
+    // --- Configuration text files ---
+    // The folder that holds them (with its trailing slash) and the tag of
+    // the interface language ("[Eng]"), which picks their sections. Each
+    // reader leaves its list as it was when its file cannot be opened.
+    std::wstring ConfigFolder;
+    std::wstring LanguageTag = L"[Eng]";
+    // Named filters: name, definition (a heading without one).
+    std::vector<CStringData3> Filters;
+    // Field names and the user field groups they belong to; the five slots
+    // hold the keys User1 to User5 and the groups' captions.
+    std::vector<StringData> FieldNames;
+    StringData UserFieldGroups[5];
+    // Visual themes: a name and a list of colours.
+    std::vector<StringData> Skins;
+    // The column mapping of the text import, and the folder of its files.
+    CSortStringArray BrintaImportMap;
+    std::wstring ImportFolder;
+    CSortStringArray CalendarAreas;
+    CSortStringArray HelpTopics;
+    // The fields that the panels show, one list per data type.
+    static constexpr size_t kTypeFieldListCount = 47;
+    std::vector<CVexoUIntArray> TypeFieldLists = std::vector<CVexoUIntArray>(kTypeFieldListCount);
+    std::vector<CConfigTimeNames> TimeNames;
+    std::vector<CVisibleTime> VisibleTimes;
+    // The user-level table (keys ascending, case ignored).
+    std::vector<StringData> UserLevels;
+    // The day periods that the work weeks (DayPeriodPresets) are built of.
+    std::vector<WorkDayData> DayPeriods;
+    // The procurement connection; the password is held in memory only.
+    std::wstring KelvatoriConnStr, KelvatoriLogin, KelvatoriPassword;
+    // Style palettes of the galleries that new elements pick from.
+    std::vector<CFill> FillPalette;
+    std::vector<CLine> LinePalette;
+    // Option field 59: new elements take a random palette style.
+    bool RandomStyles = true;
+    // The random numbers (0 to 32767) of the style pick; null: the C
+    // library's generator.
+    std::function<int()> RandomSource;
+
+    void LoadFilters();
+    void LoadFieldNames();
+    void LoadDocViews();
+    void LoadSkins();
+    // The given file, else "Brinta.txt"; a missing file gives the built-in
+    // mapping.
+    void LoadImportMap(const std::wstring* path = nullptr);
+    static const std::vector<std::wstring>& BuiltInImportMap();
+    void LoadCalendarAreas();
+    void LoadHelpTopics();
+    void LoadDefaults();
+    void LoadPanelFields(CVexoDocBase* doc);
+    void LoadTimeNames();
+    void LoadVisibleTimes();
+    // Reads "UserLevel.txt"; the setting's level names serve unless the
+    // file names the language's levels.
+    void LoadUserLevels(const std::wstring& levelNamesSetting);
+    // Whether an element key is shown at a user level.
+    bool IsUserLevelVisibleAt(int userLevel, const std::wstring& key) const;
+    void LoadWorkTimes();
+    void LoadDayPeriods();
+    // The connection string of "KelvaTori.txt" (without its login and
+    // password) and the login and password of the settings.
+    void LoadProcurementConnection(IProfile& profile, ISecretStore& secrets);
+    void PickRandomStyle(CFill& fill, CLine& line);
+    void PickRandomFill(CFill& fill);
+
     // Replaces DocViews with the lines of the file's text: each trimmed and
     // split at its first ";" (leading ones skipped), double quotes removed;
     // blank lines and lines naming the document itself are skipped.
@@ -186,6 +256,8 @@ public:
     CText PanelFont{11.0f, L"Arial"};
 
 private:
+    std::wstring ConfigPath(const wchar_t* name) const;
+    size_t RandomIndex(size_t n);
     static CLine MakeLine(float width, Argb color) {
         CLine l;
         l.Width = width;

@@ -74,6 +74,7 @@ std::vector<std::wstring> StepsWith(const std::wstring& store, bool levelAsked) 
             L"44 autosave recovery",
             L"46 settings store: user",
             L"48 named values",
+            L"49 panel fields and work times",
             levelAsked ? L"50 user level question: asked" : L"50 user level question: not asked",
             L"51 layout reset"};
 }
@@ -92,12 +93,13 @@ TEST(Startup, RunsItsStepsInOrderForEachKindOfFirstAndLaterStart) {
     };
     for (const Case& c : cases) {
         TempFolders t;
+        TempFolders::WriteText(t.Common() + L"UserLevel.txt", "UserLevelsEng=Beginner;Planner;Expert\n");
         if (c.userFile) WriteSettingsFile(t.Folders.UserSettingsFile(), {{L"Skin", 4}, {L"UserLevel", 0}});
         if (c.defaultsFile) WriteSettingsFile(t.Folders.DefaultsSettingsFile(), {{L"Skin", 3}, {L"ShowDevTab", 1}});
         FileApp a(t);
         ASSERT_TRUE(a.app->InitInstance()) << c.what;
         // Without a level of the user's, the question comes while the
-        // options name several levels (three by default).
+        // configuration names several levels.
         EXPECT_EQ(a.app->StartLog(), StepsWith(c.store, !c.userFile)) << c.what;
         EXPECT_EQ(a.app->m_nSkin, c.userFile ? 4 : c.defaultsFile ? 3 : -1) << c.what;
         ASSERT_EQ(a.ui.Frames.size(), 1u) << c.what;
@@ -144,8 +146,8 @@ TEST(Startup, TakesTheFilterListLengthAndTheUserLevelAsTheyAreGiven) {
         if (c.machineLevel != -2) profile.MachineInts[L"UserLevel"] = c.machineLevel;
         FakeUi& ui = a.ui;
         CVexoApp& app = *a.app;
-        Options().UserLevelNames = L"Expert;Basic;Novice";
-        Options().UserLevelCount = 3;
+        // The level names of the interface language come from the settings.
+        profile.SetText(L"UserLevelsEng", L"Expert;Basic;Novice");
         ui.LevelAnswer = 1;
         ASSERT_TRUE(app.InitInstance()) << c.what;
         EXPECT_EQ(Options().FilterListLen, c.expectedFilterListLen) << c.what;
@@ -160,10 +162,24 @@ TEST(Startup, TakesTheFilterListLengthAndTheUserLevelAsTheyAreGiven) {
 }
 
 TEST(Startup, OneLevelNameAsksNothing) {
+    for (const wchar_t* names : {L"", L"Everyone"}) {
+        StubApp a;
+        a.profile.SetText(L"UserLevelsEng", names);
+        ASSERT_TRUE(a.app->InitInstance());
+        EXPECT_TRUE(a.ui.AskedLevels.empty());
+        EXPECT_EQ(Options().UserLevelCount, 1);
+    }
+}
+
+TEST(Startup, TheUserLevelFileGatesKeysAtTheUsersLevel) {
     StubApp a;
-    Options().UserLevelCount = 1;
+    TempFolders::WriteText(a.folders.Common() + L"UserLevel.txt",
+                           "ShowGridFilterButton;0\nUserLevelsEng=Expert;Basic;Novice\n");
+    a.profile.SetInt(L"UserLevel", 1);
     ASSERT_TRUE(a.app->InitInstance());
-    EXPECT_TRUE(a.ui.AskedLevels.empty());
+    EXPECT_FALSE(Options().IsUserLevelVisible(L"ShowGridFilterButton"));
+    EXPECT_TRUE(Options().IsUserLevelVisible(L"ShowGridPaletteButton"));
+    a.app->ExitInstance();
 }
 
 TEST(Settings, TheExitWritesEveryValueInItsOrder) {
