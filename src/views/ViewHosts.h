@@ -110,6 +110,8 @@ public:
     virtual const std::vector<CBaseData*>* GetRowChildren(int row) = 0;
     // A table without any selection counts every row as selected.
     virtual bool IsRowSelected(int row) = 0;
+    // The rows the user selected, in order; empty when none is.
+    virtual std::vector<int> GetSelectedRows() { return {}; }
     // The first row shown at the top of the table.
     virtual int GetFirstVisibleRow() { return 0; }
     // A row's height before the part zoom: its own height when the table

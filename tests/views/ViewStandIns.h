@@ -70,6 +70,12 @@ public:
             return &Children[static_cast<size_t>(row)];
         return nullptr;
     }
+    std::vector<int> GetSelectedRows() override {
+        std::vector<int> rows;
+        for (size_t i = 0; i < Selected.size(); ++i)
+            if (Selected[i]) rows.push_back(static_cast<int>(i));
+        return rows;
+    }
     bool IsRowSelected(int row) override {
         return Selected.empty() || (static_cast<size_t>(row) < Selected.size() && Selected[static_cast<size_t>(row)]);
     }

@@ -9,6 +9,7 @@
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/Task.h"
+#include "model/UndoScope.h"
 #include "model/VexoData.h"
 #include "views/ViewGlobals.h"
 #include "views/paint/StylePaint.h"
@@ -62,7 +63,11 @@ CGANTT::CGANTT()
 CGANTT::~CGANTT() = default;
 
 bool CGANTT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    return CTimeScale::Create(parent, id, pos, size, style);
+    if (!CTimeScale::Create(parent, id, pos, size, style)) return false;
+    Bind(wxEVT_LEFT_DOWN, &CGANTT::OnMouseEvent, this);
+    Bind(wxEVT_LEFT_UP, &CGANTT::OnMouseEvent, this);
+    Bind(wxEVT_MOTION, &CGANTT::OnMouseEvent, this);
+    return true;
 }
 
 void CGANTT::OnBarsDontCrash() {

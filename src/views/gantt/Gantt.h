@@ -27,6 +27,7 @@ class CPlace;
 class CRes;
 class CTask;
 class CTaskPool;
+class CUndoScope;
 
 // The part of an element under a point.
 enum GanttHitPart : int {
@@ -39,6 +40,21 @@ enum GanttHitPart : int {
     HitDateMark = 6,     // a constraint, an extra start date or a supply's date
     HitProgress = 7,     // a task's progress mark
     HitRowOnly = 8,      // a task row, but none of its zones
+};
+
+// The modes of a drag with the left button.
+enum GanttDragMode : int {
+    DragNone = 0,
+    DragStart = 1,
+    DragFinish = 2,
+    DragProgress = 3,
+    DragMove = 4,
+    DragVertical = 5,
+    DragLinkFromStart = 6,
+    DragLinkFromFinish = 7,
+    DragLinkLag = 8,
+    DragDateMark = 9,
+    DragSplit = 10,
 };
 
 // The date a date mark stands for.
@@ -157,6 +173,32 @@ public:
     // The link being drawn with the mouse.
     CLink* NewLink = nullptr;
 
+    // --- Mouse editing ---
+    // The button handlers in client coordinates; the window's mouse events
+    // call them, tests script them.
+    void MouseDown(float x, float y);
+    void MouseMove(float x, float y, bool buttonHeld);
+    void MouseUp(float x, float y);
+    // The pending mode of a point (DragMode) and its cursor.
+    void OnHover(float x, float y);
+    // A time snapped to the snap step: a start forward into working time,
+    // an end back into it.
+    TimeValue SnapTime(TimeValue t, CCalendar* calendar, bool end) const;
+    // The element's calendar, else the document's.
+    CCalendar* CalendarOf(CBaseData* element);
+    int HitId = -1;
+    bool Pressed = false, DragStarted = false, SkipFirstMove = false;
+    float DownX = 0, DownY = 0, GrabOffsetX = 0;
+    TimeValue OrigTime = 0, LastDragTime = 0;
+    int DraggedRow = -1;
+
+    // The current object when it is an assignment (in assignment and
+    // resource views) or a link; else null.
+    CRes* GetCurrentAssignment();
+    CLink* GetCurrentLink();
+    // Supplies are hit in task rows, or the part shows supplies.
+    bool AreSuppliesShown();
+
     // --- Selection mark ---
     // Marks the current object in the row last hit (not while a drag mode is
     // set) and names it in the message bar; DrawHoverMark takes the mark
@@ -193,6 +235,15 @@ public:
     std::vector<CLegendArea> BarAreas;
 
 protected:
+    bool CanDrag(CBaseData* element);
+    // The drag's one undo step, before its first change.
+    void BeginChange(CBaseData& element, int captionId, bool itemState);
+    void LiveUpdate(CBaseData& element);
+    bool CreateConstraintWithShift(CTask& task, TimeValue time, bool startEdge);
+    void MoveTaskBy(CTask& task, int64_t work);
+    void DragTaskMove(CTask& task, float x);
+    void DragExceptionMove(float x);
+    void OnMouseEvent(wxMouseEvent& event);
     int HitTestTaskBar(CTask& task, float x, GanttHitPart& part, CBaseData*& element, bool rowItem,
                        bool finishNoLater);
     bool HitConstraintMarks(CTask& task, float x, float s, float f, float tol, bool finishNoLater);
@@ -209,6 +260,8 @@ protected:
     void DrawDateText(BaseGraphics& g, TimeValue t, float x, const RectF& r, bool far);
 
     CGanttRowLayout m_layout;
+    CBaseData* m_hoverElement = nullptr;
+    std::unique_ptr<CUndoScope> m_dragUndo;
     int m_focusRow = -1;
     CBaseData* m_focusElement = nullptr;
     // Cascade offsets of the children drawn in their summary's row, per

@@ -1,0 +1,433 @@
+// Editing with the left button: the hover chooses a pending mode from what
+// lies under the mouse, the press fixes it, each move applies it to the
+// model live and the release commits. One drag is one undo step, recorded
+// before its first change; the press and every move check that the part
+// lets the element be edited.
+#include <algorithm>
+#include <cmath>
+
+#include <wx/cursor.h>
+#include <wx/event.h>
+
+#include "document/VexoDoc.h"
+#include "model/Calendar.h"
+#include "model/Holiday.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "model/UndoScope.h"
+#include "model/core/Time.h"
+#include "platform/gui/KeyboardState.h"
+#include "views/gantt/Gantt.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kCaptionDrag = 539, kCaptionFinish = 43, kCaptionProgress = 712;
+constexpr int kDay = 86400;
+// Fields of a task's dates.
+constexpr int kFieldMustStart = 34;
+// The chart's open hand when nothing under the mouse can be edited.
+constexpr int kChartCursor = wxCURSOR_HAND;
+
+bool IsLeaf(CTask& t) { return t.GetFirstChildTask() == nullptr; }
+
+}  // namespace
+
+CCalendar* CGANTT::CalendarOf(CBaseData* element) {
+    CCalendar* cal = element ? element->GetCalendar() : nullptr;
+    if (!cal) {
+        CVexoDoc* doc = GetDocument();
+        if (doc) cal = &doc->DocCalendar;
+    }
+    return cal;
+}
+
+TimeValue CGANTT::SnapTime(TimeValue t, CCalendar* cal, bool end) const {
+    if (SnapStep <= 0) return t;
+    // Steps of a working day or more snap to whole days; shorter ones to
+    // their length in hours from midnight.
+    int64_t unit = SnapStep >= 28800 ? kDay : std::max<int64_t>(3600, SnapStep / 3600 * 3600);
+    int64_t base = t - ((t % unit) + unit) % unit;
+    if (end) {
+        // The end of the unit, back into working time.
+        TimeValue e = base + unit - 1;
+        if (t - base < unit / 2 && base > 0) e = base - 1;
+        return cal ? cal->SubtractWorkTime(e + 1, 0) : e;
+    }
+    TimeValue s = t - base < unit / 2 ? base : base + unit;
+    return cal ? cal->AddWorkTime(s, 0) : s;
+}
+
+void CGANTT::OnHover(float x, float y) {
+    DragMode = DragNone;
+    CBaseData* element = nullptr;
+    GanttHitPart part = HitNone;
+    int row = -1;
+    HitId = HitTestElement(x, y, row, part, element);
+    m_hoverElement = HitId >= 0 ? element : nullptr;
+    bool ctrl = KeyboardState().IsControlDown();
+    int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    auto* task = dynamic_cast<CTask*>(element);
+    int cursor = kChartCursor;
+    if (HitId >= 0) {
+        // Ctrl over a bar splits or creates (not built here): no drag.
+        switch (part) {
+            case HitStart:
+                if (!ctrl && !(task && task->Act.Start > 0)) DragMode = DragStart, cursor = wxCURSOR_SIZEWE;
+                break;
+            case HitMiddle:
+                if (!ctrl) DragMode = DragMove, cursor = wxCURSOR_SIZING;
+                break;
+            case HitFinish:
+                if (!ctrl) DragMode = DragFinish, cursor = wxCURSOR_SIZEWE;
+                break;
+            case HitLinkBefore:
+            case HitLinkAfter:
+                if (!ctrl && (!element || task)) DragMode = part == HitLinkBefore ? DragLinkFromStart : DragLinkFromFinish;
+                break;
+            case HitDateMark:
+                if (type == DataType::Project || type == DataType::Task ||
+                    (element && element->GetTypeCode() == DataType::Supply))
+                    DragMode = DragDateMark, cursor = wxCURSOR_SIZEWE;
+                break;
+            case HitProgress:
+                if (ctrl) DragMode = DragProgress, cursor = wxCURSOR_SIZEWE;
+                break;
+            default:
+                break;
+        }
+    }
+    if (GetHandle()) SetViewCursor(cursor);
+}
+
+bool CGANTT::CanDrag(CBaseData* element) {
+    CVexoDoc* doc = GetDocument();
+    if (!element || (doc && doc->ReadOnly)) return false;
+    if (ViewPart && !ViewPart->CanEdit(element)) return false;
+    // A locked object (flag 4) is not moved.
+    return (element->Flags & 4) == 0;
+}
+
+void CGANTT::MouseDown(float x, float y) {
+    SkipFirstMove = true;
+    Pressed = true;
+    DragStarted = false;
+    LastDragTime = 0;
+    OrigTime = 0;
+    DownX = x;
+    DownY = y;
+    GrabOffsetX = 0;
+    m_dragUndo.reset();
+    DrawHoverMark();
+    // The pending mode of the point, with the shift state of this moment.
+    OnHover(x, y);
+    CBaseData* element = m_hoverElement;
+    if (!CanDrag(element)) {
+        DragMode = DragNone;
+        return;
+    }
+    CurrentObject = element;
+    DragTask = element && element->GetTypeCode() == DataType::Task ? element : nullptr;
+    if (auto* t = dynamic_cast<CTask*>(DragTask))
+        if (DragMode == DragMove) GrabOffsetX = x - TimeToX(t->GetStart());
+    if (HitCalendar && DragMode == DragMove) GrabOffsetX = x - TimeToX(element->GetStart());
+}
+
+void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
+    if (DragStarted) return;
+    DragStarted = true;
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return;
+    CObject* target = element.pArray ? static_cast<CObject*>(element.pArray) : &element;
+    m_dragUndo = std::make_unique<CUndoScope>(doc, [&](CVexoDocBase& d) {
+        if (itemState) d.AddItemStateUndo(&element, captionId);
+        else d.AddSerializeUndo(target, captionId);
+    });
+}
+
+void CGANTT::LiveUpdate(CBaseData& element) {
+    DraggedRow = HitRow;
+    if (CProject* p = element.GetTopProject()) {
+        // The schedule follows the mouse when the run is fast enough.
+        if (p->LastRunTicks < 500) p->Recalculate();
+    }
+    if (GetHandle()) Redraw();
+    DraggedRow = -1;
+}
+
+bool CGANTT::CreateConstraintWithShift(CTask& t, TimeValue time, bool startEdge) {
+    IKeyboardState& keys = KeyboardState();
+    if (!keys.IsShiftDown() || keys.IsControlDown()) return false;
+    if (startEdge) {
+        if (time < t.GetStart() && t.GetStartNoLater() <= 0) {
+            BeginChange(t, kCaptionDrag, false);
+            t.StartNoLater = time;
+            DragDateField = DateMark::StartNoLater;
+            return true;
+        }
+        if (time > t.GetStart() && t.GetStartNoEarlier() <= 0) {
+            BeginChange(t, kCaptionDrag, false);
+            t.StartNoEarlier = time;
+            DragDateField = DateMark::StartNoEarlier;
+            return true;
+        }
+        return false;
+    }
+    if (time < t.Plan.Finish && t.GetFinishNoLater() <= 0) {
+        BeginChange(t, kCaptionDrag, false);
+        t.FinishNoLater = time;
+        DragDateField = DateMark::FinishNoLater;
+        return true;
+    }
+    if (time > t.Plan.Finish && t.GetFinishNoEarlier() <= 0) {
+        BeginChange(t, kCaptionDrag, false);
+        t.FinishNoEarlier = time;
+        DragDateField = DateMark::FinishNoEarlier;
+        return true;
+    }
+    return false;
+}
+
+void CGANTT::MoveTaskBy(CTask& t, int64_t work) {
+    CCalendar* cal = CalendarOf(&t);
+    TimeValue oldStart = t.GetStart();
+    TimeValue start = cal->AddWorkTime(oldStart, work);
+    if (!IsLeaf(t)) {
+        // A summary moves with its sub-tasks.
+        t.ForEachChild([&](CTask* c) { MoveTaskBy(*c, work); });
+        return;
+    }
+    t.Plan.Start = start;
+    if (t.Act.Start > 0) {
+        t.Act.Start = start;
+    } else {
+        t.SetMustStart(start, false);
+        if (t.MustFinish > 0 && !Data.SeparateBars)
+            t.SetMustFinish(cal->AddWorkTime(t.MustFinish, cal->GetWorkTime(oldStart, start)), false);
+    }
+    t.UpdateDates(true);
+}
+
+void CGANTT::DragTaskMove(CTask& t, float x) {
+    CCalendar* cal = CalendarOf(&t);
+    IKeyboardState& keys = KeyboardState();
+    bool start = DragMode == DragStart || DragMode == DragMove || DragMode == DragDateMark;
+    TimeValue time = SnapTime(XToTime(x - (DragMode == DragMove ? GrabOffsetX : 0)), cal,
+                              !start || (DragMode == DragProgress && t.Act.Start > 0));
+    if (time == LastDragTime) return;
+    LastDragTime = time;
+    switch (DragMode) {
+        case DragStart: {
+            // Close to one of the task's own dates, that date is what moves.
+            for (int i = 0; i < 20; ++i) {
+                TimeValue d = t.UserDates[static_cast<size_t>(i)];
+                if (d > 0 && std::llabs(time - d) <= kDay) {
+                    DragDateField = DateMark::UserDate;
+                    DragDateFieldId = 401 + i;
+                    return;
+                }
+            }
+            if (CreateConstraintWithShift(t, time, true)) return;
+            if (!IsLeaf(t)) return;
+            if (time > t.Plan.Finish) time = t.Plan.Finish;
+            if (!OrigTime) OrigTime = t.Plan.Start;
+            BeginChange(t, kCaptionDrag, false);
+            TimeValue oldStart = t.GetStart();
+            t.SetDuration(CPeriod(cal->GetWorkTime(time, t.Plan.Finish)), true, true);
+            if (t.Act.Start > 0) {
+                t.ClearMustStart();
+                t.Act.Start = time;
+            } else {
+                t.SetMustStart(time, false);
+                if (t.GetMustFinish() > 0)
+                    t.SetMustFinish(cal->AddWorkTime(t.MustFinish, cal->GetWorkTime(oldStart, time)), false);
+            }
+            t.Plan.Start = time;
+            LiveUpdate(t);
+            return;
+        }
+        case DragFinish: {
+            if (CreateConstraintWithShift(t, time, false)) return;
+            if (!IsLeaf(t)) return;
+            if (!OrigTime) OrigTime = t.Plan.Finish;
+            bool mustFinish = t.GetMustFinish() > 0;
+            // The run derives the finish from the duration: the step keeps the
+            // whole task list, so that undo restores both.
+            BeginChange(t, mustFinish ? kCaptionFinish : kCaptionDrag, false);
+            if (mustFinish) t.SetMustFinish(time, false);
+            if (time < t.GetStart()) time = t.GetStart();
+            t.Plan.Finish = time;
+            t.SetDuration(CPeriod(cal->GetWorkTime(t.GetStart(), time)), true, true);
+            LiveUpdate(t);
+            return;
+        }
+        case DragMove: {
+            if (!OrigTime) OrigTime = t.GetStart();
+            std::vector<int> rows = Table ? Table->GetSelectedRows() : std::vector<int>{};
+            bool several = rows.size() >= 2 && std::find(rows.begin(), rows.end(), HitRow) != rows.end();
+            BeginChange(t, kCaptionDrag, false);
+            int64_t work = cal->GetWorkTime(t.GetStart(), time);
+            if (!several) {
+                MoveTaskBy(t, work);
+            } else {
+                // Every selected task whose parent is not selected too moves
+                // by the same working time in its own calendar.
+                std::vector<CTask*> moved;
+                for (int r : rows) {
+                    auto* o = dynamic_cast<CTask*>(Table->GetRowObject(r));
+                    if (o && CanDrag(o)) moved.push_back(o);
+                }
+                for (CTask* o : moved) {
+                    bool parentSelected = false;
+                    for (CTask* p : moved)
+                        if (p != o && o->IsWithin(p)) parentSelected = true;
+                    if (!parentSelected) MoveTaskBy(*o, work);
+                }
+            }
+            LiveUpdate(t);
+            return;
+        }
+        case DragProgress: {
+            BeginChange(t, kCaptionProgress, false);
+            if (time > t.Plan.Finish) time = t.Plan.Finish;
+            if (keys.IsShiftDown() && !keys.IsControlDown() && CreateConstraintWithShift(t, time, false)) return;
+            if (t.Act.Start <= 0) t.Act.Start = t.GetStartConstraintTime();
+            if (!OrigTime) OrigTime = t.Plan.Start;
+            t.SetProgressMoment(time, false);
+            t.Reschedule(false);
+            LiveUpdate(t);
+            return;
+        }
+        case DragDateMark: {
+            if (DragDateField == DateMark::None) return;
+            BeginChange(t, kCaptionDrag, false);
+            switch (DragDateField) {
+                case DateMark::StartNoEarlier: t.StartNoEarlier = time; break;
+                case DateMark::StartNoLater: t.StartNoLater = time; break;
+                case DateMark::FinishNoEarlier: t.FinishNoEarlier = time; break;
+                case DateMark::FinishNoLater: t.FinishNoLater = time; break;
+                case DateMark::UserDate: t.SetDateValue(DragDateFieldId, time); break;
+                default: break;
+            }
+            LiveUpdate(t);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
+    if (!buttonHeld) {
+        if (!Pressed) OnHover(x, y);
+        return;
+    }
+    if (!Pressed) return;
+    if (SkipFirstMove) {
+        SkipFirstMove = false;
+        return;
+    }
+    (void)y;
+    CBaseData* element = CurrentObject;
+    if (DragMode == DragNone || !element || !CanDrag(element)) return;
+    if (auto* t = dynamic_cast<CTask*>(element)) DragTaskMove(*t, x);
+    else if (HitCalendar && HitException >= 0) DragExceptionMove(x);
+}
+
+void CGANTT::DragExceptionMove(float x) {
+    CCalendar& cal = *HitCalendar;
+    if (HitException >= cal.GetExceptionCount()) return;
+    CHoliday& h = cal.GetException(HitException);
+    TimeValue start = h.StartDate, finish = h.FinishDate;
+    TimeValue t = 0;
+    if (DragMode == DragStart) {
+        t = XToTime(x);
+    } else if (DragMode == DragFinish) {
+        t = SnapTime(XToTime(x), nullptr, true);
+    } else if (DragMode == DragMove) {
+        t = XToTime(x - GrabOffsetX);
+        t -= ((t % kDay) + kDay) % kDay;
+    } else {
+        return;
+    }
+    if (t == LastDragTime) return;
+    LastDragTime = t;
+    if (!OrigTime) OrigTime = DragMode == DragFinish ? finish : start;
+    // The calendar's step (the exceptions live in it), then the change.
+    BeginChange(cal, kCaptionDrag, false);
+    if (DragMode == DragStart) {
+        h.ClampStart(t);
+    } else if (DragMode == DragFinish) {
+        h.ClampFinish(t);
+    } else {
+        // Both ends together, so that a move by more than the day's length
+        // cannot be refused for a start after the old finish.
+        TimeValue length = finish - start;
+        h.StartDate = t;
+        h.FinishDate = t + length;
+    }
+    TimeValue newStart = h.StartDate;
+    // The list stays sorted by start; the moved day keeps its mark.
+    cal.BuildExceptionIndex();
+    for (int i = 0; i < cal.GetExceptionCount(); ++i)
+        if (cal.GetException(i).StartDate == newStart) {
+            HitException = i;
+            CurrentObject = &cal.GetException(i);
+            break;
+        }
+    if (GetHandle()) Redraw();
+}
+
+void CGANTT::MouseUp(float x, float y) {
+    (void)x;
+    (void)y;
+    if (!Pressed) return;
+    Pressed = false;
+    CBaseData* element = CurrentObject;
+    auto* t = dynamic_cast<CTask*>(element);
+    IKeyboardState& keys = KeyboardState();
+    if (DragMode == DragProgress && t && keys.IsControlDown() && keys.IsShiftDown() && CanDrag(t)) {
+        // Ctrl+Shift anchors the progress at the present time, in the same
+        // step as the drag (its own one when nothing moved).
+        if (CProject* p = t->GetTopProject()) {
+            BeginChange(*t, kCaptionProgress, false);
+            CCalendar* cal = CalendarOf(t);
+            TimeValue now = p->StatusTime > 0 ? p->StatusTime : TIME::Now();
+            TimeValue end = t->Act.Finish >= 1 ? t->Act.Finish : t->ActMoment;
+            if (t->Act.Finish >= 1) t->ActMoment = t->Act.Finish;
+            int64_t w = cal->GetWorkTime(t->Act.Start, end);
+            t->Act.Start = cal->SubtractWorkTime(now, w);
+            t->ActMoment = now;
+            t->SetDateValue(kFieldMustStart, 0);
+        }
+    }
+    bool changed = DragStarted;
+    m_dragUndo.reset();
+    DragDateFieldId = 0;
+    DragDateField = DateMark::None;
+    int mode = DragMode;
+    DragMode = DragNone;
+    HitCalendar = nullptr;
+    HitException = -1;
+    if (changed && (mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
+                    mode == DragProgress))
+        RefreshDocument(true);
+    DrawSelectionOverlay();
+}
+
+void CGANTT::OnMouseEvent(wxMouseEvent& event) {
+    float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
+    if (event.LeftDown()) {
+        MouseDown(x, y);
+        if (!HasCapture()) CaptureMouse();
+    } else if (event.LeftUp()) {
+        MouseUp(x, y);
+        if (HasCapture()) ReleaseMouse();
+    } else if (event.Dragging() || event.Moving()) {
+        MouseMove(x, y, event.LeftIsDown());
+    }
+    event.Skip();
+}
+
+}  // namespace lumora

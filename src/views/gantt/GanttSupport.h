@@ -1,0 +1,24 @@
+// Small helpers of the chart's hit tests and edits.
+#pragma once
+
+#include <vector>
+
+#include "model/core/Types.h"
+#include "platform/gui/BaseGraphics.h"
+
+namespace lumora {
+
+class CBaseData;
+
+inline bool PointsEqual(const PointF& a, const PointF& b) { return a.X == b.X && a.Y == b.Y; }
+inline bool RectFEquals(const RectF& a, const RectF& b) {
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+}
+// Divides the corners by the scales (truncated towards zero); a scale of 0
+// leaves the rectangle as it is.
+void DivideRect(RectI& r, float sx, float sy);
+// Appends the object unless the same pointer is there already; true when it
+// was appended.
+bool AddUniqueObject(std::vector<CBaseData*>& list, CBaseData* object);
+
+}  // namespace lumora
