@@ -18,16 +18,22 @@ void Record(benchmark::State& state) {
     bench::GeneratedDocument g(static_cast<int>(state.range(0)));
     CVexoDoc& doc = g.doc();
     size_t image = 0;
+    uint64_t raw = 0;
     for (auto _ : state) {
         CUndo* step = doc.AddCommandUndo(nullptr, true);
         if (!step) state.SkipWithError("nothing was recorded");
-        else image = step->Image.size();
+        else {
+            image = step->Image.size();
+            raw = 0;
+            for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(step->Image[static_cast<size_t>(k)]) << (8 * k);
+        }
         state.PauseTiming();
         doc.ClearUndoStack();
         state.ResumeTiming();
     }
     state.counters["tasks"] = static_cast<double>(state.range(0));
     state.counters["image_MB"] = static_cast<double>(image) / (1024.0 * 1024.0);
+    state.counters["raw_MB"] = static_cast<double>(raw) / (1024.0 * 1024.0);
 }
 
 void Apply(benchmark::State& state) {

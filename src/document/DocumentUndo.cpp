@@ -18,6 +18,7 @@
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
 #include "model/VexoData.h"
+#include "platform/Deflate.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -112,6 +113,61 @@ void WriteField(CBaseData& object, int field, const FieldValue& v) {
         object.SetFieldText(field, text);
     }
     object.Modified = true;
+}
+
+// Deflates a step's state while it is written: the archive passes its
+// bytes on in blocks, which helper threads compress side by side, so that
+// a large state is never held whole. The blocks join into one zlib stream;
+// a state of one block is what compress2 gives.
+class ImageWriter {
+public:
+    ImageWriter(CVexoArchive& ar, bool large)
+        : m_ar(ar), m_threads(large ? CCompressThreads::DefaultCount() : 1), m_writer(CUndo::kLevel, &m_threads) {
+        m_ar.SetSink(&m_writer, CZlibStreamWriter::kBlockBytes);
+    }
+    ~ImageWriter() { m_ar.SetSink(nullptr, 0); }
+    ImageWriter(const ImageWriter&) = delete;
+    ImageWriter& operator=(const ImageWriter&) = delete;
+
+    // The image: the raw length, then the stream.
+    std::vector<uint8_t> Finish() {
+        m_ar.Flush();
+        const std::vector<uint8_t> stream = m_writer.Finish();
+        std::vector<uint8_t> image(8 + stream.size());
+        const uint64_t raw = m_writer.RawLength();
+        for (int k = 0; k < 8; ++k) image[static_cast<size_t>(k)] = static_cast<uint8_t>(raw >> (8 * k));
+        std::memcpy(image.data() + 8, stream.data(), stream.size());
+        return image;
+    }
+
+private:
+    CVexoArchive& m_ar;
+    CCompressThreads m_threads;  // before the writer, which waits for its blocks
+    CZlibStreamWriter m_writer;
+};
+
+// zlib cannot inflate to more than about 1,032 times its input.
+constexpr uint64_t kMaxRatio = 1040;
+
+// A loading archive over a step's image, or null when the image is refused
+// before anything is read: its lengths do not fit, or a small stream does
+// not inflate. A large image is inflated on a helper thread while it is
+// read; its damage then comes from the read or from FinishLoad.
+std::unique_ptr<CVexoArchive> OpenImage(const std::vector<uint8_t>& image, CVexoDoc& doc) {
+    if (image.size() < 8) return nullptr;
+    uint64_t raw = 0;
+    for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(image[static_cast<size_t>(k)]) << (8 * k);
+    const uint64_t packed = image.size() - 8;
+    if (raw > CVexoDoc::kMaxImageBytes || raw > packed * kMaxRatio + 64) return nullptr;
+    std::unique_ptr<CVexoArchive> ar;
+    try {
+        ar = std::make_unique<CVexoArchive>(
+            std::make_unique<CZlibStreamReader>(image, 8, static_cast<size_t>(packed), raw, L"undo"));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    PrepareArchive(*ar, doc);
+    return ar;
 }
 
 }  // namespace
@@ -330,6 +386,14 @@ void CVexoDoc::RefreshUndoLists() {
 void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
     CVexoArchive ar;
     PrepareArchive(ar, *this);
+    // The model and large collections compress on helper threads; items,
+    // views and settings are small and compress in this thread.
+    constexpr int kLargeCollection = 512;
+    auto* list = dynamic_cast<CBaseArray*>(t.Object);
+    const bool large = r.Kind == UndoKind::Document || r.Kind == UndoKind::Model ||
+                       ((r.Kind == UndoKind::State || r.Kind == UndoKind::Items) && list &&
+                        list->GetSize() >= kLargeCollection);
+    ImageWriter image(ar, large);
     switch (r.Kind) {
         case UndoKind::State:
             ar << std::wstring_view(kStateTag);
@@ -376,7 +440,7 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
         case UndoKind::Forms: SerializeForms(ar); break;
         default: break;
     }
-    r.Image = CUndo::Pack(ar.Bytes(), CUndo::kLevel);
+    r.Image = image.Finish();
 }
 
 CUndo* CVexoDoc::RecordImageStep(int kind, const CUndoTarget& target, const std::wstring* caption, bool dropRedo,
@@ -434,13 +498,12 @@ std::unique_ptr<CUndo> CVexoDoc::BuildItemUndo(CBaseData* item, const std::wstri
 
 bool CVexoDoc::RestoreItemUndo(CUndo& record) {
     auto* item = dynamic_cast<CBaseData*>(Resolve(record.Target));
-    std::vector<uint8_t> state;
-    if (!item || !CUndo::Unpack(record.Image, state, kMaxImageBytes)) return false;
-    CVexoArchive ar(std::move(state));
-    PrepareArchive(ar, *this);
+    std::unique_ptr<CVexoArchive> ar = item ? OpenImage(record.Image, *this) : nullptr;
+    if (!ar) return false;
     ValueGuard<bool> quiet(UndoSuppressed, true);
     try {
-        item->SerializeWith(ar, true);
+        item->SerializeWith(*ar, true);
+        ar->FinishLoad();
     } catch (const std::exception&) {
         return false;
     }
@@ -721,6 +784,8 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
         default: break;
     }
     if (ar.Remaining() != 0) throw CArchiveException(CArchiveException::badSchema, "the step holds more than it read");
+    // The stream's check value, for an image inflated while it was read.
+    ar.FinishLoad();
 }
 
 void CVexoDoc::ApplyField(CUndo& r, CBaseData* object) {
@@ -834,8 +899,8 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
             for (size_t k = 0; k < logged.size() && k < static_cast<size_t>(m_projects->GetSize()); ++k)
                 static_cast<CProject*>(m_projects->GetAt(static_cast<int>(k)))->SaveLogWritten = logged[k];
         };
-        std::vector<uint8_t> state;
-        if (step.HasImage() && !CUndo::Unpack(step.Image, state, kMaxImageBytes)) {
+        std::unique_ptr<CVexoArchive> in;
+        if (step.HasImage() && !(in = OpenImage(step.Image, *this))) {
             // A damaged image is refused before anything changes.
             ShowMessageBar(Format(LoadResString(kFailedMessage), step.Caption));
             RefreshUndoLists();
@@ -847,20 +912,17 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
         } else if (step.HasImage()) {
             try {
                 ValueGuard<bool> quiet(UndoSuppressed, true);
-                CVexoArchive ar(std::move(state));
-                PrepareArchive(ar, *this);
-                ReadUndoState(step, target, ar);
+                ReadUndoState(step, target, *in);
             } catch (const std::exception&) {
                 // Back to the state captured before the load; the step keeps
                 // its image and the position stays.
                 bool restored = false;
-                std::vector<uint8_t> back;
-                if (capture && CUndo::Unpack(capture->Image, back, kMaxImageBytes)) {
+                in.reset();
+                std::unique_ptr<CVexoArchive> back = capture ? OpenImage(capture->Image, *this) : nullptr;
+                if (back) {
                     try {
                         ValueGuard<bool> quiet(UndoSuppressed, true);
-                        CVexoArchive ar(std::move(back));
-                        PrepareArchive(ar, *this);
-                        ReadUndoState(*capture, whole ? CUndoTarget::OfDocument() : target, ar);
+                        ReadUndoState(*capture, whole ? CUndoTarget::OfDocument() : target, *back);
                         restored = true;
                     } catch (const std::exception&) {
                     }

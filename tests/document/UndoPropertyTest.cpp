@@ -11,6 +11,7 @@
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
 #include "model/Res.h"
+#include "platform/Deflate.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {
@@ -284,6 +285,55 @@ TEST_F(UndoPropertyTest, AGeneratedProjectComesBackByteForByte) {
         LoadInto(doc, built);
         Check(doc, seed, 16);
     }
+}
+
+// A large step is deflated block by block on several threads and inflated
+// while it is read: the bytes come back the same, and damage inside the
+// stream, found only while the state is read, leaves the document as it was.
+TEST_F(UndoPropertyTest, ImagesOfManyBlocksComeBackWhole) {
+    GeneratedProject g(1500, std::make_unique<CVexoDoc>());
+    CVexoDoc doc;
+    LoadInto(doc, static_cast<CVexoDoc&>(*g.doc));
+    FrameStandIn frame;
+    doc.Listener = &frame;
+    for (int kind : {UndoKind::Model, UndoKind::State}) {
+        SCOPED_TRACE(kind);
+        doc.ClearUndoStack();
+        Settle(doc);
+        const DocumentImage before = Canonical(doc);
+        CTaskArray& tasks = doc.GetProject(0)->Tasks;
+        CUndo* step = kind == UndoKind::Model ? doc.AddCommandUndo(nullptr, true)
+                                              : doc.AddSerializeUndo(&tasks, nullptr, true);
+        ASSERT_NE(step, nullptr);
+        uint64_t raw = 0;
+        for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(step->Image[static_cast<size_t>(k)]) << (8 * k);
+        ASSERT_GT(raw, CZlibStreamWriter::kBlockBytes);
+        for (int i = 0; i < tasks.GetSize(); i += 3) {
+            CTask* t = tasks.GetTask(i);
+            t->Name += L" changed";
+            t->Plan.Dur += 28800;
+        }
+        tasks.DeleteTask(tasks.GetTask(tasks.GetSize() / 2), false);
+        tasks.RenumberOutline();
+        Settle(doc);
+        ASSERT_EQ(doc.UndoStack.size(), 1u);
+        const DocumentImage after = Canonical(doc);
+        ASSERT_EQ(doc.Undo(), 1);
+        EXPECT_TRUE(Canonical(doc) == before);
+        ASSERT_EQ(doc.Redo(), 1);
+        EXPECT_TRUE(Canonical(doc) == after);
+
+        CUndo& held = *doc.UndoStack[0];
+        for (size_t k = 0; k < 64; ++k) held.Image[held.Image.size() / 2 + k] ^= 0x5A;
+        std::vector<uint8_t> state;
+        ASSERT_FALSE(CUndo::Unpack(held.Image, state, 1ull << 32));
+        frame.bar.clear();
+        EXPECT_EQ(doc.Undo(), 0);
+        EXPECT_TRUE(Canonical(doc) == after);
+        EXPECT_EQ(frame.bar.size(), 1u);
+        EXPECT_EQ(doc.UndoPosition, 0);
+    }
+    doc.Listener = nullptr;
 }
 
 }  // namespace
