@@ -124,6 +124,10 @@ struct CTaskExtraProgressInfo {
     void Serialize(CVexoArchive& ar);
 };
 
+class CProgressArray;
+class CTaskProgressItem;
+class CResProgressItem;
+
 class CProgressInfo : public CBaseHier {
 public:
     std::wstring Name;
@@ -137,6 +141,19 @@ public:
 
     int GetTypeCode(std::wstring* name = nullptr) override;
     void Serialize(CVexoArchive& ar) override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    std::wstring& GetFieldCaptionRef(int field) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
+    TimeValue GetStart() override { return Start; }
+    CLine* GetLine() { return &Line; }
+    CProgressArray* Snapshots() const;
+    // The item of this snapshot for the task (the assignment); null when none.
+    CTaskProgressItem* FindItem(int taskId) const;
+    CResProgressItem* FindResItem(int resId) const;
 };
 
 class CTaskProgressItem : public CBaseHier {
@@ -150,6 +167,38 @@ public:
 
     int GetTypeCode(std::wstring* name = nullptr) override;
     void Serialize(CVexoArchive& ar) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    bool GetRatioTerms(int field, double& numerator, double& denominator, TimeValue from, TimeValue to) override;
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                            int b = -1) override;
+    TimeValue GetStartOrFinish(int kind) override;
+    void GetStartFinish(TimeValue& start, TimeValue& finish) override;
+    TimeValue GetStart() override { return Values.Start; }
+    // An item stands until its moment.
+    TimeValue GetFinish() override { return Moment; }
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
+    CCalendar* GetCalendar() override;
+
+    // The snapshot of the item's id in its project; null when none.
+    CProgressInfo* Snapshot() const;
+    CTask* Task() const;
+    // The plan (target) date of a quantity: 1 amount, 2 duration, 3 hours,
+    // 4 cost, 5 income; other kinds 0.
+    TimeValue PlanDate(int kind) const;
+    TimeValue TargetDate(int kind) const;
+    // The snapshot's value in per cent of the plan's, by the same kinds; 0
+    // without a positive plan value.
+    double Percent(int kind) const;
+    // The snapshot's value and the plan's that a ratio field divides.
+    void GetRatioParts(int field, double& actual, double& plan) const;
+    // The completion ratio of a field or a kind (kind below 1: by field).
+    double GetActualRatio(int field, int kind) const;
+    // The field's value inside [from, to] (both 0: the whole value); false
+    // for a field without a value.
+    bool GetValueInRange(int field, TimeValue from, TimeValue to, double& value);
 };
 
 class CResProgressItem : public CBaseHier {
@@ -161,6 +210,43 @@ public:
 
     int GetTypeCode(std::wstring* name = nullptr) override;
     void Serialize(CVexoArchive& ar) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    TimeValue GetStart() override { return Values.Start; }
+    TimeValue GetFinish() override { return Moment; }
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
+    CProgressInfo* Snapshot() const;
+};
+
+// The task items of the snapshots of a project.
+class CTaskProgressArray : public CHierArray {
+public:
+    static constexpr int kFieldCount = 83;
+    CTaskProgressArray();
+    CBaseData* NewElement() override;
+    int GetTypeCode() override { return DataType::ProgressRow; }
+    std::wstring GetTableName() override { return L"TaskProgress"; }
+    void GetClassName(std::wstring& text) override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    void GetCreateTableSql(std::wstring& text) override;
+    CTaskProgressItem* GetItem(int i) const { return static_cast<CTaskProgressItem*>(GetAt(i)); }
+};
+
+// The assignment items of the snapshots of a project.
+class CResProgressArray : public CHierArray {
+public:
+    static constexpr int kFieldCount = 26;
+    CResProgressArray();
+    CBaseData* NewElement() override;
+    int GetTypeCode() override { return DataType::ProgressRow; }
+    std::wstring GetTableName() override { return L"ResProgress"; }
+    void GetFieldDef(int field, CFieldDef* def) override;
+    void GetCreateTableSql(std::wstring& text) override;
+    CResProgressItem* GetItem(int i) const { return static_cast<CResProgressItem*>(GetAt(i)); }
 };
 
 class CProgressArray : public CHierArray {
@@ -171,6 +257,9 @@ public:
     int GetTypeCode() override { return DataType::Progress; }
     std::wstring GetTypeName() override { return L"Progress"; }
     std::wstring GetTableName() override { return L"Progress"; }
+    void GetClassName(std::wstring& text) override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
     // Empties the snapshots and both item lists.
     int RemoveAll() override;
     // Counts, then the snapshots, the task items and the resource items.
@@ -178,10 +267,20 @@ public:
     void SerializeState(CVexoArchive& ar) override;
     CProgressInfo* GetSnapshot(int i) const { return static_cast<CProgressInfo*>(GetAt(i)); }
 
+    // A snapshot of the project at its status date, with an item for every
+    // task and assignment; added before its items.
+    CProgressInfo* TakeSnapshot(const std::wstring& name);
+    // Deletes the snapshot and its items; an id of none only clears the
+    // current id when it names it.
+    void DeleteSnapshot(int id);
+    CProgressInfo* FindSnapshot(int id) const;
+    CTaskProgressItem* FindTaskItem(int snapshotId, int taskId) const;
+    CResProgressItem* FindResItem(int snapshotId, int resId) const;
+
     // -1 in a new list, 0 after the current snapshot was deleted.
     int32_t CurrentId = -1;
-    CBaseArray TaskItems{83};
-    CBaseArray ResItems{26};
+    CTaskProgressArray TaskItems;
+    CResProgressArray ResItems;
 };
 
 // --- Notes ---
