@@ -296,6 +296,23 @@ public:
     // the budget, the sum of the rows and the remainder.
     CBudgetDataArray Budget;
     std::array<CBudgetData, 3> ValueRows;
+
+    // --- Budget periods (budget fields 517 to 540) ---
+    // The rows' sub-row sums and coverage, the row sum and the remainder.
+    void RecalcBudget();
+    // Sets the value of the row of exactly that period, made when missing.
+    double SetPeriodValue(int field, double value, TimeValue start, TimeValue finish);
+    void ClearBudgetField(int field);
+    // Clears the value of the row of that period; a row left empty goes.
+    void ClearPeriodValue(int field, TimeValue start, TimeValue finish);
+    // The budget value of a window; kind 1 a row of the window's period,
+    // 2 a share of a containing row, 3 the rows inside the window.
+    double SumFieldInPeriod(int field, double& value, TimeValue start, TimeValue finish, int& kind, bool& money);
+    static double GetBudgetValue(CBudgetData& row, int field);
+    int FindContainingRow(TimeValue start, TimeValue finish, int field);
+    bool SumRowsInside(TimeValue start, TimeValue finish, int field, double& sum, bool resetMarks);
+    int64_t GetCoveredTime(int recordField, int row);
+    bool DistributeFromContainingRow(TimeValue start, TimeValue finish, int field, double& share);
     CCalculationRowArray CalculationRows;
     CProgressArray Progress;
     CNoteArray Notes;

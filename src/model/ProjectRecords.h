@@ -25,6 +25,11 @@ class CTask;
 class CBudgetData : public CBaseHier {
 public:
     static constexpr int kTypes = 10;
+    // The 24 values in budget-field order (517 + k): hours, cost, income,
+    // profit, the cost types, the income types.
+    static constexpr int kValues = 24;
+    // The finish of a period open to the end.
+    static constexpr TimeValue kOpenEnd = 32535244799;
     // Time-scale codes: 2 year ... 7 day; 4 month.
     int32_t TimeUnit = 4;
     TimeValue PeriodStart = 0;
@@ -32,16 +37,39 @@ public:
     double Cost = 0, Income = 0, Profit = 0, Hours = 0;
     std::array<double, kTypes> CostTypes{};
     std::array<double, kTypes> IncomeTypes{};
-    // One accuracy per value: cost, income, profit, hours, the cost types,
-    // the income types. Not stored.
+    // One companion per value, in the order cost, income, profit, hours,
+    // the cost types, the income types: the sums of the sub-rows, which
+    // the project's budget calculation fills. Not stored.
     std::array<double, 24> Accuracies{};
+    // The working time of the period that sub-rows cover.
     CPeriod DurAccur;
     // Working values of the budget calculation; not stored.
     std::array<double, 24> Work{};
+    // 0 no sub-rows, 1 partly covered, 2 fully covered.
+    int Coverage = 0;
+    bool Visited = false;
 
     // The row's record: the period, the four totals and the two type blocks.
     void Serialize(CVexoArchive& ar) override;
     void SetTimeUnitFromSpan();
+
+    // Value k (budget-field order) and its companion.
+    double& ValueAt(int k);
+    double& AccuracyAt(int k);
+    bool AllValuesZero() const;
+    void Assign(const CBudgetData& other);
+    // Adds each of the other row's values whose companion is 0.
+    void Accumulate(const CBudgetData& other);
+    void ClearValues();
+
+    int GetFieldText(int field, std::wstring& text) override;
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    TimeValue GetStart() override;
+    TimeValue GetFinish() override;
+    void GetStyleOf(int, CDrawing&) override {}
+    void SetStyleOf(int, const CDrawing&) override {}
 };
 
 class CBudgetDataArray : public CBaseArray {
@@ -51,6 +79,8 @@ public:
     CBaseData* NewElement() override;
     std::wstring GetTypeName() override { return L"Budget"; }
     void SerializeAll(CVexoArchive& ar) override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
     CBudgetData* GetRow(int i) const { return static_cast<CBudgetData*>(GetAt(i)); }
 };
 
