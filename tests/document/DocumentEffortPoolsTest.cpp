@@ -65,14 +65,15 @@ TEST_F(DocumentEffortPoolsTest, FilesBeforeThePoolsHaveNone) {
     CVexoDoc doc;
     Fill(doc);
     AddPool(doc, L"EX");
-    CVexoDoc::SaveAsRevision = 156;
+    // The pools came with revision 157; 148 to 162 are refused on opening.
+    CVexoDoc::SaveAsRevision = 147;
     std::vector<uint8_t> bytes;
     doc.SaveToMemory(bytes);
     CVexoDoc back;
     back.LoadFromMemory(bytes);
     ASSERT_TRUE(back.LoadAccepted);
     EXPECT_EQ(back.EffortPoolArray().GetSize(), 0);
-    EXPECT_EQ(back.DocumentRefs.size(), 1u);
+    EXPECT_EQ(back.Projects().GetSize(), 1);
 }
 
 TEST_F(DocumentEffortPoolsTest, ANewDocumentTakesThePoolsOver) {
