@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "model/EffortPool.h"
 #include "model/ResourcePoolArray.h"
 #include "model/core/Time.h"
 #include "model/VexoData.h"
@@ -88,10 +89,11 @@ TEST(DocumentObject, DataArraysByTypeCode) {
                          Row{DataType::Effort, &first->Efforts}, Row{DataType::Supply, &first->Supplies},
                          Row{DataType::WeekTask, &first->WeekTasks}, Row{DataType::TaskPool, &doc.TaskPools()},
                          Row{DataType::Place, &doc.GetPlaceArray()},
-                         Row{DataType::Resource, &doc.ResourcePools()}})
+                         Row{DataType::Resource, &doc.ResourcePools()},
+                         Row{DataType::ProgressRow, &doc.EffortPoolArray()}})
         EXPECT_EQ(doc.GetDataArray(r.code, 0), r.array) << r.code;
     // Codes outside the table answer nothing, milestones included.
-    for (int code : {0, 5, 12, 18, 20, 26, 44, 99, -1}) EXPECT_EQ(doc.GetDataArray(code, 0), nullptr) << code;
+    for (int code : {0, 5, 12, 20, 26, 44, 99, -1}) EXPECT_EQ(doc.GetDataArray(code, 0), nullptr) << code;
 
     // With a master project its collections are answered, not project 0's.
     doc.MasterProject = new CProject;
