@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -21,6 +22,9 @@ namespace lumora::test {
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // A failed toolkit assertion fails the test instead of opening a
+        // dialog that nobody closes, which would hang the run.
+        wxSetAssertHandler(&FailOnAssert);
         wxApp::SetInstance(new wxApp);
         static char name[] = "tests";
         static char* argv[] = {name, nullptr};
@@ -35,6 +39,14 @@ public:
     void TearDown() override {
         wxTheApp->OnExit();
         wxEntryCleanup();
+    }
+
+private:
+    static void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                             const wxString& msg) {
+        ADD_FAILURE_AT(file.utf8_str().data(), line)
+            << "toolkit assertion " << cond.utf8_str().data() << " in " << func.utf8_str().data() << ": "
+            << msg.utf8_str().data();
     }
 };
 
