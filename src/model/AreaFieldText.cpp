@@ -1024,11 +1024,7 @@ bool CArea::CopyStyleFrom(CBaseData* other, int field) {
             }
             break;
         case BarField:
-            if (CFill* f = other->GetFillStyle()) {
-                if (auto* bar = dynamic_cast<CBar*>(f)) Bar = *bar;
-                else static_cast<CFill&>(Bar) = *f;
-                Bar.DeleteBrush();
-            }
+            CopyBarStyle(Bar, *other);
             break;
         case FontField:
             if (CText* t = other->GetTextStyle()) Font = *t;

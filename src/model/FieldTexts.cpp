@@ -106,6 +106,11 @@ bool TakeBarStyle(CBar& bar, const CDrawing& style) {
     return true;
 }
 
+bool CopyBarStyle(CBar& bar, CBaseData& other) {
+    CFill* fill = other.GetFillStyle();
+    return fill && TakeBarStyle(bar, *fill);
+}
+
 bool TakeTextStyle(CText& text, const CDrawing& style) {
     const auto* t = dynamic_cast<const CText*>(&style);
     if (!t) return false;

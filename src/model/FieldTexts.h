@@ -53,5 +53,8 @@ bool TakeBarStyle(CBar& bar, const CDrawing& style);
 bool TakeTextStyle(CText& text, const CDrawing& style);
 bool TakeLineStyle(CLine& line, const CDrawing& style);
 bool TakeSymbolStyle(CDrawingSymbol& symbol, const CDrawing& style);
+// The bar style of another element copied onto a bar: its bar whole, or a
+// plain fill as the bar's colour; false when it has no fill style.
+bool CopyBarStyle(CBar& bar, CBaseData& other);
 
 }  // namespace lumora

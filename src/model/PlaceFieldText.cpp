@@ -7,6 +7,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
+#include "model/FieldTexts.h"
 #include "model/Formula.h"
 #include "model/core/Globals.h"
 #include "model/Place.h"
@@ -681,11 +682,7 @@ bool CPlace::CopyStyleFrom(CBaseData* other, int field) {
             }
             break;
         case BarField:
-            if (CFill* f = other->GetFillStyle()) {
-                if (auto* bar = dynamic_cast<CBar*>(f)) Bar = *bar;
-                else static_cast<CFill&>(Bar) = *f;
-                Bar.DeleteBrush();
-            }
+            CopyBarStyle(Bar, *other);
             break;
         case FontField:
             if (CText* t = other->GetTextStyle()) Font = *t;

@@ -9,6 +9,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
+#include "model/FieldTexts.h"
 #include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
@@ -765,11 +766,7 @@ bool CResourcePool::CopyStyleFrom(CBaseData* other, int field) {
             }
             break;
         case ResField::Bar:
-            if (CFill* f = other->GetFillStyle()) {
-                if (auto* bar = dynamic_cast<CBar*>(f)) Bar = *bar;
-                else static_cast<CFill&>(Bar) = *f;
-                Bar.DeleteBrush();
-            }
+            CopyBarStyle(Bar, *other);
             break;
         case ResField::Font:
             if (CText* t = other->GetTextStyle()) Font = *t;

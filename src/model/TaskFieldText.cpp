@@ -10,6 +10,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/Effort.h"
+#include "model/FieldTexts.h"
 #include "model/core/Globals.h"
 #include "model/Link.h"
 #include "model/Place.h"
@@ -829,11 +830,7 @@ bool CTask::CopyStyleFrom(CBaseData* other, int field) {
             Fill.DeleteBrush();
             break;
         case TaskField::Bar:
-            if (CFill* f = other->GetFillStyle()) {
-                if (auto* bar = dynamic_cast<CBar*>(f)) Bar = *bar;
-                else static_cast<CFill&>(Bar) = *f;
-                Bar.DeleteBrush();
-            }
+            CopyBarStyle(Bar, *other);
             break;
         case TaskField::Font:
             if (CText* t = other->GetTextStyle()) Font = *t;
