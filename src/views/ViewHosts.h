@@ -74,6 +74,8 @@ public:
     // The place views' position switch (tasks span the place rows they
     // cover).
     virtual bool GetPositionSwitch() { return false; }
+    // Stations run the other way in the place views.
+    virtual bool GetStationsReversed() { return false; }
     // The collection whose field catalogue and date format the part uses.
     virtual CBaseArray* GetFieldArray() { return nullptr; }
     // The master part the part is linked to, or null.
@@ -106,6 +108,9 @@ public:
     virtual CBaseData* GetRowObject(int row) = 0;
     // The row holds an object that is not marked deleted.
     virtual bool IsDataRow(int row) = 0;
+    // The second object of a row (a place row's stretch of stations); null
+    // for most rows.
+    virtual CBaseData* GetRowLinkedObject(int /*row*/) { return nullptr; }
     // The elements under a group heading row; null for other rows.
     virtual const std::vector<CBaseData*>* GetRowChildren(int row) = 0;
     // A table without any selection counts every row as selected.

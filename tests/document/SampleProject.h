@@ -102,6 +102,8 @@ inline void BuildSampleProject(CVexoDoc& doc) {
             t->Plan.Start = start;
             t->Plan.Dur = steps[k].days * 8 * 3600;
             t->Plan.Amount = 100;
+            // A flowline rising through its floor.
+            t->PlaceType = 1;
             project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
             t->SetTaskPool(pools[k]);
             t->SetPlace(floor, false);

@@ -31,6 +31,12 @@ struct CGanttOptions {
     CLine CriticalLinkLine;
     CLine AdjustingLinkLine;
     CLine NonCriticalLinkLine;
+    // The sample lines of the place diagram's legend: planned, target,
+    // actual and period-value lines.
+    CLine PlannedLine;
+    CLine TargetLine;
+    CLine ActualLine;
+    CLine PeriodValueLine;
     // The default background of new Gantt charts and place diagrams.
     CFill ChartFill;
     // Bars are cut at the calendar's exception days, and at every

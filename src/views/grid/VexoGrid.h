@@ -93,6 +93,10 @@ public:
     void GetRowRect(int row, float& y, float& height) override;
     CBaseData* GetRowObject(int row) override { return CGridTable::GetRowObject(row); }
     bool IsDataRow(int row) override { return IsRowDataRow(row); }
+    CBaseData* GetRowLinkedObject(int row) override {
+        CGridRow* r = row >= 0 && row < CGridTable::GetRowCount() ? GetRow(row) : nullptr;
+        return r ? r->Linked : nullptr;
+    }
     const std::vector<CBaseData*>* GetRowChildren(int row) override;
     bool IsRowSelected(int row) override;
     int GetFirstVisibleRow() override { return GetLayout().TopRow; }

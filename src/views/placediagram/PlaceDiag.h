@@ -1,0 +1,249 @@
+// The place diagram: the location-based flowline chart. The places of the
+// site run down the rows of the table beside it, time runs across, and every
+// task is a line or band through the rows of its place between its start and
+// its finish.
+//
+// Painting reads the model and never writes it: a level line's fraction is
+// clamped when read, the marks that draw each element once are a set of the
+// paint, and the date format goes to the painters. What a paint leaves behind
+// is the window's own state: the drawn elements (the only ones hit tests and
+// drags see), the place legend cells, the legend areas and FastEnough.
+#pragma once
+
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "model/core/Values.h"
+#include "views/gantt/Gantt.h"
+#include "views/gantt/GanttData.h"
+#include "views/timescale/TimeScale.h"
+
+class wxAnyButton;
+class wxSizeEvent;
+
+namespace lumora {
+
+class CCalendar;
+class CLink;
+class CPlace;
+class CProject;
+class CTask;
+class CTaskPool;
+class CWeekTask;
+
+// One place legend cell of the last paint: its rectangle, its place and the
+// frame line it is outlined with.
+struct CPlaceRect {
+    RectI Rect;
+    CPlace* Place = nullptr;
+    CLine Line;
+};
+
+// The hit kinds of the place diagram.
+enum PlaceHitKind : int {
+    PlaceHitNone = 0,
+    PlaceHitStartThird = 1,
+    PlaceHitMiddle = 2,
+    PlaceHitFinishThird = 3,
+    PlaceHitStartEnd = 4,
+    PlaceHitFinishEnd = 5,
+    PlaceHitConstraint = 6,
+    PlaceHitProgress = 7,
+    PlaceHitLabelStart = 9,
+    PlaceHitLabelEnd = 10,
+};
+
+// A task's hit region: four corners, filled by the alternate rule.
+using PlaceRegion = std::array<PointF, 4>;
+// Whether a point lies inside a polygon (alternate rule).
+bool PolygonContains(const PointF* points, size_t count, float x, float y);
+// Width and height made non-negative, the origin moved to the upper left.
+void NormalizeRectF(RectF& r);
+// The text of a named setting: "%g", or the trimmed fixed-point form when
+// that has an exponent.
+std::wstring PlaceSettingText(double value);
+
+class CPlaceDiag : public CTimeScale {
+public:
+    // Command ids of the window's buttons.
+    enum : int {
+        IdMenuButton = 194,
+        IdSelectedOnlyButton = 195,
+        IdFormPaneButton = 34086,
+        IdNotStartedButton = 33457,
+        IdStartedButton = 33458,
+        IdFinishedButton = 33459,
+        IdTaskPoolButton = 9899,
+    };
+    static constexpr float kPlaceLegendColumnWidth = 30.0f;
+
+    CPlaceDiag();
+    ~CPlaceDiag() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0);
+
+    // --- Slots ---
+    void Draw(BaseGraphics& g) override;
+    CTimeScaleData* GetTimeScaleData() override { return &Data; }
+    // The five named settings, the time-scale part and the record.
+    void SerializeSettings(CVexoArchive& ar) override;
+    // A new table selection shows at once while only selected rows draw.
+    void InvalidateContent() override;
+    void PositionToolButtons() override;
+    bool IsElementShown(CBaseData* element) override;
+    bool IsWeekTaskShown(CWeekTask* weekTask);
+    int GetOptionFinished() override { return Data.Finished; }
+    int GetOptionStarted() override { return Data.Started; }
+    int GetOptionNotStarted() override { return Data.NotStarted; }
+    // The selected places' legend cells, inverted over the kept picture.
+    void DrawOverlay(BaseGraphics& g) override;
+
+    // --- Settings by their meaning here ---
+    bool PlannedLinesShown() const { return Data.ShowBar0 && BarSize(Data.BarPos[0]) / 100 > 0; }
+    bool BuffersShown() const { return Data.ShowBar3 && BarSize(Data.BarPos[3]) / 100 > 0; }
+    bool ActualLinesShown() const { return Data.ShowBar1 && BarSize(Data.BarPos[1]) / 100 > 0; }
+    bool TargetLinesShown() const { return Data.ShowBar2 && BarSize(Data.BarPos[2]) / 100 > 0; }
+    bool PeriodValuesShown() const { return Data.ShowBar6 && BarSize(Data.BarPos[6]) / 100 > 0; }
+    const CBarPos& PlannedBarPos() const { return Data.BarPos[0]; }
+    const CBarPos& BufferBarPos() const { return Data.BarPos[3]; }
+    uint8_t& LinkFilter() { return Data.LinkShowBits; }
+    uint8_t& ColourLinksByState() { return Data.MarkLinkConflicts; }
+    uint8_t& ShowLinkLag() { return Data.ExtraByte; }
+    int32_t& LegendLayout() { return Data.SecondTextValue1; }
+    // The label text style and the legend's.
+    CText& LabelFont() { return Data.BarTextStyle; }
+    CText& LegendTextStyle() { return Data.SecondTextStyle; }
+
+    // --- Accessors ---
+    CBaseData* GetHoverElement() const { return HoverElement; }
+    void SetHoverElement(CBaseData* element) { HoverElement = element; }
+    CTask* GetCurrentTask();
+    CLink* GetCurrentLink();
+    CBaseData* GetCurrentAssignment();
+    CProject* GetCurrentProjectObject();
+    int HitTestRow(float y);
+    // The toggle buttons' settings: stored, the button shows it, repainted.
+    void SetSelectedOnly(bool on);
+    void SetShowFinished(bool on);
+    void SetShowStarted(bool on);
+    void SetShowNotStarted(bool on);
+
+    // --- Geometry ---
+    // The band of a place: its own row and the rows of its shown
+    // descendants, kept below the table header; y and height -1 when none.
+    // False when no row shows the place.
+    bool GetPlaceBand(CPlace* place, RectF& rect);
+    // The band of a row's place, else the table's rectangle of the row.
+    void GetRowRect(RectF& rect, int row);
+    void GetPositionRange(CPlace* place, double& low, double& high);
+    // 0 when the element is not drawn.
+    int GetElementRect(CBaseData* element, RectF& rect);
+    // The start and end points of a task's line (0 for PlaceType 0).
+    int GetTaskLine(CTask& task, PointF& p1, PointF& p2, TimeValue start = 0, TimeValue finish = 0);
+    int GetTaskRegion(CTask& task, PlaceRegion& region);
+    bool IsLinkShown(CLink* link);
+    int GetLinkPoints(CLink& link, PointF& p1, PointF& p2);
+    CLink* HitTestLink(float x, float y, bool& hit);
+    void DrawLink(BaseGraphics& g, CLink& link, const CLine* style = nullptr);
+    // The fraction of a level line, clamped into 0 .. 1 (no value: 0).
+    static double TaskFraction(const CTask& task);
+
+    // --- Flowlines ---
+    void DrawTaskLine(BaseGraphics& g, int row, CTask& task, const RectF* band = nullptr);
+    void BuildTaskPolyline(BaseGraphics& g, CTask& task, std::vector<PointF>& points, int64_t shift = 0,
+                           TimeValue start = 0, TimeValue finish = 0);
+    void DrawWorkTimeLine(BaseGraphics& g, const RectF& r, const CLine& line, bool upward, CCalendar* calendar,
+                          TimeValue start, TimeValue finish);
+    void AddLineSegment(BaseGraphics& g, const RectF& r, const CLine& line, bool upward,
+                        std::vector<PointF>* points);
+    void DrawBufferBand(BaseGraphics& g, CTask& task, const RectF& r, int64_t startShift, int64_t endShift);
+    void DrawBar(BaseGraphics& g, const RectF& r, const CFill& fill, const CBarPos& pos);
+    // The line and fill the legend mode gives a task; false when nothing is
+    // drawn (an area in a mode without fills).
+    const CLine& TaskLineStyle(CTask& task, CLine& scratch);
+    bool TaskFillStyle(CTask& task, CBar& out, CBarPos& pos);
+
+    // --- Task loops of the rows ---
+    void DrawUnplacedTasks(BaseGraphics& g);
+    void DrawPlaceTasks(BaseGraphics& g, int row, CPlace& place);
+    void DrawTaskPoolTasks(BaseGraphics& g, int row, CTaskPool* pool);
+    void DrawProjectTasks(BaseGraphics& g, CProject& project);
+    // The projects whose elements the view draws.
+    std::vector<CProject*> ShownProjects();
+
+    // --- Legend, place columns, station scales ---
+    void DrawLegend(BaseGraphics& g, const RectF& band);
+    void DrawPlaceLegend(BaseGraphics& g, bool right);
+    void DrawPlaceScale(BaseGraphics& g, const RectF& rect, CPlace& place, int row);
+    // The width of one side's place legend: (deepest level + 1) columns.
+    float PlaceLegendWidth();
+
+    // --- Hit test ---
+    // The id of the element under a point (-1: none); kind and element set.
+    int HitTest(float x, float y, int& kind, CBaseData*& element);
+
+    // --- Members ---
+    CGANTTData Data;
+    bool ShowWeekTasks = false;
+    bool SelectedOnly = false;
+    bool Painting = false;
+    bool FastEnough = true;
+    // The elements the last paint drew, in drawing order.
+    std::vector<CBaseData*> ShownElements;
+    std::vector<CPlace*> SelectedPlaces;
+    std::vector<CPlaceRect> PlaceRects;
+    std::vector<CLegendArea> LegendAreas;
+    std::vector<CLegendArea> NoteAreas;
+    CBaseData* HoverElement = nullptr;
+    // The constraint a Shift hit names, on the hit task.
+    DateMark ConstraintTarget = DateMark::None;
+    CTask* ConstraintTask = nullptr;
+    int LegendRowIndex = -1, LegendIndex = -1;
+    TimeValue ClickTime = 0;
+    // The limit of an interactive paint, in milliseconds.
+    int InteractiveTimeLimit = 500;
+    // The button windows (null before Create).
+    wxAnyButton* MenuButton = nullptr;
+    wxAnyButton* SelectedOnlyButton = nullptr;
+    wxAnyButton* FormPaneButton = nullptr;
+    wxAnyButton* NotStartedButton = nullptr;
+    wxAnyButton* StartedButton = nullptr;
+    wxAnyButton* FinishedButton = nullptr;
+    wxAnyButton* TaskPoolButton = nullptr;
+
+protected:
+    void OnSize(wxSizeEvent& event);
+    // The place of a row's element, when it is a place.
+    CPlace* RowPlace(int row);
+    bool IsOnPlaceOrAncestor(CTask& task, CPlace* rowPlace);
+    bool PassesProgressFilter(CTask& task) const;
+    // The rectangle of a task's flowline in this paint (steps 2 to 4) and
+    // the PlaceType it is drawn as; false when it has no band.
+    bool TaskRect(int row, CTask& task, const RectF* band, RectF& r, int& placeType);
+    void DrawMilestone(BaseGraphics& g, CTask& task, const RectF& r);
+    void DrawPlanned(BaseGraphics& g, CTask& task, const RectF& r, int placeType);
+    void DrawLevelLine(BaseGraphics& g, const RectF& r, const CLine& line, double fraction);
+    void ClassifyHit(CTask& task, float x, float y, bool endPoints, bool ownPass, int& kind, bool& ends);
+    void UpdateButtonLabel(wxAnyButton* button, bool on);
+
+    // The bands of the places, from one pass over the rows; rebuilt by
+    // every paint and whenever the rows change.
+    void RebuildBands();
+    void EnsureBands();
+    std::array<int64_t, 3> BandKey();
+    std::unordered_map<const CPlace*, std::pair<float, float>> m_bands, m_unions;
+    std::array<int64_t, 3> m_bandKey{};
+    bool m_bandsValid = false;
+    // The tasks of the shown projects by their place, in list order (one
+    // paint).
+    std::unordered_map<const CPlace*, std::vector<CTask*>> m_tasksByPlace;
+
+    // The elements drawn once per paint, and the lookup of ShownElements.
+    std::unordered_set<const CBaseData*> m_marks;
+    std::unordered_set<const CBaseData*> m_shown;
+};
+
+}  // namespace lumora

@@ -1,0 +1,244 @@
+// The annotations round the place diagram's elements: the legend band, the
+// place legend columns and the station scales of place rows.
+#include <algorithm>
+#include <cmath>
+
+#include <wx/anybutton.h>
+
+#include "document/VexoDoc.h"
+#include "model/Place.h"
+#include "model/PoleSpace.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "platform/Resources.h"
+#include "views/ViewGlobals.h"
+#include "views/gantt/GanttOptions.h"
+#include "views/paint/StylePaint.h"
+#include "views/placediagram/PlaceDiag.h"
+
+namespace lumora {
+
+namespace {
+
+bool IsTaskLike(int type) {
+    return type == DataType::Task || type == DataType::TaskPool || type == DataType::Place ||
+           type == DataType::Project || type == DataType::TaskRegister;
+}
+
+bool IsResourceLike(int type) {
+    return type == DataType::Assignment || type == DataType::Resource || type == DataType::ResourceRegister ||
+           type == DataType::Effort || type == DataType::CalculationRow;
+}
+
+// The sample of a legend entry: a short line rising to the right.
+void DrawSample(BaseGraphics& g, const CLine& line, float x, float y, float h) {
+    if (line.Width == 0 && !g.IsPdf()) return;
+    line.DrawLine(g, x, y + h, x + 18, y);
+}
+
+std::wstring EntryText(CBaseData& element, int codeField, int nameField, int layout) {
+    std::wstring code, name;
+    element.GetFieldText(codeField, code);
+    element.GetFieldText(nameField, name);
+    if (layout == 1) return code;
+    if (layout == 3) return code + L" " + name;
+    return name;
+}
+
+// Decimals of station labels by the range they cover.
+int StationDecimals(double range) {
+    range = std::fabs(range);
+    return range < 1 ? 2 : range < 10 ? 1 : 0;
+}
+
+}  // namespace
+
+void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
+    if (Table && Table->HidesElementInfoBand()) return;
+    const float s = GetScreenScaleFactor();
+    CText text = LegendTextStyle();
+    text.SetSize(text.Size * s);
+    float T = 156 * s, S = T - 20;
+    const float Y = b.Y + 4, H = 10 * s;
+    Data.LegendBackground.FillRectF(g, b);
+    const int type = ViewPart ? ViewPart->GetDataType() : 0;
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    const int layout = LegendLayout();
+    const float step = (layout == 1 ? 50 : 70) * s;
+    auto resetStyle = [&] {
+        text.StyleBits = 0;
+        text.Font.Reset();
+    };
+    if (Data.LegendMode == 5 && IsTaskLike(type)) {
+        LegendAreas.clear();
+        if (doc) {
+            CTaskPoolArray& pools = doc->TaskPools();
+            for (CBaseHier* h = pools.FirstRoot; h; h = h->GetNextInOutline()) {
+                auto* pool = dynamic_cast<CTaskPool*>(h);
+                if (!pool || !pool->InUse) continue;
+                DrawSample(g, pool->Line, S, Y, H);
+                CText box = text;
+                box.LineAlignment = CText::Center;
+                box.DrawString(g, EntryText(*pool, 14, 15, layout),
+                               RectF{std::trunc(T), std::trunc(b.Y), std::trunc(50 * s), std::trunc(b.Height)});
+                LegendAreas.push_back(CLegendArea{RectF{S, b.Y, 50 * s + 18, b.Height}, pool, -1});
+                resetStyle();
+                T += step;
+                S += step;
+            }
+        }
+        if (TaskPoolButton) {
+            TaskPoolButton->SetSize(static_cast<int>(S), static_cast<int>(b.Y), static_cast<int>(60 * s),
+                                    static_cast<int>(18 * s));
+            TaskPoolButton->Show(!(Table && Table->HidesElementInfoBand()));
+        }
+        return;
+    }
+    if (Data.LegendMode == 5 && IsResourceLike(type) && doc && doc->ResourcePools().GetSize() > 0) {
+        T -= 40 * s;
+        S -= 40 * s;
+        LegendAreas.clear();
+        for (CBaseHier* h = doc->ResourcePools().FirstRoot; h; h = h->GetNextInOutline()) {
+            auto* r = dynamic_cast<CResourcePool*>(h);
+            if (!r) continue;
+            DrawSample(g, r->Line, S, Y, H);
+            CText box = text;
+            box.LineAlignment = CText::Center;
+            box.DrawString(g, EntryText(*r, 10, 11, layout),
+                           RectF{std::trunc(T), std::trunc(b.Y), 50, std::trunc(b.Height)});
+            resetStyle();
+            T += step;
+            S += step;
+        }
+        return;
+    }
+    if (TaskPoolButton) TaskPoolButton->Hide();
+    const CGanttOptions& o = GanttOptions();
+    struct Entry {
+        bool shown;
+        const CLine* line;
+        int caption;
+        bool on;
+    };
+    const Entry entries[] = {
+        {Data.LegendMode == 0, &o.PlannedLine, 702, PlannedLinesShown()},
+        {true, &o.TargetLine, 711, TargetLinesShown()},
+        {true, &o.ActualLine, 712, ActualLinesShown()},
+        {type == DataType::Task || type == DataType::Place, &o.PeriodValueLine, 34327, PeriodValuesShown()},
+    };
+    for (const Entry& e : entries) {
+        if (!e.shown) continue;
+        DrawSample(g, *e.line, S, Y, H);
+        if (e.on) text.StyleBits |= 4;
+        else text.StyleBits &= ~4;
+        text.Font.Reset();
+        text.DrawStringAt(g, PointF{T, Y}, LoadResString(e.caption));
+        resetStyle();
+        T += 100 * s;
+        S += 100 * s;
+    }
+}
+
+void CPlaceDiag::DrawPlaceLegend(BaseGraphics& g, bool right) {
+    if (!Table) return;
+    RectF chart;
+    GetChartRect(chart);
+    const float W = kPlaceLegendColumnWidth;
+    const float chartRight = chart.X + chart.Width;
+    auto cellX = [&](int level) {
+        return right ? (chartRight - W) - static_cast<float>(level) * W : static_cast<float>(level) * W;
+    };
+    IViewHost* view = GetView();
+    const float zoom = Table->GetZoom();
+    const float textScale = SecondScaleFactor;
+    const float stretch = view ? view->GetVerticalScale() : 1.0f;
+    auto paintCell = [&](CPlace& p, const RectF& cell) {
+        if (CFill* fill = p.GetFillStyle()) fill->FillRectF(g, cell);
+        CText font = p.Font;
+        font.SetSize(font.Size * zoom);
+        font.Alignment = CText::Center;
+        font.LineAlignment = CText::Center;
+        font.DrawRotatedString(g, p.Name.empty() ? p.Code : p.Name, cell, 270, textScale, stretch * textScale);
+        CPlaceRect r;
+        r.Rect = RectFromRectF(cell);
+        r.Place = &p;
+        r.Line = p.Line;
+        PlaceRects.push_back(r);
+    };
+    std::unordered_set<const CPlace*> marked;
+    const bool byLocation = ViewPart && ViewPart->IsLocationTaskView();
+    for (int row = std::max(0, Table->GetFirstVisibleRow()); row < Table->GetRowCount(); ++row) {
+        CPlace* p = RowPlace(row);
+        if (!p) continue;
+        RectF cell;
+        GetRowRect(cell, row);
+        cell.X = cellX(p->Level);
+        cell.Width = W;
+        paintCell(*p, cell);
+        if (!byLocation) continue;
+        for (CBaseHier* a = p->Parent; a; a = a->Parent) {
+            auto* ap = dynamic_cast<CPlace*>(a);
+            if (!ap || !marked.insert(ap).second) continue;
+            RectF band;
+            if (!GetPlaceBand(ap, band)) continue;
+            band.X = cellX(ap->Level);
+            band.Width = W;
+            paintCell(*ap, band);
+        }
+    }
+}
+
+void CPlaceDiag::DrawPlaceScale(BaseGraphics& g, const RectF& rect, CPlace& place, int row) {
+    RectF chart;
+    GetChartRect(chart);
+    RectF R = row >= 0 ? rect : chart;
+    const float clip = chart.Y + chart.Height;
+    const float s = GetScreenScaleFactor();
+    IViewHost* view = GetView();
+    const float zoom = view && view->GetPrintMode() != 0 ? ScaleFactor : 1.0f;
+    const float gridZoom = Table ? Table->GetZoom() : 1.0f;
+    CLine line = Data.RowLine;
+    CText font(11.0f * zoom * gridZoom, L"Arial");
+    const float lift = 10 * s * zoom;
+    const double a = ValueOrZero(place.StartPos.GetValue()), b = ValueOrZero(place.EndPos.GetValue());
+    const int decimals = StationDecimals(b - a);
+    std::wstring label;
+    if (row >= 0 && Table) {
+        if (auto* stretch = dynamic_cast<CPoleSpace*>(Table->GetRowLinkedObject(row))) {
+            float y = 0, h = 0;
+            Table->GetRowRect(row, y, h);
+            if (!(ViewPart && ViewPart->IsLocationTaskView())) {
+                y *= Table->GetPartZoom();
+                h *= Table->GetPartZoom();
+            }
+            const bool reversed = ViewPart && ViewPart->GetStationsReversed();
+            const double v = ValueOrZero(reversed ? stretch->EndPos.GetValue() : stretch->StartPos.GetValue());
+            if (y < clip) {
+                line.DrawLine(g, R.X, y, R.X + R.Width, y);
+                CNumber(v).Format(label, decimals);
+                font.DrawStringAt(g, PointF{R.X, y - lift}, label);
+            }
+            return;
+        }
+    }
+    if (a == b) return;
+    double step = std::fabs(ValueOrZero(place.PoleStep.GetValue()));
+    if (step == 0 || !std::isfinite(step)) step = std::fabs((b - a) / 10);
+    // At most one line per pixel of the band, whatever step is stored.
+    const double perPixel = std::fabs(b - a) / std::max(1.0, std::fabs(static_cast<double>(R.Height)));
+    step = std::max(step, perPixel);
+    const double dir = a <= b ? 1 : -1;
+    for (int i = 0;; ++i) {
+        const double v = a + dir * step * i;
+        if (dir > 0 ? !(v < b) : !(v > b)) break;
+        const float y = static_cast<float>(R.Y + (v - a) * R.Height / (b - a));
+        if (y >= clip) continue;
+        line.DrawLine(g, R.X, y, R.X + R.Width, y);
+        CNumber(v).Format(label, decimals);
+        font.DrawStringAt(g, PointF{R.X, y - lift}, label);
+    }
+}
+
+}  // namespace lumora
