@@ -6,6 +6,7 @@
 #include "model/EffortPool.h"
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
+#include "model/WeekTaskPool.h"
 
 namespace lumora {
 
@@ -35,6 +36,8 @@ CVexoDocBase::CVexoDocBase()
     m_areas->Document = this;
     m_effortPools = std::make_unique<CEffortPoolArray>();
     m_effortPools->Document = this;
+    m_weekTaskPools = std::make_unique<CWeekTaskPoolArray>();
+    m_weekTaskPools->Document = this;
 }
 
 CVexoDocBase::~CVexoDocBase() {
@@ -66,6 +69,7 @@ CBaseArray* CVexoDocBase::GetDataArray(int typeCode, int projectIndex) {
         // Code 18 also names the progress rows of a task; the document's
         // lookup answers it with the effort pools.
         case DataType::ProgressRow: return m_effortPools.get();
+        case DataType::WeekTaskPool: return m_weekTaskPools.get();
         case DataType::Supply: {
             CProject* p = GetProject(projectIndex);
             return p ? &p->Supplies : nullptr;

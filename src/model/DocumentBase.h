@@ -17,6 +17,7 @@ namespace lumora {
 
 class CAreaArray;
 class CEffortPoolArray;
+class CWeekTaskPoolArray;
 class CBaseArray;
 class CHierArray;
 class CCalendar;
@@ -64,6 +65,8 @@ public:
     CAreaArray& Areas() { return *m_areas; }
     // The document-wide kinds of effort.
     CEffortPoolArray& EffortPoolArray() { return *m_effortPools; }
+    // The document-wide kinds of work of the weekly plan.
+    CWeekTaskPoolArray& WeekTaskPools() { return *m_weekTaskPools; }
 
     // --- Undo steps, recorded before a change ---
     // The document layer keeps them; the model's base records nothing. Every
@@ -217,6 +220,7 @@ protected:
     std::unique_ptr<CSupplyPoolArray> m_supplyPools;
     std::unique_ptr<CAreaArray> m_areas;
     std::unique_ptr<CEffortPoolArray> m_effortPools;
+    std::unique_ptr<CWeekTaskPoolArray> m_weekTaskPools;
 };
 
 // The active document of the main window; model objects outside any

@@ -9,6 +9,19 @@
 
 namespace lumora {
 
+// What the task pools and the week task pools share: the collection record
+// (count, field records, elements in outline order, value lists, formulas),
+// the code that insertion makes unique, and the outline number of a copy.
+// `codeOf` answers an element's code.
+using PoolCodeOf = std::wstring& (*)(CBaseData&);
+void SerializePoolCollection(CHierArray& a, CVexoArchive& ar, PoolCodeOf codeOf);
+// The code itself when no other element of the outline has it (without
+// case), else the first free "%s (%d)" from 1 (from 0 for an empty code);
+// trimmed.
+void GivePoolFreeCode(CHierArray& a, CBaseHier* item, PoolCodeOf codeOf);
+// The leading number of a copied outline number moved on by `base`.
+void ShiftCopiedOutlineNumber(std::wstring& number, long long base);
+
 class CTaskPoolArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CTaskPoolArray)
 public:

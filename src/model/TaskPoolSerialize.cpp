@@ -210,7 +210,7 @@ namespace {
 
 // The elements in outline preorder; elements outside the outline follow in
 // collection order, so that nothing the collection holds is lost.
-std::vector<CBaseHier*> PreorderElements(CTaskPoolArray& a) {
+std::vector<CBaseHier*> PreorderElements(CHierArray& a) {
     std::vector<CBaseHier*> out;
     out.reserve(static_cast<size_t>(a.GetSize()));
     std::unordered_set<const CBaseHier*> seen;
@@ -254,49 +254,63 @@ void ReadValueLists(CBaseArray& a, CVexoArchive& ar) {
 
 }  // namespace
 
-void CTaskPoolArray::SerializeAll(CVexoArchive& ar) {
-    CVexoDocBase* doc = GetReachableDoc();
+namespace {
+
+std::wstring& TaskPoolCode(CBaseData& d) { return static_cast<CTaskPool&>(d).Code; }
+
+bool IsCodeFreeIn(const CHierArray& a, const std::wstring& code, PoolCodeOf codeOf) {
+    for (CBaseData* d : a) {
+        if (EqualsNoCase(codeOf(*d), code)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SerializePoolCollection(CHierArray& a, CVexoArchive& ar, PoolCodeOf codeOf) {
+    CVexoDocBase* doc = a.GetReachableDoc();
     if (!doc) doc = ar.Document;
     const bool withFieldDefs = !(doc && doc->WithoutFieldDefs);
     const bool merge = doc && doc->MergeLoad;
     CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
 
     if (ar.IsStoring()) {
-        const std::vector<CBaseHier*> items = PreorderElements(*this);
+        const std::vector<CBaseHier*> items = PreorderElements(a);
         ar << static_cast<int32_t>(items.size());
-        if (withFieldDefs) WriteFieldRecords(*this, ar);
+        if (withFieldDefs) WriteFieldRecords(a, ar);
         for (CBaseHier* h : items) h->Serialize(ar);
-        if (ar.Above(122) && ValueListCount > 0) WriteValueLists(*this, ar);
+        if (ar.Above(122) && a.ValueListCount > 0) WriteValueLists(a, ar);
         if (ar.Above(183) && rev153) {
-            const int n = GetFieldCount();
+            const int n = a.GetFieldCount();
             *rev153 << static_cast<int32_t>(n);
-            for (int i = 0; i < n; ++i) *rev153 << (static_cast<size_t>(i) < Formulas.size() ? Formulas[static_cast<size_t>(i)] : std::wstring());
+            for (int i = 0; i < n; ++i)
+                *rev153 << (static_cast<size_t>(i) < a.Formulas.size() ? a.Formulas[static_cast<size_t>(i)] : std::wstring());
         }
         return;
     }
 
     if (!merge) {
-        RemoveAllItems(true);
-        ClearValueLists();
+        a.RemoveAllItems(true);
+        a.ClearValueLists();
         if (doc) doc->RecalcTaskPools(nullptr);
     }
     int32_t n = 0;
     ar >> n;
-    WriteLog(Format(L"Loading Table %s Records:%d", GetTypeName(), n));
+    WriteLog(Format(L"Loading Table %s Records:%d", a.GetTypeName(), n));
     if (n < 0) n = 0;
     ar.CheckCount(n, 1);
     if (withFieldDefs) {
         int32_t stored = 0;
         ar >> stored;
-        ReadFieldRecords(*this, ar, stored, FieldRecordUse::Collection);
+        ReadFieldRecords(a, ar, stored, FieldRecordUse::Collection);
     }
     for (int32_t i = 0; i < n; ++i) {
-        CBaseData* e = NewElement();
+        CBaseData* e = a.NewElement();
         auto* h = static_cast<CBaseHier*>(e);
         if (!merge) {
             // The stored code replaces the placeholder; it is not made
             // unique.
-            CHierArray::Insert(h, nullptr, nullptr, false);
+            a.CHierArray::Insert(h, nullptr, nullptr, false);
             e->Serialize(ar);
             continue;
         }
@@ -306,56 +320,62 @@ void CTaskPoolArray::SerializeAll(CVexoArchive& ar) {
             delete e;
             throw;
         }
-        if (IsCodeFree(static_cast<CTaskPool*>(e)->Code)) Insert(h, nullptr, nullptr, false);
+        if (IsCodeFreeIn(a, codeOf(*e), codeOf)) a.Insert(h, nullptr, nullptr, false);
         else delete e;
     }
-    if (ar.Above(122) && ValueListCount > 0) ReadValueLists(*this, ar);
+    if (ar.Above(122) && a.ValueListCount > 0) ReadValueLists(a, ar);
     if (ar.Above(183) && rev153) {
         const int32_t stored = ReadRecordCount(*rev153, 1);
-        const size_t count = static_cast<size_t>(GetFieldCount());
-        if (Formulas.empty()) Formulas.resize(count);
-        if (FormulaMarks.empty()) FormulaMarks.resize(count);
+        const size_t count = static_cast<size_t>(a.GetFieldCount());
+        if (a.Formulas.empty()) a.Formulas.resize(count);
+        if (a.FormulaMarks.empty()) a.FormulaMarks.resize(count);
         std::wstring text;
         for (int32_t i = 0; i < stored; ++i) {
             *rev153 >> text;
             const size_t ui = static_cast<size_t>(i);
-            if (ui >= count || ui >= Formulas.size()) continue;
-            if (ui < FormulaMarks.size()) FormulaMarks[ui] = false;
-            Formulas[ui] = text;
+            if (ui >= count || ui >= a.Formulas.size()) continue;
+            if (ui < a.FormulaMarks.size()) a.FormulaMarks[ui] = false;
+            a.Formulas[ui] = text;
         }
     }
-    RebuildFromOutlineNumbers();
-    RebuildIdIndex();
+    a.RebuildFromOutlineNumbers();
+    a.RebuildIdIndex();
 }
 
-bool CTaskPoolArray::IsCodeFree(const std::wstring& code) const {
-    for (CBaseData* d : *this) {
-        if (EqualsNoCase(static_cast<CTaskPool*>(d)->Code, code)) return false;
+void GivePoolFreeCode(CHierArray& a, CBaseHier* item, PoolCodeOf codeOf) {
+    // The codes of the elements already in the outline, once.
+    std::unordered_set<std::wstring> codes;
+    a.ForEachInOutline([&](CBaseHier* h) {
+        if (h != item) codes.insert(ToLower(codeOf(*h)));
+    });
+    std::wstring& code = codeOf(*item);
+    const std::wstring c = code;
+    if (c.empty() || codes.count(ToLower(c))) {
+        for (int k = c.empty() ? 0 : 1;; ++k) {
+            const std::wstring candidate = Trim(Format(L"%s (%d)", c, k));
+            if (!codes.count(ToLower(candidate))) {
+                code = candidate;
+                break;
+            }
+        }
     }
-    return true;
+    code = Trim(code);
 }
+
+void ShiftCopiedOutlineNumber(std::wstring& t, long long base) {
+    const size_t dot = t.find(L'.');
+    const long long head = LeadingInteger(dot == std::wstring::npos ? t : t.substr(0, dot));
+    t = Format(L"%lld", base + head) + (dot == std::wstring::npos ? std::wstring() : t.substr(dot));
+}
+
+void CTaskPoolArray::SerializeAll(CVexoArchive& ar) { SerializePoolCollection(*this, ar, TaskPoolCode); }
+
+bool CTaskPoolArray::IsCodeFree(const std::wstring& code) const { return IsCodeFreeIn(*this, code, TaskPoolCode); }
 
 CBaseHier* CTaskPoolArray::Insert(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo) {
     if (!item) return nullptr;
     OutlineChanged = true;
-    if (auto* pool = dynamic_cast<CTaskPool*>(item)) {
-        // The codes of the elements already in the outline, once.
-        std::unordered_set<std::wstring> codes;
-        ForEachInOutline([&](CBaseHier* h) {
-            if (h != item) codes.insert(ToLower(static_cast<CTaskPool*>(h)->Code));
-        });
-        const std::wstring c = pool->Code;
-        if (c.empty() || codes.count(ToLower(c))) {
-            for (int k = c.empty() ? 0 : 1;; ++k) {
-                const std::wstring candidate = Trim(Format(L"%s (%d)", c, k));
-                if (!codes.count(ToLower(candidate))) {
-                    pool->Code = candidate;
-                    break;
-                }
-            }
-        }
-        pool->Code = Trim(pool->Code);
-    }
+    if (dynamic_cast<CTaskPool*>(item)) GivePoolFreeCode(*this, item, TaskPoolCode);
     return CHierArray::Insert(item, before, after, recordUndo);
 }
 
@@ -367,10 +387,7 @@ CTaskPoolArray& CTaskPoolArray::CopyFrom(CTaskPoolArray& source) {
         auto* pool = static_cast<CTaskPool*>(NewElement());
         pool->CopyFrom(*from);
         Insert(pool, nullptr, nullptr, false);
-        std::wstring& t = pool->OutlineNumber;
-        const size_t dot = t.find(L'.');
-        const long long head = LeadingInteger(dot == std::wstring::npos ? t : t.substr(0, dot));
-        t = Format(L"%lld", base + head) + (dot == std::wstring::npos ? std::wstring() : t.substr(dot));
+        ShiftCopiedOutlineNumber(pool->OutlineNumber, base);
     }
     return *this;
 }

@@ -1,0 +1,287 @@
+// Week task pools in the document file and their collection: the pool's
+// record by revision, the collection's construction, insertion with unique
+// codes, copies and removal.
+#include <unordered_set>
+
+#include "model/CollectionParts.h"
+#include "model/DocumentBase.h"
+#include "model/ResourcePoolArray.h"
+#include "model/SerializeDetail.h"
+#include "model/Sql.h"
+#include "model/TaskPoolArray.h"
+#include "model/VexoArchive.h"
+#include "model/WeekTask.h"
+#include "model/WeekTaskPool.h"
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+LUMORA_IMPLEMENT_DYNCREATE(CWeekTaskPoolArray, CHierArray)
+
+namespace {
+
+constexpr int kBlockNumbers = 30;
+// More resource entries than this in one record mark a damaged file.
+constexpr int32_t kMaxResourceEntries = 1000;
+
+void IoFlag(CVexoArchive& ar, uint8_t& flag) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint8_t>(flag ? 1 : 0);
+        return;
+    }
+    uint8_t b = 0;
+    ar >> b;
+    flag = b ? 1 : 0;
+}
+
+void PutProperties(CWeekTaskPool& p) {
+    PutPropertyInPlace(p, L"IsPlace", p.IsPlace ? L"1" : L"0");
+    PutPropertyInPlace(p, L"WorkGroup", StoredNumberText(p.WorkGroupCount.Value));
+    PutPropertyInPlace(p, L"DefUnitHour", StoredNumberText(p.DefaultUnitHour.Value));
+    PutPropertyInPlace(p, L"InUse", p.IsInUse() ? L"1" : L"0");
+    PutPropertyInPlace(p, L"StartBuffer", Format(L"%d", static_cast<int32_t>(p.StartBuffer.Seconds)));
+    PutPropertyInPlace(p, L"EndBuffer", Format(L"%d", static_cast<int32_t>(p.EndBuffer.Seconds)));
+    PutPropertyInPlace(p, L"PctBuffer", StoredNumberText(p.PctBuffer.Value));
+    PutPropertyInPlace(p, L"Buffered", Format(L"%d", p.Buffered & 1));
+    PutPropertyInPlace(p, L"RATU", p.RATU);
+}
+
+double StoredNumber(const CWeekTaskPool& p, const wchar_t* name) {
+    return ValueOrZero(StoredTextToDouble(PropertyView(p, name)));
+}
+
+void TakeProperties(CWeekTaskPool& p) {
+    p.IsPlace = PropertyInt(p, L"IsPlace") != 0 ? 1 : 0;
+    p.WorkGroupCount.Value = StoredNumber(p, L"WorkGroup");
+    p.DefaultUnitHour.Value = StoredNumber(p, L"DefUnitHour");
+    std::wstring v = PropertyText(p, L"InUse");
+    if (!v.empty()) {
+        ValueGuard<bool> plain(StorageText, true);
+        p.InUse = TextToBool(v) ? 1 : 0;
+    }
+    p.StartBuffer.Seconds = PropertyInt(p, L"StartBuffer");
+    p.EndBuffer.Seconds = PropertyInt(p, L"EndBuffer");
+    p.PctBuffer.Value = StoredNumber(p, L"PctBuffer");
+    p.RATU = PropertyText(p, L"RATU");
+    v = PropertyText(p, L"Buffered");
+    if (!v.empty()) p.Buffered = static_cast<uint8_t>(LeadingInteger(v));
+}
+
+}  // namespace
+
+void CWeekTaskPool::Serialize(CVexoArchive& ar) {
+    const bool storing = ar.IsStoring();
+    CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
+    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
+    CVexoArchive* rev256 = ar.GetLink(CVexoArchive::Rev256);
+    auto* list = dynamic_cast<CWeekTaskPoolArray*>(pArray);
+
+    if (storing) PutProperties(*this);
+    CBaseHier::Serialize(ar);
+    if (!storing) TakeProperties(*this);
+
+    if (ar.Above(98)) Bar.SerializeStyle(ar);
+    else static_cast<CFill&>(Bar).SerializeStyle(ar);
+    Font.SerializeStyle(ar);
+    Plan.Serialize(ar);
+    IoNumber(ar, CommCost);
+    IoNumber(ar, CommCostPct);
+    ar.Io(SpareText);
+    ar.Io(Code);
+    ar.Io(Name);
+    ar.Io(Unit);
+    ar.Io(TaskMemo);
+    if (!storing) {
+        Code = Trim(Code);
+        Unit = Trim(Unit);
+    }
+    for (int k = 0; k < kTexts; ++k) {
+        ar.Io(Text[k]);
+        if (!storing && list && !ExchangeNumeric) list->AddToValueList(k, Text[k]);
+    }
+    const bool oldForms = !storing && !ar.Above(44);
+    IoNumberBlock(ar, Number, kBlockNumbers, oldForms);
+    IoFlagWord(ar, Bools.Value, oldForms);
+    if (ar.Above(47)) {
+        IoFlag(ar, Schedule);
+        IoFlag(ar, ALAP);
+    }
+    if (ar.Above(79)) {
+        Line.SerializeStyle(ar);
+        ar.Io(BarType).Io(PlaceType);
+    }
+    if (ar.Above(84)) ar.Io(ActMoment);
+    if (ar.Above(96)) {
+        IoFlag(ar, BarText);
+        ar.Io(PlaceText);
+    }
+    if (ar.Above(125)) {
+        if (storing) {
+            ar << static_cast<int32_t>(Resources.size());
+            for (auto& r : Resources) r->Serialize(ar);
+        } else {
+            Resources.clear();
+            int32_t n = 0;
+            ar >> n;
+            if (n < 0 || n > kMaxResourceEntries) throw CFileException(CFileException::badSeek);
+            // An entry takes a code and a share at least.
+            ar.CheckCount(n, 5);
+            for (int32_t k = 0; k < n; ++k) {
+                auto r = NewEntry();
+                CVexoDocBase* doc = GetDoc();
+                if (!doc) doc = ar.Document;
+                if (doc) r->pArray = &doc->ResourcePools();
+                r->Serialize(ar);
+                Resources.push_back(std::move(r));
+            }
+        }
+    } else if (ar.Above(63)) {
+        // One resource item per text.
+        if (storing) {
+            ar.WriteCount(Resources.size());
+            for (auto& r : Resources) {
+                const float pcs = r->PlanPcs;
+                std::wstring share;
+                if (pcs != 0.0f && pcs != 1.0f) share = StoredNumberText(pcs) + L" ";
+                ar.WriteString(share + r->Code);
+            }
+        } else {
+            const uint64_t n = ar.ReadCount();
+            ar.CheckCount(static_cast<int64_t>(std::min<uint64_t>(n, INT64_MAX)), 1);
+            for (uint64_t k = 0; k < n; ++k) AddResource(ar.ReadString());
+        }
+    }
+    if (ar.Above(66)) Symbol.SerializeStyle(ar);
+    if (ar.Above(119)) ar.Io(MapData).Io(Address1).Io(Address2);
+    if (rev153 && ar.Above(152)) IoNumber(*rev153, DirectUnitCost);
+    if (rev153 && ar.Above(153)) {
+        IoPeriod(*rev153, DefaultDur);
+        IoNumber(*rev153, DefaultAmount);
+        IoNumber(*rev153, DefaultDayCapac);
+        IoNumber(*rev153, DefaultHourCapac);
+    }
+    if (rev200 && ar.Above(199)) rev200->Io(SpareText2);
+    if (rev200 && ar.Above(200)) {
+        CVexoArchive& numbers = ar.Above(202) ? *rev200 : ar;
+        IoNumberBlock(numbers, Number + kBlockNumbers, kBlockNumbers, false);
+    }
+    if (rev256 && ar.Above(269)) rev256->Io(Type);
+    if (!storing) {
+        Bar.DeleteBrush();
+        Font.Font.Reset();
+        Line.Pen.Reset();
+    }
+}
+
+// --- The collection ---
+
+namespace {
+
+std::wstring& WeekPoolCode(CBaseData& d) { return static_cast<CWeekTaskPool&>(d).Code; }
+
+}  // namespace
+
+CWeekTaskPoolArray::CWeekTaskPoolArray() : CHierArray(CWeekTaskPool::kFieldCount) {
+    // The task pools' name; the table has a name of its own.
+    TypeName = L"TaskPool";
+    DateFormat = L"%d.%m.%y";
+    InitValueLists();
+    InitFieldDefs();
+}
+
+CWeekTaskPoolArray::~CWeekTaskPoolArray() = default;
+
+CBaseData* CWeekTaskPoolArray::NewElement() {
+    auto* pool = new CWeekTaskPool;
+    pool->pArray = this;
+    return pool;
+}
+
+void CWeekTaskPoolArray::SerializeAll(CVexoArchive& ar) { SerializePoolCollection(*this, ar, WeekPoolCode); }
+
+void CWeekTaskPoolArray::SerializeState(CVexoArchive& ar) {
+    if (ar.IsLoading()) ForgetPools(nullptr);
+    CHierArray::SerializeState(ar);
+    if (ar.IsLoading()) {
+        RebuildFromOutlineNumbers();
+        OutlineChanged = true;
+    }
+}
+
+void CWeekTaskPoolArray::GetDefaultColumns(std::vector<DefaultColumn>& columns) {
+    columns = {{0, 40},  {1, 40},  {14, 40}, {15, 150}, {19, 40}, {18, 40}, {20, 40},
+               {21, 40}, {39, 40}, {40, 40}, {41, 40},  {44, 40}, {46, 40}};
+}
+
+void CWeekTaskPoolArray::GetClassName(std::wstring& text) { text = LoadResString(108); }
+
+void CWeekTaskPoolArray::GetCreateTableSql(std::wstring& text) {
+    text = L"CREATE TABLE " + SqlIdentifier(GetTableName()) +
+           L" (ID INTEGER NOT NULL, PROJ_ID INTEGER NOT NULL REFERENCES PROJ(PROJ_ID), MASTER_ID INTEGER NULL, "
+           L"FIRST_SUB INTEGER NULL, NEXT_TASK INTEGER NULL, PRIMARY KEY (PROJ_ID, ID))";
+}
+
+CBaseHier* CWeekTaskPoolArray::Insert(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo) {
+    if (!item) return nullptr;
+    OutlineChanged = true;
+    if (dynamic_cast<CWeekTaskPool*>(item)) GivePoolFreeCode(*this, item, WeekPoolCode);
+    return CHierArray::Insert(item, before, after, recordUndo);
+}
+
+void CWeekTaskPoolArray::ForgetPools(const CBaseHier* subtree) {
+    CVexoDocBase* doc = GetReachableDoc();
+    if (!doc) return;
+    auto forget = [&](CProject* p) {
+        if (!p) return;
+        for (CBaseData* d : p->WeekTasks) {
+            auto* w = static_cast<CWeekTask*>(d);
+            CWeekTaskPool* pool = w->WeekTaskPool;
+            if (!pool || pool->pArray != this) continue;
+            if (!subtree || pool->IsWithin(subtree)) w->WeekTaskPool = nullptr;
+        }
+    };
+    const int n = doc->Projects().GetSize();
+    for (int i = 0; i < n; ++i) forget(doc->GetProject(i));
+    forget(doc->MasterProject);
+}
+
+void CWeekTaskPoolArray::RemoveItem(CBaseHier* item, bool recordUndo) {
+    if (item) ForgetPools(item);
+    CHierArray::RemoveItem(item, recordUndo);
+}
+
+void CWeekTaskPoolArray::RemoveAllItems(bool update) {
+    ForgetPools(nullptr);
+    CHierArray::RemoveAllItems(update);
+}
+
+int CWeekTaskPoolArray::RemoveAll() {
+    ForgetPools(nullptr);
+    return CHierArray::RemoveAll();
+}
+
+CWeekTaskPool* CWeekTaskPoolArray::FindByCode(const std::wstring& code) const {
+    for (CBaseData* d : *this) {
+        auto* p = static_cast<CWeekTaskPool*>(d);
+        if (EqualsNoCase(p->Code, code)) return p;
+    }
+    return nullptr;
+}
+
+CWeekTaskPoolArray& CWeekTaskPoolArray::CopyFrom(CWeekTaskPoolArray& source) {
+    CBaseHier* last = GetLastRoot();
+    const long long base = last ? LeadingInteger(last->OutlineNumber) : 1;
+    for (CBaseData* d : source) {
+        auto* pool = CreateElement();
+        pool->CopyFrom(*static_cast<CWeekTaskPool*>(d));
+        Insert(pool, nullptr, nullptr, false);
+        ShiftCopiedOutlineNumber(pool->OutlineNumber, base);
+    }
+    return *this;
+}
+
+}  // namespace lumora
