@@ -104,6 +104,7 @@ CVexoApp::~CVexoApp() {
     if (m_services.Messages) SetMessageHost(nullptr);
     if (g_app == this) g_app = nullptr;
     m_pData->UserLevelGate = nullptr;
+    if (m_pData->Host == m_optionsHost.get()) m_pData->Host = nullptr;
 }
 
 // --- The class library's entry points ---
@@ -253,12 +254,8 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
              CVexoData& data = Data();
              data.ConfigFolder = GetCommonFolder() + L"/Karvo Lumora 3.5/";
              data.LanguageTag = m_strLanguageTag.empty() ? std::wstring(L"[Eng]") : m_strLanguageTag;
-             // The lists that come with the options.
-             data.LoadFieldNames();
-             data.LoadDocViews();
-             data.LoadSkins();
-             data.LoadImportMap();
-             data.LoadHelpTopics();
+             // The options file, and the lists that come with it.
+             LoadOptions(DefaultOptionsPath());
              return true;
          }},
         {18, L"map file",
@@ -295,6 +292,7 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
         {28, L"settings",
          [this] {
              ReadSettings();
+             Data().PreviousProgress = m_bPreviousProgress;
              return true;
          }},
         {30, L"document template", [] { return true; }},
@@ -420,6 +418,7 @@ int CVexoApp::ExitInstance() {
     m_exited = true;
     m_initDone = false;
     WriteSettings();
+    SaveConfiguration();
     return 0;
 }
 
@@ -569,8 +568,10 @@ void CVexoApp::ParseCommandLine() {
         const std::wstring file = PlainConfigName(name);
         if (file.empty())
             ShowMessageBox(Format(LoadResString(64102), name.substr(4)), Msg::Ok | Msg::IconWarning);
-        else
+        else {
             m_strCfgPath = m_strCommonFolder + file;
+            LoadOptions(m_strCfgPath);
+        }
         info.m_strFileName.clear();
         info.m_nShellCommand = CVexoCommandLineInfo::Shell::FileNew;
     }

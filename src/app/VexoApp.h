@@ -30,6 +30,7 @@ class CVexoDoc;
 class IAppUi;
 class IMainFrame;
 class IMessageHost;
+class IOptionsHost;
 class IProfile;
 class ISecretStore;
 
@@ -127,6 +128,7 @@ public:
     void SetClosing(bool closing) override { m_closing = closing; }
     const std::vector<IMainFrame*>& MainFrames() const { return m_MainFrames; }
     IMainFrame* MainFrame() const { return m_mainFrame; }
+    bool HasUi() const { return m_services.Ui != nullptr; }
     // The active document of the main window; null without one.
     CVexoDoc* ActiveDocument() const;
 
@@ -174,6 +176,19 @@ public:
     // --- Settings of the catalogue (read by start-up, written at exit) ---
     void ReadSettings();
     void WriteSettings();
+
+    // --- The options file ---
+    // The file that start-up reads and exit writes: the one named with
+    // "Cfg=", else the common folder's.
+    std::wstring OptionsPath() const;
+    std::wstring DefaultOptionsPath() const { return m_strCommonFolder + L"KarvoLumora_3_5.cfg"; }
+    // Gives the options their view settings records and their host.
+    void InstallOptionRecords();
+    void LoadOptions(const std::wstring& path);
+    // Writes the options; a failure is logged and the old file stays.
+    void SaveConfiguration();
+    // The views' styles follow the options.
+    void ApplyOptionsToViews();
 
     // --- The user level ---
     int UserLevel() const override { return m_nUserLevel; }
@@ -267,6 +282,7 @@ private:
     std::unique_ptr<IAppUi> m_ownUi;
     std::unique_ptr<IMessageHost> m_ownMessages;
     std::unique_ptr<ISecretStore> m_ownSecrets;
+    std::unique_ptr<IOptionsHost> m_optionsHost;
     bool m_ownServices = false;
 
     CVexoData* m_pData;

@@ -377,7 +377,9 @@ TEST_F(PlaceFieldsTest, CalculatedFields) {
         EXPECT_DOUBLE_EQ(floor->FieldValue(236), 99);
         EXPECT_EQ(Text(floor, 205), L"");
     }
-    // A formula that cannot be evaluated shows its error as the text.
+    // A formula that cannot be evaluated shows its error as the text
+    // (unless error values are hidden, as they are by default).
+    ValueGuard<bool> shown(Options().HideErrors, false);
     places().GetFormulaRef(236) = L"[51]/0";
     EXPECT_EQ(Text(floor, 236), FormulaErrorText(FormulaError::DivideByZero));
     EXPECT_DOUBLE_EQ(floor->FieldValue(236), 0);

@@ -6,6 +6,8 @@
 
 #include "../../document/SampleProject.h"
 #include "model/Project.h"
+#include "model/VexoData.h"
+#include "model/core/Globals.h"
 #include "model/Supply.h"
 #include "model/SupplyArray.h"
 #include "model/TaskArray.h"
@@ -500,6 +502,8 @@ TEST(GridCellText, RelatedColumnsReadTheirSubFieldsFlags) {
 }
 
 TEST(GridCellText, HeaderTokens) {
+    // Sums of 0 show as numbers here; hidden zeros would leave them empty.
+    ValueGuard<bool> zeros(Options().HideZeroValues, false);
     GroupedTable g;
     for (double v : {1.5, 2.0, NoValue}) g.table.AddRow(g.items.AddItem(L"x", v));
     CGridTable& t = g.table;
