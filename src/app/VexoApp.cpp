@@ -85,6 +85,10 @@ CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Op
     g_app = this;
     m_appCommands.On(57600, [this] { OnFileNew(); });
     m_appCommands.On(57601, [this] { OnFileOpen(); });
+    for (const CLanguageRow& row : Languages())
+        m_appCommands.On(
+            row.Command, [this, &row] { SwitchLanguage(row.Command); },
+            [this, &row](CCmdUI& ui) { UpdateLanguageCommand(row.Command, ui); });
     // Time values are local wall-clock seconds; "now" is the clock corrected
     // by the zone offset read here, once.
     TIME::CaptureClockCorrection();
@@ -254,8 +258,19 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
              CVexoData& data = Data();
              data.ConfigFolder = GetCommonFolder() + L"/Karvo Lumora 3.5/";
              data.LanguageTag = m_strLanguageTag.empty() ? std::wstring(L"[Eng]") : m_strLanguageTag;
-             // The options file, and the lists that come with it.
+             // The options file, and the lists that come with it; then the
+             // language the options name, whose sections the lists take.
              LoadOptions(DefaultOptionsPath());
+             if (const CLanguageRow* row = FindLanguage(data.LanguageLibrary);
+                 row && data.LanguageTag != row->Tag && LoadLanguage(*row)) {
+                 data.LanguageTag = m_strLanguageTag;
+                 data.LoadSkins();
+                 data.LoadFilters();
+                 data.LoadFieldNames();
+                 data.LoadDocViews();
+                 data.LoadImportMap();
+                 data.LoadHelpTopics();
+             }
              return true;
          }},
         {18, L"map file",
@@ -336,11 +351,7 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
          }},
         {42, L"number marks",
          [] {
-             // The marks are the language's, not the process locale's.
-             if (HasResString(kDecimalMarkId)) DecimalSeparator = LoadResString(kDecimalMarkId).substr(0, 4);
-             if (HasResString(kMoneyDecimalMarkId))
-                 MoneyDecimalSeparator = LoadResString(kMoneyDecimalMarkId).substr(0, 4);
-             if (HasResString(kCurrencySymbolId)) CurrencySymbol = LoadResString(kCurrencySymbolId).substr(0, 4);
+             ApplyNumberMarks();
              return true;
          }},
         {43, L"splash closed",
@@ -420,6 +431,13 @@ int CVexoApp::ExitInstance() {
     WriteSettings();
     SaveConfiguration();
     return 0;
+}
+
+void CVexoApp::ApplyNumberMarks() {
+    // The marks are the language's, not the process locale's.
+    if (HasResString(kDecimalMarkId)) DecimalSeparator = LoadResString(kDecimalMarkId).substr(0, 4);
+    if (HasResString(kMoneyDecimalMarkId)) MoneyDecimalSeparator = LoadResString(kMoneyDecimalMarkId).substr(0, 4);
+    if (HasResString(kCurrencySymbolId)) CurrencySymbol = LoadResString(kCurrencySymbolId).substr(0, 4);
 }
 
 void CVexoApp::ReadUserLevel() {

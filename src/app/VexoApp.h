@@ -18,6 +18,7 @@
 #include <wx/app.h>
 
 #include "app/CommandLineInfo.h"
+#include "app/Languages.h"
 #include "platform/AppFolders.h"
 #include "platform/LogFile.h"
 #include "ui/frame/CommandRouter.h"
@@ -31,6 +32,7 @@ class IAppUi;
 class IMainFrame;
 class IMessageHost;
 class IOptionsHost;
+
 class IProfile;
 class ISecretStore;
 
@@ -176,6 +178,21 @@ public:
     // --- Settings of the catalogue (read by start-up, written at exit) ---
     void ReadSettings();
     void WriteSettings();
+
+    // --- Interface languages ---
+    // A language switch: loads the language's tables and file names, then
+    // ApplyLanguage (also when the tables could not be loaded).
+    void SwitchLanguage(int command);
+    // Loads the tables of the language (the old ones stay when the new
+    // cannot be read) and takes its file names; answers whether it loaded.
+    bool LoadLanguage(const CLanguageRow& row);
+    // Texts and configuration lists that depend on the language are read
+    // again; the frame's texts and views follow.
+    void ApplyLanguage();
+    // Enabled; checked for the language in use.
+    void UpdateLanguageCommand(int command, CCmdUI& ui);
+    // The number marks and currency symbol of the language's tables.
+    static void ApplyNumberMarks();
 
     // --- The options file ---
     // The file that start-up reads and exit writes: the one named with
