@@ -675,6 +675,16 @@ void CVexoApp::ApplyDefaultDoc(CVexoDoc& document) {
     document.Modified = false;
 }
 
+std::unique_ptr<CVexoDoc> CVexoApp::NewDocument() {
+    if (!m_pBaseDoc) LoadBaseDocument();
+    auto document = std::make_unique<CVexoDoc>();
+    document->OnNewDocument();
+    document->CopyFromBaseDocument(m_pBaseDoc.get());
+    ApplyDefaultDoc(*document);
+    document->Modified = false;
+    return document;
+}
+
 void CVexoApp::OnFileNew() {
     if (m_mainFrame) m_mainFrame->ShowMessageBar(L"File->New");
     SetSplashStatus(L"Creating document...");
@@ -695,24 +705,13 @@ void CVexoApp::OnFileNew() {
         }
         if (doc) {
             if (!doc->SaveModified()) return;
-            // The frame keeps its document object: it is emptied down to
-            // a new document's first project.
-            doc->ClearContents(true);
-            doc->GetProjectArray()->RemoveAll();
-            doc->OnNewDocument();
-            doc->CreateDefaultProject();
-            doc->CopyFromBaseDocument(m_pBaseDoc.get());
-            ApplyDefaultDoc(*doc);
-            doc->Modified = false;
-            m_mainFrame->LayoutTabRow();
-            m_mainFrame->RefreshAfterChange(0, nullptr, 0x400);
+            // The frame goes on with a fresh document; the old one closes
+            // with its views.
+            m_mainFrame->SetDocument(NewDocument());
             return;
         }
     }
-    auto document = std::make_unique<CVexoDoc>();
-    document->OnNewDocument();
-    document->CopyFromBaseDocument(m_pBaseDoc.get());
-    ApplyDefaultDoc(*document);
+    auto document = NewDocument();
     IMainFrame* frame = Ui().CreateMainFrame(std::move(document));
     if (frame) frame->LayoutTabRow();
 }
@@ -724,11 +723,14 @@ void CVexoApp::OnFileOpen() {
 }
 
 CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent) {
-    for (const CVexoDocFrameInfo& info : m_docFrames)
-        if (info.Frame && CanonicalPath(info.Path) == CanonicalPath(path)) {
+    for (const CVexoDocFrameInfo& info : m_docFrames) {
+        // A frame that went on with a fresh document no longer shows it.
+        CVexoDoc* shown = info.Frame ? info.Frame->GetActiveDocument() : nullptr;
+        if (shown && !shown->PathName.empty() && CanonicalPath(info.Path) == CanonicalPath(path)) {
             info.Frame->BringToTop();
-            return info.Frame->GetActiveDocument();
+            return shown;
         }
+    }
     auto document = std::make_unique<CVexoDoc>();
     if (!document->OnOpenDocument(path)) return nullptr;
     CVexoDoc* opened = document.get();

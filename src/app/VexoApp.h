@@ -126,6 +126,8 @@ public:
     void RemoveMainFrame(IMainFrame* frame) override;
     void SetMainWindow(IMainFrame* frame) override { m_mainFrame = frame; }
     int FrameCount() const override { return static_cast<int>(m_MainFrames.size()); }
+    // A new document from the base document and the default document.
+    std::unique_ptr<CVexoDoc> NewDocument() override;
     bool IsClosing() const override { return m_closing; }
     void SetClosing(bool closing) override { m_closing = closing; }
     const std::vector<IMainFrame*>& MainFrames() const { return m_MainFrames; }

@@ -40,12 +40,17 @@ public:
     void SetUserLevelText(const std::wstring& text) override { UserLevelText = text; }
     void ShowFrame() override { Shown = true; }
     bool CloseFrame() override { return true; }
+    void SetDocument(std::unique_ptr<CVexoDoc> doc) override {
+        Document = std::move(doc);
+        ++Replaced;
+    }
 
     std::unique_ptr<CVexoDoc> Document;
     std::vector<int> Refreshes, Posted, Commands;
     std::vector<std::wstring> Messages;
     std::wstring UserLevelText;
     int Raised = 0;
+    int Replaced = 0;
     bool Shown = false;
 };
 

@@ -214,14 +214,17 @@ TEST(FileNew, AModifiedDocumentIsKeptOrLeftToASecondProgram) {
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_EQ(spawned[0], std::vector<std::wstring>{stub.folders.Folders.ModulePath});
 
-    // An unchanged document is emptied in place without a question.
+    // An unchanged document is replaced in its frame without a question.
     doc->Modified = false;
     const size_t asked = stub.messages.shown.size();
     stub.app->OnFileNew();
     EXPECT_EQ(stub.messages.shown.size(), asked);
-    EXPECT_EQ(stub.ui.Frames.size(), 1u);
-    EXPECT_NE(doc->GetProject(-1)->Name, L"Changed");
-    EXPECT_FALSE(doc->Modified);
+    ASSERT_EQ(stub.ui.Frames.size(), 1u);
+    EXPECT_EQ(stub.ui.Frames[0]->Replaced, 1);
+    CVexoDoc* fresh = stub.ui.Frames[0]->GetActiveDocument();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->GetProject(-1)->Name, L"Changed");
+    EXPECT_FALSE(fresh->Modified);
     SetProcessSpawner(nullptr);
     stub.app->ExitInstance();
 }

@@ -3,11 +3,13 @@
 // application fills it in; the frame never reaches the application's class.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace lumora {
 
 class ICommandTarget;
+class CVexoDoc;
 class IMainFrame;
 class IProfile;
 
@@ -28,6 +30,8 @@ public:
     virtual IProfile& Profile() = 0;
     // Whether the program is closing a main window (no refresh runs then).
     virtual bool IsClosing() const = 0;
+    // A fresh document from the base document (what File New gives).
+    virtual std::unique_ptr<CVexoDoc> NewDocument() = 0;
     virtual void SetClosing(bool closing) = 0;
     // The last target of the command routing; null for none.
     virtual ICommandTarget* AppCommands() { return nullptr; }

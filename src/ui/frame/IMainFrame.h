@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace lumora {
@@ -49,6 +50,9 @@ public:
     // Closes the frame as the exit command does; false when the user kept
     // the document open.
     virtual bool CloseFrame() = 0;
+    // The frame goes on with another document: the old one is closed and its
+    // views go with it.
+    virtual void SetDocument(std::unique_ptr<CVexoDoc> document) = 0;
 };
 
 }  // namespace lumora

@@ -201,7 +201,7 @@ void CMainFrame::SetupRouting() {
     // Project fields 13 and 14: the code and the name.
     h.CommitProjectCode = [commitField] { commitField(Cmd::ProjectCode, 13); };
     h.CommitProjectName = [commitField] { commitField(Cmd::ProjectName, 14); };
-    h.FileClose = [this] { Close(); };
+    h.FileClose = [this] { ReplaceDocument(); };
     h.FileSaveAs = [this] {
         if (CVexoDoc* doc = GetActiveDocument()) doc->OnFileSaveAs();
     };
@@ -238,6 +238,46 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     } else {
         event.Skip();
     }
+}
+
+// --- The frame's document ---
+
+void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
+    if (!document) return;
+    // The views of the old document go before it does.
+    while (!m_views.empty()) RemoveFrameView(m_views.back());
+    if (m_client) {
+        m_clientArea->GetSizer()->Detach(m_client);
+        m_client->Destroy();
+        m_client = nullptr;
+    }
+    if (m_document) {
+        m_document->Listener = nullptr;
+        m_document->OnCloseDocument();
+    }
+    m_document = std::move(document);
+    if (Factory()) m_client = Factory()(m_clientArea, *this, *m_document);
+    if (!m_client) m_client = new wxPanel(m_clientArea, wxID_ANY);
+    m_clientArea->GetSizer()->Add(m_client, 1, wxEXPAND);
+    if (auto* view = dynamic_cast<IFrameView*>(m_client)) AddFrameView(view);
+    m_document->Listener = this;
+    m_document->Modified = false;
+    SetTitle(Wx(FrameTitle()));
+    LayoutTabRow();
+    m_clientArea->Layout();
+    RefreshAfterChange(0, nullptr, 0x400);
+}
+
+void CMainFrame::ReplaceDocument() {
+    if (ReplaceAnswer == 0 && m_host.FrameCount() >= 2) {
+        Close();
+        return;
+    }
+    if (m_document && !m_document->SaveModified()) {
+        ReplaceAnswer = 0;
+        return;
+    }
+    SetDocument(m_host.NewDocument());
 }
 
 // --- Views ---

@@ -58,6 +58,12 @@ public:
 
     // --- IMainFrame ---
     CVexoDoc* GetActiveDocument() override;
+    void SetDocument(std::unique_ptr<CVexoDoc> document) override;
+    // File Close: the frame goes on with a fresh document; a frame whose
+    // replace answer is No closes instead while other frames remain.
+    void ReplaceDocument();
+    // 1 after the user chose to replace the document, 0 after No.
+    uint8_t ReplaceAnswer = 0;
     void RefreshAfterChange(int64_t hint, CBaseData* object, int flags) override;
     void ShowMessageBar(const std::wstring& text) override;
     void PostFrameMessage(int message, intptr_t wParam = 0, intptr_t lParam = 0) override;

@@ -49,6 +49,14 @@ public:
     IProfile& Profile() override { return profile; }
     bool IsClosing() const override { return closing; }
     void SetClosing(bool c) override { closing = c; }
+    std::unique_ptr<CVexoDoc> NewDocument() override {
+        auto doc = std::make_unique<CVexoDoc>();
+        doc->OnNewDocument();
+        doc->Title = L"Fresh";
+        ++newDocuments;
+        return doc;
+    }
+    int newDocuments = 0;
 
     std::vector<IMainFrame*> frames;
     int level = 1;
@@ -174,6 +182,40 @@ TEST_F(MainFrameTest, NothingIsRefreshedWhileClosingOrWhileUndoStepsRun) {
     frame->UndoInProgress = true;
     frame->RefreshAfterChange(0, nullptr, 0);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MainFrameTest, FileCloseGoesOnWithAFreshDocumentOrClosesOneOfSeveralFrames) {
+    Make(NewDocument());
+    frame->GetActiveDocument()->Title = L"Old";
+    FakeView view(-1, true);
+    frame->AddFrameView(&view);
+    ASSERT_EQ(frame->FrameViews().size(), 1u);
+    frame->OnCommand(57602, 0);
+    EXPECT_EQ(host.newDocuments, 1);
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_EQ(frame->GetActiveDocument()->Title, L"Fresh");
+    EXPECT_FALSE(frame->GetActiveDocument()->Modified);
+    // The old document's views went with it: one tab and "+".
+    EXPECT_TRUE(frame->FrameViews().empty());
+    EXPECT_EQ(frame->TabRow()->GetTabCount(), 2);
+    EXPECT_NE(frame->ClientView(), nullptr);
+
+    // With two frames, a frame whose replace answer is No closes.
+    auto* second = new CMainFrame(host, NewDocument());
+    ASSERT_EQ(host.frames.size(), 2u);
+    second->OnCommand(57602, 0);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(host.frames.size(), 1u);
+    EXPECT_EQ(host.newDocuments, 1);
+    // Yes keeps the frame and gives it a fresh document.
+    frame->ReplaceAnswer = 1;
+    auto* third = new CMainFrame(host, NewDocument());
+    third->ReplaceAnswer = 1;
+    third->OnCommand(57602, 0);
+    EXPECT_EQ(host.newDocuments, 2);
+    EXPECT_EQ(third->GetActiveDocument()->Title, L"Fresh");
+    third->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(MainFrameTest, ViewsAboveTheUsersLevelGetAGreyHiddenTab) {
