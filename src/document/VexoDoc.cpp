@@ -1,5 +1,7 @@
 #include "document/VexoDoc.h"
 
+#include "model/PeriodList.h"
+
 #include <filesystem>
 
 #include "model/Task.h"
@@ -241,6 +243,20 @@ TimeValue CVexoDoc::GetTimeRange(TimeValue& start, TimeValue& finish) {
     RangeStart = start;
     RangeFinish = finish;
     return finish;
+}
+
+void CVexoDoc::BuildPeriods(std::vector<std::unique_ptr<CTimeValue>>& out, int unit, TimeValue from, TimeValue to) {
+    if (from <= 0 || to <= 0) {
+        // The range as GetTimeRange finds it, without keeping it.
+        const TimeValue keptStart = RangeStart, keptFinish = RangeFinish;
+        TimeValue start = OpenEndTime, finish = 0;
+        GetTimeRange(start, finish);
+        RangeStart = keptStart;
+        RangeFinish = keptFinish;
+        if (from <= 0) from = start;
+        if (to <= 0) to = finish;
+    }
+    BuildPeriodList(out, unit, from, to);
 }
 
 void CVexoDoc::UpdateWorkDayFlags() {

@@ -25,6 +25,7 @@ namespace lumora {
 
 class CCompoundReader;
 class CCompoundWriter;
+class CTimeValue;
 class CVexoDoc;
 
 // A reference to another document, kept and stored unchanged: a text, a
@@ -178,6 +179,10 @@ public:
     int FindMilestoneAt(TimeValue t) const;
     // Widens start and finish to the document's content; answers the finish.
     TimeValue GetTimeRange(TimeValue& start, TimeValue& finish);
+    // The calendar periods of a time unit (PeriodList.h) over [from, to];
+    // 0 or less for either end takes that end of the document's range.
+    // Changes nothing of the document.
+    void BuildPeriods(std::vector<std::unique_ptr<CTimeValue>>& out, int unit, TimeValue from, TimeValue to);
     void UpdateWorkDayFlags();
 
     // --- Maintenance ---
