@@ -302,6 +302,7 @@ void CGANTT::DrawRowOfType(BaseGraphics& g, int row, int type, CBaseData& o) {
             if (auto* l = dynamic_cast<CLink*>(&o)) {
                 if (l->Pred) DrawTask(g, row, *l->Pred, false, 0, nullptr);
                 if (l->Succ) DrawTask(g, row, *l->Succ, false, 0, nullptr);
+                DrawLink(g, *l, nullptr, false, row);
             }
             return;
         default:
@@ -313,7 +314,6 @@ void CGANTT::DrawRowOfType(BaseGraphics& g, int row, int type, CBaseData& o) {
 void CGANTT::DrawAssignment(BaseGraphics&, int, CRes&, int, bool) {}
 void CGANTT::DrawEffort(BaseGraphics&, int, CEffort&, bool, int) {}
 void CGANTT::DrawRowElements(BaseGraphics&, int, const std::vector<CBaseData*>&) {}
-void CGANTT::DrawLinks(BaseGraphics&) {}
 void CGANTT::DrawNotes(BaseGraphics&, int, int) {}
 void CGANTT::DrawColourLegend(BaseGraphics& g, const RectF& band, bool) { Data.LegendBackground.FillRectF(g, band); }
 

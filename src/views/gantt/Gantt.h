@@ -24,6 +24,7 @@ class CCalendar;
 class CEffort;
 class CLink;
 class CPlace;
+class CProject;
 class CRes;
 class CTask;
 class CTaskPool;
@@ -149,6 +150,22 @@ public:
     virtual void DrawNotes(BaseGraphics& g, int first, int last);
     virtual void DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries);
 
+    // --- Links ---
+    // The link passes the link filter (and links are shown at all).
+    bool IsLinkShown(CLink* link);
+    // The route of a link from the predecessor's bar to the successor's:
+    // the line's points, its last one the head's tip, then the head's two
+    // base corners. The count; 0 when the link has no route.
+    int GetLinkPath(CLink& link, std::vector<PointF>& points);
+    // One link's arrow (in its own line without a style), with its lag
+    // text; `record` adds it to DrawnLinks.
+    void DrawLink(BaseGraphics& g, CLink& link, const CLine* style, bool record, int row);
+    // The first drawn link within 10 pixels of the point, and its project.
+    CLink* HitTestLink(float x, float y, CProject*& project, bool& found);
+    // Outlines a link's route over the kept picture (null: none).
+    void OutlineLink(CLink* link);
+    CLink* OutlinedLink = nullptr;
+
     // --- Hit test ---
     // The id of the element under a point of the client area (-1: none),
     // its row (also HitRow), the part hit and the element. Reads the model
@@ -258,6 +275,7 @@ protected:
     void DrawBottomAxis(BaseGraphics& g);
     bool ElementInfoBandShown() const;
     void DrawDateText(BaseGraphics& g, TimeValue t, float x, const RectF& r, bool far);
+    void DrawLinkOutline(BaseGraphics& g);
 
     CGanttRowLayout m_layout;
     CBaseData* m_hoverElement = nullptr;

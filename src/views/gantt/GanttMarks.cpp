@@ -77,6 +77,7 @@ void CGANTT::DrawHoverMark() {
 
 void CGANTT::DrawOverlay(BaseGraphics& g) {
     CTimeScale::DrawOverlay(g);
+    DrawLinkOutline(g);
     RectF r;
     if (m_focusElement && GetFocusRect(m_focusRow, m_focusElement, r)) {
         CLine frame;

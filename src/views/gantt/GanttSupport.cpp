@@ -4,6 +4,8 @@
 
 #include "model/Link.h"
 #include "model/Res.h"
+#include "model/TaskSchedule.h"
+#include "model/WorkTime.h"
 #include "views/gantt/Gantt.h"
 
 namespace lumora {
@@ -32,6 +34,25 @@ CLink* CGANTT::GetCurrentLink() { return dynamic_cast<CLink*>(CurrentObject); }
 
 bool CGANTT::AreSuppliesShown() {
     return (Data.SupplyBits & 1) || (ViewPart && ViewPart->GetDataType() == DataType::Supply);
+}
+
+bool LinkHasStoredConflict(CLink& link) {
+    CTask* succ = link.Succ;
+    const bool toStart = link.Type == LinkType::StartStart || link.Type == LinkType::FinishStart;
+    if (link.Pred && succ) {
+        // A successor end fixed by an actual or must date is not driven.
+        if (toStart ? succ->Act.Start > 0 || succ->GetMustStart() > 0 : succ->Act.Finish > 0 || succ->GetMustFinish() > 0)
+            return false;
+    }
+    int64_t total = link.LinkFloat.Seconds;
+    if (link.Pred && succ) {
+        const CCalendar* cal = link.GetCalendar();
+        const int64_t slack = toStart ? WorkBetween(cal, succ->Plan.Start, schedule::LateSideStart(succ))
+                                      : WorkBetween(cal, succ->Plan.Finish, schedule::LateSideFinish(succ));
+        total = std::clamp<int64_t>(std::min<int64_t>(total, MaxDuration) + std::min<int64_t>(slack, MaxDuration),
+                                    -MaxDuration, MaxDuration);
+    }
+    return total < 1;
 }
 
 }  // namespace lumora

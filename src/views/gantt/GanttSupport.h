@@ -9,6 +9,7 @@
 namespace lumora {
 
 class CBaseData;
+class CLink;
 
 inline bool PointsEqual(const PointF& a, const PointF& b) { return a.X == b.X && a.Y == b.Y; }
 inline bool RectFEquals(const RectF& a, const RectF& b) {
@@ -20,5 +21,8 @@ void DivideRect(RectI& r, float sx, float sy);
 // Appends the object unless the same pointer is there already; true when it
 // was appended.
 bool AddUniqueObject(std::vector<CBaseData*>& list, CBaseData* object);
+// The link's conflict from the free float the run stored: unlike the
+// link's own test it computes nothing into the link, so painters use it.
+bool LinkHasStoredConflict(CLink& link);
 
 }  // namespace lumora

@@ -16,6 +16,7 @@
 #include "model/TaskPool.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/GanttOptions.h"
+#include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 
@@ -211,8 +212,8 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
                 if (!l) continue;
                 const CLine* line = &l->Line;
                 if (ColourLinksByState()) {
-                    if (l->HasConflict()) line = &o.CriticalLinkLine;
-                    else if (l->CalcFloat()) line = &o.AdjustingLinkLine;
+                    if (LinkHasStoredConflict(*l)) line = &o.CriticalLinkLine;
+                    else if (l->LinkFloat.Seconds == 0) line = &o.AdjustingLinkLine;
                     else line = &o.NonCriticalLinkLine;
                 }
                 DrawLink(g, *l, line);

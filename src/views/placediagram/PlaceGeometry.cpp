@@ -11,6 +11,7 @@
 #include "model/Task.h"
 #include "model/WeekTask.h"
 #include "views/gantt/GanttOptions.h"
+#include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 
@@ -342,8 +343,9 @@ bool CPlaceDiag::IsLinkShown(CLink* link) {
     if (!Data.ShowLinks) return false;
     if (!link) return true;
     if (!link->IsActive() || !IsElementShown(link->Pred) || !IsElementShown(link->Succ)) return false;
-    const bool c = link->HasConflict();
-    const bool z = link->CalcFloat();
+    const bool c = LinkHasStoredConflict(*link);
+    // The free float the run stored: a paint computes nothing into the link.
+    const bool z = link->LinkFloat.Seconds == 0;
     const uint8_t bits = LinkFilter();
     return ((bits & 4) && c) || ((bits & 2) && z && !c) || ((bits & 1) && !c && !z);
 }
