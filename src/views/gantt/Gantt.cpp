@@ -315,7 +315,6 @@ void CGANTT::DrawAssignment(BaseGraphics&, int, CRes&, int, bool) {}
 void CGANTT::DrawEffort(BaseGraphics&, int, CEffort&, bool, int) {}
 void CGANTT::DrawRowElements(BaseGraphics&, int, const std::vector<CBaseData*>&) {}
 void CGANTT::DrawNotes(BaseGraphics&, int, int) {}
-void CGANTT::DrawColourLegend(BaseGraphics& g, const RectF& band, bool) { Data.LegendBackground.FillRectF(g, band); }
 
 void CGANTT::SerializeSettings(CVexoArchive& ar) {
     if (ar.IsLoading()) DragElement = nullptr;

@@ -148,7 +148,21 @@ public:
     virtual void DrawRowOfType(BaseGraphics& g, int row, int dataType, CBaseData& object);
     virtual void DrawLinks(BaseGraphics& g);
     virtual void DrawNotes(BaseGraphics& g, int first, int last);
+    // The element-info band: its background and, with entries, the colour
+    // legend.
     virtual void DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries);
+    // One entry of the colour legend: a list entry (place, pool), a colour
+    // of the colour mode, or a bar kind whose label is underlined while the
+    // kind is shown.
+    struct LegendEntry {
+        enum : int { List, Plain, Underlined };
+        CBar Style;
+        std::wstring Label;
+        int Kind = Plain;
+        bool On = false;
+    };
+    // The entries the legend shows under the colour mode, in order.
+    std::vector<LegendEntry> ColourLegendEntries();
 
     // --- Links ---
     // The link passes the link filter (and links are shown at all).

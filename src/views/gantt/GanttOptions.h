@@ -20,6 +20,7 @@ struct CGanttOptions {
     CBar AlarmBar;
     CBar CriticalBar;
     CBar NonCriticalBar;
+    CBar PeriodValueBar;
     CBar OverLoadBar;
     CBar UnderLoadBar;
     CBar NoLoadBar;

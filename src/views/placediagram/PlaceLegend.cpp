@@ -38,13 +38,13 @@ void DrawSample(BaseGraphics& g, const CLine& line, float x, float y, float h) {
     line.DrawLine(g, x, y + h, x + 18, y);
 }
 
-std::wstring EntryText(CBaseData& element, int codeField, int nameField, int layout) {
-    std::wstring code, name;
-    element.GetFieldText(codeField, code);
-    element.GetFieldText(nameField, name);
+// The label of a pool: its code, the code and the name, or the name as the
+// table shows it (one space of indent per outline level).
+std::wstring EntryText(const CBaseHier& element, const std::wstring& code, const std::wstring& name, int layout) {
+    const std::wstring shown = std::wstring(static_cast<size_t>(std::max(0, element.Level)), L' ') + name;
     if (layout == 1) return code;
-    if (layout == 3) return code + L" " + name;
-    return name;
+    if (layout == 3) return code + L" " + shown;
+    return shown;
 }
 
 // Decimals of station labels by the range they cover.
@@ -81,7 +81,7 @@ void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
                 DrawSample(g, pool->Line, S, Y, H);
                 CText box = text;
                 box.LineAlignment = CText::Center;
-                box.DrawString(g, EntryText(*pool, 14, 15, layout),
+                box.DrawString(g, EntryText(*pool, pool->Code, pool->Name, layout),
                                RectF{std::trunc(T), std::trunc(b.Y), std::trunc(50 * s), std::trunc(b.Height)});
                 LegendAreas.push_back(CLegendArea{RectF{S, b.Y, 50 * s + 18, b.Height}, pool, -1});
                 resetStyle();
@@ -106,7 +106,7 @@ void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
             DrawSample(g, r->Line, S, Y, H);
             CText box = text;
             box.LineAlignment = CText::Center;
-            box.DrawString(g, EntryText(*r, 10, 11, layout),
+            box.DrawString(g, EntryText(*r, r->Code, r->Name, layout),
                            RectF{std::trunc(T), std::trunc(b.Y), 50, std::trunc(b.Height)});
             resetStyle();
             T += step;
@@ -124,8 +124,8 @@ void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
     };
     const Entry entries[] = {
         {Data.LegendMode == 0, &o.PlannedLine, 702, PlannedLinesShown()},
-        {true, &o.TargetLine, 711, TargetLinesShown()},
-        {true, &o.ActualLine, 712, ActualLinesShown()},
+        {true, &o.TargetLine, 114, TargetLinesShown()},
+        {true, &o.ActualLine, 112, ActualLinesShown()},
         {type == DataType::Task || type == DataType::Place, &o.PeriodValueLine, 34327, PeriodValuesShown()},
     };
     for (const Entry& e : entries) {

@@ -8,6 +8,9 @@
 #include "model/Calendar.h"
 #include "model/PoleSpace.h"
 #include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+
+#include <wx/anybutton.h>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -135,6 +138,31 @@ TEST_F(PlaceSampleTest, LineColoursFollowTheLegendMode) {
                 << ToUtf8(t->Name) << " wants " << std::hex << want;
         }
     }
+}
+
+TEST_F(PlaceSampleTest, ThePoolLegendListsThePoolsInUse) {
+    SetElementInfoShown(true);
+    chart->Data.LegendMode = 5;
+    Paint("place-diagram-pool-legend");
+    const float s = GetScreenScaleFactor();
+    ASSERT_EQ(chart->LegendAreas.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(chart->LegendAreas[k].Rect.X, 136 * s + 70 * s * static_cast<float>(k));
+        EXPECT_EQ(chart->LegendAreas[k].Object, doc.TaskPools().GetAt(static_cast<int>(k)));
+    }
+    ASSERT_NE(chart->TaskPoolButton, nullptr);
+    EXPECT_TRUE(chart->TaskPoolButton->IsShown());
+    // A pool out of use has no entry; the code layout steps 50.
+    static_cast<CTaskPool*>(doc.TaskPools().GetAt(1))->InUse = 0;
+    chart->LegendLayout() = 1;
+    Paint();
+    ASSERT_EQ(chart->LegendAreas.size(), 2u);
+    EXPECT_FLOAT_EQ(chart->LegendAreas[1].Rect.X - chart->LegendAreas[0].Rect.X, 50 * s);
+    // Fixed entries hide the button and leave the areas.
+    chart->Data.LegendMode = 1;
+    Paint();
+    EXPECT_FALSE(chart->TaskPoolButton->IsShown());
+    EXPECT_EQ(chart->LegendAreas.size(), 2u);
 }
 
 // One place, one task over a weekend; the time scale shows every hour.

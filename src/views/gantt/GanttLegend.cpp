@@ -1,0 +1,166 @@
+// The colour legend of the element-info band: a swatch and a label for
+// every colour the bars take under the colour mode, then the bar kinds the
+// chart draws, each label underlined while its kind is shown.
+#include <algorithm>
+
+#include "document/VexoDoc.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Project.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/Task.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/ViewGlobals.h"
+#include "views/gantt/Gantt.h"
+#include "views/gantt/GanttOptions.h"
+
+namespace lumora {
+
+namespace {
+
+bool IsTaskField(int type) {
+    return type == DataType::Task || type == DataType::TaskPool || type == DataType::Place ||
+           type == DataType::Project || type == DataType::TaskRegister;
+}
+
+bool IsAssignmentField(int type) {
+    return type == DataType::Assignment || type == DataType::Resource || type == DataType::ResourceRegister;
+}
+
+}  // namespace
+
+std::vector<CGANTT::LegendEntry> CGANTT::ColourLegendEntries() {
+    std::vector<LegendEntry> out;
+    const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    const int layout = Data.SecondTextValue1;
+    auto listLabel = [&](const std::wstring& code, const std::wstring& name) {
+        if (layout == 1) return code;
+        if (layout == 3) return code + L" " + name;
+        return name;
+    };
+    const int mode = Data.LegendMode;
+    if (doc && mode == 6 && type != DataType::Assignment && type != DataType::Resource) {
+        CPlaceArray& places = doc->GetPlaceArray();
+        for (CBaseHier* h = places.FirstRoot; h; h = h->GetNextInOutline()) {
+            auto* p = dynamic_cast<CPlace*>(h);
+            if (p && !p->HasChildren()) out.push_back({p->Bar, listLabel(p->Code, p->Name), LegendEntry::List, false});
+        }
+        return out;
+    }
+    if (doc && mode == 5 && IsTaskField(type) && doc->TaskPools().GetSize() > 0) {
+        for (CBaseHier* h = doc->TaskPools().FirstRoot; h; h = h->GetNextInOutline())
+            if (auto* p = dynamic_cast<CTaskPool*>(h))
+                out.push_back({p->Bar, listLabel(p->Code, p->Name), LegendEntry::List, false});
+        return out;
+    }
+    if (doc && mode == 5 && IsAssignmentField(type) && doc->ResourcePools().GetSize() > 0) {
+        for (CBaseHier* h = doc->ResourcePools().FirstRoot; h; h = h->GetNextInOutline())
+            if (auto* r = dynamic_cast<CResourcePool*>(h))
+                out.push_back({r->Bar, listLabel(r->Code, r->Name), LegendEntry::List, false});
+        return out;
+    }
+    const CGanttOptions& o = GanttOptions();
+    CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
+    switch (mode) {
+        case 0:
+            out.push_back({first ? first->DefaultTask.Bar : o.PlannedBar, LoadResString(702), LegendEntry::Underlined,
+                           Data.MainBarsShown()});
+            break;
+        case 1: {
+            CProject* top = doc && doc->MasterProject ? doc->MasterProject : first;
+            int deepest = 0;
+            for (int i = 0; doc; ++i) {
+                CProject* p = ProjectAt(doc, i);
+                if (!p) break;
+                for (int k = 0; k < p->Tasks.GetSize(); ++k)
+                    if (CTask* t = p->Tasks.GetTask(k)) deepest = std::max(deepest, t->Level);
+            }
+            deepest = std::min(deepest, CProject::kBarPositions - 1);
+            for (int i = 0; top && i <= deepest; ++i)
+                out.push_back({top->Bars[static_cast<size_t>(i)], Format(LoadResString(104), i + 1), LegendEntry::Plain,
+                               false});
+            break;
+        }
+        case 2: {
+            CBar swatch;
+            swatch.Kind = 3;
+            for (auto [colour, label] : {std::pair{o.ChartColor1, 105}, std::pair{o.ChartColor2, 129},
+                                         std::pair{o.ChartColor3, 130}}) {
+                swatch.SetColor(colour);
+                out.push_back({swatch, LoadResString(label), LegendEntry::Plain, false});
+            }
+            out.push_back({o.DefaultBar1, LoadResString(708), LegendEntry::Plain, false});
+            break;
+        }
+        case 3:
+            out.push_back({o.CriticalBar, LoadResString(709), LegendEntry::Plain, false});
+            out.push_back({o.NonCriticalBar, LoadResString(710), LegendEntry::Plain, false});
+            break;
+        default: break;
+    }
+    // The table's 711, 712 and 111 name field groups; the legend takes the
+    // captions of the target, actual and remaining blocks.
+    out.push_back({o.TargetBar, LoadResString(114), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Target)});
+    out.push_back({o.ActualBar, LoadResString(112), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Progress)});
+    out.push_back(
+        {o.RemainingBar, LoadResString(113), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Remaining)});
+    out.push_back({o.FloatBar, LoadResString(Data.ToggleOption ? 166 : 165), LegendEntry::Underlined,
+                   Data.IsLayerShown(BarLayer::Float)});
+    if (type == DataType::Task || type == DataType::TaskPool || type == DataType::Project)
+        out.push_back({o.AlarmBar, LoadResString(455), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Alarm)});
+    if (type == DataType::Task || type == DataType::Assignment || type == DataType::PeriodValue || type == 40)
+        out.push_back({o.PeriodValueBar, LoadResString(34327), LegendEntry::Underlined,
+                       BarSize(Data.BarPos[BarLayer::PeriodValues]) / 100 > 0});
+    return out;
+}
+
+void CGANTT::DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries) {
+    const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    if (type == DataType::Milestone || (Table && Table->HidesElementInfoBand())) return;
+    const float s = GetScreenScaleFactor();
+    CText text = Data.SecondTextStyle;
+    text.SetSize(text.Size * s);
+    Data.LegendBackground.FillRectF(g, band);
+    if (!entries) return;
+    const std::vector<LegendEntry> list = ColourLegendEntries();
+    const bool isList = !list.empty() && list.front().Kind == LegendEntry::List;
+    float labelX = static_cast<float>(LegendIndent) + 70 * s;
+    if (isList) labelX -= 40 * s;
+    const float top = band.Y + 4 * s;
+    const float step = isList ? (Data.SecondTextValue1 == 1 ? 50 : 70) * s : 100 * s;
+    CBar swatch;
+    auto plain = [&] {
+        text.StyleBits = 0;
+        text.Font.Reset();
+    };
+    for (const LegendEntry& e : list) {
+        swatch = e.Style;
+        const RectF box{labelX - 20 * s, top, 18 * s, 10 * s * ScaleFactor};
+        if (e.Kind == LegendEntry::List) {
+            swatch.FillRectF(g, box);
+            swatch.DrawOutlineF(g, box);
+            CText boxText = text;
+            boxText.LineAlignment = CText::Center;
+            boxText.DrawString(g, e.Label, RectF{labelX, band.Y, 50 * s, band.Height});
+            plain();
+        } else {
+            swatch.DrawOutlineF(g, box);
+            swatch.FillRectF(g, box);
+            if (e.Kind == LegendEntry::Underlined) {
+                if (e.On) text.StyleBits |= 4;
+                else text.StyleBits &= ~4;
+                text.Font.Reset();
+            }
+            text.DrawStringAt(g, PointF{labelX, top}, e.Label);
+            if (e.Kind == LegendEntry::Underlined) plain();
+        }
+        labelX += step;
+    }
+}
+
+}  // namespace lumora

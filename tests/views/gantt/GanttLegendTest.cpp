@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "GanttFixture.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+class GanttLegendTest : public GanttTest {
+protected:
+    void SetUp() override {
+        GanttTest::SetUp();
+        SetElementInfoShown(true);
+    }
+    std::vector<int> Kinds() {
+        std::vector<int> k;
+        for (const auto& e : chart->ColourLegendEntries()) k.push_back(e.Kind);
+        return k;
+    }
+    // The number of bar-kind entries after the colour mode's own.
+    size_t BarKinds() {
+        size_t n = 0;
+        for (const auto& e : chart->ColourLegendEntries()) n += e.Kind == CGANTT::LegendEntry::Underlined;
+        return n;
+    }
+};
+
+TEST_F(GanttLegendTest, SwatchesStepAlongTheBand) {
+    OptionStylesGuard guard;
+    project->DefaultTask.Bar.SetColor(0xFF00C000u);
+    project->DefaultTask.Bar.Outline.Width = 0;
+    GanttOptions().TargetBar.SetColor(0xFF0000FFu);
+    chart->Data.LegendMode = 0;
+    wxImage img = Paint("gantt-colour-legend");
+    const float s = GetScreenScaleFactor();
+    const float y = static_cast<float>(Height) - 20 * s + 4 * s + 5 * s;
+    const float x0 = static_cast<float>(chart->LegendIndent) + 50 * s + 9 * s;
+    const Rgba first = PixelOf(img, static_cast<int>(x0), static_cast<int>(y));
+    EXPECT_TRUE(first.g > 150 && first.r < 80 && first.b < 80) << int(first.r) << "," << int(first.g);
+    const Rgba second = PixelOf(img, static_cast<int>(x0 + 100 * s), static_cast<int>(y));
+    EXPECT_TRUE(second.b > 150 && second.r < 80 && second.g < 80) << int(second.r) << "," << int(second.b);
+}
+
+TEST_F(GanttLegendTest, EntriesFollowTheColourModeAndTheRows) {
+    // Mode 0: the planned entry, then the bar kinds; a main bar of 0 % is not
+    // underlined although its flag is on.
+    chart->Data.LegendMode = 0;
+    auto entries = chart->ColourLegendEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].Kind, CGANTT::LegendEntry::Underlined);
+    EXPECT_TRUE(entries[0].On);
+    SetBarSize(chart->Data.BarPos[BarLayer::Main], 0);
+    EXPECT_FALSE(chart->ColourLegendEntries()[0].On);
+    SetBarSize(chart->Data.BarPos[BarLayer::Main], 60);
+    // Task rows: target, progress, remaining, late, alarm, period values.
+    EXPECT_EQ(BarKinds(), 7u);
+
+    // Mode 1 at depth 0: one level entry, "1".
+    chart->Data.LegendMode = 1;
+    AddTask(view.Start, view.Start + 3600);
+    entries = chart->ColourLegendEntries();
+    EXPECT_EQ(entries[0].Kind, CGANTT::LegendEntry::Plain);
+    EXPECT_EQ(entries[1].Kind, CGANTT::LegendEntry::Underlined);
+    EXPECT_NE(entries[0].Label.find(L"1"), std::wstring::npos);
+
+    // Mode 5 without task pools: the bar kinds only.
+    chart->Data.LegendMode = 5;
+    EXPECT_EQ(Kinds(), std::vector<int>(6, CGANTT::LegendEntry::Underlined));
+
+    // Mode 6: the leaf places, only those, with their labels by the text mode.
+    CPlaceArray& places = doc.GetPlaceArray();
+    auto* site = static_cast<CPlace*>(places.NewElement());
+    site->Id = 1;
+    site->Code = L"S";
+    site->Name = L"Site";
+    places.Insert(site, nullptr, nullptr, false);
+    auto* room = static_cast<CPlace*>(places.NewElement());
+    room->Id = 2;
+    room->Code = L"R1";
+    room->Name = L"Room";
+    room->Parent = site;
+    places.Insert(room, nullptr, nullptr, false);
+    places.RenumberOutline();
+    chart->Data.LegendMode = 6;
+    chart->Data.SecondTextValue1 = 3;
+    entries = chart->ColourLegendEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Label, L"R1 Room");
+    chart->Data.SecondTextValue1 = 2;
+    EXPECT_EQ(chart->ColourLegendEntries()[0].Label, L"Room");
+    // ... but not for assignment and resource rows.
+    for (int type : {2, 4}) {
+        part.DataType = type;
+        EXPECT_GT(BarKinds(), 0u) << type;
+        EXPECT_EQ(chart->ColourLegendEntries()[0].Kind, CGANTT::LegendEntry::Underlined) << type;
+    }
+}
+
+}  // namespace
