@@ -9,6 +9,7 @@
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
+#include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {
 
@@ -45,8 +46,8 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
         auto* tab = new wxToggleButton(this, partIndex + IdViewKindTabs + k, wxString(caption.c_str()), wxDefaultPosition,
                                        wxDefaultSize, wxBU_EXACTFIT);
         // Kinds without a chart here keep their tab, disabled.
-        tab->Enable(CanShowViewKind(k + 1));
-        const int kind = k + 1;
+        tab->Enable(CanShowViewKind(TabViewKind(k)));
+        const int kind = TabViewKind(k);
         tab->Bind(wxEVT_TOGGLEBUTTON, [this, kind](wxCommandEvent&) { SetViewKind(kind); });
         ViewKindTabs[static_cast<size_t>(k)] = tab;
     }
@@ -97,8 +98,21 @@ CGANTT* CVexoViewPart::GetGantt() {
     return m_gantt;
 }
 
+CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
+    if (!m_placeDiag) {
+        m_placeDiag = new CPlaceDiag;
+        m_placeDiag->ViewPart = this;
+        m_placeDiag->View = View;
+        m_placeDiag->Table = Grid;
+        m_placeDiag->Create(this, PartIndex + IdPlaceDiag);
+        m_placeDiag->Hide();
+    }
+    return m_placeDiag;
+}
+
 void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_gantt && m_gantt != window) m_gantt->Hide();
+    if (m_placeDiag && m_placeDiag != window) m_placeDiag->Hide();
     if (window) window->Show();
 }
 
@@ -106,7 +120,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
     if (!CanShowViewKind(kind)) {
         // The tab stays with the kind shown.
         for (int k = 0; k < kViewKinds; ++k)
-            if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(k + 1 == ViewKind);
+            if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(TabViewKind(k) == ViewKind);
         return false;
     }
     const bool wasLocation = ViewKind != 0 && CViewPartCore::IsLocationTaskView();
@@ -114,7 +128,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
         Grid->GetLayout().LocationTask = 0;
         Grid->Show();
     }
-    CGANTT* chart = GetGantt();
+    CTimeScale* chart = kind == 8 ? static_cast<CTimeScale*>(GetPlaceDiag()) : GetGantt();
     ActiveWindow = chart;
     ShowOnly(chart);
     if (Grid) Grid->SetChart(chart);
@@ -129,7 +143,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
     chart->View = View;
     if (Grid) Grid->GetLayout().LocationTask = CViewPartCore::IsLocationTaskView() ? 1 : 0;
     for (int k = 0; k < kViewKinds; ++k)
-        if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(k + 1 == kind);
+        if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(TabViewKind(k) == kind);
     RecalcLayout();
     Redraw();
     return true;
@@ -199,6 +213,7 @@ void CVexoViewPart::Redraw() {
 
 void CVexoViewPart::CurrentElementChanged() {
     if (m_gantt && m_gantt->IsShown()) m_gantt->Redraw();
+    if (m_placeDiag && m_placeDiag->IsShown()) m_placeDiag->Redraw();
 }
 
 void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {

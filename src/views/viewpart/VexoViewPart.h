@@ -20,6 +20,7 @@ class wxToggleButton;
 namespace lumora {
 
 class CGANTT;
+class CPlaceDiag;
 class CVexoGrid;
 
 class CVexoViewPart : public CVexoWnd, public CViewPartCore, public IViewPartHost {
@@ -32,10 +33,13 @@ public:
         IdRowScrollBar = 126,
         IdGrid = 150,
         IdGantt = 160,
+        IdPlaceDiag = 170,
     };
     // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
-    // 5 matrix, 6 map, 7 place diagram.
+    // 5 matrix, 6 map, and the last tab the place diagram (kind 8).
     static constexpr int kViewKinds = 7;
+    // The view kind of tab k (0 based).
+    static int TabViewKind(int k) { return k == kViewKinds - 1 ? 8 : k + 1; }
 
     CVexoViewPart();
     ~CVexoViewPart() override;
@@ -47,8 +51,9 @@ public:
 
     // --- Windows ---
     CVexoGrid* Grid = nullptr;
-    // The Gantt chart, made on first use.
+    // The Gantt chart and the place diagram, each made on first use.
     CGANTT* GetGantt();
+    CPlaceDiag* GetPlaceDiag();
     CVexoWnd* ActiveWindow = nullptr;
     wxScrollBar* RowScrollBar = nullptr;
     wxScrollBar* ColumnScrollBar = nullptr;
@@ -60,7 +65,7 @@ public:
     // Shows a view kind; a kind whose chart this part cannot show leaves
     // the part on its kind and answers false.
     bool SetViewKind(int kind);
-    static bool CanShowViewKind(int kind) { return kind == 1; }
+    static bool CanShowViewKind(int kind) { return kind == 1 || kind == 8; }
     // Places the children (table, chart, tabs, scroll bars).
     void RecalcLayout();
     // The time scroll bar in minutes from 1980 to 2100 with the view's start.
@@ -101,6 +106,7 @@ private:
     void ShowOnly(CVexoWnd* window);
 
     CGANTT* m_gantt = nullptr;
+    CPlaceDiag* m_placeDiag = nullptr;
 };
 
 }  // namespace lumora

@@ -14,6 +14,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
+#include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -57,7 +58,22 @@ TEST(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->ViewKind, 1);
     EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
     EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
-    for (int k = 1; k < CVexoViewPart::kViewKinds; ++k) EXPECT_FALSE(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled()) << k;
+    for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k) EXPECT_FALSE(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled()) << k;
+    // The last tab shows the place diagram (kind 8) in the chart's place.
+    auto& placeTab = *part->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
+    EXPECT_TRUE(placeTab.IsEnabled());
+    ASSERT_TRUE(part->SetViewKind(8));
+    CPlaceDiag* places = part->GetPlaceDiag();
+    EXPECT_EQ(part->ActiveWindow, places);
+    EXPECT_TRUE(places->IsShown());
+    EXPECT_FALSE(gantt->IsShown());
+    EXPECT_EQ(part->Grid->GetChart(), places);
+    EXPECT_EQ(places->Table, part->Grid);
+    EXPECT_TRUE(placeTab.GetValue());
+    EXPECT_EQ(places->GetPosition().x, part->Grid->GetSize().x);
+    ASSERT_TRUE(part->SetViewKind(1));
+    EXPECT_TRUE(gantt->IsShown());
+    EXPECT_FALSE(places->IsShown());
 
     // The time scroll bar counts minutes from 1980 to 2100 and stands at
     // the view's start; moving it moves the range, keeping its length.
