@@ -31,6 +31,7 @@ class CEffort;
 class CLink;
 class CPlace;
 class CPoleSpace;
+class CRATU;
 class CProject;
 class CRes;
 struct CFieldCondition;
@@ -440,6 +441,22 @@ public:
     void GetStyleOf(int field, CDrawing& style) override;
     // Takes a style field from another object that has that style.
     bool CopyStyleFrom(CBaseData* other, int field) override;
+    // The setters by field number (TaskSetValues.cpp, TaskSetFieldText.cpp).
+    // A locked task or list refuses them (false, nothing stamped); every
+    // other call stamps the change time and answers true, also for fields
+    // that change nothing. A number for a duration field counts the units
+    // the field value is read in; a date field given as a number is a
+    // spreadsheet day number.
+    bool SetFieldValue(int field, double value) override;
+    bool SetDateValue(int field, TimeValue time) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    // A typed, pasted or imported text; a number field's "=" formula typed
+    // by a person is replaced by its result (also in the argument).
+    bool SetFieldText(int field, std::wstring& text) override;
+    // An exchange text: project XML and quantity XML fields without the
+    // editing rules; keepProgress leaves the fixed dates of a started task.
+    bool SetFieldTextPlain(int field, std::wstring& text) override;
+    bool SetFieldTextPlain(int field, std::wstring& text, bool keepProgress);
     // The value block whose dates govern a field: actual fields use the
     // plan block until the task has started.
     BASECALC& GetFieldBlock(int field);
@@ -624,6 +641,22 @@ public:
     // Whether the field may be edited now.
     bool IsFieldEditable(int field) override;
 
+    // --- Tasks from work-content items (TaskWorkItems.cpp) ---
+    // Fills the task from the item, with sub-tasks for the checked items
+    // below it (and the items between them).
+    void FillFromWorkItem(CRATU& item);
+    // As a new task: the project's default task first, then the item, then
+    // one sub-task per checked item below; answers the tasks made, this one
+    // included.
+    int CreateFromWorkItem(CRATU& item);
+    // The code, the name and the place by which merges match tasks.
+    std::wstring& GetMatchText(std::wstring& text);
+    // The other task's plan amount, when it was changed since the last save.
+    void TakeChangedAmount(CTask& other);
+    // A copy whose code and name go through the field setter, so that the
+    // code finds its task pool.
+    void CopyWithCodeAndName(CTask& other);
+
     // --- Members, in declared order ---
     TimeValue LateStart = 0;
     TimeValue LateFinish = 0;
@@ -756,6 +789,9 @@ public:
     // Set once the task's missing task pool was offered, so that it is not
     // offered again; a new code clears it.
     uint8_t MissingPoolAsked = 0;
+    // Set by the project XML reader for a task scheduled by hand: its fixed
+    // dates are then taken from the file.
+    uint8_t ManualSchedule = 0;
     // The early dates when the run began (tasks without predecessors), by
     // which the recalculation tells whether the run moved the task.
     TimeValue PreRunStart = 0;
@@ -840,6 +876,26 @@ private:
     // formula result; false when it shows its own stored number.
     bool ComputeStoredNumber(CBaseArray& c, int f, double& value);
     TimeValue OverallOf(bool finish);
+    // The steps of the setters.
+    void StampChange();
+    double DurationUnitSeconds();
+    // The working time from start to finish becomes the duration.
+    void ApplySpanAsDuration(TimeValue start, TimeValue finish);
+    // A user number; a summed Number1..Number30 clears the ancestors' one.
+    void SetUserNumber(int field, double value, bool clearAncestors);
+    bool SetRedirectedFieldText(CBaseArray& c, int f, int g, std::wstring& text);
+    bool SetFamilyFieldText(int f, std::wstring& text);
+    bool SetOwnFieldText(int f, std::wstring& text);
+    int64_t ParseDurationText(const std::wstring& text, int64_t current, int64_t overflow);
+    TimeValue ParseDateText(const std::wstring& text, TimeValue base, bool endOfDay);
+    void AfterDurationChange();
+    // The plan block as the actual block widened by the remaining one.
+    void RebuildPlanFromParts();
+    void ApplyTaskPoolText(const std::wstring& text, bool byName);
+    void SetCodeText(const std::wstring& text);
+    void SetRemainingAmountText(double amount);
+    void FillFromWorkItemValues(CRATU& item);
+    CTask* NewSubTaskForWorkItem(bool defaultStart);
     int AssignmentWalkCap() const;
     // Whether an edit may be carried on now: the task is in a project, the
     // document's automatic calculation is on and nothing holds it.

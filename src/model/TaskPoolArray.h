@@ -46,6 +46,9 @@ public:
 
     // --- Stored form and collection operations (TaskPoolSerialize.cpp) ---
     void SerializeAll(CVexoArchive& ar) override;
+    // The first pool in outline order whose name (else code) equals the
+    // text without case; null when none does.
+    CTaskPool* FindByName(const std::wstring& text, bool byName) const;
     // No element has this code, compared without case.
     bool IsCodeFree(const std::wstring& code) const;
     // Gives the pool a code no element of the outline has ("%s (%d)").

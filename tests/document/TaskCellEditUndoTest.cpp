@@ -1,0 +1,80 @@
+// A value typed into a task's table cell changes the task through one undo
+// step, and undoing it gives the document back byte for byte.
+#include <gtest/gtest.h>
+
+#include "UndoFixture.h"
+#include "model/ResourcePool.h"
+#include "model/UndoScope.h"
+
+namespace lumora::test {
+namespace {
+
+class TaskCellEditUndoTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        CVexoDoc source;
+        Fill(source);
+        auto* carpenter = static_cast<CResourcePool*>(source.ResourcePools().NewElement());
+        carpenter->Code = L"CP1";
+        carpenter->Name = L"Carpenter";
+        source.ResourcePools().Add(carpenter);
+        FillProjectMembers(source);
+        std::vector<uint8_t> bytes;
+        source.SaveToMemory(bytes);
+        doc.LoadFromMemory(bytes);
+        ASSERT_TRUE(doc.LoadAccepted);
+        doc.Listener = &frame;
+        Settle();
+    }
+    CTask* task(int i) { return doc.GetProject(0)->Tasks.GetTask(i); }
+    void Settle() {
+        doc.SetRecalcFlag();
+        doc.RefreshAfterChange(0, nullptr, 0);
+        Bytes(doc);
+    }
+    // What the table does with a typed cell: the gesture's step, the text,
+    // the central refresh.
+    void Type(CTask* t, int field, const std::wstring& typed) {
+        {
+            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddItemUndo(t, 0); });
+            std::wstring text = typed;
+            t->SetFieldText(field, text);
+        }
+        Settle();
+    }
+
+    PinnedClock clock;
+    UndoOptions options;
+    FrameStandIn frame;
+    CVexoDoc doc;
+};
+
+TEST_F(TaskCellEditUndoTest, ATypedDurationIsOneStep) {
+    CTask* dig = task(0);
+    const DocumentImage before = Bytes(doc);
+    Type(dig, TaskField::PlanDur, L"3 d");
+    EXPECT_EQ(dig->Plan.Dur, 3 * 28800);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    ASSERT_EQ(doc.Undo(), 1);
+    Settle();
+    EXPECT_EQ(Bytes(doc), before);
+}
+
+TEST_F(TaskCellEditUndoTest, TypedResourcesAreOneStep) {
+    CTask* dig = task(0);
+    const DocumentImage before = Bytes(doc);
+    const int assignments = doc.GetProject(0)->Assignments.GetSize();
+    Type(dig, TaskField::Resources, L"2 Carpenter;Crane");
+    EXPECT_EQ(dig->CountAssignments(), 2);
+    ASSERT_NE(dig->FindAssignment(L"Carpenter"), nullptr);
+    EXPECT_EQ(dig->FindAssignment(L"Carpenter")->Plan.Pcs, 2);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    ASSERT_EQ(doc.Undo(), 1);
+    Settle();
+    EXPECT_EQ(doc.GetProject(0)->Assignments.GetSize(), assignments);
+    EXPECT_EQ(Bytes(doc), before);
+}
+
+}  // namespace
+}  // namespace lumora::test

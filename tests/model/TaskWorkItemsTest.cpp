@@ -1,0 +1,156 @@
+// Tasks made from work-content items, and the merge helpers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TaskFixture.h"
+#include "model/RATU.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+
+namespace lumora::test {
+namespace {
+
+class TaskWorkItemsTest : public TaskTest {
+protected:
+    CRATU* Item(const std::wstring& code, CRATU* parent = nullptr, bool checked = false) {
+        items.push_back(std::make_unique<CRATU>());
+        CRATU* item = items.back().get();
+        item->RATUCode = code + L" ";
+        item->Name = L"Work " + code;
+        item->Unit = L"m2";
+        item->RATU = L"LIB-" + code;
+        item->Checked = checked;
+        if (parent) {
+            item->Parent = parent;
+            if (!parent->HasChildren()) {
+                parent->FirstChild = item;
+            } else {
+                CBaseHier* last = parent->FirstChild;
+                while (last->NextSibling()) last = last->NextSibling();
+                last->Next = item;
+            }
+        }
+        return item;
+    }
+    void Resource(const std::wstring& name) {
+        auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        r->Code = name;
+        r->Name = name;
+        doc.ResourcePools().Add(r);
+    }
+    std::vector<std::unique_ptr<CRATU>> items;
+};
+
+TEST_F(TaskWorkItemsTest, FillTakesTheItemAndItsPool) {
+    auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+    pool->Name = L"41.2";
+    pool->Code = L"P1";
+    doc.TaskPools().Add(pool);
+    Resource(L"Carpenter");
+    Resource(L"Crane");
+
+    CRATU* item = Item(L"41.2", nullptr, true);
+    item->DayCapac = CNumber(NoValue);
+    item->UnitHour = CNumber(0.5);
+    item->RATURes = L"2 Carpenter;Crane";
+    CTask* t = AddTask(L"");
+    t->FillFromWorkItem(*item);
+    EXPECT_EQ(t->Code, L"41.2");
+    EXPECT_EQ(t->Name, L"Work 41.2");
+    EXPECT_EQ(t->RATU, L"LIB-41.2");
+    EXPECT_EQ(t->Unit, L"m2");
+    EXPECT_EQ(t->Plan.DayCapac, 0);
+    EXPECT_EQ(t->CountAssignments(), 2);
+    EXPECT_EQ(t->TaskPool, pool);
+    EXPECT_FALSE(item->Checked);
+
+    CRATU* other = Item(L"99");
+    other->DayCapac = CNumber(12.0);
+    other->UnitHour = CNumber(0.5);
+    CTask* u = AddTask(L"");
+    u->FillFromWorkItem(*other);
+    EXPECT_EQ(u->TaskPool, nullptr);
+    EXPECT_EQ(u->Plan.DayCapac, 12);
+    EXPECT_EQ(u->Plan.UnitHour, 0.5);
+}
+
+TEST_F(TaskWorkItemsTest, FillMakesTasksDownToEveryCheckedItem) {
+    CRATU* root = Item(L"1");
+    CRATU* between = Item(L"1.1", root);
+    CRATU* deep = Item(L"1.1.1", between, true);
+    Item(L"1.2", root);  // unchecked, nothing below: no task
+    CTask* t = AddTask(L"");
+    t->FillFromWorkItem(*root);
+
+    ASSERT_EQ(project->Tasks.GetSize(), 3);
+    CTask* a = t->GetFirstChildTask();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Code, L"1.1");
+    ASSERT_NE(a->GetFirstChildTask(), nullptr);
+    EXPECT_EQ(a->GetFirstChildTask()->Code, L"1.1.1");
+    EXPECT_FALSE(deep->Checked);
+    EXPECT_EQ(a->NextSibling(), nullptr);
+
+    // The marks are used up: a second insertion makes nothing more.
+    CTask* again = AddTask(L"");
+    again->FillFromWorkItem(*root);
+    EXPECT_EQ(project->Tasks.GetSize(), 4);
+    EXPECT_FALSE(again->HasChildren());
+}
+
+TEST_F(TaskWorkItemsTest, CreateCountsTheTasksAndSharesUnitHours) {
+    Resource(L"Mason");
+    project->DefaultTask.Name = L"Default";
+    project->DefaultTask.Unit = L"pcs";
+    CRATU* root = Item(L"2", nullptr, true);
+    root->UnitHour = CNumber(3.0);
+    root->CrewSize = 2;
+    root->RATURes = L"Mason";
+    CRATU* mid = Item(L"2.1", root);
+    Item(L"2.1.1", mid, true);
+    Item(L"2.2", root, true);
+
+    CTask* t = AddTask(L"");
+    EXPECT_EQ(t->CreateFromWorkItem(*root), 3);
+    EXPECT_EQ(project->Tasks.GetSize(), 3);
+    EXPECT_EQ(t->Name, L"Work 2");  // the item's name over the default task's
+    EXPECT_EQ(t->Unit, L"m2");
+    ASSERT_NE(t->GetFirstRes(), nullptr);
+    EXPECT_DOUBLE_EQ(t->GetFirstRes()->Plan.UnitHour, 1.5);
+}
+
+TEST_F(TaskWorkItemsTest, MergeHelpers) {
+    CTask* t = AddTask(L"Wall");
+    t->Code = L"W1";
+    CPlace* place = AddPlace(3, L"A");
+    place->Name = L"Block A";
+    t->SetPlace(place, false);
+    std::wstring text;
+    EXPECT_EQ(t->GetMatchText(text).substr(0, 8), L"W1 Wall ");
+
+    CTask* other = AddTask(L"Wall");
+    t->Plan.Amount = 10;
+    other->Plan.Amount = 25;
+    project->SavedTime[0] = At(2024, 5, 1);
+    other->Changed = At(2024, 4, 1);
+    t->TakeChangedAmount(*other);
+    EXPECT_EQ(t->Plan.Amount, 10);
+    other->Changed = At(2024, 6, 1);
+    t->TakeChangedAmount(*other);
+    EXPECT_EQ(t->Plan.Amount, 25);
+
+    auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+    pool->Code = L"W1";
+    pool->Name = L"Walls";
+    doc.TaskPools().Add(pool);
+    CTask* copy = AddTask(L"");
+    copy->CopyWithCodeAndName(*t);
+    EXPECT_EQ(copy->TaskPool, pool);
+}
+
+}  // namespace
+}  // namespace lumora::test
