@@ -13,6 +13,7 @@
 
 #include "model/Actuals.h"
 #include "model/Calendar.h"
+#include "model/core/Globals.h"
 #include "model/DocumentBase.h"
 #include "model/Effort.h"
 #include "model/Link.h"
@@ -494,6 +495,8 @@ void CProject::RecalcTasks() {
         const int f = a->Field;
         if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
     }
+    // Summing what is recorded is no edit of the tasks: no change stamps.
+    ValueGuard<bool> quiet(StampSuspended, true);
     for (int f : fields) {
         for (CBaseData* d : Tasks) {
             auto* t = static_cast<CTask*>(d);

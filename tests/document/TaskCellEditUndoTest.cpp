@@ -33,11 +33,22 @@ protected:
         doc.RefreshAfterChange(0, nullptr, 0);
         Bytes(doc);
     }
-    // What the table does with a typed cell: the gesture's step, the text,
-    // the central refresh.
-    void Type(CTask* t, int field, const std::wstring& typed) {
+    // The document's bytes without the change stamps: the user who changed
+    // a task is part of its stamp, which no undo gives back.
+    DocumentImage Image() {
+        for (CBaseData* d : doc.GetProject(0)->Tasks) static_cast<CTask*>(d)->ChangedBy.clear();
+        doc.GetProject(0)->GetSummaryTask()->ChangedBy.clear();
+        return Bytes(doc);
+    }
+    // What the table does with a typed cell: the gesture's step (the task's
+    // image, or its state image with its items), the text, the central
+    // refresh.
+    void Type(CTask* t, int field, const std::wstring& typed, bool withItems) {
         {
-            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddItemUndo(t, 0); });
+            CUndoScope gesture(&doc, [&](CVexoDocBase& d) {
+                if (withItems) doc.AddSerializeUndo(t, nullptr, true);
+                else d.AddItemUndo(t, 0);
+            });
             std::wstring text = typed;
             t->SetFieldText(field, text);
         }
@@ -52,20 +63,20 @@ protected:
 
 TEST_F(TaskCellEditUndoTest, ATypedDurationIsOneStep) {
     CTask* dig = task(0);
-    const DocumentImage before = Bytes(doc);
-    Type(dig, TaskField::PlanDur, L"3 d");
+    const DocumentImage before = Image();
+    Type(dig, TaskField::PlanDur, L"3 d", false);
     EXPECT_EQ(dig->Plan.Dur, 3 * 28800);
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     ASSERT_EQ(doc.Undo(), 1);
     Settle();
-    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_EQ(Image(), before);
 }
 
 TEST_F(TaskCellEditUndoTest, TypedResourcesAreOneStep) {
     CTask* dig = task(0);
-    const DocumentImage before = Bytes(doc);
+    const DocumentImage before = Image();
     const int assignments = doc.GetProject(0)->Assignments.GetSize();
-    Type(dig, TaskField::Resources, L"2 Carpenter;Crane");
+    Type(dig, TaskField::Resources, L"2 Carpenter;Crane", true);
     EXPECT_EQ(dig->CountAssignments(), 2);
     ASSERT_NE(dig->FindAssignment(L"Carpenter"), nullptr);
     EXPECT_EQ(dig->FindAssignment(L"Carpenter")->Plan.Pcs, 2);
@@ -73,7 +84,7 @@ TEST_F(TaskCellEditUndoTest, TypedResourcesAreOneStep) {
     ASSERT_EQ(doc.Undo(), 1);
     Settle();
     EXPECT_EQ(doc.GetProject(0)->Assignments.GetSize(), assignments);
-    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_EQ(Image(), before);
 }
 
 }  // namespace
