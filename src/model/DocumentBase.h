@@ -208,6 +208,11 @@ public:
     bool EditLock = false;
     // The document is bound to a project of the project server.
     bool ServerDocument = false;
+    // Opened inside another document for a merge or a comparison.
+    bool Auxiliary = false;
+    // Set while a chart edit is under way; cleared when the document
+    // schedules again. The review of a run's result waits meanwhile.
+    bool InteractiveEdit = false;
 
 protected:
     // Declared first so that the places outlive the tasks that point to them.

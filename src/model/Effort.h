@@ -165,6 +165,9 @@ public:
     // Both have tasks, and the task names, effort names, outside ids and
     // places' full texts are equal (ignoring case).
     bool IsSameEffort(const CEffort& other) const;
+    // The merge's key: both on a task, the same server ids of the tasks and
+    // of the efforts, the same two codes and place texts (without case).
+    bool Matches(const CEffort& other) const;
 
     // The share of the effort's value of a field that falls into [from, to].
     double CalcValue(int field, double& value, TimeValue from, TimeValue to);
@@ -281,6 +284,8 @@ public:
     CEffort* CreateElement();
     // The first effort that IsSameEffort finds equal to the given one.
     CEffort* FindSameEffort(const CEffort& effort) const;
+    // The first effort that Matches the given one.
+    CEffort* FindMatching(const CEffort& effort) const;
 };
 
 }  // namespace lumora

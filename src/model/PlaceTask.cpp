@@ -187,6 +187,7 @@ bool CPlaceTask::SetFieldText(int field, std::wstring& text) {
                 }
                 Task->SetAmount(plan, 1, false);
                 Task->Act.Amount = act;
+                Task->SchedulePlaceTasks();
             }
             return true;
         }

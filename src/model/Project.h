@@ -417,6 +417,52 @@ public:
     // Whether a task reaches `target` along outgoing links, its parent chain,
     // its sub-tree and its place successor.
     bool Reaches(CTask* from, const CTask* target) const;
+    // --- Editing the whole project (ProjectEditing.cpp) ---
+    // Empties the task, link, assignment, supply, effort, actuals, target,
+    // budget-row and calculation-row lists before the project is filled
+    // again; name, settings, budget records, places and notes stay.
+    void Clear();
+    // Takes the per-field settings of the other project's lists.
+    void CopyArraysFrom(CProject* other);
+    // Moves every date by the working time from the project's start to
+    // `newStart`, then schedules again.
+    void MoveToStart(TimeValue newStart);
+    // Copies the links that lie inside the sub-tree of `task` (of this or
+    // another project) between the tasks of this project copied from them.
+    void CopySubtreeLinks(CTask* task);
+    // Splits the task into linked sub-tasks of `step` position units along
+    // its positions on its place (the place's when it has none).
+    void SplitTask(CTask* task, double step);
+    // Stores in the task's DRAG how much earlier the project would finish
+    // if the task with everything inside it took no time; the project is
+    // left as it was.
+    void CalcTaskDrag(CTask* task);
+    // The task's quantities spread over places: as its place tasks, or as
+    // one sub-task per place (pole spaces give their place and positions),
+    // equally or by the places' extents.
+    void CreateTasksFromPlaceTasks(CTask* task, const CBaseDataList& places, bool weighted, bool link,
+                                   bool asPlaceTasks, bool unused, bool downward);
+    // One linked sub-task per task pool, named after it.
+    void SplitTaskByPools(CTask* task, const CBaseDataList& pools);
+
+    // --- Review of a run's result (ProjectScheduleReview.cpp) ---
+    // Offers, one question at a time, to fix tasks that the run dated from
+    // incomplete or competing input; true when one was accepted and the
+    // project scheduled again.
+    bool OfferScheduleFixes();
+    // Marks and lists the tasks outside the summary's MustStart and
+    // MustFinish (when the option asks for it).
+    void CheckProjectBounds();
+    // Process-wide answers: question 2 is answered yes without asking, the
+    // bounds message is not shown. Both last until the program ends.
+    static bool AlwaysClearMustStart;
+    static bool HideBoundsMessage;
+
+    // --- Merging a changed estimate (ProjectEstimateMerge.cpp) ---
+    // Carries the estimate project's changes into this schedule, keeping its
+    // planning, and reports the deleted, added and updated tasks.
+    bool MergeFromEstimate(CProject& estimate, bool withFrame);
+
     // --- Tasks over places ---
     // One task per pool and place (places: places or pole spaces, in the
     // order the work moves through them), each pool's tasks linked from

@@ -575,6 +575,18 @@ public:
     // The fraction passed on from one entered quantity to the chosen others.
     void PassOnFraction(double f, bool amount, bool hours, bool cost, bool income);
 
+    // --- Merging an estimate ---
+    // Pool name, name and place label: how the merge report names a task.
+    std::wstring GetMergeLabel();
+    // Takes the estimate task's amount when it changed since the
+    // project's time stamp and differs.
+    void UpdateAmountFrom(CTask& estimate);
+
+    // --- Place tasks ---
+    // Dates the place tasks one after another from the task's start, in
+    // list order, and makes their planned durations the task's.
+    void SchedulePlaceTasks();
+
     // --- Efforts and crews ---
     void CopyEffortsFrom(CTask& other);
     void PlaceEfforts(TimeValue start);

@@ -554,7 +554,7 @@ void CTaskArray::ClearLinkMarks() {
     ParallelFor(GetSize(), kParallelGrainOneField, [this](int i) { GetTask(i)->LinkMarks = 0; });
 }
 
-CTask* CTaskArray::FindUnplacedByQumoId(const std::wstring& text) const {
+CTask* CTaskArray::FindUnplacedByServerId(const std::wstring& text) const {
     for (CBaseData* d : *this) {
         auto* t = static_cast<CTask*>(d);
         if (!t->GetPlace() && EqualsNoCase(t->QumoId, text)) return t;

@@ -74,7 +74,8 @@ public:
     // Stores the plan of every task as the current target.
     void SaveTargets(CTgtArray& targets);
     void ClearLinkMarks();
-    CTask* FindUnplacedByQumoId(const std::wstring& text) const;
+    // The first task without a place whose server id is the text.
+    CTask* FindUnplacedByServerId(const std::wstring& text) const;
     // The element names of the procurement XML with their task fields.
     int GetProcurementFields(std::vector<std::pair<std::wstring, int>>& list) const;
 

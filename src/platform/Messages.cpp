@@ -136,7 +136,7 @@ int32_t ShowComError(int32_t result, const char* file, int line, const std::wstr
 
 MessageReply ConsoleMessageHost::Show(const MessageRequest& request) {
     std::fprintf(stderr, "%s\n", ToUtf8(request.text).c_str());
-    return {DefaultButton(request.type), false, request.entryText};
+    return {DefaultButton(request.type), request.hasCheckBox && request.checkBoxChecked, request.entryText};
 }
 
 bool AskText(const std::wstring& prompt, std::wstring& text, const std::wstring& caption) {
@@ -160,7 +160,8 @@ ScriptedMessageHost::~ScriptedMessageHost() {
 
 MessageReply ScriptedMessageHost::Show(const MessageRequest& request) {
     shown.push_back(request);
-    if (m_answers.empty()) return {DefaultButton(request.type), false, request.entryText};
+    if (m_answers.empty())
+        return {DefaultButton(request.type), request.hasCheckBox && request.checkBoxChecked, request.entryText};
     MessageReply r = m_answers.front();
     m_answers.pop_front();
     return r;

@@ -37,6 +37,8 @@ struct MessageRequest {
     unsigned type = Msg::Ok;   // buttons | icon | default button
     bool hasCheckBox = false;  // a "do not show again" style check box
     std::wstring checkBoxText;
+    // Whether the box starts ticked.
+    bool checkBoxChecked = false;
     // A task dialog (content text, links enabled) rather than a plain
     // message box, this many dialog units wide (0: the host's choice).
     bool taskDialog = false;

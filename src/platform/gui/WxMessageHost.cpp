@@ -41,7 +41,7 @@ MessageReply CWxMessageHost::Show(const MessageRequest& request) {
     wxRichMessageDialog dialog(wxTheApp->GetTopWindow(), Wx(request.text), Wx(caption), style);
     if (buttons == Msg::RetryCancel) dialog.SetOKCancelLabels(_("Retry"), _("Cancel"));
     if (buttons == Msg::AbortRetryIgnore) dialog.SetYesNoCancelLabels(_("Abort"), _("Retry"), _("Ignore"));
-    if (request.hasCheckBox) dialog.ShowCheckBox(Wx(request.checkBoxText));
+    if (request.hasCheckBox) dialog.ShowCheckBox(Wx(request.checkBoxText), request.checkBoxChecked);
     const int answer = dialog.ShowModal();
     reply.checked = request.hasCheckBox && dialog.IsCheckBoxChecked();
     switch (answer) {
