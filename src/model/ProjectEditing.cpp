@@ -17,6 +17,7 @@
 #include "model/Supply.h"
 #include "model/Task.h"
 #include "model/TaskPool.h"
+#include "model/UndoScope.h"
 #include "model/VexoArchive.h"
 #include "model/VexoData.h"
 #include "model/core/Time.h"
@@ -24,6 +25,8 @@
 namespace lumora {
 
 namespace {
+
+constexpr int kSplitCaption = 882;
 
 // Work time added or taken away: a negative delta moves back.
 TimeValue MoveByWork(const CCalendar* cal, TimeValue t, int64_t delta) {
@@ -191,16 +194,16 @@ void CProject::SplitTask(CTask* task, double step) {
     if (!task || step == 0) return;
     CPlace* place = task->GetPlace();
     if (!place) return;
+    const float own0 = static_cast<float>(ValueOrZero(task->StartPos.Value));
+    const float own1 = static_cast<float>(ValueOrZero(task->EndPos.Value));
+    const float a = own0 != 0 ? own0 : static_cast<float>(ValueOrZero(place->StartPos.Value));
+    const float b = own1 != 0 ? own1 : static_cast<float>(ValueOrZero(place->EndPos.Value));
+    float s = static_cast<float>(std::fabs(step));
+    const int n = static_cast<int>(std::fabs(b - a) / s + 0.99f);
+    if (a > b) s = -s;
+    if (n < 1) return;
+    CUndoScope undo(GetDoc(), [&](CVexoDocBase& d) { d.AddSerializeUndo(&Tasks, kSplitCaption); });
     try {
-        const float own0 = static_cast<float>(ValueOrZero(task->StartPos.Value));
-        const float own1 = static_cast<float>(ValueOrZero(task->EndPos.Value));
-        const float a = own0 != 0 ? own0 : static_cast<float>(ValueOrZero(place->StartPos.Value));
-        const float b = own1 != 0 ? own1 : static_cast<float>(ValueOrZero(place->EndPos.Value));
-        float s = static_cast<float>(std::fabs(step));
-        const int n = static_cast<int>(std::fabs(b - a) / s + 0.99f);
-        if (a > b) s = -s;
-        if (n < 1) return;
-
         const int64_t duration = std::min<int64_t>(task->GetPlanDuration() / n, MaxDuration);
         const double amount = ValueOrZero(task->Plan.Amount) / n;
         const double cost = ValueOrZero(task->Plan.CostTask) / n;

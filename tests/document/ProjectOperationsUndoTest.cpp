@@ -21,6 +21,7 @@ DocumentImage RawBytes(CVexoDoc& doc) {
     return image;
 }
 
+
 class ProjectOperationsUndoTest : public DocumentTest {
 protected:
     void SetUp() override {
@@ -67,18 +68,22 @@ TEST_F(ProjectOperationsUndoTest, DragLeavesTheDocumentAsItWasWithUndoOnAndOff) 
 
 TEST_F(ProjectOperationsUndoTest, ASplitIsOneStepThatOneUndoTakesBack) {
     doc.ClearUndoStack();
-    const DocumentImage before = Bytes(doc);
     const int tasks = project().Tasks.GetSize();
     CTask* t = project().Tasks.GetTask(0);
     t->StartPos.Value = 0;
     t->EndPos.Value = 9;
+    Settle();
+    const DocumentImage before = Canonical(doc);
     project().SplitTask(t, 3);
     Settle();
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     EXPECT_EQ(project().Tasks.GetSize(), tasks + 3);
     ASSERT_EQ(doc.Undo(), 1);
     Settle();
-    EXPECT_TRUE(Bytes(doc) == before);
+    // Who changed the project last is a change stamp, left out as the
+    // stamps are.
+    project().SummaryTask.ChangedBy.clear();
+    EXPECT_TRUE(Canonical(doc) == before);
 }
 
 TEST_F(ProjectOperationsUndoTest, OneUndoTakesTheWholeMergeBack) {
