@@ -57,9 +57,80 @@ TEST_F(UndoNoChangeTest, EachKindGivesTheSavedBytesBack) {
         EXPECT_EQ(after.size(), before.size()) << k.name;
         ASSERT_EQ(doc.Redo(), 1) << k.name;
         EXPECT_EQ(Saved().size(), before.size()) << k.name << " redo";
+        const DocumentImage x = Bytes(doc);
+        k.record(*this);
+        ASSERT_EQ(doc.Undo(), 1) << k.name;
+        const DocumentImage y = Bytes(doc);
+        for (size_t s = 0; s < x.size(); ++s) {
+            size_t at = 0;
+            while (at < x[s].size() && at < y[s].size() && x[s][at] == y[s][at]) ++at;
+            EXPECT_EQ(x[s].size(), y[s].size()) << k.name << " stream " << s << " first diff " << at;
+        }
         doc.ClearUndoStack();
     }
 }
 
+}  // namespace
+}  // namespace lumora::test
+namespace lumora::test {
+namespace {
+uint64_t RawLength(const CUndo& u) {
+    uint64_t n = 0;
+    for (int i = 0; i < 8; ++i) n |= static_cast<uint64_t>(u.Image[static_cast<size_t>(i)]) << (8 * i);
+    return n;
+}
+TEST_F(UndoNoChangeTest, AStepsImageDoesNotGrowOverUndoAndRedo) {
+    for (int kind = 0; kind < 3; ++kind) {
+        auto record = [&] {
+            if (kind == 0) doc.AddCommandUndo(-1);
+            if (kind == 1) doc.AddDocumentUndo(nullptr, 0, true);
+            if (kind == 2) doc.AddSerializeUndo(&project().Tasks, 544);
+        };
+        record();
+        const uint64_t a = RawLength(*doc.UndoStack.back());
+        ASSERT_EQ(doc.Undo(), 1);
+        doc.ClearUndoStack();
+        record();
+        const uint64_t b = RawLength(*doc.UndoStack.back());
+        ASSERT_EQ(doc.Undo(), 1);
+        ASSERT_EQ(doc.Redo(), 1);
+        doc.ClearUndoStack();
+        record();
+        const uint64_t c = RawLength(*doc.UndoStack.back());
+        EXPECT_EQ(a, b) << kind;
+        EXPECT_EQ(b, c) << kind;
+        doc.ClearUndoStack();
+    }
+}
+}  // namespace
+}  // namespace lumora::test
+namespace lumora::test {
+namespace {
+TEST(UndoNoChangeBuiltTest, ADocumentNeverLoadedComesBackToo) {
+    PinnedClock clock;
+    UndoOptions options;
+    FrameStandIn frame;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    doc.Listener = &frame;
+    doc.RecalcAll();
+    std::vector<uint8_t> a, b;
+    doc.SaveToMemory(a);
+    a.clear();
+    doc.SaveToMemory(a);
+    doc.AddSerializeUndo(&doc.GetProject(0)->Tasks, 544);
+    ASSERT_EQ(doc.Undo(), 1);
+    doc.SaveToMemory(b);
+    EXPECT_EQ(a.size(), b.size());
+    doc.AddSerializeUndo(&doc.GetProject(0)->Tasks, 544);
+    const DocumentImage x = Bytes(doc);
+    ASSERT_EQ(doc.Undo(), 1);
+    const DocumentImage y = Bytes(doc);
+    for (size_t k = 0; k < x.size(); ++k) {
+        size_t at = 0;
+        while (at < x[k].size() && at < y[k].size() && x[k][at] == y[k][at]) ++at;
+        EXPECT_EQ(x[k].size(), y[k].size()) << "stream " << k << " first diff " << at;
+    }
+}
 }  // namespace
 }  // namespace lumora::test
