@@ -76,7 +76,9 @@ bool CGridTable::CanEditCell(int column, int row) {
     if (Part && !GetCurrentObject() && !Part->CanInsertElement()) return false;
     if (Part && Part->IsFieldListMode() && column >= 2) return true;
     if (PlaceTaskMode && column >= 1) return true;
-    if (r && r->Object && !r->Object->Hidden) return r->Object->IsFieldEditable(field);
+    // A related object's column is not a field of the row's object: the
+    // related store decides what it changes.
+    if (r && r->Object && !r->Object->Hidden) return field < 0 || r->Object->IsFieldEditable(field);
     if (ExplicitArrayFlag) return ExplicitArray ? ExplicitArray->IsFieldEditable(field) : true;
     if (Part && !Part->CanEditPart()) return false;
     if (field < 0) return true;
@@ -147,6 +149,7 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
     }
     CBaseData* object = r->Object;
     CBaseArray* own = object->GetFieldArray();
+    const int type = GetDataType();
     if (!text.empty() && text[0] == L'=' && own) {
         // "=Name" copies the object's text of the field so named.
         const int other = own->FindFieldByName(text.substr(1));
@@ -157,8 +160,11 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
         }
     }
     const CFieldDefBits bits = GetColumnFieldBits(column, false);
+    int relatedCaption = kCaptionCellEdit;
+    CObject* relatedTarget = field < 0 ? RelatedUndoTarget(*r, set.GetAt(column), relatedCaption) : nullptr;
     CUndoScope scope(undoDoc, [&](CVexoDocBase& d) {
-        if (!own) d.AddFieldUndo(object, field);
+        if (relatedTarget) d.AddNamedUndo(relatedTarget, relatedCaption, nullptr);
+        else if (!own) d.AddFieldUndo(object, field);
         else if (field < 0 || r->OwnField >= 0 || (bits & kWholeCollectionUndo)) d.AddSerializeUndo(own, kCaptionCellEdit);
         else if (bits & kWholeObjectUndo) d.AddItemUndo(object, kCaptionCellEdit);
         else d.AddFieldUndo(object, field);
@@ -168,6 +174,8 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
         if (doc) doc->LookupIndexFlag = true;
     } else if (field >= 0) {
         object->SetFieldText(field, text);
+    } else if (type == DataType::Task || type == DataType::TaskPool || type == DataType::Place) {
+        StoreRelatedValue(*r, set.GetAt(column), text);
     }
     refresh(object);
 }

@@ -12,7 +12,9 @@
 #include "model/BaseData.h"
 #include "model/BaseHier.h"
 #include "model/core/Values.h"
+#include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"
+#include "document/DocumentSettings.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
@@ -21,9 +23,10 @@
 namespace lumora {
 
 namespace {
-constexpr CFieldDefBits kNumber = 0x4, kDate = 0x8, kRightAligned = 0x200, kPercent = 0x8000,
+constexpr CFieldDefBits kNumber = 0x4, kDate = 0x8, kDrawnByObject = 0x100, kRightAligned = 0x200, kPercent = 0x8000,
                         kNoPercentBar = 1ull << 32, kIndentByLevel = 1ull << 43;
-constexpr Argb kWhite = 0xFFFFFFFFu, kMarkBlue = 0xFF0000FFu, kRefusedRed = 0xFFFF0000u, kBlack = 0xFF000000u;
+constexpr Argb kWhite = 0xFFFFFFFFu, kMarkBlue = 0xFF0000FFu, kRefusedRed = 0xFFFF0000u, kBlack = 0xFF000000u,
+                kSummaryGreen = 0xFF008000u;
 constexpr float kInfoBand = 20.0f;
 constexpr int kFillNone = 4;
 
@@ -47,6 +50,19 @@ void DrawFilterMark(BaseGraphics& g, float x, float y) {
                   {{x, y}, {x + 12, y}, {x + 7, y + 6}, {x + 7, y + 11}, {x + 5, y + 11}, {x + 5, y + 6}});
 }
 }  // namespace
+
+// The outline level whose objects group a merged column's runs.
+static int MergedColumnLevel(int field) {
+    switch (field) {
+        case 26: return 0;
+        case 27: return 1;
+        case 28: return 2;
+        case 40: return 3;
+        case 41: return 4;
+        case 330: return 5;
+        default: return 0;
+    }
+}
 
 void FitCellText(std::wstring& text, CFieldDefBits bits, float textWidth, float cellWidth) {
     if ((bits & (kNumber | kDate)) && textWidth > cellWidth - 4) text.assign(text.size(), L'#');
@@ -112,8 +128,10 @@ bool CGridTable::GetRowFill(int row, CFill& fill, bool keepNone) {
     }
     CFill f = WindowBackground();
     if (objectColours && r && r->Object) {
-        if (CFill* own = r->Object->GetFill()) f = *own;
-        if ((row % 2) == 1 && f.Kind == kFillNone && banded) {
+        CFill chosen;
+        bool levelBranch = false;
+        if (GetObjectRowFill(row, chosen, levelBranch)) f = chosen;
+        if (!levelBranch && (row % 2) == 1 && f.Kind == kFillNone && banded) {
             fill = TableSettings().AlternateRowFill;
             return true;
         }
@@ -186,41 +204,46 @@ void CGridTable::PaintTable(BaseGraphics& g, bool onScreen) {
     const bool drawLines = layout.GridLine.Width > 0 || g.IsPdf();
     const PenSpec white = Pen(kWhite, 1.0f);
 
-    // Header cells.
-    float runX = 0;
+    // Header cells: the header row at the top, or the second header row
+    // in a band above the bottom (plain field names, no frozen fill).
     const int frozen = layout.FrozenColumns;
     const int firstScrolled = layout.FirstScrolledColumn;
     std::wstring text;
-    for (int c = 0; c < count; ++c) {
-        CGridColumn& col = set.GetAt(c);
-        if (!(c < frozen || c >= firstScrolled)) continue;
-        const float left = std::trunc(runX);
-        runX += static_cast<float>(col.Width) * Z;
-        const float r = std::trunc(runX);
-        if (c < frozen) {
-            header.FillRectF(g, {left, 0, r - left, bottom});
-            FrozenRight = static_cast<int32_t>(r);
+    auto headerRow = [&](float top, bool bottomRow) {
+        float runX = 0;
+        for (int c = 0; c < count; ++c) {
+            CGridColumn& col = set.GetAt(c);
+            if (!(c < frozen || c >= firstScrolled)) continue;
+            const float left = std::trunc(runX);
+            runX += static_cast<float>(col.Width) * Z;
+            const float r = std::trunc(runX);
+            if (c < frozen && !bottomRow) {
+                header.FillRectF(g, {left, 0, r - left, bottom});
+                FrozenRight = static_cast<int32_t>(r);
+            }
+            if (drawLines) {
+                g.DrawLine(gridPen, r, 0, r, bottomRow ? top + Hi : bottom);
+                g.DrawLine(white, left + 1, top, r, top);
+                g.DrawLine(white, left + 1, top + 1, left + 1, top + H);
+                g.DrawLine(gridPen, r - 1, top + 1, r - 1, top + H);
+                g.DrawLine(gridPen, left + 1, top + H - 1, r, top + H - 1);
+            }
+            text.clear();
+            if (!(bottomRow && c == 0)) GetHeaderCaption(c, text, bottomRow);
+            const RectF box{left, top, r - left, Hi};
+            caption.DrawString(g, text, box);
+            col.HeaderTextWidth = static_cast<int32_t>(MeasureStringWidth(caption, g, text));
+            const int field = col.FieldId;
+            for (int k = 0; k < kGridKeys; ++k) {
+                const CQGroup& key = layout.Keys[static_cast<size_t>(k)];
+                if (key.Field <= 0) break;
+                if (key.Field == field && c > 0) DrawSortMark(g, left + 2, top + 2, key.Descending != 0);
+            }
+            if (Part && Part->HasColumnFilter(field, c))
+                DrawFilterMark(g, std::trunc(r - 2 - 19 * GetScreenScaleFactor()), top + 2);
         }
-        if (drawLines) {
-            g.DrawLine(gridPen, r, 0, r, bottom);
-            g.DrawLine(white, left + 1, 0, r, 0);
-            g.DrawLine(white, left + 1, 1, left + 1, H);
-            g.DrawLine(gridPen, r - 1, 1, r - 1, H);
-            g.DrawLine(gridPen, left + 1, H - 1, r, H - 1);
-        }
-        text.clear();
-        GetHeaderCaption(c, text);
-        const RectF box{left, 0, r - left, Hi};
-        caption.DrawString(g, text, box);
-        col.HeaderTextWidth = static_cast<int32_t>(MeasureStringWidth(caption, g, text));
-        const int field = col.FieldId;
-        for (int k = 0; k < kGridKeys; ++k) {
-            const CQGroup& key = layout.Keys[static_cast<size_t>(k)];
-            if (key.Field <= 0) break;
-            if (key.Field == field && c > 0) DrawSortMark(g, left + 2, 2, key.Descending != 0);
-        }
-        if (Part && Part->HasColumnFilter(field, c)) DrawFilterMark(g, std::trunc(r - 2 - 19 * GetScreenScaleFactor()), 2);
-    }
+    };
+    headerRow(0, false);
 
     // Row bands and separators.
     for (int i = 0; i <= page; ++i) {
@@ -248,6 +271,7 @@ void CGridTable::PaintTable(BaseGraphics& g, bool onScreen) {
         bool objectFill = false;
         if (r && r->IsDataRow()) {
             style = r->TextStyle ? r->TextStyle : r->Object->GetTextStyle();
+            if (const CText* level = GetLevelTextStyle(row, -1)) style = level;
             objectFill = r->Object->GetFill() != nullptr;
         }
         for (int c = 0; c < count; ++c) {
@@ -256,15 +280,66 @@ void CGridTable::PaintTable(BaseGraphics& g, bool onScreen) {
         }
     }
 
-    // The element-information band.
+    // Merged values: a run of equal values under one group object shows
+    // only in its first row.
+    const bool placeLevels = GetDataType() == 7 && Part && Part->IsLocationTaskView();
+    for (int c = std::max(firstScrolled, 0); c < count; ++c) {
+        if (!GetColumnFieldFlag25(c)) continue;
+        const int k = placeLevels ? MergedColumnLevel(set.GetAt(c).FieldId) : 0;
+        std::wstring previous;
+        const CBaseData* previousGroup = nullptr;
+        for (int row = first; row <= last; ++row) {
+            const CBaseData* group = nullptr;
+            if (IsRowDataRow(row)) {
+                CBaseData* o = GetRowObject(row);
+                auto* hier = dynamic_cast<CBaseHier*>(o);
+                while (hier && hier->Level != k - 1) hier = hier->Parent;
+                group = hier;
+            }
+            text.clear();
+            GetCellText(c, row, text);
+            if (IsRowDataRow(row) && (!EqualsNoCase(text, previous) || group != previousGroup)) {
+                const CGridRow* r = m_rows.GetAt(row);
+                const CText* style = GetLevelTextStyle(row, c);
+                if (!style) style = r->TextStyle ? r->TextStyle : r->Object->GetTextStyle();
+                PaintCell(g, c, row, style, r->Object->GetFill() != nullptr && c > 0, onScreen);
+                previousGroup = group;
+            }
+            previous = text;
+        }
+    }
+
+    // The bottom bands: the element information, and the second header row
+    // of a chart that shows one.
+    GridRectF P2 = GetClientRectF();
+    if (Part && Part->GetPrintMode() != 0 && !ExplicitArrayFlag && PrintRect.width > 0) {
+        P2 = PrintRect;
+        if (Part->GetPrintMode() == 2) {
+            const float q = Part->GetPageZoomPercent() / 100.0f;
+            const float qv = Part->GetPageZoomPercent() * Part->GetPageScale() / 100.0f;
+            if (q != 0 && qv != 0) P2 = {P2.x / q, P2.y / qv, P2.width / q, P2.height / qv};
+        }
+    }
     const float U = GetScreenScaleFactor();
     const float E = kInfoBand * U * s;
     if (IsElementInfoShown() && !layout.NoElementInfo) {
         CFill info = layout.InfoFill;
         info.DeleteBrush();
-        info.FillRectF(g, {0, P.y + P.height - E + 2, right, E});
+        info.FillRectF(g, {0, P2.y + P2.height - E + 2, P2.Right(), E});
+    }
+    if (HasBottomHeaderRow()) {
+        const float band = s * layout.HeaderHeight * s * Z;
+        const float top = std::trunc(P2.Bottom() - (kInfoBand * U + layout.HeaderHeight * s * Z) * s + 2);
+        CFill fill = layout.HeaderFill;
+        fill.DeleteBrush();
+        fill.FillRectF(g, {0, top, P2.Right(), band});
+        headerRow(top, true);
     }
     (void)data;
+}
+
+bool CGridTable::HasBottomHeaderRow() {
+    return !ExplicitArrayFlag && Companion && Companion->HasBottomHeader() && !(Part && Part->GetSubMode() == 6);
 }
 
 void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* rowStyle, bool paintBackground, bool onScreen) {
@@ -278,24 +353,44 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     const CGridRow* r = m_rows.GetAt(row);
     CBaseData* object = r && r->IsDataRow() ? r->Object : nullptr;
     const CFieldDefBits bits = GetColumnFieldBits(column, true);
+    const int field = col.FieldId;
     const bool objectColours = layout.StyleBits & CGridLayout::ObjectColours;
     const bool banded = layout.StyleBits & CGridLayout::BandedRows;
+    const bool valueFormats = col.Options & ColumnOption::ValueFormats;
+    const bool locationColumn = GetColumnFieldFlag25(column);
     const PenSpec& gridPen = GetPen(layout.GridLine);
     const RectF cell{x, y, w, h};
+    const GridRectF client = GetClientRectF();
+    const RectF clientArea{client.x, client.y, client.width, client.height};
 
-    CText style = column == 0 || !rowStyle ? layout.HeaderText : *rowStyle;
-    if (column != 0 && !rowStyle) style = CText();
+    // The style: the row's own (heading, level or object), the caller's, the
+    // panel font; a column's condition may replace it.
+    const CText* own = GetRowTextStyle(row, column);
+    CText style = own ? *own : rowStyle ? *rowStyle : TableSettings().PanelFont;
+    std::wstring memo;
+    if (column == 0 && object) {
+        memo = MemoTextOf(object);
+        if (!memo.empty()) {
+            object->ExpandText(memo);
+            MemoAreas.push_back({{}, memo, object});
+        }
+    }
+    if (object && MeetsConditionalFormat(column, row)) style = col.CondFormat.Style;
     style.Alignment = (bits & (kNumber | kDate | kRightAligned)) ? CText::Far : CText::Near;
     style.LineAlignment = CText::Center;
 
     // Background.
-    if (paintBackground) {
+    bool levelIndent = false;
+    if (paintBackground && !locationColumn) {
         CFill fill = WindowBackground();
         bool skip = banded;
-        if (objectColours && object) {
-            if (CFill* own = object->GetFill()) {
-                fill = *own;
-                if (fill.Kind == kFillNone) skip = true;
+        if (objectColours && object) levelIndent = true;
+        if (objectColours && r && r->Object) {
+            CFill chosen;
+            bool levelBranch = false;
+            if (GetObjectRowFill(row, chosen, levelBranch)) {
+                if (chosen.Kind != kFillNone) fill = chosen;
+                else if (!levelBranch) skip = true;
             }
         }
         if (col.Options & ColumnOption::OwnFill) {
@@ -314,8 +409,7 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
             }
         }
         if (!skip) {
-            const GridRectF client = GetClientRectF();
-            const RectF brushArea = (col.Options & ColumnOption::OwnFill) ? cell : RectF{client.x, client.y, client.width, client.height};
+            const RectF brushArea = (col.Options & ColumnOption::OwnFill) ? cell : clientArea;
             fill.DeleteBrush();
             fill.FillRectF(g, cell, &brushArea, true);
         }
@@ -325,16 +419,41 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
             dashed.Dashes = {3, 1};
             g.DrawLine(dashed, x, y, x + w, y);
         }
+    } else if (locationColumn) {
+        // The place levels of the tasks-by-location table carry their fill
+        // whatever the caller asked for.
+        if (objectColours && object && !banded) {
+            CFill fill = WindowBackground();
+            if (layout.LevelStyles) {
+                CFill level;
+                if (GetLevelFill(row, level) && level.Kind != kFillNone) fill = level;
+            } else if (CFill* objectFill = object->GetFill()) {
+                fill = *objectFill;
+            }
+            if (fill.Kind != kFillNone) {
+                fill.DeleteBrush();
+                fill.FillRectF(g, cell, &cell, true);
+            }
+        }
+        g.DrawRectangle(gridPen, cell);
     }
+
+    const bool commentMark = onScreen && object && object->FindComment(field) >= 0;
+    const bool summaryMark = onScreen && HasUncarriedSummaryValue(column, row);
+    auto drawCornerMarks = [&](float left) {
+        if (!onScreen) return;
+        if (summaryMark && TableSettings().SummaryMarks)
+            g.FillPolygon(BrushSpec::SolidOf(kSummaryGreen), {{left, y}, {left + 12, y}, {left, y + 12}});
+        if (commentMark && TableSettings().CommentMarks)
+            g.FillPolygon(BrushSpec::SolidOf(kRefusedRed), {{x + w, y}, {x + w - 12, y}, {x + w, y + 12}});
+    };
 
     std::wstring text;
     if (r && r->IsGroupRow()) {
         if (column >= 1) {
             CFill keyFill = layout.Keys[static_cast<size_t>(r->Group->GetLevel() % kGridKeys)].Fill;
-            const GridRectF client = GetClientRectF();
-            const RectF brushArea{client.x, client.y, client.width, client.height};
             keyFill.DeleteBrush();
-            keyFill.FillRectF(g, cell, &brushArea, true);
+            keyFill.FillRectF(g, cell, &clientArea, true);
             g.DrawRectangle(gridPen, cell);
             GetCellText(column, row, text);
         }
@@ -358,8 +477,21 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
         }
     }
 
+    CHyperLink link;
+    const bool hasLink = object && object->FindHyperLink(field, &link) >= 0;
+
+    // A field the object draws itself (a style sample).
+    if (object && (bits & kDrawnByObject) && !(col.Options & (ColumnOption::VerticalText | ColumnOption::ValueFormats))) {
+        const int drawn = object->DrawFieldSample(g, field, {textX, y, textW, h});
+        if (drawn != 0) {
+            drawCornerMarks(textX);
+            if (drawn > col.HeaderTextWidth) col.HeaderTextWidth = drawn;
+            return;
+        }
+    }
+
     // A percentage bar: a fraction of the cell, at most all of it.
-    if (object && (bits & kPercent) && !(bits & kNoPercentBar) && PercentBars) {
+    if (object && !valueFormats && (bits & kPercent) && !(bits & kNoPercentBar) && PercentBars) {
         double v = text.empty() ? NoValue : TextToDouble(text);
         if (IsNoValue(v)) v = object->GetFieldValue(col.FieldId);
         if (!IsNoValue(v) && v > 0) {
@@ -369,18 +501,45 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
             bar.FillRectF(g, {x, y, fraction * w, h});
         }
     }
-    if (text.empty()) return;
+    // Value formats: a fill over the cell and a line around it.
+    if (object && valueFormats) {
+        if (const CVexoValueFormat* rule = FindValueFormat(2, column, text)) {
+            CFill fill = rule->Fill;
+            fill.DeleteBrush();
+            fill.FillRectF(g, cell, &cell, true);
+        }
+        if (const CVexoValueFormat* rule = FindValueFormat(3, column, text)) g.DrawRectangle(GetPen(rule->Line), cell);
+    }
+    if (text.empty()) {
+        drawCornerMarks(textX);
+        return;
+    }
     if (column == 0) {
         style = layout.HeaderText;
         style.Alignment = CText::Center;
         style.LineAlignment = CText::Center;
     }
+    const CVexoValueFormat* symbolRule = nullptr;
+    if (object && valueFormats && column > 0) {
+        if (const CVexoValueFormat* rule = FindValueFormat(0, column, text)) {
+            const int alignment = style.Alignment;
+            style = rule->Text;
+            style.Alignment = alignment;
+            style.LineAlignment = CText::Center;
+        }
+        symbolRule = FindValueFormat(1, column, text);
+    }
+    if (hasLink) {
+        style.StyleBits |= 4;
+        style.Color = kMarkBlue;
+    }
     if (layout.Wrap) style.FormatFlags &= ~StringFormat::NoWrap;
     else style.FormatFlags |= StringFormat::NoWrap;
-    style.SetSize(style.Size * Z);
+    const bool vertical = col.Options & ColumnOption::VerticalText;
+    style.SetSize(style.Size * (vertical ? GetScreenScaleFactor() : Z));
     const float measured = MeasureStringWidth(style, g, text);
-    if (column > 0) FitCellText(text, bits, measured, textW);
-    if ((bits & kIndentByLevel) && object && paintBackground) {
+    if (column > 0) FitCellText(text, bits, measured, vertical ? h : textW);
+    if ((bits & kIndentByLevel) && object && levelIndent) {
         if (auto* hier = dynamic_cast<CBaseHier*>(object)) {
             const float indent = 10.0f * static_cast<float>(std::max(0, hier->Level));
             textX += indent;
@@ -388,8 +547,30 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
         }
     }
     const RectF box{textX + 2, y, std::max(0.0f, textW - 4), h};
-    style.DrawString(g, text, RectFromRectF(box));
+    if (symbolRule) {
+        CDrawingSymbol symbol = symbolRule->Symbol;
+        symbol.Size = static_cast<int>(std::lround(symbol.Size * GetScreenScaleFactor()));
+        symbol.Draw(g, x, y, w, h);
+    } else if (vertical) {
+        style.Alignment = CText::Center;
+        style.LineAlignment = CText::Near;
+        style.DrawRotatedString(g, text, cell, -90.0f, 1.0f, 1.0f);
+    } else {
+        style.DrawString(g, text, RectFromRectF(box));
+    }
     if (static_cast<int>(measured) > col.HeaderTextWidth) col.HeaderTextWidth = static_cast<int>(measured);
+
+    // The memo mark: a small note at the right of the row number.
+    if (!memo.empty() && onScreen && !MemoAreas.empty()) {
+        const float bx = std::trunc(box.X + box.Width - 7), by = std::trunc(box.Y);
+        g.FillRectangle(BrushSpec::SolidOf(kWhite), {bx, by, 6, 10});
+        const PenSpec black = Pen(kBlack, 1.0f);
+        g.DrawRectangle(black, {bx, by, 6, 10});
+        g.DrawLine(black, bx + 2, by + 3, bx + 4, by + 3);
+        g.DrawLine(black, bx + 2, by + 6, bx + 4, by + 6);
+        MemoAreas.back().Rect = {bx, by, 6, 10};
+    }
+    drawCornerMarks(box.X);
 }
 
 void CGridTable::PaintOverlay(BaseGraphics& g) {

@@ -29,6 +29,8 @@ struct GridSettings {
     CFill AlternateRowFill;
     // The fill of percentage bars.
     CFill PercentBarFill;
+    // The options' panel font: the text style of cells that have none.
+    CText PanelFont{9.0f, L"Arial"};
 };
 
 GridSettings& TableSettings();

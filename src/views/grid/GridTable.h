@@ -27,12 +27,15 @@ namespace lumora {
 class BaseGraphics;
 class CBaseArray;
 class CBaseData;
+class CObject;
 class CBaseHier;
 class CPlace;
 class CProject;
 class CTask;
+class CTaskPool;
 class CVexoArchive;
 class CVexoDoc;
+class CVexoValueFormat;
 
 struct GridRectF {
     float x = 0, y = 0, width = 0, height = 0;
@@ -87,6 +90,9 @@ enum GridCommand : int {
     CmdDeleteComments, CmdCellComment, CmdMoveRowUp, CmdMoveRowDown, CmdShiftEarlier, CmdShiftLater,
     CmdRedoTaskDates,
 };
+// What a click on the current cell opens.
+enum class GridDropDown { None, CheckTree, Tree, StyleList, ChoiceList, Calendar };
+
 // Whether the command changes the model (refused on a read-only document).
 bool IsModelCommand(int command);
 
@@ -334,6 +340,34 @@ public:
     bool GetHeatRange(int column, double& minimum, double& maximum);
     // The level of the nearest heading row above a row; -1 when none.
     int HeadingLevelAbove(int row);
+    // The layout's level styles are on for a type that has them.
+    bool LevelStylesApply();
+    // The outline level whose styles a data row takes while level styles
+    // are on (0 .. 9; a column of the tasks-by-location table may fix it);
+    // -1 when the row keeps its own styles.
+    int GetRowStyleLevel(int row, int column);
+    // The top project's text style of that level; null when none applies.
+    const CText* GetLevelTextStyle(int row, int column);
+    // The style a row's cells start from: a heading's key style, the level
+    // style, or the object's own; null when none of them applies.
+    const CText* GetRowTextStyle(int row, int column);
+    // The level fill of the master (else the first) project for the row.
+    bool GetLevelFill(int row, CFill& fill);
+    // The fill object colours give a row: by level while level styles are
+    // on (levelBranch tells), else the object's own; false when none.
+    bool GetObjectRowFill(int row, CFill& fill, bool& levelBranch);
+    // The first of the document's value formats of a kind (0 text style,
+    // 1 symbol, 2 fill, 3 line) that applies to a cell text of the column.
+    const CVexoValueFormat* FindValueFormat(int kind, int column, const std::wstring& text);
+    // The column's condition holds for the row's object.
+    bool MeetsConditionalFormat(int column, int row);
+    // A user number of a summary task that none of its subtasks carries.
+    bool HasUncarriedSummaryValue(int column, int row);
+    // A second header row stands above the bottom band (the chart beside
+    // the table shows one at its bottom).
+    bool HasBottomHeaderRow();
+    // The memo mark under a point of the last paint; null when none.
+    const CMemoArea* MemoAreaAt(GridPoint point) const;
 
     // --- Hyperlinks ---
     // A release at the press point more than 0.7 s after the press opens
@@ -342,10 +376,18 @@ public:
     // Web and mail links and existing files that are not programs: the
     // handler's argument vector; false for anything else.
     static bool CheckLinkTarget(const std::wstring& link, std::vector<std::wstring>& argv);
-    // Starts the handler without a shell; tests put a stand-in here.
-    static std::function<bool(const std::vector<std::wstring>&)> LinkLauncher;
 
     // --- Values chosen outside the cell editor ---
+    // A choice field opens its list (a tree for tree fields), a date field
+    // the month calendar; None for other cells and cells that may not change.
+    GridDropDown GetCellDropDown(int column, int row);
+    // The day the calendar opens on: the cell's date, else the element's
+    // start (start fields) or finish, else today.
+    TimeValue GetDropDownDay(int column, int row);
+    // The selectable values of the cell's field.
+    void GetCellChoices(int column, int row, std::vector<std::wstring>& out);
+    // A value picked in a list: stored as one edit; false when refused.
+    bool StoreChosenValue(int column, int row, const std::wstring& text);
     // A day picked in the drop-down month calendar.
     void OnCalendarDatePicked(TimeValue t);
     // The days of `months` months from (year, month) without work in the
@@ -429,6 +471,13 @@ private:
     // The first row whose bottom lies below y (row tops from the layout).
     int RowAtY(float y);
     bool CellTextOfGroup(CGridRow& row, CGridColumn& column, std::wstring& text);
+    // A value of a related object's column (a negative field number).
+    void StoreRelatedValue(CGridRow& row, const CGridColumn& column, std::wstring text);
+    // The collection whose step a related store records (the project's
+    // tasks for the pools on places); null for the row's own collection.
+    CObject* RelatedUndoTarget(CGridRow& row, const CGridColumn& column, int& caption);
+    CTask* MakePoolTaskOnPlace(CProject& project, CTaskPool* pool, CPlace* place);
+    void AfterPoolTaskMade(CProject& project, CTask* task);
     void CellTextOfHierarchySum(CGridRow& row, CGridColumn& column, std::wstring& text);
     void CellTextOfRelated(CGridRow& row, CGridColumn& column, std::wstring& text, uint32_t* colour);
     void CellTextOfFieldList(int column, int row, std::wstring& text);
@@ -454,6 +503,11 @@ private:
 
 // Profile values of tables.
 int GridMaxRowHeight();
+
+// The data types whose rows take the styles of their outline levels.
+bool HasLevelStyles(int dataType);
+// The memo (long note) of a task, place or resource pool; empty for others.
+std::wstring MemoTextOf(CBaseData* object);
 
 // A number or date whose drawn width exceeds the cell less 4 pixels shows
 // as one "#" per character; other texts are clipped instead.

@@ -82,6 +82,15 @@ public:
     void DrawOverlay(BaseGraphics& g) override;
     bool HandleMouseWheel(int keyFlags, int delta, wxPoint point) override;
     bool IsComboDropped() override;
+    // Opens the cell's choice list, tree or month calendar; false when the
+    // cell has none (a click then goes on as usual).
+    bool OpenCellDropDown(int column, int row);
+    // The cell that the open list or tree edits.
+    int DropColumn() const { return m_dropColumn; }
+    int DropRow() const { return m_dropRow; }
+    // The list's or the tree's choice is stored (tests call it directly).
+    void CommitChoice(const std::wstring& text);
+    void CommitCheckedTreeItems();
 
     // --- ITableRows ---
     float GetLayoutHeaderHeight() override { return GetLayout().HeaderHeight; }
@@ -180,6 +189,7 @@ private:
     wxPoint m_pressPoint;
     wxLongLong m_pressTime = 0;
     int m_resizeColumn = -1;
+    int m_dropColumn = -1, m_dropRow = -1;
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
 

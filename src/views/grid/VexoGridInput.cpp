@@ -7,7 +7,12 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
+#include <wx/popupwin.h>
+#include <wx/treelist.h>
 
+#include <algorithm>
+
+#include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/VexoGrid.h"
@@ -106,6 +111,27 @@ void CVexoGrid::BindInput() {
     Bind(wxEVT_LEFT_UP, &CVexoGrid::OnLeftUp, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoGrid::OnLeftDClick, this);
     Bind(wxEVT_MOTION, &CVexoGrid::OnMotion, this);
+    // A value picked in the list is stored at once; the list closes.
+    ListCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
+        CommitChoice(e.GetString().ToStdWstring());
+        ListCombo->Hide();
+        SetFocus();
+    });
+    ListCombo->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) {
+        ListCombo->Hide();
+        SetFocus();
+    });
+    // A checked entry stores the checked set; a double click stores the
+    // entry and closes the tree.
+    Tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, [this](wxTreeListEvent&) { CommitCheckedTreeItems(); });
+    Tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent& e) {
+        if (GetCellDropDown(m_dropColumn, m_dropRow) == GridDropDown::Tree)
+            CommitChoice(Tree->GetItemText(e.GetItem()).ToStdWstring());
+        else
+            CommitCheckedTreeItems();
+        TreePopup->Dismiss();
+        SetFocus();
+    });
     // The edit box hands the closing keys to the table; after F2 it keeps
     // the arrows and Tab for its caret.
     CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
@@ -237,6 +263,10 @@ void CVexoGrid::OnLeftDown(wxMouseEvent& event) {
     int column = 0, row = 0;
     HitTestRow(p, &column, &row, nullptr);
     if (row < 0) return;
+    // A second click on the current cell opens its list or calendar.
+    if (!event.ControlDown() && !event.ShiftDown() && column > 0 && column == GetCurrentColumn() && row == CurrentRow &&
+        IsSelectionCollapsed() && OpenCellDropDown(column, row))
+        return;
     ShiftHeld = event.ShiftDown();
     if (column == 0) {
         // The row header selects whole rows.
@@ -287,6 +317,10 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
     const float header = GetLayout().HeaderHeight * WindowScale * GetZoom();
     const bool grip = event.GetY() < header && ColumnEdgeAt(event.GetX()) >= 0;
     SetCursor(wxCursor(grip ? wxCURSOR_SIZEWE : wxCURSOR_ARROW));
+    // A memo mark shows its memo as the tooltip.
+    const CMemoArea* memo = MemoAreaAt({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())});
+    const wxString tip = memo ? wxString(memo->Text.c_str()) : wxString();
+    if (GetToolTipText() != tip) SetToolTip(tip);
     event.Skip();
 }
 
@@ -311,6 +345,80 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     if (row < 0 || column <= 0) return;
     if (column != CurrentColumn || row != CurrentRow) GoToCell(column, row);
     BeginCellEdit(0);
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+bool CVexoGrid::OpenCellDropDown(int column, int row) {
+    const GridDropDown kind = GetCellDropDown(column, row);
+    if (kind == GridDropDown::None || kind == GridDropDown::StyleList) return false;
+    float x, y, w, h;
+    GetCellRect(x, y, w, h, column, row);
+    m_dropColumn = column;
+    m_dropRow = row;
+    const std::wstring current = CellText(column, row);
+    if (kind == GridDropDown::Calendar) {
+        Month->ShowAt(ClientToScreen(wxPoint(static_cast<int>(x), static_cast<int>(y + h))), GetDropDownDay(column, row));
+        return true;
+    }
+    std::vector<std::wstring> choices;
+    GetCellChoices(column, row, choices);
+    if (kind == GridDropDown::ChoiceList) {
+        ListCombo->Clear();
+        for (const std::wstring& c : choices) ListCombo->Append(wxString(c.c_str()));
+        const int at = ListCombo->FindString(wxString(current.c_str()));
+        if (at != wxNOT_FOUND) ListCombo->SetSelection(at);
+        ListCombo->SetSize(static_cast<int>(x) + 1, static_cast<int>(y) + 1, std::max(20, static_cast<int>(w) - 4), -1);
+        ListCombo->Show();
+        ListCombo->SetFocus();
+        ListCombo->Popup();
+        return true;
+    }
+    // A tree: the checked entries are those the cell names.
+    Tree->DeleteAllItems();
+    std::vector<std::wstring> named;
+    for (size_t start = 0; start <= current.size();) {
+        const size_t end = std::min(current.find(L';', start), current.size());
+        std::wstring part = current.substr(start, end - start);
+        while (!part.empty() && part.front() == L' ') part.erase(0, 1);
+        if (!part.empty()) named.push_back(part);
+        start = end + 1;
+    }
+    const wxTreeListItem root = Tree->GetRootItem();
+    for (const std::wstring& c : choices) {
+        const wxTreeListItem item = Tree->AppendItem(root, wxString(c.c_str()));
+        if (kind == GridDropDown::CheckTree &&
+            std::any_of(named.begin(), named.end(), [&](const std::wstring& n) { return EqualsNoCase(n, c); }))
+            Tree->CheckItem(item);
+        if (EqualsNoCase(c, current)) Tree->Select(item);
+    }
+    const wxSize size(400, static_cast<int>(h) + 300);
+    TreePopup->SetClientSize(size);
+    Tree->SetSize(size);
+    const wxSize client = GetClientSize();
+    int top = static_cast<int>(y + h / 2) - size.y / 2;
+    top = std::max(0, std::min(top, client.y - size.y));
+    const int left = std::max(0, std::min(static_cast<int>(x), client.x - size.x));
+    TreePopup->Position(ClientToScreen(wxPoint(left, top)), wxSize(0, 0));
+    TreePopup->Popup();
+    return true;
+}
+
+void CVexoGrid::CommitChoice(const std::wstring& text) {
+    if (m_dropColumn < 0) return;
+    StoreChosenValue(m_dropColumn, m_dropRow, text);
+}
+
+void CVexoGrid::CommitCheckedTreeItems() {
+    std::wstring joined;
+    for (wxTreeListItem item = Tree->GetFirstItem(); item.IsOk(); item = Tree->GetNextItem(item)) {
+        if (Tree->GetCheckedState(item) != wxCHK_CHECKED) continue;
+        if (!joined.empty()) joined += L";";
+        joined += Tree->GetItemText(item).ToStdWstring();
+    }
+    CommitChoice(joined);
 }
 
 }  // namespace lumora

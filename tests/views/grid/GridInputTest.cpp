@@ -10,6 +10,7 @@
 #include "document/VexoDoc.h"
 #include "model/Calendar.h"
 #include "model/core/Time.h"
+#include "platform/Process.h"
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
 
@@ -440,11 +441,10 @@ TEST_F(InputTable, TheWheelScrollsColumnsOverTheHeaderAndSizesRowsWithShift) {
 
 TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
     std::vector<std::vector<std::wstring>> launched;
-    auto saved = CGridTable::LinkLauncher;
-    CGridTable::LinkLauncher = [&](const std::vector<std::wstring>& argv) {
+    SetProcessSpawner([&](const std::vector<std::wstring>& argv) {
         launched.push_back(argv);
         return true;
-    };
+    });
     Item(2)->HyperLinks.emplace_back(ItemField::Name, L"https://example.org");
     float x, y, w, h;
     table.GetCellRect(x, y, w, h, 1, 2);
@@ -455,7 +455,11 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
     EXPECT_TRUE(table.OpenLinkOnRelease(at, at, 800));
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0], (std::vector<std::wstring>{L"xdg-open", L"https://example.org"}));
-    CGridTable::LinkLauncher = saved;
+    // A refused link starts nothing.
+    Item(2)->HyperLinks.back().Text = L"javascript:alert(1)";
+    EXPECT_FALSE(table.OpenLinkOnRelease(at, at, 800));
+    EXPECT_EQ(launched.size(), 1u);
+    SetProcessSpawner(nullptr);
 
     // What reaches the handler, and what never does.
     namespace fs = std::filesystem;
@@ -483,6 +487,74 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
         }
     }
     fs::remove_all(dir);
+}
+
+// Items whose note is a choice field of three values.
+class ChoiceItems : public CGridTestArray {
+public:
+    ChoiceItems() { InitFieldDefs(ItemField::Count); }
+    void GetFieldDef(int field, CFieldDef* def) override {
+        CGridTestArray::GetFieldDef(field, def);
+        if (field == ItemField::Note) def->Flags |= 0x400 | 0x1;
+    }
+    int GetValueCount(int field) override { return field == ItemField::Note ? 3 : CGridTestArray::GetValueCount(field); }
+    bool GetValueText(int field, int index, std::wstring& text, bool flag) override {
+        if (field != ItemField::Note) return CGridTestArray::GetValueText(field, index, text, flag);
+        static const wchar_t* const values[] = {L"open", L"started", L"done"};
+        if (index < 0 || index > 2) return false;
+        text = values[index];
+        return true;
+    }
+};
+
+TEST(GridDropDowns, AClickOnTheCurrentCellOpensWhatItsFieldOffers) {
+    CVexoDoc doc;
+    FakeGridPart part;
+    part.doc = &doc;
+    ChoiceItems items;
+    items.Document = &doc;
+    CGridTable table;
+    table.Part = &part;
+    table.BindArray(&items, &doc);
+    table.PrepareDataType(false);
+    CGridColumnArray& set = table.GetColumns();
+    set.RemoveAll();
+    for (int f : {0, int(ItemField::Name), int(ItemField::Start), int(ItemField::Finish), int(ItemField::Note)})
+        set.AddColumn(&items, f, 80);
+    CGridTestItem* item = items.AddItem(L"a", 1);
+    item->Start = TIME::MakeTime(2026, 3, 2);
+    item->Finish = TIME::MakeTime(2026, 3, 20);
+    table.AddRow(item);
+    struct Case {
+        int column;
+        GridDropDown kind;
+    };
+    for (Case c : {Case{1, GridDropDown::None}, Case{2, GridDropDown::Calendar}, Case{4, GridDropDown::ChoiceList},
+                   Case{0, GridDropDown::None}})
+        EXPECT_EQ(table.GetCellDropDown(c.column, 0), c.kind) << c.column;
+    std::vector<std::wstring> choices;
+    table.GetCellChoices(4, 0, choices);
+    EXPECT_EQ(choices, (std::vector<std::wstring>{L"open", L"started", L"done"}));
+
+    // The calendar opens on the cell's date; an empty one without an
+    // element date on today.
+    EXPECT_EQ(TIME::DayStart(table.GetDropDownDay(2, 0)), item->Start);
+    item->Start = 0;
+    item->Finish = 0;
+    EXPECT_GE(table.GetDropDownDay(2, 0), TIME::Now() - 86400);
+
+    // A picked value is one undo step.
+    EXPECT_TRUE(table.StoreChosenValue(4, 0, L"started"));
+    EXPECT_EQ(item->Note, L"started");
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_FALSE(doc.UndoSuppressed);
+
+    // A read-only document opens nothing and stores nothing.
+    doc.ReadOnly = true;
+    EXPECT_EQ(table.GetCellDropDown(4, 0), GridDropDown::None);
+    EXPECT_EQ(table.GetCellDropDown(2, 0), GridDropDown::None);
+    EXPECT_FALSE(table.StoreChosenValue(4, 0, L"done"));
+    EXPECT_EQ(item->Note, L"started");
 }
 
 }  // namespace

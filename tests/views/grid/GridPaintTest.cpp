@@ -2,10 +2,21 @@
 // header, banded rows, heat shading, percentage bars, marked elements,
 // group bars and the current-cell frame. Screenshots are kept.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <cmath>
+#include <memory>
+
 #include "../../GuiTestEnvironment.h"
+#include "document/DocumentSettings.h"
 #include "document/VexoDoc.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
+#include "model/TaskField.h"
+#include "platform/Text.h"
+#include "platform/gui/BaseGraphics.h"
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
@@ -195,6 +206,307 @@ TEST_F(GridPaint, GroupBarsStandInColumnOneUnderAHeading) {
     grid->GetCellRect(x, y, w, h, 1, 1);
     EXPECT_TRUE(NearColour(img, static_cast<int>(x + 5), static_cast<int>(y + h / 2), kKeyFill, 10));
     EXPECT_FALSE(NearColour(img, static_cast<int>(x + 15), static_cast<int>(y + h / 2), kKeyFill, 10));
+}
+
+// A table of the document's tasks painted onto a bitmap, without a window.
+struct TaskTablePaint : ::testing::Test {
+    void SetUp() override {
+        project = doc.GetProject(0);
+        bound = std::make_unique<BoundTable>(doc, 1);
+        CGridColumnArray& set = table().GetColumns();
+        set.RemoveAll();
+        for (int f : {0, int(TaskField::Name), int(TaskField::Number1)}) set.AddColumn(&project->Tasks, f, 120);
+        table().GetLayout().RowHeight = 20;
+        table().GetLayout().HeaderHeight = 30;
+        table().Background = Solid(kWhite);
+        SetScreenScaleFactor(1.0f);
+    }
+    void TearDown() override { table().DeleteRows(); }
+    CGridTable& table() { return bound->table; }
+    CTask* AddTask(const std::wstring& name, CTask* parent = nullptr) {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        t->Name = name;
+        project->Tasks.InsertTask(t, nullptr, nullptr, false, false);
+        // Linked where asked: a root, or the last child of the parent.
+        project->Tasks.RemoveFromOutline(t);
+        project->Tasks.LinkAt(parent, t, nullptr);
+        t->Level = parent ? parent->Level + 1 : 1;
+        return t;
+    }
+    wxImage Paint(const char* name, bool onScreen = true) {
+        table().UpdateColumnPositions();
+        wxBitmap bitmap(600, 300, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            BaseGraphics g(dc);
+            table().PaintTable(g, onScreen);
+        }
+        wxImage img = bitmap.ConvertToImage();
+        KeepScreenshot(img, name);
+        return img;
+    }
+    wxPoint At(int column, int row, float fx = 0.9f) {
+        float x, y, w, h;
+        table().GetCellRect(x, y, w, h, column, row);
+        return {static_cast<int>(x + w * fx), static_cast<int>(y + h / 2)};
+    }
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    CProject* project = nullptr;
+    std::unique_ptr<BoundTable> bound;
+};
+
+TEST_F(TaskTablePaint, LevelStylesGiveRowsTheFillAndTextOfTheirOutlineLevel) {
+    CTask* top = AddTask(L"top");
+    CTask* child = AddTask(L"child", top);
+    CTask* own = AddTask(L"own", top);
+    own->IgnoreHierStyle = 1;
+    own->Fill = Solid(0xFF0000C0u);
+    CTask* deep = AddTask(L"deep", child);
+    deep->Level = 11;
+    for (CTask* t : {top, child, own, deep}) table().AddRow(t);
+    project->BarFills[top->Level] = Solid(0xFFC00000u);
+    project->BarFills[child->Level] = Solid(0xFF00C000u);
+    project->BarTexts[child->Level].Color = 0xFFFFFF00u;
+    CGridLayout& layout = table().GetLayout();
+    layout.LevelStyles = 1;
+    layout.StyleBits = CGridLayout::ObjectColours;
+
+    // The fills the charts take.
+    CFill fill;
+    ASSERT_TRUE(table().GetRowFill(0, fill));
+    EXPECT_EQ(fill.Color1, 0xFFC00000u);
+    ASSERT_TRUE(table().GetRowFill(1, fill));
+    EXPECT_EQ(fill.Color1, 0xFF00C000u);
+    ASSERT_TRUE(table().GetRowFill(2, fill));
+    EXPECT_EQ(fill.Color1, 0xFF0000C0u) << "a task given its own style keeps it";
+    // Text styles: the level's, none for a task with its own style or past
+    // level 9 (the caller's row style applies then).
+    EXPECT_EQ(table().GetRowTextStyle(1, 1), &project->BarTexts[child->Level]);
+    EXPECT_EQ(table().GetRowTextStyle(2, 1), nullptr);
+    EXPECT_EQ(table().GetRowTextStyle(3, 1), nullptr);
+    layout.LevelStyles = 0;
+    EXPECT_EQ(table().GetRowTextStyle(1, 1), child->GetTextStyle());
+
+    layout.LevelStyles = 1;
+    wxImage img = Paint("grid-level-styles");
+    EXPECT_TRUE(NearColour(img, At(1, 0).x, At(1, 0).y, 0xFFC00000u, 8));
+    EXPECT_TRUE(NearColour(img, At(1, 1).x, At(1, 1).y, 0xFF00C000u, 8));
+    EXPECT_TRUE(NearColour(img, At(1, 2).x, At(1, 2).y, 0xFF0000C0u, 8));
+    // The level's yellow text in the child's name cell.
+    int yellow = 0;
+    float x, y, w, h;
+    table().GetCellRect(x, y, w, h, 1, 1);
+    for (int px = static_cast<int>(x); px < static_cast<int>(x + w); ++px)
+        for (int py = static_cast<int>(y); py < static_cast<int>(y + h); ++py)
+            if (PixelOf(img, px, py).r > 120 && PixelOf(img, px, py).g > 120 && PixelOf(img, px, py).b < 100) ++yellow;
+    EXPECT_GT(yellow, 5);
+}
+
+TEST_F(TaskTablePaint, MemoAndCommentMarksStandOnScreenOnly) {
+    CTask* a = AddTask(L"with memo");
+    CTask* b = AddTask(L"plain");
+    a->TaskMemo = L"Check the scaffolding";
+    b->SetComment(CComment(TaskField::Name, L"why"));
+    table().AddRow(a);
+    table().AddRow(b);
+    wxImage img = Paint("grid-memo-comment");
+    ASSERT_EQ(table().MemoAreas.size(), 1u);
+    const CMemoArea& memo = table().MemoAreas[0];
+    EXPECT_EQ(memo.Text, L"Check the scaffolding");
+    EXPECT_EQ(memo.Object, a);
+    EXPECT_FLOAT_EQ(memo.Rect.width, 6);
+    EXPECT_FLOAT_EQ(memo.Rect.height, 10);
+    // The box: white inside a black outline, within row 0's number cell.
+    float x, y, w, h;
+    table().GetCellRect(x, y, w, h, 0, 0);
+    EXPECT_GE(memo.Rect.x, x);
+    EXPECT_LE(memo.Rect.Right(), x + w);
+    EXPECT_TRUE(NearColour(img, static_cast<int>(memo.Rect.x), static_cast<int>(memo.Rect.y + 8), 0xFF000000u, 60));
+    EXPECT_TRUE(NearColour(img, static_cast<int>(memo.Rect.x + 1), static_cast<int>(memo.Rect.y + 1), kWhite, 8));
+    EXPECT_EQ(table().MemoAreaAt({memo.Rect.x + 3, memo.Rect.y + 5}), &memo);
+    EXPECT_EQ(table().MemoAreaAt({memo.Rect.x - 40, memo.Rect.y + 5}), nullptr);
+    // The comment: a red corner at the top right of b's name cell.
+    table().GetCellRect(x, y, w, h, 1, 1);
+    EXPECT_TRUE(NearColour(img, static_cast<int>(x + w - 2), static_cast<int>(y + 2), 0xFFFF0000u, 40));
+    TableSettings().CommentMarks = false;
+    img = Paint("grid-comment-off");
+    EXPECT_FALSE(NearColour(img, static_cast<int>(x + w - 2), static_cast<int>(y + 2), 0xFFFF0000u, 40));
+    TableSettings().CommentMarks = true;
+
+    // On a page neither mark is drawn, and the memo has no box to hover.
+    img = Paint("grid-memo-comment-page", false);
+    EXPECT_FALSE(NearColour(img, static_cast<int>(x + w - 2), static_cast<int>(y + 2), 0xFFFF0000u, 40));
+    ASSERT_EQ(table().MemoAreas.size(), 1u);
+    EXPECT_FLOAT_EQ(table().MemoAreas[0].Rect.width, 0);
+}
+
+TEST_F(TaskTablePaint, ASummaryValueThatNoSubtaskCarriesIsMarkedGreen) {
+    CTask* summary = AddTask(L"summary");
+    CTask* sub = AddTask(L"sub", summary);
+    CTask* other = AddTask(L"other");
+    CTask* otherSub = AddTask(L"other sub", other);
+    summary->Number[0].Value = 5;
+    other->Number[0].Value = 5;
+    otherSub->Number[0].Value = 5;
+    project->Tasks.SetMasterFieldSetting(TaskField::Number1, 1);
+    ASSERT_NE(project->Tasks.GetMasterFieldSetting(TaskField::Number1), 0);
+    ASSERT_TRUE(summary->HasChildren());
+    ASSERT_EQ(summary->GetFieldValue(TaskField::Number1), 5.0);
+    for (CTask* t : {summary, sub, other, otherSub}) table().AddRow(t);
+    EXPECT_TRUE(table().HasUncarriedSummaryValue(2, 0));
+    EXPECT_FALSE(table().HasUncarriedSummaryValue(2, 1)) << "not a summary";
+    EXPECT_FALSE(table().HasUncarriedSummaryValue(2, 2)) << "a subtask carries it";
+    EXPECT_FALSE(table().HasUncarriedSummaryValue(1, 0)) << "not a user number";
+    wxImage img = Paint("grid-summary-mark");
+    float x, y, w, h;
+    table().GetCellRect(x, y, w, h, 2, 0);
+    EXPECT_TRUE(NearColour(img, static_cast<int>(x + 3), static_cast<int>(y + 2), 0xFF008000u, 40));
+    table().GetCellRect(x, y, w, h, 2, 2);
+    EXPECT_FALSE(NearColour(img, static_cast<int>(x + 3), static_cast<int>(y + 2), 0xFF008000u, 40));
+    project->Tasks.SetMasterFieldSetting(TaskField::Number1, 0);
+    EXPECT_FALSE(table().HasUncarriedSummaryValue(2, 0)) << "without a roll-up";
+}
+
+TEST_F(GridPaint, ValueFormatsFillOutlineRestyleAndReplaceMatchingCells) {
+    CGridTestItem* late = Add(L"Late delivery", 1);
+    CGridTestItem* fine = Add(L"on time", 2);
+    Add(L"lately", 3);
+    (void)late;
+    (void)fine;
+    CGridColumn& name = grid->GetColumns().GetAt(1);
+    name.Options |= ColumnOption::ValueFormats;
+    CVexoValueFormat fillRule;
+    fillRule.Target = 2;
+    fillRule.KindMask = 0x4;
+    fillRule.Name = L"LATE";
+    fillRule.MatchMode = 2;  // begins with
+    fillRule.Fill = Solid(0xFFE0C000u);
+    CVexoValueFormat disabled = fillRule;
+    disabled.KindMask = 0;  // the kind's bit is off: never applies
+    disabled.Fill = Solid(0xFF00FFFFu);
+    CVexoValueFormat otherField = fillRule;
+    otherField.Field = ItemField::Note;
+    otherField.Fill = Solid(0xFF00FFFFu);
+    CVexoValueFormat symbolRule;
+    symbolRule.Target = 1;
+    symbolRule.KindMask = 0x2;
+    symbolRule.Name = L"on time";
+    symbolRule.Symbol.Color = 0xFF0000FFu;
+    doc.ValueFormats = {disabled, otherField, fillRule, symbolRule};
+    part.doc = &doc;
+    grid->ExplicitDocument = &doc;
+    wxImage img = Paint("grid-value-formats");
+    EXPECT_TRUE(NearColour(img, CellPoint(1, 0).x, CellPoint(1, 0).y, 0xFFE0C000u, 10));
+    EXPECT_TRUE(NearColour(img, CellPoint(1, 2).x, CellPoint(1, 2).y, 0xFFE0C000u, 10)) << "\"lately\" begins with it";
+    EXPECT_FALSE(NearColour(img, CellPoint(1, 1).x, CellPoint(1, 1).y, 0xFFE0C000u, 10));
+    // The symbol stands in place of "on time": blue pixels, no dark text.
+    float x, y, w, h;
+    grid->GetCellRect(x, y, w, h, 1, 1);
+    int blue = 0, dark = 0;
+    for (int px = static_cast<int>(x + 1); px < static_cast<int>(x + w - 1); ++px)
+        for (int py = static_cast<int>(y + 1); py < static_cast<int>(y + h - 1); ++py) {
+            const Rgba p = PixelOf(img, px, py);
+            if (p.b > 200 && p.r < 60 && p.g < 60) ++blue;
+            else if (p.r < 60 && p.g < 60 && p.b < 60) ++dark;
+        }
+    EXPECT_GT(blue, 3);
+    EXPECT_EQ(dark, 0);
+    // Without the column's switch nothing applies.
+    name.Options &= ~ColumnOption::ValueFormats;
+    img = Paint("grid-value-formats-off");
+    EXPECT_FALSE(NearColour(img, CellPoint(1, 0).x, CellPoint(1, 0).y, 0xFFE0C000u, 10));
+}
+
+TEST(GridValueFormat, TheCompareModesIgnoreCase) {
+    CGridTestArray items;
+    CVexoDoc doc;
+    FakeGridPart part;
+    part.doc = &doc;
+    CGridTable table;
+    table.Part = &part;
+    table.BindArray(&items, &doc);
+    table.GetColumns().RemoveAll();
+    table.GetColumns().AddColumn(&items, 0, 30);
+    table.GetColumns().AddColumn(&items, ItemField::Name, 100);
+    struct Case {
+        int mode;
+        const wchar_t* value;
+        const wchar_t* text;
+        bool applies;
+    };
+    for (const Case& c : {Case{0, L"Done", L"done", true}, Case{0, L"Done", L"done!", false}, Case{1, L"Done", L"open", true},
+                          Case{1, L"Done", L"DONE", false}, Case{2, L"pre", L"Prefab", true}, Case{2, L"pre", L"pr", false},
+                          Case{3, L"ABC", L"xxabcxx", true}, Case{3, L"abc", L"ab", false}, Case{7, L"x", L"x", false}}) {
+        CVexoValueFormat rule;
+        rule.Target = 0;
+        rule.KindMask = 0x1;
+        rule.Name = c.value;
+        rule.MatchMode = c.mode;
+        doc.ValueFormats = {rule};
+        EXPECT_EQ(table.FindValueFormat(0, 1, c.text) != nullptr, c.applies) << c.mode << " " << ToUtf8(c.text);
+        // Another kind, another data type: never.
+        EXPECT_EQ(table.FindValueFormat(2, 1, c.text), nullptr);
+    }
+    doc.ValueFormats[0].MatchMode = 0;
+    doc.ValueFormats[0].Name = L"x";
+    doc.ValueFormats[0].DataType = table.GetDataType() + 1;
+    EXPECT_EQ(table.FindValueFormat(0, 1, L"x"), nullptr);
+}
+
+TEST_F(GridPaint, AConditionalFormatRestylesTheCellsWhoseObjectMeetsIt) {
+    Add(L"small", 2);
+    Add(L"large", 8);
+    CGridColumn& amount = grid->GetColumns().GetAt(2);
+    amount.CondFormat.Condition = L"[10]>5";
+    amount.CondFormat.Style.Color = 0xFFFF0000u;
+    EXPECT_FALSE(grid->MeetsConditionalFormat(2, 0));
+    EXPECT_TRUE(grid->MeetsConditionalFormat(2, 1));
+    wxImage img = Paint("grid-conditional-format");
+    auto reds = [&](int row) {
+        float x, y, w, h;
+        grid->GetCellRect(x, y, w, h, 2, row);
+        int n = 0;
+        for (int px = static_cast<int>(x + 1); px < static_cast<int>(x + w - 1); ++px)
+            for (int py = static_cast<int>(y + 1); py < static_cast<int>(y + h - 1); ++py) {
+                const Rgba p = PixelOf(img, px, py);
+                if (p.r > 180 && p.g < 90 && p.b < 90) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(reds(0), 0);
+    EXPECT_GT(reds(1), 3);
+}
+
+TEST_F(TaskTablePaint, TheBottomHeaderRowShowsFieldNamesAboveTheBottomBand) {
+    table().AddRow(AddTask(L"a"));
+    table().GetLayout().HeaderFill = Solid(kHeader);
+    table().GetLayout().HeaderText.Color = kWhite;
+    FakeCompanion chart;
+    table().Companion = &chart;
+    table().SetClientRectF({0, 0, 600, 300});
+    const float height = table().GetLayout().HeaderHeight;
+    const int top = static_cast<int>(std::trunc(300 - (20 + height) + 2));
+    wxImage img = Paint("grid-no-bottom-header");
+    EXPECT_FALSE(NearColour(img, 300, top + 4, kHeader, 8));
+    chart.bottomHeader = true;
+    img = Paint("grid-bottom-header");
+    EXPECT_TRUE(NearColour(img, 300, top + 4, kHeader, 8));
+    EXPECT_TRUE(NearColour(img, 400, top + static_cast<int>(height) - 4, kHeader, 8));
+    // A light caption (the field name) in the Name column's band; column
+    // 0's caption stays empty.
+    auto light = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = top + 3; y < top + static_cast<int>(height) - 3; ++y)
+                if (PixelOf(img, x, y).r > 200 && PixelOf(img, x, y).b > 200) ++n;
+        return n;
+    };
+    EXPECT_GT(light(122, 238), 5);
+    EXPECT_EQ(light(2, 118), 0);
+    table().Companion = nullptr;
 }
 
 TEST(GridCellFit, NumbersThatDoNotFitShowAsHashes) {

@@ -5,12 +5,21 @@
 #include <filesystem>
 
 #include "../../document/SampleProject.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/VexoData.h"
 #include "model/core/Globals.h"
+#include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
 #include "model/Supply.h"
 #include "model/SupplyArray.h"
 #include "model/TaskArray.h"
+#include "model/TaskField.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "platform/Resources.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridFixture.h"
@@ -577,6 +586,108 @@ TEST(GridValues, FreeDaysOfTheCalendarAreBold) {
     EXPECT_TRUE(bold(0, 25));
     EXPECT_FALSE(bold(0, 28));
     EXPECT_TRUE(bold(1, 2));    // Saturday, 2 January 2027
+}
+
+// Typing into related-object columns changes the related objects: a
+// supply made for its pool, an assignment made and removed, and a task of
+// a pool made on a place, each edit one undo step.
+TEST(GridRelatedStore, SuppliesAssignmentsAndPoolTasksAreMadeOnTheWay) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    CProject* p = doc.GetProject(0);
+    auto* supplyPool = static_cast<CSupplyPool*>(doc.SupplyPools().NewElement());
+    supplyPool->Name = L"Rebar delivery";
+    doc.SupplyPools().Add(supplyPool);
+    auto* task = static_cast<CTask*>(p->Tasks.GetAt(0));
+    ASSERT_TRUE(task->Supplies.empty());
+    {
+        BoundTable b(doc, DataType::Task);
+        b.AddAllRows();
+        CGridColumnArray& set = b.table.GetColumns();
+        set.Groups[1].On = 1;  // supply-pool columns
+        CGridColumn& col = set.InsertColumn(&p->Tasks, set.GetSize(), -supplyPool->Id);
+        col.SubField = CSupply::CodeField;
+        const int c = set.GetSize() - 1;
+        ASSERT_TRUE(b.table.CanEditCell(c, 0));
+        const size_t steps = doc.UndoStack.size();
+        b.table.SetCellValue(c, 0, L"R-12", true);
+        ASSERT_EQ(task->Supplies.size(), 1u);
+        auto* supply = static_cast<CSupply*>(task->Supplies[0]);
+        EXPECT_EQ(supply->Name, L"Rebar delivery");
+        EXPECT_EQ(supply->Task, task);
+        EXPECT_EQ(p->Supplies.GetAt(0), supply);
+        EXPECT_EQ(b.table.CellText(c, 0), L"R-12");
+        EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+        // A second edit finds the supply.
+        b.table.SetCellValue(c, 0, L"R-13", true);
+        EXPECT_EQ(task->Supplies.size(), 1u);
+        // A pool that is gone stores nothing.
+        col.FieldId = -9999;
+        b.table.SetCellValue(c, 1, L"R-14", true);
+        EXPECT_TRUE(static_cast<CTask*>(p->Tasks.GetAt(1))->Supplies.empty());
+    }
+
+    // Resource columns: a value above 0 assigns, 0 removes.
+    auto* crane = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+    crane->Name = L"Crane";
+    crane->Code = L"CR";
+    doc.ResourcePools().Add(crane);
+    auto assigned = [&](CTask* t) {
+        for (CRes* r = t->GetFirstRes(); r; r = CTask::NextAssignment(r))
+            if (r->Name == L"Crane" || r->Name == L"CR") return true;
+        return false;
+    };
+    {
+        BoundTable b(doc, DataType::Task);
+        b.AddAllRows();
+        CGridColumnArray& set = b.table.GetColumns();
+        set.Groups[3].On = 1;  // resource columns
+        CGridColumn& col = set.InsertColumn(&p->Tasks, set.GetSize(), -crane->Id);
+        col.SubField = 25;
+        const int c = set.GetSize() - 1;
+        ASSERT_FALSE(assigned(task));
+        b.table.SetCellValue(c, 0, L"-2", true);
+        EXPECT_FALSE(assigned(task)) << "a negative value makes nothing";
+        b.table.SetCellValue(c, 0, L"5", true);
+        EXPECT_TRUE(assigned(task));
+        b.table.SetCellValue(c, 0, L"0", true);
+        EXPECT_FALSE(assigned(task));
+    }
+
+    // A place column of a task-pool table: the pool's task on that place,
+    // made from the default task when there is none.
+    auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+    pool->Name = L"Screeding";
+    doc.TaskPools().Add(pool);
+    ASSERT_GT(doc.GetPlaceArray().GetSize(), 0);
+    auto* place = static_cast<CPlace*>(doc.GetPlaceArray().GetAt(0));
+    ASSERT_EQ(p->FindTasks(pool, place, nullptr, false), nullptr);
+    {
+        BoundTable b(doc, DataType::TaskPool);
+        b.table.DeleteRows();
+        b.table.AddRow(pool);
+        CGridColumnArray& set = b.table.GetColumns();
+        set.Groups[4].On = 1;  // place columns
+        CGridColumn& col = set.InsertColumn(b.table.GetDataArray(), set.GetSize(), -place->Id);
+        col.SubField = TaskField::Name;
+        const int c = set.GetSize() - 1;
+        const int tasks = p->Tasks.GetSize();
+        const size_t steps = doc.UndoStack.size();
+        ASSERT_TRUE(b.table.CanEditCell(c, 0));
+        b.table.SetCellValue(c, 0, L"Screed level 1", true);
+        CTask* made = p->FindTasks(pool, place, nullptr, false);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(p->Tasks.GetSize(), tasks + 1);
+        EXPECT_EQ(made->GetPlace(), place);
+        EXPECT_EQ(made->TaskPool, pool);
+        ASSERT_EQ(doc.UndoStack.size(), steps + 1);
+        EXPECT_EQ(doc.UndoStack.back()->Caption.rfind(LoadResString(544), 0), 0u) << doc.UndoStack.back()->Caption;
+        EXPECT_FALSE(doc.UndoSuppressed);
+        // The next value goes to that task: no second task.
+        b.table.SetCellValue(c, 0, L"Screed L1", true);
+        EXPECT_EQ(p->Tasks.GetSize(), tasks + 1);
+        EXPECT_EQ(p->FindTasks(pool, place, nullptr, false), made);
+    }
 }
 
 }  // namespace
