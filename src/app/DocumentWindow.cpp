@@ -1,5 +1,6 @@
 #include "app/DocumentWindow.h"
 
+#include "ui/frame/CommandRouter.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "views/docview/VexoView.h"
@@ -8,9 +9,19 @@
 namespace lumora {
 
 namespace {
-// The document window as the frame's refresh sees a view.
-class CFrameDocumentView : public CVexoView, public IFrameView {
+// The document window as the frame's refresh sees a view, and the first
+// target of the frame's command routing: the active part's switches.
+class CFrameDocumentView : public CVexoView, public IFrameView, public ICommandTarget {
 public:
+    bool OnCommand(int id) override {
+        if (RunViewCommand(id)) return true;
+        CVexoViewPart* part = GetActiveViewPart();
+        return part && part->RunPartCommand(id);
+    }
+    bool OnUpdateCommand(int id, CCmdUI& ui) override {
+        CVexoViewPart* part = GetActiveViewPart();
+        return part && part->UpdatePartCommand(id, ui.Enabled, ui.Checked);
+    }
     // An empty name: the frame names the tab itself.
     std::wstring ViewName() const override { return std::wstring(); }
     bool IsViewVisible() const override { return IsShownOnScreen(); }

@@ -300,6 +300,10 @@ TEST_F(ProgramDeathTest, TheSampleShowsAsATableBesideAGanttChart) {
                                     line = line || img.GetRed(x + dx, low) != img.GetRed(x + 6, low) ||
                                            img.GetBlue(x + dx, low) != img.GetBlue(x + 6, low);
                                 Report(line ? "month line" : "no month line");
+                                // The part's switches are reached through the frame's routing.
+                                const bool before = part->RowOption;
+                                const bool routed = frame->OnCommand(PartCommand::RowOption, 0);
+                                Report(routed && part->RowOption != before ? "switch routed" : "switch not routed");
                             }
                             SaveScreenshot(frame, "app-sample-document-window.png");
                             frame->GetActiveDocument()->Modified = false;
@@ -309,7 +313,7 @@ TEST_F(ProgramDeathTest, TheSampleShowsAsATableBesideAGanttChart) {
                     {copy.string()})),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReportLines(root), (std::vector<std::string>{"document window", "parts: 1", "rows are the tasks",
-                                                          "header band", "month line"}));
+                                                          "header band", "month line", "switch routed"}));
 }
 
 }  // namespace

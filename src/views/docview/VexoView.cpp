@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/calctrl.h>
+#include <wx/dialog.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/sizer.h>
+
 #include "document/VexoDoc.h"
+#include "platform/Resources.h"
 #include "model/Project.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
@@ -589,6 +595,98 @@ void CVexoView::OnMouse(wxMouseEvent& event) {
     }
     SetCursor(wxCursor(DividerAt(p.y) >= 0 ? wxCURSOR_SIZENS : wxCURSOR_ARROW));
     event.Skip();
+}
+
+void CVexoView::UpdatePartLink(int i, bool on) {
+    if (i < 1 || i >= kMaxParts) return;
+    CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
+    if (!on) {
+        part->Linked = false;
+        part->MasterPart = nullptr;
+        return;
+    }
+    const int t = part->DataType;
+    for (int k = i - 1; k >= 0; --k) {
+        const int u = m_parts[static_cast<size_t>(k)]->DataType;
+        const bool passOver = (u == 17 && t == 2) || (t == 17 && u == 2) || (u == 19 && t == 2) || (t == 19 && u == 2) ||
+                              (t == 2 && u == 2);
+        // The part chooses its master itself.
+        if (!passOver) {
+            part->Linked = true;
+            return;
+        }
+    }
+    part->MasterPart = nullptr;
+    part->Linked = false;
+}
+
+void CVexoView::UpdatePartLinks() {
+    for (int i = 0; i < ViewPartCount; ++i) UpdatePartLink(i, m_parts[static_cast<size_t>(i)]->Linked);
+}
+
+CVexoGrid* CVexoView::GetCommandTarget() const {
+    CVexoViewPart* part = GetActiveViewPart();
+    return part ? part->Grid : nullptr;
+}
+
+void CVexoView::AfterUndo() {
+    for (int i = 0; i < ViewPartCount; ++i)
+        if (CVexoViewPart* part = m_parts[static_cast<size_t>(i)]; part && part->GetHandle()) part->AfterUndo();
+}
+
+namespace {
+CVexoView::DateQuestion& DateQuestionSlot() {
+    static CVexoView::DateQuestion question;
+    return question;
+}
+
+// The view's own date dialog: a month calendar with OK and Cancel.
+bool AskDate(wxWindow* parent, TimeValue& date, bool start) {
+    wxDialog dialog(parent, wxID_ANY, wxString(LoadResString(start ? 33818 : 33819).c_str()));
+    auto* calendar = new wxGenericCalendarCtrl(&dialog, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+                                               wxCAL_MONDAY_FIRST | wxCAL_SHOW_WEEK_NUMBERS);
+    TIME::Fields f;
+    if (date > 0 && TIME::Split(date, f))
+        calendar->SetDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.mday), static_cast<wxDateTime::Month>(f.mon), f.year));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(calendar, 1, wxEXPAND | wxALL, 6);
+    sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
+    dialog.SetSizerAndFit(sizer);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const wxDateTime d = calendar->GetDate();
+    date = TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
+    return true;
+}
+}  // namespace
+
+void CVexoView::SetDateQuestion(DateQuestion question) { DateQuestionSlot() = std::move(question); }
+
+void CVexoView::ChooseStartDate() {
+    TimeValue date = GetViewStart();
+    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, true) : AskDate(this, date, true);
+    if (!ok || date < 1) return;
+    if (date < GetViewEnd()) ViewStart = date;
+    UpdateTimeSlider();
+    Refresh();
+}
+
+void CVexoView::ChooseEndDate() {
+    TimeValue date = GetViewEnd();
+    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, false) : AskDate(this, date, false);
+    if (!ok || date < 1) return;
+    if (date > GetViewStart()) ViewEnd = date;
+    UpdateTimeSlider();
+    Refresh();
+}
+
+bool CVexoView::RunViewCommand(int id) {
+    switch (id) {
+        case 33259: DoubleSpan(); return true;
+        case 33260: HalveSpan(); return true;
+        case 33818: ChooseStartDate(); return true;
+        case 33819: ChooseEndDate(); return true;
+        default: return false;
+    }
 }
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <array>
+#include <functional>
 
 #include "model/core/Types.h"
 #include "views/ViewHosts.h"
@@ -15,6 +16,7 @@
 namespace lumora {
 
 class CVexoDoc;
+class CVexoGrid;
 class CVexoViewPart;
 
 class CVexoView : public wxWindow, public IViewHost {
@@ -43,6 +45,15 @@ public:
     void SwapViewParts(int i, int j);
     // Equal heights for all shown parts and the splitter in the middle.
     void ResetLayout();
+    // Part i follows the part above it when one of a related type is there
+    // (resource and register parts pass over each other); off unlinks it.
+    void UpdatePartLink(int i, bool on);
+    void UpdatePartLinks();
+    // The table that key, clipboard and row commands go to: the active
+    // part's.
+    CVexoGrid* GetCommandTarget() const;
+    // After an undo or redo of the main window: every shown part.
+    void AfterUndo();
     void RecalcLayout(float ratio);
     int SetSplitterPos(int x);
 
@@ -80,6 +91,16 @@ public:
     void ShiftTime(int64_t seconds);
     void DoubleSpan();
     void HalveSpan();
+    // The start (end) date dialog: the chosen start is taken only before the
+    // end (the end only after the start); Cancel or no date keeps the range.
+    void ChooseStartDate();
+    void ChooseEndDate();
+    // The question behind the date dialogs: shows the date, answers false
+    // for Cancel (tests script it; null: the view's own dialog).
+    using DateQuestion = std::function<bool(TimeValue& date, bool start)>;
+    static void SetDateQuestion(DateQuestion question);
+    // The view's commands (span, dates); false for others.
+    bool RunViewCommand(int id);
     // The range of the first part's rows' elements, else the first
     // project's; (open, 0) when neither has one.
     void GetProjectTimeRange(TimeValue& start, TimeValue& end);

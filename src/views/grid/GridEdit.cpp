@@ -7,6 +7,8 @@
 #include "document/VexoDoc.h"
 #include "model/BaseArray.h"
 #include "model/BaseData.h"
+#include "model/PlaceTask.h"
+#include "model/Task.h"
 #include "model/UndoScope.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
@@ -131,6 +133,44 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
             doc->SetRecalcFlag();
             doc->RefreshAfterChange(0, nullptr, 0x10f);
         }
+        return;
+    }
+    // Place-task mode: rows 0 to 10 are fields 10 to 20 of the owner's place
+    // tasks, one column each.
+    if (PlaceTaskMode && PlaceTaskOwner) {
+        auto& tasks = PlaceTaskOwner->PlaceTasks;
+        if (column < 1 || row < 0 || row > 10 || static_cast<size_t>(column - 1) >= tasks.size() ||
+            IsDocumentReadOnly())
+            return;
+        {
+            CUndoScope scope(undoDoc, [&](CVexoDocBase& d) { d.AddItemUndo(PlaceTaskOwner, kCaptionCellEdit); });
+            tasks[static_cast<size_t>(column - 1)]->SetFieldText(row + 10, text);
+        }
+        RedrawTable();
+        if (commit) {
+            // The refresh may rebuild the rows; the owner stays the same.
+            CTask* owner = PlaceTaskOwner;
+            SetDocumentChanged(true);
+            PlaceTaskOwner = owner;
+        }
+        return;
+    }
+    // Field-list mode: one row per field of the collection; columns 2 to 5
+    // are its name, decimals, formula and source field.
+    if (Part && Part->IsFieldListMode() && a && row >= 0 && row < a->GetFieldCount()) {
+        if (column < 2 || column > 5 || IsDocumentReadOnly()) return;
+        CUndoScope scope(undoDoc, [&](CVexoDocBase&) { doc->AddFieldSettingsUndo(a, kCaptionCellEdit, nullptr, true); });
+        switch (column) {
+            case 2: a->MakeUniqueName(row, text); break;
+            case 3: a->SetFieldDecimals(row, static_cast<int>(TextToDouble(text))); break;
+            case 4:
+                a->ExpandFormulaRefs(text, 1);
+                a->GetFormulaRef(row) = text;
+                break;
+            case 5: a->SetMasterFieldOption(row, text.empty() ? -1 : a->FindFieldByName(text)); break;
+            default: break;
+        }
+        refresh(nullptr);
         return;
     }
     // The heading: the column's field takes the text as its own name.

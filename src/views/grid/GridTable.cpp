@@ -403,6 +403,16 @@ void CGridTable::LoadDefaultLayout() {
     if (Part) Part->SetGridScrollRange(GetColumnCount());
 }
 
+void CGridTable::ResetSheetToDefaults() {
+    CBaseArray* collection = GetDataArray();
+    if (!collection) return;
+    CGridColumnArray& set = GetColumns();
+    set.RemoveAll();
+    AddDefaultColumns(set, collection, std::max(0, m_layout->CurrentSheet));
+    UpdateColumnPositions();
+    if (Part) Part->SetGridScrollRange(GetColumnCount());
+}
+
 void CGridTable::SheetsRenamed() {
     if (Part) Part->FillTableTabs(m_layout->CurrentSheet);
 }

@@ -156,6 +156,8 @@ public:
     // --- Layouts and settings ---
     void PrepareDataType(bool clearKeys);
     void LoadDefaultLayout() override;
+    // The current sheet takes the collection's default columns again.
+    void ResetSheetToDefaults();
     CBaseArray* GetLayoutDataArray() override { return GetDataArray(); }
     CBaseArray* GetLayoutDataArrayOf(int type) override;
     void SheetsRenamed() override;

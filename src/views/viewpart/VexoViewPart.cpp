@@ -211,6 +211,11 @@ void CVexoViewPart::Redraw() {
     if (ActiveWindow) ActiveWindow->Redraw();
 }
 
+void CVexoViewPart::AfterUndo() {
+    // The restored layout may have other columns under the tool buttons.
+    if (Grid) Grid->PositionToolButtons();
+}
+
 void CVexoViewPart::CurrentElementChanged() {
     if (m_gantt && m_gantt->IsShown()) m_gantt->Redraw();
     if (m_placeDiag && m_placeDiag->IsShown()) m_placeDiag->Redraw();

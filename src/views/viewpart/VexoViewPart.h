@@ -75,6 +75,8 @@ public:
     // Rebuilds the rows and repaints the table and the chart.
     void RefreshGrid() override;
     void Redraw() override;
+    // After an undo or redo of the main window.
+    void AfterUndo();
 
     // --- IViewPartHost ---
     CVexoDoc* GetDocument() override;

@@ -248,7 +248,7 @@ void CViewPartCore::ClearCollapsed() {
 // --- Switches ---
 
 void CViewPartCore::OnToggleOwnRowHeights() {
-    if (CVexoDoc* doc = GetDocument(); doc && doc->ReadOnly) return;
+    if (CVexoDoc* doc = GetDocument(); doc && (doc->ReadOnly || doc->IsWriteProtected())) return;
     OwnRowHeights = !OwnRowHeights;
     RefreshGrid();
     if (Table) Table->CalcPageRows(true, 1.0f, 0);

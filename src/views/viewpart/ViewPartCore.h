@@ -29,6 +29,14 @@ class CTimeValue;
 class CVexoDoc;
 
 // The part's own period list (data type 20).
+// The commands a part handles itself.
+namespace PartCommand {
+constexpr int OwnRowHeights = 34302;
+constexpr int ColumnMode = 34227;
+constexpr int ElementInfo = 1025;
+constexpr int RowOption = 34542;
+}  // namespace PartCommand
+
 class CPeriodArray : public CBaseArray {
 public:
     CPeriodArray();
@@ -111,10 +119,18 @@ public:
     bool IsFiltered() const { return !Filters.IsEmpty() || TreeFiltering; }
     bool HasSortKeys();
 
-    // --- Switches (commands 34302, 34227, 34542) ---
+    // --- Switches (commands 34302, 34227, 1025, 34542) ---
     void OnToggleOwnRowHeights();
     void OnToggleColumnMode();
+    void OnToggleElementInfo();
     void OnToggleRowOption();
+    // The routing's side: runs a switch (a disabled one is refused and
+    // counts as handled); false for commands the part does not handle.
+    bool RunPartCommand(int id);
+    bool UpdatePartCommand(int id, bool& enabled, bool& checked);
+    // After the data type changed: a type shown for the first time takes
+    // its default table layout (with applyDefaults).
+    void ResetChartsForDataType(bool applyDefaults);
 
     // --- IGridViewPart ---
     CVexoDoc* GetPartDocument() override { return GetDocument(); }

@@ -430,28 +430,34 @@ int CViewPartCore::CompareRows(const CGridRow* a, const CGridRow* b, const CQGro
 }
 
 namespace {
-struct MergeSorter {
-    CViewPartCore& part;
-    const CQGroup* keys;
-    int n;
-    bool outline;
-    // Sorts src[lo, hi) into dst; the halves are sorted from dst into src.
-    void Sort(std::vector<CGridRow*>& src, std::vector<CGridRow*>& dst, size_t lo, size_t hi) {
-        if (hi - lo < 2) return;
-        const size_t mid = (lo + hi) / 2;
-        Sort(dst, src, lo, mid);
-        Sort(dst, src, mid, hi);
-        if (hi - lo >= 4 && part.CompareRows(src[mid - 1], src[mid], keys, n, outline) < 1) {
-            std::copy(src.begin() + static_cast<std::ptrdiff_t>(lo), src.begin() + static_cast<std::ptrdiff_t>(hi),
-                      dst.begin() + static_cast<std::ptrdiff_t>(lo));
-            return;
-        }
-        size_t i = lo, j = mid;
-        for (size_t k = lo; k < hi; ++k) {
-            if (j < hi && (i >= mid || part.CompareRows(src[i], src[j], keys, n, outline) > 0)) dst[k] = src[j++];
-            else dst[k] = src[i++];
-        }
+// The part's merge sort over any element kind: sorts src[lo, hi) into dst,
+// the halves sorted from dst into src; `greater(a, b) > 0` moves b first.
+template <class T, class Greater>
+void MergeSortBy(std::vector<T>& src, std::vector<T>& dst, size_t lo, size_t hi, const Greater& greater) {
+    if (hi - lo < 2) return;
+    const size_t mid = (lo + hi) / 2;
+    MergeSortBy(dst, src, lo, mid, greater);
+    MergeSortBy(dst, src, mid, hi, greater);
+    if (hi - lo >= 4 && greater(src[mid - 1], src[mid]) < 1) {
+        std::copy(src.begin() + static_cast<std::ptrdiff_t>(lo), src.begin() + static_cast<std::ptrdiff_t>(hi),
+                  dst.begin() + static_cast<std::ptrdiff_t>(lo));
+        return;
     }
+    size_t i = lo, j = mid;
+    for (size_t k = lo; k < hi; ++k) {
+        if (j < hi && (i >= mid || greater(src[i], src[j]) > 0)) dst[k] = src[j++];
+        else dst[k] = src[i++];
+    }
+}
+
+// A row with what one date key and the outline compare, read once.
+struct OutlineDateKey {
+    TimeValue date;
+    const CBaseHier* top;
+    const CBaseHier* parent;
+    int level;
+    bool hier;
+    CGridRow* row;
 };
 }  // namespace
 
@@ -548,9 +554,35 @@ void CViewPartCore::MergeSortRows(std::vector<CGridRow*>& rows, const CQGroup* k
             return;
         }
     }
+    if (keyCount == 1 && outline && keys[0].Field <= 1000 && KindOf(m_keyFlags[0]) == KeyKind::Date &&
+        std::all_of(rows.begin(), rows.end(), [](const CGridRow* r) { return r->Object != nullptr; })) {
+        // One date key keeping the outline: the same comparison on values
+        // read once per row instead of once per comparison.
+        std::vector<OutlineDateKey> keyed;
+        keyed.reserve(rows.size());
+        for (CGridRow* r : rows) {
+            auto* h = dynamic_cast<CBaseHier*>(r->Object);
+            keyed.push_back({r->Object->GetDateValue(keys[0].Field), h ? TopAncestor(h) : nullptr, h ? h->Parent : nullptr,
+                             h ? h->Level : 0, h != nullptr, r});
+        }
+        const bool descending = keys[0].Descending != 0;
+        auto greater = [descending](const OutlineDateKey& a, const OutlineDateKey& b) {
+            if (a.hier && b.hier) {
+                if (a.top != b.top && a.level != 0) return 0;
+                if (a.parent != b.parent) return a.level - b.level;
+            }
+            if (descending) return b.date > a.date ? 1 : 0;
+            return a.date > b.date ? 1 : 0;
+        };
+        std::vector<OutlineDateKey> other = keyed;
+        MergeSortBy(other, keyed, 0, keyed.size(), greater);
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
+        m_keyFlags.clear();
+        return;
+    }
     std::vector<CGridRow*> other = rows;
-    MergeSorter sorter{*this, keys, keyCount, outline};
-    sorter.Sort(other, rows, 0, rows.size());
+    MergeSortBy(other, rows, 0, rows.size(),
+                [&](const CGridRow* a, const CGridRow* b) { return CompareRows(a, b, keys, keyCount, outline); });
     m_keyFlags.clear();
 }
 

@@ -201,6 +201,81 @@ TEST_F(DocView, RefreshesReachFollowersAndSkipEmptyParts) {
     EXPECT_EQ(view->LastFanOut, 2);
 }
 
+TEST_F(DocView, PartsFollowTheNearestPartOfARelatedTypeAbove) {
+    view->AddViewPart();
+    view->AddViewPart();
+    CVexoViewPart* p0 = view->GetViewPart(0);
+    CVexoViewPart* p1 = view->GetViewPart(1);
+    CVexoViewPart* p2 = view->GetViewPart(2);
+    struct Case {
+        int type0, type1, type2;
+        bool follows2;
+    };
+    // Type 2 parts pass over parts of types 2, 17 and 19 above them, and
+    // those over type 2 parts.
+    for (Case c : {Case{1, 1, 1, true}, Case{2, 2, 2, false}, Case{17, 19, 2, false}, Case{1, 17, 2, true},
+                   Case{2, 2, 17, false}, Case{2, 1, 17, true}}) {
+        p0->DataType = c.type0;
+        p1->DataType = c.type1;
+        p2->DataType = c.type2;
+        p2->MasterPart = p0;
+        view->UpdatePartLink(2, true);
+        EXPECT_EQ(p2->Linked, c.follows2) << c.type0 << " " << c.type1 << " " << c.type2;
+        if (!c.follows2) EXPECT_EQ(p2->MasterPart, nullptr);
+    }
+    // Off unlinks; part 0 never follows.
+    p2->MasterPart = p1;
+    view->UpdatePartLink(2, false);
+    EXPECT_FALSE(p2->Linked);
+    EXPECT_EQ(p2->MasterPart, nullptr);
+    p0->Linked = false;
+    view->UpdatePartLink(0, true);
+    EXPECT_FALSE(p0->Linked);
+    // Commands go to the active part's table.
+    view->ActivePartIndex = 1;
+    EXPECT_EQ(view->GetCommandTarget(), p1->Grid);
+    view->ActivePartIndex = 7;
+    EXPECT_EQ(view->GetCommandTarget(), p0->Grid);
+}
+
+TEST_F(DocView, TheDateDialogsTakeOnlyADateThatKeepsTheRangeInOrder) {
+    view->TimeUnit = 0;
+    view->ViewStart = TIME::MakeTime(2026, 3, 1);
+    view->ViewEnd = TIME::MakeTime(2026, 6, 1);
+    TimeValue answer = 0;
+    bool ok = true;
+    std::vector<bool> asked;
+    CVexoView::SetDateQuestion([&](TimeValue& date, bool start) {
+        asked.push_back(start);
+        date = answer;
+        return ok;
+    });
+    struct Case {
+        int command;
+        TimeValue answer;
+        bool ok;
+        TimeValue start, end;
+    };
+    const TimeValue mar = TIME::MakeTime(2026, 3, 1), jun = TIME::MakeTime(2026, 6, 1);
+    const TimeValue apr = TIME::MakeTime(2026, 4, 1), jul = TIME::MakeTime(2026, 7, 1);
+    for (Case c : {Case{33818, jul, true, mar, jun}, Case{33818, apr, false, mar, jun}, Case{33818, 0, true, mar, jun},
+                   Case{33818, apr, true, apr, jun}, Case{33819, mar, true, apr, jun}, Case{33819, jul, true, apr, jul}}) {
+        answer = c.answer;
+        ok = c.ok;
+        EXPECT_TRUE(view->RunViewCommand(c.command));
+        EXPECT_EQ(view->ViewStart, c.start) << c.command << " " << c.answer;
+        EXPECT_EQ(view->ViewEnd, c.end) << c.command << " " << c.answer;
+    }
+    EXPECT_EQ(asked, (std::vector<bool>{true, true, true, true, false, false}));
+    // Doubling and halving are the view's commands too; others are not.
+    EXPECT_TRUE(view->RunViewCommand(33259));
+    EXPECT_EQ(view->ViewEnd, jul + (jul - apr));
+    EXPECT_TRUE(view->RunViewCommand(33260));
+    EXPECT_EQ(view->ViewEnd, jul);
+    EXPECT_FALSE(view->RunViewCommand(34542));
+    CVexoView::SetDateQuestion(nullptr);
+}
+
 TEST_F(DocView, TheSampleShowsAsATableBesideAChartOverTheFittedRange) {
     view->SettleFirstShow();
     CVexoViewPart* part = view->GetViewPart(0);

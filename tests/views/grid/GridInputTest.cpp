@@ -489,6 +489,32 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
     fs::remove_all(dir);
 }
 
+TEST_F(InputTable, TheFieldListStoresNamesDecimalsFormulasAndSources) {
+    part.fieldList = true;
+    const size_t steps = Steps();
+    table.SetCellValue(2, ItemField::Amount, L"Total", true);
+    EXPECT_EQ(items.FieldName(ItemField::Amount), L"Total");
+    // A name in use gets the lowest free number.
+    table.SetCellValue(2, ItemField::Weight, L"Total", true);
+    EXPECT_EQ(items.FieldName(ItemField::Weight), L"Total (1)");
+    table.SetCellValue(2, ItemField::Cost, L"total", true);
+    EXPECT_EQ(items.FieldName(ItemField::Cost), L"total (2)");
+    table.SetCellValue(3, ItemField::Cost, L"3", true);
+    EXPECT_EQ(items.GetFieldDecimals(ItemField::Cost), 3);
+    table.SetCellValue(4, ItemField::Unsummed, L"[Days]*2", true);
+    EXPECT_EQ(items.GetFormulaRef(ItemField::Unsummed), L"[" + std::to_wstring(ItemField::Days) + L"]*2");
+    EXPECT_EQ(Steps(), steps + 5);
+    // The caption and the export name are not edited here.
+    const std::wstring caption = table.CellText(1, ItemField::Days);
+    table.SetCellValue(1, ItemField::Days, L"x", true);
+    table.SetCellValue(6, ItemField::Days, L"x", true);
+    EXPECT_EQ(table.CellText(1, ItemField::Days), caption);
+    EXPECT_EQ(Steps(), steps + 5);
+    doc.ReadOnly = true;
+    table.SetCellValue(3, ItemField::Cost, L"1", true);
+    EXPECT_EQ(items.GetFieldDecimals(ItemField::Cost), 3);
+}
+
 // Items whose note is a choice field of three values.
 class ChoiceItems : public CGridTestArray {
 public:

@@ -2,6 +2,8 @@
 // refresh around them, over small built collections.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../../document/SampleProject.h"
 #include "../grid/GridFixture.h"
 #include "model/Calendar.h"
@@ -513,6 +515,104 @@ TEST(ViewPartState, CollapsedKeysTellTasksApart) {
     EXPECT_TRUE(part.IsOutlineVisible(top));
     part.RemoveCollapsed(top);
     EXPECT_TRUE(part.IsOutlineVisible(leaf));
+}
+
+TEST(ViewPartCommands, SwitchesRunThroughThePartAndARefusedOneChangesNothing) {
+    ItemPart p;
+    for (int i = 0; i < 3; ++i) p.items.AddItem(L"item " + std::to_wstring(i));
+    struct Case {
+        int id;
+        std::function<bool()> state;
+    };
+    const std::vector<Case> cases = {
+        {PartCommand::OwnRowHeights, [&] { return p.part.OwnRowHeights; }},
+        {PartCommand::ColumnMode, [&] { return p.part.FieldRowsMode; }},
+        {PartCommand::RowOption, [&] { return p.part.RowOption; }},
+        {PartCommand::ElementInfo, [&] { return p.table.GetLayout().NoElementInfo == 0; }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.state();
+        bool enabled = false, checked = !before;
+        ASSERT_TRUE(p.part.UpdatePartCommand(c.id, enabled, checked)) << c.id;
+        EXPECT_TRUE(enabled) << c.id;
+        EXPECT_EQ(checked, before) << c.id;
+        EXPECT_TRUE(p.part.RunPartCommand(c.id)) << c.id;
+        EXPECT_NE(c.state(), before) << c.id;
+        p.part.RunPartCommand(c.id);
+        EXPECT_EQ(c.state(), before) << c.id;
+    }
+    bool enabled = true, checked = false;
+    EXPECT_FALSE(p.part.UpdatePartCommand(33000, enabled, checked));
+    EXPECT_FALSE(p.part.RunPartCommand(33000));
+    // Own row heights are refused in a document that may not be edited.
+    p.doc.PasswordFlags |= 0x2000;
+    p.doc.PasswordGiven = false;
+    ASSERT_TRUE(p.part.UpdatePartCommand(PartCommand::OwnRowHeights, enabled, checked));
+    EXPECT_FALSE(enabled);
+    const bool heights = p.part.OwnRowHeights;
+    EXPECT_TRUE(p.part.RunPartCommand(PartCommand::OwnRowHeights));
+    EXPECT_EQ(p.part.OwnRowHeights, heights);
+}
+
+TEST(ViewPartCommands, ATypeShownForTheFirstTimeTakesItsDefaultLayout) {
+    ItemPart p;
+    CGridColumnArray& set = p.table.GetColumns();
+    const int columns = set.GetSize();
+    ASSERT_GT(columns, 1);
+    p.part.TypeSeen.fill(false);
+    set.AddColumn(&p.items, ItemField::Cost, 50);
+    p.part.ResetChartsForDataType(true);
+    EXPECT_EQ(p.table.GetColumns().GetSize(), columns) << "the default layout";
+    EXPECT_TRUE(p.part.TypeSeen[static_cast<size_t>(p.part.DataType)]);
+    // Shown before: the layout stays.
+    p.table.GetColumns().AddColumn(&p.items, ItemField::Cost, 50);
+    p.part.ResetChartsForDataType(true);
+    EXPECT_EQ(p.table.GetColumns().GetSize(), columns + 1);
+    // Without the defaults flag nothing is loaded either.
+    p.part.TypeSeen.fill(false);
+    p.part.ResetChartsForDataType(false);
+    EXPECT_EQ(p.table.GetColumns().GetSize(), columns + 1);
+}
+
+TEST(ViewPartSort, ADateKeyKeepingTheOutlineSortsAsTheRowComparison) {
+    // Summaries of subtasks with scattered dates, three levels deep, and
+    // equal dates: the path that reads each date once gives the order of
+    // the comparison through the rows (a second, empty key takes that one).
+    ItemPart p;
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % 40;
+    };
+    for (int top = 0; top < 6; ++top) {
+        auto* t = p.items.AddItem(L"t" + std::to_wstring(top));
+        t->Start = TIME::MakeTime(2026, 1, 1) + 86400 * static_cast<TimeValue>(next());
+        for (int mid = 0; mid < 5; ++mid) {
+            auto* m = p.items.AddItem(L"m", NoValue, t);
+            m->Start = TIME::MakeTime(2026, 1, 1) + 86400 * static_cast<TimeValue>(next() / 4);
+            for (int leaf = 0; leaf < 4; ++leaf) {
+                auto* l = p.items.AddItem(L"l", NoValue, m);
+                l->Start = TIME::MakeTime(2026, 1, 1) + 86400 * static_cast<TimeValue>(next());
+            }
+        }
+    }
+    int level = 0;
+    for (CBaseData* d : p.items) {
+        auto* h = static_cast<CBaseHier*>(d);
+        level = h->Parent ? (h->Parent->Parent ? 3 : 2) : 1;
+        h->Level = level;
+        p.table.AddRow(d);
+    }
+    for (bool descending : {false, true}) {
+        CQGroup keys[2];
+        keys[0].Field = ItemField::Start;
+        keys[0].Descending = descending ? 1 : 0;
+        std::vector<CGridRow*> fast = p.table.Rows().Pointers(), viaRows = fast;
+        p.part.MergeSortRows(fast, keys, 1, true);
+        p.part.MergeSortRows(viaRows, keys, 2, true);
+        EXPECT_EQ(fast, viaRows) << descending;
+        EXPECT_NE(fast, p.table.Rows().Pointers()) << "the dates reorder the rows";
+    }
 }
 
 }  // namespace
