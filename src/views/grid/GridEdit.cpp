@@ -80,7 +80,7 @@ bool CGridTable::CanEditCell(int column, int row) {
     if (PlaceTaskMode && column >= 1) return true;
     // A related object's column is not a field of the row's object: the
     // related store decides what it changes.
-    if (r && r->Object && !r->Object->Hidden) return field < 0 || r->Object->IsFieldEditable(field);
+    if (r && r->Object && !r->Object->Hidden) return field < 0 ? StoresRelatedValues() : r->Object->IsFieldEditable(field);
     if (ExplicitArrayFlag) return ExplicitArray ? ExplicitArray->IsFieldEditable(field) : true;
     if (Part && !Part->CanEditPart()) return false;
     if (field < 0) return true;

@@ -40,6 +40,16 @@ bool NamesResource(const std::wstring& name, const CResourcePool& resource) {
 }
 }  // namespace
 
+bool CGridTable::StoresRelatedValues() {
+    CGridColumnArray& set = GetColumns();
+    switch (GetDataType()) {
+        case DataType::Task: return set.GroupOn(2) || set.GroupOn(4) || RelatedType == DataType::SupplyPool;
+        case DataType::TaskPool: return set.GroupOn(5) || set.GroupOn(4);
+        case DataType::Place: return set.GroupOn(1);
+        default: return false;
+    }
+}
+
 CObject* CGridTable::RelatedUndoTarget(CGridRow& row, const CGridColumn& col, int& caption) {
     CVexoDoc* doc = GetDocument();
     CProject* p = GetCurrentProject();

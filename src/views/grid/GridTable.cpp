@@ -413,6 +413,17 @@ void CGridTable::ResetSheetToDefaults() {
     if (Part) Part->SetGridScrollRange(GetColumnCount());
 }
 
+void CGridTable::InsertDefaultSheet(int position, const std::wstring& name) {
+    const int t = std::clamp(GetDataType(), 0, kGridDataTypes - 1);
+    m_layout->CurrentType = t;
+    CArrayOfGridColumnArrays& sheets = m_layout->GetTypeSheets(t);
+    auto set = std::make_unique<CGridColumnArray>();
+    set->Name = name;
+    set->SetCollections(sheets.Arrays, sheets.LinkedFlag);
+    AddDefaultColumns(*set, GetDataArray(), 0);
+    sheets.InsertAt(std::clamp(position, 0, sheets.GetSize()), std::move(set));
+}
+
 void CGridTable::SheetsRenamed() {
     if (Part) Part->FillTableTabs(m_layout->CurrentSheet);
 }

@@ -158,6 +158,9 @@ public:
     void LoadDefaultLayout() override;
     // The current sheet takes the collection's default columns again.
     void ResetSheetToDefaults();
+    // A new sheet of the current type, named, with the collection's
+    // default columns, inserted at a position of the type's sheet list.
+    void InsertDefaultSheet(int position, const std::wstring& name);
     CBaseArray* GetLayoutDataArray() override { return GetDataArray(); }
     CBaseArray* GetLayoutDataArrayOf(int type) override;
     void SheetsRenamed() override;
@@ -475,6 +478,8 @@ private:
     bool CellTextOfGroup(CGridRow& row, CGridColumn& column, std::wstring& text);
     // A value of a related object's column (a negative field number).
     void StoreRelatedValue(CGridRow& row, const CGridColumn& column, std::wstring text);
+    // The related columns whose values a row's store changes.
+    bool StoresRelatedValues();
     // The collection whose step a related store records (the project's
     // tasks for the pools on places); null for the row's own collection.
     CObject* RelatedUndoTarget(CGridRow& row, const CGridColumn& column, int& caption);

@@ -77,6 +77,7 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     if (!SetViewKind(kind)) SetViewKind(1);
     UpdateTimeScrollBar();
     Updating = false;
+    FillTableTabs(-1);
     RecalcLayout();
     return true;
 }
@@ -160,7 +161,18 @@ void CVexoViewPart::RecalcLayout() {
     if (Grid) Grid->SetSize(0, 0, split, height);
     if (ActiveWindow) ActiveWindow->SetSize(split, 0, std::max(0, width - split), height);
     if (RowScrollBar) RowScrollBar->SetSize(width, 0, bar, height);
-    if (ColumnScrollBar) ColumnScrollBar->SetSize(0, height, split, strip);
+    // The sheet tabs, then the column scroll bar, under the table.
+    int tabsRight = 0;
+    const int tabLimit = std::min(split, static_cast<int>(SheetTabWidth * s));
+    for (wxToggleButton* tab : SheetTabs) {
+        const int w = std::max(tab->GetBestSize().x, static_cast<int>(24 * s));
+        const bool fits = tabsRight + w <= tabLimit;
+        tab->Show(fits);
+        if (!fits) continue;
+        tab->SetSize(tabsRight, height, w, strip);
+        tabsRight += w;
+    }
+    if (ColumnScrollBar) ColumnScrollBar->SetSize(tabsRight, height, std::max(0, split - tabsRight), strip);
     // The view-kind tabs, then the time scroll bar, under the chart.
     int x = split;
     for (wxToggleButton* tab : ViewKindTabs) {
@@ -209,6 +221,36 @@ void CVexoViewPart::AfterRowsRebuilt() {
 void CVexoViewPart::Redraw() {
     if (Grid) Grid->CVexoWnd::Redraw();
     if (ActiveWindow) ActiveWindow->Redraw();
+}
+
+void CVexoViewPart::FillTableTabs(int select) {
+    if (!GetHandle() || !Grid) return;
+    if (select < 0 || static_cast<size_t>(GetSheetCount() + 1) != SheetTabs.size()) {
+        const bool updating = Updating;
+        Updating = true;
+        for (wxToggleButton* tab : SheetTabs) tab->Destroy();
+        SheetTabs.clear();
+        CArrayOfGridColumnArrays& sheets = Grid->GetLayout().GetTypeSheets(std::clamp(DataType, 0, kGridDataTypes - 1));
+        const int n = sheets.GetSize();
+        for (int k = 0; k <= n; ++k) {
+            const std::wstring label = k < n ? sheets.GetAt(k).Name : std::wstring(L"+");
+            auto* tab = new wxToggleButton(this, wxID_ANY, wxString(label.c_str()), wxDefaultPosition, wxDefaultSize,
+                                           wxBU_EXACTFIT);
+            // The strip may be rebuilt by the choice: not inside the
+            // button's own handler.
+            tab->Bind(wxEVT_TOGGLEBUTTON, [this, k](wxCommandEvent&) {
+                CallAfter([this, k] {
+                    SelectTableLayout(k);
+                    FillTableTabs(Grid ? Grid->GetLayout().CurrentSheet : 0);
+                });
+            });
+            SheetTabs.push_back(tab);
+        }
+        Updating = updating;
+        RecalcLayout();
+    }
+    const int current = Grid->GetLayout().CurrentSheet;
+    for (size_t k = 0; k < SheetTabs.size(); ++k) SheetTabs[k]->SetValue(static_cast<int>(k) == current);
 }
 
 void CVexoViewPart::AfterUndo() {

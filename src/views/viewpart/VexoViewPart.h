@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <array>
+#include <vector>
 
 #include "views/VexoWnd.h"
 #include "views/ViewHosts.h"
@@ -77,6 +78,9 @@ public:
     void Redraw() override;
     // After an undo or redo of the main window.
     void AfterUndo();
+    // The sheet tabs: one per sheet of the data type and a last "+" that
+    // adds one; select < 0 rebuilds them, else marks that sheet's tab.
+    void FillTableTabs(int select) override;
 
     // --- IViewPartHost ---
     CVexoDoc* GetDocument() override;
@@ -109,6 +113,11 @@ private:
 
     CGANTT* m_gantt = nullptr;
     CPlaceDiag* m_placeDiag = nullptr;
+
+public:
+    std::vector<wxToggleButton*> SheetTabs;
+    // The width the sheet tabs may take under the table.
+    int SheetTabWidth = 500;
 };
 
 }  // namespace lumora

@@ -1,6 +1,9 @@
 // The part's own commands (its switches), the reset of its table and charts
 // after the data type changed, and what follows an undo or redo.
+#include <algorithm>
+
 #include "document/VexoDoc.h"
+#include "platform/Resources.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
 
@@ -43,6 +46,32 @@ void CViewPartCore::OnToggleElementInfo() {
     layout.NoElementInfo = layout.NoElementInfo ? 0 : 1;
     Table->RepaintNow();
     if (CVexoDoc* doc = GetDocument()) doc->RefreshAfterChange(0, nullptr, 0);
+}
+
+int CViewPartCore::GetSheetCount() {
+    if (!Table) return 0;
+    return Table->GetLayout().GetTypeSheets(std::clamp(DataType, 0, kGridDataTypes - 1)).GetSize();
+}
+
+void CViewPartCore::SelectTableLayout(int sheet) {
+    if (!Table || sheet < 0) return;
+    CGridLayout& layout = Table->GetLayout();
+    const int n = GetSheetCount();
+    if (sheet < n && sheet == layout.CurrentSheet && layout.CurrentType == DataType) return;
+    if (sheet >= n) {
+        if (Updating) return;
+        sheet = n;
+        Table->InsertDefaultSheet(sheet, LoadResString(714));
+    }
+    layout.CurrentType = DataType;
+    layout.CurrentSheet = sheet;
+    layout.FirstScrolledColumn = layout.FrozenColumns;
+    Table->CurrentColumn = 1;
+    Table->UpdateColumnPositions();
+    RefreshGrid();
+    SetGridScrollRange(Table->GetColumnCount());
+    FillTableTabs(sheet);
+    RedrawPart();
 }
 
 void CViewPartCore::ResetChartsForDataType(bool applyDefaults) {

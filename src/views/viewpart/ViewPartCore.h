@@ -132,6 +132,12 @@ public:
     // its default table layout (with applyDefaults).
     void ResetChartsForDataType(bool applyDefaults);
 
+    // --- Sheets ---
+    int GetSheetCount();
+    // Makes a sheet of the data type current; the index past the last
+    // sheet (the add tab) first makes a sheet of default columns there.
+    void SelectTableLayout(int sheet) override;
+
     // --- IGridViewPart ---
     CVexoDoc* GetPartDocument() override { return GetDocument(); }
     int GetPartDataType() override { return DataType; }

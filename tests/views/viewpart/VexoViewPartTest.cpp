@@ -10,6 +10,7 @@
 #include "model/Project.h"
 #include "model/TaskArray.h"
 #include "model/core/Time.h"
+#include "platform/Resources.h"
 #include "views/ViewStandIns.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/GridTableFixture.h"
@@ -99,6 +100,59 @@ TEST(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->RowScrollBar->GetThumbPosition(), 3);
 
     KeepScreenshot(part->Grid->Snapshot().ConvertToImage(), "viewpart-table");
+    frame->Destroy();
+    wxYield();
+}
+
+TEST(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeView view;
+    view.Doc = &doc;
+    view.Start = TIME::MakeTime(2026, 1, 1);
+    view.End = TIME::MakeTime(2026, 7, 1);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(1000, 520));
+    auto* part = new CVexoViewPart;
+    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(980, 480)));
+    frame->Show();
+    wxYield();
+    auto labels = [&] {
+        std::vector<std::wstring> out;
+        for (wxToggleButton* tab : part->SheetTabs) out.push_back(tab->GetLabel().ToStdWstring());
+        return out;
+    };
+    const int n = part->GetSheetCount();
+    ASSERT_GE(n, 1);
+    ASSERT_EQ(part->SheetTabs.size(), static_cast<size_t>(n + 1));
+    EXPECT_EQ(labels().back(), L"+");
+    EXPECT_TRUE(part->SheetTabs[0]->GetValue());
+    // The tabs stand under the table, left of the column scroll bar.
+    EXPECT_EQ(part->SheetTabs[0]->GetPosition().y, part->Grid->GetSize().y);
+    EXPECT_GE(part->ColumnScrollBar->GetPosition().x, part->SheetTabs.back()->GetPosition().x);
+
+    // The last tab makes a sheet of the default columns there and selects it.
+    const int columns = part->Grid->GetColumnCount();
+    part->SelectTableLayout(n);
+    EXPECT_EQ(part->GetSheetCount(), n + 1);
+    EXPECT_EQ(part->Grid->GetLayout().CurrentSheet, n);
+    EXPECT_EQ(part->Grid->GetColumnCount(), columns);
+    std::vector<std::wstring> expected = labels();
+    ASSERT_EQ(expected.size(), static_cast<size_t>(n + 2));
+    EXPECT_EQ(expected[static_cast<size_t>(n)], LoadResString(714));
+    EXPECT_EQ(expected.back(), L"+");
+    EXPECT_TRUE(part->SheetTabs[static_cast<size_t>(n)]->GetValue());
+    EXPECT_FALSE(part->SheetTabs[0]->GetValue());
+    // The rows are those of the sheet's collection.
+    EXPECT_EQ(part->Grid->CGridTable::GetRowCount(), doc.GetProject(0)->Tasks.GetSize());
+    part->SelectTableLayout(0);
+    EXPECT_EQ(part->Grid->GetLayout().CurrentSheet, 0);
+    EXPECT_TRUE(part->SheetTabs[0]->GetValue());
+    // While the part updates itself the add tab makes nothing.
+    part->Updating = true;
+    part->SelectTableLayout(part->GetSheetCount());
+    EXPECT_EQ(part->GetSheetCount(), n + 1);
+    part->Updating = false;
     frame->Destroy();
     wxYield();
 }
