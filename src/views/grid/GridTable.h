@@ -90,6 +90,11 @@ enum GridCommand : int {
     CmdDeleteComments, CmdCellComment, CmdMoveRowUp, CmdMoveRowDown, CmdShiftEarlier, CmdShiftLater,
     CmdRedoTaskDates,
 };
+// Where the pointer is over a table: a column's right border, a column's
+// header, the header's bottom in the row header, a row's bottom in the row
+// header, a row's header.
+enum class GridMouseZone { None, ColumnBorder, ColumnHeader, HeaderBorder, RowBorder, RowHeader };
+
 // What a click on the current cell opens.
 enum class GridDropDown { None, CheckTree, Tree, StyleList, ChoiceList, Calendar };
 
@@ -373,6 +378,20 @@ public:
     bool HasBottomHeaderRow();
     // The memo mark under a point of the last paint; null when none.
     const CMemoArea* MemoAreaAt(GridPoint point) const;
+
+    // --- Mouse zones and drags ---
+    // The zone under a client point; index is the column or row it names.
+    GridMouseZone HitMouseZone(GridPoint point, int* index);
+    // The header's height follows the pointer: y over the zoom, 10 .. 200.
+    void DragHeaderHeight(float y);
+    // Rows grow by dy: the selected rows' (or the row's) own heights when
+    // rows have their own heights, else the layout's row height.
+    void DragRowHeight(int row, float dy);
+    // A moved column takes the place of the column under the pointer.
+    bool DragColumnTo(int from, int to);
+    // The tooltip of a cell: its comment with references and placeholders
+    // expanded; empty without one.
+    std::wstring GetCellTip(int column, int row);
 
     // --- Hyperlinks ---
     // A release at the press point more than 0.7 s after the press opens

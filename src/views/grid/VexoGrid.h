@@ -190,6 +190,11 @@ private:
     wxLongLong m_pressTime = 0;
     int m_resizeColumn = -1;
     int m_dropColumn = -1, m_dropRow = -1;
+    // The drags of the header and row-header zones.
+    int m_moveColumn = -1;
+    bool m_headerDrag = false;
+    int m_rowDrag = -1;
+    int m_lastDragY = 0;
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
 

@@ -234,6 +234,9 @@ int CVexoGrid::ColumnEdgeAt(int x) {
 
 void CVexoGrid::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
+    // A click while a list is dropped down only takes the focus back.
+    if (IsComboDropped()) return;
+    HideMonthCalendar();
     m_pressPoint = event.GetPosition();
     m_pressTime = wxGetLocalTimeMillis();
     if (EditorOpen) {
@@ -253,11 +256,31 @@ void CVexoGrid::OnLeftDown(wxMouseEvent& event) {
         }
         int column = 0;
         HitTestRow(p, &column, nullptr, nullptr);
+        // Ctrl on a column header moves the column with the pointer.
+        if (event.ControlDown() && column > 0) {
+            m_moveColumn = column;
+            DrawSelection();
+            Selection = {column, -2, column, -2};
+            CurrentColumn = column;
+            DrawSelection();
+            CaptureMouse();
+            return;
+        }
         // A header click selects the whole column.
         DrawSelection();
         Selection = {column, -2, column, -2};
         if (column > 0) CurrentColumn = column;
         DrawSelection();
+        return;
+    }
+    // The header's bottom and a row's bottom in the row header size them.
+    int zoneIndex = -1;
+    const GridMouseZone zone = HitMouseZone(p, &zoneIndex);
+    if (zone == GridMouseZone::HeaderBorder || zone == GridMouseZone::RowBorder) {
+        m_headerDrag = zone == GridMouseZone::HeaderBorder;
+        m_rowDrag = zone == GridMouseZone::RowBorder ? zoneIndex : -1;
+        m_lastDragY = event.GetY();
+        CaptureMouse();
         return;
     }
     int column = 0, row = 0;
@@ -297,6 +320,21 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
         Redraw();
         return;
     }
+    if (event.LeftIsDown() && m_moveColumn >= 0) {
+        int column = -1;
+        HitTestRow({static_cast<float>(event.GetX()), 1.0f}, &column, nullptr, nullptr);
+        if (column > 0 && column != m_moveColumn && DragColumnTo(m_moveColumn, column)) m_moveColumn = column;
+        return;
+    }
+    if (event.LeftIsDown() && m_headerDrag) {
+        DragHeaderHeight(static_cast<float>(event.GetY()));
+        return;
+    }
+    if (event.LeftIsDown() && m_rowDrag >= 0) {
+        DragRowHeight(m_rowDrag, static_cast<float>(event.GetY() - m_lastDragY));
+        m_lastDragY = event.GetY();
+        return;
+    }
     if (m_dragging && event.LeftIsDown()) {
         int column = 0, row = 0;
         HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
@@ -314,12 +352,21 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
         }
         return;
     }
-    const float header = GetLayout().HeaderHeight * WindowScale * GetZoom();
-    const bool grip = event.GetY() < header && ColumnEdgeAt(event.GetX()) >= 0;
-    SetCursor(wxCursor(grip ? wxCURSOR_SIZEWE : wxCURSOR_ARROW));
-    // A memo mark shows its memo as the tooltip.
-    const CMemoArea* memo = MemoAreaAt({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())});
-    const wxString tip = memo ? wxString(memo->Text.c_str()) : wxString();
+    const GridPoint at{static_cast<float>(event.GetX()), static_cast<float>(event.GetY())};
+    const GridMouseZone zone = HitMouseZone(at, nullptr);
+    const wxStockCursor cursor = zone == GridMouseZone::ColumnBorder ? wxCURSOR_SIZEWE
+                                 : (zone == GridMouseZone::HeaderBorder || zone == GridMouseZone::RowBorder) ? wxCURSOR_SIZENS
+                                                                                                              : wxCURSOR_ARROW;
+    SetCursor(wxCursor(cursor));
+    // A memo mark shows its memo as the tooltip, a cell its comment.
+    const CMemoArea* memo = MemoAreaAt(at);
+    wxString tip = memo ? wxString(memo->Text.c_str()) : wxString();
+    if (!memo) {
+        int column = -1, row = -1;
+        HitTestRow(at, &column, &row, nullptr);
+        const float header = GetLayout().HeaderHeight * WindowScale * GetZoom();
+        if (at.y > header && row >= 0) tip = wxString(GetCellTip(column, row).c_str());
+    }
     if (GetToolTipText() != tip) SetToolTip(tip);
     event.Skip();
 }
@@ -327,6 +374,9 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
 void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
     if (HasCapture()) ReleaseMouse();
     m_dragging = false;
+    m_moveColumn = -1;
+    m_headerDrag = false;
+    m_rowDrag = -1;
     if (m_resizeColumn >= 0) {
         m_resizeColumn = -1;
         CGridTable::CalcPageRows(true, 1.0f, 0);

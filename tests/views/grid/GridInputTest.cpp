@@ -515,6 +515,60 @@ TEST_F(InputTable, TheFieldListStoresNamesDecimalsFormulasAndSources) {
     EXPECT_EQ(items.GetFieldDecimals(ItemField::Cost), 3);
 }
 
+TEST_F(InputTable, TheHeaderAndRowHeaderZonesSizeAndMove) {
+    struct Case {
+        float x, y;
+        GridMouseZone zone;
+        int index;
+    };
+    // 80-pixel columns under a 40-pixel header, 20-pixel rows.
+    for (Case c : {Case{81, 10, GridMouseZone::ColumnBorder, 0}, Case{158, 10, GridMouseZone::ColumnBorder, 1},
+                   Case{120, 10, GridMouseZone::ColumnHeader, 1}, Case{40, 41, GridMouseZone::HeaderBorder, -1},
+                   Case{40, 61, GridMouseZone::RowBorder, 0}, Case{40, 50, GridMouseZone::RowHeader, 0},
+                   Case{40, 99, GridMouseZone::RowBorder, 2}, Case{200, 100, GridMouseZone::None, -1}}) {
+        int index = -7;
+        EXPECT_EQ(table.HitMouseZone({c.x, c.y}, &index), c.zone) << c.x << "," << c.y;
+        EXPECT_EQ(index, c.index) << c.x << "," << c.y;
+    }
+    // The header height follows the pointer within 10 .. 200.
+    struct Height {
+        float zoom, y, height;
+    };
+    for (Height h : {Height{1, 300, 200}, Height{1, 5, 10}, Height{2, 100, 50}, Height{1, 64, 64}}) {
+        table.Zoom = h.zoom;
+        table.DragHeaderHeight(h.y);
+        EXPECT_FLOAT_EQ(table.GetLayout().HeaderHeight, h.height) << h.zoom << " " << h.y;
+    }
+    table.Zoom = 1;
+    // Rows without their own heights: the layout's height grows.
+    table.DragRowHeight(0, 10);
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 30);
+    table.DragRowHeight(0, -100);
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 5);
+    // With their own heights: the dragged row's element only.
+    table.OwnRowHeights = 1;
+    const float before = Item(3)->RowHeight;
+    table.DragRowHeight(3, 12);
+    EXPECT_FLOAT_EQ(Item(3)->RowHeight, before + 12);
+    EXPECT_FLOAT_EQ(Item(4)->RowHeight, before);
+    table.OwnRowHeights = 0;
+
+    // A moved column takes the other's place; the row header stays.
+    EXPECT_TRUE(table.DragColumnTo(1, 3));
+    EXPECT_EQ(table.GetColumnFieldId(3), ItemField::Name);
+    EXPECT_EQ(table.GetColumnFieldId(1), ItemField::Start);
+    EXPECT_EQ(table.CurrentColumn, 3);
+    EXPECT_FALSE(table.DragColumnTo(0, 2));
+    EXPECT_FALSE(table.DragColumnTo(2, 0));
+    EXPECT_EQ(table.GetColumnFieldId(0), 0);
+
+    // A cell's comment is its tooltip.
+    Item(2)->SetComment(CComment(ItemField::Amount, L"checked on site"));
+    const int amount = 2;
+    EXPECT_EQ(table.GetCellTip(amount, 2), L"checked on site");
+    EXPECT_EQ(table.GetCellTip(amount, 1), L"");
+}
+
 // Items whose note is a choice field of three values.
 class ChoiceItems : public CGridTestArray {
 public:

@@ -1,0 +1,136 @@
+// The mouse zones of a table and the drags that start in them: a column's
+// border sizes the column, the header's bottom the header, a row's bottom
+// in the row header the rows, Ctrl on a column header moves the column.
+// The window maps its events to these; tests drive them directly.
+#include <algorithm>
+#include <cmath>
+
+#include "document/VexoDoc.h"
+#include "model/BaseArray.h"
+#include "model/BaseData.h"
+#include "views/ViewGlobals.h"
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+namespace {
+constexpr float kColumnGrip = 5.0f, kRowGrip = 3.0f;
+constexpr float kMinHeader = 10.0f, kMaxHeader = 200.0f, kMinRow = 5.0f;
+}  // namespace
+
+GridMouseZone CGridTable::HitMouseZone(GridPoint p, int* index) {
+    if (index) *index = -1;
+    const float U = GetScreenScaleFactor();
+    const float Z = GetZoom();
+    const float header = m_layout->HeaderHeight * WindowScale * Z;
+    const int count = GetColumnCount();
+    UpdateColumnPositions();
+    if (p.y <= header) {
+        float lastRight = 0;
+        for (int c = 0; c < count; ++c) {
+            float x, y, w, h;
+            GetCellRect(x, y, w, h, c, 0);
+            if (x < 0 && c >= m_layout->FrozenColumns && c < m_layout->FirstScrolledColumn) continue;
+            if (std::abs(p.x - (x + w)) <= kColumnGrip * U) {
+                if (index) *index = c;
+                return GridMouseZone::ColumnBorder;
+            }
+            lastRight = std::max(lastRight, x + w);
+        }
+        if (p.x < lastRight) {
+            int column = -1;
+            HitTestRow(p, &column, nullptr, nullptr);
+            if (index) *index = column;
+            return GridMouseZone::ColumnHeader;
+        }
+        return GridMouseZone::None;
+    }
+    // The row header: the frozen columns.
+    float frozenRight = 0;
+    if (m_layout->FrozenColumns > 0 && count > 0) {
+        float x, y, w, h;
+        GetCellRect(x, y, w, h, std::min(m_layout->FrozenColumns, count) - 1, 0);
+        frozenRight = x + w;
+    }
+    if (p.x < frozenRight) {
+        if (std::abs(p.y - header) <= kRowGrip * U) return GridMouseZone::HeaderBorder;
+        const int first = std::max(0, m_layout->TopRow);
+        const int last = std::min(GetRowCount() - 1, first + std::max(PageRows, 1));
+        int edge = -1;
+        for (int r = first; r <= last; ++r) {
+            GridRectF rr;
+            GetRowRect(rr, r, false, true);
+            if (std::abs(p.y - rr.Bottom()) <= kRowGrip * U) edge = r;
+        }
+        if (edge >= 0) {
+            if (index) *index = edge;
+            return GridMouseZone::RowBorder;
+        }
+        int row = -1;
+        HitTestRow(p, nullptr, &row, nullptr);
+        if (index) *index = row;
+        return GridMouseZone::RowHeader;
+    }
+    return GridMouseZone::None;
+}
+
+void CGridTable::DragHeaderHeight(float y) {
+    const float Z = GetZoom();
+    m_layout->HeaderHeight = std::clamp(y / (Z > 0 ? Z : 1.0f), kMinHeader, kMaxHeader);
+    RowsChanged();
+    UpdateScrollBars();
+    RepaintNow();
+}
+
+void CGridTable::DragRowHeight(int row, float dy) {
+    const float Z = GetZoom() > 0 ? GetZoom() : 1.0f;
+    const float maxRow = static_cast<float>(GridMaxRowHeight());
+    if (UsesOwnHeights()) {
+        // Each selected row's element (or the dragged row's) takes its own
+        // height; a row of height 1 grows only downwards.
+        std::vector<CBaseData*> objects;
+        GetSelectedObjects(objects);
+        if (objects.size() <= 1) {
+            objects.clear();
+            if (CBaseData* o = GetRowObject(row)) objects.push_back(o);
+        }
+        for (CBaseData* o : objects) {
+            if (o->RowHeight <= 1 && dy <= 0) continue;
+            o->RowHeight = std::clamp(o->RowHeight + (objects.size() > 1 ? dy : dy / Z), kMinRow, maxRow);
+        }
+    } else {
+        m_layout->SetRowHeight(std::min(m_layout->CurrentRowHeight() + dy / Z, maxRow));
+    }
+    RowsChanged();
+    UpdateScrollBars();
+    RepaintNow();
+}
+
+bool CGridTable::DragColumnTo(int from, int to) {
+    CGridColumnArray& set = GetColumns();
+    // The row header never moves.
+    if (from < 1 || to < 1 || from >= set.GetSize() || to >= set.GetSize() || from == to) return false;
+    CGridColumn copy;
+    copy = set.GetAt(from);
+    set.GetAt(from) = set.GetAt(to);
+    set.GetAt(to) = copy;
+    Selection = {to, -2, to, -2};
+    CurrentColumn = to;
+    UpdateColumnPositions();
+    if (CVexoDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
+    RepaintNow();
+    return true;
+}
+
+std::wstring CGridTable::GetCellTip(int column, int row) {
+    CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
+    if (!object || column < 0 || column >= GetColumnCount()) return std::wstring();
+    CComment comment;
+    if (object->FindComment(GetColumnFieldId(column), &comment) < 0) return std::wstring();
+    std::wstring text = comment.Text;
+    if (CBaseArray* a = object->GetFieldArray()) a->ExpandFormulaRefs(text, 0);
+    object->ExpandText(text);
+    return text;
+}
+
+}  // namespace lumora
