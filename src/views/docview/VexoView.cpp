@@ -629,6 +629,15 @@ CVexoGrid* CVexoView::GetCommandTarget() const {
     return part ? part->Grid : nullptr;
 }
 
+void CVexoView::RefreshPartCaptions() {
+    for (int i = 0; i < ViewPartCount; ++i) {
+        CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
+        if (!part || !part->GetHandle()) continue;
+        part->UpdateCaptions();
+        part->Redraw();
+    }
+}
+
 void CVexoView::AfterUndo() {
     for (int i = 0; i < ViewPartCount; ++i)
         if (CVexoViewPart* part = m_parts[static_cast<size_t>(i)]; part && part->GetHandle()) part->AfterUndo();

@@ -54,6 +54,9 @@ public:
     CVexoGrid* GetCommandTarget() const;
     // After an undo or redo of the main window: every shown part.
     void AfterUndo();
+    // After the document rebuilt its registers: every shown part's captions
+    // again, and a repaint.
+    void RefreshPartCaptions();
     void RecalcLayout(float ratio);
     int SetSplitterPos(int x);
 

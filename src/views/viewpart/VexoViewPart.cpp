@@ -253,6 +253,18 @@ void CVexoViewPart::FillTableTabs(int select) {
     for (size_t k = 0; k < SheetTabs.size(); ++k) SheetTabs[k]->SetValue(static_cast<int>(k) == current);
 }
 
+void CVexoViewPart::UpdateCaptions() {
+    for (int k = 0; k < kViewKinds; ++k) {
+        wxToggleButton* tab = ViewKindTabs[static_cast<size_t>(k)];
+        if (!tab) continue;
+        std::wstring caption = LoadResString(kViewKindCaptions[k]);
+        if (caption.empty()) caption = std::to_wstring(k + 1);
+        tab->SetLabel(wxString(caption.c_str()));
+    }
+    FillTableTabs(-1);
+    RecalcLayout();
+}
+
 void CVexoViewPart::AfterUndo() {
     // The restored layout may have other columns under the tool buttons.
     if (Grid) Grid->PositionToolButtons();

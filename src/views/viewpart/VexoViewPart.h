@@ -78,6 +78,9 @@ public:
     void Redraw() override;
     // After an undo or redo of the main window.
     void AfterUndo();
+    // The controls' captions again from the language resources (the
+    // view-kind tabs, the sheet tabs).
+    void UpdateCaptions();
     // The sheet tabs: one per sheet of the data type and a last "+" that
     // adds one; select < 0 rebuilds them, else marks that sheet's tab.
     void FillTableTabs(int select) override;

@@ -2,12 +2,14 @@
 // the refreshes it fans out, over the sample project.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/tglbtn.h>
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
 #include "model/Project.h"
 #include "model/TaskArray.h"
 #include "model/core/Time.h"
+#include "platform/Resources.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
@@ -231,6 +233,10 @@ TEST_F(DocView, PartsFollowTheNearestPartOfARelatedTypeAbove) {
     p0->Linked = false;
     view->UpdatePartLink(0, true);
     EXPECT_FALSE(p0->Linked);
+    // Captions come back from the language resources.
+    p1->ViewKindTabs[0]->SetLabel("x");
+    view->RefreshPartCaptions();
+    EXPECT_EQ(p1->ViewKindTabs[0]->GetLabel().ToStdWstring(), LoadResString(720));
     // Commands go to the active part's table.
     view->ActivePartIndex = 1;
     EXPECT_EQ(view->GetCommandTarget(), p1->Grid);
