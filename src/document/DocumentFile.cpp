@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Memory.h"
 #include "platform/Messages.h"
+#include "platform/Progress.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -55,9 +56,10 @@ void AppendImage(std::vector<uint8_t>& out, uint64_t raw, const std::vector<uint
 // else is a damaged file. A large image is inflated while it is read unless
 // `atOnce` (and not too large to check whole): its damage may then be found
 // only by the read or when the load ends (CVexoArchive::FinishLoads), and
-// what follows the records is never inflated.
+// what follows the records is never inflated. With a meter, the reads move
+// it.
 std::unique_ptr<CVexoArchive> ReadImage(std::vector<uint8_t>&& stream, size_t offset, const std::wstring& name,
-                                        bool atOnce = false) {
+                                        CProgressMeter* meter, bool atOnce = false) {
     if (offset > stream.size() || stream.size() - offset < 16) Damaged(name);
     const uint64_t raw = GetU64(stream.data() + offset);
     const uint64_t packed = GetU64(stream.data() + offset + 8);
@@ -68,8 +70,10 @@ std::unique_ptr<CVexoArchive> ReadImage(std::vector<uint8_t>&& stream, size_t of
         Damaged(name);
     CZlibStreamReader::Layout layout = CZlibStreamReader::DefaultLayout;
     if (atOnce && raw <= kMaxCheckedAtOnce) layout.threadFrom = UINT64_MAX;
-    return std::make_unique<CVexoArchive>(std::make_unique<CZlibStreamReader>(
-        std::move(stream), offset + 16, static_cast<size_t>(packed), raw, name, layout));
+    std::unique_ptr<CArchiveSource> source =
+        std::make_unique<CZlibStreamReader>(std::move(stream), offset + 16, static_cast<size_t>(packed), raw, name, layout);
+    if (meter) source = std::make_unique<CMeteredSource>(std::move(source), *meter);
+    return std::make_unique<CVexoArchive>(std::move(source));
 }
 
 // The whole container of a load, read and checked before the document
@@ -88,7 +92,7 @@ constexpr size_t kMaxStream = CVexoDoc::kMaxImageBytes + 16 + 4096;
 
 // Reads "Contents" and its record. `refuseText` ends the read after a record
 // of another program (the caller reports it).
-LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision) {
+LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision, CProgressMeter* meter) {
     LoadedImages images;
     std::optional<std::vector<uint8_t>> contents = storage.ReadStream(kContents, kMaxStream);
     if (!contents || contents->empty()) {
@@ -120,7 +124,7 @@ LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision) {
         images.plain.assign(contents->begin() + static_cast<ptrdiff_t>(offset), contents->end());
         return images;
     }
-    images.main = ReadImage(std::move(*contents), offset, kContents);
+    images.main = ReadImage(std::move(*contents), offset, kContents, meter);
     return images;
 }
 
@@ -129,14 +133,15 @@ LoadedImages ReadContainer(const CCompoundReader& storage, int32_t& revision) {
 // links none of them, and so could not check them: they are inflated at once,
 // up to a size that no real revision image reaches; a larger one is never
 // inflated (a few megabytes can claim gigabytes).
-void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, int32_t revision, bool shift) {
+void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, int32_t revision, bool shift,
+                         CProgressMeter* meter) {
     for (int k = 0; k < kLinks; ++k) {
         const auto link = static_cast<CVexoArchive::Link>(k);
         if (CVexoArchive::StreamStart(link) > revision) continue;
         const std::wstring name = CVexoArchive::StreamName(link);
         std::optional<std::vector<uint8_t>> bytes = storage.ReadStream(name, kMaxStream);
         if (!bytes) Damaged(name);
-        images.streams[static_cast<size_t>(k)] = ReadImage(std::move(*bytes), 0, name, shift);
+        images.streams[static_cast<size_t>(k)] = ReadImage(std::move(*bytes), 0, name, meter, shift);
     }
 }
 
@@ -193,7 +198,8 @@ struct LoadStart {
 // load ends without reading the document (a refused record).
 bool BeginLoad(CVexoDoc& doc, const CCompoundReader& storage, LoadedImages& images, int32_t& revision, bool fromFile,
                bool& shift) {
-    images = ReadContainer(storage, revision);
+    CProgressMeter* meter = fromFile ? doc.LoadMeter : nullptr;
+    images = ReadContainer(storage, revision, meter);
     if (images.empty) {
         // A memory image without contents holds nothing to load.
         if (fromFile) throw CFileException(CFileException::endOfFile, kContents);
@@ -217,7 +223,7 @@ bool BeginLoad(CVexoDoc& doc, const CCompoundReader& storage, LoadedImages& imag
         ShowRefusedRevision(revision);
         return false;
     }
-    if (images.record.Compressed) ReadRevisionStreams(storage, images, revision, shift);
+    if (images.record.Compressed) ReadRevisionStreams(storage, images, revision, shift, meter);
     doc.Version = images.record;
     doc.LoadAccepted = true;
     return true;

@@ -14,6 +14,7 @@
 #include "platform/FileLock.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/Progress.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -215,7 +216,21 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
     const bool oldReadOnly = ReadOnly;
     const std::wstring oldTitle = Title;
     bool tookLock = false;
+    // The load shows its progress once it takes a while, and can be
+    // stopped; the projects of other files that it reads move the same
+    // meter. The display ends before anything is reported.
+    std::unique_ptr<CProgressMeter> meter;
+    if (!LoadMeter) {
+        meter = std::make_unique<CProgressMeter>(Format(LoadResString(35645), TextOf(PathOf(path).filename())));
+        LoadMeter = meter.get();
+    }
+    auto endMeter = [&] {
+        if (!meter) return;
+        LoadMeter = nullptr;
+        meter.reset();
+    };
     auto undo = [&] {
+        endMeter();
         PathName = oldPath;
         Title = oldTitle;
         if (tookLock) CVexoLockList::Instance().Release(path);
@@ -236,6 +251,7 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
             }
         }
         LastLoadError.clear();
+        LoadCancelled = false;
         ProtectedDataWithheld = false;
         {
             ValueGuard<bool> loading(Loading, true);
@@ -245,6 +261,7 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
             LoadFromStorage();
         }
         if (!LoadAccepted) {
+            endMeter();
             if (!LastLoadError.empty()) ReportOpenFailure(path, LastLoadError);
             undo();
             return false;
@@ -260,9 +277,15 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
         }
         if (reportAndReturn) return false;
         throw;
+    } catch (const CCancelled&) {
+        // The pass put the document back; what the open changed goes too.
+        undo();
+        LoadCancelled = true;
+        return false;
     }
     // A document that left data out holds no lock: it cannot be saved over
     // its file.
+    endMeter();
     if (PartialLoad && !ReadOnly) ReadOnly = true;
     if (ReadOnly && tookLock) CVexoLockList::Instance().Release(path);
     // The projects read from files of their own are as those files hold them.

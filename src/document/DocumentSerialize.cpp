@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Messages.h"
 #include "platform/PasswordVerifier.h"
+#include "platform/Progress.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -179,6 +180,14 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         WriteLog(Format(L"Load of %s refused: %s", PathName, e.what()));
         LastLoadError = LoadResString(35642);
         LoadAccepted = false;
+        if (!backup || !changed.RestoreBackup(*backup)) changed.ResetAfterFailedLoad();
+    } catch (const CCancelled&) {
+        // Stopped by the user: put back as a refused file is, told nothing.
+        if (RestoringBackup) throw;
+        WriteLog(Format(L"Load of %s stopped by the user", PathName));
+        LastLoadError.clear();
+        LoadAccepted = false;
+        LoadCancelled = true;
         if (!backup || !changed.RestoreBackup(*backup)) changed.ResetAfterFailedLoad();
     }
 }
@@ -905,7 +914,10 @@ bool CVexoDoc::OpenSubProject(CProject& placeholder, const std::wstring& path) {
     sub->OpenedIntoOther = true;
     SubProjectPath = path;
     CProject* before = GetLastProject();
+    sub->LoadMeter = LoadMeter;
     const bool opened = sub->OpenFile(path, true, true);
+    // Stopping one project's file stops the whole load.
+    if (sub->LoadCancelled) throw CCancelled();
     CProject* last = GetLastProject();
     if (opened && last && last != before && last != &placeholder) {
         last->File = path;

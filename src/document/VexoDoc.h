@@ -26,6 +26,7 @@ namespace lumora {
 class CCompoundReader;
 class CCompoundWriter;
 class CTimeValue;
+class CProgressMeter;
 class CVexoDoc;
 
 // A reference to another document, kept and stored unchanged: a text, a
@@ -583,6 +584,11 @@ public:
     // The path the document was read from, and what made its last load fail.
     std::wstring LoadedPath;
     std::wstring LastLoadError;
+    // The progress of the file load under way, which the user can stop (null
+    // outside one); the projects of other files that it reads share it.
+    CProgressMeter* LoadMeter = nullptr;
+    // Set when the user stopped the last load.
+    bool LoadCancelled = false;
     bool SerializationRunning = false;
     // The last lock record read or written for the document's path.
     CLockRecord LockRecord;

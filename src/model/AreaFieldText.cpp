@@ -11,6 +11,7 @@
 #include "model/FieldDef.h"
 #include "model/Formula.h"
 #include "model/core/Globals.h"
+#include "model/core/StoredTime.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -963,7 +964,7 @@ bool CArea::SetFieldValue(int field, double value) {
     }
     if (In(field, Start1Field, Finish1Field + kDates - 1)) {
         // A spreadsheet day number: day 25569 is 1970-01-01.
-        const TimeValue t = v == 0 ? 0 : static_cast<TimeValue>(std::trunc((v - 25569.0) * 86400.0));
+        const TimeValue t = v == 0 ? 0 : TimeFromNumber(std::trunc((v - 25569.0) * 86400.0));
         if (field < Finish1Field) Start[static_cast<size_t>(field - Start1Field)] = t;
         else Finish[static_cast<size_t>(field - Finish1Field)] = t;
         return true;
@@ -974,7 +975,7 @@ bool CArea::SetFieldValue(int field, double value) {
         case 357: DirectUnitCost.Value = v; return true;
         case 12: Level = static_cast<int32_t>(std::trunc(v)) - 1; return true;
         case 28: case 29: case 30: case 31: case 36: case 37: case 47: case 48:
-            SetDateValue(field, static_cast<TimeValue>(std::trunc(v)));
+            SetDateValue(field, TimeFromNumber(std::trunc(v)));
             return true;
         case 40: {
             std::wstring text;

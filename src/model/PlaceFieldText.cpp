@@ -10,6 +10,7 @@
 #include "model/FieldTexts.h"
 #include "model/Formula.h"
 #include "model/core/Globals.h"
+#include "model/core/StoredTime.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -609,7 +610,7 @@ bool CPlace::SetFieldValue(int field, double value) {
     switch (field) {
         case 12: Level = static_cast<int32_t>(std::trunc(v)) - 1; break;
         case 30: case 31: case 32: case 33: case 38: case 39: case 49: case 50:
-            SetDateValue(field, static_cast<TimeValue>(std::trunc(v)));
+            SetDateValue(field, TimeFromNumber(std::trunc(v)));
             break;
         case 51: Plan.Amount = v; break;
         case 52: Plan.DayCapac = v; break;

@@ -11,6 +11,7 @@
 #include "model/FieldDef.h"
 #include "model/FieldTexts.h"
 #include "model/core/Globals.h"
+#include "model/core/StoredTime.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResArray.h"
@@ -502,8 +503,8 @@ int CResourcePool::GetFieldText(int field, std::wstring& text) {
 
 bool CResourcePool::SetFieldValue(int field, double value) {
     switch (field) {
-        case ResField::PlanStart: Plan.Start = static_cast<TimeValue>(value); break;
-        case ResField::PlanFinish: Plan.Finish = static_cast<TimeValue>(value); break;
+        case ResField::PlanStart: Plan.Start = TimeFromNumber(value); break;
+        case ResField::PlanFinish: Plan.Finish = TimeFromNumber(value); break;
         case ResField::ResPoolLevel: Level = static_cast<int32_t>(value) - 1; break;
         default: break;
     }

@@ -167,4 +167,11 @@ MessageReply ScriptedMessageHost::Show(const MessageRequest& request) {
     return r;
 }
 
+void ScriptedMessageHost::BeginProgress(const std::wstring& text) { progressTexts.push_back(text); }
+
+bool ScriptedMessageHost::UpdateProgress(uint64_t done, uint64_t total) {
+    progressMoves.emplace_back(done, total);
+    return !progressAnswer || progressAnswer(done, total);
+}
+
 }  // namespace lumora

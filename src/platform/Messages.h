@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumora {
@@ -66,6 +68,11 @@ public:
     // Whether the Ctrl key is held (with Shift, taking a project's lock
     // first removes a lock file that nobody holds).
     virtual bool IsCtrlDown() { return false; }
+    // A long pass shows how far it is: once begun with its text, it moves to
+    // `done` of `total`; false asks the pass to stop. Each begin has an end.
+    virtual void BeginProgress(const std::wstring& /*text*/) {}
+    virtual bool UpdateProgress(uint64_t /*done*/, uint64_t /*total*/) { return true; }
+    virtual void EndProgress() {}
 };
 
 // The host in use; a console host until the application installs its own.
@@ -152,8 +159,17 @@ public:
     bool IsShiftDown() override { return shiftDown; }
     bool IsAltDown() override { return altDown; }
     bool IsCtrlDown() override { return ctrlDown; }
+    void BeginProgress(const std::wstring& text) override;
+    bool UpdateProgress(uint64_t done, uint64_t total) override;
+    void EndProgress() override { ++progressEnded; }
 
     std::vector<MessageRequest> shown;
+    // The progress shown: its texts, each move (done, total) and the ends.
+    std::vector<std::wstring> progressTexts;
+    std::vector<std::pair<uint64_t, uint64_t>> progressMoves;
+    int progressEnded = 0;
+    // The answer to each move; none goes on to the end.
+    std::function<bool(uint64_t done, uint64_t total)> progressAnswer;
     bool shiftDown = false;
     bool altDown = false;
     bool ctrlDown = false;

@@ -4,12 +4,15 @@
 // and sums from its assignments, and its tooltips, labels and period values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <sstream>
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
 #include "model/Area.h"
+#include "model/core/StoredTime.h"
 #include "model/FieldDef.h"
 #include "model/Filter.h"
 #include "model/core/Globals.h"
@@ -715,6 +718,16 @@ TEST_F(AreaTest, SettingFields) {
     // Spreadsheet day 44927 is 2023-01-01.
     a->SetFieldValue(358, 44927);
     EXPECT_EQ(a->Start[0], TIME::MakeTime(2023, 1, 1));
+    // Numbers of an import that are no time an integer holds are taken as
+    // stored times are.
+    for (double v : {1e300, 9.3e18, HUGE_VAL, 3e6}) {
+        a->SetFieldValue(358, v);
+        EXPECT_EQ(a->Start[0], kLastStoredTime) << v;
+    }
+    for (double v : {-1e300, -HUGE_VAL, std::nan(""), 1.0}) {
+        a->SetFieldValue(358, v);
+        EXPECT_EQ(a->Start[0], 0) << v;
+    }
 
     // ActTaskCostPct 50 of 200.
     a->Plan.CostTask = 200;

@@ -3,6 +3,7 @@
 // the relations and task chains of a place.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "model/Formula.h"
 #include "model/FieldDef.h"
 #include "model/core/Globals.h"
+#include "model/core/StoredTime.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
 #include "model/ResourcePoolArray.h"
@@ -483,6 +485,15 @@ TEST_F(PlaceFieldsTest, SettingFromText) {
     floor->SetFieldValue(51, 40);
     EXPECT_DOUBLE_EQ(floor->Plan.Amount, 40);
     EXPECT_EQ(floor->Plan.Dur, 2 * 28800);
+
+    // A date from a number that is no time an integer holds: clamped as a
+    // stored time, never undefined.
+    for (auto [v, want] : {std::pair{1e300, kLastStoredTime}, {HUGE_VAL, kLastStoredTime}, {-1e300, TimeValue{0}},
+                           {std::nan(""), TimeValue{0}},
+                           {static_cast<double>(OpenEndTime), OpenEndTime}, {OpenEndTime - 1.0, kLastStoredTime}}) {
+        floor->SetFieldValue(38, v);
+        EXPECT_EQ(floor->GetDateValue(38), want) << v;
+    }
 
     // A text field joins the list's value list.
     Set(floor, 206, L"Concrete");

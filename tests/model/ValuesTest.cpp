@@ -218,7 +218,11 @@ TEST(Values, PeriodIsoForm) {
         const wchar_t* text;
         int64_t seconds;
     } cases[] = {{L"PT8H0M0S", 28800}, {L"PT30M", 1800}, {L"PT45S", 45}, {L"PT1H30M", 5400},
-                 {L"PT0H-1M-30S", -90}, {L"", 0},     {L"junk", 0},    {L"PT2.5H", 7200}};
+                 {L"PT0H-1M-30S", -90}, {L"", 0},     {L"junk", 0},    {L"PT2.5H", 7200},
+                 // Outside texts can hold any number: bounded, never overflowing.
+                 {L"PT99999999999999999999H", MaxDuration}, {L"PT-9223372036854775807H", -MaxDuration},
+                 {L"PT596523H14M8S", MaxDuration}, {L"PT596523H14M7S", MaxDuration},
+                 {L"PT596523H14M6S", MaxDuration - 1}, {L"PT9999999999M9999999999S", MaxDuration}};
     for (const Case& c : cases) EXPECT_EQ(p.ParseIso(r, c.text), c.seconds) << c.text;
     CPeriod neg(-90);
     EXPECT_EQ(neg.FormatIso(t), L"PT0H-1M-30S");

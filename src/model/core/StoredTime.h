@@ -18,4 +18,14 @@ constexpr TimeValue ClampStoredTime(TimeValue t) {
     return t;
 }
 
+// A time given as a number of seconds (a spreadsheet's cell, an exchange's
+// value): what is no number, or no time that an integer can hold, is taken
+// as a stored time is, so that nothing of it is undefined.
+constexpr TimeValue TimeFromNumber(double seconds) {
+    if (!(seconds > 0)) return 0;
+    if (seconds >= static_cast<double>(OpenEndTime))
+        return seconds == static_cast<double>(OpenEndTime) ? OpenEndTime : kLastStoredTime;
+    return ClampStoredTime(static_cast<TimeValue>(seconds));
+}
+
 }  // namespace lumora

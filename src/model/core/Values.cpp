@@ -1,5 +1,6 @@
 #include "model/core/Values.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -270,7 +271,13 @@ int64_t CPeriod::ParseIso(int64_t& result, const std::wstring& text) {
         else break;
         pos += used + 1;
     }
-    Seconds = (hours * 60 + minutes) * 60 + seconds;
+    // A damaged or foreign text can hold any number: each part is bounded
+    // before the sum, which stays within the duration limit either way.
+    auto bound = [](int64_t v, int64_t unit) {
+        const int64_t most = MaxDuration / unit + 1;
+        return std::clamp<int64_t>(v, -most, most) * unit;
+    };
+    Seconds = std::clamp<int64_t>(bound(hours, 3600) + bound(minutes, 60) + bound(seconds, 1), -MaxDuration, MaxDuration);
     result = Seconds;
     return Seconds;
 }

@@ -1,7 +1,10 @@
 #include "platform/gui/WxMessageHost.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/richmsgdlg.h>
 #include <wx/utils.h>
 
@@ -54,6 +57,31 @@ MessageReply CWxMessageHost::Show(const MessageRequest& request) {
     }
     return reply;
 }
+
+CWxMessageHost::CWxMessageHost() = default;
+CWxMessageHost::~CWxMessageHost() = default;
+
+namespace {
+constexpr int kProgressRange = 1000;
+}  // namespace
+
+void CWxMessageHost::BeginProgress(const std::wstring& text) {
+    m_progress.reset();
+    if (!wxTheApp) return;
+    m_progress = std::make_unique<wxProgressDialog>(Wx(ApplicationName()), Wx(text), kProgressRange,
+                                                    wxTheApp->GetTopWindow(),
+                                                    wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_SMOOTH);
+}
+
+bool CWxMessageHost::UpdateProgress(uint64_t done, uint64_t total) {
+    if (!m_progress) return true;
+    const int value = total == 0 ? 0 : static_cast<int>(static_cast<double>(std::min(done, total)) /
+                                                        static_cast<double>(total) * kProgressRange);
+    // The dialog handles its own events here, its stop button included.
+    return m_progress->Update(std::min(value, kProgressRange - 1));
+}
+
+void CWxMessageHost::EndProgress() { m_progress.reset(); }
 
 bool CWxMessageHost::IsShiftDown() { return wxTheApp && wxGetKeyState(WXK_SHIFT); }
 bool CWxMessageHost::IsAltDown() { return wxTheApp && wxGetKeyState(WXK_ALT); }

@@ -2,7 +2,11 @@
 // shown as dialogs over the active window.
 #pragma once
 
+#include <memory>
+
 #include "platform/Messages.h"
+
+class wxProgressDialog;
 
 namespace lumora {
 
@@ -12,6 +16,17 @@ public:
     bool IsShiftDown() override;
     bool IsAltDown() override;
     bool IsCtrlDown() override;
+    // A modal progress dialog over the active window, with a button that
+    // asks the pass to stop.
+    void BeginProgress(const std::wstring& text) override;
+    bool UpdateProgress(uint64_t done, uint64_t total) override;
+    void EndProgress() override;
+
+    CWxMessageHost();
+    ~CWxMessageHost() override;
+
+private:
+    std::unique_ptr<wxProgressDialog> m_progress;
 };
 
 }  // namespace lumora
