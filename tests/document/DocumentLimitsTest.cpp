@@ -267,7 +267,9 @@ TEST_F(DocumentLimitsTest, ZerosBehindTheRecordsOfAStreamAreNeverInflated) {
                 EXPECT_NE(host.shown[0].text.find(LoadResString(35642)), std::wstring::npos);
             } else {
                 EXPECT_TRUE(opened);
-                if (!shift) EXPECT_EQ(Describe(doc), Describe(plain));
+                if (!shift) {
+                    EXPECT_EQ(Describe(doc), Describe(plain));
+                }
             }
         }
     }
