@@ -239,6 +239,10 @@ public:
     // The frames of the mark: four pixels of RGB(250, 120, 5) round the bar,
     // from one pixel outside it.
     std::vector<RectF> GetSelectionFrames();
+    // The frames of a marked link's segments, each a pixel outside the line;
+    // in views of tasks by resource, place or project also the predecessor's
+    // bar (empty when none), which is framed in red.
+    std::vector<RectF> GetLinkFrames(RectF* predecessor = nullptr);
     int MarkedRow = -1;
     CBaseData* MarkedObject = nullptr;
 

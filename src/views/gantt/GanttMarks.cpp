@@ -1,8 +1,10 @@
 // The mark of the current element: a frame round its bar, kept as overlay
 // state over the chart's picture and named in the message bar.
+#include <algorithm>
 #include <cmath>
 
 #include "document/VexoDoc.h"
+#include "model/Link.h"
 #include "model/Res.h"
 #include "model/Task.h"
 #include "platform/gui/BaseGraphics.h"
@@ -35,6 +37,7 @@ std::vector<RectF> CGANTT::GetSelectionFrames() {
         if (bottom >= chartBottom) return;
         frames.push_back(RectF{left, top, right - left, bottom - top});
     };
+    if (o->GetTypeCode() == DataType::Link) return frames;
     if (d == DataType::Task || d == DataType::TaskPool) {
         auto* t = o->GetTypeCode() == DataType::Task ? static_cast<CTask*>(o) : nullptr;
         if (t && t->BarType != 0) frameOf(t, MarkedRow, &Data.BarPos[BarLayer::Main]);
@@ -50,6 +53,40 @@ std::vector<RectF> CGANTT::GetSelectionFrames() {
     return frames;
 }
 
+std::vector<RectF> CGANTT::GetLinkFrames(RectF* predecessor) {
+    std::vector<RectF> frames;
+    auto* l = MarkedObject && MarkedObject->GetTypeCode() == DataType::Link ? static_cast<CLink*>(MarkedObject) : nullptr;
+    if (!l || l->DeletedMark) return frames;
+    RectF chart;
+    GetChartRect(chart);
+    const float chartBottom = chart.Y + chart.Height;
+    std::vector<PointF> pts;
+    const int n = GetLinkPath(*l, pts);
+    // The line's segments; the head is not framed.
+    for (int i = 1; i <= n - 3; ++i) {
+        const PointF a = pts[static_cast<size_t>(i - 1)], b = pts[static_cast<size_t>(i)];
+        // In whole pixels, as the line's pixels lie.
+        const float left = std::trunc(std::min(a.X, b.X)) - 1, top = std::trunc(std::min(a.Y, b.Y)) - 1;
+        const float right = std::trunc(std::max(a.X, b.X)) + 1, bottom = std::trunc(std::max(a.Y, b.Y)) + 1;
+        if (bottom >= chartBottom) continue;
+        frames.push_back(RectF{left, top, right - left + 1, bottom - top + 1});
+    }
+    // In the views that show tasks by their resources, places or projects
+    // the predecessor's bar is framed too.
+    const int d = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    const bool byOwner = d == DataType::Resource || d == DataType::Place || d == DataType::Project ||
+                         d == DataType::TaskRegister || d == DataType::ProjectRegister || d == DataType::PlaceRegister;
+    if (predecessor) {
+        *predecessor = RectF{};
+        RectF r;
+        if (byOwner && l->Pred && GetElementRect(l->Pred, r, nullptr, MarkedRow)) {
+            const float left = std::trunc(r.X), top = std::trunc(r.Y);
+            *predecessor = RectF{left, top, std::trunc(r.X + r.Width) - left, std::trunc(r.Y + r.Height) - top};
+        }
+    }
+    return frames;
+}
+
 void CGANTT::DrawSelectionOverlay() {
     if (DragMode != 0) return;
     MarkedRow = HitRow;
@@ -58,7 +95,7 @@ void CGANTT::DrawSelectionOverlay() {
     if (GetHandle()) RefreshOverlay();
     if (!o || o->GetTypeCode() == kChartNote) return;
     int d = ViewPart ? ViewPart->GetDataType() : DataType::Task;
-    if ((d == DataType::Task || d == DataType::TaskPool) &&
+    if ((d == DataType::Task || d == DataType::TaskPool) && o->GetTypeCode() != DataType::Link &&
         (o->GetTypeCode() != DataType::Task || static_cast<CTask*>(o)->BarType == 0))
         return;
     if (d == DataType::Assignment && o->GetTypeCode() != DataType::Assignment) return;
@@ -86,7 +123,16 @@ void CGANTT::DrawOverlay(BaseGraphics& g) {
         frame.DrawRectF(g, r);
     }
     BrushSpec mark = BrushSpec::SolidOf(kMarkColour);
-    for (const RectF& f : GetSelectionFrames()) {
+    RectF predecessor;
+    PenSpec thin;
+    thin.Color = kMarkColour;
+    for (const RectF& f : GetLinkFrames(&predecessor))
+        g.DrawRectangle(thin, RectF{f.X, f.Y, f.Width - 1, f.Height - 1});
+    std::vector<std::pair<RectF, Argb>> bars;
+    for (const RectF& f : GetSelectionFrames()) bars.push_back({f, kMarkColour});
+    if (predecessor.Width > 0 || predecessor.Height > 0) bars.push_back({predecessor, 0xFFFF0000u});
+    for (const auto& [f, colour] : bars) {
+        mark = BrushSpec::SolidOf(colour);
         // Four one-pixel outlines, each a pixel further out: the columns
         // left - 4 .. left - 1 and right + 1 .. right + 4, the same rows.
         float l = f.X, t = f.Y, r = f.X + f.Width, b = f.Y + f.Height;

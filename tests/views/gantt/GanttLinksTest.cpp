@@ -82,6 +82,32 @@ TEST_F(GanttLinksTest, AFinishToStartLinkRunsFromTheMiddleDownToTheTop) {
     EXPECT_FALSE(found);
 }
 
+TEST_F(GanttLinksTest, ASelectedLinkIsFramedSegmentBySegment) {
+    CTask* a = TaskAt(100, 200);
+    CTask* b = TaskAt(400, 200);
+    CLink* l = Link(a, b, LinkType::FinishStart);
+    ShowRows({a, b});
+    Paint();
+    chart->CurrentObject = l;
+    chart->HitRow = 0;
+    chart->DrawSelectionOverlay();
+    RectF predecessor;
+    std::vector<RectF> frames = chart->GetLinkFrames(&predecessor);
+    // Two segments: across and down; the head has none.
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(chart->GetSelectionFrames().empty());
+    EXPECT_EQ(predecessor.Width, 0) << "task rows frame no predecessor";
+    wxImage img = Paint("gantt-link-frame");
+    std::vector<PointF> pts;
+    chart->GetLinkPath(*l, pts);
+    const float mx = (pts[0].X + pts[1].X) / 2;
+    auto mark = [](const Rgba& p) { return p.r > 200 && p.g > 80 && p.g < 160 && p.b < 60; };
+    EXPECT_TRUE(mark(PixelOf(img, int(mx), int(pts[0].Y) - 1)));
+    EXPECT_TRUE(mark(PixelOf(img, int(mx), int(pts[0].Y) + 1)));
+    chart->DrawHoverMark();
+    EXPECT_TRUE(chart->GetLinkFrames().empty());
+}
+
 TEST_F(GanttLinksTest, RoutesByTypeAndRows) {
     // Predecessor in row 0, successor in row 1 or above it in row 0.
     struct Case {
