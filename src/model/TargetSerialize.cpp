@@ -8,7 +8,6 @@
 namespace lumora {
 
 namespace {
-constexpr int32_t kKeptTargets = 100;
 
 // Items are numbered in reading order; one that fails to read is not kept.
 template <class Item, class Read>
@@ -58,8 +57,8 @@ void CTgtArray::SerializeAll(CVexoArchive& ar) {
     for (int32_t i = 0; i < targets; ++i) {
         std::wstring name;
         ar >> name;
-        // Only the first hundred targets are kept.
-        if (i >= kKeptTargets) continue;
+        // Every target is kept: the items and the current position name
+        // targets by their place in the list.
         auto* t = static_cast<CTgtInfo*>(NewElement());
         t->Name = std::move(name);
         t->Active = i == CurrentTarget;
