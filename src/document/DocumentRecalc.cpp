@@ -186,25 +186,13 @@ void CVexoDoc::RecalcPlaces() {
             if (!pool) continue;
             const TimeValue start = task->GetStart(false);
             const TimeValue finish = task->GetFinish();
-            if (pool->Plan.Start == 0 || pool->Plan.Start > start) {
-                pool->Plan.Start = start;
+            // The pool's span as its dates answer it, its parents ending no
+            // earlier than it.
+            if (pool->EarlyStart == 0 || pool->EarlyStart > start) {
+                pool->EarlyStart = start;
                 pool->Modified = true;
             }
-            if (pool->Plan.Finish == 0 || pool->Plan.Finish < finish) {
-                // The parents end no earlier than their pools (a work list,
-                // bounded by the outline's size).
-                int steps = TaskPools().GetSize();
-                auto parentOf = [](CTaskPool* t) {
-                    return t->Parent && t->Parent != t ? static_cast<CTaskPool*>(static_cast<CBaseHier*>(t->Parent)) : nullptr;
-                };
-                for (CTaskPool* parent = parentOf(pool); parent && steps-- > 0; parent = parentOf(parent)) {
-                    if (parent->Plan.Finish >= finish) break;
-                    parent->Plan.Finish = finish;
-                    parent->Modified = true;
-                }
-                pool->Plan.Finish = finish;
-                pool->Modified = true;
-            }
+            if (pool->EarlyFinish == 0 || pool->EarlyFinish < finish) pool->RaiseEarlyFinish(finish);
         }
         p->Assignments.LinkToResourcePools();
         p->CalcSupplies(nullptr);

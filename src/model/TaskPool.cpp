@@ -342,6 +342,21 @@ void CTaskPool::MoveTask(CTask* task, CTaskPool* to) {
     ForEachInChain(to, [](CTaskPool* p) { p->RecalcTotals(); });
 }
 
+void CTaskPool::RaiseEarlyFinish(TimeValue t) {
+    // The ancestors first, as far as they end earlier; bounded against a
+    // damaged outline.
+    const int cap = pArray ? pArray->GetSize() + 1 : 1024;
+    int steps = 0;
+    for (CBaseHier* h = Parent; h && h != this && steps < cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
+        auto* parent = static_cast<CTaskPool*>(h);
+        if (parent->EarlyFinish >= t) break;
+        parent->EarlyFinish = t;
+        parent->Modified = true;
+    }
+    EarlyFinish = t;
+    Modified = true;
+}
+
 bool CTaskPool::ContainsTask(const CTask* task) const {
     if (!task || !task->TaskPool) return false;
     return task->TaskPool == this || IsAncestorOf(task->TaskPool);

@@ -115,6 +115,11 @@ public:
     // the old and the new pool and their ancestors are rebuilt, and a task
     // without a name takes the new pool's. Not for parallel sections.
     static void MoveTask(CTask* task, CTaskPool* to);
+    // Sets the early finish to t after raising every ancestor that finishes
+    // earlier (nearest first, stopping at the first that does not); each
+    // pool raised is marked changed. The pool's own finish is set even when
+    // it was later.
+    void RaiseEarlyFinish(TimeValue t);
     // The task's pool is this pool or one of its sub-pools.
     bool ContainsTask(const CTask* task) const;
     bool HasTask(const CTask* task) const { return task && ContainsTask(task); }
