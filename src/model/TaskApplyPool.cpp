@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/Task.h"
 #include "model/TaskPool.h"
+#include "model/WeekTask.h"
+#include "model/WeekTaskPool.h"
+#include "model/WorkTime.h"
 #include "model/core/ScalarValue.h"
 #include "platform/Text.h"
 
@@ -32,6 +37,51 @@ void DurationFromCapacities(CTask& t, const CTaskPool& p) {
     TakeCapacities(t, p);
     if (t.Plan.HourCapac == 0) return;
     t.SetDuration(CPeriod(CapSeconds(std::trunc(t.Plan.Amount * 3600.0 / t.Plan.HourCapac))), false, false);
+}
+
+// The items of a pool's week-task text: the whole text when it has no ";",
+// else every non-empty item between the separators.
+std::vector<std::wstring> WeekTaskItems(const std::wstring& text) {
+    std::vector<std::wstring> items;
+    if (text.find(L';') == std::wstring::npos) {
+        items.push_back(text);
+        return items;
+    }
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t to = std::min(text.find(L';', from), text.size());
+        if (to > from) items.push_back(text.substr(from, to - from));
+        from = to + 1;
+    }
+    return items;
+}
+
+// A week of working time: the length of a new week task.
+constexpr int64_t kWeekTaskSeconds = 144000;
+
+void MakeWeekTasks(CTask& t, const CTaskPool& p) {
+    if (p.WeekTasks.empty()) return;
+    CVexoDocBase* doc = t.GetDoc();
+    CProject* project = OwnerProject(&t);
+    if (!doc || !project) return;
+    CWeekTaskArray& list = project->WeekTasks;
+    for (const std::wstring& item : WeekTaskItems(p.WeekTasks)) {
+        const long long id = LeadingInteger(item);
+        auto* pool = id > 0 && id <= INT32_MAX ? static_cast<CWeekTaskPool*>(doc->WeekTaskPools().FindById(static_cast<int>(id)))
+                                               : nullptr;
+        if (!pool) continue;
+        auto* w = static_cast<CWeekTask*>(list.NewElement());
+        // At the end of the outline, on its top level.
+        list.Insert(w, nullptr, list.GetLastRoot(), false);
+        w->Level = 0;
+        w->Task = &t;
+        w->TaskId = t.Id;
+        w->Name = pool->Name;
+        w->SetStart(t.GetStart(false));
+        w->PlanDuration = CPeriod(kWeekTaskSeconds);
+        w->SetFinish(AddWork(w->GetCalendar(), w->EarlyStart, kWeekTaskSeconds));
+        t.WeekTasks.push_back(w);
+    }
 }
 
 }  // namespace
@@ -128,8 +178,8 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
     // 11. and 12.
     RATU = p.RATU;
     DurationFromCapacities(*this, p);
-    // 13. The week-task pools named by the pool have no list of their own
-    // in the document yet: no week task is made.
+    // 13.
+    MakeWeekTasks(*this, p);
     // 14.
     UpdateTaskPool();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
+#include "model/WeekTask.h"
+#include "model/WeekTaskPool.h"
 #include "model/Actuals.h"
 #include "model/Effort.h"
 #include "model/WorkTime.h"
@@ -299,6 +301,47 @@ TEST_F(TaskApplyPoolTest, PoolResourcesShareThePoolsUnitHoursByAmount) {
     EXPECT_DOUBLE_EQ(second->Plan.Pcs, 3);
     EXPECT_DOUBLE_EQ(first->Plan.UnitHour, 2);
     EXPECT_DOUBLE_EQ(second->Plan.UnitHour, 6);
+}
+
+TEST_F(TaskApplyPoolTest, WeekTaskPoolsGiveWeekTasks) {
+    auto weekPool = [&](int id, const std::wstring& name) {
+        auto* w = static_cast<CWeekTaskPool*>(doc.WeekTaskPools().NewElement());
+        w->Name = name;
+        doc.WeekTaskPools().Add(w);
+        w->Id = id;
+        return w;
+    };
+    weekPool(7, L"Scaffold");
+    weekPool(8, L"Cleaning");
+    const struct {
+        const wchar_t* text;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {L"7", {L"Scaffold"}},
+        {L"7;;8", {L"Scaffold", L"Cleaning"}},
+        {L"abc", {}},
+        {L"9", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "week tasks " << c.text);
+        CTaskPool* p = Pool(L"Concrete");
+        p->WeekTasks = c.text;
+        CTask* t = Leaf(L"");
+        const int before = project->WeekTasks.GetSize();
+        t->ApplyTaskPool(p);
+        ASSERT_EQ(t->WeekTasks.size(), c.names.size());
+        EXPECT_EQ(project->WeekTasks.GetSize(), before + static_cast<int>(c.names.size()));
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            CWeekTask* w = t->WeekTasks[i];
+            EXPECT_EQ(w->Name, c.names[i]);
+            EXPECT_EQ(w->Task, t);
+            EXPECT_EQ(w->Level, 0);
+            EXPECT_EQ(w->PlanDuration.Seconds, 144000);
+            EXPECT_EQ(w->EarlyStart / 86400, t->GetStart(false) / 86400);
+            // A week of working time on the fixture's 8-hour weekdays.
+            EXPECT_EQ(w->EarlyFinish, w->GetCalendar()->AddWorkTime(w->EarlyStart, 144000));
+        }
+    }
 }
 
 }  // namespace
