@@ -117,16 +117,6 @@ int CCalculationRow::GetTypeCode(std::wstring* name) {
     return DataType::CalculationRow;
 }
 
-void CCalculationRow::RecalcRates() {
-    // Amount per 8-hour day and per hour of the planned duration; a row
-    // without a duration keeps its rates.
-    const int64_t seconds = Duration.Seconds;
-    if (seconds <= 0) return;
-    const double hours = static_cast<double>(seconds) / 3600.0;
-    HourRate.SetValue(Amount.Value / hours);
-    DayRate.SetValue(Amount.Value / (hours / 8.0));
-}
-
 void CCalculationRow::Serialize(CVexoArchive& ar) {
     CBaseHier::Serialize(ar);
     ar.Io(RowCode).Io(RowName);

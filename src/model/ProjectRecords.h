@@ -3,6 +3,7 @@
 // items, and notes. Each keeps what its archive record holds.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -124,8 +125,40 @@ public:
     CCalculationRow();
     int GetTypeCode(std::wstring* name = nullptr) override;
     void Serialize(CVexoArchive& ar) override;
-    // The day and hour rates from the amount and the duration.
+    // Work unit hours from amount and hours, the day and hour rates from
+    // the amount and the duration (CalculationRow.cpp).
     void RecalcRates();
+    int GetFieldCount() override;
+    int GetFieldText(int field, std::wstring& text) override;
+    // Amount, hours and the costs follow each other; a task found by its
+    // label or id gives the row its values.
+    bool SetFieldText(int field, std::wstring& text) override;
+    // Durations in 8-hour days.
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    bool SetDateValue(int field, TimeValue time) override;
+    TimeValue GetStart() override { return Times[0]; }
+    TimeValue GetFinish() override { return Times[1]; }
+    CPeriod GetDuration() override { return CPeriod(std::min<int64_t>(Duration.Seconds, 0x7fffffff)); }
+    void GetLabel(std::wstring& text, int style) override;
+    // Kind 1 the task, 2 an assignment of the task, 7 the place, 9 the
+    // project; other kinds ask the task.
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
+    bool ApplyRelation(int kind, CBaseData* other, int depth, int flag = 0) override;
+    // Links the row to the task and takes its dates, quantities and styles.
+    void SetFromTask(CTask& task);
+    // Hours per hour of the duration; 0 without a duration.
+    double GetHourRate() const;
+    // Adds the row's amounts, costs and hours (as its flags allow) to the
+    // parent's, and counts it when it has no task; answers the parent.
+    static CCalculationRow* AddToParent(CCalculationRow* parent, CCalculationRow* row);
+    // A leaf's count is 1 without a task, else 0; a parent keeps its count
+    // of direct sub-rows without one.
+    int32_t UpdateUnassigned();
+
+private:
+    CNumber* NumberField(int field);
+    CCurrency* MoneyField(int field);
 };
 
 class CCalculationRowArray : public CHierArray {
@@ -136,6 +169,13 @@ public:
     int GetTypeCode() override { return DataType::CalculationRow; }
     std::wstring GetTypeName() override { return L"Amounts"; }
     CCalculationRow* GetRow(int i) const { return static_cast<CCalculationRow*>(GetAt(i)); }
+    void GetFieldDef(int field, CFieldDef* def) override;
+    // Only the fields of the catalogue beyond the base fields are offered.
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    // The roll-up of an import: every parent row holds the sums of its
+    // descendants and the count of its direct sub-rows without a task.
+    void RollUpOutline();
 };
 
 // --- Progress snapshots ---
