@@ -396,8 +396,6 @@ TEST_F(GridPaint, ValueFormatsFillOutlineRestyleAndReplaceMatchingCells) {
     symbolRule.Name = L"on time";
     symbolRule.Symbol.Color = 0xFF0000FFu;
     doc.ValueFormats = {disabled, otherField, fillRule, symbolRule};
-    part.doc = &doc;
-    grid->ExplicitDocument = &doc;
     wxImage img = Paint("grid-value-formats");
     EXPECT_TRUE(NearColour(img, CellPoint(1, 0).x, CellPoint(1, 0).y, 0xFFE0C000u, 10));
     EXPECT_TRUE(NearColour(img, CellPoint(1, 2).x, CellPoint(1, 2).y, 0xFFE0C000u, 10)) << "\"lately\" begins with it";
