@@ -51,16 +51,15 @@ function(lumora_test_program name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
   if(T_DISPLAY)
-    # Screenshots that the display tests keep for a look.
-    target_compile_definitions(${name} PRIVATE LUMORA_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
   # Idle OpenMP threads sleep instead of spinning, so that tests running side
   # by side (and the load's helper threads) keep their cores.
-  # The source folder comes through the environment, not the objects: ccache
-  # compiles with paths relative to it, so that another clone shares them.
+  # The source folder and the folder of kept screenshots come through the
+  # environment, not the objects: an absolute path in a compile command
+  # would keep another clone from sharing the cached objects.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "TZ=Europe/Helsinki;OMP_NUM_THREADS=4;OMP_WAIT_POLICY=passive;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    "TZ=Europe/Helsinki;OMP_NUM_THREADS=4;OMP_WAIT_POLICY=passive;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMORA_ARTEFACT_DIR=${CMAKE_BINARY_DIR}/artefacts")
 endfunction()

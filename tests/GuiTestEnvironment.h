@@ -54,11 +54,9 @@ inline const bool kWxEnvironmentAdded = (::testing::AddGlobalTestEnvironment(new
 
 // The folder of kept screenshots.
 inline std::filesystem::path ArtefactDir() {
-#ifdef LUMORA_ARTEFACT_DIR
-    std::filesystem::path dir(LUMORA_ARTEFACT_DIR);
-#else
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumora-artefacts";
-#endif
+    const char* kept = std::getenv("LUMORA_ARTEFACT_DIR");
+    std::filesystem::path dir =
+        kept && *kept ? std::filesystem::path(kept) : std::filesystem::temp_directory_path() / "lumora-artefacts";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
