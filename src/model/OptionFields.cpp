@@ -24,7 +24,7 @@ constexpr uint32_t kLineWord = 0x10080103, kFillWord = 0x10040103, kTextWord = 0
 // whole string taken as text.
 enum class Caption : uint8_t { Id, Fixed, SecondLine, WholeText };
 
-struct OptionFieldSpec {
+struct OptionFieldEntry {
     const wchar_t* key;  // null: no key name
     int captionId;
     const wchar_t* fixedCaption;
@@ -55,7 +55,7 @@ constexpr uint32_t WordOf(Kind kind) {
 #define L2(id, kind, group) {nullptr, id, nullptr, Caption::SecondLine, Kind::kind, group}
 #define W(id, kind, group) {nullptr, id, nullptr, Caption::WholeText, Kind::kind, group}
 
-const OptionFieldSpec kFields[CVexoData::kFieldCount] = {
+const OptionFieldEntry kFields[CVexoData::kFieldCount] = {
     F(L"YearLine", 577, Line, 0),            // 0
     F(L"QuarterLine", 578, Line, 0),
     F(L"MonthLine", 579, Line, 0),
@@ -179,7 +179,7 @@ int FlagIndexOf(int field) {
     }
 }
 
-const OptionFieldSpec* SpecOf(int field) {
+const OptionFieldEntry* EntryOf(int field) {
     if (field < 0 || field >= CVexoData::kFieldCount || field == 34) return nullptr;
     return &kFields[field];
 }
@@ -194,25 +194,25 @@ bool* CVexoData::FlagOf(int field) {
 void CVexoData::GetFieldDef(int field, CFieldDef* def) {
     if (!def) return;
     def->Reset();
-    const OptionFieldSpec* spec = SpecOf(field);
-    if (!spec) return;
-    switch (spec->caption) {
-    case Caption::Id: def->CaptionId = spec->captionId; break;
-    case Caption::Fixed: def->Caption = spec->fixedCaption; break;
-    case Caption::WholeText: def->Caption = LoadResString(spec->captionId); break;
+    const OptionFieldEntry* entry = EntryOf(field);
+    if (!entry) return;
+    switch (entry->caption) {
+    case Caption::Id: def->CaptionId = entry->captionId; break;
+    case Caption::Fixed: def->Caption = entry->fixedCaption; break;
+    case Caption::WholeText: def->Caption = LoadResString(entry->captionId); break;
     case Caption::SecondLine: {
-        const std::wstring whole = LoadResString(spec->captionId);
+        const std::wstring whole = LoadResString(entry->captionId);
         const size_t nl = whole.find(L'\n');
         def->Caption = nl == std::wstring::npos ? whole : whole.substr(nl + 1);
         break;
     }
     }
-    def->Flags = WordOf(spec->kind);
+    def->Flags = WordOf(entry->kind);
     // The previous progress line is offered only with its setting.
     if (field == 9 && !PreviousProgress) def->Flags = 0;
-    def->Group = spec->group;
-    if (spec->key) {
-        def->CodeName = spec->key;
+    def->Group = entry->group;
+    if (entry->key) {
+        def->CodeName = entry->key;
         def->TextLength = 255;
     }
 }
@@ -351,12 +351,12 @@ void CVexoData::GetStyleOf(int field, CDrawing& style) {
 }
 
 int CVexoData::GetFieldText(int field, std::wstring& text) {
-    const OptionFieldSpec* spec = SpecOf(field);
-    if (!spec) return 1;
+    const OptionFieldEntry* entry = EntryOf(field);
+    if (!entry) return 1;
     auto yesNo = [this, &text](bool value) {
         text = WritingXml ? std::wstring(value ? L"1" : L"0") : BoolToText(value);
     };
-    switch (spec->kind) {
+    switch (entry->kind) {
     case Kind::Line:
         if (WritingXml) text = LineOf(*this, field)->ToString();
         return 1;
@@ -406,14 +406,14 @@ int CVexoData::GetFieldText(int field, std::wstring& text) {
 
 bool CVexoData::SetFieldText(int field, std::wstring& text) {
     if (field < 13 || field >= kFieldCount || field == 34) return true;
-    const OptionFieldSpec& spec = kFields[field];
-    if (spec.kind == Kind::Line || spec.kind == Kind::Bar || spec.kind == Kind::Fill || spec.kind == Kind::Text ||
-        spec.kind == Kind::Symbol)
+    const OptionFieldEntry& entry = kFields[field];
+    if (entry.kind == Kind::Line || entry.kind == Kind::Bar || entry.kind == Kind::Fill || entry.kind == Kind::Text ||
+        entry.kind == Kind::Symbol)
         return true;
     auto restartNote = [this] {
         if (Host) Host->ShowRestartNote();
     };
-    if (spec.kind == Kind::YesNo) {
+    if (entry.kind == Kind::YesNo) {
         const bool value = TextToBool(text);
         if (field == 48) {
             DisableUndo = !value;
