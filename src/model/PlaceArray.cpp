@@ -903,7 +903,7 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
         return;
     }
 
-    // 1. A document of one project reads its places afresh; otherwise the
+    // A document of one project reads its places afresh; otherwise the
     // places read are merged into those present.
     if (Document && Document->Projects().GetSize() < 2 && !Document->MergeLoad && !Document->CopyUnderWay)
         RemoveAllItems(false);
@@ -935,7 +935,7 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
         }
     }
 
-    // 4. The places. Only a place that matches one present before this load
+    // The places. Only a place that matches one present before this load
     // is a duplicate: places of one file are all kept, alike or not.
     std::unordered_map<std::wstring, CPlace*> presentKeys;
     std::unordered_set<int32_t> presentIds;

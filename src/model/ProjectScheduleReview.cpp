@@ -76,7 +76,7 @@ bool CProject::OfferScheduleFixes() {
     if (doc && (doc->Auxiliary || doc->InteractiveEdit)) return false;
     if (KeptStarts.size() != static_cast<size_t>(Tasks.GetSize())) return false;
 
-    // 1. Free tasks are pinned where the user had put them.
+    // Free tasks are pinned where the user had put them.
     {
         std::vector<std::pair<CTask*, TimeValue>> listed;
         CTaskListText text;
@@ -95,7 +95,7 @@ bool CProject::OfferScheduleFixes() {
         }
     }
 
-    // 2. A MustStart beside a start link: the link wins.
+    // A MustStart beside a start link: the link wins.
     if (!(Options().OfferScheduleFixesCheck && !AlwaysClearMustStart)) {
         std::vector<CTask*> listed;
         CTaskListText text;
@@ -129,7 +129,7 @@ bool CProject::OfferScheduleFixes() {
         }
     }
 
-    // 3. Successors of finish links run as late as possible.
+    // Successors of finish links run as late as possible.
     {
         std::vector<CTask*> listed;
         CTaskListText text;
@@ -149,7 +149,7 @@ bool CProject::OfferScheduleFixes() {
         }
     }
 
-    // 4. ALAP tasks that no finish link holds back run as soon as possible.
+    // ALAP tasks that no finish link holds back run as soon as possible.
     {
         std::vector<CTask*> listed;
         CTaskListText text;

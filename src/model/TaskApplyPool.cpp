@@ -89,16 +89,14 @@ void MakeWeekTasks(CTask& t, const CTaskPool& p) {
 void CTask::ApplyTaskPool(CTaskPool* pool) {
     if (!pool) return;
     CTaskPool& p = *pool;
-    // 1. A name that was the old pool's follows the pool.
+    // A name that was the old pool's follows the pool.
     if (Name.empty() || (TaskPool && EqualsNoCase(TaskPool->Name, Name))) Name = p.Name;
-    // 2.
     if (TaskPool != pool) {
         CTaskPool* old = TaskPool;
         TaskPool = pool;
         if (old) old->RecalcTotals();
         p.RecalcTotals();
     }
-    // 3.
     Code = Trim(p.Code);
     Unit = p.Unit;
     DurationUnit = p.DurationUnit;
@@ -123,24 +121,22 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
     Address1 = p.Address1;
     Address2 = p.Address2;
     DirectUnitCost = p.DirectUnitCost;
-    // 4. The task's own texts stay.
+    // The task's own texts stay.
     for (int i = 0; i < kTaskUserFields; ++i) {
         if (Text[static_cast<size_t>(i)].empty()) Text[static_cast<size_t>(i)] = p.Text[i];
     }
     Bits = p.Bools;
-    // 5. Pool resources replace the assignments.
+    // Pool resources replace the assignments.
     if (!p.Resources.empty() && FirstRes) {
         RemoveAssignment(nullptr, true);
         RollUpValues();
     }
-    // 6.
     WorkGroupCount = CNumber(V0(p.WorkGroupCount.Value));
-    // 7.
     if (p.DefaultDur.Seconds > 0) Plan.Dur = CapSeconds(p.DefaultDur.Seconds);
     TakeCapacities(*this, p);
     if (Plan.Amount == 0) Plan.Amount = V0(p.DefaultAmount.Value);
     DurationFromCapacities(*this, p);
-    // 8. Assignments from the pool's resources; the pool's unit hours are
+    // Assignments from the pool's resources; the pool's unit hours are
     // shared out by amount.
     double total = 0;
     for (const auto& pr : p.Resources) total += pr ? static_cast<double>(pr->PlanPcs) : 0.0;
@@ -166,21 +162,17 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
         r->SetPlanPcs(static_cast<double>(pr->PlanPcs), true);
         if (r->Plan.Amount != 0) r->Plan.UnitHour = V0(r->Plan.Hour / r->Plan.Amount);
     }
-    // 9.
     Type = p.Type;
     IsPlace = p.IsPlace;
-    // 10. Buffers: a stored buffer sets its bit; none leaves the bit.
+    // Buffers: a stored buffer sets its bit; none leaves the bit.
     PctBuffer = CNumber(V0(p.PctBuffer.Value));
     StartBuffer = CPeriod(std::min<int64_t>(p.StartBuffer.Seconds, 0x7fffffff));
     if (StartBuffer.Seconds != 0) BufferFlags |= 2;
     EndBuffer = CPeriod(std::min<int64_t>(p.EndBuffer.Seconds, 0x7fffffff));
     if (EndBuffer.Seconds != 0) BufferFlags |= 4;
-    // 11. and 12.
     RATU = p.RATU;
     DurationFromCapacities(*this, p);
-    // 13.
     MakeWeekTasks(*this, p);
-    // 14.
     UpdateTaskPool();
 }
 

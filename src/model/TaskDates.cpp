@@ -270,7 +270,7 @@ void CTask::SetEarlyStart(TimeValue t) {
         memo->Pushed = {};
     }
     const TimeValue old = Plan.Start;
-    // 1. Only a later start moves the task.
+    // Only a later start moves the task.
     if (t <= old) {
         CalcDates();
         return;
@@ -278,14 +278,14 @@ void CTask::SetEarlyStart(TimeValue t) {
     const uint64_t since = memo ? memo->DatesBegun : 0;
     const TimeValue asked = t;
     const bool bounded = schedule::HasDateBounds(*this);
-    // 2. Behind the place predecessor.
+    // Behind the place predecessor.
     if (PlacePred && BufferFlags != 0 && PlacePred->BufferFlags != 0) ApplyPlaceBuffers(t, true);
-    // 3. A pushed start never passes the fixed finish.
+    // A pushed start never passes the fixed finish.
     if (const TimeValue mf = bounded ? GetMustFinish() : 0; mf > 0 && t > mf) t = mf;
     CCalendar* cal = GetCalendar();
     // A push's time already in working time on this calendar stays.
     if (!(pushed.Task && pushed.Cal == cal && pushed.Time == asked && t == asked)) t = MoveToWork(cal, t);
-    // 5. The start within the constraints.
+    // The start within the constraints.
     TimeValue s = t;
     bool store = true;
     if (Act.Start >= 1 && IsLeaf()) {
@@ -301,11 +301,11 @@ void CTask::SetEarlyStart(TimeValue t) {
     }
     if (store) MoveStart(*this, s, s == t);
     if (t == 0) return;
-    // 7. The sub-tasks follow.
+    // The sub-tasks follow.
     ForEachChild([&](CTask* c) {
         if (!c->IsSkippedKind()) Propagate(Step{&SubTaskStartStep, c, nullptr, t, false});
     });
-    // 8. The task's own dates, then its successors. MoveEarlyStart ends
+    // The task's own dates, then its successors. MoveEarlyStart ends
     // with the dates of a top-level task; when they settled, nothing has run
     // since.
     if (!(store && !ParentTask() && SettledSince(memo, this, since))) CalcDates();
@@ -333,9 +333,9 @@ void CTask::CalcDates(int /*flag*/) {
     const int64_t stepsBefore = propagation::StepsRun();
     CCalendar* cal = GetCalendar();
     const bool bounded = schedule::HasDateBounds(*this);
-    // 1. A fixed start.
+    // A fixed start.
     if (const TimeValue ms = bounded ? GetMustStart() : 0; ms > 0) Plan.Start = MoveToWork(cal, ms);
-    // 2. Progress.
+    // Progress.
     if (Act.Start >= 1) {
         Plan.Start = Act.Start;
         LateStart = Act.Start;
@@ -350,12 +350,12 @@ void CTask::CalcDates(int /*flag*/) {
         }
         if (done < d) Act.Finish = 0;
     }
-    // 3. Nothing else dates it: the project start.
+    // Nothing else dates it: the project start.
     if (GetStart(false) == 0 && CountStartPredecessors() == 0) {
         Plan.Start = schedule::ProjectStart(this);
         Plan.Finish = Plan.Start;
     }
-    // 4. Duration and finish.
+    // Duration and finish.
     const int64_t d = CapSeconds(CalcDuration().Seconds);
     const TimeValue start = GetStart(false);
     const TimeValue f = AddWork(cal, start, d);
@@ -374,7 +374,7 @@ void CTask::CalcDates(int /*flag*/) {
     }
     // Inside the run a computed finish only grows.
     if (constrained || !(schedule::InRun(this) && Plan.Finish != 0 && f <= Plan.Finish)) ExtendParentFinish(target, true);
-    // 5. The assignments follow the task.
+    // The assignments follow the task.
     TimeValue linkedAt = start;
     bool firstLinked = true;
     ForEachAssignment([&](CRes* r) {
@@ -409,16 +409,16 @@ void CTask::CalcDates(int /*flag*/) {
         const int64_t span = CapSeconds(WorkBetween(rc, start, AddWork(cal, start, d)));
         r->DurationShare = (covered == 0 && span == 0) || covered > span ? 1.0 : static_cast<double>(covered) / static_cast<double>(span);
     });
-    // 6. Assignments that end with the task.
+    // Assignments that end with the task.
     ForEachAssignment([&](CRes* r) {
         if (r->CalcDur != AmountMode::TasksEnd) return;
         CCalendar* rc = ResCalendar(r);
         r->Plan.Finish = AddWork(rc, Plan.Finish, 0);
         r->Plan.Start = SubtractWork(rc, r->Plan.Finish, r->Plan.Dur);
     });
-    // 7. The duration.
+    // The duration.
     if (d != 0) Plan.Dur = d;
-    // 8. The remaining block.
+    // The remaining block.
     Rem.Start = Plan.Start;
     Rem.Finish = Plan.Finish;
     const TimeValue m = Act.Finish >= 1 ? Act.Finish : ActMoment;

@@ -114,11 +114,11 @@ int CTask::CountAmountAssignments() const {
 }
 
 bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
-    // 1. The whole 64-bit value is kept within range: a duration above
+    // The whole 64-bit value is kept within range: a duration above
     // 0x7fffffff is the largest duration, not a negative one.
     int64_t d = std::clamp<int64_t>(duration.Seconds, 0, MaxDuration);
     CVexoDocBase* doc = GetDoc();
-    // 2. Crew mode: with locked unit hours the crews absorb the change and
+    // Crew mode: with locked unit hours the crews absorb the change and
     // the resources give the duration.
     if (FirstRes && doc && doc->LockedUnitHour && !doc->LockedPcs && d != 0) {
         if (Type == 6) {
@@ -134,25 +134,22 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
             }
         }
     }
-    // 3. Never shorter than the work done.
+    // Never shorter than the work done.
     const int64_t done = CapSeconds(Act.Dur);
     if (done > d) d = done;
     if (d < 0) return false;
-    // 4.
     const int64_t old = CapSeconds(Plan.Dur);
     const bool changed = d != old;
     if (changed) SetModifiedTime(0);
-    // 5.
     Plan.SetDur(d);
-    // 6. A fixed window keeps its length.
+    // A fixed window keeps its length.
     if (!IsProjectSummary && !IsGroupRow) {
         CCalendar* cal = GetCalendar();
         if (const TimeValue ms = GetMustStart(); GetMustFinish() > 0 && ms > 0) SetMustFinish(AddWork(cal, ms, d), false);
         if (Act.Start >= 1 && GetMustFinish() > 0) SetMustFinish(AddWork(cal, Act.Start, d), false);
     }
-    // 7.
     if (efforts && !Efforts.empty()) StretchEfforts(*this, old, d);
-    // 8. The assignments.
+    // The assignments.
     CCalendar* cal = GetCalendar();
     ForEachAssignment([&](CRes* r) {
         if (changed) r->SetModifiedTime(0);
@@ -188,14 +185,12 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
         r->CalcUnitHours();
         if (r->CostStyle != CostStyleKind::Entered) r->CalcUnitCosts();
     });
-    // 9. The change goes on along the links.
+    // The change goes on along the links.
     if (reschedule) {
         if (PoolTotalsDue(*this)) TaskPool->RecalcTotals();
         Reschedule(false);
     }
-    // 10.
     RecalcAfterChange();
-    // 11.
     if (reschedule) {
         if (CTask* parent = ParentTask()) parent->RollUpFromSubTasks();
         if (CapSeconds(Plan.Dur) < CapSeconds(Act.Dur)) ApplyActualDuration(CPeriod(CapSeconds(Plan.Dur)), false);
@@ -207,14 +202,12 @@ bool CTask::SetAmount(double a, int /*unused*/, bool free) {
     SetModifiedTime(0);
     const double oldAmount = ValueOrZero(Plan.Amount);
     const int64_t oldDur = CapSeconds(Plan.Dur);
-    // 2.
     bool unitHours = false;
     ForEachAssignment([&](CRes* r) { unitHours = unitHours || r->Plan.UnitHour > 0; });
     if (CountAmountAssignments() != 0 && unitHours && a != 0) Plan.Amount = ValueOrZero(a);
     else Plan.SetAmount(a, free, true);
-    // 3.
     if (free && !Efforts.empty()) StretchEfforts(*this, oldDur, CapSeconds(Plan.Dur));
-    // 4. Without assignments the capacities give the duration.
+    // Without assignments the capacities give the duration.
     if (!FirstRes) {
         Plan.CalcDurFromCapac();
         RollUpValues();
@@ -226,7 +219,7 @@ bool CTask::SetAmount(double a, int /*unused*/, bool free) {
         CalcRemainingBlock();
         return true;
     }
-    // 5. The assignments that do not take the task's duration first.
+    // The assignments that do not take the task's duration first.
     ForEachAssignment([&](CRes* r) {
         if (r->CalcDur == AmountMode::TasksDur) return;
         r->SetModifiedTime(0);
@@ -253,7 +246,7 @@ bool CTask::SetAmount(double a, int /*unused*/, bool free) {
         r->CalcCost();
     });
     CalcDuration(-1);
-    // 6. Then those that take it.
+    // Then those that take it.
     ForEachAssignment([&](CRes* r) {
         if (r->CalcDur != AmountMode::TasksDur) return;
         r->SetModifiedTime(0);
@@ -265,7 +258,6 @@ bool CTask::SetAmount(double a, int /*unused*/, bool free) {
         r->CalcUnitHours();
         r->CalcCost();
     });
-    // 7.
     if (ParentTask()) CalcDuration(-1);
     CalcWork();
     UpdateTaskPool();
@@ -302,16 +294,15 @@ bool CTask::SetPlanHourCapacity(double c) {
 
 bool CTask::SetPlanHours(double h) {
     CVexoDocBase* doc = GetDoc();
-    // 1. With locked unit hours the duration follows the hours.
+    // With locked unit hours the duration follows the hours.
     if (FirstRes && doc && doc->LockedUnitHour && h != 0 && Plan.Hour != 0 && CountAmountAssignments() == 0) {
         doc->LockedUnitHour = false;
         SetDuration(CPeriod(CapSeconds(std::trunc(static_cast<double>(Plan.Dur) * h / Plan.Hour))), true, false);
         doc->LockedUnitHour = true;
         return true;
     }
-    // 2.
     if (!(h > 0)) return false;
-    // 3. The hours need an assignment to carry them.
+    // The hours need an assignment to carry them.
     SetModifiedTime(0);
     const bool hadAssignments = FirstRes != nullptr;
     CProject* project = OwnerProject(this);
@@ -321,7 +312,7 @@ bool CTask::SetPlanHours(double h) {
         AttachAssignment(r);
         r->Plan.Start = GetStart(false);
     }
-    // 4. The hours are shared out.
+    // The hours are shared out.
     const int n = CountAssignments();
     const double ratio = Plan.Hour > 0 ? h / Plan.Hour : 1.0;
     ForEachAssignment([&](CRes* r) {
@@ -330,7 +321,6 @@ bool CTask::SetPlanHours(double h) {
         const double hours = Plan.Hour <= 0 || r->Plan.Hour == 0 ? h / n : ratio * r->Plan.Hour;
         r->Plan.Hour = ValueOrZero(hours);
     });
-    // 5.
     ForEachAssignment([&](CRes* r) {
         if (Efforts.empty()) {
             r->Plan.CalcDur();
@@ -338,13 +328,12 @@ bool CTask::SetPlanHours(double h) {
             HoursFromDuration(r);
         }
     });
-    // 6.
     if (!hadAssignments && FirstRes) FirstRes->CalcDur = AmountMode::TasksDur;
     CalcDuration(-1);
     RollUpValues();
     UpdateTaskPool();
     CalcRemainingBlock();
-    // 7. The unit hours follow the new hours.
+    // The unit hours follow the new hours.
     if (doc && doc->LockedUnitHour && CountAmountAssignments() != 0 && Plan.Hour != 0) {
         doc->LockedUnitHour = false;
         ForEachAssignment([](CRes* r) { r->CalcUnitHours(); });

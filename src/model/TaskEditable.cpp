@@ -37,7 +37,7 @@ bool HasCountedChild(const CTask& t) {
 
 bool CTask::IsFieldEditable(int f) {
     CBaseArray* list = pArray;
-    // 1. Cost types entered by hand only where no assignment brings them.
+    // Cost types entered by hand only where no assignment brings them.
     if (const int type = CostTypeOf(f); type >= 0) {
         if (HasChildren() && Summed(*this, f)) return false;
         if (!FirstRes) return true;
@@ -48,33 +48,26 @@ bool CTask::IsFieldEditable(int f) {
         });
         return !taken;
     }
-    // 2. Progress stays open even on a locked task.
+    // Progress stays open even on a locked task.
     if (f < 0 || f == TaskField::ActDurPct || f == TaskField::ActHourPct || f == TaskField::ActDur || f == TaskField::ActHour) return true;
-    // 3. to 5.
     if (list && list->LockedFields.ContainsValue(static_cast<uint32_t>(f))) return false;
     if (CBaseArray* owner = GetFieldArray(); owner && owner->HasFieldText(f)) return false;
     if (IsInIdList(f)) return false;
-    // 6. A summed number is typed only while no sub-task holds one.
+    // A summed number is typed only while no sub-task holds one.
     if (f >= TaskField::Number1 && f < TaskField::Number1 + kTaskUserFields && HasChildren() && Summed(*this, f)) return !HasNonZeroNumber(f, false);
-    // 7.
     if (f == TaskField::Predecessors || f == TaskField::Successors) return false;
-    // 8. and 9. Fields the project server manages.
+    // Fields the project server manages.
     CVexoDocBase* doc = GetDoc();
     const bool server = doc && doc->ServerDocument && !QumoId.empty();
     if (server && (f == TaskField::Code || f == TaskField::Unit || f == TaskField::TaskPoolName || f == TaskField::PlanAmount || f == TaskField::RemAmount)) return false;
     if (f == TaskField::Place || (f >= TaskField::Place1 && f <= TaskField::Place1 + 2) || (f >= TaskField::Place4 && f <= TaskField::Place4 + 2)) return !server;
-    // 10.
     if (f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) return false;
-    // 11.
     if ((Flags & 4) != 0 || (list && (list->ArrayFlags & 4) != 0)) return false;
-    // 12.
     if (list && !list->FieldFlags.empty() && (*list->GetFieldBits(f) & FieldBit::Editable) != 0 && Summed(*this, f))
         return IsLeaf();
-    // 13.
     if ((f == TaskField::RemDayCapac || f == TaskField::RemHourCapac) && Rem.Amount <= 0) return false;
     bool summaryTest = false;
     switch (f) {
-        // 14.
         case TaskField::StartBuffer:
         case TaskField::EndBuffer:
         case TaskField::PctBuffer:
@@ -84,7 +77,7 @@ bool CTask::IsFieldEditable(int f) {
         case TaskField::PlaceOrder:
             if (!GetPlace() || HasChildren()) return false;
             break;
-        // 15. Dates that progress has fixed.
+        // Dates that progress has fixed.
         case TaskField::LateStart:
         case TaskField::MustStart:
         case TaskField::StartNoEarlier:
@@ -123,9 +116,7 @@ bool CTask::IsFieldEditable(int f) {
             break;
         default: break;
     }
-    // 16.
     if (summaryTest && HasCountedChild(*this)) return false;
-    // 17.
     if (IsGroupRow || IsProjectSummary) return list && !list->FieldFlags.empty() && (*list->GetFieldBits(f) & FieldBit::Editable) != 0;
     return CBaseHier::IsFieldEditable(f);
 }

@@ -51,7 +51,7 @@ void CTask::SumEfforts() {
 
 void CTask::RecalcFromAssignments() {
     const double amount = V0(Plan.Amount);
-    // 1. Shared assignments without a capacity start from the task.
+    // Shared assignments without a capacity start from the task.
     std::vector<CRes*> shared;
     ForEachAssignment([&](CRes* r) {
         if (r->CalcDur != AmountMode::SharedTaskAmount) return;
@@ -78,7 +78,7 @@ void CTask::RecalcFromAssignments() {
             r->Plan.AmountPerTask = V0(share);
             r->Plan.Amount = V0(share * amount);
         }
-        // 4. The duration in which the crews do the amount.
+        // The duration in which the crews do the amount.
         if (total != 0) {
             const int64_t d = CapSeconds(amount * 28800.0 / total);
             for (CRes* r : shared) {
@@ -100,7 +100,6 @@ void CTask::RecalcFromAssignments() {
             });
         }
     }
-    // 5.
     CalcDates();
 }
 

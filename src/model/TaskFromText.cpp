@@ -68,7 +68,7 @@ void CTask::AssignResourcesFromText(const std::wstring& text) {
 }
 
 void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
-    // 1. "2 Carpenter": two units of Carpenter; a name alone is one unit.
+    // "2 Carpenter": two units of Carpenter; a name alone is one unit.
     const std::wstring text = Trim(input);
     const size_t blank = text.find(L' ');
     std::wstring name = text;
@@ -82,14 +82,12 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
         name = rest.substr(0, rest.find(L' '));
     }
     CVexoDocBase* doc = GetDoc();
-    // 2.
     if (doc) doc->SetModifiedFlag();
-    // 3. A resource named again gets more units.
+    // A resource named again gets more units.
     if (CRes* r = FindAssignment(name)) {
         r->SetPlanPcs(numbered ? units : ValueOrZero(r->Plan.Pcs) + 1.0, true);
         return;
     }
-    // 4.
     CProject* project = OwnerProject(this);
     if (!project) return;
     auto* r = static_cast<CRes*>(project->Assignments.NewElement());
@@ -99,7 +97,7 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
     if (doc) doc->AddNamedUndo(&project->Assignments, 544, nullptr);
     project->Assignments.Add(r);
     AttachAssignment(r);
-    // 5. The code names the resource.
+    // The code names the resource.
     BindResourceByCode(*r, name);
     if (name.empty()) {
         r->Name = LoadResString(107);
@@ -107,12 +105,9 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
         if (doc && doc->LockedPcs) r->CalcLoadPercent();
         else r->Recalc(CPeriod(GetPlanDuration()), false);
     }
-    // 6.
     r->AttachToTask(this);
     if (r->Name.empty()) r->Name = name;
-    // 7.
     if (startMode) r->CalcDur = AmountMode::TasksStart;
-    // 8.
     if (r->IsHoursLocked()) {
         if (r->CalcHours == HourMode::NoHours) {
             r->Plan.Hour = 0;
@@ -124,7 +119,7 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
     if (r->Plan.UnitHour == 0 && r->Plan.Amount != 0) r->Plan.UnitHour = ValueOrZero(r->Plan.Hour / r->Plan.Amount);
     r->CalcUnitCosts();
     RollUpValues();
-    // 9. An imported calendar names resources the document may not have.
+    // An imported calendar names resources the document may not have.
     if (ICalendarImportUnderWay && doc && !name.empty() && !doc->ResourcePools().FindByName(name, true)) {
         auto* pool = static_cast<CResourcePool*>(doc->ResourcePools().NewElement());
         doc->ResourcePools().Add(pool);
@@ -168,20 +163,18 @@ void CTask::AddEffortsFromText(const std::wstring& text) {
 }
 
 bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
-    // 1. and 2.
     if (!IsFieldEditable(TaskField::Place)) return false;
     CVexoDocBase* doc = GetDoc();
     if ((doc && doc->ServerDocument && !QumoId.empty()) || !text) return false;
     if (text->empty()) {
-        // 3.
         SetPlaceLinks(nullptr);
     } else if (doc) {
         CPlaceArray& places = doc->GetPlaceArray();
         if (IsProjectSummary || ExchangeNumeric || ImportMode) {
-            // 4. Exchanges name the place by its id.
+            // Exchanges name the place by its id.
             PlaceCache = static_cast<CPlace*>(places.FindById(static_cast<int>(LeadingInteger(*text))));
         } else {
-            // 5. By name, else by code.
+            // By name, else by code.
             CPlace* byName = nullptr;
             for (CBaseData* d : places) {
                 if (EqualsNoCase(Trim(static_cast<CPlace*>(d)->Name), *text)) {
@@ -199,14 +192,12 @@ bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
             }
         }
     }
-    // 6.
     CPlace* place = PlaceCache;
     if (!place) {
         ClearPlace();
         PlaceCode.clear();
         return true;
     }
-    // 7.
     PlaceId = place->Id;
     const int fields[] = {TaskField::Place1, TaskField::Place1 + 1, TaskField::Place1 + 2,
                           TaskField::Place4, TaskField::Place4 + 1, TaskField::Place4 + 2};

@@ -128,10 +128,10 @@ TimeValue CTask::MoveTo(TimeValue t, TimeValue& result) {
     }
     for (CTask* n : tree) {
         CCalendar* cal = n->GetCalendar();
-        // 1. Outside predecessors hold the task in its new place.
+        // Outside predecessors hold the task in its new place.
         if (project && delta != 0) project->ShiftLinksInto(this, n, delta);
         const bool leaf = n->IsLeaf();
-        // 2. and 4. The recorded progress moves with the task; the progress
+        // The recorded progress moves with the task; the progress
         // moment too, so that the actual duration stays.
         if (leaf && n->Act.Finish >= 1) n->Act.Finish = Shifted(cal, n->Act.Finish, delta);
         if (const TimeValue mf = n->GetMustFinish(); mf > 0) n->SetMustFinish(Shifted(cal, mf, delta), false);
@@ -139,7 +139,6 @@ TimeValue CTask::MoveTo(TimeValue t, TimeValue& result) {
             n->Act.Start = MoveToWork(cal, Shifted(cal, n->Act.Start, delta));
             if (n->ActMoment >= 1) n->ActMoment = n->Act.Finish >= 1 ? n->Act.Finish : Shifted(cal, n->ActMoment, delta);
         }
-        // 5.
         if (const TimeValue ms = leaf ? n->GetMustStart() : 0; ms > 0) {
             n->SetMustStart(MoveToWork(cal, Shifted(cal, ms, delta)), false);
         } else if (leaf && n->Act.Start < 1) {
@@ -150,7 +149,6 @@ TimeValue CTask::MoveTo(TimeValue t, TimeValue& result) {
             }
             if (free) n->SetMustStart(t, false);
         }
-        // 6.
         const TimeValue at = n->Act.Start >= 1 ? n->Act.Start : n->GetMustStart();
         if (at > 0) {
             for (CEffort* e : n->Efforts) {

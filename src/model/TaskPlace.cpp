@@ -256,7 +256,7 @@ int CTask::SetPlaceOrder(int position) {
         }
         return position;
     }
-    // 1. The chain in order, with the task at its new position.
+    // The chain in order, with the task at its new position.
     std::vector<CTask*> chain;
     const int cap = place->TaskList.GetSize() + 1;
     for (CTask* t = ChainHeadOf(place); t && static_cast<int>(chain.size()) < cap; t = t->PlaceSucc) {
@@ -265,7 +265,7 @@ int CTask::SetPlaceOrder(int position) {
     }
     chain.erase(std::remove(chain.begin(), chain.end(), this), chain.end());
     if (position >= 0) chain.insert(chain.begin() + std::min<size_t>(static_cast<size_t>(position), chain.size()), this);
-    // 2. Every leaf task on the place starts afresh.
+    // Every leaf task on the place starts afresh.
     if (CProject* project = OwnerProject(this)) {
         for (CBaseData* d : project->Tasks) {
             auto* t = static_cast<CTask*>(d);
@@ -277,7 +277,7 @@ int CTask::SetPlaceOrder(int position) {
             t->BufferFlags = 0;
         }
     }
-    // 3. Chained again in order.
+    // Chained again in order.
     for (size_t k = 0; k < chain.size(); ++k) {
         CTask* previous = k > 0 ? chain[k - 1] : nullptr;
         chain[k]->SetPlacePred(previous);

@@ -192,22 +192,18 @@ void CTaskPool::AddSubPoolTotals(CTaskPool* sub) {
     if (!sub || sub == this) return;
     BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
     const BASECALC* theirs[4] = {&sub->Plan, &sub->Act, &sub->Rem, &sub->Tgt};
-    // 1. Amounts count only in the same unit.
+    // Amounts count only in the same unit.
     if (EqualsNoCase(Unit, sub->Unit)) {
         for (int k = 0; k < 4; ++k) own[k]->Amount += theirs[k]->Amount;
     }
-    // 2. Span, costs, incomes, profit and hours; durations capped.
+    // Span, costs, incomes, profit and hours; durations capped.
     for (int k = 0; k < 4; ++k) {
         own[k]->AddValues(*theirs[k]);
         own[k]->Dur = AddCapped(own[k]->Dur, theirs[k]->Dur);
     }
-    // 3.
     for (int i = 0; i < kNumbers; ++i) Number[i].Value += sub->Number[i].Value;
-    // 4.
     for (BASECALC* b : own) SumValueBlockTotals(*b);
-    // 5.
     DerivePlanValues();
-    // 6.
     const TimeValue s = sub->GetStart();
     if (s > 0 && (EarlyStart == 0 || EarlyStart > s)) EarlyStart = s;
     const TimeValue f = sub->GetFinish();
@@ -230,19 +226,17 @@ void CTaskPool::AddTaskValues(CTask& task) {
     CBaseArray* list = task.pArray;
     const bool summary = task.HasChildren();
     auto counts = [&](int taskField) { return !summary || !list || list->GetMasterFieldSetting(taskField) == 0; };
-    // 1. Amounts only in the pool's unit.
+    // Amounts only in the pool's unit.
     if (EqualsNoCase(task.Unit, Unit)) {
         for (int k = 0; k < 4; ++k) {
             if (counts(kTaskAmountFields[k])) own[k]->Amount += theirs[k]->Amount;
         }
     }
-    // 2.
     Plan.AccumulateTotals(task.Plan);
-    // 3.
     for (int k = 0; k < 4; ++k) {
         if (counts(kTaskDurFields[k])) own[k]->Dur = AddCapped(own[k]->Dur, theirs[k]->Dur);
     }
-    // 4. The actual block also spans the tasks' actual dates, from which the
+    // The actual block also spans the tasks' actual dates, from which the
     // actual duration below is measured.
     if (task.Act.Start > 0 && (Act.Start == 0 || Act.Start > task.Act.Start)) Act.Start = task.Act.Start;
     if (task.Act.Finish >= 1 && task.Act.Finish > Act.Finish) Act.Finish = task.Act.Finish;
@@ -251,7 +245,6 @@ void CTaskPool::AddTaskValues(CTask& task) {
         b->UpdateDayCapac();
         b->UpdateHourCapac();
     }
-    // 5.
     ForEachAssignment(task, [&](CRes& a) {
         if (a.CalcHours != HourMode::SumHoursToTask) return;
         Plan.Hour += a.Plan.Hour;
@@ -259,7 +252,7 @@ void CTaskPool::AddTaskValues(CTask& task) {
         Rem.Hour += a.Rem.Hour;
         Tgt.Hour += a.Tgt.Hour;
     });
-    // 6. The task's moment is read, not written: this runs beside other work
+    // The task's moment is read, not written: this runs beside other work
     // on the tasks.
     const TimeValue moment = task.Act.Finish >= 1 ? task.Act.Finish : task.ActMoment;
     if (moment > ActMoment) {
@@ -272,16 +265,13 @@ void CTaskPool::AddTaskValues(CTask& task) {
             Act.Dur = CapSeconds(cal ? cal->GetWorkTime(Act.Start, to) : to - Act.Start);
         }
     }
-    // 7.
     for (int i = 0; i < kNumbers; ++i) {
         const bool second = i >= kTaskUserFields;
         const int j = second ? i - kTaskUserFields : i;
         if (counts(kTaskNumberFields[second ? 1 : 0] + j))
             Number[i].Value += second ? task.Number2[static_cast<size_t>(j)].Value : task.Number[static_cast<size_t>(j)].Value;
     }
-    // 8.
     CommCost.Value += task.CommCost.Value;
-    // 10.
     const TimeValue start = task.GetStart(false);
     if (start > 0 && (EarlyStart == 0 || EarlyStart > start)) EarlyStart = start;
     const TimeValue finish = task.GetFinish();
@@ -296,20 +286,16 @@ void CTaskPool::RecalcTotals() {
         auto* t = static_cast<CTask*>(d);
         if (t && t->TaskPool == this && !t->DeletedMark) AddTaskValues(*t);
     }
-    // 1.
     const int cap = pArray ? pArray->GetSize() + 1 : 1 << 20;
     int n = 0;
     for (CBaseHier* c = HasChildren() ? FirstChild : nullptr; c && n < cap; c = c->NextSibling(), ++n) {
         AddSubPoolTotals(static_cast<CTaskPool*>(c));
     }
-    // 2.
     CalcHourCost.Value = Plan.Hour > 0 ? V0(Plan.CostAll / Plan.Hour) : 0.0;
     CalcUnitCost.Value = Plan.Amount > 0 ? V0(Plan.CostAll / Plan.Amount) : 0.0;
     CalcHourIncome.Value = Plan.Hour > 0 ? V0(Plan.IncomeAll / Plan.Hour) : 0.0;
     CalcUnitIncome.Value = Plan.Amount > 0 ? V0(Plan.IncomeAll / Plan.Amount) : 0.0;
-    // 3.
     for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) SumValueBlockTotals(*b);
-    // 4. and 5.
     DerivePlanValues();
 }
 
@@ -401,7 +387,7 @@ bool CTaskPool::PassesFilters(CTask& task, CViewPartQuery* view, const CPoolFilt
 double CTaskPool::CalcPeriodValue(int field, double& value, TimeValue from, TimeValue to, CBaseDataList* contributors,
                                   CViewPartQuery* view, const CPoolFilterSet* filters, CBaseDataPtrArray* visited) {
     value = 0;
-    // 2. Profit is income less cost over the same span and filters; both
+    // Profit is income less cost over the same span and filters; both
     // halves see the same visited tasks.
     if (const int k = IndexIn(kPoolProfitFields, field); k >= 0) {
         CBaseDataPtrArray seen;
@@ -414,7 +400,6 @@ double CTaskPool::CalcPeriodValue(int field, double& value, TimeValue from, Time
         CalcPeriodValue(kPoolCostAllFields[k], cost, from, to, contributors, view, filters, visited ? &seen : nullptr);
         return value = V0(income - cost);
     }
-    // 1.
     const int taskField = CTask::MapTaskPoolField(field);
     const int amountBlock = IndexIn(kPoolAmountFields, field);
     const int hourBlock = IndexIn(kPoolHourFields, field);

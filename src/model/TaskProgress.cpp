@@ -238,31 +238,28 @@ TimeValue CTask::SetActualDurationFromStart(CPeriod d) {
 }
 
 void CTask::SetProgressMoment(TimeValue t, bool fromParent) {
-    // 1. Progress never passes the finish.
+    // Progress never passes the finish.
     if (const TimeValue f = GetFinish(); f > 0 && t > f) t = f;
-    // 2. A task that began before the moment has begun.
+    // A task that began before the moment has begun.
     if (Act.Start < 1 && GetStart(false) < t) Act.Start = GetStartConstraintTime();
-    // 3.
     if (Act.Start < 1 || t <= Act.Start) {
         ClearProgress(*this);
     } else {
         MustStart = 0;
         ActMoment = t;
     }
-    // 4.
     if (Act.Finish >= 1 && Act.Finish > t) Act.Finish = 0;
     if (Act.Start > t) {
         Act.Start = 0;
         ActMoment = 0;
         return;
     }
-    // 5. A summary passes the moment to its sub-tasks.
+    // A summary passes the moment to its sub-tasks.
     if (HasChildren() && !IsSkippedKind()) {
         ForEachChild([&](CTask* c) {
             if (c->Type != 4 && !c->IsSkippedKind()) Propagate(Step{&ProgressMomentStep, c, nullptr, t, true});
         });
     }
-    // 6.
     Act.Dur = ActualDurationOf(*this);
     Reschedule(false);
     if (!fromParent) RollUpParent(*this);
@@ -285,26 +282,24 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
     const int64_t d = CapSeconds(duration.Seconds);
     CCalendar* cal = GetCalendar();
     if (d == 0) {
-        // 1. Progress taken back.
+        // Progress taken back.
         if (CapSeconds(Act.Dur) == 0) {
             ForEachAssignment([](CRes* r) { r->SetActualDuration(CPeriod(0), true); });
             return false;
         }
         if (HasChildren() || GetPlanDuration() != 0) TakeBackProgress(*this);
     } else {
-        // 2.
         Act.Start = GetStartConstraintTime();
         SetActualDurationFromStart(CPeriod(d));
         if (Act.Start >= 1) ClearMustStart();
     }
-    // 3.
     Act.SetDur(d);
     const TimeValue start = GetStart(false);
     CBaseArray* fields = GetFieldArray();
     const bool summedProgress =
         HasChildren() && !IsSkippedKind() && fields && fields->GetMasterFieldSetting(TaskField::ActDurPct) != 0;
     if (summedProgress) {
-        // 4. The moment at which the sub-tree has done d of work, found by
+        // The moment at which the sub-tree has done d of work, found by
         // steps of a quarter of the remaining distance.
         TimeValue t = AddWork(cal, start, d);
         for (int guard = 0; d < CapSeconds(Act.Dur) && guard < 64; ++guard) {
@@ -326,13 +321,12 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
         return true;
     }
     if (HasChildren() && !IsSkippedKind()) {
-        // 5.
         const TimeValue t = AddWork(cal, start, d);
         ForEachChild([&](CTask* c) {
             if (c->Plan.Start <= t) Propagate(Step{&ProgressMomentStep, c, nullptr, t, true});
         });
     }
-    // 6. The assignments take the actual duration.
+    // The assignments take the actual duration.
     ForEachAssignment([&](CRes* r) {
         switch (r->CalcDur) {
             case AmountMode::NoDur:
@@ -352,7 +346,6 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
         }
     });
     UpdateTaskPool();
-    // 7.
     if (!schedule::Blocked(this)) {
         RecalcAfterChange();
         RollUpParent(*this);

@@ -94,20 +94,17 @@ void CTask::ApplyDurationProgress(double f, int64_t d, bool flag, bool clearWhen
 void CTask::SetProgress(double f, bool flag) {
     ProgressDepth depth;
     if (depth.TooDeep()) return;
-    // 1.
     f = std::clamp(V0(f), 0.0, 1.0);
     const int64_t planned = GetPlanDuration();
     const int64_t d = CapSeconds(std::trunc(static_cast<double>(planned) * f));
     const Couplings c = CouplingsOf(*this);
-    // 2.
     const bool sums = SumsProgress(*this);
     if (sums) SumDateValue(TaskField::PlanDur, true);
-    // 3.
     ForEachAssignment([&](CRes* r) { r->SetProgress(f, flag); });
     CCalendar* cal = GetCalendar();
     const TimeValue start = GetStart(false);
     if (sums && f < 1.0) {
-        // 4. The moment up to which the sub-tree has done the fraction, by
+        // The moment up to which the sub-tree has done the fraction, by
         // steps of a quarter of the distance left. The steps are bounded and
         // end when one moves nothing: a sub-tree may never reach it.
         const double p = f * 100.0;
@@ -128,7 +125,7 @@ void CTask::SetProgress(double f, bool flag) {
         Act.UnitHour = Quotient(Act.Hour, Act.Amount);
         Modified = true;
     } else if (HasChildren() && !IsSkippedKind()) {
-        // 5. Each sub-task takes its share of the work up to the point:
+        // Each sub-task takes its share of the work up to the point:
         // those that end before it are complete, those that begin after it
         // are unstarted.
         const TimeValue t = AddWork(cal, Plan.Start, d);
@@ -142,16 +139,14 @@ void CTask::SetProgress(double f, bool flag) {
             s->SetProgress(share, flag);
         });
     }
-    // 6. The coupled values.
+    // The coupled values.
     if (!flag || (c.master && c.duration)) {
         if (c.amount && Plan.Amount != 0) Act.Amount = V0(f * Plan.Amount);
         if (c.hours && Plan.Hour != 0) Act.Hour = V0(f * Plan.Hour);
         if (c.cost && Plan.CostTask != 0) Act.CostTask = V0(f * Plan.CostTask);
         if (c.income && Plan.IncomeTask != 0) Act.IncomeTask = V0(f * Plan.IncomeTask);
     }
-    // 7.
     if (c.duration) ApplyDurationProgress(f, d, false, false);
-    // 8.
     CalcRemainingBlock();
     CalcPercentages(true);
     Act.UnitHour = Quotient(Act.Hour, Act.Amount);
@@ -160,14 +155,13 @@ void CTask::SetProgress(double f, bool flag) {
 
 bool CTask::SetActualAmount(double a) {
     a = V0(a);
-    // 1.
     if (a != Act.Amount) {
         Act.Amount = a;
         if (a > 0 && Act.Dur != 0) Act.HourCapac = V0(Act.Amount / (static_cast<double>(Act.Dur) / 3600.0));
         Act.UpdateDayCapac();
         Act.UnitHour = Quotient(Act.Hour, Act.Amount);
     }
-    // 2. The assignments follow the task's actual amount.
+    // The assignments follow the task's actual amount.
     ForEachAssignment([&](CRes* r) {
         switch (r->CalcDur) {
             case AmountMode::NoDur:
@@ -179,14 +173,12 @@ bool CTask::SetActualAmount(double a) {
                 break;
         }
     });
-    // 3.
     if (!FirstRes) {
         RollUpValues();
         if (!ParentTask()) CalcDates();
         RollUpValues();
         CalcPlanCost();
     }
-    // 4.
     CalcWork();
     UpdateTaskPool();
     Rem.Amount = V0(Plan.Amount - Act.Amount);

@@ -123,7 +123,7 @@ TimeValue CTask::GetProgressLineTime(TimeValue& out, TimeValue t) {
 
 TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int previous) {
     CProject* project = OwnerProject(this);
-    // 1. The task's own rule.
+    // The task's own rule.
     if (ProgLine >= 2 && ProgLine <= 16) {
         switch (ProgLine) {
             case 2: out = TIME::Now(); break;
@@ -135,9 +135,8 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
         }
         return out;
     }
-    // 2.
     if (previous) return out = PrevProgress > 0 ? PrevProgress : t;
-    // 3. Supplies stand for the progress of a task not yet started.
+    // Supplies stand for the progress of a task not yet started.
     if (!Supplies.empty() && Act.Start < 1) {
         TimeValue lastDone = 0, firstOpen = 0;
         for (CBaseData* d : Supplies) {
@@ -151,7 +150,6 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
     }
     const TimeValue start = GetStart(false), finish = GetFinish();
     if (kind != 0 && kind != 2) {
-        // 4.
         if (PlanValueOf(*this, kind) == 0) return out = 0;
         const double p = PercentOf(*this, kind);
         if (p == 0) return out = std::min(start, t);
@@ -160,7 +158,6 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
         const int64_t d = HasChildren() ? WorkBetween(cal, start, finish) : GetPlanDuration();
         return out = WorkPoint(cal, start, p, d);
     }
-    // 5.
     if (HasChildren() && !IsSkippedKind()) {
         GetProgressLineTime(out, t);
         return out;
@@ -171,19 +168,15 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
 }
 
 TimeValue& CTask::GetTargetPoint(TimeValue& out, TimeValue t, int kind, int mode) {
-    // 1.
     if (Tgt.Start < 1) return out = 0;
     if ((kind == 1 || kind == 3 || kind == 4 || kind == 5) && PlanValueOf(*this, kind) == 0) return out = 0;
-    // 2.
     if (mode > 0) return out = PrevProgress > 0 ? PrevProgress : t;
     if (kind != 0) {
-        // 3.
         const double p = PercentOf(*this, kind);
         if (p > 0 && p < 100) return out = WorkPoint(GetCalendar(), Tgt.Start, p, CapSeconds(Tgt.Dur));
         if (p == 0) return out = std::min(Tgt.Start, t);
         return out = std::max(Tgt.Finish, t);
     }
-    // 4.
     if (HasChildren()) {
         GetProgressLineTime(out, t);
         return out;

@@ -295,7 +295,6 @@ void CTask::RollUpValues() {
         b->HourCost = 0;
     }
     ClearDerivedTypeValues();
-    // 3.
     ForEachChild([&](CTask* c) {
         c->CalcWork();
         if (c->IsSkippedKind()) return;
@@ -303,7 +302,7 @@ void CTask::RollUpValues() {
         Act.Hour += V0(c->Act.Hour);
         Rem.Hour += V0(c->Rem.Hour);
     });
-    // 4. The assignments' hours, costs and incomes.
+    // The assignments' hours, costs and incomes.
     const bool summary = HasChildren();
     ForEachAssignment([&](CRes* r) {
         RefreshAmountPerTask(*r, inRun);
@@ -350,7 +349,7 @@ void CTask::RollUpValues() {
         Tgt.IncomeType[it] += V0(r->Tgt.Income);
         for (BASECALC_RES* b : {&r->Plan, &r->Act, &r->Rem}) b->Profit = V0(V0(b->Income) - V0(b->Cost));
     });
-    // 5. Assignments that take the task's duration.
+    // Assignments that take the task's duration.
     const int64_t d = GetPlanDuration();
     CProject* project = OwnerProject(this);
     CVexoDocBase* doc = GetDoc();

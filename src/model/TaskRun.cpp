@@ -74,24 +74,23 @@ int CTask::CountStartPredecessors() const {
 // --- Preparation ---
 
 void CTask::PrepareForCalc() {
-    // 1. Progress without a start has no moment.
+    // Progress without a start has no moment.
     if (Act.Start < 1 && ActMoment > 0) ActMoment = 0;
-    // 2. Summaries hold no buffers.
+    // Summaries hold no buffers.
     if (HasChildren()) {
         StartBuffer.Seconds = 0;
         EndBuffer.Seconds = 0;
         PctBuffer.Value = 0;
         BufferFlags = 0;
     }
-    // 3. Kind 6 has no duration.
+    // Kind 6 has no duration.
     if (Type == 6) {
         Plan.Dur = 0;
         Act.Dur = 0;
         Rem.Dur = 0;
     }
-    // 4.
     if (!FirstRes) WorkGroupCount.Value = 1.0;
-    // 5. A summary takes its duration and finish from its sub-tasks.
+    // A summary takes its duration and finish from its sub-tasks.
     if (HasScheduledChild(*this)) {
         Plan.Dur = 0;
         Plan.Finish = 0;
@@ -101,13 +100,13 @@ void CTask::PrepareForCalc() {
             }
         });
     }
-    // 6. A task that something else dates waits for it.
+    // A task that something else dates waits for it.
     if (PlacePred || CountPredecessors() > 0) {
         Plan.Start = kFloorDate;
         Plan.Finish = kFloorDate;
         return;
     }
-    // 7. A task that starts a chain.
+    // A task that starts a chain.
     PreRunStart = Plan.Start;
     PreRunFinish = Plan.Finish;
     Mark = 0;
@@ -127,12 +126,10 @@ void CTask::PrepareForCalc() {
 // --- Forward finishing step ---
 
 void CTask::FinishForwardStep() {
-    // 1.
     if (!(Rem.Dur > 0) || !(Rem.Amount > 0)) {
         Rem.HourCapac = 0;
         Rem.DayCapac = 0;
     }
-    // 2.
     if (GetStart(false) == 0) Plan.Start = schedule::ProjectStart(this);
     // 3, 4. The assignments follow the task's dates.
     RedateAssignments();
@@ -143,7 +140,7 @@ void CTask::FinishForwardStep() {
             r->Plan.Finish = Plan.Finish;
         });
     }
-    // 5. Costs and incomes that follow the hours.
+    // Costs and incomes that follow the hours.
     ForEachAssignment([](CRes* r) {
         if (r->CalcDur != AmountMode::NoDur && r->CalcDur != AmountMode::TasksDur && r->CalcDur != AmountMode::NoAdjust) return;
         if (r->IncomeStyle == CostStyleKind::Automatic) r->Plan.IncomeFromHourIncome();
@@ -157,7 +154,7 @@ void CTask::FinishForwardStep() {
             r->Plan.UnitIncome = 0;
         }
     });
-    // 6. A summary spans its sub-tasks.
+    // A summary spans its sub-tasks.
     if (summary) {
         TimeValue s = OpenEndTime, f = 0;
         ForEachChild([&](CTask* c) {
@@ -185,7 +182,6 @@ void CTask::FinishForwardStep() {
         }
         r->RecordedStart = r->Plan.Start;
     });
-    // 11.
     CalcOverallStart();
     CalcOverallFinish();
 }

@@ -66,26 +66,26 @@ void CTask::RollUpFromSubTasks(int /*flag*/) {
     const CProject* project = OwnerProject(this);
     const TimeValue status = project ? project->StatusTime : 0;
     CCalendar* cal = GetCalendar();
-    // 1. The progress moment.
+    // The progress moment.
     TimeValue moment = latestMoment;
     if (startedAllFinished && latestMoment < status && Plan.Finish > status) {
         moment = status;
         if (firstUnstarted < status && firstUnstarted > latestMoment) moment = firstUnstarted;
     }
     if (firstUnstarted > 0 && firstUnstarted < latestMoment) moment = latestMoment;
-    // 2. Summed durations.
+    // Summed durations.
     if (sumActual) Act.Dur = sumAct;
     if (sumPlan) {
         Plan.Dur = sumDur;
         if (sumActual && Act.Start > 0) moment = AddWork(cal, Act.Start, sumAct);
     }
-    // 3. Dates.
+    // Dates.
     if (start != 0 && start != Plan.Start) SetEarlyStart(start);
     if (finish > 0 && finish != Plan.Finish) SetEarlyFinish(finish, false);
     Plan.Dur = CapSeconds(WorkBetween(cal, Plan.Start, Plan.Finish));
     if (lateStart != 0) LateStart = lateStart;
     if (lateFinish > 0) LateFinish = lateFinish;
-    // 4. Progress.
+    // Progress.
     if (!IsSkippedKind()) {
         const TimeValue newStart = anyStarted ? actStart : 0;
         const TimeValue newFinish = anyProgress && allFinished ? actFinish : 0;
@@ -112,7 +112,6 @@ void CTask::RollUpFromSubTasks(int /*flag*/) {
                               ? 100.0
                               : V0(static_cast<double>(sumAct) * 100.0 / static_cast<double>(sumDur));
     }
-    // 5.
     if (!ParentTask()) CalcDates();
 }
 

@@ -370,7 +370,7 @@ void CWeekTask::RecalcPeriods() {
     CProject* project = pArray ? pArray->Project : nullptr;
     CActualsArray* actuals = project ? &project->Actuals : nullptr;
 
-    // 1. One value per day and field from the short periods; the first one
+    // One value per day and field from the short periods; the first one
     // of a day keeps its value.
     struct ActDayField {
         TimeValue day;
@@ -402,7 +402,7 @@ void CWeekTask::RecalcPeriods() {
         if (CVexoDocBase* doc = GetDoc()) doc->SetModifiedFlag();
     }
 
-    // 2. One actual per day period of the day's weekday.
+    // One actual per day period of the day's weekday.
     if (actuals) {
         for (const ActDayField& e : days) {
             const CWorkDay& day = DayPeriodSet.Week.GetDay(e.day);
@@ -423,7 +423,6 @@ void CWeekTask::RecalcPeriods() {
         }
     }
 
-    // 3.
     RelinkPeriods();
 }
 

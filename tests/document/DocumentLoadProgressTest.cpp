@@ -105,7 +105,9 @@ TEST_F(DocumentLoadProgressTest, AStoppedLoadLeavesTheDocumentAsItWas) {
         for (bool loaded : {false, true}) {
             SCOPED_TRACE(testing::Message() << "stopped at " << stopAt << (loaded ? ", loaded document" : ", new document"));
             CVexoDoc doc;
-            if (loaded) ASSERT_TRUE(doc.OnOpenDocument(good));
+            if (loaded) {
+                ASSERT_TRUE(doc.OnOpenDocument(good));
+            }
             const std::wstring content = Describe(doc), path = doc.PathName, title = doc.Title;
             const bool readOnly = doc.ReadOnly;
             host.shown.clear();

@@ -535,7 +535,9 @@ TEST_F(DocumentOpenSaveTest, RefusedOpensLeaveTheDocumentAsItWas) {
         for (bool loaded : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (loaded ? ", loaded document" : ", new document"));
             CVexoDoc doc;
-            if (loaded) ASSERT_TRUE(doc.OnOpenDocument(good));
+            if (loaded) {
+                ASSERT_TRUE(doc.OnOpenDocument(good));
+            }
             const std::wstring content = Describe(doc), path = doc.PathName, title = doc.Title;
             const bool readOnly = doc.ReadOnly;
             const auto fileBefore = ReadBytes(c.file);
@@ -571,8 +573,12 @@ TEST_F(DocumentOpenSaveTest, RefusedOpensLeaveTheDocumentAsItWas) {
             doc.Modified = true;
             doc.OnFileSave();
             SetSaveAsPrompt(nullptr);
-            if (!loaded) EXPECT_FALSE(CVexoDoc::EqualsPath(proposed, c.file)) << ToUtf8(proposed);
-            if (loaded) EXPECT_TRUE(proposed.empty()) << "the loaded file is saved over itself";
+            if (!loaded) {
+                EXPECT_FALSE(CVexoDoc::EqualsPath(proposed, c.file)) << ToUtf8(proposed);
+            }
+            if (loaded) {
+                EXPECT_TRUE(proposed.empty()) << "the loaded file is saved over itself";
+            }
             EXPECT_EQ(ReadBytes(c.file), fileBefore);
             doc.OnCloseDocument();
         }

@@ -271,7 +271,9 @@ TEST(OptionFields, TextsAndSettingsFollowTheCatalogue) {
         std::wstring text = c.text;
         EXPECT_TRUE(d.SetFieldText(c.field, text));
         EXPECT_TRUE(c.check(d)) << c.field << " " << ToUtf8(c.text);
-        if (!c.shown.empty()) EXPECT_EQ(d.FieldText(c.field), c.shown) << c.field;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(d.FieldText(c.field), c.shown) << c.field;
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TEST(ParallelTest, RangesCoverTheLoopInOrderWithATeamThatFitsTheWork) {
             threads.insert(ranges[k].thread);
         }
         EXPECT_EQ(threads.size(), ranges.size()) << "each range on a thread of its own";
-        if (ranges.size() == 1) EXPECT_EQ(ranges[0].thread, std::this_thread::get_id());
+        if (ranges.size() == 1) {
+            EXPECT_EQ(ranges[0].thread, std::this_thread::get_id());
+        }
         if (!ranges.empty()) {
             EXPECT_EQ(ranges[0].thread, std::this_thread::get_id()) << "the caller takes the first range";
         }

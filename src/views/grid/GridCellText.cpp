@@ -90,17 +90,17 @@ bool CGridTable::GetCellText(int column, int row, std::wstring& text, uint32_t* 
         const int count = columns.GetSize();
         CBaseArray* a = GetDataArray();
         const bool fieldList = Part && Part->IsFieldListMode();
-        // 1. The row-number field.
+        // The row-number field.
         if (column >= 0 && column < count && columns.GetAt(column).FieldId == 2 && !fieldList) {
             text = Format(L"%d", row + 1);
             return true;
         }
-        // 2. Place tasks as columns.
+        // Place tasks as columns.
         if (PlaceTaskMode && PlaceTaskOwner) {
             CellTextOfPlaceTask(column, row, text);
             return true;
         }
-        // 3. The fields of the collection as rows.
+        // The fields of the collection as rows.
         if (fieldList && a && row >= 0 && row < a->GetFieldCount()) {
             CellTextOfFieldList(column, row, text);
             return true;
@@ -234,7 +234,7 @@ bool CGridTable::CellTextOfGroup(CGridRow& row, CGridColumn& col, std::wstring& 
         return ValueOrZero(t->GetFieldValue(field));
     };
 
-    // 1. The heading in the name column.
+    // The heading in the name column.
     if (bits & kNameField) {
         const int level = std::clamp(g.GetLevel(), 0, kGridKeys - 1);
         const CQGroup& key = m_layout->Keys[static_cast<size_t>(level)];
@@ -244,12 +244,12 @@ bool CGridTable::CellTextOfGroup(CGridRow& row, CGridColumn& col, std::wstring& 
         text = m_layout->GroupOption2 ? Format(LoadResString(703), caption, value) : value;
         return true;
     }
-    // 2. A field that refers to another field.
+    // A field that refers to another field.
     if (a->GetOrderIndex(field) >= 0) {
         text = NumberText((bits & kText) ? 0.0 : plainSum(), decimals);
         return true;
     }
-    // 3. Dates: the earliest start, the latest of any other date.
+    // Dates: the earliest start, the latest of any other date.
     if (bits & kDate) {
         const bool earliest = (bits & kStartDate) != 0;
         TimeValue best = 0;
@@ -261,14 +261,14 @@ bool CGridTable::CellTextOfGroup(CGridRow& row, CGridColumn& col, std::wstring& 
         text = best > 0 ? TIME::Format(best, m_layout->DateText.empty() ? m_dateFormat : m_layout->DateText) : std::wstring();
         return true;
     }
-    // 4. Money.
+    // Money.
     if ((bits & kMoney) && (summable || calculated)) {
         const double v = taskTable && calculated && !summable ? scratchValue(false) : plainSum();
         const CVexoDoc* doc = GetDocument();
         CCurrency(v).Format(text, decimals, doc ? &doc->CurrencySymbolText : nullptr);
         return true;
     }
-    // 5. Weighted percentage.
+    // Weighted percentage.
     if (bits & kPercent) {
         double num = 0, den = 0;
         for (CBaseData* m : members) {
@@ -282,18 +282,18 @@ bool CGridTable::CellTextOfGroup(CGridRow& row, CGridColumn& col, std::wstring& 
         else CNumber(num * 100.0 / den).FormatPercent(text, decimals, false);
         return true;
     }
-    // 6. Numbers.
+    // Numbers.
     if ((bits & kNumber) && (summable || calculated)) {
         const double v = taskTable ? scratchValue(true) : plainSum();
         text = NumberText(v, decimals);
         return true;
     }
-    // 7. Other calculated fields.
+    // Other calculated fields.
     if (calculated) {
         text = NumberText(taskTable && summable ? scratchValue(true) : plainSum(), decimals);
         return true;
     }
-    // 8. Roll-up texts: the distinct member texts.
+    // Roll-up texts: the distinct member texts.
     if (a->GetMasterFieldSetting(field) != 0) {
         std::vector<std::wstring> seen;
         for (CBaseData* m : members) {
@@ -396,7 +396,7 @@ void CGridTable::CellTextOfRelated(CGridRow& row, CGridColumn& col, std::wstring
     const int type = GetDataType();
     CBaseData* o = row.Object;
     auto* task = dynamic_cast<CTask*>(o);
-    // 1. Supply-pool columns of a task table.
+    // Supply-pool columns of a task table.
     if (type == DataType::Task && set.GroupOn(2) && task && sub > 0) {
         if (auto* pool = dynamic_cast<CSupplyPool*>(doc->SupplyPools().FindById(id))) {
             for (CBaseData* d : task->Supplies) {
@@ -416,7 +416,7 @@ void CGridTable::CellTextOfRelated(CGridRow& row, CGridColumn& col, std::wstring
             }
         }
     }
-    // 2. Progress columns of a task table.
+    // Progress columns of a task table.
     if (type == DataType::Task && set.GroupOn(3) && task && sub > 0 && p) {
         for (CBaseData* d : p->Progress.TaskItems) {
             auto* item = dynamic_cast<CTaskProgressItem*>(d);
@@ -426,14 +426,14 @@ void CGridTable::CellTextOfRelated(CGridRow& row, CGridColumn& col, std::wstring
             }
         }
     }
-    // 3. Place columns of a task-pool table.
+    // Place columns of a task-pool table.
     if (type == DataType::TaskPool && set.GroupOn(5) && sub > 0 && p) {
         auto* pool = dynamic_cast<CTaskPool*>(o);
         auto* place = dynamic_cast<CPlace*>(doc->GetPlaceArray().FindById(id));
         if (pool && place)
             if (CTask* t = p->FindTasks(pool, place, nullptr, false)) t->GetFieldText(sub, text);
     }
-    // 4. Task-pool columns of a place table.
+    // Task-pool columns of a place table.
     bool placeRule = false;
     if (type == DataType::Place && set.GroupOn(1) && p) {
         placeRule = true;
@@ -448,7 +448,7 @@ void CGridTable::CellTextOfRelated(CGridRow& row, CGridColumn& col, std::wstring
         }
     }
     if (placeRule) return;
-    // 5. A supply pool's column without resource columns.
+    // A supply pool's column without resource columns.
     if (!set.GroupOn(4) && RelatedType == DataType::SupplyPool && task) {
         if (auto* pool = dynamic_cast<CSupplyPool*>(doc->SupplyPools().FindById(id))) {
             for (CBaseData* d : task->Supplies) {
@@ -460,7 +460,7 @@ void CGridTable::CellTextOfRelated(CGridRow& row, CGridColumn& col, std::wstring
             }
         }
     }
-    // 6. Resource columns.
+    // Resource columns.
     if (set.GroupOn(4)) {
         auto* resource = dynamic_cast<CResourcePool*>(doc->ResourcePools().FindById(id));
         if (!resource) return;

@@ -223,7 +223,9 @@ TEST_F(DocView, PartsFollowTheNearestPartOfARelatedTypeAbove) {
         p2->MasterPart = p0;
         view->UpdatePartLink(2, true);
         EXPECT_EQ(p2->Linked, c.follows2) << c.type0 << " " << c.type1 << " " << c.type2;
-        if (!c.follows2) EXPECT_EQ(p2->MasterPart, nullptr);
+        if (!c.follows2) {
+            EXPECT_EQ(p2->MasterPart, nullptr);
+        }
     }
     // Off unlinks; part 0 never follows.
     p2->MasterPart = p1;
