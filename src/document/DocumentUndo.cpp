@@ -575,6 +575,13 @@ void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* ca
     } else {
         return;
     }
+    // Typing the old text again would make new assignments and efforts, not
+    // give the old ones back: such a field keeps the task's image with its
+    // items.
+    if (object->GetTypeCode() == DataType::Task && (field == TaskField::Resources || field == TaskField::Efforts)) {
+        AddSerializeUndo(object, &r->Caption, false);
+        return;
+    }
     r->Target = AddressOf(object);
     r->Number = static_cast<uint32_t>(field);
     r->Id = object->Id;

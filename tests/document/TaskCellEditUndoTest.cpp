@@ -87,5 +87,41 @@ TEST_F(TaskCellEditUndoTest, TypedResourcesAreOneStep) {
     EXPECT_EQ(Image(), before);
 }
 
+// A table cell of such a field records its field step through the
+// document, as for any other field: the step still gives the task's old
+// assignments and efforts back, not new ones made from their text.
+TEST_F(TaskCellEditUndoTest, AFieldStepOfItemMakingFieldsGivesTheOldItemsBack) {
+    struct Case {
+        int task;
+        int field;
+        const wchar_t* typed;
+    } cases[] = {
+        {0, TaskField::Resources, L"2 Carpenter;Crane"},
+        {0, TaskField::Resources, L""},
+        {0, TaskField::Resources, L"Carpenter"},
+        {1, TaskField::Efforts, L"Formwork;Rebar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " '" << ToUtf8(c.typed) << "'");
+        CTask* t = task(c.task);
+        const DocumentImage before = Image();
+        const int assignmentId = task(0)->FirstRes ? task(0)->FirstRes->Id : -1;
+        {
+            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddFieldUndo(t, c.field); });
+            std::wstring text = c.typed;
+            t->SetFieldText(c.field, text);
+        }
+        Settle();
+        ASSERT_NE(Image(), before);
+        const size_t steps = doc.UndoStack.size();
+        ASSERT_GE(steps, 1u);
+        ASSERT_EQ(doc.Undo(), 1);
+        Settle();
+        EXPECT_EQ(Image(), before);
+        ASSERT_NE(task(0)->FirstRes, nullptr);
+        EXPECT_EQ(task(0)->FirstRes->Id, assignmentId) << "the old assignment itself, not a new one";
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
