@@ -852,6 +852,10 @@ void CTaskProgressArray::GetFieldDef(int field, CFieldDef* def) {
     if (!def) return;
     FillBaseFieldDef(field, def);
     if (field >= 9 && field < kFieldCount) ApplyFieldSpec(kTaskItemFields[field - 9], def);
+    // The percentages other than the duration's go out as completion rates.
+    if (field == 73 || (field >= 75 && field <= 77)) def->ModelExchangeName = L"CompletionRate";
+    if (GetMasterFieldSetting(field) > 0) def->Flags |= FieldBit::Switch;
+    else def->Flags &= ~FieldBit::Switch;
     FinishFieldDef(field, def);
 }
 

@@ -243,6 +243,21 @@ TEST_F(ProgressSnapshotTest, Catalogues) {
     }
     tasks.GetFieldDef(73, &def);
     EXPECT_EQ(def.ProjectXmlName, L"PercentComplete");
+    // The percentages other than the duration's carry the alias too.
+    for (int field : {73, 74, 75, 76, 77, 72}) {
+        CFieldDef fresh;
+        tasks.GetFieldDef(field, &fresh);
+        EXPECT_EQ(fresh.ModelExchangeName, field == 74 || field == 72 ? L"" : L"CompletionRate") << field;
+    }
+    // A positive per-field setting of the master collection sets 0x40.
+    tasks.InitFieldDefs();
+    tasks.SetMasterFieldSetting(14, 1);
+    tasks.SetMasterFieldSetting(15, -1);
+    for (int field : {14, 15, 16}) {
+        tasks.GetFieldDef(field, &def);
+        EXPECT_EQ((def.Flags & FieldBit::Switch) != 0, field == 14) << field;
+    }
+    tasks.SetMasterFieldSetting(14, 0);
     // The type fields are not offered.
     for (int field : {19, 25, 31, 33, 45}) {
         tasks.GetFieldDef(field, &def);

@@ -19,6 +19,7 @@
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
 #include "views/paint/StylePaint.h"
+#include "views/paint/ModelSamples.h"
 
 namespace lumora {
 
@@ -482,7 +483,7 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
 
     // A field the object draws itself (a style sample).
     if (object && (bits & kDrawnByObject) && !(col.Options & (ColumnOption::VerticalText | ColumnOption::ValueFormats))) {
-        const int drawn = object->DrawFieldSample(g, field, {textX, y, textW, h});
+        const int drawn = DrawModelFieldSample(*object, g, field, {textX, y, textW, h});
         if (drawn != 0) {
             drawCornerMarks(textX);
             if (drawn > col.HeaderTextWidth) col.HeaderTextWidth = drawn;
