@@ -154,10 +154,11 @@ void CGridTable::CellTextOfPlaceTask(int column, int row, std::wstring& text) {
     const int field = row + 10;
     auto& tasks = PlaceTaskOwner->PlaceTasks;
     if (column == 0) {
-        CBaseArray* a = GetDataArray();
-        if (!a) return;
+        // The captions are the place tasks' own, whatever the table shows
+        // otherwise; an owner without place tasks still names the rows.
+        CPlaceTask probe(PlaceTaskOwner);
         CFieldDef def;
-        a->GetFieldDef(field, &def);
+        probe.GetFieldDef(field, &def);
         text = def.GetCaption();
         return;
     }

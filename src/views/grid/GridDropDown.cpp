@@ -3,8 +3,12 @@
 // calendar of a date field; and the values those show.
 #include <algorithm>
 
+#include "document/VexoDoc.h"
 #include "model/BaseArray.h"
 #include "model/BaseData.h"
+#include "model/Styles.h"
+#include "model/UndoScope.h"
+#include "model/VexoData.h"
 #include "model/core/Time.h"
 #include "views/grid/GridTable.h"
 
@@ -13,7 +17,15 @@ namespace lumora {
 namespace {
 constexpr CFieldDefBits kDate = 0x8, kChoice = 0x400, kCheckTree = 0x10000, kStartDate = 0x200000,
                         kTree = 1ull << 45;
-constexpr CFieldDefBits kStyleFields = 0x20000 | 0x40000 | 0x80000 | 0x1000000;
+constexpr CFieldDefBits kTextStyle = 0x20000, kFillStyle = 0x40000, kLineStyle = 0x80000, kSymbolStyle = 0x1000000;
+constexpr CFieldDefBits kStyleFields = kTextStyle | kFillStyle | kLineStyle | kSymbolStyle;
+constexpr int kBackgroundField = 8;
+constexpr int kCaptionCellEdit = 461;
+
+template <class Style>
+void AddPalette(const std::vector<Style>& palette, std::vector<const CDrawing*>& out) {
+    for (const Style& s : palette) out.push_back(&s);
+}
 constexpr TimeValue kDay = 86400;
 }  // namespace
 
@@ -54,6 +66,46 @@ void CGridTable::GetCellChoices(int column, int row, std::vector<std::wstring>& 
         const bool ok = object ? object->GetValueText(field, i, text) : collection->GetValueText(field, i, text);
         if (ok || !text.empty()) out.push_back(text);
     }
+}
+
+int CGridTable::GetCellStyleChoices(int column, int row, std::vector<const CDrawing*>& out) {
+    out.clear();
+    if (GetCellDropDown(column, row) != GridDropDown::StyleList) return 0;
+    const CFieldDefBits bits = GetColumnFieldBits(column, true);
+    CVexoData& options = Options();
+    if (bits & kTextStyle) {
+        AddPalette(options.TextPalette, out);
+        return 1;
+    }
+    if (bits & kFillStyle) {
+        // A bar field shows the fills as bars.
+        AddPalette(options.FillPalette, out);
+        return GetColumnFieldId(column) == kBackgroundField ? 2 : 4;
+    }
+    if (bits & kLineStyle) {
+        AddPalette(options.LinePalette, out);
+        return 3;
+    }
+    AddPalette(options.SymbolPalette, out);
+    return 5;
+}
+
+bool CGridTable::StoreChosenStyle(int column, int row, const CDrawing& style) {
+    if (GetCellDropDown(column, row) != GridDropDown::StyleList) return false;
+    CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
+    if (!object) return false;
+    CVexoDoc* doc = GetDocument();
+    {
+        // The style is no text of the field: the element's image is the step.
+        CUndoScope scope(NoUndo ? nullptr : doc, [&](CVexoDocBase& d) { d.AddItemUndo(object, kCaptionCellEdit); });
+        object->SetStyleOf(GetColumnFieldId(column), style);
+    }
+    RedrawTable();
+    if (doc) {
+        doc->SetModifiedFlag(true);
+        doc->RefreshAfterChange(0, object, 0x10f);
+    }
+    return true;
 }
 
 bool CGridTable::StoreChosenValue(int column, int row, const std::wstring& text) {

@@ -14,7 +14,9 @@ class CBaseArray;
 class CObject;
 class CBaseData;
 class CProject;
+class CTask;
 class CVexoDoc;
+struct CStyleRecord;
 
 class IGridViewPart {
 public:
@@ -118,6 +120,13 @@ public:
     virtual void SelectionChanged() {}
     // A table goes: the frame forgets it as its active table.
     virtual void TableDestroyed(void* /*table*/) {}
+    // The painters held for the next release over a table: a task whose
+    // assignments the selected tasks copy, and a style record the selected
+    // elements take. Each applies once and is then forgotten.
+    virtual CTask* GetAssignmentSource() { return nullptr; }
+    virtual void ForgetAssignmentSource() {}
+    virtual CStyleRecord* GetStyleRecord() { return nullptr; }
+    virtual void ForgetStyleRecord() {}
 };
 
 // The frame of the running program; null without one.

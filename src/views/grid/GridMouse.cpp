@@ -8,6 +8,9 @@
 #include "document/VexoDoc.h"
 #include "model/BaseArray.h"
 #include "model/BaseData.h"
+#include "model/Styles.h"
+#include "model/Task.h"
+#include "model/UndoScope.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
 
@@ -16,6 +19,8 @@ namespace lumora {
 namespace {
 constexpr float kColumnGrip = 5.0f, kRowGrip = 3.0f;
 constexpr float kMinHeader = 10.0f, kMaxHeader = 200.0f, kMinRow = 5.0f;
+constexpr float kPanStep = 5.0f;
+constexpr int kCaptionAssignments = 68, kCaptionFormat = 856;
 }  // namespace
 
 GridMouseZone CGridTable::HitMouseZone(GridPoint p, int* index) {
@@ -120,6 +125,103 @@ bool CGridTable::DragColumnTo(int from, int to) {
     if (CVexoDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
     RepaintNow();
     return true;
+}
+
+bool CGridTable::DragRangeTo(GridPoint p) {
+    const int count = GetRowCount();
+    if (count <= 0) return false;
+    int column = -1, row = -1;
+    HitTestRow(p, &column, &row, nullptr);
+    const float header = m_layout->HeaderHeight * WindowScale * GetZoom();
+    const int top = std::max(0, m_layout->TopRow);
+    const int page = std::max(PageRows, 1);
+    bool scrolled = false;
+    if ((p.y < header || row < top) && top > 0) {
+        OnVScroll(LineUp, 0);
+        row = m_layout->TopRow;
+        scrolled = true;
+    } else if (row > top + page - 1 && top + page < count) {
+        OnVScroll(LineDown, 0);
+        scrolled = true;
+    }
+    row = std::clamp(row, 0, count - 1);
+    if (Selection[0] == -2) {
+        if (Selection[3] != row) {
+            Selection[3] = row;
+            DrawSelection();
+        }
+    } else if (column > 0 && (Selection[2] != column || Selection[3] != row)) {
+        if (Selection[0] < 0) Selection = {GetCurrentColumn(), CurrentRow, column, row};
+        Selection[2] = column;
+        Selection[3] = row;
+        DrawSelection();
+    }
+    return scrolled;
+}
+
+bool CGridTable::PanTo(GridPoint& last, GridPoint p) {
+    bool scrolled = false;
+    if (p.x - last.x > kPanStep) {
+        OnHScroll(LineUp, 0);
+        scrolled = true;
+    } else if (last.x - p.x > kPanStep) {
+        OnHScroll(LineDown, 0);
+        scrolled = true;
+    } else {
+        // The rows follow the pointer: a move down shows earlier rows.
+        const float rowHeight = m_layout->CurrentRowHeight() * WindowScale * GetZoom();
+        const int lines = rowHeight > 0 ? static_cast<int>((p.y - last.y) / rowHeight) : 0;
+        for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines > 0 ? LineUp : LineDown, 0);
+        scrolled = lines != 0;
+    }
+    if (scrolled) last = p;
+    return scrolled;
+}
+
+bool CGridTable::ApplyPainters() {
+    IGridFrame* frame = GetGridFrame();
+    if (!frame) return false;
+    CTask* source = frame->GetAssignmentSource();
+    CStyleRecord* record = frame->GetStyleRecord();
+    if ((!source && !record) || IsDocumentReadOnly()) return false;
+    std::vector<CBaseData*> objects;
+    GetSelectedObjects(objects);
+    CVexoDoc* doc = GetDocument();
+    CVexoDocBase* undoDoc = NoUndo || ExplicitArrayFlag ? nullptr : doc;
+    // Locked elements keep theirs.
+    auto editable = [](CBaseData* o) { return o && !o->Hidden && !o->IsLocked(); };
+    bool applied = false;
+    if (source && GetDataType() == DataType::Task) {
+        {
+            // The task collection's image holds the assignments too.
+            CUndoScope scope(undoDoc, GetDataArray(), kCaptionAssignments);
+            for (CBaseData* o : objects) {
+                auto* task = dynamic_cast<CTask*>(o);
+                if (!editable(task) || task == source) continue;
+                task->RemoveAssignment(nullptr, true);
+                task->CopyAssignments(*source);
+            }
+        }
+        frame->ForgetAssignmentSource();
+        applied = true;
+        if (doc) {
+            doc->SetRecalcFlag();
+            doc->RefreshAfterChange(0, nullptr, 0x10f);
+        }
+    }
+    if (record) {
+        {
+            CUndoScope scope(undoDoc, GetDataArray(), kCaptionFormat);
+            for (CBaseData* o : objects)
+                if (editable(o)) o->GetStyle(*record, 0);
+        }
+        frame->ForgetStyleRecord();
+        applied = true;
+        if (doc) doc->SetModifiedFlag(true);
+        if (Companion) Companion->RedrawChart();
+        RepaintNow();
+    }
+    return applied;
 }
 
 std::wstring CGridTable::GetCellTip(int column, int row) {

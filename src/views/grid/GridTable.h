@@ -25,6 +25,7 @@
 namespace lumora {
 
 class BaseGraphics;
+class CDrawing;
 class CBaseArray;
 class CBaseData;
 class CObject;
@@ -389,6 +390,21 @@ public:
     void DragRowHeight(int row, float dy);
     // A moved column takes the place of the column under the pointer.
     bool DragColumnTo(int from, int to);
+    // A range drag: the range's last corner follows the pointer; a pointer
+    // below the page scrolls one line down, above the top row one line up.
+    // Answers whether the rows scrolled.
+    bool DragRangeTo(GridPoint point);
+    // Panning (the right button, or the left with Scroll Lock): more than 5
+    // pixels sideways scrolls the columns a step against the move, else the
+    // rows follow the vertical move, one line per row height moved. `last`
+    // moves on when something scrolled; answers whether it did.
+    bool PanTo(GridPoint& last, GridPoint point);
+    // The frame's painters on release: the selected tasks take the held
+    // task's assignments, the selected elements the held style record, each
+    // in one undo step; the frame forgets what was applied. Nothing on a
+    // read-only document (the painter stays held). Answers whether one
+    // applied.
+    bool ApplyPainters();
     // The tooltip of a cell: its comment with references and placeholders
     // expanded; empty without one.
     std::wstring GetCellTip(int column, int row);
@@ -412,6 +428,13 @@ public:
     void GetCellChoices(int column, int row, std::vector<std::wstring>& out);
     // A value picked in a list: stored as one edit; false when refused.
     bool StoreChosenValue(int column, int row, const std::wstring& text);
+    // A style field's list: the options' palette of its kind in palette
+    // order. The answer is the kind of sample an entry shows (1 text, 2
+    // fill, 3 line, 4 bar, 5 symbol), 0 when the cell offers no styles.
+    int GetCellStyleChoices(int column, int row, std::vector<const CDrawing*>& out);
+    // A palette entry picked for a style cell: the element takes it in one
+    // undo step; false when refused.
+    bool StoreChosenStyle(int column, int row, const CDrawing& style);
     // A day picked in the drop-down month calendar.
     void OnCalendarDatePicked(TimeValue t);
     // The days of `months` months from (year, month) without work in the

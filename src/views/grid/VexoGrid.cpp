@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/GridStyleCombo.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -151,6 +152,12 @@ void CVexoGrid::CreateControls() {
     EditCombo = new wxComboBox(this, IdCombo, wxEmptyString, wxDefaultPosition, wxSize(256, -1), 0, nullptr, wxCB_DROPDOWN);
     ListCombo->Hide();
     EditCombo->Hide();
+    StyleCombo = new CGridStyleCombo(this, IdCombo);
+    StyleCombo->Hide();
+    StyleCombo->OnPicked = [this](const CDrawing& style) {
+        if (m_dropColumn >= 0) StoreChosenStyle(m_dropColumn, m_dropRow, style);
+        SetFocus();
+    };
     Month = std::make_unique<CGridMonth>(*this);
     Month->Create(this);
     TreePopup = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);

@@ -24,6 +24,7 @@ class wxTreeListCtrl;
 
 namespace lumora {
 
+class CGridStyleCombo;
 class CTimeScale;
 class CVexoGrid;
 
@@ -124,6 +125,8 @@ public:
     wxTextCtrl* CellEdit = nullptr;
     wxComboBox* ListCombo = nullptr;
     wxComboBox* EditCombo = nullptr;
+    // The list of a style field's palette.
+    CGridStyleCombo* StyleCombo = nullptr;
     std::unique_ptr<CGridMonth> Month;
     wxPopupTransientWindow* TreePopup = nullptr;
     wxTreeListCtrl* Tree = nullptr;
@@ -197,6 +200,8 @@ private:
     int m_lastDragY = 0;
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
+    bool m_panning = false;
+    GridPoint m_panLast;
 
     CTimeScale* m_chart = nullptr;
     ChartAdapter m_chartAdapter{*this};

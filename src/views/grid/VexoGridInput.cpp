@@ -2,6 +2,7 @@
 // that reach the table's rules: keys, characters, the wheel, clicks and
 // drags, and the in-place edit box.
 #include <wx/dcclient.h>
+#include <wx/utils.h>
 #include <wx/slider.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -15,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/GridStyleCombo.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 
@@ -178,7 +180,8 @@ void CVexoGrid::OnZoomChanged() {
 
 bool CVexoGrid::IsComboDropped() {
     // The combo boxes drop down only while shown.
-    return (ListCombo && ListCombo->IsShown()) || (EditCombo && EditCombo->IsShown());
+    return (ListCombo && ListCombo->IsShown()) || (EditCombo && EditCombo->IsShown()) ||
+           (StyleCombo && StyleCombo->IsShown());
 }
 
 // --- Keys and wheel ---
@@ -335,24 +338,23 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
         m_lastDragY = event.GetY();
         return;
     }
-    if (m_dragging && event.LeftIsDown()) {
-        int column = 0, row = 0;
-        HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
-        if (row < 0 || row >= GetRowCount()) return;
-        // Dragging spans a range from the pressed cell.
-        if (Selection[0] == -2) {
-            if (Selection[3] != row) {
-                Selection[3] = row;
-                DrawSelection();
-            }
-        } else if (column > 0 && (Selection[2] != column || Selection[3] != row)) {
-            Selection[2] = column;
-            Selection[3] = row;
-            DrawSelection();
+    const GridPoint at{static_cast<float>(event.GetX()), static_cast<float>(event.GetY())};
+    // The right button pans, and so does the left while Scroll Lock is on.
+    if (event.RightIsDown() || (event.LeftIsDown() && wxGetKeyState(WXK_SCROLL))) {
+        if (!m_panning) {
+            m_panning = true;
+            m_panLast = at;
         }
+        PanTo(m_panLast, at);
         return;
     }
-    const GridPoint at{static_cast<float>(event.GetX()), static_cast<float>(event.GetY())};
+    if (m_dragging && event.LeftIsDown()) {
+        // Dragging spans a range from the pressed cell; Ctrl marks rows
+        // instead.
+        if (!event.ControlDown()) DragRangeTo(at);
+        return;
+    }
+    m_panning = false;
     const GridMouseZone zone = HitMouseZone(at, nullptr);
     const wxStockCursor cursor = zone == GridMouseZone::ColumnBorder ? wxCURSOR_SIZEWE
                                  : (zone == GridMouseZone::HeaderBorder || zone == GridMouseZone::RowBorder) ? wxCURSOR_SIZENS
@@ -386,6 +388,9 @@ void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
     const wxPoint at = event.GetPosition();
     OpenLinkOnRelease({static_cast<float>(m_pressPoint.x), static_cast<float>(m_pressPoint.y)},
                       {static_cast<float>(at.x), static_cast<float>(at.y)}, (wxGetLocalTimeMillis() - m_pressTime).GetValue());
+    m_panning = false;
+    // A painter the frame holds applies to the rows just selected.
+    ApplyPainters();
     event.Skip();
 }
 
@@ -403,7 +408,7 @@ namespace lumora {
 
 bool CVexoGrid::OpenCellDropDown(int column, int row) {
     const GridDropDown kind = GetCellDropDown(column, row);
-    if (kind == GridDropDown::None || kind == GridDropDown::StyleList) return false;
+    if (kind == GridDropDown::None) return false;
     float x, y, w, h;
     GetCellRect(x, y, w, h, column, row);
     m_dropColumn = column;
@@ -411,6 +416,17 @@ bool CVexoGrid::OpenCellDropDown(int column, int row) {
     const std::wstring current = CellText(column, row);
     if (kind == GridDropDown::Calendar) {
         Month->ShowAt(ClientToScreen(wxPoint(static_cast<int>(x), static_cast<int>(y + h))), GetDropDownDay(column, row));
+        return true;
+    }
+    if (kind == GridDropDown::StyleList) {
+        std::vector<const CDrawing*> styles;
+        const int sample = GetCellStyleChoices(column, row, styles);
+        if (styles.empty()) return false;
+        StyleCombo->SetStyles(sample, styles);
+        StyleCombo->SetSize(static_cast<int>(x) + 1, static_cast<int>(y) + 1, std::max(20, static_cast<int>(w) - 4), -1);
+        StyleCombo->Show();
+        StyleCombo->SetFocus();
+        StyleCombo->Popup();
         return true;
     }
     std::vector<std::wstring> choices;

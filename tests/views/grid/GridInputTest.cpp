@@ -11,6 +11,13 @@
 #include "model/Calendar.h"
 #include "model/core/Time.h"
 #include "platform/Process.h"
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
+#include "model/PlaceTask.h"
+#include "model/Res.h"
+#include "model/Styles.h"
+#include "model/VexoData.h"
+#include "model/core/Globals.h"
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
 
@@ -635,6 +642,251 @@ TEST(GridDropDowns, AClickOnTheCurrentCellOpensWhatItsFieldOffers) {
     EXPECT_EQ(table.GetCellDropDown(2, 0), GridDropDown::None);
     EXPECT_FALSE(table.StoreChosenValue(4, 0, L"done"));
     EXPECT_EQ(item->Note, L"started");
+}
+
+
+// The sample's tasks in a table whose document recalculates after a change,
+// as the main window does.
+struct SampleTable : ::testing::Test {
+    void SetUp() override {
+        BuildSampleProject(doc);
+        doc.Listener = &frame;
+        bound = std::make_unique<BoundTable>(doc, DataType::Task);
+        CGridColumnArray& set = table().GetColumns();
+        set.RemoveAll();
+        for (int f : {0, int(TaskField::Name), int(TaskField::PlanDur)}) set.AddColumn(&project()->Tasks, f, 80);
+        bound->AddAllRows();
+        table().Editor = &editor;
+        table().CalcPageRows(true, 1.0f, 0);
+    }
+    CGridTable& table() { return bound->table; }
+    CProject* project() { return doc.GetProject(0); }
+    CTask* task(int i) { return project()->Tasks.GetTask(i); }
+
+    TableSettingsGuard settings;
+    FrameStandIn frame;
+    CVexoDoc doc;
+    std::unique_ptr<BoundTable> bound;
+    FakeEditor editor;
+};
+
+TEST_F(SampleTable, ATypedDurationIsOneStepThatReschedulesTheSuccessors) {
+    CTask* formwork = task(0);
+    CTask* reinforcement = task(1);
+    CTask* concrete = task(2);
+    ASSERT_EQ(formwork->Plan.Dur, 3 * 28800);
+    const TimeValue reinforcementStart = reinforcement->GetStart(), concreteStart = concrete->GetStart();
+    const TimeValue finish = formwork->GetFinish();
+    ASSERT_GE(reinforcementStart, finish);
+
+    table().GoToCell(2, 0);
+    table().OnChar(L'5', {});
+    ASSERT_TRUE(table().EditorOpen);
+    editor.text += L"d";
+    editor.caret = static_cast<long>(editor.text.size());
+    table().OnKeyDown(GridKey::Enter, {});
+    EXPECT_FALSE(table().EditorOpen);
+    EXPECT_EQ(formwork->Plan.Dur, 5 * 28800);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_FALSE(doc.RecalcNeeded) << "the refresh after the edit recalculates";
+    // Two more working days: the floor's next steps start two days later.
+    EXPECT_GT(formwork->GetFinish(), finish);
+    EXPECT_GE(reinforcement->GetStart(), formwork->GetFinish());
+    EXPECT_GE(reinforcement->GetStart() - reinforcementStart, 2 * 86400);
+    EXPECT_GT(concrete->GetStart(), concreteStart);
+
+    ASSERT_EQ(doc.Undo(), 1);
+    doc.RecalcAll();
+    EXPECT_EQ(task(0)->Plan.Dur, 3 * 28800);
+    EXPECT_EQ(task(1)->GetStart(), reinforcementStart);
+    EXPECT_EQ(task(2)->GetStart(), concreteStart);
+}
+
+// The place-task mode: a column per place task of the owner, a row per
+// field from 10 on; a typed amount is shared back to the owner in one step.
+TEST_F(SampleTable, PlaceTasksTakeTypedValuesInOneStep) {
+    CTask* owner = task(0);
+    std::vector<CPlaceTask*> pts;
+    for (auto [placeId, amount] : {std::pair{2, 40.0}, std::pair{3, 60.0}}) {
+        auto pt = std::make_unique<CPlaceTask>(owner);
+        pt->LocationID = placeId;
+        pt->PlanAmount.Value = amount;
+        pt->PlanDur.Seconds = 28800;
+        pts.push_back(pt.get());
+        owner->PlaceTasks.push_back(std::move(pt));
+    }
+    CGridTable& t = table();
+    t.PlaceTaskMode = 1;
+    t.PlaceTaskOwner = owner;
+    t.PlaceTaskColumns = 2;
+    t.PlaceTaskLastRow = 10;
+    t.GetColumns().AddColumn(&project()->Tasks, TaskField::Name, 80);
+
+    // Column 0 names the place task's fields, not the task's.
+    CFieldDef def;
+    pts[0]->GetFieldDef(10, &def);
+    EXPECT_EQ(t.CellText(0, 0), def.GetCaption());
+    EXPECT_TRUE(t.CanEditCell(1, 0));
+    EXPECT_TRUE(t.CanEditCell(2, 3));
+
+    const size_t steps = doc.UndoStack.size();
+    t.SetCellValue(2, 0, L"80", true);
+    EXPECT_DOUBLE_EQ(pts[1]->PlanAmount.Value, 80.0);
+    EXPECT_DOUBLE_EQ(owner->Plan.Amount, 120.0);
+    std::wstring shown;
+    pts[1]->GetFieldText(10, shown);
+    EXPECT_EQ(t.CellText(2, 0), shown);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(t.PlaceTaskOwner, owner) << "the refresh keeps the owner";
+    // Past the place tasks or the fields nothing is stored.
+    t.SetCellValue(3, 0, L"5", true);
+    t.SetCellValue(1, 11, L"5", true);
+    EXPECT_DOUBLE_EQ(pts[0]->PlanAmount.Value, 40.0);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+
+    // Undo gives the place task and its owner back.
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(task(0)->PlaceTasks.size(), 2u);
+    EXPECT_DOUBLE_EQ(static_cast<CPlaceTask*>(task(0)->PlaceTasks[1].get())->PlanAmount.Value, 60.0);
+    EXPECT_DOUBLE_EQ(task(0)->Plan.Amount, 100.0);
+
+    doc.ReadOnly = true;
+    t.PlaceTaskOwner = task(0);
+    EXPECT_FALSE(t.CanEditCell(1, 0));
+    t.SetCellValue(1, 0, L"7", true);
+    EXPECT_DOUBLE_EQ(static_cast<CPlaceTask*>(task(0)->PlaceTasks[0].get())->PlanAmount.Value, 40.0);
+}
+
+
+// A style field's list is the options' palette of its kind; a picked entry
+// becomes the task's style in one step.
+TEST_F(SampleTable, StyleFieldsOfferThePalettesOfTheirKind) {
+    CVexoData& options = Options();
+    ValueGuard<std::vector<CFill>> fills(options.FillPalette, {});
+    ValueGuard<std::vector<CText>> texts(options.TextPalette, {});
+    ValueGuard<std::vector<CLine>> lines(options.LinePalette, {});
+    ValueGuard<std::vector<CDrawingSymbol>> symbols(options.SymbolPalette, {});
+    for (Argb c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+        CFill f;
+        f.Kind = 1;
+        f.Color1 = f.Color2 = c;
+        options.FillPalette.push_back(f);
+        CText t;
+        t.Color = c;
+        options.TextPalette.push_back(t);
+    }
+    options.LinePalette.resize(2);
+    options.SymbolPalette.resize(4);
+    CGridColumnArray& set = table().GetColumns();
+    for (int f : {int(TaskField::BGStyle), int(TaskField::Bar), int(TaskField::Font), int(TaskField::Line),
+                  int(TaskField::Symbol)})
+        set.AddColumn(&project()->Tasks, f, 60);
+    struct Case {
+        int column, kind;
+        size_t entries;
+    };
+    std::vector<const CDrawing*> styles;
+    for (Case c : {Case{3, 2, 3}, Case{4, 4, 3}, Case{5, 1, 3}, Case{6, 3, 2}, Case{7, 5, 4}, Case{1, 0, 0}}) {
+        EXPECT_EQ(table().GetCellStyleChoices(c.column, 0, styles), c.kind) << c.column;
+        EXPECT_EQ(styles.size(), c.entries) << c.column;
+    }
+    table().GetCellStyleChoices(5, 0, styles);
+    EXPECT_EQ(styles[1], &options.TextPalette[1]) << "entries point into the palette, in its order";
+
+    CTask* t = task(0);
+    const Argb oldText = t->Font.Color;
+    ASSERT_TRUE(table().StoreChosenStyle(5, 0, options.TextPalette[1]));
+    EXPECT_EQ(t->Font.Color, 0xFF00FF00u);
+    ASSERT_TRUE(table().StoreChosenStyle(4, 0, options.FillPalette[2]));
+    EXPECT_EQ(t->Bar.Color1, 0xFF0000FFu);
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_NE(task(0)->Bar.Color1, 0xFF0000FFu);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(task(0)->Font.Color, oldText);
+
+    // Not on a read-only document, nor in a column of another field.
+    EXPECT_FALSE(table().StoreChosenStyle(1, 0, options.TextPalette[0]));
+    doc.ReadOnly = true;
+    EXPECT_EQ(table().GetCellStyleChoices(5, 0, styles), 0);
+    EXPECT_FALSE(table().StoreChosenStyle(5, 0, options.TextPalette[0]));
+    EXPECT_EQ(task(0)->Font.Color, oldText);
+}
+
+
+struct PainterFrame : IGridFrame {
+    void ShowSelectionSummary(const std::wstring&, const std::wstring&, const std::wstring*) override {}
+    void ShowCellValue(const std::wstring&) override {}
+    CTask* GetAssignmentSource() override { return source; }
+    void ForgetAssignmentSource() override { source = nullptr; }
+    CStyleRecord* GetStyleRecord() override { return record.get(); }
+    void ForgetStyleRecord() override { record.reset(); }
+    CTask* source = nullptr;
+    std::unique_ptr<CStyleRecord> record;
+};
+
+struct FrameGuard {
+    explicit FrameGuard(IGridFrame* f) : saved(GetGridFrame()) { SetGridFrame(f); }
+    ~FrameGuard() { SetGridFrame(saved); }
+    IGridFrame* saved;
+};
+
+// The painters the frame holds apply to the selected rows on release, each
+// once and in one undo step; a read-only document leaves them held.
+TEST_F(SampleTable, ThePaintersApplyOnceToTheSelectedRows) {
+    PainterFrame painters;
+    FrameGuard guard(&painters);
+    auto names = [](CTask* t) {
+        std::vector<std::wstring> out;
+        for (CRes* r = t->GetFirstRes(); r; r = CTask::NextAssignment(r)) out.push_back(r->Name);
+        return out;
+    };
+    EXPECT_FALSE(table().ApplyPainters()) << "nothing held";
+
+    // Tasks 3 to 5 take task 0's carpenters.
+    painters.source = task(0);
+    table().GoToCell(1, 3);
+    table().Selection = {1, 3, 1, 5};
+    const std::vector<std::wstring> before4 = names(task(4));
+    ASSERT_EQ(before4, std::vector<std::wstring>{L"STL"});
+    doc.ReadOnly = true;
+    EXPECT_FALSE(table().ApplyPainters());
+    EXPECT_EQ(painters.source, task(0)) << "a refused painter stays held";
+    EXPECT_EQ(names(task(4)), before4);
+    doc.ReadOnly = false;
+
+    // A locked task keeps its own.
+    task(5)->Flags |= CBaseData::FlagLocked;
+    const size_t steps = doc.UndoStack.size();
+    EXPECT_TRUE(table().ApplyPainters());
+    for (int i : {3, 4}) EXPECT_EQ(names(task(i)), std::vector<std::wstring>{L"CAR"}) << i;
+    EXPECT_EQ(names(task(5)), std::vector<std::wstring>{L"CRN"});
+    task(5)->Flags &= ~CBaseData::FlagLocked;
+    EXPECT_EQ(names(task(7)), std::vector<std::wstring>{L"STL"}) << "outside the range";
+    EXPECT_EQ(painters.source, nullptr);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_FALSE(table().ApplyPainters()) << "it applies once";
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(names(task(4)), before4);
+    EXPECT_EQ(names(task(3)), std::vector<std::wstring>{L"CAR"});
+
+    // The format painter: the record's fills become the elements'.
+    painters.record = std::make_unique<CStyleRecord>();
+    painters.record->Fill.Kind = 1;
+    painters.record->Fill.Color1 = painters.record->Fill.Color2 = 0xFF123456u;
+    painters.record->Fill2.Kind = 1;
+    painters.record->Fill2.Color1 = painters.record->Fill2.Color2 = 0xFF654321u;
+    table().GoToCell(1, 0);
+    table().Selection = {1, 0, 1, 1};
+    const int position = doc.UndoPosition;
+    EXPECT_TRUE(table().ApplyPainters());
+    for (int i : {0, 1}) {
+        EXPECT_EQ(task(i)->Bar.Color1, 0xFF123456u) << i;
+        EXPECT_EQ(task(i)->Fill.Color1, 0xFF654321u) << i;
+    }
+    EXPECT_NE(task(2)->Bar.Color1, 0xFF123456u);
+    EXPECT_EQ(painters.record, nullptr);
+    EXPECT_EQ(doc.UndoPosition, position + 1) << "one step, after the undone one went";
 }
 
 }  // namespace

@@ -16,7 +16,11 @@
 #include "model/Project.h"
 #include "model/Task.h"
 #include "views/grid/GridTableFixture.h"
+#include "model/VexoData.h"
+#include "model/core/Globals.h"
+#include "views/grid/GridStyleCombo.h"
 #include "views/grid/VexoGrid.h"
+#include <wx/dcmemory.h>
 
 namespace lumora::test {
 namespace {
@@ -82,6 +86,68 @@ TEST(VexoGrid, MadeInAFrameAndBoundToTheSampleTasks) {
     EXPECT_EQ(christmas->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(grid->Month->Calendar()->GetAttr(28), nullptr);  // a Monday
     grid->Month->Hide();
+    frame->Destroy();
+    wxYield();
+}
+
+
+// A click on a style cell drops down the palette, each entry drawn as a
+// sample; the pick is the task's new style.
+TEST(VexoGrid, AStyleCellDropsDownThePaletteAsSamples) {
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    CVexoData& options = Options();
+    ValueGuard<std::vector<CFill>> fills(options.FillPalette, {});
+    for (Argb c : {0xFFFF0000u, 0xFF0000FFu}) {
+        CFill f;
+        f.Kind = 1;
+        f.Color1 = f.Color2 = c;
+        f.Outline.Width = 0;
+        options.FillPalette.push_back(f);
+    }
+    FakeGridPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(700, 400));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(680, 360)));
+    frame->Show();
+    CProject* p = doc.GetProject(0);
+    p->Tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+    CGridColumnArray& set = grid->GetColumns();
+    set.AddColumn(&p->Tasks, TaskField::BGStyle, 80);
+    const int column = set.GetSize() - 1;
+    grid->GoToCell(column, 0);
+    ASSERT_TRUE(grid->OpenCellDropDown(column, 0));
+    wxYield();
+    ASSERT_NE(grid->StyleCombo, nullptr);
+    EXPECT_TRUE(grid->StyleCombo->IsShown());
+    EXPECT_EQ(grid->StyleCombo->GetCount(), 2u);
+    EXPECT_EQ(grid->StyleCombo->GetStyleKind(), 2);
+    EXPECT_TRUE(grid->IsComboDropped());
+    // Entry 1 paints the blue fill.
+    wxBitmap bitmap(60, 20);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        grid->StyleCombo->DrawSample(dc, wxRect(0, 0, 60, 20), 1);
+    }
+    EXPECT_TRUE(NearColour(bitmap.ConvertToImage(), 30, 10, 0xFF0000FFu, 8));
+    grid->StyleCombo->Dismiss();
+    grid->StyleCombo->Hide();
+
+    grid->StyleCombo->SetSelection(0);
+    wxCommandEvent picked(wxEVT_COMBOBOX, grid->StyleCombo->GetId());
+    picked.SetInt(0);
+    picked.SetEventObject(grid->StyleCombo);
+    grid->StyleCombo->GetEventHandler()->ProcessEvent(picked);
+    EXPECT_EQ(static_cast<CTask*>(grid->CGridTable::GetRowObject(0))->Fill.Color1, 0xFFFF0000u);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_FALSE(grid->StyleCombo->IsShown());
+    grid->Part = nullptr;
     frame->Destroy();
     wxYield();
 }
