@@ -429,6 +429,43 @@ TEST_F(InputTable, AReadOnlyDocumentRefusesEveryChange) {
     EXPECT_TRUE(doc.UndoStack.empty());
 }
 
+TEST_F(InputTable, RangeDragsScrollPastThePageAndPanningFollowsThePointer) {
+    CGridLayout& layout = table.GetLayout();
+    table.GoToCell(1, 2);
+    table.Selection = {1, 2, 1, 2};
+    // Below the page: one line per move, the range reaching the pointer's row.
+    EXPECT_TRUE(table.DragRangeTo({100, 310}));
+    EXPECT_EQ(layout.TopRow, 1);
+    EXPECT_GE(table.Selection[3], 13);
+    EXPECT_EQ(table.Selection[0], 1);
+    EXPECT_TRUE(table.DragRangeTo({100, 310}));
+    EXPECT_EQ(layout.TopRow, 2);
+    // Inside the page nothing scrolls; above the header one line up.
+    EXPECT_FALSE(table.DragRangeTo({100, 100}));
+    EXPECT_EQ(layout.TopRow, 2);
+    EXPECT_TRUE(table.DragRangeTo({100, 5}));
+    EXPECT_EQ(layout.TopRow, 1);
+    EXPECT_EQ(table.Selection[3], 1);
+    EXPECT_EQ(table.Selection[1], 2) << "the range keeps its first corner";
+
+    // Panning: sideways by more than 5 pixels scrolls the columns against
+    // the move; vertically the rows follow, a line per row height.
+    layout.FirstScrolledColumn = 2;
+    GridPoint last{100, 100};
+    EXPECT_FALSE(table.PanTo(last, {104, 103}));
+    EXPECT_FLOAT_EQ(last.x, 100);
+    EXPECT_TRUE(table.PanTo(last, {110, 100}));
+    EXPECT_EQ(layout.FirstScrolledColumn, 1);
+    EXPECT_FLOAT_EQ(last.x, 110);
+    layout.TopRow = 10;
+    EXPECT_TRUE(table.PanTo(last, {110, 145}));
+    EXPECT_EQ(layout.TopRow, 8) << "a move down shows earlier rows";
+    EXPECT_FLOAT_EQ(last.y, 145);
+    EXPECT_TRUE(table.PanTo(last, {110, 105}));
+    EXPECT_EQ(layout.TopRow, 10);
+    EXPECT_TRUE(doc.UndoStack.empty());
+}
+
 TEST_F(InputTable, TheWheelScrollsColumnsOverTheHeaderAndSizesRowsWithShift) {
     table.GetLayout().FirstScrolledColumn = 1;
     table.GetLayout().FrozenColumns = 1;
