@@ -540,9 +540,10 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     style.SetSize(style.Size * (vertical ? GetScreenScaleFactor() : Z));
     const float measured = MeasureStringWidth(style, g, text);
     if (column > 0) FitCellText(text, bits, measured, vertical ? h : textW);
+    float indent = 0;
     if ((bits & kIndentByLevel) && object && levelIndent) {
         if (auto* hier = dynamic_cast<CBaseHier*>(object)) {
-            const float indent = 10.0f * static_cast<float>(std::max(0, hier->Level));
+            indent = 10.0f * static_cast<float>(std::max(0, hier->Level));
             textX += indent;
             textW -= indent;
         }
@@ -559,7 +560,9 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     } else {
         style.DrawString(g, text, RectFromRectF(box));
     }
-    if (static_cast<int>(measured) > col.HeaderTextWidth) col.HeaderTextWidth = static_cast<int>(measured);
+    // The indent counts: a column fitted to its widest text shows deep
+    // levels' texts whole.
+    if (static_cast<int>(measured + indent) > col.HeaderTextWidth) col.HeaderTextWidth = static_cast<int>(measured + indent);
 
     // The memo mark: a small note at the right of the row number.
     if (!memo.empty() && onScreen && !MemoAreas.empty()) {

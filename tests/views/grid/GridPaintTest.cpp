@@ -303,6 +303,21 @@ TEST_F(TaskTablePaint, LevelStylesGiveRowsTheFillAndTextOfTheirOutlineLevel) {
         for (int py = static_cast<int>(y); py < static_cast<int>(y + h); ++py)
             if (PixelOf(img, px, py).r > 120 && PixelOf(img, px, py).g > 120 && PixelOf(img, px, py).b < 100) ++yellow;
     EXPECT_GT(yellow, 5);
+
+    // Ten pixels of indent per level: the level-11 task's name starts 110
+    // pixels in, so a 120-pixel column shows its first letter only; the
+    // column's measured width counts the indent, so fitting it shows all.
+    table().GetCellRect(x, y, w, h, 1, 3);
+    auto darkIn = [&](int from, int to) {
+        int dark = 0;
+        for (int px = from; px < to; ++px)
+            for (int py = static_cast<int>(y) + 2; py < static_cast<int>(y + h) - 2; ++py)
+                if (PixelOf(img, px, py).r < 100 && PixelOf(img, px, py).g < 100) ++dark;
+        return dark;
+    };
+    EXPECT_EQ(darkIn(static_cast<int>(x) + 2, static_cast<int>(x) + 110), 0);
+    EXPECT_GT(darkIn(static_cast<int>(x) + 111, static_cast<int>(x + w) - 1), 3);
+    EXPECT_GT(table().GetColumns().GetAt(1).HeaderTextWidth, 110 + 15);
 }
 
 TEST_F(TaskTablePaint, MemoAndCommentMarksStandOnScreenOnly) {
