@@ -19,6 +19,7 @@ public:
         return part && part->RunPartCommand(id);
     }
     bool OnUpdateCommand(int id, CCmdUI& ui) override {
+        if (UpdateViewCommand(id, ui.Enabled)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->UpdatePartCommand(id, ui.Enabled, ui.Checked);
     }

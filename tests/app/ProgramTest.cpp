@@ -17,7 +17,8 @@
 #include "AppFixture.h"
 #include "app/BannerDlg.h"
 #include "model/Project.h"
-#include "model/Project.h"
+#include "model/Task.h"
+#include "model/TaskField.h"
 #include "model/core/Time.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
@@ -304,6 +305,16 @@ TEST_F(ProgramDeathTest, TheSampleShowsAsATableBesideAGanttChart) {
                                 const bool before = part->RowOption;
                                 const bool routed = frame->OnCommand(PartCommand::RowOption, 0);
                                 Report(routed && part->RowOption != before ? "switch routed" : "switch not routed");
+                                // A table edit is undone through the frame's undo command.
+                                CTask* task = project->Tasks.GetTask(0);
+                                const std::wstring name = task->Name;
+                                const int column = part->Grid->GetColumns().FindField(TaskField::Name);
+                                part->Grid->SetCellValue(column, part->Grid->FindRowOfObject(task), L"renamed", true);
+                                const bool edited = project->Tasks.GetTask(0)->Name == L"renamed";
+                                frame->OnCommand(57643, 0);
+                                Report(edited && frame->GetActiveDocument()->GetProject(-1)->Tasks.GetTask(0)->Name == name
+                                           ? "undo routed"
+                                           : "undo not routed");
                             }
                             SaveScreenshot(frame, "app-sample-document-window.png");
                             frame->GetActiveDocument()->Modified = false;
@@ -313,7 +324,8 @@ TEST_F(ProgramDeathTest, TheSampleShowsAsATableBesideAGanttChart) {
                     {copy.string()})),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReportLines(root), (std::vector<std::string>{"document window", "parts: 1", "rows are the tasks",
-                                                          "header band", "month line", "switch routed"}));
+                                                          "header band", "month line", "switch routed",
+                                                          "undo routed"}));
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ constexpr int FileSaveAs = 57604;
 constexpr int RecentFileFirst = 57616;
 constexpr int RecentFileLast = 57631;
 constexpr int AppExit = 57665;
+constexpr int EditUndo = 57643;
+constexpr int EditRedo = 57644;
 constexpr int ShowSelectedView = 9995;
 }  // namespace Cmd
 

@@ -1,5 +1,6 @@
 #include "ui/frame/MainFrame.h"
 
+#include <wx/accel.h>
 #include <wx/dcscreen.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -123,6 +124,9 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
+    // Undo and redo go through the routing to the client view.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'Z', Cmd::EditUndo}, {wxACCEL_CTRL, 'Y', Cmd::EditRedo}};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
     Bind(wxEVT_BUTTON, &CMainFrame::OnButtonCommand, this);
     Bind(wxEVT_TEXT, &CMainFrame::OnTextCommand, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);

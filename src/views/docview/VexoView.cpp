@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include "document/VexoDoc.h"
 #include "platform/Resources.h"
@@ -24,6 +25,7 @@ constexpr TimeValue kOpenEnd = 32535244799LL;
 constexpr TimeValue kHalfYear = 15768000;
 constexpr TimeValue kYear = 31536000;
 constexpr int kBottomExtension = 26;
+constexpr int kCmdUndo = 57643, kCmdRedo = 57644;
 
 bool EvenWeek(TimeValue t) { return TIME::GetWeekNumber(t) % 2 == 0; }
 }  // namespace
@@ -694,8 +696,32 @@ bool CVexoView::RunViewCommand(int id) {
         case 33260: HalveSpan(); return true;
         case 33818: ChooseStartDate(); return true;
         case 33819: ChooseEndDate(); return true;
+        case kCmdUndo: EditUndo(false); return true;
+        case kCmdRedo: EditUndo(true); return true;
         default: return false;
     }
+}
+
+bool CVexoView::UpdateViewCommand(int id, bool& enabled) {
+    if (id != kCmdUndo && id != kCmdRedo) return false;
+    const CVexoGrid* grid = GetCommandTarget();
+    if (grid && grid->EditorOpen) enabled = true;
+    else enabled = m_doc && !m_doc->ReadOnly && (id == kCmdUndo ? m_doc->CanUndo() : m_doc->CanRedo());
+    return true;
+}
+
+bool CVexoView::EditUndo(bool redo, int steps) {
+    if (CVexoGrid* grid = GetCommandTarget(); grid && grid->EditorOpen && grid->CellEdit) {
+        if (redo) grid->CellEdit->Redo();
+        else grid->CellEdit->Undo();
+        return false;
+    }
+    if (!m_doc || m_doc->ReadOnly || steps < 1) return false;
+    const int applied = redo ? m_doc->Redo(steps) : m_doc->Undo(steps);
+    // The parts' windows may have been rebuilt by the refresh: their tool
+    // buttons go back in place.
+    AfterUndo();
+    return applied > 0;
 }
 
 }  // namespace lumora

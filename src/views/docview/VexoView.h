@@ -102,8 +102,14 @@ public:
     // for Cancel (tests script it; null: the view's own dialog).
     using DateQuestion = std::function<bool(TimeValue& date, bool start)>;
     static void SetDateQuestion(DateQuestion question);
-    // The view's commands (span, dates); false for others.
+    // The view's commands (span, dates, undo and redo); false for others.
     bool RunViewCommand(int id);
+    // Whether a view command is enabled; false for commands not the view's.
+    bool UpdateViewCommand(int id, bool& enabled);
+    // Undo (redo): an open in-place edit box takes it for its own text;
+    // otherwise `steps` steps of the document, then every part's
+    // after-undo. Answers whether anything was undone.
+    bool EditUndo(bool redo, int steps = 1);
     // The range of the first part's rows' elements, else the first
     // project's; (open, 0) when neither has one.
     void GetProjectTimeRange(TimeValue& start, TimeValue& end);

@@ -1,13 +1,16 @@
 // The document window: the stack of view parts, the shared time range and
 // the refreshes it fans out, over the sample project.
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
 #include <wx/frame.h>
 #include <wx/tglbtn.h>
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
 #include "model/Project.h"
+#include "model/Task.h"
 #include "model/TaskArray.h"
+#include "model/TaskField.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "views/ViewGlobals.h"
@@ -301,6 +304,52 @@ TEST_F(DocView, TheSampleShowsAsATableBesideAChartOverTheFittedRange) {
     const Rgba band = PixelOf(img, img.GetWidth() / 2, 3);
     const Rgba body = PixelOf(img, img.GetWidth() / 2, img.GetHeight() - 10);
     EXPECT_FALSE(band.r == body.r && band.g == body.g && band.b == body.b);
+}
+
+
+// Undo and redo through the view's commands: one document step each, and
+// the parts put their tool buttons back; an open edit box keeps them for
+// its text, and a read-only document refuses them.
+TEST_F(DocView, UndoAndRedoCommandsStepTheDocumentAndSettleTheParts) {
+    CVexoGrid* grid = view->GetCommandTarget();
+    ASSERT_NE(grid, nullptr);
+    view->GetViewPart(0)->RefreshGrid();
+    CTask* first = doc.GetProject(0)->Tasks.GetTask(0);
+    const std::wstring name = first->Name;
+    const int column = grid->GetColumns().FindField(TaskField::Name);
+    const int row = grid->FindRowOfObject(first);
+    ASSERT_GE(column, 0);
+    ASSERT_GE(row, 0);
+    bool enabled = true;
+    ASSERT_TRUE(view->UpdateViewCommand(57643, enabled));
+    EXPECT_FALSE(enabled);
+    grid->SetCellValue(column, row, L"Formwork first", true);
+    ASSERT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+    view->UpdateViewCommand(57643, enabled);
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(view->UpdateViewCommand(33259, enabled)) << "not an undo command";
+
+    ASSERT_NE(grid->MenuButton, nullptr);
+    grid->MenuButton->Move(200, 150);
+    EXPECT_TRUE(view->RunViewCommand(57643));
+    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, name);
+    EXPECT_EQ(grid->MenuButton->GetPosition(), wxPoint(0, 0)) << "the parts settled after the undo";
+    view->UpdateViewCommand(57644, enabled);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(view->RunViewCommand(57644));
+    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+
+    // The edit box takes the command for its own text.
+    grid->EditorOpen = 1;
+    EXPECT_FALSE(view->EditUndo(false));
+    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+    grid->EditorOpen = 0;
+    doc.ReadOnly = true;
+    view->UpdateViewCommand(57643, enabled);
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(view->EditUndo(false));
+    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+    doc.ReadOnly = false;
 }
 
 }  // namespace
