@@ -7,6 +7,7 @@
 
 #include "model/DocumentBase.h"
 #include "model/core/Globals.h"
+#include "model/PoolRecord.h"
 #include "model/ResourcePoolArray.h"
 #include "model/SerializeDetail.h"
 #include "model/Task.h"
@@ -21,50 +22,6 @@
 namespace lumora {
 
 namespace {
-
-constexpr int kPoolNumbers = 30;
-
-void IoFlag(CVexoArchive& ar, uint8_t& flag) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(flag ? 1 : 0);
-        return;
-    }
-    uint8_t b = 0;
-    ar >> b;
-    flag = b ? 1 : 0;
-}
-
-void PutProperties(CTaskPool& p) {
-    PutPropertyInPlace(p, L"IsPlace", p.IsPlace ? L"1" : L"0");
-    PutPropertyInPlace(p, L"WorkGroup", StoredNumberText(p.WorkGroupCount.Value));
-    PutPropertyInPlace(p, L"DefUnitHour", StoredNumberText(p.DefaultUnitHour.Value));
-    PutPropertyInPlace(p, L"InUse", p.IsInUse() ? L"1" : L"0");
-    PutPropertyInPlace(p, L"StartBuffer", Format(L"%d", static_cast<int32_t>(p.StartBuffer.Seconds)));
-    PutPropertyInPlace(p, L"EndBuffer", Format(L"%d", static_cast<int32_t>(p.EndBuffer.Seconds)));
-    PutPropertyInPlace(p, L"PctBuffer", StoredNumberText(p.PctBuffer.Value));
-    PutPropertyInPlace(p, L"Buffered", Format(L"%d", p.Buffered & 1));
-    PutPropertyInPlace(p, L"RATU", p.RATU);
-}
-
-double StoredNumber(const CTaskPool& p, const wchar_t* name) { return ValueOrZero(StoredTextToDouble(PropertyView(p, name))); }
-
-void TakeProperties(CTaskPool& p) {
-    std::wstring v;
-    p.IsPlace = PropertyInt(p, L"IsPlace") != 0 ? 1 : 0;
-    if (p.FindProperty(L"WorkGroup", v, true)) p.WorkGroupCount.Value = ValueOrZero(StoredTextToDouble(v));
-    p.DefaultUnitHour.Value = StoredNumber(p, L"DefUnitHour");
-    v = PropertyText(p, L"InUse");
-    if (!v.empty()) {
-        ValueGuard<bool> plain(StorageText, true);
-        p.InUse = TextToBool(v) ? 1 : 0;
-    }
-    p.StartBuffer.Seconds = PropertyInt(p, L"StartBuffer");
-    p.EndBuffer.Seconds = PropertyInt(p, L"EndBuffer");
-    p.PctBuffer.Value = StoredNumber(p, L"PctBuffer");
-    p.RATU = PropertyText(p, L"RATU");
-    v = PropertyText(p, L"Buffered");
-    if (!v.empty()) p.Buffered = static_cast<uint8_t>(LeadingInteger(v));
-}
 
 CVexoDocBase* DocOf(CTaskPool& p, CVexoArchive& ar) {
     if (CVexoDocBase* d = p.GetDoc()) return d;
@@ -129,79 +86,15 @@ void IoResources(CTaskPool& p, CVexoArchive& ar) {
 }  // namespace
 
 void CTaskPool::Serialize(CVexoArchive& ar) {
-    const bool storing = ar.IsStoring();
-    const int32_t rev = ar.GetRevision();
-    CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
-    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
-    CVexoArchive* rev256 = ar.GetLink(CVexoArchive::Rev256);
-    auto* list = dynamic_cast<CTaskPoolArray*>(pArray);
-
-    if (storing) PutProperties(*this);
-    CBaseHier::Serialize(ar);
-    if (!storing) TakeProperties(*this);
-
-    if (ar.Above(98)) Bar.SerializeStyle(ar);
-    else static_cast<CFill&>(Bar).SerializeStyle(ar);
-    Font.SerializeStyle(ar);
-    Plan.Serialize(ar);
+    using namespace pool_record;
+    IoHead(*this, ar, MissingWorkGroup::Keeps);
     Act.Serialize(ar);
     Rem.Serialize(ar);
     Tgt.Serialize(ar);
-    IoNumber(ar, CommCost);
-    IoNumber(ar, CommCostPct);
-    ar.Io(SpareText);
-    ar.Io(Code);
-    ar.Io(Name);
-    ar.Io(Unit);
-    ar.Io(TaskMemo);
-    if (!storing) {
-        Code = Trim(Code);
-        Unit = Trim(Unit);
-    }
-    for (int k = 0; k < kTexts; ++k) {
-        ar.Io(Text[k]);
-        if (!storing && list && !ExchangeNumeric) list->AddToValueList(k, Text[k]);
-    }
-    const bool oldForms = !storing && !ar.Above(44);
-    IoNumberBlock(ar, Number, kPoolNumbers, oldForms);
-    IoFlagWord(ar, Bools.Value, oldForms);
-    if (ar.Above(47)) {
-        IoFlag(ar, Schedule);
-        IoFlag(ar, ALAP);
-    }
-    if (ar.Above(79)) {
-        Line.SerializeStyle(ar);
-        if (storing) {
-            ar << BarType << PlaceType;
-        } else {
-            int32_t barType = 0;
-            ar >> barType >> PlaceType;
-            BarType = rev < 352 && barType >= 4 ? barType + 2 : barType;
-        }
-    }
-    if (ar.Above(84)) ar.Io(ActMoment);
-    if (ar.Above(96)) {
-        IoFlag(ar, BarText);
-        ar.Io(PlaceText);
-    }
+    IoValues(*this, ar, dynamic_cast<CTaskPoolArray*>(pArray));
+    IoLayout(*this, ar, true);
     IoResources(*this, ar);
-    if (ar.Above(66)) Symbol.SerializeStyle(ar);
-    if (ar.Above(119)) {
-        ar.Io(MapData);
-        ar.Io(Address1);
-        ar.Io(Address2);
-    }
-    if (rev200 && (rev == 201 || rev == 202)) IoNumberBlock(ar, Number + kPoolNumbers, kPoolNumbers, false);
-    if (rev153 && ar.Above(152)) IoNumber(*rev153, DirectUnitCost);
-    if (rev153 && ar.Above(153)) {
-        IoPeriod(*rev153, DefaultDur);
-        IoNumber(*rev153, DefaultAmount);
-        IoNumber(*rev153, DefaultDayCapac);
-        IoNumber(*rev153, DefaultHourCapac);
-    }
-    if (rev200 && ar.Above(199)) rev200->Io(SpareText2);
-    if (rev200 && ar.Above(202)) IoNumberBlock(*rev200, Number + kPoolNumbers, kPoolNumbers, false);
-    if (rev256 && ar.Above(269)) rev256->Io(Type);
+    IoTail(*this, ar);
 }
 
 // --- The collection ---
@@ -380,25 +273,13 @@ CBaseHier* CTaskPoolArray::Insert(CBaseHier* item, CBaseHier* before, CBaseHier*
 }
 
 CTaskPoolArray& CTaskPoolArray::CopyFrom(CTaskPoolArray& source) {
-    CBaseHier* last = GetLastRoot();
-    const long long base = last ? LeadingInteger(last->OutlineNumber) : 1;
-    for (CBaseData* d : source) {
-        auto* from = static_cast<CTaskPool*>(d);
-        auto* pool = static_cast<CTaskPool*>(NewElement());
-        pool->CopyFrom(*from);
-        Insert(pool, nullptr, nullptr, false);
-        ShiftCopiedOutlineNumber(pool->OutlineNumber, base);
-    }
+    pool_record::AppendCopies<CTaskPool>(*this, source, true);
     return *this;
 }
 
 CTaskPoolArray& CTaskPoolArray::AppendCopiesOf(CTaskPoolArray& source) {
-    for (CBaseData* d : source) {
-        auto* pool = static_cast<CTaskPool*>(NewElement());
-        // The copy keeps the outline number.
-        pool->CopyFrom(*static_cast<CTaskPool*>(d));
-        Insert(pool, nullptr, nullptr, false);
-    }
+    // The copies keep their outline numbers.
+    pool_record::AppendCopies<CTaskPool>(*this, source, false);
     return *this;
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/DocumentBase.h"
 #include "model/FieldTexts.h"
+#include "model/PoolRecord.h"
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
 #include "model/Task.h"
@@ -42,28 +43,7 @@ TimeValue CWeekTaskPool::GetStartOrFinish(int which) {
 // --- Copy ---
 
 CWeekTaskPool& CWeekTaskPool::CopyFrom(const CWeekTaskPool& o) {
-    LateStart = o.LateStart;
-    LateFinish = o.LateFinish;
-    MustStart = o.MustStart;
-    MustFinish = o.MustFinish;
-    StartNoEarlier = o.StartNoEarlier;
-    StartNoLater = o.StartNoLater;
-    FinishNoEarlier = o.FinishNoEarlier;
-    FinishNoLater = o.FinishNoLater;
-    SpareFlag1 = o.SpareFlag1;
-    SpareFlag2 = o.SpareFlag2;
-    // Numbers drop the no-value mark and periods are capped as they are
-    // assigned.
-    CommCost = o.CommCost;
-    CommCostPct = o.CommCostPct;
-    Code = o.Code;
-    Name = o.Name;
-    OutlineNumber = o.OutlineNumber;
-    CalendarId = o.CalendarId;
-    CalendarCache.store(nullptr);
-    Unit = o.Unit;
-    TaskMemo = o.TaskMemo;
-    Plan.Assign(o.Plan);
+    pool_record::CopyValues(*this, o);
     // The bar's fill; its end symbols stay.
     static_cast<CFill&>(Bar) = static_cast<const CFill&>(o.Bar);
     Bar.DeleteBrush();
@@ -71,29 +51,7 @@ CWeekTaskPool& CWeekTaskPool::CopyFrom(const CWeekTaskPool& o) {
     Font.Font.Reset();
     Line = o.Line;
     Line.Pen.Reset();
-    for (int i = 0; i < kTexts; ++i) Text[i] = o.Text[i];
-    for (int i = 0; i < kNumbers; ++i) Number[i] = o.Number[i];
-    Bools.Value = o.Bools.Value;
-    Resources.clear();
-    for (const auto& r : o.Resources) {
-        auto entry = NewEntry();
-        entry->Code = r->Code;
-        entry->PlanPcs = r->PlanPcs;
-        entry->PlanPct = r->PlanPct;
-        entry->PlanUnitHour = r->PlanUnitHour;
-        if (!entry->pArray) entry->pArray = r->pArray;
-        Resources.push_back(std::move(entry));
-    }
-    DefaultDur = o.DefaultDur;
-    DefaultAmount = o.DefaultAmount;
-    DefaultDayCapac = o.DefaultDayCapac;
-    DefaultHourCapac = o.DefaultHourCapac;
-    DirectUnitCost.Value = ValueOrZero(o.DirectUnitCost.Value);
-    IsPlace = o.IsPlace;
-    InUse = o.InUse;
-    StartBuffer = o.StartBuffer;
-    EndBuffer = o.EndBuffer;
-    PctBuffer = o.PctBuffer;
+    pool_record::CopyEntries(Resources, o.Resources, [this] { return NewEntry(); });
     return *this;
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/CollectionParts.h"
 #include "model/DocumentBase.h"
+#include "model/PoolRecord.h"
 #include "model/ResourcePoolArray.h"
 #include "model/SerializeDetail.h"
 #include "model/Sql.h"
@@ -24,101 +25,17 @@ LUMORA_IMPLEMENT_DYNCREATE(CWeekTaskPoolArray, CHierArray)
 
 namespace {
 
-constexpr int kBlockNumbers = 30;
 // More resource entries than this in one record mark a damaged file.
 constexpr int32_t kMaxResourceEntries = 1000;
-
-void IoFlag(CVexoArchive& ar, uint8_t& flag) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(flag ? 1 : 0);
-        return;
-    }
-    uint8_t b = 0;
-    ar >> b;
-    flag = b ? 1 : 0;
-}
-
-void PutProperties(CWeekTaskPool& p) {
-    PutPropertyInPlace(p, L"IsPlace", p.IsPlace ? L"1" : L"0");
-    PutPropertyInPlace(p, L"WorkGroup", StoredNumberText(p.WorkGroupCount.Value));
-    PutPropertyInPlace(p, L"DefUnitHour", StoredNumberText(p.DefaultUnitHour.Value));
-    PutPropertyInPlace(p, L"InUse", p.IsInUse() ? L"1" : L"0");
-    PutPropertyInPlace(p, L"StartBuffer", Format(L"%d", static_cast<int32_t>(p.StartBuffer.Seconds)));
-    PutPropertyInPlace(p, L"EndBuffer", Format(L"%d", static_cast<int32_t>(p.EndBuffer.Seconds)));
-    PutPropertyInPlace(p, L"PctBuffer", StoredNumberText(p.PctBuffer.Value));
-    PutPropertyInPlace(p, L"Buffered", Format(L"%d", p.Buffered & 1));
-    PutPropertyInPlace(p, L"RATU", p.RATU);
-}
-
-double StoredNumber(const CWeekTaskPool& p, const wchar_t* name) {
-    return ValueOrZero(StoredTextToDouble(PropertyView(p, name)));
-}
-
-void TakeProperties(CWeekTaskPool& p) {
-    p.IsPlace = PropertyInt(p, L"IsPlace") != 0 ? 1 : 0;
-    p.WorkGroupCount.Value = StoredNumber(p, L"WorkGroup");
-    p.DefaultUnitHour.Value = StoredNumber(p, L"DefUnitHour");
-    std::wstring v = PropertyText(p, L"InUse");
-    if (!v.empty()) {
-        ValueGuard<bool> plain(StorageText, true);
-        p.InUse = TextToBool(v) ? 1 : 0;
-    }
-    p.StartBuffer.Seconds = PropertyInt(p, L"StartBuffer");
-    p.EndBuffer.Seconds = PropertyInt(p, L"EndBuffer");
-    p.PctBuffer.Value = StoredNumber(p, L"PctBuffer");
-    p.RATU = PropertyText(p, L"RATU");
-    v = PropertyText(p, L"Buffered");
-    if (!v.empty()) p.Buffered = static_cast<uint8_t>(LeadingInteger(v));
-}
 
 }  // namespace
 
 void CWeekTaskPool::Serialize(CVexoArchive& ar) {
+    using namespace pool_record;
     const bool storing = ar.IsStoring();
-    CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
-    CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
-    CVexoArchive* rev256 = ar.GetLink(CVexoArchive::Rev256);
-    auto* list = dynamic_cast<CWeekTaskPoolArray*>(pArray);
-
-    if (storing) PutProperties(*this);
-    CBaseHier::Serialize(ar);
-    if (!storing) TakeProperties(*this);
-
-    if (ar.Above(98)) Bar.SerializeStyle(ar);
-    else static_cast<CFill&>(Bar).SerializeStyle(ar);
-    Font.SerializeStyle(ar);
-    Plan.Serialize(ar);
-    IoNumber(ar, CommCost);
-    IoNumber(ar, CommCostPct);
-    ar.Io(SpareText);
-    ar.Io(Code);
-    ar.Io(Name);
-    ar.Io(Unit);
-    ar.Io(TaskMemo);
-    if (!storing) {
-        Code = Trim(Code);
-        Unit = Trim(Unit);
-    }
-    for (int k = 0; k < kTexts; ++k) {
-        ar.Io(Text[k]);
-        if (!storing && list && !ExchangeNumeric) list->AddToValueList(k, Text[k]);
-    }
-    const bool oldForms = !storing && !ar.Above(44);
-    IoNumberBlock(ar, Number, kBlockNumbers, oldForms);
-    IoFlagWord(ar, Bools.Value, oldForms);
-    if (ar.Above(47)) {
-        IoFlag(ar, Schedule);
-        IoFlag(ar, ALAP);
-    }
-    if (ar.Above(79)) {
-        Line.SerializeStyle(ar);
-        ar.Io(BarType).Io(PlaceType);
-    }
-    if (ar.Above(84)) ar.Io(ActMoment);
-    if (ar.Above(96)) {
-        IoFlag(ar, BarText);
-        ar.Io(PlaceText);
-    }
+    IoHead(*this, ar, MissingWorkGroup::ReadsZero);
+    IoValues(*this, ar, dynamic_cast<CWeekTaskPoolArray*>(pArray));
+    IoLayout(*this, ar, false);
     if (ar.Above(125)) {
         if (storing) {
             ar << static_cast<int32_t>(Resources.size());
@@ -155,21 +72,7 @@ void CWeekTaskPool::Serialize(CVexoArchive& ar) {
             for (uint64_t k = 0; k < n; ++k) AddResource(ar.ReadString());
         }
     }
-    if (ar.Above(66)) Symbol.SerializeStyle(ar);
-    if (ar.Above(119)) ar.Io(MapData).Io(Address1).Io(Address2);
-    if (rev153 && ar.Above(152)) IoNumber(*rev153, DirectUnitCost);
-    if (rev153 && ar.Above(153)) {
-        IoPeriod(*rev153, DefaultDur);
-        IoNumber(*rev153, DefaultAmount);
-        IoNumber(*rev153, DefaultDayCapac);
-        IoNumber(*rev153, DefaultHourCapac);
-    }
-    if (rev200 && ar.Above(199)) rev200->Io(SpareText2);
-    if (rev200 && ar.Above(200)) {
-        CVexoArchive& numbers = ar.Above(202) ? *rev200 : ar;
-        IoNumberBlock(numbers, Number + kBlockNumbers, kBlockNumbers, false);
-    }
-    if (rev256 && ar.Above(269)) rev256->Io(Type);
+    IoTail(*this, ar);
     if (!storing) {
         Bar.DeleteBrush();
         Font.Font.Reset();
@@ -273,14 +176,7 @@ CWeekTaskPool* CWeekTaskPoolArray::FindByCode(const std::wstring& code) const {
 }
 
 CWeekTaskPoolArray& CWeekTaskPoolArray::CopyFrom(CWeekTaskPoolArray& source) {
-    CBaseHier* last = GetLastRoot();
-    const long long base = last ? LeadingInteger(last->OutlineNumber) : 1;
-    for (CBaseData* d : source) {
-        auto* pool = CreateElement();
-        pool->CopyFrom(*static_cast<CWeekTaskPool*>(d));
-        Insert(pool, nullptr, nullptr, false);
-        ShiftCopiedOutlineNumber(pool->OutlineNumber, base);
-    }
+    pool_record::AppendCopies<CWeekTaskPool>(*this, source, true);
     return *this;
 }
 

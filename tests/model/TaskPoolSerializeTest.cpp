@@ -165,6 +165,133 @@ TEST_F(PoolSerializeTest, CollectionRoundTripKeepsPoolsOutlineAndProperties) {
     EXPECT_EQ(back.GetValueList(3)->size(), 1u);
 }
 
+// The pool's record saved and read at a revision: what the revision
+// carries comes back, the rest reads as a new pool's.
+TEST_F(PoolSerializeTest, RoundTripsByRevision) {
+    for (int rev : {406, 352, 351, 315, 270, 269, 203, 202, 201, 200, 166, 165, 154, 153, 126, 125, 97, 64, 45}) {
+        SCOPED_TRACE(rev);
+        CTaskPool* p = AddPool(L"X");
+        p->Code = L"WALL";
+        p->Name = L"Walls";
+        p->Unit = L"m2";
+        p->TaskMemo = L"memo";
+        p->SpareText = L"spare";
+        p->SpareText2 = L"spare 2";
+        p->CommCost.Value = 12.5;
+        p->CommCostPct.Value = 0.25;
+        p->Text[0] = L"t1";
+        p->Text[29] = L"t30";
+        p->Number[0].Value = 1.5;
+        p->Number[29].Value = -3;
+        p->Number[30].Value = 31;
+        p->Number[59].Value = 60;
+        p->Bools.Value = 0x8000000000000005ULL;
+        p->Plan.Amount = 40;
+        p->Act.Amount = 41;
+        p->Rem.Amount = 42;
+        p->Tgt.Amount = 43;
+        p->Font.Size = 14;
+        p->Bar.SetColor(0xFF112233u);
+        p->Schedule = 1;
+        p->ALAP = 1;
+        p->Line.Width = 3;
+        p->BarType = 2;
+        p->PlaceType = 2;
+        p->ActMoment = 1700003600;
+        p->BarText = 0;
+        p->PlaceText = 3;
+        for (const wchar_t* code : {L"Mason", L"Crane"}) {
+            auto r = std::make_unique<CTaskPoolRes>();
+            r->Code = code;
+            r->PlanPcs = 2;
+            p->Resources.push_back(std::move(r));
+        }
+        p->Symbol.Shape = 4;
+        p->MapData = L"map";
+        p->Address2 = L"a2";
+        p->DirectUnitCost.Value = 7.25;
+        p->DefaultDur = CPeriod(28800);
+        p->DefaultAmount.Value = 10;
+        p->DefaultHourCapac.Value = 1;
+        p->Type = 1;
+        p->IsPlace = 1;
+        p->WorkGroupCount.Value = 2.5;
+        p->DefaultUnitHour.Value = 0.75;
+        p->InUse = 0;
+        p->StartBuffer = CPeriod(90000);
+        p->PctBuffer.Value = 0.15;
+        p->Buffered = 0;
+        p->RATU = L"R-1";
+        // Not stored.
+        p->EarlyStart = 5;
+        p->ViewCounter = 7;
+        p->MustStart = 11;
+        Image img = SaveImage(rev, [&](CVexoArchive& ar) { p->Serialize(ar); });
+        auto* q = static_cast<CTaskPool*>(Pools().NewElement());
+        LoadImage(img, [&](CVexoArchive& ar) { q->Serialize(ar); });
+        auto at = [&](int from) { return rev >= from; };
+        EXPECT_EQ(q->Code, L"WALL");
+        EXPECT_EQ(q->Name, L"Walls");
+        EXPECT_EQ(q->Unit, L"m2");
+        EXPECT_EQ(q->TaskMemo, L"memo");
+        EXPECT_EQ(q->SpareText, L"spare");
+        EXPECT_EQ(q->CommCost.Value, 12.5);
+        EXPECT_EQ(q->CommCostPct.Value, 0.25);
+        EXPECT_EQ(q->Text[0], L"t1");
+        EXPECT_EQ(q->Text[29], L"t30");
+        EXPECT_EQ(q->Number[0].Value, 1.5);
+        EXPECT_EQ(q->Number[29].Value, -3);
+        EXPECT_EQ(q->Bools.Value, 0x8000000000000005ULL);
+        EXPECT_EQ(q->Plan.Amount, 40);
+        EXPECT_EQ(q->Act.Amount, 41);
+        EXPECT_EQ(q->Rem.Amount, 42);
+        EXPECT_EQ(q->Tgt.Amount, 43);
+        EXPECT_EQ(q->Font.Size, 14);
+        EXPECT_EQ(q->Bar.Color2, 0xFF112233u);
+        EXPECT_EQ(q->Schedule, at(48) ? 1 : 0);
+        EXPECT_EQ(q->ALAP, at(48) ? 1 : 0);
+        EXPECT_EQ(q->Line.Width, at(80) ? 3.0f : 1.0f);
+        EXPECT_EQ(q->BarType, at(80) ? 2 : 3);
+        EXPECT_EQ(q->PlaceType, at(80) ? 2 : 1);
+        EXPECT_EQ(q->ActMoment, at(85) ? 1700003600 : 0);
+        EXPECT_EQ(q->BarText, at(97) ? 0 : 1);
+        EXPECT_EQ(q->PlaceText, at(97) ? 3 : 0);
+        // Entries with their counts from 126; codes alone before.
+        ASSERT_EQ(q->Resources.size(), at(64) ? 2u : 0u);
+        if (at(64)) {
+            EXPECT_EQ(q->Resources[1]->Code, L"Crane");
+            EXPECT_EQ(q->Resources[1]->PlanPcs, at(126) ? 2.0f : 1.0f);
+            EXPECT_EQ(q->Resources[1]->Pool, q);
+        }
+        EXPECT_EQ(q->Symbol.Shape, at(67) ? 4 : 0);
+        EXPECT_EQ(q->MapData, at(120) ? L"map" : L"");
+        EXPECT_EQ(q->Address2, at(120) ? L"a2" : L"");
+        EXPECT_EQ(q->DirectUnitCost.Value, at(153) ? 7.25 : 0);
+        EXPECT_EQ(q->DefaultDur.Seconds, at(154) ? 28800 : 0);
+        EXPECT_EQ(q->DefaultAmount.Value, at(154) ? 10 : 0);
+        EXPECT_EQ(q->DefaultHourCapac.Value, at(154) ? 1 : 0);
+        EXPECT_EQ(q->SpareText2, at(200) ? L"spare 2" : L"");
+        EXPECT_EQ(q->Number[30].Value, at(201) ? 31 : 0);
+        EXPECT_EQ(q->Number[59].Value, at(201) ? 60 : 0);
+        EXPECT_EQ(q->Type, at(270) ? 1 : 0);
+        // The named properties need the base part's property record; a
+        // missing work group keeps the new pool's 1.
+        const bool props = at(166);
+        EXPECT_EQ(q->IsPlace, props ? 1 : 0);
+        EXPECT_EQ(q->WorkGroupCount.Value, props ? 2.5 : 1.0);
+        EXPECT_EQ(q->DefaultUnitHour.Value, props ? 0.75 : 0.0);
+        EXPECT_EQ(q->InUse, props ? 0 : 1);
+        EXPECT_EQ(q->StartBuffer.Seconds, props ? 90000 : 0);
+        EXPECT_EQ(q->PctBuffer.Value, props ? 0.15 : 0.0);
+        EXPECT_EQ(q->Buffered, props ? 0 : 1);
+        EXPECT_EQ(q->RATU, props ? L"R-1" : L"");
+        EXPECT_EQ(q->EarlyStart, 0);
+        EXPECT_EQ(q->ViewCounter, 0);
+        EXPECT_EQ(q->MustStart, 0);
+        delete q;
+    }
+}
+
 TEST_F(PoolSerializeTest, MissingPropertiesKeepOrClearAsTheRecordSays) {
     CTaskPool p;
     p.WorkGroupCount.Value = 1;
