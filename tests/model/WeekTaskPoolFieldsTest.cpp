@@ -180,6 +180,7 @@ TEST_F(WeekTaskPoolFieldsTest, Texts) {
     }
     p->Unit = L"m2";
     p->DefaultAmount.Value = 3;
+    ValueGuard<bool> units(Options().ShowQuantityUnits, true);
     EXPECT_EQ(p->FieldText(223), L"3 m2");
     EXPECT_EQ(p->FieldValue(223), 3.0);
     EXPECT_EQ(p->FieldText(CWeekTaskPool::TasksField), L"0");
