@@ -6,6 +6,7 @@
 
 #include "model/Area.h"
 #include "model/FieldTexts.h"
+#include "model/StyleCopy.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
@@ -1016,28 +1017,9 @@ void CArea::SetStyleOf(int field, const CDrawing& style) {
 }
 
 bool CArea::CopyStyleFrom(CBaseData* other, int field) {
-    if (!other) return true;
-    switch (field) {
-        case BaseField::BGStyle:
-            if (CFill* f = other->GetFill()) {
-                Fill = *f;
-                Fill.DeleteBrush();
-            }
-            break;
-        case BarField:
-            CopyBarStyle(Bar, *other);
-            break;
-        case FontField:
-            if (CText* t = other->GetTextStyle()) Font = *t;
-            break;
-        case LineField:
-            if (CLine* l = other->GetLineStyle()) Line = *l;
-            break;
-        case SymbolField:
-            if (auto* s = dynamic_cast<CDrawingSymbol*>(other->GetStyleObject())) Symbol = *s;
-            break;
-        default: break;
-    }
+    if (other)
+        CopyStyleField(*other, field,
+                       {BaseField::BGStyle, &Fill, BarField, &Bar, FontField, &Font, LineField, &Line, SymbolField, &Symbol});
     return true;
 }
 

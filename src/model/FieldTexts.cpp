@@ -7,6 +7,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
+#include "model/StyleCopy.h"
 #include "model/Styles.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
@@ -109,6 +110,26 @@ bool TakeBarStyle(CBar& bar, const CDrawing& style) {
 bool CopyBarStyle(CBar& bar, CBaseData& other) {
     CFill* fill = other.GetFillStyle();
     return fill && TakeBarStyle(bar, *fill);
+}
+
+void CopyStyleField(CBaseData& other, int field, const CStyleFields& own) {
+    if (own.fill && field == own.fillField) {
+        if (CFill* f = other.GetFill()) {
+            *own.fill = *f;
+            own.fill->DeleteBrush();
+        }
+    } else if (own.bar && field == own.barField) {
+        CopyBarStyle(*own.bar, other);
+    } else if (own.font && field == own.fontField) {
+        if (CText* t = other.GetTextStyle()) *own.font = *t;
+    } else if (own.line && field == own.lineField) {
+        if (CLine* l = other.GetLineStyle()) {
+            *own.line = *l;
+            own.line->Pen.Reset();
+        }
+    } else if (own.symbol && field == own.symbolField) {
+        if (auto* s = dynamic_cast<CDrawingSymbol*>(other.GetStyleObject())) *own.symbol = *s;
+    }
 }
 
 bool TakeTextStyle(CText& text, const CDrawing& style) {

@@ -8,6 +8,7 @@
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
 #include "model/FieldTexts.h"
+#include "model/StyleCopy.h"
 #include "model/Formula.h"
 #include "model/core/Globals.h"
 #include "model/core/StoredTime.h"
@@ -674,28 +675,7 @@ void CPlace::SetStyleOf(int field, const CDrawing& style) {
 }
 
 bool CPlace::CopyStyleFrom(CBaseData* other, int field) {
-    if (!other) return true;
-    switch (field) {
-        case FillField:
-            if (CFill* f = other->GetFill()) {
-                Fill = *f;
-                Fill.DeleteBrush();
-            }
-            break;
-        case BarField:
-            CopyBarStyle(Bar, *other);
-            break;
-        case FontField:
-            if (CText* t = other->GetTextStyle()) Font = *t;
-            break;
-        case LineField:
-            if (CLine* l = other->GetLineStyle()) {
-                Line = *l;
-                Line.Pen.Reset();
-            }
-            break;
-        default: break;
-    }
+    if (other) CopyStyleField(*other, field, {FillField, &Fill, BarField, &Bar, FontField, &Font, LineField, &Line});
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
 #include "model/FieldTexts.h"
+#include "model/StyleCopy.h"
 #include "model/core/Globals.h"
 #include "model/core/StoredTime.h"
 #include "model/Project.h"
@@ -758,24 +759,11 @@ bool CResourcePool::IsRelatedTo(int kind, CBaseData* other, int index, int flag)
 }
 
 bool CResourcePool::CopyStyleFrom(CBaseData* other, int field) {
-    if (!other) return true;
-    switch (field) {
-        case kKindFill:
-            if (CFill* f = other->GetFill()) {
-                Fill = *f;
-                Fill.DeleteBrush();
-            }
-            break;
-        case ResField::Bar:
-            CopyBarStyle(Bar, *other);
-            break;
-        case ResField::Font:
-            if (CText* t = other->GetTextStyle()) Font = *t;
-            break;
-        case ResField::Symbol:
-            if (auto* s = dynamic_cast<CDrawingSymbol*>(other->GetStyleObject())) Symbol = *s;
-            break;
-        default: break;
+    if (other) {
+        CStyleFields own{kKindFill, &Fill, ResField::Bar, &Bar, ResField::Font, &Font};
+        own.symbolField = ResField::Symbol;
+        own.symbol = &Symbol;
+        CopyStyleField(*other, field, own);
     }
     return true;
 }

@@ -160,6 +160,47 @@ TEST_F(AreaTest, NewAreaDefaultsAndCopy) {
     EXPECT_TRUE(copy.RATU.empty());
 }
 
+// A style field copies that one style from another element, an area or a
+// place, and leaves the others as they were.
+TEST_F(AreaTest, StylesAreCopiedOneFieldAtATime) {
+    CArea* area = AddArea(L"From");
+    for (CBaseData* from : {static_cast<CBaseData*>(area), static_cast<CBaseData*>(hall)}) {
+        from->Fill.SetColor(0xFF010203u);
+        from->GetFillStyle()->SetColor(0xFF040506u);
+        from->GetTextStyle()->Size = 17;
+        from->GetLineStyle()->Width = 4;
+    }
+    area->Symbol.Shape = 5;
+    struct Case {
+        int field;
+        bool fill, bar, font, line, symbol;
+    } cases[] = {
+        {BaseField::BGStyle, true, false, false, false, false}, {CArea::BarField, false, true, false, false, false},
+        {CArea::FontField, false, false, true, false, false},   {CArea::LineField, false, false, false, true, false},
+        {CArea::SymbolField, false, false, false, false, true}, {CArea::NameField, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        for (CBaseData* from : {static_cast<CBaseData*>(area), static_cast<CBaseData*>(hall)}) {
+            auto expectCopied = [&](auto& to) {
+                EXPECT_TRUE(to.CopyStyleFrom(from, c.field));
+                EXPECT_EQ(to.Fill.Color2 == 0xFF010203u, c.fill);
+                EXPECT_EQ(to.Bar.Color2 == 0xFF040506u, c.bar);
+                EXPECT_EQ(to.Font.Size == 17, c.font);
+                EXPECT_EQ(to.Line.Width == 4, c.line);
+            };
+            CArea to;
+            expectCopied(to);
+            // A place has no symbol to give.
+            EXPECT_EQ(to.Symbol.Shape == 5, c.symbol && from == area);
+            CPlace place;
+            expectCopied(place);
+        }
+    }
+    CArea to;
+    EXPECT_TRUE(to.CopyStyleFrom(nullptr, CArea::BarField));
+}
+
 TEST_F(AreaTest, PlaceLinkRelationsAndFilters) {
     CArea* a = AddArea(L"Zone");
     EXPECT_TRUE(Set(a, CArea::PlaceField, L"Site>Hall"));
