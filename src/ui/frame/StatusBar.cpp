@@ -111,6 +111,10 @@ void CVexoStatusBar::Add(const Element& e, wxSizer* sizer) {
         if (e.Type == Kind::SpinEdit) {
             auto* spin = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width + 60, -1),
                                         wxSP_ARROW_KEYS, 0, 1000000, 0);
+            // Narrower than the toolkit's least width, the buttons would
+            // get a negative share.
+            const int least = spin->GetBestSize().x;
+            if (least > e.Width + 60) spin->SetMinSize(wxSize(least, -1));
             window = spin;
         } else {
             window = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width, -1),

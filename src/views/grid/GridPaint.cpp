@@ -483,7 +483,10 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
 
     // A field the object draws itself (a style sample).
     if (object && (bits & kDrawnByObject) && !(col.Options & (ColumnOption::VerticalText | ColumnOption::ValueFormats))) {
-        const int drawn = DrawModelFieldSample(*object, g, field, {textX, y, textW, h});
+        int drawn = DrawModelFieldSample(*object, g, field, {textX, y, textW, h});
+        // A style the object leaves to the table: its sample, never its
+        // stored text form.
+        if (drawn == 0) drawn = DrawStyleFieldSample(g, *object, field, bits, {textX, y, textW, h});
         if (drawn != 0) {
             drawCornerMarks(textX);
             if (drawn > col.HeaderTextWidth) col.HeaderTextWidth = drawn;

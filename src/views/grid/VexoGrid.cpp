@@ -210,7 +210,10 @@ void CVexoGrid::PositionToolButtons() {
         const int h = static_cast<int>(20 * s);
         const int w = static_cast<int>(100 * s);
         ZoomButton->SetSize(std::max(0, client.x - w - h * 2), std::max(0, client.y - h), h * 2, h);
-        ZoomSlider->SetSize(std::max(0, client.x - w), std::max(0, client.y - h), w, h);
+        // The toolkit's slider has a least height of its own: smaller, it
+        // would be laid out with a negative content height.
+        const int sh = std::max(h, ZoomSlider->GetBestSize().y);
+        ZoomSlider->SetSize(std::max(0, client.x - w), std::max(0, client.y - sh), w, sh);
     }
 }
 

@@ -373,4 +373,40 @@ wxFont CreateGdiFont(const CText& text, bool scaled) {
     return GetFont(text).MakeWxFont(scaled ? GetScreenScaleFactor() : 1.0f);
 }
 
+int DrawStyleFieldSample(BaseGraphics& g, CBaseData& object, int field, uint64_t bits, const RectF& cell) {
+    constexpr uint64_t kTextStyle = 0x20000, kFillStyle = 0x40000, kLineStyle = 0x80000, kSymbolStyle = 0x1000000;
+    const float x = cell.X, y = cell.Y, w = cell.Width, h = cell.Height;
+    if (bits & kFillStyle) {
+        CBar bar;
+        object.GetStyleOf(field, bar);
+        bar.DeleteBrush();
+        RectF area = cell;
+        bar.CreateBrush(&area);
+        bar.FillRect(g, static_cast<int>(x + 4), static_cast<int>(y + 4), static_cast<int>(x + w - 4),
+                     static_cast<int>(y + h - 4));
+        bar.Outline.DrawRectangle(g, x + 4, y + 4, w - 8, h - 8);
+        return static_cast<int>(w);
+    }
+    if (bits & kTextStyle) {
+        CText text;
+        object.GetStyleOf(field, text);
+        const std::wstring sample = text.GetFontDescription();
+        text.DrawString(g, sample, cell);
+        return std::max(1, static_cast<int>(MeasureStringWidth(text, g, sample)));
+    }
+    if (bits & kLineStyle) {
+        CLine line;
+        object.GetStyleOf(field, line);
+        line.DrawLine(g, x + 4, y + h / 2, x + w - 8, y + h / 2);
+        return static_cast<int>(w);
+    }
+    if (bits & kSymbolStyle) {
+        CDrawingSymbol symbol;
+        object.GetStyleOf(field, symbol);
+        symbol.DrawSample(g, cell);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace lumora

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/BaseData.h"
 #include "model/Styles.h"
 #include "platform/gui/BaseGraphics.h"
 
@@ -28,6 +29,12 @@ const PenSpec& GetPen(const CLine& line);
 const BrushSpec* GetBrush(const CFill& fill);
 const GraphicsFont& GetFont(const CText& text);
 StringFormat GetStringFormat(const CText& text);
+
+// The sample of a style field in a table cell for an object that draws no
+// sample of its own: a fill or bar inset by 4 with its outline, a text
+// style's own description, a line across the middle, a symbol. `bits` are
+// the field's definition bits; answers the width used (0: not a style).
+int DrawStyleFieldSample(BaseGraphics& g, CBaseData& object, int field, uint64_t bits, const RectF& cell);
 
 // The rounded outline of the style operations: corner arcs in squares of
 // side d = radius / 2 (straight parts kept m = min(h/2, w/2, d) from the

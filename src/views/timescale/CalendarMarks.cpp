@@ -3,6 +3,7 @@
 // and holidays, with the calendar tests that the axis shares.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "document/VexoDoc.h"
 #include "model/Calendar.h"
@@ -276,6 +277,9 @@ void CTimeScale::DrawCalendarMarks(BaseGraphics& g, const RectF& rect, uint32_t 
         if (t > 0) vline(opt.ProjectFinishLine, t);
     }
     CCalendar* shown = ShownCalendar;
+    // Names go over every fill: a day's fill painted after its neighbour's
+    // name would hide the part of the name that reaches into it.
+    std::vector<std::function<void()>> labels;
     if ((settings & TimeScaleFlag::FreeDays) && shown) {
         for (TimeValue d = TIME::StartOfWeek(rs); d < re; d += kDay) {
             if (!IsWorkDay(d) || shown->WorkWeek.Days[WeekdayOf(d) + 1].WorkSeconds > 0) continue;
@@ -312,16 +316,18 @@ void CTimeScale::DrawCalendarMarks(BaseGraphics& g, const RectF& rect, uint32_t 
                 }
             }
             if (hideNames || h.Name.empty()) continue;
-            if (overrideFlags) {
-                CText style = h.Text;
-                if (Table) style.SetSize(style.Size * Table->GetPartZoom());
-                style.Alignment = CText::Center;
-                style.LineAlignment = CText::Center;
-                style.FormatFlags |= StringFormat::NoWrap;
-                style.DrawString(g, h.Name, RectF{xs, rect.Y, xf - xs, rect.Height});
-            } else {
-                DrawRotatedLabel(g, h, xs, xf, top, bottom);
-            }
+            labels.push_back([&, xs, xf, hp = &h] {
+                if (overrideFlags) {
+                    CText style = hp->Text;
+                    if (Table) style.SetSize(style.Size * Table->GetPartZoom());
+                    style.Alignment = CText::Center;
+                    style.LineAlignment = CText::Center;
+                    style.FormatFlags |= StringFormat::NoWrap;
+                    style.DrawString(g, hp->Name, RectF{xs, rect.Y, xf - xs, rect.Height});
+                } else {
+                    DrawRotatedLabel(g, *hp, xs, xf, top, bottom);
+                }
+            });
         }
     }
     if (f & TimeScaleFlag::Milestones) {
@@ -339,16 +345,18 @@ void CTimeScale::DrawCalendarMarks(BaseGraphics& g, const RectF& rect, uint32_t 
                 m->Fill.DrawOutlineF(g, r);
             }
             if (m->Name.empty()) continue;
-            if (overrideFlags) {
-                CText style = m->Text;
-                if (Table) style.SetSize(style.Size * Table->GetPartZoom());
-                style.Alignment = CText::Center;
-                style.LineAlignment = CText::Center;
-                style.FormatFlags |= StringFormat::NoWrap;
-                style.DrawString(g, m->Name, RectF{r.X, rect.Y, r.Width, rect.Height});
-            } else {
-                DrawRotatedLabel(g, *m, r.X, r.X + r.Width, top, bottom);
-            }
+            labels.push_back([&, r, m] {
+                if (overrideFlags) {
+                    CText style = m->Text;
+                    if (Table) style.SetSize(style.Size * Table->GetPartZoom());
+                    style.Alignment = CText::Center;
+                    style.LineAlignment = CText::Center;
+                    style.FormatFlags |= StringFormat::NoWrap;
+                    style.DrawString(g, m->Name, RectF{r.X, rect.Y, r.Width, rect.Height});
+                } else {
+                    DrawRotatedLabel(g, *m, r.X, r.X + r.Width, top, bottom);
+                }
+            });
         }
     }
     if ((f & TimeScaleFlag::Holidays) && doc) {
@@ -361,22 +369,25 @@ void CTimeScale::DrawCalendarMarks(BaseGraphics& g, const RectF& rect, uint32_t 
                 h.Fill.DrawOutlineF(g, RectF{xa, top, xb - xa, bottom - top});
             }
             if (h.Name.empty()) continue;
-            CText style = h.Text;
-            if (Table) style.SetSize(style.Size * Table->GetPartZoom());
-            if (overrideFlags) {
-                style.Alignment = CText::Center;
-                style.LineAlignment = CText::Center;
-                style.FormatFlags |= StringFormat::NoWrap;
-                style.DrawString(g, h.Name, RectF{xa, rect.Y, xb - xa, rect.Height});
-            } else {
-                style.Alignment = CText::Near;
-                style.LineAlignment = CText::Center;
-                PointF at{(xa + xb) / 2, GetHeaderHeight()};
-                if (h.Angle == 90) style.DrawRotatedStringAt(g, h.Name, at, 90, 1, 1, PointF{0, 0});
-                else style.DrawStringAt(g, at, h.Name);
-            }
+            labels.push_back([&, xa, xb, hp = &h] {
+                CText style = hp->Text;
+                if (Table) style.SetSize(style.Size * Table->GetPartZoom());
+                if (overrideFlags) {
+                    style.Alignment = CText::Center;
+                    style.LineAlignment = CText::Center;
+                    style.FormatFlags |= StringFormat::NoWrap;
+                    style.DrawString(g, hp->Name, RectF{xa, rect.Y, xb - xa, rect.Height});
+                } else {
+                    style.Alignment = CText::Near;
+                    style.LineAlignment = CText::Center;
+                    PointF at{(xa + xb) / 2, GetHeaderHeight()};
+                    if (hp->Angle == 90) style.DrawRotatedStringAt(g, hp->Name, at, 90, 1, 1, PointF{0, 0});
+                    else style.DrawStringAt(g, at, hp->Name);
+                }
+            });
         }
     }
+    for (const auto& label : labels) label();
 }
 
 void CTimeScale::DrawMilestoneLabels(BaseGraphics& g, const RectF& rect) {
