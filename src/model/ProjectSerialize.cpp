@@ -418,7 +418,12 @@ void CProject::UpdateSaveLog(CVexoArchive& ar) {
     CVexoDocBase* doc = GetDoc();
     if (!doc) doc = Document;
     if (ar.UndoImageFlag || !doc || doc->IsSaveLogQuiet()) return;
-    SummaryTask.SetProperty(L"SaveLogComments", Format(L"%d", AskSaveComment ? 1 : 0));
+    // Set only when it changes: setting moves the entry to the end, and a
+    // second save of the same project would store other bytes.
+    const std::wstring comments = Format(L"%d", AskSaveComment ? 1 : 0);
+    std::wstring stored;
+    if (!SummaryTask.FindProperty(L"SaveLogComments", stored, false) || stored != comments)
+        SummaryTask.SetProperty(L"SaveLogComments", comments);
     // Without comments, one entry per loading of the project.
     if (SaveLogWritten && !AskSaveComment) return;
     const std::wstring previous = SaveComment;

@@ -29,7 +29,9 @@ TEST(DamagedFile, AStartOnADamagedSampleTellsAndGoesOnWithANewDocument) {
         std::vector<char> bytes;
     };
     std::vector<char> flipped = sample;
-    for (size_t k = sample.size() / 3; k < sample.size() / 3 + 64; ++k) flipped[k] = static_cast<char>(~flipped[k]);
+    // Inside the first stored stream: the file's slack sectors are not
+    // read, and flipping there damages nothing.
+    for (size_t k = 1024; k < 1024 + 64; ++k) flipped[k] = static_cast<char>(~flipped[k]);
     const std::vector<Case> cases = {
         {"truncated", std::vector<char>(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2))},
         {"flipped", flipped},

@@ -42,7 +42,9 @@ inline void BuildSampleProject(CVexoDoc& doc) {
         b->Id = placeId++;
         b->Code = building;
         b->Name = Format(L"Building %s", building);
-        places.Insert(b, nullptr, nullptr, false);
+        // A root of its own: an insert after the last floor would make the
+        // second building that floor's sibling.
+        places.AppendRoot(b);
         for (int f = 1; f <= 3; ++f) {
             auto* floor = static_cast<CPlace*>(places.NewElement());
             floor->Id = placeId++;

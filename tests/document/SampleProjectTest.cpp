@@ -73,6 +73,18 @@ TEST_F(SampleProjectTest, TheGeneratedSampleOpensAgain) {
     ASSERT_TRUE(opened.OnOpenDocument(path));
     EXPECT_TRUE(host.shown.empty());
     EXPECT_EQ(Codes(opened.GetPlaceArray()), Codes(sample.GetPlaceArray()));
+    // Two buildings side by side, each over its own floors.
+    for (CBaseData* d : opened.GetPlaceArray()) {
+        auto* place = static_cast<CPlace*>(d);
+        SCOPED_TRACE(ToUtf8(place->Code));
+        auto* parent = static_cast<CPlace*>(place->Parent);
+        if (place->Code.size() == 1) {
+            EXPECT_EQ(parent, nullptr);
+        } else {
+            ASSERT_NE(parent, nullptr);
+            EXPECT_EQ(parent->Code, place->Code.substr(0, 1));
+        }
+    }
     EXPECT_EQ(Codes(opened.TaskPools()), Codes(sample.TaskPools()));
     EXPECT_EQ(opened.ResourcePools().GetSize(), sample.ResourcePools().GetSize());
     EXPECT_EQ(opened.Calendars().GetCalendar(0)->Exceptions.GetSize(), sample.Calendars().GetCalendar(0)->Exceptions.GetSize());
