@@ -8,6 +8,7 @@
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
 #include "model/core/Globals.h"
+#include "model/IdText.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
@@ -89,7 +90,7 @@ std::wstring LabelOf(CBaseData* element) {
 
 CBaseData* FindOwner(CBaseArray* list, const std::wstring& text, bool byId) {
     if (!list) return nullptr;
-    if (byId) return list->FindById(static_cast<int>(LeadingInteger(text)));
+    if (byId) return list->FindById(IdOfText(text));
     return list->FindByText(Trim(text), 3);
 }
 

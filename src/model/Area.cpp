@@ -8,6 +8,7 @@
 #include "model/DocumentBase.h"
 #include "model/Filter.h"
 #include "model/core/Globals.h"
+#include "model/IdText.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -152,7 +153,7 @@ bool CArea::SetPlaceByText(const std::wstring& text) {
     if (doc) {
         CPlaceArray& places = doc->GetPlaceArray();
         if (PlainTextMode() || ExchangeTextMode()) {
-            found = places.FindPlaceById(static_cast<int>(LeadingInteger(text)));
+            found = places.FindPlaceById(IdOfText(text));
         } else if (!text.empty()) {
             found = static_cast<CPlace*>(places.FindByText(Trim(text), 11));
             if (!found) found = static_cast<CPlace*>(places.FindByFieldText(text, CPlace::CodeField));

@@ -6,6 +6,7 @@
 
 #include "model/Area.h"
 #include "model/FieldTexts.h"
+#include "model/IdText.h"
 #include "model/StyleCopy.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
@@ -828,8 +829,8 @@ bool CArea::SetFieldTextPlain(int field, std::wstring& text, bool apply) {
                 CPlaceArray& places = doc->GetPlaceArray();
                 if (PlaceByUniqueIdMode) {
                     found = static_cast<CPlace*>(places.FindByFieldText(text, CPlace::UniqueIDField));
-                } else if (const long long id = LeadingInteger(text); id != 0) {
-                    found = places.FindPlaceById(static_cast<int>(id));
+                } else if (const int id = IdOfText(text); id != 0) {
+                    found = places.FindPlaceById(id);
                 } else {
                     found = static_cast<CPlace*>(places.FindByText(text, 11));
                 }

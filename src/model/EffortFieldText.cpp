@@ -9,6 +9,7 @@
 #include "model/DocumentBase.h"
 #include "model/Effort.h"
 #include "model/FieldTexts.h"
+#include "model/IdText.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -332,7 +333,7 @@ bool CEffort::SetFieldText(int field, std::wstring& text) {
             CTask* found = nullptr;
             if (project) {
                 if (IdsExchanged())
-                    found = static_cast<CTask*>(project->Tasks.FindById(static_cast<int>(LeadingInteger(text))));
+                    found = static_cast<CTask*>(project->Tasks.FindById(IdOfText(text)));
                 else
                     found = static_cast<CTask*>(project->Tasks.FindByText(text, 3));
             }

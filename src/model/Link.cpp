@@ -5,6 +5,7 @@
 
 #include "model/Calendar.h"
 #include "model/core/Globals.h"
+#include "model/IdText.h"
 #include "model/LinkArray.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
@@ -434,7 +435,7 @@ bool CLink::SetEnd(int field, const std::wstring& text) {
     CTask* found = nullptr;
     if (project) {
         found = static_cast<CTask*>(project->Tasks.FindByText(text, 3));
-        if (!found) found = static_cast<CTask*>(project->Tasks.FindById(static_cast<int>(LeadingInteger(text))));
+        if (!found) found = static_cast<CTask*>(project->Tasks.FindById(IdOfText(text)));
     }
     Pending = 0;
     if (ExchangeUniqueIds) {

@@ -6,6 +6,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/Effort.h"
+#include "model/IdText.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -172,7 +173,7 @@ bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
         CPlaceArray& places = doc->GetPlaceArray();
         if (IsProjectSummary || ExchangeNumeric || ImportMode) {
             // Exchanges name the place by its id.
-            PlaceCache = static_cast<CPlace*>(places.FindById(static_cast<int>(LeadingInteger(*text))));
+            PlaceCache = static_cast<CPlace*>(places.FindById(IdOfText(*text)));
         } else {
             // By name, else by code.
             CPlace* byName = nullptr;

@@ -7,6 +7,7 @@
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
 #include "model/FieldTexts.h"
+#include "model/IdText.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -232,7 +233,7 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
             CTask* found = nullptr;
             if (p) {
                 found = Exchanging()
-                            ? static_cast<CTask*>(p->Tasks.FindById(static_cast<int>(LeadingInteger(text))))
+                            ? static_cast<CTask*>(p->Tasks.FindById(IdOfText(text)))
                             : static_cast<CTask*>(p->Tasks.FindByText(Trim(text), 19));
             }
             Task = found;

@@ -14,6 +14,7 @@
 #include "model/Area.h"
 #include "model/core/StoredTime.h"
 #include "model/FieldDef.h"
+#include "model/IdText.h"
 #include "model/Filter.h"
 #include "model/core/Globals.h"
 #include "model/Res.h"
@@ -199,6 +200,29 @@ TEST_F(AreaTest, StylesAreCopiedOneFieldAtATime) {
     }
     CArea to;
     EXPECT_TRUE(to.CopyStyleFrom(nullptr, CArea::BarField));
+}
+
+// A place named by its id: a number too large for an id names no place
+// rather than the one its low bits give.
+TEST_F(AreaTest, PlaceIdTextsOutsideTheIdRangeNameNoPlace) {
+    struct Case {
+        const wchar_t* text;
+        int id;
+    } cases[] = {{L"1", 1}, {L" 2", 2}, {L"4294967297", -1}, {L"-4294967295", -1}, {L"99999999999999999999", -1}};
+    for (const Case& c : cases) EXPECT_EQ(IdOfText(c.text), c.id) << c.text;
+
+    CArea* area = AddArea(L"A");
+    CTask* task = AddTask(L"T");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CPlace* expected = c.id == 1 ? site : c.id == 2 ? hall : nullptr;
+        ValueGuard<bool> exchange(ExchangeNumeric, true);
+        EXPECT_TRUE(Set(area, CArea::PlaceField, c.text));
+        EXPECT_EQ(area->GetPlace(), expected);
+        const std::wstring text = c.text;
+        task->SetPlaceFromText(&text, true);
+        EXPECT_EQ(task->PlaceCache, expected);
+    }
 }
 
 TEST_F(AreaTest, PlaceLinkRelationsAndFilters) {
