@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "platform/Resources.h"
 
 using namespace lumora;
@@ -23,7 +24,9 @@ TEST(MenuResources, SubmenusByPathWithSeparatorsAndOtherLanguages) {
 
     // A loaded language replaces a menu it names as a whole; lines that do
     // not read are skipped.
-    auto path = std::filesystem::temp_directory_path() / "lumora-menus-test.txt";
+    lumora::test::TempFolder folder("lumora_menus");
+    ASSERT_FALSE(folder.path.empty());
+    const auto path = folder.path / "menus.txt";
     {
         std::ofstream out(path);
         out << "# test\n188\t0/4\t1\t32976\tVuodet\n188\tbad line\n215\t-\t0\t0\tTop\n";

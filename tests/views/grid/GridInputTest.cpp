@@ -20,6 +20,7 @@
 #include "model/core/Globals.h"
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
+#include "TempFolder.h"
 
 namespace lumora::test {
 namespace {
@@ -507,8 +508,9 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
 
     // What reaches the handler, and what never does.
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "grid-links";
-    fs::create_directories(dir);
+    TempFolder folder("lumora_grid_links");
+    const fs::path dir = folder.path;
+    ASSERT_FALSE(dir.empty());
     const fs::path doc = dir / "plan.pdf", tool = dir / "tool.sh";
     std::ofstream(doc) << "x";
     std::ofstream(tool) << "#!/bin/sh";
@@ -530,7 +532,6 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
             EXPECT_EQ(argv[0], L"xdg-open");
         }
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(InputTable, TheFieldListStoresNamesDecimalsFormulasAndSources) {

@@ -16,6 +16,7 @@
 #include "views/grid/GridLayoutFile.h"
 #include "views/grid/GridRow.h"
 #include "views/grid/GridFixture.h"
+#include "TempFolder.h"
 
 namespace lumora::test {
 namespace {
@@ -465,15 +466,6 @@ TEST(GridQGroup, StorageByRevision) {
 
 // --- Layout images and files ---
 
-struct TempFolder {
-    TempFolder() {
-        std::string t = (fs::temp_directory_path() / "lumora_grid_XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::wstring File(const char* name) const { return (path / name).wstring(); }
-    fs::path path;
-};
 
 // A layout with what the older form lost: a sub-field, a condition, the
 // sheets of types 17 to 46 and related-column groups.
@@ -519,7 +511,7 @@ TEST(GridLayoutFile, RichLayoutSurvivesImageAndFile) {
     EXPECT_EQ(f1.SecondFill.Color2, 0xFF040506u);
 
     // A file, and its copy into a table's layout.
-    TempFolder dir;
+    TempFolder dir("lumora_grid");
     const std::wstring path = dir.File("rich.tbl");
     SaveGridLayoutFile(path, fills, layout);
     CGridLayout fromFile;
@@ -550,7 +542,7 @@ TEST(GridLayoutFile, OlderFormStillReads) {
     header.SerializeStyle(ar);
     second.SerializeStyle(ar);
     layout.Serialize(ar);
-    TempFolder dir;
+    TempFolder dir("lumora_grid");
     const std::wstring path = dir.File("old.tbl");
     {
         std::ofstream out(fs::path(path), std::ios::binary);
@@ -603,7 +595,7 @@ TEST(GridLayoutFile, TruncatedAndMissingFilesGiveErrors) {
     } catch (const CArchiveException& e) {
         EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos);
     }
-    TempFolder dir;
+    TempFolder dir("lumora_grid");
     EXPECT_THROW(LoadGridLayoutFile(dir.File("none.tbl"), f, scratch), CFileException);
     EXPECT_THROW(SaveGridLayoutFile(dir.File("no/such/folder.tbl"), fills, layout), CFileException);
 }

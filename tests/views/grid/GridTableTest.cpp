@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../../document/SampleProject.h"
+#include "TempFolder.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -121,8 +122,9 @@ TEST(GridTable, DefaultLayoutMakesSheetsBeforeReadingFiles) {
     CVexoDoc doc;
     // A dialog table of task pools with a default layout file in the user
     // folder: it must not ask for the missing sheet again and again.
-    fs::path dir = fs::temp_directory_path() / "lumora_grid_user";
-    fs::create_directories(dir);
+    TempFolder folder("lumora_grid_user");
+    const fs::path dir = folder.path;
+    ASSERT_FALSE(dir.empty());
     CGridTable::UserFolder = dir.wstring();
     {
         CGridTable source;
@@ -142,7 +144,6 @@ TEST(GridTable, DefaultLayoutMakesSheetsBeforeReadingFiles) {
     EXPECT_EQ(dialog.GetLayout().RowHeight, 31.0f);
     EXPECT_EQ(dialog.GetLayout().GetTypeSheets(3).GetSize(), 1);
     CGridTable::UserFolder.clear();
-    fs::remove_all(dir);
 }
 
 // --- Geometry ---
