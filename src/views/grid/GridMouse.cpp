@@ -178,6 +178,22 @@ bool CGridTable::PanTo(GridPoint& last, GridPoint p) {
     return scrolled;
 }
 
+void CGridTable::OnRightPress(GridPoint p) {
+    int column = -1, row = -1;
+    HitTestRow(p, &column, &row, nullptr);
+    if (column >= 0 && column < GetColumnCount()) MoveCurrentCell(column, false);
+    const float header = m_layout->HeaderHeight * WindowScale * GetZoom();
+    if (p.y <= header || column < m_layout->FrozenColumns || row < 0 || IsCellSelected(column, row)) return;
+    ClearSelection(true);
+    if (column >= 1) GoToCell(column, row);
+    else SetCurrentCell(row, true, 0, false);
+    DrawSelection();
+    Selection = {column, row, column, row};
+    DrawSelection();
+    UpdateSelectionSummary(false);
+    if (Companion) Companion->RedrawChart();
+}
+
 bool CGridTable::ApplyPainters() {
     IGridFrame* frame = GetGridFrame();
     if (!frame) return false;

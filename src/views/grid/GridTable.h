@@ -399,6 +399,10 @@ public:
     // rows follow the vertical move, one line per row height moved. `last`
     // moves on when something scrolled; answers whether it did.
     bool PanTo(GridPoint& last, GridPoint point);
+    // The right button: the column under the point becomes current; a
+    // cell outside the selection becomes the selection (inside, the
+    // selection stays for the context menu).
+    void OnRightPress(GridPoint point);
     // The frame's painters on release: the selected tasks take the held
     // task's assignments, the selected elements the held style record, each
     // in one undo step; the frame forgets what was applied. Nothing on a

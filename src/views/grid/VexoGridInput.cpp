@@ -113,6 +113,14 @@ void CVexoGrid::BindInput() {
     Bind(wxEVT_LEFT_UP, &CVexoGrid::OnLeftUp, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoGrid::OnLeftDClick, this);
     Bind(wxEVT_MOTION, &CVexoGrid::OnMotion, this);
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+        SetFocus();
+        HideMonthCalendar();
+        if (EditorOpen) EndCellEdit(GridKey::Enter);
+        m_panning = false;
+        OnRightPress({static_cast<float>(e.GetX()), static_cast<float>(e.GetY())});
+        e.Skip();
+    });
     // A value picked in the list is stored at once; the list closes.
     ListCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
         CommitChoice(e.GetString().ToStdWstring());

@@ -467,6 +467,28 @@ TEST_F(InputTable, RangeDragsScrollPastThePageAndPanningFollowsThePointer) {
     EXPECT_TRUE(doc.UndoStack.empty());
 }
 
+TEST_F(InputTable, ARightClickKeepsTheSelectionItFallsInAndSelectsOtherCells) {
+    auto at = [&](int column, int row) {
+        float x, y, w, h;
+        table.GetCellRect(x, y, w, h, column, row);
+        return GridPoint{x + w / 2, y + h / 2};
+    };
+    table.GoToCell(1, 2);
+    table.Selection = {1, 2, 2, 5};
+    table.OnRightPress(at(2, 4));
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{1, 2, 2, 5})) << "inside: the menu acts on the range";
+    EXPECT_EQ(table.CurrentColumn, 2);
+    table.OnRightPress(at(3, 8));
+    EXPECT_EQ(table.Selection, (std::array<int32_t, 4>{3, 8, 3, 8}));
+    EXPECT_EQ(table.CurrentRow, 8);
+    EXPECT_EQ(table.CurrentColumn, 3);
+    // Marks go with a selection that is left.
+    table.SetRowMarked(10, true);
+    table.OnRightPress(at(1, 11));
+    EXPECT_FALSE(table.GetRow(10)->Marked);
+    EXPECT_EQ(table.CurrentRow, 11);
+}
+
 TEST_F(InputTable, TheWheelScrollsColumnsOverTheHeaderAndSizesRowsWithShift) {
     table.GetLayout().FirstScrolledColumn = 1;
     table.GetLayout().FrozenColumns = 1;
