@@ -1,8 +1,11 @@
 #include "app/DocumentWindow.h"
 
+#include "app/VexoApp.h"
+
 #include "ui/frame/CommandRouter.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
+#include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -36,6 +39,12 @@ public:
 }  // namespace
 
 void InstallDocumentWindow() {
+    // The parts' menus follow the user level and the register setting.
+    SetUserLevelQuery([](const std::wstring& key) {
+        CVexoApp* app = TheApp();
+        return !app || app->IsUserLevelVisible(key);
+    });
+    if (CVexoApp* app = TheApp()) SetRegisterTypesShown(app->m_bShowTextElements);
     CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame&, CVexoDoc& document) -> wxWindow* {
         auto* view = new CFrameDocumentView;
         if (!view->Create(parent, &document)) {

@@ -446,6 +446,8 @@ void CBaseArray::GetCreateTableSql(std::wstring& text) {
 }
 
 std::vector<std::wstring>* CBaseArray::GetValueList(int index) {
+    // Collections without value lists keep none.
+    if (index < 0 || static_cast<size_t>(index) >= ValueLists.size()) return nullptr;
     return &ValueLists[static_cast<size_t>(index)];
 }
 

@@ -1,6 +1,9 @@
 // Program-wide values of the views that the application sets at start-up.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace lumora {
 
 // The screen's vertical dots per inch over 96.
@@ -12,5 +15,12 @@ void SetRightToLeft(bool on);
 // Chart views show the element-info band at their bottom.
 bool IsElementInfoShown();
 void SetElementInfoShown(bool on);
+// Whether the user level shows the entry of a key ("ShowTaskInDataTypeMenu"
+// ...); every entry is shown until the application installs its answer.
+bool IsUserLevelShown(const std::wstring& key);
+void SetUserLevelQuery(std::function<bool(const std::wstring&)> query);
+// The data-type menu offers the registers ("ShowTextElements").
+bool AreRegisterTypesShown();
+void SetRegisterTypesShown(bool on);
 
 }  // namespace lumora

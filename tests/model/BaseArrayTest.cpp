@@ -308,6 +308,15 @@ TEST_F(BaseArrayTest, ChoicesOfTheBaseFields) {
     EXPECT_EQ(loose.GetValueCount(BaseField::CalendarUID), 0);
 }
 
+TEST(BaseArrayLists, ValueListsOutsideTheCollectionsAreNone) {
+    CTestArray plain;
+    EXPECT_EQ(plain.GetValueList(0), nullptr) << "a collection without value lists";
+    plain.InitValueLists();
+    ASSERT_NE(plain.GetValueList(29), nullptr);
+    EXPECT_EQ(plain.GetValueList(30), nullptr);
+    EXPECT_EQ(plain.GetValueList(-1), nullptr);
+}
+
 TEST(BaseArraySql, BaseCreateStatement) {
     CTestArray list;
     list.TypeName = L"My]Table";

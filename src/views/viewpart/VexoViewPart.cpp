@@ -1,5 +1,6 @@
 #include "views/viewpart/VexoViewPart.h"
 
+#include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/tglbtn.h>
 
@@ -303,6 +304,17 @@ void CVexoViewPart::OnTimeScroll(wxScrollEvent& event) {
     View->SetViewStart(newStart);
     View->SetViewEnd(newStart + (end - start));
     if (ActiveWindow) ActiveWindow->Redraw();
+}
+
+void CVexoViewPart::ShowDataTypeMenu() {
+    wxMenu menu;
+    for (const DataTypeChoice& c : GetDataTypeChoices(IsUserLevelShown, AreRegisterTypesShown())) {
+        wxMenuItem* item = menu.AppendCheckItem(c.Command, wxString(c.Text.c_str()));
+        item->Check(c.Checked);
+    }
+    if (menu.GetMenuItemCount() == 0) return;
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen != wxID_NONE) RunPartCommand(chosen);
 }
 
 }  // namespace lumora

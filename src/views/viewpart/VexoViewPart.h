@@ -104,6 +104,8 @@ public:
 protected:
     bool HasWindowHandle() override { return GetHandle() != nullptr; }
     void RedrawPart() override { Redraw(); }
+    void ShowDataTypeMenu() override;
+    bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
     void AfterRowsRebuilt() override;
     void GetVisibleRange(TimeValue& start, TimeValue& end) override;
 

@@ -1,6 +1,7 @@
 // The part's own commands (its switches), the reset of its table and charts
 // after the data type changed, and what follows an undo or redo.
 #include <algorithm>
+#include <utility>
 
 #include "document/VexoDoc.h"
 #include "platform/Resources.h"
@@ -21,7 +22,17 @@ bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
         case PartCommand::ColumnMode: checked = FieldRowsMode; return true;
         case PartCommand::ElementInfo: checked = Table && !Table->GetLayout().NoElementInfo; return true;
         case PartCommand::RowOption: checked = RowOption; return true;
-        default: return false;
+        case PartCommand::DataTypeMenu: return true;
+        default:
+            if (!IsDataTypeCommand(id)) return false;
+            {
+                CVexoDoc* doc = GetDocument();
+                enabled = !(doc && (doc->ReadOnly || doc->IsWriteProtected()));
+            }
+            checked = false;
+            for (const DataTypeChoice& c : GetDataTypeChoices(nullptr, true))
+                if (c.Command == id) checked = c.Checked;
+            return true;
     }
 }
 
@@ -35,7 +46,8 @@ bool CViewPartCore::RunPartCommand(int id) {
         case PartCommand::ColumnMode: OnToggleColumnMode(); break;
         case PartCommand::ElementInfo: OnToggleElementInfo(); break;
         case PartCommand::RowOption: OnToggleRowOption(); break;
-        default: break;
+        case PartCommand::DataTypeMenu: ShowDataTypeMenu(); break;
+        default: OnSelectDataType(id); break;
     }
     return true;
 }
@@ -82,6 +94,110 @@ void CViewPartCore::ResetChartsForDataType(bool applyDefaults) {
     // A type shown for the first time starts from its default layout; a
     // type shown before keeps the layout it had.
     if (applyDefaults && !seen && Table) Table->ResetSheetToDefaults();
+}
+
+namespace {
+struct DataTypeEntry {
+    const wchar_t* key;
+    int command, type, caption;
+};
+// The menu's fixed entries in menu order.
+constexpr DataTypeEntry kDataTypeEntries[] = {
+    {L"ShowProjectInDataTypeMenu", 400, 9, 110},      {L"ShowTaskInDataTypeMenu", 403, 1, 106},
+    {L"ShowResourceInDataTypeMenu", 401, 2, 107},     {L"ShowTaskPoolInDataTypeMenu", 404, 3, 108},
+    {L"ShowResPoolInDataTypeMenu", 402, 4, 109},      {L"ShowCalendarInDataTypeMenu", 397, 11, 729},
+    {L"ShowLinkInDataTypeMenu", 409, 8, 621},         {L"ShowMilestoneInDataTypeMenu", 399, 44, 619},
+    {L"ShowPlaceInDataTypeMenu", 543, 7, 71},         {L"ShowPeriodValueInDataTypeMenu", 546, 15, 34327},
+    {L"ShowEffortInDataTypeMenu", 1090, 17, 33973},   {L"ShowProgressRowInDataTypeMenu", 391, 18, 925},
+    {L"ShowProgressInDataTypeMenu", 394, 26, 923},    {L"ShowSupplyInDataTypeMenu", 393, 24, 34551},
+    {L"ShowSupplyPoolInDataTypeMenu", 392, 23, 34550}, {L"ShowWeekTaskInDataTypeMenu", 413, 40, 34706},
+};
+// Commands that switch without a menu entry of their own.
+constexpr std::pair<int, int> kExtraSwitches[] = {{32831, 7}, {1091, 18}};
+struct RegisterRange {
+    int first, type, source;
+};
+// Task, resource, project and place registers: the commands from `first`
+// on, the register's data type, the collection whose value lists hold them.
+constexpr RegisterRange kRegisterRanges[] = {{850, 10, 3}, {900, 13, 4}, {950, 14, 9}, {980, 16, 7}};
+constexpr int kRegisters = 30;
+constexpr int kCalendarType = 11, kCalendarKind = 9, kGanttKind = 1;
+}  // namespace
+
+bool CViewPartCore::IsDataTypeCommand(int command) {
+    for (const DataTypeEntry& e : kDataTypeEntries)
+        if (e.command == command) return true;
+    for (auto [c, type] : kExtraSwitches)
+        if (c == command) return true;
+    for (const RegisterRange& r : kRegisterRanges)
+        if (command >= r.first && command < r.first + kRegisters) return true;
+    return false;
+}
+
+std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::function<bool(const std::wstring&)>& visible,
+                                                              bool withRegisters) {
+    std::vector<DataTypeChoice> out;
+    for (const DataTypeEntry& e : kDataTypeEntries) {
+        if (visible && !visible(e.key)) continue;
+        DataTypeChoice c;
+        c.Command = e.command;
+        c.DataType = e.type;
+        c.Caption = e.caption;
+        c.Text = LoadResString(e.caption);
+        c.Checked = DataType == e.type;
+        out.push_back(std::move(c));
+    }
+    CVexoDoc* doc = GetDocument();
+    if (!withRegisters || !doc) return out;
+    for (const RegisterRange& r : kRegisterRanges) {
+        CBaseArray* source = doc->GetDataArray(r.source, -1);
+        if (!source) continue;
+        const int text1 = source->FindFieldByName(L"Text1");
+        for (int i = 0; i < kRegisters; ++i) {
+            const std::vector<std::wstring>* values = source->GetValueList(i);
+            if (!values || values->empty()) continue;
+            DataTypeChoice c;
+            c.Command = r.first + i;
+            c.DataType = r.type;
+            c.Register = i;
+            c.Caption = 838 + i;
+            if (text1 >= 0) source->GetFieldName(text1 + i, c.Text);
+            c.Checked = DataType == r.type && RegisterIndex == i;
+            out.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
+bool CViewPartCore::OnSelectDataType(int command) {
+    int type = -1, index = -1;
+    for (const DataTypeEntry& e : kDataTypeEntries)
+        if (e.command == command) type = e.type;
+    for (auto [c, t] : kExtraSwitches)
+        if (c == command) type = t;
+    for (const RegisterRange& r : kRegisterRanges)
+        if (command >= r.first && command < r.first + kRegisters) {
+            type = r.type;
+            index = command - r.first;
+        }
+    CVexoDoc* doc = GetDocument();
+    if (type < 0 || (doc && (doc->ReadOnly || doc->IsWriteProtected()))) return false;
+    if (doc) doc->AddViewUndo(nullptr, true, -1);
+    if (Table) {
+        CGridLayout& layout = Table->GetLayout();
+        layout.CurrentSheet = 0;
+        layout.LocationTask = 0;
+    }
+    if (type != kCalendarType) ChangeViewKind(kGanttKind);
+    SetDataType(type);
+    if (index >= 0) RegisterIndex = index;
+    if (Table) Table->PrepareDataType(true);
+    ResetChartsForDataType(true);
+    // Calendars show in the calendar kind where this part has one.
+    if (type == kCalendarType) ChangeViewKind(kCalendarKind);
+    RefreshGrid();
+    RedrawPart();
+    return true;
 }
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -35,6 +36,7 @@ constexpr int OwnRowHeights = 34302;
 constexpr int ColumnMode = 34227;
 constexpr int ElementInfo = 1025;
 constexpr int RowOption = 34542;
+constexpr int DataTypeMenu = 32844;
 }  // namespace PartCommand
 
 class CPeriodArray : public CBaseArray {
@@ -43,6 +45,18 @@ public:
     int GetTypeCode() override { return 20; }
     std::wstring GetTypeName() override { return L"PERIOD"; }
     std::wstring GetTableName() override { return L"PERIOD"; }
+};
+
+// One entry of the data-type menu: the command that switches to it, the
+// data type (with the register index for registers), the caption's string id
+// (register entries: the register field's name as text) and its check mark.
+struct DataTypeChoice {
+    int Command = 0;
+    int DataType = 0;
+    int Register = -1;
+    int Caption = 0;
+    std::wstring Text;
+    bool Checked = false;
 };
 
 class CViewPartCore : public IGridViewPart, public CViewPartQuery {
@@ -132,6 +146,18 @@ public:
     // its default table layout (with applyDefaults).
     void ResetChartsForDataType(bool applyDefaults);
 
+    // --- Data-type menu (command 32844) ---
+    // The entries in menu order, each only where the user level shows it
+    // (null: every one); register entries only with `withRegisters` and
+    // only for registers whose value list holds a value.
+    std::vector<DataTypeChoice> GetDataTypeChoices(const std::function<bool(const std::wstring&)>& visible,
+                                                   bool withRegisters);
+    // A switch command of the menu: one view undo step, the first sheet,
+    // the Gantt kind (calendars: the calendar kind), the type, the rows
+    // rebuilt. False for other commands and on a read-only document.
+    bool OnSelectDataType(int command);
+    static bool IsDataTypeCommand(int command);
+
     // --- Sheets ---
     int GetSheetCount();
     // Makes a sheet of the data type current; the index past the last
@@ -215,6 +241,13 @@ protected:
     virtual void AfterRowsRebuilt() {}
     virtual void FillItemTree() {}
     virtual void RedrawPart() {}
+    // Pops up the data-type menu at the pointer.
+    virtual void ShowDataTypeMenu() {}
+    // Shows the view kind's window; false when the kind has none here.
+    virtual bool ChangeViewKind(int kind) {
+        ViewKind = kind;
+        return true;
+    }
 
 private:
     void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);

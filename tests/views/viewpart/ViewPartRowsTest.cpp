@@ -368,17 +368,27 @@ TEST(ViewPartRows, CalendarsIgnoreFilters) {
     EXPECT_GE(table.GetRowCount(), 2);
 }
 
-TEST(ViewPartRows, SampleTasksAndPlaces) {
+// A standalone part over the sample's tasks, its rows built.
+struct SamplePart {
+    SamplePart() {
+        BuildSampleProject(doc);
+        part.Document = &doc;
+        part.Standalone = true;
+        part.Table = &table;
+        table.Part = &part;
+        table.PrepareDataType(false);
+        part.RefreshGrid();
+    }
     CVexoDoc doc;
-    BuildSampleProject(doc);
     CViewPartCore part;
     CGridTable table;
-    part.Document = &doc;
-    part.Standalone = true;
-    part.Table = &table;
-    table.Part = &part;
-    table.PrepareDataType(false);
-    part.RefreshGrid();
+};
+
+TEST(ViewPartRows, SampleTasksAndPlaces) {
+    SamplePart sample;
+    CVexoDoc& doc = sample.doc;
+    CViewPartCore& part = sample.part;
+    CGridTable& table = sample.table;
     EXPECT_EQ(table.GetRowCount(), doc.GetProject(0)->Tasks.GetSize());
     EXPECT_EQ(table.GetRowObject(0), doc.GetProject(0)->Tasks.FirstRoot.get());
     EXPECT_GE(table.GetRowCount(), 18);
@@ -572,6 +582,64 @@ TEST(ViewPartCommands, ATypeShownForTheFirstTimeTakesItsDefaultLayout) {
     p.part.TypeSeen.fill(false);
     p.part.ResetChartsForDataType(false);
     EXPECT_EQ(p.table.GetColumns().GetSize(), columns + 1);
+}
+
+TEST(ViewPartCommands, TheDataTypeMenuOffersWhatTheUserLevelShowsAndSwitchesInOneStep) {
+    SamplePart sample;
+    CVexoDoc& doc = sample.doc;
+    CViewPartCore& part = sample.part;
+    CGridTable& table = sample.table;
+
+    std::vector<DataTypeChoice> all = part.GetDataTypeChoices(nullptr, true);
+    ASSERT_EQ(all.size(), 16u) << "no register holds a value yet";
+    EXPECT_EQ(all[0].Command, 400);
+    EXPECT_EQ(all[0].DataType, 9);
+    for (const DataTypeChoice& c : all) EXPECT_EQ(c.Checked, c.DataType == 1) << c.Command;
+    const auto hidden = part.GetDataTypeChoices([](const std::wstring& key) { return key != L"ShowLinkInDataTypeMenu"; }, true);
+    EXPECT_EQ(hidden.size(), 15u);
+    for (const DataTypeChoice& c : hidden) EXPECT_NE(c.Command, 409);
+    // A register whose value list holds a value is offered, with registers on.
+    CBaseArray* pools = doc.GetDataArray(3, -1);
+    ASSERT_NE(pools, nullptr);
+    ASSERT_NE(pools->GetValueList(2), nullptr);
+    pools->GetValueList(2)->push_back(L"North wing");
+    all = part.GetDataTypeChoices(nullptr, true);
+    ASSERT_EQ(all.size(), 17u);
+    EXPECT_EQ(all.back().Command, 852);
+    EXPECT_EQ(all.back().DataType, 10);
+    EXPECT_EQ(all.back().Register, 2);
+    EXPECT_EQ(part.GetDataTypeChoices(nullptr, false).size(), 16u);
+
+    // A switch: one view step, the first sheet, the rows of the new type.
+    table.GetLayout().CurrentSheet = 1;
+    const int position = doc.UndoPosition;
+    ASSERT_TRUE(part.RunPartCommand(543));
+    EXPECT_EQ(part.DataType, 7);
+    EXPECT_EQ(part.ViewKind, 1);
+    EXPECT_EQ(table.GetLayout().CurrentSheet, 0);
+    EXPECT_EQ(table.GetRowCount(), doc.GetPlaceArray().GetSize());
+    EXPECT_EQ(doc.UndoPosition, position + 1);
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(part.UpdatePartCommand(543, enabled, checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(part.UpdatePartCommand(403, enabled, checked));
+    EXPECT_FALSE(checked);
+    // The progress-row switch without an entry of its own; a register.
+    EXPECT_TRUE(part.OnSelectDataType(1091));
+    EXPECT_EQ(part.DataType, 18);
+    EXPECT_TRUE(part.OnSelectDataType(852));
+    EXPECT_EQ(part.DataType, 10);
+    EXPECT_EQ(part.RegisterIndex, 2);
+    EXPECT_FALSE(part.OnSelectDataType(33000));
+    // A read-only document keeps its part where it is.
+    ASSERT_TRUE(part.RunPartCommand(403));
+    doc.ReadOnly = true;
+    ASSERT_TRUE(part.UpdatePartCommand(543, enabled, checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(part.RunPartCommand(543)) << "refused, as handled";
+    EXPECT_EQ(part.DataType, 1);
+    EXPECT_EQ(table.GetRowCount(), doc.GetProject(0)->Tasks.GetSize());
 }
 
 TEST(ViewPartSort, ADateKeyKeepingTheOutlineSortsAsTheRowComparison) {
