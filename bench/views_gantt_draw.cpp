@@ -1,7 +1,9 @@
 // One paint of a 40-row Gantt screen over a generated project of summaries of
-// ten tasks each, with ten bars that span rows, at 1,000 and 100,000
-// tasks: the paint visits the painted rows only, so the figure stays flat.
-// Runs under a display (xvfb-run -a).
+// ten tasks each, with ten bars that span rows, 20,000 links and a note to
+// every fiftieth task, at 1,000
+// and 100,000 tasks; and screens of task-pool, resource and place rows over
+// the same project, ten elements to a row. The paint visits the painted rows
+// only, so the figures stay flat. Runs under a display (xvfb-run -a).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -11,7 +13,16 @@
 #include <memory>
 
 #include "document/VexoDoc.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
 #include "model/Project.h"
+#include "model/ProjectRecords.h"
+#include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/core/Time.h"
@@ -28,8 +39,11 @@ public:
     int CalcPageRows() override { return 40; }
 };
 
+constexpr int kLinks = 20000;
+
 struct Screen {
-    explicit Screen(int tasks) {
+    // The rows: 1 tasks, 3 task pools, 4 resources, 7 places.
+    Screen(int tasks, int rows) {
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 900));
         chart = new CGANTT;
         chart->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(1400, 900));
@@ -59,7 +73,67 @@ struct Screen {
             if (i % (tasks / 5) == 5) t->BarType = 5;
             if (i % (tasks / 5) == 7) t->BarType = 6;
             if (isSummary) summary = t;
-            table.Objects.push_back(t);
+            if (rows == DataType::Task) table.Objects.push_back(t);
+        }
+        std::vector<CTask*> all;
+        for (CBaseData* d : project->Tasks) all.push_back(static_cast<CTask*>(d));
+        if (rows == DataType::Task) {
+            // 20,000 finish-to-start links over the tasks, several to a
+            // task in the small plan.
+            int n = static_cast<int>(all.size());
+            for (int k = 0; k < kLinks; ++k) {
+                auto* l = static_cast<CLink*>(project->Links.NewElement());
+                l->Pred = all[static_cast<size_t>(k % n)];
+                l->Succ = all[static_cast<size_t>((k % n + 1 + k / n) % n)];
+                l->Type = LinkType::FinishStart;
+                project->AddLink(l);
+            }
+            // A note on every fiftieth task.
+            for (size_t i = 0; i < all.size(); i += 50) {
+                auto* note = static_cast<CNote*>(project->Notes.NewElement());
+                project->Notes.Add(note);
+                note->Attached = all[i];
+                note->Anchor = 2;
+                note->BoxY = 20;
+                note->Text = L"Check";
+            }
+            chart->Data.DisplayFlags |= TimeScaleFlag::Notes;
+        }
+        part.DataType = rows;
+        // Ten elements to a group row.
+        for (int g = 0; rows != DataType::Task && g * 10 < tasks; ++g) {
+            CBaseData* group = nullptr;
+            if (rows == DataType::TaskPool) {
+                auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+                pool->Id = g + 1;
+                doc.TaskPools().Add(pool);
+                for (int i = g * 10; i < g * 10 + 10 && i < tasks; ++i) all[static_cast<size_t>(i)]->TaskPool = pool;
+                group = pool;
+            } else if (rows == DataType::Resource) {
+                auto* res = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+                res->Id = g + 1;
+                doc.ResourcePools().Add(res);
+                for (int i = g * 10; i < g * 10 + 10 && i < tasks; ++i) {
+                    CTask* t = all[static_cast<size_t>(i)];
+                    auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+                    a->Id = i + 1;
+                    project->Assignments.Add(a);
+                    a->Task = t;
+                    a->Resource = res;
+                    a->Plan.Start = t->Plan.Start;
+                    a->Plan.Finish = t->Plan.Finish;
+                    a->Plan.Dur = t->Plan.Dur;
+                }
+                group = res;
+            } else if (rows == DataType::Place) {
+                CPlaceArray& places = doc.GetPlaceArray();
+                auto* place = static_cast<CPlace*>(places.NewElement());
+                place->Id = 1000 + g;
+                places.Insert(place, nullptr, nullptr, false);
+                for (int i = g * 10; i < g * 10 + 10 && i < tasks; ++i) all[static_cast<size_t>(i)]->SetPlace(place, false);
+                group = place;
+            }
+            table.Objects.push_back(group);
         }
         view.Start = day0;
         view.End = day0 + 60 * 86400;
@@ -77,10 +151,10 @@ struct Screen {
     CGANTT* chart = nullptr;
 };
 
-void BM_GanttScreen(benchmark::State& state) {
-    static std::map<int, std::unique_ptr<Screen>> screens;
-    auto& screen = screens[static_cast<int>(state.range(0))];
-    if (!screen) screen = std::make_unique<Screen>(static_cast<int>(state.range(0)));
+void PaintScreen(benchmark::State& state, int rows) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Screen>> screens;
+    auto& screen = screens[{static_cast<int>(state.range(0)), rows}];
+    if (!screen) screen = std::make_unique<Screen>(static_cast<int>(state.range(0)), rows);
     wxBitmap bitmap(1400, 900, 24);
     wxMemoryDC dc(bitmap);
     for (auto _ : state) {
@@ -88,7 +162,14 @@ void BM_GanttScreen(benchmark::State& state) {
         screen->chart->Draw(g);
     }
 }
+void BM_GanttScreen(benchmark::State& state) { PaintScreen(state, DataType::Task); }
+void BM_GanttPoolRows(benchmark::State& state) { PaintScreen(state, DataType::TaskPool); }
+void BM_GanttResourceRows(benchmark::State& state) { PaintScreen(state, DataType::Resource); }
+void BM_GanttPlaceRows(benchmark::State& state) { PaintScreen(state, DataType::Place); }
 BENCHMARK(BM_GanttScreen)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GanttPoolRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GanttResourceRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GanttPlaceRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumora

@@ -15,6 +15,7 @@ namespace lumora {
 class CBaseArray;
 class CBaseData;
 class CFill;
+class CProject;
 class CViewPartQuery;
 class CVexoDoc;
 class CVexoWnd;
@@ -80,6 +81,9 @@ public:
     virtual CBaseArray* GetFieldArray() { return nullptr; }
     // The master part the part is linked to, or null.
     virtual IViewPartHost* GetMasterPart() { return nullptr; }
+    // The current project of a master part that lists projects; null when
+    // the part has no such master.
+    virtual CProject* GetMasterProject() { return nullptr; }
     // Whether the part lets the user edit the object (read-only documents,
     // locks and the part's own rules say no).
     virtual bool CanEdit(CBaseData* /*object*/) { return true; }

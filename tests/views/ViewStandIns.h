@@ -41,6 +41,10 @@ public:
     bool IsLocationTaskView() override { return LocationTasks; }
     bool ReadOnly = false;
     bool CanEdit(CBaseData*) override { return !ReadOnly; }
+    int RegisterIndex = 0;
+    int GetRegisterIndex() override { return RegisterIndex; }
+    CProject* MasterProject = nullptr;
+    CProject* GetMasterProject() override { return MasterProject; }
 };
 
 // Rows of equal height below a header, each showing one object.
@@ -56,7 +60,8 @@ public:
 
     float GetLayoutHeaderHeight() override { return HeaderHeight; }
     float GetZoom() override { return Zoom; }
-    float GetPartZoom() override { return 1; }
+    float PartZoom = 1;
+    float GetPartZoom() override { return PartZoom; }
     bool HidesElementInfoBand() override { return HideBand; }
     int GetRowCount() override { return static_cast<int>(Objects.size()); }
     void GetRowRect(int row, float& y, float& h) override {
@@ -76,6 +81,8 @@ public:
             if (Selected[i]) rows.push_back(static_cast<int>(i));
         return rows;
     }
+    uint64_t Version = 0;
+    uint64_t GetRowsVersion() override { return Version; }
     bool IsRowSelected(int row) override {
         return Selected.empty() || (static_cast<size_t>(row) < Selected.size() && Selected[static_cast<size_t>(row)]);
     }

@@ -70,7 +70,7 @@ double CGANTT::GetPeriodValue(int field, CBaseData& object, TimeValue start, Tim
 }
 
 void CGANTT::DrawElementTexts(BaseGraphics& g, CBaseData& object, int row, float x1, float x2, const RectF& rowRect,
-                              const CBarPos* layer, bool numericTest) {
+                              const CBarPos* layer, bool numericTest, float symbolShift) {
     RectF band = layer ? BarBand(rowRect, *layer) : rowRect;
     CText style = Data.BarTextStyle;
     if (Table) style.SetSize(style.Size * Table->GetZoom());
@@ -85,7 +85,7 @@ void CGANTT::DrawElementTexts(BaseGraphics& g, CBaseData& object, int row, float
         std::wstring t = textOf(fields[0]);
         float w = MeasureStringWidth(style, g, t);
         style.Alignment = CText::Far;
-        style.DrawString(g, t, Truncated(x1 - (w + 4) - 5, band.Y, w + 4, band.Height));
+        style.DrawString(g, t, Truncated(x1 - (w + 4) - 5 - symbolShift, band.Y, w + 4, band.Height));
     }
     if (fields[1] > 0) {
         style.Alignment = CText::Center;
@@ -122,7 +122,7 @@ void CGANTT::DrawElementTexts(BaseGraphics& g, CBaseData& object, int row, float
         std::wstring t = textOf(fields[2]);
         float w = MeasureStringWidth(style, g, t);
         style.Alignment = CText::Near;
-        style.DrawString(g, t, Truncated(x2 + 5, band.Y, w + 4, band.Height));
+        style.DrawString(g, t, Truncated(x2 + 5 + symbolShift, band.Y, w + 4, band.Height));
     }
 }
 

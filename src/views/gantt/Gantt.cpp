@@ -5,7 +5,15 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
+#include "model/Actuals.h"
+#include "model/Calendar.h"
+#include "model/Effort.h"
 #include "model/Link.h"
+#include "model/ProjectRecords.h"
+#include "model/ResourcePool.h"
+#include "model/Supply.h"
+#include "model/TaskPool.h"
+#include "model/WeekTask.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/Task.h"
@@ -57,6 +65,7 @@ CGANTT::CGANTT()
     : FilterButtonX(static_cast<int>(22 * GetScreenScaleFactor())),
       LegendIndent(static_cast<int>(66 * GetScreenScaleFactor())) {
     Data.Owner = this;
+    m_layout.Collect = [this](int row, std::vector<CBaseData*>& out) { CollectGroupedElements(row, out); };
     BackgroundFill = GanttOptions().ChartFill;
 }
 
@@ -82,8 +91,7 @@ bool CGANTT::ElementInfoBandShown() const {
 }
 
 void CGANTT::AddDrawn(CBaseData* element) {
-    if (std::find(DrawnElements.begin(), DrawnElements.end(), element) == DrawnElements.end())
-        DrawnElements.push_back(element);
+    if (m_drawn.insert(element).second) DrawnElements.push_back(element);
 }
 
 int CGANTT::GetOffset(CBaseData* element) const {
@@ -132,6 +140,7 @@ void CGANTT::Draw(BaseGraphics& g) {
     if (ViewPart && ViewPart->IsChartSwitchSet()) return;
     DrawnLinks.clear();
     DrawnElements.clear();
+    m_drawn.clear();
     m_offsets.clear();
     PlainBars = Data.SecondTextValue2 == 0;
     if (!PressStarted) CurrentObject = nullptr;
@@ -256,12 +265,24 @@ void CGANTT::DrawGroupHeading(BaseGraphics& g, int row) {
         }
         offsets[j] = L;
         m_offsets[c] = L;
-        if (type == DataType::Task) {
-            if (auto* t = dynamic_cast<CTask*>(c)) DrawTask(g, row, *t, L != 0, L, nullptr);
-        } else if (type == DataType::Assignment) {
-            if (auto* a = dynamic_cast<CRes*>(c)) DrawAssignment(g, row, *a, L, true);
-        } else {
-            DrawRowOfType(g, row, type, *c);
+        switch (type) {
+            case DataType::Task:
+                if (auto* t = dynamic_cast<CTask*>(c)) DrawTask(g, row, *t, L != 0, L, nullptr);
+                break;
+            case DataType::Assignment:
+                if (auto* a = dynamic_cast<CRes*>(c)) DrawAssignment(g, row, *a, L, true);
+                break;
+            case DataType::TaskPool:
+            case DataType::Resource:
+            case DataType::Place:
+            case DataType::Project:
+            case DataType::Calendar:
+            case DataType::PeriodValue:
+            case DataType::Effort:
+                DrawRowOfType(g, row, type, *c);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -289,7 +310,7 @@ void CGANTT::DrawBottomAxis(BaseGraphics& g) {
 void CGANTT::DrawRowOfType(BaseGraphics& g, int row, int type, CBaseData& o) {
     switch (type) {
         case DataType::Task:
-        case 14:
+        case DataType::ProjectRegister:
             if (auto* t = dynamic_cast<CTask*>(&o)) {
                 if (type == DataType::Task && (t->BarType == 5 || t->BarType == 6)) return;
                 DrawTask(g, row, *t, false, 0, nullptr);
@@ -298,6 +319,16 @@ void CGANTT::DrawRowOfType(BaseGraphics& g, int row, int type, CBaseData& o) {
         case DataType::Assignment:
             if (auto* a = dynamic_cast<CRes*>(&o)) DrawAssignment(g, row, *a, 0, true);
             return;
+        case DataType::TaskPool:
+            if (auto* p = dynamic_cast<CTaskPool*>(&o)) DrawTaskPoolRow(g, row, *p);
+            return;
+        case DataType::Resource:
+            if (auto* p = dynamic_cast<CResourcePool*>(&o)) DrawResourcePoolRow(g, row, *p);
+            return;
+        case DataType::Place:
+        case DataType::PlaceRegister:
+            DrawPlaceRow(g, row, o);
+            return;
         case DataType::Link:
             if (auto* l = dynamic_cast<CLink*>(&o)) {
                 if (l->Pred) DrawTask(g, row, *l->Pred, false, 0, nullptr);
@@ -305,16 +336,43 @@ void CGANTT::DrawRowOfType(BaseGraphics& g, int row, int type, CBaseData& o) {
                 DrawLink(g, *l, nullptr, false, row);
             }
             return;
+        case DataType::Project:
+            if (auto* p = dynamic_cast<CProject*>(&o)) DrawProjectRow(g, row, *p);
+            return;
+        case DataType::TaskRegister:
+            DrawTaskRegisterRow(g, row, o);
+            return;
+        case DataType::Calendar:
+            if (auto* c = dynamic_cast<CCalendar*>(&o)) DrawCalendarExceptions(g, row, *c);
+            return;
+        case DataType::ResourceRegister:
+            DrawResourceRegisterRow(g, row, o);
+            return;
+        case DataType::PeriodValue:
+            if (auto* a = dynamic_cast<CActuals*>(&o)) DrawActuals(g, row, *a);
+            return;
+        case DataType::Effort:
+            if (auto* e = dynamic_cast<CEffort*>(&o)) DrawEffort(g, row, *e, true, 0);
+            return;
+        case DataType::ProgressRow:
+            // The two item kinds share the data type; their classes tell
+            // them apart.
+            if (auto* t = dynamic_cast<CTaskProgressItem*>(&o)) DrawTaskProgressItem(g, row, *t);
+            else if (auto* r = dynamic_cast<CResProgressItem*>(&o)) DrawResProgressItem(g, row, *r);
+            return;
+        case DataType::SupplyPool:
+            DrawSupplyPoolRow(g, row);
+            return;
+        case DataType::Supply:
+            if (auto* s = dynamic_cast<CSupply*>(&o)) DrawSupply(g, row, *s);
+            return;
+        case DataType::WeekTask:
+            if (auto* w = dynamic_cast<CWeekTask*>(&o)) DrawWeekTask(g, row, *w);
+            return;
         default:
             return;
     }
 }
-
-// The painters of the other rows come with their own code.
-void CGANTT::DrawAssignment(BaseGraphics&, int, CRes&, int, bool) {}
-void CGANTT::DrawEffort(BaseGraphics&, int, CEffort&, bool, int) {}
-void CGANTT::DrawRowElements(BaseGraphics&, int, const std::vector<CBaseData*>&) {}
-void CGANTT::DrawNotes(BaseGraphics&, int, int) {}
 
 void CGANTT::SerializeSettings(CVexoArchive& ar) {
     if (ar.IsLoading()) DragElement = nullptr;

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/core/Values.h"
@@ -21,7 +22,14 @@
 namespace lumora {
 
 class CCalendar;
+class CActuals;
 class CEffort;
+class CNote;
+class CResProgressItem;
+class CResourcePool;
+class CSupply;
+class CTaskProgressItem;
+class CWeekTask;
 class CLink;
 class CPlace;
 class CProject;
@@ -67,6 +75,10 @@ struct CLegendArea {
     CBaseData* Object = nullptr;
     int Row = -1;
 };
+
+// The span of an element's bar: a task's constraint-drawn dates, another
+// element's start and finish.
+void ElementBarSpan(CBaseData* element, TimeValue& start, TimeValue& finish);
 
 class CGANTT : public CTimeScale {
 public:
@@ -118,7 +130,7 @@ public:
     void DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child);
     // The three bar texts of any other element over its span.
     void DrawElementTexts(BaseGraphics& g, CBaseData& object, int row, float x1, float x2, const RectF& rowRect,
-                          const CBarPos* layer, bool numericTest);
+                          const CBarPos* layer, bool numericTest, float symbolShift = 0);
 
     // --- Period values ---
     // Moves the cursor to the next period of the kind (1 automatic .. 7 day)
@@ -143,7 +155,29 @@ public:
 
     // --- Painters of other rows (filled by the row painters) ---
     virtual void DrawAssignment(BaseGraphics& g, int row, CRes& assignment, int offset, bool texts);
-    virtual void DrawEffort(BaseGraphics& g, int row, CEffort& effort, bool flag, int offset);
+    virtual void DrawEffort(BaseGraphics& g, int row, CEffort& effort, bool perEntry, int offset);
+    virtual void DrawWeekTask(BaseGraphics& g, int row, CWeekTask& weekTask);
+    void DrawTaskProgressItem(BaseGraphics& g, int row, CTaskProgressItem& item);
+    void DrawResProgressItem(BaseGraphics& g, int row, CResProgressItem& item);
+    void DrawActuals(BaseGraphics& g, int row, CActuals& actual);
+    void DrawSupply(BaseGraphics& g, int row, CSupply& supply);
+    void DrawCalendarExceptions(BaseGraphics& g, int row, CCalendar& calendar);
+    // The load style of an overload over one period: under, none, over.
+    static const CBar& OverloadStyle(double hours);
+    const CBar& ChooseWeekTaskBarStyle(CWeekTask& weekTask, CBar& scratch);
+    // The grouped rows: every element of a project, register, pool or place
+    // in the row, cascaded, or in lanes with combined bars.
+    void DrawProjectRow(BaseGraphics& g, int row, CProject& project);
+    void DrawTaskRegisterRow(BaseGraphics& g, int row, CBaseData& item);
+    void DrawResourceRegisterRow(BaseGraphics& g, int row, CBaseData& item);
+    void DrawResourcePoolRow(BaseGraphics& g, int row, CResourcePool& pool);
+    void DrawTaskPoolRow(BaseGraphics& g, int row, CTaskPool& pool);
+    void DrawPlaceRow(BaseGraphics& g, int row, CBaseData& place);
+    // The projects a grouped row searches: the master part's current project
+    // when the part is linked to a project list, else all of them.
+    std::vector<CProject*> SearchedProjects();
+    // A note beside its object's bar A; its box goes to NoteAreas.
+    void DrawNote(BaseGraphics& g, const RectF& anchor, CNote& note);
     virtual void DrawRowElements(BaseGraphics& g, int row, const std::vector<CBaseData*>& elements);
     virtual void DrawRowOfType(BaseGraphics& g, int row, int dataType, CBaseData& object);
     virtual void DrawLinks(BaseGraphics& g);
@@ -292,6 +326,27 @@ protected:
     void DrawGroupHeading(BaseGraphics& g, int row);
     void DrawBottomAxis(BaseGraphics& g);
     bool ElementInfoBandShown() const;
+    void DrawAssignmentRow(BaseGraphics& g, int row, bool (*counts)(CBaseData*, CBaseData*));
+    void DrawSupplyPoolRow(BaseGraphics& g, int row);
+    // One walk over the searched projects puts each element into the rows
+    // it belongs to.
+    void BuildRowCandidates();
+    const std::vector<CBaseData*>& RowCandidates(int row);
+    // The elements of a row in lanes (combined bars).
+    void CollectGroupedElements(int row, std::vector<CBaseData*>& out);
+    const std::vector<int>& RowOffsets(int row, const std::vector<CBaseData*>& list,
+                                       bool (*counts)(CBaseData*, CBaseData*), bool stopRule);
+    // Whether any of the element's bar lies near the window.
+    bool IsSpanInView(CBaseData* element);
+    bool IsDrawn(CBaseData* element) const { return m_drawn.count(element) != 0; }
+    void DrawAssignmentIn(BaseGraphics& g, int row, CRes& assignment, int offset, bool texts, const CBar* ownStyle);
+    RectF SpanBox(const RectF& row, TimeValue start, TimeValue finish);
+    void DrawValueBox(BaseGraphics& g, int row, CBaseData& item, TimeValue start, TimeValue finish, int layer,
+                      const CBar& style, bool texts, bool numericTest);
+    // The cascade offset of the element at position i of the candidates;
+    // `stop` ends cascading for the rest of the row.
+    int CascadeOffset(const std::vector<CBaseData*>& candidates, size_t i, const std::vector<int>& offsets,
+                      bool (*counts)(CBaseData*, CBaseData*), CBaseData* rowObject, bool& stopped, bool stopRule);
     void DrawDateText(BaseGraphics& g, TimeValue t, float x, const RectF& r, bool far);
     void DrawLinkOutline(BaseGraphics& g);
 
@@ -303,6 +358,7 @@ protected:
     // Cascade offsets of the children drawn in their summary's row, per
     // paint.
     std::unordered_map<CBaseData*, int> m_offsets;
+    std::unordered_set<CBaseData*> m_drawn;
 };
 
 }  // namespace lumora

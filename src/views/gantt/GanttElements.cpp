@@ -9,7 +9,9 @@ namespace {
 
 void Narrow(RectF& r, const CBarPos& pos) { r = BarBand(r, pos); }
 
-void SpanOf(CBaseData* e, TimeValue& s, TimeValue& f) {
+}  // namespace
+
+void ElementBarSpan(CBaseData* e, TimeValue& s, TimeValue& f) {
     if (e->GetTypeCode() == DataType::Task) {
         auto* t = static_cast<CTask*>(e);
         s = t->GetStartConstraintTime();
@@ -19,8 +21,6 @@ void SpanOf(CBaseData* e, TimeValue& s, TimeValue& f) {
         f = e->GetFinish();
     }
 }
-
-}  // namespace
 
 bool CGANTT::GetElementRect(CBaseData* element, RectF& out, const CBarPos* pos, int row) {
     if (!element) return false;
@@ -46,7 +46,7 @@ bool CGANTT::GetElementRect(CBaseData* element, RectF& out, const CBarPos* pos, 
                 for (size_t k = 0; k < lanes.Elements.size(); ++k) {
                     if (lanes.Elements[k] != element) continue;
                     TimeValue s = 0, f = 0;
-                    SpanOf(element, s, f);
+                    ElementBarSpan(element, s, f);
                     float top = 0, h = 0;
                     Table->GetRowRect(r, top, h);
                     float laneH = Table->GetLayoutRowHeight() * (Table ? Table->GetZoom() : 1);
@@ -76,7 +76,7 @@ bool CGANTT::GetElementRect(CBaseData* element, RectF& out, const CBarPos* pos, 
         }
         if (!found) continue;
         TimeValue s = 0, f = 0;
-        SpanOf(element, s, f);
+        ElementBarSpan(element, s, f);
         out = GetRowCellRect(r);
         out.Y += static_cast<float>(GetOffset(element));
         out.X = TimeToX(s);

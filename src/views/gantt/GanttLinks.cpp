@@ -114,9 +114,7 @@ int CGANTT::GetLinkPath(CLink& link, std::vector<PointF>& points) {
 
 void CGANTT::DrawLink(BaseGraphics& g, CLink& link, const CLine* style, bool record, int /*row*/) {
     if (!IsRoutable(link) || !IsLinkShown(&link) || DrawnElements.empty()) return;
-    if (std::find(DrawnElements.begin(), DrawnElements.end(), link.Pred) == DrawnElements.end() &&
-        std::find(DrawnElements.begin(), DrawnElements.end(), link.Succ) == DrawnElements.end())
-        return;
+    if (!IsDrawn(link.Pred) && !IsDrawn(link.Succ)) return;
     std::vector<PointF> points;
     if (GetLinkPath(link, points) < 4) return;
     const CLine& line = style ? *style : link.Line;

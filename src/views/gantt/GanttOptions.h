@@ -27,6 +27,10 @@ struct CGanttOptions {
     // The colours chosen by the state of a painted element: on time, ahead,
     // behind (the target deviation codes 1 to 3).
     Argb ChartColor1 = 0xFF008000u, ChartColor2 = 0xFF0000FFu, ChartColor3 = 0xFFFF0000u;
+    // Week tasks by their judged periods: all to plan, some off plan, none
+    // judged.
+    Argb WeekTaskOnSchedule = 0xFF008000u, WeekTaskOffSchedule = 0xFFFF0000u;
+    CBar WeekTaskBar;
     // The bar of an element without a target (target-deviation colours).
     CBar DefaultBar1;
     CLine CriticalLinkLine;

@@ -14,6 +14,7 @@ void CGanttRowLayout::Update(ITableRows* table) {
         m_spanning.clear();
         m_spans.clear();
         m_lanes.clear();
+        ClearGrouped();
         m_table = nullptr;
         m_valid = true;
         return;
@@ -28,6 +29,7 @@ void CGanttRowLayout::Update(ITableRows* table) {
     m_spanning.clear();
     m_spans.clear();
     m_lanes.clear();
+    ClearGrouped();
     m_rowOf.reserve(static_cast<size_t>(n));
     bool anySpanning = false;
     for (int i = 0; i < n; ++i) {
@@ -79,7 +81,8 @@ const CGanttRowLayout::Lanes& CGanttRowLayout::GetLanes(CTimeScale& chart, int r
     auto it = m_lanes.find(row);
     if (it != m_lanes.end()) return it->second;
     Lanes l;
-    chart.CollectRowElements(row, l.Elements);
+    if (Collect) Collect(row, l.Elements);
+    else chart.CollectRowElements(row, l.Elements);
     l.Height = chart.CalcRowLanes(row, l.Count, l.Elements, l.Lane);
     return m_lanes.emplace(row, std::move(l)).first->second;
 }
@@ -87,6 +90,35 @@ const CGanttRowLayout::Lanes& CGanttRowLayout::GetLanes(CTimeScale& chart, int r
 float CGanttRowLayout::GetLaneHeight(int row) const {
     auto it = m_lanes.find(row);
     return it == m_lanes.end() ? 0 : it->second.Height;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+void CGanttRowLayout::ClearGrouped() {
+    m_hasCandidates = false;
+    m_candidates.clear();
+    m_offsetsByRow.clear();
+    m_hasNotes = false;
+    m_notes.clear();
+}
+
+const std::vector<CBaseData*>& CGanttRowLayout::NotesOf(int row) const {
+    static const std::vector<CBaseData*> kNone;
+    auto it = m_notes.find(row);
+    return it == m_notes.end() ? kNone : it->second;
+}
+
+const std::vector<CBaseData*>& CGanttRowLayout::Candidates(int row) const {
+    static const std::vector<CBaseData*> kNone;
+    auto it = m_candidates.find(row);
+    return it == m_candidates.end() ? kNone : it->second;
+}
+
+const std::vector<int>* CGanttRowLayout::Offsets(int row) const {
+    auto it = m_offsetsByRow.find(row);
+    return it == m_offsetsByRow.end() ? nullptr : &it->second;
 }
 
 }  // namespace lumora

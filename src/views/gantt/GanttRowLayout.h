@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
         float Height = 0;
     };
 
+    // The elements of grouped rows by row, in list order.
+    using Buckets = std::unordered_map<int, std::vector<CBaseData*>>;
+
     void Invalidate() { m_valid = false; }
     bool IsValid() const { return m_valid; }
     // Rebuilds the object index and the spanning bars when invalid or when
@@ -40,8 +44,32 @@ public:
     const Lanes& GetLanes(CTimeScale& chart, int row);
     // The height of a row that its lanes need; 0 when the row has none.
     float GetLaneHeight(int row) const;
+    // The elements of a lane row; the chart's own collection when unset.
+    std::function<void(int, std::vector<CBaseData*>&)> Collect;
+
+    // The candidates of grouped rows, bucketed once per layout.
+    bool HasCandidates() const { return m_hasCandidates; }
+    void SetCandidates(Buckets&& buckets) {
+        m_candidates = std::move(buckets);
+        m_hasCandidates = true;
+    }
+    const std::vector<CBaseData*>& Candidates(int row) const;
+    // The notes of each row's object, indexed once per layout.
+    bool HasNotes() const { return m_hasNotes; }
+    void SetNotes(Buckets&& notes) {
+        m_notes = std::move(notes);
+        m_hasNotes = true;
+    }
+    const std::vector<CBaseData*>& NotesOf(int row) const;
+    // The cascade offsets of a row's candidates; null until set.
+    const std::vector<int>* Offsets(int row) const;
+    const std::vector<int>& SetOffsets(int row, std::vector<int>&& offsets) {
+        return m_offsetsByRow[row] = std::move(offsets);
+    }
 
 private:
+    void ClearGrouped();
+
     bool m_valid = false;
     uint64_t m_version = ~0ULL;
     int m_rowCount = -1;
@@ -50,6 +78,11 @@ private:
     std::vector<int> m_spanning;
     std::unordered_map<const CTask*, std::pair<int, int>> m_spans;
     std::unordered_map<int, Lanes> m_lanes;
+    bool m_hasCandidates = false;
+    Buckets m_candidates;
+    std::unordered_map<int, std::vector<int>> m_offsetsByRow;
+    bool m_hasNotes = false;
+    Buckets m_notes;
 };
 
 }  // namespace lumora

@@ -94,6 +94,7 @@ public:
     int GetRegisterIndex() override { return RegisterIndex; }
     CViewPartQuery* GetQuery() override { return this; }
     CBaseArray* GetFieldArray() override { return CViewPartCore::GetFieldArray(nullptr); }
+    CProject* GetMasterProject() override { return CViewPartCore::GetMasterProject(); }
 
     // --- IGridViewPart ---
     void UpdatePartScrollBars() override { UpdateRowScrollBar(); }

@@ -1,0 +1,125 @@
+// Notes beside the bars of their objects: the leader line to the bar, the
+// box with its fill or picture, the text with its references filled in.
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <cmath>
+
+#include "document/VexoDoc.h"
+#include "model/Project.h"
+#include "model/ProjectRecords.h"
+#include "platform/gui/BaseGraphics.h"
+#include "views/gantt/Gantt.h"
+#include "views/gantt/NotePaint.h"
+
+namespace lumora {
+
+namespace {
+
+// The largest picture side and area a note decodes.
+constexpr int kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
+
+struct LeaderCap {
+    int Code;
+    float Size;
+};
+// Leader kinds 2 to 9: arrow, round, square and diamond anchors.
+constexpr LeaderCap kLeaderCaps[] = {{20, 2}, {20, 5}, {18, 5}, {18, 8}, {17, 5}, {17, 8}, {19, 7}, {19, 10}};
+
+}  // namespace
+
+bool NotePictureSizeOk(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           static_cast<int64_t>(width) * height <= kMaxPicturePixels;
+}
+
+namespace {
+
+// The picture decoded, with the gamma applied to its tones; empty when the
+// stored size is out of bounds or the bytes do not decode.
+wxImage NotePicture(const CNote& note, float gamma) {
+    if (note.Picture.empty() || !NotePictureSizeOk(note.PictureWidth, note.PictureHeight)) return wxImage();
+    wxLogNull quiet;
+    wxMemoryInputStream in(note.Picture.data(), note.Picture.size());
+    wxImage img;
+    if (!img.LoadFile(in, wxBITMAP_TYPE_ANY) || !img.IsOk()) return wxImage();
+    if (!NotePictureSizeOk(img.GetWidth(), img.GetHeight())) return wxImage();
+    if (gamma > 0 && gamma != 1.0f) {
+        unsigned char table[256];
+        for (int i = 0; i < 256; ++i)
+            table[i] = static_cast<unsigned char>(std::lround(255.0 * std::pow(i / 255.0, static_cast<double>(gamma))));
+        unsigned char* p = img.GetData();
+        size_t n = static_cast<size_t>(img.GetWidth()) * static_cast<size_t>(img.GetHeight()) * 3;
+        for (size_t i = 0; i < n; ++i) p[i] = table[p[i]];
+    }
+    return img;
+}
+
+}  // namespace
+
+void PaintNote(BaseGraphics& g, CNote& note, const RectF& B, bool connector, PointF element, float textScale) {
+    if (connector && note.Connector >= 1) {
+        CLine line = note.Fill.Outline;
+        float cx = B.X + B.Width * 0.5f, cy = B.Y + B.Height * 0.5f;
+        if (note.Connector == 1) {
+            line.DrawLine(g, cx, cy, element.X, element.Y);
+        } else if (note.Connector <= 9) {
+            const LeaderCap& cap = kLeaderCaps[note.Connector - 2];
+            line.DrawLineWithEndCap(g, cx, cy, element.X, element.Y, cap.Code, cap.Size);
+        }
+    }
+    wxImage picture = NotePicture(note, note.Fill.Opacity);
+    if (picture.IsOk()) {
+        g.DrawImage(wxBitmap(picture), B);
+    } else if (note.Picture.empty()) {
+        note.Fill.FillRectF(g, B);
+    }
+    note.Fill.DrawOutlineF(g, B);
+    if (note.TextVAlign < 3 && note.TextHAlign < 3) {
+        CText style = note.Font;
+        style.SetSize(style.Size * textScale);
+        if (note.TextVAlign >= 0) style.LineAlignment = note.TextVAlign;
+        if (note.TextHAlign >= 0) style.Alignment = note.TextHAlign;
+        std::wstring text = note.Text;
+        if (note.Attached) note.Attached->ExpandText(text, -1, false);
+        RectI r{static_cast<int>(B.X), static_cast<int>(B.Y), static_cast<int>(B.X + B.Width),
+                static_cast<int>(B.Y + B.Height)};
+        style.DrawString(g, text, r);
+    }
+}
+
+void CGANTT::DrawNote(BaseGraphics& g, const RectF& A, CNote& note) {
+    if (note.InPlaceDiagram || note.Hidden || !(Data.DisplayFlags & TimeScaleFlag::Notes)) return;
+    float z = Table ? Table->GetPartZoom() : 1.0f;
+    float ax = A.X;
+    if (note.Anchor == 2) ax += A.Width / 2;
+    else if (note.Anchor == 3) ax += A.Width;
+    RectF B{ax + note.BoxX * z, A.Y + note.BoxY * z, note.BoxWidth * z, note.BoxHeight * z};
+    PaintNote(g, note, B, note.Anchor >= 1, PointF{ax, A.Y + A.Height * 0.5f}, z);
+    NoteAreas.push_back(CLegendArea{B, &note, -1});
+}
+
+void CGANTT::DrawNotes(BaseGraphics& g, int first, int last) {
+    if (!Table) return;
+    if (!m_layout.HasNotes()) {
+        // Each note under the row of its object, in project and list order.
+        CGanttRowLayout::Buckets notes;
+        CVexoDoc* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
+        for (int i = 0; CProject* p = ProjectAt(doc, i); ++i)
+            for (int k = 0; k < p->Notes.GetSize(); ++k)
+                if (CNote* note = p->Notes.GetNote(k); note && note->Attached)
+                    if (int row = m_layout.RowOf(note->Attached); row >= 0) notes[row].push_back(note);
+        m_layout.SetNotes(std::move(notes));
+    }
+    for (int row = first; row <= last; ++row) {
+        for (CBaseData* d : m_layout.NotesOf(row)) {
+            auto* note = static_cast<CNote*>(d);
+            RectF A;
+            if (GetElementRect(note->Attached, A, &Data.BarPos[BarLayer::Main], -1)) DrawNote(g, A, *note);
+        }
+    }
+}
+
+}  // namespace lumora
