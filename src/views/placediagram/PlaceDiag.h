@@ -27,6 +27,7 @@ namespace lumora {
 
 class CCalendar;
 class CLink;
+class CNote;
 class CPlace;
 class CProject;
 class CTask;
@@ -165,19 +166,52 @@ public:
     // drawn (an area in a mode without fills).
     const CLine& TaskLineStyle(CTask& task, CLine& scratch);
     bool TaskFillStyle(CTask& task, CBar& out, CBarPos& pos);
+    // The planned and actual amounts per period, the actual line, the
+    // snapshot curve and the target line of a task in its rectangle.
+    void DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& r, int placeType);
+    void DrawSnapshotProgress(BaseGraphics& g, CTask& task, const RectF& r, int placeType);
+    void DrawAmountLines(BaseGraphics& g, CTask& task, int field, const CLine& line);
+    // A level line at the task's height from x1 to x2, with its head.
+    void DrawArrowLine(BaseGraphics& g, const RectF& r, const CLine& line, double fraction, float x1, float x2);
+    void DrawConstraintMarks(BaseGraphics& g, CTask& task, const std::vector<PointF>& polyline);
+    void DrawLabels(BaseGraphics& g, CTask& task, const RectF& r, int placeType, const std::vector<PointF>& polyline);
+    // A free label of the last paint: its origin and its extent along the
+    // text.
+    struct LabelGeometry {
+        PointF Origin, Extent;
+    };
+    bool GetLabelGeometry(const CTask* task, LabelGeometry& out) const {
+        auto it = m_labels.find(task);
+        if (it == m_labels.end()) return false;
+        out = it->second;
+        return true;
+    }
 
     // --- Task loops of the rows ---
     void DrawUnplacedTasks(BaseGraphics& g);
     void DrawPlaceTasks(BaseGraphics& g, int row, CPlace& place);
     void DrawTaskPoolTasks(BaseGraphics& g, int row, CTaskPool* pool);
     void DrawProjectTasks(BaseGraphics& g, CProject& project);
+    void DrawCalendarExceptions(BaseGraphics& g, int row, CCalendar& calendar);
+    // One week task: its planned line or area and its actual progress.
+    void DrawWeekTaskLine(BaseGraphics& g, int row, CWeekTask& weekTask, const RectF* band = nullptr);
     // The projects whose elements the view draws.
     std::vector<CProject*> ShownProjects();
+
+    // --- Notes ---
+    // A note of the diagram beside its element's rectangle; its box goes to
+    // NoteAreas.
+    void DrawNote(BaseGraphics& g, const RectF& element, CNote& note);
+    void DrawNotes(BaseGraphics& g);
 
     // --- Legend, place columns, station scales ---
     void DrawLegend(BaseGraphics& g, const RectF& band);
     void DrawPlaceLegend(BaseGraphics& g, bool right);
     void DrawPlaceScale(BaseGraphics& g, const RectF& rect, CPlace& place, int row);
+    // The station scale of a project row over the chart below the axis.
+    void DrawProjectScale(BaseGraphics& g, const RectF& chart, CProject& project);
+    // The project's first and last station (its summary's positions).
+    static bool ProjectStations(CProject& project, double& first, double& last);
     // The width of one side's place legend: (deepest level + 1) columns.
     float PlaceLegendWidth();
 
@@ -244,6 +278,7 @@ protected:
     // The elements drawn once per paint, and the lookup of ShownElements.
     std::unordered_set<const CBaseData*> m_marks;
     std::unordered_set<const CBaseData*> m_shown;
+    std::unordered_map<const CTask*, LabelGeometry> m_labels;
 };
 
 }  // namespace lumora

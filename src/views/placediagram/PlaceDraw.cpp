@@ -9,6 +9,7 @@
 #include "model/Link.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
+#include "model/Calendar.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
@@ -67,6 +68,7 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
     ShownElements.clear();
     ShownElements.reserve(4095);
     m_shown.clear();
+    m_labels.clear();
     m_marks.clear();
     NoteAreas.clear();
     PaintingFlag painting(Painting);
@@ -102,6 +104,11 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
     }
 
     // Row bands.
+    if (type == DataType::Project && Table) {
+        for (int row = first; row < count; ++row)
+            if (Table->IsDataRow(row))
+                if (auto* p = dynamic_cast<CProject*>(Table->GetRowObject(row))) DrawProjectScale(g, chart, *p);
+    }
     if (type == DataType::Place && Table) {
         if (!(flags.Flags() & TimeScaleFlag::RowBackgrounds)) {
             for (int row = first; row < count; ++row) {
@@ -198,6 +205,9 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
             case DataType::Project:
                 if (auto* p = dynamic_cast<CProject*>(o)) DrawProjectTasks(g, *p);
                 break;
+            case DataType::Calendar:
+                if (auto* c = dynamic_cast<CCalendar*>(o)) DrawCalendarExceptions(g, row, *c);
+                break;
             default: break;
         }
     }
@@ -220,6 +230,8 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
             }
         }
     }
+
+    if (Data.DisplayFlags & TimeScaleFlag::Notes) DrawNotes(g);
 
     // The legend band below the chart.
     RectF band;

@@ -13,6 +13,7 @@
 #include "model/ResourcePool.h"
 #include "model/Task.h"
 #include "model/TaskPool.h"
+#include "model/WeekTask.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -164,7 +165,24 @@ bool CPlaceDiag::TaskRect(int row, CTask& task, const RectF* band, RectF& r, int
             if (placeType == 1 && y2 > y1) placeType = 2;
             else if (placeType == 2 && y1 > y2) placeType = 1;
         }
+    } else if (ViewPart && ViewPart->GetPositionSwitch() && ViewPart->GetDataType() == DataType::Project) {
+        CProject* project = ProjectOf(&task);
+        const double a = ValueOrZero(task.StartPos.GetValue()), b = ValueOrZero(task.EndPos.GetValue());
+        double lo = 0, hi = 0;
+        if (project && (a != 0 || b != 0) && ProjectStations(*project, lo, hi) && hi != lo) {
+            const double y = r.Y, h = r.Height;
+            const double y1 = (a - lo) * h / (hi - lo) + y, y2 = (b - lo) * h / (hi - lo) + y;
+            r.Y = static_cast<float>(y1);
+            r.Height = static_cast<float>(y2 - y1);
+        }
     }
+    return true;
+}
+
+bool CPlaceDiag::ProjectStations(CProject& project, double& first, double& last) {
+    CTask* summary = project.GetSummaryTask();
+    first = ValueOrZero(summary->StartPos.GetValue());
+    last = ValueOrZero(summary->EndPos.GetValue());
     return true;
 }
 
@@ -175,6 +193,13 @@ void CPlaceDiag::DrawTaskLine(BaseGraphics& g, int row, CTask& task, const RectF
     if (!TaskRect(row, task, band, r, placeType)) return;
     DrawMilestone(g, task, r);
     if (PlannedLinesShown()) DrawPlanned(g, task, r, placeType);
+    DrawProgressLines(g, task, r, placeType);
+    if (Data.ThreeWayOption != 0 || task.PlaceText != 0) {
+        std::vector<PointF> polyline;
+        BuildTaskPolyline(g, task, polyline);
+        DrawConstraintMarks(g, task, polyline);
+        DrawLabels(g, task, r, placeType, polyline);
+    }
     if (m_shown.insert(&task).second) ShownElements.push_back(&task);
 }
 
@@ -390,6 +415,12 @@ void CPlaceDiag::DrawBufferBand(BaseGraphics& g, CTask& task, const RectF& r, in
 
 std::vector<CProject*> CPlaceDiag::ShownProjects() {
     std::vector<CProject*> out;
+    // A part linked to a list of projects shows the master's current one.
+    if (ViewPart)
+        if (CProject* master = ViewPart->GetMasterProject()) {
+            out.push_back(master);
+            return out;
+        }
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
     if (!doc) return out;
     for (int i = 0;; ++i) {
@@ -401,6 +432,18 @@ std::vector<CProject*> CPlaceDiag::ShownProjects() {
 }
 
 void CPlaceDiag::DrawUnplacedTasks(BaseGraphics& g) {
+    if (ShowWeekTasks) {
+        for (CProject* project : ShownProjects())
+            for (CBaseData* d : project->WeekTasks) {
+                auto* w = static_cast<CWeekTask*>(d);
+                CPlace* place = w->GetPlace();
+                if (place && !place->HasSubPlaces()) continue;
+                RectF band;
+                GetElementRect(w, band);
+                DrawWeekTaskLine(g, -1, *w, &band);
+            }
+        return;
+    }
     for (CProject* project : ShownProjects()) {
         for (int i = 0; i < project->Tasks.GetSize(); ++i) {
             CTask* t = project->Tasks.GetTask(i);
@@ -415,6 +458,15 @@ void CPlaceDiag::DrawUnplacedTasks(BaseGraphics& g) {
 }
 
 void CPlaceDiag::DrawPlaceTasks(BaseGraphics& g, int row, CPlace& place) {
+    if (ShowWeekTasks) {
+        // Only the week tasks of the row's own place.
+        for (CProject* project : ShownProjects())
+            for (CBaseData* d : project->WeekTasks) {
+                auto* w = static_cast<CWeekTask*>(d);
+                if (w->GetPlace() == &place) DrawWeekTaskLine(g, row, *w);
+            }
+        return;
+    }
     // The tasks of the row's place and of its ancestors, each once a paint.
     std::vector<CTask*> tasks;
     for (CBaseHier* a = &place; a; a = a->Parent) {

@@ -170,6 +170,27 @@ int CPlaceDiag::HitTest(float x, float y, int& kind, CBaseData*& element) {
     for (CBaseData* e : ShownElements)
         if (auto* t = dynamic_cast<CTask*>(e)) tasks.push_back(t);
 
+    // Free labels first: a label band hit names its task and the end of
+    // the label nearer the point.
+    for (CTask* t : tasks) {
+        PlaceRegion q;
+        if (!GetTaskRegion(*t, q)) continue;
+        const bool free = t->PlaceText == 4;
+        if (!regionHit(*t, true) && !free) continue;
+        if (!usable(*t)) continue;
+        if (!onRow(*t) && !free) continue;
+        LabelGeometry label;
+        if (!free || !GetLabelGeometry(t, label)) continue;
+        const PointF o = label.Origin, e{label.Origin.X + label.Extent.X, label.Origin.Y + label.Extent.Y};
+        const PointF band[4] = {{std::trunc(o.X), std::trunc(o.Y)},
+                                {std::trunc(o.X), std::trunc(o.Y - 12)},
+                                {std::trunc(e.X), std::trunc(e.Y - 12)},
+                                {std::trunc(e.X), std::trunc(e.Y)}};
+        if (!PolygonContains(band, 4, x, y)) continue;
+        element = t;
+        kind = std::hypot(x - e.X, y - e.Y) < std::hypot(x - o.X, y - o.Y) ? PlaceHitLabelEnd : PlaceHitLabelStart;
+        return t->Id;
+    }
     // A line under the point; areas never are the candidate.
     CTask* candidate = nullptr;
     for (CTask* t : tasks)

@@ -7,6 +7,8 @@
 
 #include "document/VexoDoc.h"
 #include "model/Place.h"
+#include "model/Project.h"
+#include "model/Task.h"
 #include "model/PoleSpace.h"
 #include "model/ResourcePool.h"
 #include "model/ResourcePoolArray.h"
@@ -236,6 +238,34 @@ void CPlaceDiag::DrawPlaceScale(BaseGraphics& g, const RectF& rect, CPlace& plac
         const float y = static_cast<float>(R.Y + (v - a) * R.Height / (b - a));
         if (y >= clip) continue;
         line.DrawLine(g, R.X, y, R.X + R.Width, y);
+        CNumber(v).Format(label, decimals);
+        font.DrawStringAt(g, PointF{R.X, y - lift}, label);
+    }
+}
+
+void CPlaceDiag::DrawProjectScale(BaseGraphics& g, const RectF& R, CProject& project) {
+    double a = 0, b = 0;
+    ProjectStations(project, a, b);
+    const double low = std::min(a, b), high = std::max(a, b), range = high - low;
+    if (range == 0 || !std::isfinite(range)) return;
+    const float s = GetScreenScaleFactor();
+    IViewHost* view = GetView();
+    const float zoom = view && view->GetPrintMode() != 0 ? ScaleFactor : 1.0f;
+    CText font(11.0f * zoom * (Table ? Table->GetZoom() : 1.0f), L"Arial");
+    const float lift = 10 * s * zoom;
+    const float header = GetHeaderHeight();
+    const float top = R.Y + header, height = R.Height - header;
+    // At most one line per pixel of the band.
+    const double step = std::max(std::fabs(range / 10), range / std::max(1.0, std::fabs(static_cast<double>(height))));
+    const int decimals = StationDecimals(range);
+    std::wstring label;
+    for (int i = 0;; ++i) {
+        const double v = low + step * i;
+        if (!(v < high)) break;
+        // The first station at the top: values grow downwards when it is
+        // the smaller one, upwards from the bottom otherwise.
+        const float y = static_cast<float>(top + (v - a) / (b - a) * height);
+        Data.RowLine.DrawLine(g, R.X, y, R.X + R.Width, y);
         CNumber(v).Format(label, decimals);
         font.DrawStringAt(g, PointF{R.X, y - lift}, label);
     }

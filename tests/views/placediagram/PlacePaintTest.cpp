@@ -9,6 +9,7 @@
 #include "model/PoleSpace.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
+#include "model/TaskField.h"
 
 #include <wx/anybutton.h>
 
@@ -87,7 +88,22 @@ TEST_F(PlaceSampleTest, APaintLeavesTheModelAsItWas) {
     chart->Data.ShowBar3 = 1;
     chart->Data.BarPos[3] = CBarPos{100, 50};
     chart->Data.ShowLinks = 1;
-    chart->Data.DisplayFlags |= TimeScaleFlag::TargetProgressLine;
+    chart->Data.DisplayFlags |= TimeScaleFlag::TargetProgressLine | TimeScaleFlag::Notes | TimeScaleFlag::SnapshotLines;
+    // The layers beside the plan, marks and labels: finished tasks whose
+    // moment is not stored, a free label.
+    SetBarSize(chart->Data.BarPos[1], 100);
+    SetBarSize(chart->Data.BarPos[2], 100);
+    chart->Data.BarTextField = {TaskField::Name, TaskField::Code, TaskField::Name};
+    chart->Data.BarTextOption = 3;
+    for (CTask* t : tasks) {
+        t->Act.Start = t->Plan.Start;
+        t->Act.Finish = t->Plan.Finish;
+        t->ActMoment = 0;
+        t->Tgt.Start = t->Plan.Start;
+        t->Tgt.Finish = t->Plan.Finish;
+        t->PlaceText = 4;
+        t->StartNoEarlier = t->Plan.Start;
+    }
     const std::vector<uint8_t> before = ModelImage(doc);
     Paint();
     chart->Data.ShowPlaceLegendLeft = 1;
@@ -98,6 +114,25 @@ TEST_F(PlaceSampleTest, APaintLeavesTheModelAsItWas) {
     EXPECT_NE(tasks[1]->Plan.Dur, 0);
     // Switched off for the base painting only.
     EXPECT_TRUE(chart->Data.DisplayFlags & TimeScaleFlag::TargetProgressLine);
+}
+
+TEST_F(PlaceSampleTest, TheSampleHasCriticalAndOtherWork) {
+    // The sample screenshot draws every line in its own style (here red);
+    // by criticality its lines take two colours.
+    int critical = 0;
+    for (CTask* t : tasks) critical += t->IsCritical() ? 1 : 0;
+    EXPECT_GT(critical, 0);
+    EXPECT_LT(critical, static_cast<int>(tasks.size()));
+    chart->Data.LegendMode = 3;
+    chart->Data.ShowPlaceLegendLeft = 1;
+    Paint("place-diagram-sample-critical");
+    // The place names show in the left legend columns when they are on:
+    // both buildings in the first column, their floors in the second.
+    ASSERT_FALSE(chart->PlaceRects.empty());
+    for (const CPlaceRect& r : chart->PlaceRects) {
+        const int column = r.Place->Parent ? 1 : 0;
+        EXPECT_EQ(r.Rect.Left, static_cast<int>(column * CPlaceDiag::kPlaceLegendColumnWidth)) << ToUtf8(r.Place->Name);
+    }
 }
 
 TEST_F(PlaceSampleTest, LineColoursFollowTheLegendMode) {

@@ -1,0 +1,43 @@
+// Notes of the place diagram: boxes beside the elements the paint drew,
+// joined to a task's flowline at its start, middle or end.
+#include "document/VexoDoc.h"
+#include "model/Project.h"
+#include "model/ProjectRecords.h"
+#include "model/Task.h"
+#include "views/gantt/NotePaint.h"
+#include "views/placediagram/PlaceDiag.h"
+
+namespace lumora {
+
+void CPlaceDiag::DrawNote(BaseGraphics& g, const RectF& R, CNote& note) {
+    if (!note.InPlaceDiagram || note.Hidden || !(Data.DisplayFlags & TimeScaleFlag::Notes)) return;
+    const float z = Table ? Table->GetPartZoom() : 1.0f;
+    float ax = R.X;
+    if (note.Anchor == 2) ax = R.X + R.Width / 2;
+    else if (note.Anchor == 3) ax = R.X + R.Width;
+    const RectF B{note.BoxX * z + ax, note.BoxY * z + R.Y, note.BoxWidth * z, note.BoxHeight * z};
+    PointF e{ax, R.Y + R.Height / 2};
+    PointF p1, p2;
+    auto* task = dynamic_cast<CTask*>(note.Attached);
+    if (task && GetTaskLine(*task, p1, p2)) {
+        if (note.Anchor == 2) e.Y = (p1.Y + p2.Y) / 2;
+        else if (note.Anchor == 3) e.Y = p2.Y;
+        else e.Y = p1.Y;
+    }
+    PaintNote(g, note, B, note.Anchor > 0, e, Table ? Table->GetZoom() : 1.0f);
+    NoteAreas.push_back(CLegendArea{B, &note, -1});
+}
+
+void CPlaceDiag::DrawNotes(BaseGraphics& g) {
+    CVexoDoc* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
+    for (int i = 0; CProject* p = ProjectAt(doc, i); ++i) {
+        for (int k = 0; k < p->Notes.GetSize(); ++k) {
+            CNote* note = p->Notes.GetNote(k);
+            if (!note || !note->Attached || !IsElementShown(note->Attached)) continue;
+            RectF r;
+            if (GetElementRect(note->Attached, r)) DrawNote(g, r, *note);
+        }
+    }
+}
+
+}  // namespace lumora
