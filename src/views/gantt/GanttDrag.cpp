@@ -13,6 +13,7 @@
 #include "model/Calendar.h"
 #include "model/Holiday.h"
 #include "model/Project.h"
+#include "model/Supply.h"
 #include "model/Task.h"
 #include "model/UndoScope.h"
 #include "model/core/Time.h"
@@ -131,7 +132,8 @@ void CGANTT::MouseDown(float x, float y) {
     DragTask = element && element->GetTypeCode() == DataType::Task ? element : nullptr;
     if (auto* t = dynamic_cast<CTask*>(DragTask))
         if (DragMode == DragMove) GrabOffsetX = x - TimeToX(t->GetStart());
-    if (HitCalendar && DragMode == DragMove) GrabOffsetX = x - TimeToX(element->GetStart());
+    if ((HitCalendar || element->GetTypeCode() == DataType::Supply) && DragMode == DragMove)
+        GrabOffsetX = x - TimeToX(element->GetStart());
 }
 
 void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
@@ -329,9 +331,37 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
         return;
     }
     (void)y;
+    // A supply's date: moved alone, or with its lead before it when the
+    // mark of a task's supply is dragged.
+    auto dragSupply = [this](CSupply& supply, float x) {
+        CCalendar* cal = supply.Task ? supply.Task->GetCalendar() : CalendarOf(&supply);
+        const TimeValue t = SnapTime(XToTime(x - (DragMode == DragMove ? GrabOffsetX : 0)), cal, false);
+        if (t == LastDragTime) return;
+        if (DragMode == DragMove) {
+            BeginChange(supply, kCaptionDrag, true);
+            if (!OrigTime) OrigTime = supply.Date;
+            supply.Date = t;
+        } else if (DragMode == DragDateMark && supply.Task && AreSuppliesShown()) {
+            if (t == supply.Date) return;
+            BeginChange(supply, kCaptionDrag, false);
+            // The lead before the supply shrinks by the working time it moved
+            // later, and grows by what it moved earlier.
+            const TimeValue from = supply.Date;
+            const int64_t moved = from <= t ? (cal ? cal->GetWorkTime(from, t) : t - from)
+                                            : -(cal ? cal->GetWorkTime(t, from) : from - t);
+            supply.Lead = CPeriod(supply.Lead.Seconds - moved);
+            supply.Date = t;
+            if (CProject* p = ProjectOf(&supply)) p->CalcSupplies(supply.Task);
+        } else {
+            return;
+        }
+        LastDragTime = t;
+        if (GetHandle()) Redraw();
+    };
     CBaseData* element = CurrentObject;
     if (DragMode == DragNone || !element || !CanDrag(element)) return;
     if (auto* t = dynamic_cast<CTask*>(element)) DragTaskMove(*t, x);
+    else if (auto* s = dynamic_cast<CSupply*>(element)) dragSupply(*s, x);
     else if (HitCalendar && HitException >= 0) DragExceptionMove(x);
 }
 

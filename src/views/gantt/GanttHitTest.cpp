@@ -13,6 +13,7 @@
 #include "model/Supply.h"
 #include "model/Task.h"
 #include "platform/gui/KeyboardState.h"
+#include "model/ViewPartQuery.h"
 #include "views/gantt/Gantt.h"
 
 namespace lumora {
@@ -364,11 +365,14 @@ int CGANTT::HitTestElement(float x, float y, int& row, GanttHitPart& part, CBase
         case DataType::ProjectRegister:
         case DataType::PlaceRegister: {
             if (inRow && (type == DataType::TaskPool || type == DataType::Resource)) {
-                // The row's members on its line.
+                // The row's members on its line: those the row paints, from
+                // the searched projects, less the tasks the pool tree filters.
                 CBaseData* found = nullptr;
-                std::vector<CBaseData*> members;
-                CollectRowElements(r, members);
-                for (CBaseData* m : members) {
+                CViewPartQuery* q = ViewPart ? ViewPart->GetQuery() : nullptr;
+                const bool tree = type == DataType::TaskPool && q && q->TreeApplies();
+                const bool invert = tree && (q->TreeModeFlags() & 1) != 0;
+                for (CBaseData* m : RowCandidates(r)) {
+                    if (tree && q->TreePassesFilter(m) == invert) continue;
                     float s = TimeToX(m->GetStart()), f = TimeToX(m->GetFinish());
                     if (s - 15 <= x && x <= f + 15) {
                         found = m;

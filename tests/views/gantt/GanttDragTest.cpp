@@ -2,6 +2,7 @@
 
 #include "GanttFixture.h"
 #include "document/SampleProject.h"
+#include "model/Supply.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;
@@ -161,6 +162,33 @@ TEST_F(GanttDragTest, ExceptionDaysMoveByWholeDays) {
     for (int i = 1; i < cal->GetExceptionCount(); ++i)
         EXPECT_LE(cal->GetException(i - 1).StartDate, cal->GetException(i).StartDate);
     ExpectOneStepRestoring(before);
+}
+
+TEST_F(GanttDragTest, ASuppliesMarkDragsItsDateAndItsLeadInOneStep) {
+    CTask* t = tasks[0];
+    auto* supply = static_cast<CSupply*>(sample->Supplies.NewElement());
+    supply->Id = 900;
+    sample->Supplies.Add(supply);
+    supply->Task = t;
+    supply->TaskId = t->Id;
+    supply->Lead = CPeriod(int64_t{16 * 3600});
+    sample->CalcSupplies(t);
+    ASSERT_GT(supply->Date, 0);
+    part.DataType = DataType::Supply;
+    table.Objects = {supply};
+    table.Version++;
+    Paint();
+    auto image = [&] { return std::vector<int64_t>{supply->Date, supply->Lead.Seconds}; };
+    const std::vector<int64_t> before = image();
+    const float x = chart->TimeToX(supply->Date);
+    const float day = chart->TimeToX(supply->Date + 86400) - x;
+    // A day (one work day) earlier: the lead before it grows by that.
+    Drag(x, Mid(0), {x - day / 2, x - day});
+    EXPECT_LT(supply->Date, before[0]);
+    EXPECT_GT(supply->Lead.Seconds, before[1]);
+    ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(image(), before);
 }
 
 TEST_F(GanttDragTest, NothingMovesWithoutRights) {

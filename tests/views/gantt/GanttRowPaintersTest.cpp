@@ -11,6 +11,7 @@
 #include "model/Supply.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
+#include "model/ViewPartQuery.h"
 #include "model/WeekTask.h"
 #include "views/gantt/GanttFixture.h"
 
@@ -485,6 +486,58 @@ TEST_F(GanttRowsPaintTest, CombinedBarsLieInLanesWithAHitAreaForZeroLengthTasks)
     ASSERT_EQ(chart->BarAreas.size(), 3u);
     EXPECT_FLOAT_EQ(chart->BarAreas[2].Rect.Width, 4);
     EXPECT_FLOAT_EQ(chart->BarAreas[2].Rect.X, chart->TimeToX(T(16, 8)) - 2);
+}
+
+// A pool tree that lets through the listed tasks.
+class TreeQuery : public CViewPartQuery {
+public:
+    std::vector<CBaseData*> Passing;
+    int Flags = 0;
+    bool TreeApplies() override { return true; }
+    int TreeModeFlags() override { return Flags; }
+    bool TreePassesFilter(CBaseData* e) override {
+        return std::find(Passing.begin(), Passing.end(), e) != Passing.end();
+    }
+};
+class TreePart : public FakeViewPart {
+public:
+    TreeQuery Query;
+    CViewPartQuery* GetQuery() override { return &Query; }
+};
+
+TEST_F(GanttRowsPaintTest, APoolRowsHitSkipsTheTasksThePoolTreeFilters) {
+    TreePart tree;
+    tree.Doc = &doc;
+    tree.View = &view;
+    tree.DataType = DataType::TaskPool;
+    chart->ViewPart = &tree;
+    CTaskPool* pool = AddPool();
+    CTask* early = AddTask(T(9, 8), T(9, 16));
+    CTask* late = AddTask(T(16, 8), T(16, 16));
+    early->TaskPool = late->TaskPool = pool;
+    ShowRows({pool});
+    tree.Query.Passing = {late};
+    Paint();
+    const float y = static_cast<float>(RowTop(0) + 10);
+    struct Case {
+        int flags;
+        CTask* at;
+        CTask* hit;
+    } cases[] = {
+        {0, early, nullptr}, {0, late, late},  // tasks that fail the tree are skipped
+        {1, early, early},   {1, late, nullptr},  // inverted: those that pass it
+    };
+    for (const auto& k : cases) {
+        tree.Query.Flags = k.flags;
+        int row = -1;
+        GanttHitPart hitPart = HitNone;
+        CBaseData* element = nullptr;
+        const float x = (chart->TimeToX(k.at->GetStart()) + chart->TimeToX(k.at->GetFinish())) / 2;
+        int id = chart->HitTestElement(x, y, row, hitPart, element);
+        EXPECT_EQ(element, k.hit) << k.flags << " " << k.at->Id;
+        EXPECT_EQ(id, k.hit ? k.hit->Id : -1);
+    }
+    chart->ViewPart = &part;
 }
 
 TEST_F(GanttRowsPaintTest, PaintingRowsOfEveryKindLeavesTheModelAsItWas) {
