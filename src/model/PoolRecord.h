@@ -102,7 +102,9 @@ void IoValues(Pool& p, CVexoArchive& ar, CBaseArray* list) {
         ar.Io(p.Text[k]);
         if (!storing && list && !ExchangeNumeric) list->AddToValueList(k, p.Text[k]);
     }
-    const bool oldForms = !storing && !ar.Above(44);
+    // Records before revision 45 keep plain numbers and one byte a flag,
+    // written so too when a file of that revision is saved.
+    const bool oldForms = !ar.Above(44);
     IoNumberBlock(ar, p.Number, kBlockNumbers, oldForms);
     IoFlagWord(ar, p.Bools.Value, oldForms);
     if (ar.Above(47)) {

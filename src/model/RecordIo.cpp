@@ -46,6 +46,10 @@ void IoPeriod(CVexoArchive& ar, CPeriod& p) {
 }
 
 void IoNumberBlock(CVexoArchive& ar, CNumber* numbers, int count, bool plainForm) {
+    if (ar.IsStoring() && plainForm) {
+        for (int k = 0; k < count; ++k) ar << numbers[k].Value;
+        return;
+    }
     if (ar.IsStoring()) {
         uint32_t mask = 0;
         for (int k = 0; k < count; ++k) {
@@ -70,6 +74,10 @@ void IoNumberBlock(CVexoArchive& ar, CNumber* numbers, int count, bool plainForm
 }
 
 void IoFlagWord(CVexoArchive& ar, uint64_t& bits, bool byteForm) {
+    if (ar.IsStoring() && byteForm) {
+        for (int k = 0; k < 64; ++k) ar << static_cast<uint8_t>((bits >> k) & 1);
+        return;
+    }
     if (ar.IsStoring()) {
         ar << bits;
         return;

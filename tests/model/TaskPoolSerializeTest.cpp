@@ -168,7 +168,7 @@ TEST_F(PoolSerializeTest, CollectionRoundTripKeepsPoolsOutlineAndProperties) {
 // The pool's record saved and read at a revision: what the revision
 // carries comes back, the rest reads as a new pool's.
 TEST_F(PoolSerializeTest, RoundTripsByRevision) {
-    for (int rev : {406, 352, 351, 315, 270, 269, 203, 202, 201, 200, 166, 165, 154, 153, 126, 125, 97, 64, 45}) {
+    for (int rev : {406, 352, 351, 315, 270, 269, 203, 202, 201, 200, 166, 165, 154, 153, 126, 125, 97, 64, 45, 44}) {
         SCOPED_TRACE(rev);
         CTaskPool* p = AddPool(L"X");
         p->Code = L"WALL";

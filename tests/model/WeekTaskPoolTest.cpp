@@ -100,7 +100,7 @@ protected:
 // The pool's record saved and read at a revision: what the revision
 // carries comes back, the rest reads as a new pool's.
 TEST_F(WeekTaskPoolTest, RoundTripsByRevision) {
-    for (int rev : {406, 315, 270, 200, 126, 125, 97, 64, 45}) {
+    for (int rev : {406, 315, 270, 200, 126, 125, 97, 64, 45, 44}) {
         SCOPED_TRACE(rev);
         CWeekTaskPool* p = AddPool(L"X");
         FillStored(*p);
