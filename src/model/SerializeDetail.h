@@ -51,10 +51,10 @@ void IoBool(CVexoArchive& ar, bool& flag);
 
 // A block of user numbers: from revision 45 a mask of the values that are
 // not 0 (a NaN counts) and those values in ascending order; `plainForm`
-// reads the older form of `count` plain doubles. Values without a bit and
-// NaNs read as 0. At most 32 values.
+// reads or writes the older form of `count` plain doubles. Values without a
+// bit and NaNs read as 0. At most 32 values.
 void IoNumberBlock(CVexoArchive& ar, CNumber* numbers, int count, bool plainForm);
-// 64 flags as one 64-bit word; `byteForm` reads the older 64 bytes.
+// 64 flags as one 64-bit word; `byteForm` reads or writes the older 64 bytes.
 void IoFlagWord(CVexoArchive& ar, uint64_t& bits, bool byteForm);
 
 // The stored text of a number property: "%g", or a plain decimal without
