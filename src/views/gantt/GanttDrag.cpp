@@ -11,6 +11,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/Calendar.h"
+#include "model/Effort.h"
 #include "model/Holiday.h"
 #include "model/Project.h"
 #include "model/Supply.h"
@@ -132,7 +133,8 @@ void CGANTT::MouseDown(float x, float y) {
     DragTask = element && element->GetTypeCode() == DataType::Task ? element : nullptr;
     if (auto* t = dynamic_cast<CTask*>(DragTask))
         if (DragMode == DragMove) GrabOffsetX = x - TimeToX(t->GetStart());
-    if ((HitCalendar || element->GetTypeCode() == DataType::Supply) && DragMode == DragMove)
+    const int kind = element->GetTypeCode();
+    if ((HitCalendar || kind == DataType::Supply || kind == DataType::Effort) && DragMode == DragMove)
         GrabOffsetX = x - TimeToX(element->GetStart());
 }
 
@@ -358,10 +360,26 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
         LastDragTime = t;
         if (GetHandle()) Redraw();
     };
+    // An effort moved whole, keeping its working time; a split of it is not
+    // moved here.
+    auto dragEffort = [this](CEffort& effort, float x) {
+        if (DragMode != DragMove || DragEffortSplit >= 0) return;
+        CCalendar* cal = effort.TaskCalendar() ? effort.TaskCalendar() : CalendarOf(&effort);
+        const TimeValue t = SnapTime(XToTime(x - GrabOffsetX), cal, false);
+        if (t == LastDragTime) return;
+        BeginChange(effort, kCaptionDrag, true);
+        if (!OrigTime) OrigTime = effort.GetStart();
+        const int64_t work = effort.PlanDur.Seconds;
+        effort.EarlyStart = t;
+        effort.EarlyFinish = cal ? cal->AddWorkTime(t, work) : t + work;
+        LastDragTime = t;
+        if (GetHandle()) Redraw();
+    };
     CBaseData* element = CurrentObject;
     if (DragMode == DragNone || !element || !CanDrag(element)) return;
     if (auto* t = dynamic_cast<CTask*>(element)) DragTaskMove(*t, x);
     else if (auto* s = dynamic_cast<CSupply*>(element)) dragSupply(*s, x);
+    else if (auto* e = dynamic_cast<CEffort*>(element)) dragEffort(*e, x);
     else if (HitCalendar && HitException >= 0) DragExceptionMove(x);
 }
 

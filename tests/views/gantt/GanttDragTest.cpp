@@ -2,6 +2,7 @@
 
 #include "GanttFixture.h"
 #include "document/SampleProject.h"
+#include "model/Effort.h"
 #include "model/Supply.h"
 #include "platform/gui/KeyboardState.h"
 
@@ -186,6 +187,40 @@ TEST_F(GanttDragTest, ASuppliesMarkDragsItsDateAndItsLeadInOneStep) {
     Drag(x, Mid(0), {x - day / 2, x - day});
     EXPECT_LT(supply->Date, before[0]);
     EXPECT_GT(supply->Lead.Seconds, before[1]);
+    ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(image(), before);
+}
+
+TEST_F(GanttDragTest, AnEffortMovesWholeKeepingItsWorkInOneStep) {
+    CTask* t = tasks[0];
+    auto* e = static_cast<CEffort*>(sample->Efforts.NewElement());
+    e->Id = 901;
+    sample->Efforts.Add(e);
+    e->Task = t;
+    e->TaskId = t->Id;
+    e->EarlyStart = t->Plan.Start;
+    e->EarlyFinish = t->Plan.Finish;
+    e->SetPlanDur(t->Plan.Dur);
+    // The field catalogue says the duration may be edited, as a bound table's
+    // would.
+    sample->Efforts.InitFieldDefs(sample->Efforts.GetFieldCount());
+    part.DataType = DataType::Effort;
+    table.Objects = {e};
+    table.Version++;
+    Paint();
+    auto image = [&] { return std::vector<TimeValue>{e->EarlyStart, e->EarlyFinish, e->PlanDur.Seconds}; };
+    const std::vector<TimeValue> before = image();
+    const float s = chart->TimeToX(e->EarlyStart), f = chart->TimeToX(e->EarlyFinish);
+    const float day = chart->TimeToX(e->EarlyStart + 7 * 86400) - s;
+    ASSERT_TRUE(e->IsFieldEditable(26));
+    chart->OnHover((s + f) / 2, Mid(0));
+    ASSERT_EQ(chart->DragMode, DragMove);
+    Drag((s + f) / 2, Mid(0), {(s + f) / 2 + day / 2, (s + f) / 2 + day});
+    EXPECT_GT(e->EarlyStart, before[0]);
+    CCalendar* cal = e->TaskCalendar();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_EQ(cal->GetWorkTime(e->EarlyStart, e->EarlyFinish), before[2]) << "the working time stays";
     ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(image(), before);
