@@ -72,16 +72,9 @@ int CProject::GetTypeCode(std::wstring* name) {
     return DataType::Project;
 }
 
-int CProject::GetFieldText(int field, std::wstring& text) {
-    switch (field) {
-        case 13: text = Code; return 1;
-        case 14: text = Name; return 1;
-        default: return CBaseHier::GetFieldText(field, text);
-    }
-}
-
 CVexoDocBase* CProject::AttachToDocument(CVexoDocBase* doc) {
     Document = doc;
+    KeepOwnerRule();
     for (CBaseArray* list :
          std::initializer_list<CBaseArray*>{&Tasks, &Assignments, &Actuals, &Efforts, &Links, &Targets, &Targets.TaskItems,
                                             &Targets.ResItems, &Supplies, &WeekTasks, &Places}) {
@@ -121,6 +114,7 @@ void CProject::CopySettingsFrom(const CProject& o) {
 void CProject::CopySummaryTasks(CProject& other) {
     SummaryTask.Copy(other.SummaryTask);
     DefaultTask.Copy(other.DefaultTask);
+    KeepOwnerRule();
     File = other.File;
 }
 

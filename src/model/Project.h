@@ -49,6 +49,29 @@ struct CFieldSettingsRecord {
     std::array<std::vector<CVexoFieldData>, 5> Lists;
 };
 
+// Field numbers of the project's own values (the rest are task fields of
+// its summary task).
+namespace ProjectField {
+enum : int {
+    FirstSymbol = 401,
+    LastSymbol = 420,
+    FirstBudget = 517,
+    LastBudget = 588,
+    TimeNow = 589,
+    Import = 590,
+    Export = 591,
+    AutoImport = 592,
+    AutoExport = 593,
+    Hankekoodi = 600,
+    Hankenimi = 601,
+    Aikaleima = 602,
+    Revision = 605,
+    Now = 606,
+    SaveLog = 607,
+    SaveLogComments = 608,
+};
+}  // namespace ProjectField
+
 class CProject : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CProject)
 public:
@@ -57,8 +80,40 @@ public:
     CProject();
     ~CProject() override;
     int GetTypeCode(std::wstring* name = nullptr) override;
-    int GetFieldText(int field, std::wstring& text) override;
     CProject* Proj() override { return this; }
+
+    // --- The field interface (ProjectFieldText.cpp) ---
+    // The project's own fields; every other field is its summary task's.
+    // Setters stamp the change time (not while a server project opens).
+    int GetFieldText(int field, std::wstring& text) override;
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    bool SetFieldTextPlain(int field, std::wstring& text) override;
+    bool SetDateValue(int field, TimeValue time) override;
+    bool SetFieldValue(int field, double value) override;
+    bool IsFieldEditable(int field) override;
+    void GetStyleOf(int field, CDrawing& style) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    CText* GetTextStyle() override { return SummaryTask.GetTextStyle(); }
+    CFill* GetFillStyle() override { return SummaryTask.GetFillStyle(); }
+    CLine* GetLineStyle() override { return SummaryTask.GetLineStyle(); }
+    CFill* GetFill() override { return SummaryTask.GetFill(); }
+    // Task (1): a task of this project; task pool (3): a task of the
+    // project has the pool's name as its code, in any case; project register
+    // row (14, depth the register index k): its text k+1 equals the
+    // project's exactly.
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
+    const wchar_t* GetXmlName() override { return L"Project"; }
+    void AppendSqlColumns(std::wstring& columns, std::wstring& values) override;
+    // Code and name, with the plan duration and early dates as the style
+    // asks; another style leaves the text as passed.
+    void GetLabel(std::wstring& text, int style) override;
+    // The refresh hint with which a rename reaches the document's listeners.
+    static constexpr int kRenamedHint = 55555;
+    // Both embedded tasks belong to the project's task list, so that they
+    // find its calendar, fields and document.
+    void KeepOwnerRule();
     TimeValue GetStart() override { return GetStart(nullptr); }
     TimeValue GetFinish() override { return GetFinish(nullptr); }
 
@@ -264,6 +319,13 @@ public:
     std::vector<CLink*> LoopFreeLinks;
     // Whether `offered` are the kept links; forgets them either way.
     bool TakeLoopFreeLinks(const std::vector<CLink*>& offered);
+
+private:
+    int ProjectFieldDecimals(int field);
+    void StampChange();
+    std::wstring DateText(TimeValue t) const;
+
+public:
     // The tasks' active links, read once for the passes of a run; null
     // outside them (RunLinks.h).
     const CRunLinks* RunLinkTable = nullptr;
