@@ -9,6 +9,7 @@
 #include "model/FieldDef.h"
 #include "model/StyleCopy.h"
 #include "model/Styles.h"
+#include "model/VexoData.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
@@ -51,6 +52,31 @@ int64_t ParseDurationOf(CBaseData& element, const std::wstring& text, int64_t cu
     int64_t seconds = current;
     period.Parse(seconds, text, unit, element.GetCalendar(), current, DurationUnit::Day);
     return std::clamp<int64_t>(seconds, -MaxDuration, MaxDuration);
+}
+
+std::wstring WithUnitSuffix(std::wstring text, const std::wstring& unit, UnitSuffix s, bool plain) {
+    if (text.empty() || s == UnitSuffix::None || ExchangeNumeric || plain || unit.empty() ||
+        !Options().ShowQuantityUnits)
+        return text;
+    switch (s) {
+        case UnitSuffix::Unit: return text + L" " + unit;
+        case UnitSuffix::PerDay: return text + L" " + unit + L"/" + LoadResString(55);
+        case UnitSuffix::PerHour: return text + L" " + unit + L"/" + LoadResString(54);
+        case UnitSuffix::HoursPerUnit: return text + L" " + LoadResString(54) + L"/" + unit;
+        default: return text;
+    }
+}
+
+std::wstring MoneyPerUnitText(std::wstring text, const std::wstring& unit, bool plain) {
+    if (text.empty() || ExchangeNumeric || plain || unit.empty() || !Options().ShowQuantityUnits ||
+        !Options().ShowPriceUnits)
+        return text;
+    return text + L"/" + unit;
+}
+
+std::wstring MoneyPerHourText(std::wstring text, bool plain) {
+    if (text.empty() || ExchangeNumeric || plain || !Options().ShowPriceUnits) return text;
+    return text + L"/" + LoadResString(54);
 }
 
 std::wstring JoinLabelParts(std::initializer_list<std::wstring> parts) {

@@ -29,6 +29,14 @@ std::wstring DurationTextOf(CBaseData& element, int field, int64_t seconds);
 // current value; kept within what a period holds, also below zero.
 int64_t ParseDurationOf(CBaseData& element, const std::wstring& text, int64_t current);
 
+// The unit words after quantities, capacities and rates, as the options ask
+// for them; none in the exchanges (ExchangeNumeric) or when `plain`.
+enum class UnitSuffix { None, Unit, PerDay, PerHour, HoursPerUnit };
+std::wstring WithUnitSuffix(std::wstring text, const std::wstring& unit, UnitSuffix suffix, bool plain);
+// A price per unit ("/m2") or per hour ("/h").
+std::wstring MoneyPerUnitText(std::wstring text, const std::wstring& unit, bool plain);
+std::wstring MoneyPerHourText(std::wstring text, bool plain);
+
 // Label parts joined by two blanks.
 std::wstring JoinLabelParts(std::initializer_list<std::wstring> parts);
 

@@ -89,6 +89,39 @@ public:
     const wchar_t* GetXmlName() override { return L"Assignment"; }
     // The moment a progress record takes for the status date.
     TimeValue& GetProgressPoint(TimeValue& out, TimeValue statusDate, int kind = 0, int flag = 0) override;
+
+    // --- The field interface (ResFieldText.cpp) ---
+    // Texts, values and times by field number: the value blocks, user
+    // fields, links to task and resource, modes and styles; fields that the
+    // list maps read the task, resource, project or place, and fields with a
+    // period keyword record a typed value as an actual of that span.
+    int GetFieldText(int field, std::wstring& text) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    bool SetFieldValue(int field, double value) override;
+    bool SetDateValue(int field, TimeValue time) override;
+    // Money as plain numbers (hundredths in project XML), hours also as
+    // "PT..." durations, links by id.
+    int GetFieldTextPlain(int field, std::wstring& text) override;
+    bool SetFieldTextPlain(int field, std::wstring& text) override;
+    bool IsFieldEditable(int field) override;
+    void GetStyleOf(int field, CDrawing& style) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    bool CopyStyleFrom(CBaseData* other, int field) override;
+    bool GetRatioTerms(int field, double& numerator, double& denominator, TimeValue from, TimeValue to) override;
+    // Actual over plan: kind 2 amount, 3 hours, 4 cost, 5 income, below 1
+    // chosen by the field, others the duration.
+    double GetActualRatio(int field, int kind);
+    // 0 plan start, 1 plan finish, 2 actual start, 3 the actual moment, 4
+    // actual finish, 5 and 6 the target dates, 11 the progress point.
+    TimeValue GetStartOrFinish(int which) override;
+    // Takes the assignment out of its task's chain and appends it to the
+    // other task's (null: it stays unattached); the assignment lives on.
+    void MoveToTask(CTask* task);
+    // The sum of the assignment's own recorded actuals of a field; `any`
+    // tells whether it has one.
+    double SumOwnActuals(int field, bool& any) const;
+
     // The span the assignment occupies: the cached range when set, else the
     // plan dates.
     TimeValue GetRangeStart() const;
@@ -314,6 +347,18 @@ public:
     TimeValue RecordedStart = 0;
 
 private:
+    // The text of a field that the list maps to another object or to a
+    // period value; false for other fields.
+    bool GetMappedFieldText(int field, int decimals, std::wstring& text);
+    bool GetMappedFieldValue(int field, double& value);
+    // A typed text for a field with a period keyword; false when the field
+    // has none.
+    bool SetPeriodFieldText(int field, std::wstring& text);
+    bool SetBlockFieldText(int field, const std::wstring& text);
+    void StampChange();
+    std::wstring DateText(TimeValue t) const;
+    TimeValue ParseDate(const std::wstring& text, TimeValue current, bool endOfDay) const;
+    CResourcePool* AncestorAtLevel(int level) const;
     void SerializeRecord(CVexoArchive& ar, bool file);
     // A plan percentage stored in hundredths by old files: one unit at
     // 100 %, with hours or duration recomputed by the amount mode.

@@ -9,6 +9,7 @@
 #include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
+#include "model/ResourcePool.h"
 #include "model/TaskField.h"
 #include "model/TimeValue.h"
 
@@ -95,7 +96,20 @@ double CRes::GetFieldValue(int field, double* out) {
     double v = 0;
     const int k = BlockIndex(field);
     const BASECALC_RES* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
-    if (field >= 0 && IsInIdList(field)) {
+    if (GetMappedFieldValue(field, v) || (field >= 0 && GetFormulaValue(field, v))) {
+        // A field of another object, a period value or a formula.
+    } else if (field >= 75 && field <= 104) {
+        // Texts have no value; the out value stays.
+        return out ? *out : 0;
+    } else if (field >= 201 && field <= 220) {
+        v = static_cast<double>(field <= 210 ? Start[field - 201] : Finish[field - 211]);
+    } else if (field >= 255 && field <= 261) {
+        static constexpr int kResourceFields[7] = {161, 162, 163, 164, 165, 194, 195};
+        double ignored = 0;
+        v = Resource ? ValueOrZero(Resource->GetValueInPeriod(kResourceFields[field - 255], ignored, Plan.Start,
+                                                              Plan.Finish, nullptr))
+                     : 0;
+    } else if (field >= 0 && IsInIdList(field)) {
         double sum = 0;
         int state = 0;
         bool flag = false;

@@ -139,32 +139,17 @@ std::wstring DateText(TimeValue t, const CBaseArray* collection) {
 }
 
 // The unit suffixes of quantities, capacities and rates.
-enum class Suffix { None, Unit, PerDay, PerHour, HoursPerUnit };
+using Suffix = UnitSuffix;
 
 std::wstring WithSuffix(std::wstring text, const std::wstring& unit, Suffix s) {
-    if (text.empty() || s == Suffix::None || ExchangeNumeric || TransferMode() || unit.empty() ||
-        !Options().ShowQuantityUnits)
-        return text;
-    switch (s) {
-        case Suffix::Unit: return text + L" " + unit;
-        case Suffix::PerDay: return text + L" " + unit + L"/" + LoadResString(55);
-        case Suffix::PerHour: return text + L" " + unit + L"/" + LoadResString(54);
-        case Suffix::HoursPerUnit: return text + L" " + LoadResString(54) + L"/" + unit;
-        default: return text;
-    }
+    return WithUnitSuffix(std::move(text), unit, s, TransferMode());
 }
 
 std::wstring MoneyPerUnit(std::wstring text, const std::wstring& unit) {
-    if (text.empty() || ExchangeNumeric || TransferMode() || unit.empty() || !Options().ShowQuantityUnits ||
-        !Options().ShowPriceUnits)
-        return text;
-    return text + L"/" + unit;
+    return MoneyPerUnitText(std::move(text), unit, TransferMode());
 }
 
-std::wstring MoneyPerHour(std::wstring text) {
-    if (text.empty() || ExchangeNumeric || TransferMode() || !Options().ShowPriceUnits) return text;
-    return text + L"/" + LoadResString(54);
-}
+std::wstring MoneyPerHour(std::wstring text) { return MoneyPerHourText(std::move(text), TransferMode()); }
 
 // The outline ancestor of an item at a 0-based level (the item itself when
 // it is on that level); null when there is none.
