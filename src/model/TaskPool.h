@@ -82,6 +82,70 @@ public:
     // becomes 0, durations capped).
     void CopyFrom(const CTaskPool& other);
 
+    // --- Work group (TaskPoolFields.cpp) ---
+    // The entries joined by ";": "count code", or the code alone for a count
+    // of 0 or 1.
+    void GetResourcesText(std::wstring& text) const;
+    std::wstring ResourcesText() const {
+        std::wstring t;
+        GetResourcesText(t);
+        return t;
+    }
+    CTaskPoolRes* FindResource(const std::wstring& code) const;
+    bool HasResource(const std::wstring& code) const { return FindResource(code) != nullptr; }
+    // One entry text ("2 MAS" or "MAS"); a bare code already listed counts
+    // its entry up by one.
+    bool AddResource(const std::wstring& text);
+    // The ";"-separated entries of a text; a code already listed counts up.
+    bool AddResourcesFromText(const std::wstring& text);
+    // Counts the first entry of the code down by one, or (all, or a count of
+    // one) removes every entry of the code.
+    bool RemoveResource(const std::wstring& code, bool all);
+    void InsertResource(std::unique_ptr<CTaskPoolRes> entry, int position);
+    void RemoveAllResources() { Resources.clear(); }
+
+    // --- Spreading over the member tasks ---
+    // After the code changed from `oldCode`: every task of the document that
+    // points here or names the old or the new code is pointed here.
+    void RelinkTasksToCode(const std::wstring& oldCode);
+    // Scale the member tasks' amounts, capacities or durations by new / old;
+    // a finish spreads the working time gained evenly over them.
+    void SetAmount(double amount);
+    void SetDayCapac(double capacity);
+    void SetHourCapac(double capacity);
+    void SetDuration(const CPeriod& duration);
+    void SetFinish(TimeValue finish);
+    // The member tasks of the document's first project, by their shown start.
+    std::vector<CTask*> MemberTasksByStart();
+
+    // --- The field interface (TaskPoolFields.cpp) ---
+    int GetFieldText(int field, std::wstring& text) override;
+    double GetFieldValue(int field, double* out = nullptr) override;
+    TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
+    // A place pool passes each change on to its marked member tasks.
+    bool SetFieldText(int field, std::wstring& text) override;
+    bool SetDateValue(int field, TimeValue time) override;
+    bool SetFieldValue(int field, double value) override;
+    bool IsFieldEditable(int field) override;
+    CText* GetTextStyle() override { return &Font; }
+    CFill* GetFillStyle() override { return &Bar; }
+    CLine* GetLineStyle() override { return &Line; }
+    CText* GetFont() { return &Font; }
+    CBar* GetBar() { return &Bar; }
+    CLine* GetLine() { return &Line; }
+    CDrawingSymbol* GetSymbol() { return &Symbol; }
+    void GetStyleOf(int field, CDrawing& style) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    bool CopyStyleFrom(CBaseData* other, int field) override;
+    void GetStyle(CStyleRecord& record, int direction) override;
+    void GetLabel(std::wstring& text, int mode) override;
+    TimeValue GetStartOrFinish(int which) override;
+    // 1 without a target start or on it, 0 planned before it, 2 after.
+    int GetTargetStatus() const;
+    void CollectMembers(CBaseDataList& list) const;
+    void CollectRelated(int, CBaseDataList& list) override { CollectMembers(list); }
+    bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
+
     // Marks the pool as a place pool (the server project load uses it).
     void SetPlacePool() { IsPlace = 1; }
     int GetViewCounter() const { return ViewCounter; }
@@ -208,6 +272,11 @@ public:
     std::wstring WeekTasks;  // ";"-separated ids of week task pools
 
 private:
+    // A place pool's change reaches its member tasks that carry the place
+    // pool mark.
+    void PassToPlaceTasks(int field, const std::wstring& text);
+    void PassStyleToPlaceTasks(int taskField, const CDrawing& style);
+    bool WithUnits(const std::wstring& text) const;
     // Steps 4 and 5 of the recomputation: commission share and plan rates.
     void DerivePlanValues();
     // The values of one task that points to this pool.
