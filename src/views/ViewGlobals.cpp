@@ -1,6 +1,9 @@
 #include "views/ViewGlobals.h"
 
+#include <wx/html/helpctrl.h>
+
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace lumora {
@@ -10,6 +13,11 @@ float g_screenScale = 1.0f;
 bool g_rightToLeft = false;
 bool g_elementInfo = true;
 bool g_registerTypes = false;
+std::wstring g_helpBook;
+std::function<void(int)>& HelpHandler() {
+    static std::function<void(int)> handler;
+    return handler;
+}
 std::function<bool(const std::wstring&)>& UserLevelQuery() {
     static std::function<bool(const std::wstring&)> query;
     return query;
@@ -26,5 +34,26 @@ bool IsUserLevelShown(const std::wstring& key) { return !UserLevelQuery() || Use
 void SetUserLevelQuery(std::function<bool(const std::wstring&)> query) { UserLevelQuery() = std::move(query); }
 bool AreRegisterTypesShown() { return g_registerTypes; }
 void SetRegisterTypesShown(bool on) { g_registerTypes = on; }
+
+void SetHelpBook(const std::wstring& path) { g_helpBook = path; }
+void SetHelpTopicHandler(std::function<void(int)> handler) { HelpHandler() = std::move(handler); }
+
+void ShowHelpTopic(int topic) {
+    if (HelpHandler()) {
+        HelpHandler()(topic);
+        return;
+    }
+    if (g_helpBook.empty()) return;
+    // One controller for the program's life; the book is added once.
+    static std::unique_ptr<wxHtmlHelpController> help;
+    if (!help) {
+        help = std::make_unique<wxHtmlHelpController>();
+        if (!help->AddBook(wxString(g_helpBook))) {
+            help.reset();
+            return;
+        }
+    }
+    help->Display(topic);
+}
 
 }  // namespace lumora

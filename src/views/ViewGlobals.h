@@ -23,4 +23,10 @@ void SetUserLevelQuery(std::function<bool(const std::wstring&)> query);
 bool AreRegisterTypesShown();
 void SetRegisterTypesShown(bool on);
 
+// Context help: opens a topic of the help book. Until the application sets
+// a book (an .htb or .hhp file) nothing opens; tests install a handler.
+void SetHelpBook(const std::wstring& path);
+void SetHelpTopicHandler(std::function<void(int topic)> handler);
+void ShowHelpTopic(int topic);
+
 }  // namespace lumora

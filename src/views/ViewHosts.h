@@ -121,6 +121,9 @@ public:
     virtual bool IsRowSelected(int row) = 0;
     // The rows the user selected, in order; empty when none is.
     virtual std::vector<int> GetSelectedRows() { return {}; }
+    // The current row while the selection is one cell (neither a whole row
+    // nor a whole column); -1 otherwise.
+    virtual int GetSingleCellRow() { return -1; }
     // The first row shown at the top of the table.
     virtual int GetFirstVisibleRow() { return 0; }
     // A row's height before the part zoom: its own height when the table

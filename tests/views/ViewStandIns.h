@@ -45,6 +45,8 @@ public:
     int GetRegisterIndex() override { return RegisterIndex; }
     CProject* MasterProject = nullptr;
     CProject* GetMasterProject() override { return MasterProject; }
+    IViewPartHost* Master = nullptr;
+    IViewPartHost* GetMasterPart() override { return Master; }
 };
 
 // Rows of equal height below a header, each showing one object.
@@ -56,6 +58,8 @@ public:
     bool HideBand = false;
     std::vector<CBaseData*> Objects;
     std::vector<bool> Selected;  // empty: no selection
+    int SingleCellRow = -1;
+    int GetSingleCellRow() override { return SingleCellRow; }
     std::vector<std::vector<CBaseData*>> Children;
 
     float GetLayoutHeaderHeight() override { return HeaderHeight; }

@@ -76,6 +76,8 @@ bool CGANTT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
     Bind(wxEVT_LEFT_DOWN, &CGANTT::OnMouseEvent, this);
     Bind(wxEVT_LEFT_UP, &CGANTT::OnMouseEvent, this);
     Bind(wxEVT_MOTION, &CGANTT::OnMouseEvent, this);
+    CreateToolButtons();
+    PositionToolButtons();
     return true;
 }
 

@@ -12,12 +12,17 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <wx/image.h>
 #include <vector>
 
 #include "model/core/Values.h"
 #include "views/gantt/GanttData.h"
 #include "views/gantt/GanttRowLayout.h"
 #include "views/timescale/TimeScale.h"
+
+class wxBitmapButton;
+class wxHelpEvent;
 
 namespace lumora {
 
@@ -76,9 +81,26 @@ struct CLegendArea {
     int Row = -1;
 };
 
+// The chart's own cursors: the open hand over nothing to edit, the chain
+// link of a link being drawn (broken with Ctrl), the plus sign of a
+// Ctrl-click and the arrow with a percent sign of a progress drag.
+enum class GanttCursor : int { Hand, Link, BrokenLink, Plus, Progress };
+// The view cursor id of one, registered at first use.
+int GanttCursorId(GanttCursor cursor);
+// Its 32 x 32 picture (white and black on a transparent ground) with the
+// hot spot in the image's cursor options.
+wxImage GanttCursorImage(GanttCursor cursor);
+
 // The span of an element's bar: a task's constraint-drawn dates, another
 // element's start and finish.
 void ElementBarSpan(CBaseData* element, TimeValue& start, TimeValue& finish);
+
+// The pictures of the filter buttons: kind 0 not started, 1 started, 2
+// finished; `down` the pressed picture.
+wxBitmap GanttFilterBitmap(int kind, bool down);
+wxBitmap GanttPaletteBitmap(bool down);
+// The help topic of a chart by the data type its part shows; 0: none.
+int GanttHelpTopic(int dataType);
 
 class CGANTT : public CTimeScale {
 public:
@@ -253,6 +275,13 @@ public:
     CCalendar* CalendarOf(CBaseData* element);
     int HitId = -1;
     bool Pressed = false, DragStarted = false, SkipFirstMove = false;
+    // A Ctrl-press cut the split under the mouse: the first move drags the
+    // new part.
+    bool SplitJustCreated = false;
+    // An assignment's lead, start and finish at the first change of its
+    // move, which each move measures from.
+    int64_t KeptLead = 0;
+    TimeValue KeptStart = 0, KeptFinish = 0;
     float DownX = 0, DownY = 0, GrabOffsetX = 0;
     TimeValue OrigTime = 0, LastDragTime = 0;
     int DraggedRow = -1;
@@ -290,6 +319,25 @@ public:
     bool GetFocusRect(int row, CBaseData* element, RectF& out);
     void DrawOverlay(BaseGraphics& g) override;
 
+    // --- Tool buttons ---
+    // The palette button in the chart's left margin and the three filter
+    // buttons in the element-info band, which show or hide the not-started,
+    // started and finished tasks.
+    enum : int { IdPaletteButton = 194, IdNotStartedButton = 33457, IdStartedButton = 33458, IdFinishedButton = 33459 };
+    void PositionToolButtons() override;
+    // The buttons are allowed: the element-info band is shown.
+    bool ToolButtonsAllowed() const { return ElementInfoBandShown(); }
+    // Flips the setting of a filter button (its control id), with its
+    // pictures, and repaints.
+    void ToggleFilter(int buttonId);
+    wxBitmapButton* PaletteButton = nullptr;
+    wxBitmapButton* FilterButtons[3] = {};
+    // The two lines over and under the table's current row while a single
+    // cell is selected; drawn with the overlay marks.
+    void DrawCurrentRowMarker(BaseGraphics& g);
+    // The rows of the marker (top + 1 and bottom - 1); false without one.
+    bool GetCurrentRowMarker(float& top, float& bottom);
+
     // --- Members ---
     int FilterButtonX;
     int LegendIndent;
@@ -312,7 +360,21 @@ protected:
     void MoveTaskBy(CTask& task, int64_t work);
     void DragTaskMove(CTask& task, float x);
     void DragExceptionMove(float x);
+    void DragAssignment(CRes& assignment, float x);
+    void DragEffort(CEffort& effort, float x);
+    void DragSupply(CSupply& supply, float x);
+    // The pending mode over an assignment in an assignment view, by its
+    // amount mode and the part hit.
+    void HoverAssignment(CRes& assignment, GanttHitPart part, int& cursor);
+    // Cuts the effort's split under the mouse at the mouse time; the second
+    // part becomes the dragged split.
+    bool CutEffortSplit(CEffort& effort, float x);
+    // At release: the dragged split takes in the first other split it
+    // overlaps with working time.
+    void MergeDraggedSplit(CEffort& effort);
     void OnMouseEvent(wxMouseEvent& event);
+    void CreateToolButtons();
+    void OnHelp(wxHelpEvent& event);
     int HitTestTaskBar(CTask& task, float x, GanttHitPart& part, CBaseData*& element, bool rowItem,
                        bool finishNoLater);
     bool HitConstraintMarks(CTask& task, float x, float s, float f, float tol, bool finishNoLater);

@@ -14,12 +14,14 @@
 #include "model/Effort.h"
 #include "model/Holiday.h"
 #include "model/Project.h"
+#include "model/Res.h"
 #include "model/Supply.h"
 #include "model/Task.h"
 #include "model/UndoScope.h"
 #include "model/core/Time.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/gantt/Gantt.h"
+#include "views/gantt/GanttOptions.h"
 
 namespace lumora {
 
@@ -29,8 +31,6 @@ constexpr int kCaptionDrag = 539, kCaptionFinish = 43, kCaptionProgress = 712;
 constexpr int kDay = 86400;
 // Fields of a task's dates.
 constexpr int kFieldMustStart = 34;
-// The chart's open hand when nothing under the mouse can be edited.
-constexpr int kChartCursor = wxCURSOR_HAND;
 
 bool IsLeaf(CTask& t) { return t.GetFirstChildTask() == nullptr; }
 
@@ -68,39 +68,92 @@ void CGANTT::OnHover(float x, float y) {
     int row = -1;
     HitId = HitTestElement(x, y, row, part, element);
     m_hoverElement = HitId >= 0 ? element : nullptr;
-    bool ctrl = KeyboardState().IsControlDown();
-    int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    const bool ctrl = KeyboardState().IsControlDown();
+    const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
     auto* task = dynamic_cast<CTask*>(element);
-    int cursor = kChartCursor;
+    int cursor = -1;
+    bool ctrlCursor = false;
+    // Ctrl over what a Ctrl-press would create or cut shows the plus sign.
+    auto plus = [&] {
+        cursor = GanttCursorId(GanttCursor::Plus);
+        ctrlCursor = true;
+    };
     if (HitId >= 0) {
-        // Ctrl over a bar splits or creates (not built here): no drag.
-        switch (part) {
-            case HitStart:
-                if (!ctrl && !(task && task->Act.Start > 0)) DragMode = DragStart, cursor = wxCURSOR_SIZEWE;
-                break;
-            case HitMiddle:
-                if (!ctrl) DragMode = DragMove, cursor = wxCURSOR_SIZING;
-                break;
-            case HitFinish:
-                if (!ctrl) DragMode = DragFinish, cursor = wxCURSOR_SIZEWE;
-                break;
-            case HitLinkBefore:
-            case HitLinkAfter:
-                if (!ctrl && (!element || task)) DragMode = part == HitLinkBefore ? DragLinkFromStart : DragLinkFromFinish;
-                break;
-            case HitDateMark:
-                if (type == DataType::Project || type == DataType::Task ||
-                    (element && element->GetTypeCode() == DataType::Supply))
-                    DragMode = DragDateMark, cursor = wxCURSOR_SIZEWE;
-                break;
-            case HitProgress:
-                if (ctrl) DragMode = DragProgress, cursor = wxCURSOR_SIZEWE;
-                break;
-            default:
-                break;
+        auto* assignment = type == DataType::Assignment ? dynamic_cast<CRes*>(element) : nullptr;
+        if (assignment) {
+            HoverAssignment(*assignment, part, cursor);
+        } else {
+            switch (part) {
+                case HitStart:
+                    if (task && task->Act.Start > 0) break;
+                    if (ctrl) DragMode = DragSplit, plus();
+                    else DragMode = DragStart, cursor = wxCURSOR_SIZEWE;
+                    break;
+                case HitMiddle:
+                case HitFinish:
+                    if (ctrl) DragMode = DragSplit, plus();
+                    else if (part == HitMiddle) DragMode = DragMove, cursor = wxCURSOR_SIZING;
+                    else DragMode = DragFinish, cursor = wxCURSOR_SIZEWE;
+                    break;
+                case HitLinkBefore:
+                case HitLinkAfter:
+                    if (element && !task) break;
+                    if (ctrl) plus();
+                    else {
+                        DragMode = part == HitLinkBefore ? DragLinkFromStart : DragLinkFromFinish;
+                        cursor = GanttCursorId(GanttCursor::Link);
+                    }
+                    break;
+                case HitDateMark:
+                    if (type == DataType::Project || type == DataType::Task ||
+                        (element && element->GetTypeCode() == DataType::Supply && AreSuppliesShown()))
+                        DragMode = DragDateMark, cursor = wxCURSOR_SIZEWE;
+                    break;
+                case HitProgress:
+                    if (ctrl) DragMode = DragProgress, cursor = GanttCursorId(GanttCursor::Progress);
+                    break;
+                default:
+                    break;
+            }
         }
+    } else if (part == HitRowOnly && ctrl) {
+        plus();
+    } else if (ctrl && (type == DataType::Task || type == DataType::Assignment || type == DataType::TaskPool ||
+                        type == DataType::Resource)) {
+        plus();
     }
+    // Nothing to edit under the mouse: the chart's open hand.
+    if (DragMode == DragNone && !ctrlCursor) cursor = GanttCursorId(GanttCursor::Hand);
     if (GetHandle()) SetViewCursor(cursor);
+}
+
+void CGANTT::HoverAssignment(CRes& a, GanttHitPart part, int& cursor) {
+    const bool keepRows = GanttOptions().KeepBarsInRows;
+    const int m = a.CalcDur;
+    const bool linked = ViewPart && ViewPart->GetMasterPart() != nullptr;
+    auto set = [&](int mode, int c) {
+        DragMode = mode;
+        cursor = c;
+    };
+    // The first rule that matches.
+    if (part == HitMiddle && m == AmountMode::TasksEnd) {
+        if (!keepRows) set(DragVertical, wxCURSOR_SIZENS);
+        else set(DragNone, wxCURSOR_ARROW);
+    } else if (part == HitFinish && m == AmountMode::TasksEnd) {
+        set(DragNone, wxCURSOR_ARROW);
+    } else if (a.GetDuration().Seconds == 0) {
+        set(DragMove, wxCURSOR_SIZING);
+    } else if (m >= AmountMode::TasksStart && part == HitStart) {
+        set(DragStart, wxCURSOR_SIZEWE);
+    } else if (m >= AmountMode::TasksStart && part == HitFinish) {
+        set(DragFinish, wxCURSOR_SIZEWE);
+    } else if (m >= AmountMode::TasksStart && part == HitMiddle && linked && !keepRows) {
+        set(DragMove, wxCURSOR_SIZING);
+    } else if (!keepRows && part == HitMiddle && linked) {
+        set(DragVertical, wxCURSOR_SIZENS);
+    } else if (part == HitDateMark && linked) {
+        set(DragDateMark, wxCURSOR_SIZEWE);
+    }
 }
 
 bool CGANTT::CanDrag(CBaseData* element) {
@@ -115,6 +168,7 @@ void CGANTT::MouseDown(float x, float y) {
     SkipFirstMove = true;
     Pressed = true;
     DragStarted = false;
+    SplitJustCreated = false;
     LastDragTime = 0;
     OrigTime = 0;
     DownX = x;
@@ -134,8 +188,55 @@ void CGANTT::MouseDown(float x, float y) {
     if (auto* t = dynamic_cast<CTask*>(DragTask))
         if (DragMode == DragMove) GrabOffsetX = x - TimeToX(t->GetStart());
     const int kind = element->GetTypeCode();
-    if ((HitCalendar || kind == DataType::Supply || kind == DataType::Effort) && DragMode == DragMove)
+    if (auto* e = dynamic_cast<CEffort*>(element)) {
+        // Ctrl on an effort's split cuts it there; the press goes on as a
+        // move of the second part.
+        if (DragMode == DragSplit && KeyboardState().IsControlDown()) {
+            if (!CutEffortSplit(*e, x)) DragMode = DragNone;
+            return;
+        }
+        if (DragMode == DragMove) {
+            const bool split = DragEffortSplit >= 0 && DragEffortSplit < e->GetSplitCount();
+            GrabOffsetX = x - TimeToX(split ? e->GetSplit(DragEffortSplit).Start : e->GetStart());
+        }
+        return;
+    }
+    // Ctrl-clicks that create or split tasks are not built: no drag.
+    if (DragMode == DragSplit) {
+        DragMode = DragNone;
+        return;
+    }
+    if ((HitCalendar || kind == DataType::Supply || kind == DataType::Assignment) && DragMode == DragMove)
         GrabOffsetX = x - TimeToX(element->GetStart());
+}
+
+bool CGANTT::CutEffortSplit(CEffort& e, float x) {
+    if (DragEffortSplit < 0 || DragEffortSplit >= e.GetSplitCount() || !e.IsFieldEditable(CEffort::FieldPlanDur))
+        return false;
+    CCalendar* cal = e.TaskCalendar() ? e.TaskCalendar() : CalendarOf(&e);
+    const TimeValue t = XToTime(x);
+    CEffortSplit& old = e.GetSplit(DragEffortSplit);
+    if (t <= old.Start || t >= old.Finish) return false;
+    BeginChange(e, kCaptionDrag, true);
+    const TimeValue finish = old.Finish;
+    old.Finish = t;
+    old.CalcWork();
+    CEffortSplit copy(old);
+    copy.Start = t;
+    copy.Finish = finish;
+    copy.SetWork(cal ? cal->GetWorkTime(t, finish) : finish - t);
+    copy.CalcOffset();
+    // In time order: after every split that starts no later.
+    size_t at = 0;
+    while (at < e.Splits.size() && e.Splits[at].Start <= t) ++at;
+    e.Splits.insert(e.Splits.begin() + static_cast<std::ptrdiff_t>(at), copy);
+    e.Splits[at].Effort = &e;
+    DragEffortSplit = static_cast<int>(at);
+    GrabOffsetX = x - TimeToX(e.Splits[at].Start);
+    SplitJustCreated = true;
+    DragMode = DragMove;
+    if (GetHandle()) Redraw();
+    return true;
 }
 
 void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
@@ -333,54 +434,241 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
         return;
     }
     (void)y;
-    // A supply's date: moved alone, or with its lead before it when the
-    // mark of a task's supply is dragged.
-    auto dragSupply = [this](CSupply& supply, float x) {
-        CCalendar* cal = supply.Task ? supply.Task->GetCalendar() : CalendarOf(&supply);
-        const TimeValue t = SnapTime(XToTime(x - (DragMode == DragMove ? GrabOffsetX : 0)), cal, false);
-        if (t == LastDragTime) return;
-        if (DragMode == DragMove) {
-            BeginChange(supply, kCaptionDrag, true);
-            if (!OrigTime) OrigTime = supply.Date;
-            supply.Date = t;
-        } else if (DragMode == DragDateMark && supply.Task && AreSuppliesShown()) {
-            if (t == supply.Date) return;
-            BeginChange(supply, kCaptionDrag, false);
-            // The lead before the supply shrinks by the working time it moved
-            // later, and grows by what it moved earlier.
-            const TimeValue from = supply.Date;
-            const int64_t moved = from <= t ? (cal ? cal->GetWorkTime(from, t) : t - from)
-                                            : -(cal ? cal->GetWorkTime(t, from) : from - t);
-            supply.Lead = CPeriod(supply.Lead.Seconds - moved);
-            supply.Date = t;
-            if (CProject* p = ProjectOf(&supply)) p->CalcSupplies(supply.Task);
-        } else {
-            return;
-        }
-        LastDragTime = t;
-        if (GetHandle()) Redraw();
-    };
-    // An effort moved whole, keeping its working time; a split of it is not
-    // moved here.
-    auto dragEffort = [this](CEffort& effort, float x) {
-        if (DragMode != DragMove || DragEffortSplit >= 0) return;
-        CCalendar* cal = effort.TaskCalendar() ? effort.TaskCalendar() : CalendarOf(&effort);
-        const TimeValue t = SnapTime(XToTime(x - GrabOffsetX), cal, false);
-        if (t == LastDragTime) return;
-        BeginChange(effort, kCaptionDrag, true);
-        if (!OrigTime) OrigTime = effort.GetStart();
-        const int64_t work = effort.PlanDur.Seconds;
-        effort.EarlyStart = t;
-        effort.EarlyFinish = cal ? cal->AddWorkTime(t, work) : t + work;
-        LastDragTime = t;
-        if (GetHandle()) Redraw();
-    };
     CBaseData* element = CurrentObject;
     if (DragMode == DragNone || !element || !CanDrag(element)) return;
     if (auto* t = dynamic_cast<CTask*>(element)) DragTaskMove(*t, x);
-    else if (auto* s = dynamic_cast<CSupply*>(element)) dragSupply(*s, x);
-    else if (auto* e = dynamic_cast<CEffort*>(element)) dragEffort(*e, x);
+    else if (auto* a = dynamic_cast<CRes*>(element)) DragAssignment(*a, x);
+    else if (auto* s = dynamic_cast<CSupply*>(element)) DragSupply(*s, x);
+    else if (auto* e = dynamic_cast<CEffort*>(element)) DragEffort(*e, x);
     else if (HitCalendar && HitException >= 0) DragExceptionMove(x);
+}
+
+// A supply's date: moved alone, or with its lead before it when the mark of
+// a task's supply is dragged.
+void CGANTT::DragSupply(CSupply& supply, float x) {
+    CCalendar* cal = supply.Task ? supply.Task->GetCalendar() : CalendarOf(&supply);
+    const TimeValue t = SnapTime(XToTime(x - (DragMode == DragMove ? GrabOffsetX : 0)), cal, false);
+    if (t == LastDragTime) return;
+    if (DragMode == DragMove) {
+        BeginChange(supply, kCaptionDrag, true);
+        if (!OrigTime) OrigTime = supply.Date;
+        supply.Date = t;
+    } else if (DragMode == DragDateMark && supply.Task && AreSuppliesShown()) {
+        if (t == supply.Date) return;
+        BeginChange(supply, kCaptionDrag, false);
+        // The lead before the supply shrinks by the working time it moved
+        // later, and grows by what it moved earlier.
+        const TimeValue from = supply.Date;
+        const int64_t moved = from <= t ? (cal ? cal->GetWorkTime(from, t) : t - from)
+                                        : -(cal ? cal->GetWorkTime(t, from) : from - t);
+        supply.Lead = CPeriod(supply.Lead.Seconds - moved);
+        supply.Date = t;
+        if (CProject* p = ProjectOf(&supply)) p->CalcSupplies(supply.Task);
+    } else {
+        return;
+    }
+    LastDragTime = t;
+    if (GetHandle()) Redraw();
+}
+
+namespace {
+
+// Working time from a to b, negative when b lies before a.
+int64_t SignedWork(CCalendar* cal, TimeValue a, TimeValue b) {
+    if (!cal) return b - a;
+    return a <= b ? cal->GetWorkTime(a, b) : -cal->GetWorkTime(b, a);
+}
+
+}  // namespace
+
+void CGANTT::DragAssignment(CRes& a, float x) {
+    CCalendar* cal = CalendarOf(&a);
+    // The step keeps the task with its assignments: the task's dates and
+    // hours follow the assignment, and undo gives both back.
+    CBaseData& undoTarget = a.Task ? static_cast<CBaseData&>(*a.Task) : a;
+    const bool end = DragMode == DragFinish;
+    TimeValue t = SnapTime(XToTime(x - (DragMode == DragMove ? GrabOffsetX : 0)), cal, end);
+    if (t == LastDragTime) return;
+    const int m = a.CalcDur;
+    const int64_t d = a.Plan.Dur;
+    const TimeValue taskStart = a.Task ? a.Task->GetStart() : 0;
+    switch (DragMode) {
+        case DragStart: {
+            // Close to one of the assignment's own dates, that date is what
+            // moves.
+            for (int k = 0; k < 2; ++k)
+                for (int i = 0; i < CRes::kUserDates; ++i) {
+                    const TimeValue u = k == 0 ? a.Start[i] : a.Finish[i];
+                    if (u > 0 && std::llabs(t - u) <= kDay) {
+                        DragDateField = DateMark::UserDate;
+                        DragDateFieldId = (k == 0 ? 201 : 211) + i;
+                        return;
+                    }
+                }
+            const TimeValue f = a.Plan.Finish;
+            if (m == AmountMode::TasksEnd) {
+                // The finish stays with the task's; the duration follows.
+                if (t > f) t = f;
+                BeginChange(undoTarget, kCaptionDrag, true);
+                const int64_t dur = SignedWork(cal, t, f);
+                a.Plan.SetDur(dur);
+                a.Plan.Start = cal ? cal->SubtractWorkTime(f, a.Plan.Dur) : f - a.Plan.Dur;
+                if (a.Plan.Dur != 0) a.Recalc(CPeriod(a.Plan.Dur), true);
+                a.Plan.Finish = f;
+                a.Plan.Start = cal ? cal->SubtractWorkTime(f, a.Plan.Dur) : f - a.Plan.Dur;
+            } else {
+                if (d > 0 && m != AmountMode::NoAdjust && taskStart > 0 && t < taskStart) t = taskStart;
+                if (t > f) t = f;
+                BeginChange(undoTarget, kCaptionDrag, true);
+                const int64_t leadBefore = a.Lead.Seconds;
+                const int64_t moved = SignedWork(cal, a.Plan.Start, t);
+                a.SetStart(t);
+                a.Lead = CPeriod(leadBefore + moved);
+                // The finish stays: the duration loses what the lead gained.
+                if (d != 0) a.Recalc(CPeriod(std::max<int64_t>(0, d + leadBefore - a.Lead.Seconds)), true);
+                a.RecalcDates(false);
+            }
+            break;
+        }
+        case DragFinish: {
+            if (m < AmountMode::TasksStart) return;
+            if (!OrigTime) OrigTime = a.Plan.Finish;
+            BeginChange(undoTarget, kCaptionDrag, true);
+            if (t < a.Plan.Start) t = a.Plan.Start;
+            a.Plan.Finish = t;
+            a.Recalc(CPeriod(SignedWork(cal, a.Plan.Start, t)), true);
+            a.RecalcDates(false);
+            break;
+        }
+        case DragMove: {
+            if (m == AmountMode::TasksDur || m == AmountMode::SharedTaskAmount) return;
+            if (d > 0 && m != AmountMode::NoAdjust && taskStart > 0 && t < taskStart) t = taskStart;
+            if (!DragStarted) {
+                BeginChange(undoTarget, kCaptionDrag, true);
+                KeptLead = a.Lead.Seconds;
+                KeptStart = a.Plan.Start;
+                KeptFinish = a.Plan.Finish;
+            }
+            if (!OrigTime) OrigTime = a.Plan.Start;
+            if (m == AmountMode::NoDur) {
+                a.SetStart(t);
+                a.Plan.Finish = t;
+                if (taskStart > 0) a.Lead = CPeriod(SignedWork(cal, taskStart, t));
+            } else if (m == AmountMode::TasksEnd) {
+                a.Plan.Finish = t;
+                a.SetStart(cal ? cal->SubtractWorkTime(t, d) : t - d);
+                a.Lead = CPeriod(KeptLead + SignedWork(cal, KeptFinish, t));
+            } else {
+                a.SetStart(t);
+                a.Lead = CPeriod(KeptLead + SignedWork(cal, KeptStart, t));
+                a.RecalcDates(false);
+            }
+            if (a.Task) a.Task->UpdateDates(false);
+            LastDragTime = t;
+            // No run while an assignment moves: the release refreshes.
+            DraggedRow = HitRow;
+            if (GetHandle()) Redraw();
+            DraggedRow = -1;
+            return;
+        }
+        default:
+            return;
+    }
+    LastDragTime = t;
+    LiveUpdate(a);
+}
+
+void CGANTT::DragEffort(CEffort& e, float x) {
+    CCalendar* cal = e.TaskCalendar() ? e.TaskCalendar() : CalendarOf(&e);
+    CEffortSplit* split =
+        DragEffortSplit >= 0 && DragEffortSplit < e.GetSplitCount() ? &e.GetSplit(DragEffortSplit) : nullptr;
+    TimeValue t = SnapTime(XToTime(x - GrabOffsetX), cal, false);
+    if (t == LastDragTime) return;
+    const TimeValue taskStart = e.Task ? e.Task->GetStart(false) : 0;
+    switch (DragMode) {
+        case DragStart: {
+            BeginChange(e, kCaptionDrag, true);
+            if (!OrigTime) OrigTime = e.GetStart();
+            if (!split) {
+                // The finish stays: what the offset gains, the work loses.
+                const int64_t oldOffset = std::max<int64_t>(e.GetLead(), 0);
+                const int64_t offset = taskStart > 0 ? std::max<int64_t>(SignedWork(cal, taskStart, t), 0) : 0;
+                const TimeValue finish = e.EarlyFinish;
+                e.SetLead(offset);
+                e.SetPlanDur(std::max<int64_t>(0, e.PlanDur.Seconds + oldOffset - offset));
+                e.EarlyStart = taskStart > 0 && cal ? cal->AddWorkTime(taskStart, offset) : t;
+                e.EarlyFinish = std::max(finish, e.EarlyStart);
+                if (e.Task) e.RecalcDates(false);
+            } else {
+                if (taskStart > 0 && t < taskStart) t = taskStart;
+                if (t > split->Finish) t = split->Finish;
+                const int64_t oldOffset = split->GetOffset();
+                split->SetOffset(SignedWork(cal, e.EarlyStart, t));
+                split->SetWork(split->GetWork() + oldOffset - split->GetOffset());
+                if (e.Task) e.RecalcDates(false);
+            }
+            break;
+        }
+        case DragFinish: {
+            BeginChange(e, kCaptionDrag, true);
+            if (!e.IsFieldEditable(CEffort::FieldPlanDur)) return;
+            if (!OrigTime) OrigTime = e.EarlyFinish;
+            if (!split) {
+                e.SetEarlyFinish(std::max(t, e.EarlyStart), true);
+            } else {
+                split->SetFinish(std::max(t, split->Start));
+                if (e.Task) e.RecalcDates(true);
+            }
+            break;
+        }
+        case DragMove: {
+            BeginChange(e, kCaptionDrag, true);
+            if (!OrigTime) OrigTime = e.GetStart();
+            if (!split) {
+                // Moved whole, keeping its working time.
+                const int64_t work = e.PlanDur.Seconds;
+                e.EarlyStart = t;
+                e.EarlyFinish = cal ? cal->AddWorkTime(t, work) : t + work;
+            } else {
+                if (taskStart > 0 && t < taskStart) t = taskStart;
+                const int64_t work = split->GetWork();
+                split->Start = t;
+                split->Finish = cal ? cal->AddWorkTime(t, work) : t + work;
+                split->CalcWork();
+                split->CalcOffset();
+                if (e.Task) e.RecalcDates(false);
+            }
+            break;
+        }
+        default:
+            return;
+    }
+    LastDragTime = t;
+    if (GetHandle()) Redraw();
+}
+
+void CGANTT::MergeDraggedSplit(CEffort& e) {
+    if (DragEffortSplit < 0 || DragEffortSplit >= e.GetSplitCount()) return;
+    CCalendar* cal = e.TaskCalendar() ? e.TaskCalendar() : CalendarOf(&e);
+    CEffortSplit& d = e.GetSplit(DragEffortSplit);
+    for (int i = 0; i < e.GetSplitCount(); ++i) {
+        if (i == DragEffortSplit) continue;
+        CEffortSplit& o = e.GetSplit(i);
+        const TimeValue from = std::max(d.Start, o.Start), to = std::min(d.Finish, o.Finish);
+        if (from >= to || (cal ? cal->GetWorkTime(from, to) : to - from) <= 0) continue;
+        BeginChange(e, kCaptionDrag, true);
+        // A split wholly under the dragged one is taken in as it stands.
+        if (!(o.Start >= d.Start && o.Finish <= d.Finish)) {
+            d.Start = std::min(d.Start, o.Start);
+            d.SetWork(std::min<int64_t>(d.GetWork() + o.GetWork(), 0x7fffffff));
+            d.SetOffset(std::min(d.GetOffset(), o.GetOffset()));
+        }
+        e.Splits.erase(e.Splits.begin() + i);
+        if (i < DragEffortSplit) --DragEffortSplit;
+        e.SortSplits();
+        if (e.Task) e.RecalcDates(true);
+        return;
+    }
 }
 
 void CGANTT::DragExceptionMove(float x) {
@@ -450,6 +738,10 @@ void CGANTT::MouseUp(float x, float y) {
             t->SetDateValue(kFieldMustStart, 0);
         }
     }
+    if (auto* e = dynamic_cast<CEffort*>(element); e && CanDrag(e) && (DragMode == DragStart || DragMode == DragFinish || DragMode == DragMove))
+        MergeDraggedSplit(*e);
+    if (auto* a = dynamic_cast<CRes*>(element); a && DragStarted && (DragMode == DragFinish || DragMode == DragDateMark))
+        a->Recalc(CPeriod(a->Plan.Dur), true);
     bool changed = DragStarted;
     m_dragUndo.reset();
     DragDateFieldId = 0;
@@ -458,6 +750,8 @@ void CGANTT::MouseUp(float x, float y) {
     DragMode = DragNone;
     HitCalendar = nullptr;
     HitException = -1;
+    DragEffortSplit = -1;
+    SplitJustCreated = false;
     if (changed && (mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
                     mode == DragProgress))
         RefreshDocument(true);

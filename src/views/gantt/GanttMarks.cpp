@@ -114,6 +114,7 @@ void CGANTT::DrawHoverMark() {
 
 void CGANTT::DrawOverlay(BaseGraphics& g) {
     CTimeScale::DrawOverlay(g);
+    DrawCurrentRowMarker(g);
     DrawLinkOutline(g);
     RectF r;
     if (m_focusElement && GetFocusRect(m_focusRow, m_focusElement, r)) {

@@ -48,6 +48,8 @@ struct CGanttOptions {
     // non-working time.
     bool CutBarsAtExceptions = false;
     bool CutBarsAtNonWorkingTime = false;
+    // Bars keep their rows: no drag moves an element to another row.
+    bool KeepBarsInRows = false;
     // The largest height of a table or chart row.
     int32_t GridMaxRowHeight = 400;
 };

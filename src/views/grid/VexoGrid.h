@@ -109,6 +109,10 @@ public:
     }
     const std::vector<CBaseData*>* GetRowChildren(int row) override;
     bool IsRowSelected(int row) override;
+    int GetSingleCellRow() override {
+        const auto& s = Selection;
+        return s[0] == s[2] && s[1] == s[3] && s[0] >= 0 && s[1] >= 0 ? s[1] : -1;
+    }
     int GetFirstVisibleRow() override { return GetLayout().TopRow; }
     float GetRowHeight(int row) override { return CGridTable::GetRowHeight(row); }
     int CalcPageRows() override { return CGridTable::CalcPageRows(true, 1.0f, 0); }

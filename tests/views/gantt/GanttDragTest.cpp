@@ -3,6 +3,7 @@
 #include "GanttFixture.h"
 #include "document/SampleProject.h"
 #include "model/Effort.h"
+#include "model/Res.h"
 #include "model/Supply.h"
 #include "platform/gui/KeyboardState.h"
 
@@ -244,6 +245,284 @@ TEST_F(GanttDragTest, NothingMovesWithoutRights) {
     part.ReadOnly = false;
     Drag((s + f) / 2, Mid(0), {});
     EXPECT_EQ(doc.UndoStack.size(), undoBefore);
+}
+
+// Assignment rows of the sample: each of its tasks has one assignment.
+class GanttAssignmentDragTest : public GanttDragTest {
+protected:
+    CRes* AssignmentOf(CTask* t) {
+        CRes* found = nullptr;
+        t->ForEachAssignment([&](CRes* r) {
+            if (!found) found = r;
+        });
+        return found;
+    }
+    void ShowAssignments(std::initializer_list<CRes*> rows) {
+        part.DataType = DataType::Assignment;
+        table.Objects.assign(rows.begin(), rows.end());
+        table.Version++;
+        Paint();
+    }
+    float AStart(CRes* a) { return chart->TimeToX(a->GetStart()); }
+    float AFinish(CRes* a) { return chart->TimeToX(a->GetFinish()); }
+    float Day() { return chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start); }
+};
+
+TEST_F(GanttAssignmentDragTest, HoverOffersTheDragsOfTheAmountMode) {
+    CRes* a = AssignmentOf(tasks[0]);
+    ASSERT_NE(a, nullptr);
+    a->Plan.Dur = 16 * 3600;
+    a->Plan.Start = tasks[0]->Plan.Start;
+    a->Plan.Finish = doc.DocCalendar.AddWorkTime(a->Plan.Start, a->Plan.Dur);
+    ShowAssignments({a});
+    FakeViewPart upper;
+    struct Case {
+        int mode;
+        bool zeroDuration;
+        bool linked;
+        float where;  // 0.1 start third, 0.5 middle, 0.9 finish third
+        int drag;
+    } cases[] = {
+        {AmountMode::TasksStart, false, false, 0.1f, DragStart},
+        {AmountMode::TasksStart, false, false, 0.9f, DragFinish},
+        {AmountMode::TasksStart, false, false, 0.5f, DragNone},
+        {AmountMode::TasksStart, false, true, 0.5f, DragMove},
+        {AmountMode::TasksEnd, false, false, 0.1f, DragStart},
+        {AmountMode::TasksEnd, false, false, 0.5f, DragVertical},
+        {AmountMode::TasksEnd, false, false, 0.9f, DragNone},
+        {AmountMode::NoDur, false, false, 0.1f, DragNone},
+        {AmountMode::TasksDur, false, false, 0.9f, DragNone},
+        {AmountMode::TasksDur, false, true, 0.5f, DragVertical},
+        {AmountMode::TasksDur, true, false, 0.1f, DragMove},
+        {AmountMode::NoAdjust, false, false, 0.1f, DragStart},
+    };
+    const TimeValue s0 = a->Plan.Start, f0 = a->Plan.Finish;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " at " << k.where << (k.linked ? " linked" : ""));
+        a->CalcDur = k.mode;
+        a->Plan.Dur = k.zeroDuration ? 0 : 16 * 3600;
+        a->Plan.Start = s0;
+        a->Plan.Finish = k.zeroDuration ? s0 : f0;
+        part.Master = k.linked ? &upper : nullptr;
+        const float s = AStart(a), f = AFinish(a);
+        chart->OnHover(k.zeroDuration ? s : s + (f - s) * k.where, Mid(0));
+        EXPECT_EQ(chart->DragMode, k.drag);
+    }
+    part.Master = nullptr;
+}
+
+TEST_F(GanttAssignmentDragTest, AnEndingAssignmentsStartEdgeKeepsItsFinish) {
+    CTask* t = tasks[0];
+    CRes* a = AssignmentOf(t);
+    ASSERT_NE(a, nullptr);
+    // A second assignment holds the task's three days, so that the one that
+    // ends with the task is the shorter.
+    auto* crew = static_cast<CRes*>(sample->Assignments.NewElement());
+    crew->Code = crew->Name = L"CAR2";
+    sample->Assignments.Add(crew);
+    t->AttachAssignment(crew);
+    crew->CalcDur = AmountMode::TasksStart;
+    crew->Recalc(CPeriod(int64_t{24 * 3600}), true);
+    a->CalcDur = AmountMode::TasksEnd;
+    a->Recalc(CPeriod(int64_t{16 * 3600}), true);
+    doc.RecalcAll();
+    ASSERT_EQ(a->Plan.Finish, t->Plan.Finish);
+    ASSERT_EQ(a->Plan.Dur, 16 * 3600);
+    ShowAssignments({a});
+    // The assignment's dates, duration, lead and hours, and every task's
+    // schedule.
+    auto image = [&] {
+        std::vector<TimeValue> v = Schedule();
+        for (CRes* r : {a, crew})
+            for (TimeValue x : {r->Plan.Start, r->Plan.Finish, static_cast<TimeValue>(r->Plan.Dur), r->Lead.Seconds,
+                                static_cast<TimeValue>(r->Plan.Hour * 1000)})
+                v.push_back(x);
+        return v;
+    };
+    const std::vector<TimeValue> before = image();
+    undoBefore = doc.UndoStack.size();
+    const TimeValue finish = a->Plan.Finish;
+    const float s = AStart(a);
+    chart->OnHover(s + 2, Mid(0));
+    ASSERT_EQ(chart->DragMode, DragStart);
+    // Half a day later, then a whole day: eight working hours less.
+    Drag(s + 2, Mid(0), {s + Day() / 2, s + Day()});
+    EXPECT_EQ(a->Plan.Finish, finish);
+    EXPECT_EQ(a->Plan.Dur, 8 * 3600);
+    EXPECT_EQ(doc.DocCalendar.GetWorkTime(a->Plan.Start, a->Plan.Finish), 8 * 3600);
+    ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(image(), before) << "undo does not give the assignment and the schedule back";
+}
+
+TEST_F(GanttAssignmentDragTest, AMoveStopsAtTheTasksStartAndCarriesItsLead) {
+    CTask* t = tasks[1];
+    CRes* a = AssignmentOf(t);
+    ASSERT_NE(a, nullptr);
+    FakeViewPart upper;
+    part.Master = &upper;
+    a->CalcDur = AmountMode::TasksStart;
+    a->Plan.Dur = 8 * 3600;
+    a->Lead = CPeriod(int64_t{0});
+    a->Plan.Start = t->Plan.Start;
+    a->Plan.Finish = doc.DocCalendar.AddWorkTime(a->Plan.Start, a->Plan.Dur);
+    ShowAssignments({a});
+    struct Case {
+        float days;
+        int64_t lead;  // working hours after the drop
+    } cases[] = {{-3, 0}, {2, 16}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.days);
+        undoBefore = doc.UndoStack.size();
+        const float mid = (AStart(a) + AFinish(a)) / 2;
+        chart->OnHover(mid, Mid(0));
+        ASSERT_EQ(chart->DragMode, DragMove);
+        Drag(mid, Mid(0), {mid + k.days * Day() / 3, mid + k.days * Day()});
+        EXPECT_EQ(a->Lead.Seconds, k.lead * 3600);
+        EXPECT_EQ(doc.DocCalendar.GetWorkTime(t->GetStart(), a->Plan.Start), a->Lead.Seconds);
+        EXPECT_EQ(doc.DocCalendar.GetWorkTime(a->Plan.Start, a->Plan.Finish), 8 * 3600) << "the duration stays";
+        EXPECT_EQ(doc.UndoStack.size(), undoBefore + 1);
+        Paint();
+    }
+    part.Master = nullptr;
+}
+
+// An effort of the sample's first task, laid out in two splits.
+class GanttEffortSplitTest : public GanttDragTest {
+protected:
+    void SetUp() override {
+        GanttDragTest::SetUp();
+        CTask* t = tasks[0];
+        effort = static_cast<CEffort*>(sample->Efforts.NewElement());
+        effort->Id = 902;
+        sample->Efforts.Add(effort);
+        effort->AttachToTask(t);
+        sample->Efforts.InitFieldDefs(sample->Efforts.GetFieldCount());
+        part.DataType = DataType::Effort;
+        table.Objects = {effort};
+        table.Version++;
+        Paint();
+        undoBefore = doc.UndoStack.size();
+    }
+    float X(TimeValue t) { return chart->TimeToX(t); }
+    // The splits as text, for failure messages.
+    std::string Splits() {
+        std::string text;
+        for (const CEffortSplit& sp : effort->Splits)
+            text += std::to_string(sp.Start) + ".." + std::to_string(sp.Finish) + " (" + std::to_string(sp.GetWork()) +
+                    ", " + std::to_string(sp.GetOffset()) + ") ";
+        return text;
+    }
+    float Day() { return chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start); }
+    CEffort* effort = nullptr;
+};
+
+TEST_F(GanttEffortSplitTest, ACtrlPressCutsTheSplitAndTheDropMergesItAgain) {
+    ASSERT_EQ(effort->GetSplitCount(), 1);
+    const int64_t work = effort->GetSplit(0).GetWork();
+    ASSERT_EQ(work, 24 * 3600);
+    const std::vector<uint8_t> before = ModelImage(doc);
+    const float s = X(effort->GetSplit(0).Start), f = X(effort->GetSplit(0).Finish);
+    // Ctrl in the middle third: the split is cut there and the press drags
+    // the second part, which is moved two days right and released.
+    keys.Control = true;
+    const float cut = s + (f - s) / 2;
+    chart->OnHover(cut, Mid(0));
+    ASSERT_EQ(chart->DragMode, DragSplit);
+    ASSERT_EQ(chart->GetViewCursorId(), GanttCursorId(GanttCursor::Plus));
+    chart->MouseDown(cut, Mid(0));
+    keys.Control = false;
+    ASSERT_EQ(effort->GetSplitCount(), 2);
+    EXPECT_EQ(chart->DragEffortSplit, 1);
+    EXPECT_EQ(chart->DragMode, DragMove);
+    EXPECT_EQ(effort->GetSplit(0).GetWork() + effort->GetSplit(1).GetWork(), work);
+    chart->MouseMove(cut, Mid(0), true);
+    chart->MouseMove(cut + Day(), Mid(0), true);
+    chart->MouseMove(cut + 2 * Day(), Mid(0), true);
+    chart->MouseUp(cut + 2 * Day(), Mid(0));
+    ASSERT_EQ(effort->GetSplitCount(), 2) << "apart, the two parts stay two";
+    EXPECT_GT(effort->GetSplit(1).Start, effort->GetSplit(0).Finish);
+    EXPECT_EQ(effort->GetSplit(0).GetWork() + effort->GetSplit(1).GetWork(), work);
+    ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1) << "the cut and the move are one step";
+
+    // Dragged back half over the first: they merge into one split with the
+    // work of both.
+    const float s1 = X(effort->GetSplit(1).Start), f1 = X(effort->GetSplit(1).Finish);
+    const float grab = (s1 + f1) / 2;
+    chart->OnHover(grab, Mid(0));
+    ASSERT_EQ(chart->DragMode, DragMove);
+    ASSERT_EQ(chart->DragEffortSplit, 1);
+    Drag(grab, Mid(0), {grab - Day(), grab - 3.5f * Day()});
+    ASSERT_EQ(effort->GetSplitCount(), 1) << Splits();
+    EXPECT_EQ(effort->GetSplit(0).GetWork(), work);
+    EXPECT_EQ(effort->GetSplit(0).Start, tasks[0]->GetStart());
+    ASSERT_EQ(doc.UndoStack.size(), undoBefore + 2);
+    // Both gestures undone: the document as it was.
+    ASSERT_EQ(doc.Undo(2), 2);
+    EXPECT_TRUE(ModelImage(doc) == before) << "undo does not give the document before the drags back";
+}
+
+TEST_F(GanttEffortSplitTest, ASplitDroppedOverAWholeOneTakesItInAsItStands) {
+    // Three splits of a day each: the last is dragged wide over the middle
+    // one by its start edge.
+    CCalendar* cal = effort->TaskCalendar();
+    ASSERT_NE(cal, nullptr);
+    const TimeValue s0 = effort->EarlyStart;
+    effort->Splits.clear();
+    for (int i = 0; i < 3; ++i) {
+        CEffortSplit sp;
+        sp.SetOffset(int64_t{i} * 2 * 8 * 3600);
+        sp.SetWork(int64_t{8} * 3600);
+        effort->AddSplit(sp);
+    }
+    effort->RecalcDates(false);
+    ASSERT_EQ(effort->GetSplitCount(), 3);
+    Paint();
+    const TimeValue middleStart = effort->GetSplit(1).Start;
+    const float s2 = X(effort->GetSplit(2).Start);
+    chart->OnHover(s2 + 1, Mid(0));
+    ASSERT_EQ(chart->DragMode, DragStart);
+    ASSERT_EQ(chart->DragEffortSplit, 2);
+    // The start edge pulled back past the middle split's start.
+    Drag(s2 + 1, Mid(0), {s2 - Day(), X(middleStart) - Day() / 4});
+    ASSERT_EQ(effort->GetSplitCount(), 2);
+    EXPECT_EQ(effort->GetSplit(0).Start, s0);
+    const CEffortSplit& last = effort->GetSplit(1);
+    EXPECT_LE(last.Start, middleStart);
+    EXPECT_EQ(last.Finish, cal->AddWorkTime(s0, 5 * 8 * 3600)) << "the dragged split keeps its finish";
+    ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
+}
+
+TEST(GanttCursors, HotSpotsWhereThePicturesPoint) {
+    struct Case {
+        GanttCursor cursor;
+        int x, y;
+    } cases[] = {{GanttCursor::Hand, 14, 7},
+                 {GanttCursor::Link, 15, 15},
+                 {GanttCursor::BrokenLink, 16, 15},
+                 {GanttCursor::Plus, 16, 14},
+                 {GanttCursor::Progress, 0, 4}};
+    std::vector<int> ids;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.cursor));
+        wxImage img = GanttCursorImage(k.cursor);
+        ASSERT_EQ(img.GetWidth(), 32);
+        ASSERT_EQ(img.GetHeight(), 32);
+        EXPECT_EQ(img.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), k.x);
+        EXPECT_EQ(img.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), k.y);
+        // The hot spot lies on the drawn picture or right beside it, never
+        // far out in the transparent ground.
+        bool near = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                int px = k.x + dx, py = k.y + dy;
+                if (px >= 0 && py >= 0 && px < 32 && py < 32 && !img.IsTransparent(px, py)) near = true;
+            }
+        EXPECT_TRUE(near);
+        ids.push_back(GanttCursorId(k.cursor));
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
 }  // namespace
