@@ -147,12 +147,22 @@ TEST_F(PlaceSampleTest, LineColoursFollowTheLegendMode) {
         pool->Line.Color = poolColours[k];
         pool->Line.Width = 2;
     }
+    // Outline levels: a colour per level; a level past the last one takes
+    // the last one's.
+    const Argb levelColours[] = {0xFF804000u, 0xFF008080u, 0xFF400080u};
+    for (size_t i = 0; i < sample->Bars.size(); ++i) {
+        sample->Bars[i].Outline.Color = levelColours[std::min<size_t>(i, 2)];
+        sample->Bars[i].Outline.Width = 2;
+    }
+    sample->Bars[9].Outline.Color = 0xFF00FF00u;
+    tasks[8]->Level = 12;
     struct Case {
         int mode;
         std::function<Argb(CTask&)> expected;
     };
     const Case cases[] = {
         {0, [](CTask&) { return kRed; }},
+        {1, [&](CTask& t) { return t.Level >= 9 ? 0xFF00FF00u : levelColours[std::min(t.Level, 2)]; }},
         {3, [](CTask& t) { return t.IsCritical() ? 0xFF00C000u : 0xFF0000FFu; }},
         {5, [&](CTask& t) {
              for (int k = 0; k < doc.TaskPools().GetSize(); ++k)
