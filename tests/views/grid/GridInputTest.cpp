@@ -518,6 +518,7 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
     const GridPoint at{x + 5, y + 5};
     // A quick click and a moved pointer open nothing; 0.8 s held opens.
     EXPECT_FALSE(table.OpenLinkOnRelease(at, at, 300));
+    EXPECT_FALSE(table.OpenLinkOnRelease(at, at, 700)) << "more than 0.7 s";
     EXPECT_FALSE(table.OpenLinkOnRelease(at, {at.x + 3, at.y}, 800));
     EXPECT_TRUE(table.OpenLinkOnRelease(at, at, 800));
     ASSERT_EQ(launched.size(), 1u);
