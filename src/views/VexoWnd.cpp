@@ -159,9 +159,9 @@ void CVexoWnd::Refresh(bool eraseBackground, const wxRect* rect) {
     wxWindow::Refresh(eraseBackground, rect);
 }
 
-void CVexoWnd::RefreshOverlay() {
+void CVexoWnd::RefreshOverlay(const wxRect* rect) {
     m_overlayOnly = true;
-    wxWindow::Refresh(false);
+    wxWindow::Refresh(false, rect);
 }
 
 void CVexoWnd::Redraw() {

@@ -58,8 +58,9 @@ public:
     void PaintView(wxDC& target, const wxRect& invalid);
     // Paints at once (unbuffered when asked).
     void UpdateNow(bool buffered);
-    // Repaints the overlay marks over the kept content.
-    void RefreshOverlay();
+    // Repaints the overlay marks over the kept content, in the rectangle
+    // when one is given.
+    void RefreshOverlay(const wxRect* rect = nullptr);
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // The whole window as the screen shows it, painted off-screen.
     wxBitmap Snapshot();

@@ -580,6 +580,30 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     drawCornerMarks(box.X);
 }
 
+bool CGridTable::GetOverlayBounds(GridRectF& bounds) {
+    const int count = GetColumnCount();
+    if (!OverlayEnabled || count <= 0 || TableSettings().GuideLines) return false;
+    for (int row = std::max(0, m_layout->TopRow), last = std::min(GetRowCount() - 1, row + PageRows); row <= last;
+         ++row)
+        if (const CGridRow* r = m_rows.GetAt(row); r && r->Marked) return false;
+    float x, y, w, h;
+    if (!IsSelectionCollapsed()) {
+        if (Selection[0] == -2 || Selection[1] == -2) return false;
+        int left, top, right, bottom;
+        GetSelectionRect(left, top, right, bottom);
+        float x1, y1, w1, h1;
+        GetCellRect(x, y, w, h, std::max(0, left), std::max(0, top));
+        GetCellRect(x1, y1, w1, h1, std::min(right, count - 1), std::max(0, bottom));
+        bounds = {x, y, x1 + w1 - x, y1 + h1 - y};
+    } else {
+        GetCellRect(x, y, w, h, GetCurrentColumn(), CurrentRow);
+        bounds = {x, y, w, h};
+    }
+    // A pixel round it for the frame's antialiased edge.
+    bounds = {bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2};
+    return bounds.width > 0 && bounds.height > 0;
+}
+
 void CGridTable::PaintOverlay(BaseGraphics& g) {
     if (!OverlayEnabled) return;
     const float Z = GetZoom();

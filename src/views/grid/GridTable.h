@@ -343,6 +343,10 @@ public:
     void PaintCell(BaseGraphics& g, int column, int row, const CText* rowStyle, bool paintBackground, bool onScreen);
     // The current-cell frame, the range and the marked rows over the content.
     void PaintOverlay(BaseGraphics& g);
+    // Where the overlay marks lie now: the current cell's frame or the
+    // range; false when they reach across the table (marked rows, guide
+    // lines) or there are none to bound.
+    bool GetOverlayBounds(GridRectF& bounds);
     // The background of a row as the table and the charts beside it paint it.
     bool GetRowFill(int row, CFill& fill, bool keepNone = false);
     // Heat-shaded number column; its range (always holding 0), kept until

@@ -40,8 +40,11 @@ void CGridTable::OnCalendarDatePicked(TimeValue t) {
 
     if (field >= 0 || sub < 0) {
         if (doc) {
-            if (a && field >= 0 && (*a->GetFieldBits(field) & kWholeObjectUndo)) doc->AddObjectUndo(element, 461);
-            else doc->AddObjectUndo(element, 461);
+            // The element's item state for fields that change more than
+            // themselves, else the one field.
+            if (field < 0) doc->AddObjectUndo(element, 461);
+            else if (a && (*a->GetFieldBits(field) & kWholeObjectUndo)) doc->AddItemUndo(element, 461);
+            else doc->AddFieldUndo(element, field);
         }
         element->SetDateValue(field, t);
     } else if (supplyColumn && doc) {

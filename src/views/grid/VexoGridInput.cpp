@@ -1,6 +1,7 @@
 // The table window's painting entry, its overlay, and the window events
 // that reach the table's rules: keys, characters, the wheel, clicks and
 // drags, and the in-place edit box.
+#include <cmath>
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 #include <wx/slider.h>
@@ -171,7 +172,18 @@ void CVexoGrid::Draw(BaseGraphics& g) {
 
 void CVexoGrid::DrawOverlay(BaseGraphics& g) { PaintOverlay(g); }
 
-void CVexoGrid::DrawSelection() { RefreshOverlay(); }
+void CVexoGrid::DrawSelection() {
+    // Called before and after every change of the marks: the two regions
+    // are repainted from the kept picture, not the whole window.
+    GridRectF b;
+    if (!GetOverlayBounds(b)) {
+        RefreshOverlay();
+        return;
+    }
+    const wxRect r(static_cast<int>(std::floor(b.x)), static_cast<int>(std::floor(b.y)),
+                   static_cast<int>(std::ceil(b.width)) + 1, static_cast<int>(std::ceil(b.height)) + 1);
+    RefreshOverlay(&r);
+}
 
 void CVexoGrid::RepaintNow() {
     Redraw();

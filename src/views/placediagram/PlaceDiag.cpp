@@ -239,14 +239,4 @@ bool CPlaceDiag::IsWeekTaskShown(CWeekTask* weekTask) {
     return weekTask->Task ? CTimeScale::IsElementShown(weekTask->Task) : true;
 }
 
-void CPlaceDiag::DrawOverlay(BaseGraphics& g) {
-    CTimeScale::DrawOverlay(g);
-    for (const CPlaceRect& r : PlaceRects) {
-        if (std::find(SelectedPlaces.begin(), SelectedPlaces.end(), r.Place) == SelectedPlaces.end()) continue;
-        g.FillRectangle(BrushSpec::SolidOf(0x80000080u),
-                        RectF{static_cast<float>(r.Rect.Left), static_cast<float>(r.Rect.Top),
-                              static_cast<float>(r.Rect.Width()), static_cast<float>(r.Rect.Height())});
-    }
-}
-
 }  // namespace lumora

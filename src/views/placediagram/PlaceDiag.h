@@ -42,6 +42,18 @@ struct CPlaceRect {
     CLine Line;
 };
 
+// A mark kept over the picture, in the kinds of the XOR shapes: Line is a
+// plain line; 0 to 2 two lines beside a segment, 3 a rectangle outline, 4 a
+// level arrow.
+struct PlaceXorShape {
+    enum : int { Line = -1 };
+    PointF P1, P2;
+    Argb Colour = 0;
+    float Width = 1;
+    int Kind = Line;
+    bool operator==(const PlaceXorShape& other) const;
+};
+
 // The hit kinds of the place diagram.
 enum PlaceHitKind : int {
     PlaceHitNone = 0,
@@ -99,8 +111,15 @@ public:
     int GetOptionFinished() override { return Data.Finished; }
     int GetOptionStarted() override { return Data.Started; }
     int GetOptionNotStarted() override { return Data.NotStarted; }
-    // The selected places' legend cells, inverted over the kept picture.
+    // Over the kept picture: the selected places' legend cells inverted,
+    // the current element's mark and the drag feedback.
     void DrawOverlay(BaseGraphics& g) override;
+    // The current element's mark: shown by the first, taken away by the
+    // second.
+    void DrawSelectionOverlay() override;
+    void DrawHoverMark() override;
+    // Takes the old mark away, makes the element current and marks it.
+    void SetCurrentObject(CBaseData* element);
 
     // --- Settings by their meaning here ---
     bool PlannedLinesShown() const { return Data.ShowBar0 && BarSize(Data.BarPos[0]) / 100 > 0; }
@@ -215,6 +234,15 @@ public:
     // The width of one side's place legend: (deepest level + 1) columns.
     float PlaceLegendWidth();
 
+    // --- Marks over the picture ---
+    // Drag feedback: drawing the same line or shape again takes it away.
+    void DrawXorLine(PointF p1, PointF p2, float width);
+    void DrawXorShape(PointF p1, PointF p2, Argb colour, float width, int kind);
+    void DrawLinkXor(CLink& link, float width = 1);
+    void ClearXorFeedback();
+    // The shapes that mark the current element in this picture.
+    std::vector<PlaceXorShape> CurrentMarkShapes(BaseGraphics& g);
+
     // --- Hit test ---
     // The id of the element under a point (-1: none); kind and element set.
     int HitTest(float x, float y, int& kind, CBaseData*& element);
@@ -232,6 +260,9 @@ public:
     std::vector<CLegendArea> LegendAreas;
     std::vector<CLegendArea> NoteAreas;
     CBaseData* HoverElement = nullptr;
+    // The element whose mark shows, and the feedback shapes of a drag.
+    CBaseData* MarkedObject = nullptr;
+    std::vector<PlaceXorShape> XorFeedback;
     // The constraint a Shift hit names, on the hit task.
     DateMark ConstraintTarget = DateMark::None;
     CTask* ConstraintTask = nullptr;
@@ -262,6 +293,9 @@ protected:
     void DrawLevelLine(BaseGraphics& g, const RectF& r, const CLine& line, double fraction);
     void ClassifyHit(CTask& task, float x, float y, bool endPoints, bool ownPass, int& kind, bool& ends);
     void UpdateButtonLabel(wxAnyButton* button, bool on);
+    void ToggleXorShape(const PlaceXorShape& shape);
+    void PaintXorShape(BaseGraphics& g, const PlaceXorShape& shape);
+    void ShowElementInMessageBar(CBaseData& element);
 
     // The bands of the places, from one pass over the rows; rebuilt by
     // every paint and whenever the rows change.

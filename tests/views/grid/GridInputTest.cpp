@@ -53,6 +53,15 @@ struct CommandPart : FakeGridPart {
     std::vector<int> commands;
 };
 
+// Notes where the overlay marks lay at each erase-and-draw call.
+struct RegionTable : CGridTable {
+    void DrawSelection() override {
+        GridRectF b;
+        regions.push_back(GetOverlayBounds(b) ? b : GridRectF{-1, -1, -1, -1});
+    }
+    std::vector<GridRectF> regions;
+};
+
 struct InputTable : ::testing::Test {
     void SetUp() override {
         part.doc = &doc;
@@ -97,9 +106,49 @@ struct InputTable : ::testing::Test {
     CVexoDoc doc;
     CGridTestArray items;
     CommandPart part;
-    CGridTable table;
+    RegionTable table;
     FakeEditor editor;
 };
+
+TEST_F(InputTable, AMoveOfTheCurrentCellRepaintsTheOldAndTheNewFrameOnly) {
+    table.GoToCell(2, 3);
+    float x, y, w, h;
+    table.GetCellRect(x, y, w, h, 2, 3);
+    const GridRectF before{x, y, w, h};
+    table.GetCellRect(x, y, w, h, 2, 4);
+    const GridRectF after{x, y, w, h};
+    table.regions.clear();
+    Key(GridKey::Down);
+    ASSERT_EQ(table.CurrentRow, 4);
+    ASSERT_GE(table.regions.size(), 2u);
+    auto covers = [](const GridRectF& r, const GridRectF& cell) {
+        return r.x <= cell.x && r.y <= cell.y && r.Right() >= cell.Right() && r.Bottom() >= cell.Bottom() &&
+               r.width <= cell.width + 4 && r.height <= cell.height + 4;
+    };
+    bool old = false, now = false;
+    for (const GridRectF& r : table.regions) {
+        EXPECT_GT(r.width, 0) << "a whole-window repaint";
+        old = old || covers(r, before);
+        now = now || covers(r, after);
+    }
+    EXPECT_TRUE(old);
+    EXPECT_TRUE(now);
+
+    // Marks across the table repaint it whole: a marked row, a range of
+    // whole rows.
+    GridRectF b;
+    table.GetRow(6)->Marked = 1;
+    EXPECT_FALSE(table.GetOverlayBounds(b));
+    table.GetRow(6)->Marked = 0;
+    ASSERT_TRUE(table.GetOverlayBounds(b));
+    table.Selection = {2, 3, 3, 5};
+    ASSERT_TRUE(table.GetOverlayBounds(b));
+    table.GetCellRect(x, y, w, h, 3, 5);
+    EXPECT_GE(b.Right(), x + w);
+    EXPECT_GE(b.Bottom(), y + h);
+    table.Selection = {-2, 3, -2, 5};
+    EXPECT_FALSE(table.GetOverlayBounds(b));
+}
 
 TEST_F(InputTable, ShiftArrowsGrowARangeFromWhereTheyStartedAndAPlainMoveDropsIt) {
     table.GoToCell(3, 5);
@@ -518,6 +567,7 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
     const GridPoint at{x + 5, y + 5};
     // A quick click and a moved pointer open nothing; 0.8 s held opens.
     EXPECT_FALSE(table.OpenLinkOnRelease(at, at, 300));
+    EXPECT_FALSE(table.OpenLinkOnRelease(at, at, 700)) << "more than 0.7 s";
     EXPECT_FALSE(table.OpenLinkOnRelease(at, {at.x + 3, at.y}, 800));
     EXPECT_TRUE(table.OpenLinkOnRelease(at, at, 800));
     ASSERT_EQ(launched.size(), 1u);

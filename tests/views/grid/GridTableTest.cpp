@@ -573,6 +573,51 @@ TEST(GridValues, PickedDayOnTheEmptyRowMakesTheElementFirst) {
     EXPECT_TRUE(inserted);
 }
 
+// A picked day is one undo step on either path: a field of the row's task,
+// or the date of the task's supply of a pool, made when there is none.
+TEST(GridValues, APickedDayIsOneUndoStepAndMakesAMissingSupply) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    CProject* p = doc.GetProject(0);
+    auto* pool = static_cast<CSupplyPool*>(doc.SupplyPools().NewElement());
+    pool->Name = L"Rebar delivery";
+    doc.SupplyPools().Add(pool);
+    auto* task = static_cast<CTask*>(p->Tasks.GetAt(0));
+    BoundTable b(doc, DataType::Task);
+    b.AddAllRows();
+    CGridColumnArray& set = b.table.GetColumns();
+    set.InsertColumn(&p->Tasks, set.GetSize(), static_cast<int>(TaskField::StartNoEarlier));
+    set.Groups[1].On = 1;  // supply-pool columns
+    CGridColumn& col = set.InsertColumn(&p->Tasks, set.GetSize(), -pool->Id);
+    col.SubField = CSupply::DateField;
+    const int plain = set.GetSize() - 2, supplyColumn = set.GetSize() - 1;
+    const TimeValue day = TIME::MakeTime(2026, 12, 16), before = task->StartNoEarlier;
+    b.table.CurrentRow = 0;
+
+    b.table.CurrentColumn = plain;
+    size_t steps = doc.UndoStack.size();
+    b.table.OnCalendarDatePicked(day);
+    // The day, at its start of work.
+    EXPECT_GE(task->StartNoEarlier, day);
+    EXPECT_LT(task->StartNoEarlier, day + 86400);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(static_cast<CTask*>(p->Tasks.GetAt(0))->StartNoEarlier, before);
+
+    task = static_cast<CTask*>(p->Tasks.GetAt(0));
+    ASSERT_TRUE(task->Supplies.empty());
+    b.table.CurrentColumn = supplyColumn;
+    b.table.OnCalendarDatePicked(day);
+    ASSERT_EQ(task->Supplies.size(), 1u);
+    auto* supply = static_cast<CSupply*>(task->Supplies[0]);
+    EXPECT_EQ(supply->Name, L"Rebar delivery");
+    EXPECT_EQ(supply->Date, day);
+    EXPECT_FALSE(doc.CanRedo()) << "a new step took the place of the undone one";
+    ASSERT_TRUE(doc.CanUndo());
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(p->Supplies.GetSize(), 0) << "undo takes the made supply away";
+}
+
 TEST(GridValues, FreeDaysOfTheCalendarAreBold) {
     CVexoDoc doc;
     BuildSampleProject(doc);

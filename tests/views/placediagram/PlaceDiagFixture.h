@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "GuiTestEnvironment.h"
+#include "model/Link.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
@@ -119,6 +120,17 @@ protected:
         t->Bar.SetColor(kRed);
         t->Bar.Outline.Width = 0;
         return t;
+    }
+    // A finish-to-start link, with every link shown.
+    CLink* AddShownLink(CTask* pred, CTask* succ) {
+        auto* l = static_cast<CLink*>(project->Links.NewElement());
+        l->Pred = pred;
+        l->Succ = succ;
+        l->Type = LinkType::FinishStart;
+        project->AddLink(l);
+        chart->Data.ShowLinks = 1;
+        chart->LinkFilter() = 7;
+        return l;
     }
     // The rows: every place of the document in outline order.
     void ShowPlaces() {

@@ -153,13 +153,7 @@ TEST_F(PlaceHitTest, OnlyDrawnTasksAreHit) {
 TEST_F(PlaceHitTest, ALinkIsHitWithinNinePixels) {
     CTask* a = TaskAt(floor1, 200, 100, 1);
     CTask* b = TaskAt(floor2, 450, 100, 1);
-    auto* l = static_cast<CLink*>(project->Links.NewElement());
-    l->Pred = a;
-    l->Succ = b;
-    l->Type = LinkType::FinishStart;
-    project->AddLink(l);
-    chart->Data.ShowLinks = 1;
-    chart->LinkFilter() = 7;
+    CLink* l = AddShownLink(a, b);
     Paint("place-diagram-link");
     PointF p1, p2;
     ASSERT_EQ(chart->GetLinkPoints(*l, p1, p2), 2);

@@ -77,6 +77,52 @@ TEST_F(PlaceSampleTest, EveryTaskRisesThroughItsFloorsBand) {
     EXPECT_TRUE(chart->IsElementShown(tasks[0]));
 }
 
+TEST_F(PlaceSampleTest, WithCalendarBreaksTheLinesRestOverNightsAndFreeDays) {
+    PlaceOptionsGuard guard;
+    GanttOptions().CutBarsAtNonWorkingTime = true;
+    GanttOptions().CutBarsAtExceptions = true;
+    // The time scale shows every hour of every day; the tasks keep their
+    // own calendar, which works 8 to 16 on working days.
+    for (int d = 0; d < 7; ++d) doc.DocCalendar.WorkWeek.Days[d + 1].SetSingleInterval(0, 86400);
+    doc.DocCalendar.WorkWeek.CalcWorkTimes();
+    doc.DocCalendar.RecalcWorkTimes();
+    wxImage img = Paint("place-diagram-sample-breaks");
+    int resting = 0, freeDays = 0;
+    for (CTask* t : tasks) {
+        SCOPED_TRACE(ToUtf8(t->Name));
+        CCalendar* cal = t->GetCalendar();
+        ASSERT_NE(cal, nullptr);
+        const TimeValue s = t->GetStartConstraintTime(), f = t->GetFinishConstraintTime();
+        const double total = static_cast<double>(cal->GetWorkTime(s, f));
+        ASSERT_GT(total, 0);
+        const RectF band = Band(t->GetPlace());
+        const float bottom = band.Y + band.Height;
+        const float x0 = chart->TimeToX(s), x1 = chart->TimeToX(f);
+        // At night and at noon of a free day the line stays at the height
+        // its working time so far has reached, not on the straight line
+        // from corner to corner.
+        for (TimeValue day = s - s % 86400; day < f; day += 86400) {
+            const bool free = cal->GetWorkTime(day, day + 86400) == 0;
+            for (int hour : {2, 12, 22}) {
+                const TimeValue at = day + hour * 3600;
+                if (at <= s || at >= f || (hour == 12 && !free)) continue;
+                if (cal->GetWorkTime(at - 3600, at + 3600) != 0) continue;
+                const float x = chart->TimeToX(at);
+                const float y = bottom - static_cast<float>(cal->GetWorkTime(s, at) / total) * band.Height;
+                EXPECT_TRUE(AnyNear(img, x, y, 2, IsReddish)) << day << " " << hour;
+                const float straight = bottom - (x - x0) / (x1 - x0) * band.Height;
+                if (std::abs(straight - y) > 5) EXPECT_FALSE(AnyNear(img, x, straight, 1, IsReddish)) << day << " " << hour;
+                ++resting;
+                freeDays += free ? 1 : 0;
+            }
+        }
+        // The walk ends at the top-right corner.
+        EXPECT_TRUE(AnyNear(img, x1 - 1, band.Y + 1, 2, IsReddish));
+    }
+    EXPECT_GT(resting, 18) << "every task runs over a night";
+    EXPECT_GT(freeDays, 0) << "some run over a weekend";
+}
+
 TEST_F(PlaceSampleTest, APaintLeavesTheModelAsItWas) {
     // Values that painting reads but must not store: a level line's
     // fraction outside 0..1, and the duration of a kind that counts none.
@@ -147,12 +193,22 @@ TEST_F(PlaceSampleTest, LineColoursFollowTheLegendMode) {
         pool->Line.Color = poolColours[k];
         pool->Line.Width = 2;
     }
+    // Outline levels: a colour per level; a level past the last one takes
+    // the last one's.
+    const Argb levelColours[] = {0xFF804000u, 0xFF008080u, 0xFF400080u};
+    for (size_t i = 0; i < sample->Bars.size(); ++i) {
+        sample->Bars[i].Outline.Color = levelColours[std::min<size_t>(i, 2)];
+        sample->Bars[i].Outline.Width = 2;
+    }
+    sample->Bars[9].Outline.Color = 0xFF00FF00u;
+    tasks[8]->Level = 12;
     struct Case {
         int mode;
         std::function<Argb(CTask&)> expected;
     };
     const Case cases[] = {
         {0, [](CTask&) { return kRed; }},
+        {1, [&](CTask& t) { return t.Level >= 9 ? 0xFF00FF00u : levelColours[std::min(t.Level, 2)]; }},
         {3, [](CTask& t) { return t.IsCritical() ? 0xFF00C000u : 0xFF0000FFu; }},
         {5, [&](CTask& t) {
              for (int k = 0; k < doc.TaskPools().GetSize(); ++k)
