@@ -170,12 +170,13 @@ void EditToRepaint(benchmark::State& state) {
     const int row = s.grid->FindRowOfObject(task);
     const int64_t before = task->GetDuration().Seconds;
     int days = 2;
-    double ms = 0;
+    double ms = 0, change = 0;
     for (auto _ : state) {
         days = days == 2 ? 3 : 2;
         const unsigned grid = g_gridPaints, chart = g_chartPaints;
         const Clock::time_point t0 = Clock::now();
         s.grid->SetCellValue(column, row, std::to_wstring(days), true);
+        change += Seconds(t0, Clock::now());
         if (!PaintedPast(s, grid, chart)) {
             state.SkipWithError("the window did not paint again");
             break;
@@ -186,6 +187,7 @@ void EditToRepaint(benchmark::State& state) {
         if (task->GetDuration().Seconds == before && days != 2) state.SkipWithError("the typed duration was not taken");
     }
     state.counters["ms"] = 1000 * ms / static_cast<double>(state.iterations());
+    state.counters["change_ms"] = 1000 * change / static_cast<double>(state.iterations());
     Close(s);
 }
 
