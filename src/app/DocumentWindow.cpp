@@ -31,7 +31,12 @@ public:
     bool IsViewVisible() const override { return IsShownOnScreen(); }
     void RefreshViewParts(bool) override {
         for (int i = 0; i < ViewPartCount; ++i)
-            if (CVexoViewPart* part = GetViewPart(i); part && part->GetHandle()) part->RefreshGrid();
+            if (CVexoViewPart* part = GetViewPart(i); part && part->GetHandle()) {
+                // The refresh repaints the shown parts after this.
+                part->RepaintLater = true;
+                part->RefreshGrid();
+                part->RepaintLater = false;
+            }
     }
     void RedrawViewParts(CBaseData*) override { CVexoView::RedrawViewParts(); }
     void UpdateTimeSlider() override { CVexoView::UpdateTimeSlider(); }

@@ -274,6 +274,8 @@ BaseGraphics::BaseGraphics(wxDC& dc) {
 
 void BaseGraphics::Attach(wxGraphicsContext* context) {
     m_gc = context;
+    m_fontSet = false;
+    m_lineHeight = -1;
     if (!m_gc) {
         m_lastStatus = StatusInvalidParameter;
         return;
@@ -289,6 +291,7 @@ BaseGraphics::~BaseGraphics() { delete m_gc; }
 void BaseGraphics::TranslateTransform(float dx, float dy, bool append) {
     if (!m_gc) return;
     if (!append) {
+        m_lineHeight = -1;
         m_gc->Translate(dx, dy);
         return;
     }
@@ -301,6 +304,7 @@ void BaseGraphics::TranslateTransform(float dx, float dy, bool append) {
 void BaseGraphics::ScaleTransform(float sx, float sy, bool append) {
     if (!m_gc) return;
     if (!append) {
+        m_lineHeight = -1;
         m_gc->Scale(sx, sy);
         return;
     }
@@ -318,6 +322,7 @@ void BaseGraphics::RotateTransform(float degrees, bool append) {
     if (!m_gc) return;
     double a = Rad(degrees);
     if (!append) {
+        m_lineHeight = -1;
         m_gc->Rotate(a);
         return;
     }
@@ -339,6 +344,7 @@ Matrix2D BaseGraphics::GetTransform() const {
 
 void BaseGraphics::SetTransform(const Matrix2D& m) {
     if (!m_gc) return;
+    m_lineHeight = -1;
     m_gc->SetTransform(ToWxMatrix(m_gc, m));
 }
 
@@ -591,15 +597,27 @@ void BaseGraphics::SelectFont(const GraphicsFont& font, Argb color) const {
     if (font.GetStyle() & 2) flags |= wxFONTFLAG_ITALIC;
     if (font.GetStyle() & 4) flags |= wxFONTFLAG_UNDERLINED;
     if (font.GetStyle() & 8) flags |= wxFONTFLAG_STRIKETHROUGH;
-    m_gc->SetFont(m_gc->CreateFont(font.GetSize(), ToWx(font.GetDrawnFace()), flags, ToColour(color)));
+    FontKey key{font.GetSize(), font.GetDrawnFace(), flags, color};
+    if (m_fontSet && key == m_fontKey) return;
+    m_gc->SetFont(m_gc->CreateFont(key.Size, ToWx(key.Face), flags, ToColour(color)));
+    m_fontKey = std::move(key);
+    m_fontSet = true;
+    m_lineHeight = -1;
+}
+
+double BaseGraphics::SelectedLineHeight() const {
+    if (m_lineHeight < 0) {
+        wxDouble w, h, d, e;
+        m_gc->GetTextExtent(wxT("Ag"), &w, &h, &d, &e);
+        m_lineHeight = h;
+    }
+    return m_lineHeight;
 }
 
 float BaseGraphics::GetLineHeight(const GraphicsFont& font) const {
     if (!m_gc || !font.IsOk()) return 0;
     SelectFont(font, 0xFF000000u);
-    wxDouble w, h, d, e;
-    m_gc->GetTextExtent(wxT("Ag"), &w, &h, &d, &e);
-    return static_cast<float>(h);
+    return static_cast<float>(SelectedLineHeight());
 }
 
 std::vector<std::wstring> BaseGraphics::LayoutLines(const std::wstring& text, const GraphicsFont&, float width,
@@ -671,8 +689,8 @@ int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font,
     SelectFont(font, color);
     bool wrap = !(format.FormatFlags & StringFormat::NoWrap);
     std::vector<std::wstring> lines = LayoutLines(text, font, layout.Width, wrap);
-    wxDouble w, lineH, d, e;
-    m_gc->GetTextExtent(wxT("Ag"), &w, &lineH, &d, &e);
+    wxDouble w = 0;
+    const double lineH = SelectedLineHeight();
     if ((format.FormatFlags & StringFormat::LineLimit) && layout.Height > 0) {
         size_t fit = static_cast<size_t>(std::max(0.0, std::floor(layout.Height / lineH)));
         if (lines.size() > fit) lines.resize(fit);
@@ -714,8 +732,8 @@ SizeF BaseGraphics::MeasureString(const std::wstring& text, const GraphicsFont& 
     SelectFont(font, 0xFF000000u);
     bool wrap = !(format.FormatFlags & StringFormat::NoWrap);
     std::vector<std::wstring> lines = LayoutLines(text, font, layoutWidth, wrap);
-    wxDouble w, lineH, d, e;
-    m_gc->GetTextExtent(wxT("Ag"), &w, &lineH, &d, &e);
+    wxDouble w = 0;
+    const double lineH = SelectedLineHeight();
     double maxW = 0;
     for (const auto& line : lines) {
         m_gc->GetTextExtent(ToWx(line), &w, nullptr);

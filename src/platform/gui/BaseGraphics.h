@@ -264,8 +264,22 @@ private:
     std::vector<std::wstring> LayoutLines(const std::wstring& text, const GraphicsFont& font, float width,
                                           bool wrap) const;
     void SelectFont(const GraphicsFont& font, Argb color) const;
+    // The height of a line in the selected font.
+    double SelectedLineHeight() const;
 
     wxGraphicsContext* m_gc = nullptr;
+    // The font last given to the context: a table paints thousands of texts
+    // in a few fonts, and making a font costs more than drawing its text.
+    struct FontKey {
+        float Size = 0;
+        std::wstring Face;
+        int Flags = 0;
+        Argb Color = 0;
+        bool operator==(const FontKey&) const = default;
+    };
+    mutable FontKey m_fontKey;
+    mutable bool m_fontSet = false;
+    mutable double m_lineHeight = -1;
     int m_lastStatus = StatusOk;
     std::vector<Matrix2D> m_savedTransforms;
 };

@@ -216,7 +216,12 @@ void CVexoViewPart::RefreshGrid() {
 void CVexoViewPart::AfterRowsRebuilt() {
     UpdateRowScrollBar();
     if (Grid) SetGridScrollRange(Grid->GetColumns().GetSize());
-    Redraw();
+    if (!RepaintLater) {
+        Redraw();
+        return;
+    }
+    if (Grid) Grid->Refresh(false);
+    if (ActiveWindow) ActiveWindow->Refresh(false);
 }
 
 void CVexoViewPart::Redraw() {

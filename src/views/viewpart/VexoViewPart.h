@@ -75,6 +75,10 @@ public:
     void UpdateRowScrollBar();
     // Rebuilds the rows and repaints the table and the chart.
     void RefreshGrid() override;
+    // Set while a refresh that repaints the parts at its end rebuilds the
+    // rows: the rebuild only marks table and chart for painting, so that
+    // they paint once.
+    bool RepaintLater = false;
     void Redraw() override;
     // After an undo or redo of the main window.
     void AfterUndo();
