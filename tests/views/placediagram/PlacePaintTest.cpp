@@ -111,7 +111,9 @@ TEST_F(PlaceSampleTest, WithCalendarBreaksTheLinesRestOverNightsAndFreeDays) {
                 const float y = bottom - static_cast<float>(cal->GetWorkTime(s, at) / total) * band.Height;
                 EXPECT_TRUE(AnyNear(img, x, y, 2, IsReddish)) << day << " " << hour;
                 const float straight = bottom - (x - x0) / (x1 - x0) * band.Height;
-                if (std::abs(straight - y) > 5) EXPECT_FALSE(AnyNear(img, x, straight, 1, IsReddish)) << day << " " << hour;
+                if (std::abs(straight - y) > 5) {
+                    EXPECT_FALSE(AnyNear(img, x, straight, 1, IsReddish)) << day << " " << hour;
+                }
                 ++resting;
                 freeDays += free ? 1 : 0;
             }
