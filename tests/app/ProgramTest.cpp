@@ -104,8 +104,8 @@ TEST_F(ProgramDeathTest, StartsOnTheGivenDocumentAndShowsItsProject) {
                             LetPaint();
                             CProject* project = doc->GetProject(-1);
                             const std::wstring start = TIME::Format(project->GetStart(), L"%#d.%#m.%Y %H:%M");
-                            const std::wstring status =
-                                project->StatusTime > 0 ? TIME::Format(project->StatusTime, L"%#d.%#m.%Y %H:%M") : L"";
+                            // The status date as the project's own text of its field.
+                            const std::wstring status = project->FieldText(589);
                             CVexoStatusBar* bar = frame->StatusBar();
                             Report(bar->ElementText(33672) == start && !start.empty() ? "start shown" : "start missing");
                             Report(bar->ElementText(33694) == status && !status.empty() ? "status date shown"

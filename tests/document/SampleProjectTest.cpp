@@ -17,12 +17,13 @@ fs::path StoredSample() {
     return root / "samples" / "Sample.vxd";
 }
 
-// The codes of a collection's elements, in order.
-std::wstring Codes(CBaseArray& list) {
+// The codes of a collection's elements, in order (places keep their code
+// in field 10, task pools in field 14).
+std::wstring Codes(CBaseArray& list, int codeField = 10) {
     std::wstring all;
     for (CBaseData* d : list) {
         std::wstring code;
-        d->GetFieldText(10, code);
+        d->GetFieldText(codeField, code);
         all += code + L";";
     }
     return all;
@@ -85,7 +86,8 @@ TEST_F(SampleProjectTest, TheGeneratedSampleOpensAgain) {
             EXPECT_EQ(parent->Code, place->Code.substr(0, 1));
         }
     }
-    EXPECT_EQ(Codes(opened.TaskPools()), Codes(sample.TaskPools()));
+    EXPECT_EQ(Codes(opened.TaskPools(), 14), Codes(sample.TaskPools(), 14));
+    EXPECT_NE(Codes(sample.TaskPools(), 14), L";;;");
     EXPECT_EQ(opened.ResourcePools().GetSize(), sample.ResourcePools().GetSize());
     EXPECT_EQ(opened.Calendars().GetCalendar(0)->Exceptions.GetSize(), sample.Calendars().GetCalendar(0)->Exceptions.GetSize());
     // The project's own lists, every field as the program shows it: dates,

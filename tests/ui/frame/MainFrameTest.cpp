@@ -275,7 +275,9 @@ TEST_F(MainFrameTest, TheStatusBarHoldsItsElementsInOrderOnceAndShowsTheProjects
 
     project->StatusTime = TIME::MakeTime(2011, 6, 4, 8, 0);
     frame->RefreshAfterChange(0, nullptr, 0);
-    EXPECT_EQ(bar->ElementText(33694), L"4.6.2011 08:00");
+    // The status date shows as the project's own text of its field.
+    EXPECT_EQ(bar->ElementText(33694), project->FieldText(589));
+    EXPECT_EQ(bar->ElementText(33694), L"04.06.11");
     const std::wstring start = bar->ElementText(33672);
     EXPECT_NE(start, L"4.6.2011 08:00") << "the start button keeps its sample text";
     EXPECT_EQ(start, TIME::Format(project->GetStart(), L"%#d.%#m.%Y %H:%M"));
