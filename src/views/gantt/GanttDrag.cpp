@@ -259,6 +259,25 @@ void CGANTT::LiveUpdate(CBaseData& element) {
     }
     if (GetHandle()) Redraw();
     DraggedRow = -1;
+    if (GanttOptions().ShowDragDates) ShowDragDates(element);
+}
+
+void CGANTT::ShowDragDates(CBaseData& element) {
+    if (auto* t = dynamic_cast<CTask*>(&element)) {
+        if (DragMode == DragProgress) {
+            DragDateFrom = t->Act.Start;
+            DragDateTo = t->ActMoment;
+        } else {
+            DragDateFrom = t->GetStartConstraintTime();
+            DragDateTo = t->GetFinishConstraintTime();
+        }
+    } else {
+        DragDateFrom = element.GetStart();
+        DragDateTo = element.GetFinish();
+    }
+    DragDatesShown = DragDateFrom > 0 && DragDateTo > 0;
+    DragDatesRow = HitRow;
+    if (GetHandle()) RefreshOverlay();
 }
 
 bool CGANTT::CreateConstraintWithShift(CTask& t, TimeValue time, bool startEdge) {
@@ -540,6 +559,13 @@ void CGANTT::DragAssignment(CRes& a, float x) {
             a.RecalcDates(false);
             break;
         }
+        case DragDateMark: {
+            // One of the assignment's own dates, found by the hit test.
+            if (DragDateField != DateMark::UserDate || DragDateFieldId <= 0) return;
+            BeginChange(undoTarget, kCaptionDrag, true);
+            a.SetDateValue(DragDateFieldId, t);
+            break;
+        }
         case DragMove: {
             if (m == AmountMode::TasksDur || m == AmountMode::SharedTaskAmount) return;
             if (d > 0 && m != AmountMode::NoAdjust && taskStart > 0 && t < taskStart) t = taskStart;
@@ -569,6 +595,7 @@ void CGANTT::DragAssignment(CRes& a, float x) {
             DraggedRow = HitRow;
             if (GetHandle()) Redraw();
             DraggedRow = -1;
+            if (GanttOptions().ShowDragDates) ShowDragDates(a);
             return;
         }
         default:
@@ -744,6 +771,10 @@ void CGANTT::MouseUp(float x, float y) {
         a->Recalc(CPeriod(a->Plan.Dur), true);
     bool changed = DragStarted;
     m_dragUndo.reset();
+    if (DragDatesShown) {
+        DragDatesShown = false;
+        if (GetHandle()) RefreshOverlay();
+    }
     DragDateFieldId = 0;
     DragDateField = DateMark::None;
     int mode = DragMode;
