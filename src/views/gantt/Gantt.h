@@ -291,6 +291,9 @@ public:
     TimeValue DragDateFrom = 0, DragDateTo = 0;
     int DragDatesRow = -1;
     void ShowDragDates(CBaseData& element);
+    // The message bar during a drag: the dragged date field's name and
+    // value, else the element's type and text.
+    void ShowDragMessage(CBaseData& element);
     void DrawDragDates(BaseGraphics& g);
 
     // The current object when it is an assignment (in assignment and

@@ -444,6 +444,14 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
 
 void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     if (!buttonHeld) {
+        RectF chart;
+        GetChartRect(chart);
+        // Below the chart lies the legend: nothing there is dragged.
+        if (y > chart.Y + chart.Height) {
+            if (!Pressed) DragMode = DragNone;
+            if (GetHandle()) SetViewCursor(wxCURSOR_ARROW);
+            return;
+        }
         if (!Pressed) OnHover(x, y);
         return;
     }
@@ -460,6 +468,25 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     else if (auto* s = dynamic_cast<CSupply*>(element)) DragSupply(*s, x);
     else if (auto* e = dynamic_cast<CEffort*>(element)) DragEffort(*e, x);
     else if (HitCalendar && HitException >= 0) DragExceptionMove(x);
+    if (DragStarted && CurrentObject) ShowDragMessage(*CurrentObject);
+}
+
+void CGANTT::ShowDragMessage(CBaseData& o) {
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return;
+    std::wstring text;
+    if (DragDateFieldId > 0 && o.pArray && DragDateFieldId < o.pArray->GetFieldCount()) {
+        std::wstring value;
+        o.pArray->GetFieldName(DragDateFieldId, text);
+        o.GetFieldText(DragDateFieldId, value);
+        text += L" " + value;
+    } else {
+        std::wstring label;
+        o.GetTypeCode(&text);
+        o.GetLabel(label, 10);
+        text += L" " + label;
+    }
+    doc->ShowMessageBar(text);
 }
 
 // A supply's date: moved alone, or with its lead before it when the mark of

@@ -262,6 +262,28 @@ TEST_F(GanttDragTest, TheDatesShowBesideAFrameWhileTheOptionsAskForThem) {
     GanttOptions().ShowDragDates = keep;
 }
 
+TEST_F(GanttDragTest, TheMessageBarNamesWhatIsDraggedAndTheLegendOffersNoDrag) {
+    struct Listener : IDocumentListener {
+        std::wstring Text;
+        void ShowMessageBar(CVexoDoc&, const std::wstring& text) override { Text = text; }
+    } listener;
+    doc.Listener = &listener;
+    CTask* t = tasks[0];
+    const float f = FinishX(t);
+    const float day = chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start);
+    Drag(f - 2, Mid(0), {f + day, f + 2 * day});
+    EXPECT_NE(listener.Text.find(t->Name), std::wstring::npos) << std::string(listener.Text.begin(), listener.Text.end());
+    doc.Listener = nullptr;
+    // Over the element-info band below the chart: the arrow, and no mode.
+    SetElementInfoShown(true);
+    chart->MouseMove(f - 2, static_cast<float>(Height - 5), false);
+    EXPECT_EQ(chart->DragMode, DragNone);
+    EXPECT_EQ(chart->GetViewCursorId(), static_cast<int>(wxCURSOR_ARROW));
+    chart->MouseMove(FinishX(t) - 2, Mid(0), false);
+    EXPECT_EQ(chart->DragMode, DragFinish);
+    SetElementInfoShown(false);
+}
+
 TEST_F(GanttDragTest, NothingMovesWithoutRights) {
     CTask* t = tasks[0];
     TimeValue start = t->GetStart();
