@@ -285,6 +285,16 @@ public:
     float DownX = 0, DownY = 0, GrabOffsetX = 0;
     TimeValue OrigTime = 0, LastDragTime = 0;
     int DraggedRow = -1;
+    // The dragged element's dates while the options show them: a frame over
+    // the chart's height between them, the dates beside it under the row.
+    bool DragDatesShown = false;
+    TimeValue DragDateFrom = 0, DragDateTo = 0;
+    int DragDatesRow = -1;
+    void ShowDragDates(CBaseData& element);
+    // The message bar during a drag: the dragged date field's name and
+    // value, else the element's type and text.
+    void ShowDragMessage(CBaseData& element);
+    void DrawDragDates(BaseGraphics& g);
 
     // The current object when it is an assignment (in assignment and
     // resource views) or a link; else null.

@@ -259,6 +259,25 @@ void CGANTT::LiveUpdate(CBaseData& element) {
     }
     if (GetHandle()) Redraw();
     DraggedRow = -1;
+    if (GanttOptions().ShowDragDates) ShowDragDates(element);
+}
+
+void CGANTT::ShowDragDates(CBaseData& element) {
+    if (auto* t = dynamic_cast<CTask*>(&element)) {
+        if (DragMode == DragProgress) {
+            DragDateFrom = t->Act.Start;
+            DragDateTo = t->ActMoment;
+        } else {
+            DragDateFrom = t->GetStartConstraintTime();
+            DragDateTo = t->GetFinishConstraintTime();
+        }
+    } else {
+        DragDateFrom = element.GetStart();
+        DragDateTo = element.GetFinish();
+    }
+    DragDatesShown = DragDateFrom > 0 && DragDateTo > 0;
+    DragDatesRow = HitRow;
+    if (GetHandle()) RefreshOverlay();
 }
 
 bool CGANTT::CreateConstraintWithShift(CTask& t, TimeValue time, bool startEdge) {
@@ -425,6 +444,14 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
 
 void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     if (!buttonHeld) {
+        RectF chart;
+        GetChartRect(chart);
+        // Below the chart lies the legend: nothing there is dragged.
+        if (y > chart.Y + chart.Height) {
+            if (!Pressed) DragMode = DragNone;
+            if (GetHandle()) SetViewCursor(wxCURSOR_ARROW);
+            return;
+        }
         if (!Pressed) OnHover(x, y);
         return;
     }
@@ -441,6 +468,25 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     else if (auto* s = dynamic_cast<CSupply*>(element)) DragSupply(*s, x);
     else if (auto* e = dynamic_cast<CEffort*>(element)) DragEffort(*e, x);
     else if (HitCalendar && HitException >= 0) DragExceptionMove(x);
+    if (DragStarted && CurrentObject) ShowDragMessage(*CurrentObject);
+}
+
+void CGANTT::ShowDragMessage(CBaseData& o) {
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return;
+    std::wstring text;
+    if (DragDateFieldId > 0 && o.pArray && DragDateFieldId < o.pArray->GetFieldCount()) {
+        std::wstring value;
+        o.pArray->GetFieldName(DragDateFieldId, text);
+        o.GetFieldText(DragDateFieldId, value);
+        text += L" " + value;
+    } else {
+        std::wstring label;
+        o.GetTypeCode(&text);
+        o.GetLabel(label, 10);
+        text += L" " + label;
+    }
+    doc->ShowMessageBar(text);
 }
 
 // A supply's date: moved alone, or with its lead before it when the mark of
@@ -540,6 +586,13 @@ void CGANTT::DragAssignment(CRes& a, float x) {
             a.RecalcDates(false);
             break;
         }
+        case DragDateMark: {
+            // One of the assignment's own dates, found by the hit test.
+            if (DragDateField != DateMark::UserDate || DragDateFieldId <= 0) return;
+            BeginChange(undoTarget, kCaptionDrag, true);
+            a.SetDateValue(DragDateFieldId, t);
+            break;
+        }
         case DragMove: {
             if (m == AmountMode::TasksDur || m == AmountMode::SharedTaskAmount) return;
             if (d > 0 && m != AmountMode::NoAdjust && taskStart > 0 && t < taskStart) t = taskStart;
@@ -569,6 +622,7 @@ void CGANTT::DragAssignment(CRes& a, float x) {
             DraggedRow = HitRow;
             if (GetHandle()) Redraw();
             DraggedRow = -1;
+            if (GanttOptions().ShowDragDates) ShowDragDates(a);
             return;
         }
         default:
@@ -744,6 +798,10 @@ void CGANTT::MouseUp(float x, float y) {
         a->Recalc(CPeriod(a->Plan.Dur), true);
     bool changed = DragStarted;
     m_dragUndo.reset();
+    if (DragDatesShown) {
+        DragDatesShown = false;
+        if (GetHandle()) RefreshOverlay();
+    }
     DragDateFieldId = 0;
     DragDateField = DateMark::None;
     int mode = DragMode;

@@ -7,6 +7,7 @@
 #include "model/Link.h"
 #include "model/Res.h"
 #include "model/Task.h"
+#include "model/core/Time.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/gantt/Gantt.h"
 #include "views/paint/StylePaint.h"
@@ -112,9 +113,32 @@ void CGANTT::DrawHoverMark() {
     if (GetHandle()) RefreshOverlay();
 }
 
+void CGANTT::DrawDragDates(BaseGraphics& g) {
+    if (!DragDatesShown) return;
+    RectF chart;
+    GetChartRect(chart);
+    const float x1 = TimeToX(DragDateFrom), x2 = TimeToX(DragDateTo);
+    PenSpec pen;
+    pen.Color = kMarkColour;
+    g.DrawRectangle(pen, RectF{x1, chart.Y, x2 - x1, chart.Height - 1});
+    float top = 0, height = 0;
+    GetRowPosition(DragDatesRow, top, height);
+    CText style;
+    if (CBaseData* o = CurrentObject; o && o->GetTextStyle()) style = *o->GetTextStyle();
+    if (Table) style.SetSize(style.Size * Table->GetZoom());
+    style.LineAlignment = CText::Near;
+    style.FormatFlags |= StringFormat::NoWrap;
+    const float h = style.Size * 2 + 4;
+    style.Alignment = CText::Far;
+    style.DrawString(g, TIME::Format(DragDateFrom, L"%d.%m.%y %H:%M"), RectF{x1 - 300, top + height, 300, h});
+    style.Alignment = CText::Near;
+    style.DrawString(g, TIME::Format(DragDateTo, L"%d.%m.%y %H:%M"), RectF{x2, top + height, 300, h});
+}
+
 void CGANTT::DrawOverlay(BaseGraphics& g) {
     CTimeScale::DrawOverlay(g);
     DrawCurrentRowMarker(g);
+    DrawDragDates(g);
     DrawLinkOutline(g);
     RectF r;
     if (m_focusElement && GetFocusRect(m_focusRow, m_focusElement, r)) {

@@ -48,6 +48,8 @@ struct CGanttOptions {
     // non-working time.
     bool CutBarsAtExceptions = false;
     bool CutBarsAtNonWorkingTime = false;
+    // A drag shows the dragged element's dates beside the chart's frame.
+    bool ShowDragDates = false;
     // Bars keep their rows: no drag moves an element to another row.
     bool KeepBarsInRows = false;
     // The largest height of a table or chart row.

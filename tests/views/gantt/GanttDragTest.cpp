@@ -227,6 +227,63 @@ TEST_F(GanttDragTest, AnEffortMovesWholeKeepingItsWorkInOneStep) {
     EXPECT_EQ(image(), before);
 }
 
+TEST_F(GanttDragTest, TheDatesShowBesideAFrameWhileTheOptionsAskForThem) {
+    CTask* t = tasks[0];
+    const bool keep = GanttOptions().ShowDragDates;
+    GanttOptions().ShowDragDates = true;
+    // The task in view, for the pixels.
+    view.Start = t->GetStart() - 2 * 86400;
+    view.End = t->GetStart() + 18 * 86400;
+    Paint();
+    const float f = FinishX(t);
+    const float day = chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start);
+    chart->MouseMove(f - 2, Mid(0), false);
+    chart->MouseDown(f - 2, Mid(0));
+    chart->MouseMove(f - 2, Mid(0), true);
+    chart->MouseMove(f + 2 * day, Mid(0), true);
+    ASSERT_TRUE(chart->DragDatesShown);
+    EXPECT_EQ(chart->DragDateFrom, t->GetStartConstraintTime());
+    EXPECT_EQ(chart->DragDateTo, t->GetFinishConstraintTime());
+    wxImage shown = Paint("gantt-drag-dates");
+    // The frame's sides run over the chart's height, below the rows too.
+    const int x1 = static_cast<int>(chart->TimeToX(chart->DragDateFrom));
+    const int x2 = static_cast<int>(chart->TimeToX(chart->DragDateTo));
+    constexpr uint32_t kFrame = 0xFFFA7805u;
+    for (int y : {RowTop(2) + 5, Height - 60}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(NearColour(shown, x1, y, kFrame, 40));
+        EXPECT_TRUE(NearColour(shown, x2, y, kFrame, 40));
+        EXPECT_FALSE(NearColour(shown, (x1 + x2) / 2, y, kFrame, 40));
+    }
+    chart->MouseUp(f + 2 * day, Mid(0));
+    EXPECT_FALSE(chart->DragDatesShown);
+    wxImage gone = Paint();
+    EXPECT_FALSE(NearColour(gone, x1, Height - 60, kFrame, 40));
+    GanttOptions().ShowDragDates = keep;
+}
+
+TEST_F(GanttDragTest, TheMessageBarNamesWhatIsDraggedAndTheLegendOffersNoDrag) {
+    struct Listener : IDocumentListener {
+        std::wstring Text;
+        void ShowMessageBar(CVexoDoc&, const std::wstring& text) override { Text = text; }
+    } listener;
+    doc.Listener = &listener;
+    CTask* t = tasks[0];
+    const float f = FinishX(t);
+    const float day = chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start);
+    Drag(f - 2, Mid(0), {f + day, f + 2 * day});
+    EXPECT_NE(listener.Text.find(t->Name), std::wstring::npos) << std::string(listener.Text.begin(), listener.Text.end());
+    doc.Listener = nullptr;
+    // Over the element-info band below the chart: the arrow, and no mode.
+    SetElementInfoShown(true);
+    chart->MouseMove(f - 2, static_cast<float>(Height - 5), false);
+    EXPECT_EQ(chart->DragMode, DragNone);
+    EXPECT_EQ(chart->GetViewCursorId(), static_cast<int>(wxCURSOR_ARROW));
+    chart->MouseMove(FinishX(t) - 2, Mid(0), false);
+    EXPECT_EQ(chart->DragMode, DragFinish);
+    SetElementInfoShown(false);
+}
+
 TEST_F(GanttDragTest, NothingMovesWithoutRights) {
     CTask* t = tasks[0];
     TimeValue start = t->GetStart();
