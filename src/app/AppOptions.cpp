@@ -14,6 +14,7 @@
 #include "views/gantt/GanttOptions.h"
 #include "views/grid/GridLayout.h"
 #include "views/timescale/TimeScaleData.h"
+#include "views/timescale/TimeTableData.h"
 
 namespace lumora {
 
@@ -74,9 +75,12 @@ void CVexoApp::InstallOptionRecords() {
     Install<CGANTTData>(data.GanttData);
     Install<CTimeScaleData>(data.ChartTimeScale);
     Install<CTimeScaleData>(data.FormTimeScale);
-    // The graph and time-table records have no stored form of their own
-    // yet; while their slots are empty the options file is read up to them
-    // and never written over.
+    Install<CGraphData>(data.GraphData);
+    Install<CTimeTableData>(data.TimeTableData);
+    Install<CTimeTableData>(data.BudgetTableData);
+    Install<CTimeTableData>(data.MatrixTableData);
+    // The time table's default series are not kept between sessions.
+    data.TimeTableData.AfterPass = [](CBaseData& r) { static_cast<CTimeTableData&>(r).RemoveAllFields(); };
 }
 
 void CVexoApp::LoadOptions(const std::wstring& path) {

@@ -434,8 +434,9 @@ bool CVexoData::Load(const std::wstring& path) {
 bool CVexoData::Save(const std::wstring& path) {
     if (!DoNotSave) {
         if (!HasAllRecords()) {
-            // A view's default settings cannot be stored yet: the old file
-            // stays rather than being cut short.
+            // A view's default settings record was not given (a program
+            // without the views): the old file stays rather than being cut
+            // short.
             WriteLog(L"Options file " + path + L" kept: a view settings record is missing");
         } else {
             CVexoArchive ar;

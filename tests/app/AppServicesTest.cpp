@@ -8,6 +8,7 @@
 #include "document/RecentFileList.h"
 #include "model/Project.h"
 #include "platform/Resources.h"
+#include "views/timescale/TimeTableData.h"
 
 namespace lumora::test {
 namespace {
@@ -300,6 +301,55 @@ TEST(Splash, TheProgressBarWrapsAfterItsLastStep) {
     EXPECT_EQ(p.DoneWidth(150), 150 * 6 / 100 + 1);
     p.Position = 20;
     EXPECT_EQ(p.DoneWidth(150), 0) << "outside the range nothing is painted";
+}
+
+TEST(OptionsFile, IsReadWholeAtStartAndWrittenBackAtExitWithTheViewRecords) {
+    StubApp s;
+    const std::wstring path = s.folders.Common() + L"KarvoLumora_3_5.cfg";
+    std::filesystem::create_directories(PathOf(s.folders.Common()));
+    // A file of the program's own records, with settings in the graph and
+    // time-table records and in groups after them.
+    s.app->InstallOptionRecords();
+    auto& graph = static_cast<CGraphData&>(*Options().GraphData.Record);
+    graph.GraphStyle = 4;
+    graph.Fields.push_back(std::make_unique<CGraphField>());
+    graph.Fields.back()->FieldNo = 17;
+    static_cast<CTimeTableData&>(*Options().BudgetTableData.Record).PeriodUnit = 3;
+    Options().TransportDir = L"/srv/transport";
+    ASSERT_TRUE(Options().Save(path));
+    const std::string written = ReadBytes(PathOf(path));
+    ASSERT_FALSE(written.empty());
+
+    ResetOptions();
+    ASSERT_TRUE(s.app->InitInstance());
+    EXPECT_FALSE(Options().DoNotSave) << "the whole file was read";
+    EXPECT_EQ(Options().TransportDir, L"/srv/transport");
+    auto& read = static_cast<CGraphData&>(*Options().GraphData.Record);
+    EXPECT_EQ(read.GraphStyle, 4);
+    ASSERT_EQ(read.FieldCount(), 1);
+    EXPECT_EQ(read.GetField(0)->FieldNo, 17);
+    EXPECT_EQ(static_cast<CTimeTableData&>(*Options().BudgetTableData.Record).PeriodUnit, 3);
+    s.app->ExitInstance();
+    // Exit wrote the file as start-up corrected it (folder defaults, type
+    // field lists); reading that and writing it again gives the same bytes.
+    const std::string atExit = ReadBytes(PathOf(path));
+    EXPECT_NE(atExit, written);
+    EXPECT_FALSE(fs::exists(PathOf(path + L".tmp")));
+    ResetOptions();
+    s.app->LoadOptions(path);
+    EXPECT_FALSE(Options().DoNotSave);
+    EXPECT_EQ(static_cast<CGraphData&>(*Options().GraphData.Record).GraphStyle, 4);
+    s.app->SaveConfiguration();
+    const std::string again = ReadBytes(PathOf(path));
+    EXPECT_EQ(again.size(), atExit.size());
+    EXPECT_TRUE(again == atExit) << "the second pass wrote other bytes";
+
+    // The time table's default series are dropped once they are written.
+    auto& table = static_cast<CTimeTableData&>(*Options().TimeTableData.Record);
+    table.Fields.push_back(std::make_unique<CGraphField>());
+    Options().DoNotSave = false;
+    ASSERT_TRUE(Options().Save(path));
+    EXPECT_EQ(table.FieldCount(), 0);
 }
 
 }  // namespace

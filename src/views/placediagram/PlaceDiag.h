@@ -246,6 +246,16 @@ public:
     // --- Hit test ---
     // The id of the element under a point (-1: none); kind and element set.
     int HitTest(float x, float y, int& kind, CBaseData*& element);
+    // What the mouse finds under a point, in the order the mouse code asks:
+    // nothing during an Alt range or below the chart, a note box, nothing
+    // in the time-axis band, a link, then the element test.
+    struct PointHit {
+        enum Target { Nothing, Note, Link, Element } What = Nothing;
+        CBaseData* Object = nullptr;
+        int Kind = PlaceHitNone;
+        int Id = -1;
+    };
+    PointHit HitTestPoint(float x, float y);
 
     // --- Members ---
     CGANTTData Data;
@@ -267,6 +277,8 @@ public:
     DateMark ConstraintTarget = DateMark::None;
     CTask* ConstraintTask = nullptr;
     int LegendRowIndex = -1, LegendIndex = -1;
+    // The first row of a running Alt range selection (-1: none).
+    int AltRangeFirstRow = -1;
     TimeValue ClickTime = 0;
     // The limit of an interactive paint, in milliseconds.
     int InteractiveTimeLimit = 500;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/Link.h"
 #include "model/Place.h"
+#include "model/ProjectRecords.h"
 #include "model/Task.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -237,6 +239,43 @@ int CPlaceDiag::HitTest(float x, float y, int& kind, CBaseData*& element) {
         ConstraintTask = nullptr;
     }
     return found->Id;
+}
+
+CPlaceDiag::PointHit CPlaceDiag::HitTestPoint(float x, float y) {
+    PointHit hit;
+    if (AltRangeFirstRow >= 0) return hit;
+    RectF chart;
+    GetChartRect(chart);
+    if (y >= chart.Y + chart.Height) return hit;
+    // Note boxes, the last drawn first, grown by 3 pixels each way.
+    for (auto it = NoteAreas.rbegin(); it != NoteAreas.rend(); ++it) {
+        if (!dynamic_cast<CNote*>(it->Object)) continue;
+        const RectF& r = it->Rect;
+        if (x >= r.X - 3 && x <= r.X + r.Width + 3 && y >= r.Y - 3 && y <= r.Y + r.Height + 3) {
+            hit.What = PointHit::Note;
+            hit.Object = it->Object;
+            hit.Id = it->Object->Id;
+            return hit;
+        }
+    }
+    if (y <= GetHeaderHeight()) return hit;
+    const int type = GetDataType();
+    if ((type == DataType::Task || type == DataType::Place) && LinkFilter() != 0 && Data.ShowLinks) {
+        bool onLink = false;
+        if (CLink* link = HitTestLink(x, y, onLink); link && onLink) {
+            hit.What = PointHit::Link;
+            hit.Object = link;
+            hit.Id = link->Id;
+            return hit;
+        }
+    }
+    CBaseData* element = nullptr;
+    int kind = PlaceHitNone;
+    hit.Id = HitTest(x, y, kind, element);
+    hit.Kind = kind;
+    hit.Object = element;
+    if (element) hit.What = PointHit::Element;
+    return hit;
 }
 
 }  // namespace lumora

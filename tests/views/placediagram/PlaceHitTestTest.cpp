@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PlaceDiagFixture.h"
 #include "model/ArchiveFixture.h"
 #include "model/Link.h"
+#include "model/ProjectRecords.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;
@@ -168,6 +170,50 @@ TEST_F(PlaceHitTest, ALinkIsHitWithinNinePixels) {
     // An untyped link is never hit.
     l->Type = 0;
     EXPECT_EQ(chart->HitTestLink(mx, my, hit), nullptr);
+}
+
+TEST_F(PlaceHitTest, TheMouseAsksNotesTheAxisBandLinksAndThenTasksInTurn) {
+    CTask* a = TaskAt(floor1, 200, 100, 1);
+    CTask* b = TaskAt(floor2, 450, 100, 1);
+    CLink* l = AddShownLink(a, b);
+    Paint();
+    PointF p1, p2, l1, l2;
+    ASSERT_EQ(chart->GetTaskLine(*a, p1, p2), 1);
+    ASSERT_EQ(chart->GetLinkPoints(*l, l1, l2), 2);
+    const PointF onTask{(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2};
+    const PointF onLink{(l1.X + l2.X) / 2, (l1.Y + l2.Y) / 2};
+    RectF chartRect;
+    chart->GetChartRect(chartRect);
+    CNote note;
+    using Hit = CPlaceDiag::PointHit;
+    struct Case {
+        const char* what;
+        PointF at;
+        std::function<void()> before;
+        Hit::Target target;
+        CBaseData* object;
+    };
+    const Case cases[] = {
+        {"a task", onTask, [] {}, Hit::Element, a},
+        {"a link", onLink, [] {}, Hit::Link, l},
+        {"a link switched off", onLink, [&] { chart->Data.ShowLinks = 0; }, Hit::Nothing, nullptr},
+        {"a note box, grown by 3", onTask,
+         [&] { chart->NoteAreas.push_back(CLegendArea{RectF{onTask.X + 2, onTask.Y - 10, 40, 20}, &note, -1}); },
+         Hit::Note, &note},
+        {"the axis band", PointF{onTask.X, 5}, [] {}, Hit::Nothing, nullptr},
+        {"below the chart", PointF{onTask.X, chartRect.Y + chartRect.Height + 1}, [] {}, Hit::Nothing, nullptr},
+        {"an Alt range", onTask, [&] { chart->AltRangeFirstRow = 1; }, Hit::Nothing, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chart->Data.ShowLinks = 1;
+        chart->NoteAreas.clear();
+        chart->AltRangeFirstRow = -1;
+        c.before();
+        const Hit hit = chart->HitTestPoint(c.at.X, c.at.Y);
+        EXPECT_EQ(hit.What, c.target);
+        EXPECT_EQ(hit.Object, c.object);
+    }
 }
 
 // --- Geometry ---
