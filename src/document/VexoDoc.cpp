@@ -1,4 +1,5 @@
 #include "document/VexoDoc.h"
+#include "model/Registers.h"
 
 #include "model/PeriodList.h"
 
@@ -78,6 +79,11 @@ CVexoDoc::CVexoDoc() {
 CVexoDoc::~CVexoDoc() {
     // Views first: they may still point at the collections.
     Views.clear();
+    // Registers before the projects whose assignments their rows may hold.
+    for (auto& r : m_taskRegs) r.reset();
+    for (auto& r : m_projRegs) r.reset();
+    for (auto& r : m_resRegs) r.reset();
+    for (auto& r : m_placeRegs) r.reset();
     // The autosave copy goes with the document.
     ReleaseAutoSaveCopy();
     delete MasterProject;
@@ -171,8 +177,7 @@ CBaseArray* CVexoDoc::GetDataArray(int typeCode, int index) {
     switch (typeCode) {
         case DataType::Project: return m_projects.get();
         case DataType::Calendar: return m_calendars.get();
-        // The registers are created on first use by their own getters,
-        // which arrive with the register classes.
+        // The registers, created on first use.
         case DataType::TaskRegister:
         case DataType::ResourceRegister:
         case DataType::ProjectRegister:

@@ -28,6 +28,10 @@ class CCompoundWriter;
 class CTimeValue;
 class CProgressMeter;
 class CVexoDoc;
+class CRegArray;
+class CProjRegArray;
+class CResRegArray;
+class CPlaceRegArray;
 
 // A reference to another document, kept and stored unchanged: a text, a
 // flag and a number (the model-object part is not stored).
@@ -125,6 +129,9 @@ public:
     // An undo step changed collections that the active view shows: refresh
     // its parts and repaint.
     virtual void RepaintViews(CVexoDoc& /*doc*/) {}
+    // The registers were built again: the list panes refill, the view parts
+    // drop and refill their item trees.
+    virtual void RegistersRebuilt(CVexoDoc& /*doc*/) {}
 };
 
 // The progress bar of one pass over a document: shown over lower..upper
@@ -175,6 +182,18 @@ public:
     // the model's callers that name one). Unknown codes give null.
     CBaseArray* GetDataArray(int typeCode, int index = -1) override;
     int GetMaxTaskLevel() const;
+    // Register k (0 to 29) of each family, created on first use; null for
+    // an index outside 0..29.
+    CRegArray* GetTaskReg(int k);
+    CProjRegArray* GetProjReg(int k);
+    CResRegArray* GetResReg(int k);
+    CPlaceRegArray* GetPlaceReg(int k);
+    // Builds the registers of a code (0: every family, else 10, 13, 14 or
+    // 16) and index (-1: all) again when a rebuild is pending, then sums
+    // every register.
+    void RebuildLookupIndexes(int code, int index);
+    // Sums the rows of every register, the thirty indexes at once.
+    void RecalcRegisters();
     bool IsEmpty() const;
     // The first milestone whose span holds t; -1 when none.
     int FindMilestoneAt(TimeValue t) const;
@@ -609,7 +628,7 @@ protected:
     // Each keeps its place in the pass; until its class exists it holds
     // nothing and stores nothing.
     // The registers, created on first use (answers null until they exist).
-    virtual CBaseArray* GetRegister(int /*typeCode*/, int /*index*/) { return nullptr; }
+    virtual CBaseArray* GetRegister(int typeCode, int index);
     // A project's collection of a data-type code.
     virtual CBaseArray* ProjectCollection(CProject& project, int typeCode);
     // The document's effort pools.
@@ -634,7 +653,7 @@ protected:
     // empty when the server cannot be asked.
     virtual std::wstring ServerTimeStampOf(const std::wstring& /*projectId*/) { return std::wstring(); }
     // After a load: the lookup indexes (the registers).
-    virtual void RebuildLookupIndexes() {}
+    virtual void RebuildLookupIndexes() { RebuildLookupIndexes(0, -1); }
     // The overload periods of a resource; the resources' usage answers them.
     virtual std::vector<OverloadPeriod> GetOverloadPeriods(CResourcePool& /*resource*/) { return {}; }
     void ReportOverloads();
@@ -713,6 +732,16 @@ private:
     // The password came from a file in the old stored form.
     bool m_passwordOldForm = false;
     CProject* DataProject();
+
+    // --- Registers (DocumentRegisters.cpp) ---
+    void BuildTaskReg(int k);
+    void BuildResReg(int k);
+    void BuildProjReg(int k);
+    void BuildPlaceReg(int k);
+    std::array<std::unique_ptr<CRegArray>, 30> m_taskRegs;
+    std::array<std::unique_ptr<CProjRegArray>, 30> m_projRegs;
+    std::array<std::unique_ptr<CResRegArray>, 30> m_resRegs;
+    std::array<std::unique_ptr<CPlaceRegArray>, 30> m_placeRegs;
 };
 
 }  // namespace lumora

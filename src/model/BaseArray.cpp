@@ -446,6 +446,7 @@ void CBaseArray::GetCreateTableSql(std::wstring& text) {
 }
 
 std::vector<std::wstring>* CBaseArray::GetValueList(int index) {
+    if (CBaseArray* owner = ValueListOwner(); owner && owner != this) return owner->GetValueList(index);
     // Collections without value lists keep none.
     if (index < 0 || static_cast<size_t>(index) >= ValueLists.size()) return nullptr;
     return &ValueLists[static_cast<size_t>(index)];
@@ -801,6 +802,12 @@ void CBaseArray::InitValueLists() {
 }
 
 void CBaseArray::AddToValueList(int index, const std::wstring& text) {
+    // The lender's lists take the text; a list that keeps lists of its own
+    // as well (a task list's choices) takes it too.
+    if (CBaseArray* owner = ValueListOwner(); owner && owner != this) {
+        owner->AddToValueList(index, text);
+        if (ValueListCount <= 0) return;
+    }
     if (text.empty() || ValueListCount <= 0 || index < 0 || index >= ValueListCount) return;
     const size_t k = static_cast<size_t>(index);
     if (k >= ValueLists.size()) return;

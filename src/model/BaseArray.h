@@ -177,6 +177,9 @@ public:
     virtual void AfterLoadCleanup(bool /*flag*/) {}
     virtual void AfterLoadStep(bool /*flag*/) {}
     virtual std::vector<std::wstring>* GetValueList(int index);
+    // The collection whose value lists this one reads and adds to: itself,
+    // or the one it borrows them from (never owned).
+    virtual CBaseArray* ValueListOwner() { return this; }
     // Whether the collection's records in a file carry its value lists.
     virtual bool StoresValueLists() const { return ValueListCount > 0; }
     virtual bool IsSourceFieldAllowed(int field, int sourceField);

@@ -297,11 +297,9 @@ void CResArray::GetCreateTableSql(std::wstring& text) {
            L"TASK(PROJ_ID,ID))";
 }
 
-std::vector<std::wstring>* CResArray::GetValueList(int index) {
+CBaseArray* CResArray::ValueListOwner() {
     CResourcePoolArray* pool = DocumentPool();
-    CBaseArray* lists = pool ? static_cast<CBaseArray*>(pool) : this;
-    if (index < 0 || static_cast<size_t>(index) >= lists->ValueLists.size()) return nullptr;
-    return &lists->ValueLists[static_cast<size_t>(index)];
+    return pool ? static_cast<CBaseArray*>(pool) : this;
 }
 
 // --- Field catalogue ---

@@ -44,7 +44,8 @@ public:
     bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
     void GetCreateTableSql(std::wstring& text) override;
     // The text fields offer the value lists of the document's resources.
-    std::vector<std::wstring>* GetValueList(int index) override;
+    // The document's resource pool lends the value lists.
+    CBaseArray* ValueListOwner() override;
     // Whether field may show source: false when the chain of linked fields,
     // through this list and the project's tasks, comes back to a field it
     // has passed.

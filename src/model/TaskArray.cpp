@@ -77,6 +77,12 @@ CTaskArray::CTaskArray() : CHierArray(kTaskFieldCount) {
 
 CTaskArray::~CTaskArray() = default;
 
+CBaseArray* CTaskArray::ValueListOwner() {
+    CVexoDocBase* doc = GetReachableDoc();
+    if (doc && Project && &Project->Tasks == this) return &doc->TaskPools();
+    return this;
+}
+
 CTask* CTaskArray::GetTask(int i) const { return static_cast<CTask*>(GetAt(i)); }
 
 CTask* CTaskArray::RootTask() const { return static_cast<CTask*>(FirstRoot.get()); }

@@ -49,6 +49,8 @@ public:
     // The value lists of the user texts are built from the tasks' texts as
     // they load; the task list's record in a file has none.
     bool StoresValueLists() const override { return false; }
+    // A project's task list borrows the document's task pool lists.
+    CBaseArray* ValueListOwner() override;
     // The default columns of a task table; the short form has the first
     // column only.
     void GetGridColumns(std::vector<DefaultColumn>& columns, bool shortForm);

@@ -347,6 +347,8 @@ protected:
             r->Code = L"CR1";
             r->Text[0] = L"on " + t->Name;
             p.Assignments.Add(r);
+            // As a load does: the text joins the resources' value list.
+            p.Assignments.AddToValueList(0, r->Text[0]);
             t->AttachAssignment(r);
         }
         auto* actual = static_cast<CActuals*>(p.Actuals.NewElement());
