@@ -7,11 +7,45 @@
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
 #include "model/WeekTaskPool.h"
+#include "model/core/Time.h"
 
 namespace lumora {
 
 namespace {
 CVexoDocBase* g_activeDocument = nullptr;
+}
+
+TimeValue CVexoDocBase::FindTimeRange(TimeValue& start, TimeValue& finish) {
+    static const TimeValue limit = TIME::MakeTime(2099, 1, 1);
+    if (start == 0) start = OpenEndTime;
+    for (CBaseData* d : *m_projects) {
+        TimeValue s = 0, f = 0;
+        d->GetStartFinish(s, f);
+        if (s > 0 && s < start) start = s;
+        if (f > finish) finish = f;
+    }
+    if (CBaseArray* resources = CVexoDocBase::GetDataArray(DataType::Resource, -1)) {
+        for (CBaseData* r : *resources) {
+            const TimeValue s = r->GetStart();
+            const TimeValue f = r->GetFinish();
+            if (s > 0 && s < start) start = s;
+            if (f > finish) finish = f;
+        }
+    }
+    if (start > limit) start = limit;
+    if (finish > limit) finish = limit;
+    return finish;
+}
+
+void CVexoDocBase::GetKnownTimeRange(TimeValue& start, TimeValue& finish) {
+    if (TimeRangeFinish > 0) {
+        start = TimeRangeStart;
+        finish = TimeRangeFinish;
+        return;
+    }
+    start = OpenEndTime;
+    finish = 0;
+    FindTimeRange(start, finish);
 }
 
 CVexoDocBase* ActiveDocument() { return g_activeDocument; }
