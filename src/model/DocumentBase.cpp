@@ -141,6 +141,12 @@ void CVexoDocBase::AddProject(CProject* project) {
     project->WeekTasks.Document = this;
     project->Supplies.Document = this;
     if (MasterProject) project->IsSubProject = true;
+    if (MasterProject && MasterProject != project) {
+        // A sub-project's tasks and assignments take their field definitions
+        // and settings from the master project's lists.
+        project->Tasks.Master = &MasterProject->Tasks;
+        project->Assignments.Master = &MasterProject->Assignments;
+    }
 }
 
 // --- Calendar references of the document ---
