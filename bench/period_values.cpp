@@ -1,10 +1,22 @@
 // Values over one year of a generated, scheduled project of 20,000 tasks on
 // 50 buildings of 10 floors: what a graph or time-table cell asks of places
-// and of group rows. Run alone with OMP_NUM_THREADS=1.
+// and of group rows; and the availability and overload of 1,000 resources
+// over 52 weeks with 100,000 assignments. Run alone with OMP_NUM_THREADS=1.
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 #include "GeneratedProject.h"
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/PeriodList.h"
+#include "model/Project.h"
+#include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
 #include "model/TaskArray.h"
+#include "model/TimeValue.h"
+#include "model/core/Time.h"
 #include "platform/Messages.h"
 
 using namespace lumora;
@@ -91,8 +103,91 @@ void BM_GroupRowCell(benchmark::State& state) {
     }
 }
 
+// 1,000 resources with 100 assignments each, of one to three weeks, spread
+// over a year.
+struct Loaded {
+    Loaded() {
+        auto* cal = new CCalendar;
+        cal->Id = 1;
+        doc.Calendars().Add(cal);
+        project = new CProject;
+        doc.AddProject(project);
+        const TimeValue year = TIME::MakeTime(2024, 1, 1);
+        std::mt19937 rng(1000);
+        std::uniform_int_distribution<int> day(0, 340), weeks(1, 3);
+        CResourcePoolArray& pool = doc.ResourcePools();
+        for (int i = 0; i < 1000; ++i) {
+            auto* r = static_cast<CResourcePool*>(pool.NewElement());
+            r->Code = L"R" + std::to_wstring(i);
+            r->Availability.Value = 2;
+            r->Overload = PeriodUnit::Week;
+            pool.Add(r);
+            resources.push_back(r);
+            for (int k = 0; k < 100; ++k) {
+                auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+                project->Assignments.Add(a);
+                a->Code = r->Code;
+                a->Resource = r;
+                a->Plan.Start = year + day(rng) * 86400 + 8 * 3600;
+                a->Plan.Finish = a->Plan.Start + weeks(rng) * 7 * 86400;
+                a->Plan.Dur = cal->GetWorkTime(a->Plan.Start, a->Plan.Finish);
+                a->Plan.Hour = 40;
+            }
+        }
+        pool.RecalcUsage();
+        doc.TimeRangeStart = year;
+        doc.TimeRangeFinish = TIME::MakeTime(2024, 12, 22);
+        BuildPeriodList(weeks52, PeriodUnit::Week, year, TIME::MakeTime(2024, 12, 22));
+        weeks52.resize(52);
+    }
+    CVexoDocBase doc;
+    CProject* project = nullptr;
+    std::vector<CResourcePool*> resources;
+    PeriodList weeks52;
+};
+
+Loaded& Resources() {
+    static Loaded l;
+    return l;
+}
+
+// Every resource's availability and overload in every week: the cells of a
+// resource time table over a year.
+void BM_ResourceAvailabilityAndOverload(benchmark::State& state) {
+    Loaded& l = Resources();
+    for (auto _ : state) {
+        double avail = 0, over = 0;
+        for (CResourcePool* r : l.resources) {
+            for (const auto& w : l.weeks52) {
+                double v = 0;
+                avail += r->CalcPeriodValue(ResField::AvailPcs, v, w->Start, w->Finish, nullptr, nullptr);
+                over += r->CalcPeriodValue(ResField::OverloadPcs, v, w->Start, w->Finish, nullptr, nullptr);
+            }
+        }
+        benchmark::DoNotOptimize(avail + over);
+        state.counters["avail"] = avail;
+        state.counters["overload"] = over;
+    }
+}
+
+// The overload report's collection for every resource.
+void BM_CollectOverloads(benchmark::State& state) {
+    Loaded& l = Resources();
+    for (auto _ : state) {
+        size_t n = 0;
+        std::vector<std::unique_ptr<CTimeValue>> periods;
+        for (CResourcePool* r : l.resources) {
+            r->CollectOverloads(periods);
+            n += periods.size();
+        }
+        state.counters["periods"] = static_cast<double>(n);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ResourceAvailabilityAndOverload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectOverloads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingsPlanAmount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingsPlanCostAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorCell)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include "model/TaskArray.h"
 #include "model/TaskPool.h"
 #include "model/TaskPoolArray.h"
+#include "model/TimeValue.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
 #include "platform/Parallel.h"
@@ -81,6 +82,15 @@ void CVexoDoc::RecalcAll() {
     ResourcePools().RecalcUsage();
     ReportOverloads();
     if (Listener) Listener->RecalcDone(*this);
+}
+
+std::vector<OverloadPeriod> CVexoDoc::GetOverloadPeriods(CResourcePool& resource) {
+    std::vector<std::unique_ptr<CTimeValue>> periods;
+    std::vector<OverloadPeriod> out;
+    if (!resource.CollectOverloads(periods)) return out;
+    out.reserve(periods.size());
+    for (const auto& p : periods) out.push_back({p->Start, p->Finish, p->Values[0], 0});
+    return out;
 }
 
 void CVexoDoc::ReportOverloads() {

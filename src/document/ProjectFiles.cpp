@@ -249,4 +249,48 @@ bool CProject::CopyToMasterProject(const std::wstring& path, bool move, const st
     return true;
 }
 
+bool CProject::ReloadFromFile(const std::wstring& path) {
+    const std::wstring source = File.empty() ? path : File;
+    if (source.empty()) return false;
+    auto* owner = dynamic_cast<CVexoDoc*>(GetDoc() ? GetDoc() : Document);
+    CVexoDoc hidden;
+    hidden.InternalDocument = true;
+    hidden.RecoveryExcluded = true;
+    // Nothing of this project changes before the file has been read whole.
+    if (!hidden.OpenFile(source, true, true)) return false;
+    CProject* loaded = hidden.GetProject(0);
+    if (!loaded) return false;
+    // Kept aside, so that a take-over that fails half-way loses nothing.
+    CProject before;
+    CopyByArchive(before, *this);
+    try {
+        const std::wstring file = File;
+        const int32_t number = SubProjectNo;
+        Clear();
+        CopyByArchive(*this, *loaded);
+        File = file;
+        SubProjectNo = number;
+        CopySettingsFrom(*loaded);
+        Text = loaded->Text;
+        SummaryTask.Copy(loaded->SummaryTask);
+        DefaultTask.Copy(loaded->DefaultTask);
+        Name = loaded->Name;
+        Code = loaded->Code;
+        LockRecordBytes = hidden.LockRecord.Bytes;
+        ResolveLoadedReferences();
+    } catch (const std::exception& e) {
+        Clear();
+        CopyByArchive(*this, before);
+        ResolveLoadedReferences();
+        WriteLog(L"Reloading a project failed: " + FromUtf8(e.what()));
+        ShowMessageBox(LoadResString(61697) + L"\n" + source + L"\n" + FromUtf8(e.what()), Msg::Ok | Msg::IconError);
+        return false;
+    }
+    if (owner) {
+        owner->ClearUndoStack();
+        owner->SetModifiedFlag();
+    }
+    return true;
+}
+
 }  // namespace lumora

@@ -227,37 +227,19 @@ int CVexoDoc::FindMilestoneAt(TimeValue t) const {
 }
 
 TimeValue CVexoDoc::GetTimeRange(TimeValue& start, TimeValue& finish) {
-    static const TimeValue limit = TIME::MakeTime(2099, 1, 1);
-    if (start == 0) start = OpenEndTime;
-    for (CBaseData* d : *m_projects) {
-        TimeValue s = 0, f = 0;
-        d->GetStartFinish(s, f);
-        if (s > 0 && s < start) start = s;
-        if (f > finish) finish = f;
-    }
-    if (CBaseArray* resources = CVexoDocBase::GetDataArray(DataType::Resource, -1)) {
-        for (CBaseData* r : *resources) {
-            const TimeValue s = r->GetStart();
-            const TimeValue f = r->GetFinish();
-            if (s > 0 && s < start) start = s;
-            if (f > finish) finish = f;
-        }
-    }
-    if (start > limit) start = limit;
-    if (finish > limit) finish = limit;
+    FindTimeRange(start, finish);
     RangeStart = start;
     RangeFinish = finish;
+    // Kept for readers of the model, which see only the base.
+    TimeRangeStart = start;
+    TimeRangeFinish = finish;
     return finish;
 }
 
 void CVexoDoc::BuildPeriods(std::vector<std::unique_ptr<CTimeValue>>& out, int unit, TimeValue from, TimeValue to) {
     if (from <= 0 || to <= 0) {
-        // The range as GetTimeRange finds it, without keeping it.
-        const TimeValue keptStart = RangeStart, keptFinish = RangeFinish;
         TimeValue start = OpenEndTime, finish = 0;
-        GetTimeRange(start, finish);
-        RangeStart = keptStart;
-        RangeFinish = keptFinish;
+        FindTimeRange(start, finish);
         if (from <= 0) from = start;
         if (to <= 0) to = finish;
     }

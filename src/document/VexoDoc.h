@@ -654,8 +654,9 @@ protected:
     virtual std::wstring ServerTimeStampOf(const std::wstring& /*projectId*/) { return std::wstring(); }
     // After a load: the lookup indexes (the registers).
     virtual void RebuildLookupIndexes() { RebuildLookupIndexes(0, -1); }
-    // The overload periods of a resource; the resources' usage answers them.
-    virtual std::vector<OverloadPeriod> GetOverloadPeriods(CResourcePool& /*resource*/) { return {}; }
+    // The overload periods of a resource: the periods of its Overload kind
+    // in which it is overloaded, each with its overload in pieces.
+    virtual std::vector<OverloadPeriod> GetOverloadPeriods(CResourcePool& resource);
     void ReportOverloads();
     // Removes the task data that the password flags protect.
     virtual void WithholdTaskData(CProject& project, uint32_t flags);

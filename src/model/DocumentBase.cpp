@@ -7,11 +7,45 @@
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
 #include "model/WeekTaskPool.h"
+#include "model/core/Time.h"
 
 namespace lumora {
 
 namespace {
 CVexoDocBase* g_activeDocument = nullptr;
+}
+
+TimeValue CVexoDocBase::FindTimeRange(TimeValue& start, TimeValue& finish) {
+    static const TimeValue limit = TIME::MakeTime(2099, 1, 1);
+    if (start == 0) start = OpenEndTime;
+    for (CBaseData* d : *m_projects) {
+        TimeValue s = 0, f = 0;
+        d->GetStartFinish(s, f);
+        if (s > 0 && s < start) start = s;
+        if (f > finish) finish = f;
+    }
+    if (CBaseArray* resources = CVexoDocBase::GetDataArray(DataType::Resource, -1)) {
+        for (CBaseData* r : *resources) {
+            const TimeValue s = r->GetStart();
+            const TimeValue f = r->GetFinish();
+            if (s > 0 && s < start) start = s;
+            if (f > finish) finish = f;
+        }
+    }
+    if (start > limit) start = limit;
+    if (finish > limit) finish = limit;
+    return finish;
+}
+
+void CVexoDocBase::GetKnownTimeRange(TimeValue& start, TimeValue& finish) {
+    if (TimeRangeFinish > 0) {
+        start = TimeRangeStart;
+        finish = TimeRangeFinish;
+        return;
+    }
+    start = OpenEndTime;
+    finish = 0;
+    FindTimeRange(start, finish);
 }
 
 CVexoDocBase* ActiveDocument() { return g_activeDocument; }
@@ -107,6 +141,12 @@ void CVexoDocBase::AddProject(CProject* project) {
     project->WeekTasks.Document = this;
     project->Supplies.Document = this;
     if (MasterProject) project->IsSubProject = true;
+    if (MasterProject && MasterProject != project) {
+        // A sub-project's tasks and assignments take their field definitions
+        // and settings from the master project's lists.
+        project->Tasks.Master = &MasterProject->Tasks;
+        project->Assignments.Master = &MasterProject->Assignments;
+    }
 }
 
 // --- Calendar references of the document ---

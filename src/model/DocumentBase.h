@@ -153,6 +153,12 @@ public:
     // The cached time range of the document (0, 0: to be computed).
     TimeValue TimeRangeStart = 0;
     TimeValue TimeRangeFinish = 0;
+    // Widens start..finish (a start of 0 reads as the open end) by every
+    // project and resource, held at 1 January 2099; stores nothing.
+    TimeValue FindTimeRange(TimeValue& start, TimeValue& finish);
+    // The cached range when set, else found afresh. Writes nothing, so that
+    // readers on several threads may ask at once.
+    void GetKnownTimeRange(TimeValue& start, TimeValue& finish);
     // Set at the end of the scheduling passes; the central refresh clears it.
     bool Recalculated = false;
     bool Modified = false;

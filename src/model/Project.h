@@ -149,6 +149,19 @@ public:
     // lock of `oldPath` is given up. False when nothing was written; an
     // existing file that cannot be read is left as it was.
     bool CopyToMasterProject(const std::wstring& path, bool move, const std::wstring& oldPath);
+    // Reads the project again from its own file, or from `path` when it has
+    // none. The file is read whole first: a file that cannot be read leaves
+    // the project as it was and answers false after telling the user. On
+    // success the document's undo history goes.
+    bool ReloadFromFile(const std::wstring& path);
+    // A collection as seen from a project (this one when null): the
+    // project's own lists, the document's pools and registers; null for a
+    // code none answers.
+    CBaseArray* GetDataArray(CProject* project, int typeCode, int registerIndex);
+    // The note list takes the note over.
+    void AddNote(CNote* note);
+    // Rebuilds the field definitions of the member lists.
+    void InitFieldDefs();
     // Whether the project's file holds the project as it is now: the file
     // is still there, and the project's image equals the one it had when
     // it was last read from that file or written into it.

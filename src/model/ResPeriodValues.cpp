@@ -231,8 +231,10 @@ double CRes::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to, 
     }
     const double v = GetFieldValue(f);
     if (v != 0 && cell) cell->Append(this);
+    // A point in time belongs to the period [from, to) that holds it, so
+    // that one at a period's start counts in exactly one period.
     if (w == 0 && (s == e || d == 0)) {
-        if (from < s && s < to) out = v;
+        if (pointInside) out = v;
         return out;
     }
     return out = v * CPeriod(d).Ratio(w);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 namespace lumora {
 
 class CActuals;
+class CBaseDataList;
 class CRes;
+class CTimeValue;
+class CViewPartQuery;
 class CResourcePoolArray;
 class CWeekTask;
 
@@ -169,6 +173,9 @@ public:
     void GetLabel(std::wstring& text, int mode) override;
     void GetStyle(CStyleRecord& record, int direction) override;
     bool IsSummableField(int field) override;
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
+                            int b = -1) override;
+    bool GetRatioTerms(int field, double& numerator, double& denominator, TimeValue from, TimeValue to) override;
 
     // --- Own operations ---
     CResourcePoolArray* Pool() const;
@@ -239,6 +246,22 @@ public:
     void RollUp();
     static void CalcBlockRates(BASECALC_RES& block);
     void CalcProgressPercents();
+
+    // --- Values over time (ResourcePeriods.cpp) ---
+    // The field over [from, to]: availability against the document's time
+    // range and the recorded availability, load, overload and remaining
+    // availability, or the sum over the assignments and week tasks of the
+    // lists. Writes only `out` and the collector, so that series loops may
+    // call it for several periods at once.
+    double CalcPeriodValue(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* collector,
+                           CViewPartQuery* view, int spare = 0);
+    // The recorded availability's deviation from Availability over the
+    // span, weighted by working time for Avail_pcs; kind 3 when a record
+    // counted.
+    double CalcAvailabilityDeviation(int field, double& out, TimeValue from, TimeValue to, int& kind, bool& flag);
+    // The periods of the Overload kind over the document's time range in
+    // which Overload_pcs is above 0, each with that value in Values[0].
+    bool CollectOverloads(std::vector<std::unique_ptr<CTimeValue>>& out);
 
     // The packed word of Overload (low half) and AvailPeriod (high half).
     uint32_t OverloadWord() const { return static_cast<uint32_t>(Overload) | (static_cast<uint32_t>(AvailPeriod) << 16); }

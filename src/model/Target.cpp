@@ -23,10 +23,24 @@ void CTgtItemArray::RemoveTarget(int id) {
     }
 }
 
+CBaseData* CTaskTgtArray::NewElement() {
+    auto* item = new CTaskTgtItem;
+    item->pArray = this;
+    return item;
+}
+
+CBaseData* CResTgtArray::NewElement() {
+    auto* item = new CResTgtItem;
+    item->pArray = this;
+    return item;
+}
+
 CTgtArray::CTgtArray() {
     TypeName = L"Target";
     TaskItems.TypeName = L"TaskTarget";
     ResItems.TypeName = L"ResTarget";
+    DateFormat = TaskItems.DateFormat = ResItems.DateFormat = L"%d.%m.%y";
+    TaskItems.Targets = ResItems.Targets = this;
 }
 
 CBaseData* CTgtArray::NewElement() {
@@ -51,6 +65,76 @@ void CTgtArray::AddTarget(const std::wstring& name, bool makeCurrent) {
     for (CBaseData* d : *this) static_cast<CTgtInfo*>(d)->Active = false;
     CurrentTarget = GetSize() - 1;
     t->Active = true;
+}
+
+namespace {
+
+// Deletes the items of a position and moves those of later positions down.
+template <class Item>
+void DropPosition(CBaseArray& items, int position) {
+    for (int i = items.GetSize() - 1; i >= 0; --i) {
+        auto* item = static_cast<Item*>(items.GetAt(i));
+        if (item->Target == position) {
+            items.RemoveAt(i);
+            delete item;
+        } else if (item->Target > position) {
+            --item->Target;
+        }
+    }
+}
+
+}  // namespace
+
+void CTgtArray::DeleteTarget(int position) {
+    if (position < 0 || position >= GetSize()) return;
+    CBaseData* gone = GetAt(position);
+    RemoveAt(position);
+    delete gone;
+    for (CBaseData* d : *this) {
+        if (d->Id > position) --d->Id;
+    }
+    IdsChanged();
+    DropPosition<CTaskTgtItem>(TaskItems, position);
+    DropPosition<CResTgtItem>(ResItems, position);
+    if (position == CurrentTarget) SelectTarget(0, true);
+    else if (position < CurrentTarget) SelectTarget(CurrentTarget - 1, true);
+}
+
+void CTgtArray::SelectTarget(int position, bool force) {
+    if (position < 0 || position >= GetSize()) return;
+    if (position == CurrentTarget && !force) return;
+    if (Project) {
+        for (CBaseData* d : Project->Tasks) static_cast<CTask*>(d)->Tgt.Clear(true);
+        for (CBaseData* d : Project->Assignments) {
+            BASECALC_RES& t = static_cast<CRes*>(d)->Tgt;
+            t.Pcs = t.Hour = t.Amount = t.UnitHour = t.Cost = t.Income = t.Profit = t.HourCost = t.UnitCost = 0;
+            t.Dur = 0;
+            t.Start = t.Finish = 0;
+        }
+    }
+    for (CBaseData* d : *this) static_cast<CTgtInfo*>(d)->Active = false;
+    static_cast<CTgtInfo*>(GetAt(position))->Active = true;
+    CurrentTarget = position;
+    if (!Project) return;
+    for (int i = TaskItems.GetSize() - 1; i >= 0; --i) {
+        auto* item = static_cast<CTaskTgtItem*>(TaskItems.GetAt(i));
+        if (item->Target != position) continue;
+        if (auto* task = dynamic_cast<CTask*>(Project->Tasks.FindById(item->TaskId))) task->Tgt.Add(item->Values);
+    }
+    for (int i = ResItems.GetSize() - 1; i >= 0; --i) {
+        auto* item = static_cast<CResTgtItem*>(ResItems.GetAt(i));
+        if (item->Target != position) continue;
+        if (auto* r = dynamic_cast<CRes*>(Project->Assignments.FindById(item->ResId))) r->Tgt.CopyFrom(item->Values);
+    }
+}
+
+CResTgtItem* CTgtArray::AddResTarget(int target, CRes* assignment, bool fromPlan) {
+    auto* item = static_cast<CResTgtItem*>(ResItems.NewElement());
+    item->Target = target;
+    item->ResId = assignment->Id;
+    item->Values.CopyFrom(fromPlan ? assignment->Plan : assignment->Tgt);
+    ResItems.Add(item);
+    return item;
 }
 
 CTaskTgtItem* CTgtArray::FindTaskTarget(int target, int taskId) const {

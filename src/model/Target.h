@@ -12,12 +12,20 @@
 
 namespace lumora {
 
+class CFieldDef;
+class CTgtArray;
 class CRes;
 class CTask;
 
 class CTgtInfo : public CBaseData {
     LUMORA_DECLARE_DYNCREATE(CTgtInfo)
 public:
+    int GetFieldCount() override { return 11; }
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    // The definitions a single target shows, without its list.
+    static void GetOwnFieldDef(int field, CFieldDef* def);
+
     std::wstring Name;
     bool Active = false;
 };
@@ -25,6 +33,10 @@ public:
 class CTaskTgtItem : public CBaseData {
     LUMORA_DECLARE_DYNCREATE(CTaskTgtItem)
 public:
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    bool IsVisible() override { return Hidden == 0 && Target >= 0; }
+
     int32_t Target = -1;
     int32_t TaskId = -1;
     BASECALC Values;
@@ -33,6 +45,10 @@ public:
 class CResTgtItem : public CBaseData {
     LUMORA_DECLARE_DYNCREATE(CResTgtItem)
 public:
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    bool IsVisible() override { return Hidden == 0 && Target >= 0; }
+
     int32_t Target = 0;
     int32_t ResId = 0;
     BASECALC_RES Values;
@@ -41,8 +57,24 @@ public:
 // The items of one kind; owns them.
 class CTgtItemArray : public CBaseArray {
 public:
+    explicit CTgtItemArray(int fields) : CBaseArray(fields) {}
     // Removes and deletes every item of that element id.
     void RemoveTarget(int id);
+    CTgtArray* Targets = nullptr;  // the list the items belong to; not owned
+};
+
+class CTaskTgtArray : public CTgtItemArray {
+public:
+    CTaskTgtArray() : CTgtItemArray(51) {}
+    CBaseData* NewElement() override;
+    void GetFieldDef(int field, CFieldDef* def) override;
+};
+
+class CResTgtArray : public CTgtItemArray {
+public:
+    CResTgtArray() : CTgtItemArray(25) {}
+    CBaseData* NewElement() override;
+    void GetFieldDef(int field, CFieldDef* def) override;
 };
 
 class CTgtArray : public CBaseArray {
@@ -51,6 +83,8 @@ public:
     CTgtArray();
 
     CBaseData* NewElement() override;
+    int GetFieldCount() override { return 11; }
+    void GetFieldDef(int field, CFieldDef* def) override;
     int RemoveAll() override;
     // The targets with their items (TargetSerialize.cpp); also the state
     // image of the list.
@@ -58,6 +92,14 @@ public:
     void SerializeState(CVexoArchive& ar) override { SerializeAll(ar); }
 
     void AddTarget(const std::wstring& name, bool makeCurrent);
+    // Drops the target at that position with its items; later positions
+    // move down by one and the current target is selected again.
+    void DeleteTarget(int position);
+    // Loads the target's items into the tasks' and assignments' target
+    // values and makes it current; the current one again only when forced.
+    void SelectTarget(int position, bool force);
+    // A new item of the assignment from its plan or its target values.
+    CResTgtItem* AddResTarget(int target, CRes* assignment, bool fromPlan);
     CTaskTgtItem* FindTaskTarget(int target, int taskId) const;
     CResTgtItem* FindResTarget(int target, int resId) const;
     // A new item of the task; its values are the task's calculated values,
@@ -69,8 +111,8 @@ public:
     static void TargetReportedDates(CTask* task);
 
     int32_t CurrentTarget = -1;
-    CTgtItemArray TaskItems;
-    CTgtItemArray ResItems;
+    CTaskTgtArray TaskItems;
+    CResTgtArray ResItems;
 };
 
 }  // namespace lumora

@@ -65,7 +65,7 @@ public:
 
     TimeValue Start = 0;
     TimeValue Finish = 0;
-    int64_t Values[2] = {0, 0};
+    double Values[2] = {0, 0};
     int32_t Numbers[2] = {0, 0};
     // The series the cell belongs to; not owned.
     const CSeriesFilters* Series = nullptr;

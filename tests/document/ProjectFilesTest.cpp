@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "model/VexoArchive.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "platform/FileLock.h"
@@ -576,4 +577,98 @@ TEST_F(ProjectFilesTest, AProjectFileHeldByAnotherIsNotWrittenOver) {
 }
 
 }  // namespace
+namespace {
+
+// The project's image as the file would hold it.
+std::vector<uint8_t> ProjectImage(CProject& p) {
+    CVexoArchive out;
+    out.Version.SetCurrent();
+    out.LinkAllToSelf();
+    out.InMemoryCopy = true;
+    out.Document = p.GetDoc();
+    p.Serialize(out);
+    return out.TakeBytes();
+}
+
+}  // namespace
+
+TEST_F(ProjectFilesTest, AReloadTakesTheFilesTasksOnlyWhenTheFileReads) {
+    // A file of one project with the two tasks "N1 Dig" and "N1 Pour".
+    CVexoDoc source;
+    MakeTwoProjects(source);
+    const std::wstring good = dir.File("Good.vxd");
+    ASSERT_TRUE(source.GetProject(0)->CopyToMasterProject(good, false, L""));
+    source.OnCloseDocument();
+
+    CVexoDoc doc;
+    Fill(doc);
+    CProject* p = AddProject(doc, L"X9", L"Other", true);
+    doc.RelinkData(0);
+    doc.AddSerializeUndo(&p->Tasks, 1);
+    ASSERT_TRUE(doc.CanUndo());
+
+    // A damaged file: the project keeps its image and the undo steps.
+    const std::wstring bad = dir.File("Bad.vxd");
+    WriteBytes(bad, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'a', 'n'});
+    const std::vector<uint8_t> before = ProjectImage(*p);
+    host.shown.clear();
+    EXPECT_FALSE(p->ReloadFromFile(bad));
+    EXPECT_FALSE(host.shown.empty()) << "the failure is reported";
+    EXPECT_EQ(ProjectImage(*p), before);
+    EXPECT_TRUE(doc.CanUndo());
+    EXPECT_EQ(ReadBytes(bad).size(), 10u);
+
+    // A good file: its tasks come in and the undo history goes.
+    EXPECT_TRUE(p->ReloadFromFile(good));
+    ASSERT_EQ(p->Tasks.GetSize(), 2);
+    EXPECT_EQ(p->Tasks.GetTask(0)->Name, L"N1 Dig");
+    EXPECT_EQ(p->Tasks.GetTask(1)->Name, L"N1 Pour");
+    EXPECT_EQ(p->Code, L"N1");
+    EXPECT_EQ(p->Links.GetSize(), 1);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_TRUE(p->File.empty()) << "a project without a path of its own stays without one";
+    doc.OnCloseDocument();
+}
+
+TEST_F(ProjectFilesTest, CollectionsAsSeenFromAProject) {
+    CVexoDoc doc;
+    CProject* p = doc.GetProject(0);
+    struct Case {
+        int code;
+        CBaseArray* list;
+    } cases[] = {
+        {DataType::Task, &p->Tasks},           {DataType::Assignment, &p->Assignments},
+        {DataType::Link, &p->Links},           {DataType::PeriodValue, &p->Actuals},
+        {DataType::Effort, &p->Efforts},       {DataType::CalculationRow, &p->CalculationRows},
+        {DataType::Supply, &p->Supplies},      {DataType::TaskPool, &doc.TaskPools()},
+        {DataType::Resource, &doc.ResourcePools()}, {DataType::Place, &doc.GetPlaceArray()},
+        {DataType::Project, &doc.Projects()},  {DataType::Calendar, &doc.Calendars()},
+        {12, nullptr},                         {5, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(p->GetDataArray(nullptr, c.code, 0), c.list) << c.code;
+    // Another project's own lists, the document's the same.
+    CProject* other = new CProject;
+    doc.AddProject(other);
+    EXPECT_EQ(p->GetDataArray(other, DataType::Task, 0), &other->Tasks);
+    EXPECT_EQ(p->GetDataArray(other, DataType::Resource, 0), &doc.ResourcePools());
+    doc.OnCloseDocument();
+}
+
+TEST_F(ProjectFilesTest, ASubProjectTakesTheMastersListsAsItsChain) {
+    CProject master;
+    CVexoDoc doc;
+    CProject* first = new CProject;
+    doc.AddProject(first);
+    EXPECT_FALSE(first->IsSubProject);
+    EXPECT_EQ(first->Tasks.Master, nullptr);
+    doc.MasterProject = &master;
+    CProject* sub = new CProject;
+    doc.AddProject(sub);
+    EXPECT_TRUE(sub->IsSubProject);
+    EXPECT_EQ(sub->Tasks.Master, &master.Tasks);
+    EXPECT_EQ(sub->Assignments.Master, &master.Assignments);
+    doc.MasterProject = nullptr;
+    doc.OnCloseDocument();
+}
+
 }  // namespace lumora::test

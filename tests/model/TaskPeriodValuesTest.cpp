@@ -338,7 +338,8 @@ TEST_F(TaskPeriodValuesTest, AssignmentsProrateTheirBlockOverItsWorkingTime) {
         {"actual hours before the start follow the plan dates", crew, 37, Mar(4, 0), Mar(6, 12), 0},
         {"the average crew: one unit", crew, 23, Mar(4, 0), Mar(6, 12), 1},
         {"a point inside the window", visit, 29, Mar(6, 0), Mar(7, 0), 60},
-        {"a point at the window's start is left to the period before", visit, 29, Mar(6, 12), Mar(7, 0), 0},
+        {"a point at the window's start counts in it", visit, 29, Mar(6, 12), Mar(7, 0), 60},
+        {"a point at the window's end is left to the period after", visit, 29, Mar(6, 0), Mar(6, 12), 0},
     };
     crew->Plan.Pcs = 1;
     for (const Row& r : rows) {

@@ -1,0 +1,264 @@
+// A resource's values over time: availability, load, overload, remaining
+// availability, usability, week tasks and the overloaded periods; and the
+// assignment's values over consecutive periods.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ModelFixture.h"
+#include "model/Actuals.h"
+#include "model/Calendar.h"
+#include "model/PeriodList.h"
+#include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/TimeValue.h"
+#include "model/WeekTask.h"
+#include "model/core/Time.h"
+
+namespace lumora::test {
+namespace {
+
+// 4 March 2024 is a Monday; the standard calendar works 08:00-16:00 from
+// Monday to Friday: 40 hours a week.
+TimeValue Mar(int day, int hour = 0, int minute = 0) { return TIME::MakeTime(2024, 3, day, hour, minute); }
+const TimeValue kWeekFrom = Mar(4);
+const TimeValue kWeekTo = Mar(10, 23, 59) + 59;
+constexpr double kWeekHours = 40;
+
+class ResourcePeriodsTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        // The document spans March and April unless a test says otherwise.
+        doc.TimeRangeStart = Mar(1);
+        doc.TimeRangeFinish = TIME::MakeTime(2024, 4, 30);
+    }
+    CResourcePoolArray& pool() { return doc.ResourcePools(); }
+
+    CResourcePool* Add(const std::wstring& code, double availability, CResourcePool* parent = nullptr) {
+        auto* r = static_cast<CResourcePool*>(pool().NewElement());
+        r->Code = code;
+        r->Availability.Value = availability;
+        r->Parent = parent;
+        if (parent) r->Level = parent->Level + 1;
+        CBaseHier* last = pool().GetLastInOutline();
+        const bool tailIsRoot = !last || !last->Parent;
+        pool().Insert(r, nullptr, parent || tailIsRoot ? nullptr : pool().GetLastRoot(), false);
+        return r;
+    }
+
+    // An assignment of `hours` spread over the working time from..to.
+    CRes* Assign(CResourcePool* r, TimeValue from, TimeValue to, double hours, double cost = 0) {
+        auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(a);
+        a->Code = r->Code;
+        a->Resource = r;
+        a->Plan.Start = from;
+        a->Plan.Finish = to;
+        a->Plan.Dur = doc.Calendars().GetCalendar(0)->GetWorkTime(from, to);
+        a->Plan.Hour = hours;
+        a->Plan.Cost = cost;
+        return a;
+    }
+
+    static double Value(CResourcePool* r, int field, TimeValue from = kWeekFrom, TimeValue to = kWeekTo) {
+        double out = -1;
+        const double v = r->CalcPeriodValue(field, out, from, to, nullptr, nullptr);
+        EXPECT_EQ(v, out);
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(ResourcePeriodsTest, AvailabilityFollowsTheDocumentRangeAndTheRecords) {
+    CResourcePool* r = Add(L"CREW", 2);
+    pool().RecalcUsage();
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailPcs), 2);
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailH), 2 * kWeekHours);
+    // A span without working time has no availability.
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailPcs, Mar(9), Mar(10, 23)), 0);
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailH, Mar(9), Mar(10, 23)), 0);
+
+    // The document starts on Wednesday at noon: half of the week's working
+    // time lies inside it.
+    doc.TimeRangeStart = Mar(6, 12);
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailPcs), 1);
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailH), kWeekHours);
+    doc.TimeRangeStart = Mar(1);
+
+    // 5 available for the first half of the week's working time.
+    r->ActualFields.push_back(ResField::AvailPcs);
+    CActuals record;
+    record.ActStartDate = Mar(4);
+    record.ActFinishDate = Mar(6, 12);
+    record.Value.Value = 5;
+    r->ActualsList.push_back(&record);
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailPcs), 3.5);
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailH), 3.5 * kWeekHours);
+    int kind = 0;
+    bool flag = true;
+    double out = 0;
+    EXPECT_DOUBLE_EQ(r->CalcAvailabilityDeviation(ResField::AvailPcs, out, kWeekFrom, kWeekTo, kind, flag), 1.5);
+    EXPECT_EQ(kind, 3);
+    EXPECT_FALSE(flag);
+    // A week the record does not reach has the base availability.
+    EXPECT_DOUBLE_EQ(Value(r, ResField::AvailPcs, Mar(11), Mar(17, 23)), 2);
+    r->ActualsList.clear();
+}
+
+TEST_F(ResourcePeriodsTest, LoadOverloadRemainderAndUsability) {
+    CResourcePool* one = Add(L"ONE", 1);
+    CResourcePool* two = Add(L"TWO", 2);
+    CResourcePool* none = Add(L"NONE", 0);
+    Assign(one, Mar(4, 8), Mar(8, 16), 3 * kWeekHours, 300);
+    Assign(two, Mar(4, 8), Mar(8, 16), kWeekHours);
+    Assign(none, Mar(4, 8), Mar(8, 16), kWeekHours);
+    pool().RecalcUsage();
+    struct Case {
+        CResourcePool* r;
+        int field;
+        double value;
+    } cases[] = {
+        {one, ResField::PlanPcs, 3},
+        {one, ResField::PlanHour, 3 * kWeekHours},
+        {one, ResField::PlanCost, 300},
+        {one, ResField::OverloadPcs, 2},
+        {one, ResField::RemAvailPcs, -2},
+        {one, ResField::OverloadH, 2 * kWeekHours},
+        {one, ResField::RemAvailH, -2 * kWeekHours},
+        {two, ResField::Usability, 50},
+        {two, ResField::OverloadPcs, -1},
+        {none, ResField::Usability, 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Value(c.r, c.field), c.value) << c.r->Code << " " << c.field;
+    double num = 0, den = 0;
+    EXPECT_TRUE(two->GetRatioTerms(ResField::Usability, num, den, kWeekFrom, kWeekTo));
+    EXPECT_DOUBLE_EQ(num, 100 * kWeekHours);
+    EXPECT_DOUBLE_EQ(den, 2 * kWeekHours);
+    EXPECT_FALSE(two->GetRatioTerms(ResField::PlanHour, num, den, kWeekFrom, kWeekTo));
+
+    // Half the week carries half the load; the weekend none.
+    EXPECT_DOUBLE_EQ(Value(one, ResField::PlanHour, Mar(4), Mar(6, 12)), 1.5 * kWeekHours);
+    EXPECT_DOUBLE_EQ(Value(one, ResField::OverloadPcs, Mar(9), Mar(10, 23)), 0);
+    // The contributors are collected.
+    CTimeValue cell;
+    double out = 0;
+    one->CalcPeriodValue(ResField::PlanHour, out, kWeekFrom, kWeekTo, &cell, nullptr);
+    EXPECT_EQ(cell.GetSize(), 1);
+    // The same through the common slot, whose context collects.
+    CTimeValue slot;
+    EXPECT_DOUBLE_EQ(one->GetValueInPeriod(ResField::OverloadPcs, out, kWeekFrom, kWeekTo, &slot), 2);
+    EXPECT_EQ(slot.GetSize(), 1);
+}
+
+TEST_F(ResourcePeriodsTest, SummaryOverloadIsItsChildrensPlusItsOwnCode) {
+    CResourcePool* top = Add(L"TOP", 0);
+    CResourcePool* a = Add(L"A", 1, top);
+    CResourcePool* b = Add(L"B", 2, top);
+    Assign(a, Mar(4, 8), Mar(8, 16), 3 * kWeekHours);
+    Assign(b, Mar(4, 8), Mar(8, 16), kWeekHours);
+    Assign(top, Mar(4, 8), Mar(8, 16), kWeekHours);
+    pool().RecalcUsage();
+    EXPECT_DOUBLE_EQ(Value(a, ResField::OverloadPcs), 2);
+    EXPECT_DOUBLE_EQ(Value(b, ResField::OverloadPcs), -1);
+    EXPECT_DOUBLE_EQ(Value(top, ResField::OverloadPcs), 2 - 1 + 1);
+    EXPECT_DOUBLE_EQ(Value(top, ResField::RemAvailPcs), -2 + 1 - 1);
+    EXPECT_DOUBLE_EQ(Value(top, ResField::AvailPcs), 3);
+    // Plain fields sum the whole subtree's assignments.
+    EXPECT_DOUBLE_EQ(Value(top, ResField::PlanHour), 5 * kWeekHours);
+}
+
+TEST_F(ResourcePeriodsTest, WeekTaskAddsItsHoursToEachAndSharesItsCost) {
+    CResourcePool* a = Add(L"A", 1);
+    CResourcePool* b = Add(L"B", 1);
+    auto* w = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
+    project->WeekTasks.Add(w);
+    w->PeriodStart = Mar(4, 8);
+    w->PeriodFinish = Mar(8, 16);
+    w->PlanDuration = CPeriod(int64_t(5 * 28800));
+    w->PlanCost.Value = 1000;
+    w->PlanHours.Value = 80;
+    w->Res = L"A;B";
+    pool().RecalcUsage();
+    for (CResourcePool* r : {a, b}) {
+        EXPECT_DOUBLE_EQ(Value(r, ResField::PlanHour), 40) << r->Code;
+        EXPECT_DOUBLE_EQ(Value(r, ResField::PlanCost), 500) << r->Code;
+        EXPECT_DOUBLE_EQ(Value(r, ResField::PlanPcs), 1) << r->Code;
+    }
+    CTimeValue cell;
+    double out = 0;
+    a->CalcPeriodValue(ResField::PlanCost, out, kWeekFrom, kWeekTo, &cell, nullptr);
+    ASSERT_EQ(cell.GetSize(), 1);
+    EXPECT_EQ(cell[0], w);
+}
+
+TEST_F(ResourcePeriodsTest, WeeklyOverloadsListOnlyOverloadedWeeks) {
+    CResourcePool* r = Add(L"CRANE", 1);
+    Assign(r, Mar(4, 8), Mar(8, 16), 3 * kWeekHours);
+    Assign(r, Mar(18, 8), Mar(22, 16), 2 * kWeekHours);
+    pool().RecalcUsage();
+    doc.TimeRangeStart = Mar(4, 8);
+    doc.TimeRangeFinish = Mar(22, 16);
+    std::vector<std::unique_ptr<CTimeValue>> periods;
+    EXPECT_FALSE(r->CollectOverloads(periods));  // no period kind chosen
+    r->Overload = PeriodUnit::Week;
+    ASSERT_TRUE(r->CollectOverloads(periods));
+    ASSERT_EQ(periods.size(), 2u);
+    EXPECT_EQ(periods[0]->Start, Mar(4));
+    EXPECT_EQ(periods[0]->Finish, kWeekTo);
+    EXPECT_DOUBLE_EQ(periods[0]->Values[0], 2);
+    EXPECT_EQ(periods[1]->Start, Mar(18));
+    EXPECT_DOUBLE_EQ(periods[1]->Values[0], 1);
+}
+
+TEST_F(ResourcePeriodsTest, AssignmentPeriodsAddUpToTheirUnion) {
+    CCalendar* cal = doc.Calendars().GetCalendar(0);
+    std::mt19937 rng(56);
+    std::uniform_int_distribution<int> day(0, 60), hour(0, 23), length(0, 40 * 28800);
+    for (int n = 0; n < 60; ++n) {
+        CResourcePool* r = Add(L"R" + std::to_wstring(n), 1);
+        const TimeValue start = TIME::MakeTime(2024, 3, 1) + day(rng) * 86400 + hour(rng) * 3600;
+        const TimeValue finish = cal->AddWorkTime(start, length(rng));
+        CRes* a = Assign(r, start, finish, 1 + n * 7.5, 100 + n);
+        for (int unit : {PeriodUnit::Day, PeriodUnit::Week, PeriodUnit::Month}) {
+            PeriodList periods;
+            BuildPeriodList(periods, unit, start - 86400 * 3, finish + 86400 * 3);
+            ASSERT_FALSE(periods.empty());
+            const TimeValue from = periods.front()->Start, to = periods.back()->Finish;
+            for (int field : {24, 29}) {
+                double whole = 0, sum = 0, v = 0;
+                a->GetValueInPeriod(field, whole, from, to, nullptr);
+                for (auto& p : periods) sum += a->GetValueInPeriod(field, v, p->Start, p->Finish, nullptr);
+                // Periods end at their last second: each boundary may lose
+                // one working second.
+                const double perSecond = a->Plan.Dur > 0 ? a->GetFieldValue(field) / a->Plan.Dur : 0;
+                EXPECT_NEAR(sum, whole, perSecond * periods.size() + 1e-9) << n << " unit " << unit;
+                if (a->Plan.Dur > 0) {
+                    EXPECT_NEAR(whole, a->GetFieldValue(field), 1e-9);
+                }
+            }
+        }
+    }
+    // A zero-duration assignment at a period's start counts in that period
+    // only.
+    CResourcePool* r = Add(L"POINT", 1);
+    CRes* point = Assign(r, Mar(11), Mar(11), 8, 80);
+    PeriodList weeks;
+    BuildPeriodList(weeks, PeriodUnit::Week, Mar(1), Mar(31));
+    int counted = 0;
+    double total = 0, v = 0;
+    for (auto& p : weeks) {
+        const double x = point->GetValueInPeriod(24, v, p->Start, p->Finish, nullptr);
+        if (x != 0) {
+            ++counted;
+            EXPECT_EQ(p->Start, Mar(11));
+        }
+        total += x;
+    }
+    EXPECT_EQ(counted, 1);
+    EXPECT_DOUBLE_EQ(total, 8);
+}
+
+}  // namespace lumora::test
