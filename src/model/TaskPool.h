@@ -208,7 +208,7 @@ public:
     std::wstring WeekTasks;  // ";"-separated ids of week task pools
 
 private:
-    // Steps 4 and 5 of the recomputation: commission share and plan rates.
+    // After the tasks are summed: the commission share and the plan rates.
     void DerivePlanValues();
     // The values of one task that points to this pool.
     void AddTaskValues(CTask& task);
