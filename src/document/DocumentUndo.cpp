@@ -17,6 +17,7 @@
 #include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/ResourcePoolArray.h"
+#include "model/TaskPool.h"
 #include "model/VexoData.h"
 #include "platform/Deflate.h"
 #include "platform/Exceptions.h"
@@ -31,6 +32,46 @@ namespace {
 // read back and discarded, never compared.
 constexpr wchar_t kStateTag[] = L"Karvo Lumora state image 1.0                            ";
 static_assert(sizeof(kStateTag) / sizeof(wchar_t) - 1 == 56, "the tag is 56 characters");
+
+// What a task's state step keeps beside its items (the step's number): the
+// task's own record, and the project's week tasks. A typed task pool
+// changes the record and makes assignments and week tasks, which typing the
+// old text again would neither take back nor give back.
+constexpr uint32_t kWithRecord = 1, kWithWeekTasks = 2;
+
+// The fields whose typed text changes more of the task than the field, with
+// what their step keeps.
+uint32_t TaskFieldStepParts(int field) {
+    switch (field) {
+        case TaskField::Resources:
+        case TaskField::Efforts: return kWithRecord;
+        case TaskField::Code:
+        case TaskField::TaskPoolName:
+        case TaskField::Name1:
+        case TaskField::Name2:
+        case TaskField::Name3:
+        case TaskField::Name4:
+        case TaskField::Name5: return kWithRecord | kWithWeekTasks;
+        default: return 0;
+    }
+}
+
+// The parts of a task's state step after its items, written or read.
+void SerializeTaskParts(CVexoArchive& ar, CTask& task, uint32_t parts) {
+    if (parts & kWithWeekTasks) {
+        CTaskArray* list = task.TaskList();
+        if (!list || !list->Project) throw CArchiveException(CArchiveException::badIndex, "the task belongs to no project");
+        list->Project->WeekTasks.SerializeState(ar);
+    }
+    if (!(parts & kWithRecord)) return;
+    CTaskPool* before = task.TaskPool;
+    task.Serialize(ar);
+    // A pool's totals follow its tasks only when they are recalculated.
+    if (ar.IsLoading() && task.TaskPool != before) {
+        if (before) before->RecalcTotals();
+        if (task.TaskPool) task.TaskPool->RecalcTotals();
+    }
+}
 
 constexpr int kDefaultCaption = 110;
 constexpr int kDroppedMessage = 62150;
@@ -337,6 +378,44 @@ void CVexoDoc::ForgetObjectTargets() {
     }
 }
 
+namespace {
+
+CUndo::Stamp StampOf(const CBaseData& element) {
+    const auto* task = dynamic_cast<const CTask*>(&element);
+    return {element.Changed, task ? task->ChangedBy : std::wstring()};
+}
+
+void PutStamp(CBaseData& element, CUndo::Stamp&& stamp) {
+    element.Changed = stamp.Changed;
+    if (auto* task = dynamic_cast<CTask*>(&element)) task->ChangedBy = std::move(stamp.ChangedBy);
+}
+
+}  // namespace
+
+void CVexoDoc::RecordStamps(CUndo& r, CObject* target) {
+    r.SummaryStamps.clear();
+    for (CBaseData* d : *m_projects) r.SummaryStamps.push_back(StampOf(static_cast<CProject*>(d)->SummaryTask));
+    auto* element = dynamic_cast<CBaseData*>(target);
+    if (element && !dynamic_cast<CProject*>(element)) r.TargetStamp = StampOf(*element);
+    else r.TargetStamp.reset();
+}
+
+void CVexoDoc::ExchangeStamps(CUndo& r, CObject* target) {
+    auto* element = dynamic_cast<CBaseData*>(target);
+    if (element && r.TargetStamp) {
+        CUndo::Stamp now = StampOf(*element);
+        PutStamp(*element, std::move(*r.TargetStamp));
+        r.TargetStamp = std::move(now);
+    }
+    const size_t n = std::min(r.SummaryStamps.size(), static_cast<size_t>(m_projects->GetSize()));
+    for (size_t k = 0; k < n; ++k) {
+        CTask& summary = static_cast<CProject*>(m_projects->GetAt(static_cast<int>(k)))->SummaryTask;
+        CUndo::Stamp now = StampOf(summary);
+        PutStamp(summary, std::move(r.SummaryStamps[k]));
+        r.SummaryStamps[k] = std::move(now);
+    }
+}
+
 // --- The stack ---
 
 bool CVexoDoc::UndoRecording() const { return !Options().DisableUndo && !UndoSuppressed; }
@@ -398,7 +477,10 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
         case UndoKind::State:
             ar << std::wstring_view(kStateTag);
             if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) list->SerializeState(ar);
-            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) item->SerializeState(ar);
+            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) {
+                item->SerializeState(ar);
+                if (auto* task = dynamic_cast<CTask*>(item)) SerializeTaskParts(ar, *task, r.Number);
+            }
             break;
         case UndoKind::Item:
         case UndoKind::ItemState: static_cast<CBaseData*>(t.Object)->SerializeWith(ar, true); break;
@@ -454,6 +536,7 @@ CUndo* CVexoDoc::RecordImageStep(int kind, const CUndoTarget& target, const std:
     // Views and view parts are found by their indexes.
     if (target.Object) r->Target = AddressOf(target.Object);
     else r->Target.Kind = CUndoAddress::What::Document;
+    RecordStamps(*r, target.Object);
     if (fill) fill(*r);
     // A failed write reaches the command; nothing is stored.
     WriteUndoState(*r, target);
@@ -553,6 +636,7 @@ CUndo* CVexoDoc::AddCollapseUndo(CHierArray* list, const std::wstring* caption, 
     if (caption) r->Caption = *caption;
     r->Target = AddressOf(list);
     r->Outline = OutlineTexts(*list);
+    RecordStamps(*r, list);
     return PushUndo(std::move(r));
 }
 
@@ -578,8 +662,9 @@ void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* ca
     // Typing the old text again would make new assignments and efforts, not
     // give the old ones back: such a field keeps the task's image with its
     // items.
-    if (object->GetTypeCode() == DataType::Task && (field == TaskField::Resources || field == TaskField::Efforts)) {
-        AddSerializeUndo(object, &r->Caption, false);
+    if (const uint32_t parts = object->GetTypeCode() == DataType::Task ? TaskFieldStepParts(field) : 0) {
+        RecordImageStep(UndoKind::State, CUndoTarget::Of(object), &r->Caption, false, true,
+                        [parts](CUndo& step) { step.Number = parts; });
         return;
     }
     r->Target = AddressOf(object);
@@ -590,6 +675,9 @@ void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* ca
     r->OldDate = v.date;
     r->OldValue = v.number;
     r->ExactText = std::move(v.exactText);
+    if (auto* task = dynamic_cast<CTask*>(object); task && field == TaskField::Place)
+        r->Positions = {task->StartPos.Value, task->EndPos.Value};
+    RecordStamps(*r, object);
     PushUndo(std::move(r));
 }
 
@@ -706,7 +794,10 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
         case UndoKind::State:
             ar.ReadString();
             if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) list->SerializeState(ar);
-            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) item->SerializeState(ar);
+            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) {
+                item->SerializeState(ar);
+                if (auto* task = dynamic_cast<CTask*>(item)) SerializeTaskParts(ar, *task, r.Number);
+            }
             break;
         case UndoKind::Item:
         case UndoKind::ItemState: static_cast<CBaseData*>(t.Object)->SerializeWith(ar, true); break;
@@ -798,11 +889,22 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
 void CVexoDoc::ApplyField(CUndo& r, CBaseData* object) {
     const int field = static_cast<int>(r.Number);
     FieldValue now = ReadField(*object, field);
+    auto* task = dynamic_cast<CTask*>(object);
+    const bool positions = task && r.Positions.size() == 2;
+    const std::vector<double> positionsNow =
+        positions ? std::vector<double>{task->StartPos.Value, task->EndPos.Value} : std::vector<double>();
     WriteField(*object, field, FieldValue{r.OldText, r.OldDate, r.OldValue, r.ExactText});
     r.OldText = std::move(now.text);
     r.OldDate = now.date;
     r.OldValue = now.number;
     r.ExactText = std::move(now.exactText);
+    // Typing the place again puts the task back on it and into its chain;
+    // the positions that leaving it reset come from the step.
+    if (positions) {
+        task->StartPos.Value = r.Positions[0];
+        task->EndPos.Value = r.Positions[1];
+        r.Positions = positionsNow;
+    }
     if (!UndoBatch) {
         if (CProject* p = GetProject(-1)) p->Recalculate();
     }
@@ -884,9 +986,29 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
         return ApplyResult::Dropped;
     }
 
+    // The stamps as they are before the step applies go into the step for
+    // the next apply; the step's own are put in place once it applied.
+    const bool wholeStep = UndoStack[static_cast<size_t>(index)]->Kind == UndoKind::Document ||
+                           UndoStack[static_cast<size_t>(index)]->Kind == UndoKind::Model;
+    CObject* const stamped = wholeStep ? nullptr : target.Object;
+    CUndo stampsNow;
+    RecordStamps(stampsNow, stamped);
+    auto putStamps = [&](CUndo& step) {
+        std::swap(step.SummaryStamps, stampsNow.SummaryStamps);
+        std::swap(step.TargetStamp, stampsNow.TargetStamp);
+        if (stampsNow.SummaryStamps.empty() && !stampsNow.TargetStamp) {
+            // A step recorded without stamps keeps none.
+            step.SummaryStamps.clear();
+            step.TargetStamp.reset();
+            return;
+        }
+        ExchangeStamps(stampsNow, stamped);
+    };
+
     if (UndoStack[static_cast<size_t>(index)]->Kind == UndoKind::Field) {
         ValueGuard<bool> quiet(UndoSuppressed, true);
         ApplyField(*UndoStack[static_cast<size_t>(index)], static_cast<CBaseData*>(target.Object));
+        putStamps(*UndoStack[static_cast<size_t>(index)]);
     } else {
         std::unique_ptr<CUndo> capture = CaptureFor(*UndoStack[static_cast<size_t>(index)], target);
         if (capture && UndoStack.size() >= static_cast<size_t>(Options().UndoDepth) + 1 && index > 0) {
@@ -950,6 +1072,7 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
         }
         if (capture) step.TakeOver(*capture);
         else step.Image.clear();
+        putStamps(step);
     }
 
     // The common end.

@@ -115,6 +115,20 @@ public:
     // Outline steps: one text per item in collection order, "+" for a
     // collapsed item followed by its outline code.
     std::vector<std::wstring> Outline;
+    // Field steps of a task's place: the task's start and finish positions,
+    // which a change of place may reset.
+    std::vector<double> Positions;
+    // Change stamps when the step was recorded: each project's summary
+    // task's (an edit of a task stamps its project's summary, which no image
+    // of the task holds) and the target element's (a field step writes the
+    // old value again, which stamps it anew, and a task's state image holds
+    // its items without its record). An apply exchanges them too.
+    struct Stamp {
+        TimeValue Changed = 0;
+        std::wstring ChangedBy;
+    };
+    std::vector<Stamp> SummaryStamps;
+    std::optional<Stamp> TargetStamp;
 
     bool HasImage() const { return !Image.empty(); }
     // Takes the state of a capture of the same target, keeping its caption.

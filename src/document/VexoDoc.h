@@ -688,6 +688,10 @@ private:
     void ApplyOutline(CUndo& record, CHierArray* list);
     void AfterStateLoaded(CUndo& record, const CUndoTarget& target);
     void ForgetObjectTargets();
+    // The change stamps a step keeps beside its state, and their exchange
+    // with the current ones when it applies.
+    void RecordStamps(CUndo& record, CObject* target);
+    void ExchangeStamps(CUndo& record, CObject* target);
     std::wstring DeriveAutoSavePath() const;
     bool TakeLock(const std::wstring& path);
     bool HoldTargetLock(const std::wstring& target, bool newPath, bool& took);

@@ -120,8 +120,9 @@ CCalendar* DefaultCalendarScope::Find(const CVexoDocBase* doc) {
 
 namespace {
 
-// Steps 3 to 5 of the calendar look-up, kept out of line so that the common
-// answers (the cache, the default calendar of a run) take few instructions.
+// The rest of the calendar look-up (the element's own calendar by id, the
+// document's default, the project's), kept out of line so that the common answers (the cache,
+// the default calendar of a run) take few instructions.
 [[gnu::noinline]] CCalendar* ResolveCalendar(CBaseData& self);
 
 // CBaseArray::GetReachableDoc, inline for the look-up that every work-time

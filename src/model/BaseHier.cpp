@@ -231,8 +231,8 @@ double CBaseHier::SumChildren(int field, bool& anyNonZero, std::wstring& text, b
         std::wstring text;
     };
 
-    // Steps 1 to 3 for one item: answers true when the item has a result at
-    // once (percentage fields and leaves).
+    // Starts one item: answers true when the item has a result at once
+    // (percentage fields and leaves); otherwise opens its frame of children.
     auto enter = [&](CBaseHier* h, Result& r, Frame& f) -> bool {
         r.text.clear();
         CBaseArray* master = h->GetMasterArray();
@@ -256,7 +256,7 @@ double CBaseHier::SumChildren(int field, bool& anyNonZero, std::wstring& text, b
         return false;
     };
 
-    // Step 5 for a finished frame.
+    // A frame whose children are all summed gives its total and text.
     auto finish = [&](Frame& f, Result& r) {
         r.value = f.total;
         r.text = std::move(f.text);
@@ -295,7 +295,7 @@ double CBaseHier::SumChildren(int field, bool& anyNonZero, std::wstring& text, b
             finish(f, result);
             stack.pop_back();
             if (stack.empty()) break;
-            // Step 4, after the child's own total.
+            // The parent takes the finished child's total.
             Frame& parent = stack.back();
             CBaseHier* done = parent.nextChild;
             parent.nextChild = done->NextSibling();

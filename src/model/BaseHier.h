@@ -262,7 +262,8 @@ protected:
     }
 
 private:
-    // Links an item that CBaseArray::Add has just added (Insert steps 3 to 5).
+    // Links an item that CBaseArray::Add has just added into the outline:
+    // its parent, its siblings before and after, and the list's first root.
     void LinkInserted(CBaseHier* item, CBaseHier* before, CBaseHier* after);
     // The head of the sibling list that item belongs to.
     CBaseHier* ListHead(const CBaseHier* item) const;

@@ -251,7 +251,7 @@ private:
     // The texts, quantities, costs and styles that a copy and an estimate
     // update both take.
     void CopyDescription(const CEffort& other);
-    // Step 2 of the layout: an effort without splits gets one over its dates.
+    // Before the layout: an effort without splits gets one over its dates.
     void EnsureSplit(CCalendar* cal);
     // CalcPeriods without the recalculation of the effort and its task.
     void RescaleSplits(int64_t duration, bool proportional);

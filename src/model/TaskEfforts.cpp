@@ -63,7 +63,7 @@ void CTask::RecalcFromAssignments() {
         r->Plan.UpdateHourCapac();
     });
     if (!shared.empty()) {
-        // 2., 3. Each takes the share of its daily capacity.
+        // Each shared assignment takes its share by its daily capacity.
         double total = 0;
         std::vector<double> weights;
         weights.reserve(shared.size());

@@ -277,7 +277,7 @@ private:
     void PassToPlaceTasks(int field, const std::wstring& text);
     void PassStyleToPlaceTasks(int taskField, const CDrawing& style);
     bool WithUnits(const std::wstring& text) const;
-    // Steps 4 and 5 of the recomputation: commission share and plan rates.
+    // After the tasks are summed: the commission share and the plan rates.
     void DerivePlanValues();
     // The values of one task that points to this pool.
     void AddTaskValues(CTask& task);

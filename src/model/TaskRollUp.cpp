@@ -287,7 +287,7 @@ void CTask::RollUpValues() {
         return;
     }
     const bool inRun = schedule::InRun(this);
-    // 1., 2.
+    // The resource sums start again from nothing.
     for (BASECALC* b : {&Plan, &Act, &Rem}) {
         b->Hour = 0;
         b->CostRes = 0;
@@ -375,7 +375,7 @@ void CTask::RollUpValues() {
             UpdateTaskPool();
         }
     });
-    // 6., 7.
+    // The block totals and capacities follow the sums.
     for (BASECALC* b : {&Plan, &Act, &Rem}) SumValueBlockTotals(*b);
     UpdateCapacities();
 }
@@ -465,7 +465,9 @@ struct RecalcFrame {
     bool Changed;
 };
 
-// Steps 1 to 5 up to the sub-task loop; false when the task does nothing.
+// Opens a task's recalculation: clears what its sub-tasks sum into and takes
+// its own sums, up to the loop over the sub-tasks; the frame says whether
+// the task changed at all.
 RecalcFrame EnterRecalc(CTask* t, bool force) {
     const bool changed = force || t->GetStart(false) != t->PreRunStart || t->GetFinish() != t->PreRunFinish;
     if (changed) {
@@ -535,7 +537,8 @@ bool CapacitiesSettled(CTask& t) {
     return true;
 }
 
-// Steps 5 (after the loop) to 7.
+// Closes a task's recalculation after its sub-tasks: roll-up, capacities,
+// totals, unit values and percentages.
 void LeaveRecalc(const RecalcFrame& f) {
     CTask* t = f.Task;
     if (t->HasChildren() && f.Changed && SettingOn(*t, TaskField::PlanDur) && SettingOn(*t, TaskField::ActDur) &&

@@ -189,8 +189,11 @@ TEST_F(SnapshotTest, ADamagedImageIsRefusedAndTheDocumentStaysAsItWas) {
         return k == 7 ? s.MainImage : s.RevisionImages[static_cast<size_t>(k)];
     };
     for (int k = 0; k < 8; ++k) {
-        if (image(*doc.Snapshots[0], k).Bytes.empty()) continue;
+        // An empty stream is stored as no bytes: all it can lose is its
+        // length, which then promises bytes it does not have.
+        const bool empty = image(*doc.Snapshots[0], k).Bytes.empty();
         for (int damage = 0; damage < 4; ++damage) {
+            if (empty && damage != 2) continue;
             SCOPED_TRACE("image " + std::to_string(k) + " damage " + std::to_string(damage));
             doc.Snapshots[0]->MainImage = pristineMain;
             doc.Snapshots[0]->RevisionImages = pristineStreams;

@@ -4,6 +4,9 @@
 
 #include "UndoFixture.h"
 #include "model/ResourcePool.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "model/WeekTaskPool.h"
 #include "model/UndoScope.h"
 
 namespace lumora::test {
@@ -19,7 +22,28 @@ protected:
         carpenter->Code = L"CP1";
         carpenter->Name = L"Carpenter";
         source.ResourcePools().Add(carpenter);
+        // Applying the pool sets capacities and texts and makes an
+        // assignment from its resource entry.
+        auto* pool = static_cast<CTaskPool*>(source.TaskPools().GetAt(0));
+        pool->DefaultDayCapac.Value = 16;
+        pool->DefaultUnitHour.Value = 8;
+        pool->Text[5] = L"from the pool";
+        auto entry = std::make_unique<CTaskPoolRes>();
+        entry->Code = L"CP1";
+        entry->PlanPcs = 2;
+        entry->Pool = pool;
+        pool->Resources.push_back(std::move(entry));
+        auto* scaffold = static_cast<CWeekTaskPool*>(source.WeekTaskPools().NewElement());
+        scaffold->Name = L"Scaffold";
+        source.WeekTaskPools().Add(scaffold);
         FillProjectMembers(source);
+        CTask* dig = source.GetProject(0)->Tasks.GetTask(0);
+        dig->StartPos.Value = 10;
+        dig->EndPos.Value = 20;
+        // Changed last by someone else, so that an edit by the current
+        // user changes who changed the task and its project.
+        for (CBaseData* d : source.GetProject(0)->Tasks) static_cast<CTask*>(d)->ChangedBy = kEarlier;
+        source.GetProject(0)->GetSummaryTask()->ChangedBy = kEarlier;
         std::vector<uint8_t> bytes;
         source.SaveToMemory(bytes);
         doc.LoadFromMemory(bytes);
@@ -33,13 +57,11 @@ protected:
         doc.RefreshAfterChange(0, nullptr, 0);
         Bytes(doc);
     }
-    // The document's bytes without the change stamps: the user who changed
-    // a task is part of its stamp, which no undo gives back.
-    DocumentImage Image() {
-        for (CBaseData* d : doc.GetProject(0)->Tasks) static_cast<CTask*>(d)->ChangedBy.clear();
-        doc.GetProject(0)->GetSummaryTask()->ChangedBy.clear();
-        return Bytes(doc);
-    }
+    // The document's bytes. The times of the change stamps are left out,
+    // but not who changed a task: the stamps of the edited task and of its
+    // project's summary come back with the undo.
+    DocumentImage Image() { return Bytes(doc); }
+    static constexpr const wchar_t* kEarlier = L"an earlier planner";
     // What the table does with a typed cell: the gesture's step (the task's
     // image, or its state image with its items), the text, the central
     // refresh.
@@ -66,10 +88,14 @@ TEST_F(TaskCellEditUndoTest, ATypedDurationIsOneStep) {
     const DocumentImage before = Image();
     Type(dig, TaskField::PlanDur, L"3 d", false);
     EXPECT_EQ(dig->Plan.Dur, 3 * 28800);
+    EXPECT_NE(dig->ChangedBy, kEarlier);
+    EXPECT_NE(doc.GetProject(0)->GetSummaryTask()->ChangedBy, kEarlier);
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     ASSERT_EQ(doc.Undo(), 1);
     Settle();
     EXPECT_EQ(Image(), before);
+    EXPECT_EQ(dig->ChangedBy, kEarlier);
+    EXPECT_EQ(doc.GetProject(0)->GetSummaryTask()->ChangedBy, kEarlier);
 }
 
 TEST_F(TaskCellEditUndoTest, TypedResourcesAreOneStep) {
@@ -100,6 +126,8 @@ TEST_F(TaskCellEditUndoTest, AFieldStepOfItemMakingFieldsGivesTheOldItemsBack) {
         {0, TaskField::Resources, L""},
         {0, TaskField::Resources, L"Carpenter"},
         {1, TaskField::Efforts, L"Formwork;Rebar"},
+        {1, TaskField::Place, L"Block A"},
+        {0, TaskField::Place, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " '" << ToUtf8(c.typed) << "'");
@@ -120,6 +148,52 @@ TEST_F(TaskCellEditUndoTest, AFieldStepOfItemMakingFieldsGivesTheOldItemsBack) {
         EXPECT_EQ(Image(), before);
         ASSERT_NE(task(0)->FirstRes, nullptr);
         EXPECT_EQ(task(0)->FirstRes->Id, assignmentId) << "the old assignment itself, not a new one";
+    }
+}
+
+// A typed pool name or code applies the pool: names, capacities, texts, an
+// assignment from the pool's resource entry and a week task. One undo takes
+// all of it back and gives the task's own record again.
+TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
+    ASSERT_EQ(doc.WeekTaskPools().GetSize(), 1);
+    auto* pool = static_cast<CTaskPool*>(doc.TaskPools().GetAt(0));
+    pool->WeekTasks = std::to_wstring(doc.WeekTaskPools().GetAt(0)->Id);
+    for (int field : {TaskField::Code, TaskField::TaskPoolName}) {
+        SCOPED_TRACE(field);
+        CTask* pour = task(1);
+        CProject& p = *doc.GetProject(0);
+        const int assignments = p.Assignments.GetSize(), weekTasks = p.WeekTasks.GetSize();
+        const std::wstring code = pour->Code;
+        const double dayCapac = pour->Plan.DayCapac;
+        {
+            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddFieldUndo(pour, field); });
+            std::wstring text = field == TaskField::Code ? L"FND" : L"foundations";
+            pour->SetFieldText(field, text);
+        }
+        Settle();
+        ASSERT_NE(pour->TaskPool, nullptr);
+        EXPECT_EQ(pour->Text[5], L"from the pool");
+        EXPECT_EQ(pour->CountAssignments(), 1);
+        EXPECT_EQ(pour->WeekTasks.size(), 1u);
+        EXPECT_EQ(p.WeekTasks.GetSize(), weekTasks + 1);
+        ASSERT_EQ(doc.Undo(), 1);
+        Settle();
+        EXPECT_EQ(pour->TaskPool, nullptr);
+        EXPECT_EQ(pour->Code, code);
+        EXPECT_EQ(pour->Plan.DayCapac, dayCapac);
+        EXPECT_EQ(pour->Text[5], L"");
+        EXPECT_EQ(pour->CountAssignments(), 0);
+        EXPECT_TRUE(pour->WeekTasks.empty());
+        EXPECT_EQ(p.Assignments.GetSize(), assignments);
+        EXPECT_EQ(p.WeekTasks.GetSize(), weekTasks);
+        EXPECT_EQ(pour->ChangedBy, kEarlier);
+        // And the redo applies it again.
+        ASSERT_EQ(doc.Redo(), 1);
+        Settle();
+        EXPECT_NE(pour->TaskPool, nullptr);
+        EXPECT_EQ(pour->WeekTasks.size(), 1u);
+        ASSERT_EQ(doc.Undo(), 1);
+        Settle();
     }
 }
 

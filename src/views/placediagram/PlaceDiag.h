@@ -297,8 +297,9 @@ protected:
     CPlace* RowPlace(int row);
     bool IsOnPlaceOrAncestor(CTask& task, CPlace* rowPlace);
     bool PassesProgressFilter(CTask& task) const;
-    // The rectangle of a task's flowline in this paint (steps 2 to 4) and
-    // the PlaceType it is drawn as; false when it has no band.
+    // The rectangle of a task's flowline in this paint (its band, its
+    // positions on the place and its dates) and the PlaceType it is drawn
+    // as; false when it has no band.
     bool TaskRect(int row, CTask& task, const RectF* band, RectF& r, int& placeType);
     void DrawMilestone(BaseGraphics& g, CTask& task, const RectF& r);
     void DrawPlanned(BaseGraphics& g, CTask& task, const RectF& r, int placeType);
