@@ -1,7 +1,12 @@
 // The language switch of the application: the tables of a language folder,
 // its file names, and the texts and lists that follow the language.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "app/Languages.h"
 #include "app/VexoApp.h"
@@ -9,6 +14,7 @@
 #include "model/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
+#include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/frame/IMainFrame.h"
@@ -29,7 +35,66 @@ std::vector<std::filesystem::path> TableFiles(const std::filesystem::path& folde
     return files;
 }
 
+// One line of the text export. The lines end as the export files always
+// have: a carriage return before the line end's own pair.
+void WriteExportLine(std::FILE* file, int id, std::wstring text) {
+    for (size_t at = 0; (at = text.find(L'\n', at)) != std::wstring::npos; at += 2) text.replace(at, 1, L"@@");
+    const std::string line = std::to_string(id) + "\t" + ToUtf8(text) + "\r\r\n";
+    std::fwrite(line.data(), 1, line.size(), file);
+}
+
+// The items of a menu level in position order, each followed by the items
+// of the submenu it opens. Top-level items carry the menu's number; deeper
+// ones their own command (-1 for an item that opens a submenu). A level
+// that holds no items of its own still has its submenus walked.
+void WriteMenuTexts(std::FILE* file, int menu, const std::string& path, const std::set<std::string>& paths) {
+    const std::string prefix = path == "-" ? std::string() : path + "/";
+    std::map<int, const MenuResItem*> items;
+    const std::vector<MenuResItem> own = LoadMenuItems(menu, path);
+    for (const MenuResItem& item : own) items[item.Position] = &item;
+    std::set<int> positions;
+    for (const auto& [position, item] : items) positions.insert(position);
+    for (const std::string& p : paths) {
+        if (p == "-" || !p.starts_with(prefix)) continue;
+        // The level's own submenus, also those known only by deeper ones.
+        const std::string rest = p.substr(prefix.size());
+        if (!rest.empty()) positions.insert(std::atoi(rest.substr(0, rest.find('/')).c_str()));
+    }
+    for (const int position : positions) {
+        const std::string sub = prefix + std::to_string(position);
+        const auto deeper = paths.lower_bound(sub);
+        const bool opens = deeper != paths.end() && (*deeper == sub || deeper->starts_with(sub + "/"));
+        if (auto it = items.find(position); it != items.end() && !it->second->IsSeparator())
+            WriteExportLine(file, path == "-" ? menu : (opens ? -1 : it->second->Command), it->second->Text);
+        if (opens) WriteMenuTexts(file, menu, sub, paths);
+    }
+}
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FilePtr OpenExport(const std::wstring& path) { return FilePtr(std::fopen(ToUtf8(path).c_str(), "wb"), &std::fclose); }
+
 }  // namespace
+
+bool CVexoApp::WriteTextExport() {
+    // Without its folder the export would land wherever the program runs.
+    if (m_strCommonFolder.empty()) return false;
+    std::filesystem::path base = PathOf(m_strCommonFolder + Data().LanguageLibrary);
+    // Texts are UTF-8: no code page of the C library stands between.
+    bool written = false;
+    if (FilePtr strings = OpenExport(TextOf(std::filesystem::path(base).replace_extension(".TXT")))) {
+        for (int id = 0; id <= 65535; ++id)
+            if (std::wstring text = LoadResString(id); !text.empty()) WriteExportLine(strings.get(), id, text);
+        written = true;
+    }
+    FilePtr menus = OpenExport(TextOf(std::filesystem::path(base).replace_extension(".MNU")));
+    if (!menus) return written;
+    for (int menu = 1; menu <= 65535; ++menu) {
+        const std::vector<std::string> paths = LoadMenuPaths(menu);
+        if (!paths.empty()) WriteMenuTexts(menus.get(), menu, "-", std::set<std::string>(paths.begin(), paths.end()));
+    }
+    return written;
+}
 
 bool CVexoApp::LoadLanguage(const CLanguageRow& row) {
     const std::filesystem::path folder = PathOf(Folders().ProgramFolder) / "lang" / ToUtf8(row.Code);
@@ -70,6 +135,8 @@ void CVexoApp::ApplyLanguage() {
     data.LoadFilters();
     data.LoadCalendarAreas();
     data.LoadDayPeriods();
+    if (Profile().GetInt(L"WriteTexts", 0) != 0 && !WriteTextExport())
+        WriteLog(L"The text export could not be written");
     if (!m_mainFrame) return;
     if (CVexoDoc* doc = m_mainFrame->GetActiveDocument()) doc->InitFieldDefs();
     m_mainFrame->SetUserLevelText(UserLevelName());

@@ -530,6 +530,35 @@ void CVexoApp::AddToRecentFileList(const std::wstring& path) {
     if (path == m_strCommonFolder + m_strBaseDoc || path == m_strCommonFolder + m_strQumoBaseDoc) return;
     CRecentFileList::Instance().Add(path);
     WriteRecentFileList();
+    if (RecentFilesChanged) RecentFilesChanged();
+}
+
+bool CVexoApp::OpenRecentFile(int index) {
+    const std::vector<std::wstring> entries = CRecentFileList::Instance().Entries();
+    if (!m_mainFrame || !m_mainFrame->GetActiveDocument() || index < 0 ||
+        static_cast<size_t>(index) >= entries.size())
+        return false;
+    const std::wstring path = entries[static_cast<size_t>(index)];
+    // A window that still shows the file comes to the front.
+    for (const CVexoDocFrameInfo& info : m_docFrames) {
+        CVexoDoc* shown = info.Frame ? info.Frame->GetActiveDocument() : nullptr;
+        if (shown && !shown->PathName.empty() && info.Path == path && CanonicalPath(shown->PathName) == CanonicalPath(path)) {
+            info.Frame->BringToTop();
+            return true;
+        }
+    }
+    // Server projects are opened by the server's client, which is not here.
+    if (StartsWithNoCase(path, L"Qumo://")) return true;
+    if (!FileExists(path)) {
+        if (ShowMessageBox(path + L"\n" + LoadResString(798), Msg::YesNo, m_strProductTitle) == Msg::IdYes) {
+            CRecentFileList::Instance().Remove(path);
+            WriteRecentFileList();
+            if (RecentFilesChanged) RecentFilesChanged();
+        }
+        return true;
+    }
+    OpenInMainWindow(path);
+    return true;
 }
 
 void CVexoApp::LoadRecentFileList() {
@@ -719,7 +748,50 @@ void CVexoApp::OnFileNew() {
 void CVexoApp::OnFileOpen() {
     std::wstring path;
     if (!Ui().AskOpenPath(path) || path.empty()) return;
-    OpenDocumentFile(path, true);
+    OpenInMainWindow(path);
+}
+
+CVexoDoc* CVexoApp::OpenInMainWindow(const std::wstring& path) {
+    IMainFrame* frame = m_mainFrame;
+    CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;
+    if (!doc) return OpenDocumentFile(path, true);
+    // The file the window shows already: nothing to read again (a second
+    // copy would let the first one's close drop the lock).
+    if (!doc->PathName.empty() && CanonicalPath(doc->PathName) == CanonicalPath(path)) {
+        frame->BringToTop();
+        return doc;
+    }
+    if (doc->Modified) {
+        const std::wstring text = Format(LoadResString(772), doc->PathName.empty() ? doc->Title : doc->PathName);
+        const int answer = ShowMessageBox(text, Msg::YesNoCancel, m_strProductTitle);
+        if (answer == Msg::IdCancel) return nullptr;
+        if (answer == Msg::IdNo) {
+            // The changed document stays in this window; the file opens in
+            // a program of its own.
+            StartProcess({m_strModulePath, path});
+            return nullptr;
+        }
+        if (!doc->SaveModified()) return nullptr;
+    }
+    // Read aside first: a file that fails leaves the shown document as it
+    // was.
+    auto document = std::make_unique<CVexoDoc>();
+    if (!document->OnOpenDocument(path)) return nullptr;
+    CVexoDoc* opened = document.get();
+    doc->Modified = false;
+    frame->SetDocument(std::move(document));
+    bool listed = false;
+    for (CVexoDocFrameInfo& info : m_docFrames)
+        if (info.Frame == frame) {
+            info.Path = path;
+            listed = true;
+        }
+    if (!listed) AddDocFrameInfo(path, frame);
+    AddToRecentFileList(path);
+    // The frame fits the time range to the new rows as it refreshes.
+    frame->PostFrameMessage(FrameMsg::Refresh, 1);
+    frame->LayoutTabRow();
+    return opened;
 }
 
 CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent) {

@@ -146,6 +146,18 @@ public:
     // that shows it to the top); the document, or null when the file could
     // not be read.
     CVexoDoc* OpenDocumentFile(const std::wstring& path, bool addToRecent = true);
+    // The Open command's file in the main window: an unchanged document
+    // gives way to it; a changed one is saved first (Yes), kept while a
+    // second program opens the file (No), or kept (Cancel). Answers the
+    // document shown, null when none was opened here.
+    CVexoDoc* OpenInMainWindow(const std::wstring& path);
+    // A recent-file command: a file another window shows comes to the
+    // front; a missing one may be taken off the list (Yes); else it opens
+    // in the main window as Open does.
+    bool OpenRecentFile(int index) override;
+    // The recent-files pane: refilled whenever the list changes (the pane
+    // itself belongs to the shell).
+    std::function<void()> RecentFilesChanged;
     // The base document of the interface language: loaded once from the
     // common folder, empty when the file is missing.
     void LoadBaseDocument();
@@ -193,6 +205,11 @@ public:
     void ApplyLanguage();
     // Enabled; checked for the language in use.
     void UpdateLanguageCommand(int command, CCmdUI& ui);
+    // Every text and menu item of the loaded language into two files for
+    // translators, beside the common folder's language name with ".TXT"
+    // and ".MNU": "id<TAB>text" lines, line feeds as "@@". False when the
+    // strings file could not be written.
+    bool WriteTextExport();
     // The number marks and currency symbol of the language's tables.
     static void ApplyNumberMarks();
 

@@ -99,6 +99,11 @@ std::wstring LoadResString(int id) {
     return e == t.english.end() ? std::wstring() : e->second;
 }
 
+std::wstring LoadResText(int id) {
+    std::wstring text = LoadResString(id);
+    return text.empty() ? std::to_wstring(id) : text;
+}
+
 bool HasResString(int id) {
     Tables& t = Get();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -205,6 +210,16 @@ std::vector<MenuResItem> LoadMenuItems(int menu, const std::string& path) {
     if (it == table.end()) return {};
     auto sub = it->second.find(NormalPath(path));
     return sub == it->second.end() ? std::vector<MenuResItem>() : sub->second;
+}
+
+std::vector<std::string> LoadMenuPaths(int menu) {
+    Menus& m = GetMenus();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    const MenuTable& table = m.loaded.count(menu) ? m.loaded : m.english;
+    std::vector<std::string> paths;
+    if (auto it = table.find(menu); it != table.end())
+        for (const auto& [path, items] : it->second) paths.push_back(path.empty() ? std::string("-") : path);
+    return paths;
 }
 
 bool GetMenuString(int menu, const std::string& path, int position, std::wstring& text) {

@@ -10,6 +10,9 @@ namespace lumora {
 
 // The text of a string identifier; empty when no table has it.
 std::wstring LoadResString(int id);
+// The text as a window shows it: the identifier's number when no table has
+// a text for it, so that a missing text is found and not an empty label.
+std::wstring LoadResText(int id);
 bool HasResString(int id);
 
 // Loads a table file ("id<TAB>text" lines, "#" comments, \n \t \\ escapes)
@@ -35,6 +38,8 @@ struct MenuResItem {
 // The items of a submenu in position order; empty when the menu or the
 // submenu has none.
 std::vector<MenuResItem> LoadMenuItems(int menu, const std::string& path);
+// The submenu paths of a menu that hold items ("-" for the top level).
+std::vector<std::string> LoadMenuPaths(int menu);
 // The text of an item by position; false when there is no such item.
 bool GetMenuString(int menu, const std::string& path, int position, std::wstring& text);
 // Loads a menu file of another language over the built-in English menus

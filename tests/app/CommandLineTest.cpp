@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "document/RecentFileList.h"
 #include "app/CommandLineInfo.h"
 #include "model/Project.h"
 #include "platform/Process.h"
@@ -241,6 +242,103 @@ TEST(FileNew, TheDefaultDocumentFillsTheNewDocumentWithoutItsPathOrLock) {
     EXPECT_TRUE(doc->PathName.empty());
     EXPECT_FALSE(doc->Modified);
     EXPECT_FALSE(CVexoLockList::Instance().Holds(path));
+    stub.app->ExitInstance();
+}
+
+TEST(FileOpen, TheChosenFileOpensInTheMainWindowUnlessTheShownOneIsKept) {
+    std::vector<std::vector<std::wstring>> spawned;
+    SetProcessSpawner([&spawned](const std::vector<std::wstring>& argv) {
+        spawned.push_back(argv);
+        return true;
+    });
+    StubApp stub;
+    const std::wstring bridge = stub.folders.Folders.DataRoot + L"Bridge.vxd";
+    const std::wstring tower = stub.folders.Folders.DataRoot + L"Tower.vxd";
+    const std::wstring damaged = stub.folders.Folders.DataRoot + L"Damaged.vxd";
+    WriteDocument(bridge, L"Bridge");
+    WriteDocument(tower, L"Tower");
+    TempFolders::WriteText(damaged, "not a project file");
+    ASSERT_TRUE(stub.app->InitInstance());
+    ASSERT_EQ(stub.ui.Frames.size(), 1u);
+    FakeFrame& frame = *stub.ui.Frames[0];
+    auto shown = [&] { return frame.GetActiveDocument()->GetProject(-1)->Name; };
+
+    // An unchanged new document gives way without a question.
+    const size_t asked = stub.messages.shown.size();
+    ASSERT_NE(stub.app->OpenInMainWindow(bridge), nullptr);
+    EXPECT_EQ(stub.messages.shown.size(), asked);
+    EXPECT_EQ(stub.ui.Frames.size(), 1u) << "no second window";
+    EXPECT_EQ(shown(), L"Bridge");
+    EXPECT_TRUE(CVexoLockList::Instance().Holds(bridge));
+
+    // A changed document: Cancel keeps it, No leaves the file to a second
+    // program, both without reading the file here.
+    CVexoDoc* changed = frame.GetActiveDocument();
+    changed->GetProject(-1)->Name = L"Changed";
+    changed->Modified = true;
+    stub.messages.Push(Msg::IdCancel);
+    EXPECT_EQ(stub.app->OpenInMainWindow(tower), nullptr);
+    stub.messages.Push(Msg::IdNo);
+    EXPECT_EQ(stub.app->OpenInMainWindow(tower), nullptr);
+    EXPECT_EQ(frame.GetActiveDocument(), changed);
+    EXPECT_EQ(shown(), L"Changed");
+    EXPECT_TRUE(changed->Modified);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0], (std::vector<std::wstring>{stub.folders.Folders.ModulePath, tower}));
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(tower));
+
+    // A file that does not read leaves the shown document as it was.
+    changed->Modified = false;
+    EXPECT_EQ(stub.app->OpenInMainWindow(damaged), nullptr);
+    EXPECT_EQ(frame.GetActiveDocument(), changed);
+    EXPECT_EQ(shown(), L"Changed");
+
+    // The next file takes the window and its lock (the window closes the
+    // old document as it takes the new one).
+    ASSERT_NE(stub.app->OpenInMainWindow(tower), nullptr);
+    EXPECT_EQ(shown(), L"Tower");
+    EXPECT_TRUE(CVexoLockList::Instance().Holds(tower));
+    EXPECT_EQ(frame.Replaced, 2);
+    EXPECT_EQ(frame.Posted.back(), FrameMsg::Refresh);
+    SetProcessSpawner(nullptr);
+    stub.app->ExitInstance();
+}
+
+TEST(RecentFiles, ACommandBringsOpensOrOffersToDropItsEntry) {
+    StubApp stub;
+    const std::wstring bridge = stub.folders.Folders.DataRoot + L"Bridge.vxd";
+    const std::wstring gone = stub.folders.Folders.DataRoot + L"Gone.vxd";
+    WriteDocument(bridge, L"Bridge");
+    ASSERT_TRUE(stub.app->InitInstance());
+    int refills = 0;
+    stub.app->RecentFilesChanged = [&refills] { ++refills; };
+    CRecentFileList::Instance().SetEntries({gone, bridge});
+    FakeFrame& frame = *stub.ui.Frames[0];
+
+    EXPECT_FALSE(stub.app->OpenRecentFile(2)) << "past the end";
+    // A missing file: No keeps the entry, Yes drops it and refills the pane.
+    stub.messages.Push(Msg::IdNo);
+    EXPECT_TRUE(stub.app->OpenRecentFile(0));
+    EXPECT_EQ(CRecentFileList::Instance().Entries().size(), 2u);
+    ASSERT_FALSE(stub.messages.shown.empty());
+    EXPECT_EQ(stub.messages.shown.back().text.rfind(gone + L"\n", 0), 0u);
+    stub.messages.Push(Msg::IdYes);
+    EXPECT_TRUE(stub.app->OpenRecentFile(0));
+    EXPECT_EQ(CRecentFileList::Instance().Entries(), std::vector<std::wstring>{bridge});
+    EXPECT_EQ(stub.profile.GetString(L"Recent File List", L"File1", L""), bridge);
+    EXPECT_EQ(stub.profile.GetString(L"Recent File List", L"File2", L"?"), L"");
+    EXPECT_EQ(refills, 1);
+
+    // An existing file opens in the main window; asked again, the window
+    // that shows it comes to the front.
+    EXPECT_TRUE(stub.app->OpenRecentFile(0));
+    EXPECT_EQ(stub.ui.Frames.size(), 1u);
+    EXPECT_EQ(frame.GetActiveDocument()->GetProject(-1)->Name, L"Bridge");
+    const int raised = frame.Raised;
+    const CVexoDoc* shown = frame.GetActiveDocument();
+    EXPECT_TRUE(stub.app->OpenRecentFile(0));
+    EXPECT_EQ(frame.Raised, raised + 1);
+    EXPECT_EQ(frame.GetActiveDocument(), shown);
     stub.app->ExitInstance();
 }
 

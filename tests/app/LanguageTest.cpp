@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/AppFixture.h"
 #include "app/Languages.h"
 #include "platform/Resources.h"
@@ -87,6 +91,37 @@ TEST(Language, StartUpLoadsTheLanguageTheOptionsName) {
     EXPECT_EQ(Options().LanguageTag, L"[Fin]");
     EXPECT_EQ(LoadResString(110), L"Oletus");
     a.app->ExitInstance();
+}
+
+std::string FileText(const std::wstring& path) {
+    std::ifstream in(PathOf(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Language, WithWriteTextsASwitchExportsEveryTextAndMenuItem) {
+    LanguageApp a;
+    TempFolders::WriteText(a.folders.Folders.ProgramFolder + L"lang/Fin/strings.txt",
+                           "110\tOletus\n111\tKaksi\\nrivia\n");
+    // A menu with a top-level item, its submenu, and a submenu known only
+    // by a deeper one.
+    TempFolders::WriteText(a.folders.Folders.ProgramFolder + L"lang/Fin/menus.txt",
+                           "300\t-\t0\t0\tTiedosto\n300\t-\t1\t0\n300\t0\t0\t100\tAvaa\n"
+                           "300\t0\t1\t0\tViimeiset\n300\t0/1\t0\t101\tEka\n300\t1/2\t0\t102\tSyva\n");
+    a.app->m_strCommonFolder = a.folders.Common();
+    const std::wstring base = a.folders.Common() + L"Fin";
+    a.app->SwitchLanguage(kFinnish);
+    EXPECT_FALSE(std::filesystem::exists(PathOf(base + L".TXT"))) << "no export unless asked";
+    a.profile.WriteInt(L"WriteTexts", 1);
+    a.app->SwitchLanguage(kFinnish);
+    const std::string strings = FileText(base + L".TXT");
+    EXPECT_NE(strings.find("110\tOletus\r\r\n"), std::string::npos);
+    EXPECT_NE(strings.find("111\tKaksi@@rivia\r\r\n"), std::string::npos);
+    // English texts the Finnish table lacks are the texts in use.
+    EXPECT_NE(strings.find("608\t" + ToUtf8(LoadResString(608)) + "\r\r\n"), std::string::npos);
+    EXPECT_EQ(strings.find("\n0\t"), std::string::npos) << "empty texts are left out";
+    const std::string menus = FileText(base + L".MNU");
+    const std::string expected = "300\tTiedosto\r\r\n100\tAvaa\r\r\n-1\tViimeiset\r\r\n101\tEka\r\r\n102\tSyva\r\r\n";
+    EXPECT_NE(menus.find(expected), std::string::npos) << menus.substr(0, 400);
 }
 
 }  // namespace

@@ -42,3 +42,29 @@ TEST(MenuResources, SubmenusByPathWithSeparatorsAndOtherLanguages) {
     std::filesystem::remove(path);
     EXPECT_FALSE(LoadMenuTable(path.string()));
 }
+
+TEST(MenuResources, PathsOfAMenuNameEveryLevelThatHoldsItems) {
+    lumora::test::TempFolder folder("lumora_menu_paths");
+    ASSERT_FALSE(folder.path.empty());
+    const auto path = folder.path / "menus.txt";
+    {
+        std::ofstream out(path);
+        out << "300\t-\t0\t0\tFile\n300\t0\t0\t100\tOpen\n300\t0/1\t0\t101\tRecent\n";
+    }
+    ASSERT_TRUE(LoadMenuTable(path.string()));
+    EXPECT_EQ(LoadMenuPaths(300), (std::vector<std::string>{"-", "0", "0/1"}));
+    EXPECT_EQ(LoadMenuPaths(188), (std::vector<std::string>{"0/4", "0/5"}));
+    EXPECT_TRUE(LoadMenuPaths(9999).empty());
+    ResetMenuTable();
+    EXPECT_TRUE(LoadMenuPaths(300).empty());
+}
+
+TEST(StringResources, AWindowShowsAnUnknownIdentifierAsItsNumber) {
+    EXPECT_EQ(LoadResText(608), LoadResString(608));
+    EXPECT_FALSE(LoadResText(608).empty());
+    EXPECT_EQ(LoadResString(65001), L"") << "the plain lookup stays empty for its callers";
+    EXPECT_EQ(LoadResText(65001), L"65001");
+    SetResString(65001, L"Now known");
+    EXPECT_EQ(LoadResText(65001), L"Now known");
+    ResetStringTable();
+}

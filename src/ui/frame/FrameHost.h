@@ -35,6 +35,9 @@ public:
     virtual void SetClosing(bool closing) = 0;
     // The last target of the command routing; null for none.
     virtual ICommandTarget* AppCommands() { return nullptr; }
+    // A recent-file command: the entry of the recent-file list at `index`
+    // (0 first); false when there was nothing to open it into.
+    virtual bool OpenRecentFile(int /*index*/) { return false; }
 };
 
 }  // namespace lumora

@@ -77,7 +77,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     auto* area = new wxPanel(this, wxID_ANY);
     m_clientArea = area;
     m_tabRow = new CVexoMainTabCtrl(area, kTabRowId);
-    m_tabRow->InsertTab(0, LoadResString(608));
+    m_tabRow->InsertTab(0, LoadResText(608));
     m_tabRow->InsertTab(1, L"+");
     m_tabRow->TabSelected = [this](int position) {
         // The last tab adds a view, which the document view does; the
@@ -210,6 +210,9 @@ void CMainFrame::SetupRouting() {
         if (CVexoDoc* doc = GetActiveDocument()) doc->OnFileSaveAs();
     };
     h.ShowSelectedView = [this] { m_tabRow->SetActiveTab(0); };
+    h.RecentFile = [this](int index) {
+        return m_host.OpenRecentFile(index) ? CCommandRouter::Outcome::Handled : CCommandRouter::Outcome::NotHandled;
+    };
 
     m_frameCommands.On(Cmd::AppExit, [this] { Close(); });
 }
@@ -290,7 +293,7 @@ void CMainFrame::AddFrameView(IFrameView* view) {
     if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
     m_views.push_back(view);
     std::wstring name = view->ViewName();
-    if (name.empty()) name = LoadResString(608);
+    if (name.empty()) name = LoadResText(608);
     // One tab per view before the "+" tab; the first view takes the tab
     // that the row starts with.
     const int position = static_cast<int>(m_views.size()) - 1;
@@ -304,7 +307,7 @@ void CMainFrame::RemoveFrameView(IFrameView* view) {
     const int position = static_cast<int>(it - m_views.begin());
     m_views.erase(it);
     m_tabRow->RemoveTab(position);
-    if (m_tabRow->GetTabCount() < 2) m_tabRow->InsertTab(0, LoadResString(608));
+    if (m_tabRow->GetTabCount() < 2) m_tabRow->InsertTab(0, LoadResText(608));
 }
 
 // --- Central refresh ---

@@ -16,7 +16,7 @@ namespace {
 
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
 
-std::wstring Res(int id) { return id ? LoadResString(id) : std::wstring(); }
+std::wstring Res(int id) { return id ? LoadResText(id) : std::wstring(); }
 
 // Sizes the sample date button to its text; the text itself waits for the
 // project.

@@ -42,7 +42,7 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     PartIndex = partIndex;
     if (!CVexoWnd::Create(parent, wxID_ANY, pos, size)) return false;
     for (int k = 0; k < kViewKinds; ++k) {
-        std::wstring caption = LoadResString(kViewKindCaptions[k]);
+        std::wstring caption = LoadResText(kViewKindCaptions[k]);
         if (caption.empty()) caption = std::to_wstring(k + 1);
         auto* tab = new wxToggleButton(this, partIndex + IdViewKindTabs + k, wxString(caption.c_str()), wxDefaultPosition,
                                        wxDefaultSize, wxBU_EXACTFIT);
@@ -263,7 +263,7 @@ void CVexoViewPart::UpdateCaptions() {
     for (int k = 0; k < kViewKinds; ++k) {
         wxToggleButton* tab = ViewKindTabs[static_cast<size_t>(k)];
         if (!tab) continue;
-        std::wstring caption = LoadResString(kViewKindCaptions[k]);
+        std::wstring caption = LoadResText(kViewKindCaptions[k]);
         if (caption.empty()) caption = std::to_wstring(k + 1);
         tab->SetLabel(wxString(caption.c_str()));
     }

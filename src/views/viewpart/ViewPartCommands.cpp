@@ -143,7 +143,7 @@ std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::functio
         c.Command = e.command;
         c.DataType = e.type;
         c.Caption = e.caption;
-        c.Text = LoadResString(e.caption);
+        c.Text = LoadResText(e.caption);
         c.Checked = DataType == e.type;
         out.push_back(std::move(c));
     }

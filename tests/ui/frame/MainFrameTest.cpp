@@ -57,6 +57,11 @@ public:
         return doc;
     }
     int newDocuments = 0;
+    bool OpenRecentFile(int index) override {
+        recentOpened.push_back(index);
+        return index < 2;
+    }
+    std::vector<int> recentOpened;
 
     std::vector<IMainFrame*> frames;
     int level = 1;
@@ -216,6 +221,15 @@ TEST_F(MainFrameTest, FileCloseGoesOnWithAFreshDocumentOrClosesOneOfSeveralFrame
     EXPECT_EQ(third->GetActiveDocument()->Title, L"Fresh");
     third->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+TEST_F(MainFrameTest, RecentFileCommandsGoToTheApplicationByTheirIndex) {
+    Make(NewDocument());
+    EXPECT_TRUE(frame->OnCommand(57616, 0));
+    EXPECT_TRUE(frame->OnCommand(57617, 0));
+    // An entry the application could not open it into stops the command.
+    EXPECT_FALSE(frame->OnCommand(57631, 0));
+    EXPECT_EQ(host.recentOpened, (std::vector<int>{0, 1, 15}));
 }
 
 TEST_F(MainFrameTest, ViewsAboveTheUsersLevelGetAGreyHiddenTab) {
