@@ -185,11 +185,11 @@ TEST_F(RegisterTest, CataloguesGiveEachFieldItsRow) {
         reg->GetFieldDef(c.field, &def);
         SCOPED_TRACE(std::string(KindName(c.kind)) + " field " + std::to_string(c.field));
         EXPECT_EQ(def.CodeName, c.name);
-        if (c.captionId != -2) EXPECT_EQ(def.CaptionId, c.captionId);
+        if (c.captionId != -2) { EXPECT_EQ(def.CaptionId, c.captionId); }
         EXPECT_EQ(def.Flags & ~FieldBit::Shown, c.flags);
-        if (c.group != -2) EXPECT_EQ(def.Group, c.group);
-        if (c.width >= 0) EXPECT_EQ(def.TextLength, c.width);
-        if (c.captionId == -1 && !std::wstring(c.name).empty()) EXPECT_FALSE(def.Caption.empty());
+        if (c.group != -2) { EXPECT_EQ(def.Group, c.group); }
+        if (c.width >= 0) { EXPECT_EQ(def.TextLength, c.width); }
+        if (c.captionId == -1 && !std::wstring(c.name).empty()) { EXPECT_FALSE(def.Caption.empty()); }
     }
 }
 
