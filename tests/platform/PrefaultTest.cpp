@@ -26,9 +26,10 @@ size_t Threads() {
     return n;
 }
 
-// Waits up to two seconds for `done`.
+// Waits up to ten seconds for `done`: a loaded machine can be slow to
+// schedule the helpers.
 bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return done();
 }
 

@@ -117,7 +117,8 @@ void CGANTT::DrawDragDates(BaseGraphics& g) {
     if (!DragDatesShown) return;
     RectF chart;
     GetChartRect(chart);
-    const float x1 = TimeToX(DragDateFrom), x2 = TimeToX(DragDateTo);
+    // Whole pixels, so that the frame's sides are crisp lines.
+    const float x1 = std::floor(TimeToX(DragDateFrom)), x2 = std::floor(TimeToX(DragDateTo));
     PenSpec pen;
     pen.Color = kMarkColour;
     g.DrawRectangle(pen, RectF{x1, chart.Y, x2 - x1, chart.Height - 1});

@@ -300,10 +300,31 @@ TEST_F(DocView, TheSampleShowsAsATableBesideAChartOverTheFittedRange) {
     wxImage img = chart->Snapshot().ConvertToImage();
     KeepScreenshot(img, "docview-sample-chart");
     KeepScreenshot(part->Grid->Snapshot().ConvertToImage(), "docview-sample-table");
-    // The header band is painted (not the plain background) above the rows.
-    const Rgba band = PixelOf(img, img.GetWidth() / 2, 3);
-    const Rgba body = PixelOf(img, img.GetWidth() / 2, img.GetHeight() - 10);
-    EXPECT_FALSE(band.r == body.r && band.g == body.g && band.b == body.b);
+    // The header band is painted above the rows: its lower edge is a line
+    // across the whole chart, which the empty rows at the bottom are not.
+    const int H = static_cast<int>(chart->GetHeaderHeight());
+    ASSERT_GT(H, 14);
+    auto dark = [&](int x, int y) {
+        const Rgba p = PixelOf(img, x, y);
+        return p.r + p.g + p.b < 300;
+    };
+    int edge = 0, bottom = 0;
+    for (int x = 5; x < img.GetWidth() - 5; ++x) {
+        edge += dark(x, H - 1);
+        bottom += dark(x, img.GetHeight() - 10);
+    }
+    EXPECT_EQ(edge, img.GetWidth() - 10);
+    EXPECT_LT(bottom, (img.GetWidth() - 10) / 2);
+    // The month row (the second of the band's three) has its dividing line
+    // at the x of a month start inside the range, and none a few pixels
+    // after it.
+    const int monthRow = H / 3 + 1;
+    TimeValue month = TIME::StartOfMonth(view->ViewStart);
+    while (month <= view->ViewStart) month = TIME::EndOfMonth(month) + 1;
+    ASSERT_LT(month, view->ViewEnd);
+    const int x = static_cast<int>(chart->TimeToX(month));
+    EXPECT_TRUE(dark(x, monthRow) || dark(x + 1, monthRow)) << "no month line at x " << x;
+    EXPECT_FALSE(dark(x + 5, monthRow));
 }
 
 

@@ -18,6 +18,12 @@ protected:
     void SetUp() override {
         GanttTest::SetUp();
         SetKeyboardState(&keys);
+        // The run starts a project without a fixed start at its status date,
+        // which a new project takes from the clock: pin both to the sample's
+        // first morning, so that the plan lies in the view.
+        const TimeValue firstMorning = TIME::MakeTime(2026, 11, 2, 8);
+        TIME::SetFixedNow(firstMorning);
+        doc.GetProject(0)->StatusTime = firstMorning;
         BuildSampleProject(doc);
         sample = doc.GetProject(0);
         for (int i = 0; i < sample->Tasks.GetSize(); ++i) {
@@ -34,6 +40,7 @@ protected:
     }
     void TearDown() override {
         SetKeyboardState(nullptr);
+        TIME::SetFixedNow(0);
         GanttTest::TearDown();
     }
     float Mid(int row) { return static_cast<float>(RowTop(row)) + 10; }
@@ -323,6 +330,9 @@ protected:
     float AStart(CRes* a) { return chart->TimeToX(a->GetStart()); }
     float AFinish(CRes* a) { return chart->TimeToX(a->GetFinish()); }
     float Day() { return chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start); }
+    // The calendar the drags count working time in: the site calendar, with
+    // its holidays.
+    CCalendar& Cal(CBaseData* e) { return *chart->CalendarOf(e); }
 };
 
 TEST_F(GanttAssignmentDragTest, HoverOffersTheDragsOfTheAmountMode) {
@@ -330,7 +340,7 @@ TEST_F(GanttAssignmentDragTest, HoverOffersTheDragsOfTheAmountMode) {
     ASSERT_NE(a, nullptr);
     a->Plan.Dur = 16 * 3600;
     a->Plan.Start = tasks[0]->Plan.Start;
-    a->Plan.Finish = doc.DocCalendar.AddWorkTime(a->Plan.Start, a->Plan.Dur);
+    a->Plan.Finish = Cal(a).AddWorkTime(a->Plan.Start, a->Plan.Dur);
     ShowAssignments({a});
     FakeViewPart upper;
     struct Case {
@@ -406,7 +416,7 @@ TEST_F(GanttAssignmentDragTest, AnEndingAssignmentsStartEdgeKeepsItsFinish) {
     Drag(s + 2, Mid(0), {s + Day() / 2, s + Day()});
     EXPECT_EQ(a->Plan.Finish, finish);
     EXPECT_EQ(a->Plan.Dur, 8 * 3600);
-    EXPECT_EQ(doc.DocCalendar.GetWorkTime(a->Plan.Start, a->Plan.Finish), 8 * 3600);
+    EXPECT_EQ(Cal(a).GetWorkTime(a->Plan.Start, a->Plan.Finish), 8 * 3600);
     ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(image(), before) << "undo does not give the assignment and the schedule back";
@@ -422,7 +432,7 @@ TEST_F(GanttAssignmentDragTest, AMoveStopsAtTheTasksStartAndCarriesItsLead) {
     a->Plan.Dur = 8 * 3600;
     a->Lead = CPeriod(int64_t{0});
     a->Plan.Start = t->Plan.Start;
-    a->Plan.Finish = doc.DocCalendar.AddWorkTime(a->Plan.Start, a->Plan.Dur);
+    a->Plan.Finish = Cal(a).AddWorkTime(a->Plan.Start, a->Plan.Dur);
     ShowAssignments({a});
     struct Case {
         float days;
@@ -436,8 +446,8 @@ TEST_F(GanttAssignmentDragTest, AMoveStopsAtTheTasksStartAndCarriesItsLead) {
         ASSERT_EQ(chart->DragMode, DragMove);
         Drag(mid, Mid(0), {mid + k.days * Day() / 3, mid + k.days * Day()});
         EXPECT_EQ(a->Lead.Seconds, k.lead * 3600);
-        EXPECT_EQ(doc.DocCalendar.GetWorkTime(t->GetStart(), a->Plan.Start), a->Lead.Seconds);
-        EXPECT_EQ(doc.DocCalendar.GetWorkTime(a->Plan.Start, a->Plan.Finish), 8 * 3600) << "the duration stays";
+        EXPECT_EQ(Cal(a).GetWorkTime(t->GetStart(), a->Plan.Start), a->Lead.Seconds);
+        EXPECT_EQ(Cal(a).GetWorkTime(a->Plan.Start, a->Plan.Finish), 8 * 3600) << "the duration stays";
         EXPECT_EQ(doc.UndoStack.size(), undoBefore + 1);
         Paint();
     }
