@@ -1,9 +1,32 @@
 // The program's entry point: the application object runs the program.
 #include <wx/app.h>
+#include <wx/log.h>
+
+#include <cstdlib>
 
 #include "app/VexoApp.h"
 
+namespace {
+
+// Until the toolkit is up, messages go to the terminal: without a display
+// the toolkit's message box cannot be shown, and trying aborts the program
+// instead of saying why it cannot start.
+class CProgramApp : public lumora::CVexoApp {
+public:
+    bool Initialize(int& argc, wxChar** argv) override {
+        if (!CVexoApp::Initialize(argc, argv)) return false;
+        // The toolkit stands: its own message boxes take over from here.
+        delete wxLog::SetActiveTarget(nullptr);
+        return true;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new lumora::CVexoApp());
-    return wxEntry(argc, argv);
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxApp::SetInstance(new CProgramApp());
+    // A start that failed answers -1: the plain error code for the shell.
+    const int code = wxEntry(argc, argv);
+    return code < 0 ? EXIT_FAILURE : code;
 }
