@@ -1,5 +1,7 @@
 // The chart's own tool buttons, its context help and the current-row
 // marker.
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/event.h>
@@ -108,8 +110,9 @@ void CGANTT::PositionToolButtons() {
     GetChartRect(chart);
     if (PaletteButton) {
         if (IsUserLevelShown(L"ShowGANTTPaletteButton")) {
+            // A window still being laid out can have less than no chart.
             PaletteButton->SetSize(0, static_cast<int>(chart.Y), static_cast<int>(21 * s),
-                                   static_cast<int>(chart.Height));
+                                   std::max(0, static_cast<int>(chart.Height)));
             PaletteButton->Show(allowed);
         } else {
             PaletteButton->Hide();
