@@ -122,6 +122,8 @@ public:
     // Writes every row's later descendants directly after it, depth first
     // in sorted order.
     static void KeepOutlineWriteBack(std::vector<CGridRow*>& sorted);
+    // The sorted order as indexes into rows.
+    std::vector<uint32_t> SortOrder(const std::vector<CGridRow*>& rows, const CQGroup* keys, int keyCount, bool outline);
     int CompareRows(const CGridRow* a, const CGridRow* b, const CQGroup* key, int keyCount, bool outline);
     void InsertGroupRows(const CQGroup* keys, int keyCount);
     // 0 when a and b fall into the same group under the unit; the caption
@@ -138,6 +140,9 @@ public:
     void OnToggleColumnMode();
     void OnToggleElementInfo();
     void OnToggleRowOption();
+    // One undo step of the view's layout before a change of the table's
+    // layout; caption a string id, -1 the default.
+    void AddLayoutUndo(int caption = -1);
     // The routing's side: runs a switch (a disabled one is refused and
     // counts as handled); false for commands the part does not handle.
     bool RunPartCommand(int id);

@@ -564,6 +564,25 @@ TEST(ViewPartCommands, SwitchesRunThroughThePartAndARefusedOneChangesNothing) {
     EXPECT_EQ(p.part.OwnRowHeights, heights);
 }
 
+TEST(ViewPartCommands, OnlyTheElementInfoSwitchRecordsALayoutStep) {
+    ItemPart p;
+    p.items.AddItem(L"item");
+    struct Case {
+        int id;
+        int steps;
+    };
+    for (Case c : {Case{PartCommand::OwnRowHeights, 0}, Case{PartCommand::ColumnMode, 0}, Case{PartCommand::RowOption, 0},
+                   Case{PartCommand::ElementInfo, 1}}) {
+        const int position = p.doc.UndoPosition;
+        ASSERT_TRUE(p.part.RunPartCommand(c.id)) << c.id;
+        EXPECT_EQ(p.doc.UndoPosition, position + c.steps) << c.id;
+        if (c.steps > 0) {
+            ASSERT_FALSE(p.doc.UndoCaptions().empty());
+            EXPECT_EQ(p.doc.UndoCaptions().front(), LoadResString(463));
+        }
+    }
+}
+
 TEST(ViewPartCommands, ATypeShownForTheFirstTimeTakesItsDefaultLayout) {
     ItemPart p;
     CGridColumnArray& set = p.table.GetColumns();
