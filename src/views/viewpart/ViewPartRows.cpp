@@ -42,11 +42,16 @@ void Step(const wchar_t* what, F f) {
     }
 }
 
-// The heading colours of levels 0 to 9.
-constexpr uint32_t kGroupColours[10] = {0xFFF0F8FF, 0xFFFAEBD7, 0xFF00FFFF, 0xFF7FFFD4, 0xFFF0FFFF,
-                                        0xFFF5F5DC, 0xFFFFE4C4, 0xFF000000, 0xFFFFEBCD, 0xFF0000FF};
-// Level n takes entry n + 1; the tenth level, which has none, entry 0.
-uint32_t HeadingColour(int level) { return kGroupColours[level + 1 < 10 ? level + 1 : 0]; }
+// A heading of level n takes entry n + 1 of the project's ten group
+// colours; the tenth level, which has none, entry 0.
+uint32_t HeadingColour(const CProject* project, int level) {
+    // The project's defaults, for a part without a project.
+    static constexpr uint32_t kDefaults[CProject::kBarPositions] = {0xFFF0F8FF, 0xFFFAEBD7, 0xFF00FFFF, 0xFF7FFFD4,
+                                                                    0xFFF0FFFF, 0xFFF5F5DC, 0xFFFFE4C4, 0xFF000000,
+                                                                    0xFFFFEBCD, 0xFF0000FF};
+    const size_t entry = level >= 0 && level + 1 < CProject::kBarPositions ? static_cast<size_t>(level + 1) : 0;
+    return project ? project->BarColors[entry] : kDefaults[entry];
+}
 
 CFieldDefBits DefFlags(CBaseArray* a, int field) {
     if (!a || field < 0 || field >= a->GetFieldCount()) return 0;
@@ -746,11 +751,13 @@ void CViewPartCore::InsertGroupRows(const CQGroup* keys, int n) {
     std::vector<CFieldDefBits> bits(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) bits[static_cast<size_t>(k)] = DefFlags(a, keys[k].Field);
     CGridRowArray& rows = t.Rows();
+    CVexoDoc* doc = GetDocument();
+    const CProject* colours = doc ? doc->GetProject(-1) : nullptr;
     auto makeHeading = [&](int level) {
         auto row = std::make_unique<CGridRow>(&t);
         row->Group = std::make_unique<CGroup>();
         row->Group->SetLevel(level);
-        row->HeadingColour = HeadingColour(level);
+        row->HeadingColour = HeadingColour(colours, level);
         return row;
     };
     Step(L"group", [&] {

@@ -310,6 +310,26 @@ TEST(ViewPartGroups, PeriodHeadings) {
     }
 }
 
+TEST(ViewPartGroups, HeadingsTakeTheProjectsGroupColoursAndTheTenthLevelTheFirst) {
+    ItemPart p;
+    CProject* project = p.doc.GetProject(-1);
+    ASSERT_NE(project, nullptr);
+    for (int k = 0; k < CProject::kBarPositions; ++k)
+        project->BarColors[static_cast<size_t>(k)] = 0xFF102030u + static_cast<uint32_t>(k) * 0x010101u;
+    p.items.AddItem(L"only");
+    for (CBaseData* d : p.items) p.table.AddRow(d);
+    for (int k = 0; k < kGridKeys; ++k) p.Key(k).Field = ItemField::Name;
+    p.part.InsertGroupRows(p.table.GetLayout().Keys.data(), kGridKeys);
+    ASSERT_EQ(p.table.GetRowCount(), kGridKeys + 1);
+    for (int level = 0; level < kGridKeys; ++level) {
+        CGridRow* h = p.table.GetRow(level);
+        ASSERT_TRUE(h->IsGroupRow()) << level;
+        EXPECT_EQ(h->Group->GetLevel(), level);
+        const int entry = level == kGridKeys - 1 ? 0 : level + 1;
+        EXPECT_EQ(h->HeadingColour, project->BarColors[static_cast<size_t>(entry)]) << level;
+    }
+}
+
 TEST(ViewPartRows, OutlineOrderEmptyRowsFiltersAndCollapsed) {
     ItemPart p;
     auto* r1 = p.items.AddItem(L"Roof");
