@@ -92,8 +92,9 @@ public:
     bool ShowsOutlineButtons() const { return HasLevelStyles(DataType); }
 
     // --- Data type and view kind ---
-    // Stores the display record of the type shown, takes that of the last
-    // type seen, and switches; answers code.
+    // Stores the chart's display settings as the record of the type shown,
+    // gives the chart the record stored for the new type, and switches;
+    // answers code.
     int SetDataType(int code);
     bool IsLocationTask() const { return (DataType == 7 || DataType == 9) && TasksByLocation && ViewKind == 8; }
     // Copies the switches, the layout and the type of another part.
@@ -240,7 +241,8 @@ protected:
     virtual bool HasWindowHandle() { return false; }
     // The visible range of the owner view.
     virtual void GetVisibleRange(TimeValue& start, TimeValue& end);
-    // The part's display record is stored and the last type's taken.
+    // The chart's display settings are stored as the record of data type
+    // `from`; the record stored for `to`, if any, becomes the chart's.
     virtual void SwapDisplayRecords(int /*from*/, int /*to*/) {}
     // Rows rebuilt: scroll bars, icons, tree, companion windows.
     virtual void AfterRowsRebuilt() {}
