@@ -88,6 +88,6 @@ void DateKeyKeepOutline(benchmark::State& state) { Refresh(state, true, true); }
 
 }  // namespace
 
-BENCHMARK(NoKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DateKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DateKeyKeepOutline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NoKeys)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DateKey)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DateKeyKeepOutline)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);

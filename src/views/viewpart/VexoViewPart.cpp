@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
+#include "views/gantt/GanttData.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 
@@ -110,6 +111,20 @@ CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
         m_placeDiag->Hide();
     }
     return m_placeDiag;
+}
+
+void CVexoViewPart::SwapDisplayRecords(int from, int to) {
+    // Switching type changes no window: without a chart there is nothing
+    // to keep.
+    if (!m_gantt) return;
+    const int n = static_cast<int>(DisplayRecords.size());
+    if (from >= 0 && from < n) {
+        auto& record = DisplayRecords[static_cast<size_t>(from)];
+        if (record) *record = m_gantt->Data;
+        else record = std::make_unique<CGANTTData>(m_gantt->Data);
+    }
+    if (to >= 0 && to < n && to != from && DisplayRecords[static_cast<size_t>(to)])
+        m_gantt->Data = *DisplayRecords[static_cast<size_t>(to)];
 }
 
 void CVexoViewPart::ShowOnly(CVexoWnd* window) {

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "views/VexoWnd.h"
@@ -21,6 +22,7 @@ class wxToggleButton;
 namespace lumora {
 
 class CGANTT;
+class CGANTTData;
 class CPlaceDiag;
 class CVexoGrid;
 
@@ -111,6 +113,7 @@ protected:
     void RedrawPart() override { Redraw(); }
     void ShowDataTypeMenu() override;
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
+    void SwapDisplayRecords(int from, int to) override;
     void AfterRowsRebuilt() override;
     void GetVisibleRange(TimeValue& start, TimeValue& end) override;
 
@@ -123,6 +126,11 @@ private:
 
     CGANTT* m_gantt = nullptr;
     CPlaceDiag* m_placeDiag = nullptr;
+
+public:
+    // The Gantt settings of each data type the part has shown and left,
+    // by data-type code; not stored with the document.
+    std::array<std::unique_ptr<CGANTTData>, 47> DisplayRecords;
 
 public:
     std::vector<wxToggleButton*> SheetTabs;

@@ -52,8 +52,16 @@ bool CViewPartCore::RunPartCommand(int id) {
     return true;
 }
 
+void CViewPartCore::AddLayoutUndo(int caption) {
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return;
+    const std::wstring text = LoadResString(caption < 0 ? 463 : caption);
+    doc->AddViewUndo(&text, true, -1);
+}
+
 void CViewPartCore::OnToggleElementInfo() {
     if (!Table) return;
+    AddLayoutUndo();
     CGridLayout& layout = Table->GetLayout();
     layout.NoElementInfo = layout.NoElementInfo ? 0 : 1;
     Table->RepaintNow();

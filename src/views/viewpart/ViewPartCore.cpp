@@ -175,8 +175,11 @@ bool CViewPartCore::IsLocationTaskView() {
 // --- Data type ---
 
 int CViewPartCore::SetDataType(int code) {
-    SwapDisplayRecords(LoadedCode, DataType);
-    if (DataType < 0 || DataType >= 47) throw CInvalidArgException("no display record for the data type");
+    // Each type keeps its own settings: a type shown again gets back the
+    // settings it had, not those of the type shown before the last.
+    if (DataType < 0 || DataType >= static_cast<int>(TypeSeen.size()))
+        throw CInvalidArgException("no display record for the data type");
+    SwapDisplayRecords(DataType, code);
     LoadedCode = DataType;
     DataType = code;
     return code;

@@ -92,8 +92,9 @@ public:
     bool ShowsOutlineButtons() const { return HasLevelStyles(DataType); }
 
     // --- Data type and view kind ---
-    // Stores the display record of the type shown, takes that of the last
-    // type seen, and switches; answers code.
+    // Stores the chart's display settings as the record of the type shown,
+    // gives the chart the record stored for the new type, and switches;
+    // answers code.
     int SetDataType(int code);
     bool IsLocationTask() const { return (DataType == 7 || DataType == 9) && TasksByLocation && ViewKind == 8; }
     // Copies the switches, the layout and the type of another part.
@@ -122,6 +123,8 @@ public:
     // Writes every row's later descendants directly after it, depth first
     // in sorted order.
     static void KeepOutlineWriteBack(std::vector<CGridRow*>& sorted);
+    // The sorted order as indexes into rows.
+    std::vector<uint32_t> SortOrder(const std::vector<CGridRow*>& rows, const CQGroup* keys, int keyCount, bool outline);
     int CompareRows(const CGridRow* a, const CGridRow* b, const CQGroup* key, int keyCount, bool outline);
     void InsertGroupRows(const CQGroup* keys, int keyCount);
     // 0 when a and b fall into the same group under the unit; the caption
@@ -138,6 +141,9 @@ public:
     void OnToggleColumnMode();
     void OnToggleElementInfo();
     void OnToggleRowOption();
+    // One undo step of the view's layout before a change of the table's
+    // layout; caption a string id, -1 the default.
+    void AddLayoutUndo(int caption = -1);
     // The routing's side: runs a switch (a disabled one is refused and
     // counts as handled); false for commands the part does not handle.
     bool RunPartCommand(int id);
@@ -235,7 +241,8 @@ protected:
     virtual bool HasWindowHandle() { return false; }
     // The visible range of the owner view.
     virtual void GetVisibleRange(TimeValue& start, TimeValue& end);
-    // The part's display record is stored and the last type's taken.
+    // The chart's display settings are stored as the record of data type
+    // `from`; the record stored for `to`, if any, becomes the chart's.
     virtual void SwapDisplayRecords(int /*from*/, int /*to*/) {}
     // Rows rebuilt: scroll bars, icons, tree, companion windows.
     virtual void AfterRowsRebuilt() {}

@@ -2,6 +2,7 @@
 // data type, the stable sort by the layout's keys and the group headings.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "document/VexoDoc.h"
@@ -41,11 +42,16 @@ void Step(const wchar_t* what, F f) {
     }
 }
 
-// The heading colours of levels 0 to 9.
-constexpr uint32_t kGroupColours[10] = {0xFFF0F8FF, 0xFFFAEBD7, 0xFF00FFFF, 0xFF7FFFD4, 0xFFF0FFFF,
-                                        0xFFF5F5DC, 0xFFFFE4C4, 0xFF000000, 0xFFFFEBCD, 0xFF0000FF};
-// Level n takes entry n + 1; the tenth level, which has none, entry 0.
-uint32_t HeadingColour(int level) { return kGroupColours[level + 1 < 10 ? level + 1 : 0]; }
+// A heading of level n takes entry n + 1 of the project's ten group
+// colours; the tenth level, which has none, entry 0.
+uint32_t HeadingColour(const CProject* project, int level) {
+    // The project's defaults, for a part without a project.
+    static constexpr uint32_t kDefaults[CProject::kBarPositions] = {0xFFF0F8FF, 0xFFFAEBD7, 0xFF00FFFF, 0xFF7FFFD4,
+                                                                    0xFFF0FFFF, 0xFFF5F5DC, 0xFFFFE4C4, 0xFF000000,
+                                                                    0xFFFFEBCD, 0xFF0000FF};
+    const size_t entry = level >= 0 && level + 1 < CProject::kBarPositions ? static_cast<size_t>(level + 1) : 0;
+    return project ? project->BarColors[entry] : kDefaults[entry];
+}
 
 CFieldDefBits DefFlags(CBaseArray* a, int field) {
     if (!a || field < 0 || field >= a->GetFieldCount()) return 0;
@@ -457,65 +463,129 @@ struct OutlineDateKey {
     const CBaseHier* parent;
     int level;
     bool hier;
-    CGridRow* row;
+    uint32_t index;
 };
-}  // namespace
 
-void CViewPartCore::KeepOutlineWriteBack(std::vector<CGridRow*>& sorted) {
-    // Each row is followed by the later sorted rows of its element and its
-    // descendants, depth first in sorted order. The rows below each element
-    // are listed once, so the walk costs the rows times the depth instead of
-    // a scan of all later rows for every row with children.
-    const size_t n = sorted.size();
-    std::unordered_map<const CBaseData*, std::vector<size_t>> below;
-    below.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        CBaseData* o = sorted[i]->Object;
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+// What the write-back needs of each row, read in the rows' own order (the
+// order of the elements in memory, mostly), so that the walk in sorted
+// order touches only these arrays. Every element with a row has a slot; a
+// row lists its element's slot and those of its ancestors that have rows.
+struct OutlineFacts {
+    std::vector<uint32_t> slot;
+    std::vector<char> hasChildren;
+    std::vector<uint32_t> slotsFirst;
+    std::vector<uint32_t> slots;
+    size_t slotCount = 0;
+};
+
+OutlineFacts GatherOutlineFacts(const std::vector<CGridRow*>& rows) {
+    const size_t n = rows.size();
+    OutlineFacts f;
+    f.slot.assign(n, kNoSlot);
+    f.hasChildren.assign(n, 0);
+    f.slotsFirst.assign(n + 1, 0);
+    f.slots.reserve(2 * n);
+    std::vector<CBaseHier*> hier(n, nullptr);
+    std::unordered_map<const CBaseData*, uint32_t> slotOf;
+    slotOf.reserve(n);
+    for (size_t j = 0; j < n; ++j) {
+        CBaseData* o = rows[j]->Object;
         if (!o) continue;
-        auto* h = dynamic_cast<CBaseHier*>(o);
-        below[o].push_back(i);
-        int guard = 0;
-        for (CBaseHier* p = h ? h->Parent : nullptr; p && ++guard < 1000000; p = p->Parent) {
-            below[p].push_back(i);
-            if (p->Parent == p) break;
+        hier[j] = dynamic_cast<CBaseHier*>(o);
+        f.hasChildren[j] = hier[j] && hier[j]->HasChildren();
+        f.slot[j] = slotOf.emplace(o, static_cast<uint32_t>(slotOf.size())).first->second;
+    }
+    f.slotCount = slotOf.size();
+    for (size_t j = 0; j < n; ++j) {
+        if (f.slot[j] != kNoSlot) {
+            f.slots.push_back(f.slot[j]);
+            int guard = 0;
+            for (CBaseHier* p = hier[j] ? hier[j]->Parent : nullptr; p && ++guard < 1000000; p = p->Parent) {
+                if (auto it = slotOf.find(p); it != slotOf.end()) f.slots.push_back(it->second);
+                if (p->Parent == p) break;
+            }
         }
+        f.slotsFirst[j + 1] = static_cast<uint32_t>(f.slots.size());
+    }
+    return f;
+}
+
+// The rows in the write-back's order: each row is followed by the later
+// sorted rows of its element and its descendants, depth first in sorted
+// order. order[k] is the index in rows of the k-th sorted row. The rows
+// below each element are listed once, so the walk costs the rows times the
+// depth instead of a scan of all later rows for every row with children.
+std::vector<CGridRow*> WriteBackInOutline(const std::vector<CGridRow*>& rows, const OutlineFacts& f,
+                                          const std::vector<uint32_t>& order) {
+    const size_t n = order.size();
+    // For every slot, the sorted positions of the rows below it, ascending.
+    std::vector<uint32_t> first(f.slotCount + 1, 0);
+    for (size_t j = 0; j < n; ++j)
+        for (uint32_t k = f.slotsFirst[j]; k < f.slotsFirst[j + 1]; ++k) ++first[f.slots[k] + 1];
+    for (size_t s = 1; s < first.size(); ++s) first[s] += first[s - 1];
+    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+    std::vector<uint32_t> lists(first.back());
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t j = order[i];
+        for (uint32_t k = f.slotsFirst[j]; k < f.slotsFirst[j + 1]; ++k)
+            lists[fill[f.slots[k]]++] = static_cast<uint32_t>(i);
     }
     std::vector<char> done(n, 0);
     std::vector<CGridRow*> out;
     out.reserve(n);
     struct Frame {
-        const std::vector<size_t>* list;
-        size_t cursor;
+        uint32_t cursor, end;
     };
     std::vector<Frame> stack;
     auto emit = [&](size_t i) {
         done[i] = 1;
-        out.push_back(sorted[i]);
-        auto* h = dynamic_cast<CBaseHier*>(sorted[i]->Object);
-        if (!h || !h->HasChildren()) return;
-        auto it = below.find(h);
-        if (it == below.end()) return;
-        const std::vector<size_t>& list = it->second;
-        stack.push_back({&list, static_cast<size_t>(std::upper_bound(list.begin(), list.end(), i) - list.begin())});
+        const uint32_t j = order[i];
+        out.push_back(rows[j]);
+        if (!f.hasChildren[j]) return;
+        const uint32_t s = f.slot[j];
+        const uint32_t* b = lists.data() + first[s];
+        const uint32_t* e = lists.data() + first[s + 1];
+        stack.push_back({static_cast<uint32_t>(std::upper_bound(b, e, static_cast<uint32_t>(i)) - lists.data()),
+                         first[s + 1]});
     };
     for (size_t i = 0; i < n; ++i) {
         if (done[i]) continue;
         emit(i);
         while (!stack.empty()) {
-            Frame& f = stack.back();
-            while (f.cursor < f.list->size() && done[(*f.list)[f.cursor]]) ++f.cursor;
-            if (f.cursor >= f.list->size()) {
+            Frame& top = stack.back();
+            while (top.cursor < top.end && done[lists[top.cursor]]) ++top.cursor;
+            if (top.cursor >= top.end) {
                 stack.pop_back();
                 continue;
             }
-            const size_t j = (*f.list)[f.cursor++];
-            emit(j);
+            const size_t next = lists[top.cursor++];
+            emit(next);
         }
     }
+    return out;
+}
+}  // namespace
+
+void CViewPartCore::KeepOutlineWriteBack(std::vector<CGridRow*>& sorted) {
+    std::vector<uint32_t> order(sorted.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::vector<CGridRow*> out = WriteBackInOutline(sorted, GatherOutlineFacts(sorted), order);
     sorted.swap(out);
 }
 
 void CViewPartCore::MergeSortRows(std::vector<CGridRow*>& rows, const CQGroup* keys, int keyCount, bool outline) {
+    const std::vector<uint32_t> order = SortOrder(rows, keys, keyCount, outline);
+    std::vector<CGridRow*> sorted(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = rows[order[i]];
+    rows.swap(sorted);
+}
+
+std::vector<uint32_t> CViewPartCore::SortOrder(const std::vector<CGridRow*>& rows, const CQGroup* keys, int keyCount,
+                                               bool outline) {
+    const uint32_t n = static_cast<uint32_t>(rows.size());
+    std::vector<uint32_t> order(n);
     // The keys' field kinds are the same for every pair: read them once.
     CBaseArray* collection = nullptr;
     for (CGridRow* r : rows)
@@ -525,45 +595,35 @@ void CViewPartCore::MergeSortRows(std::vector<CGridRow*>& rows, const CQGroup* k
         }
     m_keyFlags.clear();
     for (int k = 0; k < keyCount; ++k) m_keyFlags.push_back(DefFlags(collection, keys[k].Field));
-    if (keyCount == 1 && !outline && keys[0].Field <= 1000 && KindOf(m_keyFlags[0]) == KeyKind::Date) {
+    const bool allElements = std::all_of(rows.begin(), rows.end(), [](const CGridRow* r) { return r->Object != nullptr; });
+    const bool oneDateKey = keyCount == 1 && keys[0].Field <= 1000 && KindOf(m_keyFlags[0]) == KeyKind::Date;
+    // Rows without an element compare equal to every row, which no ordering
+    // of dates expresses: those tables take the merge sort by rows.
+    if (oneDateKey && !outline && allElements) {
         // One date key: the dates are read once into one array and sorted
-        // there, stable, in the order the merge sort gives. Rows without an
-        // element compare equal to every row, which no ordering of dates
-        // expresses: those tables take the merge sort.
+        // there, stable, in the order the merge sort gives.
         struct Keyed {
             TimeValue date;
-            CGridRow* row;
+            uint32_t index;
         };
         std::vector<Keyed> keyed;
-        keyed.reserve(rows.size());
-        bool plain = true;
-        for (CGridRow* r : rows) {
-            if (!r->Object) {
-                plain = false;
-                break;
-            }
-            keyed.push_back({r->Object->GetDateValue(keys[0].Field), r});
-        }
-        if (plain) {
-            const bool descending = keys[0].Descending != 0;
-            std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
-                return descending ? a.date > b.date : a.date < b.date;
-            });
-            for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
-            m_keyFlags.clear();
-            return;
-        }
-    }
-    if (keyCount == 1 && outline && keys[0].Field <= 1000 && KindOf(m_keyFlags[0]) == KeyKind::Date &&
-        std::all_of(rows.begin(), rows.end(), [](const CGridRow* r) { return r->Object != nullptr; })) {
+        keyed.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) keyed.push_back({rows[i]->Object->GetDateValue(keys[0].Field), i});
+        const bool descending = keys[0].Descending != 0;
+        std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+            return descending ? a.date > b.date : a.date < b.date;
+        });
+        for (uint32_t i = 0; i < n; ++i) order[i] = keyed[i].index;
+    } else if (oneDateKey && outline && allElements) {
         // One date key keeping the outline: the same comparison on values
         // read once per row instead of once per comparison.
         std::vector<OutlineDateKey> keyed;
-        keyed.reserve(rows.size());
-        for (CGridRow* r : rows) {
+        keyed.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            CGridRow* r = rows[i];
             auto* h = dynamic_cast<CBaseHier*>(r->Object);
             keyed.push_back({r->Object->GetDateValue(keys[0].Field), h ? TopAncestor(h) : nullptr, h ? h->Parent : nullptr,
-                             h ? h->Level : 0, h != nullptr, r});
+                             h ? h->Level : 0, h != nullptr, i});
         }
         const bool descending = keys[0].Descending != 0;
         auto greater = [descending](const OutlineDateKey& a, const OutlineDateKey& b) {
@@ -576,14 +636,22 @@ void CViewPartCore::MergeSortRows(std::vector<CGridRow*>& rows, const CQGroup* k
         };
         std::vector<OutlineDateKey> other = keyed;
         MergeSortBy(other, keyed, 0, keyed.size(), greater);
-        for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
-        m_keyFlags.clear();
-        return;
+        for (uint32_t i = 0; i < n; ++i) order[i] = keyed[i].index;
+    } else {
+        struct Indexed {
+            CGridRow* row;
+            uint32_t index;
+        };
+        std::vector<Indexed> keyed(n);
+        for (uint32_t i = 0; i < n; ++i) keyed[i] = {rows[i], i};
+        std::vector<Indexed> other = keyed;
+        MergeSortBy(other, keyed, 0, keyed.size(), [&](const Indexed& a, const Indexed& b) {
+            return CompareRows(a.row, b.row, keys, keyCount, outline);
+        });
+        for (uint32_t i = 0; i < n; ++i) order[i] = keyed[i].index;
     }
-    std::vector<CGridRow*> other = rows;
-    MergeSortBy(other, rows, 0, rows.size(),
-                [&](const CGridRow* a, const CGridRow* b) { return CompareRows(a, b, keys, keyCount, outline); });
     m_keyFlags.clear();
+    return order;
 }
 
 void CViewPartCore::SortRows(const CQGroup* keys, int keyCount) {
@@ -593,9 +661,18 @@ void CViewPartCore::SortRows(const CQGroup* keys, int keyCount) {
     CGridLayout& layout = Table->GetLayout();
     layout.LocationTask = IsLocationTask() ? 1 : 0;
     const bool keepOutline = layout.GroupOption4 != 0;
-    MergeSortRows(a, keys, keyCount, keepOutline && !layout.LocationTask);
-    if (keepOutline) KeepOutlineWriteBack(a);
-    rows.Reorder(a);
+    // The facts are read before the sort, in the rows' own order.
+    OutlineFacts facts;
+    if (keepOutline) facts = GatherOutlineFacts(a);
+    const std::vector<uint32_t> order = SortOrder(a, keys, keyCount, keepOutline && !layout.LocationTask);
+    std::vector<CGridRow*> sorted;
+    if (keepOutline) {
+        sorted = WriteBackInOutline(a, facts, order);
+    } else {
+        sorted.resize(a.size());
+        for (size_t i = 0; i < order.size(); ++i) sorted[i] = a[order[i]];
+    }
+    rows.Reorder(sorted);
     Table->RowsChanged();
 }
 
@@ -674,11 +751,13 @@ void CViewPartCore::InsertGroupRows(const CQGroup* keys, int n) {
     std::vector<CFieldDefBits> bits(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) bits[static_cast<size_t>(k)] = DefFlags(a, keys[k].Field);
     CGridRowArray& rows = t.Rows();
+    CVexoDoc* doc = GetDocument();
+    const CProject* colours = doc ? doc->GetProject(-1) : nullptr;
     auto makeHeading = [&](int level) {
         auto row = std::make_unique<CGridRow>(&t);
         row->Group = std::make_unique<CGroup>();
         row->Group->SetLevel(level);
-        row->HeadingColour = HeadingColour(level);
+        row->HeadingColour = HeadingColour(colours, level);
         return row;
     };
     Step(L"group", [&] {

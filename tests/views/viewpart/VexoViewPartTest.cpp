@@ -104,6 +104,43 @@ TEST(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     wxYield();
 }
 
+TEST(VexoViewPart, EachDataTypeGetsBackTheChartSettingsItHad) {
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeView view;
+    view.Doc = &doc;
+    view.Start = TIME::MakeTime(2026, 1, 1);
+    view.End = TIME::MakeTime(2026, 7, 1);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(900, 400));
+    auto* part = new CVexoViewPart;
+    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(880, 360)));
+    CGANTT* gantt = part->GetGantt();
+    // Tasks hide one bar layer, places another; each type keeps its own
+    // over several switches, also when a type comes back twice.
+    const int tasks = 403, places = 543;
+    gantt->Data.ShowBar2 = 0;
+    gantt->Data.ShowBar3 = 1;
+    struct Step {
+        int command;
+        int type;
+        uint8_t bar2, bar3;
+    };
+    ASSERT_TRUE(part->OnSelectDataType(places));
+    // A type not shown before starts from the settings shown.
+    EXPECT_EQ(gantt->Data.ShowBar2, 0);
+    gantt->Data.ShowBar2 = 1;
+    gantt->Data.ShowBar3 = 0;
+    for (Step st : {Step{tasks, 1, 0, 1}, Step{places, 7, 1, 0}, Step{tasks, 1, 0, 1}, Step{places, 7, 1, 0}}) {
+        ASSERT_TRUE(part->OnSelectDataType(st.command)) << st.command;
+        EXPECT_EQ(part->DataType, st.type);
+        EXPECT_EQ(gantt->Data.ShowBar2, st.bar2) << "type " << st.type;
+        EXPECT_EQ(gantt->Data.ShowBar3, st.bar3) << "type " << st.type;
+    }
+    frame->Destroy();
+    wxYield();
+}
+
 TEST(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
     TableSettingsGuard settings;
     CVexoDoc doc;

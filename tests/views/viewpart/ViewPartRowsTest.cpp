@@ -2,6 +2,7 @@
 // refresh around them, over small built collections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "../../document/SampleProject.h"
@@ -309,6 +310,26 @@ TEST(ViewPartGroups, PeriodHeadings) {
     }
 }
 
+TEST(ViewPartGroups, HeadingsTakeTheProjectsGroupColoursAndTheTenthLevelTheFirst) {
+    ItemPart p;
+    CProject* project = p.doc.GetProject(-1);
+    ASSERT_NE(project, nullptr);
+    for (int k = 0; k < CProject::kBarPositions; ++k)
+        project->BarColors[static_cast<size_t>(k)] = 0xFF102030u + static_cast<uint32_t>(k) * 0x010101u;
+    p.items.AddItem(L"only");
+    for (CBaseData* d : p.items) p.table.AddRow(d);
+    for (int k = 0; k < kGridKeys; ++k) p.Key(k).Field = ItemField::Name;
+    p.part.InsertGroupRows(p.table.GetLayout().Keys.data(), kGridKeys);
+    ASSERT_EQ(p.table.GetRowCount(), kGridKeys + 1);
+    for (int level = 0; level < kGridKeys; ++level) {
+        CGridRow* h = p.table.GetRow(level);
+        ASSERT_TRUE(h->IsGroupRow()) << level;
+        EXPECT_EQ(h->Group->GetLevel(), level);
+        const int entry = level == kGridKeys - 1 ? 0 : level + 1;
+        EXPECT_EQ(h->HeadingColour, project->BarColors[static_cast<size_t>(entry)]) << level;
+    }
+}
+
 TEST(ViewPartRows, OutlineOrderEmptyRowsFiltersAndCollapsed) {
     ItemPart p;
     auto* r1 = p.items.AddItem(L"Roof");
@@ -401,6 +422,66 @@ TEST(ViewPartRows, SampleTasksAndPlaces) {
     doc.AddProject(second);
     part.RefreshGrid();
     EXPECT_EQ(table.GetRowCount(), doc.GetPlaceArray().GetSize());
+}
+
+TEST(ViewPartRefresh, UnderAProjectMasterEachDocumentWideElementIsListedOnce) {
+    SamplePart sample;
+    CVexoDoc& doc = sample.doc;
+    auto* second = static_cast<CProject*>(doc.Projects().NewElement());
+    doc.AddProject(second);
+    for (int i = 0; i < 3; ++i) {
+        auto* t = static_cast<CTask*>(second->Tasks.NewElement());
+        t->Name = L"Second " + std::to_wstring(i);
+        second->Tasks.InsertTask(t, nullptr, nullptr, false, false);
+    }
+    const int firstTasks = doc.GetProject(0)->Tasks.GetSize();
+    ASSERT_GT(firstTasks, 3);
+    // The master lists the projects; its current row is the first.
+    CViewPartCore master;
+    CGridTable masterTable;
+    master.Document = &doc;
+    master.Standalone = true;
+    master.Table = &masterTable;
+    masterTable.Part = &master;
+    master.DataType = DataType::Project;
+    masterTable.PrepareDataType(false);
+    master.RefreshGrid();
+    ASSERT_EQ(masterTable.GetRowCount(), 2);
+    masterTable.CurrentRow = 0;
+
+    CViewPartCore& part = sample.part;
+    CGridTable& table = sample.table;
+    part.MasterPart = &master;
+    struct Case {
+        const char* what;
+        int type;
+        bool bothSelected;
+        int rows;
+    };
+    const int places = doc.GetPlaceArray().GetSize();
+    ASSERT_GT(places, 0);
+    for (Case c : {Case{"tasks of the current project", DataType::Task, false, firstTasks},
+                   Case{"tasks of both selected projects", DataType::Task, true, firstTasks + 3},
+                   Case{"places once for one project", DataType::Place, false, places},
+                   Case{"places once for two projects", DataType::Place, true, places}}) {
+        masterTable.GetRow(1)->Marked = c.bothSelected ? 1 : 0;
+        part.DataType = c.type;
+        table.PrepareDataType(false);
+        part.RefreshGrid();
+        EXPECT_EQ(table.GetRowCount(), c.rows) << c.what;
+        std::vector<CBaseData*> seen;
+        for (int i = 0; i < table.GetRowCount(); ++i) seen.push_back(table.GetRowObject(i));
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << c.what << ": listed twice";
+    }
+    // Without a current row in the master no project is listed.
+    part.DataType = DataType::Task;
+    table.PrepareDataType(false);
+    masterTable.GetRow(1)->Marked = 0;
+    masterTable.CurrentRow = 5;
+    part.RefreshGrid();
+    EXPECT_EQ(table.GetRowCount(), 0);
+    part.MasterPart = nullptr;
 }
 
 TEST(ViewPartRefresh, ReverseFieldRowsTopRowAndVisibleTime) {
@@ -562,6 +643,25 @@ TEST(ViewPartCommands, SwitchesRunThroughThePartAndARefusedOneChangesNothing) {
     const bool heights = p.part.OwnRowHeights;
     EXPECT_TRUE(p.part.RunPartCommand(PartCommand::OwnRowHeights));
     EXPECT_EQ(p.part.OwnRowHeights, heights);
+}
+
+TEST(ViewPartCommands, OnlyTheElementInfoSwitchRecordsALayoutStep) {
+    ItemPart p;
+    p.items.AddItem(L"item");
+    struct Case {
+        int id;
+        int steps;
+    };
+    for (Case c : {Case{PartCommand::OwnRowHeights, 0}, Case{PartCommand::ColumnMode, 0}, Case{PartCommand::RowOption, 0},
+                   Case{PartCommand::ElementInfo, 1}}) {
+        const int position = p.doc.UndoPosition;
+        ASSERT_TRUE(p.part.RunPartCommand(c.id)) << c.id;
+        EXPECT_EQ(p.doc.UndoPosition, position + c.steps) << c.id;
+        if (c.steps > 0) {
+            ASSERT_FALSE(p.doc.UndoCaptions().empty());
+            EXPECT_EQ(p.doc.UndoCaptions().front(), LoadResString(463));
+        }
+    }
 }
 
 TEST(ViewPartCommands, ATypeShownForTheFirstTimeTakesItsDefaultLayout) {
