@@ -113,6 +113,10 @@ public:
     int GetRangeUnit() const override { return TimeUnit; }
     void SetRangeUnit(int unit) override { TimeUnit = unit; }
     CVexoDoc* GetViewDocument() override { return m_doc; }
+    bool RecordViewStep() override {
+        AddViewUndo();
+        return m_doc != nullptr;
+    }
     // Scroll codes 0 line left, 1 line right, 2 page left, 3 page right,
     // 4 and 5 the thumb at `position` minutes.
     void ScrollTime(int code, int position);

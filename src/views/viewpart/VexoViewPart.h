@@ -111,6 +111,7 @@ protected:
     void RedrawPart() override { Redraw(); }
     void ShowDataTypeMenu() override;
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
+    void RecordViewStep() override;
     void AfterRowsRebuilt() override;
     void GetVisibleRange(TimeValue& start, TimeValue& end) override;
 

@@ -169,6 +169,10 @@ std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::functio
     return out;
 }
 
+void CViewPartCore::RecordViewStep() {
+    if (CVexoDoc* doc = GetDocument()) doc->AddViewUndo(nullptr, true, -1);
+}
+
 bool CViewPartCore::OnSelectDataType(int command) {
     int type = -1, index = -1;
     for (const DataTypeEntry& e : kDataTypeEntries)
@@ -182,7 +186,7 @@ bool CViewPartCore::OnSelectDataType(int command) {
         }
     CVexoDoc* doc = GetDocument();
     if (type < 0 || (doc && (doc->ReadOnly || doc->IsWriteProtected()))) return false;
-    if (doc) doc->AddViewUndo(nullptr, true, -1);
+    RecordViewStep();
     if (Table) {
         CGridLayout& layout = Table->GetLayout();
         layout.CurrentSheet = 0;

@@ -156,6 +156,9 @@ public:
     // the Gantt kind (calendars: the calendar kind), the type, the rows
     // rebuilt. False for other commands and on a read-only document.
     bool OnSelectDataType(int command);
+    // The undo step before a change of what the part shows: its view's
+    // configuration.
+    virtual void RecordViewStep();
     static bool IsDataTypeCommand(int command);
 
     // --- Sheets ---

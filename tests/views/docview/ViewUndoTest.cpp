@@ -147,6 +147,7 @@ TEST_P(StackStep, IsOneStepThatUndoAndRedoPutBack) {
     ASSERT_NE(after, before) << "the change shows";
     ASSERT_EQ(doc.UndoStack.size(), 1u) << "one step for the gesture";
     EXPECT_EQ(doc.UndoStack[0]->Kind, UndoKind::Views);
+    EXPECT_EQ(doc.UndoStack[0]->Caption, L"Layout");
 
     ASSERT_TRUE(view->RunViewCommand(kUndo));
     wxYield();
