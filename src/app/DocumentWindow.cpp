@@ -43,6 +43,8 @@ public:
 };
 }  // namespace
 
+void InstallStoredViews(bool on) { CVexoDoc::SetViewFactory(on ? &CVexoView::MakeStoredView : nullptr); }
+
 void InstallDocumentWindow() {
     // The parts' menus follow the user level and the register setting.
     SetUserLevelQuery([](const std::wstring& key) {

@@ -30,8 +30,13 @@ public:
 
 class CWxAppUi : public IAppUi {
 public:
-    explicit CWxAppUi(CVexoApp& app) : m_app(app) {}
-    ~CWxAppUi() override { CloseSplash(); }
+    // Documents open before their frames: the views they store are read
+    // from the start.
+    explicit CWxAppUi(CVexoApp& app) : m_app(app) { InstallStoredViews(true); }
+    ~CWxAppUi() override {
+        CloseSplash();
+        InstallStoredViews(false);
+    }
 
     double ScaleFactor() override {
         if (!wxTheApp) return 1.0;

@@ -939,8 +939,13 @@ void CVexoDoc::LoadViews(CVexoArchive& ar, bool discard) {
     ar >> n;
     if (discard && n > 1000) CountAboveLimit();
     ar.CheckCount(n, 1);
-    if (n > 0 && !ViewFactory()) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
     CVexoDoc& owner = BaseDocument ? *BaseDocument : *this;
+    if (n > 0 && !ViewFactory() && !(ViewsInPlace && !discard && !AddViews && n <= owner.Views.size()))
+        throw CArchiveException(CArchiveException::badClass, "no views can be read here");
+    if (ViewsInPlace && !discard && !AddViews) {
+        ReadViewsInPlace(ar, owner, n);
+        return;
+    }
     if (!discard && !AddViews) owner.Views.clear();
     CProgressScope progress(*this, 1, static_cast<int>(n));
     for (uint32_t i = 0; i < n; ++i) {
@@ -952,6 +957,20 @@ void CVexoDoc::LoadViews(CVexoArchive& ar, bool discard) {
         view->SerializeView(ar);
         if (!discard) owner.Views.push_back(std::move(view));
     }
+}
+
+void CVexoDoc::ReadViewsInPlace(CVexoArchive& ar, CVexoDoc& owner, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i < owner.Views.size()) {
+            owner.Views[i]->SerializeView(ar);
+            continue;
+        }
+        std::unique_ptr<CDocView> view = CreateView();
+        if (!view) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
+        view->SerializeView(ar);
+        owner.Views.push_back(std::move(view));
+    }
+    if (owner.Views.size() > n) owner.Views.resize(n);
 }
 
 void CVexoDoc::SerializeForms(CVexoArchive& ar, bool /*replace*/) {

@@ -810,14 +810,7 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
             int32_t n = 0;
             ar >> n;
             ar.CheckCount(n, 1);
-            std::vector<std::unique_ptr<CDocView>> views;
-            for (int32_t i = 0; i < n; ++i) {
-                std::unique_ptr<CDocView> view = CreateView();
-                if (!view) throw CArchiveException(CArchiveException::badClass, "no views can be read here");
-                view->SerializeView(ar);
-                views.push_back(std::move(view));
-            }
-            Views = std::move(views);
+            ReadViewsInPlace(ar, *this, static_cast<uint32_t>(std::max(n, 0)));
             break;
         }
         case UndoKind::View: t.View->SerializeView(ar); break;
@@ -859,6 +852,7 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
             // The settings lists take what they read in addition to what
             // they hold.
             if (r.Kind == UndoKind::Document) ClearSettings();
+            ValueGuard<bool> inPlace(ViewsInPlace, true);
             SerializeDocument(ar);
             Version = version;
             if (hasMaster) {
@@ -956,6 +950,7 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
         case UndoKind::Views:
         case UndoKind::Document: {
             CounterGuard relookup(CalendarCacheBypass);
+            for (auto& view : Views) view->AfterStateRestored();
             if (Listener) Listener->ViewsRestored(*this, static_cast<int>(r.Number));
             break;
         }

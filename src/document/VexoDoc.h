@@ -559,6 +559,8 @@ public:
     CProject* TargetProject = nullptr;
     bool OpenedIntoOther = false;
     bool AddViews = false;
+    // Set while an undo step reads the document's views back.
+    bool ViewsInPlace = false;
     bool MergeInProgress = false;
     CVexoDoc* BaseDocument = nullptr;
     std::array<std::vector<std::wstring>, 47> FormTabNames;
@@ -729,6 +731,10 @@ private:
     CBaseArray* DocumentCollection(int code);
     void StoreViews(CVexoArchive& ar);
     void LoadViews(CVexoArchive& ar, bool discard);
+    // Views read back into the list that shows them: a view already at an
+    // index takes its record in place (a view on screen keeps its window),
+    // further ones are made, surplus ones go.
+    void ReadViewsInPlace(CVexoArchive& ar, CVexoDoc& owner, uint32_t n);
     void SerializeForms(CVexoArchive& ar, bool replace);
     void WithholdProtectedData();
     // The plain password that PasswordVerifier was made from, when this

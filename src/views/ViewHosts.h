@@ -41,6 +41,9 @@ public:
     // The scale of the y positions of rotated labels.
     virtual float GetVerticalScale() const { return 1.0f; }
     virtual CVexoDoc* GetViewDocument() = 0;
+    // Records the host's whole configuration as one undo step before a
+    // change of it; false when the host keeps none.
+    virtual bool RecordViewStep() { return false; }
 };
 
 class IViewPartHost {

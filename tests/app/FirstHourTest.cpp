@@ -433,6 +433,47 @@ TEST_F(FirstHourDeathTest, ASavedEditComesBackAfterCloseAndReopen) {
     EXPECT_EQ(report[3], "reopened bar in place");
 }
 
+// What the document window shows of its stack: parts and their data types.
+std::string StackText(const Window& w) {
+    std::string text = std::to_string(w.doc->Views.size()) + " stored, " + std::to_string(w.view->ViewPartCount) +
+                       " parts:";
+    for (int k = 0; k < w.view->ViewPartCount; ++k) text += " " + std::to_string(w.view->GetViewPart(k)->DataType);
+    return text;
+}
+
+TEST_F(FirstHourDeathTest, ASavedStackOfPartsOpensAgainAndItsChangesUndo) {
+    const fs::path root = RunRoot("stack");
+    WriteUserSettings(root);
+    const fs::path copy = CopyOfSample(root);
+    EXPECT_EXIT(RunOnSample(copy,
+                            [](const Window& w) {
+                                w.view->AddViewPart();
+                                // The second part shows resources, switched by the
+                                // command as its menu sends it.
+                                w.view->ActivePartIndex = 1;
+                                w.Command(401);
+                                w.Command(Cmd::FileSave);
+                                Report(StackText(w));
+                            }),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunOnSample(copy,
+                            [](const Window& w) {
+                                Report(std::string(w.doc->PathName.empty() ? "refused" : "opened") + ", " +
+                                       StackText(w));
+                                w.view->RemoveViewPart(0);
+                                Report(StackText(w));
+                                w.Command(Cmd::EditUndo);
+                                Report(StackText(w));
+                            }),
+                ::testing::ExitedWithCode(0), "");
+    const std::vector<std::string> report = ReportLines(root);
+    ASSERT_EQ(report.size(), 4u) << ::testing::PrintToString(report);
+    EXPECT_EQ(report[0], "1 stored, 2 parts: 1 2");
+    EXPECT_EQ(report[1], "opened, " + report[0]) << "the file with its stored view opens as it was saved";
+    EXPECT_EQ(report[2], "1 stored, 1 parts: 2");
+    EXPECT_EQ(report[3], report[0]) << "undo in the main window puts the part back";
+}
+
 TEST_F(FirstHourDeathTest, AFileThatAnotherProgramHoldsOpensReadOnlyAndSaysSo) {
     // The death test's child runs this body again up to the program run;
     // only the parent holds the file.

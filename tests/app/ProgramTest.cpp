@@ -16,6 +16,7 @@
 
 #include "AppFixture.h"
 #include "ProgramRun.h"
+#include "app/DocumentWindow.h"
 #include "app/BannerDlg.h"
 #include "model/Project.h"
 #include "model/Task.h"
@@ -142,9 +143,16 @@ TEST_F(ProgramDeathTest, AnExceptionInAnEventHandlerLeavesAReadableCrashSave) {
                 ::testing::ExitedWithCode(EXIT_FAILURE), "");
     const fs::path crash = root / "data" / "KarvoLumora" / "Karvo Lumora 3.5" / "AUTOSAVE" / "Crash.vxd";
     ASSERT_TRUE(fs::exists(crash));
+    // The crash save holds the document window; the program reads it back
+    // as its stored view.
+    InstallStoredViews(true);
+    struct Uninstall {
+        ~Uninstall() { InstallStoredViews(false); }
+    } uninstall;
     CVexoDoc doc;
     doc.ReadOnly = true;
     ASSERT_TRUE(doc.OnOpenDocument(TextOf(crash)));
+    EXPECT_EQ(doc.Views.size(), 1u);
     ASSERT_NE(doc.GetProject(-1), nullptr);
     EXPECT_EQ(doc.GetProject(-1)->Name, L"Saved by the crash");
     const std::vector<std::string> report = ReportLines(root);

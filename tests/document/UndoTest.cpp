@@ -3,6 +3,7 @@
 // state images, views, whole-document steps, gone targets and failed loads.
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <functional>
 
 #include "UndoFixture.h"
 #include "model/core/Time.h"
@@ -578,6 +579,40 @@ TEST_F(UndoViewsTest, TheViewSetComesBackWithItsTab) {
     EXPECT_EQ(Names(), L"Chart;Table;Diagram;");
     // Redo returns to the tab that the step was recorded on, too.
     EXPECT_EQ(frame.restoredTabs, (std::vector<int>{1, 1}));
+}
+
+// A view that shows on screen stays the object the document holds: the
+// view set and the whole document read back into the views they find,
+// which then lay themselves out again.
+TEST_F(UndoViewsTest, StepsOfAllViewsReadBackIntoTheViewsThatAreThere) {
+    CDocView* first = doc.Views[0].get();
+    struct Case {
+        const char* name;
+        std::function<void()> record;
+    };
+    const Case cases[] = {
+        {"view set", [&] { doc.AddViewUndo(nullptr, true, 0); }},
+        {"whole document", [&] { doc.AddDocumentUndo(nullptr, 0, true); }},
+    };
+    int restored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.record();
+        View(0).Name = L"Chart";
+        View(0).Part(1).Value = 4;
+        ASSERT_EQ(doc.Undo(), 1);
+        ASSERT_EQ(doc.Views.size(), 2u);
+        EXPECT_EQ(doc.Views[0].get(), first);
+        EXPECT_EQ(View(0).Name, L"Gantt");
+        EXPECT_EQ(View(0).Part(1).Value, 0);
+        EXPECT_EQ(View(0).restored, ++restored);
+        ASSERT_EQ(doc.Redo(), 1);
+        EXPECT_EQ(doc.Views[0].get(), first);
+        EXPECT_EQ(View(0).Name, L"Chart");
+        EXPECT_EQ(View(0).restored, ++restored);
+        View(0).Name = L"Gantt";
+        View(0).Part(1).Value = 0;
+    }
 }
 
 TEST_F(UndoViewsTest, OneViewAndOnePartAreFoundByTheirIndexes) {

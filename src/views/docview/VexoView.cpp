@@ -10,8 +10,12 @@
 #include <wx/textctrl.h>
 
 #include "document/VexoDoc.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "model/Project.h"
+#include "model/UndoScope.h"
+#include "model/VexoArchive.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
@@ -28,7 +32,52 @@ constexpr int kBottomExtension = 26;
 constexpr int kCmdUndo = 57643, kCmdRedo = 57644;
 
 bool EvenWeek(TimeValue t) { return TIME::GetWeekNumber(t) % 2 == 0; }
+
+constexpr int kViewStepCaption = 39;
+// Data types a stored part may show; any other reads as tasks.
+constexpr int kStoredTypes[] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 23, 24, 26, 40, 44};
+
+// The narrow string form: the length prefix without the Unicode
+// announcement, then Windows-1252 bytes. Reading takes it as any string.
+void WriteNarrow(CArchive& ar, const std::wstring& text) {
+    const std::string bytes = ToCp1252(text);
+    const uint64_t n = bytes.size();
+    if (n < 0xFF) {
+        ar << static_cast<uint8_t>(n);
+    } else if (n < 0xFFFE) {
+        ar << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(n);
+    } else if (n < 0xFFFFFFFF) {
+        ar << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(0xFFFF) << static_cast<uint32_t>(n);
+    } else {
+        ar << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(0xFFFF) << static_cast<uint32_t>(0xFFFFFFFF) << n;
+    }
+    if (n) ar.Write(bytes.data(), bytes.size());
+}
 }  // namespace
+
+// The document's entry of a view on screen: what the document stores and
+// restores of it passes to the window. When the window goes first the entry
+// keeps a copy of its last configuration.
+class CShownViewEntry : public CDocView {
+public:
+    explicit CShownViewEntry(CVexoView* window) : m_window(window) { window->m_entry = this; }
+    ~CShownViewEntry() override {
+        if (m_window) m_window->m_entry = nullptr;
+    }
+    void SerializeView(CVexoArchive& ar) override { Target().SerializeView(ar); }
+    std::wstring GetViewName() const override { return m_window ? m_window->ViewName : m_kept->ViewName; }
+    void AfterStateRestored() override { Target().AfterStateRestored(); }
+    void WindowGone() {
+        m_kept = std::make_unique<CVexoView>();
+        m_kept->LoadViewData(m_window);
+        m_window = nullptr;
+    }
+
+private:
+    CVexoView& Target() { return m_window ? *m_window : *m_kept; }
+    CVexoView* m_window;
+    std::unique_ptr<CVexoView> m_kept;
+};
 
 int64_t CVexoView::UnitLength(int unit) {
     switch (unit) {
@@ -43,6 +92,8 @@ int64_t CVexoView::UnitLength(int unit) {
 }
 
 CVexoView::CVexoView() {
+    ViewName = L"GANTT";
+    if (std::wstring name = LoadResString(608); !name.empty()) ViewName = name;
     for (int i = 0; i < kMaxParts; ++i) {
         auto* part = new CVexoViewPart;
         part->PartIndex = i;
@@ -51,6 +102,8 @@ CVexoView::CVexoView() {
 }
 
 CVexoView::~CVexoView() {
+    m_dragStep.reset();
+    if (m_entry) m_entry->WindowGone();
     // Parts with windows go with this window; the spare ones are ours.
     for (CVexoViewPart*& part : m_parts)
         if (part && !part->GetHandle()) delete part;
@@ -65,6 +118,7 @@ bool CVexoView::Create(wxWindow* parent, CVexoDoc* doc, wxWindowID id, const wxP
     Bind(wxEVT_LEFT_UP, &CVexoView::OnMouse, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoView::OnMouse, this);
     Bind(wxEVT_SHOW, &CVexoView::OnShow, this);
+    BindToDocument();
     InitViewParts();
     // A view made for a loaded document settles before its first paint.
     SettleFirstShow();
@@ -148,7 +202,7 @@ void CVexoView::RefreshPartIndexes() {
 
 void CVexoView::AddViewPart() {
     if (ViewPartCount >= kMaxParts) return;
-    if (m_doc) m_doc->AddViewUndo(nullptr, true, -1);
+    AddViewUndo();
     const int n = ViewPartCount;
     CVexoViewPart* part = m_parts[static_cast<size_t>(n)];
     CVexoViewPart* above = m_parts[static_cast<size_t>(n - 1)];
@@ -174,7 +228,7 @@ void CVexoView::AddViewPart() {
 
 void CVexoView::RemoveViewPart(int i) {
     if (ViewPartCount < 2 || i < 0 || i >= ViewPartCount) return;
-    if (m_doc) m_doc->AddViewUndo(nullptr, true, -1);
+    AddViewUndo();
     CVexoViewPart* removed = m_parts[static_cast<size_t>(i)];
     removed->SetSize(0, 0, 0, 0);
     removed->Hide();
@@ -198,7 +252,7 @@ void CVexoView::RemoveLastViewPart() {
 
 void CVexoView::SwapViewParts(int i, int j) {
     if (i < 0 || j < 0 || i >= ViewPartCount || j >= ViewPartCount || i == j) return;
-    if (m_doc) m_doc->AddViewUndo(nullptr, true, -1);
+    AddViewUndo();
     std::swap(m_parts[static_cast<size_t>(i)], m_parts[static_cast<size_t>(j)]);
     m_parts[static_cast<size_t>(i)]->MasterPart = nullptr;
     m_parts[static_cast<size_t>(j)]->MasterPart = nullptr;
@@ -220,7 +274,7 @@ void CVexoView::EqualPartHeights() {
 }
 
 void CVexoView::ResetLayout() {
-    if (m_doc) m_doc->AddViewUndo(nullptr, true, -1);
+    AddViewUndo();
     SetSplitterPos(GetClientSize().x / 2);
     EqualPartHeights();
 }
@@ -241,6 +295,9 @@ void CVexoView::BeginDividerDrag(int part) { DividerDragPart = part; }
 void CVexoView::DragDivider(int y) {
     const int i = DividerDragPart;
     if (i < 0 || i >= ViewPartCount) return;
+    // The old layout is recorded once, before the drag changes it; closing
+    // a part on release joins this step.
+    if (!m_dragStep) m_dragStep = std::make_unique<CUndoScope>(m_doc, [this](CVexoDocBase&) { AddViewUndo(); });
     const float scale = GetScreenScaleFactor();
     const int closing = static_cast<int>(kClosingHeight * scale);
     PartHeight[static_cast<size_t>(i)] = std::max(0, std::min(y, GetClientSize().y) - PartTop[static_cast<size_t>(i)]);
@@ -264,6 +321,7 @@ void CVexoView::EndDividerDrag() {
     }
     DividerDragPart = -1;
     PendingClose = -1;
+    m_dragStep.reset();
 }
 
 // --- Refresh fan-out ---
@@ -575,7 +633,10 @@ void CVexoView::OnShow(wxShowEvent& event) {
 void CVexoView::OnMouse(wxMouseEvent& event) {
     const wxPoint p = event.GetPosition();
     if (event.LeftDClick()) {
-        if (DividerAt(p.y) >= 0) EqualPartHeights();
+        if (DividerAt(p.y) >= 0) {
+            AddViewUndo();
+            EqualPartHeights();
+        }
         return;
     }
     if (event.LeftDown()) {
@@ -722,6 +783,255 @@ bool CVexoView::EditUndo(bool redo, int steps) {
     // buttons go back in place.
     AfterUndo();
     return applied > 0;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+// --- Stored configuration ---
+
+std::unique_ptr<CDocView> CVexoView::MakeStoredView(CVexoDoc&) { return std::make_unique<CVexoView>(); }
+
+void CVexoView::BindToDocument() {
+    if (!m_doc || m_entry) return;
+    auto& views = m_doc->Views;
+    if (views.empty()) {
+        views.push_back(std::make_unique<CShownViewEntry>(this));
+        return;
+    }
+    // The document's first stored view comes on screen in this window; a
+    // first view that another window shows stays with it.
+    auto* stored = dynamic_cast<CVexoView*>(views[0].get());
+    if (!stored) return;
+    LoadViewData(stored);
+    views[0] = std::make_unique<CShownViewEntry>(this);
+}
+
+void CVexoView::LoadViewData(CVexoView* source) {
+    if (!source || source == this) return;
+    // One stream at the current revision: every block in table order.
+    CVexoArchive out;
+    out.LinkAllToSelf();
+    source->SerializeView(out);
+    CVexoArchive in(out.TakeBytes());
+    in.LinkAllToSelf();
+    SerializeView(in);
+}
+
+void CVexoView::AddViewUndo() {
+    if (!m_doc) return;
+    const std::wstring caption = LoadResString(kViewStepCaption);
+    const int tab = m_doc->Listener ? m_doc->Listener->ActiveViewIndex(*m_doc) : 0;
+    m_doc->AddViewUndo(caption.empty() ? nullptr : &caption, true, tab);
+}
+
+void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
+    const size_t k = static_cast<size_t>(slot);
+    CVexoViewPart* part = m_parts[k];
+    if (!ar.Above(29)) throw CArchiveException(CArchiveException::badSchema, "view part record too old");
+    CVexoArchive* a300 = ar.LinkAbove(CVexoArchive::Rev300, 302);
+    CVexoArchive* a200 = ar.LinkAbove(CVexoArchive::Rev200, 199);
+    if (ar.IsStoring()) {
+        const uint32_t type = static_cast<uint32_t>(part->DataType);
+        if (a300) *a300 << type;
+        const uint32_t narrowed = type == 40 && ar.Above(302) ? 1 : type;
+        if (a200) *a200 << narrowed;
+        ar << (narrowed == 21 && ar.Above(199) ? 1u : narrowed) << static_cast<uint32_t>(part->ViewKind)
+           << static_cast<int32_t>(PartTop[k]) << static_cast<int32_t>(PartHeight[k]);
+        if (ar.Above(51)) {
+            part->Linked = part->MasterPart != nullptr;
+            const uint8_t flags = static_cast<uint8_t>((part->Linked ? 0x01 : 0) | (part->OwnRowHeights ? 0x10 : 0) |
+                                                       (part->RowOption ? 0x20 : 0) |
+                                                       (part->TasksByLocation ? 0x40 : 0) |
+                                                       (part->PlaceDiagramShown ? 0x80 : 0));
+            ar << flags;
+        }
+        return;
+    }
+    uint32_t type300 = 0, type200 = 0, type = 0, kind = 0;
+    int32_t top = 0, height = 0;
+    if (a300) *a300 >> type300;
+    if (a200) *a200 >> type200;
+    ar >> type >> kind >> top >> height;
+    if (a200) type = type200;
+    if (a300) type = type300;
+    if (std::find(std::begin(kStoredTypes), std::end(kStoredTypes), static_cast<int>(type)) == std::end(kStoredTypes))
+        type = 1;
+    if (kind >= 10) kind = 1;
+    uint8_t flags = 0;
+    if (ar.Above(51)) ar >> flags;
+    PartTop[k] = top;
+    PartHeight[k] = height;
+    part->Linked = (flags & 0x01) != 0;
+    part->OwnRowHeights = (flags & 0x10) != 0;
+    part->RowOption = (flags & 0x20) != 0;
+    part->TasksByLocation = (flags & 0x40) != 0 || !ar.Above(272);
+    part->PlaceDiagramShown = (flags & 0x80) != 0;
+    if (part->DataType != static_cast<int>(type)) {
+        if (part->GetHandle()) {
+            part->SetDataType(static_cast<int>(type));
+            if (part->Table) part->Table->PrepareDataType(true);
+        } else {
+            part->DataType = static_cast<int>(type);
+        }
+    }
+    if (part->ViewKind != static_cast<int>(kind)) {
+        if (!part->GetHandle()) part->ViewKind = static_cast<int>(kind);
+        else part->SetViewKind(static_cast<int>(kind));
+    }
+    part->TypeSeen[static_cast<size_t>(part->DataType)] = true;
+    // A linked part follows the nearest part above that is not of a type
+    // that passes over it.
+    if (slot > 0) {
+        part->MasterPart = nullptr;
+        if (part->Linked) {
+            auto passes = [](int a, int b) {
+                return (a == 2 && b == 17) || (a == 17 && b == 2) || (a == 2 && b == 19) || (a == 19 && b == 2) ||
+                       (a == 2 && b == 2);
+            };
+            for (int above = slot - 1; above >= 0; --above) {
+                CVexoViewPart* candidate = m_parts[static_cast<size_t>(above)];
+                if (!passes(part->DataType, candidate->DataType)) {
+                    part->MasterPart = candidate;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void CVexoView::SerializeView(CVexoArchive& ar) {
+    const bool store = ar.IsStoring();
+    const float scale = GetScreenScaleFactor();
+    const bool scaled = ar.Above(350);
+    auto io = [store](CArchive& a, auto& value) {
+        if (store) a << value;
+        else a >> value;
+    };
+    for (int k = 0; k < kMaxParts; ++k) SerializePart(ar, k);
+    if (store) {
+        const int32_t splitter = scaled ? static_cast<int32_t>(std::trunc(static_cast<float>(SplitterPos) / scale))
+                                        : static_cast<int32_t>(SplitterPos);
+        ar << ViewName << static_cast<int32_t>(ViewPartCount) << splitter;
+        // The value a later load gives.
+        if (scaled) SetSplitterPos(static_cast<int>(std::trunc(static_cast<float>(splitter) * scale)));
+    } else {
+        int32_t count = 0, splitter = 0;
+        ar >> ViewName >> count >> splitter;
+        if (count < 1 || count > kMaxParts)
+            throw CArchiveException(CArchiveException::badIndex, "a stored view holds 1 to 5 parts");
+        ViewPartCount = count;
+        if (ActivePartIndex >= ViewPartCount) ActivePartIndex = 0;
+        SetSplitterPos(scaled ? static_cast<int>(std::trunc(static_cast<float>(splitter) * scale)) : splitter);
+    }
+    WriteLog(Format(L"Serializing view %s!", ViewName));
+    if (ar.Above(54)) {
+        for (std::wstring& note : NoteTexts) {
+            if (store) WriteNarrow(ar, note);
+            else ar >> note;
+        }
+    }
+    if (ar.Above(55)) {
+        io(ar, ShowHeaderNotes);
+        io(ar, ShowFooterNotes);
+        io(ar, HeaderHeight);
+        io(ar, FooterHeight);
+    }
+    if (ar.Above(60)) {
+        // Low half the last client height, high half the scale unit.
+        int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(TimeUnit) << 16) |
+                                              (static_cast<uint32_t>(LastClientHeight) & 0xFFFFu));
+        io(ar, packed);
+        if (!store) {
+            LastClientHeight = packed & 0xFFFF;
+            TimeUnit = packed >> 16;
+        }
+    }
+    if (ar.Above(82)) io(ar, RightPaneWidth);
+    if (ar.Above(139))
+        for (float& margin : PageMargins) io(ar, margin);
+    if (ar.Above(140)) io(ar, PrintLandscape);
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 159)) {
+        io(*a, PrintZoom);
+        io(*a, PrintStart);
+        io(*a, PrintEnd);
+    }
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 176)) {
+        if (store) {
+            const float written = scaled ? PrintSplitterPos / scale : PrintSplitterPos;
+            *a << written;
+            if (scaled && written > -1.0f) PrintSplitterPos = std::trunc(written * scale);
+        } else {
+            float read = 0;
+            *a >> read;
+            PrintSplitterPos = scaled && read > -1.0f ? std::trunc(read * scale) : read;
+        }
+    }
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 178)) {
+        for (float& edge : PrintPartEdges) io(*a, edge);
+        if (!store) PageSetupLoaded = true;
+    }
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 216)) {
+        io(*a, ShowItemTree);
+        io(*a, TreePaneWidth);
+    }
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev275, 276)) {
+        io(*a, HeaderBackColor);
+        io(*a, FooterBackColor);
+    }
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev300, 309)) {
+        io(*a, KeepTimeRange);
+        io(*a, OwnPrintPeriod);
+        io(*a, PrintStart);
+        io(*a, PrintEnd);
+        io(*a, ViewStart);
+        io(*a, ViewEnd);
+        if (ar.Above(310)) io(*a, ReservedViewFlag);
+    }
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev400, 403)) {
+        io(*a, ViewTabColor);
+        if (store) {
+            *a << static_cast<int32_t>(ViewStrings.size());
+            for (auto& [key, value] : ViewStrings) *a << key << value;
+        } else {
+            int32_t n = 0;
+            *a >> n;
+            a->CheckCount(n, 2);
+            for (int32_t i = 0; i < n; ++i) {
+                std::pair<std::wstring, std::wstring> entry;
+                *a >> entry.first >> entry.second;
+                // A key read again replaces what the view held under it.
+                std::erase_if(ViewStrings, [&](const auto& e) { return e.first == entry.first; });
+                ViewStrings.push_back(std::move(entry));
+            }
+        }
+    }
+}
+
+void CVexoView::AfterStateRestored() {
+    if (!GetHandle()) return;
+    for (int k = 0; k < kMaxParts; ++k) {
+        CVexoViewPart* part = m_parts[static_cast<size_t>(k)];
+        if (k < ViewPartCount) {
+            if (!part->GetHandle()) {
+                part->Document = m_doc;
+                part->SplitterPos = SplitterPos;
+                part->Create(this, this, k);
+            }
+            part->SplitterPos = SplitterPos;
+            part->Show();
+        } else if (part->GetHandle()) {
+            part->SetSize(0, 0, 0, 0);
+            part->Hide();
+        }
+    }
+    RefreshPartIndexes();
+    for (int k = 0; k < ViewPartCount; ++k) m_parts[static_cast<size_t>(k)]->RefreshGrid();
+    LayoutDirty = true;
+    RecalcLayout(1.0f);
+    UpdateTimeSlider();
+    Refresh();
 }
 
 }  // namespace lumora

@@ -9,17 +9,27 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "document/VexoDoc.h"
 #include "model/core/Types.h"
 #include "views/ViewHosts.h"
 
 namespace lumora {
 
-class CVexoDoc;
+class CUndoScope;
+class CVexoArchive;
 class CVexoGrid;
 class CVexoViewPart;
+class CShownViewEntry;
 
-class CVexoView : public wxWindow, public IViewHost {
+// A view made with a document is that document's first stored view: saving
+// and the view steps of undo go through its window. A view made without one
+// (never created as a window) holds a stored configuration.
+class CVexoView : public wxWindow, public IViewHost, public CDocView {
 public:
     static constexpr int kMaxParts = 5;
     static constexpr int kPartGap = 5;
@@ -33,6 +43,21 @@ public:
     ~CVexoView() override;
     bool Create(wxWindow* parent, CVexoDoc* doc, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize);
+
+    // --- Stored configuration ---
+    // The whole configuration as the document file, undo images and view
+    // copies hold it; loads or stores by the archive's direction.
+    void SerializeView(CVexoArchive& ar) override;
+    std::wstring GetViewName() const override { return ViewName; }
+    // After a view step of undo: the parts shown, hidden and laid out as
+    // loaded, their rows rebuilt.
+    void AfterStateRestored() override;
+    // This view takes the source's configuration (all five parts).
+    void LoadViewData(CVexoView* source);
+    // Records the configuration as one undo step before a change of it.
+    void AddViewUndo();
+    // The document's makers of stored views (installed by the application).
+    static std::unique_ptr<CDocView> MakeStoredView(CVexoDoc& doc);
 
     // --- Parts ---
     CVexoViewPart* GetViewPart(int i) const { return m_parts[static_cast<size_t>(i)]; }
@@ -88,6 +113,10 @@ public:
     int GetRangeUnit() const override { return TimeUnit; }
     void SetRangeUnit(int unit) override { TimeUnit = unit; }
     CVexoDoc* GetViewDocument() override { return m_doc; }
+    bool RecordViewStep() override {
+        AddViewUndo();
+        return m_doc != nullptr;
+    }
     // Scroll codes 0 line left, 1 line right, 2 page left, 3 page right,
     // 4 and 5 the thumb at `position` minutes.
     void ScrollTime(int code, int position);
@@ -141,6 +170,23 @@ public:
     int PendingClose = -1;
     // Parts repainted by the last fan-out (tests and diagnostics).
     int LastFanOut = 0;
+    // Stored with the configuration; used by printing and the page setup.
+    std::wstring ViewName;
+    std::array<std::wstring, 6> NoteTexts;
+    int RightPaneWidth = 500;
+    std::array<float, 4> PageMargins{};
+    bool PrintLandscape = false;
+    float PrintZoom = 100.0f;
+    float PrintSplitterPos = -1.0f;
+    std::array<float, 5> PrintPartEdges{};
+    bool PageSetupLoaded = false;
+    bool ShowItemTree = false;
+    int TreePaneWidth = 200;
+    int HeaderBackColor = 0xFFFFFF, FooterBackColor = 0xFFFFFF;
+    bool OwnPrintPeriod = false;
+    bool ReservedViewFlag = false;
+    int ViewTabColor = -1;
+    std::vector<std::pair<std::wstring, std::wstring>> ViewStrings;
 
 private:
     void OnSize(wxSizeEvent& event);
@@ -151,9 +197,17 @@ private:
     void AfterTimeChange();
     bool RangeOfRows(TimeValue& start, TimeValue& end);
 
+    void SerializePart(CVexoArchive& ar, int slot);
+    void BindToDocument();
+    friend class CShownViewEntry;
+
     CVexoDoc* m_doc = nullptr;
     std::array<CVexoViewPart*, kMaxParts> m_parts{};
     bool m_settled = false;
+    // The document's entry of this window; null when it has none.
+    CShownViewEntry* m_entry = nullptr;
+    // A divider drag is one step, recorded at its first move.
+    std::unique_ptr<CUndoScope> m_dragStep;
 };
 
 }  // namespace lumora

@@ -133,6 +133,11 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (window) window->Show();
 }
 
+void CVexoViewPart::RecordViewStep() {
+    if (View && View->RecordViewStep()) return;
+    CViewPartCore::RecordViewStep();
+}
+
 bool CVexoViewPart::SetViewKind(int kind) {
     if (!CanShowViewKind(kind)) {
         // The tab stays with the kind shown.

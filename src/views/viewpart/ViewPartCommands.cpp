@@ -61,7 +61,7 @@ void CViewPartCore::AddLayoutUndo(int caption) {
 
 void CViewPartCore::OnToggleElementInfo() {
     if (!Table) return;
-    AddLayoutUndo();
+    RecordViewStep();
     CGridLayout& layout = Table->GetLayout();
     layout.NoElementInfo = layout.NoElementInfo ? 0 : 1;
     Table->RepaintNow();
@@ -177,6 +177,8 @@ std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::functio
     return out;
 }
 
+void CViewPartCore::RecordViewStep() { AddLayoutUndo(); }
+
 bool CViewPartCore::OnSelectDataType(int command) {
     int type = -1, index = -1;
     for (const DataTypeEntry& e : kDataTypeEntries)
@@ -190,7 +192,7 @@ bool CViewPartCore::OnSelectDataType(int command) {
         }
     CVexoDoc* doc = GetDocument();
     if (type < 0 || (doc && (doc->ReadOnly || doc->IsWriteProtected()))) return false;
-    if (doc) doc->AddViewUndo(nullptr, true, -1);
+    RecordViewStep();
     if (Table) {
         CGridLayout& layout = Table->GetLayout();
         layout.CurrentSheet = 0;

@@ -162,6 +162,10 @@ public:
     // the Gantt kind (calendars: the calendar kind), the type, the rows
     // rebuilt. False for other commands and on a read-only document.
     bool OnSelectDataType(int command);
+    // The undo step before a change of what the part shows: its view's
+    // whole configuration where the part stands in a view, else the
+    // layout step of the document.
+    virtual void RecordViewStep();
     static bool IsDataTypeCommand(int command);
 
     // --- Sheets ---
