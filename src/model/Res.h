@@ -230,6 +230,13 @@ public:
 
     // --- Dates from the task ---
     void RecalcDates(bool takeProgress);
+    // The plan start back from the plan finish by the plan duration.
+    void RecalcStartFromFinish();
+    // The lead: work time from the task's start to the plan start.
+    void CalcLeadFromTask();
+    // Unit hours, derived costs, the actual duration, the remaining block
+    // and the actual duration percentage of an imported assignment.
+    void RecalcAfterImport();
     void TakeProgressFromTask();
     void FitToTask();
     void ReapplyDuration() override;
@@ -289,6 +296,23 @@ public:
                             int b = -1) override;
     // The value filters of a series on the assignment's user texts.
     bool PassesValueFilters(const std::vector<CVexoFieldFilter>& filters) const;
+    // Text conditions of kind 1 on the user texts, by the same rule:
+    // conditions on one text are alternatives, different texts must all
+    // hold.
+    bool MatchesTextFilter(const std::vector<CVexoFieldFilter>& conditions) const;
+
+    // --- Relations, labels and deviations (ResRelations.cpp) ---
+    bool IsRelatedTo(int kind, CBaseData* other, int index, int flag) override;
+    void GetLabel(std::wstring& text, int kind) override;
+    void GetStyle(CStyleRecord& record, int direction) override;
+    // Plan start against target start: 1 no target or equal, 0 earlier, 2
+    // later.
+    int CompareWithTarget();
+    // 0 no target, 1 within the tolerance (work seconds), 2 the plan date
+    // lies the tolerance or more before the target, 3 after it; by the
+    // start (ClassifyFinish) or the finish (ClassifyTargetFinish).
+    int ClassifyFinish(int32_t tolerance);
+    int ClassifyTargetFinish(int32_t tolerance);
     // The assignment field that feeds a task field, -1 when none; a cost or
     // income type field only from an assignment of that type.
     static int GetFieldGroup(int taskField, const CRes* res);
@@ -351,6 +375,9 @@ private:
     // period value; false for other fields.
     bool GetMappedFieldText(int field, int decimals, std::wstring& text);
     bool GetMappedFieldValue(int field, double& value);
+    // A register row's value: the sum over every assignment of every
+    // project whose register text equals the row's.
+    double SumOfRegisterRow(int field, TimeValue from, TimeValue to);
     // A typed text for a field with a period keyword; false when the field
     // has none.
     bool SetPeriodFieldText(int field, std::wstring& text);

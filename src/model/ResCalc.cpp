@@ -564,6 +564,31 @@ void CRes::RecalcDates(bool takeProgress) {
     if (ActMoment > 0 && ActMoment >= Act.Start && ActMoment <= Plan.Finish) Rem.Start = ActMoment;
 }
 
+void CRes::RecalcStartFromFinish() {
+    if (CalcDur == AmountMode::NoDur) Plan.Dur = 0;
+    Plan.Start = SubtractWork(Plan.Finish, Plan.Dur);
+}
+
+void CRes::CalcLeadFromTask() {
+    if (!Task || !GetCalendar()) return;
+    // Negative when the assignment starts before its task.
+    Lead = CPeriod(WorkBetween(TaskStart(), Plan.Start));
+}
+
+void CRes::RecalcAfterImport() {
+    CalcUnitHours();
+    DeriveHourCosts();
+    DeriveUnitCosts();
+    if (Act.Start == 0 && Act.Finish == 0) {
+        Act.Dur = 0;
+    } else {
+        const TimeValue until = std::max(Act.Finish, ActMoment);
+        if (Act.Start > 0 && until > 0) Act.SetDur(CapDuration(WorkBetween(Act.Start, until)));
+    }
+    CalcRemaining();
+    ActDurPct = CNumber(CalcActualDurationPercent());
+}
+
 void CRes::ReapplyDuration() {
     if (ModeFollowsHours(CalcDur)) {
         Plan.CalcDur();

@@ -6,6 +6,8 @@
 #include "model/BaseArray.h"
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
+#include "model/Formula.h"
+#include "model/VexoData.h"
 #include "model/core/Globals.h"
 #include "model/Project.h"
 #include "model/Res.h"
@@ -177,6 +179,12 @@ void CRes::GetStartFinish(int field, TimeValue& start, TimeValue& finish) {
 double CRes::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to, CObject* context, int, int) {
     out = 0;
     auto* cell = dynamic_cast<CBaseDataList*>(context);
+    if (f >= 0 && pArray && !FormulasOff && pArray->HasFieldText(f)) {
+        std::wstring text;
+        double v = 0;
+        EvaluateFormula(pArray, this, f, v, text, 6, nullptr, from, to);
+        return out = ValueOrZero(v);
+    }
     // The snapshot's assignment of the same id while the graph view draws
     // the snapshot's values.
     if (CompareDrawing) {
@@ -206,6 +214,8 @@ double CRes::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to, 
         if (state != 0) return out = v;
     }
 
+    if (IsRegister) return out = SumOfRegisterRow(f, from, to);
+
     int a = 0, b = 0;
     DateFields(pArray, f, a, b);
     const bool pointInside = from <= s && s < to;
@@ -221,8 +231,9 @@ double CRes::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to, 
         return out;
     }
     if (!((overlaps && w != 0) || (d == 0 && pointInside))) return out;
+    const bool units = f == 23 || f == 36 || f == 62;
     // Units over a span are the average crew: hours per working hour.
-    if (f == 23 || f == 36 || f == 62) {
+    if (units && Options().ResPcsByHoursInGraph) {
         double h = 0;
         GetValueInPeriod(f + 1, h, from, to, nullptr);
         const int64_t span = Cap(Work(cal, from, to));
@@ -237,7 +248,27 @@ double CRes::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to, 
         if (pointInside) out = v;
         return out;
     }
+    // Units without averaging are the crew while it works.
+    if (units) return out = v;
     return out = v * CPeriod(d).Ratio(w);
+}
+
+double CRes::SumOfRegisterRow(int f, TimeValue from, TimeValue to) {
+    CVexoDocBase* doc = GetDoc();
+    const int index = pArray ? pArray->GetRegisterIndex() : -1;
+    if (!doc || index < 0 || index >= kUserFields) return 0;
+    double sum = 0;
+    for (int p = 0; p < doc->Projects().GetSize(); ++p) {
+        CProject* project = doc->GetProject(p);
+        if (!project) continue;
+        for (CBaseData* d : project->Assignments) {
+            auto* a = dynamic_cast<CRes*>(d);
+            if (!a || a == this || a->IsRegister || !IsRelatedTo(DataType::Assignment, a, index, 0)) continue;
+            double v = 0;
+            sum += ValueOrZero(a->GetValueInPeriod(f, v, from, to, nullptr));
+        }
+    }
+    return sum;
 }
 
 }  // namespace lumora

@@ -22,6 +22,7 @@
 #include "model/ResourcePoolArray.h"
 #include "model/core/Time.h"
 #include "model/VexoData.h"
+#include "model/WorkTime.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -806,10 +807,7 @@ double CResourcePool::GetProgressRatio(int field, int kind) {
     return ratio(actual, planned);
 }
 
-int CResourcePool::CompareWithTarget() {
-    if (Tgt.Start == 0 || Tgt.Start == Plan.Start) return 1;
-    return Plan.Start < Tgt.Start ? 0 : 2;
-}
+int CResourcePool::CompareWithTarget() { return TargetStartOrder(Tgt.Start, Plan.Start); }
 
 bool CResourcePool::IsPeriodEditable(int field, int periodKind) {
     return !HasChildren() && field == ResField::AvailPcs && AvailPeriod == periodKind;

@@ -25,15 +25,6 @@ namespace lumora {
 
 namespace {
 
-// 0 no target; 1 within the tolerance; 2 the target lies the tolerance or
-// more after the date; 3 the tolerance or more before it.
-int DeviationCode(const CCalendar* cal, TimeValue target, TimeValue date, int32_t tolerance) {
-    if (target == 0) return 0;
-    if (target <= SubtractWork(cal, date, tolerance)) return 3;
-    if (target >= AddWork(cal, date, tolerance)) return 2;
-    return 1;
-}
-
 std::vector<std::wstring> NonEmptyParts(const std::wstring& text) {
     std::vector<std::wstring> parts;
     size_t from = 0;
@@ -57,11 +48,11 @@ void CTask::BindResourceByCode(CRes& r, const std::wstring& code) {
 }
 
 int CTask::GetTargetStartDeviation(int32_t tolerance) {
-    return DeviationCode(GetCalendar(), Tgt.Start, Plan.Start, tolerance);
+    return TargetDeviation(GetCalendar(), Tgt.Start, Plan.Start, tolerance);
 }
 
 int CTask::GetTargetFinishDeviation(int32_t tolerance) {
-    return DeviationCode(GetCalendar(), Tgt.Finish, Plan.Finish, tolerance);
+    return TargetDeviation(GetCalendar(), Tgt.Finish, Plan.Finish, tolerance);
 }
 
 void CTask::AssignResourcesFromText(const std::wstring& text) {

@@ -1,5 +1,6 @@
 #include "model/TimeValue.h"
 
+#include "model/FieldDef.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -7,6 +8,7 @@
 namespace lumora {
 
 LUMORA_IMPLEMENT_DYNCREATE(CTimeValue, CBaseHier)
+LUMORA_IMPLEMENT_DYNCREATE(CPeriodArray, CHierArray)
 
 bool PassesFieldFilters(const std::vector<CVexoFieldFilter>& filters, int kind, const std::wstring* texts, int count) {
     // Each text index named by a filter of the kind needs one matching text.
@@ -52,5 +54,44 @@ const CSeriesFilters* CTimeValue::FiltersOf(const CBaseDataList* cell) {
     const auto* t = dynamic_cast<const CTimeValue*>(cell);
     return t ? t->Series : nullptr;
 }
+
+// --- The list of periods ---
+
+CPeriodArray::CPeriodArray() : CHierArray(CTimeValue::kFieldCount) {
+    TypeName = L"PERIOD";
+    DateFormat = L"%d.%m.%y";
+    InitFieldDefs();
+}
+
+void CPeriodArray::GetGridColumns(std::vector<DefaultColumn>& columns, bool brief) {
+    columns.clear();
+    columns.push_back({0, 40});
+    if (brief) return;
+    for (int field : {0, 1, 2}) columns.push_back({field, 40});
+}
+
+void CPeriodArray::GetFieldDef(int field, CFieldDef* def) {
+    if (!def) return;
+    def->Reset();
+    const int decimals = GetFieldDecimals(field);
+    def->Decimals = static_cast<uint8_t>(decimals < 0 ? 0 : decimals > 16 ? 16 : decimals);
+    if (field == 1 || field == 2) {
+        def->CodeName = field == 1 ? L"Start" : L"Finish";
+        def->CaptionId = field == 1 ? 42 : 43;
+        def->Flags = field == 1 ? 0x1020020b : 0x1040020b;
+        def->Group = 3;
+        def->TextLength = 255;
+    }
+    // Every field of a period is shown.
+    def->Flags |= FieldBit::Shown;
+}
+
+CBaseData* CPeriodArray::NewElement() {
+    auto* p = new CTimeValue;
+    p->pArray = this;
+    return p;
+}
+
+void CPeriodArray::GetClassName(std::wstring& text) { text = LoadResString(758); }
 
 }  // namespace lumora

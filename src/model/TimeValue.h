@@ -72,4 +72,22 @@ public:
     CBaseData* Reference = nullptr;  // not owned
 };
 
+// The periods of a view part (data type 20): owned, shown in tables with
+// their id, start and finish.
+class CPeriodArray : public CHierArray {
+    LUMORA_DECLARE_DYNCREATE(CPeriodArray)
+public:
+    CPeriodArray();
+    int GetTypeCode() override { return 20; }
+    std::wstring GetTableName() override { return L"PERIOD"; }
+    // Field 0; unless brief, then fields 0, 1 and 2, each 40 wide.
+    static void GetGridColumns(std::vector<DefaultColumn>& columns, bool brief);
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetGridColumns(columns, false); }
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetFieldCount() override { return CTimeValue::kFieldCount; }
+    // A period of this list, not added to it.
+    CBaseData* NewElement() override;
+    void GetClassName(std::wstring& text) override;
+};
+
 }  // namespace lumora

@@ -161,7 +161,8 @@ struct COptionValues : CValueOptions {
     std::wstring DbConnectionWork, DbConnection;
     bool HideErrorValues = true;  // option field 50
     std::wstring BrintaDatabaseFile;
-    bool ResPcsByHoursInGraph = false;
+    // Units over a span are the average crew (hours per working hour).
+    bool ResPcsByHoursInGraph = true;
     bool EnableBackup = true;  // option field 83
     // Field groups whose fields are not offered (one flag per group).
     std::vector<uint8_t> HiddenGroups;

@@ -28,4 +28,21 @@ inline TimeValue MoveBackToWork(const CCalendar* cal, TimeValue t) {
     return cal && !cal->IsWorkingTime(t - 1) ? cal->SubtractWorkTime(t, 0) : t;
 }
 
+// How a date stands against its target on a calendar: 0 no target; 1
+// within the tolerance; 2 the target lies the tolerance or more after the
+// date; 3 the tolerance or more before it.
+inline int TargetDeviation(const CCalendar* cal, TimeValue target, TimeValue date, int64_t tolerance) {
+    if (target == 0) return 0;
+    if (target <= SubtractWork(cal, date, tolerance)) return 3;
+    if (target >= AddWork(cal, date, tolerance)) return 2;
+    return 1;
+}
+
+// A start against its target start: 1 no target or the same, 0 earlier, 2
+// later.
+inline int TargetStartOrder(TimeValue target, TimeValue start) {
+    if (target == 0 || target == start) return 1;
+    return start < target ? 0 : 2;
+}
+
 }  // namespace lumora

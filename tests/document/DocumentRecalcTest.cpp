@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "model/PeriodList.h"
+#include "model/TimeValue.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 
@@ -70,6 +72,30 @@ TEST_F(DocumentRecalcTest, AnEmptyDocumentsContentRangeIsCapped) {
     doc.RecalcAll();
     EXPECT_EQ(doc.ContentStart, TIME::MakeTime(2099, 1, 1));
     EXPECT_EQ(doc.ContentFinish, 0);
+}
+
+TEST_F(DocumentRecalcTest, PeriodsFillTheDocumentsRangeWhereNoneIsGiven) {
+    CVexoDoc doc;
+    CProject* project = doc.GetProject(0);
+    ASSERT_NE(project, nullptr);
+    project->GetSummaryTask()->OverallStart = TIME::MakeTime(2026, 3, 15, 8);
+    project->GetSummaryTask()->OverallFinish = TIME::MakeTime(2026, 4, 20, 16);
+    struct Case {
+        TimeValue from, to;
+        std::vector<TimeValue> starts;
+    } cases[] = {
+        {0, 0, {TIME::MakeTime(2026, 3, 1), TIME::MakeTime(2026, 4, 1), TIME::MakeTime(2026, 5, 1)}},
+        {TIME::MakeTime(2026, 5, 2), 0, {TIME::MakeTime(2026, 5, 1)}},
+        {0, TIME::MakeTime(2026, 3, 20), {TIME::MakeTime(2026, 3, 1), TIME::MakeTime(2026, 4, 1)}},
+    };
+    std::vector<std::unique_ptr<CTimeValue>> periods;
+    for (const Case& c : cases) {
+        doc.BuildPeriods(periods, PeriodUnit::Month, c.from, c.to);
+        ASSERT_EQ(periods.size(), c.starts.size()) << c.from << " " << c.to;
+        for (size_t k = 0; k < periods.size(); ++k) EXPECT_EQ(periods[k]->Start, c.starts[k]);
+    }
+    doc.BuildPeriods(periods, 11, 0, 0);
+    EXPECT_TRUE(periods.empty());
 }
 
 TEST(DocumentOverloads, RatioTexts) {

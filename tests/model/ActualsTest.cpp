@@ -97,8 +97,11 @@ TEST_F(ActualsTest, RelationsSetOneOwner) {
 
 TEST_F(ActualsTest, FieldTexts) {
     CRes* r = NewRes();
+    r->Code = L"CARP";
+    r->Name = L"Carpenter";
     CActuals* a = NewActual();
-    std::wstring label = Format(L"%d", r->Id);
+    // An assignment is named by its code and name.
+    std::wstring label = L"CARP  Carpenter";
     EXPECT_TRUE(a->SetText(10, label));
     EXPECT_EQ(a->Res, r);
     EXPECT_EQ(a->ActualOwnerKind, CActuals::KindAssignment);
@@ -107,7 +110,7 @@ TEST_F(ActualsTest, FieldTexts) {
     a->SetText(10, L"nobody");
     EXPECT_EQ(a->Res, nullptr);
     EXPECT_EQ(a->ResID, r->Id);
-    EXPECT_EQ(a->FieldText(10), label);
+    EXPECT_EQ(a->FieldText(10), Format(L"%d", r->Id));
 
     a->SetText(13, L"15.03.23");
     a->SetText(14, L"20.04.23");

@@ -1,7 +1,9 @@
 // Period lists: consecutive calendar periods of one unit over a range.
 #include <gtest/gtest.h>
 
+#include "model/FieldDef.h"
 #include "model/PeriodList.h"
+#include "model/TimeValue.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {
@@ -82,6 +84,66 @@ TEST(PeriodListTest, UnitsWithoutPeriodsGiveNothing) {
         BuildPeriodList(list, unit, At(2026, 1, 1), At(2026, 2, 1));
         EXPECT_TRUE(list.empty()) << unit;
     }
+}
+
+TEST(PeriodListTest, APeriodListShowsIdStartAndFinish) {
+    CPeriodArray list;
+    EXPECT_EQ(list.GetFieldCount(), 4);
+    EXPECT_EQ(list.GetTypeName(), L"PERIOD");
+    EXPECT_EQ(list.GetTypeCode(), DataType::Period);
+    auto* period = static_cast<CTimeValue*>(list.NewElement());
+    EXPECT_EQ(list.GetSize(), 0);
+    list.Add(period);
+    period->Id = 12;
+    period->Start = At(2026, 3, 15);
+    period->Finish = At(2026, 3, 21, 23) + 3599;
+    struct Row {
+        int field;
+        const wchar_t* text;
+    } rows[] = {{0, L"12"}, {1, L"15.03.26"}, {2, L"21.03.26"}, {3, L""}};
+    for (const Row& row : rows) {
+        std::wstring text = L"old";
+        EXPECT_EQ(period->GetFieldText(row.field, text), 1);
+        EXPECT_EQ(text, row.text) << row.field;
+    }
+    // Texts are not edited, and writing one reports success.
+    std::wstring typed = L"01.01.27";
+    EXPECT_TRUE(period->SetFieldText(1, typed));
+    EXPECT_EQ(period->Start, At(2026, 3, 15));
+
+    CFieldDef def;
+    list.GetFieldDef(1, &def);
+    EXPECT_EQ(def.CodeName, L"Start");
+    EXPECT_EQ(def.CaptionId, 42);
+    EXPECT_EQ(def.Group, 3);
+    EXPECT_EQ(def.TextLength, 255);
+    EXPECT_EQ(def.Flags, 0x1020020bu);
+    list.GetFieldDef(2, &def);
+    EXPECT_EQ(def.CodeName, L"Finish");
+    EXPECT_EQ(def.CaptionId, 43);
+    EXPECT_EQ(def.Flags, 0x1040020bu);
+    list.GetFieldDef(0, &def);
+    EXPECT_TRUE(def.CodeName.empty());
+    EXPECT_EQ(def.Flags, FieldBit::Shown);
+
+    std::vector<DefaultColumn> columns;
+    list.GetDefaultColumns(columns);
+    std::vector<int> fields;
+    for (const DefaultColumn& c : columns) {
+        fields.push_back(c.field);
+        EXPECT_EQ(c.width, 40);
+    }
+    EXPECT_EQ(fields, (std::vector<int>{0, 0, 1, 2}));
+    CPeriodArray::GetGridColumns(columns, true);
+    EXPECT_EQ(columns.size(), 1u);
+
+    // The period relates to what overlaps it, touching included.
+    CTimeValue touching, after;
+    touching.Start = touching.Finish = period->Finish;
+    after.Start = after.Finish = period->Finish + 1;
+    EXPECT_TRUE(period->IsRelatedTo(0, &touching, 0, 0));
+    EXPECT_FALSE(period->IsRelatedTo(0, &after, 0, 0));
+    EXPECT_FALSE(period->IsRelatedTo(0, nullptr, 0, 0));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ int DecimalsOverride = -1;
 bool StructureChanged = false;
 bool DocumentChangedFlag = false;
 bool CompareDrawing = false;
+bool MatrixSummaryMode = false;
 bool IdExchangeMode = false;
 bool StampSuspended = false;
 bool TextImportMode = false;

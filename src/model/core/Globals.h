@@ -61,6 +61,9 @@ extern std::atomic<uint64_t> UsageItemsDestroyed;
 // On for one drawing call of the graph view while it paints the values of
 // the comparison document.
 extern bool CompareDrawing;
+// On while the matrix view builds its cells: an assignment then also
+// belongs to every task above its own.
+extern bool MatrixSummaryMode;
 
 // Formatting switches that make value texts machine-readable or plain.
 // Exchanges, the formula evaluator and the table sort set them around their

@@ -19,11 +19,6 @@
 
 namespace lumora {
 
-CPeriodArray::CPeriodArray() : CBaseArray(CTimeValue::kFieldCount) {
-    TypeName = L"PERIOD";
-    DateFormat = L"%d.%m.%y";
-}
-
 CViewPartCore::CViewPartCore() = default;
 
 CViewPartCore::~CViewPartCore() = default;

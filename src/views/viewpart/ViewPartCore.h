@@ -16,6 +16,7 @@
 
 #include "model/BaseArray.h"
 #include "model/Filter.h"
+#include "model/TimeValue.h"
 #include "model/ViewPartQuery.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridRow.h"
@@ -29,7 +30,6 @@ class CQGroup;
 class CTimeValue;
 class CVexoDoc;
 
-// The part's own period list (data type 20).
 // The commands a part handles itself.
 namespace PartCommand {
 constexpr int OwnRowHeights = 34302;
@@ -38,14 +38,6 @@ constexpr int ElementInfo = 1025;
 constexpr int RowOption = 34542;
 constexpr int DataTypeMenu = 32844;
 }  // namespace PartCommand
-
-class CPeriodArray : public CBaseArray {
-public:
-    CPeriodArray();
-    int GetTypeCode() override { return 20; }
-    std::wstring GetTypeName() override { return L"PERIOD"; }
-    std::wstring GetTableName() override { return L"PERIOD"; }
-};
 
 // One entry of the data-type menu: the command that switches to it, the
 // data type (with the register index for registers), the caption's string id
