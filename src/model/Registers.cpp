@@ -3,6 +3,7 @@
 #include "model/Registers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ LUMORA_IMPLEMENT_DYNCREATE(CResRegArray, CHierArray)
 LUMORA_IMPLEMENT_DYNCREATE(CPlaceRegArray, CHierArray)
 
 namespace {
+
+static_assert(sizeof(wchar_t) * 2 == sizeof(uint64_t));
 
 // A register's rows by their text, for the sums: each element's text is
 // looked up once per register. Open addressing over a power of two; a text
@@ -68,17 +71,27 @@ private:
         int Group = -1;
     };
 
+    // Two characters at a time.
     static uint64_t Hash(std::wstring_view s) {
         uint64_t h = 0xcbf29ce484222325ull ^ s.size();
-        for (wchar_t c : s) h = (h ^ static_cast<uint32_t>(c)) * 0x100000001b3ull;
+        size_t i = 0;
+        for (; i + 2 <= s.size(); i += 2) h = (h ^ Pair(s.data() + i)) * 0x100000001b3ull;
+        if (i < s.size()) h = (h ^ static_cast<uint32_t>(s[i])) * 0x100000001b3ull;
         return h ^ (h >> 31);
     }
 
     static bool Same(std::wstring_view a, std::wstring_view b) {
         if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) return false;
-        return true;
+        size_t i = 0;
+        for (; i + 2 <= a.size(); i += 2)
+            if (Pair(a.data() + i) != Pair(b.data() + i)) return false;
+        return i == a.size() || a[i] == b[i];
+    }
+
+    static uint64_t Pair(const wchar_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
     }
 
     // The slot that holds the text, else the free slot where it belongs
@@ -333,31 +346,44 @@ struct CapacityTrack {
     }
 };
 
-// BASECALC::AddValues without the capacities.
-void AddRawValues(BASECALC& b, const BASECALC& o) {
-    if (o.Start > 0 && (b.Start == 0 || b.Start > o.Start)) b.Start = o.Start;
-    if (o.Finish >= 1 && o.Finish > b.Finish) b.Finish = o.Finish;
-    b.CostAll += o.CostAll;
-    b.CostTask += o.CostTask;
-    b.CostSubTask += o.CostSubTask;
-    b.CostRes += o.CostRes;
-    b.IncomeAll += o.IncomeAll;
-    b.IncomeTask += o.IncomeTask;
-    b.IncomeSubTask += o.IncomeSubTask;
-    b.IncomeRes += o.IncomeRes;
-#pragma GCC unroll 10
-    for (int k = 0; k < BASECALC::kTypes; ++k) {
-        b.CostType[k] += o.CostType[k];
-        b.IncomeType[k] += o.IncomeType[k];
-    }
-    b.Profit += o.Profit;
-    b.Hour += o.Hour;
+// The sums of a task block that are plain additions, in this order:
+// CostAll, CostTask, CostSubTask, CostRes, the cost types, IncomeAll,
+// IncomeTask, IncomeSubTask, IncomeRes, the income types, Profit, Hour.
+constexpr int kMoney = 2 * (4 + BASECALC::kTypes) + 2;
+constexpr int kHour = kMoney - 1;
+
+void ReadMoney(double* m, const BASECALC& b) {
+    for (double v : {b.CostAll, b.CostTask, b.CostSubTask, b.CostRes}) *m++ = v;
+    for (double v : b.CostType) *m++ = v;
+    for (double v : {b.IncomeAll, b.IncomeTask, b.IncomeSubTask, b.IncomeRes}) *m++ = v;
+    for (double v : b.IncomeType) *m++ = v;
+    *m++ = b.Profit;
+    *m = b.Hour;
+}
+
+void WriteMoney(BASECALC& b, const double* m) {
+    for (double* v : {&b.CostAll, &b.CostTask, &b.CostSubTask, &b.CostRes}) *v = *m++;
+    for (double& v : b.CostType) v = *m++;
+    for (double* v : {&b.IncomeAll, &b.IncomeTask, &b.IncomeSubTask, &b.IncomeRes}) *v = *m++;
+    for (double& v : b.IncomeType) v = *m++;
+    b.Profit = *m++;
+    b.Hour = *m;
+}
+
+// to[i] += from[i], two at a time.
+template <size_t N>
+void AddEach(double* __restrict to, const double* __restrict from) {
+#pragma GCC unroll 8
+    for (size_t i = 0; i < N; ++i) to[i] += from[i];
 }
 
 // What a task adds into a group row, or a group row's raw sums: blocks
 // Plan, Act, Rem and Tgt, the user numbers and the row dates.
 struct TaskSums {
-    BASECALC Blocks[4];
+    double Money[4 * kMoney] = {};
+    double Amount[4] = {};
+    int64_t Dur[4] = {};
+    TimeValue Start[4] = {}, Finish[4] = {};
     CNumber Number[kTaskUserFields];
     CNumber Number2[kTaskUserFields];
     double CommCost = 0;
@@ -365,24 +391,34 @@ struct TaskSums {
     TimeValue OverallStart = 0, OverallFinish = 0;
     TimeValue LateStart = 0, LateFinish = 0, MustStart = 0, MustFinish = 0;
     TimeValue StartNoEarlier = 0, StartNoLater = 0, FinishNoEarlier = 0, FinishNoLater = 0;
-};
 
-BASECALC* TaskBlocks(CTask& t, int b) {
-    BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.Tgt};
-    return blocks[b];
-}
+    void ReadBlocks(CTask& t) {
+        for (int b = 0; b < 4; ++b) {
+            const BASECALC& from = *TaskBlocks(t, b);
+            ReadMoney(&Money[b * kMoney], from);
+            Amount[b] = from.Amount;
+            Dur[b] = from.Dur;
+            Start[b] = from.Start;
+            Finish[b] = from.Finish;
+        }
+    }
+    static BASECALC* TaskBlocks(CTask& t, int b) {
+        BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.Tgt};
+        return blocks[b];
+    }
+};
 
 // The terms of one task, read once for every register: the values
 // AddValuesBy reads of it, with what it applies to them alone applied.
 struct TaskTerms : TaskSums {
+    using Element = CTask;
     void Read(CTask& o) {
         Source = &o;
         Leaf = !o.HasChildren();
+        ReadBlocks(o);
         for (int b = 0; b < 4; ++b) {
-            const BASECALC& from = *TaskBlocks(o, b);
-            Blocks[b] = from;
-            Blocks[b].Dur = CapSeconds(from.Dur);
-            Blocks[b].Amount = V0(from.Amount);
+            Dur[b] = CapSeconds(Dur[b]);
+            Amount[b] = V0(Amount[b]);
         }
         for (size_t k = 0; k < kTaskUserFields; ++k) {
             Number[k].Value = o.Number[k].Value;
@@ -408,10 +444,10 @@ struct TaskTerms : TaskSums {
 // A group row's sums while a pass runs, written back at the end.
 struct TaskRowSums : TaskSums {
     explicit TaskRowSums(CTask& row) : Row(&row) {
+        ReadBlocks(row);
         for (int b = 0; b < 4; ++b) {
-            Blocks[b] = *TaskBlocks(row, b);
-            Capacity[b].DayCapac = Blocks[b].DayCapac;
-            Capacity[b].HourCapac = Blocks[b].HourCapac;
+            Capacity[b].DayCapac = TaskBlocks(row, b)->DayCapac;
+            Capacity[b].HourCapac = TaskBlocks(row, b)->HourCapac;
         }
         for (size_t k = 0; k < kTaskUserFields; ++k) {
             Number[k].Value = row.Number[k].Value;
@@ -435,12 +471,12 @@ struct TaskRowSums : TaskSums {
     void Add(const TaskTerms& o, const SumRules& rules) {
         Added = true;
         CommCost = V0(CommCost) + o.CommCost;
+        AddEach<4 * kMoney>(Money, o.Money);
         for (int b = 0; b < 4; ++b) {
-            BASECALC& mine = Blocks[b];
-            const BASECALC& theirs = o.Blocks[b];
-            Capacity[b].Step(mine.Amount, mine.Dur);
-            AddRawValues(mine, theirs);
-            mine.Dur = CapSeconds(CapSeconds(mine.Dur) + theirs.Dur);
+            Capacity[b].Step(Amount[b], Dur[b]);
+            if (o.Start[b] > 0 && (Start[b] == 0 || Start[b] > o.Start[b])) Start[b] = o.Start[b];
+            if (o.Finish[b] >= 1 && o.Finish[b] > Finish[b]) Finish[b] = o.Finish[b];
+            Dur[b] = CapSeconds(CapSeconds(Dur[b]) + o.Dur[b]);
         }
         ActMoment = std::max(ActMoment, o.ActMoment);
         rules.Summed.AddNumbers(Number, Number2, o.Number, o.Number2);
@@ -455,24 +491,29 @@ struct TaskRowSums : TaskSums {
         FinishNoEarlier = std::max(FinishNoEarlier, o.FinishNoEarlier);
         FinishNoLater = std::max(FinishNoLater, o.FinishNoLater);
         if (o.Leaf) {
-            if (rules.PlanAmount) Blocks[0].Amount += o.Blocks[0].Amount;
-            if (rules.ActAmount) Blocks[1].Amount += o.Blocks[1].Amount;
+            if (rules.PlanAmount) Amount[0] += o.Amount[0];
+            if (rules.ActAmount) Amount[1] += o.Amount[1];
         }
-        Blocks[2].Amount += o.Blocks[2].Amount;
-        Blocks[3].Amount += o.Blocks[3].Amount;
+        Amount[2] += o.Amount[2];
+        Amount[3] += o.Amount[3];
         // The unit hours are taken here, before the assignments' hours.
-        ActHour = Blocks[1].Hour;
-        TgtHour = Blocks[3].Hour;
-        if (!o.Leaf) AddSummedAssignmentHours(Blocks[0].Hour, Blocks[1].Hour, Blocks[3].Hour, *o.Source);
+        ActHour = Money[kMoney + kHour];
+        TgtHour = Money[3 * kMoney + kHour];
+        if (!o.Leaf) AddSummedAssignmentHours(Money[kHour], Money[kMoney + kHour], Money[3 * kMoney + kHour], *o.Source);
     }
 
     void WriteBack() {
         CTask& row = *Row;
         for (int b = 0; b < 4; ++b) {
+            BASECALC& to = *TaskBlocks(row, b);
             Capacity[b].Settle();
-            Blocks[b].DayCapac = Capacity[b].DayCapac;
-            Blocks[b].HourCapac = Capacity[b].HourCapac;
-            *TaskBlocks(row, b) = Blocks[b];
+            WriteMoney(to, &Money[b * kMoney]);
+            to.DayCapac = Capacity[b].DayCapac;
+            to.HourCapac = Capacity[b].HourCapac;
+            to.Amount = Amount[b];
+            to.Dur = Dur[b];
+            to.Start = Start[b];
+            to.Finish = Finish[b];
         }
         for (size_t k = 0; k < kTaskUserFields; ++k) {
             row.Number[k].Value = Number[k].Value;
@@ -556,10 +597,6 @@ void RunPasses(std::vector<Pass>& passes, CVexoDocBase& doc, ListOf listOf, Text
     for (Pass& pass : passes) pass.Finish();
 }
 
-struct TaskElementTerms : TaskTerms {
-    using Element = CTask;
-};
-
 }  // namespace
 
 void SumTaskRegisters(CProjRegArray* const* regs, int first, int count, CVexoDocBase& doc) {
@@ -588,7 +625,7 @@ void SumTaskRegisters(CProjRegArray* const* regs, int first, int count, CVexoDoc
         }
     }
     if (!passes.empty()) {
-        RunPasses<Pass, TaskElementTerms>(
+        RunPasses<Pass, TaskTerms>(
             passes, doc, [](CProject& p) -> CBaseArray& { return p.Tasks; },
             [](CTask& t, size_t k) -> const std::wstring& { return t.Text[k]; });
     }
@@ -620,22 +657,39 @@ BASECALC_RES* ResBlocks(CRes& a, int b) {
     return blocks[b];
 }
 
+// The sums of an assignment block that are plain additions: Cost, Income,
+// Profit, Hour and Pcs.
+constexpr int kResPlain = 5;
+
 // What an assignment adds into a register row, or a row's raw sums.
 struct ResSums {
-    BASECALC_RES Blocks[4];
+    double Plain[4 * kResPlain] = {};
+    double Amount[4] = {};
+    int64_t Dur[4] = {};
+    TimeValue Start[4] = {}, Finish[4] = {};
     double Number[CRes::kUserFields] = {};
     TimeValue ActMoment = 0;
     TimeValue RegisterStart = 0, RegisterFinish = 0;
+
+    void ReadBlocks(CRes& a) {
+        for (int b = 0; b < 4; ++b) {
+            const BASECALC_RES& from = *ResBlocks(a, b);
+            double* plain = &Plain[b * kResPlain];
+            for (double v : {from.Cost, from.Income, from.Profit, from.Hour, from.Pcs}) *plain++ = v;
+            Amount[b] = from.Amount;
+            Dur[b] = from.Dur;
+            Start[b] = from.Start;
+            Finish[b] = from.Finish;
+        }
+    }
 };
 
 // The terms of one assignment, read once for every register.
 struct ResTerms : ResSums {
     using Element = CRes;
     void Read(CRes& o) {
-        for (int b = 0; b < 4; ++b) {
-            Blocks[b] = *ResBlocks(o, b);
-            Blocks[b].Amount = V0(Blocks[b].Amount);
-        }
+        ReadBlocks(o);
+        for (double& amount : Amount) amount = V0(amount);
         for (int k = 0; k < CRes::kUserFields; ++k) Number[k] = V0(o.Number[k].Value);
         ActMoment = o.ActMoment;
         RegisterStart = o.GetStart();
@@ -643,11 +697,18 @@ struct ResTerms : ResSums {
     }
 };
 
+// to[i] := to[i] (no value counting as 0) + from[i].
+template <size_t N>
+void AddEachSet(double* __restrict to, const double* __restrict from) {
+#pragma GCC unroll 8
+    for (size_t i = 0; i < N; ++i) to[i] = ValueOrZero(to[i]) + from[i];
+}
+
 // A register row's sums while a pass runs: CRes::AddFrom less the unit
 // hours and percentages, which follow once from the last sums.
 struct ResRowSums : ResSums {
     explicit ResRowSums(CRes& row) : Row(&row), Register(row.IsRegister), Locked(row.IsUnitHourLocked()) {
-        for (int b = 0; b < 4; ++b) Blocks[b] = *ResBlocks(row, b);
+        ReadBlocks(row);
         for (int k = 0; k < CRes::kUserFields; ++k) Number[k] = row.Number[k].Value;
         ActMoment = row.ActMoment;
         RegisterStart = row.RegisterStart;
@@ -655,20 +716,26 @@ struct ResRowSums : ResSums {
     }
 
     void Add(const ResTerms& o) {
-        for (int b = 0; b < 4; ++b) Blocks[b].Add(o.Blocks[b]);
+        // BASECALC_RES::Add of each block.
+        AddEach<4 * kResPlain>(Plain, o.Plain);
+        for (int b = 0; b < 4; ++b) {
+            Dur[b] = CapSeconds(Dur[b] + o.Dur[b]);
+            if (Start[b] == 0 || (o.Start[b] >= 1 && o.Start[b] < Start[b])) Start[b] = o.Start[b];
+            const bool keepFinish = Finish[b] < 0 || (Finish[b] >= 1 && Finish[b] >= o.Finish[b]);
+            if (!keepFinish) Finish[b] = o.Finish[b];
+        }
         if (o.ActMoment >= 1 && o.ActMoment > ActMoment) ActMoment = o.ActMoment;
-        for (int k = 0; k < CRes::kUserFields; ++k) Number[k] = V0(Number[k]) + o.Number[k];
+        AddEachSet<CRes::kUserFields>(Number, o.Number);
         if (!Register) return;
         Added = true;
         if (RegisterStart == 0 || RegisterStart > o.RegisterStart) RegisterStart = o.RegisterStart;
         if (RegisterFinish == 0 || RegisterFinish < o.RegisterFinish) RegisterFinish = o.RegisterFinish;
         for (int b = 0; b < 4; ++b) {
-            BASECALC_RES& mine = Blocks[b];
-            mine.Amount = V0(mine.Amount + o.Blocks[b].Amount);
+            Amount[b] = V0(Amount[b] + o.Amount[b]);
             // The unit hour as the last addition with an amount left it.
-            if (mine.Amount != 0) {
-                UnitHourFrom[b][0] = mine.Hour;
-                UnitHourFrom[b][1] = mine.Amount;
+            if (Amount[b] != 0) {
+                UnitHourFrom[b][0] = Plain[b * kResPlain + 3];
+                UnitHourFrom[b][1] = Amount[b];
                 HasUnitHour[b] = true;
             }
         }
@@ -677,8 +744,14 @@ struct ResRowSums : ResSums {
     void WriteBack() {
         CRes& row = *Row;
         for (int b = 0; b < 4; ++b) {
-            if (Added && !Locked && HasUnitHour[b]) Blocks[b].UnitHour = V0(UnitHourFrom[b][0] / UnitHourFrom[b][1]);
-            *ResBlocks(row, b) = Blocks[b];
+            BASECALC_RES& to = *ResBlocks(row, b);
+            const double* plain = &Plain[b * kResPlain];
+            for (double* v : {&to.Cost, &to.Income, &to.Profit, &to.Hour, &to.Pcs}) *v = *plain++;
+            to.Amount = Amount[b];
+            to.Dur = Dur[b];
+            to.Start = Start[b];
+            to.Finish = Finish[b];
+            if (Added && !Locked && HasUnitHour[b]) to.UnitHour = V0(UnitHourFrom[b][0] / UnitHourFrom[b][1]);
         }
         for (int k = 0; k < CRes::kUserFields; ++k) row.Number[k] = CNumber(Number[k]);
         row.ActMoment = ActMoment;
