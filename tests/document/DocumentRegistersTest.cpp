@@ -241,18 +241,22 @@ TEST_F(DocumentRegistersTest, RowsOfALoadedDocumentSumWhatTheyStandFor) {
 // document with sub-tasks, assignments summing and not summing their hours,
 // missing values, negative and zero amounts and durations, every value the
 // sums write must come out bit for bit as AddValuesOf and AddFrom leave it,
-// under each setting of the number and amount sums and the unit-hour lock.
+// under each setting of the number and amount sums and the unit-hour lock,
+// and for rows that are not group rows.
 TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
     struct Case {
         const char* name;
         bool everyNumberSummed;
         bool amountsSummed;
         bool unitHoursLocked;
+        bool groupRows;
     };
     const Case cases[] = {
-        {"every number and amount summed", true, true, false},
-        {"some numbers and the plan amount not summed", false, false, false},
-        {"unit hours locked", true, true, true},
+        {"every number and amount summed", true, true, false, true},
+        {"some numbers and the plan amount not summed", false, false, false, true},
+        {"unit hours locked", true, true, true, true},
+        // Rows made by hand sum as ordinary tasks.
+        {"rows that are not group rows", false, true, false, false},
     };
     const std::vector<std::wstring> texts = {L"a", L"b", L"c", L"A", L""};
     const std::vector<std::wstring> listed = {L"a", L"b", L"a", L"c", L""};
@@ -335,6 +339,11 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
         }
         doc.RegisterRebuildPending = true;
         doc.RebuildLookupIndexes(0, -1);
+        if (!c.groupRows) {
+            for (int k : registers)
+                for (CBaseData* d : *doc.GetTaskReg(k)) static_cast<CTask*>(d)->IsGroupRow = 0;
+            doc.RecalcRegisters();
+        }
 
         auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
         int summed = 0;
@@ -347,7 +356,7 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
                 SCOPED_TRACE(r);
                 auto* row = static_cast<CTask*>(reg->GetAt(r));
                 std::unique_ptr<CTask> plain(static_cast<CTask*>(reg->NewElement()));
-                plain->IsGroupRow = 1;
+                plain->IsGroupRow = c.groupRows;
                 plain->ClearSums();
                 for (CBaseData* pd : doc.Projects()) {
                     for (CBaseData* td : static_cast<CProject*>(pd)->Tasks) {
