@@ -377,6 +377,14 @@ void AddEach(double* __restrict to, const double* __restrict from) {
     for (size_t i = 0; i < N; ++i) to[i] += from[i];
 }
 
+// The row dates of a group row: the span first, then the late and the
+// constraint dates.
+constexpr int kRowDates = 5;
+constexpr TimeValue CTask::*kEarlierDates[kRowDates] = {&CTask::OverallStart, &CTask::LateStart, &CTask::MustStart,
+                                                        &CTask::StartNoEarlier, &CTask::StartNoLater};
+constexpr TimeValue CTask::*kLaterDates[kRowDates] = {&CTask::OverallFinish, &CTask::LateFinish, &CTask::MustFinish,
+                                                      &CTask::FinishNoEarlier, &CTask::FinishNoLater};
+
 // What a task adds into a group row, or a group row's raw sums: blocks
 // Plan, Act, Rem and Tgt, the user numbers and the row dates.
 struct TaskSums {
@@ -388,10 +396,10 @@ struct TaskSums {
     CNumber Number2[kTaskUserFields];
     double CommCost = 0;
     TimeValue ActMoment = 0;
-    TimeValue OverallStart = 0, OverallFinish = 0;
-    TimeValue LateStart = 0, LateFinish = 0, MustStart = 0, MustFinish = 0;
-    TimeValue StartNoEarlier = 0, StartNoLater = 0, FinishNoEarlier = 0, FinishNoLater = 0;
+    // The row dates that take the earliest set value, and the latest.
+    TimeValue Earlier[kRowDates] = {}, Later[kRowDates] = {};
 
+    // The blocks, the numbers and the row dates of a task as they are.
     void ReadBlocks(CTask& t) {
         for (int b = 0; b < 4; ++b) {
             const BASECALC& from = *TaskBlocks(t, b);
@@ -400,6 +408,14 @@ struct TaskSums {
             Dur[b] = from.Dur;
             Start[b] = from.Start;
             Finish[b] = from.Finish;
+        }
+        for (size_t k = 0; k < kTaskUserFields; ++k) {
+            Number[k].Value = t.Number[k].Value;
+            Number2[k].Value = t.Number2[k].Value;
+        }
+        for (int d = 0; d < kRowDates; ++d) {
+            Earlier[d] = t.*kEarlierDates[d];
+            Later[d] = t.*kLaterDates[d];
         }
     }
     static BASECALC* TaskBlocks(CTask& t, int b) {
@@ -420,22 +436,11 @@ struct TaskTerms : TaskSums {
             Dur[b] = CapSeconds(Dur[b]);
             Amount[b] = V0(Amount[b]);
         }
-        for (size_t k = 0; k < kTaskUserFields; ++k) {
-            Number[k].Value = o.Number[k].Value;
-            Number2[k].Value = o.Number2[k].Value;
-        }
         CommCost = V0(o.CommCost.Value);
         ActMoment = std::max(o.ActMoment, o.Act.Finish);
-        OverallStart = o.GetStart(false);
-        OverallFinish = o.GetFinish();
-        LateStart = o.LateStart;
-        LateFinish = o.LateFinish;
-        MustStart = o.MustStart;
-        MustFinish = o.MustFinish;
-        StartNoEarlier = o.StartNoEarlier;
-        StartNoLater = o.StartNoLater;
-        FinishNoEarlier = o.FinishNoEarlier;
-        FinishNoLater = o.FinishNoLater;
+        // A task's span is its start and finish.
+        Earlier[0] = o.GetStart(false);
+        Later[0] = o.GetFinish();
     }
     const CTask* Source = nullptr;
     bool Leaf = true;
@@ -449,22 +454,8 @@ struct TaskRowSums : TaskSums {
             Capacity[b].DayCapac = TaskBlocks(row, b)->DayCapac;
             Capacity[b].HourCapac = TaskBlocks(row, b)->HourCapac;
         }
-        for (size_t k = 0; k < kTaskUserFields; ++k) {
-            Number[k].Value = row.Number[k].Value;
-            Number2[k].Value = row.Number2[k].Value;
-        }
         CommCost = row.CommCost.Value;
         ActMoment = row.ActMoment;
-        OverallStart = row.OverallStart;
-        OverallFinish = row.OverallFinish;
-        LateStart = row.LateStart;
-        LateFinish = row.LateFinish;
-        MustStart = row.MustStart;
-        MustFinish = row.MustFinish;
-        StartNoEarlier = row.StartNoEarlier;
-        StartNoLater = row.StartNoLater;
-        FinishNoEarlier = row.FinishNoEarlier;
-        FinishNoLater = row.FinishNoLater;
     }
 
     // AddValuesBy for a group row, less the values derived from the sums.
@@ -480,16 +471,10 @@ struct TaskRowSums : TaskSums {
         }
         ActMoment = std::max(ActMoment, o.ActMoment);
         rules.Summed.AddNumbers(Number, Number2, o.Number, o.Number2);
-        OverallStart = EarlierSet(OverallStart, o.OverallStart);
-        OverallFinish = std::max(OverallFinish, o.OverallFinish);
-        LateStart = EarlierSet(LateStart, o.LateStart);
-        MustStart = EarlierSet(MustStart, o.MustStart);
-        StartNoEarlier = EarlierSet(StartNoEarlier, o.StartNoEarlier);
-        StartNoLater = EarlierSet(StartNoLater, o.StartNoLater);
-        LateFinish = std::max(LateFinish, o.LateFinish);
-        MustFinish = std::max(MustFinish, o.MustFinish);
-        FinishNoEarlier = std::max(FinishNoEarlier, o.FinishNoEarlier);
-        FinishNoLater = std::max(FinishNoLater, o.FinishNoLater);
+        for (int d = 0; d < kRowDates; ++d) {
+            Earlier[d] = EarlierSet(Earlier[d], o.Earlier[d]);
+            Later[d] = std::max(Later[d], o.Later[d]);
+        }
         if (o.Leaf) {
             if (rules.PlanAmount) Amount[0] += o.Amount[0];
             if (rules.ActAmount) Amount[1] += o.Amount[1];
@@ -519,18 +504,12 @@ struct TaskRowSums : TaskSums {
             row.Number[k].Value = Number[k].Value;
             row.Number2[k].Value = Number2[k].Value;
         }
+        for (int d = 0; d < kRowDates; ++d) {
+            row.*kEarlierDates[d] = Earlier[d];
+            row.*kLaterDates[d] = Later[d];
+        }
         row.CommCost.Value = CommCost;
         row.ActMoment = ActMoment;
-        row.OverallStart = OverallStart;
-        row.OverallFinish = OverallFinish;
-        row.LateStart = LateStart;
-        row.LateFinish = LateFinish;
-        row.MustStart = MustStart;
-        row.MustFinish = MustFinish;
-        row.StartNoEarlier = StartNoEarlier;
-        row.StartNoLater = StartNoLater;
-        row.FinishNoEarlier = FinishNoEarlier;
-        row.FinishNoLater = FinishNoLater;
         // The unit hours as the last addition left them.
         if (Added) {
             auto unitHour = [](double hour, double amount) { return amount != 0 ? V0(hour / amount) : 0.0; };

@@ -346,6 +346,14 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
         }
 
         auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+        auto sameBlocks = [&](const auto& a, const auto& b) {
+            EXPECT_TRUE(same(a.Plan, b.Plan));
+            EXPECT_TRUE(same(a.Act, b.Act));
+            EXPECT_TRUE(same(a.Rem, b.Rem));
+            EXPECT_TRUE(same(a.Tgt, b.Tgt));
+            EXPECT_TRUE(same(a.Number, b.Number));
+            EXPECT_EQ(a.ActMoment, b.ActMoment);
+        };
         int summed = 0;
         for (int k : registers) {
             SCOPED_TRACE(k);
@@ -364,15 +372,10 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
                         if (t->Text[uk] == row->Text[uk]) plain->AddValuesOf(*t), ++summed;
                     }
                 }
-                EXPECT_TRUE(same(row->Plan, plain->Plan));
-                EXPECT_TRUE(same(row->Act, plain->Act));
-                EXPECT_TRUE(same(row->Rem, plain->Rem));
-                EXPECT_TRUE(same(row->Tgt, plain->Tgt));
+                sameBlocks(*row, *plain);
                 EXPECT_TRUE(same(row->Effort, plain->Effort));
-                EXPECT_TRUE(same(row->Number, plain->Number));
                 EXPECT_TRUE(same(row->Number2, plain->Number2));
                 EXPECT_TRUE(same(row->CommCost.Value, plain->CommCost.Value));
-                EXPECT_EQ(row->ActMoment, plain->ActMoment);
                 EXPECT_EQ(row->OverallStart, plain->OverallStart);
                 EXPECT_EQ(row->OverallFinish, plain->OverallFinish);
                 EXPECT_EQ(row->LateStart, plain->LateStart);
@@ -398,12 +401,7 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
                         if (a->Text[k] == row->Text[k]) plain->AddFrom(*a), ++summed;
                     }
                 }
-                EXPECT_TRUE(same(row->Plan, plain->Plan));
-                EXPECT_TRUE(same(row->Act, plain->Act));
-                EXPECT_TRUE(same(row->Rem, plain->Rem));
-                EXPECT_TRUE(same(row->Tgt, plain->Tgt));
-                EXPECT_TRUE(same(row->Number, plain->Number));
-                EXPECT_EQ(row->ActMoment, plain->ActMoment);
+                sameBlocks(*row, *plain);
                 EXPECT_EQ(row->RegisterStart, plain->RegisterStart);
                 EXPECT_EQ(row->RegisterFinish, plain->RegisterFinish);
                 for (auto pct : {&CRes::ActDurPct, &CRes::ActCostPct, &CRes::ActIncomePct, &CRes::ActProfitPct,
