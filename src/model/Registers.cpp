@@ -3,8 +3,9 @@
 #include "model/Registers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/DocumentBase.h"
@@ -18,6 +19,7 @@
 #include "model/SummarySums.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
+#include "model/core/ScalarValue.h"
 
 namespace lumora {
 
@@ -28,20 +30,88 @@ LUMORA_IMPLEMENT_DYNCREATE(CPlaceRegArray, CHierArray)
 
 namespace {
 
-// Rows by their register text; a value listed twice has two rows.
-template <class Row>
-using RowsByText = std::unordered_map<std::wstring_view, std::vector<Row*>>;
+static_assert(sizeof(wchar_t) * 2 == sizeof(uint64_t));
 
-template <class Row, class TextOf>
-RowsByText<Row> GroupRows(CBaseArray& reg, TextOf textOf) {
-    RowsByText<Row> rows;
-    rows.reserve(static_cast<size_t>(reg.GetSize()));
-    for (CBaseData* d : reg) {
-        auto* row = static_cast<Row*>(d);
-        rows[std::wstring_view(textOf(*row))].push_back(row);
+// A register's rows by their text, for the sums: each element's text is
+// looked up once per register. Open addressing over a power of two; a text
+// is hashed once and compared in full only where the hashes match. A value
+// listed twice has two rows.
+class RowIndex {
+public:
+    // textOf(element) is a row's text.
+    template <class TextOf>
+    RowIndex(CBaseArray& reg, TextOf textOf) {
+        const size_t n = static_cast<size_t>(reg.GetSize());
+        size_t capacity = 8;
+        while (capacity < 2 * n) capacity *= 2;
+        m_slots.resize(capacity);
+        m_mask = capacity - 1;
+        for (size_t i = 0; i < n; ++i) {
+            const std::wstring_view text(textOf(reg.GetAt(static_cast<int>(i))));
+            Slot& slot = Place(text, Hash(text));
+            if (slot.Group < 0) {
+                slot.Text = text;
+                slot.Group = static_cast<int>(m_groups.size());
+                m_groups.emplace_back();
+            }
+            m_groups[static_cast<size_t>(slot.Group)].push_back(static_cast<int>(i));
+        }
     }
-    return rows;
-}
+
+    // The indexes of the rows with the text, or null.
+    const std::vector<int>* Find(std::wstring_view text) const {
+        const Slot& slot = Place(text, Hash(text));
+        return slot.Group < 0 ? nullptr : &m_groups[static_cast<size_t>(slot.Group)];
+    }
+
+private:
+    struct Slot {
+        uint64_t Hash = 0;
+        std::wstring_view Text;
+        int Group = -1;
+    };
+
+    // Two characters at a time.
+    static uint64_t Hash(std::wstring_view s) {
+        uint64_t h = 0xcbf29ce484222325ull ^ s.size();
+        size_t i = 0;
+        for (; i + 2 <= s.size(); i += 2) h = (h ^ Pair(s.data() + i)) * 0x100000001b3ull;
+        if (i < s.size()) h = (h ^ static_cast<uint32_t>(s[i])) * 0x100000001b3ull;
+        return h ^ (h >> 31);
+    }
+
+    static bool Same(std::wstring_view a, std::wstring_view b) {
+        if (a.size() != b.size()) return false;
+        size_t i = 0;
+        for (; i + 2 <= a.size(); i += 2)
+            if (Pair(a.data() + i) != Pair(b.data() + i)) return false;
+        return i == a.size() || a[i] == b[i];
+    }
+
+    static uint64_t Pair(const wchar_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+
+    // The slot that holds the text, else the free slot where it belongs
+    // (the table is never full).
+    const Slot& Place(std::wstring_view text, uint64_t hash) const {
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.Group < 0 || (slot.Hash == hash && Same(slot.Text, text))) return slot;
+        }
+    }
+    Slot& Place(std::wstring_view text, uint64_t hash) {
+        Slot& slot = const_cast<Slot&>(std::as_const(*this).Place(text, hash));
+        slot.Hash = hash;
+        return slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    std::vector<std::vector<int>> m_groups;
+};
 
 }  // namespace
 
@@ -228,56 +298,327 @@ void CPlaceRegArray::BuildRows(const std::vector<std::wstring>& values) {
 }
 
 // --- Sums ---
+//
+// A register row sums thousands of elements. The per-addition form (the
+// row's AddValuesBy or AddFrom) updates the derived values, capacities and
+// unit hours, on every addition and writes into the large row objects. The
+// passes below keep the raw sums of each row in a small record instead, with
+// the same operations in the same order, and derive the values once per row
+// from what the last additions would have seen, so that the rows come out
+// bit for bit as the per-addition form leaves them.
 
 namespace {
 
-// Elements are taken in blocks small enough to stay in the cache while
-// every register of the pass reads them.
+// Elements are taken in blocks small enough that their terms and one
+// register's sums stay in the cache while every register reads them.
 constexpr int kElementBlock = 128;
+
+inline double V0(double v) { return ScalarValueOrZero(v); }
+
+TimeValue EarlierSet(TimeValue a, TimeValue b) { return b != 0 && (a == 0 || b < a) ? b : a; }
+
+// A task block's day and hour capacities as BASECALC::UpdateDayCapac and
+// UpdateHourCapac leave them after a run of additions. An addition made
+// while the amount and the duration are both set depends only on them; one
+// made otherwise carries the capacities before it.
+struct CapacityTrack {
+    double DayCapac = 0, HourCapac = 0;
+    double Amount = 0;
+    int64_t Dur = 0;
+    bool Pending = false;
+
+    void Step(double amount, int64_t dur) {
+        if (dur != 0 && amount != 0) {
+            Amount = amount;
+            Dur = dur;
+            Pending = true;
+            return;
+        }
+        Settle();
+        DayCapac = V0(HourCapac * 8.0);
+        HourCapac = V0(DayCapac * 0.125);
+    }
+    void Settle() {
+        if (!Pending) return;
+        DayCapac = V0(Amount / (static_cast<double>(Dur) / 28800.0));
+        HourCapac = V0(Amount / (static_cast<double>(Dur) / 3600.0));
+        Pending = false;
+    }
+};
+
+// The sums of a task block that are plain additions, in this order:
+// CostAll, CostTask, CostSubTask, CostRes, the cost types, IncomeAll,
+// IncomeTask, IncomeSubTask, IncomeRes, the income types, Profit, Hour.
+constexpr int kMoney = 2 * (4 + BASECALC::kTypes) + 2;
+constexpr int kHour = kMoney - 1;
+
+void ReadMoney(double* m, const BASECALC& b) {
+    for (double v : {b.CostAll, b.CostTask, b.CostSubTask, b.CostRes}) *m++ = v;
+    for (double v : b.CostType) *m++ = v;
+    for (double v : {b.IncomeAll, b.IncomeTask, b.IncomeSubTask, b.IncomeRes}) *m++ = v;
+    for (double v : b.IncomeType) *m++ = v;
+    *m++ = b.Profit;
+    *m = b.Hour;
+}
+
+void WriteMoney(BASECALC& b, const double* m) {
+    for (double* v : {&b.CostAll, &b.CostTask, &b.CostSubTask, &b.CostRes}) *v = *m++;
+    for (double& v : b.CostType) v = *m++;
+    for (double* v : {&b.IncomeAll, &b.IncomeTask, &b.IncomeSubTask, &b.IncomeRes}) *v = *m++;
+    for (double& v : b.IncomeType) v = *m++;
+    b.Profit = *m++;
+    b.Hour = *m;
+}
+
+// to[i] += from[i], two at a time.
+template <size_t N>
+void AddEach(double* __restrict to, const double* __restrict from) {
+#pragma GCC unroll 8
+    for (size_t i = 0; i < N; ++i) to[i] += from[i];
+}
+
+// The row dates of a group row: the span first, then the late and the
+// constraint dates.
+constexpr int kRowDates = 5;
+constexpr TimeValue CTask::*kEarlierDates[kRowDates] = {&CTask::OverallStart, &CTask::LateStart, &CTask::MustStart,
+                                                        &CTask::StartNoEarlier, &CTask::StartNoLater};
+constexpr TimeValue CTask::*kLaterDates[kRowDates] = {&CTask::OverallFinish, &CTask::LateFinish, &CTask::MustFinish,
+                                                      &CTask::FinishNoEarlier, &CTask::FinishNoLater};
+
+// What a task adds into a group row, or a group row's raw sums: blocks
+// Plan, Act, Rem and Tgt, the user numbers and the row dates.
+struct TaskSums {
+    double Money[4 * kMoney] = {};
+    double Amount[4] = {};
+    int64_t Dur[4] = {};
+    TimeValue Start[4] = {}, Finish[4] = {};
+    CNumber Number[kTaskUserFields];
+    CNumber Number2[kTaskUserFields];
+    double CommCost = 0;
+    TimeValue ActMoment = 0;
+    // The row dates that take the earliest set value, and the latest.
+    TimeValue Earlier[kRowDates] = {}, Later[kRowDates] = {};
+
+    // The blocks, the numbers and the row dates of a task as they are.
+    void ReadBlocks(CTask& t) {
+        for (int b = 0; b < 4; ++b) {
+            const BASECALC& from = *TaskBlocks(t, b);
+            ReadMoney(&Money[b * kMoney], from);
+            Amount[b] = from.Amount;
+            Dur[b] = from.Dur;
+            Start[b] = from.Start;
+            Finish[b] = from.Finish;
+        }
+        for (size_t k = 0; k < kTaskUserFields; ++k) {
+            Number[k].Value = t.Number[k].Value;
+            Number2[k].Value = t.Number2[k].Value;
+        }
+        for (int d = 0; d < kRowDates; ++d) {
+            Earlier[d] = t.*kEarlierDates[d];
+            Later[d] = t.*kLaterDates[d];
+        }
+    }
+    static BASECALC* TaskBlocks(CTask& t, int b) {
+        BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.Tgt};
+        return blocks[b];
+    }
+};
+
+// The terms of one task, read once for every register: the values
+// AddValuesBy reads of it, with what it applies to them alone applied.
+struct TaskTerms : TaskSums {
+    using Element = CTask;
+    void Read(CTask& o) {
+        Source = &o;
+        Leaf = !o.HasChildren();
+        ReadBlocks(o);
+        for (int b = 0; b < 4; ++b) {
+            Dur[b] = CapSeconds(Dur[b]);
+            Amount[b] = V0(Amount[b]);
+        }
+        CommCost = V0(o.CommCost.Value);
+        ActMoment = std::max(o.ActMoment, o.Act.Finish);
+        // A task's span is its start and finish.
+        Earlier[0] = o.GetStart(false);
+        Later[0] = o.GetFinish();
+    }
+    const CTask* Source = nullptr;
+    bool Leaf = true;
+};
+
+// A group row's sums while a pass runs, written back at the end.
+struct TaskRowSums : TaskSums {
+    explicit TaskRowSums(CTask& row) : Row(&row) {
+        ReadBlocks(row);
+        for (int b = 0; b < 4; ++b) {
+            Capacity[b].DayCapac = TaskBlocks(row, b)->DayCapac;
+            Capacity[b].HourCapac = TaskBlocks(row, b)->HourCapac;
+        }
+        CommCost = row.CommCost.Value;
+        ActMoment = row.ActMoment;
+    }
+
+    // AddValuesBy for a group row, less the values derived from the sums.
+    void Add(const TaskTerms& o, const SumRules& rules) {
+        Added = true;
+        CommCost = V0(CommCost) + o.CommCost;
+        AddEach<4 * kMoney>(Money, o.Money);
+        for (int b = 0; b < 4; ++b) {
+            Capacity[b].Step(Amount[b], Dur[b]);
+            if (o.Start[b] > 0 && (Start[b] == 0 || Start[b] > o.Start[b])) Start[b] = o.Start[b];
+            if (o.Finish[b] >= 1 && o.Finish[b] > Finish[b]) Finish[b] = o.Finish[b];
+            Dur[b] = CapSeconds(CapSeconds(Dur[b]) + o.Dur[b]);
+        }
+        ActMoment = std::max(ActMoment, o.ActMoment);
+        rules.Summed.AddNumbers(Number, Number2, o.Number, o.Number2);
+        for (int d = 0; d < kRowDates; ++d) {
+            Earlier[d] = EarlierSet(Earlier[d], o.Earlier[d]);
+            Later[d] = std::max(Later[d], o.Later[d]);
+        }
+        if (o.Leaf) {
+            if (rules.PlanAmount) Amount[0] += o.Amount[0];
+            if (rules.ActAmount) Amount[1] += o.Amount[1];
+        }
+        Amount[2] += o.Amount[2];
+        Amount[3] += o.Amount[3];
+        // The unit hours are taken here, before the assignments' hours.
+        ActHour = Money[kMoney + kHour];
+        TgtHour = Money[3 * kMoney + kHour];
+        if (!o.Leaf) AddSummedAssignmentHours(Money[kHour], Money[kMoney + kHour], Money[3 * kMoney + kHour], *o.Source);
+    }
+
+    void WriteBack() {
+        CTask& row = *Row;
+        for (int b = 0; b < 4; ++b) {
+            BASECALC& to = *TaskBlocks(row, b);
+            Capacity[b].Settle();
+            WriteMoney(to, &Money[b * kMoney]);
+            to.DayCapac = Capacity[b].DayCapac;
+            to.HourCapac = Capacity[b].HourCapac;
+            to.Amount = Amount[b];
+            to.Dur = Dur[b];
+            to.Start = Start[b];
+            to.Finish = Finish[b];
+        }
+        for (size_t k = 0; k < kTaskUserFields; ++k) {
+            row.Number[k].Value = Number[k].Value;
+            row.Number2[k].Value = Number2[k].Value;
+        }
+        for (int d = 0; d < kRowDates; ++d) {
+            row.*kEarlierDates[d] = Earlier[d];
+            row.*kLaterDates[d] = Later[d];
+        }
+        row.CommCost.Value = CommCost;
+        row.ActMoment = ActMoment;
+        // The unit hours as the last addition left them.
+        if (Added) {
+            auto unitHour = [](double hour, double amount) { return amount != 0 ? V0(hour / amount) : 0.0; };
+            row.Act.UnitHour = unitHour(ActHour, row.Act.Amount);
+            row.Rem.UnitHour = unitHour(row.Rem.Hour, row.Rem.Amount);
+            row.Tgt.UnitHour = unitHour(TgtHour, row.Tgt.Amount);
+            row.Effort.UnitHour = unitHour(row.Effort.Hour, row.Effort.Amount);
+        }
+    }
+
+    CTask* Row;
+    CapacityTrack Capacity[4];
+    double ActHour = 0, TgtHour = 0;
+    bool Added = false;
+};
 
 struct TaskPass {
     TaskPass(CProjRegArray& r, size_t index)
         : k(index),
-          rows(GroupRows<CTask>(r, [index](CTask& t) -> const std::wstring& { return t.Text[index]; })),
+          rows(RowIndex(r, [index](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Text[index]; })),
           // Every row of a register reads the same settings.
-          rules(*static_cast<CTask*>(r.GetAt(0))) {}
+          rules(*static_cast<CTask*>(r.GetAt(0))) {
+        sums.reserve(static_cast<size_t>(r.GetSize()));
+        for (CBaseData* d : r) sums.emplace_back(*static_cast<CTask*>(d));
+    }
     size_t k;
-    RowsByText<CTask> rows;
+    RowIndex rows;
     SumRules rules;
+    std::vector<TaskRowSums> sums;
 };
 
-struct ResPass {
-    ResPass(CResRegArray& r, int index)
-        : k(index), rows(GroupRows<CRes>(r, [index](CRes& a) -> const std::wstring& { return a.Text[index]; })) {}
-    int k;
-    RowsByText<CRes> rows;
-};
+// Runs the passes over every element of the lists, a block at a time:
+// the block's terms are read once, each element's rows looked up once per
+// pass, and then each pass adds the block into its rows.
+template <class Pass, class Terms, class ListOf, class TextOf>
+void RunPasses(std::vector<Pass>& passes, CVexoDocBase& doc, ListOf listOf, TextOf textOf) {
+    const size_t count = passes.size();
+    std::vector<Terms> terms(kElementBlock);
+    std::vector<const std::vector<int>*> found(static_cast<size_t>(kElementBlock) * count);
+    for (CBaseData* pd : doc.Projects()) {
+        CBaseArray& list = listOf(*static_cast<CProject*>(pd));
+        const int n = list.GetSize();
+        for (int begin = 0; begin < n; begin += kElementBlock) {
+            const int end = std::min(n, begin + kElementBlock);
+            for (int i = begin; i < end; ++i) {
+                auto& element = *static_cast<typename Terms::Element*>(list.GetAt(i));
+                const size_t e = static_cast<size_t>(i - begin);
+                terms[e].Read(element);
+                for (size_t p = 0; p < count; ++p) {
+                    found[e * count + p] = passes[p].rows.Find(textOf(element, passes[p].k));
+                }
+            }
+            const size_t size = static_cast<size_t>(end - begin);
+            for (size_t p = 0; p < count; ++p) {
+                Pass& pass = passes[p];
+                for (size_t e = 0; e < size; ++e) {
+                    if (const std::vector<int>* rows = found[e * count + p]) {
+                        for (int r : *rows) pass.Add(static_cast<size_t>(r), terms[e]);
+                    }
+                }
+            }
+        }
+    }
+    for (Pass& pass : passes) pass.Finish();
+}
 
 }  // namespace
 
 void SumTaskRegisters(CProjRegArray* const* regs, int first, int count, CVexoDocBase& doc) {
-    std::vector<TaskPass> passes;
+    struct Pass : TaskPass {
+        using TaskPass::TaskPass;
+        void Add(size_t r, const TaskTerms& t) { sums[r].Add(t, rules); }
+        void Finish() {
+            for (TaskRowSums& s : sums) s.WriteBack();
+        }
+    };
+    std::vector<Pass> passes;
+    // Rows that are not group rows sum by the per-addition form.
+    std::vector<CProjRegArray*> plain;
+    std::vector<int> plainIndex;
     passes.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const int k = first + i;
         CProjRegArray* reg = regs[i];
         if (!reg || reg->IsEmpty() || k < 0 || k >= kTaskUserFields) continue;
         for (CBaseData* d : *reg) static_cast<CTask*>(d)->ClearSums();
-        passes.emplace_back(*reg, static_cast<size_t>(k));
+        if (static_cast<CTask*>(reg->GetAt(0))->IsGroupRow) {
+            passes.emplace_back(*reg, static_cast<size_t>(k));
+        } else {
+            plain.push_back(reg);
+            plainIndex.push_back(k);
+        }
     }
-    if (passes.empty()) return;
-    for (CBaseData* pd : doc.Projects()) {
-        CTaskArray& tasks = static_cast<CProject*>(pd)->Tasks;
-        const int n = tasks.GetSize();
-        for (int begin = 0; begin < n; begin += kElementBlock) {
-            const int end = std::min(n, begin + kElementBlock);
-            for (TaskPass& pass : passes) {
-                for (int i = begin; i < end; ++i) {
-                    auto* t = static_cast<CTask*>(tasks.GetAt(i));
-                    auto it = pass.rows.find(std::wstring_view(t->Text[pass.k]));
-                    if (it == pass.rows.end()) continue;
-                    for (CTask* row : it->second) AddValuesBy(*row, *t, pass.rules);
-                }
+    if (!passes.empty()) {
+        RunPasses<Pass, TaskTerms>(
+            passes, doc, [](CProject& p) -> CBaseArray& { return p.Tasks; },
+            [](CTask& t, size_t k) -> const std::wstring& { return t.Text[k]; });
+    }
+    for (size_t i = 0; i < plain.size(); ++i) {
+        CProjRegArray& reg = *plain[i];
+        const size_t k = static_cast<size_t>(plainIndex[i]);
+        const SumRules rules(*static_cast<CTask*>(reg.GetAt(0)));
+        const RowIndex rows(reg, [k](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Text[k]; });
+        for (CBaseData* pd : doc.Projects()) {
+            for (CBaseData* td : static_cast<CProject*>(pd)->Tasks) {
+                auto* t = static_cast<CTask*>(td);
+                const std::vector<int>* found = rows.Find(t->Text[k]);
+                if (!found) continue;
+                for (int r : *found) AddValuesBy(*static_cast<CTask*>(reg.GetAt(r)), *t, rules);
             }
         }
     }
@@ -287,6 +628,142 @@ void SumTaskRegister(CProjRegArray& reg, CVexoDocBase& doc, int k) {
     CProjRegArray* one = &reg;
     SumTaskRegisters(&one, k, 1, doc);
 }
+
+namespace {
+
+BASECALC_RES* ResBlocks(CRes& a, int b) {
+    BASECALC_RES* blocks[4] = {&a.Plan, &a.Act, &a.Rem, &a.Tgt};
+    return blocks[b];
+}
+
+// The sums of an assignment block that are plain additions: Cost, Income,
+// Profit, Hour and Pcs.
+constexpr int kResPlain = 5;
+
+// What an assignment adds into a register row, or a row's raw sums.
+struct ResSums {
+    double Plain[4 * kResPlain] = {};
+    double Amount[4] = {};
+    int64_t Dur[4] = {};
+    TimeValue Start[4] = {}, Finish[4] = {};
+    double Number[CRes::kUserFields] = {};
+    TimeValue ActMoment = 0;
+    TimeValue RegisterStart = 0, RegisterFinish = 0;
+
+    void ReadBlocks(CRes& a) {
+        for (int b = 0; b < 4; ++b) {
+            const BASECALC_RES& from = *ResBlocks(a, b);
+            double* plain = &Plain[b * kResPlain];
+            for (double v : {from.Cost, from.Income, from.Profit, from.Hour, from.Pcs}) *plain++ = v;
+            Amount[b] = from.Amount;
+            Dur[b] = from.Dur;
+            Start[b] = from.Start;
+            Finish[b] = from.Finish;
+        }
+    }
+};
+
+// The terms of one assignment, read once for every register.
+struct ResTerms : ResSums {
+    using Element = CRes;
+    void Read(CRes& o) {
+        ReadBlocks(o);
+        for (double& amount : Amount) amount = V0(amount);
+        for (int k = 0; k < CRes::kUserFields; ++k) Number[k] = V0(o.Number[k].Value);
+        ActMoment = o.ActMoment;
+        RegisterStart = o.GetStart();
+        RegisterFinish = o.GetFinish();
+    }
+};
+
+// to[i] := to[i] (no value counting as 0) + from[i].
+template <size_t N>
+void AddEachSet(double* __restrict to, const double* __restrict from) {
+#pragma GCC unroll 8
+    for (size_t i = 0; i < N; ++i) to[i] = ValueOrZero(to[i]) + from[i];
+}
+
+// A register row's sums while a pass runs: CRes::AddFrom less the unit
+// hours and percentages, which follow once from the last sums.
+struct ResRowSums : ResSums {
+    explicit ResRowSums(CRes& row) : Row(&row), Register(row.IsRegister), Locked(row.IsUnitHourLocked()) {
+        ReadBlocks(row);
+        for (int k = 0; k < CRes::kUserFields; ++k) Number[k] = row.Number[k].Value;
+        ActMoment = row.ActMoment;
+        RegisterStart = row.RegisterStart;
+        RegisterFinish = row.RegisterFinish;
+    }
+
+    void Add(const ResTerms& o) {
+        // BASECALC_RES::Add of each block.
+        AddEach<4 * kResPlain>(Plain, o.Plain);
+        for (int b = 0; b < 4; ++b) {
+            Dur[b] = CapSeconds(Dur[b] + o.Dur[b]);
+            if (Start[b] == 0 || (o.Start[b] >= 1 && o.Start[b] < Start[b])) Start[b] = o.Start[b];
+            const bool keepFinish = Finish[b] < 0 || (Finish[b] >= 1 && Finish[b] >= o.Finish[b]);
+            if (!keepFinish) Finish[b] = o.Finish[b];
+        }
+        if (o.ActMoment >= 1 && o.ActMoment > ActMoment) ActMoment = o.ActMoment;
+        AddEachSet<CRes::kUserFields>(Number, o.Number);
+        if (!Register) return;
+        Added = true;
+        if (RegisterStart == 0 || RegisterStart > o.RegisterStart) RegisterStart = o.RegisterStart;
+        if (RegisterFinish == 0 || RegisterFinish < o.RegisterFinish) RegisterFinish = o.RegisterFinish;
+        for (int b = 0; b < 4; ++b) {
+            Amount[b] = V0(Amount[b] + o.Amount[b]);
+            // The unit hour as the last addition with an amount left it.
+            if (Amount[b] != 0) {
+                UnitHourFrom[b][0] = Plain[b * kResPlain + 3];
+                UnitHourFrom[b][1] = Amount[b];
+                HasUnitHour[b] = true;
+            }
+        }
+    }
+
+    void WriteBack() {
+        CRes& row = *Row;
+        for (int b = 0; b < 4; ++b) {
+            BASECALC_RES& to = *ResBlocks(row, b);
+            const double* plain = &Plain[b * kResPlain];
+            for (double* v : {&to.Cost, &to.Income, &to.Profit, &to.Hour, &to.Pcs}) *v = *plain++;
+            to.Amount = Amount[b];
+            to.Dur = Dur[b];
+            to.Start = Start[b];
+            to.Finish = Finish[b];
+            if (Added && !Locked && HasUnitHour[b]) to.UnitHour = V0(UnitHourFrom[b][0] / UnitHourFrom[b][1]);
+        }
+        for (int k = 0; k < CRes::kUserFields; ++k) row.Number[k] = CNumber(Number[k]);
+        row.ActMoment = ActMoment;
+        row.RegisterStart = RegisterStart;
+        row.RegisterFinish = RegisterFinish;
+        if (Added) row.CalcActualPercents();
+    }
+
+    CRes* Row;
+    bool Register;
+    bool Locked;
+    bool Added = false;
+    bool HasUnitHour[4] = {};
+    double UnitHourFrom[4][2] = {};
+};
+
+struct ResPass {
+    ResPass(CResRegArray& r, int index)
+        : k(static_cast<size_t>(index)),
+          rows(RowIndex(r, [index](CBaseData* d) -> const std::wstring& { return static_cast<CRes*>(d)->Text[index]; })) {
+        sums.reserve(static_cast<size_t>(r.GetSize()));
+        for (CBaseData* d : r) sums.emplace_back(*static_cast<CRes*>(d));
+    }
+    void Add(size_t r, const ResTerms& t) { sums[r].Add(t); }
+    void Finish() {
+        for (ResRowSums& s : sums) s.WriteBack();
+    }
+    size_t k;
+    RowIndex rows;
+    std::vector<ResRowSums> sums;
+};
+
+}  // namespace
 
 void SumResRegisters(CResRegArray* const* regs, int first, int count, CVexoDocBase& doc) {
     std::vector<ResPass> passes;
@@ -303,21 +780,9 @@ void SumResRegisters(CResRegArray* const* regs, int first, int count, CVexoDocBa
         passes.emplace_back(*reg, k);
     }
     if (passes.empty()) return;
-    for (CBaseData* pd : doc.Projects()) {
-        CResArray& assignments = static_cast<CProject*>(pd)->Assignments;
-        const int n = assignments.GetSize();
-        for (int begin = 0; begin < n; begin += kElementBlock) {
-            const int end = std::min(n, begin + kElementBlock);
-            for (ResPass& pass : passes) {
-                for (int i = begin; i < end; ++i) {
-                    auto* a = static_cast<CRes*>(assignments.GetAt(i));
-                    auto it = pass.rows.find(std::wstring_view(a->Text[pass.k]));
-                    if (it == pass.rows.end()) continue;
-                    for (CRes* row : it->second) row->AddFrom(*a);
-                }
-            }
-        }
-    }
+    RunPasses<ResPass, ResTerms>(
+        passes, doc, [](CProject& p) -> CBaseArray& { return p.Assignments; },
+        [](CRes& a, size_t k) -> const std::wstring& { return a.Text[k]; });
 }
 
 void SumResRegister(CResRegArray& reg, CVexoDocBase& doc, int k) {
@@ -329,13 +794,13 @@ void SumPlaceRegister(CPlaceRegArray& reg, CVexoDocBase& doc, int k) {
     if (reg.IsEmpty() || k < 0) return;
     const size_t uk = static_cast<size_t>(k);
     for (CBaseData* d : reg) static_cast<CPlace*>(d)->ClearRegisterValues();
-    auto rows = GroupRows<CPlace>(reg, [uk](CPlace& p) -> const std::wstring& { return p.Text[uk]; });
+    const RowIndex rows(reg, [uk](CBaseData* d) -> const std::wstring& { return static_cast<CPlace*>(d)->Text[uk]; });
     doc.GetPlaceArray().ForEachInOutline([&](CBaseHier* h) {
         auto* place = static_cast<CPlace*>(h);
         if (uk >= place->Text.size()) return;
-        auto it = rows.find(std::wstring_view(place->Text[uk]));
-        if (it == rows.end()) return;
-        for (CPlace* row : it->second) row->AddChildValues(place);
+        const std::vector<int>* found = rows.Find(place->Text[uk]);
+        if (!found) return;
+        for (int r : *found) static_cast<CPlace*>(reg.GetAt(r))->AddChildValues(place);
     });
 }
 

@@ -14,6 +14,8 @@ public:
     UserNumberSet(CTask& owner, bool summed);
     // Adds the other task's numbers of the set into the owner's.
     void Add(CTask& owner, const CTask& other) const;
+    // The same on number arrays laid out as a task's Number and Number2.
+    void AddNumbers(CNumber* number, CNumber* number2, const CNumber* from, const CNumber* from2) const;
 
 private:
     uint8_t m_first[kTaskUserFields] = {};
@@ -35,6 +37,9 @@ struct SumRules {
     UserNumberSet Summed;
     UserNumberSet Unsummed;
 };
+
+// Adds the hours of the task's assignments that sum into their task.
+void AddSummedAssignmentHours(double& plan, double& actual, double& target, const CTask& task);
 
 // CTask::AddValuesOf and CTask::AddAssignmentHours under rules read before.
 void AddValuesBy(CTask& t, CTask& other, const SumRules& rules);

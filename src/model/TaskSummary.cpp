@@ -193,17 +193,16 @@ void UnitHoursAfterSums(CTask& t) {
     for (BASECALC* b : {&t.Act, &t.Rem, &t.Tgt, &t.Effort}) b->UnitHour = b->Amount != 0 ? V0(b->Hour / b->Amount) : 0.0;
 }
 
-// The hours of the other task's assignments that sum into their task.
-void AddSummedAssignmentHours(CTask& t, const CTask& o) {
+}  // namespace
+
+void AddSummedAssignmentHours(double& plan, double& actual, double& target, const CTask& o) {
     o.ForEachAssignment([&](CRes* r) {
         if (r->CalcHours != HourMode::SumHoursToTask) return;
-        t.Plan.Hour += V0(r->Plan.Hour);
-        t.Act.Hour += V0(r->Act.Hour);
-        t.Tgt.Hour += V0(r->Tgt.Hour);
+        plan += V0(r->Plan.Hour);
+        actual += V0(r->Act.Hour);
+        target += V0(r->Tgt.Hour);
     });
 }
-
-}  // namespace
 
 UserNumberSet::UserNumberSet(CTask& owner, bool summed) {
     CBaseArray* list = owner.GetFieldCollection();
@@ -232,19 +231,21 @@ void AddEveryNumber(CNumber* __restrict to, const CNumber* __restrict from) {
 
 }  // namespace
 
-void UserNumberSet::Add(CTask& t, const CTask& o) const {
-    if (m_firstCount == kTaskUserFields && m_secondCount == kTaskUserFields && &t != &o) {
-        AddEveryNumber(&t.Number[0], &o.Number[0]);
-        AddEveryNumber(&t.Number2[0], &o.Number2[0]);
+void UserNumberSet::Add(CTask& t, const CTask& o) const { AddNumbers(&t.Number[0], &t.Number2[0], &o.Number[0], &o.Number2[0]); }
+
+void UserNumberSet::AddNumbers(CNumber* to, CNumber* to2, const CNumber* from, const CNumber* from2) const {
+    if (m_firstCount == kTaskUserFields && m_secondCount == kTaskUserFields && to != from) {
+        AddEveryNumber(to, from);
+        AddEveryNumber(to2, from2);
         return;
     }
     for (int j = 0; j < m_firstCount; ++j) {
         const size_t k = m_first[j];
-        t.Number[k].Value = V0(t.Number[k].Value) + V0(o.Number[k].Value);
+        to[k].Value = V0(to[k].Value) + V0(from[k].Value);
     }
     for (int j = 0; j < m_secondCount; ++j) {
         const size_t k = m_second[j];
-        t.Number2[k].Value = V0(t.Number2[k].Value) + V0(o.Number2[k].Value);
+        to2[k].Value = V0(to2[k].Value) + V0(from2[k].Value);
     }
 }
 
@@ -287,12 +288,12 @@ void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
         t.Tgt.Amount += V0(o.Tgt.Amount);
         UnitHoursAfterSums(t);
     }
-    if ((group || t.IsProjectSummary) && o.HasChildren()) AddSummedAssignmentHours(t, o);
+    if ((group || t.IsProjectSummary) && o.HasChildren()) AddSummedAssignmentHours(t.Plan.Hour, t.Act.Hour, t.Tgt.Hour, o);
 }
 
 void AddAssignmentHoursBy(CTask& t, CTask& o, const SumRules& r) {
     if (!t.IsProjectSummary || !o.HasChildren()) return;
-    AddSummedAssignmentHours(t, o);
+    AddSummedAssignmentHours(t.Plan.Hour, t.Act.Hour, t.Tgt.Hour, o);
     r.Unsummed.Add(t, o);
     t.Plan.AccumulateTotals(o.Plan);
     t.Act.AccumulateTotals(o.Act);

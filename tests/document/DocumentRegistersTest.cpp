@@ -5,11 +5,15 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <random>
 #include <sstream>
 
 #include "DocumentFixture.h"
 #include "model/Registers.h"
+#include "model/TaskField.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {
@@ -231,6 +235,183 @@ TEST_F(DocumentRegistersTest, RowsOfALoadedDocumentSumWhatTheyStandFor) {
     EXPECT_FALSE(one.empty());
     EXPECT_EQ(one, eight);
     doc->OnCloseDocument();
+}
+
+// The register sums against the per-addition sums of a row: on a generated
+// document with sub-tasks, assignments summing and not summing their hours,
+// missing values, negative and zero amounts and durations, every value the
+// sums write must come out bit for bit as AddValuesOf and AddFrom leave it,
+// under each setting of the number and amount sums and the unit-hour lock,
+// and for rows that are not group rows.
+TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
+    struct Case {
+        const char* name;
+        bool everyNumberSummed;
+        bool amountsSummed;
+        bool unitHoursLocked;
+        bool groupRows;
+    };
+    const Case cases[] = {
+        {"every number and amount summed", true, true, false, true},
+        {"some numbers and the plan amount not summed", false, false, false, true},
+        {"unit hours locked", true, true, true, true},
+        // Rows made by hand sum as ordinary tasks.
+        {"rows that are not group rows", false, true, false, false},
+    };
+    const std::vector<std::wstring> texts = {L"a", L"b", L"c", L"A", L""};
+    const std::vector<std::wstring> listed = {L"a", L"b", L"a", L"c", L""};
+    const int registers[] = {0, 5, 29};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVexoDoc doc;
+        std::mt19937 random(7);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        // Values with the missing-value mark, zero and negative among them.
+        auto number = [&] {
+            const int r = pick(10);
+            return r == 0 ? NoValue : r == 1 ? 0.0 : r == 2 ? -2.5 * pick(40) : 0.25 * pick(4000);
+        };
+        auto moment = [&] { return pick(4) == 0 ? TimeValue(0) : TimeValue(1767225600) + 3600 * pick(5000); };
+        auto fillBlock = [&](BASECALC& b) {
+            b.Start = moment();
+            b.Finish = b.Start ? b.Start + 3600 * pick(200) : moment();
+            b.Amount = number();
+            b.DayCapac = number();
+            b.HourCapac = number();
+            b.Dur = pick(3) == 0 ? 0 : 1800 * pick(400);
+            for (double* v : {&b.CostAll, &b.CostTask, &b.CostSubTask, &b.CostRes, &b.IncomeAll, &b.IncomeTask,
+                              &b.IncomeSubTask, &b.IncomeRes, &b.Profit, &b.Hour, &b.UnitCost, &b.HourCost}) *v = number();
+            for (int k = 0; k < BASECALC::kTypes; ++k) b.CostType[k] = number(), b.IncomeType[k] = number();
+        };
+        auto fillResBlock = [&](BASECALC_RES& b) {
+            for (double* v : {&b.Pcs, &b.Hour, &b.Amount, &b.Cost, &b.Income, &b.Profit, &b.UnitHour}) *v = number();
+            b.Dur = pick(3) == 0 ? 0 : 1800 * pick(400);
+            b.Start = moment();
+            b.Finish = pick(5) == 0 ? -1 : moment();
+        };
+        CBaseArray* fields = doc.GetDataArray(DataType::Task);
+        ASSERT_NE(fields, nullptr);
+        for (int i = 0; i < kTaskUserFields; ++i) {
+            fields->SetMasterFieldSetting(TaskField::Number1 + i, c.everyNumberSummed || i % 4 != 1 ? 1 : 0);
+            fields->SetMasterFieldSetting(TaskField::Number31 + i, c.everyNumberSummed || i % 5 != 2 ? 1 : 0);
+        }
+        fields->SetMasterFieldSetting(TaskField::PlanAmount, c.amountsSummed ? 1 : 0);
+        fields->SetMasterFieldSetting(TaskField::ActAmount, 1);
+        doc.LockedUnitHour = c.unitHoursLocked;
+        int parents = 0, summing = 0;
+        for (int p = 0; p < 2; ++p) {
+            CProject* project = p == 0 ? doc.GetProject(0) : new CProject;
+            if (p > 0) doc.AddProject(project);
+            CTask* parent = nullptr;
+            for (int i = 0; i < 90; ++i) {
+                auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+                for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->Tgt}) fillBlock(*b);
+                for (size_t k = 0; k < kTaskUserFields; ++k) t->Number[k].Value = number(), t->Number2[k].Value = number();
+                t->CommCost.Value = number();
+                t->ActMoment = moment();
+                for (TimeValue* d : {&t->LateStart, &t->LateFinish, &t->MustStart, &t->MustFinish, &t->StartNoEarlier,
+                                     &t->StartNoLater, &t->FinishNoEarlier, &t->FinishNoLater}) *d = moment();
+                for (int k : registers) t->Text[static_cast<size_t>(k)] = texts[static_cast<size_t>(pick(5))];
+                // Every eighth task heads the next ones.
+                project->Tasks.CBaseArray::Add(t);
+                project->Tasks.LinkAt(i % 8 == 0 ? nullptr : parent, t, nullptr);
+                if (i % 8 == 0) parent = t;
+                for (int n = pick(3); n > 0; --n) {
+                    auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+                    for (BASECALC_RES* b : {&a->Plan, &a->Act, &a->Rem, &a->Tgt}) fillResBlock(*b);
+                    for (int k = 0; k < CRes::kUserFields; ++k) a->Number[k].Value = number();
+                    a->ActMoment = moment();
+                    a->CalcHours = pick(3);
+                    for (int k : registers) a->Text[k] = texts[static_cast<size_t>(pick(5))];
+                    project->Assignments.Add(a);
+                    t->AttachAssignment(a);
+                    summing += i % 8 == 0 && a->CalcHours == HourMode::SumHoursToTask;
+                }
+            }
+        }
+        for (CBaseData* pd : doc.Projects())
+            for (CBaseData* td : static_cast<CProject*>(pd)->Tasks) parents += static_cast<CTask*>(td)->HasChildren();
+        ASSERT_GT(parents, 0);
+        ASSERT_GT(summing, 0);
+        for (int k : registers) {
+            doc.TaskPools().ValueLists[static_cast<size_t>(k)] = listed;
+            doc.ResourcePools().ValueLists[static_cast<size_t>(k)] = listed;
+        }
+        doc.RegisterRebuildPending = true;
+        doc.RebuildLookupIndexes(0, -1);
+        if (!c.groupRows) {
+            for (int k : registers)
+                for (CBaseData* d : *doc.GetTaskReg(k)) static_cast<CTask*>(d)->IsGroupRow = 0;
+            doc.RecalcRegisters();
+        }
+
+        auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+        auto sameBlocks = [&](const auto& a, const auto& b) {
+            EXPECT_TRUE(same(a.Plan, b.Plan));
+            EXPECT_TRUE(same(a.Act, b.Act));
+            EXPECT_TRUE(same(a.Rem, b.Rem));
+            EXPECT_TRUE(same(a.Tgt, b.Tgt));
+            EXPECT_TRUE(same(a.Number, b.Number));
+            EXPECT_EQ(a.ActMoment, b.ActMoment);
+        };
+        int summed = 0;
+        for (int k : registers) {
+            SCOPED_TRACE(k);
+            const size_t uk = static_cast<size_t>(k);
+            CRegArray* reg = doc.GetTaskReg(k);
+            ASSERT_EQ(reg->GetSize(), static_cast<int>(listed.size()));
+            for (int r = 0; r < reg->GetSize(); ++r) {
+                SCOPED_TRACE(r);
+                auto* row = static_cast<CTask*>(reg->GetAt(r));
+                std::unique_ptr<CTask> plain(static_cast<CTask*>(reg->NewElement()));
+                plain->IsGroupRow = c.groupRows;
+                plain->ClearSums();
+                for (CBaseData* pd : doc.Projects()) {
+                    for (CBaseData* td : static_cast<CProject*>(pd)->Tasks) {
+                        auto* t = static_cast<CTask*>(td);
+                        if (t->Text[uk] == row->Text[uk]) plain->AddValuesOf(*t), ++summed;
+                    }
+                }
+                sameBlocks(*row, *plain);
+                EXPECT_TRUE(same(row->Effort, plain->Effort));
+                EXPECT_TRUE(same(row->Number2, plain->Number2));
+                EXPECT_TRUE(same(row->CommCost.Value, plain->CommCost.Value));
+                EXPECT_EQ(row->OverallStart, plain->OverallStart);
+                EXPECT_EQ(row->OverallFinish, plain->OverallFinish);
+                EXPECT_EQ(row->LateStart, plain->LateStart);
+                EXPECT_EQ(row->LateFinish, plain->LateFinish);
+                EXPECT_EQ(row->MustStart, plain->MustStart);
+                EXPECT_EQ(row->MustFinish, plain->MustFinish);
+                EXPECT_EQ(row->StartNoEarlier, plain->StartNoEarlier);
+                EXPECT_EQ(row->StartNoLater, plain->StartNoLater);
+                EXPECT_EQ(row->FinishNoEarlier, plain->FinishNoEarlier);
+                EXPECT_EQ(row->FinishNoLater, plain->FinishNoLater);
+            }
+            CResRegArray* resReg = doc.GetResReg(k);
+            ASSERT_EQ(resReg->GetSize(), static_cast<int>(listed.size()));
+            for (int r = 0; r < resReg->GetSize(); ++r) {
+                SCOPED_TRACE(r);
+                auto* row = static_cast<CRes*>(resReg->GetAt(r));
+                std::unique_ptr<CRes> plain(static_cast<CRes*>(resReg->NewElement()));
+                plain->IsRegister = true;
+                plain->ClearValues();
+                for (CBaseData* pd : doc.Projects()) {
+                    for (CBaseData* ad : static_cast<CProject*>(pd)->Assignments) {
+                        auto* a = static_cast<CRes*>(ad);
+                        if (a->Text[k] == row->Text[k]) plain->AddFrom(*a), ++summed;
+                    }
+                }
+                sameBlocks(*row, *plain);
+                EXPECT_EQ(row->RegisterStart, plain->RegisterStart);
+                EXPECT_EQ(row->RegisterFinish, plain->RegisterFinish);
+                for (auto pct : {&CRes::ActDurPct, &CRes::ActCostPct, &CRes::ActIncomePct, &CRes::ActProfitPct,
+                                 &CRes::ActHourPct, &CRes::ActAmountPct})
+                    EXPECT_TRUE(same((row->*pct).Value, (plain.get()->*pct).Value));
+            }
+        }
+        EXPECT_GT(summed, 500);
+        doc.OnCloseDocument();
+    }
 }
 
 // The rules of the families, on a document built in memory.
