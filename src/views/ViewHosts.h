@@ -41,6 +41,9 @@ public:
     // The scale of the y positions of rotated labels.
     virtual float GetVerticalScale() const { return 1.0f; }
     virtual CVexoDoc* GetViewDocument() = 0;
+    // Scrolls the shared range: 0 a line back, 1 a line forward, 2 and 3 a
+    // page, 4 and 5 the thumb at `position` minutes.
+    virtual void ScrollTime(int /*code*/, int /*position*/) {}
 };
 
 class IViewPartHost {

@@ -176,6 +176,44 @@ TEST_F(GanttDragTest, ProgressStopsAtTheEarlyFinish) {
     ExpectOneStepRestoring(before, image);
 }
 
+// A drag that leaves the chart sideways scrolls the range one line step per
+// move: forward past the right edge, back left of the window.
+TEST_F(GanttDragTest, ADragOutsideTheChartScrollsTheRange) {
+    CTask* t = tasks[0];
+    const float grab = (StartX(t) + FinishX(t)) / 2;
+    RectF chartRect;
+    chart->GetChartRect(chartRect);
+    const float right = chartRect.X + chartRect.Width;
+    struct Case {
+        std::vector<float> moves;
+        std::vector<int> scrolls;
+    } cases[] = {
+        {{grab + 10, grab + 40}, {}},
+        {{grab + 10, right + 20}, {1}},
+        {{right + 5, right + 30, grab}, {1, 1}},
+        {{grab - 10, -5}, {0}},
+        {{-1, -20, -40}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moves.size() << " moves to " << c.moves.back());
+        view.Scrolls.clear();
+        chart->MouseMove(grab, Mid(0), false);
+        ASSERT_EQ(chart->DragMode, DragMove);
+        chart->MouseDown(grab, Mid(0));
+        chart->MouseMove(grab, Mid(0), true);
+        for (float m : c.moves) chart->MouseMove(m, Mid(0), true);
+        chart->MouseUp(c.moves.back(), Mid(0));
+        EXPECT_EQ(view.Scrolls, c.scrolls);
+        if (doc.UndoStack.size() > undoBefore) doc.Undo();
+        Paint();
+    }
+    // Moving over the window without a button held scrolls nothing.
+    view.Scrolls.clear();
+    chart->MouseMove(right + 20, Mid(0), false);
+    chart->MouseMove(-5, Mid(0), false);
+    EXPECT_TRUE(view.Scrolls.empty());
+}
+
 TEST_F(GanttDragTest, ExceptionDaysMoveByWholeDays) {
     CCalendar* cal = doc.Calendars().GetCalendar(0);
     ASSERT_NE(cal, nullptr);
