@@ -1026,6 +1026,17 @@ bool CHierArray::RebuildFromOutlineNumbers() {
     return true;
 }
 
+bool CHierArray::RelinkKeepingOutlineTexts() {
+    std::vector<std::pair<CBaseHier*, std::wstring>> texts;
+    texts.reserve(m_items.size());
+    for (CBaseData* d : m_items) {
+        if (CBaseHier* h = AsHier(d)) texts.emplace_back(h, h->OutlineNumber);
+    }
+    const bool linked = RebuildFromOutlineNumbers();
+    for (auto& [h, text] : texts) h->OutlineNumber = std::move(text);
+    return linked;
+}
+
 void CHierArray::SaveOutline(COutlineSnapshot& snapshot) const {
     snapshot.Items.clear();
     snapshot.Items.reserve(m_items.size());

@@ -223,6 +223,9 @@ public:
     // Rebuilds all links from the stored outline numbers; false for
     // collections without an outline.
     bool RebuildFromOutlineNumbers();
+    // The same, leaving every element the outline text it had: a restored
+    // state reads back as it was stored, numbered or not.
+    bool RelinkKeepingOutlineTexts();
     void SaveOutline(COutlineSnapshot& snapshot) const;
     // Gives every element back its saved outline state; a snapshot of another
     // size is ignored.

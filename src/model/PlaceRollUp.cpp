@@ -273,6 +273,9 @@ void CPlace::UpdateRates() {
 void CPlace::ClearValues() {
     for (CNumber& n : Number) n.Value = 0;
     for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->Clear(true);
+    // The progress moment is the latest of this run's tasks, as the actual
+    // dates are: kept, it would outlive a progress that was taken back.
+    ActMoment = 0;
     CommCost.Value = 0;
     TaskStart = 0;
     TaskFinish = 0;

@@ -939,6 +939,9 @@ void CResourcePool::ZeroTotals() {
     if (HasChildren()) Availability.Value = 0.0;
     UsedStart = 0;
     UsedFinish = 0;
+    // The latest progress of this run's assignments: kept, it would outlive
+    // a progress that was taken back.
+    ActMoment = 0;
 }
 
 void CResourcePool::ResetTotals() {

@@ -394,7 +394,9 @@ void CWeekTaskArray::SerializeState(CVexoArchive& ar) {
     SerializeItems(ar, nullptr);
     if (actuals) actuals->SerializeItems(ar, nullptr);
     if (ar.IsLoading()) {
-        RebuildFromOutlineNumbers();
+        // Week tasks added one by one carry no outline text; renumbering
+        // them here would make the restored list differ from the stored one.
+        RelinkKeepingOutlineTexts();
         if (Project) {
             Project->BuildTaskWeekTasks(nullptr);
             Project->DistributeActualsToWeekTasks();

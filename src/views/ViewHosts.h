@@ -44,6 +44,9 @@ public:
     // Records the host's whole configuration as one undo step before a
     // change of it; false when the host keeps none.
     virtual bool RecordViewStep() { return false; }
+    // Scrolls the shared range: 0 a line back, 1 a line forward, 2 and 3 a
+    // page, 4 and 5 the thumb at `position` minutes.
+    virtual void ScrollTime(int /*code*/, int /*position*/) {}
 };
 
 class IViewPartHost {

@@ -153,7 +153,8 @@ TEST_F(TaskCellEditUndoTest, AFieldStepOfItemMakingFieldsGivesTheOldItemsBack) {
 
 // A typed pool name or code applies the pool: names, capacities, texts, an
 // assignment from the pool's resource entry and a week task. One undo takes
-// all of it back and gives the task's own record again.
+// all of it back and gives the document's bytes again, the week tasks that
+// were there before included.
 TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
     ASSERT_EQ(doc.WeekTaskPools().GetSize(), 1);
     auto* pool = static_cast<CTaskPool*>(doc.TaskPools().GetAt(0));
@@ -165,6 +166,7 @@ TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
         const int assignments = p.Assignments.GetSize(), weekTasks = p.WeekTasks.GetSize();
         const std::wstring code = pour->Code;
         const double dayCapac = pour->Plan.DayCapac;
+        const DocumentImage before = Image();
         {
             CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddFieldUndo(pour, field); });
             std::wstring text = field == TaskField::Code ? L"FND" : L"foundations";
@@ -187,6 +189,7 @@ TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
         EXPECT_EQ(p.Assignments.GetSize(), assignments);
         EXPECT_EQ(p.WeekTasks.GetSize(), weekTasks);
         EXPECT_EQ(pour->ChangedBy, kEarlier);
+        EXPECT_EQ(Image(), before);
         // And the redo applies it again.
         ASSERT_EQ(doc.Redo(), 1);
         Settle();
@@ -194,6 +197,7 @@ TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
         EXPECT_EQ(pour->WeekTasks.size(), 1u);
         ASSERT_EQ(doc.Undo(), 1);
         Settle();
+        EXPECT_EQ(Image(), before);
     }
 }
 

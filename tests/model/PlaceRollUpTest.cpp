@@ -257,3 +257,30 @@ TEST_F(PlaceRollUpTest, TasksOfDroppedPlacesAreLedToTheKeptOnes) {
     places().ClearLoadedIds();
     EXPECT_TRUE(places().LoadedIdMap().empty());
 }
+
+// Each run gives a place the latest progress moment of its tasks as they
+// stand, so a moment taken back or moved earlier does not linger.
+TEST_F(PlaceRollUpTest, TheProgressMomentFollowsTheTasksOfEachRun) {
+    CPlace* floor = AddPlace(1, L"F1");
+    floor->Unit = L"m2";
+    CTask* t = TaskOn(floor, L"Walls", 10);
+    t->Plan.Start = At(2024, 3, 4, 8);
+    t->Plan.Finish = At(2024, 3, 8, 16);
+    struct Case {
+        TimeValue actStart, moment;
+    } cases[] = {
+        {At(2024, 3, 4, 8), At(2024, 3, 6, 12)},
+        {0, 0},
+        {At(2024, 3, 4, 8), At(2024, 3, 5, 12)},
+        {At(2024, 3, 4, 8), At(2024, 3, 7, 8)},
+        {At(2024, 3, 4, 8), At(2024, 3, 4, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.actStart << " " << c.moment);
+        t->Act.Start = c.actStart;
+        t->ActMoment = c.moment;
+        places().RecalcFromTasks();
+        EXPECT_EQ(floor->ActMoment, c.moment);
+        EXPECT_EQ(floor->Act.Start, c.actStart);
+    }
+}

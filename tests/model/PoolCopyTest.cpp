@@ -122,6 +122,24 @@ TEST_F(PoolCopyTest, ResourceFromAnAssignment) {
     EXPECT_TRUE(r.Bool[3]);
 }
 
+// The totals of each run start from nothing: a resource's progress moment
+// is the latest of the assignments added since, not of any earlier run.
+TEST_F(PoolCopyTest, AResourcesProgressMomentIsThatOfTheAssignmentsOfTheRun) {
+    CTask* t = AddTask(L"t");
+    CRes* a = AddAssignment(t);
+    a->Code = L"CR";
+    CResourcePool r;
+    r.Code = L"CR";
+    const TimeValue moments[] = {At(2024, 3, 6, 12), 0, At(2024, 3, 5, 12), At(2024, 3, 7, 8)};
+    for (TimeValue m : moments) {
+        SCOPED_TRACE(m);
+        a->ActMoment = m;
+        r.ResetTotals();
+        r.AddAssignment(*a);
+        EXPECT_EQ(r.ActMoment, m);
+    }
+}
+
 TEST_F(PoolCopyTest, ResourceFromADatabaseRow) {
     struct Case {
         const wchar_t* amount;

@@ -25,6 +25,9 @@ public:
     int GetPrintMode() const override { return PrintMode; }
     CVexoWnd* GetCompanionWindow() override { return Companion; }
     CVexoDoc* GetViewDocument() override { return Doc; }
+    // The scroll codes asked for, in order.
+    std::vector<int> Scrolls;
+    void ScrollTime(int code, int) override { Scrolls.push_back(code); }
 };
 
 class FakeViewPart : public IViewPartHost {

@@ -294,6 +294,9 @@ public:
     // The message bar during a drag: the dragged date field's name and
     // value, else the element's type and text.
     void ShowDragMessage(CBaseData& element);
+    // Past the chart's right edge the range scrolls forward, left of the
+    // window back.
+    void ScrollWhileOutside(float x);
     void DrawDragDates(BaseGraphics& g);
 
     // The current object when it is an assignment (in assignment and

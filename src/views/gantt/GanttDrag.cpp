@@ -463,12 +463,26 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     (void)y;
     CBaseData* element = CurrentObject;
     if (DragMode == DragNone || !element || !CanDrag(element)) return;
+    bool outsideScrolls = true;
     if (auto* t = dynamic_cast<CTask*>(element)) DragTaskMove(*t, x);
     else if (auto* a = dynamic_cast<CRes*>(element)) DragAssignment(*a, x);
     else if (auto* s = dynamic_cast<CSupply*>(element)) DragSupply(*s, x);
     else if (auto* e = dynamic_cast<CEffort*>(element)) DragEffort(*e, x);
     else if (HitCalendar && HitException >= 0) DragExceptionMove(x);
+    else outsideScrolls = false;
     if (DragStarted && CurrentObject) ShowDragMessage(*CurrentObject);
+    if (outsideScrolls) ScrollWhileOutside(x);
+}
+
+void CGANTT::ScrollWhileOutside(float x) {
+    // A drag that leaves the chart sideways brings the time beyond into
+    // view, one line step per move.
+    IViewHost* view = ViewPart ? ViewPart->GetView() : nullptr;
+    if (!view) return;
+    RectF chart;
+    GetChartRect(chart);
+    if (x > chart.X + chart.Width) view->ScrollTime(1, 0);
+    else if (x < 0) view->ScrollTime(0, 0);
 }
 
 void CGANTT::ShowDragMessage(CBaseData& o) {

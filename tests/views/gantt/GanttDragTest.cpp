@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GanttFixture.h"
 #include "document/SampleProject.h"
 #include "model/Effort.h"
@@ -72,11 +74,37 @@ protected:
         }
         return v;
     }
-    // One undo step more than before, and undoing it gives the schedule back.
-    void ExpectOneStepRestoring(const std::vector<TimeValue>& before) {
+    // What the main frame does after a change or an undo: the run the
+    // document asks for.
+    void Settle() {
+        if (!doc.RecalcNeeded) return;
+        doc.RecalcAll();
+        doc.SetRecalcFlag(false);
+    }
+    // The stored image of the settled document, as a drag finds it. The
+    // first store fills in the resources' capacities from their unit hours,
+    // as every save does; the image is the one a second save writes.
+    std::vector<uint8_t> SettledImage() {
+        doc.SetRecalcFlag();
+        Settle();
+        Paint();
+        ModelImage(doc);
+        return ModelImage(doc);
+    }
+    // One undo step more than before, and undoing it gives the schedule and
+    // the document's stored image back.
+    void ExpectOneStepRestoring(const std::vector<TimeValue>& before, const std::vector<uint8_t>& image) {
         ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
         ASSERT_EQ(doc.Undo(), 1);
+        ExpectImage(image);
         EXPECT_TRUE(Schedule() == before) << "undo does not give the schedule before the drag back";
+    }
+    void ExpectImage(const std::vector<uint8_t>& image) {
+        Settle();
+        const std::vector<uint8_t> now = ModelImage(doc);
+        const auto at = std::mismatch(now.begin(), now.end(), image.begin(), image.end());
+        EXPECT_TRUE(now == image) << "undo does not give the stored image back: " << now.size() << " bytes against "
+                                  << image.size() << ", the first difference at " << (at.first - now.begin());
     }
     CScriptedKeyboardState keys;
     CProject* sample = nullptr;
@@ -86,6 +114,7 @@ protected:
 
 TEST_F(GanttDragTest, StartEdgeStopsAtTheFinish) {
     CTask* t = tasks[0];
+    const std::vector<uint8_t> image = SettledImage();
     std::vector<TimeValue> before = Schedule();
     TimeValue finish = t->Plan.Finish;
     float s = StartX(t), f = FinishX(t);
@@ -94,7 +123,7 @@ TEST_F(GanttDragTest, StartEdgeStopsAtTheFinish) {
     // start constraint lies at the finish or (in working time) after it.
     EXPECT_EQ(t->Plan.Dur, 0);
     EXPECT_GE(t->MustStart, finish);
-    ExpectOneStepRestoring(before);
+    ExpectOneStepRestoring(before, image);
 }
 
 TEST_F(GanttDragTest, FinishEdgeMovesAMustFinish) {
@@ -102,6 +131,7 @@ TEST_F(GanttDragTest, FinishEdgeMovesAMustFinish) {
     t->SetMustFinish(t->Plan.Finish, false);
     doc.RecalcAll();
     Paint();
+    const std::vector<uint8_t> image = SettledImage();
     std::vector<TimeValue> before = Schedule();
     TimeValue oldMust = t->MustFinish;
     float f = FinishX(t);
@@ -109,11 +139,12 @@ TEST_F(GanttDragTest, FinishEdgeMovesAMustFinish) {
     Drag(f - 3, Mid(0), {f + day, f + 3 * day});
     EXPECT_GT(t->MustFinish, oldMust);
     EXPECT_EQ(t->MustFinish, chart->SnapTime(chart->XToTime(f + 3 * day), chart->CalendarOf(t), true));
-    ExpectOneStepRestoring(before);
+    ExpectOneStepRestoring(before, image);
 }
 
 TEST_F(GanttDragTest, SelectedTasksMoveTogether) {
     table.Selected = {true, true, true};
+    const std::vector<uint8_t> image = SettledImage();
     std::vector<TimeValue> before = Schedule();
     std::vector<TimeValue> starts;
     for (int i = 0; i < 3; ++i) starts.push_back(tasks[static_cast<size_t>(i)]->GetStart());
@@ -130,18 +161,57 @@ TEST_F(GanttDragTest, SelectedTasksMoveTogether) {
         SCOPED_TRACE(i);
         EXPECT_GE(cal->GetWorkTime(starts[static_cast<size_t>(i)], tasks[static_cast<size_t>(i)]->GetStart()), moved);
     }
-    ExpectOneStepRestoring(before);
+    ExpectOneStepRestoring(before, image);
 }
 
 TEST_F(GanttDragTest, ProgressStopsAtTheEarlyFinish) {
     CTask* t = tasks[0];
+    const std::vector<uint8_t> image = SettledImage();
     std::vector<TimeValue> before = Schedule();
     keys.Control = true;
     float s = StartX(t);
     Drag(s + 1, Mid(0), {s + 30, FinishX(t) + 300});
     EXPECT_EQ(t->ActMoment, t->Plan.Finish);
     EXPECT_GT(t->Act.Start, 0);
-    ExpectOneStepRestoring(before);
+    ExpectOneStepRestoring(before, image);
+}
+
+// A drag that leaves the chart sideways scrolls the range one line step per
+// move: forward past the right edge, back left of the window.
+TEST_F(GanttDragTest, ADragOutsideTheChartScrollsTheRange) {
+    CTask* t = tasks[0];
+    const float grab = (StartX(t) + FinishX(t)) / 2;
+    RectF chartRect;
+    chart->GetChartRect(chartRect);
+    const float right = chartRect.X + chartRect.Width;
+    struct Case {
+        std::vector<float> moves;
+        std::vector<int> scrolls;
+    } cases[] = {
+        {{grab + 10, grab + 40}, {}},
+        {{grab + 10, right + 20}, {1}},
+        {{right + 5, right + 30, grab}, {1, 1}},
+        {{grab - 10, -5}, {0}},
+        {{-1, -20, -40}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moves.size() << " moves to " << c.moves.back());
+        view.Scrolls.clear();
+        chart->MouseMove(grab, Mid(0), false);
+        ASSERT_EQ(chart->DragMode, DragMove);
+        chart->MouseDown(grab, Mid(0));
+        chart->MouseMove(grab, Mid(0), true);
+        for (float m : c.moves) chart->MouseMove(m, Mid(0), true);
+        chart->MouseUp(c.moves.back(), Mid(0));
+        EXPECT_EQ(view.Scrolls, c.scrolls);
+        if (doc.UndoStack.size() > undoBefore) doc.Undo();
+        Paint();
+    }
+    // Moving over the window without a button held scrolls nothing.
+    view.Scrolls.clear();
+    chart->MouseMove(right + 20, Mid(0), false);
+    chart->MouseMove(-5, Mid(0), false);
+    EXPECT_TRUE(view.Scrolls.empty());
 }
 
 TEST_F(GanttDragTest, ExceptionDaysMoveByWholeDays) {
@@ -155,6 +225,7 @@ TEST_F(GanttDragTest, ExceptionDaysMoveByWholeDays) {
     for (int i = 0; i < cal->GetExceptionCount(); ++i)
         if (cal->GetException(i).Name == L"Inspection") index = i;
     ASSERT_GE(index, 0);
+    const std::vector<uint8_t> image = SettledImage();
     std::vector<TimeValue> before = Schedule();
     TimeValue s0 = cal->GetException(index).StartDate, f0 = cal->GetException(index).FinishDate;
     float s = chart->TimeToX(s0), f = chart->TimeToX(f0);
@@ -170,7 +241,7 @@ TEST_F(GanttDragTest, ExceptionDaysMoveByWholeDays) {
     // The list stays sorted by start.
     for (int i = 1; i < cal->GetExceptionCount(); ++i)
         EXPECT_LE(cal->GetException(i - 1).StartDate, cal->GetException(i).StartDate);
-    ExpectOneStepRestoring(before);
+    ExpectOneStepRestoring(before, image);
 }
 
 TEST_F(GanttDragTest, ASuppliesMarkDragsItsDateAndItsLeadInOneStep) {
@@ -406,6 +477,7 @@ TEST_F(GanttAssignmentDragTest, AnEndingAssignmentsStartEdgeKeepsItsFinish) {
                 v.push_back(x);
         return v;
     };
+    const std::vector<uint8_t> stored = SettledImage();
     const std::vector<TimeValue> before = image();
     undoBefore = doc.UndoStack.size();
     const TimeValue finish = a->Plan.Finish;
@@ -420,6 +492,7 @@ TEST_F(GanttAssignmentDragTest, AnEndingAssignmentsStartEdgeKeepsItsFinish) {
     ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(image(), before) << "undo does not give the assignment and the schedule back";
+    ExpectImage(stored);
 }
 
 TEST_F(GanttAssignmentDragTest, AMoveStopsAtTheTasksStartAndCarriesItsLead) {
