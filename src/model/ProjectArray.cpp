@@ -32,8 +32,6 @@ constexpr int kFieldAlap = 24;
 constexpr int kFieldSchedule = 25;
 constexpr int kFieldPlaceType = 333;
 constexpr int kFieldAreas = 604;
-// A stored field record takes at least its flags, a caption and decimals.
-constexpr size_t kMinFieldRecord = 4 + 1 + 1;
 
 bool IsTextField(int field) {
     return field >= CProjectArray::kFirstTextField && field < CProjectArray::kFirstTextField + kTexts;
@@ -84,26 +82,9 @@ void CProjectArray::GetClassName(std::wstring& text) { text = LoadResString(110)
 
 void CProjectArray::SerializeAll(CVexoArchive& ar) {
     const bool withFieldRecords = !InSnapshot(*this, ar);
-    const int count = GetFieldCount();
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(GetSize());
-        if (withFieldRecords) {
-            ar << static_cast<int32_t>(count);
-            for (int i = 1; i < count; ++i) {
-                const size_t ui = static_cast<size_t>(i);
-                CFieldDef def;
-                def.Flags = FieldBit::Shown;
-                if (GetMasterFieldSetting(i) != 0) def.Flags |= FieldBit::Switch;
-                def.CaptionId = -1;
-                const std::wstring* custom = ui < UserFieldNames.size() ? &UserFieldNames[ui] : nullptr;
-                const std::wstring* caption = ui < Captions.size() ? &Captions[ui] : nullptr;
-                if (custom && !custom->empty() && (!caption || *custom != *caption)) def.Caption = *custom;
-                def.Decimals = static_cast<uint8_t>(std::clamp(GetFieldDecimals(i), 0, 16));
-                if (ui < FieldProperties.size()) def.Properties = FieldProperties[ui];
-                if (ui < Descriptions.size()) def.Description = Descriptions[ui];
-                def.Serialize(ar);
-            }
-        }
+        if (withFieldRecords) WriteListFieldRecords(*this, ar, true);
         for (CBaseData* d : *this) ar << static_cast<CProject*>(d)->ListText;
         if (ar.Above(133) && ValueListCount > 0) StoreValueLists(*this, ar);
         return;
@@ -118,24 +99,7 @@ void CProjectArray::SerializeAll(CVexoArchive& ar) {
     ar >> projects;
     if (projects < 0) projects = 0;
     ar.CheckCount(projects, 1);
-    if (withFieldRecords) {
-        int32_t stored = 0;
-        ar >> stored;
-        ClearFieldCaptions();
-        if (stored > 1) ar.CheckCount(stored - 1, kMinFieldRecord);
-        for (int32_t i = 1; i < stored; ++i) {
-            CFieldDef def;
-            def.Serialize(ar);
-            if (i >= count) continue;
-            const size_t ui = static_cast<size_t>(i);
-            SetFieldDecimals(i, std::min<int>(def.Decimals, 16));
-            const std::wstring caption = def.GetCaption();
-            if (!caption.empty() && (ui >= Captions.size() || caption != Captions[ui])) MakeUniqueName(i, caption);
-            SetMasterFieldSetting(i, (def.Flags & FieldBit::Switch) ? 1 : 0);
-            if (ui < FieldProperties.size()) FieldProperties[ui] = std::move(def.Properties);
-            if (ui < Descriptions.size()) Descriptions[ui] = def.Description;
-        }
-    }
+    if (withFieldRecords) ReadListFieldRecords(*this, ar, true);
     std::wstring text;
     for (int32_t i = 0; i < projects; ++i) {
         ar >> text;
