@@ -141,6 +141,8 @@ public:
     virtual CDrawing* GetStyleObject() { return nullptr; }
     // which 0: start, 1: finish, otherwise 0.
     virtual TimeValue GetStartOrFinish(int which);
+    // The date the element answers for a date; the date itself here.
+    virtual TimeValue AdjustDate(TimeValue date) { return date; }
     // Whether the object stands in that relation to the other object.
     virtual bool IsRelatedTo(int /*kind*/, CBaseData* /*other*/, int /*depth*/, int /*flag*/) { return false; }
     virtual bool ApplyRelation(int /*kind*/, CBaseData* /*other*/, int /*depth*/, int /*flag*/) { return false; }

@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "model/BaseCalc.h"
+#include "model/CollectionParts.h"
 #include "model/DocumentBase.h"
 #include "model/FieldTexts.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/ProjectRecords.h"
+#include "model/StyleCopy.h"
 #include "model/Res.h"
 #include "model/Task.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
+#include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -128,8 +131,8 @@ bool CCalculationRow::SetDateValue(int field, TimeValue time) {
     return true;
 }
 
-int32_t CCalculationRow::UpdateUnassigned() {
-    if (!HasChildren()) Unassigned = Task ? 0 : 1;
+int32_t CCalculationRow::UnassignedCount() const {
+    if (!HasChildren()) return Task ? 0 : 1;
     return Unassigned;
 }
 
@@ -173,6 +176,9 @@ int CCalculationRow::GetFieldText(int field, std::wstring& text) {
         case 43: text = BoolToText(SumAmounts != 0); return 1;
         case 44: text = BoolToText(SumCosts != 0); return 1;
         case 45: text = BoolToText(SumHours != 0); return 1;
+        case BaseField::BGStyle: text = Fill.ToString(true); return 1;
+        case 50: text = Bar.ToString(); return 1;
+        case 51: text = Font.ToString(); return 1;
         case 52: text = Format(L"%d,%d,%u", static_cast<int>(Line.Width), Line.DashStyle, static_cast<unsigned>(Line.Color)); return 1;
         case 58: text = Format(L"%d", CostType + 1); return 1;
         case 34:
@@ -192,7 +198,7 @@ int CCalculationRow::GetFieldText(int field, std::wstring& text) {
             text += OutlineNumber;
             return 1;
         case 0:
-        case 63: text = Format(L"%d", UpdateUnassigned()); return 1;
+        case 63: text = Format(L"%d", UnassignedCount()); return 1;
         default: return CBaseHier::GetFieldText(field, text);
     }
 }
@@ -413,6 +419,43 @@ bool CCalculationRow::ApplyRelation(int kind, CBaseData* other, int, int) {
     return false;
 }
 
+// --- Styles ---
+
+void CCalculationRow::GetStyleOf(int field, CDrawing& style) {
+    switch (field) {
+        case 17:
+            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
+            break;
+        case 18:
+            if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
+            break;
+        case 19:
+            if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
+            break;
+        case 332:
+            if (auto* marker = dynamic_cast<CDrawingSymbol*>(&style)) TakeSymbolStyle(*marker, Marker);
+            break;
+        default: CBaseHier::GetStyleOf(field, style); break;
+    }
+}
+
+void CCalculationRow::SetStyleOf(int field, const CDrawing& style) {
+    if (IsLocked()) return;
+    switch (field) {
+        case 17: TakeBarStyle(Bar, style); break;
+        case 18: TakeTextStyle(Font, style); break;
+        case 19: TakeLineStyle(Line, style); break;
+        case 332: TakeSymbolStyle(Marker, style); break;
+        default: CBaseHier::SetStyleOf(field, style); break;
+    }
+}
+
+bool CCalculationRow::CopyStyleFrom(CBaseData* other, int field) {
+    if (!other || IsLocked()) return false;
+    CopyStyleField(*other, field, {BaseField::BGStyle, &Fill, 50, &Bar, 51, &Font, 52, &Line, 53, &Marker});
+    return true;
+}
+
 // --- The collection ---
 
 void CCalculationRowArray::GetFieldDef(int field, CFieldDef* def) {
@@ -429,9 +472,50 @@ bool CCalculationRowArray::IsFieldShown(int field, CFieldDef*) {
     return field > 8 && FindFieldSpec(kCalculationRowFields, field) != nullptr;
 }
 
-void CCalculationRowArray::GetDefaultColumns(std::vector<DefaultColumn>& columns) {
-    columns = {{0, 40},  {37, 40}, {39, 40}, {9, 40},  {10, 100}, {11, 40}, {12, 40},
-               {13, 40}, {17, 60}, {62, 40}, {34, 40}, {43, 40},  {44, 60}, {45, 60}};
+void CCalculationRowArray::GetDefaultColumns(std::vector<DefaultColumn>& columns, bool firstOnly) {
+    DefaultColumnsOf(columns, firstOnly,
+                     {{37, 40}, {39, 40}, {9, 40}, {10, 100}, {11, 40}, {12, 40}, {13, 40}, {17, 60}, {62, 40}, {34, 40},
+                      {43, 40}, {44, 60}, {45, 60}});
+}
+
+void CCalculationRowArray::GetClassName(std::wstring& text) { text = LoadResString(33973); }
+
+void CCalculationRowArray::SerializeState(CVexoArchive& ar) {
+    if (ar.IsLoading()) RemoveAllItems(true);
+    CHierArray::SerializeAll(ar);
+}
+
+namespace {
+
+// The list a pick-list field of a calculation row chooses from.
+CBaseArray* PickList(CCalculationRowArray& rows, int field) {
+    switch (field) {
+        case 34: {
+            CVexoDocBase* doc = rows.GetReachableDoc();
+            return doc ? &doc->GetPlaceArray() : nullptr;
+        }
+        case 37: return rows.Project ? &rows.Project->Tasks : nullptr;
+        case 39: return rows.Project ? &rows.Project->Assignments : nullptr;
+        default: return nullptr;
+    }
+}
+
+bool IsPickField(int field) { return field == 34 || field == 37 || field == 39; }
+
+}  // namespace
+
+int CCalculationRowArray::GetValueCount(int field) {
+    if (!IsPickField(field)) return CHierArray::GetValueCount(field);
+    CBaseArray* list = PickList(*this, field);
+    return list ? list->GetSize() : 0;
+}
+
+bool CCalculationRowArray::GetValueText(int field, int index, std::wstring& text, bool flag) {
+    if (!IsPickField(field)) return CHierArray::GetValueText(field, index, text, flag);
+    CBaseArray* list = PickList(*this, field);
+    if (!list || index < 0 || index >= list->GetSize()) throw CInvalidArgException("no such value");
+    list->GetAt(index)->GetLabel(text, 3);
+    return true;
 }
 
 void CCalculationRowArray::RollUpOutline() {

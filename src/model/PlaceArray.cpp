@@ -9,6 +9,7 @@
 #include "model/DocumentBase.h"
 #include "model/core/Globals.h"
 #include "model/Project.h"
+#include "model/SerializeDetail.h"
 #include "model/Sql.h"
 #include "model/Task.h"
 #include "model/VexoArchive.h"
@@ -337,8 +338,6 @@ std::wstring MatchKey(const CPlace& p) {
     }
     return key;
 }
-
-bool ShiftHeld() { return MessageHost().IsShiftDown(); }
 
 // The number of leading non-empty place texts.
 int TextDepth(const CPlace* p) {
@@ -864,22 +863,7 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
 
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(GetSize());
-        if (withFieldDefs) {
-            ar << static_cast<int32_t>(count);
-            for (int i = 1; i < count; ++i) {
-                const size_t ui = static_cast<size_t>(i);
-                CFieldDef def;
-                def.Flags = 0x2;
-                if (GetMasterFieldSetting(i) != 0) def.Flags |= FieldBit::Switch;
-                const std::wstring* custom = ui < UserFieldNames.size() ? &UserFieldNames[ui] : nullptr;
-                const std::wstring* caption = ui < Captions.size() ? &Captions[ui] : nullptr;
-                if (custom && !custom->empty() && (!caption || *custom != *caption)) def.Caption = *custom;
-                def.Decimals = static_cast<uint8_t>(std::clamp(GetFieldDecimals(i), 0, 16));
-                if (ui < Descriptions.size()) def.Description = Descriptions[ui];
-                def.CaptionId = -1;
-                def.Serialize(ar);
-            }
-        }
+        if (withFieldDefs) WriteListFieldRecords(*this, ar, false);
         for (int i = 0; i < GetSize(); ++i) {
             CBaseData* e = GetAt(i);
             e->Index = i;
@@ -916,24 +900,7 @@ void CPlaceArray::SerializeAll(CVexoArchive& ar) {
     if (n < 0) n = 0;
     ar.CheckCount(n, 1);
 
-    if (withFieldDefs) {
-        int32_t stored = 0;
-        ar >> stored;
-        ClearFieldCaptions();
-        if (stored > 1) ar.CheckCount(stored - 1, 4 + kMinText + 1);
-        for (int32_t i = 1; i < stored; ++i) {
-            CFieldDef def;
-            def.Serialize(ar);
-            if (i >= count) continue;
-            const size_t ui = static_cast<size_t>(i);
-            SetFieldDecimals(i, std::min<int>(def.Decimals, 16));
-            const std::wstring& caption = def.GetCaption();
-            const bool differs = ui >= Captions.size() || caption != Captions[ui];
-            if (!caption.empty() && differs && !ShiftHeld()) MakeUniqueName(i, caption);
-            SetMasterFieldSetting(i, (def.Flags & FieldBit::Switch) ? 1 : 0);
-            if (ui < Descriptions.size()) Descriptions[ui] = def.Description;
-        }
-    }
+    if (withFieldDefs) ReadListFieldRecords(*this, ar, false);
 
     // The places. Only a place that matches one present before this load
     // is a duplicate: places of one file are all kept, alike or not.

@@ -192,15 +192,4 @@ int DurationUnitFromText(const std::wstring& text) {
     return -1;
 }
 
-CProjectArray::CProjectArray() {
-    TypeName = L"Proj";
-    FieldCount = kFieldCount;
-}
-
-CBaseData* CProjectArray::NewElement() {
-    auto* p = new CProject;
-    p->pArray = this;
-    return p;
-}
-
 }  // namespace lumora

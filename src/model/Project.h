@@ -162,6 +162,9 @@ public:
     void AddNote(CNote* note);
     // Rebuilds the field definitions of the member lists.
     void InitFieldDefs();
+    // The project answers every date with its status date, as its summary
+    // task adjusts it.
+    TimeValue AdjustDate(TimeValue date) override;
     // Whether the project's file holds the project as it is now: the file
     // is still there, and the project's image equals the one it had when
     // it was last read from that file or written into it.
@@ -291,6 +294,8 @@ public:
     // A calculation mode that the assignment calculation reads.
     int32_t CalcMode = 1;
     bool IsSubProject = false;
+    // The text the project list keeps for the project in its own record.
+    std::wstring ListText;
     bool LoadedFromFile = false;
     bool InCalculation = false;
     // Calculation is suspended while set.
@@ -564,6 +569,7 @@ class CProjectArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CProjectArray)
 public:
     static constexpr int kFieldCount = 609;
+    static constexpr int kFirstTextField = 207;
     CProjectArray();
     int GetTypeCode() override { return DataType::Project; }
     // The project field catalogue; numbers it does not describe itself are
@@ -571,8 +577,37 @@ public:
     void GetFieldDef(int field, CFieldDef* def) override;
     std::wstring GetTypeName() override { return L"Proj"; }
     std::wstring GetTableName() override { return L"Proj"; }
+    void GetClassName(std::wstring& text) override;
     CBaseData* NewElement() override;
     CProject* GetProject(int index) const { return static_cast<CProject*>(GetAt(index)); }
+
+    // The list's own record: the project count, the per-field settings
+    // (not in a snapshot image), one list text per project and the value
+    // lists of the text fields. Loading forgets the projects the list held
+    // without deleting them (whoever reads the list owns them) and makes one
+    // new project per stored text; a value-list text the list holds already
+    // adds nothing, so that reading the same record twice changes nothing.
+    void SerializeAll(CVexoArchive& ar) override;
+    // The id, code, name, must dates, plan cost, income, profit and hours;
+    // the brief set only the row header.
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetDefaultColumns(columns, false); }
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns, bool brief);
+    // The text fields offer their value lists, the areas field the areas'
+    // codes, the import and export fields the transport templates ("*.ptr"
+    // in the transport folder, by name); an index outside a list raises
+    // the invalid-argument exception.
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    // Whether a project field is available: not when the options hide its
+    // group or the field; never the yes/no fields, the budget records and
+    // the fields that only tasks carry.
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    // The project table holds one row per project with its check-out
+    // columns.
+    void GetCreateTableSql(std::wstring& text) override;
+    // The "*.ptr" files of the transport folder, by name; none when the
+    // folder cannot be read.
+    static std::vector<std::wstring> TransportTemplates();
 };
 
 // The text of a duration unit 0..7 (others: unit 4); its number with the

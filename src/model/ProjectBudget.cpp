@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Calendar.h"
+#include "model/CollectionParts.h"
 #include "model/DocumentBase.h"
 #include "model/FieldDef.h"
 #include "model/Project.h"
@@ -214,8 +215,9 @@ void CBudgetDataArray::GetFieldDef(int field, CFieldDef* def) {
     FinishFieldDef(field, def);
 }
 
-void CBudgetDataArray::GetDefaultColumns(std::vector<DefaultColumn>& columns) {
-    columns = {{0, 40}, {1, 40}, {33, 40}, {34, 40}, {10, 60}, {11, 60}, {12, 60}, {9, 60}, {35, 80}, {36, 80}, {37, 80}};
+void CBudgetDataArray::GetDefaultColumns(std::vector<DefaultColumn>& columns, bool firstOnly) {
+    DefaultColumnsOf(columns, firstOnly,
+                     {{1, 40}, {33, 40}, {34, 40}, {10, 60}, {11, 60}, {12, 60}, {9, 60}, {35, 80}, {36, 80}, {37, 80}});
 }
 
 // --- The project's budget ---

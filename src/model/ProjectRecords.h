@@ -81,7 +81,8 @@ public:
     std::wstring GetTypeName() override { return L"Budget"; }
     void SerializeAll(CVexoArchive& ar) override;
     void GetFieldDef(int field, CFieldDef* def) override;
-    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetDefaultColumns(columns, false); }
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns, bool firstOnly);
     CBudgetData* GetRow(int i) const { return static_cast<CBudgetData*>(GetAt(i)); }
 };
 
@@ -139,6 +140,17 @@ public:
     bool SetDateValue(int field, TimeValue time) override;
     TimeValue GetStart() override { return Times[0]; }
     TimeValue GetFinish() override { return Times[1]; }
+    // The styles by field: 8 the background, 17 the bar, 18 the text, 19
+    // the line and 332 the marker; a locked row takes none.
+    void GetStyleOf(int field, CDrawing& style) override;
+    void SetStyleOf(int field, const CDrawing& style) override;
+    // Another element's style of field 8, 50 (bar), 51 (text), 52 (line) or
+    // 53 (marker) onto the row's own.
+    bool CopyStyleFrom(CBaseData* other, int field) override;
+    CText* GetTextStyle() override { return &Font; }
+    CFill* GetFillStyle() override { return &Bar; }
+    CLine* GetLineStyle() override { return &Line; }
+    CDrawing* GetStyleObject() override { return &Marker; }
     CPeriod GetDuration() override { return CPeriod(std::min<int64_t>(Duration.Seconds, 0x7fffffff)); }
     void GetLabel(std::wstring& text, int style) override;
     // Kind 1 the task, 2 an assignment of the task, 7 the place, 9 the
@@ -152,9 +164,10 @@ public:
     // Adds the row's amounts, costs and hours (as its flags allow) to the
     // parent's, and counts it when it has no task; answers the parent.
     static CCalculationRow* AddToParent(CCalculationRow* parent, CCalculationRow* row);
-    // A leaf's count is 1 without a task, else 0; a parent keeps its count
-    // of direct sub-rows without one.
-    int32_t UpdateUnassigned();
+    // A leaf's count is 1 without a task, else 0, worked out when asked; a
+    // parent's is the count of its direct sub-rows without one that the
+    // roll-up stored.
+    int32_t UnassignedCount() const;
 
 private:
     CNumber* NumberField(int field);
@@ -172,7 +185,17 @@ public:
     void GetFieldDef(int field, CFieldDef* def) override;
     // Only the fields of the catalogue beyond the base fields are offered.
     bool IsFieldShown(int field, CFieldDef* def) override;
-    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetDefaultColumns(columns, false); }
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns, bool firstOnly);
+    // The place field offers the document's places, the task and assignment
+    // fields the project's tasks and assignments, each by its label in form
+    // 3, in list order; an index outside the list raises the
+    // invalid-argument exception.
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    void GetClassName(std::wstring& text) override;
+    // The undo image: the list emptied first, then its whole record.
+    void SerializeState(CVexoArchive& ar) override;
     // The roll-up of an import: every parent row holds the sums of its
     // descendants and the count of its direct sub-rows without a task.
     void RollUpOutline();

@@ -382,6 +382,46 @@ static void WriteFieldRecord(CBaseArray& a, CVexoArchive& ar, int k) {
     def.Serialize(ar);
 }
 
+void WriteListFieldRecords(CBaseArray& a, CVexoArchive& ar, bool withProperties) {
+    const int count = a.GetFieldCount();
+    ar << static_cast<int32_t>(count);
+    for (int i = 1; i < count; ++i) {
+        const size_t ui = static_cast<size_t>(i);
+        CFieldDef def;
+        def.Flags = FieldBit::Shown;
+        if (a.GetMasterFieldSetting(i) != 0) def.Flags |= FieldBit::Switch;
+        const std::wstring* custom = ui < a.UserFieldNames.size() ? &a.UserFieldNames[ui] : nullptr;
+        const std::wstring* caption = ui < a.Captions.size() ? &a.Captions[ui] : nullptr;
+        if (custom && !custom->empty() && (!caption || *custom != *caption)) def.Caption = *custom;
+        def.Decimals = static_cast<uint8_t>(std::clamp(a.GetFieldDecimals(i), 0, 16));
+        if (ui < a.Descriptions.size()) def.Description = a.Descriptions[ui];
+        if (withProperties && ui < a.FieldProperties.size()) def.Properties = a.FieldProperties[ui];
+        def.CaptionId = -1;
+        def.Serialize(ar);
+    }
+}
+
+void ReadListFieldRecords(CBaseArray& a, CVexoArchive& ar, bool withProperties) {
+    int32_t stored = 0;
+    ar >> stored;
+    a.ClearFieldCaptions();
+    if (stored > 1) ar.CheckCount(stored - 1, 4 + kMinText + 1);
+    const int count = a.GetFieldCount();
+    for (int32_t i = 1; i < stored; ++i) {
+        CFieldDef def;
+        def.Serialize(ar);
+        if (i >= count) continue;
+        const size_t ui = static_cast<size_t>(i);
+        a.SetFieldDecimals(i, std::min<int>(def.Decimals, 16));
+        const std::wstring& caption = def.GetCaption();
+        const bool differs = ui >= a.Captions.size() || caption != a.Captions[ui];
+        if (!caption.empty() && differs && !ShiftHeld()) a.MakeUniqueName(i, caption);
+        a.SetMasterFieldSetting(i, (def.Flags & FieldBit::Switch) ? 1 : 0);
+        if (ui < a.Descriptions.size()) a.Descriptions[ui] = def.Description;
+        if (withProperties && ui < a.FieldProperties.size()) a.FieldProperties[ui] = std::move(def.Properties);
+    }
+}
+
 void WriteFieldRecords(CBaseArray& a, CVexoArchive& ar) {
     const int n = a.GetFieldCount();
     ar << static_cast<int32_t>(n);

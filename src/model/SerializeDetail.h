@@ -29,6 +29,23 @@ void WriteFieldRecords(CBaseArray& a, CVexoArchive& ar);
 // read and dropped.
 void ReadFieldRecords(CBaseArray& a, CVexoArchive& ar, int32_t stored, FieldRecordUse use);
 
+// The field records of a list that stores its own settings (places,
+// projects): for fields 1 .. count-1 a record with the shown flag, the
+// master switch, the user name where it differs from the caption, the
+// decimals and the description; with properties also the field's property
+// pairs. Reading takes the count first, clears the user names and gives each
+// field below the list's count its settings; the others are read and dropped.
+void WriteListFieldRecords(CBaseArray& a, CVexoArchive& ar, bool withProperties);
+void ReadListFieldRecords(CBaseArray& a, CVexoArchive& ar, bool withProperties);
+
+// The value-list block: the list count, then per list its count and texts.
+// Loading adds each text the way a typed one is added, so that a text the
+// list holds already (in any case) or an empty one adds nothing; a list left
+// with one empty entry is emptied. Lists beyond the collection's are read and
+// dropped.
+void StoreValueLists(CBaseArray& a, CVexoArchive& ar);
+void LoadValueLists(CBaseArray& a, CVexoArchive& ar);
+
 // The formula block: the field count, then one formula text per field.
 // Reading shifts the project-field references of files before revision 406
 // by `shift` (0: none) in a list of `projectFields` project fields.

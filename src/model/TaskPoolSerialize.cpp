@@ -119,32 +119,6 @@ std::vector<CBaseHier*> PreorderElements(CHierArray& a) {
     return out;
 }
 
-void WriteValueLists(CBaseArray& a, CVexoArchive& ar) {
-    ar << a.ValueListCount;
-    for (int32_t i = 0; i < a.ValueListCount; ++i) {
-        const auto* list = a.GetValueList(i);
-        ar << static_cast<int32_t>(list ? list->size() : 0);
-        if (list)
-            for (const auto& t : *list) ar << t;
-    }
-}
-
-void ReadValueLists(CBaseArray& a, CVexoArchive& ar) {
-    const int32_t m = ReadRecordCount(ar, 4);
-    std::wstring text;
-    for (int32_t i = 0; i < m; ++i) {
-        const int32_t k = ReadRecordCount(ar, 1);
-        for (int32_t j = 0; j < k; ++j) {
-            ar >> text;
-            if (i < a.ValueListCount && !ExchangeNumeric) a.AddToValueList(i, text);
-        }
-        if (i < a.ValueListCount) {
-            auto* list = a.GetValueList(i);
-            if (list && list->size() == 1 && list->front().empty()) list->clear();
-        }
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -172,7 +146,7 @@ void SerializePoolCollection(CHierArray& a, CVexoArchive& ar, PoolCodeOf codeOf)
         ar << static_cast<int32_t>(items.size());
         if (withFieldDefs) WriteFieldRecords(a, ar);
         for (CBaseHier* h : items) h->Serialize(ar);
-        if (ar.Above(122) && a.ValueListCount > 0) WriteValueLists(a, ar);
+        if (ar.Above(122) && a.ValueListCount > 0) StoreValueLists(a, ar);
         if (ar.Above(183) && rev153) {
             const int n = a.GetFieldCount();
             *rev153 << static_cast<int32_t>(n);
@@ -216,7 +190,7 @@ void SerializePoolCollection(CHierArray& a, CVexoArchive& ar, PoolCodeOf codeOf)
         if (IsCodeFreeIn(a, codeOf(*e), codeOf)) a.Insert(h, nullptr, nullptr, false);
         else delete e;
     }
-    if (ar.Above(122) && a.ValueListCount > 0) ReadValueLists(a, ar);
+    if (ar.Above(122) && a.ValueListCount > 0) LoadValueLists(a, ar);
     if (ar.Above(183) && rev153) {
         const int32_t stored = ReadRecordCount(*rev153, 1);
         const size_t count = static_cast<size_t>(a.GetFieldCount());
@@ -313,6 +287,34 @@ void CTaskPoolArray::RecalcAll() {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         auto* p = static_cast<CTaskPool*>(*it);
         p->RecalcTotals();
+    }
+}
+
+// --- Value lists of a collection record ---
+
+void StoreValueLists(CBaseArray& a, CVexoArchive& ar) {
+    ar << a.ValueListCount;
+    for (int32_t i = 0; i < a.ValueListCount; ++i) {
+        const auto* list = a.GetValueList(i);
+        ar << static_cast<int32_t>(list ? list->size() : 0);
+        if (list)
+            for (const auto& t : *list) ar << t;
+    }
+}
+
+void LoadValueLists(CBaseArray& a, CVexoArchive& ar) {
+    const int32_t m = ReadRecordCount(ar, 4);
+    std::wstring text;
+    for (int32_t i = 0; i < m; ++i) {
+        const int32_t k = ReadRecordCount(ar, 1);
+        for (int32_t j = 0; j < k; ++j) {
+            ar >> text;
+            if (i < a.ValueListCount && !ExchangeNumeric) a.AddToValueList(i, text);
+        }
+        if (i < a.ValueListCount) {
+            auto* list = a.GetValueList(i);
+            if (list && list->size() == 1 && list->front().empty()) list->clear();
+        }
     }
 }
 

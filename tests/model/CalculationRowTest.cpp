@@ -6,6 +6,7 @@
 #include "TaskFixture.h"
 #include "model/ProjectRecords.h"
 #include "model/VexoArchive.h"
+#include "platform/Exceptions.h"
 
 namespace lumora::test {
 namespace {
@@ -185,6 +186,127 @@ TEST_F(CalculationRowTest, TheCatalogueOffersItsOwnFields) {
     ASSERT_EQ(columns.size(), 14u);
     EXPECT_EQ(columns[4].field, 10);
     EXPECT_EQ(columns[4].width, 100);
+}
+
+// Reading the count of a leaf works it out and keeps nothing: only the
+// roll-up of an import stores counts.
+TEST_F(CalculationRowTest, ALeafsUnassignedCountIsWorkedOutWhenRead) {
+    CCalculationRow* leaf = Row(L"A1");
+    CCalculationRow* parent = Row(L"G");
+    CCalculationRow* child = Row(L"G1", parent);
+    leaf->Unassigned = 7;
+    parent->Unassigned = 4;
+    struct Case {
+        CCalculationRow* row;
+        CTask* task;
+        const wchar_t* text;
+        int32_t stored;
+    } cases[] = {
+        {leaf, nullptr, L"1", 7},
+        {leaf, AddTask(L"T"), L"0", 7},
+        {parent, nullptr, L"4", 4},  // a parent shows its stored count
+        {child, nullptr, L"1", 1},
+    };
+    for (const Case& c : cases) {
+        c.row->Task = c.task;
+        for (int field : {0, 63}) {
+            std::wstring text;
+            c.row->GetFieldText(field, text);
+            EXPECT_EQ(text, c.text) << c.row->RowCode << " " << field;
+        }
+        EXPECT_EQ(c.row->Unassigned, c.stored) << c.row->RowCode;
+    }
+}
+
+TEST_F(CalculationRowTest, PickListsOfferPlacesTasksAndAssignments) {
+    CPlace* place = AddPlace(2, L"Hall");
+    CTask* first = AddTask(L"Dig");
+    CTask* second = AddTask(L"Pour");
+    CRes* assignment = AddAssignment(second);
+    auto label = [](CBaseData* d) {
+        std::wstring text;
+        d->GetLabel(text, 3);
+        return text;
+    };
+    struct Case {
+        int field;
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {34, {label(place)}},
+        {37, {label(first), label(second)}},
+        {39, {label(assignment)}},
+        {12, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(rows().GetValueCount(c.field), static_cast<int>(c.texts.size())) << c.field;
+        for (size_t k = 0; k < c.texts.size(); ++k) {
+            std::wstring text;
+            EXPECT_TRUE(rows().GetValueText(c.field, static_cast<int>(k), text)) << c.field;
+            EXPECT_EQ(text, c.texts[k]) << c.field;
+        }
+        if (c.texts.empty()) continue;
+        std::wstring text;
+        EXPECT_THROW(rows().GetValueText(c.field, static_cast<int>(c.texts.size()), text), CInvalidArgException);
+        EXPECT_THROW(rows().GetValueText(c.field, -1, text), CInvalidArgException);
+    }
+    // The base fields offer as in every collection.
+    EXPECT_EQ(rows().GetValueCount(5), 8);
+    std::vector<DefaultColumn> columns;
+    rows().GetDefaultColumns(columns, true);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].field, 0);
+}
+
+TEST_F(CalculationRowTest, StylesByField) {
+    CCalculationRow* r = Row(L"A1");
+    CBar bar;
+    bar.Color1 = 0xFF102030;
+    CText font(14.0f, L"Serif");
+    CLine line;
+    line.Width = 3;
+    line.Color = 0xFF00FF00;
+    CDrawingSymbol marker;
+    marker.Shape = 7;
+    marker.Size = 22;
+    r->SetStyleOf(17, bar);
+    r->SetStyleOf(18, font);
+    r->SetStyleOf(19, line);
+    r->SetStyleOf(332, marker);
+    EXPECT_EQ(r->Bar.Color1, 0xFF102030u);
+    EXPECT_EQ(r->Font.ToString(), font.ToString());
+    EXPECT_EQ(r->Line.Width, 3);
+    EXPECT_EQ(r->Marker.Shape, 7);
+    EXPECT_EQ(r->Marker.Size, 22);
+    CBar barOut;
+    CText fontOut;
+    CLine lineOut;
+    CDrawingSymbol markerOut;
+    r->GetStyleOf(17, barOut);
+    r->GetStyleOf(18, fontOut);
+    r->GetStyleOf(19, lineOut);
+    r->GetStyleOf(332, markerOut);
+    EXPECT_EQ(barOut.Color1, 0xFF102030u);
+    EXPECT_EQ(fontOut.ToString(), font.ToString());
+    EXPECT_EQ(lineOut.Color, 0xFF00FF00u);
+    EXPECT_EQ(markerOut.Size, 22);
+    EXPECT_EQ(r->FieldText(50), r->Bar.ToString());
+    EXPECT_EQ(r->FieldText(51), font.ToString());
+
+    // Another row's styles by their display fields.
+    CCalculationRow* other = Row(L"A2");
+    for (int field : {50, 51, 52, 53}) other->CopyStyleFrom(r, field);
+    EXPECT_EQ(other->Bar.Color1, 0xFF102030u);
+    EXPECT_EQ(other->Font.ToString(), font.ToString());
+    EXPECT_EQ(other->Line.Width, 3);
+    EXPECT_EQ(other->Marker.Shape, 7);
+
+    // A locked list takes no style.
+    rows().ArrayFlags |= 4;
+    CLine thin;
+    thin.Width = 1;
+    r->SetStyleOf(19, thin);
+    EXPECT_EQ(r->Line.Width, 3);
+    rows().ArrayFlags &= ~4;
 }
 
 }  // namespace

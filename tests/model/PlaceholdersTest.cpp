@@ -11,13 +11,21 @@ namespace {
 
 class PlaceholdersTest : public ModelTest {
 protected:
-    void TearDown() override { Options().CurrentYear.clear(); }
+    void SetUp() override {
+        ModelTest::SetUp();
+        TIME::SetFixedNow(TIME::MakeTime(2027, 6, 15, 9));
+    }
+    void TearDown() override {
+        Options().CurrentYear.clear();
+        TIME::SetFixedNow(0);
+        ModelTest::TearDown();
+    }
 };
 
 }  // namespace
 
 TEST_F(PlaceholdersTest, YearFromTheProjectTheOptionsOrTheClock) {
-    const std::wstring now = std::to_wstring(TIME::GetYear(TIME::Now()));
+    const std::wstring now = L"2027";
     struct Case {
         const wchar_t* text1;
         const wchar_t* option;

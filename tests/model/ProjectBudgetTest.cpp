@@ -206,5 +206,41 @@ TEST_F(ProjectBudgetTest, ALoadedRowHasNoSubRowSums) {
     EXPECT_EQ(read.GetRow(0)->TimeUnit, 2);
 }
 
+TEST_F(ProjectBudgetTest, TheRowCatalogueAndColumns) {
+    struct Case {
+        int field;
+        const wchar_t* name;
+        int caption;
+        CFieldDefBits flags;
+    } cases[] = {
+        {9, L"Hours", 47, 0x10100207},        {10, L"Cost", 44, 0x10100227},
+        {11, L"Income", 45, 0x10100227},      {12, L"Profit", 46, 0x10100227},
+        {13, L"Cost1", 135, 0x10100227},      {22, L"Cost10", 144, 0x10100227},
+        {23, L"Income1", 145, 0x10100227},    {32, L"Income10", 154, 0x10100227},
+        {33, L"PeriodStart", 42, 0x1020020b}, {34, L"PeriodFinish", 43, 0x1040020b},
+        {35, L"CostAccur", 131, 0x10100227},  {36, L"IncomeAccur", 132, 0x10100227},
+        {37, L"DurAccur", 134, 0x10101207},   {38, L"TimeUnit", 435, 0x10100207},
+    };
+    EXPECT_EQ(project->Budget.GetFieldCount(), 39);
+    for (const Case& c : cases) {
+        CFieldDef def;
+        project->Budget.GetFieldDef(c.field, &def);
+        EXPECT_EQ(def.CodeName, c.name) << c.field;
+        EXPECT_EQ(def.CaptionId, c.caption) << c.field;
+        EXPECT_EQ(def.Flags & ~FieldBit::Shown, c.flags & ~FieldBit::Shown) << c.field;
+        EXPECT_EQ(def.TextLength, 255) << c.field;
+    }
+    std::vector<DefaultColumn> columns;
+    project->Budget.GetDefaultColumns(columns);
+    ASSERT_EQ(columns.size(), 11u);
+    EXPECT_EQ(columns[1].field, 1);
+    EXPECT_EQ(columns[2].field, 33);
+    EXPECT_EQ(columns[10].field, 37);
+    EXPECT_EQ(columns[10].width, 80);
+    project->Budget.GetDefaultColumns(columns, true);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].width, 40);
+}
+
 }  // namespace
 }  // namespace lumora::test
