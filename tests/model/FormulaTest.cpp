@@ -404,7 +404,7 @@ TEST_F(FormulaTest, TotalsThatFeedEachOtherAreCircular) {
 }
 
 TEST_F(FormulaTest, EvaluationSwitchesArePerThreadAndGiveBack) {
-    EXPECT_FALSE(FormulaText);
+    EXPECT_FALSE(FormulaTextMode());
     EXPECT_FALSE(IsFormulaEvaluating(&list));
     std::vector<CCalcItem*> items;
     for (int i = 0; i < 2000; ++i) {
@@ -421,12 +421,12 @@ TEST_F(FormulaTest, EvaluationSwitchesArePerThreadAndGiveBack) {
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         parallel[static_cast<size_t>(i)] = items[static_cast<size_t>(i)]->GetFieldValue(12);
         // Outside its own evaluation a thread sees the switches off.
-        sawEvaluating[static_cast<size_t>(i)] = FormulaText || IsFormulaEvaluating(&list);
+        sawEvaluating[static_cast<size_t>(i)] = FormulaTextMode() || IsFormulaEvaluating(&list);
     }
     EXPECT_EQ(serial, parallel);
     EXPECT_EQ(std::count(sawEvaluating.begin(), sawEvaluating.end(), 1), 0);
     EXPECT_EQ(serial[10], 10 * 2 + 3 - 1);
-    EXPECT_FALSE(FormulaText);
+    EXPECT_FALSE(FormulaTextMode());
 }
 
 TEST_F(FormulaTest, EvaluateTermAndFunctionsRewrite) {
