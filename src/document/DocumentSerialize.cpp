@@ -153,7 +153,12 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
     // The document that the load changes is kept as an image first, so
     // that a file refused halfway leaves it as it was.
     CVexoDoc& changed = MergeTarget ? *MergeTarget : *this;
-    std::unique_ptr<BackupImage> backup = RestoringBackup ? nullptr : changed.TakeBackup();
+    // A project's own file read inside the load of the document that holds
+    // it: that outer load keeps the image and puts the document back. Put
+    // back here, it would free the project whose record is being read.
+    const bool nested = MergeTarget && MergeTarget->SerializationRunning;
+    NestedLoadFailed = false;
+    std::unique_ptr<BackupImage> backup = RestoringBackup || nested ? nullptr : changed.TakeBackup();
     try {
         if (MergeTarget) {
             LoadIntoMergeTarget(ar);
@@ -178,8 +183,13 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         // The user is told the file is damaged; what the reader met, which
         // may name internal streams, goes to the log.
         WriteLog(Format(L"Load of %s refused: %s", PathName, e.what()));
-        LastLoadError = LoadResString(35642);
         LoadAccepted = false;
+        if (nested) {
+            // The outer load reports it, once.
+            NestedLoadFailed = true;
+            return;
+        }
+        LastLoadError = LoadResString(35642);
         if (!backup || !changed.RestoreBackup(*backup)) changed.ResetAfterFailedLoad();
     } catch (const CCancelled&) {
         // Stopped by the user: put back as a refused file is, told nothing.
@@ -188,6 +198,7 @@ void CVexoDoc::SerializeDocument(CVexoArchive& ar) {
         LastLoadError.clear();
         LoadAccepted = false;
         LoadCancelled = true;
+        if (nested) return;
         if (!backup || !changed.RestoreBackup(*backup)) changed.ResetAfterFailedLoad();
     }
 }
@@ -916,8 +927,11 @@ bool CVexoDoc::OpenSubProject(CProject& placeholder, const std::wstring& path) {
     CProject* before = GetLastProject();
     sub->LoadMeter = LoadMeter;
     const bool opened = sub->OpenFile(path, true, true);
-    // Stopping one project's file stops the whole load.
+    // Stopping one project's file stops the whole load; a project's file
+    // found damaged after its data began to join refuses it.
     if (sub->LoadCancelled) throw CCancelled();
+    if (sub->NestedLoadFailed)
+        throw CArchiveException(CArchiveException::genericException, "a project's own file is damaged");
     CProject* last = GetLastProject();
     if (opened && last && last != before && last != &placeholder) {
         last->File = path;

@@ -611,6 +611,9 @@ public:
     // Set when the user stopped the last load.
     bool LoadCancelled = false;
     bool SerializationRunning = false;
+    // Set when a project's own file, read inside the load of the document
+    // that holds it, failed after its data began to join that document.
+    bool NestedLoadFailed = false;
     // The last lock record read or written for the document's path.
     CLockRecord LockRecord;
 

@@ -38,6 +38,26 @@ enum : int { None = 0, DivideByZero = 1, Parentheses = 2, InvalidField = 3, Synt
 // The text of an error code; empty for 0 and unknown codes.
 const wchar_t* FormulaErrorText(int code);
 
+// Whether the calling thread is reading a formula's operands (zeros show as
+// numbers then), and setting it for that thread; the setter answers the
+// earlier value. Code outside the evaluator reaches the per-thread flag
+// through these, in the file that owns it, so that every thread of a
+// parallel loop reads its own.
+bool FormulaTextMode();
+bool SetFormulaTextMode(bool on);
+
+// Sets the flag for the calling thread and the guard's lifetime.
+class FormulaTextGuard {
+public:
+    explicit FormulaTextGuard(bool on) : m_saved(SetFormulaTextMode(on)) {}
+    ~FormulaTextGuard() { SetFormulaTextMode(m_saved); }
+    FormulaTextGuard(const FormulaTextGuard&) = delete;
+    FormulaTextGuard& operator=(const FormulaTextGuard&) = delete;
+
+private:
+    bool m_saved;
+};
+
 // Limits of one formula text: its length, and the depth of parentheses,
 // calls and of formula fields that read other formula fields.
 constexpr size_t kMaxFormulaLength = 64 * 1024;

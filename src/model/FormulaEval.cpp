@@ -67,14 +67,13 @@ CVexoDocBase* DocOf(CBaseData* object, CBaseArray* collection) {
 
 }  // namespace
 
-EvalScope::EvalScope(const CBaseArray* collection) : m_formulaText(FormulaText) {
-    FormulaText = true;
+EvalScope::EvalScope(const CBaseArray* collection) : m_formulaText(SetFormulaTextMode(true)) {
     t_evaluating.push_back(collection);
 }
 
 EvalScope::~EvalScope() {
     t_evaluating.pop_back();
-    FormulaText = m_formulaText;
+    SetFormulaTextMode(m_formulaText);
 }
 
 bool IsEvaluating(const CBaseArray* collection) {
@@ -390,6 +389,14 @@ std::wstring Evaluator::ArgumentText(const Node& call) const {
 }
 
 }  // namespace formula
+
+bool FormulaTextMode() { return FormulaText; }
+
+bool SetFormulaTextMode(bool on) {
+    const bool was = FormulaText;
+    FormulaText = on;
+    return was;
+}
 
 using namespace formula;
 

@@ -8,6 +8,7 @@
 #include "model/VexoData.h"
 #include "model/ViewPartQuery.h"
 #include "model/WeekTask.h"
+#include "platform/Exceptions.h"
 
 namespace lumora {
 
@@ -136,7 +137,13 @@ double ValueInPeriod(CProject& project, int field, double& out, TimeValue from, 
     out = 0;
     CBaseArray* list = project.pArray;
     const int master = list ? list->GetMasterFieldSetting(field) : 0;
-    const CFieldDefBits* bits = list ? list->GetFieldBits(field) : nullptr;
+    // A list not yet given its field definitions (a project read on its own)
+    // knows no ratio fields.
+    const CFieldDefBits* bits = nullptr;
+    try {
+        if (list) bits = list->GetFieldBits(field);
+    } catch (const CInvalidArgException&) {
+    }
     if (master != 0) {
         if (IsHourField(field)) {
             // Every task's own assignments, the whole outline.

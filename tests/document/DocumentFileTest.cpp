@@ -9,6 +9,7 @@
 #include "platform/CompoundFile.h"
 #include "platform/Deflate.h"
 #include "platform/Exceptions.h"
+#include "platform/FileLock.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {
@@ -651,6 +652,56 @@ TEST_F(DocumentFileTest, LargeImagesAreCompressedInBlocksAndReadBackWhole) {
     fromMemory.AutoCalc = false;
     fromMemory.LoadFromMemory(image);
     holdsTheProject(fromMemory);
+}
+
+// A project read from a file of its own whose records are damaged: the open
+// of the document that names it is refused as damaged, told once, and the
+// open document, its path and its locks stay as they were.
+TEST_F(DocumentFileTest, ADamagedProjectFileRefusesTheOpenOfTheDocumentNamingIt) {
+    const std::wstring good = dir.File("good.vxd");
+    const std::wstring part = dir.File("part.vxd");
+    const std::wstring site = dir.File("site.vxd");
+    auto save = [](const std::wstring& path, const std::wstring& projectFile) {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.GetProject(0)->File = projectFile;
+        doc.PathName = path;
+        EXPECT_EQ(doc.SaveToStorage(), 1);
+    };
+    save(good, L"");
+    save(part, L"");
+    save(site, part);
+    const std::vector<uint8_t> sound = ReadBytes(part);
+    {
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(site)) << ToUtf8(doc.LastLoadError);
+        ASSERT_TRUE(doc.GetProject(0)->LoadedFromFile) << "the project is read from its own file";
+        doc.OnCloseDocument();
+        CVexoLockList::Instance().ReleaseAll();
+    }
+    for (const double kept : {0.2, 0.5, 0.8, 0.97}) {
+        SCOPED_TRACE(kept);
+        Streams s(sound);
+        RewriteImage(s, L"Contents", [&](std::vector<uint8_t>& raw) {
+            raw.resize(static_cast<size_t>(static_cast<double>(raw.size()) * kept));
+        });
+        WriteBytes(part, s.Build());
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(good));
+        const std::wstring content = Describe(doc);
+        host.shown.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(site));
+        EXPECT_FALSE(doc.LoadCancelled);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_NE(host.shown[0].text.find(LoadResString(35642)), std::wstring::npos) << ToUtf8(host.shown[0].text);
+        EXPECT_EQ(Describe(doc), content);
+        EXPECT_EQ(doc.PathName, good);
+        EXPECT_TRUE(CVexoLockList::Instance().Holds(good));
+        EXPECT_FALSE(CVexoLockList::Instance().Holds(site));
+        EXPECT_FALSE(CVexoLockList::Instance().Holds(part));
+        doc.OnCloseDocument();
+        CVexoLockList::Instance().ReleaseAll();
+    }
 }
 
 }  // namespace

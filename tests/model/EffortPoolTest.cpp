@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ TEST_F(EffortPoolTest, TheDocumentOwnsOneCollectionAnsweredForItsCode) {
     EXPECT_EQ(p->Font.FaceName, L"Arial");
     EXPECT_EQ(p->Font.Size, 11.0f);
     EXPECT_GT(p->Id, 0);
-    EXPECT_NE(pools().CreateElement()->Id, p->Id);
+    // A made element not yet added belongs to the caller.
+    const std::unique_ptr<CEffortPool> made(pools().CreateElement());
+    EXPECT_NE(made->Id, p->Id);
     // The option lists of the base fields: the calendars and the units.
     EXPECT_EQ(pools().GetValueCount(BaseField::CalendarUID), 1);
     EXPECT_EQ(pools().GetValueCount(BaseField::DurUnit), 8);

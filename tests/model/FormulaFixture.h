@@ -147,6 +147,8 @@ class FormulaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TIME::SetFixedNow(TIME::MakeTime(2024, 5, 15, 10, 0, 0));
+        // The options hide error texts by default; these tests read them.
+        Options().HideErrors = 0;
         SetResString(kCaptionOfField20, L"Duration");
         calendar = new CCalendar;
         calendar->Id = 1;

@@ -253,6 +253,26 @@ TEST_F(FormulaTest, ProjectReferencesReadTheProject) {
     EXPECT_EQ(Eval(L"[1013]", orphan, 2, &loose).text, L"Invalid field name!");
 }
 
+// A project list that has not been given its field definitions yet (a
+// project read on its own) answers its fields' references with a value or an
+// error text, never with an exception out of the evaluation.
+TEST_F(FormulaTest, ProjectReferencesBeforeTheProjectListKnowsItsFields) {
+    for (const wchar_t* text : {L"[1003]", L"[1013]", L"[1088]", L"[1127]", L"[1005]*2", L"sum([1003])"}) {
+        Evaluated e;
+        EXPECT_NO_THROW(e = Eval(text)) << text;
+        EXPECT_TRUE(std::isfinite(e.value)) << text;
+        list.GetFormulaRef(12) = text;
+        double stored = 0;
+        EXPECT_NO_THROW(stored = item->GetFieldValue(12)) << text;
+        EXPECT_TRUE(std::isfinite(stored)) << text;
+        double conditionValue = 0;
+        std::wstring conditionText;
+        const std::wstring condition = std::wstring(text) + L">0";
+        EXPECT_NO_THROW(ParseConditionFormula(&list, item, -1, conditionValue, conditionText, 2, &condition)) << text;
+    }
+    list.GetFormulaRef(12).clear();
+}
+
 TEST_F(FormulaTest, InvalidReferencesAndMalformedTexts) {
     struct Row {
         const wchar_t* formula;
@@ -384,7 +404,7 @@ TEST_F(FormulaTest, TotalsThatFeedEachOtherAreCircular) {
 }
 
 TEST_F(FormulaTest, EvaluationSwitchesArePerThreadAndGiveBack) {
-    EXPECT_FALSE(FormulaText);
+    EXPECT_FALSE(FormulaTextMode());
     EXPECT_FALSE(IsFormulaEvaluating(&list));
     std::vector<CCalcItem*> items;
     for (int i = 0; i < 2000; ++i) {
@@ -401,12 +421,12 @@ TEST_F(FormulaTest, EvaluationSwitchesArePerThreadAndGiveBack) {
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         parallel[static_cast<size_t>(i)] = items[static_cast<size_t>(i)]->GetFieldValue(12);
         // Outside its own evaluation a thread sees the switches off.
-        sawEvaluating[static_cast<size_t>(i)] = FormulaText || IsFormulaEvaluating(&list);
+        sawEvaluating[static_cast<size_t>(i)] = FormulaTextMode() || IsFormulaEvaluating(&list);
     }
     EXPECT_EQ(serial, parallel);
     EXPECT_EQ(std::count(sawEvaluating.begin(), sawEvaluating.end(), 1), 0);
     EXPECT_EQ(serial[10], 10 * 2 + 3 - 1);
-    EXPECT_FALSE(FormulaText);
+    EXPECT_FALSE(FormulaTextMode());
 }
 
 TEST_F(FormulaTest, EvaluateTermAndFunctionsRewrite) {

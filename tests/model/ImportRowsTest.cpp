@@ -3,6 +3,7 @@
 
 #include "model/core/Globals.h"
 #include "model/Import.h"
+#include "model/VexoData.h"
 #include "model/core/Time.h"
 #include "platform/Exceptions.h"
 
@@ -20,12 +21,19 @@ std::vector<CFieldDef> Columns(int n) {
 
 class ImportRows : public ::testing::Test {
 protected:
-    void SetUp() override { mark = DecimalSeparator; }
+    void SetUp() override {
+        mark = DecimalSeparator;
+        // Errors are shown, whatever an earlier test left in the options.
+        hideErrors = Options().HideErrors;
+        Options().HideErrors = false;
+    }
     void TearDown() override {
         DecimalSeparator = mark;
         FormulaEditMode = false;
+        Options().HideErrors = hideErrors;
     }
     std::wstring mark;
+    bool hideErrors = true;
 };
 
 TEST_F(ImportRows, CellsAreTexts) {

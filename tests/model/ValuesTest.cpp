@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/Calendar.h"
+#include "model/Formula.h"
 #include "model/core/Globals.h"
 #include "model/core/Values.h"
 #include "model/VexoArchive.h"
@@ -72,7 +73,7 @@ TEST(Values, HiddenZerosAndTheNoValueMark) {
     EXPECT_EQ(Num(0, 2), L"");
     EXPECT_EQ(Num(std::nan(""), 2), L"");
     {
-        ValueGuard<bool> formula(FormulaText, true);
+        FormulaTextGuard formula(true);
         EXPECT_EQ(Num(0, 2), L"0.00");
     }
     std::wstring t;
@@ -80,7 +81,7 @@ TEST(Values, HiddenZerosAndTheNoValueMark) {
     EXPECT_EQ(CPeriod(0).Format(t, 0, 3, nullptr), L"");
     EXPECT_EQ(CPeriod(0).Format(t, 0, 3, nullptr, true), L"0 h");
     {
-        ValueGuard<bool> formula(FormulaText, true);
+        FormulaTextGuard formula(true);
         EXPECT_EQ(CPeriod(0).FormatIn(t, 0, 3, nullptr), L"");
     }
     CNumber n;
