@@ -740,10 +740,7 @@ bool EvaluateFormulaFunctions(CBaseArray* collection, CBaseData* object, int fie
             workTime = ev.WorkTime();
         }
         std::wstring number;
-        {
-            ValueGuard<bool> grouping(Grouping, false);
-            CNumber(value).Format(number, 6);
-        }
+        CNumber(value).Format(number, 6, false);
         ReplaceAll(number, L"-", L"_");
         out.resize(nameStart);
         out += number;

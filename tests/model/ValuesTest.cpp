@@ -41,12 +41,22 @@ TEST(Values, NumberFormatting) {
         {0.126, 2, false, false, L"0.13"},            {-12, 0, false, true, L"-12"},
     };
     for (const Case& c : cases) {
+        // Grouping given for one text formats alike and leaves the option.
+        auto given = [&] {
+            std::wstring t;
+            ValueGuard<bool> other(Grouping, !c.grouping);
+            CNumber(c.value).Format(t, c.decimals, c.grouping);
+            EXPECT_EQ(Grouping, !c.grouping);
+            return t;
+        };
         ValueGuard<bool> g(Grouping, c.grouping);
         if (c.comma) {
             CommaLanguage lang;
             EXPECT_EQ(Num(c.value, c.decimals), c.text) << c.value;
+            EXPECT_EQ(given(), c.text) << c.value;
         } else {
             EXPECT_EQ(Num(c.value, c.decimals), c.text) << c.value;
+            EXPECT_EQ(given(), c.text) << c.value;
         }
     }
     // A separator of the user's other than ",".

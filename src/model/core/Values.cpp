@@ -86,7 +86,9 @@ constexpr int kUnitNameIds[8] = {110, 52, 53, 54, 55, 56, 57, 58};
 
 // --- CNumber ---
 
-std::wstring& CNumber::Format(std::wstring& text, int decimals) const {
+std::wstring& CNumber::Format(std::wstring& text, int decimals) const { return Format(text, decimals, Grouping); }
+
+std::wstring& CNumber::Format(std::wstring& text, int decimals, bool grouping) const {
     if (HideZeros() && !FormulaText && (Value == 0.0 || std::isnan(Value))) {
         text.clear();
         return text;
@@ -95,7 +97,7 @@ std::wstring& CNumber::Format(std::wstring& text, int decimals) const {
         text = FixedText(Value, decimals < 4 ? 4 : decimals);
         return text;
     }
-    text = LocalNumber(Value, decimals, DecimalSeparator, Grouping);
+    text = LocalNumber(Value, decimals, DecimalSeparator, grouping);
     return text;
 }
 

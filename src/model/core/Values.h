@@ -58,6 +58,9 @@ public:
     double GetValue() const { return Value; }
     void SetValue(double value) { Value = ValueOrZero(value); }
     std::wstring& Format(std::wstring& text, int decimals) const;
+    // As Format, with digit grouping as given instead of the option's (the
+    // option is shared by every thread and must not be switched for one).
+    std::wstring& Format(std::wstring& text, int decimals, bool grouping) const;
     std::wstring& FormatPercent(std::wstring& text, int decimals, bool allowOutOfRange) const;
     // Reads a typed number; "*", "+", "--" and "/" in front apply that
     // operation to the current value. Stores and answers the result.
