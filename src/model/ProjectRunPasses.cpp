@@ -7,6 +7,7 @@
 // parallel only where each iteration writes its own task or link, or level
 // by level where an iteration reads what an earlier level wrote.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -46,6 +47,41 @@ constexpr int kParallelMin = 2048;
 inline CTask* TaskAt(const CTaskArray& tasks, int i) { return static_cast<CTask*>(tasks[i]); }
 
 bool IsStartLink(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
+
+// Tasks and links lie far apart in memory, farther than the processor's
+// own stride prefetch looks, so a loop that reads a few members of each
+// waits for memory at every element. Asking for those members a few
+// elements ahead lets the loads overlap. Only addresses are taken: nothing
+// is read, and a prefetch never faults.
+constexpr size_t kPrefetchAhead = 8;
+
+template <class... P>
+inline void PrefetchMembers(const P*... members) {
+    (__builtin_prefetch(members), ...);
+}
+
+// Calls ask(element) for the element kPrefetchAhead places after i, when
+// there is one; ask names the members the loop reads.
+template <class T, class Ask>
+inline void PrefetchAheadOf(const std::vector<CBaseData*>& items, size_t i, Ask&& ask) {
+    if (i + kPrefetchAhead < items.size()) ask(static_cast<const T*>(items[i + kPrefetchAhead]));
+}
+
+// Asks for the given members of the task kPrefetchAhead places after i.
+template <class Ask>
+inline void Ahead(const CTaskArray& tasks, int i, Ask&& ask) {
+    PrefetchAheadOf<CTask>(tasks.Items(), static_cast<size_t>(i), ask);
+}
+
+// Asks for the link 2 * kPrefetchAhead places after j, and calls ends(link)
+// for the one kPrefetchAhead places after it, whose own line has arrived.
+template <class Ends>
+inline void LinkAhead(const CLinkArray& links, int j, Ends&& ends) {
+    const std::vector<CBaseData*>& items = links.Items();
+    const auto k = static_cast<size_t>(j);
+    if (k + 2 * kPrefetchAhead < items.size()) PrefetchMembers(&static_cast<const CLink*>(items[k + 2 * kPrefetchAhead])->Pred);
+    if (k + kPrefetchAhead < items.size()) ends(static_cast<const CLink*>(items[k + kPrefetchAhead]));
+}
 
 // Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
 // bodies that write nothing but their own element. A small loop wakes no
@@ -100,11 +136,22 @@ private:
         return backward_ ? s.Link->Pred : s.Link->Succ;
     }
 
+    // The link and the task of the next step: the members the date rules
+    // read first.
+    static void Prefetch(const void* context, const propagation::Step& s) {
+        const auto* o = static_cast<const RunOrder*>(context);
+        if (s.Link) PrefetchMembers(&s.Link->Pred);
+        const CTask* t = o->TaskOf(s);
+        if (!t) return;
+        PrefetchMembers(&t->pArray, &t->Mark, &t->FirstChild, &t->LateStart, &t->Plan.Start, &t->Plan.Dur, &t->Act.Start,
+                        &t->PlaceCache, &t->Links, &t->OverallStart, &t->PlacePred);
+    }
+
     const CRunLinks& links_;
     bool backward_;
     bool enabled_;
     const CRunLinks::Ranked* ranked_ = nullptr;
-    propagation::Order order_{this, &RankOf, 0};
+    propagation::Order order_{this, &RankOf, 0, &Prefetch};
 };
 
 // The date rules give the same dates whatever order the steps run in only
@@ -146,6 +193,9 @@ struct RunShape {
         Fixed = summary->ALAP != 0;
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
         for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+            Ahead(p.Tasks, i, [](const CTask* a) {
+                PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred, &a->FirstRes);
+            });
             CTask* t = TaskAt(p.Tasks, i);
             if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
             if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
@@ -220,6 +270,7 @@ void CProject::CalcEarlyDates() {
     TimeValue s = summaryStart > 0 ? summaryStart : OpenEndTime;
     const int n = Tasks.GetSize();
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->MustStart, &a->Act.Start, &a->PlaceCache); });
         CTask* t = TaskAt(Tasks, i);
         if (const TimeValue m = t->GetMustStart(false); m > 0 && m < next(s)) s = next(m);
         if (const TimeValue a = t->Act.Start; a > 0 && a < next(s)) s = next(a);
@@ -237,6 +288,10 @@ void CProject::CalcEarlyDates() {
     // Every task is prepared; start tasks are candidates.
     std::vector<int> startCandidates;
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
+                            &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
+        });
         CTask* t = TaskAt(Tasks, i);
         t->PrepareForCalc();
         // The link and place loops below only clear start-task flags and
@@ -246,6 +301,9 @@ void CProject::CalcEarlyDates() {
     }
     // Tasks that a link starts are no start tasks.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->Act.Start, &a->Succ->PlaceCache);
+        });
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
         CTask* succ = l->Succ;
@@ -261,6 +319,7 @@ void CProject::CalcEarlyDates() {
     }
     // A task with a place predecessor is no start task.
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->PlaceSucc); });
         if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
     }
     // The start tasks, unplaced tasks, roll-ups and lags below carry each
@@ -282,6 +341,7 @@ void CProject::CalcEarlyDates() {
     }
     // Tasks that nothing placed.
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->Plan.Start); });
         CTask* t = TaskAt(Tasks, i);
         if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
         RunSteps(byRank, [&] {
@@ -300,10 +360,12 @@ void CProject::CalcEarlyDates() {
     // Summaries roll up their sub-tasks.
     // A leaf has nothing to roll up.
     for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild); });
         if (CTask* t = TaskAt(Tasks, i); t->HasChildren()) RunSteps(byRank, [&] { t->RollUpFromSubTasks(); });
     }
     // Lags given as a share of the predecessor's duration.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink*) {});
         auto* l = static_cast<CLink*>(Links[j]);
         if (runLinks.LinkActive(j) && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
     }
@@ -317,6 +379,7 @@ void CProject::CalcEarlyDates() {
     // The link table numbered the tasks in their ListMark.
     bool ordered = true;
     for (int i = 0; i < n && ordered; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Parent); });
         CTask* t = TaskAt(Tasks, i);
         if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
     }
@@ -328,7 +391,13 @@ void CProject::CalcEarlyDates() {
             if (t->HasChildren()) t->FinishForwardStep();
             else leaves.push_back(i);
         }
+        const std::vector<CBaseData*>& items = Tasks.Items();
         ForEachIndex(static_cast<int>(leaves.size()), [&](int k) {
+            if (static_cast<size_t>(k) + kPrefetchAhead < leaves.size()) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(leaves[static_cast<size_t>(k) + kPrefetchAhead])]);
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Rem.Dur, &a->FirstRes,
+                                &a->ActualsList, &a->OverallStart, &a->CalendarSpan);
+            }
             TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep();
         });
     }
@@ -343,6 +412,7 @@ void CProject::CalcEarlyDates() {
     if (n > 0) {
         TimeValue f = 0;
         for (int i = 0; i < n; ++i) {
+            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->ALAP, &a->Plan.Finish); });
             f = std::max(f, TaskAt(Tasks, i)->GetFinish());
         }
         ProjectFinish = f;
@@ -363,11 +433,16 @@ void CProject::CalcLateDates() {
     // another, so one walk over the list does both. Every task ends a chain until a link says
     // otherwise.
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
+    const std::vector<CBaseData*>& items = Tasks.Items();
     const bool predsInTable = runLinks.OutgoingCoverLinkList();
     // No calendar changes in the rest of the pass. Most tasks count back
     // from the project finish here, sharing their counts.
     schedule::BackwardCounts counts;
     for (int i = 0; i < n; ++i) {
+        PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
+                            &a->PlaceCache, &a->RunFlag);
+        });
         CTask* t = TaskAt(Tasks, i);
         t->FreeFloat.Seconds = 0;
         t->TotalFloat.Seconds = 0;
@@ -393,6 +468,9 @@ void CProject::CalcLateDates() {
     }
     // Links from tasks outside the table.
     for (int j = 0; j < runLinks.LinkCount() && !predsInTable; ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Pred) PrefetchMembers(&a->Pred->FirstChild, &a->Pred->RunFlag);
+        });
         if (!runLinks.LinkActive(j)) continue;
         auto* l = static_cast<CLink*>(Links[j]);
         if ((l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish) && l->Pred->IsLeaf()) l->Pred->RunFlag = 0;
@@ -408,6 +486,7 @@ void CProject::CalcLateDates() {
         const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();
         for (int i = 0; i < n; ++i) {
+            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
             CTask* t = TaskAt(Tasks, i);
             if (!t->RunFlag || !t->IsLeaf()) continue;
             if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
@@ -426,6 +505,9 @@ void CProject::CalcLateDates() {
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         // What the table already says needs no look at the link.
         if (runLinks.LinkFromListTask(j)) continue;
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Pred) PrefetchMembers(&a->Pred->pArray, &a->Pred->ListMark);
+        });
         auto* l = static_cast<CLink*>(Links[j]);
         if (!l->Pred || !l->Succ || (runLinks.LinkActive(j) && inList(l->Pred))) continue;
         if (l->Pred->Type == 6) l->CalcFloat();
@@ -451,8 +533,18 @@ void CProject::CalcLateDates() {
             if (pending[static_cast<size_t>(i)] == 0) level.push_back(i);
         }
         std::vector<uint8_t> done(static_cast<size_t>(n), 0);
+        // A chain of links makes one level a task, walking the list
+        // backwards: the tasks before a level's tasks are asked for ahead.
+        const std::vector<CBaseData*>& items = Tasks.Items();
+        auto ask = [&](int i) {
+            if (i >= static_cast<int>(kPrefetchAhead)) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i) - kPrefetchAhead]);
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache);
+            }
+        };
         while (!level.empty()) {
             ForEachIndex(static_cast<int>(level.size()), [&](int k) {
+                ask(level[static_cast<size_t>(k)]);
                 TaskAt(Tasks, level[static_cast<size_t>(k)])->CalcFloats();
             });
             nextLevel.clear();
@@ -474,6 +566,7 @@ void CProject::CalcLateDates() {
     }
     // Spans: each task stores its own.
     ForEachIndex(n, [&](int i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->ALAP, &a->Plan.Start, &a->FirstRes, &a->OverallStart); });
         CTask* t = TaskAt(Tasks, i);
         t->CalcOverallStart();
         t->CalcOverallFinish();
@@ -485,7 +578,20 @@ void CProject::CalcLateDates() {
 void CProject::RecalcTasks() {
     CVexoDocBase* doc = GetDoc();
     if (CalcSuspended || (doc && doc->CalcSuspended)) return;
-    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) static_cast<CTask*>(h)->Recalc(true);
+    // The top-level tasks mostly stand in list order: the tasks after a root
+    // in the list are asked for ahead of it (the run numbered them in their
+    // ListMark).
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
+        auto* t = static_cast<CTask*>(h);
+        if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
+            PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->FirstRes, &a->Effort,
+                                &a->PreRunStart);
+            });
+        }
+        t->Recalc(true);
+    }
     // The fields that recorded actuals drive, each once, in order of first
     // appearance.
     std::vector<int> fields;
@@ -525,6 +631,9 @@ void CProject::CalcSummaryTask() {
     // Every task adds to the summary.
     SummaryAdder adder(*summary);
     for (int i = 0; i < Tasks.GetSize(); ++i) {
+        Ahead(Tasks, i, [](const CTask* a) {
+            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->CommCost, &a->Number, &a->Number2);
+        });
         adder.Add(*TaskAt(Tasks, i));
     }
     // The costs of the efforts.

@@ -87,6 +87,12 @@ public:
         return false;
     }
 
+    // The step that Pop gives next; the queue must not be empty.
+    const Step& Peek() {
+        const size_t rank = Lowest();
+        return nodes_[static_cast<size_t>(head_[rank])].S;
+    }
+
     // The first step of the lowest rank; the queue must not be empty.
     Step Pop() {
         const size_t rank = Lowest();
@@ -176,8 +182,11 @@ void Drain() {
 }
 
 void DrainRanked() {
+    const Order* order = g.Ranking;
     while (!g_ranked.Empty()) {
         const Step step = g_ranked.Pop();
+        // The next step's task is loaded while this one runs.
+        if (order->Prefetch && !g_ranked.Empty()) order->Prefetch(order->Context, g_ranked.Peek());
         RunNested(step);
     }
     while (!g.Heap.empty()) {

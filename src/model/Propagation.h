@@ -61,6 +61,9 @@ struct Order {
     const void* Context = nullptr;
     int64_t (*Rank)(const void* context, const Step& step) = nullptr;
     int64_t Ranks = 0;
+    // When set, called with the step that is to run after the one about to
+    // run, to ask for the memory it will read: a hint that changes nothing.
+    void (*Prefetch)(const void* context, const Step& step) = nullptr;
     // When set (with Ranks above 0), a step asked for while the same step
     // still waits in the queue is not queued again: the waiting one runs
     // later than both requests and reads what the second would read. Only
