@@ -29,7 +29,9 @@ public:
     // An empty name: the frame names the tab itself.
     std::wstring ViewName() const override { return std::wstring(); }
     bool IsViewVisible() const override { return IsShownOnScreen(); }
+    bool RowsFresh() override { return CVexoView::RowsFresh(); }
     void RefreshViewParts(bool) override {
+        ForgetFreshRows();
         for (int i = 0; i < ViewPartCount; ++i)
             if (CVexoViewPart* part = GetViewPart(i); part && part->GetHandle()) {
                 // The refresh repaints the shown parts after this.

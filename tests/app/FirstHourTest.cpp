@@ -6,6 +6,7 @@
 // program in a process of its own; the events are the toolkit's, sent to the
 // windows a user would touch, and the results are read from the document
 // and from the pixels of the painted chart.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -277,6 +278,49 @@ TEST_F(FirstHourDeathTest, TheSampleShowsItsTasksTheirBarsAndTheFloorsFlowlines)
     const std::vector<std::string> report = ReportLines(root);
     EXPECT_EQ(report, (std::vector<std::string>{"rows: 18 of 18", "bars in place: 18", "place diagram shown",
                                                "flowlines: 18 of 18"}));
+}
+
+// A file opened into the shown window builds its rows once: the refresh
+// after the open keeps the rows that the new view's first show built, and
+// still paints them; the first edit rebuilds them.
+TEST_F(FirstHourDeathTest, OpeningIntoTheWindowBuildsTheRowsOnceAndAnEditRebuildsThem) {
+    const fs::path root = RunRoot("rows-once");
+    WriteUserSettings(root);
+    const fs::path copy = CopyOfSample(root);
+    const fs::path second = root / "Second.vxd";
+    fs::copy_file(SampleDocument(), second, fs::copy_options::skip_existing);
+    EXPECT_EXIT(
+        std::exit(RunProgram(
+            nullptr,
+            [second](CVexoApp& app) {
+                const Window first = Window::Of(app);
+                first.frame->CallAfter([first, second, &app] {
+                    LetPaint();
+                    std::vector<std::wstring> log;
+                    first.frame->RefreshLog = &log;
+                    first.doc->Modified = false;
+                    if (!app.OpenInMainWindow(second.wstring())) Report("not opened");
+                    // The new document's refresh, then the one that the open posts.
+                    for (int k = 0; k < 200 && std::count(log.begin(), log.end(), L"views") < 2; ++k) LetPaint();
+                    first.frame->RefreshLog = nullptr;
+                    const Window w = Window::Of(app);
+                    Report("row rebuilds on open: " + std::to_string(w.part->RowRebuilds));
+                    Report("rows: " + std::to_string(w.grid->CGridTable::GetRowCount()));
+                    CTask* edited = w.Task(L"Formwork A1");
+                    Report(BarCheck(w, edited, "first"));
+                    const unsigned before = w.part->RowRebuilds;
+                    w.Type(edited, TaskField::PlanDur, L"5");
+                    Report(w.part->RowRebuilds > before ? "rebuilt after the edit" : "not rebuilt after the edit");
+                    Report(BarCheck(w, edited, "edited"));
+                    w.doc->Modified = false;
+                    w.frame->Close();
+                });
+            },
+            {copy.string()})),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReportLines(root),
+              (std::vector<std::string>{"row rebuilds on open: 1", "rows: 18", "first bar in place",
+                                        "rebuilt after the edit", "edited bar in place"}));
 }
 
 TEST_F(FirstHourDeathTest, ATypedDurationMovesTheBarAndItsSuccessorsAndUndoRedoFollow) {

@@ -21,6 +21,9 @@ public:
     virtual void RefreshViewParts(bool rebuildTrees) = 0;
     // A tree rebuild was asked for this view (after it was loaded).
     virtual bool TreeRebuildRequested() const { return false; }
+    // Whether the rows the view built on its first show are still those of
+    // the document; the refreshes of an open then keep them.
+    virtual bool RowsFresh() { return false; }
     virtual void ClearTreeRebuildRequest() {}
     virtual void RedrawViewParts(CBaseData* object) = 0;
     virtual void UpdateTimeSlider() {}

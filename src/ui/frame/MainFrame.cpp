@@ -272,7 +272,7 @@ void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
     SetTitle(Wx(FrameTitle()));
     LayoutTabRow();
     m_clientArea->Layout();
-    RefreshAfterChange(0, nullptr, 0x400);
+    RefreshAfterChange(0, nullptr, Refresh::NotModified | Refresh::KeepFreshRows);
 }
 
 void CMainFrame::ReplaceDocument() {
@@ -345,10 +345,12 @@ void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
             Step(L"date buttons");
             FillDateButtons(*project);
         }
+        bool recalculated = false;
         if (doc->RecalcNeeded) {
             if (!(flags & Refresh::NoRecalc)) {
                 Step(L"recalc");
                 doc->RecalcAll();
+                recalculated = true;
             }
             doc->SetRecalcFlag(false);
         }
@@ -376,8 +378,13 @@ void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
                 IFrameView* view = m_views[k];
                 const bool visible = view->IsViewVisible();
                 if ((flags & Refresh::RebuildAllViews) || (!(flags & Refresh::NoVisibleRebuild) && visible)) {
-                    view->RefreshViewParts(trees || view->TreeRebuildRequested());
-                    view->ClearTreeRebuildRequest();
+                    if ((flags & Refresh::KeepFreshRows) && !recalculated && !trees && !view->TreeRebuildRequested() &&
+                        view->RowsFresh()) {
+                        Step(L"rows kept");
+                    } else {
+                        view->RefreshViewParts(trees || view->TreeRebuildRequested());
+                        view->ClearTreeRebuildRequest();
+                    }
                 }
                 if (visible) {
                     view->RedrawViewParts(object);
@@ -506,7 +513,7 @@ void CMainFrame::OnFrameMessage(wxThreadEvent& event) {
     case FrameMsg::Refresh:
         // A posted refresh brings the window up to date (after an open, after
         // start-up); it changes no data, so the document stays unmodified.
-        RefreshAfterChange(0, nullptr, Refresh::NotModified);
+        RefreshAfterChange(0, nullptr, Refresh::NotModified | (payload.wParam == 1 ? Refresh::KeepFreshRows : 0));
         break;
     case FrameMsg::MarkRecalc:
         if (doc) doc->SetRecalcFlag(true);
@@ -541,8 +548,9 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
 }
 
 void CMainFrame::OnResizeDone(wxTimerEvent&) {
-    // A new size changes no data: the document stays unmodified.
-    RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    // A new size changes no data: the document stays unmodified, and rows
+    // still fresh from an open stay.
+    RefreshAfterChange(0, nullptr, Refresh::NotModified | Refresh::KeepFreshRows);
 }
 
 void CMainFrame::OnDpiChanged(wxDPIChangedEvent& event) {

@@ -42,6 +42,9 @@ constexpr int NoWaitCursor = 0x100;
 constexpr int NoRecalc = 0x200;
 constexpr int NotModified = 0x400;
 constexpr int RebuildAllViews = 0x800;
+// The refreshes of an open and of a new size: views whose rows are still
+// fresh from their first show keep them.
+constexpr int KeepFreshRows = 0x1000;
 }  // namespace Refresh
 
 class CMainFrame : public wxFrame, public IMainFrame, public IDocumentListener, public ICommandTarget {

@@ -326,7 +326,19 @@ void CVexoView::EndDividerDrag() {
 
 // --- Refresh fan-out ---
 
+bool CVexoView::RowsFresh() {
+    bool fresh = m_rowsFresh && m_doc && !m_doc->RecalcNeeded &&
+                 m_freshUndo == std::pair<size_t, int>(m_doc->UndoStack.size(), m_doc->UndoPosition);
+    // Rows limited to the chart's time were built before the first show
+    // fitted that time.
+    for (int i = 0; i < ViewPartCount; ++i)
+        if (m_parts[static_cast<size_t>(i)]->LimitToVisibleTime) fresh = false;
+    if (!fresh) m_rowsFresh = false;
+    return fresh;
+}
+
 void CVexoView::RefreshViewParts(CVexoViewPart* sender) {
+    m_rowsFresh = false;
     if (Refreshing) return;
     Refreshing = true;
     LastFanOut = 0;
@@ -351,6 +363,7 @@ void CVexoView::RedrawViewParts() {
 }
 
 void CVexoView::OnDocumentChanged() {
+    m_rowsFresh = false;
     if (Refreshing) return;
     Refreshing = true;
     const bool rebuild = !m_doc || m_doc->RecalcNeeded || m_doc->Recalculated || m_doc->RefreshNeeded;
@@ -598,6 +611,9 @@ void CVexoView::SettleFirstShow() {
     m_settled = true;
     for (int i = 0; i < ViewPartCount; ++i)
         if (m_parts[static_cast<size_t>(i)]->GetHandle()) m_parts[static_cast<size_t>(i)]->RefreshGrid();
+    // An undo step recorded after this is a change the rows have not seen.
+    m_rowsFresh = m_doc != nullptr;
+    if (m_doc) m_freshUndo = {m_doc->UndoStack.size(), m_doc->UndoPosition};
     if (!KeepTimeRange) {
         TimeValue a, b;
         GetProjectTimeRange(a, b);

@@ -149,6 +149,11 @@ public:
     void OnTimeSliderReleased(int position, int maximum);
     // The range fitted to the rows before the first paint (unless kept).
     void SettleFirstShow();
+    // Whether the rows the first show built are still the document's:
+    // nothing has rebuilt them or recorded a change since.
+    bool RowsFresh();
+    // Rows built since the first show's; the next refresh must rebuild.
+    void ForgetFreshRows() { m_rowsFresh = false; }
 
     // --- Members ---
     std::array<int, kMaxParts> PartTop{};
@@ -204,6 +209,8 @@ private:
     CVexoDoc* m_doc = nullptr;
     std::array<CVexoViewPart*, kMaxParts> m_parts{};
     bool m_settled = false;
+    bool m_rowsFresh = false;
+    std::pair<size_t, int> m_freshUndo{0, 0};
     // The document's entry of this window; null when it has none.
     CShownViewEntry* m_entry = nullptr;
     // A divider drag is one step, recorded at its first move.

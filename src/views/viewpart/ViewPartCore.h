@@ -107,6 +107,8 @@ public:
     // Rebuilds the table's rows for the data type through filters, groups
     // and options; the table defaults to the part's own.
     void RefreshGrid(CGridTable* table = nullptr, CBaseData* restrictTo = nullptr, bool keepItemTree = false);
+    // Row rebuilds so far; a large table pays for each one.
+    unsigned RowRebuilds = 0;
     void BuildRows(CProject* project, CGridTable* table = nullptr, CBaseData* restrictTo = nullptr);
     void AddRow(CGridTable& table, CBaseData* element, bool withStyle);
     void SortRows(const CQGroup* keys, int keyCount);

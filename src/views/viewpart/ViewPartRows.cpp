@@ -923,6 +923,7 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
     CGridTable* table = tablePtr ? tablePtr : Table;
     if (!table) return;
     CVexoDoc* doc = GetDocument();
+    ++RowRebuilds;
     Step(L"refresh", [&] {
         // Collapsed flags stored with the elements.
         if (ImportCollapsed && HasPartWindow()) {
