@@ -227,6 +227,8 @@ TEST_F(FirstHourDeathTest, TheSampleShowsItsTasksTheirBarsAndTheFloorsFlowlines)
     const fs::path copy = CopyOfSample(root);
     EXPECT_EXIT(RunOnSample(copy,
                             [](const Window& w) {
+                                // Opening and looking change nothing: closing asks no question.
+                                Report(w.doc->Modified ? "opened modified" : "opened unchanged");
                                 Report("rows: " + std::to_string(w.grid->CGridTable::GetRowCount()) + " of " +
                                        std::to_string(w.project->Tasks.GetSize()));
                                 int inPlace = 0;
@@ -276,7 +278,7 @@ TEST_F(FirstHourDeathTest, TheSampleShowsItsTasksTheirBarsAndTheFloorsFlowlines)
                             }),
                 ::testing::ExitedWithCode(0), "");
     const std::vector<std::string> report = ReportLines(root);
-    EXPECT_EQ(report, (std::vector<std::string>{"rows: 18 of 18", "bars in place: 18", "place diagram shown",
+    EXPECT_EQ(report, (std::vector<std::string>{"opened unchanged", "rows: 18 of 18", "bars in place: 18", "place diagram shown",
                                                "flowlines: 18 of 18"}));
 }
 

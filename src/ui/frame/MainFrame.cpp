@@ -87,6 +87,9 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     if (Factory() && m_document) m_client = Factory()(area, *this, *m_document);
     if (!m_client) m_client = new wxPanel(area, wxID_ANY);
     if (auto* view = dynamic_cast<IFrameView*>(m_client)) AddFrameView(view);
+    // A document opened into a new window is as its file holds it, as in
+    // the shown window (SetDocument): closing it unchanged asks nothing.
+    if (m_document) m_document->Modified = false;
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_tabRow, 0, wxEXPAND);
     column->Add(m_client, 1, wxEXPAND);
