@@ -87,10 +87,11 @@ public:
         return false;
     }
 
-    // The step that Pop gives next; the queue must not be empty.
+    // The step that Pop gives next; the queue must not be empty. The rank
+    // found is kept, so that the Pop after it does not search again.
     const Step& Peek() {
-        const size_t rank = Lowest();
-        return nodes_[static_cast<size_t>(head_[rank])].S;
+        lowest_ = Lowest();
+        return nodes_[static_cast<size_t>(head_[lowest_])].S;
     }
 
     // The first step of the lowest rank; the queue must not be empty.
