@@ -158,12 +158,6 @@ TEST_F(ProjectLinksTest, ShiftLinksIntoLeavesInsideAndDrivingLinks) {
     EXPECT_EQ(driving->Lag.Seconds, 0) << "the moved summary drives the predecessor";
 }
 
-}  // namespace
-}  // namespace lumora::test
-
-namespace lumora::test {
-namespace {
-
 // Every change to links or tasks after a full build of the tasks' link lists
 // takes the "current" mark away, unless the change built the lists again
 // itself: a list still marked current is the list a new build gives.
