@@ -308,6 +308,11 @@ TEST_F(FirstHourDeathTest, OpeningIntoTheWindowBuildsTheRowsOnceAndAnEditRebuild
                     first.frame->RefreshLog = nullptr;
                     const Window w = Window::Of(app);
                     Report("row rebuilds on open: " + std::to_string(w.part->RowRebuilds));
+                    // The load built the tasks' link lists: the refreshes keep them.
+                    const auto kept = std::count(log.begin(), log.end(), L"links kept");
+                    Report("link lists on open: " +
+                           std::to_string(std::count(log.begin(), log.end(), L"links and extents") - kept) +
+                           " built, " + (kept > 0 ? "kept" : "never kept"));
                     Report("rows: " + std::to_string(w.grid->CGridTable::GetRowCount()));
                     CTask* edited = w.Task(L"Formwork A1");
                     Report(BarCheck(w, edited, "first"));
@@ -322,8 +327,8 @@ TEST_F(FirstHourDeathTest, OpeningIntoTheWindowBuildsTheRowsOnceAndAnEditRebuild
             {copy.string()})),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReportLines(root),
-              (std::vector<std::string>{"row rebuilds on open: 1", "rows: 18", "first bar in place",
-                                        "rebuilt after the edit", "edited bar in place"}));
+              (std::vector<std::string>{"row rebuilds on open: 1", "link lists on open: 0 built, kept", "rows: 18",
+                                        "first bar in place", "rebuilt after the edit", "edited bar in place"}));
 }
 
 TEST_F(FirstHourDeathTest, ATypedDurationMovesTheBarAndItsSuccessorsAndUndoRedoFollow) {
