@@ -438,6 +438,8 @@ bool CLink::SetEnd(int field, const std::wstring& text) {
         if (!found) found = static_cast<CTask*>(project->Tasks.FindById(IdOfText(text)));
     }
     Pending = 0;
+    // The rules that the tasks' link lists were built by may now drop it.
+    if (project) project->LinksChanged();
     if (ExchangeUniqueIds) {
         end = found;
         return true;

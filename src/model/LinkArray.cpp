@@ -163,6 +163,7 @@ void CLinkArray::ReplaceTask(const CTask* oldTask, CTask* newTask) {
         if (l->Pred && l->Pred->Id == oldTask->Id) l->Pred = newTask;
         else if (l->Succ && l->Succ->Id == oldTask->Id) l->Succ = newTask;
     }
+    if (Project) Project->LinksChanged();
 }
 
 void CLinkArray::DiscardLink(CLink* link, bool successorFlags) {
