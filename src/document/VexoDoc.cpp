@@ -328,11 +328,11 @@ void CVexoDoc::WithholdTaskData(CProject& project, uint32_t flags) {
         if (flags & 0x20) task->Plan.Clear(true);
         if (flags & 0x40) project.Actuals.RemoveByOwner(task->Id);
         if (flags & 0x80) {
-            for (auto& t : task->Text) t.clear();
+            for (auto& t : task->ExtraForWrite().Text) t.clear();
         }
         if (flags & 0x100) {
-            for (auto& n : task->Number) n.Value = 0;
-            for (auto& n : task->Number2) n.Value = 0;
+            for (auto& n : task->ExtraForWrite().Number) n.Value = 0;
+            for (auto& n : task->ExtraForWrite().Number2) n.Value = 0;
         }
         if (flags & 0x200) task->RemoveAssignment(nullptr, true);
         if (flags & 0x1000) task->ClearPlace();
