@@ -65,6 +65,9 @@ struct CProcurementRow {
 // CTask::Extra).
 struct CTaskExtra {
     CTaskExtra();
+    // Every member equals that of a new task (a number without a value never
+    // does), so that the block can be given up.
+    bool IsDefault() const;
     std::wstring UniqueID;
     std::wstring Unit;
     std::wstring TaskMemo;
@@ -880,6 +883,7 @@ public:
         return *m_extra;
     }
     bool HasExtra() const { return m_extra != nullptr; }
+    void DropExtra() { m_extra.reset(); }
     static const CTaskExtra& DefaultExtra();
     // Takes a place's texts; empty ones leave a task without its block so.
     void SetPlaceTexts(const std::array<std::wstring, 6>& texts);

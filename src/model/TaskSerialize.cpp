@@ -404,6 +404,8 @@ void CTask::Serialize(CVexoArchive& ar) {
     }
     if (rev256 && ar.Above(268)) rev256->Io(Type);
     if (rev275 && ar.Above(278)) rev275->Io(x.QumoMemo);
+    // A task read at the defaults gives its block up again.
+    if (!storing && x.IsDefault()) DropExtra();
 
     // An undo image gives the task back as it was.
     if (storing || !list || ar.UndoImageFlag) return;
