@@ -45,7 +45,7 @@ void ChainTo(CProject& project, CTask* previous, CTask* t) {
     link->Succ = t;
     link->Type = LinkType::FinishStart;
     link->Generated = 1;
-    link->Line = Options().DefaultLinkLine;
+    link->SetLine(Options().DefaultLinkLine);
     project.AddLink(link, false, true, false, true, true);
 }
 

@@ -50,32 +50,6 @@ CTaskExtra::CTaskExtra() {
 
 namespace {
 
-// Exact comparisons of every stored style member (the caches aside).
-bool SameLine(const CLine& a, const CLine& b) {
-    return a.Width == b.Width && a.DashStyle == b.DashStyle && a.Color == b.Color &&
-           std::equal(std::begin(a.DashPattern), std::end(a.DashPattern), std::begin(b.DashPattern));
-}
-
-bool SameFill(const CFill& a, const CFill& b) {
-    return a.Kind == b.Kind && SameLine(a.Outline, b.Outline) && a.HatchPattern == b.HatchPattern &&
-           a.Color1 == b.Color1 && a.Color2 == b.Color2 && a.GradientMode == b.GradientMode &&
-           a.TextureIndex == b.TextureIndex && a.CornerRadius == b.CornerRadius && a.Opacity == b.Opacity;
-}
-
-bool SameBar(const CBar& a, const CBar& b) {
-    return SameFill(a, b) && a.StartSymbol.Kind == b.StartSymbol.Kind && a.StartSymbol.Color == b.StartSymbol.Color &&
-           a.EndSymbol.Kind == b.EndSymbol.Kind && a.EndSymbol.Color == b.EndSymbol.Color;
-}
-
-bool SameText(const CText& a, const CText& b) {
-    return a.Color == b.Color && a.Size == b.Size && a.FaceName == b.FaceName && a.StyleBits == b.StyleBits &&
-           a.FormatFlags == b.FormatFlags && a.Alignment == b.Alignment && a.LineAlignment == b.LineAlignment;
-}
-
-bool SameDrawingSymbol(const CDrawingSymbol& a, const CDrawingSymbol& b) {
-    return a.Shape == b.Shape && a.Color == b.Color && a.LineWidth == b.LineWidth && a.Size == b.Size;
-}
-
 template <size_t N>
 bool SameNumbers(const std::array<CNumber, N>& a, const std::array<CNumber, N>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), [](CNumber x, CNumber y) { return x.Value == y.Value; });
@@ -86,9 +60,8 @@ bool SameNumbers(const std::array<CNumber, N>& a, const std::array<CNumber, N>& 
 bool CTaskExtra::IsDefault() const {
     const CTaskExtra& d = CTask::DefaultExtra();
     return UniqueID == d.UniqueID && Unit == d.Unit && TaskMemo == d.TaskMemo && PlaceCode == d.PlaceCode &&
-           SameBar(Bar, d.Bar) && SameText(Font, d.Font) && SameLine(Line, d.Line) &&
-           SameDrawingSymbol(Symbol, d.Symbol) && SameText(SymbolFont, d.SymbolFont) &&
-           SymbolFont.Character == d.SymbolFont.Character && Text == d.Text && SameNumbers(Number, d.Number) &&
+           SameStoredStyle(Bar, d.Bar) && SameStoredStyle(Font, d.Font) && SameStoredStyle(Line, d.Line) &&
+           SameStoredStyle(Symbol, d.Symbol) && SameStoredStyle(SymbolFont, d.SymbolFont) && Text == d.Text && SameNumbers(Number, d.Number) &&
            PlaceTexts == d.PlaceTexts && MapData == d.MapData && Address1 == d.Address1 && Address2 == d.Address2 &&
            StoredResources == d.StoredResources && QumoMemo == d.QumoMemo && UserDates == d.UserDates &&
            RATU == d.RATU && PredecessorText == d.PredecessorText && SpareText1 == d.SpareText1 &&

@@ -522,7 +522,7 @@ void CTaskArray::BuildLinksFromText() {
             auto it = byUniqueId.find(ToLower(part));
             if (it == byUniqueId.end()) continue;
             auto* link = static_cast<CLink*>(Project->Links.NewElement());
-            link->Line = Options().DefaultLinkLine;
+            link->SetLine(Options().DefaultLinkLine);
             link->Type = LinkType::FinishStart;
             link->Pred = it->second;
             link->Succ = t;

@@ -356,7 +356,7 @@ TEST_F(TaskArrayTest, LinksFromPredecessorTexts) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(project->Links.GetLink(i)->Succ, t);
         EXPECT_EQ(project->Links.GetLink(i)->Type, LinkType::FinishStart);
-        EXPECT_FLOAT_EQ(project->Links.GetLink(i)->Line.Width, 2.0f);
+        EXPECT_FLOAT_EQ(project->Links.GetLink(i)->Extra().Line.Width, 2.0f);
     }
     EXPECT_EQ(t->MustStart, 0);
     EXPECT_TRUE(t->Extra().PredecessorText.empty());

@@ -119,7 +119,7 @@ TEST_F(TasksOverPlacesTest, CreateModeMakesOneTaskPerPoolAndPlaceWithBothChains)
         EXPECT_TRUE(l->Generated);
         EXPECT_EQ(l->Type, LinkType::FinishStart);
         EXPECT_EQ(l->Lag.Seconds, 0);
-        EXPECT_FLOAT_EQ(l->Line.Width, 3.0f);
+        EXPECT_FLOAT_EQ(l->Extra().Line.Width, 3.0f);
     }
     ExpectLinkListsInStep();
 

@@ -1,6 +1,6 @@
-// The block of a task's rarely set members: made on the first write, read as
-// the defaults while absent, written and copied as the members were, and
-// given up by a load that finds the defaults.
+// The blocks of the rarely set members of tasks and links: made on the first
+// write, read as the defaults while absent, written and copied as the members
+// were, and not made (or given up) by a load that finds the defaults.
 #include <gtest/gtest.h>
 
 #include "ArchiveFixture.h"
@@ -53,18 +53,13 @@ TEST_F(TaskExtraTest, ANewTaskReadsTheDefaultsWithoutABlock) {
 
 TEST_F(TaskExtraTest, ATaskWithoutABlockSavesTheBytesOfOneAtTheDefaults) {
     CTask& bare = *AddTask(L"a");
-    CTask& made = *AddTask(L"a");
-    made.Id = bare.Id;
-    made.CreatedBy = bare.CreatedBy;
-    made.Created = bare.Created;
-    made.ExtraForWrite();
-    ASSERT_TRUE(made.HasExtra());
     const Image a = Save(bare);
-    const Image b = Save(made);
+    // Saving makes no block; a block at the defaults writes the same bytes.
+    EXPECT_FALSE(bare.HasExtra());
+    bare.ExtraForWrite();
+    const Image b = Save(bare);
     EXPECT_EQ(a.main, b.main);
     for (int k = 0; k < 7; ++k) EXPECT_EQ(a.Stream(k), b.Stream(k)) << k;
-    // Saving makes no block.
-    EXPECT_FALSE(bare.HasExtra());
 
     // A load of the defaults gives the block up; one with a set member keeps it.
     CTask& back = *AddTask(L"b");
@@ -73,6 +68,7 @@ TEST_F(TaskExtraTest, ATaskWithoutABlockSavesTheBytesOfOneAtTheDefaults) {
     EXPECT_FALSE(back.HasExtra());
     EXPECT_TRUE(back.Extra().Address1.empty());
 
+    CTask& made = *AddTask(L"c");
     made.ExtraForWrite().Number2[4].Value = 7.5;
     made.ExtraForWrite().Line.Color = 0xFF112233u;
     CTask& full = *AddTask(L"c");
@@ -104,6 +100,52 @@ TEST_F(TaskExtraTest, CopiesTakeTheMembersAsTheyStand) {
     EXPECT_TRUE(to.Extra().Address2.empty());
 }
 
+TEST_F(TaskExtraTest, ALinkKeepsItsNameAndLineInABlockMadeOnTheFirstWrite) {
+    // Each link joins two tasks of its own: a second link of a pair is refused.
+    auto newLink = [&]() -> CLink& {
+        CLink* l = Link(AddTask(L"pred"), AddTask(L"succ"));
+        EXPECT_NE(l, nullptr);
+        return *l;
+    };
+    CLink& bare = newLink();
+    EXPECT_FALSE(bare.HasExtra());
+    EXPECT_TRUE(bare.Extra().Name.empty());
+    EXPECT_EQ(bare.Extra().Line.Width, 1.0f);
+    // The default line leaves it without one.
+    bare.SetLine(CLine());
+    EXPECT_FALSE(bare.HasExtra());
+
+    auto save = [](CLink& l) { return SaveImage(406, [&](CVexoArchive& ar) { l.Serialize(ar); }); };
+    auto load = [](const Image& img, CLink& l) { LoadImage(img, [&](CVexoArchive& ar) { l.Serialize(ar); }); };
+    const Image plain = save(bare);
+    EXPECT_FALSE(bare.HasExtra());
+    CLink& back = newLink();
+    load(plain, back);
+    EXPECT_FALSE(back.HasExtra());
+    // A block at the defaults writes the same bytes.
+    back.ExtraForWrite();
+    EXPECT_EQ(save(back).main, plain.main);
+
+    CLink& made = newLink();
+
+    std::wstring name = L"crane first";
+    ASSERT_TRUE(made.SetFieldText(15, name));
+    made.ExtraForWrite().Line.Color = 0xFF445566u;
+    CLink& full = newLink();
+    load(save(made), full);
+    ASSERT_TRUE(full.HasExtra());
+    EXPECT_EQ(full.Extra().Name, L"crane first");
+    EXPECT_EQ(full.Extra().Line.Color, 0xFF445566u);
+
+    CLink& copy = newLink();
+    copy.CopyFrom(bare);
+    EXPECT_FALSE(copy.HasExtra());
+    copy.CopyFrom(full);
+    EXPECT_EQ(copy.Extra().Name, L"crane first");
+    copy.CopyFrom(bare);
+    EXPECT_TRUE(copy.Extra().Name.empty());
+}
+
 TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     GeneratedProject g(3000);
     ScriptedMessageHost host;
@@ -111,6 +153,7 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     g.project->Recalculate();
     int made = 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasExtra() ? 1 : 0;
+    for (CBaseData* d : g.project->Links) made += static_cast<CLink*>(d)->HasExtra() ? 1 : 0;
     EXPECT_EQ(made, 0);
     EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);
 }
