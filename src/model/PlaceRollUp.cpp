@@ -240,8 +240,10 @@ void CPlace::AddTaskValues(CTask* task) {
     } else {
         for (int k = 1; k <= 30; ++k) {
             if (!counts(236 + k)) continue;
-            Number[static_cast<size_t>(k - 1)].Value += ScalarValueOrZero(task->Extra().Number[static_cast<size_t>(k - 1)].Value);
-            Number[static_cast<size_t>(29 + k)].Value += ScalarValueOrZero(task->Extra().Number2[static_cast<size_t>(k - 1)].Value);
+            Number[static_cast<size_t>(k - 1)].Value +=
+                ScalarValueOrZero(task->Extra().Number[static_cast<size_t>(k - 1)].Value);
+            Number[static_cast<size_t>(29 + k)].Value +=
+                ScalarValueOrZero(task->Extra().Number2[static_cast<size_t>(k - 1)].Value);
         }
     }
     for (BASECALC* blk : own) blk->Profit = ScalarValueOrZero(blk->IncomeAll - blk->CostAll);

@@ -333,7 +333,8 @@ bool CProject::IsRelatedTo(int kind, CBaseData* other, int depth, int /*flag*/) 
         case DataType::ProjectRegister: {
             auto* row = dynamic_cast<CTask*>(other);
             if (!row || depth < 0 || depth >= kTaskUserFields) return false;
-            return row->Extra().Text[static_cast<size_t>(depth)] == SummaryTask.Extra().Text[static_cast<size_t>(depth)];
+            return row->Extra().Text[static_cast<size_t>(depth)] ==
+                   SummaryTask.Extra().Text[static_cast<size_t>(depth)];
         }
         default: return false;
     }

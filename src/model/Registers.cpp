@@ -529,7 +529,8 @@ struct TaskRowSums : TaskSums {
 struct TaskPass {
     TaskPass(CProjRegArray& r, size_t index)
         : k(index),
-          rows(RowIndex(r, [index](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Extra().Text[index]; })),
+          rows(RowIndex(
+              r, [index](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Extra().Text[index]; })),
           // Every row of a register reads the same settings.
           rules(*static_cast<CTask*>(r.GetAt(0))) {
         sums.reserve(static_cast<size_t>(r.GetSize()));
@@ -612,7 +613,8 @@ void SumTaskRegisters(CProjRegArray* const* regs, int first, int count, CVexoDoc
         CProjRegArray& reg = *plain[i];
         const size_t k = static_cast<size_t>(plainIndex[i]);
         const SumRules rules(*static_cast<CTask*>(reg.GetAt(0)));
-        const RowIndex rows(reg, [k](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Extra().Text[k]; });
+        const RowIndex rows(
+            reg, [k](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Extra().Text[k]; });
         for (CBaseData* pd : doc.Projects()) {
             for (CBaseData* td : static_cast<CProject*>(pd)->Tasks) {
                 auto* t = static_cast<CTask*>(td);

@@ -61,12 +61,12 @@ bool CTaskExtra::IsDefault() const {
     const CTaskExtra& d = CTask::DefaultExtra();
     return UniqueID == d.UniqueID && Unit == d.Unit && TaskMemo == d.TaskMemo && PlaceCode == d.PlaceCode &&
            SameStoredStyle(Bar, d.Bar) && SameStoredStyle(Font, d.Font) && SameStoredStyle(Line, d.Line) &&
-           SameStoredStyle(Symbol, d.Symbol) && SameStoredStyle(SymbolFont, d.SymbolFont) && Text == d.Text && SameNumbers(Number, d.Number) &&
-           PlaceTexts == d.PlaceTexts && MapData == d.MapData && Address1 == d.Address1 && Address2 == d.Address2 &&
-           StoredResources == d.StoredResources && QumoMemo == d.QumoMemo && UserDates == d.UserDates &&
-           RATU == d.RATU && PredecessorText == d.PredecessorText && SpareText1 == d.SpareText1 &&
-           SameNumbers(Number2, d.Number2) && MapText == d.MapText && SpareText2 == d.SpareText2 &&
-           SpareText3 == d.SpareText3;
+           SameStoredStyle(Symbol, d.Symbol) && SameStoredStyle(SymbolFont, d.SymbolFont) && Text == d.Text &&
+           SameNumbers(Number, d.Number) && PlaceTexts == d.PlaceTexts && MapData == d.MapData &&
+           Address1 == d.Address1 && Address2 == d.Address2 && StoredResources == d.StoredResources &&
+           QumoMemo == d.QumoMemo && UserDates == d.UserDates && RATU == d.RATU &&
+           PredecessorText == d.PredecessorText && SpareText1 == d.SpareText1 && SameNumbers(Number2, d.Number2) &&
+           MapText == d.MapText && SpareText2 == d.SpareText2 && SpareText3 == d.SpareText3;
 }
 
 const CTaskExtra& CTask::DefaultExtra() {

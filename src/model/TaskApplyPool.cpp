@@ -123,7 +123,8 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
     DirectUnitCost = p.DirectUnitCost;
     // The task's own texts stay.
     for (int i = 0; i < kTaskUserFields; ++i) {
-        if (ExtraForWrite().Text[static_cast<size_t>(i)].empty()) ExtraForWrite().Text[static_cast<size_t>(i)] = p.Text[i];
+        if (ExtraForWrite().Text[static_cast<size_t>(i)].empty())
+            ExtraForWrite().Text[static_cast<size_t>(i)] = p.Text[i];
     }
     Bits = p.Bools;
     // Pool resources replace the assignments.

@@ -476,8 +476,10 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
                 auto it = byCode.find(ToLower(t->Extra().PlaceCode));
                 if (it != byCode.end()) place = it->second;
             }
-            if (!place && (!t->Extra().PlaceTexts[0].empty() || !t->Extra().PlaceTexts[1].empty() || !t->Extra().PlaceTexts[2].empty())) {
-                auto it = byPath.find(ToLower(t->Extra().PlaceTexts[0] + L'\x1F' + t->Extra().PlaceTexts[1] + L'\x1F' + t->Extra().PlaceTexts[2]));
+            if (!place && (!t->Extra().PlaceTexts[0].empty() || !t->Extra().PlaceTexts[1].empty() ||
+                           !t->Extra().PlaceTexts[2].empty())) {
+                auto it = byPath.find(ToLower(t->Extra().PlaceTexts[0] + L'\x1F' + t->Extra().PlaceTexts[1] + L'\x1F' +
+                                              t->Extra().PlaceTexts[2]));
                 if (it != byPath.end()) place = it->second;
             }
         }
@@ -505,7 +507,8 @@ void CTaskArray::BuildLinksFromText() {
     CVexoDocBase* doc = GetReachableDoc();
     // The unique ids, first task winning, looked up without case.
     std::unordered_map<std::wstring, CTask*> byUniqueId;
-    for (CBaseData* d : *this) byUniqueId.emplace(ToLower(static_cast<CTask*>(d)->Extra().UniqueID), static_cast<CTask*>(d));
+    for (CBaseData* d : *this)
+        byUniqueId.emplace(ToLower(static_cast<CTask*>(d)->Extra().UniqueID), static_cast<CTask*>(d));
     // Tasks are not added below, so the list can be walked by index.
     for (int i = 0; i < GetSize(); ++i) {
         CTask* t = GetTask(i);

@@ -790,8 +790,10 @@ void CTask::GetStyleOf(int field, CDrawing& style) {
             if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
             return;
         case TaskField::Bar:
-            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Extra().Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Extra().Bar;
+            if (auto* bar = dynamic_cast<CBar*>(&style))
+                *bar = Extra().Bar;
+            else if (auto* fill = dynamic_cast<CFill*>(&style))
+                *fill = Extra().Bar;
             return;
         case TaskField::Font:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Extra().Font;
@@ -818,9 +820,7 @@ bool CTask::CopyStyleFrom(CBaseData* other, int field) {
             Fill = other->Fill;
             Fill.DeleteBrush();
             break;
-        case TaskField::Bar:
-            CopyBarStyle(ExtraForWrite().Bar, *other);
-            break;
+        case TaskField::Bar: CopyBarStyle(ExtraForWrite().Bar, *other); break;
         case TaskField::Font:
             if (CText* t = other->GetTextStyle()) ExtraForWrite().Font = *t;
             break;

@@ -225,7 +225,8 @@ double CTask::GetFieldValue(int field, double* out) {
         if (Plan.NumberAt(offset)) return done(GetStoredBlockValue(field));
         break;
     }
-    if (TaskField::IsNumberLow(field)) return done(Extra().Number[static_cast<size_t>(field - TaskField::Number1)].Value);
+    if (TaskField::IsNumberLow(field))
+        return done(Extra().Number[static_cast<size_t>(field - TaskField::Number1)].Value);
     if (TaskField::IsNumberHigh(field)) {
         if (c && c->GetMasterFieldSetting(field) != 0 && HasChildren()) return done(GetSummedFieldValue(field));
         return done(Extra().Number2[static_cast<size_t>(field - TaskField::Number31)].Value);

@@ -269,7 +269,8 @@ void CTaskPool::AddTaskValues(CTask& task) {
         const bool second = i >= kTaskUserFields;
         const int j = second ? i - kTaskUserFields : i;
         if (counts(kTaskNumberFields[second ? 1 : 0] + j))
-            Number[i].Value += second ? task.Extra().Number2[static_cast<size_t>(j)].Value : task.Extra().Number[static_cast<size_t>(j)].Value;
+            Number[i].Value += second ? task.Extra().Number2[static_cast<size_t>(j)].Value
+                                      : task.Extra().Number[static_cast<size_t>(j)].Value;
     }
     CommCost.Value += task.CommCost.Value;
     const TimeValue start = task.GetStart(false);

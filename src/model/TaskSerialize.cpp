@@ -382,8 +382,10 @@ void CTask::Serialize(CVexoArchive& ar) {
         if (ar.Above(191)) rev153->Io(x.RATU);
     }
     if (rev200) {
-        if (ar.Above(202)) IoNumberBlock(*rev200, x.Number2.data(), kTaskUserFields, false);
-        else if (rev == 201 || rev == 202) IoNumberBlock(ar, x.Number2.data(), kTaskUserFields, false);
+        if (ar.Above(202))
+            IoNumberBlock(*rev200, x.Number2.data(), kTaskUserFields, false);
+        else if (rev == 201 || rev == 202)
+            IoNumberBlock(ar, x.Number2.data(), kTaskUserFields, false);
         if (ar.Above(212)) {
             IoNumber(*rev200, StartPos);
             IoNumber(*rev200, EndPos);

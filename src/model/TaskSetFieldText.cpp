@@ -218,8 +218,8 @@ bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
     }
     if (TaskField::IsNumber(f)) {
         const int k = TaskField::NumberIndex(f);
-        CNumber& n =
-            k < kTaskUserFields ? ExtraForWrite().Number[static_cast<size_t>(k)] : ExtraForWrite().Number2[static_cast<size_t>(k - kTaskUserFields)];
+        CNumber& n = k < kTaskUserFields ? ExtraForWrite().Number[static_cast<size_t>(k)]
+                                         : ExtraForWrite().Number2[static_cast<size_t>(k - kTaskUserFields)];
         CNumber parsed(n);
         parsed.Parse(text);
         SetUserNumber(f, parsed.Value, true);
@@ -313,7 +313,8 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             Fill.DeleteBrush();
             break;
         case TaskField::UniqueID:
-            if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, TaskField::UniqueID, text)) ExtraForWrite().UniqueID = text;
+            if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, TaskField::UniqueID, text))
+                ExtraForWrite().UniqueID = text;
             break;
         case TaskField::Hier: OutlineNumber = text; break;
         case TaskField::HierLevel: Level = ToInt32(LeadingInteger(text) - 1); break;
@@ -554,7 +555,9 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::Place3: ExtraForWrite().PlaceTexts[static_cast<size_t>(f - TaskField::Place1)] = text; break;
         case TaskField::Place4:
         case TaskField::Place5:
-        case TaskField::Place6: ExtraForWrite().PlaceTexts[static_cast<size_t>(3 + f - TaskField::Place4)] = text; break;
+        case TaskField::Place6:
+            ExtraForWrite().PlaceTexts[static_cast<size_t>(3 + f - TaskField::Place4)] = text;
+            break;
         case TaskField::BarText: BarText = TextToBool(text) ? 1 : 0; break;
         case TaskField::PlaceText:
             if (ExchangeNumeric) {

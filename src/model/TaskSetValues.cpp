@@ -96,7 +96,8 @@ void CTask::ApplySpanAsDuration(TimeValue start, TimeValue finish) {
 void CTask::SetUserNumber(int field, double value, bool clearAncestors) {
     const int k = TaskField::NumberIndex(field);
     if (k < 0) return;
-    CNumber& n = k < kTaskUserFields ? ExtraForWrite().Number[static_cast<size_t>(k)] : ExtraForWrite().Number2[static_cast<size_t>(k - kTaskUserFields)];
+    CNumber& n = k < kTaskUserFields ? ExtraForWrite().Number[static_cast<size_t>(k)]
+                                     : ExtraForWrite().Number2[static_cast<size_t>(k - kTaskUserFields)];
     n.SetValue(value);
     if (!clearAncestors || !TaskField::IsNumberLow(field)) return;
     CBaseArray* c = GetFieldCollection();

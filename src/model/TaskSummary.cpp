@@ -349,8 +349,9 @@ bool CTask::IsSummableField(int field) {
 bool CTask::CountsInSum(CTask* sub, int field) {
     const bool user = IsUserNumberField(field);
     auto userValue = [field](const CTask* t) {
-        return field < TaskField::Number31 ? V0(t->Extra().Number[static_cast<size_t>(field - TaskField::Number1)].Value)
-                                           : V0(t->Extra().Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
+        return field < TaskField::Number31
+                   ? V0(t->Extra().Number[static_cast<size_t>(field - TaskField::Number1)].Value)
+                   : V0(t->Extra().Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
     };
     if (!sub) return !user || userValue(this) != 0;
     if (sub == this || !IsAncestorOf(sub)) return false;
@@ -415,7 +416,8 @@ void CTask::SumFromProjects(int index) {
                     }
                 } else if (index < kTaskUserFields) {
                     CTask* s = p->GetSummaryTask();
-                    if (EqualsNoCase(s->Extra().Text[static_cast<size_t>(index)], row->Extra().Text[static_cast<size_t>(index)])) {
+                    if (EqualsNoCase(s->Extra().Text[static_cast<size_t>(index)],
+                                     row->Extra().Text[static_cast<size_t>(index)])) {
                         row->AddValuesOf(*s);
                     }
                 }

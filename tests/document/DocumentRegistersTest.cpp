@@ -73,7 +73,9 @@ protected:
                 t->Plan.CostTask = 1000.0 * (p + 1) + 10.0 * i;
                 t->Plan.Hour = 8.0 * (1 + i % 4);
                 // Texts only: the load gives them to the value lists.
-                for (int k : kTexts) t->ExtraForWrite().Text[static_cast<size_t>(k)] = kValues[static_cast<size_t>((i * (k + 1) + p) % 4)];
+                for (int k : kTexts)
+                    t->ExtraForWrite().Text[static_cast<size_t>(k)] =
+                        kValues[static_cast<size_t>((i * (k + 1) + p) % 4)];
                 project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
                 // The places take their values from their tasks.
                 t->SetPlace(places[static_cast<size_t>((i + p) % 6)], false);
@@ -306,12 +308,14 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             for (int i = 0; i < 90; ++i) {
                 auto* t = static_cast<CTask*>(project->Tasks.NewElement());
                 for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->Tgt}) fillBlock(*b);
-                for (size_t k = 0; k < kTaskUserFields; ++k) t->ExtraForWrite().Number[k].Value = number(), t->ExtraForWrite().Number2[k].Value = number();
+                for (size_t k = 0; k < kTaskUserFields; ++k)
+                    t->ExtraForWrite().Number[k].Value = number(), t->ExtraForWrite().Number2[k].Value = number();
                 t->CommCost.Value = number();
                 t->ActMoment = moment();
                 for (TimeValue* d : {&t->LateStart, &t->LateFinish, &t->MustStart, &t->MustFinish, &t->StartNoEarlier,
                                      &t->StartNoLater, &t->FinishNoEarlier, &t->FinishNoLater}) *d = moment();
-                for (int k : registers) t->ExtraForWrite().Text[static_cast<size_t>(k)] = texts[static_cast<size_t>(pick(5))];
+                for (int k : registers)
+                    t->ExtraForWrite().Text[static_cast<size_t>(k)] = texts[static_cast<size_t>(pick(5))];
                 // Every eighth task heads the next ones.
                 project->Tasks.CBaseArray::Add(t);
                 project->Tasks.LinkAt(i % 8 == 0 ? nullptr : parent, t, nullptr);
@@ -353,7 +357,9 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             EXPECT_TRUE(same(a.Tgt, b.Tgt));
             EXPECT_EQ(a.ActMoment, b.ActMoment);
         };
-        auto sameNumbers = [&](const CTask& a, const CTask& b) { EXPECT_TRUE(same(a.Extra().Number, b.Extra().Number)); };
+        auto sameNumbers = [&](const CTask& a, const CTask& b) {
+            EXPECT_TRUE(same(a.Extra().Number, b.Extra().Number));
+        };
         auto sameNumbersOf = [&](const CRes& a, const CRes& b) { EXPECT_TRUE(same(a.Number, b.Number)); };
         int summed = 0;
         for (int k : registers) {

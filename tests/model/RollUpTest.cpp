@@ -449,7 +449,9 @@ TEST_F(RollUpTest, ProjectSummarySumsTheUserNumbersBySetting) {
             const double leaves = 1 + (k % 2 == 0 ? 0 : 2) + 4 - 0.5 * k;
             const double leaves2 = 10 + 20 + (k % 5 == 0 ? 0 : 40) + 80;
             EXPECT_DOUBLE_EQ(project->SummaryTask.Extra().Number[u].Value, cs.summed(k) ? leaves : 100 + k) << k;
-            EXPECT_DOUBLE_EQ(project->SummaryTask.Extra().Number2[u].Value, cs.summed(k) ? leaves2 : (k % 4 == 0 ? 0 : 200 + k)) << k;
+            EXPECT_DOUBLE_EQ(project->SummaryTask.Extra().Number2[u].Value,
+                             cs.summed(k) ? leaves2 : (k % 4 == 0 ? 0 : 200 + k))
+                << k;
         }
     }
 }

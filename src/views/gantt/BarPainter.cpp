@@ -108,16 +108,14 @@ const CBar& CGANTT::ChooseTaskBarStyle(CTask& task, CBar& scratch) {
         case 4:
             if (CProject* p = OwnerProject(&task)) return p->GetSummaryTask()->Extra().Bar;
             return task.Extra().Bar;
-        case 5:
-            return task.TaskPool ? task.TaskPool->Bar : task.Extra().Bar;
+        case 5: return task.TaskPool ? task.TaskPool->Bar : task.Extra().Bar;
         case 6:
             if (CPlace* place = task.GetPlace()) return place->Bar;
             return task.Extra().Bar;
         case 7:
             if (CRes* first = task.GetFirstRes()) return first->Bar;
             return task.Extra().Bar;
-        default:
-            return task.Extra().Bar;
+        default: return task.Extra().Bar;
     }
 }
 
@@ -140,8 +138,7 @@ const CBar& CGANTT::ChooseAssignmentBarStyle(CRes& a, CBar& scratch) {
             return a.Bar;
         case 5:
             return a.Resource ? a.Resource->Bar : a.Bar;
-        case 6:
-            return a.Task ? a.Task->Extra().Bar : a.Bar;
+        case 6: return a.Task ? a.Task->Extra().Bar : a.Bar;
         default:
             return a.Bar;
     }

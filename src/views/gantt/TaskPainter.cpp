@@ -117,7 +117,8 @@ void CGANTT::DrawTaskSymbols(BaseGraphics& g, CTask& task, const RectF& r, bool 
     TimeValue s = task.GetStartConstraintTime();
     if (milestone && (Data.ResourceSymbolBits & 2) && task.Plan.Dur == 0 && s > 0 && task.BarType != 0) {
         float x = TimeToX(s);
-        task.Extra().Symbol.Draw(g, x - task.Extra().Symbol.Size * 0.5f, r.Y, static_cast<float>(task.Extra().Symbol.Size), r.Height);
+        task.Extra().Symbol.Draw(g, x - task.Extra().Symbol.Size * 0.5f, r.Y,
+                                 static_cast<float>(task.Extra().Symbol.Size), r.Height);
     }
     if (milestone) return;
     if (Data.ResourceSymbolBits & 1) {
@@ -281,7 +282,8 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
         t.X = TimeToX(task.Tgt.Start);
         t.Width = TimeToX(task.Tgt.Finish) - t.X;
         if ((Data.ResourceSymbolBits & 2) && task.Tgt.Dur == 0 && task.BarType != 0) {
-            task.Extra().Symbol.DrawWithBaseLine(g, t.X - task.Extra().Symbol.Size * 0.5f, R.Y, static_cast<float>(task.Extra().Symbol.Size), R.Height);
+            task.Extra().Symbol.DrawWithBaseLine(g, t.X - task.Extra().Symbol.Size * 0.5f, R.Y,
+                                                 static_cast<float>(task.Extra().Symbol.Size), R.Height);
         } else {
             CBar scratch;
             const CBar& style = ((Data.SumBarsDrawn & 4) && task.BarType == 3) ? ChooseTaskBarStyle(source, scratch)
