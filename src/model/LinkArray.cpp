@@ -203,7 +203,7 @@ void CLinkArray::RemoveInvalidLinks(bool show) {
     for (int i = GetSize() - 1; i >= 0; --i) {
         auto* l = GetLink(i);
         if (l->IsActive()) continue;
-        report += l->Name;
+        report += l->Extra().Name;
         report += L"\r\n";
         Remove(l);
         DiscardLink(l, false);

@@ -786,7 +786,7 @@ void CPlaceArray::RecalcFromTasks() {
             // list: the lists were emptied above and every task comes once,
             // and a place with many tasks would make that search quadratic.
             task->PlaceCache = place;
-            task->PlaceTexts = place->PlaceTexts;
+            task->SetPlaceTexts(place->PlaceTexts);
             place->TaskList.Append(task);
             place->AddTaskValues(task);
             place->AddedTaskRates();
