@@ -7,7 +7,8 @@
 //
 // Counters: "load" is the reading of the file, "paint" what follows it up to
 // the first paint of table and chart (the figure the first paint is held
-// to), "ms" each iteration's whole time.
+// to), "ms" each iteration's whole time, "run_ms" the timed passes of the
+// edit's run within it.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -166,17 +167,19 @@ void EditToRepaint(benchmark::State& state) {
         return;
     }
     // A task early in the plan, so that the run moves many successors.
-    CTask* task = doc->GetProject(-1)->Tasks.GetTask(10);
+    CProject* project = doc->GetProject(-1);
+    CTask* task = project->Tasks.GetTask(10);
     const int row = s.grid->FindRowOfObject(task);
     const int64_t before = task->GetDuration().Seconds;
     int days = 2;
-    double ms = 0, change = 0;
+    double ms = 0, change = 0, run = 0;
     for (auto _ : state) {
         days = days == 2 ? 3 : 2;
         const unsigned grid = g_gridPaints, chart = g_chartPaints;
         const Clock::time_point t0 = Clock::now();
         s.grid->SetCellValue(column, row, std::to_wstring(days), true);
         change += Seconds(t0, Clock::now());
+        run += static_cast<double>(project->LastRunTicks) / 1000;
         if (!PaintedPast(s, grid, chart)) {
             state.SkipWithError("the window did not paint again");
             break;
@@ -188,6 +191,7 @@ void EditToRepaint(benchmark::State& state) {
     }
     state.counters["ms"] = 1000 * ms / static_cast<double>(state.iterations());
     state.counters["change_ms"] = 1000 * change / static_cast<double>(state.iterations());
+    state.counters["run_ms"] = 1000 * run / static_cast<double>(state.iterations());
     Close(s);
 }
 

@@ -2,7 +2,8 @@
 // collection and project, as an import or a whole-model command records it)
 // on a generated project. Record writes and deflates the image; Apply undoes
 // the step, which captures the current state for redo and reads the image
-// back, and redoes it again, so each iteration is two applies.
+// back, and redoes it again, so each iteration is two applies (`per_apply`
+// is the wall time of one).
 #include <benchmark/benchmark.h>
 
 #include "GeneratedDocument.h"
@@ -45,9 +46,11 @@ void Apply(benchmark::State& state) {
         if (doc.Undo() != 1 || doc.Redo() != 1) state.SkipWithError("the step did not apply");
     }
     state.counters["tasks"] = static_cast<double>(doc.GetProject(0)->Tasks.GetSize());
+    state.counters["per_apply"] =
+        benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
 BENCHMARK(Record)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Apply)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Apply)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -19,13 +19,20 @@ double PeakMegabytes() {
 }
 
 void Recalculate(benchmark::State& state) {
+    const double before = PeakMegabytes();
     test::GeneratedProject g(static_cast<int>(state.range(0)));
+    const double built = PeakMegabytes();
     ScriptedMessageHost host;
     // The first run settles the dates; the timed runs start from them.
     g.project->Recalculate();
     for (auto _ : state) g.project->Recalculate();
-    state.counters["tasks"] = static_cast<double>(state.range(0));
+    const double tasks = static_cast<double>(state.range(0));
+    state.counters["tasks"] = tasks;
     state.counters["peak_MB"] = PeakMegabytes();
+    // The peak over the task count, the program's own start included; and
+    // what building the project alone added.
+    state.counters["peak_KiB_per_task"] = PeakMegabytes() * 1024.0 / tasks;
+    state.counters["built_KiB_per_task"] = (built - before) * 1024.0 / tasks;
     state.counters["run_ms"] = static_cast<double>(g.project->LastRunTicks);
 }
 

@@ -40,8 +40,9 @@ public:
                 part->RepaintLater = false;
             }
     }
+    // Each part repaints its table and its chart, the chart's slider with
+    // it: the slider needs no redraw of its own.
     void RedrawViewParts(CBaseData*) override { CVexoView::RedrawViewParts(); }
-    void UpdateTimeSlider() override { CVexoView::UpdateTimeSlider(); }
 };
 }  // namespace
 

@@ -327,12 +327,13 @@ void CVexoDoc::WithholdTaskData(CProject& project, uint32_t flags) {
         if (flags & 0x10) task->Act.Clear(true);
         if (flags & 0x20) task->Plan.Clear(true);
         if (flags & 0x40) project.Actuals.RemoveByOwner(task->Id);
-        if (flags & 0x80) {
-            for (auto& t : task->Text) t.clear();
+        // A task without its block already holds empty texts and 0s.
+        if ((flags & 0x80) && task->HasExtra()) {
+            for (auto& t : task->ExtraForWrite().Text) t.clear();
         }
-        if (flags & 0x100) {
-            for (auto& n : task->Number) n.Value = 0;
-            for (auto& n : task->Number2) n.Value = 0;
+        if ((flags & 0x100) && task->HasExtra()) {
+            for (auto& n : task->ExtraForWrite().Number) n.Value = 0;
+            for (auto& n : task->ExtraForWrite().Number2) n.Value = 0;
         }
         if (flags & 0x200) task->RemoveAssignment(nullptr, true);
         if (flags & 0x1000) task->ClearPlace();

@@ -36,7 +36,10 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     CBaseData* GetAt(int i) const { return m_items.at(static_cast<size_t>(i)); }
     CBaseData* operator[](int i) const { return m_items[static_cast<size_t>(i)]; }
-    void SetAt(int i, CBaseData* p) { m_items.at(static_cast<size_t>(i)) = p; }
+    void SetAt(int i, CBaseData* p) {
+        m_items.at(static_cast<size_t>(i)) = p;
+        ++m_membershipVersion;
+    }
     int Append(CBaseData* p) {
         m_items.push_back(p);
         ++m_membershipVersion;
@@ -65,6 +68,8 @@ public:
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
     const std::vector<CBaseData*>& Items() const { return m_items; }
+    // Raised whenever an element enters or leaves the list or moves in it.
+    uint64_t MembershipVersion() const { return m_membershipVersion.load(std::memory_order_relaxed); }
 
     // First position of the pointer, scanned in order; -1 when absent.
     int IndexOf(const CBaseData* p) const;

@@ -607,6 +607,7 @@ CBaseHier* CHierArray::Insert(CBaseHier* item, CBaseHier* before, CBaseHier* aft
 }
 
 void CHierArray::LinkInserted(CBaseHier* item, CBaseHier* before, CBaseHier* after) {
+    ++m_outlineVersion;
     if (before == item) before = nullptr;
     if (after == item) after = nullptr;
     if (before) {
@@ -678,6 +679,7 @@ bool CHierArray::AppendRoot(CBaseHier* item) {
 }
 
 void CHierArray::LinkAt(CBaseHier* parent, CBaseHier* item, CBaseHier* before) {
+    ++m_outlineVersion;
     if (!item) return;
     OutlineChanged = true;
     ForgetTail();
@@ -711,6 +713,7 @@ void CHierArray::LinkAt(CBaseHier* parent, CBaseHier* item, CBaseHier* before) {
 }
 
 void CHierArray::RemoveFromOutline(CBaseHier* item) {
+    ++m_outlineVersion;
     if (!item) return;
     OutlineChanged = true;
     ForgetTail();
@@ -816,6 +819,7 @@ void CHierArray::SerializeCollapsed(CVexoArchive& ar) {
 bool CHierArray::AreSiblings(const CBaseHier* a, const CBaseHier* b) const { return a && b && a->Parent == b->Parent; }
 
 bool CHierArray::SetParent(CBaseHier* parent, CBaseHier* item, bool renumber) {
+    ++m_outlineVersion;
     if (!parent || !item || parent == item || item->Parent == parent) return false;
     // Only the row directly below its new parent can be indented under it;
     // anything else would drop the siblings in between from the outline.
@@ -836,6 +840,7 @@ bool CHierArray::SetParent(CBaseHier* parent, CBaseHier* item, bool renumber) {
 }
 
 void CHierArray::Outdent(CBaseHier* item) {
+    ++m_outlineVersion;
     if (!item) return;
     OutlineChanged = true;
     ForgetTail();
@@ -873,6 +878,7 @@ void CHierArray::Outdent(CBaseHier* item) {
 }
 
 CBaseHier* CHierArray::SwapOrMoveBefore(CBaseHier* item, CBaseHier* target) {
+    ++m_outlineVersion;
     if (!item || item == target) return item;
     // Moving an item before one of its own descendants would make a cycle.
     if (target && item->IsAncestorOf(target)) return item;
@@ -900,6 +906,7 @@ CBaseHier* CHierArray::SwapOrMoveBefore(CBaseHier* item, CBaseHier* target) {
 }
 
 bool CHierArray::RebuildFromOutlineNumbers() {
+    ++m_outlineVersion;
     const int type = GetTypeCode();
     if (type == DataType::None || type == DataType::Assignment || type == DataType::Link) return false;
     RebuildIdIndex();
@@ -1060,6 +1067,7 @@ void CHierArray::SaveOutline(COutlineSnapshot& snapshot) const {
 }
 
 void CHierArray::RestoreOutline(const COutlineSnapshot& snapshot) {
+    ++m_outlineVersion;
     if (snapshot.Items.size() != m_items.size()) return;
     ForgetTail();
     for (size_t k = 0; k < m_items.size(); ++k) {

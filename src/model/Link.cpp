@@ -44,6 +44,16 @@ void CLink::operator delete(void* link, size_t size) { SlabDelete<CLink>(link, s
 
 CLink::CLink() = default;
 
+const CLinkExtra& CLink::DefaultExtra() {
+    static const CLinkExtra defaults;
+    return defaults;
+}
+
+void CLink::SetLine(const CLine& line) {
+    if (!m_extra && SameStoredStyle(line, DefaultExtra().Line)) return;
+    ExtraForWrite().Line = line;
+}
+
 CLink::~CLink() { ObjectsDeleted = true; }
 
 void CLink::CopyFrom(const CLink& o) {
@@ -55,8 +65,11 @@ void CLink::CopyFrom(const CLink& o) {
     DurPct = o.DurPct;
     if (CCalendar* c = o.CalendarCache.load()) SetCalendarPtr(c);
     CalendarId = o.CalendarId;
-    Name = o.Name;
-    Line = o.Line;
+    if (m_extra || o.m_extra) {
+        CLinkExtra& x = ExtraForWrite();
+        x.Name = o.Extra().Name;
+        x.Line = o.Extra().Line;
+    }
     XmlPredId = o.XmlPredId;
     PredId = o.PredId;
     Forced = o.Forced;
@@ -380,7 +393,7 @@ void CLink::GetStyleOf(int field, CDrawing& style) {
     if (field == BaseField::BGStyle) {
         if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
     } else if (field == 16 || field == 19) {
-        if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
+        if (auto* line = dynamic_cast<CLine*>(&style)) *line = Extra().Line;
     }
 }
 
@@ -392,7 +405,7 @@ void CLink::SetStyleOf(int field, const CDrawing& style) {
         }
     } else if (field == 16 || field == 19) {
         // Copying a line drops its cached pen.
-        if (const auto* line = dynamic_cast<const CLine*>(&style)) Line = *line;
+        if (const auto* line = dynamic_cast<const CLine*>(&style)) ExtraForWrite().Line = *line;
     }
 }
 
@@ -415,7 +428,7 @@ int CLink::GetFieldText(int field, std::wstring& text) {
         }
         case 13: GetLag().FormatIn(text, decimals, unit, GetCalendar()); break;
         case 14: LinkFloat.Format(text, decimals, unit, GetCalendar()); break;
-        case 15: text = Name; break;
+        case 15: text = Extra().Name; break;
         case 17: text = BoolToText(LinkFloat.Seconds == 0); break;
         case 18: CNumber(DurPct * 100.0).FormatPercent(text, decimals, true); break;
         case 19: text = BoolToText(HasConflict()); break;
@@ -438,6 +451,8 @@ bool CLink::SetEnd(int field, const std::wstring& text) {
         if (!found) found = static_cast<CTask*>(project->Tasks.FindById(IdOfText(text)));
     }
     Pending = 0;
+    // The rules that the tasks' link lists were built by may now drop it.
+    if (project) project->LinksChanged();
     if (ExchangeUniqueIds) {
         end = found;
         return true;
@@ -491,7 +506,7 @@ bool CLink::SetFieldText(int field, std::wstring& text) {
             DurPct = 0.0;
             return true;
         }
-        case 15: Name = text; return true;
+        case 15: ExtraForWrite().Name = text; return true;
         case 18: {
             const double v = TextToDouble(text);
             if (IsNoValue(v)) return true;
@@ -542,9 +557,12 @@ void CLink::SerializeBody(CVexoArchive& ar, bool undoImage) {
         ar << PredId << SuccId << Type;
         ar << LinkFloat;
         ar << DurPct;
-        ar << Name;
+        ar << Extra().Name;
         if (undoImage || ar.Above(45)) ar << Lag;
-        if (ar.Above(41)) Line.SerializeStyle(ar);
+        if (ar.Above(41)) {
+            CLine line = Extra().Line;
+            line.SerializeStyle(ar);
+        }
         return;
     }
     int32_t type = 0;
@@ -552,7 +570,9 @@ void CLink::SerializeBody(CVexoArchive& ar, bool undoImage) {
     ar >> LinkFloat;
     ar >> DurPct;
     if (std::isnan(DurPct)) DurPct = 0.0;
-    ar >> Name;
+    std::wstring name;
+    ar >> name;
+    if (!name.empty() || m_extra) ExtraForWrite().Name = std::move(name);
     if (undoImage || ar.Above(45)) ar >> Lag;
     else Lag.Seconds = 0;
     Type = type;
@@ -562,7 +582,11 @@ void CLink::SerializeBody(CVexoArchive& ar, bool undoImage) {
         Succ = project ? static_cast<CTask*>(project->Tasks.FindById(SuccId)) : nullptr;
         if (!undoImage && !ar.Above(254) && Pred) CalendarId = Pred->CalendarId;
     }
-    if (ar.Above(41)) Line.SerializeStyle(ar);
+    if (ar.Above(41)) {
+        CLine line = Extra().Line;
+        line.SerializeStyle(ar);
+        SetLine(line);
+    }
 }
 
 void CLink::Serialize(CVexoArchive& ar) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/BaseHier.h"
@@ -20,6 +21,13 @@ class CTask;
 namespace LinkType {
 enum : int32_t { None = 0, StartStart = 1, FinishStart = 2, StartFinish = 3, FinishFinish = 4 };
 }
+
+// The members of a link that the run never reads and most links leave at
+// their defaults (see CLink::Extra).
+struct CLinkExtra {
+    std::wstring Name;
+    CLine Line;
+};
 
 class CLink : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CLink)
@@ -47,7 +55,7 @@ public:
     void SetStyleOf(int field, const CDrawing& style) override;
     bool SetFieldText(int field, std::wstring& text) override;
     CPeriod GetDuration() override { return CPeriod(static_cast<int64_t>(Lag.Seconds)); }
-    CLine* GetLineStyle() override { return &Line; }
+    CLine* GetLineStyle() override { return &ExtraForWrite().Line; }
     bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
     const wchar_t* GetXmlName() override { return L"Link"; }
     void GetLabel(std::wstring& text, int mode) override;
@@ -55,7 +63,19 @@ public:
 
     // Both ends set, in one project, and not marked deleted.
     virtual bool IsActive() const;
-    CLine* GetLine() { return &Line; }
+    CLine* GetLine() { return &ExtraForWrite().Line; }
+
+    // The name and line live in a block made on the first write; a link
+    // without one reads the defaults, so that the link list stays small.
+    const CLinkExtra& Extra() const { return m_extra ? *m_extra : DefaultExtra(); }
+    CLinkExtra& ExtraForWrite() {
+        if (!m_extra) m_extra = std::make_unique<CLinkExtra>();
+        return *m_extra;
+    }
+    bool HasExtra() const { return m_extra != nullptr; }
+    static const CLinkExtra& DefaultExtra();
+    // Takes the line; the default line leaves a link without its block so.
+    void SetLine(const CLine& line);
 
     // --- Lag ---
     // The effective lag: the stored lag, or the share of the predecessor's
@@ -92,8 +112,6 @@ public:
     // 0: the lag is absolute; otherwise this share of the predecessor's
     // duration.
     double DurPct = 0.0;
-    std::wstring Name;
-    CLine Line;
     int32_t XmlPredId = -1;
     int32_t PredId = -1;
     int32_t SuccId = -1;
@@ -115,6 +133,7 @@ public:
     uint8_t Generated = 0;
 
 private:
+    std::unique_ptr<CLinkExtra> m_extra;
     void SerializeBody(CVexoArchive& ar, bool undoImage);
     // The end of the link that is active in a field of 11 or 12.
     bool SetEnd(int field, const std::wstring& text);

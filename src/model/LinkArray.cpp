@@ -163,6 +163,7 @@ void CLinkArray::ReplaceTask(const CTask* oldTask, CTask* newTask) {
         if (l->Pred && l->Pred->Id == oldTask->Id) l->Pred = newTask;
         else if (l->Succ && l->Succ->Id == oldTask->Id) l->Succ = newTask;
     }
+    if (Project) Project->LinksChanged();
 }
 
 void CLinkArray::DiscardLink(CLink* link, bool successorFlags) {
@@ -202,7 +203,7 @@ void CLinkArray::RemoveInvalidLinks(bool show) {
     for (int i = GetSize() - 1; i >= 0; --i) {
         auto* l = GetLink(i);
         if (l->IsActive()) continue;
-        report += l->Name;
+        report += l->Extra().Name;
         report += L"\r\n";
         Remove(l);
         DiscardLink(l, false);

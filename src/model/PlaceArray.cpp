@@ -784,7 +784,7 @@ void CPlaceArray::RecalcFromTasks() {
     // many tasks would make that search quadratic.
     auto take = [](CPlace* place, CTask* task) {
         task->PlaceCache = place;
-        task->PlaceTexts = place->PlaceTexts;
+        task->SetPlaceTexts(place->PlaceTexts);
         place->TaskList.Append(task);
         place->AddTaskValues(task);
         place->AddedTaskRates();

@@ -173,7 +173,7 @@ void CPlace::AddTaskValues(CTask* task) {
     const double a = ScalarValueOrZero(task->StartPos.Value), b = ScalarValueOrZero(task->EndPos.Value);
     const bool ranged = leaf && a != b;
 
-    if (EqualsNoCase(task->Unit, Unit)) {
+    if (EqualsNoCase(task->Extra().Unit, Unit)) {
         if (counts(53)) {
             Plan.Amount += ScalarValueOrZero(task->Plan.Amount);
             if (ranged) AddPoleShare(a, b, task->Plan.Amount, &CPoleSpace::PlanAmount);
@@ -235,13 +235,15 @@ void CPlace::AddTaskValues(CTask* task) {
     }
 
     if (leaf) {
-        AddNumbers(&Number[0], &task->Number[0], kTaskUserFields);
-        AddNumbers(&Number[kTaskUserFields], &task->Number2[0], kTaskUserFields);
+        AddNumbers(&Number[0], &task->Extra().Number[0], kTaskUserFields);
+        AddNumbers(&Number[kTaskUserFields], &task->Extra().Number2[0], kTaskUserFields);
     } else {
         for (int k = 1; k <= 30; ++k) {
             if (!counts(236 + k)) continue;
-            Number[static_cast<size_t>(k - 1)].Value += ScalarValueOrZero(task->Number[static_cast<size_t>(k - 1)].Value);
-            Number[static_cast<size_t>(29 + k)].Value += ScalarValueOrZero(task->Number2[static_cast<size_t>(k - 1)].Value);
+            Number[static_cast<size_t>(k - 1)].Value +=
+                ScalarValueOrZero(task->Extra().Number[static_cast<size_t>(k - 1)].Value);
+            Number[static_cast<size_t>(29 + k)].Value +=
+                ScalarValueOrZero(task->Extra().Number2[static_cast<size_t>(k - 1)].Value);
         }
     }
     for (BASECALC* blk : own) blk->Profit = ScalarValueOrZero(blk->IncomeAll - blk->CostAll);

@@ -23,7 +23,7 @@ void ReplaceUser(std::wstring& text, bool withUserName) {
 void CProject::ExpandPlaceholders(std::wstring& text) {
     if (text.find(L'{') == std::wstring::npos) return;
     if (text.find(L"{year}") != std::wstring::npos) {
-        std::wstring year = SummaryTask.Text[0];
+        std::wstring year = SummaryTask.Extra().Text[0];
         const long long y = LeadingInteger(year);
         if (y < 2000 || y > 3000) year = Options().CurrentYear;
         if (year.empty()) year = CurrentYearText();
@@ -36,7 +36,7 @@ void CVexoData::ExpandPlaceholders(std::wstring& text, CVexoDocBase* doc) const 
     if (text.find_first_of(L"{[") == std::wstring::npos) return;
     if (text.find(L"{year}") != std::wstring::npos) {
         std::wstring year;
-        if (CProject* first = doc ? doc->GetProject(-1) : nullptr) year = first->SummaryTask.Text[0];
+        if (CProject* first = doc ? doc->GetProject(-1) : nullptr) year = first->SummaryTask.Extra().Text[0];
         if (year.empty()) year = CurrentYear;
         if (year.empty()) year = CurrentYearText();
         ReplaceAll(text, L"{year}", year);

@@ -342,6 +342,11 @@ private:
     int ProjectFieldDecimals(int field);
     void StampChange();
     std::wstring DateText(TimeValue t) const;
+    // What the lists were when the tasks' link lists were last built.
+    struct LinksBuilt {
+        uint64_t links = 0, tasks = 0, outline = 0;
+        bool valid = false;
+    } m_linksBuilt;
 
 public:
     // The tasks' active links, read once for the passes of a run; null
@@ -434,6 +439,12 @@ public:
     // Rebuilds the link list of one task (null: every task) from the
     // project's links, dropping links that break the rules.
     void BuildTaskLinks(CTask* task = nullptr);
+    // True while the tasks' link lists are as the last full build left
+    // them: no link or task has entered or left the lists, no task has
+    // moved in the outline, and no link has changed its ends since.
+    bool LinksCurrent() const;
+    // A link's ends changed in place: the next full build is needed.
+    void LinksChanged() { m_linksBuilt.valid = false; }
     // Takes a link out of the list for good: the successor's asked flags,
     // its ERP number recorded once, the link destroyed.
     // False when the link is not in the list.

@@ -235,7 +235,7 @@ void CProject::SplitTask(CTask* task, double step) {
                 link->Pred = previous;
                 link->Succ = t;
                 link->Type = LinkType::FinishStart;
-                link->Line = Options().DefaultLinkLine;
+                link->SetLine(Options().DefaultLinkLine);
                 t->MustStart = t->MustFinish = 0;
                 t->StartNoEarlier = t->StartNoLater = 0;
                 t->FinishNoEarlier = t->FinishNoLater = 0;

@@ -150,7 +150,7 @@ int CProject::GetFieldText(int field, std::wstring& text) {
     if (field >= 0 && GetFormulaText(field, text)) return 1;
     if (TaskField::IsText(field)) return SummaryTask.GetFieldText(field, text);
     if (TaskField::IsNumberLow(field)) {
-        SummaryTask.Number[static_cast<size_t>(field - TaskField::Number1)].Format(text, decimals);
+        SummaryTask.Extra().Number[static_cast<size_t>(field - TaskField::Number1)].Format(text, decimals);
         return 1;
     }
     if (TaskField::IsBool(field)) {
@@ -210,12 +210,12 @@ bool CProject::SetFieldText(int field, std::wstring& text) {
     CVexoDocBase* doc = GetDoc();
     if (TaskField::IsText(field)) {
         const int k = field - TaskField::Text1;
-        SummaryTask.Text[static_cast<size_t>(k)] = text;
+        SummaryTask.ExtraForWrite().Text[static_cast<size_t>(k)] = text;
         if (pArray && !text.empty()) pArray->AddToValueList(k, text);
         return true;
     }
     if (TaskField::IsNumberLow(field)) {
-        SummaryTask.Number[static_cast<size_t>(field - TaskField::Number1)].Parse(text);
+        SummaryTask.ExtraForWrite().Number[static_cast<size_t>(field - TaskField::Number1)].Parse(text);
         return true;
     }
     if (TaskField::IsBool(field)) {
@@ -333,7 +333,8 @@ bool CProject::IsRelatedTo(int kind, CBaseData* other, int depth, int /*flag*/) 
         case DataType::ProjectRegister: {
             auto* row = dynamic_cast<CTask*>(other);
             if (!row || depth < 0 || depth >= kTaskUserFields) return false;
-            return row->Text[static_cast<size_t>(depth)] == SummaryTask.Text[static_cast<size_t>(depth)];
+            return row->Extra().Text[static_cast<size_t>(depth)] ==
+                   SummaryTask.Extra().Text[static_cast<size_t>(depth)];
         }
         default: return false;
     }

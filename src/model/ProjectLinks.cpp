@@ -304,6 +304,12 @@ void CProject::BuildTaskLinks(CTask* task) {
         l->Pred->Links.push_back(l);
         if (l->Succ != l->Pred) l->Succ->Links.push_back(l);
     }
+    m_linksBuilt = {Links.MembershipVersion(), Tasks.MembershipVersion(), Tasks.OutlineVersion(), true};
+}
+
+bool CProject::LinksCurrent() const {
+    return m_linksBuilt.valid && m_linksBuilt.links == Links.MembershipVersion() &&
+           m_linksBuilt.tasks == Tasks.MembershipVersion() && m_linksBuilt.outline == Tasks.OutlineVersion();
 }
 
 void CProject::CopyLinksOfTask(CTask* source, CTask* newTask) {

@@ -45,7 +45,7 @@ void ChainTo(CProject& project, CTask* previous, CTask* t) {
     link->Succ = t;
     link->Type = LinkType::FinishStart;
     link->Generated = 1;
-    link->Line = Options().DefaultLinkLine;
+    link->SetLine(Options().DefaultLinkLine);
     project.AddLink(link, false, true, false, true, true);
 }
 
@@ -84,8 +84,10 @@ void ScaleNumbers(CTask* t, double factor, bool divide) {
         if (IsNoValue(n.Value)) return;
         n.Value = divide ? n.Value / factor : n.Value * factor;
     };
-    for (CNumber& n : t->Number) scale(n);
-    for (CNumber& n : t->Number2) scale(n);
+    // Numbers at their default 0 stay 0 under a finite factor.
+    if (!t->HasExtra() && std::isfinite(factor) && (!divide || factor != 0)) return;
+    for (CNumber& n : t->ExtraForWrite().Number) scale(n);
+    for (CNumber& n : t->ExtraForWrite().Number2) scale(n);
 }
 
 }  // namespace
@@ -165,7 +167,7 @@ void CProject::CreateTasksFromPlaceTasks(CTask* task, const CBaseDataList& place
 
             CTask* t = NewSubTask(*this, task, previous);
             if (P) t->SetPlace(P, true);
-            t->RATU = task->RATU;
+            t->ExtraForWrite().RATU = task->Extra().RATU;
             if (space) {
                 const double s = ValueOrZero(space->StartPos.Value), f = ValueOrZero(space->EndPos.Value);
                 t->StartPos.Value = downward ? s : f;

@@ -637,8 +637,8 @@ void CProject::CalcSummaryTask() {
     // The custom numbers start from 0: the summed ones take the leaves'
     // values, the others those of the parent tasks (added below), so that a run
     // never adds to what the previous run left.
-    for (auto& n : summary->Number) n.Value = 0;
-    for (auto& n : summary->Number2) n.Value = 0;
+    for (auto& n : summary->ExtraForWrite().Number) n.Value = 0;
+    for (auto& n : summary->ExtraForWrite().Number2) n.Value = 0;
     // The summary's value blocks start empty.
     summary->Plan.Clear(false);
     summary->Act.Clear(false);
@@ -649,7 +649,7 @@ void CProject::CalcSummaryTask() {
     SummaryAdder adder(*summary);
     for (int i = 0; i < Tasks.GetSize(); ++i) {
         Ahead(Tasks, i, [](const CTask* a) {
-            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->CommCost, &a->Number, &a->Number2);
+            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->CommCost);
         });
         adder.Add(*TaskAt(Tasks, i));
     }

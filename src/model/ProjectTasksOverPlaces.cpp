@@ -56,7 +56,7 @@ static void AddGeneratedLink(CProject& project, CTask* pred, CTask* succ) {
     link->Succ = succ;
     link->Type = LinkType::FinishStart;
     link->Generated = 1;
-    link->Line = Options().DefaultLinkLine;
+    link->SetLine(Options().DefaultLinkLine);
     project.AddLink(link, false, false, true, true, true);
 }
 

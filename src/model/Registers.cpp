@@ -149,7 +149,7 @@ void CProjRegArray::BuildRows(const std::vector<std::wstring>& values, bool proj
         if (projectRows) row->IsProjectSummary = 1;
         row->ClearSums();
         row->Name = value;
-        if (k < static_cast<size_t>(kTaskUserFields)) row->Text[k] = value;
+        if (k < static_cast<size_t>(kTaskUserFields)) row->ExtraForWrite().Text[k] = value;
         Add(row);
     }
     RenumberOutline();
@@ -410,8 +410,8 @@ struct TaskSums {
             Finish[b] = from.Finish;
         }
         for (size_t k = 0; k < kTaskUserFields; ++k) {
-            Number[k].Value = t.Number[k].Value;
-            Number2[k].Value = t.Number2[k].Value;
+            Number[k].Value = t.Extra().Number[k].Value;
+            Number2[k].Value = t.Extra().Number2[k].Value;
         }
         for (int d = 0; d < kRowDates; ++d) {
             Earlier[d] = t.*kEarlierDates[d];
@@ -501,8 +501,8 @@ struct TaskRowSums : TaskSums {
             to.Finish = Finish[b];
         }
         for (size_t k = 0; k < kTaskUserFields; ++k) {
-            row.Number[k].Value = Number[k].Value;
-            row.Number2[k].Value = Number2[k].Value;
+            row.ExtraForWrite().Number[k].Value = Number[k].Value;
+            row.ExtraForWrite().Number2[k].Value = Number2[k].Value;
         }
         for (int d = 0; d < kRowDates; ++d) {
             row.*kEarlierDates[d] = Earlier[d];
@@ -529,7 +529,8 @@ struct TaskRowSums : TaskSums {
 struct TaskPass {
     TaskPass(CProjRegArray& r, size_t index)
         : k(index),
-          rows(RowIndex(r, [index](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Text[index]; })),
+          rows(RowIndex(
+              r, [index](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Extra().Text[index]; })),
           // Every row of a register reads the same settings.
           rules(*static_cast<CTask*>(r.GetAt(0))) {
         sums.reserve(static_cast<size_t>(r.GetSize()));
@@ -606,17 +607,18 @@ void SumTaskRegisters(CProjRegArray* const* regs, int first, int count, CVexoDoc
     if (!passes.empty()) {
         RunPasses<Pass, TaskTerms>(
             passes, doc, [](CProject& p) -> CBaseArray& { return p.Tasks; },
-            [](CTask& t, size_t k) -> const std::wstring& { return t.Text[k]; });
+            [](CTask& t, size_t k) -> const std::wstring& { return t.Extra().Text[k]; });
     }
     for (size_t i = 0; i < plain.size(); ++i) {
         CProjRegArray& reg = *plain[i];
         const size_t k = static_cast<size_t>(plainIndex[i]);
         const SumRules rules(*static_cast<CTask*>(reg.GetAt(0)));
-        const RowIndex rows(reg, [k](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Text[k]; });
+        const RowIndex rows(
+            reg, [k](CBaseData* d) -> const std::wstring& { return static_cast<CTask*>(d)->Extra().Text[k]; });
         for (CBaseData* pd : doc.Projects()) {
             for (CBaseData* td : static_cast<CProject*>(pd)->Tasks) {
                 auto* t = static_cast<CTask*>(td);
-                const std::vector<int>* found = rows.Find(t->Text[k]);
+                const std::vector<int>* found = rows.Find(t->Extra().Text[k]);
                 if (!found) continue;
                 for (int r : *found) AddValuesBy(*static_cast<CTask*>(reg.GetAt(r)), *t, rules);
             }

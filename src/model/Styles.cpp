@@ -1,5 +1,7 @@
 #include "model/Styles.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/Text.h"
@@ -273,6 +275,36 @@ void CDrawingSymbol::FromString(const std::wstring& text) {
     if (n > 1) Size = static_cast<int>(v[1]);
     if (n > 2) LineWidth = static_cast<int>(v[2]);
     if (n > 3) Color = static_cast<Argb>(v[3]);
+}
+
+bool SameStoredStyle(const CLine& a, const CLine& b) {
+    return a.Width == b.Width && a.DashStyle == b.DashStyle && a.Color == b.Color &&
+           std::equal(std::begin(a.DashPattern), std::end(a.DashPattern), std::begin(b.DashPattern));
+}
+
+bool SameStoredStyle(const CFill& a, const CFill& b) {
+    return a.Kind == b.Kind && SameStoredStyle(a.Outline, b.Outline) && a.HatchPattern == b.HatchPattern &&
+           a.Color1 == b.Color1 && a.Color2 == b.Color2 && a.GradientMode == b.GradientMode &&
+           a.TextureIndex == b.TextureIndex && a.CornerRadius == b.CornerRadius && a.Opacity == b.Opacity;
+}
+
+bool SameStoredStyle(const CBar& a, const CBar& b) {
+    return SameStoredStyle(static_cast<const CFill&>(a), static_cast<const CFill&>(b)) &&
+           a.StartSymbol.Kind == b.StartSymbol.Kind && a.StartSymbol.Color == b.StartSymbol.Color &&
+           a.EndSymbol.Kind == b.EndSymbol.Kind && a.EndSymbol.Color == b.EndSymbol.Color;
+}
+
+bool SameStoredStyle(const CText& a, const CText& b) {
+    return a.Color == b.Color && a.Size == b.Size && a.FaceName == b.FaceName && a.StyleBits == b.StyleBits &&
+           a.FormatFlags == b.FormatFlags && a.Alignment == b.Alignment && a.LineAlignment == b.LineAlignment;
+}
+
+bool SameStoredStyle(const CDrawingSymbol& a, const CDrawingSymbol& b) {
+    return a.Shape == b.Shape && a.Color == b.Color && a.LineWidth == b.LineWidth && a.Size == b.Size;
+}
+
+bool SameStoredStyle(const CSymbol& a, const CSymbol& b) {
+    return SameStoredStyle(static_cast<const CText&>(a), static_cast<const CText&>(b)) && a.Character == b.Character;
 }
 
 }  // namespace lumora

@@ -245,6 +245,14 @@ public:
     int Size = 10;
 };
 
+// Every stored member of the two styles is equal (the caches aside).
+bool SameStoredStyle(const CLine& a, const CLine& b);
+bool SameStoredStyle(const CFill& a, const CFill& b);
+bool SameStoredStyle(const CBar& a, const CBar& b);
+bool SameStoredStyle(const CText& a, const CText& b);
+bool SameStoredStyle(const CSymbol& a, const CSymbol& b);
+bool SameStoredStyle(const CDrawingSymbol& a, const CDrawingSymbol& b);
+
 class CNoteStyle : public CDrawing {
     LUMORA_DECLARE_DYNCREATE(CNoteStyle)
 public:

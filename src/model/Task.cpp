@@ -1,6 +1,7 @@
 #include "model/Task.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "model/Actuals.h"
@@ -33,8 +34,7 @@ void* CTask::operator new(size_t size) { return SlabNew<CTask>(size); }
 
 void CTask::operator delete(void* task, size_t size) { SlabDelete<CTask>(task, size); }
 
-CTask::CTask() {
-    Plan.Dur = 288000;
+CTaskExtra::CTaskExtra() {
     // The bar: a gradient from cyan to blue.
     Bar.Kind = 1;
     Bar.Color1 = 0xFF00FFFFu;
@@ -46,6 +46,41 @@ CTask::CTask() {
     Symbol.Color = ArgbBlack;
     Symbol.LineWidth = 3;
     Symbol.Size = 10;
+}
+
+namespace {
+
+template <size_t N>
+bool SameNumbers(const std::array<CNumber, N>& a, const std::array<CNumber, N>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), [](CNumber x, CNumber y) { return x.Value == y.Value; });
+}
+
+}  // namespace
+
+bool CTaskExtra::IsDefault() const {
+    const CTaskExtra& d = CTask::DefaultExtra();
+    return UniqueID == d.UniqueID && Unit == d.Unit && TaskMemo == d.TaskMemo && PlaceCode == d.PlaceCode &&
+           SameStoredStyle(Bar, d.Bar) && SameStoredStyle(Font, d.Font) && SameStoredStyle(Line, d.Line) &&
+           SameStoredStyle(Symbol, d.Symbol) && SameStoredStyle(SymbolFont, d.SymbolFont) && Text == d.Text &&
+           SameNumbers(Number, d.Number) && PlaceTexts == d.PlaceTexts && MapData == d.MapData &&
+           Address1 == d.Address1 && Address2 == d.Address2 && StoredResources == d.StoredResources &&
+           QumoMemo == d.QumoMemo && UserDates == d.UserDates && RATU == d.RATU &&
+           PredecessorText == d.PredecessorText && SpareText1 == d.SpareText1 && SameNumbers(Number2, d.Number2) &&
+           MapText == d.MapText && SpareText2 == d.SpareText2 && SpareText3 == d.SpareText3;
+}
+
+const CTaskExtra& CTask::DefaultExtra() {
+    static const CTaskExtra defaults;
+    return defaults;
+}
+
+void CTask::SetPlaceTexts(const std::array<std::wstring, 6>& texts) {
+    if (!m_extra && std::all_of(texts.begin(), texts.end(), [](const std::wstring& t) { return t.empty(); })) return;
+    ExtraForWrite().PlaceTexts = texts;
+}
+
+CTask::CTask() {
+    Plan.Dur = 288000;
     CreatedBy = UserName();
     ObjectsCreated = true;
 }
@@ -79,8 +114,31 @@ void CTask::Copy(CTask& o) {
     CommCostPct = o.CommCostPct;
     Code = Trim(o.Code);
     SetTaskPool(o.TaskPool);
-    UniqueID = o.UniqueID;
     Name = o.Name;
+    // Two tasks at the defaults stay without a block.
+    if (m_extra || o.m_extra) {
+        CTaskExtra& x = ExtraForWrite();
+        const CTaskExtra& ox = o.Extra();
+        x.UniqueID = ox.UniqueID;
+        x.PlaceTexts = ox.PlaceTexts;
+        x.Unit = ox.Unit;
+        x.TaskMemo = ox.TaskMemo;
+        x.Bar = ox.Bar;
+        x.Font = ox.Font;
+        x.Line = ox.Line;
+        x.Symbol = ox.Symbol;
+        x.Text = ox.Text;
+        x.Number = ox.Number;  // no value becomes 0
+        x.Number2 = ox.Number2;
+        x.MapData = ox.MapData;
+        x.Address1 = ox.Address1;
+        x.Address2 = ox.Address2;
+        x.StoredResources = ox.StoredResources;
+        x.UserDates = ox.UserDates;
+        x.MapText = ox.MapText;
+        x.RATU = ox.RATU;
+    }
+    PlaceFieldText = o.PlaceFieldText;
     BarText = o.BarText;
     PlaceText = o.PlaceText;
     Level = o.Level;
@@ -92,17 +150,11 @@ void CTask::Copy(CTask& o) {
     BarType = o.BarType;
     PlaceType = o.PlaceType;
     PlaceId = o.PlaceId;
-    PlaceTexts = o.PlaceTexts;
-    Unit = o.Unit;
-    TaskMemo = o.TaskMemo;
     DirectUnitCost = o.DirectUnitCost;
     Plan.Assign(o.Plan);
     Act.Assign(o.Act);
     Rem.Assign(o.Rem);
     Tgt.Assign(o.Tgt);
-    Bar = o.Bar;
-    Font = o.Font;
-    Line = o.Line;
     Fill = o.Fill;
     ALAP = o.ALAP;
     Schedule = o.Schedule;
@@ -116,17 +168,7 @@ void CTask::Copy(CTask& o) {
     SpareValue = o.SpareValue;
     Share1 = o.Share1;
     Share2 = o.Share2;
-    Symbol = o.Symbol;
     Bits.Value = o.Bits.Value;
-    // Thirty elements each: a thread team would cost more than the copies.
-    Text = o.Text;
-    Number = o.Number;  // no value becomes 0
-    Number2 = o.Number2;
-    MapData = o.MapData;
-    Address1 = o.Address1;
-    Address2 = o.Address2;
-    StoredResources = o.StoredResources;
-    UserDates = o.UserDates;
     if (!CopyWithoutServerIds) QumoId = o.QumoId;
 
     // The finish follows from the start and the duration.
@@ -155,18 +197,16 @@ void CTask::Copy(CTask& o) {
     VertPos = o.VertPos;
     PlaceBarHgt = o.PlaceBarHgt;
     PlaceBarPos = o.PlaceBarPos;
-    MapText = o.MapText;
-    PlaceFieldText = o.PlaceFieldText;
-    RATU = o.RATU;
     CopiedByte = o.CopiedByte;
     ProgLine = o.ProgLine;
 }
 
 void CTask::CopyStylesFrom(const CTaskPool& pool) {
-    Line = pool.Line;
-    Symbol = pool.Symbol;
-    Bar = pool.Bar;
-    Font = pool.Font;
+    CTaskExtra& x = ExtraForWrite();
+    x.Line = pool.Line;
+    x.Symbol = pool.Symbol;
+    x.Bar = pool.Bar;
+    x.Font = pool.Font;
     Fill = pool.Fill;
 }
 
@@ -305,7 +345,7 @@ TimeValue CTask::OverallOf(bool finish) {
         });
     }
     if (o.OverallWithUserDates) {
-        for (int i = 0; i < 10; ++i) take(UserDates[static_cast<size_t>(finish ? 10 + i : i)]);
+        for (int i = 0; i < 10; ++i) take(Extra().UserDates[static_cast<size_t>(finish ? 10 + i : i)]);
     }
     if (o.OverallWithSupplies) {
         for (CBaseData* s : Supplies) take(finish ? s->GetFinish() : s->GetStart());
@@ -404,7 +444,7 @@ bool CTask::IsOfTaskPool(const CTaskPool* pool) const {
 
 bool CTask::TextFieldEquals(const CTask& other, int i) const {
     if (i < 0 || i >= kTaskUserFields) return false;
-    return EqualsNoCase(Text[static_cast<size_t>(i)], other.Text[static_cast<size_t>(i)]);
+    return EqualsNoCase(Extra().Text[static_cast<size_t>(i)], other.Extra().Text[static_cast<size_t>(i)]);
 }
 
 bool CTask::IsAncestorOf(const CBaseHier* item) const {
@@ -426,8 +466,8 @@ void CTask::SetFromDatabaseRow(const CProcurementRow& row) {
     Id = row.Id;
     Name = row.Name;
     Code = row.Code;
-    Unit = row.Unit;
-    TaskMemo = row.Memo;
+    ExtraForWrite().Unit = row.Unit;
+    ExtraForWrite().TaskMemo = row.Memo;
     Plan.Amount = ValueOrZero(row.Amount);
     Plan.CostTask = row.PlanCost;
     Act.CostTask = row.ActCost;

@@ -61,6 +61,44 @@ struct CProcurementRow {
     TimeValue ChangedTime = 0, MustStart = 0, MustFinish = 0;
 };
 
+// The members of a task that most tasks leave at their defaults (see
+// CTask::Extra).
+struct CTaskExtra {
+    CTaskExtra();
+    // Every member equals that of a new task (a number without a value never
+    // does), so that the block can be given up.
+    bool IsDefault() const;
+    std::wstring UniqueID;
+    std::wstring Unit;
+    std::wstring TaskMemo;
+    // The code of the task's place, by which AssignPlaces finds it.
+    std::wstring PlaceCode;
+    CBar Bar;
+    CText Font{11.0f, L"Arial"};
+    CLine Line;
+    CDrawingSymbol Symbol;
+    CSymbol SymbolFont;
+    std::array<std::wstring, kTaskUserFields> Text;  // Text1..Text30
+    std::array<CNumber, kTaskUserFields> Number;     // Number1..Number30
+    std::array<std::wstring, 6> PlaceTexts;
+    std::wstring MapData;
+    std::wstring Address1;
+    std::wstring Address2;
+    // The Resources text of a project summary.
+    std::wstring StoredResources;
+    std::wstring QumoMemo;
+    // Start1..Start10 (fields 401..410), then the dates of fields 411..420.
+    std::array<TimeValue, 20> UserDates{};
+    std::wstring RATU;
+    // The predecessors typed or imported as unique ids, separated by ";".
+    std::wstring PredecessorText;
+    std::wstring SpareText1;
+    std::array<CNumber, kTaskUserFields> Number2;  // Number31..Number60
+    std::wstring MapText;
+    std::wstring SpareText2;
+    std::wstring SpareText3;
+};
+
 class CTask : public CBaseHier {
     LUMORA_DECLARE_DYNCREATE(CTask)
 public:
@@ -109,10 +147,10 @@ public:
     // The task's one-line description in form 0 .. 20.
     void GetLabel(std::wstring& text, int form) override;
     void GetPlaceText(std::wstring& text) override;
-    CLine* GetLineStyle() override { return &Line; }
-    CDrawing* GetStyleObject() override { return &Symbol; }
-    CText* GetTextStyle() override { return &Font; }
-    CFill* GetFillStyle() override { return &Bar; }
+    CLine* GetLineStyle() override { return &ExtraForWrite().Line; }
+    CDrawing* GetStyleObject() override { return &ExtraForWrite().Symbol; }
+    CText* GetTextStyle() override { return &ExtraForWrite().Font; }
+    CFill* GetFillStyle() override { return &ExtraForWrite().Bar; }
 
     // --- Relations ---
     CRes* GetFirstRes() const { return FirstRes; }
@@ -647,7 +685,7 @@ public:
     void AddDuration(int64_t seconds) override;
     // Percentages up the parent chain.
     void UpdatePercentages() override { CalcPercentages(true); }
-    void GetMapText(std::wstring& text) override { text = MapText; }
+    void GetMapText(std::wstring& text) override { text = Extra().MapText; }
     // The task pool becomes the task's and gives it its defaults, styles,
     // assignments and buffers.
     void ApplyTaskPool(CTaskPool* pool);
@@ -704,6 +742,13 @@ public:
     BASECALC Act;
     BASECALC Rem;
     BASECALC Tgt;
+
+private:
+    // Beside the members the run reads, so that asking for the block costs
+    // no cache line of its own.
+    std::unique_ptr<CTaskExtra> m_extra;
+
+public:
     CCurrency CommCost;
     CNumber CommCostPct;
     CNumber ActDurPct;
@@ -824,44 +869,28 @@ public:
     std::unique_ptr<std::vector<CTask*>> RowList;
     void SetRowList(std::vector<CTask*> rows) { RowList = std::make_unique<std::vector<CTask*>>(std::move(rows)); }
 
-    // --- Stored members that the scheduling run does not read: texts,
-    // styles and user fields, kept behind the ones it does so that a run
-    // over many tasks touches fewer cache lines ---
-    std::wstring UniqueID;
+    // --- Stored members that the scheduling run does not read ---
     std::wstring Code;
     std::wstring Name;
-    std::wstring Unit;
-    std::wstring TaskMemo;
-    // The code of the task's place, by which AssignPlaces finds it.
-    std::wstring PlaceCode;
-    CBar Bar;
-    CText Font{11.0f, L"Arial"};
-    CLine Line;
-    CDrawingSymbol Symbol;
-    CSymbol SymbolFont;
-    std::array<std::wstring, kTaskUserFields> Text;  // Text1..Text30
-    std::array<CNumber, kTaskUserFields> Number;     // Number1..Number30
-    std::array<std::wstring, 6> PlaceTexts;
-    std::wstring MapData;
-    std::wstring Address1;
-    std::wstring Address2;
-    // The Resources text of a project summary.
-    std::wstring StoredResources;
-    std::wstring QumoMemo;
-    // Start1..Start10 (fields 401..410), then the dates of fields 411..420.
-    std::array<TimeValue, 20> UserDates{};
-    std::wstring RATU;
-    // The predecessors typed or imported as unique ids, separated by ";".
-    std::wstring PredecessorText;
-    std::wstring SpareText1;
-    std::array<CNumber, kTaskUserFields> Number2;  // Number31..Number60
+    // Every task has them: the constructor and each change set them.
     std::wstring CreatedBy;
     std::wstring ChangedBy;
-    std::wstring MapText;
-    // The text of the task's place field as last stored.
+    // The text of the task's place field as last stored; every save sets it.
     std::wstring PlaceFieldText;
-    std::wstring SpareText2;
-    std::wstring SpareText3;
+
+    // The texts, styles and user fields that most tasks leave at their
+    // defaults live in a block made on the first write; a task without one
+    // reads the defaults. A run over many tasks then walks far less memory.
+    const CTaskExtra& Extra() const { return m_extra ? *m_extra : DefaultExtra(); }
+    CTaskExtra& ExtraForWrite() {
+        if (!m_extra) m_extra = std::make_unique<CTaskExtra>(DefaultExtra());
+        return *m_extra;
+    }
+    bool HasExtra() const { return m_extra != nullptr; }
+    void DropExtra() { m_extra.reset(); }
+    static const CTaskExtra& DefaultExtra();
+    // Takes a place's texts; empty ones leave a task without its block so.
+    void SetPlaceTexts(const std::array<std::wstring, 6>& texts);
 
     // The setter keeps the outline count at 0 or above.
     void SetOutlineCount(int32_t n) { OutlineCount = n < 0 ? 0 : n; }

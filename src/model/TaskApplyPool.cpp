@@ -98,18 +98,18 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
         p.RecalcTotals();
     }
     Code = Trim(p.Code);
-    Unit = p.Unit;
+    ExtraForWrite().Unit = p.Unit;
     DurationUnit = p.DurationUnit;
     CalendarId = p.CalendarId;
     CalendarCache.store(nullptr);
-    RATU = p.RATU;
-    Line = p.Line;
-    Symbol.Shape = p.Symbol.Shape;
-    Symbol.Color = p.Symbol.Color;
-    Symbol.LineWidth = p.Symbol.LineWidth;
-    Symbol.Size = p.Symbol.Size;
-    Bar = p.Bar;
-    Font = p.Font;
+    ExtraForWrite().RATU = p.RATU;
+    ExtraForWrite().Line = p.Line;
+    ExtraForWrite().Symbol.Shape = p.Symbol.Shape;
+    ExtraForWrite().Symbol.Color = p.Symbol.Color;
+    ExtraForWrite().Symbol.LineWidth = p.Symbol.LineWidth;
+    ExtraForWrite().Symbol.Size = p.Symbol.Size;
+    ExtraForWrite().Bar = p.Bar;
+    ExtraForWrite().Font = p.Font;
     Fill = p.Fill;
     Schedule = p.Schedule;
     ALAP = p.ALAP;
@@ -117,13 +117,14 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
     PlaceText = p.PlaceText;
     BarType = p.BarType;
     PlaceType = p.PlaceType;
-    if (MapData.empty()) MapData = p.MapData;
-    Address1 = p.Address1;
-    Address2 = p.Address2;
+    if (ExtraForWrite().MapData.empty()) ExtraForWrite().MapData = p.MapData;
+    ExtraForWrite().Address1 = p.Address1;
+    ExtraForWrite().Address2 = p.Address2;
     DirectUnitCost = p.DirectUnitCost;
     // The task's own texts stay.
     for (int i = 0; i < kTaskUserFields; ++i) {
-        if (Text[static_cast<size_t>(i)].empty()) Text[static_cast<size_t>(i)] = p.Text[i];
+        if (ExtraForWrite().Text[static_cast<size_t>(i)].empty())
+            ExtraForWrite().Text[static_cast<size_t>(i)] = p.Text[i];
     }
     Bits = p.Bools;
     // Pool resources replace the assignments.
@@ -170,7 +171,7 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
     if (StartBuffer.Seconds != 0) BufferFlags |= 2;
     EndBuffer = CPeriod(std::min<int64_t>(p.EndBuffer.Seconds, 0x7fffffff));
     if (EndBuffer.Seconds != 0) BufferFlags |= 4;
-    RATU = p.RATU;
+    ExtraForWrite().RATU = p.RATU;
     DurationFromCapacities(*this, p);
     MakeWeekTasks(*this, p);
     UpdateTaskPool();

@@ -472,12 +472,14 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
         CPlace* place = nullptr;
         if (places) {
             if (!codeOnly && t->PlaceId >= 0) place = static_cast<CPlace*>(places->FindById(t->PlaceId));
-            if (!place && !t->PlaceCode.empty()) {
-                auto it = byCode.find(ToLower(t->PlaceCode));
+            if (!place && !t->Extra().PlaceCode.empty()) {
+                auto it = byCode.find(ToLower(t->Extra().PlaceCode));
                 if (it != byCode.end()) place = it->second;
             }
-            if (!place && (!t->PlaceTexts[0].empty() || !t->PlaceTexts[1].empty() || !t->PlaceTexts[2].empty())) {
-                auto it = byPath.find(ToLower(t->PlaceTexts[0] + L'\x1F' + t->PlaceTexts[1] + L'\x1F' + t->PlaceTexts[2]));
+            if (!place && (!t->Extra().PlaceTexts[0].empty() || !t->Extra().PlaceTexts[1].empty() ||
+                           !t->Extra().PlaceTexts[2].empty())) {
+                auto it = byPath.find(ToLower(t->Extra().PlaceTexts[0] + L'\x1F' + t->Extra().PlaceTexts[1] + L'\x1F' +
+                                              t->Extra().PlaceTexts[2]));
                 if (it != byPath.end()) place = it->second;
             }
         }
@@ -485,12 +487,12 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
         // Puts the task into the place's list as well.
         t->SetPlace(place, false);
         if (!place) {
-            t->PlaceCode.clear();
+            if (t->HasExtra()) t->ExtraForWrite().PlaceCode.clear();
             t->ClearPlace();
             continue;
         }
         t->PlaceId = place->Id;
-        t->PlaceCode = place->Code;
+        t->ExtraForWrite().PlaceCode = place->Code;
         const TimeValue start = t->GetStart(false);
         const TimeValue finish = t->GetFinish();
         TimeValue out = 0;
@@ -505,13 +507,14 @@ void CTaskArray::BuildLinksFromText() {
     CVexoDocBase* doc = GetReachableDoc();
     // The unique ids, first task winning, looked up without case.
     std::unordered_map<std::wstring, CTask*> byUniqueId;
-    for (CBaseData* d : *this) byUniqueId.emplace(ToLower(static_cast<CTask*>(d)->UniqueID), static_cast<CTask*>(d));
+    for (CBaseData* d : *this)
+        byUniqueId.emplace(ToLower(static_cast<CTask*>(d)->Extra().UniqueID), static_cast<CTask*>(d));
     // Tasks are not added below, so the list can be walked by index.
     for (int i = 0; i < GetSize(); ++i) {
         CTask* t = GetTask(i);
         if (i % 100 == 0 && doc) doc->ShowMessageBar(Format(L"Build links: %d", i));
-        if (t->PredecessorText.empty()) continue;
-        const std::wstring text = t->PredecessorText;
+        if (t->Extra().PredecessorText.empty()) continue;
+        const std::wstring text = t->Extra().PredecessorText;
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find(L';', start);
@@ -522,14 +525,14 @@ void CTaskArray::BuildLinksFromText() {
             auto it = byUniqueId.find(ToLower(part));
             if (it == byUniqueId.end()) continue;
             auto* link = static_cast<CLink*>(Project->Links.NewElement());
-            link->Line = Options().DefaultLinkLine;
+            link->SetLine(Options().DefaultLinkLine);
             link->Type = LinkType::FinishStart;
             link->Pred = it->second;
             link->Succ = t;
             t->ClearMustStart();
             Project->AddLink(link);
         }
-        t->PredecessorText.clear();
+        if (t->HasExtra()) t->ExtraForWrite().PredecessorText.clear();
     }
 }
 

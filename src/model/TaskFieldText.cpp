@@ -179,7 +179,7 @@ CTask* OutlineRoot(CTask* t) {
 
 void CTask::GetResourcesText(std::wstring& text) {
     if (IsProjectSummary) {
-        text = StoredResources;
+        text = Extra().StoredResources;
         return;
     }
     text.clear();
@@ -419,16 +419,16 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         switch (o) {
             case 0: date(b.Start); return;
             case 1: date(b.Finish); return;
-            case 2: text = WithSuffix(NumberText(b.Amount, decimals), Unit, Suffix::Unit); return;
-            case 3: text = WithSuffix(NumberText(b.DayCapac, decimals), Unit, Suffix::PerDay); return;
-            case 4: text = WithSuffix(NumberText(b.HourCapac, decimals), Unit, Suffix::PerHour); return;
+            case 2: text = WithSuffix(NumberText(b.Amount, decimals), Extra().Unit, Suffix::Unit); return;
+            case 3: text = WithSuffix(NumberText(b.DayCapac, decimals), Extra().Unit, Suffix::PerDay); return;
+            case 4: text = WithSuffix(NumberText(b.HourCapac, decimals), Extra().Unit, Suffix::PerHour); return;
             case 5:
                 if (!effort) text = DurationText(*this, k == 0 ? GetPlanDuration() : CapSeconds(b.Dur), decimals);
                 return;
-            case 35: text = MoneyPerUnit(MoneyText(*this, b.UnitCost, decimals), Unit); return;
+            case 35: text = MoneyPerUnit(MoneyText(*this, b.UnitCost, decimals), Extra().Unit); return;
             case 36: text = MoneyPerHour(MoneyText(*this, b.HourCost, decimals)); return;
             case 37: number(b.Hour); return;
-            case 38: text = WithSuffix(NumberText(b.UnitHour, decimals), Unit, Suffix::HoursPerUnit); return;
+            case 38: text = WithSuffix(NumberText(b.UnitHour, decimals), Extra().Unit, Suffix::HoursPerUnit); return;
             default: break;
         }
         // The cost and income fields; the effort block's types have no text.
@@ -444,19 +444,19 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             const int cap = pArray ? pArray->GetSize() : 0;
             int n = 0;
             for (CBaseHier* h = FirstChild; h && h != this && IsAncestorOf(h) && n < cap; h = h->GetNextInOutline(), ++n) {
-                const std::wstring& s = static_cast<CTask*>(h)->Text[k];
+                const std::wstring& s = static_cast<CTask*>(h)->Extra().Text[k];
                 if (!s.empty() && std::find(seen.begin(), seen.end(), s) == seen.end()) seen.push_back(s);
             }
             for (const auto& s : seen) text += (text.empty() ? L"" : L";") + s;
             return;
         }
-        expanded(Text[k]);
+        expanded(Extra().Text[k]);
         return;
     }
     if (TaskField::IsNumber(f)) {
         const int k = TaskField::NumberIndex(f);
-        number(k < kTaskUserFields ? Number[static_cast<size_t>(k)].Value
-                                   : Number2[static_cast<size_t>(k - kTaskUserFields)].Value);
+        number(k < kTaskUserFields ? Extra().Number[static_cast<size_t>(k)].Value
+                                   : Extra().Number2[static_cast<size_t>(k - kTaskUserFields)].Value);
         return;
     }
     if (TaskField::IsBool(f)) {
@@ -464,14 +464,14 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         return;
     }
     if (TaskField::IsUserDate(f)) {
-        const TimeValue t = UserDates[static_cast<size_t>(f - TaskField::Start1)];
+        const TimeValue t = Extra().UserDates[static_cast<size_t>(f - TaskField::Start1)];
         text = t > 0 ? TIME::Format(t, c && !c->DateFormat.empty() ? c->DateFormat : ProgramDateFormat) : L"";
         return;
     }
     CProject* project = OwnerProject(this);
     switch (f) {
         case TaskField::BGStyle: text = Fill.ToString(true); return;
-        case TaskField::UniqueID: text = UniqueID; return;
+        case TaskField::UniqueID: text = Extra().UniqueID; return;
         case TaskField::Hier:
             if (!ExportMode() && HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
             text += OutlineNumber;
@@ -483,11 +483,11 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             if (ExchangeNumeric) text = Name;
             else expanded(Name);
             return;
-        case TaskField::Unit: text = Unit; return;
-        case TaskField::TaskMemo: expanded(TaskMemo); return;
-        case TaskField::Bar: text = Bar.ToString(); return;
-        case TaskField::Font: text = Font.ToString(); return;
-        case TaskField::Line: text = Line.ToString(); return;
+        case TaskField::Unit: text = Extra().Unit; return;
+        case TaskField::TaskMemo: expanded(Extra().TaskMemo); return;
+        case TaskField::Bar: text = Extra().Bar.ToString(); return;
+        case TaskField::Font: text = Extra().Font.ToString(); return;
+        case TaskField::Line: text = Extra().Line.ToString(); return;
         case TaskField::BarType:
             text = ExchangeNumeric ? Format(L"%d", BarType) : GetBarTypeText(BarType);
             return;
@@ -541,7 +541,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::ActHourPct: text = PercentText(ActHourPct.Value, decimals, false); return;
         case TaskField::ActAmountPct: text = PercentText(ActAmountPct.Value, decimals, false); return;
         case TaskField::ActMoment: date(ActMoment); return;
-        case TaskField::Symbol: text = Symbol.ToString(); return;
+        case TaskField::Symbol: text = Extra().Symbol.ToString(); return;
         case TaskField::PlaceType:
             text = ExchangeNumeric ? Format(L"%d", PlaceType) : GetPlaceTypeText(PlaceType);
             return;
@@ -575,9 +575,9 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::PlaceText:
             text = ExchangeNumeric ? Format(L"%d", PlaceText) : GetPlaceTextModeText(PlaceText);
             return;
-        case TaskField::MapData: text = MapData; return;
-        case TaskField::Address1: text = Address1; return;
-        case TaskField::Address2: text = Address2; return;
+        case TaskField::MapData: text = Extra().MapData; return;
+        case TaskField::Address1: text = Extra().Address1; return;
+        case TaskField::Address2: text = Extra().Address2; return;
         case TaskField::Master:
             if (CTask* p = ParentTask()) text = p->Name;
             return;
@@ -621,7 +621,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             return;
         case TaskField::PlaceRow: text = Format(L"%d", GetPlaceRow()); return;
         case TaskField::Finished: yesNo(Act.Finish == Plan.Finish); return;
-        case TaskField::RATU: text = RATU; return;
+        case TaskField::RATU: text = Extra().RATU; return;
         case TaskField::StartPos:
         case TaskField::EndPos: {
             ValueGuard<bool> zeros(Options().HideZeroValues, false);
@@ -671,8 +671,8 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::PlaceOrder:
             if (PlacePred || PlaceSucc) text = Format(L"%d", GetPlaceOrder() + 1);
             return;
-        case TaskField::QumoMemo: text = QumoMemo; return;
-        case TaskField::MapText: text = MapText; return;
+        case TaskField::QumoMemo: text = Extra().QumoMemo; return;
+        case TaskField::MapText: text = Extra().MapText; return;
         case TaskField::ProjCode:
             if (!IsProjectSummary && project) text = project->Code;
             return;
@@ -733,6 +733,15 @@ int UserNumberField(int k) {
     return k < kTaskUserFields ? TaskField::Number1 + k : TaskField::Number31 + (k - kTaskUserFields);
 }
 
+// A 0 on a task without its block is already there.
+void StoreUserNumber(CTask& t, int k, double value) {
+    const double stored = ValueOrZero(value);
+    if (stored == 0 && !t.HasExtra()) return;
+    CTaskExtra& x = t.ExtraForWrite();
+    (k < kTaskUserFields ? x.Number[static_cast<size_t>(k)] : x.Number2[static_cast<size_t>(k - kTaskUserFields)]).Value =
+        stored;
+}
+
 // The user numbers of one collection whose settings give a task something
 // to store, in field order: a conditional value or a formula for every task,
 // a children's sum only for a task with sub-tasks. Any other number is left
@@ -770,17 +779,14 @@ void CTask::RefreshStoredNumbers(bool conditionsOnly) {
         bool isFormula = false;
         if (!EvaluateConditionalValue(*c, f, std::clamp(c->GetFieldDecimals(f) & 0xFF, 0, 16), nullptr, value, isFormula))
             continue;
-        (k < kTaskUserFields ? Number[static_cast<size_t>(k)] : Number2[static_cast<size_t>(k - kTaskUserFields)])
-            .Value = ValueOrZero(value);
+        StoreUserNumber(*this, k, value);
     }
 }
 
 void CTask::RefreshStoredNumbers(CBaseArray& c, const std::vector<int>& numbers) {
     for (int k : numbers) {
         double value = 0;
-        if (!ComputeStoredNumber(c, UserNumberField(k), value)) continue;
-        (k < kTaskUserFields ? Number[static_cast<size_t>(k)] : Number2[static_cast<size_t>(k - kTaskUserFields)])
-            .Value = ValueOrZero(value);
+        if (ComputeStoredNumber(c, UserNumberField(k), value)) StoreUserNumber(*this, k, value);
     }
 }
 
@@ -832,21 +838,23 @@ void CTask::GetStyleOf(int field, CDrawing& style) {
             if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
             return;
         case TaskField::Bar:
-            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Bar;
+            if (auto* bar = dynamic_cast<CBar*>(&style))
+                *bar = Extra().Bar;
+            else if (auto* fill = dynamic_cast<CFill*>(&style))
+                *fill = Extra().Bar;
             return;
         case TaskField::Font:
-            if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
+            if (auto* font = dynamic_cast<CText*>(&style)) *font = Extra().Font;
             return;
         case TaskField::Line:
-            if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
+            if (auto* line = dynamic_cast<CLine*>(&style)) *line = Extra().Line;
             return;
         case TaskField::Symbol:
             if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) {
-                symbol->Shape = Symbol.Shape;
-                symbol->Size = Symbol.Size;
-                symbol->LineWidth = Symbol.LineWidth;
-                symbol->Color = Symbol.Color;
+                symbol->Shape = Extra().Symbol.Shape;
+                symbol->Size = Extra().Symbol.Size;
+                symbol->LineWidth = Extra().Symbol.LineWidth;
+                symbol->Color = Extra().Symbol.Color;
             }
             return;
         default: return;
@@ -860,21 +868,19 @@ bool CTask::CopyStyleFrom(CBaseData* other, int field) {
             Fill = other->Fill;
             Fill.DeleteBrush();
             break;
-        case TaskField::Bar:
-            CopyBarStyle(Bar, *other);
-            break;
+        case TaskField::Bar: CopyBarStyle(ExtraForWrite().Bar, *other); break;
         case TaskField::Font:
-            if (CText* t = other->GetTextStyle()) Font = *t;
+            if (CText* t = other->GetTextStyle()) ExtraForWrite().Font = *t;
             break;
         case TaskField::Line:
-            if (CLine* l = other->GetLineStyle()) Line = *l;
+            if (CLine* l = other->GetLineStyle()) ExtraForWrite().Line = *l;
             break;
         case TaskField::Symbol:
             if (auto* s = dynamic_cast<CDrawingSymbol*>(other->GetStyleObject())) {
-                Symbol.Shape = s->Shape;
-                Symbol.Size = s->Size;
-                Symbol.LineWidth = s->LineWidth;
-                Symbol.Color = s->Color;
+                ExtraForWrite().Symbol.Shape = s->Shape;
+                ExtraForWrite().Symbol.Size = s->Size;
+                ExtraForWrite().Symbol.LineWidth = s->LineWidth;
+                ExtraForWrite().Symbol.Color = s->Color;
             }
             break;
         default: break;

@@ -120,7 +120,7 @@ TimeValue CTask::GetDateValue(int field, TimeValue* out) {
         case TaskField::ActMoment: t = ActMoment; break;
         default:
             if (TaskField::IsUserDate(field)) {
-                t = UserDates[static_cast<size_t>(field - TaskField::Start1)];
+                t = Extra().UserDates[static_cast<size_t>(field - TaskField::Start1)];
                 break;
             }
             return CBaseHier::GetDateValue(field, out);
@@ -225,14 +225,15 @@ double CTask::GetFieldValue(int field, double* out) {
         if (Plan.NumberAt(offset)) return done(GetStoredBlockValue(field));
         break;
     }
-    if (TaskField::IsNumberLow(field)) return done(Number[static_cast<size_t>(field - TaskField::Number1)].Value);
+    if (TaskField::IsNumberLow(field))
+        return done(Extra().Number[static_cast<size_t>(field - TaskField::Number1)].Value);
     if (TaskField::IsNumberHigh(field)) {
         if (c && c->GetMasterFieldSetting(field) != 0 && HasChildren()) return done(GetSummedFieldValue(field));
-        return done(Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
+        return done(Extra().Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
     }
     if (TaskField::IsBool(field)) return done((Bits.Value >> (field - TaskField::Bool1)) & 1 ? 1.0 : 0.0);
     if (TaskField::IsUserDate(field))
-        return done(static_cast<double>(UserDates[static_cast<size_t>(field - TaskField::Start1)]));
+        return done(static_cast<double>(Extra().UserDates[static_cast<size_t>(field - TaskField::Start1)]));
     if (TaskField::IsText(field)) return done(0);
     if (field >= TaskField::ActDurPct && field <= TaskField::ActAmountPct) {
         const CNumber* pct[6] = {&ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct};

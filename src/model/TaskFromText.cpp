@@ -187,13 +187,13 @@ bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
     CPlace* place = PlaceCache;
     if (!place) {
         ClearPlace();
-        PlaceCode.clear();
+        if (HasExtra()) ExtraForWrite().PlaceCode.clear();
         return true;
     }
     PlaceId = place->Id;
     const int fields[] = {TaskField::Place1, TaskField::Place1 + 1, TaskField::Place1 + 2,
                           TaskField::Place4, TaskField::Place4 + 1, TaskField::Place4 + 2};
-    for (size_t i = 0; i < PlaceTexts.size(); ++i) PlaceTexts[i] = FieldText(fields[i]);
+    for (size_t i = 0; i < ExtraForWrite().PlaceTexts.size(); ++i) ExtraForWrite().PlaceTexts[i] = FieldText(fields[i]);
     return true;
 }
 

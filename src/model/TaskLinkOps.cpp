@@ -36,7 +36,7 @@ CTask* FindByLabel(CTask& self, const std::wstring& text) {
 
 CLink* NewFinishStart(CProject& project, CTask* pred, CTask* succ) {
     auto* l = static_cast<CLink*>(project.Links.NewElement());
-    l->Line = Options().DefaultLinkLine;
+    l->SetLine(Options().DefaultLinkLine);
     l->Pred = pred;
     l->Succ = succ;
     l->Type = LinkType::FinishStart;

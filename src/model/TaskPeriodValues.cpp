@@ -55,8 +55,8 @@ double SpanRuleShare(CTask& t, int f, TimeValue s, TimeValue e, const Overlap& o
 bool IsNumberField(int f) { return TaskField::IsNumber(f); }
 
 double StoredNumber(const CTask& t, int f) {
-    if (TaskField::IsNumberLow(f)) return t.Number[static_cast<size_t>(f - TaskField::Number1)].Value;
-    if (TaskField::IsNumberHigh(f)) return t.Number2[static_cast<size_t>(f - TaskField::Number31)].Value;
+    if (TaskField::IsNumberLow(f)) return t.Extra().Number[static_cast<size_t>(f - TaskField::Number1)].Value;
+    if (TaskField::IsNumberHigh(f)) return t.Extra().Number2[static_cast<size_t>(f - TaskField::Number31)].Value;
     return 0;
 }
 
@@ -237,7 +237,7 @@ bool CTask::HasNonZeroNumber(int f, bool includeSelf) {
 }
 
 bool CTask::PassesValueFilters(const std::vector<CVexoFieldFilter>& filters) const {
-    return PassesFieldFilters(filters, DataType::Task, Text.data(), kTaskUserFields);
+    return PassesFieldFilters(filters, DataType::Task, Extra().Text.data(), kTaskUserFields);
 }
 
 bool CTask::PassesSeriesFilters(const CBaseDataList* cell) {
@@ -630,7 +630,7 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
         case TaskField::TgtAmount: {
             if (m != 0 && children) {
                 ForEachChild([&](CTask* k) {
-                    if (EqualsNoCase(k->Unit, Unit)) result += sub(k, f);
+                    if (EqualsNoCase(k->Extra().Unit, Extra().Unit)) result += sub(k, f);
                 });
             } else {
                 result = own(this, f, bar);

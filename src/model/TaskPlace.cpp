@@ -147,7 +147,7 @@ void CTask::SetPlace(CPlace* place, bool chain) {
     else PlaceCache = place;
     PlaceId = place->Id;
     place->TaskList.AppendOnce(this);
-    PlaceTexts = place->PlaceTexts;
+    SetPlaceTexts(place->PlaceTexts);
     PlaceCache = place;
 }
 
@@ -182,7 +182,7 @@ void CTask::ClearPlace() {
     // would keep summing and showing it.
     RemoveFromTaskList(GetPlace(), this);
     PlaceId = -1;
-    for (auto& t : PlaceTexts) t.clear();
+    if (HasExtra()) ExtraForWrite().PlaceTexts = {};
     PlaceCache = nullptr;
 }
 

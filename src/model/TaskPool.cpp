@@ -227,7 +227,7 @@ void CTaskPool::AddTaskValues(CTask& task) {
     const bool summary = task.HasChildren();
     auto counts = [&](int taskField) { return !summary || !list || list->GetMasterFieldSetting(taskField) == 0; };
     // Amounts only in the pool's unit.
-    if (EqualsNoCase(task.Unit, Unit)) {
+    if (EqualsNoCase(task.Extra().Unit, Unit)) {
         for (int k = 0; k < 4; ++k) {
             if (counts(kTaskAmountFields[k])) own[k]->Amount += theirs[k]->Amount;
         }
@@ -269,7 +269,8 @@ void CTaskPool::AddTaskValues(CTask& task) {
         const bool second = i >= kTaskUserFields;
         const int j = second ? i - kTaskUserFields : i;
         if (counts(kTaskNumberFields[second ? 1 : 0] + j))
-            Number[i].Value += second ? task.Number2[static_cast<size_t>(j)].Value : task.Number[static_cast<size_t>(j)].Value;
+            Number[i].Value += second ? task.Extra().Number2[static_cast<size_t>(j)].Value
+                                      : task.Extra().Number[static_cast<size_t>(j)].Value;
     }
     CommCost.Value += task.CommCost.Value;
     const TimeValue start = task.GetStart(false);
@@ -448,7 +449,7 @@ double CTaskPool::CalcPeriodValue(int field, double& value, TimeValue from, Time
                 v += h;
             });
         } else if (amountBlock >= 0) {
-            if (t->TaskPool != this || !EqualsNoCase(t->Unit, Unit)) continue;
+            if (t->TaskPool != this || !EqualsNoCase(t->Extra().Unit, Unit)) continue;
             if (t->HasChildren() && t->pArray && t->pArray->GetMasterFieldSetting(taskField) != 0) continue;
             t->GetValueInPeriod(taskField, v, from, to, nullptr);
             v = V0(v);

@@ -13,10 +13,10 @@ namespace lumora {
 void CTaskPool::SetFromTask(CTask& task) {
     Code = task.Code;
     Name = task.Name;
-    Unit = task.Unit;
-    Bar = task.Bar;
-    Font = task.Font;
-    Line = task.Line;
+    Unit = task.Extra().Unit;
+    Bar = task.Extra().Bar;
+    Font = task.Extra().Font;
+    Line = task.Extra().Line;
     DefaultDayCapac.Value = ValueOrZero(task.Plan.DayCapac);
     DefaultHourCapac.Value = ValueOrZero(task.Plan.HourCapac);
     CVexoDocBase* doc = GetDoc();

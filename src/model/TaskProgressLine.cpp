@@ -131,7 +131,7 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
             case 4:
             case 5:
             case 6: GetProgressLineTime(out, t); break;
-            default: out = UserDates[static_cast<size_t>(ProgLine - 7)]; break;
+            default: out = Extra().UserDates[static_cast<size_t>(ProgLine - 7)]; break;
         }
         return out;
     }
@@ -194,7 +194,7 @@ void CTask::GetStyle(CStyleRecord& record, int direction) {
         record.StyleFlag = BarSubRows != 0;
         record.BarText = BarText != 0;
         record.PlaceText = PlaceText;
-        record.Symbol = Symbol;
+        record.Symbol = Extra().Symbol;
         return;
     }
     if (record.BarType >= 0) BarType = record.BarType;
@@ -202,10 +202,10 @@ void CTask::GetStyle(CStyleRecord& record, int direction) {
     BarSubRows = record.StyleFlag ? 1 : 0;
     BarText = record.BarText ? 1 : 0;
     PlaceText = record.PlaceText;
-    Symbol.Shape = record.Symbol.Shape;
-    Symbol.Color = record.Symbol.Color;
-    Symbol.LineWidth = record.Symbol.LineWidth;
-    Symbol.Size = record.Symbol.Size;
+    ExtraForWrite().Symbol.Shape = record.Symbol.Shape;
+    ExtraForWrite().Symbol.Color = record.Symbol.Color;
+    ExtraForWrite().Symbol.LineWidth = record.Symbol.LineWidth;
+    ExtraForWrite().Symbol.Size = record.Symbol.Size;
 }
 
 }  // namespace lumora

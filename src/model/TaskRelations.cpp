@@ -232,7 +232,8 @@ bool CTask::ApplyRelation(int kind, CBaseData* o, int i, int) {
         case DataType::Project: return o && o == OwnerProject(this);
         case DataType::TaskRegister: {
             auto* t = dynamic_cast<CTask*>(o);
-            if (t && ValidTextIndex(i)) Text[static_cast<size_t>(i)] = t->Text[static_cast<size_t>(i)];
+            if (t && ValidTextIndex(i))
+                ExtraForWrite().Text[static_cast<size_t>(i)] = t->Extra().Text[static_cast<size_t>(i)];
             return true;
         }
         case DataType::ResourceRegister: {

@@ -495,7 +495,7 @@ RecalcFrame EnterRecalc(CTask* t, bool force) {
 void TakeFromSubTask(CTask* t, CTask* c) {
     c->CalcWork();
     c->CalcPlanCost();
-    if (EqualsNoCase(c->Unit, t->Unit)) {
+    if (EqualsNoCase(c->Extra().Unit, t->Extra().Unit)) {
         if (SettingOn(*t, TaskField::PlanAmount)) t->Plan.Amount += V0(c->Plan.Amount);
         if (SettingOn(*t, TaskField::ActAmount)) t->Act.Amount += V0(c->Act.Amount);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "model/Calendar.h"
 #include "model/DocumentBase.h"
@@ -79,7 +80,7 @@ void PutExtensionFields(CTask& t) {
     IdText(t.TaskPoolSucc, next());
     StoredNumberText(t.TextPos1, next());
     StoredNumberText(t.TextPos2, next());
-    next() = t.MapText;
+    next() = t.Extra().MapText;
     t.PlaceFieldText.clear();
     t.GetFieldText(TaskField::Place, t.PlaceFieldText);
     next() = t.PlaceFieldText;
@@ -111,7 +112,8 @@ void TakeExtensionFields(CTask& t) {
     if (!v.empty()) t.TextPos1 = static_cast<float>(StoredTextToDouble(v));
     v = p.View(13);
     if (!v.empty()) t.TextPos2 = static_cast<float>(StoredTextToDouble(v));
-    t.MapText.assign(p.View(14));
+    const std::wstring_view mapText = p.View(14);
+    if (!mapText.empty() || t.HasExtra()) t.ExtraForWrite().MapText.assign(mapText);
     t.PlaceFieldText.assign(p.View(15));
     v = p.View(16);
     if (!v.empty()) t.DRAG.Seconds = static_cast<int32_t>(StoredTextToDouble(v));
@@ -159,7 +161,7 @@ void LayOutPlaceTask(CTask& t, CPlaceTask& pt, TimeValue& running) {
 // Files of revision 265 and below keep the place quantities in Text30 as
 // "amount placeId;amount placeId;...".
 void ConvertPlaceQuantities(CTask& t, CVexoDocBase* doc) {
-    const std::wstring& text = t.Text[29];
+    const std::wstring& text = t.Extra().Text[29];
     if (text.empty() || !(t.Plan.HourCapac > 0)) return;
     TimeValue running = t.GetStart(false);
     double sum = 0;
@@ -221,10 +223,10 @@ void ReadRaw16(CVexoArchive& ar, CTask& t) {
     ar >> t.SpareValue >> t.Share1 >> t.Share2;
 }
 
-void IoUserDates(CVexoArchive& a, CTask& t) {
+void IoUserDates(CVexoArchive& a, CTaskExtra& x) {
     // Read with the archive's own check: a short stream is an error, not a
     // half-filled block.
-    for (TimeValue& d : t.UserDates) a.Io(d);
+    for (TimeValue& d : x.UserDates) a.Io(d);
 }
 
 }  // namespace
@@ -243,14 +245,18 @@ void CTask::Serialize(CVexoArchive& ar) {
     if (storing) PutExtensionFields(*this);
     CBaseHier::Serialize(ar);
     if (!storing) TakeExtensionFields(*this);
+    // A task at the defaults writes them without making its block.
+    std::optional<CTaskExtra> defaults;
+    if (storing && !HasExtra()) defaults.emplace(DefaultExtra());
+    CTaskExtra& x = defaults ? *defaults : ExtraForWrite();
 
     // Identity, constraints, floats, percentages and the spare block.
-    ar.Io(UniqueID);
+    ar.Io(x.UniqueID);
     ar.Io(Code);
     ar.Io(Name);
-    ar.Io(Unit);
-    ar.Io(TaskMemo);
-    std::wstring placeCode = PlaceCode;
+    ar.Io(x.Unit);
+    ar.Io(x.TaskMemo);
+    std::wstring placeCode = x.PlaceCode;
     ar.Io(placeCode);
     for (TimeValue* t : {&LateStart, &LateFinish, &MustStart, &MustFinish, &StartNoEarlier, &StartNoLater, &FinishNoEarlier,
                          &FinishNoLater}) {
@@ -283,7 +289,7 @@ void CTask::Serialize(CVexoArchive& ar) {
         ar >> SpareInt2;
         ReadRaw16(ar, *this);
         Code = Trim(Code);
-        Unit = Trim(Unit);
+        x.Unit = Trim(x.Unit);
     }
 
     // The place id.
@@ -310,14 +316,14 @@ void CTask::Serialize(CVexoArchive& ar) {
                 PlaceCache = byId(PlaceId);
                 if (PlaceCache) PlaceId = PlaceCache->Id;
             }
-            PlaceCode = placeCode;
+            x.PlaceCode = placeCode;
             if (PlaceId == -1) PlaceCache = nullptr;
         }
     }
 
     // The user texts feed the list's value lists.
     for (int i = 0; i < kTaskUserFields; ++i) {
-        std::wstring& text = Text[static_cast<size_t>(i)];
+        std::wstring& text = x.Text[static_cast<size_t>(i)];
         ar.Io(text);
         if (!storing && list && !ExchangeNumeric) {
             const bool before = doc && doc->SettingsChanged;
@@ -327,7 +333,7 @@ void CTask::Serialize(CVexoArchive& ar) {
     }
     // User numbers and flags; files of revision 44 and below hold plain forms.
     const bool oldForms = !storing && !ar.Above(44);
-    IoNumberBlock(ar, Number.data(), kTaskUserFields, oldForms);
+    IoNumberBlock(ar, x.Number.data(), kTaskUserFields, oldForms);
     IoFlagWord(ar, Bits.Value, oldForms);
     if (ar.Above(42)) ar.Io(ActMoment);
     if (ar.Above(74)) ar.Io(PlaceType);
@@ -349,7 +355,7 @@ void CTask::Serialize(CVexoArchive& ar) {
             CPlace* place = PlaceCache;
             PlaceId = place->Id;
             SetPlaceLinks(place);
-            PlaceTexts = place->PlaceTexts;
+            x.PlaceTexts = place->PlaceTexts;
             if (PlaceFieldText.empty()) GetFieldText(TaskField::Place, PlaceFieldText);
         }
     }
@@ -360,24 +366,26 @@ void CTask::Serialize(CVexoArchive& ar) {
     Rem.Serialize(ar);
     Tgt.Serialize(ar);
     if (ar.Above(14)) {
-        Bar.SerializeStyle(ar);
-        Font.SerializeStyle(ar);
-        Line.SerializeStyle(ar);
+        x.Bar.SerializeStyle(ar);
+        x.Font.SerializeStyle(ar);
+        x.Line.SerializeStyle(ar);
     }
-    if (ar.Above(66)) Symbol.SerializeStyle(ar);
+    if (ar.Above(66)) x.Symbol.SerializeStyle(ar);
     if (ar.Above(119)) {
-        ar.Io(MapData);
-        ar.Io(Address1);
-        ar.Io(Address2);
+        ar.Io(x.MapData);
+        ar.Io(x.Address1);
+        ar.Io(x.Address2);
     }
     if (rev153) {
         if (ar.Above(152)) IoNumber(*rev153, DirectUnitCost);
-        if (ar.Above(158)) IoUserDates(*rev153, *this);
-        if (ar.Above(191)) rev153->Io(RATU);
+        if (ar.Above(158)) IoUserDates(*rev153, x);
+        if (ar.Above(191)) rev153->Io(x.RATU);
     }
     if (rev200) {
-        if (ar.Above(202)) IoNumberBlock(*rev200, Number2.data(), kTaskUserFields, false);
-        else if (rev == 201 || rev == 202) IoNumberBlock(ar, Number2.data(), kTaskUserFields, false);
+        if (ar.Above(202))
+            IoNumberBlock(*rev200, x.Number2.data(), kTaskUserFields, false);
+        else if (rev == 201 || rev == 202)
+            IoNumberBlock(ar, x.Number2.data(), kTaskUserFields, false);
         if (ar.Above(212)) {
             IoNumber(*rev200, StartPos);
             IoNumber(*rev200, EndPos);
@@ -386,8 +394,8 @@ void CTask::Serialize(CVexoArchive& ar) {
     }
     if (!storing && !ar.Above(265)) ConvertPlaceQuantities(*this, doc);
     if (rev256 && ar.Above(264)) IoNumber(*rev256, WorkGroupCount);
-    if (!storing && rev == 264 && Number[28].Value != 0 && Number[29].Value != 0)
-        WorkGroupCount.SetValue(Number[29].Value * Number[28].Value);
+    if (!storing && rev == 264 && x.Number[28].Value != 0 && x.Number[29].Value != 0)
+        WorkGroupCount.SetValue(x.Number[29].Value * x.Number[28].Value);
     if (rev256 && ar.Above(265)) {
         if (storing) {
             *rev256 << static_cast<int32_t>(PlaceTasks.size());
@@ -397,7 +405,9 @@ void CTask::Serialize(CVexoArchive& ar) {
         }
     }
     if (rev256 && ar.Above(268)) rev256->Io(Type);
-    if (rev275 && ar.Above(278)) rev275->Io(QumoMemo);
+    if (rev275 && ar.Above(278)) rev275->Io(x.QumoMemo);
+    // A task read at the defaults gives its block up again.
+    if (!storing && x.IsDefault()) DropExtra();
 
     // An undo image gives the task back as it was.
     if (storing || !list || ar.UndoImageFlag) return;

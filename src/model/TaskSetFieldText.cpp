@@ -205,7 +205,7 @@ void CTask::SetCodeText(const std::wstring& text) {
 bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
     if (TaskField::IsText(f)) {
         const int k = f - TaskField::Text1;
-        std::wstring& stored = Text[static_cast<size_t>(k)];
+        std::wstring& stored = ExtraForWrite().Text[static_cast<size_t>(k)];
         stored = text;
         if (pArray) pArray->ExpandFormulaRefs(stored, 1);
         CVexoDocBase* doc = pArray ? pArray->GetReachableDoc() : nullptr;
@@ -218,8 +218,8 @@ bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
     }
     if (TaskField::IsNumber(f)) {
         const int k = TaskField::NumberIndex(f);
-        CNumber& n =
-            k < kTaskUserFields ? Number[static_cast<size_t>(k)] : Number2[static_cast<size_t>(k - kTaskUserFields)];
+        CNumber& n = k < kTaskUserFields ? ExtraForWrite().Number[static_cast<size_t>(k)]
+                                         : ExtraForWrite().Number2[static_cast<size_t>(k - kTaskUserFields)];
         CNumber parsed(n);
         parsed.Parse(text);
         SetUserNumber(f, parsed.Value, true);
@@ -247,7 +247,7 @@ bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
         return true;
     }
     if (TaskField::IsUserDate(f)) {
-        TimeValue& stored = UserDates[static_cast<size_t>(f - TaskField::Start1)];
+        TimeValue& stored = ExtraForWrite().UserDates[static_cast<size_t>(f - TaskField::Start1)];
         stored = text.empty() ? 0 : ParseDateText(text, stored, f > TaskField::Start10);
         return true;
     }
@@ -282,7 +282,7 @@ bool CTask::SetFieldText(int f, std::wstring& text) {
 
 bool CTask::SetOwnFieldText(int f, std::wstring& text) {
     CVexoDocBase* doc = GetDoc();
-    const std::wstring bare = WithoutShownUnits(text, Unit);
+    const std::wstring bare = WithoutShownUnits(text, Extra().Unit);
     auto number = [&](double current) { return ValueOrZero(CNumber(current).Parse(bare)); };
     auto money = [&](double& target) { target = ValueOrZero(CCurrency(target).Parse(bare)); };
     auto date = [&](TimeValue base, bool endOfDay) { return ParseDateText(text, base, endOfDay); };
@@ -313,7 +313,8 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             Fill.DeleteBrush();
             break;
         case TaskField::UniqueID:
-            if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, TaskField::UniqueID, text)) UniqueID = text;
+            if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, TaskField::UniqueID, text))
+                ExtraForWrite().UniqueID = text;
             break;
         case TaskField::Hier: OutlineNumber = text; break;
         case TaskField::HierLevel: Level = ToInt32(LeadingInteger(text) - 1); break;
@@ -323,22 +324,22 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             Name = text;
             if (!ExchangeNumeric && pArray) pArray->ExpandFormulaRefs(Name, 1);
             break;
-        case TaskField::Unit: Unit = Trim(text); break;
+        case TaskField::Unit: ExtraForWrite().Unit = Trim(text); break;
         case TaskField::TaskMemo:
-            TaskMemo = text;
-            if (pArray) pArray->ExpandFormulaRefs(TaskMemo, 1);
+            ExtraForWrite().TaskMemo = text;
+            if (pArray) pArray->ExpandFormulaRefs(ExtraForWrite().TaskMemo, 1);
             break;
         case TaskField::Bar:
-            Bar.FromString(text);
-            Bar.DeleteBrush();
+            ExtraForWrite().Bar.FromString(text);
+            ExtraForWrite().Bar.DeleteBrush();
             break;
         case TaskField::Font:
-            Font.FromString(text);
-            Font.Font.Reset();
+            ExtraForWrite().Font.FromString(text);
+            Extra().Font.Font.Reset();
             break;
         case TaskField::Line:
-            Line.FromString(text);
-            Line.Pen.Reset();
+            ExtraForWrite().Line.FromString(text);
+            Extra().Line.Pen.Reset();
             break;
         case TaskField::BarType:
             if (ExchangeNumeric) BarType = ToInt32(LeadingInteger(text));
@@ -354,7 +355,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::Name5: ApplyTaskPoolText(text, true); break;
         case TaskField::Resources:
             if (IsProjectSummary) {
-                StoredResources = text;
+                ExtraForWrite().StoredResources = text;
                 break;
             }
             RemoveAssignment(nullptr, false);
@@ -544,17 +545,19 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             SetProgressMoment(date(base, true), false);
             break;
         }
-        case TaskField::Symbol: Symbol.FromString(text); break;
+        case TaskField::Symbol: ExtraForWrite().Symbol.FromString(text); break;
         case TaskField::PlaceType:
             ParsePlaceType(text);
             OwnModified = 1;
             break;
         case TaskField::Place1:
         case TaskField::Place2:
-        case TaskField::Place3: PlaceTexts[static_cast<size_t>(f - TaskField::Place1)] = text; break;
+        case TaskField::Place3: ExtraForWrite().PlaceTexts[static_cast<size_t>(f - TaskField::Place1)] = text; break;
         case TaskField::Place4:
         case TaskField::Place5:
-        case TaskField::Place6: PlaceTexts[static_cast<size_t>(3 + f - TaskField::Place4)] = text; break;
+        case TaskField::Place6:
+            ExtraForWrite().PlaceTexts[static_cast<size_t>(3 + f - TaskField::Place4)] = text;
+            break;
         case TaskField::BarText: BarText = TextToBool(text) ? 1 : 0; break;
         case TaskField::PlaceText:
             if (ExchangeNumeric) {
@@ -563,9 +566,9 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
                 PlaceText = static_cast<uint8_t>(i);
             }
             break;
-        case TaskField::MapData: MapData = text; break;
-        case TaskField::Address1: Address1 = text; break;
-        case TaskField::Address2: Address2 = text; break;
+        case TaskField::MapData: ExtraForWrite().MapData = text; break;
+        case TaskField::Address1: ExtraForWrite().Address1 = text; break;
+        case TaskField::Address2: ExtraForWrite().Address2 = text; break;
         case TaskField::ActTaskCostPct:
             if (!TransferMode()) SetActualCostPct(typed() / 100.0);
             Rem.CostTask = ValueOrZero(Plan.CostTask - Act.CostTask);
@@ -590,7 +593,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::Finished:
             if (!TransferMode()) CompleteLeaves(TextToBool(text));
             break;
-        case TaskField::RATU: RATU = text; break;
+        case TaskField::RATU: ExtraForWrite().RATU = text; break;
         case TaskField::StartPos:
         case TaskField::EndPos: {
             CNumber& pos = f == TaskField::StartPos ? StartPos : EndPos;
@@ -646,10 +649,10 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             break;
         }
         case TaskField::PlaceOrder: SetPlaceOrder(ToInt32(LeadingInteger(text) - 1)); break;
-        case TaskField::QumoMemo: QumoMemo = text; break;
+        case TaskField::QumoMemo: ExtraForWrite().QumoMemo = text; break;
         case TaskField::MapText:
-            MapText = text;
-            if (pArray) pArray->ExpandFormulaRefs(MapText, 1);
+            ExtraForWrite().MapText = text;
+            if (pArray) pArray->ExpandFormulaRefs(ExtraForWrite().MapText, 1);
             break;
         case TaskField::PlaceBarPos:
             PlaceBarPos.SetValue(typed() / 100.0);

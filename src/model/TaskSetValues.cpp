@@ -96,7 +96,8 @@ void CTask::ApplySpanAsDuration(TimeValue start, TimeValue finish) {
 void CTask::SetUserNumber(int field, double value, bool clearAncestors) {
     const int k = TaskField::NumberIndex(field);
     if (k < 0) return;
-    CNumber& n = k < kTaskUserFields ? Number[static_cast<size_t>(k)] : Number2[static_cast<size_t>(k - kTaskUserFields)];
+    CNumber& n = k < kTaskUserFields ? ExtraForWrite().Number[static_cast<size_t>(k)]
+                                     : ExtraForWrite().Number2[static_cast<size_t>(k - kTaskUserFields)];
     n.SetValue(value);
     if (!clearAncestors || !TaskField::IsNumberLow(field)) return;
     CBaseArray* c = GetFieldCollection();
@@ -105,7 +106,7 @@ void CTask::SetUserNumber(int field, double value, bool clearAncestors) {
     const int cap = pArray ? pArray->GetSize() + 1 : (1 << 20);
     int steps = 0;
     for (CTask* p = ParentTask(); p && steps < cap; p = p->ParentTask(), ++steps)
-        p->Number[static_cast<size_t>(k)].SetValue(0);
+        if (p->HasExtra()) p->ExtraForWrite().Number[static_cast<size_t>(k)].SetValue(0);
 }
 
 bool CTask::SetFieldValue(int field, double value) {
@@ -123,7 +124,7 @@ bool CTask::SetFieldValue(int field, double value) {
     }
     if (TaskField::IsUserDate(field)) {
         // A spreadsheet day number, counted from 30 December 1899.
-        UserDates[static_cast<size_t>(field - TaskField::Start1)] =
+        ExtraForWrite().UserDates[static_cast<size_t>(field - TaskField::Start1)] =
             v == 0 ? 0 : static_cast<TimeValue>(std::trunc((v - 25569.0) * 86400.0));
         return true;
     }
@@ -186,7 +187,7 @@ bool CTask::SetDateValue(int field, TimeValue t) {
     if (IsLocked()) return false;
     StampChange();
     if (TaskField::IsUserDate(field)) {
-        UserDates[static_cast<size_t>(field - TaskField::Start1)] = t;
+        ExtraForWrite().UserDates[static_cast<size_t>(field - TaskField::Start1)] = t;
         return true;
     }
     CCalendar* cal = GetCalendar();
@@ -274,10 +275,10 @@ void CTask::SetStyleOf(int field, const CDrawing& style) {
     StampChange();
     switch (field) {
         case TaskField::BGStyle: CBaseHier::SetStyleOf(field, style); break;
-        case TaskField::Bar: TakeBarStyle(Bar, style); break;
-        case TaskField::Font: TakeTextStyle(Font, style); break;
-        case TaskField::Line: TakeLineStyle(Line, style); break;
-        case TaskField::Symbol: TakeSymbolStyle(Symbol, style); break;
+        case TaskField::Bar: TakeBarStyle(ExtraForWrite().Bar, style); break;
+        case TaskField::Font: TakeTextStyle(ExtraForWrite().Font, style); break;
+        case TaskField::Line: TakeLineStyle(ExtraForWrite().Line, style); break;
+        case TaskField::Symbol: TakeSymbolStyle(ExtraForWrite().Symbol, style); break;
         default: break;
     }
 }

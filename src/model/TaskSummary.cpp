@@ -231,7 +231,13 @@ void AddEveryNumber(CNumber* __restrict to, const CNumber* __restrict from) {
 
 }  // namespace
 
-void UserNumberSet::Add(CTask& t, const CTask& o) const { AddNumbers(&t.Number[0], &t.Number2[0], &o.Number[0], &o.Number2[0]); }
+void UserNumberSet::Add(CTask& t, const CTask& o) const {
+    // Two tasks at the default numbers sum to them.
+    if (!t.HasExtra() && !o.HasExtra()) return;
+    CTaskExtra& x = t.ExtraForWrite();
+    const CTaskExtra& ox = o.Extra();
+    AddNumbers(&x.Number[0], &x.Number2[0], &ox.Number[0], &ox.Number2[0]);
+}
 
 void UserNumberSet::AddNumbers(CNumber* to, CNumber* to2, const CNumber* from, const CNumber* from2) const {
     if (m_firstCount == kTaskUserFields && m_secondCount == kTaskUserFields && to != from) {
@@ -343,20 +349,23 @@ bool CTask::IsSummableField(int field) {
 bool CTask::CountsInSum(CTask* sub, int field) {
     const bool user = IsUserNumberField(field);
     auto userValue = [field](const CTask* t) {
-        return field < TaskField::Number31 ? V0(t->Number[static_cast<size_t>(field - TaskField::Number1)].Value)
-                                           : V0(t->Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
+        return field < TaskField::Number31
+                   ? V0(t->Extra().Number[static_cast<size_t>(field - TaskField::Number1)].Value)
+                   : V0(t->Extra().Number2[static_cast<size_t>(field - TaskField::Number31)].Value);
     };
     if (!sub) return !user || userValue(this) != 0;
     if (sub == this || !IsAncestorOf(sub)) return false;
     if (field == TaskField::PlanAmount || field == TaskField::ActAmount || field == TaskField::RemAmount)
-        return sub->IsLeaf() && EqualsNoCase(sub->Unit, Unit);
+        return sub->IsLeaf() && EqualsNoCase(sub->Extra().Unit, Extra().Unit);
     if (!user) return sub->IsLeaf();
     return sub->IsLeaf() || userValue(sub) == 0;
 }
 
 void CTask::ClearSums() {
-    for (auto& n : Number) n.Value = 0;
-    for (auto& n : Number2) n.Value = 0;
+    if (HasExtra()) {
+        for (auto& n : ExtraForWrite().Number) n.Value = 0;
+        for (auto& n : ExtraForWrite().Number2) n.Value = 0;
+    }
     for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->Clear(true);
     CommCost.Value = 0;
     OverallStart = OverallFinish = 0;
@@ -407,7 +416,8 @@ void CTask::SumFromProjects(int index) {
                     }
                 } else if (index < kTaskUserFields) {
                     CTask* s = p->GetSummaryTask();
-                    if (EqualsNoCase(s->Text[static_cast<size_t>(index)], row->Text[static_cast<size_t>(index)])) {
+                    if (EqualsNoCase(s->Extra().Text[static_cast<size_t>(index)],
+                                     row->Extra().Text[static_cast<size_t>(index)])) {
                         row->AddValuesOf(*s);
                     }
                 }

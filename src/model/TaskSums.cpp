@@ -110,7 +110,7 @@ double CTask::GetSummedFieldValue(int f) {
     if (noSum) return 0;
     const bool number = TaskField::IsNumberLow(f);
     const double total = SumChildren(f, any, text, false, number, -1);
-    if (number && total == 0 && !any) return Number[static_cast<size_t>(f - 237)].Value;
+    if (number && total == 0 && !any) return Extra().Number[static_cast<size_t>(f - 237)].Value;
     return total;
 }
 

@@ -23,8 +23,11 @@ bool CTask::ScaleAmounts(double factor) {
     SetAmount(V0(factor * Plan.Amount), 0, false);
     Plan.CostTask = V0(Plan.CostTask * factor);
     Plan.IncomeTask = V0(Plan.IncomeTask * factor);
-    for (auto* numbers : {&Number, &Number2}) {
-        for (CNumber& n : *numbers) n.Value = V0(V0(n.Value) * factor);
+    // Numbers at their default 0 stay 0.
+    if (HasExtra()) {
+        for (auto* numbers : {&ExtraForWrite().Number, &ExtraForWrite().Number2}) {
+            for (CNumber& n : *numbers) n.Value = V0(V0(n.Value) * factor);
+        }
     }
     return true;
 }

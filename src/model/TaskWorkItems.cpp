@@ -34,10 +34,10 @@ bool CRATU::HasCheckedInSubtree() const {
 }
 
 void CTask::FillFromWorkItemValues(CRATU& item) {
-    RATU = item.RATU;
+    ExtraForWrite().RATU = item.RATU;
     Code = Trim(item.RATUCode);
     Name = item.Name;
-    Unit = item.Unit;
+    ExtraForWrite().Unit = item.Unit;
     Plan.SetDayCapac(ValueOrZero(item.DayCapac.Value));
     Plan.UnitHour = ValueOrZero(item.UnitHour.Value);
     AssignResourcesFromText(item.RATURes);
@@ -58,9 +58,9 @@ CTask* CTask::NewSubTaskForWorkItem(bool defaultStart) {
     if (!list) return nullptr;
     auto* t = static_cast<CTask*>(list->NewElement());
     t->Parent = this;
-    Options().PickRandomStyle(t->Bar, t->Line);
-    t->Bar.DeleteBrush();
-    t->Line.Pen.Reset();
+    Options().PickRandomStyle(t->ExtraForWrite().Bar, t->ExtraForWrite().Line);
+    t->ExtraForWrite().Bar.DeleteBrush();
+    t->Extra().Line.Pen.Reset();
     list->InsertTask(t, nullptr, nullptr, false, defaultStart);
     return t;
 }
@@ -81,9 +81,9 @@ int CTask::CreateFromWorkItem(CRATU& item) {
         Copy(p->DefaultTask);
         p->Tasks.OutlineChanged = true;
     }
-    Options().PickRandomStyle(Bar, Line);
-    Bar.DeleteBrush();
-    Line.Pen.Reset();
+    Options().PickRandomStyle(ExtraForWrite().Bar, ExtraForWrite().Line);
+    ExtraForWrite().Bar.DeleteBrush();
+    Extra().Line.Pen.Reset();
     FillFromWorkItemValues(item);
 
     // The item's unit hours shared by the crew of each assignment.

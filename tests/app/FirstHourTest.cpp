@@ -21,6 +21,7 @@
 #include "document/LockRecord.h"
 #include "document/VexoDoc.h"
 #include "model/Calendar.h"
+#include "model/GeneratedProject.h"
 #include "model/Link.h"
 #include "model/Project.h"
 #include "model/Task.h"
@@ -307,6 +308,11 @@ TEST_F(FirstHourDeathTest, OpeningIntoTheWindowBuildsTheRowsOnceAndAnEditRebuild
                     first.frame->RefreshLog = nullptr;
                     const Window w = Window::Of(app);
                     Report("row rebuilds on open: " + std::to_string(w.part->RowRebuilds));
+                    // The load built the tasks' link lists: the refreshes keep them.
+                    const auto kept = std::count(log.begin(), log.end(), L"links kept");
+                    Report("link lists on open: " +
+                           std::to_string(std::count(log.begin(), log.end(), L"links and extents") - kept) +
+                           " built, " + (kept > 0 ? "kept" : "never kept"));
                     Report("rows: " + std::to_string(w.grid->CGridTable::GetRowCount()));
                     CTask* edited = w.Task(L"Formwork A1");
                     Report(BarCheck(w, edited, "first"));
@@ -321,8 +327,8 @@ TEST_F(FirstHourDeathTest, OpeningIntoTheWindowBuildsTheRowsOnceAndAnEditRebuild
             {copy.string()})),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReportLines(root),
-              (std::vector<std::string>{"row rebuilds on open: 1", "rows: 18", "first bar in place",
-                                        "rebuilt after the edit", "edited bar in place"}));
+              (std::vector<std::string>{"row rebuilds on open: 1", "link lists on open: 0 built, kept", "rows: 18",
+                                        "first bar in place", "rebuilt after the edit", "edited bar in place"}));
 }
 
 TEST_F(FirstHourDeathTest, ATypedDurationMovesTheBarAndItsSuccessorsAndUndoRedoFollow) {
@@ -590,6 +596,129 @@ TEST_F(FirstHourDeathTest, ADamagedSampleFromTheCommandLineLeavesTheProgramRunni
               (std::vector<std::string>{"window shown", "new document"}));
     EXPECT_TRUE(FileBytes(damaged) == bytes);
     EXPECT_FALSE(fs::exists(root / "Damaged.$vxd$"));
+}
+
+// --- An edit's refresh against a full one ---
+
+// What the window shows: the pixels of the table, the chart and the place
+// diagram, each drawn as the screen would draw it.
+struct Shown {
+    std::vector<unsigned char> table, chart, places;
+    bool operator==(const Shown&) const = default;
+};
+
+std::vector<unsigned char> PixelsOf(CVexoWnd* window) {
+    if (!window) return {};
+    const wxImage img = window->Snapshot().ConvertToImage();
+    return {img.GetData(), img.GetData() + static_cast<size_t>(img.GetWidth()) * static_cast<size_t>(img.GetHeight()) * 3};
+}
+
+// The window's first part shows the tasks as table and chart; a second part
+// below it shows the places as the place diagram.
+CPlaceDiag* ShowPlaceDiagram(const Window& w) {
+    w.view->AddViewPart();
+    CVexoViewPart* places = w.view->GetViewPart(1);
+    places->SetDataType(DataType::Place);
+    places->RefreshGrid();
+    wxToggleButton* tab = places->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
+    wxCommandEvent click(wxEVT_TOGGLEBUTTON, tab->GetId());
+    click.SetEventObject(tab);
+    click.SetInt(1);
+    tab->GetEventHandler()->ProcessEvent(click);
+    LetPaint();
+    return places->GetPlaceDiag();
+}
+
+Shown ShownIn(const Window& w, CPlaceDiag* diagram) {
+    return {PixelsOf(w.grid), PixelsOf(w.chart), PixelsOf(diagram)};
+}
+
+std::string Differences(const Shown& a, const Shown& b) {
+    std::string text;
+    if (a.table != b.table) text += " table";
+    if (a.chart != b.chart) text += " chart";
+    if (a.places != b.places) text += " place diagram";
+    return text.empty() ? " same" : " differs:" + text;
+}
+
+// Leaves of the project, in list order.
+std::vector<CTask*> Leaves(const Window& w) {
+    std::vector<CTask*> leaves;
+    for (CBaseData* d : w.project->Tasks)
+        if (!static_cast<CTask*>(d)->HasChildren()) leaves.push_back(static_cast<CTask*>(d));
+    return leaves;
+}
+
+// Four kinds of edit, each through the refresh an edit takes, then compared
+// with what a full refresh (links and rows built again, every window
+// repainted) shows. Each line: the edit, whether its refresh kept the link
+// lists, and whether the full refresh changed anything shown.
+void EditsAgainstFullRefreshes(const Window& w, const std::string& screenshot) {
+    CPlaceDiag* diagram = ShowPlaceDiagram(w);
+    if (!diagram || !diagram->IsShown()) Report("no place diagram");
+    const std::vector<CTask*> leaves = Leaves(w);
+    if (leaves.size() < 6) {
+        Report("too few tasks");
+        return;
+    }
+    std::vector<std::wstring> log;
+    w.frame->RefreshLog = &log;
+    auto compare = [&](const std::string& edit) {
+        LetPaint();
+        const bool kept = std::count(log.begin(), log.end(), L"links kept") > 0;
+        const Shown after = ShownIn(w, diagram);
+        w.frame->RefreshAfterChange(0, nullptr, Refresh::RebuildAllViews);
+        LetPaint();
+        Report(edit + (kept ? ", links kept," : ", links built,") + Differences(after, ShownIn(w, diagram)));
+        log.clear();
+    };
+    auto refreshAsTheTableDoes = [&] {
+        w.doc->SetRecalcFlag();
+        w.doc->RefreshAfterChange(0, nullptr, 0x10f);
+    };
+    w.Type(leaves[1], TaskField::PlanDur, L"6");
+    SaveScreenshot(w.frame, screenshot);
+    compare("duration");
+    auto* link = static_cast<CLink*>(w.project->Links.NewElement());
+    link->Pred = leaves.front();
+    link->Succ = leaves.back();
+    if (!w.project->AddLink(link)) Report("link refused");
+    refreshAsTheTableDoes();
+    compare("link added");
+    if (!w.project->Tasks.DeleteTask(leaves[2], true)) Report("task not deleted");
+    refreshAsTheTableDoes();
+    compare("task deleted");
+    w.Command(Cmd::EditUndo);
+    compare("undo");
+    w.frame->RefreshLog = nullptr;
+}
+
+const std::vector<std::string> kEditsSeenAsAFullRefreshSeesThem = {
+    "duration, links kept, same", "link added, links kept, same", "task deleted, links kept, same", "undo, links kept, same"};
+
+TEST_F(FirstHourDeathTest, AfterEachEditTheWindowShowsWhatAFullRefreshShows) {
+    const fs::path root = RunRoot("edit-refresh-sample");
+    WriteUserSettings(root);
+    const fs::path copy = CopyOfSample(root);
+    EXPECT_EXIT(RunOnSample(copy, [](const Window& w) { EditsAgainstFullRefreshes(w, "edit-refresh-sample.png"); }),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReportLines(root), kEditsSeenAsAFullRefreshSeesThem);
+}
+
+TEST_F(FirstHourDeathTest, AfterEachEditAGeneratedPlanShowsWhatAFullRefreshShows) {
+    const fs::path root = RunRoot("edit-refresh-generated");
+    WriteUserSettings(root);
+    const fs::path file = root / "Generated.vxd";
+    if (!fs::exists(file)) {
+        GeneratedProject g(400, std::make_unique<CVexoDoc>());
+        g.project->Recalculate();
+        auto& doc = static_cast<CVexoDoc&>(*g.doc);
+        ASSERT_TRUE(doc.OnSaveDocument(TextOf(file)));
+        doc.Modified = false;
+    }
+    EXPECT_EXIT(RunOnSample(file, [](const Window& w) { EditsAgainstFullRefreshes(w, "edit-refresh-generated.png"); }),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReportLines(root), kEditsSeenAsAFullRefreshSeesThem);
 }
 
 }  // namespace

@@ -238,9 +238,9 @@ protected:
             t->Plan.Start = 1700000000;
             t->Plan.Finish = 1700086400;
             // A typed text joins its field's choice list, as a loaded one does.
-            t->Text[0] = L"user text";
-            p->Tasks.AddToValueList(0, t->Text[0]);
-            t->Number[1].Value = 12.5;
+            t->ExtraForWrite().Text[0] = L"user text";
+            p->Tasks.AddToValueList(0, t->Extra().Text[0]);
+            t->ExtraForWrite().Number[1].Value = 12.5;
             p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
             return t;
         };

@@ -241,9 +241,9 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
         task->Tgt.IncomeAll = 70;
         res->Plan.Cost = 30;
         res->Plan.Income = 40;
-        task->Text[4] = L"note";
-        task->Number[2].Value = 3;
-        task->Number2[29].Value = 4;
+        task->ExtraForWrite().Text[4] = L"note";
+        task->ExtraForWrite().Number[2].Value = 3;
+        task->ExtraForWrite().Number2[29].Value = 4;
         doc.WithholdTaskData(*p, c.flags);
         EXPECT_EQ(p->Tasks.GetSize(), 1);
         EXPECT_EQ(p->Assignments.GetSize(), c.assignments ? 1 : 0) << c.flags;
@@ -264,9 +264,9 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
                 EXPECT_EQ(res->Plan.Profit, -30) << c.flags;
             }
         }
-        EXPECT_EQ(task->Text[4].empty(), !c.texts) << c.flags;
-        EXPECT_EQ(task->Number[2].Value, c.numbers ? 3 : 0) << c.flags;
-        EXPECT_EQ(task->Number2[29].Value, c.numbers ? 4 : 0) << c.flags;
+        EXPECT_EQ(task->Extra().Text[4].empty(), !c.texts) << c.flags;
+        EXPECT_EQ(task->Extra().Number[2].Value, c.numbers ? 3 : 0) << c.flags;
+        EXPECT_EQ(task->Extra().Number2[29].Value, c.numbers ? 4 : 0) << c.flags;
     }
 }
 

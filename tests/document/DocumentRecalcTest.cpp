@@ -156,7 +156,7 @@ TEST_F(DocumentRecalcTest, RelinkingFindsPlacesPoolsAndResourcesAgain) {
     auto* resource = static_cast<CResourcePool*>(doc.ResourcePools().GetAt(0));
     CRes* res = p->Assignments.GetRes(0);
     // As a load leaves them: references by code only.
-    pour->PlaceCode = L"A";
+    pour->ExtraForWrite().PlaceCode = L"A";
     pour->PlaceId = -1;
     res->Resource = nullptr;
     doc.RelinkData(0);

@@ -73,7 +73,9 @@ protected:
                 t->Plan.CostTask = 1000.0 * (p + 1) + 10.0 * i;
                 t->Plan.Hour = 8.0 * (1 + i % 4);
                 // Texts only: the load gives them to the value lists.
-                for (int k : kTexts) t->Text[static_cast<size_t>(k)] = kValues[static_cast<size_t>((i * (k + 1) + p) % 4)];
+                for (int k : kTexts)
+                    t->ExtraForWrite().Text[static_cast<size_t>(k)] =
+                        kValues[static_cast<size_t>((i * (k + 1) + p) % 4)];
                 project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
                 // The places take their values from their tasks.
                 t->SetPlace(places[static_cast<size_t>((i + p) % 6)], false);
@@ -181,7 +183,7 @@ TEST_F(DocumentRegistersTest, RowsOfALoadedDocumentSumWhatTheyStandFor) {
                 auto* p = static_cast<CProject*>(pd);
                 for (CBaseData* td : p->Tasks) {
                     auto* t = static_cast<CTask*>(td);
-                    if (t->Text[uk] != v) continue;
+                    if (t->Extra().Text[uk] != v) continue;
                     ++tasks;
                     cost += t->Plan.CostAll;
                     hours += t->Plan.Hour;
@@ -306,12 +308,14 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             for (int i = 0; i < 90; ++i) {
                 auto* t = static_cast<CTask*>(project->Tasks.NewElement());
                 for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->Tgt}) fillBlock(*b);
-                for (size_t k = 0; k < kTaskUserFields; ++k) t->Number[k].Value = number(), t->Number2[k].Value = number();
+                for (size_t k = 0; k < kTaskUserFields; ++k)
+                    t->ExtraForWrite().Number[k].Value = number(), t->ExtraForWrite().Number2[k].Value = number();
                 t->CommCost.Value = number();
                 t->ActMoment = moment();
                 for (TimeValue* d : {&t->LateStart, &t->LateFinish, &t->MustStart, &t->MustFinish, &t->StartNoEarlier,
                                      &t->StartNoLater, &t->FinishNoEarlier, &t->FinishNoLater}) *d = moment();
-                for (int k : registers) t->Text[static_cast<size_t>(k)] = texts[static_cast<size_t>(pick(5))];
+                for (int k : registers)
+                    t->ExtraForWrite().Text[static_cast<size_t>(k)] = texts[static_cast<size_t>(pick(5))];
                 // Every eighth task heads the next ones.
                 project->Tasks.CBaseArray::Add(t);
                 project->Tasks.LinkAt(i % 8 == 0 ? nullptr : parent, t, nullptr);
@@ -351,9 +355,12 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             EXPECT_TRUE(same(a.Act, b.Act));
             EXPECT_TRUE(same(a.Rem, b.Rem));
             EXPECT_TRUE(same(a.Tgt, b.Tgt));
-            EXPECT_TRUE(same(a.Number, b.Number));
             EXPECT_EQ(a.ActMoment, b.ActMoment);
         };
+        auto sameNumbers = [&](const CTask& a, const CTask& b) {
+            EXPECT_TRUE(same(a.Extra().Number, b.Extra().Number));
+        };
+        auto sameNumbersOf = [&](const CRes& a, const CRes& b) { EXPECT_TRUE(same(a.Number, b.Number)); };
         int summed = 0;
         for (int k : registers) {
             SCOPED_TRACE(k);
@@ -369,12 +376,13 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
                 for (CBaseData* pd : doc.Projects()) {
                     for (CBaseData* td : static_cast<CProject*>(pd)->Tasks) {
                         auto* t = static_cast<CTask*>(td);
-                        if (t->Text[uk] == row->Text[uk]) plain->AddValuesOf(*t), ++summed;
+                        if (t->Extra().Text[uk] == row->Extra().Text[uk]) plain->AddValuesOf(*t), ++summed;
                     }
                 }
                 sameBlocks(*row, *plain);
+                sameNumbers(*row, *plain);
                 EXPECT_TRUE(same(row->Effort, plain->Effort));
-                EXPECT_TRUE(same(row->Number2, plain->Number2));
+                EXPECT_TRUE(same(row->Extra().Number2, plain->Extra().Number2));
                 EXPECT_TRUE(same(row->CommCost.Value, plain->CommCost.Value));
                 EXPECT_EQ(row->OverallStart, plain->OverallStart);
                 EXPECT_EQ(row->OverallFinish, plain->OverallFinish);
@@ -402,6 +410,7 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
                     }
                 }
                 sameBlocks(*row, *plain);
+                sameNumbersOf(*row, *plain);
                 EXPECT_EQ(row->RegisterStart, plain->RegisterStart);
                 EXPECT_EQ(row->RegisterFinish, plain->RegisterFinish);
                 for (auto pct : {&CRes::ActDurPct, &CRes::ActCostPct, &CRes::ActIncomePct, &CRes::ActProfitPct,
@@ -421,7 +430,7 @@ TEST_F(DocumentRegistersTest, ValueListsAndTextsMakeTheRows) {
     auto addTask = [&](const std::wstring& text, double cost) {
         auto* t = static_cast<CTask*>(p->Tasks.NewElement());
         t->Name = text;
-        t->Text[3] = text;
+        t->ExtraForWrite().Text[3] = text;
         t->Plan.CostTask = cost;
         t->Plan.CostAll = cost;
         p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
@@ -436,9 +445,9 @@ TEST_F(DocumentRegistersTest, ValueListsAndTextsMakeTheRows) {
     // Projects: the summary texts compare without case.
     auto* second = new CProject;
     doc.AddProject(second);
-    p->GetSummaryTask()->Text[2] = L"NORTH";
+    p->GetSummaryTask()->ExtraForWrite().Text[2] = L"NORTH";
     p->GetSummaryTask()->Plan.CostTask = 7;
-    second->GetSummaryTask()->Text[2] = L"north";
+    second->GetSummaryTask()->ExtraForWrite().Text[2] = L"north";
     second->GetSummaryTask()->Plan.CostTask = 5;
     doc.Projects().InitValueLists();
     doc.Projects().ValueLists[2] = {L"North", L"South"};
@@ -489,7 +498,7 @@ TEST_F(DocumentRegistersTest, ARebuildOfOneRegisterStillTotalsThemAll) {
     CVexoDoc doc;
     CProject* p = doc.GetProject(0);
     auto* t = static_cast<CTask*>(p->Tasks.NewElement());
-    t->Text[4] = L"a";
+    t->ExtraForWrite().Text[4] = L"a";
     t->Plan.CostTask = 1;
     p->Tasks.InsertTask(t, nullptr, nullptr, false, false);
     auto* a = static_cast<CRes*>(p->Assignments.NewElement());

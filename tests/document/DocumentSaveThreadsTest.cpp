@@ -43,7 +43,7 @@ void Build(CVexoDoc& doc, GeneratedProject& g) {
         }
         if (i % 7 == 0) {
             t.IsPlace = 1;
-            t.MapText = L"map ä";
+            t.ExtraForWrite().MapText = L"map ä";
             t.CreatedBy = L"planner";
             t.ChangedBy = Format(L"user %d", i);
             t.PctBuffer.Value = 12.5;

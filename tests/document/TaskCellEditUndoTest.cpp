@@ -174,7 +174,7 @@ TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
         }
         Settle();
         ASSERT_NE(pour->TaskPool, nullptr);
-        EXPECT_EQ(pour->Text[5], L"from the pool");
+        EXPECT_EQ(pour->Extra().Text[5], L"from the pool");
         EXPECT_EQ(pour->CountAssignments(), 1);
         EXPECT_EQ(pour->WeekTasks.size(), 1u);
         EXPECT_EQ(p.WeekTasks.GetSize(), weekTasks + 1);
@@ -183,7 +183,7 @@ TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
         EXPECT_EQ(pour->TaskPool, nullptr);
         EXPECT_EQ(pour->Code, code);
         EXPECT_EQ(pour->Plan.DayCapac, dayCapac);
-        EXPECT_EQ(pour->Text[5], L"");
+        EXPECT_EQ(pour->Extra().Text[5], L"");
         EXPECT_EQ(pour->CountAssignments(), 0);
         EXPECT_TRUE(pour->WeekTasks.empty());
         EXPECT_EQ(p.Assignments.GetSize(), assignments);

@@ -136,8 +136,8 @@ public:
                 name = "task list";
                 CUndoScope gesture(&m_doc, &tasks, 484);
                 CTask* t = tasks.GetTask(Pick(tasks.GetSize()));
-                t->TaskMemo = Format(L"memo %d", Pick(100));
-                t->Unit = L"m2";
+                t->ExtraForWrite().TaskMemo = Format(L"memo %d", Pick(100));
+                t->ExtraForWrite().Unit = L"m2";
                 break;
             }
         }

@@ -85,7 +85,7 @@ TEST_F(CalculationRowTest, ARowTakesItsTasksValues) {
     t->Plan.Start = At(2024, 3, 4, 8);
     t->Plan.Finish = At(2024, 3, 5, 16);
     t->LateStart = At(2024, 3, 6, 8);
-    t->Unit = L"m2";
+    t->ExtraForWrite().Unit = L"m2";
     CCalculationRow* r = Row(L"A1");
     r->HourCost.Value = 10;
     r->SecondDuration.Seconds = 100;

@@ -225,14 +225,14 @@ protected:
 TEST_F(EffortLayoutTest, AttachedEffortSpansItsTask) {
     CTask* t = AddTask(Mar(4, 8), Mar(8, 16));
     t->Name = L"Walls";
-    t->Unit = L"m2";
+    t->ExtraForWrite().Unit = L"m2";
     t->Plan.Amount = 120;
     t->Plan.Hour = 60;
     t->Plan.Dur = 5 * kDay;
     t->Plan.DayCapac = 24;
     t->Plan.HourCapac = 3;
     t->BarType = 5;
-    t->Font.FaceName = L"Verdana";
+    t->ExtraForWrite().Font.FaceName = L"Verdana";
     CEffort* e = AddEffort(project);
     e->UnitCost.Value = 10;
     e->AttachToTask(t);

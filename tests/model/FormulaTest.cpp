@@ -77,7 +77,7 @@ TEST_F(FormulaTest, TextsJoinAndTheResultKindIsReported) {
     e = Eval(L"[3]+1");
     EXPECT_FALSE(e.isText);
     // Words that are not numbers are texts; placeholders are substituted.
-    project->SummaryTask.Text[0] = L"2031";
+    project->SummaryTask.ExtraForWrite().Text[0] = L"2031";
     EXPECT_EQ(Eval(L"Year {year}").text, L"Year 2031");
     EXPECT_EQ(Eval(L"{year}").text, L"2031");
 }

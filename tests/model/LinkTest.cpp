@@ -255,8 +255,8 @@ TEST_F(LinkArchiveTest, StoredFieldsFollowTheRevision) {
     l->Lag.Seconds = 3600;
     l->LinkFloat.Seconds = 5000000000LL;
     l->DurPct = 0.0;
-    l->Name = L"L1";
-    l->Line.Width = 2.5f;
+    l->ExtraForWrite().Name = L"L1";
+    l->ExtraForWrite().Line.Width = 2.5f;
     l->TaskCalendar = 2;
 
     struct Case {
@@ -281,10 +281,10 @@ TEST_F(LinkArchiveTest, StoredFieldsFollowTheRevision) {
         EXPECT_EQ(back->Pred, p);
         EXPECT_EQ(back->Succ, s);
         EXPECT_EQ(back->Type, LinkType::FinishFinish);
-        EXPECT_EQ(back->Name, L"L1");
+        EXPECT_EQ(back->Extra().Name, L"L1");
         EXPECT_EQ(back->LinkFloat.Seconds, 0x7fffffff);
         EXPECT_EQ(back->Lag.Seconds, c.lag);
-        EXPECT_FLOAT_EQ(back->Line.Width, c.width);
+        EXPECT_FLOAT_EQ(back->Extra().Line.Width, c.width);
         EXPECT_EQ(back->TaskCalendar, c.taskCalendar);
         EXPECT_EQ(back->CalendarId, c.calendarId);
     }
@@ -300,7 +300,7 @@ TEST_F(LinkArchiveTest, MainArchiveLayoutAtRevision406) {
     l->Lag.Seconds = -600;
     l->LinkFloat.Seconds = 1200;
     l->DurPct = 0.0;
-    l->Name = L"N";
+    l->ExtraForWrite().Name = L"N";
     // The base part as a plain object with the same members stores it.
     CBaseData base;
     base.Id = l->Id;
@@ -425,7 +425,7 @@ TEST_F(LinkTest, InvalidLinksAreReportedAndRemoved) {
     for (const wchar_t* name : {L"first", L""}) {
         auto* bad = static_cast<CLink*>(project->Links.NewElement());
         bad->Pred = a;
-        bad->Name = name;
+        bad->ExtraForWrite().Name = name;
         bad->ErpId = 40;
         project->Links.Add(bad);
     }

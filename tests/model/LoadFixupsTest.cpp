@@ -160,7 +160,7 @@ TEST_F(LoadFixupsTest, MissingTaskPoolTakesTheFirstTask) {
     CTask* first = AddTask(L"first");
     CTask* second = AddTask(L"second");
     for (CTask* t : {first, second}) t->Code = L"Roof";
-    first->Unit = L"m2";
+    first->ExtraForWrite().Unit = L"m2";
     first->Plan.HourCapac = 4;
     AddRes(*project, first, L"CR")->Plan.Pcs = 2;
     project->Tasks.PoolCheckPending = true;

@@ -20,7 +20,7 @@ protected:
     CTask* TaskOn(CPlace* place, const std::wstring& name, double amount, CTask* parent = nullptr) {
         CTask* t = AddTask(name, parent);
         t->PlaceId = place ? place->Id : -1;
-        t->Unit = L"m2";
+        t->ExtraForWrite().Unit = L"m2";
         t->Plan.Amount = amount;
         return t;
     }
@@ -91,8 +91,8 @@ TEST_F(PlaceRollUpTest, AnotherUnitAddsEverythingButTheAmounts) {
     t->Plan.CostTask = 100;
     t->Plan.Start = At(2024, 3, 4, 8);
     t->Plan.Finish = At(2024, 3, 4, 16);
-    t->Number[4].Value = 3;
-    t->Number2[1].Value = 4;
+    t->ExtraForWrite().Number[4].Value = 3;
+    t->ExtraForWrite().Number2[1].Value = 4;
     t->CommCost.Value = 12;
     Assign(t, 16, 2);
     Assign(t, 100, 100, HourMode::DoNotSumToTask);
@@ -155,9 +155,9 @@ TEST_F(PlaceRollUpTest, SummaryTasksFollowTheLeafRule) {
     CTask* sum = TaskOn(p, L"Summary", 100);
     CTask* a = TaskOn(p, L"A", 30, sum);
     CTask* b = TaskOn(p, L"B", 70, sum);
-    sum->Number[0].Value = 10;
-    a->Number[0].Value = 1;
-    b->Number[0].Value = 2;
+    sum->ExtraForWrite().Number[0].Value = 10;
+    a->ExtraForWrite().Number[0].Value = 1;
+    b->ExtraForWrite().Number[0].Value = 2;
     // The catalogue sums user numbers over sub-tasks unless told otherwise.
     project->Tasks.SetMasterFieldSetting(237, 0);
 

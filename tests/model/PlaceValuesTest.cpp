@@ -153,7 +153,7 @@ TEST_F(PlaceValuesTest, ACalculatedFieldIsEvaluatedOverTheWindow) {
     {
         // Without formulas the stored number counts.
         ValueGuard<bool> off(FormulasOff, true);
-        walls->Number[0].SetValue(7);
+        walls->ExtraForWrite().Number[0].SetValue(7);
         EXPECT_NEAR(Value(north, 235, Mar(4, 0), Mar(9, 0)), 7, 1e-9);
     }
 }
@@ -216,7 +216,7 @@ TEST_F(PlaceValuesTest, TasksAreCountedOnceRestrictedToAPoleSpaceAndLeftOutByThe
 }
 
 TEST_F(PlaceValuesTest, ASeriesFiltersTheTasksOfItsCell) {
-    walls->Text[0] = L"Masonry";
+    walls->ExtraForWrite().Text[0] = L"Masonry";
     CSeriesFilters series;
     series.ValueFilters = {{DataType::Task, 0, L"MASONRY"}};
     CTimeValue cell;

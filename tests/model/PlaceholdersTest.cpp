@@ -37,7 +37,7 @@ TEST_F(PlaceholdersTest, YearFromTheProjectTheOptionsOrTheClock) {
         {L"", L"", now},
     };
     for (const Case& c : cases) {
-        project->SummaryTask.Text[0] = c.text1;
+        project->SummaryTask.ExtraForWrite().Text[0] = c.text1;
         Options().CurrentYear = c.option;
         std::wstring text = L"Plan {year}/{year}";
         project->ExpandPlaceholders(text);

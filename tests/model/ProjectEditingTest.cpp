@@ -323,7 +323,7 @@ TEST_F(SpreadTest, APositiveAmountIsSpreadByAmount) {
 }
 
 TEST_F(SpreadTest, SubTasksWithoutLinksStartAtMultiplesOfTheirShare) {
-    task->Number[0].Value = 30;
+    task->ExtraForWrite().Number[0].Value = 30;
     project->CreateTasksFromPlaceTasks(task, List({A, B, C}), false, false, false, false, false);
 
     const std::vector<CTask*> subs = Children(task);
@@ -336,7 +336,7 @@ TEST_F(SpreadTest, SubTasksWithoutLinksStartAtMultiplesOfTheirShare) {
         EXPECT_EQ(subs[k]->Plan.Dur, 4 * kDay);
         EXPECT_EQ(subs[k]->MustStart, starts[k]);
         EXPECT_EQ(subs[k]->Plan.Start, starts[k]);
-        EXPECT_DOUBLE_EQ(subs[k]->Number[0].Value, 10);
+        EXPECT_DOUBLE_EQ(subs[k]->Extra().Number[0].Value, 10);
         EXPECT_NE(subs[k]->GetFirstRes(), nullptr);
     }
     EXPECT_TRUE(project->Links.IsEmpty());

@@ -140,7 +140,7 @@ TEST_F(ProjectFieldsTest, UserNumbersShowTheProjectListsDecimals) {
     doc.Projects().SetFieldDecimals(TaskField::Number1, 3);
     project->Tasks.SetFieldDecimals(TaskField::Number1, 1);
     EXPECT_TRUE(Set(TaskField::Number1, L"2.71828"));
-    EXPECT_DOUBLE_EQ(project->SummaryTask.Number[0].Value, 2.71828);
+    EXPECT_DOUBLE_EQ(project->SummaryTask.Extra().Number[0].Value, 2.71828);
     EXPECT_EQ(Text(TaskField::Number1), L"2.718");
     doc.Projects().SetFieldDecimals(TaskField::Number1, 0);
     EXPECT_EQ(Text(TaskField::Number1), L"3");
@@ -166,7 +166,7 @@ TEST_F(ProjectFieldsTest, OwnValuesAndTheirTexts) {
         EXPECT_TRUE(Set(c.field, c.typed));
         EXPECT_EQ(Text(c.field), c.shown ? c.shown : c.typed) << c.field;
     }
-    EXPECT_EQ(project->SummaryTask.Text[4], L"phase 2");
+    EXPECT_EQ(project->SummaryTask.Extra().Text[4], L"phase 2");
     EXPECT_EQ(project->SummaryTask.Bits.Value, uint64_t{1} << 40);
     std::wstring log;
     EXPECT_TRUE(project->SummaryTask.FindProperty(L"SaveLog", log));
@@ -226,10 +226,10 @@ TEST_F(ProjectFieldsTest, RelationsByKind) {
     EXPECT_FALSE(project->IsRelatedTo(DataType::Task, foreign, 0, 0));
     // A project register row of register 2 compares text 3, with case.
     CTask row;
-    row.Text[2] = L"North";
-    project->SummaryTask.Text[2] = L"North";
+    row.ExtraForWrite().Text[2] = L"North";
+    project->SummaryTask.ExtraForWrite().Text[2] = L"North";
     EXPECT_TRUE(project->IsRelatedTo(DataType::ProjectRegister, &row, 2, 0));
-    row.Text[2] = L"north";
+    row.ExtraForWrite().Text[2] = L"north";
     EXPECT_FALSE(project->IsRelatedTo(DataType::ProjectRegister, &row, 2, 0));
     EXPECT_FALSE(project->IsRelatedTo(DataType::Place, &row, 2, 0));
 }

@@ -1,6 +1,7 @@
 // The project's link operations: the refusals of AddLink, deletion by id,
 // the loop test without keeping the link and the chains through links.
 #include <algorithm>
+#include <functional>
 
 #include "TaskFixture.h"
 
@@ -155,6 +156,66 @@ TEST_F(ProjectLinksTest, ShiftLinksIntoLeavesInsideAndDrivingLinks) {
     EXPECT_EQ(inside->Lag.Seconds, 0);
     EXPECT_EQ(outside->Lag.Seconds, 3 * 3600);
     EXPECT_EQ(driving->Lag.Seconds, 0) << "the moved summary drives the predecessor";
+}
+
+// Every change to links or tasks after a full build of the tasks' link lists
+// takes the "current" mark away, unless the change built the lists again
+// itself: a list still marked current is the list a new build gives.
+TEST_F(ProjectLinksTest, EveryChangeOfLinksOrTasksEndsTheCurrentLinkLists) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CTask* c = AddTask(L"C");
+    CLink* ab = Link(a, b);
+    ASSERT_NE(ab, nullptr);
+    CLink* raw = nullptr;
+    auto lists = [&] {
+        std::vector<std::vector<CLink*>> all;
+        for (CBaseData* d : project->Tasks) all.push_back(static_cast<CTask*>(d)->Links);
+        return all;
+    };
+    struct Case {
+        const char* what;
+        bool buildsItself;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a link added", false, [&] { ASSERT_NE(Link(b, c), nullptr); }},
+        {"a link put in the list without AddLink", false, [&] { project->Links.Add(raw = NewLink(a, c)); }},
+        {"that link taken out of the list", false, [&] {
+             project->Links.Remove(raw);
+             delete raw;
+         }},
+        {"a link deleted", false,
+         [&] { EXPECT_TRUE(project->DeleteLink(project->Links.GetLink(project->Links.GetSize() - 1))); }},
+        {"a link's end replaced", false, [&] { project->Links.ReplaceTask(b, c); }},
+        {"a link's end typed", false, [&] {
+             std::wstring text;
+             b->GetLabel(text, 3);
+             EXPECT_TRUE(ab->SetFieldText(11, text));
+             EXPECT_EQ(ab->Pred, b);
+         }},
+        {"a task added", false, [&] { AddTask(L"D"); }},
+        {"a task indented", false, [&] { EXPECT_TRUE(project->Tasks.SetParent(a, b, true)); }},
+        {"a task outdented", false, [&] { project->Tasks.Outdent(b); }},
+        {"a task deleted", true, [&] { EXPECT_TRUE(project->Tasks.DeleteTask(c, false)); }},
+    };
+    for (const Case& k : cases) {
+        project->BuildTaskLinks(nullptr);
+        ASSERT_TRUE(project->LinksCurrent()) << k.what;
+        k.change();
+        if (!k.buildsItself) {
+            EXPECT_FALSE(project->LinksCurrent()) << k.what;
+        }
+        if (!project->LinksCurrent()) continue;
+        const auto kept = lists();
+        project->BuildTaskLinks(nullptr);
+        EXPECT_EQ(kept, lists()) << k.what;
+    }
+    // A value of a task or a link is no change of the lists.
+    project->BuildTaskLinks(nullptr);
+    a->SetDuration(CPeriod(3 * 8 * 3600), true, false);
+    ab->SetLag(3600);
+    EXPECT_TRUE(project->LinksCurrent());
 }
 
 }  // namespace

@@ -265,10 +265,10 @@ protected:
         t->Plan.Start = At(3, 3);
         t->Plan.Finish = At(3, 5, 16);
         t->Plan.Dur = 3 * 28800;
-        t->Text[0] = L"text of " + name;
+        t->ExtraForWrite().Text[0] = L"text of " + name;
         // As the field setter does: the user text is offered as a choice.
-        p.Tasks.AddToValueList(0, t->Text[0]);
-        t->Number[1].Value = 12.5;
+        p.Tasks.AddToValueList(0, t->Extra().Text[0]);
+        t->ExtraForWrite().Number[1].Value = 12.5;
         t->CalendarId = 2;
         CBaseHier* after = parent ? nullptr : p.Tasks.GetLastRoot();
         p.Tasks.InsertTask(t, nullptr, after, false, false);
@@ -315,8 +315,8 @@ protected:
         p.ValueRows[2].CostTypes[3] = 30;
         p.SummaryTask.SetProperty(L"Memo", L"summary");
         p.DefaultTask.Plan.Dur = 28800;
-        p.DefaultTask.Text[2] = L"default text";
-        p.Tasks.AddToValueList(2, p.DefaultTask.Text[2]);
+        p.DefaultTask.ExtraForWrite().Text[2] = L"default text";
+        p.Tasks.AddToValueList(2, p.DefaultTask.Extra().Text[2]);
 
         CPlace* block = AddPlace(L"A");
         // A read place list numbers its outline.
@@ -510,11 +510,11 @@ TEST_F(ProjectSerializeTest, EveryElementRoundTripsThroughTheArchivesOfADocument
 // summary's numbers what the previous run left there.
 TEST_F(ProjectSerializeTest, RunsAgainLeaveTheSummaryNumbersAlone) {
     std::vector<double> before;
-    for (const auto& n : project->SummaryTask.Number) before.push_back(n.Value);
+    for (const auto& n : project->SummaryTask.Extra().Number) before.push_back(n.Value);
     project->Recalculate();
     project->Recalculate();
     std::vector<double> after;
-    for (const auto& n : project->SummaryTask.Number) after.push_back(n.Value);
+    for (const auto& n : project->SummaryTask.Extra().Number) after.push_back(n.Value);
     EXPECT_EQ(after, before);
     // User numbers sum over sub-tasks: four leaves of 12.5 each.
     EXPECT_EQ(after[1], 50.0);

@@ -313,7 +313,7 @@ TEST_F(ProjRegRowsTest, RowsAreProjectRowsInListOrder) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Row(i)->IsGroupRow);
         EXPECT_TRUE(Row(i)->IsProjectSummary);
-        EXPECT_EQ(Row(i)->Text[0], Row(i)->Name);
+        EXPECT_EQ(Row(i)->Extra().Text[0], Row(i)->Name);
     }
     reg.BuildRows({}, true);
     EXPECT_EQ(reg.GetSize(), 0);

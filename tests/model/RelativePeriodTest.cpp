@@ -9,7 +9,7 @@ TimeValue At(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return TIM
 
 TEST_F(FormulaTest, RelativePeriodTable) {
     project->StatusTime = At(2024, 3, 20, 14);
-    project->SummaryTask.Text[0] = L"2023";
+    project->SummaryTask.ExtraForWrite().Text[0] = L"2023";
     struct Row {
         TimeValue now;
         const wchar_t* expression;

@@ -102,8 +102,8 @@ TEST_F(ResRelationsTest, MembershipByDataType) {
     walls->Code = L"W1";
     pool->Name = L"w1";
     CTask* sameText = AddTask(L"Row");
-    walls->Text[4] = L"North";
-    sameText->Text[4] = L"north";
+    walls->ExtraForWrite().Text[4] = L"North";
+    sameText->ExtraForWrite().Text[4] = L"north";
 
     CTimeValue week;
     week.Start = Mar(4);

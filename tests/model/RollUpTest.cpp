@@ -75,7 +75,7 @@ protected:
     CTask* Leaf(const std::wstring& name, CTask* parent, int64_t days, const wchar_t* unit, double amount, double cost) {
         CTask* t = AddTask(name, parent);
         t->Plan.Dur = days * kDay;
-        t->Unit = unit;
+        t->ExtraForWrite().Unit = unit;
         t->Plan.Amount = amount;
         t->Plan.CostTask = cost;
         return t;
@@ -83,7 +83,7 @@ protected:
 
     void Build() {
         s = AddTask(L"S");
-        s->Unit = L"m3";
+        s->ExtraForWrite().Unit = L"m3";
         a = Leaf(L"A", s, 2, L"m3", 10, 1000);
         a->Act.Amount = 4;
         a->Plan.IncomeTask = 2000;
@@ -210,7 +210,7 @@ TEST_F(RollUpTest, AmountsOfAnotherUnitStayOutOfTheSummary) {
     EXPECT_DOUBLE_EQ(s->Plan.Amount, 0.0);
     s->Plan.Amount = 2;
     project->Tasks.SetMasterFieldSetting(53, 1);
-    c->Unit = L"M3";
+    c->ExtraForWrite().Unit = L"M3";
     project->Recalculate();
     EXPECT_DOUBLE_EQ(s->Plan.Amount, 22.0);
 }
@@ -346,9 +346,9 @@ TEST_F(RollUpTest, GroupRowsSumTheirTasks) {
     b->Plan.Finish = Mar(7, 16);
     a->MustStart = Mar(6, 8);
     b->MustStart = Mar(5, 8);
-    a->Number[0].Value = 2;
-    b->Number[0].Value = NoValue;
-    a->Number[1].Value = 7;  // not summed
+    a->ExtraForWrite().Number[0].Value = 2;
+    b->ExtraForWrite().Number[0].Value = NoValue;
+    a->ExtraForWrite().Number[1].Value = 7;  // not summed
     a->Plan.CostAll = 10;
     b->Plan.CostAll = 32;
     CTask row;
@@ -363,8 +363,8 @@ TEST_F(RollUpTest, GroupRowsSumTheirTasks) {
     EXPECT_EQ(row.Plan.Dur, 3 * kDay);
     EXPECT_DOUBLE_EQ(row.Plan.Amount, 15.0);
     EXPECT_DOUBLE_EQ(row.Plan.CostAll, 42.0);
-    EXPECT_DOUBLE_EQ(row.Number[0].Value, 2.0);
-    EXPECT_DOUBLE_EQ(row.Number[1].Value, 0.0);
+    EXPECT_DOUBLE_EQ(row.Extra().Number[0].Value, 2.0);
+    EXPECT_DOUBLE_EQ(row.Extra().Number[1].Value, 0.0);
     // A plain summary adds durations only under the sum setting.
     CTask* other = AddTask(L"O");
     other->Plan.Dur = kDay;
@@ -407,7 +407,7 @@ TEST_F(RollUpTest, WhatCountsInASummarysSum) {
     EXPECT_TRUE(s->CountsInSum(c, 58));
     EXPECT_FALSE(a->CountsInSum(b, 58));  // not in A's sub-tree
     EXPECT_FALSE(s->CountsInSum(nullptr, 237));
-    s->Number[0].Value = 3;
+    s->ExtraForWrite().Number[0].Value = 3;
     EXPECT_TRUE(s->CountsInSum(nullptr, 237));
 }
 
@@ -431,25 +431,27 @@ TEST_F(RollUpTest, ProjectSummarySumsTheUserNumbersBySetting) {
             project->Tasks.SetMasterFieldSetting(237 + k, cs.summed(k) ? 1 : 0);
             project->Tasks.SetMasterFieldSetting(431 + k, cs.summed(k) ? 1 : 0);
             const auto u = static_cast<size_t>(k);
-            s->Number[u].Value = 100 + k;
-            s->Number2[u].Value = k % 4 == 0 ? NoValue : 200 + k;
-            a->Number[u].Value = 1;
-            b->Number[u].Value = k % 2 == 0 ? NoValue : 2;
-            c->Number[u].Value = 4;
-            m->Number[u].Value = -0.5 * k;
-            a->Number2[u].Value = 10;
-            b->Number2[u].Value = 20;
-            c->Number2[u].Value = k % 5 == 0 ? NoValue : 40;
-            m->Number2[u].Value = 80;
-            project->SummaryTask.Number[u].Value = 7;  // a run never adds to it
+            s->ExtraForWrite().Number[u].Value = 100 + k;
+            s->ExtraForWrite().Number2[u].Value = k % 4 == 0 ? NoValue : 200 + k;
+            a->ExtraForWrite().Number[u].Value = 1;
+            b->ExtraForWrite().Number[u].Value = k % 2 == 0 ? NoValue : 2;
+            c->ExtraForWrite().Number[u].Value = 4;
+            m->ExtraForWrite().Number[u].Value = -0.5 * k;
+            a->ExtraForWrite().Number2[u].Value = 10;
+            b->ExtraForWrite().Number2[u].Value = 20;
+            c->ExtraForWrite().Number2[u].Value = k % 5 == 0 ? NoValue : 40;
+            m->ExtraForWrite().Number2[u].Value = 80;
+            project->SummaryTask.ExtraForWrite().Number[u].Value = 7;  // a run never adds to it
         }
         project->CalcSummaryTask();
         for (int k = 0; k < kTaskUserFields; ++k) {
             const auto u = static_cast<size_t>(k);
             const double leaves = 1 + (k % 2 == 0 ? 0 : 2) + 4 - 0.5 * k;
             const double leaves2 = 10 + 20 + (k % 5 == 0 ? 0 : 40) + 80;
-            EXPECT_DOUBLE_EQ(project->SummaryTask.Number[u].Value, cs.summed(k) ? leaves : 100 + k) << k;
-            EXPECT_DOUBLE_EQ(project->SummaryTask.Number2[u].Value, cs.summed(k) ? leaves2 : (k % 4 == 0 ? 0 : 200 + k)) << k;
+            EXPECT_DOUBLE_EQ(project->SummaryTask.Extra().Number[u].Value, cs.summed(k) ? leaves : 100 + k) << k;
+            EXPECT_DOUBLE_EQ(project->SummaryTask.Extra().Number2[u].Value,
+                             cs.summed(k) ? leaves2 : (k % 4 == 0 ? 0 : 200 + k))
+                << k;
         }
     }
 }

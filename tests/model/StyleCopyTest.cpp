@@ -24,8 +24,8 @@ CBar StartingBar() {
 
 TEST(StyleCopy, ABarComesWholeAFillOnlyAsColourAndNoFillChangesNothing) {
     CTask source;
-    source.Bar.Color1 = 0xFFAA0000u;
-    source.Bar.StartSymbol.Kind = 2;
+    source.ExtraForWrite().Bar.Color1 = 0xFFAA0000u;
+    source.ExtraForWrite().Bar.StartSymbol.Kind = 2;
     CBar bar = StartingBar();
     EXPECT_TRUE(CopyBarStyle(bar, source));
     EXPECT_EQ(bar.Color1, 0xFFAA0000u);

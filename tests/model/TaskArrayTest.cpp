@@ -343,10 +343,10 @@ TEST_F(TaskArrayTest, LinksFromPredecessorTexts) {
     CTask* u1 = AddTask(L"One");
     CTask* u2 = AddTask(L"Two");
     CTask* t = AddTask(L"T");
-    u1->UniqueID = L"u1";
-    u2->UniqueID = L"U2";
+    u1->ExtraForWrite().UniqueID = L"u1";
+    u2->ExtraForWrite().UniqueID = L"U2";
     t->MustStart = At(2024, 5, 6, 8);
-    t->PredecessorText = L"u1;;u2;nope";
+    t->ExtraForWrite().PredecessorText = L"u1;;u2;nope";
     Options().DefaultLinkLine.Width = 2.0f;
     project->Tasks.BuildLinksFromText();
     Options().DefaultLinkLine = CLine();
@@ -356,10 +356,10 @@ TEST_F(TaskArrayTest, LinksFromPredecessorTexts) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(project->Links.GetLink(i)->Succ, t);
         EXPECT_EQ(project->Links.GetLink(i)->Type, LinkType::FinishStart);
-        EXPECT_FLOAT_EQ(project->Links.GetLink(i)->Line.Width, 2.0f);
+        EXPECT_FLOAT_EQ(project->Links.GetLink(i)->Extra().Line.Width, 2.0f);
     }
     EXPECT_EQ(t->MustStart, 0);
-    EXPECT_TRUE(t->PredecessorText.empty());
+    EXPECT_TRUE(t->Extra().PredecessorText.empty());
     EXPECT_EQ(t->Links.size(), 2u);
 }
 
@@ -392,18 +392,18 @@ TEST_F(TaskArrayTest, PlacesAssignedByIdCodeAndPath) {
     byId->PlaceId = 1;
     byId->Plan.Start = At(2024, 5, 6, 8);
     byId->Plan.Finish = At(2024, 5, 8, 16);
-    byCode->PlaceCode = L"c3";
-    byPath->PlaceTexts = {L"tower", L"f2", L"", L"", L"", L""};
-    none->PlaceCode = L"missing";
+    byCode->ExtraForWrite().PlaceCode = L"c3";
+    byPath->ExtraForWrite().PlaceTexts = {L"tower", L"f2", L"", L"", L"", L""};
+    none->ExtraForWrite().PlaceCode = L"missing";
     project->Tasks.AssignPlaces(false, false);
     EXPECT_EQ(byId->GetPlace(), p1);
-    EXPECT_EQ(byId->PlaceCode, L"A1");
+    EXPECT_EQ(byId->Extra().PlaceCode, L"A1");
     EXPECT_EQ(byCode->GetPlace(), p3);
     EXPECT_EQ(byCode->PlaceId, 3);
     EXPECT_EQ(byPath->GetPlace(), p2);
     EXPECT_EQ(none->GetPlace(), nullptr);
     EXPECT_EQ(none->PlaceId, -1);
-    EXPECT_TRUE(none->PlaceCode.empty());
+    EXPECT_TRUE(none->Extra().PlaceCode.empty());
     EXPECT_EQ(p1->TaskList.GetSize(), 1);
     EXPECT_EQ(p1->Plan.Start, At(2024, 5, 6, 8));
     EXPECT_EQ(p1->Plan.Finish, At(2024, 5, 8, 16));

@@ -45,7 +45,7 @@ protected:
 TEST_F(TaskFieldTextTest, QuantitiesCarryTheirUnits) {
     wall->Plan.Amount = 12.5;
     wall->Plan.DayCapac = 4;
-    wall->Unit = L"m2";
+    wall->ExtraForWrite().Unit = L"m2";
     EXPECT_EQ(Text(wall, TaskField::PlanAmount), Number(12.5) + L" m2");
     EXPECT_EQ(Text(wall, TaskField::PlanDayCapac), Number(4) + L" m2/" + LoadResString(55));
     {
@@ -55,7 +55,7 @@ TEST_F(TaskFieldTextTest, QuantitiesCarryTheirUnits) {
     Options().ShowQuantityUnits = false;
     EXPECT_EQ(Text(wall, TaskField::PlanAmount), Number(12.5));
     Options().ShowQuantityUnits = true;
-    wall->Unit.clear();
+    wall->ExtraForWrite().Unit.clear();
     EXPECT_EQ(Text(wall, TaskField::PlanAmount), Number(12.5));
 }
 
@@ -162,28 +162,28 @@ TEST_F(TaskFieldTextTest, MappedAndRolledUpFields) {
     // The distinct texts of the sub-tasks, in order.
     CTask* third = AddTask(L"Door", summary);
     CTask* fourth = AddTask(L"Sill", summary);
-    wall->Text[0] = L"a";
-    roof->Text[0] = L"b";
-    third->Text[0] = L"a";
-    fourth->Text[0] = L"";
+    wall->ExtraForWrite().Text[0] = L"a";
+    roof->ExtraForWrite().Text[0] = L"b";
+    third->ExtraForWrite().Text[0] = L"a";
+    fourth->ExtraForWrite().Text[0] = L"";
     list.SetMasterFieldSetting(TaskField::Text1, 1);
     EXPECT_EQ(Text(summary, TaskField::Text1), L"a;b");
     list.SetMasterFieldSetting(TaskField::Text1, 0);
     EXPECT_EQ(Text(summary, TaskField::Text1), L"");
 
     // A summed number reads the sub-tasks; the refresh stores the sum.
-    wall->Number[2].Value = 2;
-    roof->Number[2].Value = 5;
+    wall->ExtraForWrite().Number[2].Value = 2;
+    roof->ExtraForWrite().Number[2].Value = 5;
     EXPECT_EQ(Text(summary, TaskField::Number1 + 2), Number(7));
-    EXPECT_EQ(summary->Number[2].Value, 0.0);  // reading wrote nothing
+    EXPECT_EQ(summary->Extra().Number[2].Value, 0.0);  // reading wrote nothing
     list.RefreshStoredNumbers();
-    EXPECT_EQ(summary->Number[2].Value, 7.0);
+    EXPECT_EQ(summary->Extra().Number[2].Value, 7.0);
 }
 
 TEST_F(TaskFieldTextTest, TextOnlyTaskAndRecordedActuals) {
     wall->Type = 1;
     wall->Plan.Amount = 3;
-    wall->Text[1] = L"note";
+    wall->ExtraForWrite().Text[1] = L"note";
     std::wstring kept = L"caller's";
     EXPECT_EQ(wall->GetFieldText(TaskField::PlanAmount, kept), 1);
     EXPECT_EQ(kept, L"caller's");
@@ -211,15 +211,15 @@ TEST_F(TaskFieldTextTest, ExchangeTextsAndStyles) {
     wall->GetFieldTextPlain(TaskField::Name, text);
     EXPECT_EQ(text, L"Wall");
 
-    wall->Line.Width = 3;
-    wall->Symbol.Size = 17;
+    wall->ExtraForWrite().Line.Width = 3;
+    wall->ExtraForWrite().Symbol.Size = 17;
     CLine line;
     wall->GetStyleOf(TaskField::Line, line);
     EXPECT_EQ(line.Width, 3);
     roof->CopyStyleFrom(wall, TaskField::Symbol);
-    EXPECT_EQ(roof->Symbol.Size, 17);
+    EXPECT_EQ(roof->Extra().Symbol.Size, 17);
     roof->CopyStyleFrom(wall, TaskField::Line);
-    EXPECT_EQ(roof->Line.Width, 3);
+    EXPECT_EQ(roof->Extra().Line.Width, 3);
 }
 
 TEST_F(TaskFieldTextTest, ResourcesText) {
@@ -286,14 +286,14 @@ TEST_F(TaskFieldTextTest, ConditionalValuesAndFormulas) {
     EXPECT_EQ(Text(roof, n1), L"none");
     EXPECT_EQ(wall->GetFieldValue(n1), 8.0);
     // Reading wrote nothing; the refresh stores what the field shows.
-    EXPECT_EQ(wall->Number[0].Value, 0.0);
+    EXPECT_EQ(wall->Extra().Number[0].Value, 0.0);
     list.RefreshStoredNumbers();
-    EXPECT_EQ(wall->Number[0].Value, 8.0);
-    EXPECT_EQ(roof->Number[0].Value, 0.0);  // "none" reads as no number
+    EXPECT_EQ(wall->Extra().Number[0].Value, 8.0);
+    EXPECT_EQ(roof->Extra().Number[0].Value, 0.0);  // "none" reads as no number
     // No entry holds: the stored number shows.
     CTask* door = AddTask(L"Door");
     door->Plan.Amount = 1;
-    door->Number[0].Value = 3;
+    door->ExtraForWrite().Number[0].Value = 3;
     EXPECT_EQ(Text(door, n1), Number(3));
 
     // A calculated field: numeric, over the task's own values.
@@ -301,18 +301,18 @@ TEST_F(TaskFieldTextTest, ConditionalValuesAndFormulas) {
     EXPECT_EQ(Text(wall, n2), Number(5));
     EXPECT_EQ(wall->GetFieldValue(n2), 5.0);
     list.RefreshStoredNumbers();
-    EXPECT_EQ(wall->Number[1].Value, 5.0);
+    EXPECT_EQ(wall->Extra().Number[1].Value, 5.0);
     {
         ValueGuard<bool> off(FormulasOff, true);
         EXPECT_EQ(Text(wall, n2), Number(5));  // the stored number
-        wall->Number[1].Value = 0;
+        wall->ExtraForWrite().Number[1].Value = 0;
         EXPECT_EQ(Text(wall, n2), Number(0));
     }
 
     // A date field whose conditional value is a formula gives its number as
     // the time; a plain value leaves the date its own.
     const int start1 = TaskField::Start1;
-    wall->UserDates[0] = At(2024, 5, 1, 8);
+    wall->ExtraForWrite().UserDates[0] = At(2024, 5, 1, 8);
     list.GetFieldConditions(start1).push_back({L"[53]>3", L"formula([51]+3600)"});
     wall->Plan.Start = At(2024, 3, 4, 8);
     EXPECT_EQ(wall->GetDateValue(start1), At(2024, 3, 4, 9));
@@ -334,30 +334,30 @@ TEST_F(TaskFieldTextTest, RefreshStoresSumsAndFormulasInFieldOrderAndKeepsTheRes
     list.SetMasterFieldSetting(TaskField::Number1 + 2, 0);
     list.GetFormulaRef(n2) = ref(n1) + L"*10";
     list.GetFormulaRef(n31) = ref(n2) + L"+1";
-    wall->Number[0].Value = 2;
-    roof->Number[0].Value = 5;
-    wall->Number[2].Value = 9;
-    summary->Number[2].Value = 4;
+    wall->ExtraForWrite().Number[0].Value = 2;
+    roof->ExtraForWrite().Number[0].Value = 5;
+    wall->ExtraForWrite().Number[2].Value = 9;
+    summary->ExtraForWrite().Number[2].Value = 4;
     list.RefreshStoredNumbers();
-    EXPECT_EQ(summary->Number[0].Value, 7.0);
-    EXPECT_EQ(summary->Number[1].Value, 70.0);
-    EXPECT_EQ(summary->Number2[0].Value, 71.0);
-    EXPECT_EQ(wall->Number[0].Value, 2.0);  // a leaf keeps its own
-    EXPECT_EQ(wall->Number[1].Value, 20.0);
-    EXPECT_EQ(wall->Number2[0].Value, 21.0);
-    EXPECT_EQ(roof->Number2[0].Value, 51.0);
-    EXPECT_EQ(wall->Number[2].Value, 9.0);
-    EXPECT_EQ(summary->Number[2].Value, 4.0);
+    EXPECT_EQ(summary->Extra().Number[0].Value, 7.0);
+    EXPECT_EQ(summary->Extra().Number[1].Value, 70.0);
+    EXPECT_EQ(summary->Extra().Number2[0].Value, 71.0);
+    EXPECT_EQ(wall->Extra().Number[0].Value, 2.0);  // a leaf keeps its own
+    EXPECT_EQ(wall->Extra().Number[1].Value, 20.0);
+    EXPECT_EQ(wall->Extra().Number2[0].Value, 21.0);
+    EXPECT_EQ(roof->Extra().Number2[0].Value, 51.0);
+    EXPECT_EQ(wall->Extra().Number[2].Value, 9.0);
+    EXPECT_EQ(summary->Extra().Number[2].Value, 4.0);
     // One task alone refreshes the same way.
-    wall->Number[0].Value = 3;
+    wall->ExtraForWrite().Number[0].Value = 3;
     wall->RefreshStoredNumbers();
-    EXPECT_EQ(wall->Number2[0].Value, 31.0);
+    EXPECT_EQ(wall->Extra().Number2[0].Value, 31.0);
     // Without the sum setting a summary's number is its own.
     list.SetMasterFieldSetting(n1, 0);
-    summary->Number[0].Value = 1;
+    summary->ExtraForWrite().Number[0].Value = 1;
     list.RefreshStoredNumbers();
-    EXPECT_EQ(summary->Number[0].Value, 1.0);
-    EXPECT_EQ(summary->Number2[0].Value, 11.0);
+    EXPECT_EQ(summary->Extra().Number[0].Value, 1.0);
+    EXPECT_EQ(summary->Extra().Number2[0].Value, 11.0);
 }
 
 TEST_F(TaskFieldTextTest, ConditionsThatReferRoundEndWithAValue) {
@@ -381,7 +381,7 @@ TEST_F(TaskFieldTextTest, ConditionsThatReferRoundEndWithAValue) {
     list.GetFieldConditions(c).front() = {ref(b) + L">=0", L"formula(" + ref(b) + L"+1)"};
     EXPECT_FALSE(Text(wall, a).empty());
     list.RefreshStoredNumbers();
-    EXPECT_TRUE(std::isfinite(wall->Number[4].Value));
+    EXPECT_TRUE(std::isfinite(wall->Extra().Number[4].Value));
 }
 
 }  // namespace

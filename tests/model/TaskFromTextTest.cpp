@@ -128,14 +128,14 @@ TEST_F(TaskFromTextTest, ScalingDoublesAmountsOwnValuesAndNumbers) {
     t->Plan.Amount = 10;
     t->Plan.CostTask = 100;
     t->Plan.IncomeTask = 50;
-    t->Number[0].Value = 3;
-    t->Number2[29].Value = 4;
+    t->ExtraForWrite().Number[0].Value = 3;
+    t->ExtraForWrite().Number2[29].Value = 4;
     EXPECT_TRUE(t->ScaleAmounts(2));
     EXPECT_DOUBLE_EQ(t->Plan.Amount, 20);
     EXPECT_DOUBLE_EQ(t->Plan.CostTask, 200);
     EXPECT_DOUBLE_EQ(t->Plan.IncomeTask, 100);
-    EXPECT_DOUBLE_EQ(t->Number[0].Value, 6);
-    EXPECT_DOUBLE_EQ(t->Number2[29].Value, 8);
+    EXPECT_DOUBLE_EQ(t->Extra().Number[0].Value, 6);
+    EXPECT_DOUBLE_EQ(t->Extra().Number2[29].Value, 8);
 }
 
 TEST_F(TaskFromTextTest, ActualRecordsAreSummedAndFound) {
@@ -253,7 +253,7 @@ TEST_F(TaskApplyPoolTest, CapacitiesAmountsTextsAndBuffers) {
     p->DefaultHourCapac.Value = 0;
     p->DefaultAmount.Value = 50;
     t->Plan.Amount = 32;
-    t->Text[4] = L"own";
+    t->ExtraForWrite().Text[4] = L"own";
     p->Text[4] = L"pool five";
     p->Text[5] = L"pool six";
     t->BufferFlags = 1;
@@ -262,8 +262,8 @@ TEST_F(TaskApplyPoolTest, CapacitiesAmountsTextsAndBuffers) {
     EXPECT_EQ(t->Plan.Dur, 57600);
     // The task's own amount stays; its own text too, an empty one is taken.
     EXPECT_DOUBLE_EQ(t->Plan.Amount, 32);
-    EXPECT_EQ(t->Text[4], L"own");
-    EXPECT_EQ(t->Text[5], L"pool six");
+    EXPECT_EQ(t->Extra().Text[4], L"own");
+    EXPECT_EQ(t->Extra().Text[5], L"pool six");
     // A start buffer of 0 leaves the bits as they were.
     EXPECT_EQ(t->BufferFlags, 1);
     p->StartBuffer = CPeriod(int64_t(7200));

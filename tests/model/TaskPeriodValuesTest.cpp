@@ -72,7 +72,7 @@ protected:
         roof->Plan.Amount = 50;
         roof->Plan.CostTask = roof->Plan.CostAll = 300;
         handover->Plan.Amount = 3;
-        handover->Number[0].Value = 7;
+        handover->ExtraForWrite().Number[0].Value = 7;
         // Walls started on Monday and are recorded up to Wednesday evening.
         walls->Act.Start = Mar(4, 8);
         walls->ActMoment = Mar(6, 16);
@@ -172,7 +172,7 @@ TEST_F(TaskPeriodValuesTest, AmountsOfASummarySumSubTasksOfItsUnit) {
     project->Tasks.SetMasterFieldSetting(53, 1);
     ASSERT_EQ(project->Tasks.GetMasterFieldSetting(53), 1);
     CTask* concrete = AddTask(L"Concrete");
-    concrete->Unit = L"m3";
+    concrete->ExtraForWrite().Unit = L"m3";
     const struct {
         const wchar_t* unit;
         double amount;
@@ -180,7 +180,7 @@ TEST_F(TaskPeriodValuesTest, AmountsOfASummarySumSubTasksOfItsUnit) {
     for (const auto& p : parts) {
         CTask* t = AddTask(L"Pour", concrete);
         Plan(*t, Mar(4, 8), Mar(8, 16), 40 * kHour);
-        t->Unit = p.unit;
+        t->ExtraForWrite().Unit = p.unit;
         t->Plan.Amount = p.amount;
     }
     Plan(*concrete, Mar(4, 8), Mar(8, 16), 40 * kHour);
@@ -376,9 +376,9 @@ TEST_F(TaskPeriodValuesTest, TaskFieldsFedByAnAssignmentField) {
 TEST_F(TaskPeriodValuesTest, FieldsDatedByTheirOwnDateFields) {
     CTaskArray& tasks = project->Tasks;
     ASSERT_GT(tasks.FieldInts1.size(), 53u);
-    walls->UserDates[0] = Mar(5, 8);   // Start1, field 401
-    walls->UserDates[1] = Mar(6, 16);  // Start2, field 402
-    walls->UserDates[2] = Mar(6, 10);  // Start3, field 403
+    walls->ExtraForWrite().UserDates[0] = Mar(5, 8);   // Start1, field 401
+    walls->ExtraForWrite().UserDates[1] = Mar(6, 16);  // Start2, field 402
+    walls->ExtraForWrite().UserDates[2] = Mar(6, 10);  // Start3, field 403
     struct Row {
         const char* what;
         int startField, finishField;
@@ -399,7 +399,7 @@ TEST_F(TaskPeriodValuesTest, FieldsDatedByTheirOwnDateFields) {
         EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, out, r.from, r.to), r.expected) << r.what;
     }
     // Two different fields whose dates coincide.
-    walls->UserDates[3] = Mar(6, 10);
+    walls->ExtraForWrite().UserDates[3] = Mar(6, 10);
     tasks.FieldInts1[53] = 403;
     tasks.FieldInts2[53] = 404;
     double out = 0;
@@ -458,8 +458,8 @@ TEST_F(TaskPeriodValuesTest, ProjectRatesSumTheTermsOfTheLeafTasksInTheWindow) {
 }
 
 TEST_F(TaskPeriodValuesTest, ASeriesLetsOnlyItsTasksAndAssignmentsCountInItsCells) {
-    walls->Text[1] = L"Core";
-    roof->Text[1] = L"Shell";
+    walls->ExtraForWrite().Text[1] = L"Core";
+    roof->ExtraForWrite().Text[1] = L"Shell";
     CSeriesFilters series;
     CTimeValue cell;
     cell.Series = &series;
@@ -511,13 +511,13 @@ TEST_F(TaskPeriodValuesTest, APeriodRelatesToTheObjectsThatOverlapIt) {
 
 TEST_F(TaskPeriodValuesTest, RedirectedFieldsAnswerFromTheirRelatedObjects) {
     CTaskArray& list = project->Tasks;
-    building->Number[0].Value = 3;
+    building->ExtraForWrite().Number[0].Value = 3;
     building->Plan.Amount = 7;
     CPlace* place = AddPlace(9, L"P");
     place->Plan.Amount = 42;
     walls->SetPlace(place, false);
     handover->SetPlace(place, false);
-    handover->Number[6].Value = 5;  // its own Number7, not asked
+    handover->ExtraForWrite().Number[6].Value = 5;  // its own Number7, not asked
     struct Row {
         const char* what;
         int field, redirect;
@@ -543,7 +543,7 @@ TEST_F(TaskPeriodValuesTest, RedirectedFieldsAnswerFromTheirRelatedObjects) {
     }
     for (const Row& r : rows) EXPECT_NEAR(r.task->GetFieldValue(r.field), r.expected, 1e-9) << r.what;
     // Without the redirect the field is the task's own again.
-    roof->Number[5].Value = 4;
+    roof->ExtraForWrite().Number[5].Value = 4;
     list.SetMasterFieldOption(242, -1);
     EXPECT_DOUBLE_EQ(roof->GetFieldValue(242), 4.0);
 }

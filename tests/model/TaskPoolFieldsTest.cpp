@@ -207,20 +207,20 @@ TEST_F(TaskPoolFieldsTest, APlacePoolPassesEditsToItsMarkedTasks) {
     p->IsPlace = 1;
     EXPECT_TRUE(Set(p, CTaskPoolArray::kFirstTextField, L"north"));
     EXPECT_EQ(p->Text[0], L"north");
-    EXPECT_EQ(marked->Text[0], L"north");
-    EXPECT_EQ(plain->Text[0], L"");
+    EXPECT_EQ(marked->Extra().Text[0], L"north");
+    EXPECT_EQ(plain->Extra().Text[0], L"");
     // An ordinary pool keeps its edits to itself.
     p->IsPlace = 0;
     EXPECT_TRUE(Set(p, CTaskPoolArray::kFirstTextField, L"south"));
-    EXPECT_EQ(marked->Text[0], L"north");
+    EXPECT_EQ(marked->Extra().Text[0], L"north");
     // Styles go the same way.
     p->IsPlace = 1;
     CLine line;
     line.Width = 4;
     p->SetStyleOf(20, line);
     EXPECT_EQ(p->Line.Width, 4.0f);
-    EXPECT_EQ(marked->Line.Width, 4.0f);
-    EXPECT_NE(plain->Line.Width, 4.0f);
+    EXPECT_EQ(marked->Extra().Line.Width, 4.0f);
+    EXPECT_NE(plain->Extra().Line.Width, 4.0f);
 }
 
 TEST_F(TaskPoolFieldsTest, UnitsAfterCapacitiesAndLabels) {

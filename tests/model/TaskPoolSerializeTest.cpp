@@ -406,7 +406,7 @@ TEST_F(PoolSerializeTest, RecalcAllAddsGrandchildrenToTheTop) {
     Pools().RebuildFromOutlineNumbers();
     for (CTaskPool* p : {top, mid, leaf}) p->Unit = L"m";
     CTask* t = AddTask(L"t");
-    t->Unit = L"m";
+    t->ExtraForWrite().Unit = L"m";
     t->Plan.Amount = 10;
     t->Plan.CostAll = 40;
     t->Plan.CostTask = 40;

@@ -444,7 +444,7 @@ protected:
         auto* t = static_cast<CTask*>(project->Tasks.NewElement());
         project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
         t->Name = L"Task";
-        t->Unit = unit;
+        t->ExtraForWrite().Unit = unit;
         t->Plan.Amount = amount;
         t->Act.Amount = amount / 2;
         t->Plan.CostTask = cost;
@@ -454,8 +454,8 @@ protected:
         t->Plan.Start = start;
         t->Plan.Finish = finish;
         t->CommCost.Value = cost / 10;
-        t->Number[0].Value = 1;
-        t->Number2[29].Value = 2;
+        t->ExtraForWrite().Number[0].Value = 1;
+        t->ExtraForWrite().Number2[29].Value = 2;
         t->TaskPool = pool;
         return t;
     }
@@ -604,7 +604,7 @@ TEST_F(TaskPoolTotalsTest, SummaryRollUpDurationCapAndProgressMoment) {
     child->Parent = parent;
     project->Tasks.InsertTask(child, nullptr, nullptr, false, false);
     ASSERT_TRUE(parent->HasChildren());
-    child->Unit = L"m2";
+    child->ExtraForWrite().Unit = L"m2";
     child->Plan.Amount = 10;
     child->Act.Amount = 4;
     child->TaskPool = floors;
@@ -680,8 +680,8 @@ TEST_F(TaskPoolTotalsTest, PeriodValuesOfThePoolsTasks) {
     }
     a.TaskPool = b.TaskPool = walls;
     other.TaskPool = inner;
-    a.Unit = b.Unit = L"M2";
-    other.Unit = L"m2";
+    a.ExtraForWrite().Unit = b.ExtraForWrite().Unit = L"M2";
+    other.ExtraForWrite().Unit = L"m2";
     a.Values = {{53, 10}, {58, 100}, {72, 300}, {240, 4}};
     b.Values = {{53, 20}, {58, 50}, {72, 70}, {240, 6}};
     other.Values = {{53, 1000}, {58, 1}, {240, 1}};
@@ -740,8 +740,8 @@ TEST_F(TaskPoolTotalsTest, SumByListAndFieldMap) {
     CTask* a = AddTask(inner, L"m2", 10, 0, 1, 2);
     CTask* b = AddTask(inner, L"m2", 20, 0, 1, 2);
     FreshBuild();
-    a->Number[3].Value = 4;
-    b->Number[3].Value = 6;
+    a->ExtraForWrite().Number[3].Value = 4;
+    b->ExtraForWrite().Number[3].Value = 6;
     EXPECT_EQ(CTask::MapTaskPoolField(224), 240);
     struct {
         int pool, task;

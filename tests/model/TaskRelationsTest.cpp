@@ -52,7 +52,7 @@ protected:
         auto* row = static_cast<CTask*>(rows.NewElement());
         rows.Add(row);
         row->IsGroupRow = 1;
-        row->Text[static_cast<size_t>(index)] = key;
+        row->ExtraForWrite().Text[static_cast<size_t>(index)] = key;
         return row;
     }
 
@@ -73,8 +73,8 @@ TEST_F(TaskRelationsTest, ATaskIsRelatedToItselfAndToNothingElseWithoutAnElement
 }
 
 TEST_F(TaskRelationsTest, TasksAreRelatedToTheirOutlineTheirGroupRowAndTheirRegisterRow) {
-    walls->Text[2] = L"North";
-    roof->Text[2] = L"south";
+    walls->ExtraForWrite().Text[2] = L"North";
+    roof->ExtraForWrite().Text[2] = L"south";
     CTask* north = GroupRow(L"NORTH", 2);
     struct Row {
         const char* what;
@@ -108,7 +108,7 @@ TEST_F(TaskRelationsTest, TasksAreRelatedToTheirOutlineTheirGroupRowAndTheirRegi
 }
 
 TEST_F(TaskRelationsTest, GroupRowsAnswerForTheirMembers) {
-    walls->Text[0] = L"A";
+    walls->ExtraForWrite().Text[0] = L"A";
     walls->Code = L"Masonry";
     CTask* row = GroupRow(L"a");
     row->Code = L"MASONRY";
@@ -250,7 +250,7 @@ TEST_F(TaskRelationsTest, ApplyingARelationEditsTheTask) {
 
     CTask* north = GroupRow(L"North", 3);
     EXPECT_TRUE(roof->ApplyRelation(DataType::TaskRegister, north, 3));
-    EXPECT_EQ(roof->Text[3], L"North");
+    EXPECT_EQ(roof->Extra().Text[3], L"North");
     EXPECT_TRUE(roof->ApplyRelation(DataType::TaskRegister, north, 30));  // no such text: nothing set
 
     EXPECT_TRUE(walls->ApplyRelation(DataType::Task, summary, 0));
@@ -278,8 +278,8 @@ TEST_F(TaskRelationsTest, CollectsTheTasksBelowATaskAndTheMembersOfAGroupRow) {
     doc.AddProject(second);
     auto* far = static_cast<CTask*>(second->Tasks.NewElement());
     second->Tasks.InsertTask(far, nullptr, nullptr, false, false);
-    far->Text[1] = L"x";
-    walls->Text[1] = L"X";
+    far->ExtraForWrite().Text[1] = L"x";
+    walls->ExtraForWrite().Text[1] = L"X";
     CTask* row = GroupRow(L"x", 1);
     CBaseDataPtrArray members;
     row->CollectRelated(DataType::TaskRegister, members);
@@ -302,7 +302,7 @@ TEST_F(TaskRelationsTest, AGroupRowSumsAndCountsItsMembers) {
     walls->Plan.CostTask = walls->Plan.CostAll = 400;
     roof->Plan.CostTask = roof->Plan.CostAll = 100;
     summary->Plan.CostTask = 50;
-    walls->Text[0] = summary->Text[0] = L"K";
+    walls->ExtraForWrite().Text[0] = summary->ExtraForWrite().Text[0] = L"K";
     CTask* row = GroupRow(L"k");
     row->Plan.Start = Mar(4, 8);
     row->Plan.Finish = Mar(8, 16);
@@ -330,7 +330,7 @@ TEST_F(TaskRelationsTest, AHeadingTaskSumsItsRowList) {
     heading.pArray = &project->Tasks;
     heading.Plan.Start = Mar(4, 8);
     heading.Plan.Finish = Mar(8, 16);
-    heading.Number[0].Value = 9;
+    heading.ExtraForWrite().Number[0].Value = 9;
     heading.SetRowList({walls, roof});
     double v = -1;
     EXPECT_DOUBLE_EQ(heading.CalcPeriodValue(57, v, 0, 0), 500.0);

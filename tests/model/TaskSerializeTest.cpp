@@ -23,12 +23,12 @@ namespace {
 class TaskSerializeTest : public TaskTest {
 protected:
     void Fill(CTask& t) {
-        t.UniqueID = L"U-7";
+        t.ExtraForWrite().UniqueID = L"U-7";
         t.Code = L"Wall";
         t.Name = L"Walls";
-        t.Unit = L"m2";
-        t.TaskMemo = L"memo";
-        t.PlaceCode = L"F1";
+        t.ExtraForWrite().Unit = L"m2";
+        t.ExtraForWrite().TaskMemo = L"memo";
+        t.ExtraForWrite().PlaceCode = L"F1";
         t.LateStart = At(2024, 3, 4, 8);
         t.LateFinish = At(2024, 3, 8, 16);
         t.MustFinish = At(2024, 3, 9);
@@ -52,10 +52,10 @@ protected:
         t.SpareValue = 0x1122334455667788LL;
         t.Share1 = 30;
         t.Share2 = 70;
-        t.Text[0] = L"first";
-        t.Text[29] = L"last";
-        t.Number[2].Value = 2.5;
-        t.Number[29].Value = -1;
+        t.ExtraForWrite().Text[0] = L"first";
+        t.ExtraForWrite().Text[29] = L"last";
+        t.ExtraForWrite().Number[2].Value = 2.5;
+        t.ExtraForWrite().Number[29].Value = -1;
         t.Bits.Value = 0x8000000000000005ULL;
         t.ActMoment = 44;
         t.PlaceType = 2;
@@ -66,24 +66,24 @@ protected:
         t.Plan.Finish = At(2024, 3, 8, 16);
         t.Act.Hour = 5;
         t.Tgt.CostAll = 7;
-        t.Bar.Color2 = 0xFF102030u;
-        t.Font.Size = 14;
-        t.Line.Width = 2;
-        t.Symbol.Shape = 4;
-        t.MapData = L"map";
-        t.Address2 = L"street";
+        t.ExtraForWrite().Bar.Color2 = 0xFF102030u;
+        t.ExtraForWrite().Font.Size = 14;
+        t.ExtraForWrite().Line.Width = 2;
+        t.ExtraForWrite().Symbol.Shape = 4;
+        t.ExtraForWrite().MapData = L"map";
+        t.ExtraForWrite().Address2 = L"street";
         t.DirectUnitCost.Value = 3.25;
-        t.UserDates[0] = 101;
-        t.UserDates[19] = 120;
-        t.RATU = L"R1";
-        t.Number2[0].Value = 6;
-        t.Number2[29].Value = 7;
+        t.ExtraForWrite().UserDates[0] = 101;
+        t.ExtraForWrite().UserDates[19] = 120;
+        t.ExtraForWrite().RATU = L"R1";
+        t.ExtraForWrite().Number2[0].Value = 6;
+        t.ExtraForWrite().Number2[29].Value = 7;
         t.StartPos.Value = 10;
         t.EndPos.Value = 20;
         t.PrevProgress = 55;
         t.WorkGroupCount.Value = 3;
         t.Type = 1;
-        t.QumoMemo = L"q";
+        t.ExtraForWrite().QumoMemo = L"q";
         t.IsPlace = 1;
         t.BufferFlags = 3;
         t.StartBuffer.Seconds = 3600;
@@ -92,7 +92,7 @@ protected:
         t.PlaceBarHgt.Value = 0.5;
         t.PlaceBarPos.Value = 0.125;
         t.TextPos1 = 9.5f;
-        t.MapText = L"mt";
+        t.ExtraForWrite().MapText = L"mt";
         t.DRAG.Seconds = 1800;
         t.CreatedBy = L"ann";
         t.ChangedBy = L"bob";
@@ -109,8 +109,8 @@ protected:
             b.GetFieldText(f, tb);
             EXPECT_EQ(ta, tb) << "field " << f;
         }
-        EXPECT_EQ(a.UniqueID, b.UniqueID);
-        EXPECT_EQ(a.PlaceCode, b.PlaceCode);
+        EXPECT_EQ(a.Extra().UniqueID, b.Extra().UniqueID);
+        EXPECT_EQ(a.Extra().PlaceCode, b.Extra().PlaceCode);
         EXPECT_EQ(a.LateStart, b.LateStart);
         EXPECT_EQ(a.LateFinish, b.LateFinish);
         EXPECT_EQ(a.MustFinish, b.MustFinish);
@@ -134,10 +134,10 @@ protected:
         EXPECT_EQ(a.SpareValue, b.SpareValue);
         EXPECT_EQ(a.Share1, b.Share1);
         EXPECT_EQ(a.Share2, b.Share2);
-        EXPECT_EQ(a.Text, b.Text);
+        EXPECT_EQ(a.Extra().Text, b.Extra().Text);
         for (int i = 0; i < kTaskUserFields; ++i) {
-            EXPECT_EQ(a.Number[i].Value, b.Number[i].Value) << i;
-            EXPECT_EQ(a.Number2[i].Value, b.Number2[i].Value) << i;
+            EXPECT_EQ(a.Extra().Number[i].Value, b.Extra().Number[i].Value) << i;
+            EXPECT_EQ(a.Extra().Number2[i].Value, b.Extra().Number2[i].Value) << i;
         }
         EXPECT_EQ(a.Bits.Value, b.Bits.Value);
         EXPECT_EQ(a.ActMoment, b.ActMoment);
@@ -148,21 +148,21 @@ protected:
         EXPECT_EQ(a.Plan.Start, b.Plan.Start);
         EXPECT_EQ(a.Act.Hour, b.Act.Hour);
         EXPECT_EQ(a.Tgt.CostAll, b.Tgt.CostAll);
-        EXPECT_EQ(a.Bar.Color2, b.Bar.Color2);
-        EXPECT_EQ(a.Font.Size, b.Font.Size);
-        EXPECT_EQ(a.Line.Width, b.Line.Width);
-        EXPECT_EQ(a.Symbol.Shape, b.Symbol.Shape);
-        EXPECT_EQ(a.MapData, b.MapData);
-        EXPECT_EQ(a.Address2, b.Address2);
+        EXPECT_EQ(a.Extra().Bar.Color2, b.Extra().Bar.Color2);
+        EXPECT_EQ(a.Extra().Font.Size, b.Extra().Font.Size);
+        EXPECT_EQ(a.Extra().Line.Width, b.Extra().Line.Width);
+        EXPECT_EQ(a.Extra().Symbol.Shape, b.Extra().Symbol.Shape);
+        EXPECT_EQ(a.Extra().MapData, b.Extra().MapData);
+        EXPECT_EQ(a.Extra().Address2, b.Extra().Address2);
         EXPECT_EQ(a.DirectUnitCost.Value, b.DirectUnitCost.Value);
-        EXPECT_EQ(a.UserDates, b.UserDates);
-        EXPECT_EQ(a.RATU, b.RATU);
+        EXPECT_EQ(a.Extra().UserDates, b.Extra().UserDates);
+        EXPECT_EQ(a.Extra().RATU, b.Extra().RATU);
         EXPECT_EQ(a.StartPos.Value, b.StartPos.Value);
         EXPECT_EQ(a.EndPos.Value, b.EndPos.Value);
         EXPECT_EQ(a.PrevProgress, b.PrevProgress);
         EXPECT_EQ(a.WorkGroupCount.Value, b.WorkGroupCount.Value);
         EXPECT_EQ(a.Type, b.Type);
-        EXPECT_EQ(a.QumoMemo, b.QumoMemo);
+        EXPECT_EQ(a.Extra().QumoMemo, b.Extra().QumoMemo);
         EXPECT_EQ(a.IsPlace, b.IsPlace);
         EXPECT_EQ(a.BufferFlags, b.BufferFlags);
         EXPECT_EQ(a.StartBuffer.Seconds, b.StartBuffer.Seconds);
@@ -171,7 +171,7 @@ protected:
         EXPECT_EQ(a.PlaceBarHgt.Value, b.PlaceBarHgt.Value);
         EXPECT_EQ(a.PlaceBarPos.Value, b.PlaceBarPos.Value);
         EXPECT_EQ(a.TextPos1, b.TextPos1);
-        EXPECT_EQ(a.MapText, b.MapText);
+        EXPECT_EQ(a.Extra().MapText, b.Extra().MapText);
         EXPECT_EQ(a.DRAG.Seconds, b.DRAG.Seconds);
         EXPECT_EQ(a.CreatedBy, b.CreatedBy);
         EXPECT_EQ(a.ChangedBy, b.ChangedBy);
@@ -235,11 +235,11 @@ protected:
         base.Rem.Serialize(ar);
         base.Tgt.Serialize(ar);
         if (rev > 14) {
-            base.Bar.SerializeStyle(ar);
-            base.Font.SerializeStyle(ar);
-            base.Line.SerializeStyle(ar);
+            base.ExtraForWrite().Bar.SerializeStyle(ar);
+            base.ExtraForWrite().Font.SerializeStyle(ar);
+            base.ExtraForWrite().Line.SerializeStyle(ar);
         }
-        if (rev > 66) base.Symbol.SerializeStyle(ar);
+        if (rev > 66) base.ExtraForWrite().Symbol.SerializeStyle(ar);
         if (rev > 119) ar << std::wstring() << std::wstring() << std::wstring();
         auto block = [&](CVexoArchive& a) {
             uint32_t mask = 0;
@@ -436,7 +436,7 @@ TEST_F(TaskSerializeTest, SavingLeavesTheBagAsSettingEachFieldWould) {
         CTask& t = *AddTask(L"a");
         t.Properties.clear();
         for (const auto& [n, v] : c.before) t.Properties.emplace_back(n, v);
-        t.MapText = L"map";
+        t.ExtraForWrite().MapText = L"map";
         t.StartBuffer.Seconds = -120;
         t.PctBuffer.Value = 2.5;
         t.CreatedBy = L"me";
@@ -508,7 +508,7 @@ TEST_F(TaskSerializeTest, PlaceIdIsResolvedBeforeStoring) {
     // A task truly without a place stores -1, and -1 loads without a place
     // even when the place code names one.
     CTask& none = *AddTask(L"c");
-    none.PlaceCode = L"F1";
+    none.ExtraForWrite().PlaceCode = L"F1";
     Image noneImg = Save(none);
     CTask& noneBack = *AddTask(L"d");
     Load(noneImg, noneBack);
@@ -556,10 +556,10 @@ TEST_F(TaskSerializeTest, OlderLayouts) {
         CTask& back = *AddTask(L"old");
         LoadImage(img, [&](CVexoArchive& ar) { back.Serialize(ar); }, false, c.rev != 201 && c.rev != 202);
         EXPECT_EQ(back.BarType, c.expectBarType) << c.rev;
-        EXPECT_EQ(back.Number[1].Value, 5.0) << c.rev;
-        EXPECT_EQ(back.Number[0].Value, 0.0) << c.rev;
+        EXPECT_EQ(back.Extra().Number[1].Value, 5.0) << c.rev;
+        EXPECT_EQ(back.Extra().Number[0].Value, 0.0) << c.rev;
         EXPECT_EQ(back.Bits.Value, 0x5u) << c.rev;
-        EXPECT_EQ(back.Number2[0].Value, c.rev >= 201 ? 4.0 : 0.0) << c.rev;
+        EXPECT_EQ(back.Extra().Number2[0].Value, c.rev >= 201 ? 4.0 : 0.0) << c.rev;
         EXPECT_EQ(back.Code, L"Code");
     }
 }
@@ -570,10 +570,10 @@ TEST_F(TaskSerializeTest, RevisionStreamsAbsentKeepDefaults) {
     o.withStreams = false;
     Image img = OldImage(300, o, base);
     CTask& back = *AddTask(L"old");
-    back.RATU = L"keep";
+    back.ExtraForWrite().RATU = L"keep";
     back.WorkGroupCount.Value = 1;
     Load(img, back);
-    EXPECT_EQ(back.RATU, L"keep");
+    EXPECT_EQ(back.Extra().RATU, L"keep");
     EXPECT_EQ(back.WorkGroupCount.Value, 1.0);
 }
 
@@ -610,7 +610,7 @@ TEST_F(TaskSerializeTest, Revision265PlaceQuantitiesFromText30) {
     EXPECT_EQ(a->EarlyStart, back.GetStart(false));
     EXPECT_EQ(b->EarlyStart, a->EarlyFinish);
     EXPECT_EQ(back.Plan.Amount, 30.0);
-    EXPECT_EQ(back.Text[29], L"10 4;;20 5");
+    EXPECT_EQ(back.Extra().Text[29], L"10 4;;20 5");
     // The spreading shares the planned duration one third to two thirds.
     EXPECT_EQ(a->PlanDur.Seconds, 2 * 3600);
     EXPECT_EQ(b->PlanDur.Seconds, 4 * 3600);

@@ -56,17 +56,17 @@ TEST_F(TaskSetFieldsTest, DurationNumbersCountTheTasksUnit) {
 TEST_F(TaskSetFieldsTest, NumbersOfOtherFields) {
     CTask* t = Leaf(L"Wall");
     EXPECT_TRUE(t->SetFieldValue(TaskField::Start1, 45292));
-    EXPECT_EQ(t->UserDates[0], 1704067200);
+    EXPECT_EQ(t->Extra().UserDates[0], 1704067200);
     EXPECT_TRUE(t->SetFieldValue(TaskField::Start1 + 12, 0));
-    EXPECT_EQ(t->UserDates[12], 0);
+    EXPECT_EQ(t->Extra().UserDates[12], 0);
 
     t->Plan.IncomeType[0] = 7;
     EXPECT_TRUE(t->SetFieldValue(TaskField::PlanIncomeType1, 5));
     EXPECT_EQ(t->Plan.IncomeType[0], 7);
 
-    t->Number[2].Value = 4;
+    t->ExtraForWrite().Number[2].Value = 4;
     EXPECT_TRUE(t->SetFieldValue(TaskField::Number1 + 2, NoValue));
-    EXPECT_EQ(t->Number[2].Value, 0);
+    EXPECT_EQ(t->Extra().Number[2].Value, 0);
 
     EXPECT_TRUE(t->SetFieldValue(TaskField::PlanCostType1 + 3, 250));
     EXPECT_EQ(t->Plan.CostType[3], 250);
@@ -105,11 +105,11 @@ TEST_F(TaskSetFieldsTest, ALockedTaskRefusesEverySetterUnstamped) {
     EXPECT_FALSE(t->SetDateValue(TaskField::MustStart, At(2024, 2, 1)));
     EXPECT_FALSE(t->SetFieldText(TaskField::PlanDur, text));
     CLine line;
-    line.Width = t->Line.Width + 4;
+    line.Width = t->Extra().Line.Width + 4;
     t->SetStyleOf(TaskField::Line, line);
     EXPECT_EQ(t->Plan.Dur, 5 * 28800);
     EXPECT_EQ(t->MustStart, 0);
-    EXPECT_NE(t->Line.Width, line.Width);
+    EXPECT_NE(t->Extra().Line.Width, line.Width);
     EXPECT_EQ(t->Changed, 0);
 
     // A list lock holds the same.
@@ -131,17 +131,17 @@ TEST_F(TaskSetFieldsTest, StylesByField) {
     CLine line;
     line.Width = 3;
     t->SetStyleOf(TaskField::Line, line);
-    EXPECT_EQ(t->Line.Width, 3);
+    EXPECT_EQ(t->Extra().Line.Width, 3);
     CDrawingSymbol symbol;
     symbol.Shape = 4;
     symbol.Size = 9;
     t->SetStyleOf(TaskField::Symbol, symbol);
-    EXPECT_EQ(t->Symbol.Shape, 4);
-    EXPECT_EQ(t->Symbol.Size, 9);
+    EXPECT_EQ(t->Extra().Symbol.Shape, 4);
+    EXPECT_EQ(t->Extra().Symbol.Size, 9);
     // A line given for the font changes nothing.
-    const float size = t->Font.Size;
+    const float size = t->Extra().Font.Size;
     t->SetStyleOf(TaskField::Font, line);
-    EXPECT_EQ(t->Font.Size, size);
+    EXPECT_EQ(t->Extra().Font.Size, size);
 }
 
 TEST_F(TaskSetFieldsTest, TypedTexts) {
@@ -183,7 +183,7 @@ TEST_F(TaskSetFieldsTest, TypedTexts) {
     Set(t, TaskField::UniqueID, L"U-1");
     CTask* other = Leaf(L"Roof");
     Set(other, TaskField::UniqueID, L"U-1");
-    EXPECT_TRUE(other->UniqueID.empty());
+    EXPECT_TRUE(other->Extra().UniqueID.empty());
 
     Set(t, TaskField::TgtPct, L"50");
     EXPECT_EQ(t->Tgt.Start, 0);
@@ -191,27 +191,27 @@ TEST_F(TaskSetFieldsTest, TypedTexts) {
 
 TEST_F(TaskSetFieldsTest, UserDates) {
     CTask* t = Leaf(L"Wall");
-    t->UserDates[2] = At(2024, 3, 4, 8);
+    t->ExtraForWrite().UserDates[2] = At(2024, 3, 4, 8);
     Set(t, TaskField::Start1 + 2, L"+2 d");
-    EXPECT_EQ(t->UserDates[2], At(2024, 3, 6, 8));
+    EXPECT_EQ(t->Extra().UserDates[2], At(2024, 3, 6, 8));
     Set(t, TaskField::Start1 + 2, L"");
-    EXPECT_EQ(t->UserDates[2], 0);
+    EXPECT_EQ(t->Extra().UserDates[2], 0);
     Set(t, TaskField::Start1 + 12, TIME::Format(At(2024, 3, 4), L"%d.%m.%Y"));
-    EXPECT_EQ(t->UserDates[12], At(2024, 3, 4, 23, 59));
+    EXPECT_EQ(t->Extra().UserDates[12], At(2024, 3, 4, 23, 59));
 }
 
 TEST_F(TaskSetFieldsTest, SummedNumberClearsTheAncestors) {
     CTask* top = AddTask(L"Site");
     CTask* mid = AddTask(L"Floor", top);
     CTask* leaf = Leaf(L"Wall", mid);
-    top->Number[3].Value = 9;
-    mid->Number[3].Value = 9;
+    top->ExtraForWrite().Number[3].Value = 9;
+    mid->ExtraForWrite().Number[3].Value = 9;
     ASSERT_NE(leaf->GetFieldCollection(), nullptr);
     leaf->GetFieldCollection()->SetMasterFieldSetting(TaskField::Number1 + 3, 1);
     Set(leaf, TaskField::Number1 + 3, L"5");
-    EXPECT_EQ(leaf->Number[3].Value, 5);
-    EXPECT_EQ(mid->Number[3].Value, 0);
-    EXPECT_EQ(top->Number[3].Value, 0);
+    EXPECT_EQ(leaf->Extra().Number[3].Value, 5);
+    EXPECT_EQ(mid->Extra().Number[3].Value, 0);
+    EXPECT_EQ(top->Extra().Number[3].Value, 0);
 }
 
 TEST_F(TaskSetFieldsTest, PositionsShareAndBuffers) {
@@ -308,22 +308,22 @@ TEST_F(TaskSetFieldsTest, RecordedValueOfAPeriodField) {
 TEST_F(TaskSetFieldsTest, FormulasOnlyFromInteractiveEntry) {
     CTask* t = Leaf(L"Wall");
     EXPECT_NE(Set(t, TaskField::Number1, L"=2*3").substr(0, 1), L"=");
-    EXPECT_EQ(t->Number[0].Value, 6);
+    EXPECT_EQ(t->Extra().Number[0].Value, 6);
 
     EXPECT_EQ(Set(t, TaskField::Text1, L"=2*3"), L"=2*3");
-    EXPECT_EQ(t->Text[0], L"=2*3");
+    EXPECT_EQ(t->Extra().Text[0], L"=2*3");
 
-    t->Number[0].Value = 0;
+    t->ExtraForWrite().Number[0].Value = 0;
     ValueGuard<bool> numeric(ExchangeNumeric, true);
     EXPECT_EQ(Set(t, TaskField::Number1, L"=1+1"), L"=1+1");
-    EXPECT_NE(t->Number[0].Value, 2);
+    EXPECT_NE(t->Extra().Number[0].Value, 2);
 }
 
 TEST_F(TaskSetFieldsTest, ResourcesOfAProjectSummaryStayText) {
     CTask* summary = project->GetSummaryTask();
     ASSERT_NE(summary, nullptr);
     Set(summary, TaskField::Resources, L"2 Carpenter;Crane");
-    EXPECT_EQ(summary->StoredResources, L"2 Carpenter;Crane");
+    EXPECT_EQ(summary->Extra().StoredResources, L"2 Carpenter;Crane");
     EXPECT_EQ(summary->FirstRes, nullptr);
 }
 
@@ -376,14 +376,14 @@ TEST_F(TaskSetFieldsTest, OwnTextsTypedBackKeepTheValue) {
     project->DurationUnit = DurationUnit::Hour;
     CTask* t = Leaf(L"Wall");
     t->Plan.Amount = 40;
-    t->Unit = L"m2";
+    t->ExtraForWrite().Unit = L"m2";
     t->Plan.CostTask = 1200;
     t->Plan.HourCost = 30;
     t->Plan.Hour = 40;
-    t->Number[0].Value = 12;
-    t->Number2[1].Value = -3;
-    t->UserDates[0] = At(2024, 2, 1, 8);
-    t->UserDates[10] = At(2024, 2, 2, 16);
+    t->ExtraForWrite().Number[0].Value = 12;
+    t->ExtraForWrite().Number2[1].Value = -3;
+    t->ExtraForWrite().UserDates[0] = At(2024, 2, 1, 8);
+    t->ExtraForWrite().UserDates[10] = At(2024, 2, 2, 16);
     t->StartNoEarlier = At(2024, 1, 8, 8);
     t->FinishAlarm = At(2024, 1, 12, 16);
     t->Tgt.Start = At(2024, 1, 9, 8);

@@ -14,8 +14,8 @@ TEST_F(TaskTest, NewTaskHasTheRecordDefaults) {
     CTask t;
     EXPECT_EQ(t.Plan.Dur, 288000);
     EXPECT_EQ(t.BarType, 3);
-    EXPECT_FLOAT_EQ(t.Line.Width, 3.0f);
-    EXPECT_EQ(t.Line.Color, 0xFF000000u);
+    EXPECT_FLOAT_EQ(t.Extra().Line.Width, 3.0f);
+    EXPECT_EQ(t.Extra().Line.Color, 0xFF000000u);
     EXPECT_EQ(t.SumAmounts, 1);
     EXPECT_EQ(t.BarText, 1);
     EXPECT_EQ(t.PlaceId, -1);
@@ -29,13 +29,13 @@ TEST_F(TaskTest, NewTaskHasTheRecordDefaults) {
     EXPECT_EQ(t.CopiedFromId, -1);
     EXPECT_FLOAT_EQ(t.TextPos1, 12.0f);
     EXPECT_FLOAT_EQ(t.TextPos2, 12.0f);
-    EXPECT_EQ(t.Bar.Color1, 0xFF00FFFFu);
-    EXPECT_EQ(t.Bar.Color2, 0xFF0000FFu);
-    EXPECT_EQ(t.Font.FaceName, L"Arial");
-    EXPECT_EQ(t.SymbolFont.FaceName, L"WingDings");
-    EXPECT_EQ(t.SymbolFont.Character, 40);
-    EXPECT_EQ(t.Symbol.LineWidth, 3);
-    EXPECT_EQ(t.Symbol.Size, 10);
+    EXPECT_EQ(t.Extra().Bar.Color1, 0xFF00FFFFu);
+    EXPECT_EQ(t.Extra().Bar.Color2, 0xFF0000FFu);
+    EXPECT_EQ(t.Extra().Font.FaceName, L"Arial");
+    EXPECT_EQ(t.Extra().SymbolFont.FaceName, L"WingDings");
+    EXPECT_EQ(t.Extra().SymbolFont.Character, 40);
+    EXPECT_EQ(t.Extra().Symbol.LineWidth, 3);
+    EXPECT_EQ(t.Extra().Symbol.Size, 10);
     // The seven flag bytes: 0, 1, 1, 1, 1, 1, 0.
     const uint8_t flags[7] = {t.RunFlag, t.AskedPin, t.AskedClearMustStart, t.AskedSetAlap, t.AskedClearAlap,
                               t.FreeDates, t.OutsideBounds};
@@ -57,15 +57,15 @@ TEST_F(TaskTest, CopyClampsBuffersDropsChainNeighboursAndNoValues) {
     src->TaskPoolPred = a;
     src->TaskPoolSucc = b;
     src->Code = L"  C-1 ";
-    src->Number[3].Value = NoValue;
-    src->Number2[29].Value = NoValue;
+    src->ExtraForWrite().Number[3].Value = NoValue;
+    src->ExtraForWrite().Number2[29].Value = NoValue;
     src->CommCost.Value = NoValue;
     src->PlaceBarPos.Value = NoValue;
-    src->Text[29] = L"last";
-    src->Number[0].Value = 7.5;
+    src->ExtraForWrite().Text[29] = L"last";
+    src->ExtraForWrite().Number[0].Value = 7.5;
     src->DurationUnit = 9;
     src->QumoId = L"Q-1";
-    src->UserDates[19] = At(2024, 5, 3);
+    src->ExtraForWrite().UserDates[19] = At(2024, 5, 3);
 
     CTask copy;
     copy.Copy(*src);
@@ -77,15 +77,15 @@ TEST_F(TaskTest, CopyClampsBuffersDropsChainNeighboursAndNoValues) {
     EXPECT_EQ(copy.TaskPoolPred, nullptr);
     EXPECT_EQ(copy.TaskPoolSucc, nullptr);
     EXPECT_EQ(copy.Code, L"C-1");
-    EXPECT_EQ(copy.Number[3].Value, 0.0);
-    EXPECT_EQ(copy.Number2[29].Value, 0.0);
+    EXPECT_EQ(copy.Extra().Number[3].Value, 0.0);
+    EXPECT_EQ(copy.Extra().Number2[29].Value, 0.0);
     EXPECT_EQ(copy.CommCost.Value, 0.0);
     EXPECT_EQ(copy.PlaceBarPos.Value, 0.0);
-    EXPECT_EQ(copy.Number[0].Value, 7.5);
-    EXPECT_EQ(copy.Text[29], L"last");
+    EXPECT_EQ(copy.Extra().Number[0].Value, 7.5);
+    EXPECT_EQ(copy.Extra().Text[29], L"last");
     EXPECT_EQ(copy.DurationUnit, 4);
     EXPECT_EQ(copy.QumoId, L"Q-1");
-    EXPECT_EQ(copy.UserDates[19], At(2024, 5, 3));
+    EXPECT_EQ(copy.Extra().UserDates[19], At(2024, 5, 3));
     EXPECT_EQ(copy.pArray, src->pArray);
 
     ValueGuard<bool> noIds(CopyWithoutServerIds, true);
@@ -105,11 +105,11 @@ TEST_F(TaskTest, CopyReestablishesTheFinishFromTheStart) {
 
 TEST_F(TaskTest, TextFieldsCompareWithoutCase) {
     CTask a, b;
-    a.Text[4] = L"abc";
-    b.Text[4] = L"ABC";
+    a.ExtraForWrite().Text[4] = L"abc";
+    b.ExtraForWrite().Text[4] = L"ABC";
     EXPECT_TRUE(a.TextFieldEquals(b, 4));
     EXPECT_FALSE(a.TextFieldEquals(b, 30));
-    b.Text[4] = L"abd";
+    b.ExtraForWrite().Text[4] = L"abd";
     EXPECT_FALSE(a.TextFieldEquals(b, 4));
 }
 
@@ -348,7 +348,7 @@ TEST_F(TaskTest, OverallSpanTakesTheSourcesTheOptionsName) {
     child->Plan.Start = At(2024, 5, 7, 8);
     child->Plan.Finish = At(2024, 5, 8, 16);
     child->Tgt.Start = At(2024, 5, 1, 8);
-    child->UserDates[12] = At(2024, 5, 20, 8);
+    child->ExtraForWrite().UserDates[12] = At(2024, 5, 20, 8);
     EXPECT_EQ(parent->CalcOverallStart(), At(2024, 5, 6, 8));
     EXPECT_EQ(parent->CalcOverallFinish(), At(2024, 5, 10, 16));
     CVexoData& o = Options();

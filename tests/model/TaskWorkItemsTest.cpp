@@ -61,8 +61,8 @@ TEST_F(TaskWorkItemsTest, FillTakesTheItemAndItsPool) {
     t->FillFromWorkItem(*item);
     EXPECT_EQ(t->Code, L"41.2");
     EXPECT_EQ(t->Name, L"Work 41.2");
-    EXPECT_EQ(t->RATU, L"LIB-41.2");
-    EXPECT_EQ(t->Unit, L"m2");
+    EXPECT_EQ(t->Extra().RATU, L"LIB-41.2");
+    EXPECT_EQ(t->Extra().Unit, L"m2");
     EXPECT_EQ(t->Plan.DayCapac, 0);
     EXPECT_EQ(t->CountAssignments(), 2);
     EXPECT_EQ(t->TaskPool, pool);
@@ -105,7 +105,7 @@ TEST_F(TaskWorkItemsTest, FillMakesTasksDownToEveryCheckedItem) {
 TEST_F(TaskWorkItemsTest, CreateCountsTheTasksAndSharesUnitHours) {
     Resource(L"Mason");
     project->DefaultTask.Name = L"Default";
-    project->DefaultTask.Unit = L"pcs";
+    project->DefaultTask.ExtraForWrite().Unit = L"pcs";
     CRATU* root = Item(L"2", nullptr, true);
     root->UnitHour = CNumber(3.0);
     root->CrewSize = 2;
@@ -118,7 +118,7 @@ TEST_F(TaskWorkItemsTest, CreateCountsTheTasksAndSharesUnitHours) {
     EXPECT_EQ(t->CreateFromWorkItem(*root), 3);
     EXPECT_EQ(project->Tasks.GetSize(), 3);
     EXPECT_EQ(t->Name, L"Work 2");  // the item's name over the default task's
-    EXPECT_EQ(t->Unit, L"m2");
+    EXPECT_EQ(t->Extra().Unit, L"m2");
     ASSERT_NE(t->GetFirstRes(), nullptr);
     EXPECT_DOUBLE_EQ(t->GetFirstRes()->Plan.UnitHour, 1.5);
 }

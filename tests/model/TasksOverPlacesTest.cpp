@@ -91,7 +91,7 @@ protected:
 TEST_F(TasksOverPlacesTest, CreateModeMakesOneTaskPerPoolAndPlaceWithBothChains) {
     CTask* before = AddTask(L"Before");
     project->DefaultTask.MustStart = At(2024, 5, 6, 8);
-    project->DefaultTask.Unit = L"m2";
+    project->DefaultTask.ExtraForWrite().Unit = L"m2";
     Options().DefaultLinkLine.Width = 3.0f;
     CBaseDataPtrArray created;
     doc.RecalcNeeded = false;
@@ -119,7 +119,7 @@ TEST_F(TasksOverPlacesTest, CreateModeMakesOneTaskPerPoolAndPlaceWithBothChains)
         EXPECT_TRUE(l->Generated);
         EXPECT_EQ(l->Type, LinkType::FinishStart);
         EXPECT_EQ(l->Lag.Seconds, 0);
-        EXPECT_FLOAT_EQ(l->Line.Width, 3.0f);
+        EXPECT_FLOAT_EQ(l->Extra().Line.Width, 3.0f);
     }
     ExpectLinkListsInStep();
 
@@ -128,7 +128,7 @@ TEST_F(TasksOverPlacesTest, CreateModeMakesOneTaskPerPoolAndPlaceWithBothChains)
     CTask* QA = Find(Q, A);
     CTask* QB = Find(Q, B);
     for (CTask* t : {PA, PB, QA, QB}) {
-        EXPECT_EQ(t->Unit, L"m2");  // from the project's default task
+        EXPECT_EQ(t->Extra().Unit, L"m2");  // from the project's default task
         EXPECT_EQ(t->PlaceType, 1);
         EXPECT_TRUE(t->IsBuffered());  // a new pool is buffered
     }

@@ -25,8 +25,9 @@ public:
     // the document; the refreshes of an open then keep them.
     virtual bool RowsFresh() { return false; }
     virtual void ClearTreeRebuildRequest() {}
+    // Repaints the shown view parts, each window once, the charts' time
+    // slider with them.
     virtual void RedrawViewParts(CBaseData* object) = 0;
-    virtual void UpdateTimeSlider() {}
 };
 
 }  // namespace lumora

@@ -359,7 +359,11 @@ void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
         }
         if (!(flags & Refresh::NoLinkPreparation) && project) {
             Step(L"links and extents");
-            project->BuildTaskLinks(nullptr);
+            // The lists are built again unless the run just built them, or
+            // this refresh changes no data, and nothing touched links or
+            // tasks since.
+            if ((recalculated || (flags & Refresh::NotModified)) && project->LinksCurrent()) Step(L"links kept");
+            else project->BuildTaskLinks(nullptr);
             for (int i = 0; CProject* p = doc->GetProject(i); ++i)
                 if (Hooks.CalcStartExtents) Hooks.CalcStartExtents(*p);
             for (int i = 0; CProject* p = doc->GetProject(i); ++i)
@@ -389,10 +393,7 @@ void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
                         view->ClearTreeRebuildRequest();
                     }
                 }
-                if (visible) {
-                    view->RedrawViewParts(object);
-                    view->UpdateTimeSlider();
-                }
+                if (visible) view->RedrawViewParts(object);
             }
             UpdateViewTabs();
         }

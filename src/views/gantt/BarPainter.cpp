@@ -98,7 +98,7 @@ const CBar& CGANTT::ChooseTaskBarStyle(CTask& task, CBar& scratch) {
             CProject* top = task.GetTopProject();
             int level = std::clamp(task.Level, 0, CProject::kBarPositions - 1);
             if (top) return top->Bars[static_cast<size_t>(level)];
-            return task.Bar;
+            return task.Extra().Bar;
         }
         case 2:
             scratch = TargetDeviationStyle(TargetStartDeviation(task, SnapStep), TargetFinishDeviation(task, SnapStep));
@@ -106,18 +106,16 @@ const CBar& CGANTT::ChooseTaskBarStyle(CTask& task, CBar& scratch) {
         case 3:
             return task.IsCritical() ? opt.CriticalBar : opt.NonCriticalBar;
         case 4:
-            if (CProject* p = OwnerProject(&task)) return p->GetSummaryTask()->Bar;
-            return task.Bar;
-        case 5:
-            return task.TaskPool ? task.TaskPool->Bar : task.Bar;
+            if (CProject* p = OwnerProject(&task)) return p->GetSummaryTask()->Extra().Bar;
+            return task.Extra().Bar;
+        case 5: return task.TaskPool ? task.TaskPool->Bar : task.Extra().Bar;
         case 6:
             if (CPlace* place = task.GetPlace()) return place->Bar;
-            return task.Bar;
+            return task.Extra().Bar;
         case 7:
             if (CRes* first = task.GetFirstRes()) return first->Bar;
-            return task.Bar;
-        default:
-            return task.Bar;
+            return task.Extra().Bar;
+        default: return task.Extra().Bar;
     }
 }
 
@@ -136,12 +134,11 @@ const CBar& CGANTT::ChooseAssignmentBarStyle(CRes& a, CBar& scratch) {
         case 3:
             return opt.CriticalBar;
         case 4:
-            if (CProject* p = OwnerProject(&a)) return p->GetSummaryTask()->Bar;
+            if (CProject* p = OwnerProject(&a)) return p->GetSummaryTask()->Extra().Bar;
             return a.Bar;
         case 5:
             return a.Resource ? a.Resource->Bar : a.Bar;
-        case 6:
-            return a.Task ? a.Task->Bar : a.Bar;
+        case 6: return a.Task ? a.Task->Extra().Bar : a.Bar;
         default:
             return a.Bar;
     }

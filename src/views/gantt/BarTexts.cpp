@@ -151,7 +151,7 @@ void CGANTT::DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child) {
         return task.FieldText(field);
     };
     auto status = [&](float x) { task.DrawFieldSample(g, kStatusField, RectF{x, C.Y, h, h}); };
-    float symbol = task.Plan.Dur == 0 ? static_cast<float>(task.Symbol.Size) : 0;
+    float symbol = task.Plan.Dur == 0 ? static_cast<float>(task.Extra().Symbol.Size) : 0;
     if (sides && fields[0] > 0) {
         if (fields[0] == kStatusField) {
             status(x1 - h);

@@ -345,7 +345,7 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
         case DragStart: {
             // Close to one of the task's own dates, that date is what moves.
             for (int i = 0; i < 20; ++i) {
-                TimeValue d = t.UserDates[static_cast<size_t>(i)];
+                TimeValue d = t.Extra().UserDates[static_cast<size_t>(i)];
                 if (d > 0 && std::llabs(time - d) <= kDay) {
                     DragDateField = DateMark::UserDate;
                     DragDateFieldId = 401 + i;

@@ -63,7 +63,7 @@ TimeValue CGANTT::DateMarkTime(CBaseData* element) const {
         if (element->GetTypeCode() == DataType::Task) {
             auto* t = static_cast<CTask*>(element);
             int i = DragDateFieldId - 401;
-            if (i >= 0 && i < 20) return t->UserDates[static_cast<size_t>(i)];
+            if (i >= 0 && i < 20) return t->Extra().UserDates[static_cast<size_t>(i)];
         } else if (element->GetTypeCode() == DataType::Assignment) {
             auto* a = static_cast<CRes*>(element);
             int i = DragDateFieldId - 201;
@@ -133,7 +133,7 @@ int CGANTT::HitTestTaskBar(CTask& task, float x, GanttHitPart& part, CBaseData*&
     if (!rowItem) {
         if (Data.ShowDateMarks) {
             for (int i = 0; i < 10; ++i) {
-                TimeValue d = task.UserDates[static_cast<size_t>(i)];
+                TimeValue d = task.Extra().UserDates[static_cast<size_t>(i)];
                 if (d <= 0 || std::fabs(x - TimeToX(d)) > 10 || !task.IsFieldEditable(401 + i)) continue;
                 part = HitDateMark;
                 DragDateField = DateMark::UserDate;
@@ -292,7 +292,7 @@ int CGANTT::HitTestElement(float x, float y, int& row, GanttHitPart& part, CBase
             CTask& u = p->SummaryTask;
             if (Data.ShowDateMarks) {
                 for (int i = 0; i < 10; ++i) {
-                    TimeValue d = u.UserDates[static_cast<size_t>(i)];
+                    TimeValue d = u.Extra().UserDates[static_cast<size_t>(i)];
                     if (d <= 0 || std::fabs(x - TimeToX(d)) > 10 || !u.IsFieldEditable(401 + i)) continue;
                     part = HitDateMark;
                     DragDateField = DateMark::UserDate;

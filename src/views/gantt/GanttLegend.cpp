@@ -68,8 +68,8 @@ std::vector<CGANTT::LegendEntry> CGANTT::ColourLegendEntries() {
     CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
     switch (mode) {
         case 0:
-            out.push_back({first ? first->DefaultTask.Bar : o.PlannedBar, LoadResString(702), LegendEntry::Underlined,
-                           Data.MainBarsShown()});
+            out.push_back({first ? first->DefaultTask.Extra().Bar : o.PlannedBar, LoadResString(702),
+                           LegendEntry::Underlined, Data.MainBarsShown()});
             break;
         case 1: {
             CProject* top = doc && doc->MasterProject ? doc->MasterProject : first;

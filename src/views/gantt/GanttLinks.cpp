@@ -117,7 +117,7 @@ void CGANTT::DrawLink(BaseGraphics& g, CLink& link, const CLine* style, bool rec
     if (!IsDrawn(link.Pred) && !IsDrawn(link.Succ)) return;
     std::vector<PointF> points;
     if (GetLinkPath(link, points) < 4) return;
-    const CLine& line = style ? *style : link.Line;
+    const CLine& line = style ? *style : link.Extra().Line;
     PenSpec pen = GetPen(line);
     pen.EndCap = CapFlat;
     g.DrawLines(pen, points);
@@ -154,7 +154,7 @@ void CGANTT::DrawLinks(BaseGraphics& g) {
         if (!t) continue;
         for (CLink* l : t->Links) {
             if (!l || !drawn.insert(l).second || !IsLinkShown(l)) continue;
-            const CLine* line = &l->Line;
+            const CLine* line = &l->Extra().Line;
             if (Data.MarkLinkConflicts) {
                 if (LinkHasStoredConflict(*l)) line = &o.CriticalLinkLine;
                 else if (l->LinkFloat.Seconds == 0) line = &o.AdjustingLinkLine;

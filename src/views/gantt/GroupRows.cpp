@@ -35,7 +35,7 @@ std::wstring Folded(const std::wstring& s) {
 
 // The register text at an index; null outside 0 to 29.
 const std::wstring* TaskText(CTask& t, int i) {
-    return i >= 0 && i < kRegisterTexts ? &t.Text[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && i < kRegisterTexts ? &t.Extra().Text[static_cast<size_t>(i)] : nullptr;
 }
 const std::wstring* AssignmentText(CRes& a, int i) {
     return i >= 0 && i < kRegisterTexts ? &a.Text[i] : nullptr;
@@ -383,12 +383,12 @@ void CGANTT::DrawRowElements(BaseGraphics& g, int row, const std::vector<CBaseDa
                         DrawBarRect(g, B, ChooseTaskBarStyle(*t, scratch), lane);
                         break;
                     }
-                    case 1: t->Line.DrawLine(g, B.X, bottom, right, B.Y); break;
-                    case 2: t->Line.DrawLine(g, B.X, B.Y, right, bottom); break;
+                    case 1: t->Extra().Line.DrawLine(g, B.X, bottom, right, B.Y); break;
+                    case 2: t->Extra().Line.DrawLine(g, B.X, B.Y, right, bottom); break;
                     case 4:
-                        t->Line.DrawLine(g, B.X, mid, right, mid);
-                        t->Line.DrawLine(g, right, mid, right - B.Height / 2, B.Y);
-                        t->Line.DrawLine(g, right, mid, right - B.Height / 2, bottom);
+                        t->Extra().Line.DrawLine(g, B.X, mid, right, mid);
+                        t->Extra().Line.DrawLine(g, right, mid, right - B.Height / 2, B.Y);
+                        t->Extra().Line.DrawLine(g, right, mid, right - B.Height / 2, bottom);
                         break;
                     default: break;
                 }

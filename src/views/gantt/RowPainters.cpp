@@ -154,11 +154,11 @@ const CBar& CGANTT::ChooseWeekTaskBarStyle(CWeekTask& w, CBar& scratch) {
             }
             return opt.WeekTaskBar;
         case 4:
-            if (CProject* p = task ? OwnerProject(task) : OwnerProject(&w)) return p->GetSummaryTask()->Bar;
+            if (CProject* p = task ? OwnerProject(task) : OwnerProject(&w)) return p->GetSummaryTask()->Extra().Bar;
             return w.Bar;
         case 6:
             if (task) {
-                static_cast<CFill&>(scratch) = task->Bar;
+                static_cast<CFill&>(scratch) = task->Extra().Bar;
                 return scratch;
             }
             return w.Bar;
@@ -178,7 +178,7 @@ void CGANTT::DrawWeekTask(BaseGraphics& g, int row, CWeekTask& w) {
     if (CTask* task = w.Task; task && (Data.ResourceSymbolBits & 2)) {
         TimeValue shown = task->GetStart(false);
         CBar band;
-        static_cast<CFill&>(band) = task->Bar;
+        static_cast<CFill&>(band) = task->Extra().Bar;
         band.Opacity = 0.1f;
         band.DeleteBrush();
         CBarPos P;

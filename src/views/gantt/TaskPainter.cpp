@@ -117,7 +117,8 @@ void CGANTT::DrawTaskSymbols(BaseGraphics& g, CTask& task, const RectF& r, bool 
     TimeValue s = task.GetStartConstraintTime();
     if (milestone && (Data.ResourceSymbolBits & 2) && task.Plan.Dur == 0 && s > 0 && task.BarType != 0) {
         float x = TimeToX(s);
-        task.Symbol.Draw(g, x - task.Symbol.Size * 0.5f, r.Y, static_cast<float>(task.Symbol.Size), r.Height);
+        task.Extra().Symbol.Draw(g, x - task.Extra().Symbol.Size * 0.5f, r.Y,
+                                 static_cast<float>(task.Extra().Symbol.Size), r.Height);
     }
     if (milestone) return;
     if (Data.ResourceSymbolBits & 1) {
@@ -129,7 +130,7 @@ void CGANTT::DrawTaskSymbols(BaseGraphics& g, CTask& task, const RectF& r, bool 
     if (Data.ShowDateMarks) {
         CProject* project = OwnerProject(&task);
         for (int i = 1; i <= 10 && project; ++i) {
-            TimeValue t = task.UserDates[static_cast<size_t>(i - 1)];
+            TimeValue t = task.Extra().UserDates[static_cast<size_t>(i - 1)];
             if (t <= 0) continue;
             float x = TimeToX(t);
             project->StartSymbols[static_cast<size_t>(i - 1) % CProject::kBarPositions].Draw(g, x - r.Height / 2, r.Y,
@@ -219,7 +220,7 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
     CCalendar* cal = task.GetCalendar();
     if (Data.MainBarsShown() && task.Plan.Dur != 0) {
         CBarPos P = Data.BarPos[BarLayer::Main];
-        const CLine& line = task.Line;
+        const CLine& line = task.Extra().Line;
         float H = GetHeaderHeight();
         switch (task.BarType) {
             case 0:
@@ -281,7 +282,8 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
         t.X = TimeToX(task.Tgt.Start);
         t.Width = TimeToX(task.Tgt.Finish) - t.X;
         if ((Data.ResourceSymbolBits & 2) && task.Tgt.Dur == 0 && task.BarType != 0) {
-            task.Symbol.DrawWithBaseLine(g, t.X - task.Symbol.Size * 0.5f, R.Y, static_cast<float>(task.Symbol.Size), R.Height);
+            task.Extra().Symbol.DrawWithBaseLine(g, t.X - task.Extra().Symbol.Size * 0.5f, R.Y,
+                                                 static_cast<float>(task.Extra().Symbol.Size), R.Height);
         } else {
             CBar scratch;
             const CBar& style = ((Data.SumBarsDrawn & 4) && task.BarType == 3) ? ChooseTaskBarStyle(source, scratch)

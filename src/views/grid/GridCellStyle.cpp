@@ -193,7 +193,8 @@ bool CGridTable::HasUncarriedSummaryValue(int column, int row) {
 
 std::wstring MemoTextOf(CBaseData* object) {
     std::wstring text;
-    if (auto* task = dynamic_cast<CTask*>(object)) text = task->TaskMemo;
+    if (auto* task = dynamic_cast<CTask*>(object))
+        text = task->Extra().TaskMemo;
     else if (auto* place = dynamic_cast<CPlace*>(object)) place->GetMemo(text);
     else if (auto* pool = dynamic_cast<CResourcePool*>(object)) pool->GetMemo(text);
     return text;

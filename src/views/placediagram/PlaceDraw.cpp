@@ -220,7 +220,7 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
             for (int i = 0; i < project->Links.GetSize(); ++i) {
                 auto* l = dynamic_cast<CLink*>(project->Links.GetAt(i));
                 if (!l) continue;
-                const CLine* line = &l->Line;
+                const CLine* line = &l->Extra().Line;
                 if (ColourLinksByState()) {
                     if (LinkHasStoredConflict(*l)) line = &o.CriticalLinkLine;
                     else if (l->LinkFloat.Seconds == 0) line = &o.AdjustingLinkLine;

@@ -62,7 +62,7 @@ const CLine& CPlaceDiag::TaskLineStyle(CTask& task, CLine& scratch) {
         case 1: {
             CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
             if (CProject* first = doc ? ProjectAt(doc, -1) : nullptr) return first->Bars[LevelIndex(task)].Outline;
-            return task.Line;
+            return task.Extra().Line;
         }
         case 2: {
             if (task.Tgt.Start == 0) return o.DefaultBar1.Outline;
@@ -75,10 +75,10 @@ const CLine& CPlaceDiag::TaskLineStyle(CTask& task, CLine& scratch) {
         case 4: {
             CProject* p = ProjectOf(&task);
             CLine* l = p ? p->GetLineStyle() : nullptr;
-            return l ? *l : task.Line;
+            return l ? *l : task.Extra().Line;
         }
-        case 5: return task.TaskPool ? task.TaskPool->Line : task.Line;
-        default: return task.Line;
+        case 5: return task.TaskPool ? task.TaskPool->Line : task.Extra().Line;
+        default: return task.Extra().Line;
     }
 }
 
@@ -86,12 +86,12 @@ bool CPlaceDiag::TaskFillStyle(CTask& task, CBar& out, CBarPos& pos) {
     const CGanttOptions& o = GanttOptions();
     pos = PlannedBarPos();
     switch (Data.LegendMode) {
-        case 0: out = task.Bar; return true;
+        case 0: out = task.Extra().Bar; return true;
         case 1: {
             CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
             CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
             if (!first) {
-                out = task.Bar;
+                out = task.Extra().Bar;
                 return true;
             }
             out = first->Bars[LevelIndex(task)];
@@ -116,11 +116,11 @@ bool CPlaceDiag::TaskFillStyle(CTask& task, CBar& out, CBarPos& pos) {
                 out = CBar();
                 static_cast<CFill&>(out) = *f;
             } else {
-                out = task.Bar;
+                out = task.Extra().Bar;
             }
             return true;
         }
-        case 5: out = task.TaskPool ? task.TaskPool->Bar : task.Bar; return true;
+        case 5: out = task.TaskPool ? task.TaskPool->Bar : task.Extra().Bar; return true;
         default: return false;
     }
 }
@@ -206,10 +206,10 @@ void CPlaceDiag::DrawTaskLine(BaseGraphics& g, int row, CTask& task, const RectF
 void CPlaceDiag::DrawMilestone(BaseGraphics& g, CTask& task, const RectF& r) {
     const TimeValue s = task.GetStartConstraintTime();
     if (task.Plan.Dur != 0 || s <= 0) return;
-    const float w = static_cast<float>(task.Symbol.Size), h = static_cast<float>(task.Symbol.Size);
+    const float w = static_cast<float>(task.Extra().Symbol.Size), h = static_cast<float>(task.Extra().Symbol.Size);
     const float yv = static_cast<float>(r.Y + r.Height - r.Height * TaskFraction(task));
     const float x = TimeToX(s);
-    task.Symbol.Draw(g, x - std::trunc(w / 2), yv - h, w, h);
+    task.Extra().Symbol.Draw(g, x - std::trunc(w / 2), yv - h, w, h);
 }
 
 void CPlaceDiag::DrawPlanned(BaseGraphics& g, CTask& task, const RectF& r, int placeType) {
@@ -375,7 +375,7 @@ void CPlaceDiag::DrawBar(BaseGraphics& g, const RectF& r, const CFill& fill, con
 
 void CPlaceDiag::DrawBufferBand(BaseGraphics& g, CTask& task, const RectF& r, int64_t startShift,
                                 int64_t endShift) {
-    CFill fill = task.Bar;
+    CFill fill = task.Extra().Bar;
     fill.Opacity = 0.3f;
     const BrushSpec* brush = GetBrush(fill);
     if (!brush) return;

@@ -399,7 +399,7 @@ void CPlaceDiag::DrawLink(BaseGraphics& g, CLink& link, const CLine* style) {
     if (!GetElementRect(link.Pred, ra) || !GetElementRect(link.Succ, rb)) return;
     PointF a, b;
     if (!GetLinkPoints(link, a, b)) return;
-    const CLine& line = style ? *style : link.Line;
+    const CLine& line = style ? *style : link.Extra().Line;
     line.DrawLine(g, a.X, a.Y, b.X, b.Y);
     g.DrawEllipse(GetPen(line), RectF{a.X - 3, a.Y - 3, 6, 6});
     g.FillEllipse(BrushSpec::SolidOf(line.Color), RectF{b.X - 3, b.Y - 3, 6, 6});

@@ -72,7 +72,7 @@ void CPlaceDiag::DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& R,
     CCalendar* cal = task.GetCalendar();
     auto coloured = [&](const CLine& base, int bit) {
         CLine line = base;
-        if (Data.UseTaskColor & bit) line.Color = task.Line.Color;
+        if (Data.UseTaskColor & bit) line.Color = task.Extra().Line.Color;
         return line;
     };
     if (PeriodValuesShown() && task.IsInIdList(kPlanAmountField))
@@ -120,7 +120,7 @@ void CPlaceDiag::DrawSnapshotProgress(BaseGraphics& g, CTask& task, const RectF&
     CProject* project = ProjectOf(&task);
     if (!project) return;
     CLine line = GanttOptions().ActualLine;
-    if (Data.UseTaskColor & 2) line.Color = task.Line.Color;
+    if (Data.UseTaskColor & 2) line.Color = task.Extra().Line.Color;
     TimeValue s0 = task.Act.Start;
     float y0 = placeType == 1 ? R.Y + R.Height : R.Y;
     double cum = 0;
@@ -218,7 +218,7 @@ void CPlaceDiag::DrawLabels(BaseGraphics& g, CTask& task, const RectF& R0, int p
     float zoom = Table ? Table->GetZoom() : 1.0f;
     if (zoom != 1.0f) font.SetSize(font.Size * zoom);
     const int flags = Data.BarTextOption;
-    if (flags & 2) font.Color = task.Line.Color;
+    if (flags & 2) font.Color = task.Extra().Line.Color;
     font.FormatFlags |= StringFormat::NoWrap;
     RectF R = R0;
     if (TargetLinesShown() && !PlannedLinesShown() && task.Tgt.Start > 0 && task.Tgt.Finish > 0) {

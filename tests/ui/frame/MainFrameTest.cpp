@@ -5,7 +5,11 @@
 
 #include "GuiTestEnvironment.h"
 #include "document/VexoDoc.h"
+#include "model/Link.h"
+#include "model/LinkArray.h"
 #include "model/Project.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
 #include "model/core/Time.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
@@ -161,6 +165,50 @@ TEST_F(MainFrameTest, FlagBitsSkipTheirSteps) {
             EXPECT_FALSE(raw->Modified);
         }
     }
+}
+
+// A refresh that changes no data keeps the tasks' link lists while nothing
+// has touched links or tasks since they were built; a link that entered or
+// left the list since is seen all the same. A refresh after a change builds
+// them again.
+TEST_F(MainFrameTest, TheLinkListsAreKeptOnlyWhileNothingChangedThem) {
+    auto doc = NewDocument();
+    CProject* project = doc->GetProject(-1);
+    ASSERT_NE(project, nullptr);
+    CTask* tasks[2] = {};
+    for (CTask*& t : tasks) {
+        t = static_cast<CTask*>(project->Tasks.NewElement());
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+    }
+    Make(std::move(doc));
+    const int quiet = Refresh::NotModified | Refresh::NoRerun;
+    frame->RefreshAfterChange(0, nullptr, quiet);
+    log.clear();
+    frame->RefreshAfterChange(0, nullptr, quiet);
+    EXPECT_EQ(Count(L"links kept"), 1) << "nothing changed";
+    // Put into the list without AddLink, which would fill the tasks' lists
+    // itself: only a new build shows it there.
+    auto* link = static_cast<CLink*>(project->Links.NewElement());
+    link->Pred = tasks[0];
+    link->Succ = tasks[1];
+    project->Links.Add(link);
+    log.clear();
+    frame->RefreshAfterChange(0, nullptr, quiet);
+    EXPECT_EQ(Count(L"links kept"), 0);
+    ASSERT_EQ(tasks[0]->Links.size(), 1u);
+    ASSERT_EQ(tasks[1]->Links.size(), 1u);
+    EXPECT_EQ(tasks[1]->Links[0], link);
+    project->Links.Remove(link);
+    delete link;
+    log.clear();
+    frame->RefreshAfterChange(0, nullptr, quiet);
+    EXPECT_EQ(Count(L"links kept"), 0);
+    EXPECT_TRUE(tasks[0]->Links.empty());
+    EXPECT_TRUE(tasks[1]->Links.empty());
+    // A refresh after a change without a run builds them even unchanged.
+    log.clear();
+    frame->RefreshAfterChange(0, nullptr, Refresh::NoRerun | Refresh::NoRecalc);
+    EXPECT_EQ(Count(L"links kept"), 0);
 }
 
 TEST_F(MainFrameTest, RecalculatesOnlyWhenAskedAndNotWhenTold) {

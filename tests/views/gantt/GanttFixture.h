@@ -97,8 +97,8 @@ protected:
         t->Plan.Start = s;
         t->Plan.Finish = f;
         t->Plan.Dur = doc.DocCalendar.GetWorkTime(s, f);
-        t->Bar.SetColor(kRed);
-        t->Bar.Outline.Width = 0;
+        t->ExtraForWrite().Bar.SetColor(kRed);
+        t->ExtraForWrite().Bar.Outline.Width = 0;
         t->BarText = 0;
         return t;
     }

@@ -30,8 +30,8 @@ protected:
 
 TEST_F(GanttLegendTest, SwatchesStepAlongTheBand) {
     OptionStylesGuard guard;
-    project->DefaultTask.Bar.SetColor(0xFF00C000u);
-    project->DefaultTask.Bar.Outline.Width = 0;
+    project->DefaultTask.ExtraForWrite().Bar.SetColor(0xFF00C000u);
+    project->DefaultTask.ExtraForWrite().Bar.Outline.Width = 0;
     GanttOptions().TargetBar.SetColor(0xFF0000FFu);
     chart->Data.LegendMode = 0;
     wxImage img = Paint("gantt-colour-legend");

@@ -28,8 +28,8 @@ protected:
         l->Pred = pred;
         l->Succ = succ;
         l->Type = type;
-        l->Line.Color = kBlue;
-        l->Line.Width = 1;
+        l->ExtraForWrite().Line.Color = kBlue;
+        l->ExtraForWrite().Line.Width = 1;
         project->AddLink(l);
         return l;
     }

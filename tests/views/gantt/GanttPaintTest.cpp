@@ -65,8 +65,8 @@ TEST_F(GanttTest, OverAWeekendABarIsTwoBoxesOfOneGradient) {
     CTask* t = AddTask(T(11, 8), T(16, 16));
     t->CalendarId = weekdays->Id;
     t->SetCalendarPtr(weekdays);
-    t->Bar = CBar();
-    t->Bar.Outline.Width = 0;
+    t->ExtraForWrite().Bar = CBar();
+    t->ExtraForWrite().Bar.Outline.Width = 0;
     GanttOptions().CutBarsAtNonWorkingTime = true;
     ShowRows({t});
     wxImage img = Paint("gantt-weekend-cut");
@@ -85,12 +85,12 @@ TEST_F(GanttTest, OverAWeekendABarIsTwoBoxesOfOneGradient) {
 TEST_F(GanttTest, ShapesSymbolsAndConstraintMarkers) {
     CTask* line = AddTask(T(9, 8), T(11, 16));
     line->BarType = 1;
-    line->Line.Color = 0xFF0000FFu;
+    line->ExtraForWrite().Line.Color = 0xFF0000FFu;
     CTask* milestone = AddTask(T(12, 8), T(12, 8));
-    milestone->Symbol.Shape = 0;
-    milestone->Symbol.Size = 10;
-    milestone->Symbol.LineWidth = 2;
-    milestone->Symbol.Color = 0xFF008000u;
+    milestone->ExtraForWrite().Symbol.Shape = 0;
+    milestone->ExtraForWrite().Symbol.Size = 10;
+    milestone->ExtraForWrite().Symbol.LineWidth = 2;
+    milestone->ExtraForWrite().Symbol.Color = 0xFF008000u;
     CTask* fixed = AddTask(T(15, 8), T(17, 16));
     fixed->MustStart = T(15, 8);
     ShowRows({line, milestone, fixed});

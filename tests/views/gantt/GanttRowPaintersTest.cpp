@@ -445,7 +445,7 @@ TEST_F(GanttRowsPaintTest, AProjectRowShowsItsTasksCascadedUpwardsOrItsSummaryAl
     summary->Plan.Start = T(8, 8);
     summary->Plan.Finish = T(19, 16);
     summary->Plan.Dur = doc.DocCalendar.GetWorkTime(summary->Plan.Start, summary->Plan.Finish);
-    summary->Bar = Solid(kBlue);
+    summary->ExtraForWrite().Bar = Solid(kBlue);
     summary->BarText = 0;
     std::vector<CTask*> tasks;
     for (int i = 0; i < 3; ++i) tasks.push_back(AddTask(T(9, 8), T(11, 16)));
@@ -472,7 +472,7 @@ TEST_F(GanttRowsPaintTest, CombinedBarsLieInLanesWithAHitAreaForZeroLengthTasks)
     CTaskPool* pool = AddPool();
     CTask* a = AddTask(T(9, 8), T(11, 16));
     CTask* b = AddTask(T(10, 8), T(12, 16));
-    b->Bar = Solid(kBlue);
+    b->ExtraForWrite().Bar = Solid(kBlue);
     CTask* point = AddTask(T(16, 8), T(16, 8));
     for (CTask* t : {a, b, point}) t->TaskPool = pool;
     table.RowHeight = 36;

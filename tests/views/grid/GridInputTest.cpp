@@ -904,23 +904,23 @@ TEST_F(SampleTable, StyleFieldsOfferThePalettesOfTheirKind) {
     EXPECT_EQ(styles[1], &options.TextPalette[1]) << "entries point into the palette, in its order";
 
     CTask* t = task(0);
-    const Argb oldText = t->Font.Color;
+    const Argb oldText = t->Extra().Font.Color;
     ASSERT_TRUE(table().StoreChosenStyle(5, 0, options.TextPalette[1]));
-    EXPECT_EQ(t->Font.Color, 0xFF00FF00u);
+    EXPECT_EQ(t->Extra().Font.Color, 0xFF00FF00u);
     ASSERT_TRUE(table().StoreChosenStyle(4, 0, options.FillPalette[2]));
-    EXPECT_EQ(t->Bar.Color1, 0xFF0000FFu);
+    EXPECT_EQ(t->Extra().Bar.Color1, 0xFF0000FFu);
     EXPECT_EQ(doc.UndoStack.size(), 2u);
     ASSERT_EQ(doc.Undo(), 1);
-    EXPECT_NE(task(0)->Bar.Color1, 0xFF0000FFu);
+    EXPECT_NE(task(0)->Extra().Bar.Color1, 0xFF0000FFu);
     ASSERT_EQ(doc.Undo(), 1);
-    EXPECT_EQ(task(0)->Font.Color, oldText);
+    EXPECT_EQ(task(0)->Extra().Font.Color, oldText);
 
     // Not on a read-only document, nor in a column of another field.
     EXPECT_FALSE(table().StoreChosenStyle(1, 0, options.TextPalette[0]));
     doc.ReadOnly = true;
     EXPECT_EQ(table().GetCellStyleChoices(5, 0, styles), 0);
     EXPECT_FALSE(table().StoreChosenStyle(5, 0, options.TextPalette[0]));
-    EXPECT_EQ(task(0)->Font.Color, oldText);
+    EXPECT_EQ(task(0)->Extra().Font.Color, oldText);
 }
 
 
@@ -991,10 +991,10 @@ TEST_F(SampleTable, ThePaintersApplyOnceToTheSelectedRows) {
     const int position = doc.UndoPosition;
     EXPECT_TRUE(table().ApplyPainters());
     for (int i : {0, 1}) {
-        EXPECT_EQ(task(i)->Bar.Color1, 0xFF123456u) << i;
+        EXPECT_EQ(task(i)->Extra().Bar.Color1, 0xFF123456u) << i;
         EXPECT_EQ(task(i)->Fill.Color1, 0xFF654321u) << i;
     }
-    EXPECT_NE(task(2)->Bar.Color1, 0xFF123456u);
+    EXPECT_NE(task(2)->Extra().Bar.Color1, 0xFF123456u);
     EXPECT_EQ(painters.record, nullptr);
     EXPECT_EQ(doc.UndoPosition, position + 1) << "one step, after the undone one went";
 }

@@ -323,7 +323,7 @@ TEST_F(TaskTablePaint, LevelStylesGiveRowsTheFillAndTextOfTheirOutlineLevel) {
 TEST_F(TaskTablePaint, MemoAndCommentMarksStandOnScreenOnly) {
     CTask* a = AddTask(L"with memo");
     CTask* b = AddTask(L"plain");
-    a->TaskMemo = L"Check the scaffolding";
+    a->ExtraForWrite().TaskMemo = L"Check the scaffolding";
     b->SetComment(CComment(TaskField::Name, L"why"));
     table().AddRow(a);
     table().AddRow(b);
@@ -363,9 +363,9 @@ TEST_F(TaskTablePaint, ASummaryValueThatNoSubtaskCarriesIsMarkedGreen) {
     CTask* sub = AddTask(L"sub", summary);
     CTask* other = AddTask(L"other");
     CTask* otherSub = AddTask(L"other sub", other);
-    summary->Number[0].Value = 5;
-    other->Number[0].Value = 5;
-    otherSub->Number[0].Value = 5;
+    summary->ExtraForWrite().Number[0].Value = 5;
+    other->ExtraForWrite().Number[0].Value = 5;
+    otherSub->ExtraForWrite().Number[0].Value = 5;
     project->Tasks.SetMasterFieldSetting(TaskField::Number1, 1);
     ASSERT_NE(project->Tasks.GetMasterFieldSetting(TaskField::Number1), 0);
     ASSERT_TRUE(summary->HasChildren());

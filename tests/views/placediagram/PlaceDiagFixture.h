@@ -115,10 +115,10 @@ protected:
         t->Plan.Dur = doc.DocCalendar.GetWorkTime(s, f);
         t->PlaceType = placeType;
         if (place) t->SetPlace(place, false);
-        t->Line.Color = kRed;
-        t->Line.Width = 2;
-        t->Bar.SetColor(kRed);
-        t->Bar.Outline.Width = 0;
+        t->ExtraForWrite().Line.Color = kRed;
+        t->ExtraForWrite().Line.Width = 2;
+        t->ExtraForWrite().Bar.SetColor(kRed);
+        t->ExtraForWrite().Bar.Outline.Width = 0;
         return t;
     }
     // A finish-to-start link, with every link shown.

@@ -33,8 +33,8 @@ protected:
         }
         for (int i = 0; i < sample->Tasks.GetSize(); ++i) {
             CTask* t = sample->Tasks.GetTask(i);
-            t->Line.Color = kRed;
-            t->Line.Width = 2;
+            t->ExtraForWrite().Line.Color = kRed;
+            t->ExtraForWrite().Line.Width = 2;
             tasks.push_back(t);
         }
         ShowPlaces();

@@ -1,0 +1,162 @@
+// The blocks of the rarely set members of tasks and links: made on the first
+// write, read as the defaults while absent, written and copied as the members
+// were, and not made (or given up) by a load that finds the defaults.
+#include <gtest/gtest.h>
+
+#include "ArchiveFixture.h"
+#include "GeneratedProject.h"
+#include "TaskFixture.h"
+#include "platform/Messages.h"
+
+namespace lumora::test {
+namespace {
+
+class TaskExtraTest : public TaskTest {
+protected:
+    static Image Save(CTask& t) {
+        return SaveImage(406, [&](CVexoArchive& ar) { t.Serialize(ar); });
+    }
+    static void Load(const Image& img, CTask& t) {
+        LoadImage(img, [&](CVexoArchive& ar) { t.Serialize(ar); });
+    }
+};
+
+TEST_F(TaskExtraTest, ANewTaskReadsTheDefaultsWithoutABlock) {
+    CTask& t = *AddTask(L"a");
+    EXPECT_FALSE(t.HasExtra());
+    const CTaskExtra& x = t.Extra();
+    EXPECT_EQ(x.Bar.Kind, 1);
+    EXPECT_EQ(x.Bar.Color1, 0xFF00FFFFu);
+    EXPECT_EQ(x.Bar.GradientMode, 2);
+    EXPECT_EQ(x.Line.Width, 3.0f);
+    EXPECT_EQ(x.Symbol.LineWidth, 3);
+    EXPECT_EQ(x.Font.Size, 11.0f);
+    EXPECT_EQ(x.Font.FaceName, L"Arial");
+    EXPECT_TRUE(x.Text[0].empty());
+    EXPECT_EQ(x.Number[5].Value, 0.0);
+    EXPECT_TRUE(x.IsDefault());
+
+    // Reading fields leaves the task without a block; writing one makes it.
+    std::wstring text;
+    t.GetFieldText(TaskField::Text1, text);
+    t.GetFieldText(TaskField::Number1, text);
+    EXPECT_FALSE(t.HasExtra());
+    std::wstring typed = L"north wing";
+    ASSERT_TRUE(t.SetFieldText(TaskField::Text1 + 2, typed));
+    ASSERT_TRUE(t.HasExtra());
+    EXPECT_EQ(t.Extra().Text[2], L"north wing");
+    EXPECT_FALSE(t.Extra().IsDefault());
+    // The other members of the new block are the defaults.
+    EXPECT_EQ(t.Extra().Font.FaceName, L"Arial");
+    EXPECT_EQ(t.Extra().Bar.Color2, 0xFF0000FFu);
+}
+
+TEST_F(TaskExtraTest, ATaskWithoutABlockSavesTheBytesOfOneAtTheDefaults) {
+    CTask& bare = *AddTask(L"a");
+    const Image a = Save(bare);
+    // Saving makes no block; a block at the defaults writes the same bytes.
+    EXPECT_FALSE(bare.HasExtra());
+    bare.ExtraForWrite();
+    const Image b = Save(bare);
+    EXPECT_EQ(a.main, b.main);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(a.Stream(k), b.Stream(k)) << k;
+
+    // A load of the defaults gives the block up; one with a set member keeps it.
+    CTask& back = *AddTask(L"b");
+    back.ExtraForWrite().Address1 = L"old";
+    Load(b, back);
+    EXPECT_FALSE(back.HasExtra());
+    EXPECT_TRUE(back.Extra().Address1.empty());
+
+    CTask& made = *AddTask(L"c");
+    made.ExtraForWrite().Number2[4].Value = 7.5;
+    made.ExtraForWrite().Line.Color = 0xFF112233u;
+    CTask& full = *AddTask(L"c");
+    Load(Save(made), full);
+    ASSERT_TRUE(full.HasExtra());
+    EXPECT_EQ(full.Extra().Number2[4].Value, 7.5);
+    EXPECT_EQ(full.Extra().Line.Color, 0xFF112233u);
+}
+
+TEST_F(TaskExtraTest, CopiesTakeTheMembersAsTheyStand) {
+    CTask& from = *AddTask(L"a");
+    CTask& to = *AddTask(L"b");
+    to.Copy(from);
+    EXPECT_FALSE(to.HasExtra());
+
+    from.ExtraForWrite().Text[7] = L"kept";
+    from.ExtraForWrite().UserDates[3] = At(2026, 5, 4);
+    to.Copy(from);
+    ASSERT_TRUE(to.HasExtra());
+    EXPECT_EQ(to.Extra().Text[7], L"kept");
+    EXPECT_EQ(to.Extra().UserDates[3], At(2026, 5, 4));
+
+    // A copy of a task at the defaults puts the copied members back to them.
+    CTask& plain = *AddTask(L"c");
+    to.ExtraForWrite().Address2 = L"street";
+    to.Copy(plain);
+    EXPECT_TRUE(to.Extra().Text[7].empty());
+    EXPECT_EQ(to.Extra().UserDates[3], 0);
+    EXPECT_TRUE(to.Extra().Address2.empty());
+}
+
+TEST_F(TaskExtraTest, ALinkKeepsItsNameAndLineInABlockMadeOnTheFirstWrite) {
+    // Each link joins two tasks of its own: a second link of a pair is refused.
+    auto newLink = [&]() -> CLink& {
+        CLink* l = Link(AddTask(L"pred"), AddTask(L"succ"));
+        EXPECT_NE(l, nullptr);
+        return *l;
+    };
+    CLink& bare = newLink();
+    EXPECT_FALSE(bare.HasExtra());
+    EXPECT_TRUE(bare.Extra().Name.empty());
+    EXPECT_EQ(bare.Extra().Line.Width, 1.0f);
+    // The default line leaves it without one.
+    bare.SetLine(CLine());
+    EXPECT_FALSE(bare.HasExtra());
+
+    auto save = [](CLink& l) { return SaveImage(406, [&](CVexoArchive& ar) { l.Serialize(ar); }); };
+    auto load = [](const Image& img, CLink& l) { LoadImage(img, [&](CVexoArchive& ar) { l.Serialize(ar); }); };
+    const Image plain = save(bare);
+    EXPECT_FALSE(bare.HasExtra());
+    CLink& back = newLink();
+    load(plain, back);
+    EXPECT_FALSE(back.HasExtra());
+    // A block at the defaults writes the same bytes.
+    back.ExtraForWrite();
+    EXPECT_EQ(save(back).main, plain.main);
+
+    CLink& made = newLink();
+
+    std::wstring name = L"crane first";
+    ASSERT_TRUE(made.SetFieldText(15, name));
+    made.ExtraForWrite().Line.Color = 0xFF445566u;
+    CLink& full = newLink();
+    load(save(made), full);
+    ASSERT_TRUE(full.HasExtra());
+    EXPECT_EQ(full.Extra().Name, L"crane first");
+    EXPECT_EQ(full.Extra().Line.Color, 0xFF445566u);
+
+    CLink& copy = newLink();
+    copy.CopyFrom(bare);
+    EXPECT_FALSE(copy.HasExtra());
+    copy.CopyFrom(full);
+    EXPECT_EQ(copy.Extra().Name, L"crane first");
+    copy.CopyFrom(bare);
+    EXPECT_TRUE(copy.Extra().Name.empty());
+}
+
+TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
+    GeneratedProject g(3000);
+    ScriptedMessageHost host;
+    g.project->Recalculate();
+    g.project->Recalculate();
+    int made = 0;
+    for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasExtra() ? 1 : 0;
+    for (CBaseData* d : g.project->Links) made += static_cast<CLink*>(d)->HasExtra() ? 1 : 0;
+    EXPECT_EQ(made, 0);
+    EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);
+}
+
+}  // namespace
+}  // namespace lumora::test
