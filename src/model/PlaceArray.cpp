@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/DocumentBase.h"
@@ -17,10 +19,17 @@
 #include "platform/Exceptions.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace lumora {
+
+namespace {
+// The fewest tasks a thread sums into places: a task costs about half a
+// microsecond there, so a thread gets at least a couple of milliseconds.
+constexpr int kTasksPerThread = 4096;
+}  // namespace
 
 LUMORA_IMPLEMENT_DYNCREATE(CPlaceArray, CHierArray)
 
@@ -770,27 +779,79 @@ void CPlaceArray::RecalcFromTasks() {
     ClearTaskLists();
     CVexoDocBase* doc = GetReachableDoc();
     const int projects = doc ? doc->Projects().GetSize() : 0;
+    // What SetPlace does, without its search of the place's task list: the
+    // lists were emptied above and every task comes once, and a place with
+    // many tasks would make that search quadratic.
+    auto take = [](CPlace* place, CTask* task) {
+        task->PlaceCache = place;
+        task->SetPlaceTexts(place->PlaceTexts);
+        place->TaskList.Append(task);
+        place->AddTaskValues(task);
+        place->AddedTaskRates();
+    };
+    // Each task in project and list order; a task without a place is taken
+    // off its place.
+    auto placeOf = [this](CTask* task) {
+        task->PlaceCache = nullptr;
+        CPlace* place = task->PlaceId >= 0 ? FindPlaceById(task->PlaceId) : nullptr;
+        if (!place) task->SetPlace(nullptr, false);
+        return place;
+    };
+    int taskCount = 0;
     for (int i = 0; i < projects; ++i) {
-        CProject* project = doc->GetProject(i);
-        if (!project) continue;
-        const std::vector<CBaseData*>& items = project->Tasks.Items();
-        for (size_t k = 0; k < items.size(); ++k) {
-            auto* task = static_cast<CTask*>(items[k]);
-            task->PlaceCache = nullptr;
-            CPlace* place = task->PlaceId >= 0 ? FindPlaceById(task->PlaceId) : nullptr;
-            if (!place) {
-                task->SetPlace(nullptr, false);
-                continue;
+        if (CProject* project = doc->GetProject(i)) taskCount += project->Tasks.GetSize();
+    }
+    const int threads = ParallelTeamSize(taskCount, kTasksPerThread);
+    if (threads <= 1) {
+        for (int i = 0; i < projects; ++i) {
+            CProject* project = doc->GetProject(i);
+            if (!project) continue;
+            for (CBaseData* d : project->Tasks) {
+                auto* task = static_cast<CTask*>(d);
+                if (CPlace* place = placeOf(task)) take(place, task);
             }
-            // What SetPlace does, without its search of the place's task
-            // list: the lists were emptied above and every task comes once,
-            // and a place with many tasks would make that search quadratic.
-            task->PlaceCache = place;
-            task->SetPlaceTexts(place->PlaceTexts);
-            place->TaskList.Append(task);
-            place->AddTaskValues(task);
-            place->AddedTaskRates();
         }
+    } else {
+        // A place sums its own tasks only and writes nothing of another
+        // place, and a task is on one place: the places are summed side by
+        // side, each over its tasks in the order one walk gives them.
+        std::unordered_map<const CPlace*, int> slotOf;
+        std::vector<CPlace*> used;
+        std::vector<size_t> first;
+        std::vector<std::pair<int, CTask*>> placed;
+        placed.reserve(static_cast<size_t>(taskCount));
+        for (int i = 0; i < projects; ++i) {
+            CProject* project = doc->GetProject(i);
+            if (!project) continue;
+            for (CBaseData* d : project->Tasks) {
+                auto* task = static_cast<CTask*>(d);
+                CPlace* place = placeOf(task);
+                if (!place) continue;
+                const auto [it, fresh] = slotOf.try_emplace(place, static_cast<int>(used.size()));
+                if (fresh) {
+                    used.push_back(place);
+                    first.push_back(0);
+                }
+                ++first[static_cast<size_t>(it->second)];
+                placed.emplace_back(it->second, task);
+            }
+        }
+        // The counts become each place's first position in byPlace.
+        size_t at = 0;
+        for (size_t& f : first) at += std::exchange(f, at);
+        first.push_back(at);
+        std::vector<CTask*> byPlace(placed.size());
+        {
+            std::vector<size_t> next(first.begin(), first.end() - 1);
+            for (const auto& [b, task] : placed) byPlace[next[static_cast<size_t>(b)]++] = task;
+        }
+        const int places = static_cast<int>(used.size());
+        ParallelRanges(places, std::max(1, places / threads), [&](int begin, int end) {
+            for (auto b = static_cast<size_t>(begin); b < static_cast<size_t>(end); ++b) {
+                used[b]->TaskList.Reserve(static_cast<int>(first[b + 1] - first[b]));
+                for (size_t k = first[b]; k < first[b + 1]; ++k) take(used[b], byPlace[k]);
+            }
+        });
     }
     // The percentages follow from the sums alone: once for each place that
     // was given tasks.

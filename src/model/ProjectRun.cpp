@@ -18,6 +18,7 @@
 #include "model/TaskSchedule.h"
 #include "model/WeekTask.h"
 #include "platform/Messages.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -185,6 +186,36 @@ void CProject::BuildTaskWeekTasks(CTask* task) {
     }
 }
 
+namespace {
+
+// Below this many tasks the loops below are not worth a thread team.
+constexpr int kParallelMin = 2048;
+
+// Every task's efforts, then every task's percentages, in list order. With
+// threads to share them: a top-level leaf without efforts writes only itself
+// in both and nobody else writes it, so those run side by side and the
+// others in list order.
+void SumEffortsAndPercentages(const std::vector<CBaseData*>& items) {
+    if (ParallelTeamSize(static_cast<int>(items.size()), kParallelMin) <= 1) {
+        for (CBaseData* d : items) static_cast<CTask*>(d)->SumEfforts();
+        for (CBaseData* d : items) static_cast<CTask*>(d)->CalcPercentages(false);
+        return;
+    }
+    std::vector<CTask*> alone, others;
+    alone.reserve(items.size());
+    for (CBaseData* d : items) {
+        auto* t = static_cast<CTask*>(d);
+        (!t->ParentTask() && !t->HasChildren() && t->Efforts.empty() ? alone : others).push_back(t);
+    }
+    for (CTask* t : others) t->SumEfforts();
+    ParallelFor(static_cast<int>(alone.size()), kParallelMin, [&](int k) { alone[static_cast<size_t>(k)]->SumEfforts(); });
+    for (CTask* t : others) t->CalcPercentages(false);
+    ParallelFor(static_cast<int>(alone.size()), kParallelMin,
+                [&](int k) { alone[static_cast<size_t>(k)]->CalcPercentages(false); });
+}
+
+}  // namespace
+
 void CProject::Recalculate() {
     CVexoDocBase* doc = GetDoc();
     ValueGuard<bool> underWay(RunUnderWay, true);
@@ -271,12 +302,7 @@ void CProject::Recalculate() {
     RecalcTasks();
     InCalculation = false;
     CalcSummaryTask();
-    for (size_t i = 0; i < items.size(); ++i) {
-        static_cast<CTask*>(items[i])->SumEfforts();
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
-        static_cast<CTask*>(items[i])->CalcPercentages(false);
-    }
+    SumEffortsAndPercentages(items);
     Tasks.RefreshStoredNumbers();
     doc->Recalculated = true;
     --doc->BusyCount;

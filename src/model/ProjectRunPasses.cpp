@@ -582,6 +582,12 @@ void CProject::RecalcTasks() {
     // in the list are asked for ahead of it (the run numbered them in their
     // ListMark).
     const std::vector<CBaseData*>& items = Tasks.Items();
+    // With threads to share them: a top-level leaf without assignments or
+    // efforts writes only itself and reads nothing another top-level task
+    // writes, so those run side by side after the others, which run in list
+    // order. With one thread every root runs in list order.
+    const bool shared = ParallelTeamSize(Tasks.GetSize(), kParallelMin) > 1;
+    std::vector<CTask*> alone;
     for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
         auto* t = static_cast<CTask*>(h);
         if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
@@ -590,8 +596,19 @@ void CProject::RecalcTasks() {
                                 &a->PreRunStart);
             });
         }
+        if (shared && !t->HasChildren() && !t->FirstRes && t->Efforts.empty()) {
+            alone.push_back(t);
+            continue;
+        }
         t->Recalc(true);
     }
+    ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
+        if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) {
+            const CTask* a = alone[static_cast<size_t>(k) + kPrefetchAhead];
+            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->Effort, &a->PreRunStart);
+        }
+        alone[static_cast<size_t>(k)]->Recalc(true);
+    });
     // The fields that recorded actuals drive, each once, in order of first
     // appearance.
     std::vector<int> fields;

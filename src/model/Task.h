@@ -574,6 +574,10 @@ public:
     // this for every task, sub-tasks first; a load refreshes the
     // conditional values alone, before sub-tasks and links are complete.
     void RefreshStoredNumbers(bool conditionsOnly = false);
+    // The same for the user numbers of c at the given places (0 to
+    // 2 * kTaskUserFields - 1), in that order: those whose settings give
+    // something to store.
+    void RefreshStoredNumbers(CBaseArray& c, const std::vector<int>& numbers);
 
     // --- Efforts and shared assignments ---
     void SumEfforts();

@@ -727,27 +727,66 @@ bool CTask::ComputeStoredNumber(CBaseArray& c, int f, double& value) {
     return EvaluateFormulaField(c, f, decimals, nullptr, value);
 }
 
+namespace {
+
+int UserNumberField(int k) {
+    return k < kTaskUserFields ? TaskField::Number1 + k : TaskField::Number31 + (k - kTaskUserFields);
+}
+
+// A 0 on a task without its block is already there.
+void StoreUserNumber(CTask& t, int k, double value) {
+    const double stored = ValueOrZero(value);
+    if (stored == 0 && !t.HasExtra()) return;
+    CTaskExtra& x = t.ExtraForWrite();
+    (k < kTaskUserFields ? x.Number[static_cast<size_t>(k)] : x.Number2[static_cast<size_t>(k - kTaskUserFields)]).Value =
+        stored;
+}
+
+// The user numbers of one collection whose settings give a task something
+// to store, in field order: a conditional value or a formula for every task,
+// a children's sum only for a task with sub-tasks. Any other number is left
+// as it stands by the refresh, so a task visits only these.
+struct StoredNumberFields {
+    explicit StoredNumberFields(CBaseArray& c) : Collection(&c) {
+        const int count = c.GetFieldCount();
+        for (int k = 0; k < 2 * kTaskUserFields; ++k) {
+            const int f = UserNumberField(k);
+            if (f >= count) continue;
+            const bool own = c.HasFieldConditions(f) || c.HasFieldText(f);
+            if (own) Own.push_back(k);
+            if (own || (TaskField::IsNumberLow(f) && c.GetMasterFieldSetting(f) != 0)) WithSubTasks.push_back(k);
+        }
+    }
+    CBaseArray* Collection;
+    std::vector<int> Own;
+    std::vector<int> WithSubTasks;
+};
+
+}  // namespace
+
 void CTask::RefreshStoredNumbers(bool conditionsOnly) {
     CBaseArray* c = GetTextCollection();
     if (!c) return;
+    if (!conditionsOnly) {
+        const StoredNumberFields fields(*c);
+        RefreshStoredNumbers(*c, HasChildren() ? fields.WithSubTasks : fields.Own);
+        return;
+    }
     for (int k = 0; k < 2 * kTaskUserFields; ++k) {
-        const int f = k < kTaskUserFields ? TaskField::Number1 + k : TaskField::Number31 + (k - kTaskUserFields);
+        const int f = UserNumberField(k);
         if (f >= c->GetFieldCount()) continue;
         double value = 0;
-        if (conditionsOnly) {
-            bool isFormula = false;
-            if (!EvaluateConditionalValue(*c, f, std::clamp(c->GetFieldDecimals(f) & 0xFF, 0, 16), nullptr, value,
-                                          isFormula))
-                continue;
-        } else if (!ComputeStoredNumber(*c, f, value)) {
+        bool isFormula = false;
+        if (!EvaluateConditionalValue(*c, f, std::clamp(c->GetFieldDecimals(f) & 0xFF, 0, 16), nullptr, value, isFormula))
             continue;
-        }
-        // A 0 on a task without its block is already there.
-        const double stored = ValueOrZero(value);
-        if (stored == 0 && !HasExtra()) continue;
-        CTaskExtra& x = ExtraForWrite();
-        (k < kTaskUserFields ? x.Number[static_cast<size_t>(k)] : x.Number2[static_cast<size_t>(k - kTaskUserFields)])
-            .Value = stored;
+        StoreUserNumber(*this, k, value);
+    }
+}
+
+void CTask::RefreshStoredNumbers(CBaseArray& c, const std::vector<int>& numbers) {
+    for (int k : numbers) {
+        double value = 0;
+        if (ComputeStoredNumber(c, UserNumberField(k), value)) StoreUserNumber(*this, k, value);
     }
 }
 
@@ -755,7 +794,16 @@ void CTaskArray::RefreshStoredNumbers() {
     std::vector<CTask*> order;
     order.reserve(static_cast<size_t>(GetSize()));
     ForEachInOutline([&](CBaseHier* h) { order.push_back(static_cast<CTask*>(h)); });
-    for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->RefreshStoredNumbers();
+    // The settings are read once a collection: tasks reach one or two.
+    std::vector<StoredNumberFields> read;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        CTask* t = *it;
+        CBaseArray* c = t->GetTextCollection();
+        if (!c) continue;
+        auto known = std::find_if(read.begin(), read.end(), [c](const StoredNumberFields& s) { return s.Collection == c; });
+        if (known == read.end()) known = read.emplace(read.end(), *c);
+        t->RefreshStoredNumbers(*c, t->HasChildren() ? known->WithSubTasks : known->Own);
+    }
 }
 
 // --- Exchange texts and style fields ---

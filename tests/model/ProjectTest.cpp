@@ -2,6 +2,8 @@
 // order and guards of the scheduling run.
 #include <omp.h>
 
+#include <bit>
+
 #include <gtest/gtest.h>
 
 #include "GeneratedProject.h"
@@ -399,7 +401,8 @@ TEST_F(ProjectTest, SuspendedRunStopsBeforeThePasses) {
     EXPECT_TRUE(project->StartFinishHistory.empty());
 }
 
-// One thread or eight: the same dates, floats and spans, bit for bit.
+// One thread or eight: the same dates, floats, spans, task values and place
+// sums, bit for bit.
 TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
     struct Image {
         std::vector<int64_t> values;
@@ -407,20 +410,38 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
     };
     auto runWith = [](int threads) {
         GeneratedProject g(20000);
+        // Amounts and hours for the places to sum, in sums whose order shows.
+        for (int i = 0; i < g.project->Tasks.GetSize(); ++i) {
+            auto* t = static_cast<CTask*>(g.project->Tasks[i]);
+            t->Plan.Amount = 0.1 * (i % 7) + 1e-9 * i;
+            t->Plan.Hour = 1.0 / (1 + i % 13);
+        }
         const int saved = omp_get_max_threads();
         omp_set_num_threads(threads);
         ScriptedMessageHost host;
         g.project->Recalculate();
         omp_set_num_threads(saved);
         Image image;
+        auto bits = [](double v) { return std::bit_cast<int64_t>(v); };
         for (CBaseData* d : g.project->Tasks) {
             auto* t = static_cast<CTask*>(d);
             for (int64_t v : {t->Plan.Start, t->Plan.Finish, t->LateStart, t->LateFinish,
                               static_cast<int64_t>(t->FreeFloat.Seconds), static_cast<int64_t>(t->TotalFloat.Seconds),
                               t->OverallStart, t->OverallFinish, static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag)})
                 image.values.push_back(v);
+            for (int64_t v : {bits(t->Plan.DayCapac), bits(t->Plan.HourCapac), bits(t->Plan.UnitHour), bits(t->Rem.Amount),
+                              t->Rem.Start, bits(t->ActDurPct.Value), bits(t->Effort.Amount)})
+                image.values.push_back(v);
         }
         for (CBaseData* d : g.project->Links) image.values.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
+        // Each place's tasks in order and its sums, bit for bit.
+        for (CBaseData* d : g.doc->GetPlaceArray()) {
+            auto* p = static_cast<CPlace*>(d);
+            for (CBaseData* t : p->TaskList) image.values.push_back(t->Id);
+            for (int64_t v : {bits(p->Plan.Amount), bits(p->Plan.Hour), bits(p->Plan.DayCapac), bits(p->Plan.HourCapac),
+                              static_cast<int64_t>(p->Plan.Dur), p->Plan.Start, p->Plan.Finish, p->TaskStart, p->TaskFinish})
+                image.values.push_back(v);
+        }
         image.values.push_back(g.project->ProjectStart);
         image.values.push_back(g.project->ProjectFinish);
         return image;

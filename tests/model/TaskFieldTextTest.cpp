@@ -320,6 +320,46 @@ TEST_F(TaskFieldTextTest, ConditionalValuesAndFormulas) {
     EXPECT_EQ(wall->GetDateValue(start1), At(2024, 5, 1, 8));
 }
 
+// The refresh visits only the numbers whose settings give something, in
+// field order: a sum for a summary alone, formulas for every task, reading
+// the numbers stored before them; the rest keep what they hold.
+TEST_F(TaskFieldTextTest, RefreshStoresSumsAndFormulasInFieldOrderAndKeepsTheRest) {
+    CTaskArray& list = project->Tasks;
+    const int n1 = TaskField::Number1, n2 = TaskField::Number1 + 1;
+    const int n31 = TaskField::Number31;
+    const auto ref = [](int f) { return L"[" + std::to_wstring(f) + L"]"; };
+    // Numbers sum their sub-tasks unless told otherwise.
+    list.SetMasterFieldSetting(n1, 1);
+    list.SetMasterFieldSetting(n2, 0);
+    list.SetMasterFieldSetting(TaskField::Number1 + 2, 0);
+    list.GetFormulaRef(n2) = ref(n1) + L"*10";
+    list.GetFormulaRef(n31) = ref(n2) + L"+1";
+    wall->ExtraForWrite().Number[0].Value = 2;
+    roof->ExtraForWrite().Number[0].Value = 5;
+    wall->ExtraForWrite().Number[2].Value = 9;
+    summary->ExtraForWrite().Number[2].Value = 4;
+    list.RefreshStoredNumbers();
+    EXPECT_EQ(summary->Extra().Number[0].Value, 7.0);
+    EXPECT_EQ(summary->Extra().Number[1].Value, 70.0);
+    EXPECT_EQ(summary->Extra().Number2[0].Value, 71.0);
+    EXPECT_EQ(wall->Extra().Number[0].Value, 2.0);  // a leaf keeps its own
+    EXPECT_EQ(wall->Extra().Number[1].Value, 20.0);
+    EXPECT_EQ(wall->Extra().Number2[0].Value, 21.0);
+    EXPECT_EQ(roof->Extra().Number2[0].Value, 51.0);
+    EXPECT_EQ(wall->Extra().Number[2].Value, 9.0);
+    EXPECT_EQ(summary->Extra().Number[2].Value, 4.0);
+    // One task alone refreshes the same way.
+    wall->ExtraForWrite().Number[0].Value = 3;
+    wall->RefreshStoredNumbers();
+    EXPECT_EQ(wall->Extra().Number2[0].Value, 31.0);
+    // Without the sum setting a summary's number is its own.
+    list.SetMasterFieldSetting(n1, 0);
+    summary->ExtraForWrite().Number[0].Value = 1;
+    list.RefreshStoredNumbers();
+    EXPECT_EQ(summary->Extra().Number[0].Value, 1.0);
+    EXPECT_EQ(summary->Extra().Number2[0].Value, 11.0);
+}
+
 TEST_F(TaskFieldTextTest, ConditionsThatReferRoundEndWithAValue) {
     CTaskArray& list = project->Tasks;
     const int a = TaskField::Number1 + 4, b = a + 1, c = a + 2;
