@@ -21,8 +21,6 @@ constexpr int kId1Field = 50;
 constexpr int kId2Field = 51;
 constexpr int64_t kLongest = 0x7fffffff;
 
-void IoTime(CVexoArchive& ar, TimeValue& t) { ar.Io(t); }
-
 int64_t Clamp(int64_t seconds) { return std::clamp<int64_t>(seconds, 0, kLongest); }
 
 }  // namespace

@@ -45,9 +45,8 @@ std::wstring DateText(CPlace& p, TimeValue t) {
 
 // A number written even where the options hide zero values.
 std::wstring ShownNumber(double v, int decimals) {
-    ValueGuard<bool> zero(ShowZeroMode, true);
     std::wstring text;
-    CNumber(v).Format(text, decimals);
+    CNumber(v).Format(text, decimals, Grouping, true);
     return text;
 }
 

@@ -59,7 +59,8 @@ void LoadNumbered(CBaseArray& list, CVexoArchive& ar, int32_t n, Make&& make) {
 // --- Budget rows ---
 
 void CBudgetData::Serialize(CVexoArchive& ar) {
-    ar.Io(PeriodStart).Io(PeriodFinish);
+    IoTime(ar, PeriodStart);
+    IoTime(ar, PeriodFinish);
     IoDoubleValue(ar, Cost);
     IoDoubleValue(ar, Income);
     IoDoubleValue(ar, Profit);
@@ -131,7 +132,7 @@ void CCalculationRow::Serialize(CVexoArchive& ar) {
     IoNumber(ar, Cost);
     IoPeriod(ar, Duration);
     IoPeriod(ar, SecondDuration);
-    for (TimeValue& t : Times) ar.Io(t);
+    for (TimeValue& t : Times) IoTime(ar, t);
     int32_t placeId = -1;
     if (ar.IsStoring()) {
         placeId = Place ? Place->Id : -1;
@@ -199,9 +200,10 @@ void CTaskExtraProgressInfo::Serialize(CVexoArchive& ar) {
     IoNumber(ar, Hours);
     IoNumber(ar, Cost);
     IoNumber(ar, Income);
-    ar.Io(Start).Io(Finish);
+    IoTime(ar, Start);
+    IoTime(ar, Finish);
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 257)) {
-        a->Io(AmountDate).Io(DurationDate).Io(HourDate).Io(CostDate).Io(IncomeDate);
+        for (TimeValue* t : {&AmountDate, &DurationDate, &HourDate, &CostDate, &IncomeDate}) IoTime(*a, *t);
     }
 }
 
@@ -213,7 +215,7 @@ int CProgressInfo::GetTypeCode(std::wstring* name) {
 void CProgressInfo::Serialize(CVexoArchive& ar) {
     ar.Io(Name);
     IoByteFlag(ar, Visible);
-    ar.Io(Start);
+    IoTime(ar, Start);
     Line.SerializeStyle(ar);
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 256)) TgtLine.SerializeStyle(*a);
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev256, 259)) a->Io(DisplayFlags);
@@ -226,7 +228,8 @@ int CTaskProgressItem::GetTypeCode(std::wstring* name) {
 }
 
 void CTaskProgressItem::Serialize(CVexoArchive& ar) {
-    ar.Io(ProgId).Io(TaskId).Io(Moment);
+    ar.Io(ProgId).Io(TaskId);
+    IoTime(ar, Moment);
     Values.Serialize(ar);
     CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev256, 258);
     if (!a) a = ar.LinkAbove(CVexoArchive::Rev200, 255);
@@ -244,7 +247,8 @@ int CResProgressItem::GetTypeCode(std::wstring* name) {
 }
 
 void CResProgressItem::Serialize(CVexoArchive& ar) {
-    ar.Io(ProgId).Io(ResId).Io(Moment);
+    ar.Io(ProgId).Io(ResId);
+    IoTime(ar, Moment);
     Values.Serialize(ar);
 }
 

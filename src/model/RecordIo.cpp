@@ -7,6 +7,7 @@
 
 #include "model/BaseData.h"
 #include "model/core/Globals.h"
+#include "model/core/StoredTime.h"
 #include "model/SerializeDetail.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
@@ -43,6 +44,11 @@ void IoBool(CVexoArchive& ar, bool& flag) {
 void IoPeriod(CVexoArchive& ar, CPeriod& p) {
     if (ar.IsStoring()) ar << p;
     else ar >> p;
+}
+
+void IoTime(CVexoArchive& ar, TimeValue& t) {
+    ar.Io(t);
+    if (ar.IsLoading()) t = ClampStoredTime(t);
 }
 
 void IoNumberBlock(CVexoArchive& ar, CNumber* numbers, int count, bool plainForm) {

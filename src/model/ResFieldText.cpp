@@ -675,10 +675,9 @@ bool CRes::SetDateValue(int f, TimeValue t) {
 int CRes::GetFieldTextPlain(int f, std::wstring& text) {
     if (f == 29 || f == 42) {
         const double v = ValueOrZero(f == 29 ? Plan.Cost : Act.Cost);
-        ValueGuard<bool> zero(ShowZeroMode, true);
         text.clear();
         if (ProjectXmlText) text = Format(L"%lld", static_cast<long long>(std::llround(v * 100.0)));
-        else CNumber(v).Format(text, 2, false);
+        else CNumber(v).Format(text, 2, false, true);
         return 1;
     }
     return GetFieldText(f, text);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/Types.h"
+
 namespace lumora {
 
 class CBaseArray;
@@ -63,6 +65,9 @@ void ApplySourceField(CBaseArray& a, int i, int32_t source, const std::wstring& 
 void IoNumber(CVexoArchive& ar, CNumber& n);
 void IoNumber(CVexoArchive& ar, CCurrency& n);
 void IoPeriod(CVexoArchive& ar, CPeriod& p);
+// A time as 8-byte seconds; a time read is taken into the plans' range
+// (ClampStoredTime), so that no arithmetic on it can overflow.
+void IoTime(CVexoArchive& ar, TimeValue& t);
 // A flag as one byte, 0 or 1; any byte other than 0 reads as set.
 void IoBool(CVexoArchive& ar, bool& flag);
 

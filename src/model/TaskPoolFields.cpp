@@ -428,10 +428,7 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
             text = WithUnitSuffix(NumberText(DefaultUnitHour.Value, decimals), Unit, UnitSuffix::HoursPerUnit, plain);
             break;
         case PF::WorkGroupCount:
-            if (!Resources.empty()) {
-                ValueGuard<bool> zero(ShowZeroMode, false);
-                WorkGroupCount.Format(text, decimals);
-            }
+            if (!Resources.empty()) WorkGroupCount.Format(text, decimals);
             break;
         case PF::PctBuffer: text = PercentText(PctBuffer.Value * 100.0, decimals, false); break;
         case PF::Tasks: text = Format(L"%d", Tasks.GetSize()); break;

@@ -1,13 +1,15 @@
 // Damaged document files: random byte changes, cuts and length changes of a
 // saved file and of its streams must end in a refused file that leaves the
 // open document as it was, or in a load that completes, never in a crash.
-// The sanitizer build runs many more rounds (LUMORA_FUZZ_ITERATIONS).
+// The sanitizer build runs many more rounds (LUMORA_FUZZ_ITERATIONS); a long
+// run of the damaged records is split into shards by LUMORA_FUZZ_FIRST.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -25,6 +27,17 @@ int Iterations() {
         if (n > 0) return n;
     }
     return 150;
+}
+
+// The index of the first damaged-records case of this run. Each case is
+// seeded by its own index, so shards started at different indexes run
+// disjoint slices of one sequence of cases.
+int FirstCase() {
+    if (const char* s = std::getenv("LUMORA_FUZZ_FIRST")) {
+        const long n = std::strtol(s, nullptr, 10);
+        if (n > 0 && n < INT_MAX / 2) return static_cast<int>(n);
+    }
+    return 0;
 }
 
 class DocumentFuzz : public DocumentTest {
@@ -182,11 +195,13 @@ TEST_F(DocumentFuzz, DamagedRecordsOpenOrAreRefusedInTime) {
         stream.insert(stream.end(), body.begin(), body.begin() + static_cast<ptrdiff_t>(packed));
     };
 
-    std::mt19937 rng(20261216);
-    const int cases = Iterations();
-    int tried = 0, refused = 0, unchanged = 0, changed = 0;
+    const int first = FirstCase();
+    const int end = first + std::min(Iterations(), INT_MAX / 2);
+    int tried = 0, refused = 0, unchanged = 0, changed = 0, slowestCase = -1;
     double slowest = 0;
-    for (int c = 0; c < cases; ++c) {
+    for (int c = first; c < end; ++c) {
+        std::seed_seq caseSeed{20261216, c};
+        std::mt19937 rng(caseSeed);
         const Seed& seed = seeds[static_cast<size_t>(c) % seeds.size()];
         auto streams = seed.streams;
         // The main stream holds most records: it is chosen half the time.
@@ -254,7 +269,10 @@ TEST_F(DocumentFuzz, DamagedRecordsOpenOrAreRefusedInTime) {
             threw = true;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        slowest = std::max(slowest, seconds);
+        if (seconds > slowest) {
+            slowest = seconds;
+            slowestCase = c;
+        }
         ASSERT_LT(seconds, 1.0 + 4 * seed.openSeconds) << seed.name << " case " << c << " kind " << kind;
         const std::wstring after = Describe(open);
         if (threw || !open.LoadAccepted || after == before) {
@@ -268,9 +286,9 @@ TEST_F(DocumentFuzz, DamagedRecordsOpenOrAreRefusedInTime) {
     }
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
-    std::printf("record damage: %d cases, %d refused, %d accepted unchanged, %d accepted changed, slowest %.3f s, "
-                "peak %ld MB\n",
-                tried, refused, unchanged, changed, slowest, use.ru_maxrss / 1024);
+    std::printf("record damage: cases %d..%d, %d tried, %d refused, %d accepted unchanged, %d accepted changed, "
+                "slowest %.3f s (case %d), peak %ld MB\n",
+                first, end - 1, tried, refused, unchanged, changed, slowest, slowestCase, use.ru_maxrss / 1024);
     EXPECT_GT(refused, 0);
 }
 

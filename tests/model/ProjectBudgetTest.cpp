@@ -4,6 +4,7 @@
 #include "model/FieldDef.h"
 #include "model/ProjectRecords.h"
 #include "model/VexoArchive.h"
+#include "model/core/StoredTime.h"
 
 namespace lumora::test {
 namespace {
@@ -204,6 +205,44 @@ TEST_F(ProjectBudgetTest, ALoadedRowHasNoSubRowSums) {
     EXPECT_DOUBLE_EQ(read.GetRow(0)->Cost, 1000);
     EXPECT_DOUBLE_EQ(read.GetRow(0)->AccuracyAt(1), 0);
     EXPECT_EQ(read.GetRow(0)->TimeUnit, 2);
+}
+
+// A damaged row's period is taken into the plans' range as it is read, so
+// that its time scale comes from a span without overflow.
+TEST_F(ProjectBudgetTest, ADamagedRowsPeriodIsReadIntoThePlansRange) {
+    struct Case {
+        TimeValue start, finish;
+        TimeValue readStart, readFinish;
+        int32_t unit;
+    } cases[] = {
+        {-9222225246210228481, 293578405004115728, 0, kLastStoredTime, 2},
+        {INT64_MAX, INT64_MIN, kLastStoredTime, 0, 4},
+        {-1, At(2026, 1, 5), 0, At(2026, 1, 5), 2},
+        {At(2026, 1, 1), CBudgetData::kOpenEnd, At(2026, 1, 1), CBudgetData::kOpenEnd, 2},
+        {At(2026, 3, 1), At(2026, 4, 1), At(2026, 3, 1), At(2026, 4, 1), 4},
+        {At(2026, 3, 2), At(2026, 3, 3), At(2026, 3, 2), At(2026, 3, 3), 7},
+    };
+    CBudgetDataArray rows;
+    for (const Case& c : cases) {
+        auto* row = static_cast<CBudgetData*>(rows.NewElement());
+        row->PeriodStart = c.start;
+        row->PeriodFinish = c.finish;
+        rows.Add(row);
+    }
+    CVexoArchive out;
+    out.LinkAllToSelf();
+    rows.SerializeAll(out);
+    CBudgetDataArray read;
+    CVexoArchive in(out.TakeBytes());
+    in.LinkAllToSelf();
+    read.SerializeAll(in);
+    ASSERT_EQ(read.GetSize(), static_cast<int>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const CBudgetData* row = read.GetRow(static_cast<int>(i));
+        EXPECT_EQ(row->PeriodStart, cases[i].readStart) << i;
+        EXPECT_EQ(row->PeriodFinish, cases[i].readFinish) << i;
+        EXPECT_EQ(row->TimeUnit, cases[i].unit) << i;
+    }
 }
 
 TEST_F(ProjectBudgetTest, TheRowCatalogueAndColumns) {

@@ -2,7 +2,9 @@
 // typed values, the task link, recorded period values and ratios.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "TaskFixture.h"
 #include "model/Actuals.h"
@@ -275,6 +277,42 @@ TEST_F(ResFieldsTest, PlainTextsOfMoneyAndHours) {
     std::wstring hours = L"PT7H30M0S";
     EXPECT_TRUE(res->SetFieldTextPlain(37, hours));
     EXPECT_DOUBLE_EQ(res->Act.Hour, 7.5);
+}
+
+// The plain cost writes a zero where the options hide zeros, for its own text
+// only: the same field's shown text, and zeros formatted on another thread
+// while plain costs are written, stay hidden.
+TEST_F(ResFieldsTest, APlainZeroCostShowsOnlyInItsOwnText) {
+    ValueGuard<bool> hide(Options().HideZeroValues, true);
+    res->Plan.Cost = 0;
+    res->Act.Cost = 0;
+    std::wstring text;
+    for (int f : {29, 42}) {
+        res->GetFieldTextPlain(f, text);
+        EXPECT_EQ(text, L"0.00") << f;
+        res->GetFieldText(f, text);
+        EXPECT_EQ(text, L"") << f;
+    }
+    std::atomic<bool> writing{true};
+    std::atomic<int> formatted{0}, shown{0};
+    std::thread other([&] {
+        std::wstring t;
+        while (writing.load() || formatted.load() == 0) {
+            CNumber(0).Format(t, 2);
+            if (!t.empty()) ++shown;
+            ++formatted;
+        }
+    });
+    for (int i = 0; i < 20000; ++i) {
+        res->GetFieldTextPlain(i % 2 ? 29 : 42, text);
+        ASSERT_EQ(text, L"0.00") << i;
+    }
+    writing = false;
+    other.join();
+    EXPECT_GT(formatted.load(), 0);
+    EXPECT_EQ(shown.load(), 0);
+    CNumber(0).Format(text, 2);
+    EXPECT_EQ(text, L"");
 }
 
 TEST_F(ResFieldsTest, DatesByKindAndLockedWrites) {

@@ -4,6 +4,7 @@
 // date rules that follow its task or an import.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,9 @@ TEST_F(ResRelationsTest, MembershipByDataType) {
     auto* craneRow = static_cast<CRes*>(reg.GetAt(0));
     auto* liftRow = static_cast<CRes*>(reg.GetAt(1));
 
-    auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+    // A pool that is in no list: the test owns it.
+    std::unique_ptr<CTaskPool> ownPool(static_cast<CTaskPool*>(doc.TaskPools().NewElement()));
+    CTaskPool* pool = ownPool.get();
     walls->Code = L"W1";
     pool->Name = L"w1";
     CTask* sameText = AddTask(L"Row");

@@ -87,6 +87,11 @@ TEST(Values, HiddenZerosAndTheNoValueMark) {
         EXPECT_EQ(Num(0, 2), L"0.00");
     }
     std::wstring t;
+    // A zero asked for by one call, grouped or not, leaves the next hidden.
+    EXPECT_EQ(CNumber(0).Format(t, 2, false, true), L"0.00");
+    EXPECT_EQ(CNumber(0).Format(t, 1, true, true), L"0.0");
+    EXPECT_EQ(CNumber(12345).Format(t, 0, true, true), L"12 345");
+    EXPECT_EQ(Num(0, 2), L"");
     EXPECT_EQ(CCurrency(0).Format(t, 2), L"");
     EXPECT_EQ(CPeriod(0).Format(t, 0, 3, nullptr), L"");
     EXPECT_EQ(CPeriod(0).Format(t, 0, 3, nullptr, true), L"0 h");

@@ -34,7 +34,6 @@ bool SortText = false;
 bool EditTextMode = false;
 bool FormulaEditMode = false;
 bool PlaceByUniqueIdMode = false;
-thread_local bool ShowZeroMode = false;
 
 bool XmlSettingsWriting = false;
 bool RawTextMode = false;

@@ -86,9 +86,6 @@ extern bool FormulaEditMode;
 // On while importers that name places by their unique id set the place
 // level texts, which are otherwise derived from the outline.
 extern bool PlaceByUniqueIdMode;
-// On for the duration of one formatting call of this thread: the number
-// formatter writes a zero even where the options hide zero values.
-extern thread_local bool ShowZeroMode;
 
 // Application mode switches that the calendar and milestone code reads.
 extern bool XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals

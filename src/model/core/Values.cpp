@@ -46,7 +46,7 @@ std::wstring LocalNumber(double value, int decimals, const std::wstring& separat
     return text;
 }
 
-bool HideZeros() { return ValueOptions().HideZeroValues && !ShowZeroMode; }
+bool HideZeros() { return ValueOptions().HideZeroValues; }
 
 std::wstring WithoutBlanks(const std::wstring& text, bool noBreakSpaces) {
     std::wstring s;
@@ -88,8 +88,8 @@ constexpr int kUnitNameIds[8] = {110, 52, 53, 54, 55, 56, 57, 58};
 
 std::wstring& CNumber::Format(std::wstring& text, int decimals) const { return Format(text, decimals, Grouping); }
 
-std::wstring& CNumber::Format(std::wstring& text, int decimals, bool grouping) const {
-    if (HideZeros() && !FormulaText && (Value == 0.0 || std::isnan(Value))) {
+std::wstring& CNumber::Format(std::wstring& text, int decimals, bool grouping, bool showZero) const {
+    if (!showZero && HideZeros() && !FormulaText && (Value == 0.0 || std::isnan(Value))) {
         text.clear();
         return text;
     }

@@ -58,9 +58,11 @@ public:
     double GetValue() const { return Value; }
     void SetValue(double value) { Value = ValueOrZero(value); }
     std::wstring& Format(std::wstring& text, int decimals) const;
-    // As Format, with digit grouping as given instead of the option's (the
-    // option is shared by every thread and must not be switched for one).
-    std::wstring& Format(std::wstring& text, int decimals, bool grouping) const;
+    // As Format, with digit grouping as given instead of the option's, and
+    // with showZero a zero written even where the options hide zero values
+    // (the options are shared by every thread and must not be switched for
+    // one text).
+    std::wstring& Format(std::wstring& text, int decimals, bool grouping, bool showZero = false) const;
     std::wstring& FormatPercent(std::wstring& text, int decimals, bool allowOutOfRange) const;
     // Reads a typed number; "*", "+", "--" and "/" in front apply that
     // operation to the current value. Stores and answers the result.
