@@ -8,6 +8,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
+#include "model/SerializeDetail.h"
 #include "model/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -80,7 +81,7 @@ void CVexoSnapShot::Serialize(CVexoArchive& ar) {
     uint32_t stored = static_cast<uint32_t>(MainImage.Bytes.size());
     ar.Io(stored).Io(MainImage.RawLength);
     ar.Io(Name);
-    ar.Io(Time);
+    IoTime(ar, Time);
     SerializeBytes(ar, MainImage.Bytes, stored);
     for (size_t k = 0; k < std::size(kSnapshotStreams); ++k) {
         CVexoArchive* a = Rev(ar, kSnapshotStreams[k].link, kSnapshotStreams[k].from);
@@ -136,7 +137,11 @@ bool SameStyle(const CLine& a, const CLine& b) {
 
 bool SameStyle(const CFill& a, const CFill& b) { return a == b; }
 
-void CVexoViewPartTreeItem::Serialize(CVexoArchive& ar) { ar.Io(Kind).Io(Id).Io(Text).Io(Start).Io(End); }
+void CVexoViewPartTreeItem::Serialize(CVexoArchive& ar) {
+    ar.Io(Kind).Io(Id).Io(Text);
+    IoTime(ar, Start);
+    IoTime(ar, End);
+}
 
 CUserDefBar& CUserDefBar::operator=(const CUserDefBar& o) {
     if (this == &o) return *this;

@@ -335,8 +335,8 @@ void CArea::Serialize(CVexoArchive& ar) {
     IoPeriod(ar, TotalFloat);
     IoBool(ar, Reserved600);
     IoBool(ar, ALAP);
-    ar.Io(StartAlarm);
-    ar.Io(FinishAlarm);
+    IoTime(ar, StartAlarm);
+    IoTime(ar, FinishAlarm);
     IoNumber(ar, CommCost);
     IoNumber(ar, CommCostPct);
     for (CNumber* n : {&ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct})
@@ -374,7 +374,7 @@ void CArea::Serialize(CVexoArchive& ar) {
         IoNumberBlock(ar, Number.data(), kNumbers, !ar.Above(44));
         IoFlagWord(ar, Bools, !ar.Above(44));
     }
-    if (ar.Above(42)) ar.Io(ActMoment);
+    if (ar.Above(42)) IoTime(ar, ActMoment);
     if (ar.Above(80)) {
         IoBool(ar, BarText);
         ar.Io(PlaceText);

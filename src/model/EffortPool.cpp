@@ -303,7 +303,7 @@ void CEffortPool::Serialize(CVexoArchive& ar) {
     IoNumber(ar, UnitCost);
     IoNumber(ar, Cost);
     IoPeriod(ar, Duration);
-    ar.Io(EarlyStart).Io(EarlyFinish).Io(LateStart).Io(LateFinish);
+    for (TimeValue* t : {&EarlyStart, &EarlyFinish, &LateStart, &LateFinish}) IoTime(ar, *t);
     ar.Io(EffortMemo);
     Bar.SerializeStyle(ar);
     Font.SerializeStyle(ar);

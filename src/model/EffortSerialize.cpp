@@ -10,6 +10,7 @@
 #include "model/Project.h"
 #include "model/SerializeDetail.h"
 #include "model/Task.h"
+#include "model/core/StoredTime.h"
 #include "model/VexoArchive.h"
 #include "platform/Text.h"
 
@@ -82,6 +83,8 @@ void CEffort::Serialize(CVexoArchive& ar) {
             CEffortSplit s;
             int64_t offset = 0, work = 0;
             ar >> s.Start >> s.Finish >> offset >> work;
+            s.Start = ClampStoredTime(s.Start);
+            s.Finish = ClampStoredTime(s.Finish);
             s.SetOffset(Clamp(movedLead + offset));
             s.SetWork(std::min(work, kLongest));
             if (s.Finish > s.Start) AddSplit(s);

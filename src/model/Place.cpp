@@ -9,6 +9,7 @@
 #include "model/core/Globals.h"
 #include "model/PlaceArray.h"
 #include "model/Project.h"
+#include "model/SerializeDetail.h"
 #include "model/VexoArchive.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -29,11 +30,6 @@ void IoDouble(CVexoArchive& ar, CCurrency& n) {
     CNumber v(n.Value);
     IoDouble(ar, v);
     n.Value = v.Value;
-}
-
-void IoPeriod(CVexoArchive& ar, CPeriod& p) {
-    if (ar.IsStoring()) ar << p;
-    else ar >> p;
 }
 
 // A property written only when the text is not empty.
@@ -377,8 +373,8 @@ void CPlace::Serialize(CVexoArchive& ar) {
         IoPeriod(ar, StoredPeriodB);
         ar.Io(Schedule);
         ar.Io(ALAP);
-        ar.Io(StartAlarm);
-        ar.Io(FinishAlarm);
+        IoTime(ar, StartAlarm);
+        IoTime(ar, FinishAlarm);
         IoDouble(ar, CommCost);
         for (CNumber* n : {&CommCostPct, &ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct})
             IoDouble(ar, *n);
@@ -435,7 +431,7 @@ void CPlace::Serialize(CVexoArchive& ar) {
             SetBool(k, b != 0);
         }
     }
-    if (ar.Above(42)) ar.Io(ActMoment);
+    if (ar.Above(42)) IoTime(ar, ActMoment);
     if (ar.Above(78)) {
         for (int k = 0; k < 3; ++k) ar.Io(PlaceTexts[static_cast<size_t>(k)]);
     }

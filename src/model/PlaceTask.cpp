@@ -82,9 +82,9 @@ void CPlaceTask::Serialize(CVexoArchive& ar) {
     IoNumber(ar, ActHour);
     IoNumber(ar, PlanCostAll);
     IoNumber(ar, ActCostAll);
-    ar.Io(EarlyStart);
-    ar.Io(ActMoment);
-    ar.Io(EarlyFinish);
+    IoTime(ar, EarlyStart);
+    IoTime(ar, ActMoment);
+    IoTime(ar, EarlyFinish);
     ar.Io(LocationID);
     if (ar.IsStoring()) return;
     PlanDur.Seconds = std::min<int64_t>(PlanDur.Seconds, kMaxDur);

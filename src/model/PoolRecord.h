@@ -128,7 +128,7 @@ void IoLayout(Pool& p, CVexoArchive& ar, bool renumberOldBarTypes) {
             p.BarType = renumberOldBarTypes && ar.GetRevision() < 352 && barType >= 4 ? barType + 2 : barType;
         }
     }
-    if (ar.Above(84)) ar.Io(p.ActMoment);
+    if (ar.Above(84)) IoTime(ar, p.ActMoment);
     if (ar.Above(96)) {
         IoFlag(ar, p.BarText);
         ar.Io(p.PlaceText);

@@ -131,7 +131,7 @@ void RecordPass::Header() {
         p.SavedBy = CurrentUserName().substr(0, kUserNameLimit);
     }
     p.CBaseHier::Serialize(ar);
-    ar.Io(p.ProjectStart).Io(p.StatusTime).Io(p.ProjectFinish);
+    for (TimeValue* t : {&p.ProjectStart, &p.StatusTime, &p.ProjectFinish}) IoTime(ar, *t);
     if (stamping) {
         p.UpdateSaveLog(ar);
     } else if (loading()) {
@@ -499,7 +499,8 @@ void CProject::SerializeSettings(CVexoArchive& ar) {
 // --- The state image ---
 
 void CProject::SerializeWith(CVexoArchive& ar, bool flag) {
-    ar.Io(ProjectStart).Io(StatusTime).Io(ProjectFinish).Io(Code).Io(Name);
+    for (TimeValue* t : {&ProjectStart, &StatusTime, &ProjectFinish}) IoTime(ar, *t);
+    ar.Io(Code).Io(Name);
     SummaryTask.pArray = &Tasks;
     SummaryTask.SerializeWith(ar, flag);
     Tasks.SerializeState(ar);

@@ -113,7 +113,7 @@ void CRes::SerializeRecord(CVexoArchive& ar, bool file) {
         IoPeriod(ar, Lead);
     }
     if (ar.Above(84)) IoPercentages(ar, *this);
-    if (ar.Above(85)) ar.Io(ActMoment);
+    if (ar.Above(85)) IoTime(ar, ActMoment);
 
     if (!storing && file && ar.PasteFlag) {
         CVexoDocBase* doc = GetDoc();

@@ -70,7 +70,7 @@ void CResourcePool::Serialize(CVexoArchive& ar) {
     for (bool& b : Bool) ar.Io(b);
     if (ar.Above(8)) ar.Io(IncomeType);
     if (ar.Above(69)) IoNumber(ar, Availability);
-    if (ar.Above(84)) ar.Io(ActMoment);
+    if (ar.Above(84)) IoTime(ar, ActMoment);
     if (ar.Above(102)) {
         IoNumber(ar, DefUnitCost);
         IoNumber(ar, DefHourCost);

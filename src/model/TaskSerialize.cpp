@@ -269,8 +269,8 @@ void CTask::Serialize(CVexoArchive& ar) {
     IoPeriod(ar, TotalFloat);
     IoFlag(ar, Schedule);
     IoFlag(ar, ALAP);
-    ar.Io(StartAlarm);
-    ar.Io(FinishAlarm);
+    IoTime(ar, StartAlarm);
+    IoTime(ar, FinishAlarm);
     IoNumber(ar, CommCost);
     for (CNumber* n : {&CommCostPct, &ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct})
         IoNumber(ar, *n);
@@ -335,7 +335,7 @@ void CTask::Serialize(CVexoArchive& ar) {
     const bool oldForms = !storing && !ar.Above(44);
     IoNumberBlock(ar, x.Number.data(), kTaskUserFields, oldForms);
     IoFlagWord(ar, Bits.Value, oldForms);
-    if (ar.Above(42)) ar.Io(ActMoment);
+    if (ar.Above(42)) IoTime(ar, ActMoment);
     if (ar.Above(74)) ar.Io(PlaceType);
     if (ar.Above(80)) {
         IoFlag(ar, BarText);

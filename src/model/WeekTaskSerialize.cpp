@@ -55,7 +55,8 @@ void CWeekTask::Serialize(CVexoArchive& ar) {
     }
     ar.Io(TaskId).Io(placeId);
     ar.Io(Code).Io(Name).Io(TaskMemo);
-    ar.Io(EarlyStart).Io(EarlyFinish);
+    IoTime(ar, EarlyStart);
+    IoTime(ar, EarlyFinish);
     IoNumber(ar, PlanAmount);
     IoNumber(ar, ActAmount);
     IoCappedPeriod(ar, PlanDuration);
@@ -64,7 +65,7 @@ void CWeekTask::Serialize(CVexoArchive& ar) {
     IoNumber(ar, ActHours);
     IoNumber(ar, PlanCost);
     IoNumber(ar, ActCost);
-    ar.Io(ActStart).Io(ActMoment).Io(ActFinish);
+    for (TimeValue* t : {&ActStart, &ActMoment, &ActFinish}) IoTime(ar, *t);
     ar.Io(Type);
     IoNumber(ar, StartPos);
     IoNumber(ar, EndPos);

@@ -10,6 +10,9 @@
 
 #include "DocumentFixture.h"
 #include "model/Calendar.h"
+#include "model/Place.h"
+#include "model/WeekTask.h"
+#include "model/core/StoredTime.h"
 #include "model/core/Time.h"
 #include "platform/CompoundFile.h"
 #include "platform/Resources.h"
@@ -126,6 +129,52 @@ TEST_F(DocumentLimitsTest, FarOutDatesAndDurationsOpenAndRunAtOnce) {
         }
         doc.OnCloseDocument();
     }
+}
+
+// Times that no walk of the run reads, as damage leaves them: alarms,
+// actual moments, a week task's dates, the project's own dates. Each is read
+// into the plans' range, so that nothing later adds to or subtracts from a
+// value near the ends of the 64-bit range.
+TEST_F(DocumentLimitsTest, EveryTimeOfARecordIsReadIntoThePlansRange) {
+    constexpr TimeValue far = TimeValue{1} << 62;
+    const std::wstring path = dir.File("times.vxd");
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        FillProjectMembers(doc);
+        CProject* p = doc.GetProject(0);
+        CTask* t = p->Tasks.GetTask(0);
+        t->StartAlarm = far;
+        t->FinishAlarm = -far;
+        auto* week = static_cast<CWeekTask*>(p->WeekTasks.GetAt(0));
+        week->EarlyStart = -far;
+        week->EarlyFinish = far;
+        week->ActStart = far;
+        week->ActFinish = -far;
+        ASSERT_GT(doc.GetPlaceArray().GetSize(), 0);
+        auto* place = static_cast<CPlace*>(doc.GetPlaceArray().GetAt(0));
+        place->StartAlarm = -far;
+        place->FinishAlarm = far;
+        p->ProjectFinish = far;
+        ASSERT_TRUE(doc.DoSave(&path, true));
+        doc.OnCloseDocument();
+    }
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CProject* p = doc.GetProject(0);
+    auto inRange = [](TimeValue v) { return v == OpenEndTime || (v >= 0 && v <= kLastStoredTime); };
+    const CTask* t = p->Tasks.GetTask(0);
+    EXPECT_EQ(t->StartAlarm, kLastStoredTime);
+    EXPECT_EQ(t->FinishAlarm, 0);
+    EXPECT_TRUE(inRange(t->ActMoment));
+    const auto* week = static_cast<const CWeekTask*>(p->WeekTasks.GetAt(0));
+    for (TimeValue v : {week->EarlyStart, week->EarlyFinish, week->ActStart, week->ActFinish, week->ActMoment})
+        EXPECT_TRUE(inRange(v)) << v;
+    const auto* place = static_cast<const CPlace*>(doc.GetPlaceArray().GetAt(0));
+    EXPECT_EQ(place->StartAlarm, 0);
+    EXPECT_EQ(place->FinishAlarm, kLastStoredTime);
+    for (TimeValue v : {p->ProjectStart, p->StatusTime, p->ProjectFinish}) EXPECT_TRUE(inRange(v)) << v;
+    doc.OnCloseDocument();
 }
 
 // The version record in front of the main stream, rewritten as damage would
