@@ -169,7 +169,7 @@ void CTask::Copy(CTask& o) {
     Share1 = o.Share1;
     Share2 = o.Share2;
     Bits.Value = o.Bits.Value;
-    if (!CopyWithoutServerIds) QumoId = o.QumoId;
+    if (!CopyWithoutServerIds) SetQumoId(o.QumoId());
 
     // The finish follows from the start and the duration.
     const bool startedAlapLeaf = ALAP && IsLeaf() && Act.Start >= 1 && !(OwnerProject(this) && OwnerProject(this)->InCalculation);
@@ -292,7 +292,7 @@ bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
             }
         }
     }
-    res->ActualFields.clear();
+    res->ClearActualFields();
     res->CActualsList.clear();
     if (doc) doc->RemoveNotesOf(res);
     if (project) project->Assignments.Remove(res);

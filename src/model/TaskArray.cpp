@@ -31,7 +31,7 @@ LUMORA_IMPLEMENT_DYNCREATE(CTaskArray, CHierArray)
 
 namespace {
 
-bool IsServerTask(const CTask* t) { return t && !t->QumoId.empty(); }
+bool IsServerTask(const CTask* t) { return t && !t->QumoId().empty(); }
 
 bool Linked(CTask* a, CTask* b, bool deep) {
     CBaseDataPtrArray visited;
@@ -260,7 +260,7 @@ void CTaskArray::RemoveDependents(CTask* task, std::vector<CBaseData*>& dead) {
     task->WeekTasks.clear();
     task->Supplies.clear();
     task->ActualsList.clear();
-    task->ActualFields.clear();
+    task->ClearActualFields();
 }
 
 void CTaskArray::DeleteMarkedTasks() {
@@ -566,7 +566,7 @@ void CTaskArray::ClearLinkMarks() {
 CTask* CTaskArray::FindUnplacedByServerId(const std::wstring& text) const {
     for (CBaseData* d : *this) {
         auto* t = static_cast<CTask*>(d);
-        if (!t->GetPlace() && EqualsNoCase(t->QumoId, text)) return t;
+        if (!t->GetPlace() && EqualsNoCase(t->QumoId(), text)) return t;
     }
     return nullptr;
 }

@@ -157,7 +157,7 @@ void CTask::AddEffortsFromText(const std::wstring& text) {
 bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
     if (!IsFieldEditable(TaskField::Place)) return false;
     CVexoDocBase* doc = GetDoc();
-    if ((doc && doc->ServerDocument && !QumoId.empty()) || !text) return false;
+    if ((doc && doc->ServerDocument && !QumoId().empty()) || !text) return false;
     if (text->empty()) {
         SetPlaceLinks(nullptr);
     } else if (doc) {

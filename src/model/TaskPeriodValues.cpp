@@ -483,7 +483,7 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
                 });
                 return out = sum;
             }
-            if (IsNumberField(f) && ActualFields.empty()) {
+            if (IsNumberField(f) && ActualFields().empty()) {
                 const double v = StoredNumber(*this, f);
                 if (whole) return out = v;
                 TimeValue s = 0, e = 0;

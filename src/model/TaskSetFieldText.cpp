@@ -131,7 +131,7 @@ bool CTask::SetRedirectedFieldText(CBaseArray& c, int f, int g, std::wstring& te
         record->ActStartDate = s;
         record->ActFinishDate = e;
         record->Field = g;
-        if (!listedBefore) ActualFields.push_back(static_cast<uint32_t>(g));
+        if (!listedBefore) ActualFieldsForWrite().push_back(static_cast<uint32_t>(g));
         project->Actuals.Add(record);
         ActualsList.push_back(record);
     } else if (text.empty()) {

@@ -317,9 +317,9 @@ TEST_F(TaskArrayTest, OutlineTestsLeaveTheOutline) {
     EXPECT_TRUE(project->Tasks.CanMoveUnder(p, b, c));
     EXPECT_TRUE(project->Tasks.CanMoveUnder(p, a, x));
     EXPECT_FALSE(project->Tasks.CanMoveUnder(x, a, nullptr)) << "X is not A's parent";
-    b->QumoId = L"srv";
+    b->SetQumoId(L"srv");
     EXPECT_FALSE(project->Tasks.CanMoveUnder(p, b, a)) << "a server task stays";
-    b->QumoId.clear();
+    b->SetQumoId({});
     COutlineSnapshot after;
     project->Tasks.SaveOutline(after);
     ASSERT_EQ(before.Items.size(), after.Items.size());
@@ -334,7 +334,7 @@ TEST_F(TaskArrayTest, OutlineTestsLeaveTheOutline) {
     EXPECT_TRUE(project->Tasks.CanIndent(a, b));
     EXPECT_FALSE(project->Tasks.CanOutdent(a)) << "C, a later sibling, is linked with A";
     EXPECT_TRUE(project->Tasks.CanOutdent(c));
-    c->QumoId = L"srv";
+    c->SetQumoId(L"srv");
     EXPECT_FALSE(project->Tasks.CanOutdent(b));
     EXPECT_TRUE(project->Tasks.CanOutdent(nullptr));
 }
