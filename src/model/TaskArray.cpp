@@ -547,11 +547,11 @@ void CTaskArray::SaveTargets(CTgtArray& targets) {
         auto* t = static_cast<CTask*>(d);
         // The target becomes the plan as it stands; saving twice gives the
         // same target.
-        t->Tgt.Assign(t->Plan);
+        t->EditTgt([&](BASECALC& b) { b.Assign(t->Plan); });
         auto it = items.find(t->Id);
         if (it != items.end()) {
             CTgtArray::TargetReportedDates(t);
-            it->second->Values.Assign(t->Tgt);
+            it->second->Values.Assign(t->Tgt());
             targets.AddResTargetsOfTask(current, t);
         } else {
             items.emplace(t->Id, targets.AddTaskTarget(current, t, false, false));

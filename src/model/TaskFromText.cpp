@@ -48,11 +48,11 @@ void CTask::BindResourceByCode(CRes& r, const std::wstring& code) {
 }
 
 int CTask::GetTargetStartDeviation(int32_t tolerance) {
-    return TargetDeviation(GetCalendar(), Tgt.Start, Plan.Start, tolerance);
+    return TargetDeviation(GetCalendar(), Tgt().Start, Plan.Start, tolerance);
 }
 
 int CTask::GetTargetFinishDeviation(int32_t tolerance) {
-    return TargetDeviation(GetCalendar(), Tgt.Finish, Plan.Finish, tolerance);
+    return TargetDeviation(GetCalendar(), Tgt().Finish, Plan.Finish, tolerance);
 }
 
 void CTask::AssignResourcesFromText(const std::wstring& text) {

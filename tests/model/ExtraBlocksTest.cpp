@@ -229,6 +229,41 @@ TEST_F(TaskExtraTest, AnObjectWithoutTheCommonBlockSavesTheBytesOfAnEmptyOne) {
     EXPECT_FALSE(copy.HasBaseExtra());
 }
 
+TEST_F(TaskExtraTest, TheTargetBlockIsMadeOnlyForAValueOtherThanZero) {
+    CTask& t = *AddTask(L"a");
+    EXPECT_FALSE(t.HasTgt());
+    EXPECT_TRUE(t.Tgt().IsZero());
+    t.ClearTgt(true);
+    t.EditTgt([](BASECALC& b) { b.UnitHour = b.Amount != 0 ? b.Hour / b.Amount : 0.0; });
+    EXPECT_FALSE(t.HasTgt());
+    const Image bare = Save(t);
+
+    t.EditTgt([](BASECALC& b) { b.Amount += 4; });
+    ASSERT_TRUE(t.HasTgt());
+    EXPECT_EQ(t.Tgt().Amount, 4);
+    // A block cleared to zero saves the bytes of none.
+    t.ClearTgt(true);
+    EXPECT_TRUE(t.HasTgt());
+    const Image cleared = Save(t);
+    EXPECT_EQ(bare.main, cleared.main);
+
+    // A load of a zero block gives it up; one with values keeps them.
+    Load(bare, t);
+    EXPECT_FALSE(t.HasTgt());
+    CTask& set = *AddTask(L"b");
+    set.TgtForWrite().CostTask = 12.5;
+    set.TgtForWrite().Start = At(2026, 3, 2);
+    Load(Save(set), t);
+    ASSERT_TRUE(t.HasTgt());
+    EXPECT_EQ(t.Tgt().CostTask, 12.5);
+    EXPECT_EQ(t.Tgt().Start, At(2026, 3, 2));
+
+    // A copy of a task without a block puts the copy's back to zero.
+    CTask& plain = *AddTask(L"c");
+    t.Copy(plain);
+    EXPECT_TRUE(t.Tgt().IsZero());
+}
+
 TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     GeneratedProject g(3000);
     ScriptedMessageHost host;
@@ -238,6 +273,7 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += static_cast<CLink*>(d)->HasExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += d->HasBaseExtra() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasTgt() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += d->HasBaseExtra() ? 1 : 0;
     EXPECT_EQ(made, 0);
     EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);

@@ -347,7 +347,7 @@ TEST_F(TaskTest, OverallSpanTakesTheSourcesTheOptionsName) {
     parent->Plan.Finish = At(2024, 5, 10, 16);
     child->Plan.Start = At(2024, 5, 7, 8);
     child->Plan.Finish = At(2024, 5, 8, 16);
-    child->Tgt.Start = At(2024, 5, 1, 8);
+    child->TgtForWrite().Start = At(2024, 5, 1, 8);
     child->ExtraForWrite().UserDates[12] = At(2024, 5, 20, 8);
     EXPECT_EQ(parent->CalcOverallStart(), At(2024, 5, 6, 8));
     EXPECT_EQ(parent->CalcOverallFinish(), At(2024, 5, 10, 16));
