@@ -31,7 +31,7 @@ void BM_RecalcRegisters(benchmark::State& state) {
     CProject& p = *g.g.project;
     for (int i = 0; i < tasks; ++i) {
         CTask* t = p.Tasks.GetTask(i);
-        for (int k = 0; k < kTexts; ++k) t->Text[static_cast<size_t>(k)] = values[static_cast<size_t>((i * (k + 3) + k) % kValues)];
+        for (int k = 0; k < kTexts; ++k) t->ExtraForWrite().Text[static_cast<size_t>(k)] = values[static_cast<size_t>((i * (k + 3) + k) % kValues)];
     }
     for (CBaseData* d : p.Assignments) {
         auto* a = static_cast<CRes*>(d);

@@ -36,7 +36,7 @@ struct Scheduled {
             auto* t = static_cast<CTask*>(d);
             t->Plan.Amount = 10;
             t->Plan.CostTask = t->Plan.CostAll = 100;
-            t->Text[0] = std::to_wstring(i++ % 20);
+            t->ExtraForWrite().Text[0] = std::to_wstring(i++ % 20);
         }
         g.doc->GetPlaceArray().RecalcFromTasks();
         // A year in the middle of the project.
@@ -93,7 +93,7 @@ void BM_GroupRowCell(benchmark::State& state) {
     auto* row = static_cast<CTask*>(rows.NewElement());
     rows.Add(row);
     row->IsGroupRow = 1;
-    row->Text[0] = L"7";
+    row->ExtraForWrite().Text[0] = L"7";
     row->Plan.Start = s.from;
     row->Plan.Finish = s.to;
     for (auto _ : state) {

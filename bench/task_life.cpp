@@ -32,8 +32,8 @@ void Copy(benchmark::State& state) {
     CTask source;
     source.Name = L"Concrete works of the third floor";
     source.Code = L"C-300";
-    source.Text[0] = L"Subcontractor";
-    source.Number[0].SetValue(12.5);
+    source.ExtraForWrite().Text[0] = L"Subcontractor";
+    source.ExtraForWrite().Number[0].SetValue(12.5);
     source.Plan.Dur = 5 * 28800;
     const auto n = static_cast<size_t>(state.range(0));
     std::vector<CTask*> made(n);

@@ -27,7 +27,9 @@ namespace {
 
 // The value blocks that a summary task sums up.
 void ForEachSumBlock(CTask& task, const std::function<void(BASECALC&)>& f) {
-    for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem, &task.Tgt, &task.Effort}) f(*b);
+    for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem}) f(*b);
+    task.EditTgt(f);
+    f(task.Effort);
 }
 
 }  // namespace
@@ -64,10 +66,11 @@ void CVexoDoc::RecalcAll() {
         }
         if (master) {
             p->SummaryTask.pArray = &p->Tasks;
-            BASECALC* to[] = {&master->Plan, &master->Act, &master->Rem, &master->Tgt, &master->Effort};
-            BASECALC* from[] = {&p->SummaryTask.Plan, &p->SummaryTask.Act, &p->SummaryTask.Rem, &p->SummaryTask.Tgt,
-                                &p->SummaryTask.Effort};
-            for (size_t i = 0; i < 5; ++i) to[i]->Add(*from[i]);
+            BASECALC* to[] = {&master->Plan, &master->Act, &master->Rem, &master->Effort};
+            const BASECALC* from[] = {&p->SummaryTask.Plan, &p->SummaryTask.Act, &p->SummaryTask.Rem,
+                                      &p->SummaryTask.Effort};
+            for (size_t i = 0; i < 4; ++i) to[i]->Add(*from[i]);
+            master->EditTgt([&](BASECALC& b) { b.Add(p->SummaryTask.Tgt()); });
         }
     }
     ContentStart = OpenEndTime;

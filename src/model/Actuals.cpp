@@ -363,7 +363,7 @@ void CActuals::LinkLoadedOwners() {
     auto link = [this](CBaseArray* list, int32_t id) -> CBaseData* {
         OwnerID = id;
         CBaseData* found = list ? list->FindById(id) : nullptr;
-        if (found) AddUniqueUInt(found->ActualFields, static_cast<uint32_t>(Field));
+        if (found) AddUniqueUInt(found->ActualFieldsForWrite(), static_cast<uint32_t>(Field));
         return found;
     };
     if (TaskID >= 0) Task = static_cast<CTask*>(link(ProjectList(project, DataType::Task), TaskID));
@@ -375,7 +375,7 @@ void CActuals::LinkLoadedOwners() {
         WeekTask = list ? static_cast<CWeekTask*>(list->FindById(OwnerID)) : nullptr;
         if (WeekTask) {
             OwnerID = WeekTask->Id;
-            AddUniqueUInt(WeekTask->ActualFields, static_cast<uint32_t>(Field));
+            AddUniqueUInt(WeekTask->ActualFieldsForWrite(), static_cast<uint32_t>(Field));
         }
     }
 }

@@ -265,7 +265,7 @@ bool CAreaArray::CanMoveItem(CBaseHier* parent, CBaseHier* item, CBaseHier*) {
     if (!parent || !item) return true;
     if (item->Parent != parent) return false;
     CVexoDocBase* doc = GetReachableDoc();
-    if (doc && doc->ServerDocument && (!item->QumoId.empty() || !parent->QumoId.empty())) return false;
+    if (doc && doc->ServerDocument && (!item->QumoId().empty() || !parent->QumoId().empty())) return false;
     return true;
 }
 
@@ -274,7 +274,7 @@ bool CAreaArray::CanOutdent(CArea* area) {
     CVexoDocBase* doc = GetReachableDoc();
     if (!doc || !doc->ServerDocument) return true;
     for (CArea* a = area->NextArea(); a; a = a->NextArea()) {
-        if (!a->QumoId.empty()) return false;
+        if (!a->QumoId().empty()) return false;
     }
     return true;
 }

@@ -150,7 +150,7 @@ void CBaseDataList::ClearStateFlags() {
 
 void CBaseDataList::ClearQumoIds() {
     for (CBaseData* d : m_items) {
-        if (d) d->QumoId.clear();
+        if (d) d->SetQumoId({});
     }
 }
 

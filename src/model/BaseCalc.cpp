@@ -1,6 +1,8 @@
 #include "model/BaseCalc.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "model/core/ScalarValue.h"
 #include "model/core/StoredTime.h"
@@ -161,6 +163,16 @@ void BASECALC::Clear(bool withAmount) {
     const double amount = Amount;
     *this = BASECALC();
     if (!withAmount) Amount = amount;
+}
+
+bool BASECALC::IsZero() const {
+    static_assert(std::is_trivially_copyable_v<BASECALC>);
+    return std::memcmp(this, &Zero(), sizeof(BASECALC)) == 0;
+}
+
+const BASECALC& BASECALC::Zero() {
+    static const BASECALC zero;
+    return zero;
 }
 
 void BASECALC::ClearTypes() {

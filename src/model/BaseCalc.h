@@ -53,6 +53,10 @@ public:
 
     void Serialize(CVexoArchive& ar);
 
+    // Whether every member is zero, as in a new block.
+    bool IsZero() const;
+    static const BASECALC& Zero();
+
     // Number of fields of a block in the field catalogues of tasks and
     // places: start, finish, amount, capacities, duration, costs, incomes,
     // their types, profit, rates, hours and unit hours.

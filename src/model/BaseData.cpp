@@ -274,7 +274,7 @@ double CBaseData::GetFieldValue(int field, double* out) {
 int CBaseData::GetFieldText(int field, std::wstring& text) {
     if (GetFormulaText(field, text)) return 1;
     switch (field) {
-        case BaseField::QumoID: text = QumoId; break;
+        case BaseField::QumoID: text = QumoId(); break;
         case BaseField::ID: text = Format(L"%ld", Id); break;
         case BaseField::CalendarUID:
             if (CCalendar* c = GetCalendar()) text = c->Name;
@@ -317,7 +317,7 @@ bool CBaseData::SetFieldValue(int, double) { return true; }
 bool CBaseData::SetFieldText(int field, std::wstring& text) {
     switch (field) {
         case BaseField::QumoID:
-            if (!ServerIdProtection) QumoId = text;
+            if (!ServerIdProtection) SetQumoId(text);
             break;
         case BaseField::ID: {
             int newId = static_cast<int>(LeadingInteger(text));
@@ -599,7 +599,7 @@ CPeriod CBaseData::GetDuration() {
 }
 
 bool CBaseData::GetFieldComment(int field, std::wstring& text) {
-    for (const CHyperLink& h : HyperLinks) {
+    for (const CHyperLink& h : HyperLinks()) {
         if (h.Field == field) {
             text = h.Text;
             break;
@@ -747,12 +747,48 @@ bool CBaseData::FindProperty(const std::wstring& name, std::wstring& value, bool
     return false;
 }
 
+const CBaseExtra& CBaseData::DefaultBaseExtra() {
+    static const CBaseExtra empty;
+    return empty;
+}
+
+void CBaseData::SetQumoId(const std::wstring& id) {
+    if (id.empty() && !m_baseExtra) return;
+    BaseExtraForWrite().QumoId = id;
+    DropEmptyBaseExtra();
+}
+
+void CBaseData::SetHyperLinks(std::vector<CHyperLink> links) {
+    if (links.empty() && !m_baseExtra) return;
+    BaseExtraForWrite().HyperLinks = std::move(links);
+    DropEmptyBaseExtra();
+}
+
+void CBaseData::SetComments(std::vector<CComment> comments) {
+    if (comments.empty() && !m_baseExtra) return;
+    BaseExtraForWrite().Comments = std::move(comments);
+    DropEmptyBaseExtra();
+}
+
+void CBaseData::ClearActualFields() {
+    if (!m_baseExtra) return;
+    m_baseExtra->ActualFields.clear();
+    DropEmptyBaseExtra();
+}
+
+void CBaseData::CopyBaseExtra(const CBaseData& other) {
+    if (this == &other) return;
+    if (other.m_baseExtra && !other.m_baseExtra->IsEmpty()) m_baseExtra = std::make_unique<CBaseExtra>(*other.m_baseExtra);
+    else m_baseExtra.reset();
+}
+
 int CBaseData::FindHyperLink(int field, CHyperLink* out) const {
-    for (size_t k = 0; k < HyperLinks.size(); ++k) {
-        if (HyperLinks[k].Field == field) {
+    const std::vector<CHyperLink>& links = HyperLinks();
+    for (size_t k = 0; k < links.size(); ++k) {
+        if (links[k].Field == field) {
             if (out) {
-                out->Field = HyperLinks[k].Field;
-                out->Text = HyperLinks[k].Text;
+                out->Field = links[k].Field;
+                out->Text = links[k].Text;
             }
             return static_cast<int>(k);
         }
@@ -761,11 +797,12 @@ int CBaseData::FindHyperLink(int field, CHyperLink* out) const {
 }
 
 int CBaseData::FindComment(int field, CComment* out) const {
-    for (size_t k = 0; k < Comments.size(); ++k) {
-        if (Comments[k].Field == field) {
+    const std::vector<CComment>& comments = Comments();
+    for (size_t k = 0; k < comments.size(); ++k) {
+        if (comments[k].Field == field) {
             if (out) {
-                out->Field = Comments[k].Field;
-                out->Text = Comments[k].Text;
+                out->Field = comments[k].Field;
+                out->Text = comments[k].Text;
             }
             return static_cast<int>(k);
         }
@@ -775,13 +812,16 @@ int CBaseData::FindComment(int field, CComment* out) const {
 
 void CBaseData::SetComment(const CComment& comment) {
     int k = FindComment(comment.Field);
-    if (k >= 0) Comments[static_cast<size_t>(k)].Text = comment.Text;
-    else Comments.emplace_back(comment.Field, comment.Text);
+    if (k >= 0) CommentsForWrite()[static_cast<size_t>(k)].Text = comment.Text;
+    else CommentsForWrite().emplace_back(comment.Field, comment.Text);
 }
 
 void CBaseData::RemoveComment(int field) {
-    Comments.erase(std::remove_if(Comments.begin(), Comments.end(), [field](const CComment& c) { return c.Field == field; }),
-                   Comments.end());
+    if (FindComment(field) < 0) return;
+    std::vector<CComment>& comments = CommentsForWrite();
+    comments.erase(std::remove_if(comments.begin(), comments.end(), [field](const CComment& c) { return c.Field == field; }),
+                   comments.end());
+    DropEmptyBaseExtra();
 }
 
 int CBaseData::FindFieldIndexByText(int field, const std::wstring& text) {
@@ -821,11 +861,11 @@ bool CBaseData::HasActualsRecord(int field, TimeValue start, TimeValue finish) {
 }
 
 void CBaseData::CollectActualFields(const std::vector<CActuals*>* records) {
-    ActualFields.clear();
+    ClearActualFields();
     const int kind = ActualsKindOf(GetTypeCode(nullptr));
     if (kind < 0) return;
     auto consider = [&](const CActuals* a) {
-        if (a && a->Names(kind, Id)) AddUniqueUInt(ActualFields, static_cast<uint32_t>(a->Field));
+        if (a && a->Names(kind, Id)) AddUniqueUInt(ActualFieldsForWrite(), static_cast<uint32_t>(a->Field));
     };
     if (records) {
         for (const CActuals* a : *records) consider(a);

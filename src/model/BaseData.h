@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,16 @@ public:
 };
 
 using CPropertyBag = std::vector<StringData>;
+
+// The members that few objects set, in a block made on the first write (see
+// CBaseData::BaseExtra): the run walks tasks and links without them.
+struct CBaseExtra {
+    std::vector<CHyperLink> HyperLinks;
+    std::vector<CComment> Comments;
+    std::wstring QumoId;
+    CVexoUIntArray ActualFields;
+    bool IsEmpty() const { return HyperLinks.empty() && Comments.empty() && QumoId.empty() && ActualFields.empty(); }
+};
 
 // Base field numbers shared by every collection.
 namespace BaseField {
@@ -210,7 +221,7 @@ public:
     // Collects the fields with recorded actuals for this object from the
     // given records, or from the project's list when none are given.
     void CollectActualFields(const std::vector<CActuals*>* records = nullptr);
-    bool IsInIdList(int field) const { return ActualFields.ContainsValue(static_cast<uint32_t>(field)); }
+    bool IsInIdList(int field) const { return ActualFields().ContainsValue(static_cast<uint32_t>(field)); }
     void ExpandText(std::wstring& text, int excludedField = -1, bool noFieldReferences = false);
     // Working time of the object's span inside [from, to].
     int64_t GetOverlap(TimeValue from, TimeValue to, CCalendar* calendar, bool* overlaps, const TimeValue* start = nullptr,
@@ -249,8 +260,6 @@ public:
     TimeValue Created = 0;
     TimeValue Changed = 0;
     CFill Fill;
-    std::vector<CHyperLink> HyperLinks;
-    std::vector<CComment> Comments;
     uint8_t Mark = 0;
     int32_t Extra15 = 0;
     int64_t Extra16 = 0;
@@ -260,11 +269,26 @@ public:
     bool Extra20 = false;
     bool Extra21 = false;
     CPropertyBag Properties;
-    std::wstring QumoId;
     int32_t Extra24 = 0;
     uint8_t State2 = 0;
-    CVexoUIntArray ActualFields;
     bool Modified = false;
+
+    // The rarely set members; an object without its block answers them empty.
+    const std::vector<CHyperLink>& HyperLinks() const { return BaseExtra().HyperLinks; }
+    const std::vector<CComment>& Comments() const { return BaseExtra().Comments; }
+    const std::wstring& QumoId() const { return BaseExtra().QumoId; }
+    const CVexoUIntArray& ActualFields() const { return BaseExtra().ActualFields; }
+    std::vector<CHyperLink>& HyperLinksForWrite() { return BaseExtraForWrite().HyperLinks; }
+    std::vector<CComment>& CommentsForWrite() { return BaseExtraForWrite().Comments; }
+    CVexoUIntArray& ActualFieldsForWrite() { return BaseExtraForWrite().ActualFields; }
+    // An empty id or list makes no block for an object without one.
+    void SetQumoId(const std::wstring& id);
+    void SetHyperLinks(std::vector<CHyperLink> links);
+    void SetComments(std::vector<CComment> comments);
+    void ClearActualFields();
+    // Takes the other object's rarely set members (none when it has no block).
+    void CopyBaseExtra(const CBaseData& other);
+    bool HasBaseExtra() const { return m_baseExtra != nullptr; }
 
     static constexpr int32_t FlagKeep = 2;
     static constexpr int32_t FlagLocked = 4;
@@ -273,6 +297,18 @@ public:
     bool IsLocked() const;
 
 private:
+    const CBaseExtra& BaseExtra() const { return m_baseExtra ? *m_baseExtra : DefaultBaseExtra(); }
+    CBaseExtra& BaseExtraForWrite() {
+        if (!m_baseExtra) m_baseExtra = std::make_unique<CBaseExtra>();
+        return *m_baseExtra;
+    }
+    // Gives the block up once every member in it is empty again.
+    void DropEmptyBaseExtra() {
+        if (m_baseExtra && m_baseExtra->IsEmpty()) m_baseExtra.reset();
+    }
+    static const CBaseExtra& DefaultBaseExtra();
+
+    std::unique_ptr<CBaseExtra> m_baseExtra;
     // Raised while ExpandText runs, so that expansions nest at most once.
     static thread_local int s_expandDepth;
 };

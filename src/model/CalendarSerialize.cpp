@@ -61,10 +61,8 @@ static void KeepStoredBase(CCalendar& calendar, const CHoliday& read) {
         h.DurationUnit = read.DurationUnit;
         h.Created = read.Created;
         h.Changed = read.Changed;
-        h.HyperLinks = read.HyperLinks;
-        h.Comments = read.Comments;
+        h.CopyBaseExtra(read);
         h.Properties = read.Properties;
-        h.QumoId = read.QumoId;
         h.Extra18 = read.Extra18;
         h.Extra20 = read.Extra20;
         static_cast<CBaseData&>(h).Fill = static_cast<const CBaseData&>(read).Fill;

@@ -226,7 +226,7 @@ void CPlace::CopyFrom(const CPlace& o) {
     PoleStep.SetValue(o.PoleStep.Value);
     PoleSteps = o.PoleSteps;
     Extent.SetValue(o.Extent.Value);
-    QumoId = o.QumoId;
+    SetQumoId(o.QumoId());
 }
 
 bool CPlace::MatchesPlace(const CPlace& o) const {

@@ -885,7 +885,7 @@ bool CPlaceArray::CanMoveItem(CBaseHier* newParent, CBaseHier* item) const {
     if (newParent->Proj() != item->Proj()) return true;
     if (item->Parent != newParent) return false;
     CVexoDocBase* doc = GetReachableDoc();
-    if (doc && doc->ServerDocument && (!newParent->QumoId.empty() || !item->QumoId.empty())) return false;
+    if (doc && doc->ServerDocument && (!newParent->QumoId().empty() || !item->QumoId().empty())) return false;
     return true;
 }
 

@@ -183,16 +183,16 @@ void CPlace::AddTaskValues(CTask* task) {
             if (ranged) AddPoleShare(a, b, task->Act.Amount, &CPoleSpace::ActAmount);
         }
         if (counts(131)) Rem.Amount += ScalarValueOrZero(task->Rem.Amount);
-        if (counts(170)) Tgt.Amount += ScalarValueOrZero(task->Tgt.Amount);
+        if (counts(170)) Tgt.Amount += ScalarValueOrZero(task->Tgt().Amount);
     }
     Plan.AccumulateTotals(task->Plan);
     const int durationFields[4] = {56, 95, 134, 173};
     BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
-    const BASECALC* theirs[4] = {&task->Plan, &task->Act, &task->Rem, &task->Tgt};
+    const BASECALC* theirs[4] = {&task->Plan, &task->Act, &task->Rem, &task->Tgt()};
     for (int k = 0; k < 4; ++k) {
         if (counts(durationFields[k])) own[k]->Dur = Clamp(Clamp(own[k]->Dur) + Clamp(theirs[k]->Dur));
     }
-    const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &task->Act}, {&Tgt, &task->Tgt}, {&Rem, &task->Rem}};
+    const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &task->Act}, {&Tgt, &task->Tgt()}, {&Rem, &task->Rem}};
     for (const auto& [mine, its] : rest) {
         mine->AccumulateTotals(*its);
         mine->UpdateDayCapac();

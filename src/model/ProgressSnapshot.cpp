@@ -267,7 +267,7 @@ CProgressInfo* CProgressArray::TakeSnapshot(const std::wstring& name) {
         item->TaskId = task->Id;
         item->Values.Add(task->Act);
         Summarize(item->Plan, task->Plan);
-        Summarize(item->Tgt, task->Tgt);
+        Summarize(item->Tgt, task->Tgt());
         task->GetProgressPoint(item->Moment, status, 0);
         TimeValue* planDates[] = {&item->Plan.AmountDate, &item->Plan.DurationDate, &item->Plan.HourDate,
                                   &item->Plan.CostDate, &item->Plan.IncomeDate};

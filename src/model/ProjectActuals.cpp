@@ -82,8 +82,8 @@ void DropActuals(CActualsArray& actuals, Rule drop) {
 template <class Owner>
 void FinishOwner(Owner& owner, std::vector<CActuals*>& list, std::vector<CActuals*>& scratch) {
     SortActualsByTime(list, scratch);
-    owner.ActualFields.clear();
-    for (const CActuals* a : list) AddUniqueUInt(owner.ActualFields, static_cast<uint32_t>(a->Field));
+    owner.ClearActualFields();
+    for (const CActuals* a : list) AddUniqueUInt(owner.ActualFieldsForWrite(), static_cast<uint32_t>(a->Field));
 }
 
 int64_t WorkBetween(CWeekTask& w, TimeValue from, TimeValue to) {
@@ -191,7 +191,7 @@ void CProject::DistributeActualsToTasks() {
     for (size_t i = 0; i < tasks.size(); ++i) {
         auto* t = static_cast<CTask*>(tasks[i]);
         t->ActualsList.clear();
-        t->ActualFields.clear();
+        t->ClearActualFields();
     }
     DropActuals(Actuals, [](const CActuals* a) { return a->Task && ValueOf(a) == 0; });
     bool any = false;
@@ -215,7 +215,7 @@ void CProject::DistributeActualsToAssignments() {
     for (CBaseData* d : Assignments) {
         auto* r = static_cast<CRes*>(d);
         r->CActualsList.clear();
-        r->ActualFields.clear();
+        r->ClearActualFields();
     }
     DropActuals(Actuals, [](const CActuals* a) { return a->Res && ValueOf(a) == 0; });
     for (CBaseData* d : Actuals) {
@@ -237,7 +237,7 @@ void CProject::DistributeActualsToResources() {
     for (CBaseData* d : resources) {
         auto* r = static_cast<CResourcePool*>(d);
         r->ActualsList.clear();
-        r->ActualFields.clear();
+        r->ClearActualFields();
     }
     // Actuals of a resource are bound to it by its id; one whose resource is
     // gone is dropped. Actuals of a task, an assignment or a week task keep
@@ -270,7 +270,7 @@ void CProject::DistributeActualsToWeekTasks() {
     for (CBaseData* d : WeekTasks) {
         auto* w = static_cast<CWeekTask*>(d);
         w->CActualsList.clear();
-        w->ActualFields.clear();
+        w->ClearActualFields();
     }
     // Only the week tasks' own empty periods go: the other owners have
     // their own rules (a resource's 0 available pieces stay), and their

@@ -110,8 +110,8 @@ void CProject::GetDateRange(TimeValue& start, TimeValue& finish) {
     for (CBaseData* d : Tasks) {
         if (d->Hidden) continue;
         auto* t = static_cast<CTask*>(d);
-        if (t->Tgt.Start >= 1 && t->Tgt.Start < start) start = t->Tgt.Start;
-        if (t->Tgt.Finish > finish) finish = t->Tgt.Finish;
+        if (t->Tgt().Start >= 1 && t->Tgt().Start < start) start = t->Tgt().Start;
+        if (t->Tgt().Finish > finish) finish = t->Tgt().Finish;
     }
     for (CBaseData* d : Assignments) {
         if (d->Hidden) continue;

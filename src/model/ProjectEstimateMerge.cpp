@@ -106,7 +106,7 @@ bool CEffort::Matches(const CEffort& o) const {
         const CPlace* p = e.GetPlace();
         return p ? p->FullText(0) : std::wstring();
     };
-    return EqualsNoCase(Task->QumoId, o.Task->QumoId) && EqualsNoCase(QumoId, o.QumoId) && EqualsNoCase(ID1, o.ID1) &&
+    return EqualsNoCase(Task->QumoId(), o.Task->QumoId()) && EqualsNoCase(QumoId(), o.QumoId()) && EqualsNoCase(ID1, o.ID1) &&
            EqualsNoCase(ID2, o.ID2) && EqualsNoCase(placeText(*this), placeText(o));
 }
 
@@ -156,8 +156,8 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
 
     trace(1);
     for (CTask* t : OutlineOf(*this)) {
-        if (t->QumoId.empty() || !(t->HasChildren() || !t->GetPlace())) continue;
-        if (CTask* o = estimate.Tasks.FindUnplacedByServerId(t->QumoId)) {
+        if (t->QumoId().empty() || !(t->HasChildren() || !t->GetPlace())) continue;
+        if (CTask* o = estimate.Tasks.FindUnplacedByServerId(t->QumoId())) {
             SetMatched(t);
             SetMatched(o);
             if (changed(o)) {
@@ -176,8 +176,8 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
 
     trace(2);
     for (CTask* t : OutlineOf(*this)) {
-        if (t->QumoId.empty() || !t->HasChildren()) continue;
-        auto* o = static_cast<CTask*>(estimate.Tasks.FindByFieldText(t->QumoId, 0));
+        if (t->QumoId().empty() || !t->HasChildren()) continue;
+        auto* o = static_cast<CTask*>(estimate.Tasks.FindByFieldText(t->QumoId(), 0));
         if (!o) continue;
         for (CEffort* e : std::vector<CEffort*>(o->Efforts)) {
             if (IsMatched(e)) continue;
@@ -188,7 +188,7 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
 
     trace(3);
     for (CTask* o : OutlineOf(estimate)) {
-        if (o->QumoId.empty() || IsMatched(o) || o->ParentTask()) continue;
+        if (o->QumoId().empty() || IsMatched(o) || o->ParentTask()) continue;
         auto* t = static_cast<CTask*>(Tasks.NewElement());
         t->Copy(*o);
         t->SetPlaceLinks(nullptr);
@@ -204,7 +204,7 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
     Tasks.DeferDeletion = true;
     for (CTask* t : OutlineOf(*this)) {
         if (t->DeletedMark) continue;
-        if (!IsMatched(t) && !t->QumoId.empty() && (t->HasChildren() || !t->GetPlace())) {
+        if (!IsMatched(t) && !t->QumoId().empty() && (t->HasChildren() || !t->GetPlace())) {
             AddLine(deleted, t);
             Tasks.DeleteTask(t, false);
             continue;
@@ -225,8 +225,8 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
 
     trace(5);
     for (CTask* t : OutlineOf(*this)) {
-        if (t->QumoId.empty() || !t->HasChildren()) continue;
-        CTask* o = estimate.Tasks.FindUnplacedByServerId(t->QumoId);
+        if (t->QumoId().empty() || !t->HasChildren()) continue;
+        CTask* o = estimate.Tasks.FindUnplacedByServerId(t->QumoId());
         if (!o) continue;
         const std::vector<CTask*> scheduleSubs = ChildrenOf(t);
         for (CTask* oc : ChildrenOf(o)) {
@@ -253,7 +253,7 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
     trace(6);
     Tasks.DeferDeletion = true;
     for (CTask* t : OutlineOf(*this)) {
-        if (t->DeletedMark || IsMatched(t) || t->QumoId.empty() || !t->ParentTask() || t->HasChildren()) continue;
+        if (t->DeletedMark || IsMatched(t) || t->QumoId().empty() || !t->ParentTask() || t->HasChildren()) continue;
         AddLine(deleted, t);
         Tasks.DeleteTask(t, false);
     }
@@ -272,8 +272,8 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
 
     trace(9);
     for (CTask* t : OutlineOf(*this)) {
-        if (t->QumoId.empty() || !t->HasChildren()) continue;
-        auto* o = static_cast<CTask*>(estimate.Tasks.FindByFieldText(t->QumoId, 0));
+        if (t->QumoId().empty() || !t->HasChildren()) continue;
+        auto* o = static_cast<CTask*>(estimate.Tasks.FindByFieldText(t->QumoId(), 0));
         if (!o) continue;
         for (CTask* oc : ChildrenOf(o)) {
             if (IsMatched(oc) || oc->HasChildren()) continue;

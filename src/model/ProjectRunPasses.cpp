@@ -592,7 +592,7 @@ void CProject::RecalcTasks() {
         auto* t = static_cast<CTask*>(h);
         if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
             PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->FirstRes, &a->Effort,
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->FirstRes, &a->Effort,
                                 &a->PreRunStart);
             });
         }
@@ -605,7 +605,7 @@ void CProject::RecalcTasks() {
     ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
         if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) {
             const CTask* a = alone[static_cast<size_t>(k) + kPrefetchAhead];
-            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->Effort, &a->PreRunStart);
+            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->Effort, &a->PreRunStart);
         }
         alone[static_cast<size_t>(k)]->Recalc(true);
     });
@@ -643,13 +643,13 @@ void CProject::CalcSummaryTask() {
     summary->Plan.Clear(false);
     summary->Act.Clear(false);
     summary->Rem.Clear(false);
-    summary->Tgt.Clear(true);
+    summary->ClearTgt(true);
     summary->Effort.Clear(true);
     // Every task adds to the summary.
     SummaryAdder adder(*summary);
     for (int i = 0; i < Tasks.GetSize(); ++i) {
         Ahead(Tasks, i, [](const CTask* a) {
-            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt, &a->CommCost);
+            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->CommCost);
         });
         adder.Add(*TaskAt(Tasks, i));
     }
@@ -666,7 +666,7 @@ void CProject::CalcSummaryTask() {
         summary->Plan.Dur = 0;
     }
     // The target duration.
-    summary->Tgt.Dur = std::clamp<int64_t>(WorkBetween(cal, summary->Tgt.Start, summary->Tgt.Finish), 0, MaxDuration);
+    summary->EditTgt([&](BASECALC& b) { b.Dur = std::clamp<int64_t>(WorkBetween(cal, b.Start, b.Finish), 0, MaxDuration); });
     // The summary's moment and identity.
     summary->ActMoment = StatusTime;
     summary->Id = Id;
@@ -736,7 +736,7 @@ void CProject::CalcSpanFinishes() {
 
 void CProject::ClearTargetValues() {
     ForEachIndex(Assignments.GetSize(), [&](int i) { static_cast<CRes*>(Assignments[i])->Tgt.Clear(); });
-    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->Tgt.Clear(true); });
+    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->ClearTgt(true); });
 }
 
 }  // namespace lumora

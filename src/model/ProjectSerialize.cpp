@@ -226,7 +226,7 @@ void RecordPass::UpgradeTargets() {
     if (p.Targets.IsEmpty()) {
         // The default target holds the target values that the tasks and
         // assignments carry; a project without any keeps no target.
-        const auto carries = [](CBaseData* d) { return static_cast<CTask*>(d)->Tgt.Start > 0; };
+        const auto carries = [](CBaseData* d) { return static_cast<CTask*>(d)->Tgt().Start > 0; };
         const auto resCarries = [](CBaseData* d) { return static_cast<CRes*>(d)->Tgt.Start > 0; };
         if (std::none_of(p.Tasks.begin(), p.Tasks.end(), carries) &&
             std::none_of(p.Assignments.begin(), p.Assignments.end(), resCarries))
@@ -238,7 +238,7 @@ void RecordPass::UpgradeTargets() {
     if (p.Targets.TaskItems.IsEmpty()) {
         for (CBaseData* d : p.Tasks) {
             auto* t = static_cast<CTask*>(d);
-            if (t->Tgt.Start > 0) p.Targets.AddTaskTarget(0, t, false, true);
+            if (t->Tgt().Start > 0) p.Targets.AddTaskTarget(0, t, false, true);
         }
     }
     if (p.Targets.ResItems.IsEmpty()) {

@@ -402,7 +402,7 @@ struct TaskSums {
     // The blocks, the numbers and the row dates of a task as they are.
     void ReadBlocks(CTask& t) {
         for (int b = 0; b < 4; ++b) {
-            const BASECALC& from = *TaskBlocks(t, b);
+            const BASECALC& from = *ReadBlock(t, b);
             ReadMoney(&Money[b * kMoney], from);
             Amount[b] = from.Amount;
             Dur[b] = from.Dur;
@@ -418,8 +418,12 @@ struct TaskSums {
             Later[d] = t.*kLaterDates[d];
         }
     }
+    static const BASECALC* ReadBlock(const CTask& t, int b) {
+        const BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.Tgt()};
+        return blocks[b];
+    }
     static BASECALC* TaskBlocks(CTask& t, int b) {
-        BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.Tgt};
+        BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.TgtForWrite()};
         return blocks[b];
     }
 };
@@ -451,8 +455,8 @@ struct TaskRowSums : TaskSums {
     explicit TaskRowSums(CTask& row) : Row(&row) {
         ReadBlocks(row);
         for (int b = 0; b < 4; ++b) {
-            Capacity[b].DayCapac = TaskBlocks(row, b)->DayCapac;
-            Capacity[b].HourCapac = TaskBlocks(row, b)->HourCapac;
+            Capacity[b].DayCapac = ReadBlock(row, b)->DayCapac;
+            Capacity[b].HourCapac = ReadBlock(row, b)->HourCapac;
         }
         CommCost = row.CommCost.Value;
         ActMoment = row.ActMoment;
@@ -515,7 +519,7 @@ struct TaskRowSums : TaskSums {
             auto unitHour = [](double hour, double amount) { return amount != 0 ? V0(hour / amount) : 0.0; };
             row.Act.UnitHour = unitHour(ActHour, row.Act.Amount);
             row.Rem.UnitHour = unitHour(row.Rem.Hour, row.Rem.Amount);
-            row.Tgt.UnitHour = unitHour(TgtHour, row.Tgt.Amount);
+            row.EditTgt([&](BASECALC& b) { b.UnitHour = unitHour(TgtHour, b.Amount); });
             row.Effort.UnitHour = unitHour(row.Effort.Hour, row.Effort.Amount);
         }
     }

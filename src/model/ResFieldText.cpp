@@ -440,7 +440,7 @@ bool CRes::SetPeriodFieldText(int f, std::wstring& text) {
         record->Res = this;
         record->ActStartDate = s;
         record->ActFinishDate = e;
-        if (!IsInIdList(g)) ActualFields.push_back(static_cast<uint32_t>(g));
+        if (!IsInIdList(g)) ActualFieldsForWrite().push_back(static_cast<uint32_t>(g));
         project->Actuals.Add(record);
         CActualsList.push_back(record);
     } else if (Trim(text).empty()) {

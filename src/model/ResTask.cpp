@@ -35,7 +35,7 @@ bool CRes::LockOverride() const { return false; }
 double CRes::TaskPlanAmount() const { return Task ? V0(Task->Plan.Amount) : Area ? V0(Area->Plan.Amount) : 0.0; }
 double CRes::TaskActualAmount() const { return Task ? V0(Task->Act.Amount) : Area ? V0(Area->Act.Amount) : 0.0; }
 double CRes::TaskRemainingAmount() const { return Task ? V0(Task->Rem.Amount) : Area ? V0(Area->Rem.Amount) : 0.0; }
-double CRes::TaskTargetAmount() const { return Task ? V0(Task->Tgt.Amount) : Area ? V0(Area->Tgt.Amount) : 0.0; }
+double CRes::TaskTargetAmount() const { return Task ? V0(Task->Tgt().Amount) : Area ? V0(Area->Tgt.Amount) : 0.0; }
 TimeValue CRes::TaskStart() const { return Task ? Task->GetStart(false) : Area ? Area->Plan.Start : 0; }
 TimeValue CRes::TaskFinish() const { return Task ? Task->GetFinish() : Area ? Area->Plan.Finish : 0; }
 bool CRes::TaskHasStart() const { return TaskStart() != 0; }
@@ -87,7 +87,7 @@ void CRes::TaskAfterAssignmentChange() {
 void CRes::TaskClearTypeSums(int type, bool income) {
     if (!Task || type < 0 || type >= BASECALC::kTypes) return;
     if (!Task->IsFieldEditable((income ? 75 : 61) + type)) return;
-    for (BASECALC* b : {&Task->Plan, &Task->Act, &Task->Rem, &Task->Tgt}) {
+    for (BASECALC* b : {&Task->Plan, &Task->Act, &Task->Rem, &Task->TgtForWrite()}) {
         if (income) b->IncomeType[type] = 0;
         else b->CostType[type] = 0;
     }

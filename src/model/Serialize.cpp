@@ -633,15 +633,15 @@ void CBaseData::Serialize(CVexoArchive& ar) {
         ar << Id << (ar.Above(196) ? RowHeight : 0.0f) << Hidden << DurationUnit << Created << Changed;
         if (ar.Above(3)) ar << CalendarId;
         if (ar.Above(38)) {
-            ar << static_cast<int32_t>(HyperLinks.size());
-            for (auto& h : HyperLinks) h.Serialize(ar);
+            ar << static_cast<int32_t>(HyperLinks().size());
+            for (CHyperLink h : HyperLinks()) h.Serialize(ar);
         }
-        if (ar.Above(165) && rev153) *rev153 << QumoId;
+        if (ar.Above(165) && rev153) *rev153 << QumoId();
         if (ar.Above(165) && !ar.Above(171)) WriteProperties(ar, Properties);
         if (ar.Above(171) && rev153) WriteProperties(*rev153, Properties);
         if (ar.Above(227) && rev200) {
-            *rev200 << static_cast<int32_t>(Comments.size());
-            for (auto& c : Comments) c.Serialize(*rev200);
+            *rev200 << static_cast<int32_t>(Comments().size());
+            for (CComment c : Comments()) c.Serialize(*rev200);
         }
         if (ar.Above(233) && rev200) *rev200 << Extra18;
         Fill.SerializeStyle(ar);
@@ -656,14 +656,19 @@ void CBaseData::Serialize(CVexoArchive& ar) {
     if (ar.Above(3)) ar >> CalendarId;
     if (ar.Above(38)) {
         const int32_t n = ReadRecordCount(ar, kMinFieldText, kMaxLinks);
-        HyperLinks.clear();
+        std::vector<CHyperLink> links;
         for (int32_t k = 0; k < n; ++k) {
             CHyperLink h;
             h.Serialize(ar);
-            HyperLinks.push_back(std::move(h));
+            links.push_back(std::move(h));
         }
+        SetHyperLinks(std::move(links));
     }
-    if (ar.Above(165) && rev153) *rev153 >> QumoId;
+    if (ar.Above(165) && rev153) {
+        std::wstring id;
+        *rev153 >> id;
+        SetQumoId(id);
+    }
     // Files of revisions 166 to 171 hold the properties in the main stream
     // and add them to the bag.
     if (ar.Above(165) && !ar.Above(171)) ReadProperties(ar, ReadRecordCount(ar, kMinStringData), Properties);
@@ -674,12 +679,13 @@ void CBaseData::Serialize(CVexoArchive& ar) {
     }
     if (ar.Above(227) && rev200) {
         const int32_t n = ReadRecordCount(*rev200, kMinFieldText, kMaxLinks);
-        Comments.clear();
+        std::vector<CComment> comments;
         for (int32_t k = 0; k < n; ++k) {
             CComment c;
             c.Serialize(*rev200);
-            Comments.push_back(std::move(c));
+            comments.push_back(std::move(c));
         }
+        SetComments(std::move(comments));
     }
     if (ar.Above(233) && rev200) *rev200 >> Extra18;
     Fill.SerializeStyle(ar);

@@ -104,7 +104,7 @@ void CTgtArray::SelectTarget(int position, bool force) {
     if (position < 0 || position >= GetSize()) return;
     if (position == CurrentTarget && !force) return;
     if (Project) {
-        for (CBaseData* d : Project->Tasks) static_cast<CTask*>(d)->Tgt.Clear(true);
+        for (CBaseData* d : Project->Tasks) static_cast<CTask*>(d)->ClearTgt(true);
         for (CBaseData* d : Project->Assignments) {
             BASECALC_RES& t = static_cast<CRes*>(d)->Tgt;
             t.Pcs = t.Hour = t.Amount = t.UnitHour = t.Cost = t.Income = t.Profit = t.HourCost = t.UnitCost = 0;
@@ -119,7 +119,7 @@ void CTgtArray::SelectTarget(int position, bool force) {
     for (int i = TaskItems.GetSize() - 1; i >= 0; --i) {
         auto* item = static_cast<CTaskTgtItem*>(TaskItems.GetAt(i));
         if (item->Target != position) continue;
-        if (auto* task = dynamic_cast<CTask*>(Project->Tasks.FindById(item->TaskId))) task->Tgt.Add(item->Values);
+        if (auto* task = dynamic_cast<CTask*>(Project->Tasks.FindById(item->TaskId))) task->EditTgt([&](BASECALC& b) { b.Add(item->Values); });
     }
     for (int i = ResItems.GetSize() - 1; i >= 0; --i) {
         auto* item = static_cast<CResTgtItem*>(ResItems.GetAt(i));
@@ -162,7 +162,7 @@ CTaskTgtItem* CTgtArray::AddTaskTarget(int target, CTask* task, bool fromCalcula
         TargetReportedDates(task);
     } else {
         TargetReportedDates(task);
-        item->Values.Assign(task->Tgt);
+        item->Values.Assign(task->Tgt());
     }
     TaskItems.Add(item);
     if (!withoutAssignments) AddResTargetsOfTask(target, task);
@@ -171,8 +171,8 @@ CTaskTgtItem* CTgtArray::AddTaskTarget(int target, CTask* task, bool fromCalcula
 
 void CTgtArray::TargetReportedDates(CTask* task) {
     if (!task->ALAP) return;
-    task->Tgt.Start = task->Act.Start > 0 && task->IsLeaf() ? task->Act.Start : task->LateStart;
-    task->Tgt.Finish = task->Act.Finish > 0 && task->IsLeaf() ? task->Act.Finish : task->LateFinish;
+    task->TgtForWrite().Start = task->Act.Start > 0 && task->IsLeaf() ? task->Act.Start : task->LateStart;
+    task->TgtForWrite().Finish = task->Act.Finish > 0 && task->IsLeaf() ? task->Act.Finish : task->LateFinish;
 }
 
 void CTgtArray::AddResTargetsOfTask(int target, CTask* task) {

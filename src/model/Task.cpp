@@ -154,7 +154,7 @@ void CTask::Copy(CTask& o) {
     Plan.Assign(o.Plan);
     Act.Assign(o.Act);
     Rem.Assign(o.Rem);
-    Tgt.Assign(o.Tgt);
+    EditTgt([&](BASECALC& b) { b.Assign(o.Tgt()); });
     Fill = o.Fill;
     ALAP = o.ALAP;
     Schedule = o.Schedule;
@@ -169,7 +169,7 @@ void CTask::Copy(CTask& o) {
     Share1 = o.Share1;
     Share2 = o.Share2;
     Bits.Value = o.Bits.Value;
-    if (!CopyWithoutServerIds) QumoId = o.QumoId;
+    if (!CopyWithoutServerIds) SetQumoId(o.QumoId());
 
     // The finish follows from the start and the duration.
     const bool startedAlapLeaf = ALAP && IsLeaf() && Act.Start >= 1 && !(OwnerProject(this) && OwnerProject(this)->InCalculation);
@@ -292,7 +292,7 @@ bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
             }
         }
     }
-    res->ActualFields.clear();
+    res->ClearActualFields();
     res->CActualsList.clear();
     if (doc) doc->RemoveNotesOf(res);
     if (project) project->Assignments.Remove(res);
@@ -300,10 +300,12 @@ bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
     if (doc) doc->SetModifiedFlag();
     // The task's values of the assignment's types go with it.
     if (IsFieldEditable(TaskField::PlanCostType1 + costType)) {
-        for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->CostType[costType] = 0;
+        for (BASECALC* b : {&Plan, &Act, &Rem}) b->CostType[costType] = 0;
+        EditTgt([&](BASECALC& b) { b.CostType[costType] = 0; });
     }
     if (IsFieldEditable(TaskField::PlanIncomeType1 + incomeType)) {
-        for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->IncomeType[incomeType] = 0;
+        for (BASECALC* b : {&Plan, &Act, &Rem}) b->IncomeType[incomeType] = 0;
+        EditTgt([&](BASECALC& b) { b.IncomeType[incomeType] = 0; });
     }
     if (rollUp) RollUpValues();
     return true;
@@ -323,7 +325,7 @@ void CTask::CopyAssignments(CTask& other) {
 }
 
 void CTask::ClearTargetValues() {
-    Tgt.Clear(true);
+    ClearTgt(true);
     ForEachAssignment([](CRes* r) { r->Tgt.Clear(); });
 }
 
@@ -336,7 +338,7 @@ TimeValue CTask::OverallOf(bool finish) {
         if (best == 0 || (finish ? t > best : t < best)) best = t;
     };
     take(finish ? GetFinish() : GetStart(false));
-    if (o.OverallWithTarget) take(finish ? Tgt.Finish : Tgt.Start);
+    if (o.OverallWithTarget) take(finish ? Tgt().Finish : Tgt().Start);
     if (o.OverallWithAssignments) {
         ForEachAssignment([&](CRes* r) {
             if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::NoAdjust || r->Plan.Dur == 0) {
@@ -471,7 +473,7 @@ void CTask::SetFromDatabaseRow(const CProcurementRow& row) {
     Plan.Amount = ValueOrZero(row.Amount);
     Plan.CostTask = row.PlanCost;
     Act.CostTask = row.ActCost;
-    Tgt.CostTask = row.TargetCost;
+    TgtForWrite().CostTask = row.TargetCost;
     Plan.Dur = CapSeconds(row.DurationDays * 28800.0);
     ChangedBy = row.ChangedBy;
     auto usable = [](TimeValue t) { return t > 0 && TIME::GetYear(t) > 1970; };

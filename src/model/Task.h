@@ -432,7 +432,7 @@ public:
     double GetPlanCostTask() const { return Plan.CostTask; }
     double GetActCostTask() const { return Act.CostTask; }
     double GetRemCostTask() const { return Rem.CostTask; }
-    double GetTgtCostTask() const { return Tgt.CostTask; }
+    double GetTgtCostTask() const { return Tgt().CostTask; }
 
     // --- Sums for summaries and grouped rows ---
     void ClearSums();
@@ -741,12 +741,41 @@ public:
     BASECALC Plan;
     BASECALC Act;
     BASECALC Rem;
-    BASECALC Tgt;
+
+    // The target block, which few tasks fill: a task without one reads it at
+    // zero, and the run's clears and sums make none for it.
+    const BASECALC& Tgt() const { return m_tgt ? *m_tgt : BASECALC::Zero(); }
+    BASECALC& TgtForWrite() {
+        if (!m_tgt) m_tgt = std::make_unique<BASECALC>();
+        return *m_tgt;
+    }
+    bool HasTgt() const { return m_tgt != nullptr; }
+    // Runs the edit on the block; a task without one is given one only when
+    // the edit leaves a value other than zero.
+    template <class F>
+    void EditTgt(F&& edit) {
+        if (m_tgt) {
+            edit(*m_tgt);
+            return;
+        }
+        BASECALC b;
+        edit(b);
+        if (!b.IsZero()) m_tgt = std::make_unique<BASECALC>(b);
+    }
+    // Stores the block; one at zero leaves the task without it.
+    void SetTgt(const BASECALC& block) {
+        if (block.IsZero()) m_tgt.reset();
+        else TgtForWrite() = block;
+    }
+    void ClearTgt(bool withAmount) {
+        if (m_tgt) m_tgt->Clear(withAmount);
+    }
 
 private:
     // Beside the members the run reads, so that asking for the block costs
     // no cache line of its own.
     std::unique_ptr<CTaskExtra> m_extra;
+    std::unique_ptr<BASECALC> m_tgt;
 
 public:
     CCurrency CommCost;

@@ -31,7 +31,7 @@ LUMORA_IMPLEMENT_DYNCREATE(CTaskArray, CHierArray)
 
 namespace {
 
-bool IsServerTask(const CTask* t) { return t && !t->QumoId.empty(); }
+bool IsServerTask(const CTask* t) { return t && !t->QumoId().empty(); }
 
 bool Linked(CTask* a, CTask* b, bool deep) {
     CBaseDataPtrArray visited;
@@ -260,7 +260,7 @@ void CTaskArray::RemoveDependents(CTask* task, std::vector<CBaseData*>& dead) {
     task->WeekTasks.clear();
     task->Supplies.clear();
     task->ActualsList.clear();
-    task->ActualFields.clear();
+    task->ClearActualFields();
 }
 
 void CTaskArray::DeleteMarkedTasks() {
@@ -547,11 +547,11 @@ void CTaskArray::SaveTargets(CTgtArray& targets) {
         auto* t = static_cast<CTask*>(d);
         // The target becomes the plan as it stands; saving twice gives the
         // same target.
-        t->Tgt.Assign(t->Plan);
+        t->EditTgt([&](BASECALC& b) { b.Assign(t->Plan); });
         auto it = items.find(t->Id);
         if (it != items.end()) {
             CTgtArray::TargetReportedDates(t);
-            it->second->Values.Assign(t->Tgt);
+            it->second->Values.Assign(t->Tgt());
             targets.AddResTargetsOfTask(current, t);
         } else {
             items.emplace(t->Id, targets.AddTaskTarget(current, t, false, false));
@@ -566,7 +566,7 @@ void CTaskArray::ClearLinkMarks() {
 CTask* CTaskArray::FindUnplacedByServerId(const std::wstring& text) const {
     for (CBaseData* d : *this) {
         auto* t = static_cast<CTask*>(d);
-        if (!t->GetPlace() && EqualsNoCase(t->QumoId, text)) return t;
+        if (!t->GetPlace() && EqualsNoCase(t->QumoId(), text)) return t;
     }
     return nullptr;
 }

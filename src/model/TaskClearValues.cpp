@@ -10,7 +10,9 @@ namespace {
 
 template <class F>
 void ForEachBlock(CTask& task, F f) {
-    for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem, &task.Tgt, &task.Effort}) f(*b);
+    for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem}) f(*b);
+    task.EditTgt(f);
+    f(task.Effort);
 }
 
 // The assignments of the task's chain; a self link or a damaged chain ends

@@ -58,7 +58,7 @@ bool CTask::IsFieldEditable(int f) {
     if (f == TaskField::Predecessors || f == TaskField::Successors) return false;
     // Fields the project server manages.
     CVexoDocBase* doc = GetDoc();
-    const bool server = doc && doc->ServerDocument && !QumoId.empty();
+    const bool server = doc && doc->ServerDocument && !QumoId().empty();
     if (server && (f == TaskField::Code || f == TaskField::Unit || f == TaskField::TaskPoolName || f == TaskField::PlanAmount || f == TaskField::RemAmount)) return false;
     if (f == TaskField::Place || (f >= TaskField::Place1 && f <= TaskField::Place1 + 2) || (f >= TaskField::Place4 && f <= TaskField::Place4 + 2)) return !server;
     if (f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) return false;

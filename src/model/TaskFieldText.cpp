@@ -414,7 +414,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
     for (int k = 0; k < 5; ++k) {
         const int o = f - kBlockBases[k];
         if (o < 0 || o >= BASECALC::kFieldCount) continue;
-        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt : Effort;
+        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : Effort;
         const bool effort = k == 4;
         switch (o) {
             case 0: date(b.Start); return;
@@ -597,7 +597,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::StartVariance:
         case TaskField::FinishVariance: {
             const bool start = f == TaskField::StartVariance;
-            const TimeValue target = start ? Tgt.Start : Tgt.Finish;
+            const TimeValue target = start ? Tgt().Start : Tgt().Finish;
             if (target <= 0) return;
             const TimeValue planned = start ? Plan.Start : Plan.Finish;
             CCalendar* cal = GetCalendar();
@@ -607,14 +607,14 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             text = SignedDurationText(*this, w, decimals);
             return;
         }
-        case TaskField::AmountVariance: number(Plan.Amount - Tgt.Amount); return;
+        case TaskField::AmountVariance: number(Plan.Amount - Tgt().Amount); return;
         case TaskField::DurVariance:
-            text = SignedDurationText(*this, GetPlanDuration() - CapSeconds(Tgt.Dur), decimals);
+            text = SignedDurationText(*this, GetPlanDuration() - CapSeconds(Tgt().Dur), decimals);
             return;
-        case TaskField::CostVariance: money(Plan.CostAll - Tgt.CostAll); return;
-        case TaskField::IncomeVariance: money(Plan.IncomeAll - Tgt.IncomeAll); return;
-        case TaskField::ProfitVariance: money(Plan.Profit - Tgt.Profit); return;
-        case TaskField::HourVariance: number(Plan.Hour - Tgt.Hour); return;
+        case TaskField::CostVariance: money(Plan.CostAll - Tgt().CostAll); return;
+        case TaskField::IncomeVariance: money(Plan.IncomeAll - Tgt().IncomeAll); return;
+        case TaskField::ProfitVariance: money(Plan.Profit - Tgt().Profit); return;
+        case TaskField::HourVariance: number(Plan.Hour - Tgt().Hour); return;
         case TaskField::DirectUnitCost: money(DirectUnitCost.Value); return;
         case TaskField::Efforts:
             if (!IsProjectSummary) GetEffortsText(text);

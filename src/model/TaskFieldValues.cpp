@@ -39,7 +39,7 @@ double CTask::GetStoredBlockValue(int field) {
     for (int k = 0; k < 5; ++k) {
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= kBlockSize) continue;
-        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt : Effort;
+        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : Effort;
         if (offset == 5) return static_cast<double>(k == 0 ? GetPlanDuration() : CapSeconds(b.Dur));
         const double* n = b.NumberAt(offset);
         return n ? *n : 0.0;
@@ -96,7 +96,7 @@ TimeValue CTask::GetDateValue(int field, TimeValue* out) {
         return t;
     }
     t = 0;
-    const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
+    const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt()};
     for (int k = 0; k < 4; ++k) {
         const int offset = field - kBlockBases[k];
         if (offset == 0) t = blocks[k]->Start;

@@ -48,11 +48,11 @@ void CTask::BindResourceByCode(CRes& r, const std::wstring& code) {
 }
 
 int CTask::GetTargetStartDeviation(int32_t tolerance) {
-    return TargetDeviation(GetCalendar(), Tgt.Start, Plan.Start, tolerance);
+    return TargetDeviation(GetCalendar(), Tgt().Start, Plan.Start, tolerance);
 }
 
 int CTask::GetTargetFinishDeviation(int32_t tolerance) {
-    return TargetDeviation(GetCalendar(), Tgt.Finish, Plan.Finish, tolerance);
+    return TargetDeviation(GetCalendar(), Tgt().Finish, Plan.Finish, tolerance);
 }
 
 void CTask::AssignResourcesFromText(const std::wstring& text) {
@@ -157,7 +157,7 @@ void CTask::AddEffortsFromText(const std::wstring& text) {
 bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
     if (!IsFieldEditable(TaskField::Place)) return false;
     CVexoDocBase* doc = GetDoc();
-    if ((doc && doc->ServerDocument && !QumoId.empty()) || !text) return false;
+    if ((doc && doc->ServerDocument && !QumoId().empty()) || !text) return false;
     if (text->empty()) {
         SetPlaceLinks(nullptr);
     } else if (doc) {

@@ -121,9 +121,9 @@ void CTask::GetLabel(std::wstring& out, int form) {
         }
         case 11: out = Code + S + Name + S + D(); break;
         case 12: out = Code + S + Name; break;
-        case 13: out = QumoId + S + place; break;
+        case 13: out = QumoId() + S + place; break;
         case 14:
-            out = QumoId;
+            out = QumoId();
             if (CPlace* p = GetPlace()) {
                 std::wstring full;
                 p->GetFullText(full, 0);

@@ -135,7 +135,7 @@ BASECALC& CTask::GetFieldBlock(int f) {
     if ((f >= TaskField::ActStart && f <= TaskField::ActUnitHour) || f == TaskField::BCWP)
         return Act.Start > 0 ? Act : Plan;
     if (f >= TaskField::RemStart && f <= TaskField::RemUnitHour) return Rem;
-    if ((f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) || f == TaskField::BCWS) return Tgt;
+    if ((f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) || f == TaskField::BCWS) return TgtForWrite();
     return Plan;
 }
 
@@ -288,14 +288,14 @@ void CTask::GetStartFinish(int f, TimeValue& start, TimeValue& finish) {
         start = Rem.Start;
         finish = Rem.Finish;
     } else if (f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) {
-        start = Tgt.Start;
-        finish = Tgt.Finish;
+        start = Tgt().Start;
+        finish = Tgt().Finish;
     } else if (f >= TaskField::EffortStart && f <= TaskField::EffortUnitHour) {
         start = Effort.Start != 0 ? Effort.Start : GetStart(false);
         finish = Effort.Finish != 0 ? Effort.Finish : GetFinish();
     } else if (f == TaskField::BCWS) {
-        start = Tgt.Start;
-        finish = Tgt.Finish;
+        start = Tgt().Start;
+        finish = Tgt().Finish;
         CProject* p = OwnerProject(this);
         if (p && p->StatusTime > 0) finish = std::min(finish, p->StatusTime);
     } else {
@@ -483,7 +483,7 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
                 });
                 return out = sum;
             }
-            if (IsNumberField(f) && ActualFields.empty()) {
+            if (IsNumberField(f) && ActualFields().empty()) {
                 const double v = StoredNumber(*this, f);
                 if (whole) return out = v;
                 TimeValue s = 0, e = 0;

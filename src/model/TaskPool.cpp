@@ -221,7 +221,7 @@ void CTaskPool::AddTask(CTask* task) {
 
 void CTaskPool::AddTaskValues(CTask& task) {
     BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
-    const BASECALC* theirs[4] = {&task.Plan, &task.Act, &task.Rem, &task.Tgt};
+    const BASECALC* theirs[4] = {&task.Plan, &task.Act, &task.Rem, &task.Tgt()};
     // A summary task's rolled-up fields are already its children's sums.
     CBaseArray* list = task.pArray;
     const bool summary = task.HasChildren();
@@ -241,7 +241,7 @@ void CTaskPool::AddTaskValues(CTask& task) {
     if (task.Act.Start > 0 && (Act.Start == 0 || Act.Start > task.Act.Start)) Act.Start = task.Act.Start;
     if (task.Act.Finish >= 1 && task.Act.Finish > Act.Finish) Act.Finish = task.Act.Finish;
     for (BASECALC* b : {&Act, &Tgt, &Rem}) {
-        b->AccumulateTotals(b == &Act ? task.Act : b == &Tgt ? task.Tgt : task.Rem);
+        b->AccumulateTotals(b == &Act ? task.Act : b == &Tgt ? task.Tgt() : task.Rem);
         b->UpdateDayCapac();
         b->UpdateHourCapac();
     }

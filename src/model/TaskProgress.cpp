@@ -363,8 +363,8 @@ double CTask::GetPlanPct() {
 
 double CTask::GetTgtPct() {
     CProject* project = OwnerProject(this);
-    if (!project || Tgt.Start < 1 || Tgt.Finish < 1) return 0.0;
-    return ShareBefore(GetCalendar(), Tgt.Start, Tgt.Finish, project->StatusTime);
+    if (!project || Tgt().Start < 1 || Tgt().Finish < 1) return 0.0;
+    return ShareBefore(GetCalendar(), Tgt().Start, Tgt().Finish, project->StatusTime);
 }
 
 double CTask::GetActDurOnTimenow() {

@@ -168,21 +168,21 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
 }
 
 TimeValue& CTask::GetTargetPoint(TimeValue& out, TimeValue t, int kind, int mode) {
-    if (Tgt.Start < 1) return out = 0;
+    if (Tgt().Start < 1) return out = 0;
     if ((kind == 1 || kind == 3 || kind == 4 || kind == 5) && PlanValueOf(*this, kind) == 0) return out = 0;
     if (mode > 0) return out = PrevProgress > 0 ? PrevProgress : t;
     if (kind != 0) {
         const double p = PercentOf(*this, kind);
-        if (p > 0 && p < 100) return out = WorkPoint(GetCalendar(), Tgt.Start, p, CapSeconds(Tgt.Dur));
-        if (p == 0) return out = std::min(Tgt.Start, t);
-        return out = std::max(Tgt.Finish, t);
+        if (p > 0 && p < 100) return out = WorkPoint(GetCalendar(), Tgt().Start, p, CapSeconds(Tgt().Dur));
+        if (p == 0) return out = std::min(Tgt().Start, t);
+        return out = std::max(Tgt().Finish, t);
     }
     if (HasChildren()) {
         GetProgressLineTime(out, t);
         return out;
     }
     if (Act.Finish >= 1) return out = std::max(Act.Finish, t);
-    if (Act.Start < 1) return out = std::min(Tgt.Start, t);
+    if (Act.Start < 1) return out = std::min(Tgt().Start, t);
     return out = ActMoment > 0 ? ActMoment : t;
 }
 

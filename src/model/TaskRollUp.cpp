@@ -131,15 +131,17 @@ void CTask::UpdateCapacities() {
     if (!leafKeepsDuration && (IsGroupRow || (!IsProjectSummary && pArray && SettingOn(*this, TaskField::PlanDur)))) {
         Plan.Dur = CapSeconds(SumDateValue(TaskField::PlanDur, false));
     }
-    for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {
-        if (HasChildren() && b->Amount == 0) {
-            b->DayCapac = 0;
-            b->HourCapac = 0;
-            continue;
+    auto update = [&](BASECALC& b) {
+        if (HasChildren() && b.Amount == 0) {
+            b.DayCapac = 0;
+            b.HourCapac = 0;
+            return;
         }
-        b->UpdateDayCapac();
-        b->UpdateHourCapac();
-    }
+        b.UpdateDayCapac();
+        b.UpdateHourCapac();
+    };
+    for (BASECALC* b : {&Plan, &Act, &Rem}) update(*b);
+    EditTgt(update);
 }
 
 void CTask::StoreDatesInCalc() {
@@ -173,10 +175,12 @@ void CTask::ClearDerivedTypeValues() {
             (summary && SettingOn(*this, TaskField::PlanCostType1 + k)) || (anyAssignment && costBooked[k]);
         const bool incomeDerived =
             (summary && SettingOn(*this, TaskField::PlanIncomeType1 + k)) || (anyAssignment && incomeBooked[k]);
-        for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {
-            if (costDerived) b->CostType[k] = 0;
-            if (incomeDerived) b->IncomeType[k] = 0;
-        }
+        auto clear = [&](BASECALC& b) {
+            if (costDerived) b.CostType[k] = 0;
+            if (incomeDerived) b.IncomeType[k] = 0;
+        };
+        for (BASECALC* b : {&Plan, &Act, &Rem}) clear(*b);
+        if (costDerived || incomeDerived) EditTgt(clear);
     }
 }
 
@@ -229,8 +233,8 @@ double CTask::CalcPlanCost() {
             t->Act.IncomeType[it] += V0(r->Act.Income);
             t->Rem.IncomeType[it] += V0(r->Rem.Income);
             // The target values of the types were cleared with the others.
-            t->Tgt.CostType[ct] += V0(r->Tgt.Cost);
-            t->Tgt.IncomeType[it] += V0(r->Tgt.Income);
+            t->EditTgt([&](BASECALC& b) { b.CostType[ct] += V0(r->Tgt.Cost); });
+            t->EditTgt([&](BASECALC& b) { b.IncomeType[it] += V0(r->Tgt.Income); });
             t->Act.CostRes += V0(r->Act.Cost);
             t->Rem.CostRes += V0(r->Rem.Cost);
             t->Act.IncomeRes += V0(r->Act.Income);
@@ -276,13 +280,15 @@ void CTask::RollUpValues() {
     RecalcFromAssignments();
     if (IsProjectSummary) {
         // Keeps the incomes it was given.
-        for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) {
-            b->CostAll = V0(V0(b->CostSubTask) + V0(b->CostTask) + V0(b->CostRes));
-            b->Profit = V0(b->IncomeAll - b->CostAll);
-            if (b->Hour != 0) b->HourCost = Quot(b->CostAll, b->Hour);
-            if (b->Amount != 0) b->UnitCost = Quot(b->CostAll, b->Amount);
-            b->UnitHour = Quot(b->Hour, b->Amount);
-        }
+        auto totals = [](BASECALC& b) {
+            b.CostAll = V0(V0(b.CostSubTask) + V0(b.CostTask) + V0(b.CostRes));
+            b.Profit = V0(b.IncomeAll - b.CostAll);
+            if (b.Hour != 0) b.HourCost = Quot(b.CostAll, b.Hour);
+            if (b.Amount != 0) b.UnitCost = Quot(b.CostAll, b.Amount);
+            b.UnitHour = Quot(b.Hour, b.Amount);
+        };
+        for (BASECALC* b : {&Plan, &Act, &Rem}) totals(*b);
+        EditTgt(totals);
         UpdateCapacities();
         return;
     }
@@ -339,14 +345,14 @@ void CTask::RollUpValues() {
         Plan.CostType[ct] += V0(r->Plan.Cost);
         Act.CostType[ct] += V0(r->Act.Cost);
         Rem.CostType[ct] += V0(r->Rem.Cost);
-        Tgt.CostType[ct] += V0(r->Tgt.Cost);
+        EditTgt([&](BASECALC& b) { b.CostType[ct] += V0(r->Tgt.Cost); });
         Plan.IncomeRes += V0(r->Plan.Income);
         Act.IncomeRes += V0(r->Act.Income);
         Rem.IncomeRes += V0(r->Rem.Income);
         Plan.IncomeType[it] += V0(r->Plan.Income);
         Act.IncomeType[it] += V0(r->Act.Income);
         Rem.IncomeType[it] += V0(r->Rem.Income);
-        Tgt.IncomeType[it] += V0(r->Tgt.Income);
+        EditTgt([&](BASECALC& b) { b.IncomeType[it] += V0(r->Tgt.Income); });
         for (BASECALC_RES* b : {&r->Plan, &r->Act, &r->Rem}) b->Profit = V0(V0(b->Income) - V0(b->Cost));
     });
     // Assignments that take the task's duration.
@@ -424,14 +430,14 @@ void CTask::CalcUnitHours() {
 
 void CTask::CalcEarnedValue() {
     CV.Value = CVI.Value = SV.Value = SVI.Value = BCWP.Value = BCWS.Value = 0;
-    if (Tgt.Start <= 0 || Tgt.Dur == 0) return;
+    if (Tgt().Start <= 0 || Tgt().Dur == 0) return;
     const CProject* project = OwnerProject(this);
     const TimeValue status = project ? project->StatusTime : 0;
-    const TimeValue e = status > 0 ? std::min(Tgt.Finish, status) : Tgt.Finish;
-    const int64_t w = CapSeconds(WorkBetween(GetCalendar(), Tgt.Start, e));
-    const double share = std::clamp(static_cast<double>(w) / static_cast<double>(CapSeconds(Tgt.Dur)), 0.0, 1.0);
-    BCWP.Value = V0(V0(ActDurPct.Value) * V0(Tgt.CostAll) / 100.0);
-    BCWS.Value = V0(V0(Tgt.CostAll) * share);
+    const TimeValue e = status > 0 ? std::min(Tgt().Finish, status) : Tgt().Finish;
+    const int64_t w = CapSeconds(WorkBetween(GetCalendar(), Tgt().Start, e));
+    const double share = std::clamp(static_cast<double>(w) / static_cast<double>(CapSeconds(Tgt().Dur)), 0.0, 1.0);
+    BCWP.Value = V0(V0(ActDurPct.Value) * V0(Tgt().CostAll) / 100.0);
+    BCWS.Value = V0(V0(Tgt().CostAll) * share);
     CV.Value = V0(BCWP.Value - V0(Act.CostAll));
     CVI.Value = Quot(CV.Value, BCWP.Value);
     SV.Value = V0(BCWP.Value - BCWS.Value);
@@ -526,7 +532,7 @@ void TakeFromSubTask(CTask* t, CTask* c) {
 // from the unchanged sub-tasks again.
 bool CapacitiesSettled(CTask& t) {
     const bool summary = t.HasChildren();
-    for (const BASECALC* b : {&t.Plan, &t.Act, &t.Rem, &t.Tgt}) {
+    for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t.Plan, &t.Act, &t.Rem, &t.Tgt()}) {
         if ((summary && b->Amount == 0) || (b->Dur != 0 && b->Amount != 0)) continue;
         const double day = V0(b->HourCapac * 8.0);
         const double hour = V0(day * 0.125);

@@ -364,7 +364,14 @@ void CTask::Serialize(CVexoArchive& ar) {
     Plan.Serialize(ar);
     Act.Serialize(ar);
     Rem.Serialize(ar);
-    Tgt.Serialize(ar);
+    if (ar.IsStoring()) {
+        BASECALC target = Tgt();
+        target.Serialize(ar);
+    } else {
+        BASECALC target;
+        target.Serialize(ar);
+        SetTgt(target);
+    }
     if (ar.Above(14)) {
         x.Bar.SerializeStyle(ar);
         x.Font.SerializeStyle(ar);

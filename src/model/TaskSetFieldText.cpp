@@ -131,7 +131,7 @@ bool CTask::SetRedirectedFieldText(CBaseArray& c, int f, int g, std::wstring& te
         record->ActStartDate = s;
         record->ActFinishDate = e;
         record->Field = g;
-        if (!listedBefore) ActualFields.push_back(static_cast<uint32_t>(g));
+        if (!listedBefore) ActualFieldsForWrite().push_back(static_cast<uint32_t>(g));
         project->Actuals.Add(record);
         ActualsList.push_back(record);
     } else if (text.empty()) {
@@ -232,7 +232,7 @@ bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
         BASECALC& b = f <= TaskField::PlanCostType10  ? Plan
                       : f <= TaskField::ActCostType10 ? Act
                       : f <= TaskField::RemCostType10 ? Rem
-                                                      : Tgt;
+                                                      : TgtForWrite();
         const int first = f <= TaskField::PlanCostType10  ? TaskField::PlanCostType1
                           : f <= TaskField::ActCostType10 ? TaskField::ActCostType1
                           : f <= TaskField::RemCostType10 ? TaskField::RemCostType1
@@ -534,8 +534,8 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
                 UpdateTaskPool();
             }
             break;
-        case TaskField::TgtStart: Tgt.Start = date(Tgt.Start, false); break;
-        case TaskField::TgtFinish: Tgt.Finish = date(Tgt.Finish, true); break;
+        case TaskField::TgtStart: TgtForWrite().Start = date(TgtForWrite().Start, false); break;
+        case TaskField::TgtFinish: TgtForWrite().Finish = date(TgtForWrite().Finish, true); break;
         case TaskField::ActMoment: {
             TimeValue base = ActMoment;
             if (Act.Finish >= 1) {
@@ -839,20 +839,20 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
         }
         case TaskField::TgtStart: SetDateValue(f, ParseDateText(text, 0, false)); return true;
         case TaskField::TgtFinish: SetDateValue(f, ParseDateText(text, 0, true)); return true;
-        case TaskField::TgtAmount: Tgt.Amount = ValueOrZero(CNumber(Tgt.Amount).Parse(text)); return true;
-        case TaskField::TgtDayCapac: Tgt.DayCapac = ValueOrZero(CNumber(Tgt.DayCapac).Parse(text)); return true;
-        case TaskField::TgtHourCapac: Tgt.HourCapac = ValueOrZero(CNumber(Tgt.HourCapac).Parse(text)); return true;
-        case TaskField::TgtDur: Tgt.Dur = CapSeconds(duration(CapSeconds(Tgt.Dur))); return true;
-        case TaskField::TgtCostTask: Tgt.CostTask = ValueOrZero(TextToDouble(text)); return true;
+        case TaskField::TgtAmount: TgtForWrite().Amount = ValueOrZero(CNumber(TgtForWrite().Amount).Parse(text)); return true;
+        case TaskField::TgtDayCapac: TgtForWrite().DayCapac = ValueOrZero(CNumber(TgtForWrite().DayCapac).Parse(text)); return true;
+        case TaskField::TgtHourCapac: TgtForWrite().HourCapac = ValueOrZero(CNumber(TgtForWrite().HourCapac).Parse(text)); return true;
+        case TaskField::TgtDur: TgtForWrite().Dur = CapSeconds(duration(CapSeconds(TgtForWrite().Dur))); return true;
+        case TaskField::TgtCostTask: TgtForWrite().CostTask = ValueOrZero(TextToDouble(text)); return true;
         case TaskField::TgtUnitCost:
         case TaskField::TgtHourCost: {
-            double& target = f == TaskField::TgtUnitCost ? Tgt.UnitCost : Tgt.HourCost;
+            double& target = f == TaskField::TgtUnitCost ? TgtForWrite().UnitCost : TgtForWrite().HourCost;
             target = ValueOrZero(CCurrency(target).Parse(text));
             SetFieldText(f, text);
             return true;
         }
-        case TaskField::TgtHour: Tgt.Hour = ValueOrZero(CNumber(Tgt.Hour).Parse(text)); return true;
-        case TaskField::TgtUnitHour: Tgt.UnitHour = ValueOrZero(CNumber(Tgt.UnitHour).Parse(text)); return true;
+        case TaskField::TgtHour: TgtForWrite().Hour = ValueOrZero(CNumber(TgtForWrite().Hour).Parse(text)); return true;
+        case TaskField::TgtUnitHour: TgtForWrite().UnitHour = ValueOrZero(CNumber(TgtForWrite().UnitHour).Parse(text)); return true;
         case TaskField::ActMoment: SetProgressMoment(ParseDateText(text, 0, false), false); return true;
         case TaskField::PlaceName1:
         case TaskField::PlaceName2:

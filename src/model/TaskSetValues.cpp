@@ -36,11 +36,11 @@ bool In(int f, int a, int b) { return f >= a && f <= b; }
 // The number member of a plan, actual, remaining or target field; null for
 // the dates, the duration and fields outside the blocks.
 double* BlockNumber(CTask& t, int field) {
-    BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.Tgt};
+    BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, nullptr};
     for (int k = 0; k < 4; ++k) {
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= BASECALC::kFieldCount) continue;
-        return const_cast<double*>(blocks[k]->NumberAt(offset));
+        return const_cast<double*>((k == 3 ? &t.TgtForWrite() : blocks[k])->NumberAt(offset));
     }
     return nullptr;
 }
@@ -261,10 +261,10 @@ bool CTask::SetDateValue(int field, TimeValue t) {
             break;
         case TaskField::ActFinish: FinishAt(t); break;
         case TaskField::TgtStart:
-            Tgt.Start = t;
+            TgtForWrite().Start = t;
             Mark = 1;
             break;
-        case TaskField::TgtFinish: Tgt.Finish = t; break;
+        case TaskField::TgtFinish: TgtForWrite().Finish = t; break;
         default: break;
     }
     return true;

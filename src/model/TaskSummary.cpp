@@ -187,10 +187,21 @@ void AddRowDates(CTask& t, CTask& o) {
     t.FinishNoLater = std::max(t.FinishNoLater, o.FinishNoLater);
 }
 
+// The target hours of the assignments go to a task without a target block
+// only when there are some.
+void AddTargetHours(CTask& t, CTask& o) {
+    double target = t.Tgt().Hour;
+    AddSummedAssignmentHours(t.Plan.Hour, t.Act.Hour, target, o);
+    t.EditTgt([&](BASECALC& b) { b.Hour = target; });
+}
+
 void AddDur(BASECALC& b, const BASECALC& o) { b.Dur = CapSeconds(CapSeconds(b.Dur) + CapSeconds(o.Dur)); }
 
 void UnitHoursAfterSums(CTask& t) {
-    for (BASECALC* b : {&t.Act, &t.Rem, &t.Tgt, &t.Effort}) b->UnitHour = b->Amount != 0 ? V0(b->Hour / b->Amount) : 0.0;
+    auto unitHour = [](BASECALC& b) { b.UnitHour = b.Amount != 0 ? V0(b.Hour / b.Amount) : 0.0; };
+    for (BASECALC* b : {&t.Act, &t.Rem}) unitHour(*b);
+    t.EditTgt(unitHour);
+    unitHour(t.Effort);
 }
 
 }  // namespace
@@ -281,30 +292,30 @@ void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
     }
     t.Rem.AddValues(o.Rem);
     if (group || r.RemDur) AddDur(t.Rem, o.Rem);
-    t.Tgt.AddValues(o.Tgt);
+    t.EditTgt([&](BASECALC& b) { b.AddValues(o.Tgt()); });
     r.Summed.Add(t, o);
     if (group) {
         AddRowDates(t, o);
-        AddDur(t.Tgt, o.Tgt);
+        t.EditTgt([&](BASECALC& b) { AddDur(b, o.Tgt()); });
         if (!o.HasChildren()) {
             if (r.PlanAmount) t.Plan.Amount += V0(o.Plan.Amount);
             if (r.ActAmount) t.Act.Amount += V0(o.Act.Amount);
         }
         t.Rem.Amount += V0(o.Rem.Amount);
-        t.Tgt.Amount += V0(o.Tgt.Amount);
+        t.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
         UnitHoursAfterSums(t);
     }
-    if ((group || t.IsProjectSummary) && o.HasChildren()) AddSummedAssignmentHours(t.Plan.Hour, t.Act.Hour, t.Tgt.Hour, o);
+    if ((group || t.IsProjectSummary) && o.HasChildren()) AddTargetHours(t, o);
 }
 
 void AddAssignmentHoursBy(CTask& t, CTask& o, const SumRules& r) {
     if (!t.IsProjectSummary || !o.HasChildren()) return;
-    AddSummedAssignmentHours(t.Plan.Hour, t.Act.Hour, t.Tgt.Hour, o);
+    AddTargetHours(t, o);
     r.Unsummed.Add(t, o);
     t.Plan.AccumulateTotals(o.Plan);
     t.Act.AccumulateTotals(o.Act);
     t.Rem.AccumulateTotals(o.Rem);
-    t.Tgt.AccumulateTotals(o.Tgt);
+    t.EditTgt([&](BASECALC& b) { b.AccumulateTotals(o.Tgt()); });
 }
 
 SummaryAdder::SummaryAdder(CTask& summary) : m_summary(summary), m_rules(summary) {}
@@ -312,7 +323,7 @@ SummaryAdder::SummaryAdder(CTask& summary) : m_summary(summary), m_rules(summary
 void SummaryAdder::Add(CTask& o) {
     if (o.HasChildren()) AddAssignmentHoursBy(m_summary, o, m_rules);
     else AddValuesBy(m_summary, o, m_rules);
-    m_summary.Tgt.Amount += V0(o.Tgt.Amount);
+    m_summary.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
 }
 
 CBaseArray* CTask::GetFieldCollection() {
@@ -366,7 +377,8 @@ void CTask::ClearSums() {
         for (auto& n : ExtraForWrite().Number) n.Value = 0;
         for (auto& n : ExtraForWrite().Number2) n.Value = 0;
     }
-    for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) b->Clear(true);
+    for (BASECALC* b : {&Plan, &Act, &Rem}) b->Clear(true);
+    ClearTgt(true);
     CommCost.Value = 0;
     OverallStart = OverallFinish = 0;
     LateStart = LateFinish = 0;
@@ -381,7 +393,7 @@ void CTask::AddRowValuesOf(CTask& o) {
     Plan.AddValues(o.Plan);
     Act.AddValues(o.Act);
     Rem.AddValues(o.Rem);
-    Tgt.AddValues(o.Tgt);
+    EditTgt([&](BASECALC& b) { b.AddValues(o.Tgt()); });
     if (!IsProjectSummary) {
         if (SettingOn(*this, TaskField::PlanDur)) AddDur(Plan, o.Plan);
         if (SettingOn(*this, TaskField::ActDur)) AddDur(Act, o.Act);
@@ -392,7 +404,7 @@ void CTask::AddRowValuesOf(CTask& o) {
     if (SettingOn(*this, TaskField::PlanAmount)) Plan.Amount += V0(o.Plan.Amount);
     if (SettingOn(*this, TaskField::ActAmount)) Act.Amount += V0(o.Act.Amount);
     Rem.Amount += V0(o.Rem.Amount);
-    Tgt.Amount += V0(o.Tgt.Amount);
+    EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
     AddRowDates(*this, o);
     CalcPercentages(false);
     CalcUnitHours();
@@ -424,7 +436,8 @@ void CTask::SumFromProjects(int index) {
             }
         }
         row->ForEachChild([&](CTask* sub) { row->AddValuesOf(*sub); });
-        for (BASECALC* b : {&row->Plan, &row->Act, &row->Rem, &row->Tgt}) SumValueBlockTotals(*b);
+        for (BASECALC* b : {&row->Plan, &row->Act, &row->Rem}) SumValueBlockTotals(*b);
+        row->EditTgt([](BASECALC& b) { SumValueBlockTotals(b); });
         row->CalcCommCostPct();
         row->CalcUnitHours();
         BASECALC& p = row->Plan;

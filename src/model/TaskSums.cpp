@@ -193,8 +193,8 @@ TimeValue CTask::GetStartOrFinish(int kind) {
         case 2: return Act.Start;
         case 3: return GetBarStart();
         case 4: return Act.Finish;
-        case 5: return Tgt.Start;
-        case 6: return Tgt.Finish;
+        case 5: return Tgt().Start;
+        case 6: return Tgt().Finish;
         case 7: return Rem.Start;
         case 8: return Rem.Finish;
         case 11: {

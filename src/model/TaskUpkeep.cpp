@@ -38,7 +38,8 @@ void CTask::DeriveImportedValues() {
     if (Plan.Hour != 0) Plan.HourCost = V0(Plan.CostAll / Plan.Hour);
     if (Plan.Amount != 0) Plan.UnitCost = V0(Plan.CostAll / Plan.Amount);
     CalcRemainingBlock();
-    for (BASECALC* b : {&Plan, &Act, &Rem, &Tgt}) SumValueBlockTotals(*b);
+    for (BASECALC* b : {&Plan, &Act, &Rem}) SumValueBlockTotals(*b);
+    EditTgt([](BASECALC& b) { SumValueBlockTotals(b); });
 }
 
 void CTask::SumActualsOfPeriod(int field) {

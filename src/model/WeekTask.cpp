@@ -353,14 +353,14 @@ double CWeekTask::CalcPeriodValue(int field, double& sum, TimeValue from, TimeVa
 
 void CWeekTask::RelinkPeriods() {
     CActualsList.clear();
-    ActualFields.clear();
+    ClearActualFields();
     CProject* p = pArray ? pArray->Project : nullptr;
     if (!p) return;
     for (CBaseData* d : p->Actuals) {
         auto* a = static_cast<CActuals*>(d);
         if (a->WeekTask != this) continue;
         CActualsList.push_back(a);
-        AddUniqueUInt(ActualFields, static_cast<uint32_t>(a->Field));
+        AddUniqueUInt(ActualFieldsForWrite(), static_cast<uint32_t>(a->Field));
     }
     std::stable_sort(CActualsList.begin(), CActualsList.end(),
                      [](const CActuals* x, const CActuals* y) { return x->ActStartDate < y->ActStartDate; });

@@ -356,7 +356,7 @@ bool CWeekTaskArray::RemoveWeekTask(CWeekTask* w) {
         }
     }
     w->CActualsList.clear();
-    w->ActualFields.clear();
+    w->ClearActualFields();
     if (CVexoDocBase* doc = GetReachableDoc()) doc->RemoveNotesOf(w);
     else if (Project) Project->Notes.RemoveNotesOf(w);
     if (!FirstRoot.get() || FirstRoot.get() == w) FirstRoot = w->NextSibling();

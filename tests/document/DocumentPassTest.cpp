@@ -238,7 +238,7 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
         // assignment keeps the totals.
         task->Plan.CostTask = task->Plan.CostAll = 100;
         task->Act.CostTask = task->Act.CostAll = 50;
-        task->Tgt.IncomeAll = 70;
+        task->TgtForWrite().IncomeAll = 70;
         res->Plan.Cost = 30;
         res->Plan.Income = 40;
         task->ExtraForWrite().Text[4] = L"note";
@@ -252,7 +252,7 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
         EXPECT_EQ(task->Act.Amount, c.actual ? 5 : 0) << c.flags;
         EXPECT_EQ(task->Plan.CostAll, c.plan && c.costs ? 100 : 0) << c.flags;
         EXPECT_EQ(task->Act.CostAll, c.actual && c.costs ? 50 : 0) << c.flags;
-        EXPECT_EQ(task->Tgt.IncomeAll, c.incomes ? 70 : 0) << c.flags;
+        EXPECT_EQ(task->Tgt().IncomeAll, c.incomes ? 70 : 0) << c.flags;
         if (c.assignments) {
             EXPECT_EQ(res->Plan.Cost, c.costs ? 30 : 0) << c.flags;
             EXPECT_EQ(res->Plan.Income, c.incomes ? 40 : 0) << c.flags;

@@ -307,7 +307,7 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             CTask* parent = nullptr;
             for (int i = 0; i < 90; ++i) {
                 auto* t = static_cast<CTask*>(project->Tasks.NewElement());
-                for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->Tgt}) fillBlock(*b);
+                for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->TgtForWrite()}) fillBlock(*b);
                 for (size_t k = 0; k < kTaskUserFields; ++k)
                     t->ExtraForWrite().Number[k].Value = number(), t->ExtraForWrite().Number2[k].Value = number();
                 t->CommCost.Value = number();
@@ -350,11 +350,16 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
         }
 
         auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+        // A task reads its target block through Tgt(), an assignment holds it.
+        auto targetOf = [](const auto& x) -> const auto& {
+            if constexpr (requires { x.Tgt(); }) return x.Tgt();
+            else return x.Tgt;
+        };
         auto sameBlocks = [&](const auto& a, const auto& b) {
             EXPECT_TRUE(same(a.Plan, b.Plan));
             EXPECT_TRUE(same(a.Act, b.Act));
             EXPECT_TRUE(same(a.Rem, b.Rem));
-            EXPECT_TRUE(same(a.Tgt, b.Tgt));
+            EXPECT_TRUE(same(targetOf(a), targetOf(b)));
             EXPECT_EQ(a.ActMoment, b.ActMoment);
         };
         auto sameNumbers = [&](const CTask& a, const CTask& b) {

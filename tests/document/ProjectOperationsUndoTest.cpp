@@ -90,7 +90,7 @@ TEST_F(ProjectOperationsUndoTest, OneUndoTakesTheWholeMergeBack) {
     doc.ClearUndoStack();
     CProject& schedule = project();
     schedule.Aikaleima = 1000;
-    for (int i = 0; i < schedule.Tasks.GetSize(); ++i) schedule.Tasks.GetTask(i)->QumoId = Format(L"Q%d", i);
+    for (int i = 0; i < schedule.Tasks.GetSize(); ++i) schedule.Tasks.GetTask(i)->SetQumoId(Format(L"Q%d", i));
     Settle();
     const int tasks = schedule.Tasks.GetSize();
     const DocumentImage before = Bytes(doc);
@@ -102,7 +102,7 @@ TEST_F(ProjectOperationsUndoTest, OneUndoTakesTheWholeMergeBack) {
         estimate.pArray = &doc.Projects();
         auto* t = static_cast<CTask*>(estimate.Tasks.NewElement());
         t->Name = L"New";
-        t->QumoId = L"N";
+        t->SetQumoId(L"N");
         t->Changed = 2000;
         estimate.Tasks.InsertTask(t, nullptr, nullptr, false, false);
         ScriptedMessageHost messages;

@@ -217,7 +217,7 @@ TEST_F(ActualsTest, StoredRecordAcrossRevisions) {
             EXPECT_EQ(dst.ActualOwnerKind, 0);
         }
         EXPECT_EQ(dst.Task, nullptr);
-        r->ActualFields.clear();
+        r->ActualFieldsForWrite().clear();
     }
 }
 
@@ -464,7 +464,7 @@ TEST_F(ActualsTest, RemovingATasksActualsResetsTheirOwners) {
     add(9, 4, 0);
     CActuals* kept = add(4, 6, 86400);
     add(9, 5, 2 * 86400);
-    AddUniqueUInt(r->ActualFields, 37);
+    AddUniqueUInt(r->ActualFieldsForWrite(), 37);
 
     actuals().RemoveByOwner(9);
     ASSERT_EQ(actuals().GetSize(), 1);

@@ -70,10 +70,10 @@ Image Fixture(int revision) {
     p.version.SetRevision(revision);
     for (int k = 0; k < 3; ++k) {
         CTestItem* e = p.items.AddItem(L"e");
-        e->HyperLinks = {CHyperLink(k, L"http://x")};
-        e->Comments = {CComment(1, L"c"), CComment(2, L"d")};
+        e->SetHyperLinks({CHyperLink(k, L"http://x")});
+        e->SetComments({CComment(1, L"c"), CComment(2, L"d")});
         e->Properties = {StringData(L"Memo", L"m"), StringData(L"StartInd", L"2")};
-        e->QumoId = L"q";
+        e->SetQumoId(L"q");
         e->Fill.CornerRadius = k;
     }
     p.items.MakeUniqueName(9, L"Nimi");
@@ -95,7 +95,7 @@ Image Fixture(int revision) {
     cal->Name = L"Cal";
     p.doc.Calendars().Insert(cal, nullptr, nullptr, false);
     cal->AddException(1718928000, 1719014399, L"Holiday");
-    cal->Exceptions[0].Comments = {CComment(1, L"c")};
+    cal->Exceptions[0].SetComments({CComment(1, L"c")});
     CHoliday* line = p.doc.Milestones().InsertNamed(static_cast<CHoliday*>(p.doc.Milestones().NewElement()));
     line->Name = L"Line";
     line->StartInd = 2;

@@ -488,7 +488,7 @@ TEST_F(AreaTest, CopyRemoveDeleteAndInsert) {
     EXPECT_FALSE(areas().CanMoveItem(b, a1, nullptr));
     EXPECT_TRUE(areas().CanMoveItem(a, a1, nullptr));
     doc.ServerDocument = true;
-    a1->QumoId = L"q";
+    a1->SetQumoId(L"q");
     EXPECT_FALSE(areas().CanMoveItem(a, a1, nullptr));
     doc.ServerDocument = false;
 

@@ -20,8 +20,8 @@ TEST(BaseDataNew, HasTheDefaultsOfANewObject) {
     EXPECT_EQ(d.Created, d.Changed);
     EXPECT_NE(d.Created, 0);
     EXPECT_EQ(d.Fill.Kind, 4);
-    EXPECT_TRUE(d.HyperLinks.empty());
-    EXPECT_TRUE(d.Comments.empty());
+    EXPECT_TRUE(d.HyperLinks().empty());
+    EXPECT_TRUE(d.Comments().empty());
     EXPECT_TRUE(d.Properties.empty());
     EXPECT_FLOAT_EQ(d.RowHeight, 18.0f);
     std::wstring label;
@@ -244,13 +244,13 @@ TEST(BaseDataRecords, CommentsAndHyperlinksPerField) {
     d.SetComment(CComment(3, L"a"));
     d.SetComment(CComment(3, L"b"));
     d.SetComment(CComment(-1, L"whole"));
-    EXPECT_EQ(d.Comments.size(), 2u);
+    EXPECT_EQ(d.Comments().size(), 2u);
     CComment c;
     EXPECT_EQ(d.FindComment(3, &c), 0);
     EXPECT_EQ(c.Text, L"b");
     d.RemoveComment(3);
     EXPECT_EQ(d.FindComment(3), -1);
-    d.HyperLinks.emplace_back(9, L"https://example.org");
+    d.HyperLinksForWrite().emplace_back(9, L"https://example.org");
     std::wstring t = L"unchanged";
     EXPECT_TRUE(d.GetFieldComment(8, t));
     EXPECT_EQ(t, L"unchanged");
@@ -348,14 +348,14 @@ TEST_F(BaseDataTest, ActualFieldsOfTheObject) {
     add(CActuals::KindAssignment, 5, 70, 100, 200);  // an assignment with the same id
     add(CActuals::KindTask, 6, 80, 100, 200);
     t->CollectActualFields();
-    EXPECT_EQ(t->ActualFields, (CVexoUIntArray{60, 61}));
+    EXPECT_EQ(t->ActualFields(), (CVexoUIntArray{60, 61}));
     EXPECT_TRUE(t->IsInIdList(61));
     EXPECT_FALSE(t->IsInIdList(70));
     EXPECT_TRUE(t->HasActualsRecord(60, 300, 400));
     EXPECT_FALSE(t->HasActualsRecord(60, 300, 401));
     EXPECT_FALSE(t->HasActualsRecord(70, 100, 200));
     task->CollectActualFields();
-    EXPECT_TRUE(task->ActualFields.empty());
+    EXPECT_TRUE(task->ActualFields().empty());
 }
 
 // --- Filter conditions ---

@@ -121,7 +121,7 @@ TEST_F(CalendarListTest, ListsRoundTripWithTheFieldsOfEachRevision) {
         CCalendar* a = AddCalendar(L"A");
         a->AddWorkingException(kMidsummer, kMidsummer + kDay - 1, L"Short day");
         a->Exceptions[0].WorkDay.SetSingleInterval(8 * 3600, 12 * 3600);
-        a->Exceptions[0].Comments = {CComment(9, L"why")};
+        a->Exceptions[0].SetComments({CComment(9, L"why")});
         a->Exceptions[0].Text.FaceName = L"Verdana";
         AddCalendar(L"B")->IsDefault = 1;
         CHoliday* line = doc.Milestones().InsertNamed(static_cast<CHoliday*>(doc.Milestones().NewElement()));
@@ -149,7 +149,7 @@ TEST_F(CalendarListTest, ListsRoundTripWithTheFieldsOfEachRevision) {
         EXPECT_EQ(h.WorkDay.WorkSeconds, 4 * 3600);
         EXPECT_EQ(h.Text.FaceName, L"Verdana");
         // The model-object part of exceptions is stored from revision 312.
-        EXPECT_EQ(h.Comments.size(), revision >= 312 ? 1u : 0u);
+        EXPECT_EQ(h.Comments().size(), revision >= 312 ? 1u : 0u);
 
         ASSERT_EQ(doc.Milestones().GetSize(), 1);
         CHoliday* m = doc.Milestones().GetLine(0);

@@ -60,7 +60,7 @@ protected:
                TimeValue changed, double amount = 0) {
         auto* t = static_cast<CTask*>(p.Tasks.NewElement());
         t->Name = name;
-        t->QumoId = id;
+        t->SetQumoId(id);
         t->Parent = parent;
         t->Plan.Amount = amount;
         p.Tasks.InsertTask(t, nullptr, parent ? nullptr : p.Tasks.GetLastRoot(), false, false);
@@ -72,7 +72,7 @@ protected:
         auto* e = static_cast<CEffort*>(p.Efforts.NewElement());
         e->Task = task;
         e->TaskId = task->Id;
-        e->QumoId = id;
+        e->SetQumoId(id);
         e->ID1 = L"X";
         e->EffortName = name;
         p.Efforts.AddEffort(e);

@@ -146,6 +146,124 @@ TEST_F(TaskExtraTest, ALinkKeepsItsNameAndLineInABlockMadeOnTheFirstWrite) {
     EXPECT_TRUE(copy.Extra().Name.empty());
 }
 
+TEST_F(TaskExtraTest, TheCommonMembersFewObjectsSetLiveInABlockMadeOnTheFirstWrite) {
+    CTask& t = *AddTask(L"a");
+    EXPECT_FALSE(t.HasBaseExtra());
+    EXPECT_TRUE(t.QumoId().empty());
+    EXPECT_TRUE(t.HyperLinks().empty());
+    EXPECT_TRUE(t.Comments().empty());
+    EXPECT_TRUE(t.ActualFields().empty());
+    EXPECT_EQ(t.FindComment(3), -1);
+    EXPECT_FALSE(t.IsInIdList(3));
+
+    // Writes of the empty values make no block.
+    t.SetQumoId(L"");
+    t.SetHyperLinks({});
+    t.SetComments({});
+    t.ClearActualFields();
+    t.RemoveComment(3);
+    t.CollectActualFields();
+    std::wstring id = L"";
+    t.SetFieldText(BaseField::QumoID, id);
+    EXPECT_FALSE(t.HasBaseExtra());
+
+    t.SetComment(CComment(3, L"why"));
+    ASSERT_TRUE(t.HasBaseExtra());
+    EXPECT_EQ(t.FindComment(3), 0);
+    t.SetQumoId(L"Q7");
+    EXPECT_EQ(t.FieldText(BaseField::QumoID), L"Q7");
+    // The block is given up once every member in it is empty again.
+    t.RemoveComment(3);
+    EXPECT_TRUE(t.HasBaseExtra());
+    t.SetQumoId({});
+    EXPECT_FALSE(t.HasBaseExtra());
+
+    CLink* made = Link(AddTask(L"pred"), AddTask(L"succ"));
+    ASSERT_NE(made, nullptr);
+    CLink& l = *made;
+    EXPECT_FALSE(l.HasBaseExtra());
+    l.ActualFieldsForWrite().push_back(4);
+    EXPECT_TRUE(l.IsInIdList(4));
+    l.ClearActualFields();
+    EXPECT_FALSE(l.HasBaseExtra());
+}
+
+TEST_F(TaskExtraTest, AnObjectWithoutTheCommonBlockSavesTheBytesOfAnEmptyOne) {
+    CTask& bare = *AddTask(L"a");
+    const Image a = Save(bare);
+    EXPECT_FALSE(bare.HasBaseExtra());
+    bare.CommentsForWrite();
+    ASSERT_TRUE(bare.HasBaseExtra());
+    const Image b = Save(bare);
+    EXPECT_EQ(a.main, b.main);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(a.Stream(k), b.Stream(k)) << k;
+
+    // A load of empty members gives the block up; one with set members keeps them.
+    CTask& back = *AddTask(L"b");
+    back.SetQumoId(L"old");
+    back.SetComment(CComment(2, L"old"));
+    Load(a, back);
+    EXPECT_FALSE(back.HasBaseExtra());
+    EXPECT_TRUE(back.QumoId().empty());
+    EXPECT_TRUE(back.Comments().empty());
+
+    CTask& made = *AddTask(L"c");
+    made.SetQumoId(L"Q1");
+    made.SetHyperLinks({CHyperLink(9, L"http://a")});
+    made.SetComment(CComment(10, L"note"));
+    CTask& full = *AddTask(L"d");
+    Load(Save(made), full);
+    ASSERT_TRUE(full.HasBaseExtra());
+    EXPECT_EQ(full.QumoId(), L"Q1");
+    ASSERT_EQ(full.HyperLinks().size(), 1u);
+    EXPECT_EQ(full.HyperLinks()[0].Text, L"http://a");
+    ASSERT_EQ(full.Comments().size(), 1u);
+    EXPECT_EQ(full.Comments()[0].Text, L"note");
+
+    // A copy of the block takes the members, a copy of none gives it up.
+    CTask& copy = *AddTask(L"e");
+    copy.CopyBaseExtra(full);
+    EXPECT_EQ(copy.QumoId(), L"Q1");
+    EXPECT_EQ(copy.Comments().size(), 1u);
+    copy.CopyBaseExtra(bare);
+    EXPECT_FALSE(copy.HasBaseExtra());
+}
+
+TEST_F(TaskExtraTest, TheTargetBlockIsMadeOnlyForAValueOtherThanZero) {
+    CTask& t = *AddTask(L"a");
+    EXPECT_FALSE(t.HasTgt());
+    EXPECT_TRUE(t.Tgt().IsZero());
+    t.ClearTgt(true);
+    t.EditTgt([](BASECALC& b) { b.UnitHour = b.Amount != 0 ? b.Hour / b.Amount : 0.0; });
+    EXPECT_FALSE(t.HasTgt());
+    const Image bare = Save(t);
+
+    t.EditTgt([](BASECALC& b) { b.Amount += 4; });
+    ASSERT_TRUE(t.HasTgt());
+    EXPECT_EQ(t.Tgt().Amount, 4);
+    // A block cleared to zero saves the bytes of none.
+    t.ClearTgt(true);
+    EXPECT_TRUE(t.HasTgt());
+    const Image cleared = Save(t);
+    EXPECT_EQ(bare.main, cleared.main);
+
+    // A load of a zero block gives it up; one with values keeps them.
+    Load(bare, t);
+    EXPECT_FALSE(t.HasTgt());
+    CTask& set = *AddTask(L"b");
+    set.TgtForWrite().CostTask = 12.5;
+    set.TgtForWrite().Start = At(2026, 3, 2);
+    Load(Save(set), t);
+    ASSERT_TRUE(t.HasTgt());
+    EXPECT_EQ(t.Tgt().CostTask, 12.5);
+    EXPECT_EQ(t.Tgt().Start, At(2026, 3, 2));
+
+    // A copy of a task without a block puts the copy's back to zero.
+    CTask& plain = *AddTask(L"c");
+    t.Copy(plain);
+    EXPECT_TRUE(t.Tgt().IsZero());
+}
+
 TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     GeneratedProject g(3000);
     ScriptedMessageHost host;
@@ -154,6 +272,9 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     int made = 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += static_cast<CLink*>(d)->HasExtra() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) made += d->HasBaseExtra() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasTgt() ? 1 : 0;
+    for (CBaseData* d : g.project->Links) made += d->HasBaseExtra() ? 1 : 0;
     EXPECT_EQ(made, 0);
     EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);
 }

@@ -222,7 +222,7 @@ TEST_F(FormulaTest, AssignmentReferencesSumAndFilter) {
     double concrete = 0;
     for (const wchar_t* kind : kinds) {
         CRes* r = Assignment(task);
-        r->QumoId = kind;
+        r->SetQumoId(kind);
         if (std::wstring(kind) == L"Concrete") concrete += r->Id;
     }
     ASSERT_GT(concrete, 0);

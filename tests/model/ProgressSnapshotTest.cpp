@@ -62,7 +62,7 @@ TEST_F(ProgressSnapshotTest, ItemsCopyTheTasksAndAssignmentsAtTheStatusDate) {
     walls->Plan.Dur = 5 * 28800;
     walls->Plan.Hour = 40;
     walls->Plan.CostAll = 0;
-    walls->Tgt.Amount = 120;
+    walls->TgtForWrite().Amount = 120;
     CRes* crew = AddAssignment(walls);
     crew->Act.Hour = 12;
     crew->Act.Cost = 300;

@@ -378,8 +378,8 @@ protected:
         week->Name = L"Dig week";
         week->PlanAmount.Value = 5;
         p.WeekTasks.Add(week);
-        dig->Tgt.Start = At(3, 3);
-        dig->Tgt.Finish = At(3, 4);
+        dig->TgtForWrite().Start = At(3, 3);
+        dig->TgtForWrite().Finish = At(3, 4);
         p.Targets.AddTarget(L"Baseline", true);
         p.Tasks.SaveTargets(p.Targets);
         auto* budget = static_cast<CBudgetData*>(p.Budget.NewElement());

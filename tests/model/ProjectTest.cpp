@@ -242,14 +242,14 @@ TEST_F(ProjectTest, DateRangeWidenedByTargets) {
     CTask* a = AddTask(L"A");
     a->Plan.Start = At(2025, 3, 3, 8);
     a->Plan.Finish = At(2025, 3, 5, 16);
-    a->Tgt.Start = At(2025, 2, 3, 8);
+    a->TgtForWrite().Start = At(2025, 2, 3, 8);
     TimeValue s = OpenEndTime, f = 0;
     project->GetDateRange(s, f);
     EXPECT_EQ(s, a->Plan.Start);
     ValueGuard on(Options().OverallWithTarget, true);
     s = OpenEndTime;
     project->GetDateRange(s, f);
-    EXPECT_EQ(s, a->Tgt.Start);
+    EXPECT_EQ(s, a->Tgt().Start);
     a->Hidden = 1;
     s = OpenEndTime;
     project->GetDateRange(s, f);

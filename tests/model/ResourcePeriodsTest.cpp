@@ -89,7 +89,7 @@ TEST_F(ResourcePeriodsTest, AvailabilityFollowsTheDocumentRangeAndTheRecords) {
     doc.TimeRangeStart = Mar(1);
 
     // 5 available for the first half of the week's working time.
-    r->ActualFields.push_back(ResField::AvailPcs);
+    r->ActualFieldsForWrite().push_back(ResField::AvailPcs);
     CActuals record;
     record.ActStartDate = Mar(4);
     record.ActFinishDate = Mar(6, 12);

@@ -92,10 +92,10 @@ protected:
         a->Act.Start = Mar(4, 8);
         a->Act.Dur = kDay;
         a->Plan.CostType[5] = 55;
-        a->Tgt.Start = Mar(4, 8);
-        a->Tgt.Dur = 3 * kDay;
-        a->Tgt.Finish = Mar(6, 16);
-        a->Tgt.CostAll = 1200;
+        a->TgtForWrite().Start = Mar(4, 8);
+        a->TgtForWrite().Dur = 3 * kDay;
+        a->TgtForWrite().Finish = Mar(6, 16);
+        a->TgtForWrite().CostAll = 1200;
         r = static_cast<CRes*>(project->Assignments.NewElement());
         project->Assignments.Add(r);
         a->AttachAssignment(r);
@@ -130,9 +130,9 @@ protected:
         EXPECT_DOUBLE_EQ(a->Plan.UnitCost, 180.0);
         EXPECT_DOUBLE_EQ(a->Plan.HourCost, 112.5);
         EXPECT_DOUBLE_EQ(a->Plan.CostType[0], 800.0);
-        EXPECT_DOUBLE_EQ(a->Tgt.CostType[0], 100.0);
+        EXPECT_DOUBLE_EQ(a->Tgt().CostType[0], 100.0);
         EXPECT_DOUBLE_EQ(a->Plan.IncomeType[3], 160.0);
-        EXPECT_DOUBLE_EQ(a->Tgt.IncomeType[3], 40.0);
+        EXPECT_DOUBLE_EQ(a->Tgt().IncomeType[3], 40.0);
         EXPECT_DOUBLE_EQ(a->Plan.CostType[5], 55.0);
         EXPECT_DOUBLE_EQ(a->Plan.CostType[2], 0.0);
         EXPECT_DOUBLE_EQ(a->ActDurPct.Value, 50.0);
@@ -197,7 +197,7 @@ TEST_F(RollUpTest, EarnedValueAtTheStatusDate) {
     a->CalcEarnedValue();
     EXPECT_DOUBLE_EQ(a->BCWS.Value, 1200.0);
     // Without a target start every earned value is 0.
-    a->Tgt.Start = 0;
+    a->TgtForWrite().Start = 0;
     a->CalcEarnedValue();
     for (double v : {a->BCWP.Value, a->BCWS.Value, a->CV.Value, a->CVI.Value, a->SV.Value, a->SVI.Value}) EXPECT_EQ(v, 0.0);
 }

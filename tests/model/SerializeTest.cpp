@@ -26,10 +26,10 @@ void FillSample(CBaseData& d) {
     d.Created = kCreated;
     d.Changed = kChanged;
     d.CalendarId = 2;
-    d.HyperLinks = {CHyperLink(9, L"http://a")};
-    d.QumoId = L"Q1";
+    d.SetHyperLinks({CHyperLink(9, L"http://a")});
+    d.SetQumoId(L"Q1");
     d.Properties = {StringData(L"Memo", L"x")};
-    d.Comments = {CComment(10, L"note")};
+    d.SetComments({CComment(10, L"note")});
     d.Extra18 = 5;
     d.Extra20 = true;
 }
@@ -73,14 +73,14 @@ TEST(ObjectLayout, GoldenFixtureLoadsAndSavesToTheSameBytes) {
     EXPECT_EQ(d.Created, kCreated);
     EXPECT_EQ(d.Changed, kChanged);
     EXPECT_EQ(d.CalendarId, 2);
-    ASSERT_EQ(d.HyperLinks.size(), 1u);
-    EXPECT_EQ(d.HyperLinks[0].Field, 9);
-    EXPECT_EQ(d.HyperLinks[0].Text, L"http://a");
-    EXPECT_EQ(d.QumoId, L"Q1");
+    ASSERT_EQ(d.HyperLinks().size(), 1u);
+    EXPECT_EQ(d.HyperLinks()[0].Field, 9);
+    EXPECT_EQ(d.HyperLinks()[0].Text, L"http://a");
+    EXPECT_EQ(d.QumoId(), L"Q1");
     ASSERT_EQ(d.Properties.size(), 1u);
     EXPECT_EQ(d.Properties[0].Value, L"x");
-    ASSERT_EQ(d.Comments.size(), 1u);
-    EXPECT_EQ(d.Comments[0].Text, L"note");
+    ASSERT_EQ(d.Comments().size(), 1u);
+    EXPECT_EQ(d.Comments()[0].Text, L"note");
     EXPECT_EQ(d.Extra18, 5);
     EXPECT_TRUE(d.Extra20);
     EXPECT_EQ(d.Fill.Kind, 4);
@@ -104,20 +104,20 @@ TEST(ObjectLayout, RoundTripsWithTheFieldsOfEachRevision) {
 
         CTestItem dst;
         dst.Hidden = 1;
-        dst.Comments = {CComment(1, L"kept")};
+        dst.SetComments({CComment(1, L"kept")});
         dst.Extra18 = 99;
         LoadImage(img, [&](CVexoArchive& ar) { dst.Serialize(ar); });
         EXPECT_EQ(dst.Hidden, 0);
         EXPECT_EQ(dst.Id, 7);
         EXPECT_EQ(dst.CalendarId, 2);
         EXPECT_FLOAT_EQ(dst.RowHeight, r.rowHeight ? 18.0f : 0.0f);
-        EXPECT_EQ(dst.HyperLinks.size(), 1u);
-        EXPECT_EQ(dst.QumoId, L"Q1");
+        EXPECT_EQ(dst.HyperLinks().size(), 1u);
+        EXPECT_EQ(dst.QumoId(), L"Q1");
         std::wstring memo;
         EXPECT_TRUE(dst.FindProperty(L"Memo", memo));
         EXPECT_EQ(memo, L"x");
-        ASSERT_EQ(dst.Comments.size(), 1u);
-        EXPECT_EQ(dst.Comments[0].Text, r.comments ? L"note" : L"kept");
+        ASSERT_EQ(dst.Comments().size(), 1u);
+        EXPECT_EQ(dst.Comments()[0].Text, r.comments ? L"note" : L"kept");
         EXPECT_EQ(dst.Extra18, r.extra18 ? 5 : 99);
         EXPECT_TRUE(dst.Extra20);
         // Revision 170 keeps its properties in the main stream.
@@ -196,15 +196,15 @@ TEST(ObjectLayout, CountLimitsRaiseTheFileException) {
         SCOPED_TRACE(c.what);
         CTestItem src;
         for (int k = 0; k < c.count; ++k) {
-            if (c.stream == -1) src.HyperLinks.emplace_back(k, L"l");
-            else if (c.stream == CVexoArchive::Rev200) src.Comments.emplace_back(k, L"c");
+            if (c.stream == -1) src.HyperLinksForWrite().emplace_back(k, L"l");
+            else if (c.stream == CVexoArchive::Rev200) src.CommentsForWrite().emplace_back(k, L"c");
             else src.Properties.emplace_back(std::to_wstring(k), L"p");
         }
         const Image img = SaveImage(c.revision, [&](CVexoArchive& ar) { src.Serialize(ar); });
         CTestItem dst;
         if (!c.fails) {
             LoadImage(img, [&](CVexoArchive& ar) { dst.Serialize(ar); });
-            EXPECT_EQ(dst.HyperLinks.size() + dst.Comments.size() + dst.Properties.size(), static_cast<size_t>(c.count));
+            EXPECT_EQ(dst.HyperLinks().size() + dst.Comments().size() + dst.Properties.size(), static_cast<size_t>(c.count));
             continue;
         }
         try {
@@ -223,19 +223,19 @@ TEST(ObjectLayout, MissingRevisionStreamsSkipTheirFieldsOnBothSides) {
     Image img = SaveImage(406, [&](CVexoArchive& ar) { src.Serialize(ar); });
     img.streams[CVexoArchive::Rev200].reset();
     CTestItem dst;
-    dst.Comments = {CComment(1, L"kept")};
+    dst.SetComments({CComment(1, L"kept")});
     dst.Extra18 = 99;
     LoadImage(img, [&](CVexoArchive& ar) { dst.Serialize(ar); });
-    EXPECT_EQ(dst.Comments[0].Text, L"kept");
+    EXPECT_EQ(dst.Comments()[0].Text, L"kept");
     EXPECT_EQ(dst.Extra18, 99);
-    EXPECT_EQ(dst.QumoId, L"Q1");
+    EXPECT_EQ(dst.QumoId(), L"Q1");
 
     // With Shift held only the main archive is read.
     CTestItem shifted;
     LoadImage(SaveImage(406, [&](CVexoArchive& ar) { src.Serialize(ar); }),
               [&](CVexoArchive& ar) { shifted.Serialize(ar); }, true, false);
-    EXPECT_TRUE(shifted.QumoId.empty());
-    EXPECT_EQ(shifted.HyperLinks.size(), 1u);
+    EXPECT_TRUE(shifted.QumoId().empty());
+    EXPECT_EQ(shifted.HyperLinks().size(), 1u);
 
     // An image without links writes nothing of the revision ranges.
     CVexoArchive flat;
@@ -244,7 +244,7 @@ TEST(ObjectLayout, MissingRevisionStreamsSkipTheirFieldsOnBothSides) {
     CTestItem back;
     back.Serialize(in);
     EXPECT_EQ(in.Remaining(), 0u);
-    EXPECT_TRUE(back.QumoId.empty());
+    EXPECT_TRUE(back.QumoId().empty());
     EXPECT_EQ(back.CalendarId, 2);
 }
 

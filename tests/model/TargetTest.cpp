@@ -68,7 +68,7 @@ TEST_F(TargetTest, DeletingTheFirstMovesTheOthersDownAndSelectsTheFirst) {
     // The former second target is now current and loaded.
     EXPECT_EQ(targets().CurrentTarget, 0);
     EXPECT_TRUE(static_cast<CTgtInfo*>(targets().GetAt(0))->Active);
-    EXPECT_DOUBLE_EQ(task->Tgt.Amount, 20);
+    EXPECT_DOUBLE_EQ(task->Tgt().Amount, 20);
     EXPECT_DOUBLE_EQ(res->Tgt.Hour, 20);
     // An id after the renumbering finds the target again.
     EXPECT_EQ(targets().FindById(2), targets().GetAt(1));
@@ -90,32 +90,32 @@ TEST_F(TargetTest, DeletingBelowOrAboveTheCurrentTarget) {
         targets().SelectTarget(c.current, true);
         targets().DeleteTarget(c.deleted);
         EXPECT_EQ(targets().CurrentTarget, c.currentAfter) << c.current << " " << c.deleted;
-        EXPECT_DOUBLE_EQ(task->Tgt.Amount, c.amountAfter) << c.current << " " << c.deleted;
+        EXPECT_DOUBLE_EQ(task->Tgt().Amount, c.amountAfter) << c.current << " " << c.deleted;
     }
 }
 
 TEST_F(TargetTest, DeletingTheOnlyTargetKeepsTheCurrentPosition) {
     targets().AddTarget(L"Only", true);
-    task->Tgt.Amount = 7;
+    task->TgtForWrite().Amount = 7;
     targets().DeleteTarget(0);
     EXPECT_TRUE(targets().IsEmpty());
     EXPECT_EQ(targets().CurrentTarget, 0);
-    EXPECT_DOUBLE_EQ(task->Tgt.Amount, 7);
+    EXPECT_DOUBLE_EQ(task->Tgt().Amount, 7);
 }
 
 TEST_F(TargetTest, SelectingTheCurrentTargetAgainNeedsForce) {
     ThreeTargets(1);
     targets().SelectTarget(1, true);
-    EXPECT_DOUBLE_EQ(task->Tgt.Amount, 20);
-    task->Tgt.Amount = 99;
+    EXPECT_DOUBLE_EQ(task->Tgt().Amount, 20);
+    task->TgtForWrite().Amount = 99;
     res->Tgt.AmountPerTask = 3;
     targets().SelectTarget(1, false);
-    EXPECT_DOUBLE_EQ(task->Tgt.Amount, 99);
+    EXPECT_DOUBLE_EQ(task->Tgt().Amount, 99);
     targets().SelectTarget(1, true);
-    EXPECT_DOUBLE_EQ(task->Tgt.Amount, 20);
+    EXPECT_DOUBLE_EQ(task->Tgt().Amount, 20);
     targets().SelectTarget(2, false);
     EXPECT_EQ(targets().CurrentTarget, 2);
-    EXPECT_DOUBLE_EQ(task->Tgt.Amount, 30);
+    EXPECT_DOUBLE_EQ(task->Tgt().Amount, 30);
     EXPECT_DOUBLE_EQ(res->Tgt.Hour, 30);
     EXPECT_FALSE(static_cast<CTgtInfo*>(targets().GetAt(1))->Active);
     EXPECT_TRUE(static_cast<CTgtInfo*>(targets().GetAt(2))->Active);

@@ -280,13 +280,13 @@ TEST_F(TaskArrayTest, TargetsSavedTwiceEqualTargetsSavedOnce) {
     targets.AddTarget(L"First", true);
 
     project->Tasks.SaveTargets(targets);
-    const BASECALC onceA = a->Tgt, onceB = b->Tgt;
+    const BASECALC onceA = a->Tgt(), onceB = b->Tgt();
     const BASECALC itemA = targets.FindTaskTarget(0, a->Id)->Values;
     const double resHours = targets.FindResTarget(0, r->Id)->Values.Hour;
     project->Tasks.SaveTargets(targets);
 
-    for (const auto& [now, once] : {std::pair{&a->Tgt, &onceA}, std::pair{&b->Tgt, &onceB},
-                                    std::pair{&targets.FindTaskTarget(0, a->Id)->Values, &itemA}}) {
+    for (const auto& [now, once] : {std::pair{&a->Tgt(), &onceA}, std::pair{&b->Tgt(), &onceB},
+                                    std::pair{static_cast<const BASECALC*>(&targets.FindTaskTarget(0, a->Id)->Values), &itemA}}) {
         EXPECT_EQ(now->Start, once->Start);
         EXPECT_EQ(now->Finish, once->Finish);
         EXPECT_EQ(now->Amount, once->Amount);
@@ -295,9 +295,9 @@ TEST_F(TaskArrayTest, TargetsSavedTwiceEqualTargetsSavedOnce) {
         EXPECT_EQ(now->CostType[2], once->CostType[2]);
         EXPECT_EQ(now->Hour, once->Hour);
     }
-    EXPECT_EQ(a->Tgt.Amount, 12);
-    EXPECT_EQ(a->Tgt.CostTask, 500);
-    EXPECT_EQ(b->Tgt.Start, b->LateStart) << "an ALAP task is targeted at its late dates";
+    EXPECT_EQ(a->Tgt().Amount, 12);
+    EXPECT_EQ(a->Tgt().CostTask, 500);
+    EXPECT_EQ(b->Tgt().Start, b->LateStart) << "an ALAP task is targeted at its late dates";
     EXPECT_EQ(targets.TaskItems.GetSize(), 2);
     EXPECT_EQ(targets.ResItems.GetSize(), 1);
     EXPECT_EQ(targets.FindResTarget(0, r->Id)->Values.Hour, resHours);
@@ -317,9 +317,9 @@ TEST_F(TaskArrayTest, OutlineTestsLeaveTheOutline) {
     EXPECT_TRUE(project->Tasks.CanMoveUnder(p, b, c));
     EXPECT_TRUE(project->Tasks.CanMoveUnder(p, a, x));
     EXPECT_FALSE(project->Tasks.CanMoveUnder(x, a, nullptr)) << "X is not A's parent";
-    b->QumoId = L"srv";
+    b->SetQumoId(L"srv");
     EXPECT_FALSE(project->Tasks.CanMoveUnder(p, b, a)) << "a server task stays";
-    b->QumoId.clear();
+    b->SetQumoId({});
     COutlineSnapshot after;
     project->Tasks.SaveOutline(after);
     ASSERT_EQ(before.Items.size(), after.Items.size());
@@ -334,7 +334,7 @@ TEST_F(TaskArrayTest, OutlineTestsLeaveTheOutline) {
     EXPECT_TRUE(project->Tasks.CanIndent(a, b));
     EXPECT_FALSE(project->Tasks.CanOutdent(a)) << "C, a later sibling, is linked with A";
     EXPECT_TRUE(project->Tasks.CanOutdent(c));
-    c->QumoId = L"srv";
+    c->SetQumoId(L"srv");
     EXPECT_FALSE(project->Tasks.CanOutdent(b));
     EXPECT_TRUE(project->Tasks.CanOutdent(nullptr));
 }

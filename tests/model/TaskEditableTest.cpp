@@ -57,7 +57,7 @@ TEST_F(TaskEditableTest, SubTasksOfKindsFiveAndSixMakeNoSummary) {
 
 TEST_F(TaskEditableTest, ServerFieldsAndPlacesOfAServerDocument) {
     CTask* t = AddTask(L"Wall");
-    t->QumoId = L"42";
+    t->SetQumoId(L"42");
     t->Flags |= 4;
     // The place comes before the lock: open while the document is no
     // server document, even on a locked task.
@@ -66,7 +66,7 @@ TEST_F(TaskEditableTest, ServerFieldsAndPlacesOfAServerDocument) {
     EXPECT_FALSE(t->IsFieldEditable(TaskField::Place1 + 1));
     EXPECT_FALSE(t->IsFieldEditable(TaskField::PlanAmount));
     t->Flags &= ~4;
-    t->QumoId.clear();
+    t->SetQumoId({});
     EXPECT_TRUE(t->IsFieldEditable(TaskField::Place));
 }
 

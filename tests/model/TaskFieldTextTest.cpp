@@ -108,14 +108,14 @@ TEST_F(TaskFieldTextTest, OwnMembersByForm) {
 TEST_F(TaskFieldTextTest, VariancesAgainstTheTarget) {
     wall->Plan.Start = At(2024, 3, 4, 8);
     EXPECT_EQ(Text(wall, TaskField::StartVariance), L"");
-    wall->Tgt.Start = At(2024, 3, 5, 8);  // one working day later
+    wall->TgtForWrite().Start = At(2024, 3, 5, 8);  // one working day later
     const std::wstring early = Text(wall, TaskField::StartVariance);
     ASSERT_FALSE(early.empty());
     EXPECT_EQ(early[0], L'-');
-    wall->Tgt.Start = At(2024, 3, 1, 8);  // the Friday before
+    wall->TgtForWrite().Start = At(2024, 3, 1, 8);  // the Friday before
     EXPECT_NE(Text(wall, TaskField::StartVariance)[0], L'-');
     wall->Plan.Amount = 10;
-    wall->Tgt.Amount = 4;
+    wall->TgtForWrite().Amount = 4;
     EXPECT_EQ(Text(wall, TaskField::AmountVariance), Number(6));
 }
 

@@ -50,14 +50,14 @@ TEST_F(TaskFromTextTest, DeviationCodesAgainstTheTarget) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t->Tgt.Start = c.target;
+        t->TgtForWrite().Start = c.target;
         EXPECT_EQ(t->GetTargetStartDeviation(c.tolerance), c.code);
     }
     // The finish compares with the early finish the same way.
     EXPECT_EQ(t->GetTargetFinishDeviation(3600), 0);
-    t->Tgt.Finish = SubtractWork(t->GetCalendar(), t->Plan.Finish, 2 * kHour);
+    t->TgtForWrite().Finish = SubtractWork(t->GetCalendar(), t->Plan.Finish, 2 * kHour);
     EXPECT_EQ(t->GetTargetFinishDeviation(3600), 3);
-    t->Tgt.Finish = AddWork(t->GetCalendar(), t->Plan.Finish, 2 * kHour);
+    t->TgtForWrite().Finish = AddWork(t->GetCalendar(), t->Plan.Finish, 2 * kHour);
     EXPECT_EQ(t->GetTargetFinishDeviation(3600), 2);
 }
 
@@ -165,11 +165,13 @@ TEST_F(TaskFromTextTest, RemovingTheOnlyAssignmentClearsItsCostTypeAndRollsUp) {
     CRes* r = AddAssignment(t);
     r->CostType = 3;
     r->Plan.Cost = 500;
-    for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->Tgt}) b->CostType[3] = 7;
+    for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->TgtForWrite()}) b->CostType[3] = 7;
     t->Plan.CostRes = 500;
     EXPECT_TRUE(t->RemoveAssignment(r, true));
     EXPECT_EQ(t->CountAssignments(), 0);
-    for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->Tgt}) EXPECT_DOUBLE_EQ(b->CostType[3], 0);
+    for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->Act, &t->Rem, &t->Tgt()}) {
+        EXPECT_DOUBLE_EQ(b->CostType[3], 0);
+    }
     // The roll-up takes the removed assignment's cost out of the task.
     EXPECT_DOUBLE_EQ(t->Plan.CostRes, 0);
 }

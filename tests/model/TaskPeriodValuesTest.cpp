@@ -240,7 +240,7 @@ TEST_F(TaskPeriodValuesTest, RecordedActualsCountByCalendarOverlap) {
     a->ActFinishDate = Mar(11, 0);
     a->Value.Value = 10;
     walls->ActualsList.push_back(a);
-    AddUniqueUInt(walls->ActualFields, 53);
+    AddUniqueUInt(walls->ActualFieldsForWrite(), 53);
     double out = 0;
     EXPECT_DOUBLE_EQ(walls->CalcOwnPeriodValue(53, out, Mar(6, 0), Mar(11, 0)), 5);
     EXPECT_DOUBLE_EQ(walls->GetFieldValue(53), 10);

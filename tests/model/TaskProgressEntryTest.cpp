@@ -324,8 +324,8 @@ TEST_F(TaskProgressEntryTest, ProgressPointsByRuleAndKind) {
     EXPECT_EQ(t->GetProgressPoint(p, later, 1), At(2024, 1, 10, 12));
     // Without a target start there is no target point.
     EXPECT_EQ(t->GetTargetPoint(p, later, 0), 0);
-    t->Tgt.Start = Monday();
-    t->Tgt.Finish = At(2024, 1, 12, 16);
+    t->TgtForWrite().Start = Monday();
+    t->TgtForWrite().Finish = At(2024, 1, 12, 16);
     EXPECT_EQ(t->GetTargetPoint(p, later, 0), Monday());
 }
 

@@ -65,7 +65,7 @@ protected:
         t.Plan.Start = At(2024, 3, 4, 8);
         t.Plan.Finish = At(2024, 3, 8, 16);
         t.Act.Hour = 5;
-        t.Tgt.CostAll = 7;
+        t.TgtForWrite().CostAll = 7;
         t.ExtraForWrite().Bar.Color2 = 0xFF102030u;
         t.ExtraForWrite().Font.Size = 14;
         t.ExtraForWrite().Line.Width = 2;
@@ -147,7 +147,7 @@ protected:
         EXPECT_EQ(a.Plan.Amount, b.Plan.Amount);
         EXPECT_EQ(a.Plan.Start, b.Plan.Start);
         EXPECT_EQ(a.Act.Hour, b.Act.Hour);
-        EXPECT_EQ(a.Tgt.CostAll, b.Tgt.CostAll);
+        EXPECT_EQ(a.Tgt().CostAll, b.Tgt().CostAll);
         EXPECT_EQ(a.Extra().Bar.Color2, b.Extra().Bar.Color2);
         EXPECT_EQ(a.Extra().Font.Size, b.Extra().Font.Size);
         EXPECT_EQ(a.Extra().Line.Width, b.Extra().Line.Width);
@@ -233,7 +233,7 @@ protected:
         base.Plan.Serialize(ar);
         base.Act.Serialize(ar);
         base.Rem.Serialize(ar);
-        base.Tgt.Serialize(ar);
+        base.TgtForWrite().Serialize(ar);
         if (rev > 14) {
             base.ExtraForWrite().Bar.SerializeStyle(ar);
             base.ExtraForWrite().Font.SerializeStyle(ar);

@@ -92,7 +92,7 @@ TEST_F(TaskSetFieldsTest, DatesAndTheChangeStamp) {
     t->SetDateValue(TaskField::StartNoEarlier, At(2024, 1, 13, 10));  // a Saturday
     EXPECT_EQ(t->StartNoEarlier, At(2024, 1, 15, 8));
     t->SetDateValue(TaskField::TgtStart, At(2024, 1, 9));
-    EXPECT_EQ(t->Tgt.Start, At(2024, 1, 9));
+    EXPECT_EQ(t->Tgt().Start, At(2024, 1, 9));
     EXPECT_EQ(t->Mark, 1);
 }
 
@@ -186,7 +186,7 @@ TEST_F(TaskSetFieldsTest, TypedTexts) {
     EXPECT_TRUE(other->Extra().UniqueID.empty());
 
     Set(t, TaskField::TgtPct, L"50");
-    EXPECT_EQ(t->Tgt.Start, 0);
+    EXPECT_EQ(t->Tgt().Start, 0);
 }
 
 TEST_F(TaskSetFieldsTest, UserDates) {
@@ -386,8 +386,8 @@ TEST_F(TaskSetFieldsTest, OwnTextsTypedBackKeepTheValue) {
     t->ExtraForWrite().UserDates[10] = At(2024, 2, 2, 16);
     t->StartNoEarlier = At(2024, 1, 8, 8);
     t->FinishAlarm = At(2024, 1, 12, 16);
-    t->Tgt.Start = At(2024, 1, 9, 8);
-    t->Tgt.Finish = At(2024, 1, 15, 16);
+    t->TgtForWrite().Start = At(2024, 1, 9, 8);
+    t->TgtForWrite().Finish = At(2024, 1, 15, 16);
     t->MustStart = At(2024, 1, 8, 8);
     t->CalcDates(0);
 

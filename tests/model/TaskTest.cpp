@@ -64,7 +64,7 @@ TEST_F(TaskTest, CopyClampsBuffersDropsChainNeighboursAndNoValues) {
     src->ExtraForWrite().Text[29] = L"last";
     src->ExtraForWrite().Number[0].Value = 7.5;
     src->DurationUnit = 9;
-    src->QumoId = L"Q-1";
+    src->SetQumoId(L"Q-1");
     src->ExtraForWrite().UserDates[19] = At(2024, 5, 3);
 
     CTask copy;
@@ -84,14 +84,14 @@ TEST_F(TaskTest, CopyClampsBuffersDropsChainNeighboursAndNoValues) {
     EXPECT_EQ(copy.Extra().Number[0].Value, 7.5);
     EXPECT_EQ(copy.Extra().Text[29], L"last");
     EXPECT_EQ(copy.DurationUnit, 4);
-    EXPECT_EQ(copy.QumoId, L"Q-1");
+    EXPECT_EQ(copy.QumoId(), L"Q-1");
     EXPECT_EQ(copy.Extra().UserDates[19], At(2024, 5, 3));
     EXPECT_EQ(copy.pArray, src->pArray);
 
     ValueGuard<bool> noIds(CopyWithoutServerIds, true);
     CTask other;
     other.Copy(*src);
-    EXPECT_TRUE(other.QumoId.empty());
+    EXPECT_TRUE(other.QumoId().empty());
 }
 
 TEST_F(TaskTest, CopyReestablishesTheFinishFromTheStart) {
@@ -347,7 +347,7 @@ TEST_F(TaskTest, OverallSpanTakesTheSourcesTheOptionsName) {
     parent->Plan.Finish = At(2024, 5, 10, 16);
     child->Plan.Start = At(2024, 5, 7, 8);
     child->Plan.Finish = At(2024, 5, 8, 16);
-    child->Tgt.Start = At(2024, 5, 1, 8);
+    child->TgtForWrite().Start = At(2024, 5, 1, 8);
     child->ExtraForWrite().UserDates[12] = At(2024, 5, 20, 8);
     EXPECT_EQ(parent->CalcOverallStart(), At(2024, 5, 6, 8));
     EXPECT_EQ(parent->CalcOverallFinish(), At(2024, 5, 10, 16));

@@ -321,7 +321,7 @@ TEST_F(WeekTaskFieldsTest, RecordedPeriodsGiveTheValue) {
         project->Actuals.Add(a);
         w->CActualsList.push_back(a);
     }
-    w->ActualFields.push_back(16);
+    w->ActualFieldsForWrite().push_back(16);
     EXPECT_DOUBLE_EQ(w->GetFieldValue(16), 5.0);
     EXPECT_FALSE(w->IsFieldEditable(16));
 }

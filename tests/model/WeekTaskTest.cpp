@@ -254,7 +254,7 @@ protected:
         project->Actuals.Add(a);
         if (list) {
             w->CActualsList.push_back(a);
-            AddUniqueUInt(w->ActualFields, static_cast<uint32_t>(field));
+            AddUniqueUInt(w->ActualFieldsForWrite(), static_cast<uint32_t>(field));
         }
         return a;
     }

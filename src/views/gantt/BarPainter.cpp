@@ -207,9 +207,9 @@ void CGANTT::DrawProgressBar(BaseGraphics& g, int row, CTask& task, const RectF*
         }
     }
     if (Data.TargetProgressShown()) {
-        TimeValue start = task.Tgt.Start;
+        TimeValue start = task.Tgt().Start;
         if (start <= 0) return;
-        TimeValue end = task.Tgt.Finish;
+        TimeValue end = task.Tgt().Finish;
         double pct = -1;
         switch (ProgressMeasure) {
             case 1: pct = Percent(task.ActAmountPct); break;
@@ -220,7 +220,7 @@ void CGANTT::DrawProgressBar(BaseGraphics& g, int row, CTask& task, const RectF*
             default: break;
         }
         if (pct >= 0) {
-            int64_t w = static_cast<int64_t>(pct * static_cast<double>(std::min<int64_t>(task.Tgt.Dur, kCap)) / 100);
+            int64_t w = static_cast<int64_t>(pct * static_cast<double>(std::min<int64_t>(task.Tgt().Dur, kCap)) / 100);
             end = cal ? cal->AddWorkTime(start, w) : start + w;
         }
         if (end > 0) {

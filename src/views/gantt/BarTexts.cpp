@@ -133,9 +133,9 @@ void CGANTT::DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child) {
     style.FormatFlags |= StringFormat::NoWrap;
     style.LineAlignment = CText::Center;
     float x1 = TimeToX(task.GetStartConstraintTime()), x2 = TimeToX(task.GetFinishConstraintTime());
-    if (Data.IsLayerShown(BarLayer::Target) && !Data.MainBarsShown() && task.Tgt.Start > 0 && task.Tgt.Finish > 0) {
-        x1 = TimeToX(task.Tgt.Start);
-        x2 = TimeToX(task.Tgt.Finish);
+    if (Data.IsLayerShown(BarLayer::Target) && !Data.MainBarsShown() && task.Tgt().Start > 0 && task.Tgt().Finish > 0) {
+        x1 = TimeToX(task.Tgt().Start);
+        x2 = TimeToX(task.Tgt().Finish);
     }
     bool sides = true, centre = true;
     if (child && Data.BarTextHierarchically) {

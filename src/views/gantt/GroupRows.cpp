@@ -394,11 +394,11 @@ void CGANTT::DrawRowElements(BaseGraphics& g, int row, const std::vector<CBaseDa
                 }
             }
             if (Data.IsLayerShown(BarLayer::Progress)) DrawProgressBar(g, row, *t, &B);
-            if (Data.IsLayerShown(BarLayer::Target) && t->Tgt.Start > 0 && t->Tgt.Finish > 0) {
-                RectF T{TimeToX(t->Tgt.Start), B.Y, 0, lh};
-                T.Width = TimeToX(t->Tgt.Finish) - T.X;
+            if (Data.IsLayerShown(BarLayer::Target) && t->Tgt().Start > 0 && t->Tgt().Finish > 0) {
+                RectF T{TimeToX(t->Tgt().Start), B.Y, 0, lh};
+                T.Width = TimeToX(t->Tgt().Finish) - T.X;
                 DrawBarInWorkingTime(g, T, opt.TargetBar, Data.BarPos[BarLayer::Target], t->GetCalendar(),
-                                     t->Tgt.Start, t->Tgt.Finish);
+                                     t->Tgt().Start, t->Tgt().Finish);
             }
         } else {
             CBar bar = opt.PlannedBar;

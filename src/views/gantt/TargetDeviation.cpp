@@ -22,11 +22,11 @@ int Deviation(TimeValue target, TimeValue scheduled, CCalendar* cal, int32_t tol
 }  // namespace
 
 int TargetStartDeviation(CTask& t, int32_t tolerance) {
-    return Deviation(t.Tgt.Start, t.Plan.Start, t.GetCalendar(), tolerance);
+    return Deviation(t.Tgt().Start, t.Plan.Start, t.GetCalendar(), tolerance);
 }
 
 int TargetFinishDeviation(CTask& t, int32_t tolerance) {
-    return Deviation(t.Tgt.Finish, t.Plan.Finish, t.GetCalendar(), tolerance);
+    return Deviation(t.Tgt().Finish, t.Plan.Finish, t.GetCalendar(), tolerance);
 }
 
 int TargetStartDeviation(CRes& a, int32_t tolerance) {

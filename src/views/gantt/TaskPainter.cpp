@@ -277,18 +277,18 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
     } else if (task.BarType == 0) {
         return;
     }
-    if (!spans && Data.IsLayerShown(BarLayer::Target) && task.Tgt.Start > 0 && task.Tgt.Finish > 0) {
+    if (!spans && Data.IsLayerShown(BarLayer::Target) && task.Tgt().Start > 0 && task.Tgt().Finish > 0) {
         RectF t = R;
-        t.X = TimeToX(task.Tgt.Start);
-        t.Width = TimeToX(task.Tgt.Finish) - t.X;
-        if ((Data.ResourceSymbolBits & 2) && task.Tgt.Dur == 0 && task.BarType != 0) {
+        t.X = TimeToX(task.Tgt().Start);
+        t.Width = TimeToX(task.Tgt().Finish) - t.X;
+        if ((Data.ResourceSymbolBits & 2) && task.Tgt().Dur == 0 && task.BarType != 0) {
             task.Extra().Symbol.DrawWithBaseLine(g, t.X - task.Extra().Symbol.Size * 0.5f, R.Y,
                                                  static_cast<float>(task.Extra().Symbol.Size), R.Height);
         } else {
             CBar scratch;
             const CBar& style = ((Data.SumBarsDrawn & 4) && task.BarType == 3) ? ChooseTaskBarStyle(source, scratch)
                                                                                  : GanttOptions().TargetBar;
-            DrawBarInWorkingTime(g, t, style, Data.BarPos[BarLayer::Target], cal, task.Tgt.Start, task.Tgt.Finish);
+            DrawBarInWorkingTime(g, t, style, Data.BarPos[BarLayer::Target], cal, task.Tgt().Start, task.Tgt().Finish);
         }
     }
     if (Data.IsLayerShown(BarLayer::Progress) || Data.TargetProgressShown()) DrawProgressBar(g, row, task);

@@ -65,7 +65,7 @@ const CLine& CPlaceDiag::TaskLineStyle(CTask& task, CLine& scratch) {
             return task.Extra().Line;
         }
         case 2: {
-            if (task.Tgt.Start == 0) return o.DefaultBar1.Outline;
+            if (task.Tgt().Start == 0) return o.DefaultBar1.Outline;
             scratch = CLine();
             scratch.Width = 1;
             scratch.Color = DeviationColour(task.GetTargetStartDeviation(SnapStep));
@@ -99,7 +99,7 @@ bool CPlaceDiag::TaskFillStyle(CTask& task, CBar& out, CBarPos& pos) {
             return true;
         }
         case 2:
-            if (task.Tgt.Start == 0) {
+            if (task.Tgt().Start == 0) {
                 out = o.DefaultBar1;
                 return true;
             }

@@ -105,12 +105,12 @@ void CPlaceDiag::DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& R,
         }
     }
     if (Data.DisplayFlags & TimeScaleFlag::SnapshotLines) DrawSnapshotProgress(g, task, R, placeType);
-    if (TargetLinesShown() && task.Tgt.Start > 0 && task.Tgt.Finish > 0) {
+    if (TargetLinesShown() && task.Tgt().Start > 0 && task.Tgt().Finish > 0) {
         CLine line = coloured(o.TargetLine, 1);
-        const float xs = TimeToX(task.Tgt.Start), xf = TimeToX(task.Tgt.Finish);
+        const float xs = TimeToX(task.Tgt().Start), xf = TimeToX(task.Tgt().Finish);
         RectF t{xs, R.Y, xf - xs, R.Height};
         if (placeType == 1 || placeType == 2)
-            DrawWorkTimeLine(g, t, line, placeType == 1, cal, task.Tgt.Start, task.Tgt.Finish);
+            DrawWorkTimeLine(g, t, line, placeType == 1, cal, task.Tgt().Start, task.Tgt().Finish);
         else if (placeType == 4)
             DrawArrowLine(g, R, line, TaskFraction(task), xs, xf);
     }
@@ -221,9 +221,9 @@ void CPlaceDiag::DrawLabels(BaseGraphics& g, CTask& task, const RectF& R0, int p
     if (flags & 2) font.Color = task.Extra().Line.Color;
     font.FormatFlags |= StringFormat::NoWrap;
     RectF R = R0;
-    if (TargetLinesShown() && !PlannedLinesShown() && task.Tgt.Start > 0 && task.Tgt.Finish > 0) {
-        R.X = TimeToX(task.Tgt.Start);
-        R.Width = TimeToX(task.Tgt.Finish) - R.X;
+    if (TargetLinesShown() && !PlannedLinesShown() && task.Tgt().Start > 0 && task.Tgt().Finish > 0) {
+        R.X = TimeToX(task.Tgt().Start);
+        R.Width = TimeToX(task.Tgt().Finish) - R.X;
     }
     int type = placeType;
     float a = 0;

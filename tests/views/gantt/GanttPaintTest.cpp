@@ -131,8 +131,8 @@ TEST_F(GanttTest, ColourModesChooseTheBarStyle) {
     // Mode 2: start code as colour 2, finish code as colour 1 of a gradient;
     // a target start on time and a target finish well after the finish.
     chart->Data.LegendMode = 2;
-    t->Tgt.Start = t->Plan.Start;
-    t->Tgt.Finish = T(17, 16);
+    t->TgtForWrite().Start = t->Plan.Start;
+    t->TgtForWrite().Finish = T(17, 16);
     chart->Data.ShowBar2 = 0;
     wxImage img = Paint("gantt-colour-mode-2");
     float x0 = chart->TimeToX(t->Plan.Start), x1 = chart->TimeToX(t->Plan.Finish);
@@ -140,9 +140,9 @@ TEST_F(GanttTest, ColourModesChooseTheBarStyle) {
     EXPECT_TRUE(NearColour(img, static_cast<int>(x1) - 1, y, GanttOptions().ChartColor2, 12));
     EXPECT_EQ(TargetStartDeviation(*t, chart->SnapStep), 1);
     EXPECT_EQ(TargetFinishDeviation(*t, chart->SnapStep), 2);
-    t->Tgt.Finish = T(8, 8);
+    t->TgtForWrite().Finish = T(8, 8);
     EXPECT_EQ(TargetFinishDeviation(*t, chart->SnapStep), 3);
-    t->Tgt.Start = 0;
+    t->TgtForWrite().Start = 0;
     EXPECT_EQ(TargetStartDeviation(*t, chart->SnapStep), 0);
 }
 

@@ -561,7 +561,7 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
         launched.push_back(argv);
         return true;
     });
-    Item(2)->HyperLinks.emplace_back(ItemField::Name, L"https://example.org");
+    Item(2)->HyperLinksForWrite().emplace_back(ItemField::Name, L"https://example.org");
     float x, y, w, h;
     table.GetCellRect(x, y, w, h, 1, 2);
     const GridPoint at{x + 5, y + 5};
@@ -573,7 +573,7 @@ TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0], (std::vector<std::wstring>{L"xdg-open", L"https://example.org"}));
     // A refused link starts nothing.
-    Item(2)->HyperLinks.back().Text = L"javascript:alert(1)";
+    Item(2)->HyperLinksForWrite().back().Text = L"javascript:alert(1)";
     EXPECT_FALSE(table.OpenLinkOnRelease(at, at, 800));
     EXPECT_EQ(launched.size(), 1u);
     SetProcessSpawner(nullptr);

@@ -147,8 +147,8 @@ TEST_F(PlaceSampleTest, APaintLeavesTheModelAsItWas) {
         t->Act.Start = t->Plan.Start;
         t->Act.Finish = t->Plan.Finish;
         t->ActMoment = 0;
-        t->Tgt.Start = t->Plan.Start;
-        t->Tgt.Finish = t->Plan.Finish;
+        t->TgtForWrite().Start = t->Plan.Start;
+        t->TgtForWrite().Finish = t->Plan.Finish;
         t->PlaceText = 4;
         t->StartNoEarlier = t->Plan.Start;
     }

@@ -78,15 +78,15 @@ TEST_F(PlaceLinesTest, TheActualLineRisesByTheShareOfPlannedWorkReached) {
 
 TEST_F(PlaceLinesTest, TheTargetLineNeedsBothTargetDates) {
     SetBarSize(chart->Data.BarPos[2], 100);
-    task->Tgt.Start = D(16, 8);
-    task->Tgt.Finish = 0;
+    task->TgtForWrite().Start = D(16, 8);
+    task->TgtForWrite().Finish = 0;
     RectF band = Band(floor);
     auto greenMid = [&](const wxImage& img) {
         return AnyNear(img, (X(D(16, 8)) + X(D(20, 16))) / 2, band.Y + band.Height / 2, 3,
                        [](const Rgba& p) { return Near(p, kGreen, 60); });
     };
     EXPECT_FALSE(greenMid(Paint()));
-    task->Tgt.Finish = D(20, 16);
+    task->TgtForWrite().Finish = D(20, 16);
     EXPECT_TRUE(greenMid(Paint("place-diagram-target-line")));
     chart->Data.ShowBar2 = 0;
     EXPECT_FALSE(greenMid(Paint()));
