@@ -258,7 +258,12 @@ TEST_F(GanttDragTest, ASuppliesMarkDragsItsDateAndItsLeadInOneStep) {
     table.Objects = {supply};
     table.Version++;
     Paint();
-    auto image = [&] { return std::vector<int64_t>{supply->Date, supply->Lead.Seconds}; };
+    // The step takes the whole list back, so the supply is found again by
+    // its id after the undo.
+    auto image = [&] {
+        auto* s = static_cast<CSupply*>(sample->Supplies.FindById(900));
+        return s ? std::vector<int64_t>{s->Date, s->Lead.Seconds} : std::vector<int64_t>{};
+    };
     const std::vector<int64_t> before = image();
     const float x = chart->TimeToX(supply->Date);
     const float day = chart->TimeToX(supply->Date + 86400) - x;
