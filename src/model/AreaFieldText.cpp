@@ -528,8 +528,7 @@ TimeValue CArea::GetStartOrFinish(int which) {
 void CArea::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
         case BarField:
-            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Bar;
+            GiveBarStyle(Bar, style);
             break;
         case FontField:
             if (auto* t = dynamic_cast<CText*>(&style)) *t = Font;

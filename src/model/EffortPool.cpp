@@ -84,8 +84,7 @@ TimeValue* CEffortPool::DateOf(int field) {
 void CEffortPool::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
         case BarField:
-            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Bar;
+            GiveBarStyle(Bar, style);
             break;
         case FontField:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;

@@ -133,6 +133,11 @@ bool TakeBarStyle(CBar& bar, const CDrawing& style) {
     return true;
 }
 
+void GiveBarStyle(const CBar& bar, CDrawing& style) {
+    if (auto* b = dynamic_cast<CBar*>(&style)) *b = bar;
+    else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = bar;
+}
+
 bool CopyBarStyle(CBar& bar, CBaseData& other) {
     CFill* fill = other.GetFillStyle();
     return fill && TakeBarStyle(bar, *fill);

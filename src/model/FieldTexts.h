@@ -58,6 +58,9 @@ class CDrawingSymbol;
 class CLine;
 class CText;
 bool TakeBarStyle(CBar& bar, const CDrawing& style);
+// A bar handed to a style asked of a bar field: whole into a bar, as its
+// colour into a plain fill.
+void GiveBarStyle(const CBar& bar, CDrawing& style);
 bool TakeTextStyle(CText& text, const CDrawing& style);
 bool TakeLineStyle(CLine& line, const CDrawing& style);
 bool TakeSymbolStyle(CDrawingSymbol& symbol, const CDrawing& style);

@@ -353,8 +353,7 @@ TimeValue CPlace::GetDateValue(int field, TimeValue* out) {
 void CPlace::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
         case BarField:
-            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Bar;
+            GiveBarStyle(Bar, style);
             break;
         case FontField:
             if (auto* t = dynamic_cast<CText*>(&style)) *t = Font;

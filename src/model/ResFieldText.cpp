@@ -832,8 +832,7 @@ void CRes::GetStyleOf(int kind, CDrawing& style) {
             if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
             return;
         case 17:
-            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Bar;
+            GiveBarStyle(Bar, style);
             return;
         case 18:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;

@@ -309,8 +309,7 @@ CProject* CResourcePool::Proj() {
 void CResourcePool::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
         case kKindBar:
-            if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Bar;
+            GiveBarStyle(Bar, style);
             return;
         case kKindText:
             if (auto* t = dynamic_cast<CText*>(&style)) *t = Font;

@@ -838,10 +838,7 @@ void CTask::GetStyleOf(int field, CDrawing& style) {
             if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
             return;
         case TaskField::Bar:
-            if (auto* bar = dynamic_cast<CBar*>(&style))
-                *bar = Extra().Bar;
-            else if (auto* fill = dynamic_cast<CFill*>(&style))
-                *fill = Extra().Bar;
+            GiveBarStyle(Extra().Bar, style);
             return;
         case TaskField::Font:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Extra().Font;
