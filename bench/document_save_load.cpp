@@ -6,25 +6,20 @@
 // does. Run one size per process (--benchmark_filter=/100000) to read its
 // peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "GeneratedDocument.h"
+#include "PeakMemory.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
 using namespace lumora;
+using bench::PeakMegabytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 struct TempFile {
     fs::path path = fs::temp_directory_path() / ("lumora_bench_" + std::to_string(::getpid()) + ".vxd");

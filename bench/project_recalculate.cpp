@@ -3,20 +3,15 @@
 // tasks, on a five-day calendar with holidays. Run one size per process
 // (--benchmark_filter=/100000) to read its peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include "GeneratedProject.h"
+#include "PeakMemory.h"
 #include "platform/Messages.h"
 
 using namespace lumora;
+using bench::PeakMegabytes;
 
 namespace {
-
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 void Recalculate(benchmark::State& state) {
     const double before = PeakMegabytes();
