@@ -40,6 +40,14 @@ bool SettingOn(CTask& t, int field) {
     return list && list->GetMasterFieldSetting(field) != 0;
 }
 
+// Adds v to one entry of the task's target block. Zero added to a task
+// without one leaves it without one, and the check of a fresh block for zero
+// costs more than the sum.
+void AddToTgtEntry(CTask& t, double (BASECALC::*entry)[BASECALC::kTypes], int k, double v) {
+    if (!t.HasTgt() && v == 0) return;
+    t.EditTgt([&](BASECALC& b) { (b.*entry)[k] += v; });
+}
+
 // Hours from duration, amount, factor and load; hour mode 0 clears them.
 void HourRule(CRes& r) {
     if (r.CalcHours == HourMode::NoHours) {
@@ -141,7 +149,8 @@ void CTask::UpdateCapacities() {
         b.UpdateHourCapac();
     };
     for (BASECALC* b : {&Plan, &Act, &Rem}) update(*b);
-    EditTgt(update);
+    // The capacities of a block at zero are zero.
+    if (HasTgt()) EditTgt(update);
 }
 
 void CTask::StoreDatesInCalc() {
@@ -180,7 +189,8 @@ void CTask::ClearDerivedTypeValues() {
             if (incomeDerived) b.IncomeType[k] = 0;
         };
         for (BASECALC* b : {&Plan, &Act, &Rem}) clear(*b);
-        if (costDerived || incomeDerived) EditTgt(clear);
+        // Cleared entries of a task without a target block leave it without.
+        if ((costDerived || incomeDerived) && HasTgt()) EditTgt(clear);
     }
 }
 
@@ -233,8 +243,8 @@ double CTask::CalcPlanCost() {
             t->Act.IncomeType[it] += V0(r->Act.Income);
             t->Rem.IncomeType[it] += V0(r->Rem.Income);
             // The target values of the types were cleared with the others.
-            t->EditTgt([&](BASECALC& b) { b.CostType[ct] += V0(r->Tgt.Cost); });
-            t->EditTgt([&](BASECALC& b) { b.IncomeType[it] += V0(r->Tgt.Income); });
+            AddToTgtEntry(*t, &BASECALC::CostType, ct, V0(r->Tgt.Cost));
+            AddToTgtEntry(*t, &BASECALC::IncomeType, it, V0(r->Tgt.Income));
             t->Act.CostRes += V0(r->Act.Cost);
             t->Rem.CostRes += V0(r->Rem.Cost);
             t->Act.IncomeRes += V0(r->Act.Income);
@@ -345,14 +355,14 @@ void CTask::RollUpValues() {
         Plan.CostType[ct] += V0(r->Plan.Cost);
         Act.CostType[ct] += V0(r->Act.Cost);
         Rem.CostType[ct] += V0(r->Rem.Cost);
-        EditTgt([&](BASECALC& b) { b.CostType[ct] += V0(r->Tgt.Cost); });
+        AddToTgtEntry(*this, &BASECALC::CostType, ct, V0(r->Tgt.Cost));
         Plan.IncomeRes += V0(r->Plan.Income);
         Act.IncomeRes += V0(r->Act.Income);
         Rem.IncomeRes += V0(r->Rem.Income);
         Plan.IncomeType[it] += V0(r->Plan.Income);
         Act.IncomeType[it] += V0(r->Act.Income);
         Rem.IncomeType[it] += V0(r->Rem.Income);
-        EditTgt([&](BASECALC& b) { b.IncomeType[it] += V0(r->Tgt.Income); });
+        AddToTgtEntry(*this, &BASECALC::IncomeType, it, V0(r->Tgt.Income));
         for (BASECALC_RES* b : {&r->Plan, &r->Act, &r->Rem}) b->Profit = V0(V0(b->Income) - V0(b->Cost));
     });
     // Assignments that take the task's duration.

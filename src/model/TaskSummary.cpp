@@ -292,7 +292,9 @@ void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
     }
     t.Rem.AddValues(o.Rem);
     if (group || r.RemDur) AddDur(t.Rem, o.Rem);
-    t.EditTgt([&](BASECALC& b) { b.AddValues(o.Tgt()); });
+    // Two tasks without target blocks sum to none.
+    const bool targets = t.HasTgt() || o.HasTgt();
+    if (targets) t.EditTgt([&](BASECALC& b) { b.AddValues(o.Tgt()); });
     r.Summed.Add(t, o);
     if (group) {
         AddRowDates(t, o);
@@ -323,7 +325,7 @@ SummaryAdder::SummaryAdder(CTask& summary) : m_summary(summary), m_rules(summary
 void SummaryAdder::Add(CTask& o) {
     if (o.HasChildren()) AddAssignmentHoursBy(m_summary, o, m_rules);
     else AddValuesBy(m_summary, o, m_rules);
-    m_summary.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
+    if (m_summary.HasTgt() || o.HasTgt()) m_summary.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
 }
 
 CBaseArray* CTask::GetFieldCollection() {
