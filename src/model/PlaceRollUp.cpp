@@ -172,6 +172,9 @@ void CPlace::AddTaskValues(CTask* task) {
     auto counts = [leaf, tasks](int field) { return leaf || !tasks || tasks->GetMasterFieldSetting(field) == 0; };
     const double a = ScalarValueOrZero(task->StartPos.Value), b = ScalarValueOrZero(task->EndPos.Value);
     const bool ranged = leaf && a != b;
+    // A task without a target block adds zeros to a target block still at
+    // zero, which leaves it at zero: its sums, duration and rates are skipped.
+    const bool targets = task->HasTgt() || !Tgt.IsZero();
 
     if (EqualsNoCase(task->Extra().Unit, Unit)) {
         if (counts(53)) {
@@ -183,17 +186,18 @@ void CPlace::AddTaskValues(CTask* task) {
             if (ranged) AddPoleShare(a, b, task->Act.Amount, &CPoleSpace::ActAmount);
         }
         if (counts(131)) Rem.Amount += ScalarValueOrZero(task->Rem.Amount);
-        if (counts(170)) Tgt.Amount += ScalarValueOrZero(task->Tgt().Amount);
+        if (targets && counts(170)) Tgt.Amount += ScalarValueOrZero(task->Tgt().Amount);
     }
     Plan.AccumulateTotals(task->Plan);
     const int durationFields[4] = {56, 95, 134, 173};
     BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
     const BASECALC* theirs[4] = {&task->Plan, &task->Act, &task->Rem, &task->Tgt()};
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < (targets ? 4 : 3); ++k) {
         if (counts(durationFields[k])) own[k]->Dur = Clamp(Clamp(own[k]->Dur) + Clamp(theirs[k]->Dur));
     }
     const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &task->Act}, {&Tgt, &task->Tgt()}, {&Rem, &task->Rem}};
     for (const auto& [mine, its] : rest) {
+        if (mine == &Tgt && !targets) continue;
         mine->AccumulateTotals(*its);
         mine->UpdateDayCapac();
         mine->UpdateHourCapac();
