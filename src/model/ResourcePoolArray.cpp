@@ -20,6 +20,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -28,6 +29,9 @@ namespace lumora {
 LUMORA_IMPLEMENT_DYNCREATE(CResourcePoolArray, CHierArray)
 
 namespace {
+
+// Below this many listed assignments the roll-up is not worth a thread team.
+constexpr int kAssignmentsPerThread = 2048;
 
 constexpr int kUserCaptionIds[3] = {59, 60, 61};
 
@@ -558,12 +562,28 @@ void CResourcePoolArray::RecalcUsage() {
     });
     ListWeekTasks();
     m_listsStamp = UsageItemsDestroyed.load();
-    // The totals follow from the lists, root by root.
+    // The totals follow from the lists, root by root. A root's roll-up
+    // writes only the resources of its own sub-tree and reads their lists
+    // in order, so with threads to share them the roots run side by side.
+    std::vector<CResourcePool*> roots;
+    size_t listed = 0;
     int steps = 0;
     for (CBaseHier* root = FirstRoot; root && steps <= GetSize(); root = root->NextSibling(), ++steps) {
         auto* r = dynamic_cast<CResourcePool*>(root);
-        if (r && r->IsVisible()) r->RollUp();
+        if (!r || !r->IsVisible()) continue;
+        roots.push_back(r);
+        // A root's list holds every assignment of its sub-tree.
+        listed += static_cast<size_t>(r->Assignments.GetSize());
     }
+    const int count = static_cast<int>(roots.size());
+    const int threads = ParallelTeamSize(static_cast<int>(std::min<size_t>(listed, 1u << 30)), kAssignmentsPerThread);
+    if (threads <= 1 || count < 2) {
+        for (CResourcePool* r : roots) r->RollUp();
+        return;
+    }
+    ParallelRanges(count, std::max(1, count / threads), [&](int begin, int end) {
+        for (int k = begin; k < end; ++k) roots[static_cast<size_t>(k)]->RollUp();
+    });
 }
 
 void CResourcePoolArray::ListWeekTasks() {
