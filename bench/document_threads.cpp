@@ -42,6 +42,13 @@ void Run(benchmark::State& state) {
     Pairs(state, [] {}, [&] { g.project->Recalculate(); });
 }
 
+// The same run in the document with one assignment per task.
+void RunDocument(benchmark::State& state) {
+    ScriptedMessageHost host;
+    bench::GeneratedDocument g(static_cast<int>(state.range(0)));
+    Pairs(state, [] {}, [&] { g.g.project->Recalculate(); });
+}
+
 void Save(benchmark::State& state) {
     ScriptedMessageHost host;
     bench::GeneratedDocument g(static_cast<int>(state.range(0)));
@@ -74,5 +81,6 @@ void Open(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Run)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(RunDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(Open)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
