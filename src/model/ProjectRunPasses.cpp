@@ -645,13 +645,30 @@ void CProject::CalcSummaryTask() {
     summary->Rem.Clear(false);
     summary->ClearTgt(true);
     summary->Effort.Clear(true);
-    // Every task adds to the summary.
+    // Every task adds to the summary. With threads to share them, each
+    // share of the sums runs on its own thread over every task in list
+    // order, as one thread adds them.
     SummaryAdder adder(*summary);
-    for (int i = 0; i < Tasks.GetSize(); ++i) {
+    const int count = Tasks.GetSize();
+    auto ahead = [&](int i) {
         Ahead(Tasks, i, [](const CTask* a) {
             PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->CommCost);
         });
-        adder.Add(*TaskAt(Tasks, i));
+    };
+    if (adder.CanShare() && ParallelTeamSize(count, kParallelMin) > 1) {
+        ParallelFor(SumInto::kShareCount, 1, [&](int k) {
+            SummaryAdder::Share share = adder.MakeShare(1u << k);
+            for (int i = 0; i < count; ++i) {
+                ahead(i);
+                adder.Add(share.Into(), *TaskAt(Tasks, i));
+            }
+            share.Store();
+        });
+    } else {
+        for (int i = 0; i < count; ++i) {
+            ahead(i);
+            adder.Add(*TaskAt(Tasks, i));
+        }
     }
     // The costs of the efforts.
     for (CBaseData* d : Efforts) summary->Effort.CostAll += ValueOrZero(static_cast<CEffort*>(d)->Cost.Value);

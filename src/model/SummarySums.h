@@ -38,12 +38,35 @@ struct SumRules {
     UserNumberSet Unsummed;
 };
 
+// Where the sums of other tasks go: a task's own plan, actual and remaining
+// blocks and progress moment, or copies of them; and which shares of the
+// sums are added. The shares write disjoint parts, so that threads can sum
+// one share each, every one in the order one thread would.
+struct SumInto {
+    enum : unsigned { kPlan = 1, kAct = 2, kRem = 4, kRest = 8, kAll = 15 };
+    static constexpr int kShareCount = 4;
+    explicit SumInto(CTask& t) : Task(t), Plan(t.Plan), Act(t.Act), Rem(t.Rem), ActMoment(t.ActMoment), Shares(kAll) {}
+    SumInto(CTask& t, BASECALC& plan, BASECALC& act, BASECALC& rem, TimeValue& actMoment, unsigned shares)
+        : Task(t), Plan(plan), Act(act), Rem(rem), ActMoment(actMoment), Shares(shares) {}
+    // The rest share (target block, commission cost, user numbers) always
+    // goes to the task itself.
+    CTask& Task;
+    BASECALC& Plan;
+    BASECALC& Act;
+    BASECALC& Rem;
+    TimeValue& ActMoment;
+    unsigned Shares;
+};
+
 // Adds the hours of the task's assignments that sum into their task.
 void AddSummedAssignmentHours(double& plan, double& actual, double& target, const CTask& task);
 
 // CTask::AddValuesOf and CTask::AddAssignmentHours under rules read before.
 void AddValuesBy(CTask& t, CTask& other, const SumRules& rules);
 void AddAssignmentHoursBy(CTask& t, CTask& other, const SumRules& rules);
+// The same, of the shares that s names. A group row takes every share.
+void AddValuesInto(SumInto& s, CTask& other, const SumRules& rules);
+void AddAssignmentHoursInto(SumInto& s, CTask& other, const SumRules& rules);
 
 // Adds each task of a project into the project's summary as the roll-up
 // does: a parent task by CTask::AddAssignmentHours, a leaf by
@@ -53,6 +76,28 @@ class SummaryAdder {
 public:
     explicit SummaryAdder(CTask& summary);
     void Add(CTask& task);
+    // Whether the sums may be split into shares: a project summary's, not a
+    // group row's, whose dates and unit values read every share.
+    bool CanShare() const;
+    // One share's sums: the blocks it adds to are copies, stored back when
+    // it is done, so that threads summing other shares touch none of them.
+    class Share {
+    public:
+        Share(CTask& summary, unsigned shares);
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+        SumInto& Into() { return m_into; }
+        void Store();
+
+    private:
+        BASECALC m_plan;
+        BASECALC m_act;
+        BASECALC m_rem;
+        TimeValue m_actMoment = 0;
+        SumInto m_into;
+    };
+    Share MakeShare(unsigned shares) { return Share(m_summary, shares); }
+    void Add(SumInto& s, CTask& task);
 
 private:
     CTask& m_summary;

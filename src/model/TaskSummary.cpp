@@ -188,11 +188,14 @@ void AddRowDates(CTask& t, CTask& o) {
 }
 
 // The target hours of the assignments go to a task without a target block
-// only when there are some.
-void AddTargetHours(CTask& t, CTask& o) {
-    double target = t.Tgt().Hour;
-    AddSummedAssignmentHours(t.Plan.Hour, t.Act.Hour, target, o);
-    t.EditTgt([&](BASECALC& b) { b.Hour = target; });
+// only when there are some. Only the shares asked for are added.
+void AddTargetHours(SumInto& s, CTask& o) {
+    const bool rest = s.Shares & SumInto::kRest;
+    double target = rest ? s.Task.Tgt().Hour : 0.0;
+    double spare = 0;
+    AddSummedAssignmentHours(s.Shares & SumInto::kPlan ? s.Plan.Hour : spare, s.Shares & SumInto::kAct ? s.Act.Hour : spare,
+                             rest ? target : spare, o);
+    if (rest) s.Task.EditTgt([&](BASECALC& b) { b.Hour = target; });
 }
 
 void AddDur(BASECALC& b, const BASECALC& o) { b.Dur = CapSeconds(CapSeconds(b.Dur) + CapSeconds(o.Dur)); }
@@ -278,24 +281,37 @@ SumRules::SumRules(CTask& t)
       Unsummed(t, false) {}
 
 void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
+    SumInto all(t);
+    AddValuesInto(all, o, r);
+}
+
+void AddValuesInto(SumInto& s, CTask& o, const SumRules& r) {
+    CTask& t = s.Task;
     const bool group = r.Group;
     const bool ordinary = r.Ordinary;
-    t.CommCost.Value = V0(t.CommCost.Value) + V0(o.CommCost.Value);
-    t.Plan.AddValues(o.Plan);
-    if (group || (ordinary && r.PlanDur)) AddDur(t.Plan, o.Plan);
-    t.Act.AddValues(o.Act);
-    if (group || (ordinary && r.ActDur)) AddDur(t.Act, o.Act);
-    if (!group && ordinary && r.PlanDur && r.ActDur) {
-        if (t.Act.Start > 0) t.ActMoment = AddWork(t.GetCalendar(), t.Act.Start, CapSeconds(t.Act.Dur));
-    } else {
-        t.ActMoment = std::max({t.ActMoment, o.ActMoment, o.Act.Finish});
+    if (s.Shares & SumInto::kRest) t.CommCost.Value = V0(t.CommCost.Value) + V0(o.CommCost.Value);
+    if (s.Shares & SumInto::kPlan) {
+        s.Plan.AddValues(o.Plan);
+        if (group || (ordinary && r.PlanDur)) AddDur(s.Plan, o.Plan);
     }
-    t.Rem.AddValues(o.Rem);
-    if (group || r.RemDur) AddDur(t.Rem, o.Rem);
-    // Two tasks without target blocks sum to none.
-    const bool targets = t.HasTgt() || o.HasTgt();
-    if (targets) t.EditTgt([&](BASECALC& b) { b.AddValues(o.Tgt()); });
-    r.Summed.Add(t, o);
+    if (s.Shares & SumInto::kAct) {
+        s.Act.AddValues(o.Act);
+        if (group || (ordinary && r.ActDur)) AddDur(s.Act, o.Act);
+        if (!group && ordinary && r.PlanDur && r.ActDur) {
+            if (s.Act.Start > 0) s.ActMoment = AddWork(t.GetCalendar(), s.Act.Start, CapSeconds(s.Act.Dur));
+        } else {
+            s.ActMoment = std::max({s.ActMoment, o.ActMoment, o.Act.Finish});
+        }
+    }
+    if (s.Shares & SumInto::kRem) {
+        s.Rem.AddValues(o.Rem);
+        if (group || r.RemDur) AddDur(s.Rem, o.Rem);
+    }
+    if (s.Shares & SumInto::kRest) {
+        // Two tasks without target blocks sum to none.
+        if (t.HasTgt() || o.HasTgt()) t.EditTgt([&](BASECALC& b) { b.AddValues(o.Tgt()); });
+        r.Summed.Add(t, o);
+    }
     if (group) {
         AddRowDates(t, o);
         t.EditTgt([&](BASECALC& b) { AddDur(b, o.Tgt()); });
@@ -307,25 +323,60 @@ void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
         t.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
         UnitHoursAfterSums(t);
     }
-    if ((group || t.IsProjectSummary) && o.HasChildren()) AddTargetHours(t, o);
+    if ((group || !ordinary) && o.HasChildren()) AddTargetHours(s, o);
 }
 
 void AddAssignmentHoursBy(CTask& t, CTask& o, const SumRules& r) {
-    if (!t.IsProjectSummary || !o.HasChildren()) return;
-    AddTargetHours(t, o);
-    r.Unsummed.Add(t, o);
-    t.Plan.AccumulateTotals(o.Plan);
-    t.Act.AccumulateTotals(o.Act);
-    t.Rem.AccumulateTotals(o.Rem);
-    t.EditTgt([&](BASECALC& b) { b.AccumulateTotals(o.Tgt()); });
+    SumInto all(t);
+    AddAssignmentHoursInto(all, o, r);
+}
+
+void AddAssignmentHoursInto(SumInto& s, CTask& o, const SumRules& r) {
+    if (r.Ordinary || !o.HasChildren()) return;
+    CTask& t = s.Task;
+    AddTargetHours(s, o);
+    if (s.Shares & SumInto::kRest) r.Unsummed.Add(t, o);
+    if (s.Shares & SumInto::kPlan) s.Plan.AccumulateTotals(o.Plan);
+    if (s.Shares & SumInto::kAct) s.Act.AccumulateTotals(o.Act);
+    if (s.Shares & SumInto::kRem) s.Rem.AccumulateTotals(o.Rem);
+    if (s.Shares & SumInto::kRest) t.EditTgt([&](BASECALC& b) { b.AccumulateTotals(o.Tgt()); });
 }
 
 SummaryAdder::SummaryAdder(CTask& summary) : m_summary(summary), m_rules(summary) {}
 
 void SummaryAdder::Add(CTask& o) {
-    if (o.HasChildren()) AddAssignmentHoursBy(m_summary, o, m_rules);
-    else AddValuesBy(m_summary, o, m_rules);
-    if (m_summary.HasTgt() || o.HasTgt()) m_summary.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
+    SumInto all(m_summary);
+    Add(all, o);
+}
+
+void SummaryAdder::Add(SumInto& s, CTask& o) {
+    if (o.HasChildren()) AddAssignmentHoursInto(s, o, m_rules);
+    else AddValuesInto(s, o, m_rules);
+    if ((s.Shares & SumInto::kRest) && (m_summary.HasTgt() || o.HasTgt())) {
+        m_summary.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
+    }
+}
+
+bool SummaryAdder::CanShare() const { return !m_rules.Group && !m_rules.Ordinary; }
+
+SummaryAdder::Share::Share(CTask& summary, unsigned shares) : m_into(summary, m_plan, m_act, m_rem, m_actMoment, shares) {
+    // Only its own blocks: another share may be storing its own already.
+    if (shares & SumInto::kPlan) m_plan = summary.Plan;
+    if (shares & SumInto::kAct) {
+        m_act = summary.Act;
+        m_actMoment = summary.ActMoment;
+    }
+    if (shares & SumInto::kRem) m_rem = summary.Rem;
+}
+
+void SummaryAdder::Share::Store() {
+    CTask& t = m_into.Task;
+    if (m_into.Shares & SumInto::kPlan) t.Plan = m_plan;
+    if (m_into.Shares & SumInto::kAct) {
+        t.Act = m_act;
+        t.ActMoment = m_actMoment;
+    }
+    if (m_into.Shares & SumInto::kRem) t.Rem = m_rem;
 }
 
 CBaseArray* CTask::GetFieldCollection() {
