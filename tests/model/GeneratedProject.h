@@ -51,8 +51,10 @@ struct GeneratedProject {
     std::vector<CPlace*> floors;
 
     explicit GeneratedProject(int taskCount) : GeneratedProject(taskCount, std::make_unique<CVexoDocBase>()) {}
-    // The same project in a document of a derived kind, emptied first.
-    GeneratedProject(int taskCount, std::unique_ptr<CVexoDocBase> into) : doc(std::move(into)) {
+    // The same project in a document of a derived kind, emptied first; with
+    // subTasksPerParent > 0 the tasks stand in groups of that many under
+    // parent tasks of their own, which have no place and no links.
+    GeneratedProject(int taskCount, std::unique_ptr<CVexoDocBase> into, int subTasksPerParent = 0) : doc(std::move(into)) {
         doc->Projects().RemoveAll();
         doc->Calendars().RemoveAll();
         auto* cal = new CCalendar;
@@ -77,14 +79,21 @@ struct GeneratedProject {
         made.reserve(static_cast<size_t>(taskCount));
         std::vector<CTask*> lastOnPlace(kPlaces, nullptr);
         CBaseHier* last = nullptr;
+        CTask* parent = nullptr;
         for (int i = 0; i < taskCount; ++i) {
+            if (subTasksPerParent > 0 && i % subTasksPerParent == 0) {
+                parent = static_cast<CTask*>(tasks.NewElement());
+                parent->Id = taskCount + 1 + i / subTasksPerParent;
+                tasks.InsertTask(parent, nullptr, tasks.GetLastRoot(), false, false);
+            }
             auto* t = static_cast<CTask*>(tasks.NewElement());
             t->Id = i + 1;
             t->Plan.Dur = 28800 * (1 + i % 5);
             CPlace* place = floors[static_cast<size_t>(i % kPlaces)];
             t->PlaceCache = place;
             t->PlaceId = place->Id;
-            tasks.InsertTask(t, nullptr, last, false, false);
+            t->Parent = parent;
+            tasks.InsertTask(t, nullptr, parent ? nullptr : last, false, false);
             last = t;
             if (CTask* prev = lastOnPlace[static_cast<size_t>(i % kPlaces)]) {
                 t->PlacePred = prev;

@@ -11,6 +11,9 @@
 #include "model/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/Res.h"
+#include "model/ResourcePool.h"
+#include "model/ResourcePoolArray.h"
+#include "model/TaskField.h"
 #include "model/VexoData.h"
 
 namespace lumora::test {
@@ -449,6 +452,154 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
     const Image one = runWith(1);
     const Image eight = runWith(8);
     EXPECT_TRUE(one == eight);
+}
+
+// A generated project with parents, resources in two levels, an
+// assignment on every other task, target blocks, costs and summed user
+// numbers whose sums change with the order they are added in.
+struct SummedProject {
+    static constexpr int kTasks = 10000;
+    GeneratedProject g{kTasks, std::make_unique<CVexoDocBase>(), 10};
+    std::vector<CResourcePool*> resources;
+
+    SummedProject() {
+        CResourcePoolArray& pools = g.doc->ResourcePools();
+        for (int root = 0; root < 3; ++root) {
+            auto* r = static_cast<CResourcePool*>(pools.NewElement());
+            r->Code = L"G" + std::to_wstring(root);
+            pools.Insert(r, nullptr, pools.GetLastRoot(), false);
+            resources.push_back(r);
+            for (int k = 0; k < 4; ++k) {
+                auto* c = static_cast<CResourcePool*>(pools.NewElement());
+                c->Code = r->Code + L"." + std::to_wstring(k);
+                c->Parent = r;
+                pools.Insert(c, nullptr, nullptr, false);
+                resources.push_back(c);
+            }
+        }
+        CProject& p = *g.project;
+        p.Tasks.SetMasterFieldSetting(TaskField::Number1, 1);
+        p.Tasks.SetMasterFieldSetting(TaskField::Number1 + 2, 1);
+        int leaf = 0;
+        for (CBaseData* d : p.Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (t->HasChildren()) {
+                t->Plan.CostTask = 0.5;
+                continue;
+            }
+            const int i = leaf++;
+            // Large and small costs: their sum depends on the order.
+            t->Plan.CostTask = i % 3 == 0 ? 1e16 : (i % 3 == 1 ? 1.0 + 1e-3 * i : -1e16);
+            t->Act.CostTask = 0.1 * (i % 11);
+            t->Rem.IncomeTask = 1.0 / (1 + i % 17);
+            t->Plan.Amount = 0.1 * (i % 7) + 1e-9 * i;
+            t->CommCost.Value = 1e-7 * i;
+            auto& numbers = t->ExtraForWrite().Number;
+            numbers[0].Value = i % 2 ? 1e17 : 1.0 + i;
+            numbers[1].Value = 3.0;
+            numbers[2].Value = -0.25 * i;
+            if (i % 7 == 0) t->TgtForWrite().CostTask = 2.5 + i;
+            if (i % 2 == 0) {
+                auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+                a->Id = i + 1;
+                CResourcePool* on = resources[static_cast<size_t>(i % static_cast<int>(resources.size()))];
+                a->Code = on->Code;
+                a->Resource = on;
+                a->Plan.Hour = 1.0 + i % 9;
+                a->Plan.HourCost = 0.3 * (1 + i % 4);
+                a->Tgt.Hour = i % 5 == 0 ? 2.0 : 0.0;
+                p.Assignments.Add(a);
+                t->AttachAssignment(a);
+            }
+        }
+    }
+
+    void Run(int threads) {
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        ScriptedMessageHost host;
+        g.project->Recalculate();
+        omp_set_num_threads(saved);
+    }
+};
+
+std::vector<int64_t> BlockBits(const BASECALC& b) {
+    std::vector<int64_t> v{b.Start, b.Finish, static_cast<int64_t>(b.Dur)};
+    for (int position = 0; position < 40; ++position) {
+        if (const double* x = b.NumberAt(position)) v.push_back(std::bit_cast<int64_t>(*x));
+    }
+    return v;
+}
+
+// Every value the run sums: the tasks', the project summary's, the places'
+// and the resources', bit for bit.
+std::vector<int64_t> SummedImage(SummedProject& s) {
+    std::vector<int64_t> image;
+    auto add = [&](const std::vector<int64_t>& v) { image.insert(image.end(), v.begin(), v.end()); };
+    auto bits = [](double x) { return std::bit_cast<int64_t>(x); };
+    std::vector<CTask*> tasks;
+    for (CBaseData* d : s.g.project->Tasks) tasks.push_back(static_cast<CTask*>(d));
+    tasks.push_back(s.g.project->GetSummaryTask());
+    for (CTask* t : tasks) {
+        for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->Act, &t->Rem, &t->Tgt(), &t->Effort})
+            add(BlockBits(*b));
+        image.push_back(t->HasTgt());
+        image.push_back(t->ActMoment);
+        for (double x : {t->CommCost.Value, t->ActDurPct.Value, t->ActCostPct.Value, t->ActHourPct.Value}) image.push_back(bits(x));
+        for (const CNumber& n : t->Extra().Number) image.push_back(bits(n.Value));
+        for (const CNumber& n : t->Extra().Number2) image.push_back(bits(n.Value));
+    }
+    for (CBaseData* d : s.g.doc->GetPlaceArray()) {
+        auto* p = static_cast<CPlace*>(d);
+        for (const BASECALC* b : {&p->Plan, &p->Act, &p->Rem, &p->Tgt}) add(BlockBits(*b));
+        for (const CNumber& n : p->Number) image.push_back(bits(n.Value));
+    }
+    for (CResourcePool* r : s.resources) {
+        image.push_back(r->Assignments.GetSize());
+        for (const auto* b : {&r->Plan, &r->Act, &r->Rem, &r->Tgt}) {
+            for (double x : {b->Hour, b->Cost, b->Income, b->Profit, b->Amount}) image.push_back(bits(x));
+        }
+    }
+    return image;
+}
+
+// One thread or several: the same sums of tasks, summary, places and
+// resources in a project with parents, assignments and summed numbers.
+TEST(ProjectRun, ThreadCountDoesNotChangeTheSums) {
+    std::vector<std::vector<int64_t>> images;
+    for (int threads : {1, 3, 8}) {
+        SummedProject s;
+        s.Run(threads);
+        images.push_back(SummedImage(s));
+    }
+    ASSERT_GT(images[0].size(), 1000u);
+    EXPECT_TRUE(images[0] == images[1]);
+    EXPECT_TRUE(images[0] == images[2]);
+}
+
+// The summary adds the tasks' costs and numbers in list order on any
+// thread count; in another order the same values sum to other bits.
+TEST(ProjectRun, SummarySumsInListOrder) {
+    SummedProject s;
+    s.Run(8);
+    CProject& p = *s.g.project;
+    double cost = 0, reversed = 0, number = 0, reversedNumber = 0;
+    std::vector<CTask*> tasks;
+    for (CBaseData* d : p.Tasks) tasks.push_back(static_cast<CTask*>(d));
+    for (CTask* t : tasks) {
+        cost += t->Plan.CostTask;
+        if (!t->HasChildren()) number = ValueOrZero(number) + ValueOrZero(t->Extra().Number[0].Value);
+    }
+    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) {
+        reversed += (*it)->Plan.CostTask;
+        if (!(*it)->HasChildren()) reversedNumber = ValueOrZero(reversedNumber) + ValueOrZero((*it)->Extra().Number[0].Value);
+    }
+    CTask* summary = p.GetSummaryTask();
+    EXPECT_EQ(std::bit_cast<int64_t>(summary->Plan.CostTask), std::bit_cast<int64_t>(cost));
+    EXPECT_EQ(std::bit_cast<int64_t>(summary->Extra().Number[0].Value), std::bit_cast<int64_t>(number));
+    // The data is such that the order shows.
+    EXPECT_NE(cost, reversed);
+    EXPECT_NE(number, reversedNumber);
 }
 
 // The generated plan measures the run on a plan of real length: a chain
