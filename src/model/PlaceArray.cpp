@@ -10,6 +10,7 @@
 
 #include "model/DocumentBase.h"
 #include "model/core/Globals.h"
+#include "model/PrefetchWhole.h"
 #include "model/Project.h"
 #include "model/SerializeDetail.h"
 #include "model/Sql.h"
@@ -782,6 +783,14 @@ void CPlaceArray::RecalcFromTasks() {
     // What SetPlace does, without its search of the place's task list: the
     // lists were emptied above and every task comes once, and a place with
     // many tasks would make that search quadratic.
+    // The members that taking a task reads, asked for some tasks ahead.
+    auto ahead = [](const CTask* t) {
+        __builtin_prefetch(&t->PlaceId);
+        __builtin_prefetch(&t->PlaceCache);
+        __builtin_prefetch(&t->FirstRes);
+        PrefetchWhole(&t->Plan, &t->Act, &t->Rem);
+    };
+    constexpr size_t kAhead = 8;
     auto take = [](CPlace* place, CTask* task) {
         task->PlaceCache = place;
         task->SetPlaceTexts(place->PlaceTexts);
@@ -806,8 +815,10 @@ void CPlaceArray::RecalcFromTasks() {
         for (int i = 0; i < projects; ++i) {
             CProject* project = doc->GetProject(i);
             if (!project) continue;
-            for (CBaseData* d : project->Tasks) {
-                auto* task = static_cast<CTask*>(d);
+            const std::vector<CBaseData*>& tasks = project->Tasks.Items();
+            for (size_t k = 0; k < tasks.size(); ++k) {
+                if (k + kAhead < tasks.size()) ahead(static_cast<const CTask*>(tasks[k + kAhead]));
+                auto* task = static_cast<CTask*>(tasks[k]);
                 if (CPlace* place = placeOf(task)) take(place, task);
             }
         }
@@ -849,7 +860,10 @@ void CPlaceArray::RecalcFromTasks() {
         ParallelRanges(places, std::max(1, places / threads), [&](int begin, int end) {
             for (auto b = static_cast<size_t>(begin); b < static_cast<size_t>(end); ++b) {
                 used[b]->TaskList.Reserve(static_cast<int>(first[b + 1] - first[b]));
-                for (size_t k = first[b]; k < first[b + 1]; ++k) take(used[b], byPlace[k]);
+                for (size_t k = first[b]; k < first[b + 1]; ++k) {
+                    if (k + kAhead < first[b + 1]) ahead(byPlace[k + kAhead]);
+                    take(used[b], byPlace[k]);
+                }
             }
         });
     }

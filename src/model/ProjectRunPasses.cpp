@@ -20,6 +20,7 @@
 #include "model/Link.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
+#include "model/PrefetchWhole.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
 #include "model/Res.h"
@@ -652,7 +653,8 @@ void CProject::CalcSummaryTask() {
     const int count = Tasks.GetSize();
     auto ahead = [&](int i) {
         Ahead(Tasks, i, [](const CTask* a) {
-            PrefetchMembers(&a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->CommCost);
+            PrefetchMembers(&a->FirstChild, &a->Tgt(), &a->CommCost);
+            PrefetchWhole(&a->Plan, &a->Act, &a->Rem);
         });
     };
     if (adder.CanShare() && ParallelTeamSize(count, kParallelMin) > 1) {
