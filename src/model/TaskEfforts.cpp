@@ -33,6 +33,12 @@ void SumOwnEfforts(CTask& t) {
 }  // namespace
 
 void CTask::SumEfforts() {
+    // A leaf without efforts sums to an empty block; one already empty is
+    // left as it is, unwritten.
+    if (!HasChildren() && Efforts.empty()) {
+        if (!Effort.IsZero()) Effort.Clear(true);
+        return;
+    }
     ForEachInPostOrder([](CTask* t) {
         SumOwnEfforts(*t);
         if (!t->HasChildren()) return;
