@@ -788,6 +788,8 @@ void CPlaceArray::RecalcFromTasks() {
         __builtin_prefetch(&t->PlaceId);
         __builtin_prefetch(&t->PlaceCache);
         __builtin_prefetch(&t->FirstRes);
+        __builtin_prefetch(&t->StartPos);
+        __builtin_prefetch(&t->CommCost);
         PrefetchWhole(&t->Plan, &t->Act, &t->Rem);
     };
     constexpr size_t kAhead = 8;
