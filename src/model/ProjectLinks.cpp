@@ -277,7 +277,25 @@ constexpr size_t kFirstLinkRoom = 4;
 
 void CProject::BuildTaskLinks(CTask* task) {
     const std::vector<CBaseData*>& items = Links.Items();
+    // The links' tasks lie all over memory: each link's own line is asked
+    // for well ahead, and the lines of its two tasks once it has arrived.
+    constexpr int kLinkAhead = 16, kTasksAhead = 8;
+    auto linkAhead = [&](int j) {
+        if (j >= 0 && j < static_cast<int>(items.size())) __builtin_prefetch(&static_cast<const CLink*>(items[static_cast<size_t>(j)])->Pred);
+    };
+    auto tasksAhead = [&](int j) {
+        if (j < 0 || j >= static_cast<int>(items.size())) return;
+        const auto* l = static_cast<const CLink*>(items[static_cast<size_t>(j)]);
+        for (const CTask* t : {l->Pred, l->Succ}) {
+            if (!t) continue;
+            __builtin_prefetch(&t->pArray);
+            __builtin_prefetch(&t->Parent);
+            __builtin_prefetch(&t->Links);
+        }
+    };
     for (int i = Links.GetSize() - 1; i >= 0; --i) {
+        linkAhead(i - kLinkAhead);
+        tasksAhead(i - kTasksAhead);
         auto* l = Links.GetLink(i);
         if (BreaksRules(l)) DeleteLink(l);
     }
@@ -299,6 +317,8 @@ void CProject::BuildTaskLinks(CTask* task) {
     }
     SummaryTask.Links.clear();
     for (size_t i = 0; i < items.size(); ++i) {
+        linkAhead(static_cast<int>(i) + kLinkAhead);
+        tasksAhead(static_cast<int>(i) + kTasksAhead);
         auto* l = static_cast<CLink*>(items[i]);
         if (!l->IsActive()) continue;
         l->Pred->Links.push_back(l);

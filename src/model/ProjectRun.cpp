@@ -113,7 +113,18 @@ void CProject::RemoveInvalidBuffers() {
     std::wstring removed;
     std::wstring label;
     const std::vector<CBaseData*>& items = Tasks.Items();
+    // The chain neighbours lie far from the task: its own line is asked for
+    // well ahead, and the neighbours' once it has arrived.
+    constexpr size_t kTaskAhead = 16, kNeighboursAhead = 8;
     for (size_t i = 0; i < items.size(); ++i) {
+        if (i + kTaskAhead < items.size()) __builtin_prefetch(&static_cast<const CTask*>(items[i + kTaskAhead])->PlaceSucc);
+        if (i + kNeighboursAhead < items.size()) {
+            const auto* a = static_cast<const CTask*>(items[i + kNeighboursAhead]);
+            for (const CTask* n : {a->PlaceSucc, a->PlacePred}) {
+                if (n) __builtin_prefetch(&n->PlaceCache);
+            }
+            __builtin_prefetch(&a->PlaceCache);
+        }
         auto* t = static_cast<CTask*>(items[i]);
         if (CTask* s = t->PlaceSucc; IsInvalidNeighbour(t, s)) {
             s->PlacePred = nullptr;
