@@ -2,6 +2,7 @@
 // order and guards of the scheduling run.
 #include <omp.h>
 
+#include <algorithm>
 #include <bit>
 
 #include <gtest/gtest.h>
@@ -573,8 +574,11 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheSums) {
         images.push_back(SummedImage(s));
     }
     ASSERT_GT(images[0].size(), 1000u);
-    EXPECT_TRUE(images[0] == images[1]);
-    EXPECT_TRUE(images[0] == images[2]);
+    for (size_t k = 1; k < images.size(); ++k) {
+        ASSERT_EQ(images[k].size(), images[0].size());
+        const auto diff = std::mismatch(images[0].begin(), images[0].end(), images[k].begin());
+        EXPECT_TRUE(diff.first == images[0].end()) << "value " << (diff.first - images[0].begin()) << " differs";
+    }
 }
 
 // The summary adds the tasks' costs and numbers in list order on any
