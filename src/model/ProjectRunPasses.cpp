@@ -576,6 +576,16 @@ void CProject::CalcLateDates() {
 
 // --- Task recalculation ---
 
+namespace {
+
+// The lines of the plan, actual and remaining blocks past their first that
+// the totals of a task's recalculation read: incomes, profit and hours.
+void PrefetchTotals(const CTask* a) {
+    for (const BASECALC* b : {&a->Plan, &a->Act, &a->Rem}) PrefetchMembers(&b->IncomeAll, &b->Profit, &b->Hour);
+}
+
+}  // namespace
+
 void CProject::RecalcTasks() {
     CVexoDocBase* doc = GetDoc();
     if (CalcSuspended || (doc && doc->CalcSuspended)) return;
@@ -595,6 +605,7 @@ void CProject::RecalcTasks() {
             PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
                 PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->FirstRes, &a->Effort,
                                 &a->PreRunStart);
+                PrefetchTotals(a);
             });
         }
         if (shared && !t->HasChildren() && !t->FirstRes && t->Efforts.empty()) {
@@ -607,6 +618,7 @@ void CProject::RecalcTasks() {
         if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) {
             const CTask* a = alone[static_cast<size_t>(k) + kPrefetchAhead];
             PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->Effort, &a->PreRunStart);
+            PrefetchTotals(a);
         }
         alone[static_cast<size_t>(k)]->Recalc(true);
     });
