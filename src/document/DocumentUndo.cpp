@@ -15,13 +15,16 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
+#include "model/Link.h"
 #include "model/Project.h"
+#include "model/Res.h"
 #include "model/ResourcePoolArray.h"
 #include "model/TaskPool.h"
 #include "model/VexoData.h"
 #include "platform/Deflate.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
+#include "platform/SlabPool.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -185,6 +188,30 @@ private:
     CVexoArchive& m_ar;
     CCompressThreads m_threads;  // before the writer, which waits for its blocks
     CZlibStreamWriter m_writer;
+};
+
+// While a whole-document step is read, the slots of the old tasks,
+// assignments and links stay with their pools for the new ones: the blocks
+// the old objects leave are neither given back to the system nor mapped
+// and faulted in afresh.
+class KeepPooledSlots {
+public:
+    KeepPooledSlots() {
+        for (const std::type_info* cls : {&typeid(CTask), &typeid(CRes), &typeid(CLink)}) {
+            if (CSlabPool* pool = CSlabPool::ForClass(*cls)) {
+                pool->Reserve(0, nullptr);
+                m_pools.push_back(pool);
+            }
+        }
+    }
+    ~KeepPooledSlots() {
+        for (CSlabPool* pool : m_pools) pool->EndReserve(nullptr);
+    }
+    KeepPooledSlots(const KeepPooledSlots&) = delete;
+    KeepPooledSlots& operator=(const KeepPooledSlots&) = delete;
+
+private:
+    std::vector<CSlabPool*> m_pools;
 };
 
 // zlib cannot inflate to more than about 1,032 times its input.
@@ -846,6 +873,7 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
             // asked, and no recalculation of its own (the refresh runs one).
             ValueGuard<bool> restoring(RestoringBackup, true);
             ValueGuard<bool> modelOnly(UndoRestore, r.Kind == UndoKind::Model);
+            KeepPooledSlots slots;
             const CVexoVersion version = Version;
             delete MasterProject;
             MasterProject = nullptr;

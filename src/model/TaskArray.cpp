@@ -484,13 +484,18 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
             }
         }
         t->PlaceCache = nullptr;
-        // Puts the task into the place's list as well.
-        t->SetPlace(place, false);
         if (!place) {
+            t->SetPlace(nullptr, false);
             if (t->HasExtra()) t->ExtraForWrite().PlaceCode.clear();
             t->ClearPlace();
             continue;
         }
+        // Into the place's list as well. The lists lost every task of this
+        // list above and each task comes once: none is there already.
+        t->PlaceCache = place;
+        t->PlaceId = place->Id;
+        place->TaskList.AppendNew(t);
+        t->SetPlaceTexts(place->PlaceTexts);
         t->PlaceId = place->Id;
         t->ExtraForWrite().PlaceCode = place->Code;
         const TimeValue start = t->GetStart(false);

@@ -11,6 +11,7 @@
 #include "model/Supply.h"
 #include "model/SupplyArray.h"
 #include "platform/Resources.h"
+#include "platform/SlabPool.h"
 
 namespace lumora::test {
 namespace {
@@ -355,6 +356,44 @@ TEST_F(UndoTest, AStepThatFailsToLoadLeavesTheDocumentAsItWas) {
         EXPECT_TRUE(Bytes(doc) == now);
         EXPECT_EQ(frame.bar.size(), 2u);
         EXPECT_EQ(doc.UndoPosition, 0);
+    }
+}
+
+// A whole-model apply keeps the old tasks' slots for the new ones while it
+// reads, and only then: once it is over, as it loaded or as it failed and
+// loaded its capture back, tasks deleted give their blocks back again.
+TEST_F(UndoTest, AWholeModelApplyHoldsThePoolsOnlyWhileItReads) {
+    if (!kSlabPooled) GTEST_SKIP() << "objects come from the ordinary heap";
+    CSlabPool* pool = CSlabPool::ForClass(typeid(CTask));
+    ASSERT_NE(pool, nullptr);
+    std::vector<uint8_t> small;
+    doc.SaveToMemory(small);
+    const size_t blocksBefore = pool->Blocks();
+    const int extra = static_cast<int>(pool->SlotsPerBlock()) * 3;
+    const std::wstring name = task(0)->Name;
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        doc.ClearUndoStack();
+        for (int i = 0; i < extra; ++i) {
+            auto* t = static_cast<CTask*>(project().Tasks.NewElement());
+            project().Tasks.AppendRoot(t);
+        }
+        CUndo* step = doc.AddCommandUndo(nullptr, true);
+        ASSERT_NE(step, nullptr);
+        task(0)->Name = L"changed";
+        if (damaged) {
+            std::vector<uint8_t> state;
+            ASSERT_TRUE(CUndo::Unpack(step->Image, state, 1u << 30));
+            state.resize(state.size() - state.size() / 4);
+            step->Image = CUndo::Pack(state, 1);
+        }
+        EXPECT_EQ(doc.Undo(), damaged ? 0 : 1);
+        EXPECT_EQ(task(0)->Name, damaged ? L"changed" : name);
+        EXPECT_GE(pool->Blocks(), blocksBefore + 3);
+        doc.ClearUndoStack();
+        doc.LoadFromMemory(small);
+        ASSERT_EQ(project().Tasks.GetSize(), 2);
+        EXPECT_LE(pool->Blocks(), blocksBefore + 1);
     }
 }
 

@@ -477,6 +477,10 @@ TEST_F(TasksOverPlacesTest, ManyTasksOnOnePlace) {
     EXPECT_EQ(B->TaskList.GetSize(), kTasks / 10);
     EXPECT_EQ(A->TaskList.GetAt(0), tasks[1]);
     EXPECT_EQ(B->TaskList.GetAt(1), tasks[10]);
+    // The look-ups of the lists that the relink filled answer as the lists.
+    EXPECT_TRUE(A->TaskList.Holds(tasks[1]));
+    EXPECT_FALSE(A->TaskList.Holds(tasks[0]));
+    EXPECT_TRUE(B->TaskList.Holds(tasks[0]));
 }
 
 }  // namespace
