@@ -430,7 +430,7 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
                               t->OverallStart, t->OverallFinish, static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag)})
                 image.values.push_back(v);
             for (int64_t v : {bits(t->Plan.DayCapac), bits(t->Plan.HourCapac), bits(t->Plan.UnitHour), bits(t->Rem.Amount),
-                              t->Rem.Start, bits(t->ActDurPct.Value), bits(t->Effort.Amount)})
+                              t->Rem.Start, bits(t->ActDurPct.Value), bits(t->EffortAmount())})
                 image.values.push_back(v);
         }
         for (CBaseData* d : g.project->Links) image.values.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
