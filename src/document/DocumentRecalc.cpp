@@ -29,7 +29,7 @@ namespace {
 void ForEachSumBlock(CTask& task, const std::function<void(BASECALC&)>& f) {
     for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem}) f(*b);
     task.EditTgt(f);
-    f(task.Effort);
+    task.EditEffort(f);
 }
 
 }  // namespace
@@ -66,10 +66,11 @@ void CVexoDoc::RecalcAll() {
         }
         if (master) {
             p->SummaryTask.pArray = &p->Tasks;
-            BASECALC* to[] = {&master->Plan, &master->Act, &master->Rem, &master->Effort};
-            const BASECALC* from[] = {&p->SummaryTask.Plan, &p->SummaryTask.Act, &p->SummaryTask.Rem,
-                                      &p->SummaryTask.Effort};
-            for (size_t i = 0; i < 4; ++i) to[i]->Add(*from[i]);
+            BASECALC* to[] = {&master->Plan, &master->Act, &master->Rem};
+            const BASECALC* from[] = {&p->SummaryTask.Plan, &p->SummaryTask.Act, &p->SummaryTask.Rem};
+            for (size_t i = 0; i < 3; ++i) to[i]->Add(*from[i]);
+            const BASECALC effort = p->SummaryTask.EffortValues();
+            master->EditEffort([&](BASECALC& b) { b.Add(effort); });
             master->EditTgt([&](BASECALC& b) { b.Add(p->SummaryTask.Tgt()); });
         }
     }

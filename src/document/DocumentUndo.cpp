@@ -409,7 +409,7 @@ namespace {
 
 CUndo::Stamp StampOf(const CBaseData& element) {
     const auto* task = dynamic_cast<const CTask*>(&element);
-    return {element.Changed, task ? task->ChangedBy : std::wstring()};
+    return {element.Changed, task ? task->ChangedBy.str() : std::wstring()};
 }
 
 void PutStamp(CBaseData& element, CUndo::Stamp&& stamp) {

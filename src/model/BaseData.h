@@ -248,30 +248,25 @@ public:
     // The message shown when Proj is called on an object outside a collection.
     static constexpr const wchar_t* kProjWithoutArray = L"CBaseData::Proj() called with pArray==NULL";
 
-    // --- Members, in declared order ---
+    // --- Members ---
+    // Ordered by size, the one-byte members last, so that every object of
+    // a large plan carries no padding between them.
     CBaseArray* pArray = nullptr;
     int32_t Id = 0;
     int32_t Index = 0;
-    uint8_t Hidden = 0;
-    uint8_t State = 0;
     std::atomic<CCalendar*> CalendarCache{nullptr};
     int32_t CalendarId = -1;
     int32_t DurationUnit = 0;
     TimeValue Created = 0;
     TimeValue Changed = 0;
     CFill Fill;
-    uint8_t Mark = 0;
-    int32_t Extra15 = 0;
     int64_t Extra16 = 0;
+    int32_t Extra15 = 0;
     float RowHeight = 18.0f;
     int32_t Extra18 = 0;
     int32_t Flags = 0;  // 4 locks the object; 2 keeps a task marked for deletion
-    bool Extra20 = false;
-    bool Extra21 = false;
-    CPropertyBag Properties;
     int32_t Extra24 = 0;
-    uint8_t State2 = 0;
-    bool Modified = false;
+    CPropertyBag Properties;
 
     // The rarely set members; an object without its block answers them empty.
     const std::vector<CHyperLink>& HyperLinks() const { return BaseExtra().HyperLinks; }
@@ -311,6 +306,17 @@ private:
     std::unique_ptr<CBaseExtra> m_baseExtra;
     // Raised while ExpandText runs, so that expansions nest at most once.
     static thread_local int s_expandDepth;
+
+public:
+    // At the end, where a derived class's first small member shares their
+    // word.
+    uint8_t Hidden = 0;
+    uint8_t State = 0;
+    uint8_t Mark = 0;
+    bool Extra20 = false;
+    bool Extra21 = false;
+    uint8_t State2 = 0;
+    bool Modified = false;
 };
 
 }  // namespace lumora

@@ -102,15 +102,16 @@ public:
     // The next sibling, or null at the end of the chain (a self link ends it).
     CBaseHier* NextSibling() const { return Next == this ? nullptr : Next; }
 
-    // --- Members, in declared order ---
+    // --- Members ---
+    // First, so that it fills the word that the base's one-byte members end.
+    bool IsCollapsed = false;
+    int32_t Level = 0;
+    int32_t SiblingIndex = 0;
     // Outline links; not owning.
     CBaseHier* Next = nullptr;
     CBaseHier* FirstChild = nullptr;
     CBaseHier* Parent = nullptr;
-    int32_t Level = 0;
     std::wstring OutlineNumber;
-    bool IsCollapsed = false;
-    int32_t SiblingIndex = 0;
 };
 
 // The outline state of one element, as SaveOutline keeps it.

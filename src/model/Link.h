@@ -103,24 +103,25 @@ public:
     // The type's code at the ERP service; -1 for none.
     int GetErpLinkType() const;
 
-    // --- Members, in declared order ---
+    // --- Members ---
+    // Ordered by size, so that the link list carries no padding.
     CTask* Pred = nullptr;
     CTask* Succ = nullptr;
-    int32_t Type = LinkType::None;
     CPeriod Lag;
     CPeriod LinkFloat;
     // 0: the lag is absolute; otherwise this share of the predecessor's
     // duration.
     double DurPct = 0.0;
+    int32_t Type = LinkType::None;
     int32_t XmlPredId = -1;
     int32_t PredId = -1;
     int32_t SuccId = -1;
     // Whose calendar measures the lag: 0 the link's own, 1 the
     // predecessor's, 2 the successor's.
     int32_t TaskCalendar = 1;
+    int32_t ErpId = 0;
     // Set while a link inserted in a table waits for its ends.
     uint8_t Pending = 0;
-    int32_t ErpId = 0;
     // Set by every edit; the ERP synchronisation sends the links that have it.
     uint8_t ErpChanged = 0;
     // Set by the project just before it destroys the link.

@@ -314,7 +314,7 @@ void CProject::CalcTaskDrag(CTask* task) {
     // outside the sub-tree's own records; dates follow from the passes.
     CTask* summary = GetSummaryTask();
     const TimeValue summaryChanged = summary->Changed;
-    const std::wstring summaryChangedBy = summary->ChangedBy;
+    const CSharedText summaryChangedBy = summary->ChangedBy;
     const uint8_t summaryOwnModified = summary->OwnModified;
     const bool summaryModified = summary->Modified;
     CSubtreeImage image(doc, inside);

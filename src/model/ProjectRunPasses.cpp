@@ -603,7 +603,7 @@ void CProject::RecalcTasks() {
         auto* t = static_cast<CTask*>(h);
         if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
             PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->FirstRes, &a->Effort,
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->FirstRes, &a->EffortSums(),
                                 &a->PreRunStart);
                 PrefetchTotals(a);
             });
@@ -617,7 +617,7 @@ void CProject::RecalcTasks() {
     ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
         if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) {
             const CTask* a = alone[static_cast<size_t>(k) + kPrefetchAhead];
-            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->Effort, &a->PreRunStart);
+            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->EffortSums(), &a->PreRunStart);
             PrefetchTotals(a);
         }
         alone[static_cast<size_t>(k)]->Recalc(true);
@@ -657,7 +657,7 @@ void CProject::CalcSummaryTask() {
     summary->Act.Clear(false);
     summary->Rem.Clear(false);
     summary->ClearTgt(true);
-    summary->Effort.Clear(true);
+    summary->EditEffort([](BASECALC& b) { b.Clear(true); });
     // Every task adds to the summary. With threads to share them, each
     // share of the sums runs on its own thread over every task in list
     // order, as one thread adds them.
@@ -685,7 +685,7 @@ void CProject::CalcSummaryTask() {
         }
     }
     // The costs of the efforts.
-    for (CBaseData* d : Efforts) summary->Effort.CostAll += ValueOrZero(static_cast<CEffort*>(d)->Cost.Value);
+    for (CBaseData* d : Efforts) summary->EffortForWrite().CostAll += ValueOrZero(static_cast<CEffort*>(d)->Cost.Value);
     // The summary's plan duration.
     const TimeValue s = summary->GetStart(false);
     const TimeValue f = summary->GetFinish();
@@ -729,8 +729,10 @@ void CProject::CalcSummaryTask() {
     }
     summary->CalcPercentages(true);
     summary->Plan.UnitHour = summary->Plan.Amount != 0 ? summary->Plan.Hour / summary->Plan.Amount : 0;
-    summary->Effort.Amount = ValueOrZero(summary->Plan.Amount);
-    summary->Effort.UnitHour = summary->Effort.Amount != 0 ? summary->Effort.Hour / summary->Effort.Amount : 0;
+    summary->EditEffort([&](BASECALC& e) {
+        e.Amount = ValueOrZero(summary->Plan.Amount);
+        e.UnitHour = e.Amount != 0 ? e.Hour / e.Amount : 0;
+    });
     summary->RollUpValues();
     summary->FinishSummaryValues();
     if (doc) {

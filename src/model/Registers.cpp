@@ -520,7 +520,7 @@ struct TaskRowSums : TaskSums {
             row.Act.UnitHour = unitHour(ActHour, row.Act.Amount);
             row.Rem.UnitHour = unitHour(row.Rem.Hour, row.Rem.Amount);
             row.EditTgt([&](BASECALC& b) { b.UnitHour = unitHour(TgtHour, b.Amount); });
-            row.Effort.UnitHour = unitHour(row.Effort.Hour, row.Effort.Amount);
+            row.EditEffort([&](BASECALC& b) { b.UnitHour = unitHour(b.Hour, b.Amount); });
         }
     }
 

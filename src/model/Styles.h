@@ -29,6 +29,24 @@ constexpr Argb ArgbBlack = 0xFF000000u;
 // A drawing resource built by the views from a style and dropped with it.
 class CStyleCache {
 public:
+    // The resource behind one pointer: every task and link holds styles, and
+    // few of them are ever painted, so an empty slot costs one word.
+    class Slot {
+    public:
+        void* get() const { return m_held ? m_held->get() : nullptr; }
+        explicit operator bool() const { return get() != nullptr; }
+        Slot& operator=(std::shared_ptr<void> object) {
+            if (!object) m_held.reset();
+            else if (m_held) *m_held = std::move(object);
+            else m_held = std::make_unique<std::shared_ptr<void>>(std::move(object));
+            return *this;
+        }
+        void reset() { m_held.reset(); }
+
+    private:
+        std::unique_ptr<std::shared_ptr<void>> m_held;
+    };
+
     CStyleCache() = default;
     CStyleCache(const CStyleCache&) {}
     CStyleCache& operator=(const CStyleCache&) {
@@ -36,7 +54,7 @@ public:
         return *this;
     }
     void Reset() { object.reset(); }
-    std::shared_ptr<void> object;
+    Slot object;
 };
 
 class CDrawing : public CObject {
@@ -113,8 +131,9 @@ public:
     void DrawOutline(BaseGraphics& g, int x, int y, int w, int h) const;
     void DrawOutlineF(BaseGraphics& g, const RectF& r) const;
 
-    int Kind = 1;  // 0 hatch, 1 gradient, 2 texture, 3 solid; others no brush
     CLine Outline;
+    // Behind the outline, so that the numbers fill whole words.
+    int Kind = 1;  // 0 hatch, 1 gradient, 2 texture, 3 solid; others no brush
     int HatchPattern = 0;
     Argb Color1 = 0xFF5F9EA0u;
     Argb Color2 = 0xFFADD8E6u;

@@ -74,6 +74,32 @@ const CTaskExtra& CTask::DefaultExtra() {
     return defaults;
 }
 
+const BASECALC& CTask::ReadEffort(BASECALC& scratch) const {
+    if (m_effort) return *m_effort;
+    scratch = BASECALC();
+    scratch.Amount = m_effortAmount;
+    return scratch;
+}
+
+BASECALC& CTask::EffortForWrite() {
+    if (!m_effort) {
+        m_effort = std::make_unique<BASECALC>();
+        m_effort->Amount = m_effortAmount;
+    }
+    return *m_effort;
+}
+
+void CTask::StoreEffort(const BASECALC& block) {
+    if (m_effort) {
+        *m_effort = block;
+        return;
+    }
+    BASECALC rest = block;
+    rest.Amount = 0;
+    if (rest.IsZero()) m_effortAmount = block.Amount;
+    else m_effort = std::make_unique<BASECALC>(block);
+}
+
 void CTask::SetPlaceTexts(const std::array<std::wstring, 6>& texts) {
     if (!m_extra && std::all_of(texts.begin(), texts.end(), [](const std::wstring& t) { return t.empty(); })) return;
     ExtraForWrite().PlaceTexts = texts;

@@ -20,6 +20,7 @@
 #include "model/FieldDef.h"
 #include "model/Styles.h"
 #include "model/TaskField.h"
+#include "model/core/SharedText.h"
 #include "model/core/Types.h"
 #include "model/core/Values.h"
 
@@ -776,6 +777,11 @@ private:
     // no cache line of its own.
     std::unique_ptr<CTaskExtra> m_extra;
     std::unique_ptr<BASECALC> m_tgt;
+    std::unique_ptr<BASECALC> m_effort;
+    // The effort amount of a task without an effort block.
+    double m_effortAmount = 0;
+    // Keeps the amount alone while the rest of the block is zero.
+    void StoreEffort(const BASECALC& block);
 
 public:
     CCurrency CommCost;
@@ -793,7 +799,6 @@ public:
     uint8_t BarSubRows = 0;
     int32_t BarType = 3;
     int32_t PlaceType = 0;
-    int32_t SpareInt2 = 0;
     CPlace* PlaceCache = nullptr;
     CTaskPool* TaskPool = nullptr;
     int64_t SpareValue = 0;
@@ -813,7 +818,41 @@ public:
     std::vector<CActuals*> ActualsList;
     std::vector<CEffort*> Efforts;
     std::vector<CBaseData*> Supplies;
-    BASECALC Effort;
+
+    // The effort block. Every roll-up gives it the plan amount, but only a
+    // task with efforts, or with sub-tasks that have them, fills the rest:
+    // the amount lives in the task, the other values in a block made when
+    // one of them would differ from zero; a task without one reads them at
+    // zero.
+    double EffortAmount() const { return m_effort ? m_effort->Amount : m_effortAmount; }
+    void SetEffortAmount(double amount) {
+        if (m_effort) m_effort->Amount = amount;
+        else m_effortAmount = amount;
+    }
+    // The block's values, its amount aside; zero for a task without one.
+    const BASECALC& EffortSums() const { return m_effort ? *m_effort : BASECALC::Zero(); }
+    // The whole block: the task's own, or `scratch` filled with zeros and
+    // the amount.
+    const BASECALC& ReadEffort(BASECALC& scratch) const;
+    BASECALC EffortValues() const {
+        BASECALC b;
+        return ReadEffort(b);
+    }
+    BASECALC& EffortForWrite();
+    bool HasEffortBlock() const { return m_effort != nullptr; }
+    // Runs the edit on the block; a task without one is given one only when
+    // the edit leaves a value beside the amount other than zero.
+    template <class F>
+    void EditEffort(F&& edit) {
+        if (m_effort) {
+            edit(*m_effort);
+            return;
+        }
+        BASECALC b;
+        b.Amount = m_effortAmount;
+        edit(b);
+        StoreEffort(b);
+    }
     TimeValue OverallStart = 0;
     TimeValue OverallFinish = 0;
     uint8_t RunFlag = 0;
@@ -824,15 +863,14 @@ public:
     // Turned off by the fixed-date setters.
     uint8_t FreeDates = 1;
     uint8_t OutsideBounds = 0;
+    uint8_t SpareFlag = 0;
     CNumber StartPos;
     CNumber EndPos;
     TimeValue PrevProgress = 0;
-    uint8_t SpareFlag = 0;
     // The task's quantities per place; owned.
     std::vector<std::unique_ptr<CBaseData>> PlaceTasks;
     CPeriod SparePeriod;
     CNumber WorkGroupCount{1.0};
-    uint8_t IsPlace = 0;
     float TextPos1 = 12.0f;
     float TextPos2 = 12.0f;
     float TextPosExtra[2] = {0, 0};
@@ -846,9 +884,6 @@ public:
     CNumber VertPos{0.5};
     CNumber PlaceBarHgt{1.0};
     CNumber PlaceBarPos;
-    // Bit 0 the task takes part in the place's buffer chain, bit 1 a start
-    // buffer is set, bit 2 an end buffer is set.
-    uint8_t BufferFlags = 0;
     CCurrency CV;
     CNumber CVI;
     CCurrency SV;
@@ -867,6 +902,9 @@ public:
     uint8_t CopiedByte = 0;
     uint8_t SpareBytes2[7] = {0, 0, 0, 0, 0, 0, 0};
     uint8_t IgnoreHierStyle = 0;
+    // Bit 0 the task takes part in the place's buffer chain, bit 1 a start
+    // buffer is set, bit 2 an end buffer is set.
+    uint8_t BufferFlags = 0;
     int32_t ProgLine = 0;
 
     // --- Run-time members, not stored ---
@@ -874,6 +912,8 @@ public:
     int32_t MirvoId = 0;
     bool MirvoAdded = false;
     bool MirvoChanged = false;
+    // Stored; kept here, where it fills a gap between the run-time members.
+    uint8_t IsPlace = 0;
     // The loop check's mark word.
     int32_t LinkMarks = 0;
     // Set once the task's missing task pool was offered, so that it is not
@@ -882,6 +922,8 @@ public:
     // Set by the project XML reader for a task scheduled by hand: its fixed
     // dates are then taken from the file.
     uint8_t ManualSchedule = 0;
+    // Stored; kept here, where it fills a gap.
+    int32_t SpareInt2 = 0;
     // The early dates when the run began (tasks without predecessors), by
     // which the recalculation tells whether the run moved the task.
     TimeValue PreRunStart = 0;
@@ -901,9 +943,10 @@ public:
     // --- Stored members that the scheduling run does not read ---
     std::wstring Code;
     std::wstring Name;
-    // Every task has them: the constructor and each change set them.
-    std::wstring CreatedBy;
-    std::wstring ChangedBy;
+    // Every task has them: the constructor and each change set them, mostly
+    // to the same name, which the tasks then share.
+    CSharedText CreatedBy;
+    CSharedText ChangedBy;
     // The text of the task's place field as last stored; every save sets it.
     std::wstring PlaceFieldText;
 

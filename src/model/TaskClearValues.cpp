@@ -12,7 +12,7 @@ template <class F>
 void ForEachBlock(CTask& task, F f) {
     for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem}) f(*b);
     task.EditTgt(f);
-    f(task.Effort);
+    task.EditEffort(f);
 }
 
 // The assignments of the task's chain; a self link or a damaged chain ends

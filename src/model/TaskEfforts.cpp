@@ -17,7 +17,12 @@ inline double V0(double v) { return ScalarValueOrZero(v); }
 
 // The effort block of one task from its own efforts.
 void SumOwnEfforts(CTask& t) {
-    BASECALC& e = t.Effort;
+    // Without efforts and without a block every sum is zero.
+    if (t.Efforts.empty() && !t.HasEffortBlock()) {
+        t.SetEffortAmount(0);
+        return;
+    }
+    BASECALC& e = t.EffortForWrite();
     e.Clear(true);
     for (CEffort* effort : t.Efforts) {
         if (!effort) continue;
@@ -33,19 +38,17 @@ void SumOwnEfforts(CTask& t) {
 }  // namespace
 
 void CTask::SumEfforts() {
-    // A leaf without efforts sums to an empty block; one already empty is
-    // left as it is, unwritten.
-    if (!HasChildren() && Efforts.empty()) {
-        if (!Effort.IsZero()) Effort.Clear(true);
-        return;
-    }
     ForEachInPostOrder([](CTask* t) {
         SumOwnEfforts(*t);
         if (!t->HasChildren()) return;
         t->ForEachChild([&](CTask* c) {
-            t->Effort.Hour += V0(c->Effort.Hour);
-            t->Effort.Amount += V0(c->Effort.Amount);
-            t->Effort.CostAll += V0(c->Effort.CostAll);
+            t->SetEffortAmount(t->EffortAmount() + V0(c->EffortAmount()));
+            if (t->HasEffortBlock() || c->HasEffortBlock()) {
+                BASECALC& e = t->EffortForWrite();
+                const BASECALC& ce = c->EffortSums();
+                e.Hour += V0(ce.Hour);
+                e.CostAll += V0(ce.CostAll);
+            }
         });
         // A summary's own efforts spread over its whole span.
         const int64_t d = t->GetPlanDuration();

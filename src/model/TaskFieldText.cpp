@@ -414,7 +414,8 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
     for (int k = 0; k < 5; ++k) {
         const int o = f - kBlockBases[k];
         if (o < 0 || o >= BASECALC::kFieldCount) continue;
-        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : Effort;
+        BASECALC scratch;
+        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : ReadEffort(scratch);
         const bool effort = k == 4;
         switch (o) {
             case 0: date(b.Start); return;
@@ -686,8 +687,8 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::DRAGPCT: text = PercentText(100.0 * GetDragPct(), decimals, false); return;
         case TaskField::DRAGPROJPCT: text = PercentText(100.0 * GetDragProjPct(), decimals, false); return;
         case TaskField::WeekTasks: text = Format(L"%d", static_cast<int>(WeekTasks.size())); return;
-        case TaskField::CreatedBy: text = CreatedBy; return;
-        case TaskField::ChangedBy: text = ChangedBy; return;
+        case TaskField::CreatedBy: text = CreatedBy.str(); return;
+        case TaskField::ChangedBy: text = ChangedBy.str(); return;
         case TaskField::PlanPct: text = PercentText(100.0 * GetPlanPct(), decimals, true); return;
         case TaskField::TgtPct: text = PercentText(100.0 * GetTgtPct(), decimals, true); return;
         case TaskField::ActDurOnTimenow: text = PercentText(GetActDurOnTimenow(), decimals, true); return;

@@ -39,7 +39,8 @@ double CTask::GetStoredBlockValue(int field) {
     for (int k = 0; k < 5; ++k) {
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= kBlockSize) continue;
-        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : Effort;
+        BASECALC scratch;
+        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : ReadEffort(scratch);
         if (offset == 5) return static_cast<double>(k == 0 ? GetPlanDuration() : CapSeconds(b.Dur));
         const double* n = b.NumberAt(offset);
         return n ? *n : 0.0;

@@ -291,8 +291,8 @@ void CTask::GetStartFinish(int f, TimeValue& start, TimeValue& finish) {
         start = Tgt().Start;
         finish = Tgt().Finish;
     } else if (f >= TaskField::EffortStart && f <= TaskField::EffortUnitHour) {
-        start = Effort.Start != 0 ? Effort.Start : GetStart(false);
-        finish = Effort.Finish != 0 ? Effort.Finish : GetFinish();
+        start = EffortSums().Start != 0 ? EffortSums().Start : GetStart(false);
+        finish = EffortSums().Finish != 0 ? EffortSums().Finish : GetFinish();
     } else if (f == TaskField::BCWS) {
         start = Tgt().Start;
         finish = Tgt().Finish;

@@ -6,6 +6,8 @@
 // Walks over the outline go through explicit stacks: outlines can be deep,
 // and the run's worker threads have small stacks.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +33,19 @@ inline double V0(double v) { return ScalarValueOrZero(v); }
 // a / b; 0 when b is 0 or the quotient is no value.
 double Quot(double a, double b) { return b != 0 ? V0(a / b) : 0.0; }
 double Percent(double part, double whole) { return whole != 0 ? V0(part * 100.0 / whole) : 0.0; }
+
+// The effort block takes the plan amount and the unit hours that gives; a
+// task without a block keeps none while those hours are a plain zero.
+void TakeEffortAmount(CTask& t) {
+    const double amount = V0(t.Plan.Amount);
+    if (!t.HasEffortBlock() && std::bit_cast<uint64_t>(Quot(0.0, amount)) == 0) {
+        t.SetEffortAmount(amount);
+        return;
+    }
+    BASECALC& e = t.EffortForWrite();
+    e.Amount = amount;
+    e.UnitHour = Quot(e.Hour, e.Amount);
+}
 
 // An assignment's cost or income type; values outside 0..9 count as 0.
 int TypeIndex(int type) { return type >= 0 && type < BASECALC::kTypes ? type : 0; }
@@ -280,8 +295,7 @@ double CTask::CalcWork() {
             });
         }
         t->Plan.UnitHour = Quot(t->Plan.Hour, t->Plan.Amount);
-        t->Effort.Amount = V0(t->Plan.Amount);
-        t->Effort.UnitHour = Quot(t->Effort.Hour, t->Effort.Amount);
+        TakeEffortAmount(*t);
     });
     return 0;
 }
@@ -434,8 +448,7 @@ void CTask::CalcCommCostPct() {
 
 void CTask::CalcUnitHours() {
     Plan.UnitHour = Quot(Plan.Hour, Plan.Amount);
-    Effort.Amount = V0(Plan.Amount);
-    Effort.UnitHour = Quot(Effort.Hour, Effort.Amount);
+    TakeEffortAmount(*this);
 }
 
 void CTask::CalcEarnedValue() {
@@ -490,8 +503,12 @@ RecalcFrame EnterRecalc(CTask* t, bool force) {
         t->ClearDerivedTypeValues();
         t->Plan.CostSubTask = t->Plan.IncomeSubTask = t->Plan.Hour = 0;
         t->Act.CostSubTask = t->Act.IncomeSubTask = t->Act.Hour = 0;
-        t->Effort.CostSubTask = t->Effort.IncomeSubTask = t->Effort.Hour = 0;
-        t->Effort.ClearTypes();
+        // A task without an effort block has these at zero already.
+        if (t->HasEffortBlock()) {
+            BASECALC& e = t->EffortForWrite();
+            e.CostSubTask = e.IncomeSubTask = e.Hour = 0;
+            e.ClearTypes();
+        }
     }
     t->SumEfforts();
     if (t->HasChildren()) {
@@ -527,9 +544,13 @@ void TakeFromSubTask(CTask* t, CTask* c) {
     t->Act.CostSubTask += V0(c->Act.CostAll);
     t->Act.IncomeSubTask += V0(c->Act.IncomeAll);
     t->Act.Hour += V0(c->Act.Hour);
-    t->Effort.CostSubTask += V0(c->Effort.CostAll);
-    t->Effort.IncomeSubTask += V0(c->Effort.IncomeAll);
-    t->Effort.Hour += V0(c->Effort.Hour);
+    if (t->HasEffortBlock() || c->HasEffortBlock()) {
+        BASECALC& e = t->EffortForWrite();
+        const BASECALC& ce = c->EffortSums();
+        e.CostSubTask += V0(ce.CostAll);
+        e.IncomeSubTask += V0(ce.IncomeAll);
+        e.Hour += V0(ce.Hour);
+    }
     c->CalcPercentages(true);
 }
 

@@ -85,8 +85,8 @@ void PutExtensionFields(CTask& t) {
     t.GetFieldText(TaskField::Place, t.PlaceFieldText);
     next() = t.PlaceFieldText;
     IntegerText(static_cast<long>(t.DRAG.Seconds), next());
-    next() = t.CreatedBy;
-    next() = t.ChangedBy;
+    next() = t.CreatedBy.str();
+    next() = t.ChangedBy.str();
     IntegerText(static_cast<int>(t.IgnoreHierStyle), next());
     IntegerText(static_cast<int>(t.ProgLine), next());
 }

@@ -582,8 +582,8 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             CalcRemainingBlock();
             break;
         case TaskField::DirectUnitCost: money(DirectUnitCost.Value); planSums(); break;
-        case TaskField::EffortCostAll: money(Effort.CostAll); planSums(); break;
-        case TaskField::EffortCostTask: money(Effort.CostTask); planSums(); break;
+        case TaskField::EffortCostAll: money(EffortForWrite().CostAll); planSums(); break;
+        case TaskField::EffortCostTask: money(EffortForWrite().CostTask); planSums(); break;
         case TaskField::Efforts:
             if (!IsProjectSummary) {
                 AddEffortsFromText(text);
@@ -860,8 +860,8 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
         case TaskField::PlaceName4:
         case TaskField::PlaceName5:
         case TaskField::PlaceName6: return true;
-        case TaskField::EffortAmount: Effort.Amount = ValueOrZero(CNumber(Effort.Amount).Parse(text)); return true;
-        case TaskField::EffortHour: Effort.Hour = ValueOrZero(CNumber(Effort.Hour).Parse(text)); return true;
+        case TaskField::EffortAmount: SetEffortAmount(ValueOrZero(CNumber(EffortAmount()).Parse(text))); return true;
+        case TaskField::EffortHour: EditEffort([&](BASECALC& e) { e.Hour = ValueOrZero(CNumber(e.Hour).Parse(text)); }); return true;
         default: return SetFieldText(f, text);
     }
 }

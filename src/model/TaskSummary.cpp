@@ -204,7 +204,7 @@ void UnitHoursAfterSums(CTask& t) {
     auto unitHour = [](BASECALC& b) { b.UnitHour = b.Amount != 0 ? V0(b.Hour / b.Amount) : 0.0; };
     for (BASECALC* b : {&t.Act, &t.Rem}) unitHour(*b);
     t.EditTgt(unitHour);
-    unitHour(t.Effort);
+    t.EditEffort(unitHour);
 }
 
 }  // namespace

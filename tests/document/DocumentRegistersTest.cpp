@@ -386,7 +386,7 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
                 }
                 sameBlocks(*row, *plain);
                 sameNumbers(*row, *plain);
-                EXPECT_TRUE(same(row->Effort, plain->Effort));
+                EXPECT_TRUE(same(row->EffortValues(), plain->EffortValues()));
                 EXPECT_TRUE(same(row->Extra().Number2, plain->Extra().Number2));
                 EXPECT_TRUE(same(row->CommCost.Value, plain->CommCost.Value));
                 EXPECT_EQ(row->OverallStart, plain->OverallStart);

@@ -361,6 +361,32 @@ TEST_F(EffortFieldsTest, AStoredEffortKeepsItsOwnPlaceAndItsProperties) {
     EXPECT_EQ(second->GetPlace(), a);
 }
 
+TEST_F(EffortFieldsTest, OnlyTasksWithEffortsAndTheirSummariesHoldAnEffortBlock) {
+    CTask* top = AddTask(L"Building");
+    CTask* walls = AddTask(L"Walls", top);
+    CTask* roof = AddTask(L"Roof", top);
+    CTask* other = AddTask(L"Yard");
+    CEffort* e = AddEffort(walls);
+    e->Hours.Value = 16;
+    e->Cost.Value = 300;
+    for (CTask* t : {top, other}) t->SumEfforts();
+    EXPECT_TRUE(walls->HasEffortBlock());
+    EXPECT_TRUE(top->HasEffortBlock());
+    EXPECT_FALSE(roof->HasEffortBlock());
+    EXPECT_FALSE(other->HasEffortBlock());
+    EXPECT_DOUBLE_EQ(walls->EffortSums().Hour, 16);
+    EXPECT_DOUBLE_EQ(walls->EffortSums().CostAll, 300);
+    EXPECT_DOUBLE_EQ(top->EffortSums().Hour, 16);
+    EXPECT_DOUBLE_EQ(top->EffortSums().CostAll, 300);
+    EXPECT_TRUE(roof->EffortSums().IsZero());
+    // Clearing the costs leaves a task without a block without one.
+    std::wstring hours;
+    top->GetFieldText(TaskField::EffortHour, hours);
+    EXPECT_EQ(hours, walls->FieldText(TaskField::EffortHour));
+    roof->ClearCalcValues();
+    EXPECT_FALSE(roof->HasEffortBlock());
+}
+
 TEST_F(EffortFieldsTest, TheStateImageRestoresTheListAndTheTasksSums) {
     CTask* t = AddTask(L"Walls");
     CEffort* e = AddEffort(t);
@@ -376,7 +402,7 @@ TEST_F(EffortFieldsTest, TheStateImageRestoresTheListAndTheTasksSums) {
     EXPECT_DOUBLE_EQ(back->Hours.Value, 16);
     ASSERT_EQ(t->Efforts.size(), 1u);
     EXPECT_EQ(t->Efforts[0], back);
-    EXPECT_DOUBLE_EQ(t->Effort.Hour, 16);
+    EXPECT_DOUBLE_EQ(t->EffortSums().Hour, 16);
     EXPECT_EQ(efforts().FindSameEffort(*back), back);
 }
 

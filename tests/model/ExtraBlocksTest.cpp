@@ -3,6 +3,8 @@
 // were, and not made (or given up) by a load that finds the defaults.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ArchiveFixture.h"
 #include "GeneratedProject.h"
 #include "TaskFixture.h"
@@ -264,6 +266,67 @@ TEST_F(TaskExtraTest, TheTargetBlockIsMadeOnlyForAValueOtherThanZero) {
     EXPECT_TRUE(t.Tgt().IsZero());
 }
 
+TEST_F(TaskExtraTest, TheEffortBlockKeepsTheAmountAloneUntilAnotherValueIsSet) {
+    CTask& t = *AddTask(L"a");
+    EXPECT_FALSE(t.HasEffortBlock());
+    EXPECT_EQ(t.EffortAmount(), 0.0);
+    EXPECT_TRUE(t.EffortSums().IsZero());
+    EXPECT_TRUE(t.EffortValues().IsZero());
+
+    // Each amount the roll-up takes from the plan reads as the whole block
+    // did: the amount, and its unit hours of no hours.
+    for (double amount : {12.0, -3.0, 0.0, 1e300}) {
+        SCOPED_TRACE(amount);
+        t.Plan.Amount = amount;
+        t.CalcUnitHours();
+        BASECALC want;
+        want.Amount = amount;
+        want.UnitHour = amount != 0 ? 0.0 / amount : 0.0;
+        const BASECALC got = t.EffortValues();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0);
+        EXPECT_EQ(t.EffortAmount(), amount);
+        if (amount == 12.0) {
+            EXPECT_FALSE(t.HasEffortBlock());
+        }
+    }
+    // Only the negative amount gave unit hours of minus zero, which need the block.
+    EXPECT_TRUE(t.HasEffortBlock());
+
+    CTask& u = *AddTask(L"b");
+    u.Plan.Amount = 40;
+    u.CalcUnitHours();
+    std::wstring text;
+    u.GetFieldText(TaskField::EffortAmount, text);
+    EXPECT_NE(text.find(L"40"), std::wstring::npos) << text;
+    // Reading leaves the task without a block.
+    u.GetFieldText(TaskField::EffortHour, text);
+    u.GetFieldText(TaskField::EffortCostAll, text);
+    u.GetFieldValue(TaskField::EffortUnitHour);
+    EXPECT_FALSE(u.HasEffortBlock());
+    // Storing the amount alone makes none either.
+    u.SetEffortAmount(25);
+    EXPECT_EQ(u.EffortAmount(), 25.0);
+    EXPECT_EQ(u.EffortValues().Amount, 25.0);
+    EXPECT_FALSE(u.HasEffortBlock());
+    // An edit that leaves only zeros beside the amount makes none.
+    u.EditEffort([](BASECALC& e) { e.Hour = e.Amount != 0 ? 0.0 : 1.0; });
+    EXPECT_FALSE(u.HasEffortBlock());
+    EXPECT_EQ(u.EffortAmount(), 25.0);
+
+    // The block is no part of the task's record: making it changes no byte.
+    const Image before = Save(u);
+    u.EditEffort([](BASECALC& e) { e.Hour = 10; });
+    ASSERT_TRUE(u.HasEffortBlock());
+    EXPECT_EQ(Save(u).main, before.main);
+    // The block took the amount along, and the roll-up's unit hours use it.
+    EXPECT_EQ(u.EffortAmount(), 25.0);
+    EXPECT_EQ(u.EffortValues().Amount, 25.0);
+    EXPECT_EQ(u.EffortSums().Hour, 10.0);
+    u.CalcUnitHours();
+    EXPECT_EQ(u.EffortAmount(), 40.0);
+    EXPECT_EQ(u.EffortSums().UnitHour, 0.25);
+}
+
 TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     GeneratedProject g(3000);
     ScriptedMessageHost host;
@@ -274,9 +337,15 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     for (CBaseData* d : g.project->Links) made += static_cast<CLink*>(d)->HasExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += d->HasBaseExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasTgt() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasEffortBlock() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += d->HasBaseExtra() ? 1 : 0;
     EXPECT_EQ(made, 0);
     EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);
+    // The tasks share one copy of the name that made them.
+    const auto* first = static_cast<CTask*>(g.project->Tasks.GetAt(0));
+    const auto* last = static_cast<CTask*>(g.project->Tasks.GetAt(g.project->Tasks.GetSize() - 1));
+    EXPECT_EQ(first->CreatedBy, UserName());
+    EXPECT_EQ(&first->CreatedBy.str(), &last->CreatedBy.str());
 }
 
 }  // namespace

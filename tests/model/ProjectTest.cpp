@@ -434,7 +434,7 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
                               t->OverallStart, t->OverallFinish, static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag)})
                 image.values.push_back(v);
             for (int64_t v : {bits(t->Plan.DayCapac), bits(t->Plan.HourCapac), bits(t->Plan.UnitHour), bits(t->Rem.Amount),
-                              t->Rem.Start, bits(t->ActDurPct.Value), bits(t->Effort.Amount)})
+                              t->Rem.Start, bits(t->ActDurPct.Value), bits(t->EffortAmount())})
                 image.values.push_back(v);
         }
         for (CBaseData* d : g.project->Links) image.values.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
@@ -542,8 +542,10 @@ std::vector<int64_t> SummedImage(SummedProject& s) {
     for (CBaseData* d : s.g.project->Tasks) tasks.push_back(static_cast<CTask*>(d));
     tasks.push_back(s.g.project->GetSummaryTask());
     for (CTask* t : tasks) {
-        for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->Act, &t->Rem, &t->Tgt(), &t->Effort})
+        const BASECALC effort = t->EffortValues();
+        for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->Act, &t->Rem, &t->Tgt(), &effort})
             add(BlockBits(*b));
+        image.push_back(t->HasEffortBlock());
         image.push_back(t->HasTgt());
         image.push_back(t->ActMoment);
         for (double x : {t->CommCost.Value, t->ActDurPct.Value, t->ActCostPct.Value, t->ActHourPct.Value}) image.push_back(bits(x));

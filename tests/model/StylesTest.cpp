@@ -79,7 +79,26 @@ TEST(Styles, AssignmentDropsCachedDrawingObjects) {
     CFill b;
     b.Brush.object = std::make_shared<int>(2);
     a = b;
-    EXPECT_EQ(a.Brush.object, nullptr);
+    EXPECT_EQ(a.Brush.object.get(), nullptr);
     CFill c(b);
-    EXPECT_EQ(c.Brush.object, nullptr);
+    EXPECT_EQ(c.Brush.object.get(), nullptr);
+}
+
+TEST(Styles, TheCacheHoldsTheResourceUntilTheStyleDropsIt) {
+    CFill f;
+    EXPECT_FALSE(f.Brush.object);
+    EXPECT_EQ(f.Brush.object.get(), nullptr);
+    auto brush = std::make_shared<int>(5);
+    f.Brush.object = brush;
+    ASSERT_TRUE(f.Brush.object);
+    EXPECT_EQ(f.Brush.object.get(), brush.get());
+    EXPECT_EQ(brush.use_count(), 2);
+    // A new resource takes the place of the old one.
+    auto other = std::make_shared<int>(6);
+    f.Brush.object = other;
+    EXPECT_EQ(f.Brush.object.get(), other.get());
+    EXPECT_EQ(brush.use_count(), 1);
+    f.DeleteBrush();
+    EXPECT_FALSE(f.Brush.object);
+    EXPECT_EQ(other.use_count(), 1);
 }
