@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "model/GeneratedProject.h"
+#include "model/TaskField.h"
 #include "model/PeriodList.h"
 #include "model/TimeValue.h"
 #include "model/core/Time.h"
@@ -230,6 +232,77 @@ TEST_F(DocumentRecalcTest, ActualsAreDistributedToTheTasksOfEveryProject) {
         doc.DistributeActuals();
         EXPECT_EQ(first->ActualsList.size(), 1u);
         EXPECT_EQ(other->ActualsList.size(), multi ? 1u : 0u);
+    }
+}
+
+// The resources' totals after a recalculation are what a roll-up of their
+// own gives from the assignments as the recalculation leaves them: whether
+// the run rolled them up (one project, or the last of several) or stopped
+// before its passes and left the roll-up to the recalculation.
+TEST_F(DocumentRecalcTest, AfterARecalculationTheResourcesShowWhatARollUpGives) {
+    struct Case {
+        const char* name;
+        bool secondProject;
+        bool suspended;
+    };
+    for (const Case& c : {Case{"one project", false, false}, Case{"two projects", true, false},
+                          Case{"suspended run", false, true}}) {
+        SCOPED_TRACE(c.name);
+        GeneratedProject g(60, std::make_unique<CVexoDoc>());
+        auto& doc = static_cast<CVexoDoc&>(*g.doc);
+        CResourcePoolArray& resources = doc.ResourcePools();
+        auto* crew = static_cast<CResourcePool*>(resources.NewElement());
+        crew->Code = L"CREW";
+        resources.Add(crew);
+        for (const wchar_t* code : {L"R0", L"R1"}) {
+            auto* r = static_cast<CResourcePool*>(resources.NewElement());
+            r->Code = code;
+            r->Parent = crew;
+            resources.Add(r);
+        }
+        auto assign = [&](CProject& p, CTask* t, int k) {
+            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+            a->Code = k % 2 ? L"R1" : L"R0";
+            a->Resource = resources.FindByCode(a->Code);
+            a->Plan.Pcs = 1 + k;
+            p.Assignments.Add(a);
+            t->AttachAssignment(a);
+        };
+        for (int i = 0; i < g.project->Tasks.GetSize(); ++i) assign(*g.project, g.project->Tasks.GetTask(i), i);
+        if (c.secondProject) {
+            auto* second = new CProject;
+            doc.AddProject(second);
+            for (int i = 0; i < 3; ++i) {
+                auto* t = static_cast<CTask*>(second->Tasks.NewElement());
+                t->Name = L"Other";
+                second->Tasks.InsertTask(t, nullptr, second->Tasks.GetLastRoot(), false, false);
+                assign(*second, t, i);
+            }
+        }
+        doc.RecalcAll();
+        auto totals = [&] {
+            std::wstring all;
+            for (CBaseData* d : resources) {
+                for (int f = 0; f < d->GetFieldCount(); ++f) {
+                    std::wstring text;
+                    d->GetFieldText(f, text);
+                    all += text + L"|";
+                }
+                all += L"\n";
+            }
+            return all;
+        };
+        const std::wstring before = totals();
+        // An edit the run moves successors for, and a count only a roll-up sums.
+        std::wstring days = L"9";
+        g.project->Tasks.GetTask(0)->SetFieldText(TaskField::PlanDur, days);
+        g.project->Assignments.GetRes(5)->Plan.Pcs += 100;
+        g.project->CalcSuspended = c.suspended;
+        doc.RecalcAll();
+        const std::wstring after = totals();
+        EXPECT_NE(after, before);
+        resources.RecalcUsage();
+        EXPECT_EQ(after, totals());
     }
 }
 
