@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "UndoFixture.h"
 #include "model/GeneratedProject.h"
 #include "model/TaskField.h"
 #include "model/PeriodList.h"
@@ -238,13 +239,16 @@ TEST_F(DocumentRecalcTest, ActualsAreDistributedToTheTasksOfEveryProject) {
 // The resources' totals after a recalculation are what a roll-up of their
 // own gives from the assignments as the recalculation leaves them: whether
 // the run rolled them up (one project, or the last of several) or stopped
-// before its passes and left the roll-up to the recalculation.
+// before its passes and left the roll-up to the recalculation; after an
+// edit, its undo and its redo.
 TEST_F(DocumentRecalcTest, AfterARecalculationTheResourcesShowWhatARollUpGives) {
     struct Case {
         const char* name;
         bool secondProject;
         bool suspended;
     };
+    const UndoOptions undo;
+    const PinnedClock clock;
     for (const Case& c : {Case{"one project", false, false}, Case{"two projects", true, false},
                           Case{"suspended run", false, true}}) {
         SCOPED_TRACE(c.name);
@@ -292,17 +296,37 @@ TEST_F(DocumentRecalcTest, AfterARecalculationTheResourcesShowWhatARollUpGives) 
             }
             return all;
         };
-        const std::wstring before = totals();
-        // An edit the run moves successors for, and a count only a roll-up sums.
+        auto rolledUp = [&] {
+            const std::wstring shown = totals();
+            resources.RecalcUsage();
+            return shown == totals();
+        };
+        // A typed duration that the run moves successors for, then a count
+        // that only a roll-up sums, as one undo step.
         std::wstring days = L"9";
         g.project->Tasks.GetTask(0)->SetFieldText(TaskField::PlanDur, days);
-        g.project->Assignments.GetRes(5)->Plan.Pcs += 100;
         g.project->CalcSuspended = c.suspended;
+        doc.RecalcAll();
+        EXPECT_TRUE(rolledUp());
+        const std::wstring before = totals();
+        CRes* counted = g.project->Assignments.GetRes(5);
+        {
+            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddItemUndo(counted, 0); });
+            counted->Plan.Pcs += 100;
+        }
         doc.RecalcAll();
         const std::wstring after = totals();
         EXPECT_NE(after, before);
-        resources.RecalcUsage();
-        EXPECT_EQ(after, totals());
+        EXPECT_TRUE(rolledUp());
+
+        ASSERT_EQ(doc.Undo(), 1);
+        doc.RecalcAll();
+        EXPECT_EQ(totals(), before);
+        EXPECT_TRUE(rolledUp());
+        ASSERT_EQ(doc.Redo(), 1);
+        doc.RecalcAll();
+        EXPECT_EQ(totals(), after);
+        EXPECT_TRUE(rolledUp());
     }
 }
 
