@@ -57,12 +57,22 @@ void CVexoDoc::RecalcAll() {
         master->pArray = &MasterProject->Tasks;
         ForEachSumBlock(*master, [](BASECALC& b) { b.Clear(true); });
     }
+    // A run that goes through its passes rolls the resources' usage up over
+    // the assignments of every project: after the last project's run, and
+    // with nothing changed since, the usage is current without another
+    // roll-up.
+    bool usageCurrent = false;
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
+        const bool recalculated = Recalculated;
+        Recalculated = false;
         p->Recalculate();
+        usageCurrent = Recalculated;
+        Recalculated = Recalculated || recalculated;
         if (SpansAfterRun) {
             p->CalcSpanStarts();
             p->CalcSpanFinishes();
+            usageCurrent = false;
         }
         if (master) {
             p->SummaryTask.pArray = &p->Tasks;
@@ -83,7 +93,7 @@ void CVexoDoc::RecalcAll() {
         const int64_t work = calendar ? calendar->GetWorkTime(ContentStart, ContentFinish) : 0;
         master->Plan.Dur = CapSeconds(work);
     }
-    ResourcePools().RecalcUsage();
+    if (!usageCurrent) ResourcePools().RecalcUsage();
     ReportOverloads();
     if (Listener) Listener->RecalcDone(*this);
 }

@@ -164,11 +164,16 @@ void CVexoWnd::RefreshOverlay(const wxRect* rect) {
     wxWindow::Refresh(false, rect);
 }
 
-void CVexoWnd::Redraw() {
+void CVexoWnd::Invalidate() {
     if (!GetHandle()) return;
     Refresh(true);
     if (IViewHost* view = GetView())
         if (CVexoWnd* companion = view->GetCompanionWindow()) companion->Refresh(true);
+}
+
+void CVexoWnd::Redraw() {
+    if (!GetHandle()) return;
+    Invalidate();
     Update();
     PaintMode = 0;
 }

@@ -44,6 +44,10 @@ public:
     // Invalidates the window and its view's companion window and paints them
     // at once.
     virtual void Redraw();
+    // Invalidates the window and its view's companion window without
+    // painting: windows that repaint together are all marked before the
+    // one update that paints them.
+    void Invalidate();
     virtual bool HandleMouseWheel(int /*keyFlags*/, int /*delta*/, wxPoint /*point*/) { return false; }
 
     // --- Owners ---
@@ -78,6 +82,8 @@ public:
     // How the last paint went (tests and diagnostics).
     enum class PaintPath { None, Buffered, Partial, Direct, OverlayOnly };
     PaintPath GetLastPaintPath() const { return m_lastPaint; }
+    // The picture that the last buffered paint put on the screen (tests).
+    const wxBitmap& GetPaintedPicture() const { return m_buffer; }
 
     // --- Members ---
     IViewPartHost* ViewPart = nullptr;

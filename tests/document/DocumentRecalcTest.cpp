@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "UndoFixture.h"
+#include "model/GeneratedProject.h"
+#include "model/TaskField.h"
 #include "model/PeriodList.h"
 #include "model/TimeValue.h"
 #include "model/core/Time.h"
@@ -230,6 +233,100 @@ TEST_F(DocumentRecalcTest, ActualsAreDistributedToTheTasksOfEveryProject) {
         doc.DistributeActuals();
         EXPECT_EQ(first->ActualsList.size(), 1u);
         EXPECT_EQ(other->ActualsList.size(), multi ? 1u : 0u);
+    }
+}
+
+// The resources' totals after a recalculation are what a roll-up of their
+// own gives from the assignments as the recalculation leaves them: whether
+// the run rolled them up (one project, or the last of several) or stopped
+// before its passes and left the roll-up to the recalculation; after an
+// edit, its undo and its redo.
+TEST_F(DocumentRecalcTest, AfterARecalculationTheResourcesShowWhatARollUpGives) {
+    struct Case {
+        const char* name;
+        bool secondProject;
+        bool suspended;
+    };
+    const UndoOptions undo;
+    const PinnedClock clock;
+    for (const Case& c : {Case{"one project", false, false}, Case{"two projects", true, false},
+                          Case{"suspended run", false, true}}) {
+        SCOPED_TRACE(c.name);
+        GeneratedProject g(60, std::make_unique<CVexoDoc>());
+        auto& doc = static_cast<CVexoDoc&>(*g.doc);
+        CResourcePoolArray& resources = doc.ResourcePools();
+        auto* crew = static_cast<CResourcePool*>(resources.NewElement());
+        crew->Code = L"CREW";
+        resources.Add(crew);
+        for (const wchar_t* code : {L"R0", L"R1"}) {
+            auto* r = static_cast<CResourcePool*>(resources.NewElement());
+            r->Code = code;
+            r->Parent = crew;
+            resources.Add(r);
+        }
+        auto assign = [&](CProject& p, CTask* t, int k) {
+            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+            a->Code = k % 2 ? L"R1" : L"R0";
+            a->Resource = resources.FindByCode(a->Code);
+            a->Plan.Pcs = 1 + k;
+            p.Assignments.Add(a);
+            t->AttachAssignment(a);
+        };
+        for (int i = 0; i < g.project->Tasks.GetSize(); ++i) assign(*g.project, g.project->Tasks.GetTask(i), i);
+        if (c.secondProject) {
+            auto* second = new CProject;
+            doc.AddProject(second);
+            for (int i = 0; i < 3; ++i) {
+                auto* t = static_cast<CTask*>(second->Tasks.NewElement());
+                t->Name = L"Other";
+                second->Tasks.InsertTask(t, nullptr, second->Tasks.GetLastRoot(), false, false);
+                assign(*second, t, i);
+            }
+        }
+        doc.RecalcAll();
+        auto totals = [&] {
+            std::wstring all;
+            for (CBaseData* d : resources) {
+                for (int f = 0; f < d->GetFieldCount(); ++f) {
+                    std::wstring text;
+                    d->GetFieldText(f, text);
+                    all += text + L"|";
+                }
+                all += L"\n";
+            }
+            return all;
+        };
+        auto rolledUp = [&] {
+            const std::wstring shown = totals();
+            resources.RecalcUsage();
+            return shown == totals();
+        };
+        // A typed duration that the run moves successors for, then a count
+        // that only a roll-up sums, as one undo step.
+        std::wstring days = L"9";
+        g.project->Tasks.GetTask(0)->SetFieldText(TaskField::PlanDur, days);
+        g.project->CalcSuspended = c.suspended;
+        doc.RecalcAll();
+        EXPECT_TRUE(rolledUp());
+        const std::wstring before = totals();
+        CRes* counted = g.project->Assignments.GetRes(5);
+        {
+            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddItemUndo(counted, 0); });
+            counted->Plan.Pcs += 100;
+        }
+        doc.RecalcAll();
+        const std::wstring after = totals();
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(rolledUp());
+
+        ASSERT_EQ(doc.Undo(), 1);
+        doc.RecalcAll();
+        EXPECT_EQ(totals(), before);
+        EXPECT_TRUE(rolledUp());
+        ASSERT_EQ(doc.Redo(), 1);
+        doc.RecalcAll();
+        EXPECT_EQ(totals(), after);
+        EXPECT_TRUE(rolledUp());
     }
 }
 

@@ -391,6 +391,8 @@ void CGridTable::DistributePlaceHeight(CPlace* place, float height) {
 }
 
 void CGridTable::LayoutRows() {
+    // The rebuild is over: rows it did not take again go.
+    m_rows.DropSpareRows();
     const float s = WindowScale;
     const float R = m_layout->CurrentRowHeight();
     const float rs = R * s;

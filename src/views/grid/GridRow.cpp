@@ -1,6 +1,7 @@
 #include "views/grid/GridRow.h"
 
 #include <algorithm>
+#include <new>
 
 namespace lumora {
 
@@ -32,9 +33,26 @@ bool CGroup::SameKey(const CGroup& o) const {
 CGridRow::~CGridRow() = default;
 
 CGridRow* CGridRowArray::Add(std::unique_ptr<CGridRow> row) {
-    if (m_rows.size() == m_rows.capacity()) m_rows.reserve(m_rows.size() + static_cast<size_t>(m_growBy));
+    // Growing by the size so far keeps a rebuild of many rows from copying
+    // the list over and over; the step is the least growth.
+    if (m_rows.size() == m_rows.capacity())
+        m_rows.reserve(m_rows.size() + std::max(m_rows.size(), static_cast<size_t>(m_growBy)));
     m_rows.push_back(std::move(row));
     return m_rows.back().get();
+}
+
+void CGridRowArray::RemoveAll() {
+    m_spare.reserve(m_spare.size() + m_rows.size());
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) m_spare.push_back(std::move(*it));
+    m_rows.clear();
+}
+
+std::unique_ptr<CGridRow> CGridRowArray::NewRow(void* owner) {
+    if (m_spare.empty()) return std::make_unique<CGridRow>(owner);
+    CGridRow* row = m_spare.back().release();
+    m_spare.pop_back();
+    row->~CGridRow();
+    return std::unique_ptr<CGridRow>(::new (row) CGridRow(owner));
 }
 
 void CGridRowArray::InsertAt(int index, std::unique_ptr<CGridRow> row) {

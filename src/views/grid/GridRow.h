@@ -87,12 +87,18 @@ public:
     }
     CGridRow* operator[](int index) const { return m_rows[static_cast<size_t>(index)].get(); }
     CGridRow* Add(std::unique_ptr<CGridRow> row);
+    // A row as new for `owner`: one that RemoveAll took out is made new in
+    // its own memory, so that a rebuild of many rows allocates none.
+    std::unique_ptr<CGridRow> NewRow(void* owner);
+    // Frees the rows that RemoveAll kept and no rebuild took again.
+    void DropSpareRows() { m_spare.clear(); }
     CGridRow* AddFiller() { return Add(std::make_unique<CGridRow>()); }
     void InsertAt(int index, std::unique_ptr<CGridRow> row);
     // Takes row `from` out, appends filler rows while the array is shorter
     // than `to`, and inserts the row at `to`; nothing for a negative index.
     void MoveRow(int from, int to);
-    void RemoveAll() { m_rows.clear(); }
+    // The rows are kept for the rebuild that mostly follows (see NewRow).
+    void RemoveAll();
     void RemoveAt(int index) { m_rows.erase(m_rows.begin() + index); }
     // Deletes every row for which `remove` answers true, keeping the order.
     template <class P>
@@ -109,13 +115,15 @@ public:
     // Takes every row out, and puts rows in, in order.
     std::vector<std::unique_ptr<CGridRow>> TakeAll() { return std::move(m_rows); }
     void SetAll(std::vector<std::unique_ptr<CGridRow>>&& rows) { m_rows = std::move(rows); }
-    // Rows grow in steps of this many.
+    // Rows grow by at least this many at a time.
     void SetGrowBy(int n) { m_growBy = n > 0 ? n : 1; }
     auto begin() const { return m_rows.begin(); }
     auto end() const { return m_rows.end(); }
 
 private:
     std::vector<std::unique_ptr<CGridRow>> m_rows;
+    // Taken out by RemoveAll, the first row last.
+    std::vector<std::unique_ptr<CGridRow>> m_spare;
     int m_growBy = 512;
 };
 

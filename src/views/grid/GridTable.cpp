@@ -202,7 +202,7 @@ void CGridTable::DeleteRows() {
 }
 
 CGridRow* CGridTable::AddRow(CBaseData* object) {
-    auto row = std::make_unique<CGridRow>(this);
+    auto row = m_rows.NewRow(this);
     row->Object = object;
     m_layoutDirty = true;
     InvalidateColumnSums();

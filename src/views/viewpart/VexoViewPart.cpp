@@ -245,8 +245,12 @@ void CVexoViewPart::AfterRowsRebuilt() {
 }
 
 void CVexoViewPart::Redraw() {
-    if (Grid) Grid->CVexoWnd::Redraw();
-    if (ActiveWindow) ActiveWindow->Redraw();
+    // An update paints every invalid window of the frame, so the chart is
+    // marked before the table's update: it then paints once, not twice.
+    if (Grid) Grid->Invalidate();
+    if (ActiveWindow) ActiveWindow->Invalidate();
+    if (Grid) Grid->UpdateNow(true);
+    if (ActiveWindow) ActiveWindow->UpdateNow(true);
 }
 
 void CVexoViewPart::FillTableTabs(int select) {

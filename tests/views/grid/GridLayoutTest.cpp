@@ -244,6 +244,49 @@ TEST(GridRows, MoveRowAndDeletedObjects) {
     EXPECT_FALSE(row.IsDataRow());
 }
 
+// A rebuild takes the rows that the last one made, first row first, each as
+// a new row of its new owner: nothing of what the row showed before stays.
+TEST(GridRows, ARebuildReusesTheRowsAsNewRows) {
+    int owner = 0, other = 0;
+    CBaseData object;
+    CGridRowArray rows;
+    std::vector<CGridRow*> made;
+    for (int i = 0; i < 3; ++i) {
+        CGridRow* r = rows.Add(rows.NewRow(&owner));
+        r->Object = &object;
+        r->Marked = 1;
+        r->Group = std::make_unique<CGroup>();
+        r->Members = {&object};
+        r->OwnField = 7;
+        r->Top = 40.0f;
+        r->RowHeight = 33.0f;
+        r->Hidden = 1;
+        made.push_back(r);
+    }
+    const CGridRow fresh(&other);
+    rows.RemoveAll();
+    EXPECT_EQ(rows.GetSize(), 0);
+    for (int i = 0; i < 3; ++i) {
+        CGridRow* r = rows.Add(rows.NewRow(&other));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r, made[static_cast<size_t>(i)]);
+        EXPECT_EQ(r->Owner, &other);
+        EXPECT_EQ(r->Object, nullptr);
+        EXPECT_EQ(r->Marked, 0);
+        EXPECT_EQ(r->Group, nullptr);
+        EXPECT_TRUE(r->Members.empty());
+        EXPECT_EQ(r->OwnField, -1);
+        EXPECT_EQ(r->Top, 0.0f);
+        EXPECT_EQ(r->RowHeight, fresh.RowHeight);
+        EXPECT_EQ(r->Hidden, fresh.Hidden);
+    }
+    // Past the rows kept, and after they are dropped, rows are new memory.
+    EXPECT_EQ(rows.Add(rows.NewRow(&other))->Owner, &other);
+    rows.RemoveAll();
+    rows.DropSpareRows();
+    EXPECT_EQ(rows.NewRow(&owner)->Owner, &owner);
+}
+
 TEST(GridRows, FilterSetCopyDropsEqualConditions) {
     CQFilterArray set;
     set.Name = L"Mine";

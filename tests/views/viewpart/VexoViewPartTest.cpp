@@ -1,5 +1,7 @@
 // The view part window over the sample project: its table and Gantt chart,
 // the view-kind tabs, and the scroll bars that move rows and time.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/scrolbar.h>
@@ -9,6 +11,8 @@
 #include "../../document/SampleProject.h"
 #include "model/Project.h"
 #include "model/TaskArray.h"
+#include "model/TaskField.h"
+#include "model/Task.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "views/ViewStandIns.h"
@@ -100,6 +104,66 @@ TEST(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->RowScrollBar->GetThumbPosition(), 3);
 
     KeepScreenshot(part->Grid->Snapshot().ConvertToImage(), "viewpart-table");
+    frame->Destroy();
+    wxYield();
+}
+
+// The refresh after an edit rebuilds the rows with the repaint held back and
+// then redraws the part: the table and the chart paint once each, and the
+// screen shows the chart as it is now drawn, the edited bar included.
+TEST(VexoViewPart, ARedrawAfterAnEditPaintsTableAndChartOnceWithTheChange) {
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeView view;
+    view.Doc = &doc;
+    view.Start = TIME::MakeTime(2026, 10, 26);
+    view.End = TIME::MakeTime(2027, 1, 31);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(1000, 520));
+    auto* part = new CVexoViewPart;
+    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(980, 480)));
+    frame->Show();
+    part->RefreshGrid();
+    for (int k = 0; k < 20; ++k) wxYield();
+    CGANTT* gantt = part->GetGantt();
+    unsigned tablePaints = 0, chartPaints = 0;
+    part->Grid->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        ++tablePaints;
+        e.Skip();
+    });
+    gantt->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        ++chartPaints;
+        e.Skip();
+    });
+    ASSERT_EQ(gantt->GetLastPaintPath(), CVexoWnd::PaintPath::Buffered);
+    const wxImage before = gantt->GetPaintedPicture().ConvertToImage();
+
+    CProject* p = doc.GetProject(0);
+    CTask* task = nullptr;
+    for (CBaseData* d : p->Tasks)
+        if (!task && !static_cast<CTask*>(d)->HasChildren()) task = static_cast<CTask*>(d);
+    ASSERT_NE(task, nullptr);
+    const TimeValue finish = task->Plan.Finish;
+    std::wstring days = L"12";
+    task->SetFieldText(TaskField::PlanDur, days);
+    p->Recalculate();
+    ASSERT_GT(task->Plan.Finish, finish);
+    part->RepaintLater = true;
+    part->RefreshGrid();
+    part->RepaintLater = false;
+    part->Redraw();
+    EXPECT_EQ(tablePaints, 1u);
+    EXPECT_EQ(chartPaints, 1u);
+
+    // What the paint put on the screen is the chart as drawn now.
+    ASSERT_EQ(gantt->GetLastPaintPath(), CVexoWnd::PaintPath::Buffered);
+    const wxImage shown = gantt->GetPaintedPicture().ConvertToImage();
+    const wxImage drawn = gantt->Snapshot().ConvertToImage();
+    ASSERT_EQ(shown.GetWidth(), drawn.GetWidth());
+    ASSERT_EQ(shown.GetHeight(), drawn.GetHeight());
+    const size_t bytes = static_cast<size_t>(shown.GetWidth()) * static_cast<size_t>(shown.GetHeight()) * 3;
+    EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + bytes, drawn.GetData()));
+    EXPECT_FALSE(std::equal(before.GetData(), before.GetData() + bytes, shown.GetData()));
     frame->Destroy();
     wxYield();
 }
