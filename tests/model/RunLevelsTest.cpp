@@ -1,0 +1,225 @@
+// The run works wide projects off level by level on the thread team; the
+// dates and floats must be those of the run on one thread, bit for bit.
+#include <omp.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Project.h"
+#include "model/Propagation.h"
+#include "model/Task.h"
+#include "model/core/Time.h"
+#include "platform/Messages.h"
+
+#include "GeneratedProject.h"
+#include "RunImage.h"
+
+namespace lumora::test {
+namespace {
+
+// What a case adds to the plain wide project.
+enum Extra : unsigned {
+    StartStart = 1,   // start-start links beside the finish-start ones
+    Lags = 2,         // lags in seconds and in shares of the predecessor
+    Parents = 4,      // summaries over runs of tasks
+    Constraints = 8,  // fixed and bounded dates, progress
+    Buffers = 16,     // place chains that hold their buffers
+    Reversed = 32,    // the list in reverse dependency order (without parents)
+};
+
+// Rounds of tasks, one task a column each round, each on its column's place
+// and chained there behind the task of the round before, linked to it and to
+// a few tasks of other columns of earlier rounds: every round is one level
+// of the dependency order, wide enough to share, and the walks of the start
+// tasks cross one another.
+struct WideProject {
+    std::unique_ptr<CVexoDocBase> doc = std::make_unique<CVexoDocBase>();
+    CProject* project = nullptr;
+
+    WideProject(int columns, int rounds, unsigned extra, unsigned seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        auto* cal = new CCalendar;
+        cal->Id = 1;
+        cal->Name = L"Five days";
+        for (int y = 2025; y <= 2035; ++y) {
+            cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
+            cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
+        }
+        doc->Calendars().Add(cal);
+        const std::vector<CPlace*> floors = MakeFloors(doc->GetPlaceArray(), (columns + 9) / 10, 10);
+        project = new CProject;
+        project->Name = L"Wide";
+        doc->AddProject(project);
+        project->StatusTime = 0;
+        const TimeValue base = TIME::MakeTime(2025, 1, 7, 8);
+        project->SummaryTask.MustStart = base;
+        if (extra & Buffers) project->SummaryTask.BufferFlags |= 1;
+        CTaskArray& tasks = project->Tasks;
+        std::vector<CTask*> made;
+        CTask* summary = nullptr;
+        int childrenLeft = 0;
+        int id = 1;
+        for (int r = 0; r < rounds; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if ((extra & Parents) && childrenLeft == 0 && pick(20) == 0) {
+                    summary = static_cast<CTask*>(tasks.NewElement());
+                    summary->Id = id++;
+                    tasks.InsertTask(summary, nullptr, tasks.GetLastRoot(), false, false);
+                    childrenLeft = 2 + pick(4);
+                }
+                auto* t = static_cast<CTask*>(tasks.NewElement());
+                t->Id = id++;
+                t->Plan.Dur = 3600 * (1 + pick(40));
+                if (childrenLeft > 0) {
+                    t->Parent = summary;
+                    tasks.InsertTask(t, nullptr, nullptr, false, false);
+                    --childrenLeft;
+                } else if (!(extra & Reversed)) {
+                    tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), false, false);
+                }
+                CPlace* place = floors[static_cast<size_t>(c)];
+                t->PlaceCache = place;
+                t->PlaceId = place->Id;
+                if (r > 0) {
+                    CTask* prev = made[made.size() - static_cast<size_t>(columns)];
+                    t->PlacePred = prev;
+                    prev->PlaceSucc = t;
+                    t->BufferFlags |= 1;
+                    prev->BufferFlags |= 1;
+                    if (pick(5) == 0) t->StartBuffer.Seconds = 3600 * (1 + pick(8));
+                }
+                const TimeValue day = base + 86400 * static_cast<int64_t>(pick(200));
+                switch ((extra & Constraints) ? pick(25) : 99) {
+                    case 0: t->MustStart = day; break;
+                    case 1: t->StartNoEarlier = day; break;
+                    case 2: t->FinishNoLater = day + 86400 * 20; break;
+                    case 3:
+                        if (r < 2) {
+                            t->Act.Start = base + 86400 * static_cast<int64_t>(pick(5));
+                            t->Act.Dur = 3600;
+                        }
+                        break;
+                    default: break;
+                }
+                made.push_back(t);
+            }
+        }
+        if (extra & Reversed) {
+            for (size_t i = made.size(); i-- > 0;) tasks.InsertTask(made[i], nullptr, tasks.GetLastRoot(), false, false);
+        }
+        // Links from earlier rounds only: no loops.
+        int linkId = 0;
+        auto link = [&](CTask* pred, CTask* succ) {
+            auto* l = static_cast<CLink*>(project->Links.NewElement());
+            l->Pred = pred;
+            l->Succ = succ;
+            l->Type = (extra & StartStart) && pick(3) == 0 ? LinkType::StartStart : LinkType::FinishStart;
+            switch ((extra & Lags) ? pick(6) : 99) {
+                case 0: l->Lag.Seconds = 3600 * 4; break;
+                case 1: l->Lag.Seconds = -3600 * 2; break;
+                case 2: l->DurPct = 0.5; break;
+                default: break;
+            }
+            l->Id = ++linkId;
+            project->Links.Add(l);
+        };
+        const auto n = static_cast<int>(made.size());
+        for (int i = columns; i < n; ++i) {
+            link(made[static_cast<size_t>(i - columns)], made[static_cast<size_t>(i)]);
+            for (int k = pick(3); k > 0; --k) {
+                const int back = columns * (1 + pick(3)) + pick(columns) - columns / 2;
+                if (back >= columns && back <= i) link(made[static_cast<size_t>(i - back)], made[static_cast<size_t>(i)]);
+            }
+        }
+    }
+};
+
+struct Result {
+    std::vector<int64_t> image;
+    int64_t levels = 0;  // levels worked off side by side
+};
+
+Result RunWith(int threads, unsigned extra, unsigned seed) {
+    WideProject w(96, 40, extra, seed);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    ScriptedMessageHost host;
+    Result r;
+    const int64_t levels = propagation::LevelsWorked();
+    // A first run from nothing, then one from the dates it left.
+    for (int run = 0; run < 2; ++run) {
+        w.project->Recalculate();
+        const std::vector<int64_t> image = Image(*w.project);
+        r.image.insert(r.image.end(), image.begin(), image.end());
+        for (CBaseData* d : w.project->Links) r.image.push_back(static_cast<CLink*>(d)->Lag.Seconds);
+    }
+    r.levels = propagation::LevelsWorked() - levels;
+    omp_set_num_threads(saved);
+    return r;
+}
+
+// Each case on one thread and on several: the same image. The shapes whose
+// steps write only their own task are worked off level by level (both
+// passes without start-start links, whose end tasks may be reached by the
+// walks of others); the others keep the order of one thread. A list in
+// reverse dependency order has the walks of the end tasks reach end tasks
+// that come later in the list.
+TEST(RunLevels, ManyThreadsGiveTheDatesAndFloatsOfOne) {
+    struct Case {
+        unsigned extra;
+        bool forwardByLevels, backwardByLevels;
+    };
+    const Case cases[] = {
+        {0, true, true},
+        {Lags, true, true},
+        {StartStart | Lags, true, false},
+        {StartStart | Lags | Reversed, true, false},
+        {Reversed, true, true},
+        {Parents, false, false},
+        {Constraints, false, false},
+        {Buffers, false, false},
+        {StartStart | Lags | Parents | Constraints | Buffers, false, false},
+    };
+    for (const Case& c : cases) {
+        for (unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << "extra " << c.extra << " seed " << seed);
+            const Result one = RunWith(1, c.extra, seed);
+            EXPECT_EQ(one.levels, 0);
+            for (int threads : {3, 8}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads");
+                const Result many = RunWith(threads, c.extra, seed);
+                EXPECT_EQ(Differences(one.image, many.image), 0u);
+                // Each pass that takes the levels works off a level for each
+                // round after the one its walks start from, in each run.
+                const int64_t passes = (c.forwardByLevels ? 1 : 0) + (c.backwardByLevels ? 1 : 0);
+                EXPECT_EQ(many.levels, 2 * passes * (40 - 1));
+            }
+        }
+    }
+}
+
+// The level order is worked off the same however a level falls to the
+// threads: a project whose levels hold few tasks runs on one thread.
+TEST(RunLevels, NarrowProjectsKeepTheOrderOfOneThread) {
+    WideProject w(8, 400, 0, 3);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(8);
+    ScriptedMessageHost host;
+    const int64_t levels = propagation::LevelsWorked();
+    w.project->Recalculate();
+    EXPECT_EQ(propagation::LevelsWorked(), levels);
+    omp_set_num_threads(saved);
+}
+
+}  // namespace
+}  // namespace lumora::test
