@@ -1,6 +1,8 @@
 #include "model/Propagation.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "platform/Parallel.h"
@@ -357,13 +359,19 @@ struct LevelWork {
         int64_t Run = 0, Queued = 0, Events = 0;
     };
     std::vector<Counts>* Counted;
+    // The next rank of the level that no share has taken: the shares take
+    // runs of kLevelRun ranks in turn, so that a thread that starts late
+    // leaves its part to those running.
+    std::atomic<int>* Next;
+    int Count;
 };
 
 struct Share {
     const LevelWork* Work;
     size_t Index;
-    int Begin, End;
 };
+
+constexpr int kLevelRun = 8;
 
 void RunShare(void* arg) {
     const auto& share = *static_cast<const Share*>(arg);
@@ -399,15 +407,17 @@ void RunShare(void* arg) {
     const std::vector<Step>& steps = *w.Steps;
     const std::vector<int32_t>& first = *w.First;
     const Order* order = w.Ranking;
-    for (int k = share.Begin; k < share.End; ++k) {
-        g.From = (*w.Ranks)[static_cast<size_t>(k)];
-        g.Nth = 0;
-        const auto end = static_cast<size_t>(first[static_cast<size_t>(k) + 1]);
-        for (auto j = static_cast<size_t>(first[static_cast<size_t>(k)]); j < end; ++j) {
-            if (order->Prefetch && j + 1 < steps.size() && static_cast<int>(j + 1) < first[static_cast<size_t>(share.End)]) {
-                order->Prefetch(order->Context, steps[j + 1]);
+    for (int begin; (begin = w.Next->fetch_add(kLevelRun, std::memory_order_relaxed)) < w.Count;) {
+        const int end = std::min(begin + kLevelRun, w.Count);
+        const auto last = static_cast<size_t>(first[static_cast<size_t>(end)]);
+        for (int k = begin; k < end; ++k) {
+            g.From = (*w.Ranks)[static_cast<size_t>(k)];
+            g.Nth = 0;
+            const auto stop = static_cast<size_t>(first[static_cast<size_t>(k) + 1]);
+            for (auto j = static_cast<size_t>(first[static_cast<size_t>(k)]); j < stop; ++j) {
+                if (order->Prefetch && j + 1 < last) order->Prefetch(order->Context, steps[j + 1]);
+                RunNested(steps[j]);
             }
-            RunNested(steps[j]);
         }
     }
     // The caller's own counts already hold its share.
@@ -416,6 +426,45 @@ void RunShare(void* arg) {
 
 // Below this many ranks a level runs on the calling thread.
 constexpr int kLevelGrain = 32;
+
+// How many threads a level gets: 1, 2, 4 or all the team it may have.
+// More threads pay only while they come as soon as they are called, which a
+// busy machine may not let them: the drain times each size on its own
+// levels (per rank) and takes the cheapest, trying the others again now and
+// then. The size changes nothing but the time.
+class TeamSize {
+public:
+    static constexpr int kSizes = 4;
+
+    // The choice for the next level of m ranks that may have up to wide
+    // threads; Took gets its time.
+    int Pick(int wide) {
+        ++levels_;
+        if (wide <= 1) return picked_ = -1;
+        int best = 0;
+        for (int k = 0; k < kSizes; ++k) {
+            if (cost_[k] < 0) return picked_ = k;
+            if (cost_[k] < cost_[best]) best = k;
+        }
+        picked_ = levels_ % kRetry == 0 ? (best + 1 + levels_ / kRetry % (kSizes - 1)) % kSizes : best;
+        return picked_;
+    }
+
+    static int Threads(int k, int wide) { return k < 0 ? 1 : k == kSizes - 1 ? wide : std::min(wide, 1 << k); }
+
+    void Took(std::chrono::steady_clock::duration took, int ranks) {
+        if (picked_ < 0) return;
+        const double per = std::chrono::duration<double, std::nano>(took).count() / ranks;
+        double& cost = cost_[picked_];
+        cost = cost < 0 ? per : (3 * cost + per) / 4;
+    }
+
+private:
+    static constexpr int kRetry = 6;
+    double cost_[kSizes] = {-1, -1, -1, -1};
+    int levels_ = 0;
+    int picked_ = -1;
+};
 
 // Works an order with levels off: the body's steps are in asked.
 void DrainByLevels(const Order& order, std::vector<Gathered>& asked) {
@@ -427,6 +476,7 @@ void DrainByLevels(const Order& order, std::vector<Gathered>& asked) {
     thread_local std::vector<Gathered> scratch;
     thread_local std::vector<LevelWork::Out> shares;
     thread_local std::vector<LevelWork::Counts> counted;
+    TeamSize sizes;
     for (int32_t level; (level = g_levels.Next(order.LevelCount)) < order.LevelCount;) {
         ++g.Levels;
         ranks.clear();
@@ -435,23 +485,26 @@ void DrainByLevels(const Order& order, std::vector<Gathered>& asked) {
         g_levels.Take(level, order.MergeRepeats, ranks, steps, first, scratch);
         first.push_back(static_cast<int32_t>(steps.size()));
         const int m = static_cast<int>(ranks.size());
-        const int team = ParallelTeamSize(m, kLevelGrain);
+        const int wide = ParallelTeamSize(m, kLevelGrain);
+        const int team = TeamSize::Threads(sizes.Pick(wide), wide);
+        const auto started = std::chrono::steady_clock::now();
         if (shares.size() < static_cast<size_t>(team)) shares.resize(static_cast<size_t>(team));
         // Left over from a drain that a step's exception ended.
         for (LevelWork::Out& o : shares) o.Asked.clear();
         counted.assign(static_cast<size_t>(team), {});
-        const LevelWork work{&order, &g, &ranks, &steps, &first, &shares, &counted};
-        ParallelRanges(m, kLevelGrain, [&](int begin, int end) {
-            // Range k of the team is [m * k / team, m * (k + 1) / team).
-            size_t k = 0;
-            while (static_cast<int>(k) + 1 < team && static_cast<int64_t>(m) * static_cast<int64_t>(k + 1) / team <= begin) ++k;
-            Share share{&work, k, begin, end};
+        std::atomic<int> next{0};
+        const LevelWork work{&order, &g, &ranks, &steps, &first, &shares, &counted, &next, m};
+        // One range a thread of the team, each with its own share.
+        ParallelRanges(team, 1, [&](int begin, int) {
+            Share share{&work, static_cast<size_t>(begin)};
             if (order.Share) order.Share(order.Context, &RunShare, &share);
             else RunShare(&share);
         });
-        // In the order of the ranks that asked, whatever thread ran them. A
-        // step for a level already worked off (which the orders that take
-        // levels do not ask for) makes that level the next.
+        sizes.Took(std::chrono::steady_clock::now() - started, m);
+        // A rank puts its steps in the order of who asked when its level
+        // comes (see Take), whatever share ran the asking rank. A step for a
+        // level already worked off (which the orders that take levels do
+        // not ask for) makes that level the next.
         for (size_t k = 0; k < static_cast<size_t>(team); ++k) {
             for (const Gathered& p : shares[k].Asked) g_levels.Add(p);
             shares[k].Asked.clear();
