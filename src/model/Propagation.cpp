@@ -430,8 +430,8 @@ constexpr int kLevelGrain = 32;
 // How many threads a level gets: 1, 2, 4 or all the team it may have.
 // More threads pay only while they come as soon as they are called, which a
 // busy machine may not let them: the drain times each size on its own
-// levels (per rank) and takes the cheapest, trying the others again now and
-// then. The size changes nothing but the time.
+// levels (per rank) and takes the cheapest, trying its neighbours again now
+// and then. The size changes nothing but the time.
 class TeamSize {
 public:
     static constexpr int kSizes = 4;
@@ -446,7 +446,10 @@ public:
             if (cost_[k] < 0) return picked_ = k;
             if (cost_[k] < cost_[best]) best = k;
         }
-        picked_ = levels_ % kRetry == 0 ? (best + 1 + levels_ / kRetry % (kSizes - 1)) % kSizes : best;
+        // Now and then a size next to the best, the larger and the smaller
+        // in turn.
+        picked_ = best;
+        if (levels_ % kRetry == 0) picked_ = best == 0 ? 1 : best == kSizes - 1 ? best - 1 : levels_ / kRetry % 2 ? best + 1 : best - 1;
         return picked_;
     }
 
@@ -460,7 +463,7 @@ public:
     }
 
 private:
-    static constexpr int kRetry = 6;
+    static constexpr int kRetry = 16;
     double cost_[kSizes] = {-1, -1, -1, -1};
     int levels_ = 0;
     int picked_ = -1;

@@ -249,7 +249,7 @@ bool SummaryAlap(const CTask* task) {
 
 bool DurationFollowsAssignments(const CTask* task) {
     bool driven = false;
-    task->ForEachAssignment([&](CRes* r) { driven = driven || DrivesDuration(r->CalcDur); });
+    task->ForEachAssignment([&](CRes* r) { driven = driven || (DrivesDuration(r->CalcDur) && r->Plan.Dur >= 1); });
     return driven;
 }
 

@@ -16,6 +16,7 @@
 #include "model/PlaceArray.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
+#include "model/Res.h"
 #include "model/Task.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
@@ -34,6 +35,7 @@ enum Extra : unsigned {
     Constraints = 8,  // fixed and bounded dates, progress
     Buffers = 16,     // place chains that hold their buffers
     Reversed = 32,    // the list in reverse dependency order (without parents)
+    Assigned = 64,    // an assignment a task, of the modes that follow the task
 };
 
 // Rounds of tasks, one task a column each round, each on its column's place
@@ -114,6 +116,17 @@ struct WideProject {
                 made.push_back(t);
             }
         }
+        if (extra & Assigned) {
+            for (CTask* t : made) {
+                auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+                a->Id = t->Id;
+                const int modes[] = {AmountMode::TasksStart, AmountMode::TasksDur, AmountMode::NoDur, AmountMode::TasksEnd};
+                a->CalcDur = modes[pick(4)];
+                a->Lead.Seconds = pick(4) == 0 ? 3600 * pick(8) : 0;
+                project->Assignments.Add(a);
+                t->AttachAssignment(a);
+            }
+        }
         if (extra & Reversed) {
             for (size_t i = made.size(); i-- > 0;) tasks.InsertTask(made[i], nullptr, tasks.GetLastRoot(), false, false);
         }
@@ -149,10 +162,13 @@ struct Result {
     int64_t levels = 0;  // levels worked off side by side
 };
 
-Result RunWith(int threads, unsigned extra, unsigned seed) {
+// On the given threads; with stepwise, every step at once, as the date
+// rules run outside the run's order.
+Result RunWith(int threads, unsigned extra, unsigned seed, bool stepwise = false) {
     WideProject w(96, 40, extra, seed);
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
+    const bool ordered = propagation::SetOrdering(!stepwise);
     ScriptedMessageHost host;
     Result r;
     const int64_t levels = propagation::LevelsWorked();
@@ -164,11 +180,12 @@ Result RunWith(int threads, unsigned extra, unsigned seed) {
         for (CBaseData* d : w.project->Links) r.image.push_back(static_cast<CLink*>(d)->Lag.Seconds);
     }
     r.levels = propagation::LevelsWorked() - levels;
+    propagation::SetOrdering(ordered);
     omp_set_num_threads(saved);
     return r;
 }
 
-// Each case on one thread and on several: the same image. The shapes whose
+// Each case on one thread, on several and step by step: the same image. The shapes whose
 // steps write only their own task are worked off level by level (both
 // passes without start-start links, whose end tasks may be reached by the
 // walks of others); the others keep the order of one thread. A list in
@@ -185,6 +202,8 @@ TEST(RunLevels, ManyThreadsGiveTheDatesAndFloatsOfOne) {
         {StartStart | Lags, true, false},
         {StartStart | Lags | Reversed, true, false},
         {Reversed, true, true},
+        {Assigned | Lags, true, true},
+        {Assigned | Constraints, false, false},
         {Parents, false, false},
         {Constraints, false, false},
         {Buffers, false, false},
@@ -195,6 +214,7 @@ TEST(RunLevels, ManyThreadsGiveTheDatesAndFloatsOfOne) {
             SCOPED_TRACE(testing::Message() << "extra " << c.extra << " seed " << seed);
             const Result one = RunWith(1, c.extra, seed);
             EXPECT_EQ(one.levels, 0);
+            EXPECT_EQ(Differences(one.image, RunWith(1, c.extra, seed, true).image), 0u);
             for (int threads : {3, 8}) {
                 SCOPED_TRACE(testing::Message() << threads << " threads");
                 const Result many = RunWith(threads, c.extra, seed);
