@@ -1,6 +1,7 @@
 #include "model/Link.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model/Calendar.h"
@@ -239,10 +240,13 @@ void CLink::PushPredecessor() {
         S->CalcFloats();
         P->CalcFloats();
     }
-    if (LateSideStart(P) == oldStart && LateSideFinish(P) == oldFinish && S->Mark) return;
+    // The successor's mark: the run may push the predecessors of one
+    // successor on several threads at once (see Propagation.h).
+    std::atomic_ref<uint8_t> reached(S->Mark);
+    if (LateSideStart(P) == oldStart && LateSideFinish(P) == oldFinish && reached.load(std::memory_order_relaxed)) return;
     // A late finish that moved continues the backward pass by itself.
     if (!lateFinishRan) P->ReschedulePredecessors(false);
-    S->Mark = 1;
+    reached.store(1, std::memory_order_relaxed);
 }
 
 namespace {
