@@ -1,7 +1,6 @@
 #include "model/Link.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "model/Calendar.h"
@@ -240,13 +239,10 @@ void CLink::PushPredecessor() {
         S->CalcFloats();
         P->CalcFloats();
     }
-    // The successor's mark: the run may push the predecessors of one
-    // successor on several threads at once (see Propagation.h).
-    std::atomic_ref<uint8_t> reached(S->Mark);
-    if (LateSideStart(P) == oldStart && LateSideFinish(P) == oldFinish && reached.load(std::memory_order_relaxed)) return;
+    if (LateSideStart(P) == oldStart && LateSideFinish(P) == oldFinish && S->Mark) return;
     // A late finish that moved continues the backward pass by itself.
     if (!lateFinishRan) P->ReschedulePredecessors(false);
-    reached.store(1, std::memory_order_relaxed);
+    S->Mark = 1;
 }
 
 namespace {

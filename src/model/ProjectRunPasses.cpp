@@ -92,8 +92,6 @@ void ForEachIndex(int n, F f) {
     ParallelFor(n, kParallelMin, f);
 }
 
-struct RunShape;
-
 // The tasks of the list in dependency order, for the run's propagation
 // (see Propagation.h), from the ranks of the run's link table. An order that
 // is not enabled leaves the steps to run one by one.
@@ -107,16 +105,6 @@ public:
         order_.Ranks = static_cast<int64_t>(links.TaskCount()) + 1;
         order_.MergeRepeats = enabled && merge && !links.HasLoops();
     }
-
-    // The order that works the queue off level by level on the thread team
-    // (see Propagation.h), when the shape lets a step write its own task
-    // alone (ordered, merging repeats, no summaries, no place buffers) and
-    // the levels are wide enough to share; else disabled.
-    struct ByLevels {};
-    RunOrder(const CRunLinks& links, bool backward, const RunShape& shape, ByLevels);
-
-    // Whether the project's levels are wide enough for ByLevels.
-    static bool WideLevels(const CRunLinks& links, bool backward);
 
     RunOrder(const RunOrder&) = delete;
     RunOrder& operator=(const RunOrder&) = delete;
@@ -159,22 +147,10 @@ private:
                         &t->PlaceCache, &t->Links, &t->OverallStart, &t->PlacePred);
     }
 
-    // One thread's share of a level has a memo of the forward moves of its
-    // own: the memo tells what the last moves on its thread settled.
-    static void Share(const void* context, void (*work)(void*), void* arg) {
-        if (static_cast<const RunOrder*>(context)->backward_) {
-            work(arg);
-            return;
-        }
-        const schedule::MoveMemo moves;
-        work(arg);
-    }
-
     const CRunLinks& links_;
     bool backward_;
     bool enabled_;
     const CRunLinks::Ranked* ranked_ = nullptr;
-    std::vector<int32_t> levels_;
     propagation::Order order_{this, &RankOf, 0, &Prefetch};
 };
 
@@ -263,33 +239,6 @@ private:
         for (size_t k = 0; k < std::size(flags); ++k) *flags[k] = (bits >> k & 1) != 0;
     }
 };
-
-// Levels below this many tasks on average leave too little to share.
-constexpr int kTasksPerLevel = 64;
-
-bool RunOrder::WideLevels(const CRunLinks& links, bool backward) {
-    const int n = links.TaskCount();
-    if (ParallelThreadLimit() < 2 || n < kParallelMin || links.HasLoops()) return false;
-    int32_t count = 0;
-    links.LevelsByRank(backward, count);
-    return static_cast<int64_t>(n) >= static_cast<int64_t>(kTasksPerLevel) * count;
-}
-
-RunOrder::RunOrder(const CRunLinks& links, bool backward, const RunShape& shape, ByLevels)
-    : RunOrder(links, backward, backward ? shape.OrderedBackward() : shape.OrderedForward(), shape.Monotone()) {
-    enabled_ = enabled_ && order_.MergeRepeats && !shape.Buffers && !shape.Summaries && WideLevels(links, backward);
-    if (!enabled_) return;
-    int32_t count = 0;
-    const std::vector<int32_t>& byRank = links.LevelsByRank(backward, count);
-    // Queue rank 0 (tasks outside the list) is level 0; the list's tasks
-    // follow a level above their own.
-    const size_t n = byRank.size();
-    levels_.assign(n + 1, 0);
-    for (size_t r = 0; r < n; ++r) levels_[backward ? n - r : r + 1] = byRank[r] + 1;
-    order_.Levels = levels_.data();
-    order_.LevelCount = count + 1;
-    order_.Share = &Share;
-}
 
 // Runs f in dependency order when the shape allows, else step by step.
 template <class F>
@@ -380,31 +329,15 @@ void CProject::CalcEarlyDates() {
     shape.Keep(runLinks);
     const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
     const propagation::Order* byRank = order.Get();
-    // The start tasks. Where every step only moves its own task later by
-    // what its predecessors give, the dates do not depend on which start
-    // task pushes first: all of them go into one queue, worked off level by
-    // level when the levels are wide.
-    auto startDate = [&] {
-        if (StatusTime > 0) return StatusTime = next(StatusTime);
-        return summaryStart > 0 ? summaryStart : TIME::Now();
-    };
-    const RunOrder wide(runLinks, false, shape, RunOrder::ByLevels{});
-    if (const propagation::Order* byLevel = wide.Get(); byLevel && !summary->ALAP) {
-        propagation::Ordered(*byLevel, [&] {
-            for (int i : startCandidates) {
-                CTask* t = TaskAt(Tasks, i);
-                if (!IsStartTask(t) || t->PlacePred) continue;
-                t->SetEarlyStart(startDate());
-            }
-        });
-    } else {
-        for (int i : startCandidates) {
-            CTask* t = TaskAt(Tasks, i);
-            if (!IsStartTask(t) || t->PlacePred) continue;
-            const TimeValue d = startDate();
-            RunSteps(byRank, [&] { t->SetEarlyStart(d); });
-            if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
-        }
+    // The start tasks.
+    for (int i : startCandidates) {
+        CTask* t = TaskAt(Tasks, i);
+        if (!IsStartTask(t) || t->PlacePred) continue;
+        TimeValue d;
+        if (StatusTime > 0) d = StatusTime = next(StatusTime);
+        else d = summaryStart > 0 ? summaryStart : TIME::Now();
+        RunSteps(byRank, [&] { t->SetEarlyStart(d); });
+        if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
     }
     // Tasks that nothing placed.
     for (int i = 0; i < n; ++i) {
@@ -552,40 +485,13 @@ void CProject::CalcLateDates() {
         const RunShape shape = RunShape::Of(*this, runLinks);
         const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();
-        auto restarts = [&](const CTask* t) {
-            return multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1);
-        };
-        // Where every step only moves its own task earlier by what its
-        // successors give, the walks share one queue, worked off level by
-        // level when the levels are wide; unless an end task that starts
-        // afresh from its finish could be reached by another walk, which
-        // its fresh start would undo.
-        const RunOrder wide(runLinks, true, shape, RunOrder::ByLevels{});
-        const propagation::Order* byLevel = wide.Get();
-        for (int i = 0; i < n && byLevel; ++i) {
-            const CTask* t = TaskAt(Tasks, i);
-            if (!t->RunFlag || !t->IsLeaf() || !restarts(t)) continue;
-            if (!predsInTable) byLevel = nullptr;
-            for (const CRunLinks::End& e : runLinks.Outgoing(i)) {
-                if (e.Other != t) byLevel = nullptr;
-            }
-        }
-        if (byLevel) {
-            propagation::Ordered(*byLevel, [&] {
-                for (int i = 0; i < n; ++i) {
-                    CTask* t = TaskAt(Tasks, i);
-                    if (!t->RunFlag || !t->IsLeaf()) continue;
-                    if (restarts(t)) t->LateStart = t->LateFinish = t->Plan.Finish;
-                    t->ReschedulePredecessors(false);
-                    t->Mark = 1;
-                }
-            });
-        }
-        for (int i = 0; i < n && !byLevel; ++i) {
+        for (int i = 0; i < n; ++i) {
             Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
             CTask* t = TaskAt(Tasks, i);
             if (!t->RunFlag || !t->IsLeaf()) continue;
-            if (restarts(t)) t->LateStart = t->LateFinish = t->Plan.Finish;
+            if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
+                t->LateStart = t->LateFinish = t->Plan.Finish;
+            }
             RunSteps(byRank, [&] { t->ReschedulePredecessors(false); });
             t->Mark = 1;
         }

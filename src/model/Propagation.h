@@ -70,20 +70,6 @@ struct Order {
     // for rules under which a step repeated on unchanged dates changes
     // nothing.
     bool MergeRepeats = false;
-    // When set (with Ranks above 0), the level of each rank, below
-    // LevelCount: a step asks only for steps of ranks of higher levels. The
-    // queue is then worked off a level at a time, the tasks of a level side
-    // by side on the thread team: each rank's steps on one thread, in the
-    // order the rank-by-rank queue would give them, and the steps they ask
-    // for gathered per thread and queued afterwards by who asked, so that
-    // every rank gets its steps in the same order whatever the threads did.
-    // Only for rules under which a step writes its own task alone.
-    const int32_t* Levels = nullptr;
-    int32_t LevelCount = 0;
-    // With Levels: runs work(arg), one thread's share of a level, inside
-    // what the share needs of its own (such as the rules' memos); without,
-    // work runs as it is.
-    void (*Share)(const void* context, void (*work)(void*), void* arg) = nullptr;
 };
 
 // Runs body with every step it propagates queued by rank, then works the
@@ -131,10 +117,6 @@ int64_t QueuedSteps();
 
 // The number of steps run since the thread started.
 int64_t StepsRun();
-
-// The number of levels that orders with levels (Order::Levels) worked off
-// since the thread started (for tests that the run took that form).
-int64_t LevelsWorked();
 
 // A count that grows whenever a step is asked for (run, queued or merged)
 // or run, or an order opens or closes, on this thread: while it stays, the

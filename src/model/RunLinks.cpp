@@ -1,7 +1,5 @@
 #include "model/RunLinks.h"
 
-#include <algorithm>
-
 #include "model/Project.h"
 
 namespace lumora {
@@ -29,7 +27,6 @@ void CRunLinks::Read(CProject& project, Source source) {
     predsOutside_ = 0;
     fromLinkList_ = source == Source::LinkList;
     ranked_.clear();
-    for (std::vector<int32_t>& l : levels_) l.clear();
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
         return;
@@ -148,45 +145,6 @@ const CRunLinks::Ranked* CRunLinks::RankedTasks() const {
         for (size_t i = 0; i < rank.size(); ++i) ranked_[i] = {tasks_[i], rank[i]};
     }
     return ranked_.data();
-}
-
-const std::vector<int32_t>& CRunLinks::LevelsByRank(bool backward, int32_t& levelCount) const {
-    std::vector<int32_t>& level = levels_[backward ? 1 : 0];
-    if (level.empty() && n_ > 0) {
-        const std::vector<int64_t>& rank = DependencyRanks();
-        const auto n = static_cast<size_t>(n_);
-        // The tasks by rank, and each task's level by list index, in the
-        // scratch of the ranks.
-        std::vector<int32_t>& byRank = work_;
-        byRank.assign(n, 0);
-        for (size_t i = 0; i < n; ++i) byRank[static_cast<size_t>(rank[i])] = static_cast<int32_t>(i);
-        std::vector<int32_t>& at = pending_;
-        at.assign(n, 0);
-        int32_t top = 0;
-        for (size_t k = 0; k < n; ++k) {
-            const int i = byRank[backward ? n - 1 - k : k];
-            CTask* t = tasks_[static_cast<size_t>(i)];
-            int32_t l = 0;
-            for (const End& e : backward ? Outgoing(i) : Incoming(i)) {
-                if (e.Other != t && e.OtherIndex >= 0) l = std::max(l, at[static_cast<size_t>(e.OtherIndex)] + 1);
-            }
-            if (!backward && t->PlacePred && t->PlacePred != t) {
-                if (const int p = IndexOf(t->PlacePred); p >= 0) l = std::max(l, at[static_cast<size_t>(p)] + 1);
-            }
-            if (backward) {
-                if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) {
-                    if (const int s = IndexOf(ps); s >= 0) l = std::max(l, at[static_cast<size_t>(s)] + 1);
-                }
-            }
-            at[static_cast<size_t>(i)] = l;
-            top = std::max(top, l);
-        }
-        level.resize(n);
-        for (size_t r = 0; r < n; ++r) level[r] = at[static_cast<size_t>(byRank[r])];
-        levelCount_[backward ? 1 : 0] = top + 1;
-    }
-    levelCount = levelCount_[backward ? 1 : 0];
-    return level;
 }
 
 const CRunLinks* CRunLinks::Find(const CTask* t, int& index) {

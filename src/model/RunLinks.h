@@ -101,13 +101,6 @@ public:
         return loops_;
     }
 
-    // The level of the task of each dependency rank, by rank: 0 without
-    // predecessors in the list, else one above the highest of them (through
-    // links and place chains); backward, the same from the successors. Tasks
-    // of one level never precede one another. Only without loops; worked
-    // out at the first call. levelCount gets one above the highest level.
-    const std::vector<int32_t>& LevelsByRank(bool backward, int32_t& levelCount) const;
-
     // What one pass of the run notes about the project for a later pass
     // reading the same table; every reading clears it.
     mutable uint32_t PassNote = 0;
@@ -166,8 +159,6 @@ private:
     mutable std::vector<int64_t> ranks_;
     mutable bool loops_ = false;
     mutable std::vector<Ranked> ranked_;
-    mutable std::vector<int32_t> levels_[2];
-    mutable int32_t levelCount_[2] = {0, 0};
     // Scratch of the readings, kept for their capacity.
     std::vector<Ends> active_;
     std::vector<int32_t> inNext_, outNext_;

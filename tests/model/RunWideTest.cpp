@@ -1,5 +1,7 @@
-// The run works wide projects off level by level on the thread team; the
-// dates and floats must be those of the run on one thread, bit for bit.
+// Wide projects, whose tasks stand side by side in the dependency order and
+// whose start tasks' walks cross: the run on several threads and the
+// step-by-step propagation must give the dates and floats of the run on one
+// thread, bit for bit.
 #include <omp.h>
 
 #include <gtest/gtest.h>
@@ -157,88 +159,53 @@ struct WideProject {
     }
 };
 
-struct Result {
-    std::vector<int64_t> image;
-    int64_t levels = 0;  // levels worked off side by side
-};
-
 // On the given threads; with stepwise, every step at once, as the date
 // rules run outside the run's order.
-Result RunWith(int threads, unsigned extra, unsigned seed, bool stepwise = false) {
+std::vector<int64_t> RunWith(int threads, unsigned extra, unsigned seed, bool stepwise = false) {
     WideProject w(96, 40, extra, seed);
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
     const bool ordered = propagation::SetOrdering(!stepwise);
     ScriptedMessageHost host;
-    Result r;
-    const int64_t levels = propagation::LevelsWorked();
+    std::vector<int64_t> r;
     // A first run from nothing, then one from the dates it left.
     for (int run = 0; run < 2; ++run) {
         w.project->Recalculate();
         const std::vector<int64_t> image = Image(*w.project);
-        r.image.insert(r.image.end(), image.begin(), image.end());
-        for (CBaseData* d : w.project->Links) r.image.push_back(static_cast<CLink*>(d)->Lag.Seconds);
+        r.insert(r.end(), image.begin(), image.end());
+        for (CBaseData* d : w.project->Links) r.push_back(static_cast<CLink*>(d)->Lag.Seconds);
     }
-    r.levels = propagation::LevelsWorked() - levels;
     propagation::SetOrdering(ordered);
     omp_set_num_threads(saved);
     return r;
 }
 
-// Each case on one thread, on several and step by step: the same image. The shapes whose
-// steps write only their own task are worked off level by level (both
-// passes without start-start links, whose end tasks may be reached by the
-// walks of others); the others keep the order of one thread. A list in
-// reverse dependency order has the walks of the end tasks reach end tasks
-// that come later in the list.
-TEST(RunLevels, ManyThreadsGiveTheDatesAndFloatsOfOne) {
-    struct Case {
-        unsigned extra;
-        bool forwardByLevels, backwardByLevels;
+// Each case on one thread, on several and step by step: the same image.
+// Assignments that follow their task leave its duration alone, so that the
+// run merges repeated steps; a list in reverse dependency order has the
+// walks of the end tasks reach end tasks that come later in the list.
+TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
+    const unsigned cases[] = {
+        0,
+        Lags,
+        StartStart | Lags,
+        StartStart | Lags | Reversed,
+        Reversed,
+        Assigned | Lags,
+        Assigned | Constraints,
+        Parents,
+        Constraints,
+        Buffers,
+        StartStart | Lags | Parents | Constraints | Buffers,
     };
-    const Case cases[] = {
-        {0, true, true},
-        {Lags, true, true},
-        {StartStart | Lags, true, false},
-        {StartStart | Lags | Reversed, true, false},
-        {Reversed, true, true},
-        {Assigned | Lags, true, true},
-        {Assigned | Constraints, false, false},
-        {Parents, false, false},
-        {Constraints, false, false},
-        {Buffers, false, false},
-        {StartStart | Lags | Parents | Constraints | Buffers, false, false},
-    };
-    for (const Case& c : cases) {
+    for (unsigned extra : cases) {
         for (unsigned seed : {1u, 2u}) {
-            SCOPED_TRACE(testing::Message() << "extra " << c.extra << " seed " << seed);
-            const Result one = RunWith(1, c.extra, seed);
-            EXPECT_EQ(one.levels, 0);
-            EXPECT_EQ(Differences(one.image, RunWith(1, c.extra, seed, true).image), 0u);
-            for (int threads : {3, 8}) {
-                SCOPED_TRACE(testing::Message() << threads << " threads");
-                const Result many = RunWith(threads, c.extra, seed);
-                EXPECT_EQ(Differences(one.image, many.image), 0u);
-                // Each pass that takes the levels works off a level for each
-                // round after the one its walks start from, in each run.
-                const int64_t passes = (c.forwardByLevels ? 1 : 0) + (c.backwardByLevels ? 1 : 0);
-                EXPECT_EQ(many.levels, 2 * passes * (40 - 1));
-            }
+            SCOPED_TRACE(testing::Message() << "extra " << extra << " seed " << seed);
+            const std::vector<int64_t> one = RunWith(1, extra, seed);
+            EXPECT_EQ(Differences(one, RunWith(1, extra, seed, true)), 0u);
+            for (int threads : {3, 8}) EXPECT_EQ(Differences(one, RunWith(threads, extra, seed)), 0u) << threads << " threads";
         }
     }
-}
-
-// The level order is worked off the same however a level falls to the
-// threads: a project whose levels hold few tasks runs on one thread.
-TEST(RunLevels, NarrowProjectsKeepTheOrderOfOneThread) {
-    WideProject w(8, 400, 0, 3);
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(8);
-    ScriptedMessageHost host;
-    const int64_t levels = propagation::LevelsWorked();
-    w.project->Recalculate();
-    EXPECT_EQ(propagation::LevelsWorked(), levels);
-    omp_set_num_threads(saved);
 }
 
 }  // namespace
