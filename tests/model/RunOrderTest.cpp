@@ -37,14 +37,7 @@ struct MixedProject {
     explicit MixedProject(int taskCount, unsigned seed, unsigned mask = ~0u) {
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-        auto* cal = new CCalendar;
-        cal->Id = 1;
-        cal->Name = L"Five days";
-        for (int y = 2025; y <= 2032; ++y) {
-            cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
-            cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
-        }
-        doc->Calendars().Add(cal);
+        AddYearEndCalendar(*doc, 2032);
         const std::vector<CPlace*> floors = MakeFloors(doc->GetPlaceArray(), 8, 5);
         project = new CProject;
         project->Name = L"Mixed";

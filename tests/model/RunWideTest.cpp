@@ -52,14 +52,7 @@ struct WideProject {
     WideProject(int columns, int rounds, unsigned extra, unsigned seed) {
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-        auto* cal = new CCalendar;
-        cal->Id = 1;
-        cal->Name = L"Five days";
-        for (int y = 2025; y <= 2035; ++y) {
-            cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
-            cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
-        }
-        doc->Calendars().Add(cal);
+        AddYearEndCalendar(*doc, 2035);
         const std::vector<CPlace*> floors = MakeFloors(doc->GetPlaceArray(), (columns + 9) / 10, 10);
         project = new CProject;
         project->Name = L"Wide";
