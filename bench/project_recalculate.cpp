@@ -48,4 +48,4 @@ void FirstRecalculate(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FirstRecalculate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(Recalculate)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Recalculate)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

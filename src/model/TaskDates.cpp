@@ -249,7 +249,7 @@ bool SummaryAlap(const CTask* task) {
 
 bool DurationFollowsAssignments(const CTask* task) {
     bool driven = false;
-    task->ForEachAssignment([&](CRes* r) { driven = driven || DrivesDuration(r->CalcDur); });
+    task->ForEachAssignment([&](CRes* r) { driven = driven || (DrivesDuration(r->CalcDur) && r->Plan.Dur >= 1); });
     return driven;
 }
 
@@ -406,7 +406,7 @@ void CTask::CalcDates(int /*flag*/) {
         // The share of the task the assignment covers.
         const int64_t own = r->CalcDur == AmountMode::NoDur ? 0 : r->Plan.Dur;
         const int64_t covered = CapSeconds(own + (r->CalcDur == AmountMode::TasksEnd ? 0 : std::max<int64_t>(r->Lead.Seconds, 0)));
-        const int64_t span = CapSeconds(WorkBetween(rc, start, AddWork(cal, start, d)));
+        const int64_t span = CapSeconds(WorkBetween(rc, start, f));
         r->DurationShare = (covered == 0 && span == 0) || covered > span ? 1.0 : static_cast<double>(covered) / static_cast<double>(span);
     });
     // Assignments that end with the task.

@@ -26,8 +26,10 @@ bool SummaryAlap(const CTask* task);
 // The document's state flag that holds roll-ups and rescheduling.
 bool Blocked(CTask* task);
 
-// Whether an assignment of the task may set its duration from its own
-// dates (CTask::CalcDuration): the duration then follows the start.
+// Whether an assignment of the task sets its duration from its own dates
+// (CTask::CalcDuration: a mode that drives the duration, and a duration of
+// its own, which the date rules do not change): the duration then follows
+// the start.
 bool DurationFollowsAssignments(const CTask* task);
 
 // Whether any of the task's effective fixed or bounding dates (MustStart,

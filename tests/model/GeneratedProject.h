@@ -41,6 +41,20 @@ inline std::vector<CPlace*> MakeFloors(CPlaceArray& places, int buildings, int f
     return floors;
 }
 
+// A five-day calendar with New Year and Christmas off from 2025 through
+// lastYear, added to the document as calendar 1.
+inline CCalendar* AddYearEndCalendar(CVexoDocBase& doc, int lastYear) {
+    auto* cal = new CCalendar;
+    cal->Id = 1;
+    cal->Name = L"Five days";
+    for (int y = 2025; y <= lastYear; ++y) {
+        cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
+        cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
+    }
+    doc.Calendars().Add(cal);
+    return cal;
+}
+
 struct GeneratedProject {
     static constexpr int kBuildings = 50;
     static constexpr int kFloors = 10;

@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 
 #include "GeneratedProject.h"
+#include "RunImage.h"
 
 namespace lumora::test {
 namespace {
@@ -36,14 +37,7 @@ struct MixedProject {
     explicit MixedProject(int taskCount, unsigned seed, unsigned mask = ~0u) {
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-        auto* cal = new CCalendar;
-        cal->Id = 1;
-        cal->Name = L"Five days";
-        for (int y = 2025; y <= 2032; ++y) {
-            cal->AddException(TIME::MakeTime(y, 1, 1), 0, L"New Year");
-            cal->AddException(TIME::MakeTime(y, 12, 24), TIME::MakeTime(y, 12, 26), L"Christmas");
-        }
-        doc->Calendars().Add(cal);
+        AddYearEndCalendar(*doc, 2032);
         const std::vector<CPlace*> floors = MakeFloors(doc->GetPlaceArray(), 8, 5);
         project = new CProject;
         project->Name = L"Mixed";
@@ -132,23 +126,6 @@ struct MixedProject {
     }
 };
 
-std::vector<int64_t> Image(CProject& p) {
-    std::vector<int64_t> v;
-    for (CBaseData* d : p.Tasks) {
-        auto* t = static_cast<CTask*>(d);
-        for (int64_t x : {t->Plan.Start, t->Plan.Finish, t->Plan.Dur, t->LateStart, t->LateFinish, t->Act.Finish,
-                          t->ActMoment, static_cast<int64_t>(t->FreeFloat.Seconds),
-                          static_cast<int64_t>(t->TotalFloat.Seconds), t->OverallStart, t->OverallFinish,
-                          static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag), t->Rem.Start, t->Rem.Finish,
-                          static_cast<int64_t>(t->Modified)})
-            v.push_back(x);
-    }
-    for (CBaseData* d : p.Links) v.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
-    v.push_back(p.ProjectStart);
-    v.push_back(p.ProjectFinish);
-    return v;
-}
-
 // Parts of the mix, so that the shapes the run orders can be tested alone.
 enum Mix : unsigned {
     Summaries = 1,
@@ -185,13 +162,6 @@ Runs TwoRuns(int tasks, unsigned seed, bool ordered, bool alap, unsigned mix, bo
     propagation::SetShortcuts(wasShort);
     propagation::SetOrdering(was);
     return r;
-}
-
-size_t Differences(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
-    if (a.size() != b.size()) return a.size() + b.size();
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
 }
 
 // The full mix, where the run keeps the step-by-step propagation, and the

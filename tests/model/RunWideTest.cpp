@@ -1,0 +1,205 @@
+// Wide projects, whose tasks stand side by side in the dependency order and
+// whose start tasks' walks cross: the run on several threads and the
+// step-by-step propagation must give the dates and floats of the run on one
+// thread, bit for bit.
+#include <omp.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "model/Calendar.h"
+#include "model/DocumentBase.h"
+#include "model/Link.h"
+#include "model/Place.h"
+#include "model/PlaceArray.h"
+#include "model/Project.h"
+#include "model/Propagation.h"
+#include "model/Res.h"
+#include "model/Task.h"
+#include "model/core/Time.h"
+#include "platform/Messages.h"
+
+#include "GeneratedProject.h"
+#include "RunImage.h"
+
+namespace lumora::test {
+namespace {
+
+// What a case adds to the plain wide project.
+enum Extra : unsigned {
+    StartStart = 1,   // start-start links beside the finish-start ones
+    Lags = 2,         // lags in seconds and in shares of the predecessor
+    Parents = 4,      // summaries over runs of tasks
+    Constraints = 8,  // fixed and bounded dates, progress
+    Buffers = 16,     // place chains that hold their buffers
+    Reversed = 32,    // the list in reverse dependency order (without parents)
+    Assigned = 64,    // an assignment a task, of the modes that follow the task
+};
+
+// Rounds of tasks, one task a column each round, each on its column's place
+// and chained there behind the task of the round before, linked to it and to
+// a few tasks of other columns of earlier rounds: every round is one level
+// of the dependency order, wide enough to share, and the walks of the start
+// tasks cross one another.
+struct WideProject {
+    std::unique_ptr<CVexoDocBase> doc = std::make_unique<CVexoDocBase>();
+    CProject* project = nullptr;
+
+    WideProject(int columns, int rounds, unsigned extra, unsigned seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        AddYearEndCalendar(*doc, 2035);
+        const std::vector<CPlace*> floors = MakeFloors(doc->GetPlaceArray(), (columns + 9) / 10, 10);
+        project = new CProject;
+        project->Name = L"Wide";
+        doc->AddProject(project);
+        project->StatusTime = 0;
+        const TimeValue base = TIME::MakeTime(2025, 1, 7, 8);
+        project->SummaryTask.MustStart = base;
+        if (extra & Buffers) project->SummaryTask.BufferFlags |= 1;
+        CTaskArray& tasks = project->Tasks;
+        std::vector<CTask*> made;
+        CTask* summary = nullptr;
+        int childrenLeft = 0;
+        int id = 1;
+        for (int r = 0; r < rounds; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if ((extra & Parents) && childrenLeft == 0 && pick(20) == 0) {
+                    summary = static_cast<CTask*>(tasks.NewElement());
+                    summary->Id = id++;
+                    tasks.InsertTask(summary, nullptr, tasks.GetLastRoot(), false, false);
+                    childrenLeft = 2 + pick(4);
+                }
+                auto* t = static_cast<CTask*>(tasks.NewElement());
+                t->Id = id++;
+                t->Plan.Dur = 3600 * (1 + pick(40));
+                if (childrenLeft > 0) {
+                    t->Parent = summary;
+                    tasks.InsertTask(t, nullptr, nullptr, false, false);
+                    --childrenLeft;
+                } else if (!(extra & Reversed)) {
+                    tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), false, false);
+                }
+                CPlace* place = floors[static_cast<size_t>(c)];
+                t->PlaceCache = place;
+                t->PlaceId = place->Id;
+                if (r > 0) {
+                    CTask* prev = made[made.size() - static_cast<size_t>(columns)];
+                    t->PlacePred = prev;
+                    prev->PlaceSucc = t;
+                    t->BufferFlags |= 1;
+                    prev->BufferFlags |= 1;
+                    if (pick(5) == 0) t->StartBuffer.Seconds = 3600 * (1 + pick(8));
+                }
+                const TimeValue day = base + 86400 * static_cast<int64_t>(pick(200));
+                switch ((extra & Constraints) ? pick(25) : 99) {
+                    case 0: t->MustStart = day; break;
+                    case 1: t->StartNoEarlier = day; break;
+                    case 2: t->FinishNoLater = day + 86400 * 20; break;
+                    case 3:
+                        if (r < 2) {
+                            t->Act.Start = base + 86400 * static_cast<int64_t>(pick(5));
+                            t->Act.Dur = 3600;
+                        }
+                        break;
+                    default: break;
+                }
+                made.push_back(t);
+            }
+        }
+        if (extra & Assigned) {
+            for (CTask* t : made) {
+                auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+                a->Id = t->Id;
+                const int modes[] = {AmountMode::TasksStart, AmountMode::TasksDur, AmountMode::NoDur, AmountMode::TasksEnd};
+                a->CalcDur = modes[pick(4)];
+                a->Lead.Seconds = pick(4) == 0 ? 3600 * pick(8) : 0;
+                project->Assignments.Add(a);
+                t->AttachAssignment(a);
+            }
+        }
+        if (extra & Reversed) {
+            for (size_t i = made.size(); i-- > 0;) tasks.InsertTask(made[i], nullptr, tasks.GetLastRoot(), false, false);
+        }
+        // Links from earlier rounds only: no loops.
+        int linkId = 0;
+        auto link = [&](CTask* pred, CTask* succ) {
+            auto* l = static_cast<CLink*>(project->Links.NewElement());
+            l->Pred = pred;
+            l->Succ = succ;
+            l->Type = (extra & StartStart) && pick(3) == 0 ? LinkType::StartStart : LinkType::FinishStart;
+            switch ((extra & Lags) ? pick(6) : 99) {
+                case 0: l->Lag.Seconds = 3600 * 4; break;
+                case 1: l->Lag.Seconds = -3600 * 2; break;
+                case 2: l->DurPct = 0.5; break;
+                default: break;
+            }
+            l->Id = ++linkId;
+            project->Links.Add(l);
+        };
+        const auto n = static_cast<int>(made.size());
+        for (int i = columns; i < n; ++i) {
+            link(made[static_cast<size_t>(i - columns)], made[static_cast<size_t>(i)]);
+            for (int k = pick(3); k > 0; --k) {
+                const int back = columns * (1 + pick(3)) + pick(columns) - columns / 2;
+                if (back >= columns && back <= i) link(made[static_cast<size_t>(i - back)], made[static_cast<size_t>(i)]);
+            }
+        }
+    }
+};
+
+// On the given threads; with stepwise, every step at once, as the date
+// rules run outside the run's order.
+std::vector<int64_t> RunWith(int threads, unsigned extra, unsigned seed, bool stepwise = false) {
+    WideProject w(96, 40, extra, seed);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    const bool ordered = propagation::SetOrdering(!stepwise);
+    ScriptedMessageHost host;
+    std::vector<int64_t> r;
+    // A first run from nothing, then one from the dates it left.
+    for (int run = 0; run < 2; ++run) {
+        w.project->Recalculate();
+        const std::vector<int64_t> image = Image(*w.project);
+        r.insert(r.end(), image.begin(), image.end());
+        for (CBaseData* d : w.project->Links) r.push_back(static_cast<CLink*>(d)->Lag.Seconds);
+    }
+    propagation::SetOrdering(ordered);
+    omp_set_num_threads(saved);
+    return r;
+}
+
+// Each case on one thread, on several and step by step: the same image.
+// Assignments that follow their task leave its duration alone, so that the
+// run merges repeated steps; a list in reverse dependency order has the
+// walks of the end tasks reach end tasks that come later in the list.
+TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
+    const unsigned cases[] = {
+        0,
+        Lags,
+        StartStart | Lags,
+        StartStart | Lags | Reversed,
+        Reversed,
+        Assigned | Lags,
+        Assigned | Constraints,
+        Parents,
+        Constraints,
+        Buffers,
+        StartStart | Lags | Parents | Constraints | Buffers,
+    };
+    for (unsigned extra : cases) {
+        for (unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << "extra " << extra << " seed " << seed);
+            const std::vector<int64_t> one = RunWith(1, extra, seed);
+            EXPECT_EQ(Differences(one, RunWith(1, extra, seed, true)), 0u);
+            for (int threads : {3, 8}) EXPECT_EQ(Differences(one, RunWith(threads, extra, seed)), 0u) << threads << " threads";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
