@@ -33,9 +33,6 @@ public:
     bool Holds(const CBaseData* task);
     // Appends the task unless it is in the list already.
     void AppendOnce(CBaseData* task);
-    // Appends a task that the caller knows is not in the list: no look-up,
-    // and the counts are built again only when one is asked for.
-    void AppendNew(CBaseData* task) { Append(task); }
     // Takes the first occurrence of the task out, keeping the order of the
     // rest; nothing when it is not in the list.
     void RemoveOne(const CBaseData* task);

@@ -780,9 +780,6 @@ void CPlaceArray::RecalcFromTasks() {
     ClearTaskLists();
     CVexoDocBase* doc = GetReachableDoc();
     const int projects = doc ? doc->Projects().GetSize() : 0;
-    // What SetPlace does, without its search of the place's task list: the
-    // lists were emptied above and every task comes once, and a place with
-    // many tasks would make that search quadratic.
     // The members that taking a task reads, asked for some tasks ahead.
     auto ahead = [](const CTask* t) {
         __builtin_prefetch(&t->PlaceId);
@@ -793,10 +790,9 @@ void CPlaceArray::RecalcFromTasks() {
         PrefetchWhole(&t->Plan, &t->Act, &t->Rem);
     };
     constexpr size_t kAhead = 8;
+    // The lists were emptied above and every task comes once.
     auto take = [](CPlace* place, CTask* task) {
-        task->PlaceCache = place;
-        task->SetPlaceTexts(place->PlaceTexts);
-        place->TaskList.Append(task);
+        task->AddToPlace(place);
         place->AddTaskValues(task);
         place->AddedTaskRates();
     };

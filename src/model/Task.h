@@ -309,6 +309,11 @@ public:
 
     // --- Place and place chain ---
     void SetPlace(CPlace* place, bool chain);
+    // SetPlace without the chain for a task that the place's list is known
+    // not to hold (its lists were just emptied and each task comes once):
+    // no search of the list, which would make many tasks on one place
+    // quadratic.
+    void AddToPlace(CPlace* place);
     void SetPlaceLinks(CPlace* place);
     void ClearPlace();
     CTask* SetPlacePred(CTask* pred);

@@ -490,13 +490,9 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
             t->ClearPlace();
             continue;
         }
-        // Into the place's list as well. The lists lost every task of this
-        // list above and each task comes once: none is there already.
-        t->PlaceCache = place;
-        t->PlaceId = place->Id;
-        place->TaskList.AppendNew(t);
-        t->SetPlaceTexts(place->PlaceTexts);
-        t->PlaceId = place->Id;
+        // Into the place's list as well: the lists lost every task of this
+        // list above.
+        t->AddToPlace(place);
         t->ExtraForWrite().PlaceCode = place->Code;
         const TimeValue start = t->GetStart(false);
         const TimeValue finish = t->GetFinish();

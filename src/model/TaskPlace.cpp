@@ -151,6 +151,13 @@ void CTask::SetPlace(CPlace* place, bool chain) {
     PlaceCache = place;
 }
 
+void CTask::AddToPlace(CPlace* place) {
+    PlaceCache = place;
+    PlaceId = place->Id;
+    place->TaskList.Append(this);
+    SetPlaceTexts(place->PlaceTexts);
+}
+
 void CTask::SetPlaceLinks(CPlace* place) {
     if (!place) {
         ClearPlace();
