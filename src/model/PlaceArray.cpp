@@ -10,7 +10,7 @@
 
 #include "model/DocumentBase.h"
 #include "model/core/Globals.h"
-#include "model/PrefetchWhole.h"
+#include "model/Prefetch.h"
 #include "model/Project.h"
 #include "model/SerializeDetail.h"
 #include "model/Sql.h"
@@ -782,11 +782,7 @@ void CPlaceArray::RecalcFromTasks() {
     const int projects = doc ? doc->Projects().GetSize() : 0;
     // The members that taking a task reads, asked for some tasks ahead.
     auto ahead = [](const CTask* t) {
-        __builtin_prefetch(&t->PlaceId);
-        __builtin_prefetch(&t->PlaceCache);
-        __builtin_prefetch(&t->FirstRes);
-        __builtin_prefetch(&t->StartPos);
-        __builtin_prefetch(&t->CommCost);
+        PrefetchMembers(&t->PlaceId, &t->PlaceCache, &t->FirstRes, &t->StartPos, &t->CommCost);
         PrefetchWhole(&t->Plan, &t->Act, &t->Rem);
     };
     constexpr size_t kAhead = 8;

@@ -7,6 +7,7 @@
 
 #include "model/DocumentBase.h"
 #include "model/Link.h"
+#include "model/Prefetch.h"
 #include "model/Project.h"
 #include "model/Task.h"
 #include "platform/Messages.h"
@@ -281,16 +282,13 @@ void CProject::BuildTaskLinks(CTask* task) {
     // for well ahead, and the lines of its two tasks once it has arrived.
     constexpr int kLinkAhead = 16, kTasksAhead = 8;
     auto linkAhead = [&](int j) {
-        if (j >= 0 && j < static_cast<int>(items.size())) __builtin_prefetch(&static_cast<const CLink*>(items[static_cast<size_t>(j)])->Pred);
+        if (j >= 0 && j < static_cast<int>(items.size())) PrefetchMembers(&static_cast<const CLink*>(items[static_cast<size_t>(j)])->Pred);
     };
     auto tasksAhead = [&](int j) {
         if (j < 0 || j >= static_cast<int>(items.size())) return;
         const auto* l = static_cast<const CLink*>(items[static_cast<size_t>(j)]);
         for (const CTask* t : {l->Pred, l->Succ}) {
-            if (!t) continue;
-            __builtin_prefetch(&t->pArray);
-            __builtin_prefetch(&t->Parent);
-            __builtin_prefetch(&t->Links);
+            if (t) PrefetchMembers(&t->pArray, &t->Parent, &t->Links);
         }
     };
     for (int i = Links.GetSize() - 1; i >= 0; --i) {

@@ -11,6 +11,7 @@
 #include "model/Effort.h"
 #include "model/core/Globals.h"
 #include "model/Link.h"
+#include "model/Prefetch.h"
 #include "model/Project.h"
 #include "model/Res.h"
 #include "model/RunLinks.h"
@@ -117,13 +118,13 @@ void CProject::RemoveInvalidBuffers() {
     // well ahead, and the neighbours' once it has arrived.
     constexpr size_t kTaskAhead = 16, kNeighboursAhead = 8;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i + kTaskAhead < items.size()) __builtin_prefetch(&static_cast<const CTask*>(items[i + kTaskAhead])->PlaceSucc);
+        if (i + kTaskAhead < items.size()) PrefetchMembers(&static_cast<const CTask*>(items[i + kTaskAhead])->PlaceSucc);
         if (i + kNeighboursAhead < items.size()) {
             const auto* a = static_cast<const CTask*>(items[i + kNeighboursAhead]);
             for (const CTask* n : {a->PlaceSucc, a->PlacePred}) {
-                if (n) __builtin_prefetch(&n->PlaceCache);
+                if (n) PrefetchMembers(&n->PlaceCache);
             }
-            __builtin_prefetch(&a->PlaceCache);
+            PrefetchMembers(&a->PlaceCache);
         }
         auto* t = static_cast<CTask*>(items[i]);
         if (CTask* s = t->PlaceSucc; IsInvalidNeighbour(t, s)) {

@@ -20,7 +20,7 @@
 #include "model/Link.h"
 #include "model/Place.h"
 #include "model/PlaceArray.h"
-#include "model/PrefetchWhole.h"
+#include "model/Prefetch.h"
 #include "model/Project.h"
 #include "model/Propagation.h"
 #include "model/Res.h"
@@ -49,17 +49,8 @@ inline CTask* TaskAt(const CTaskArray& tasks, int i) { return static_cast<CTask*
 
 bool IsStartLink(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
 
-// Tasks and links lie far apart in memory, farther than the processor's
-// own stride prefetch looks, so a loop that reads a few members of each
-// waits for memory at every element. Asking for those members a few
-// elements ahead lets the loads overlap. Only addresses are taken: nothing
-// is read, and a prefetch never faults.
+// How many elements ahead the loops below ask for members.
 constexpr size_t kPrefetchAhead = 8;
-
-template <class... P>
-inline void PrefetchMembers(const P*... members) {
-    (__builtin_prefetch(members), ...);
-}
 
 // Calls ask(element) for the element kPrefetchAhead places after i, when
 // there is one; ask names the members the loop reads.
