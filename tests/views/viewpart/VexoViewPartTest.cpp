@@ -25,18 +25,34 @@
 namespace lumora::test {
 namespace {
 
-TEST(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
+// The part over the sample project in a frame of its own; the frame goes
+// with the test.
+class VexoViewPart : public ::testing::Test {
+protected:
+    void Open(TimeValue start, TimeValue end, wxSize frameSize = wxSize(1000, 520), bool show = true) {
+        BuildSampleProject(doc);
+        view.Doc = &doc;
+        view.Start = start;
+        view.End = end;
+        frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, frameSize);
+        part = new CVexoViewPart;
+        ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), frameSize - wxSize(20, 40)));
+        if (show) frame->Show();
+    }
+    void TearDown() override {
+        if (frame) frame->Destroy();
+        wxYield();
+    }
+
     TableSettingsGuard settings;
     CVexoDoc doc;
-    BuildSampleProject(doc);
     FakeView view;
-    view.Doc = &doc;
-    view.Start = TIME::MakeTime(2026, 1, 1);
-    view.End = TIME::MakeTime(2026, 7, 1);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(1000, 520));
-    auto* part = new CVexoViewPart;
-    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(980, 480)));
-    frame->Show();
+    wxFrame* frame = nullptr;
+    CVexoViewPart* part = nullptr;
+};
+
+TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2026, 7, 1)));
     wxYield();
 
     // The table is made with the part, the Gantt chart for its kind.
@@ -104,25 +120,13 @@ TEST(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->RowScrollBar->GetThumbPosition(), 3);
 
     KeepScreenshot(part->Grid->Snapshot().ConvertToImage(), "viewpart-table");
-    frame->Destroy();
-    wxYield();
 }
 
 // The refresh after an edit rebuilds the rows with the repaint held back and
 // then redraws the part: the table and the chart paint once each, and the
 // screen shows the chart as it is now drawn, the edited bar included.
-TEST(VexoViewPart, ARedrawAfterAnEditPaintsTableAndChartOnceWithTheChange) {
-    TableSettingsGuard settings;
-    CVexoDoc doc;
-    BuildSampleProject(doc);
-    FakeView view;
-    view.Doc = &doc;
-    view.Start = TIME::MakeTime(2026, 10, 26);
-    view.End = TIME::MakeTime(2027, 1, 31);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(1000, 520));
-    auto* part = new CVexoViewPart;
-    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(980, 480)));
-    frame->Show();
+TEST_F(VexoViewPart, ARedrawAfterAnEditPaintsTableAndChartOnceWithTheChange) {
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 10, 26), TIME::MakeTime(2027, 1, 31)));
     part->RefreshGrid();
     for (int k = 0; k < 20; ++k) wxYield();
     CGANTT* gantt = part->GetGantt();
@@ -164,21 +168,10 @@ TEST(VexoViewPart, ARedrawAfterAnEditPaintsTableAndChartOnceWithTheChange) {
     const size_t bytes = static_cast<size_t>(shown.GetWidth()) * static_cast<size_t>(shown.GetHeight()) * 3;
     EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + bytes, drawn.GetData()));
     EXPECT_FALSE(std::equal(before.GetData(), before.GetData() + bytes, shown.GetData()));
-    frame->Destroy();
-    wxYield();
 }
 
-TEST(VexoViewPart, EachDataTypeGetsBackTheChartSettingsItHad) {
-    TableSettingsGuard settings;
-    CVexoDoc doc;
-    BuildSampleProject(doc);
-    FakeView view;
-    view.Doc = &doc;
-    view.Start = TIME::MakeTime(2026, 1, 1);
-    view.End = TIME::MakeTime(2026, 7, 1);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(900, 400));
-    auto* part = new CVexoViewPart;
-    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(880, 360)));
+TEST_F(VexoViewPart, EachDataTypeGetsBackTheChartSettingsItHad) {
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2026, 7, 1), wxSize(900, 400), false));
     CGANTT* gantt = part->GetGantt();
     // Tasks hide one bar layer, places another; each type keeps its own
     // over several switches, also when a type comes back twice.
@@ -201,22 +194,10 @@ TEST(VexoViewPart, EachDataTypeGetsBackTheChartSettingsItHad) {
         EXPECT_EQ(gantt->Data.ShowBar2, st.bar2) << "type " << st.type;
         EXPECT_EQ(gantt->Data.ShowBar3, st.bar3) << "type " << st.type;
     }
-    frame->Destroy();
-    wxYield();
 }
 
-TEST(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
-    TableSettingsGuard settings;
-    CVexoDoc doc;
-    BuildSampleProject(doc);
-    FakeView view;
-    view.Doc = &doc;
-    view.Start = TIME::MakeTime(2026, 1, 1);
-    view.End = TIME::MakeTime(2026, 7, 1);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "part", wxDefaultPosition, wxSize(1000, 520));
-    auto* part = new CVexoViewPart;
-    ASSERT_TRUE(part->Create(frame, &view, 0, wxPoint(0, 0), wxSize(980, 480)));
-    frame->Show();
+TEST_F(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2026, 7, 1)));
     wxYield();
     auto labels = [&] {
         std::vector<std::wstring> out;
@@ -254,8 +235,6 @@ TEST(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
     part->SelectTableLayout(part->GetSheetCount());
     EXPECT_EQ(part->GetSheetCount(), n + 1);
     part->Updating = false;
-    frame->Destroy();
-    wxYield();
 }
 
 }  // namespace
