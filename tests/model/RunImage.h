@@ -31,6 +31,18 @@ inline std::vector<int64_t> Image(CProject& p) {
     return v;
 }
 
+// One of the lags that the generated run tests give a link, by `which` in
+// [0, 6): a positive lag, a negative one, a share of the predecessor's
+// duration, or none.
+inline void GiveLag(CLink& l, int which) {
+    switch (which) {
+        case 0: l.Lag.Seconds = 3600 * 4; break;
+        case 1: l.Lag.Seconds = -3600 * 2; break;
+        case 2: l.DurPct = 0.5; break;
+        default: break;
+    }
+}
+
 // The number of places where two images differ.
 inline size_t Differences(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
     if (a.size() != b.size()) return a.size() + b.size();

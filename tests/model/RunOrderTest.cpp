@@ -113,12 +113,7 @@ struct MixedProject {
                 l->Pred = leaves[i - back];
                 l->Succ = leaves[i];
                 l->Type = (mask & 8) ? 1 + pick(4) : ((mask & 32) ? 1 + pick(2) : ((mask & 64) ? 2 * (1 + pick(2)) : 2));
-                switch ((mask & 16) ? pick(6) : 99) {
-                    case 0: l->Lag.Seconds = 3600 * 4; break;
-                    case 1: l->Lag.Seconds = -3600 * 2; break;
-                    case 2: l->DurPct = 0.5; break;
-                    default: break;
-                }
+                if (mask & 16) GiveLag(*l, pick(6));
                 l->Id = ++linkId;
                 project->Links.Add(l);
             }

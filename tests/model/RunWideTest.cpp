@@ -132,12 +132,7 @@ struct WideProject {
             l->Pred = pred;
             l->Succ = succ;
             l->Type = (extra & StartStart) && pick(3) == 0 ? LinkType::StartStart : LinkType::FinishStart;
-            switch ((extra & Lags) ? pick(6) : 99) {
-                case 0: l->Lag.Seconds = 3600 * 4; break;
-                case 1: l->Lag.Seconds = -3600 * 2; break;
-                case 2: l->DurPct = 0.5; break;
-                default: break;
-            }
+            if (extra & Lags) GiveLag(*l, pick(6));
             l->Id = ++linkId;
             project->Links.Add(l);
         };
