@@ -272,9 +272,16 @@ BaseGraphics::BaseGraphics(wxDC& dc) {
     Attach(gc);
 }
 
+struct BaseGraphics::MadeFonts {
+    // Few enough for a look along the list to beat a hash of the face.
+    static constexpr size_t kMax = 32;
+    std::vector<std::pair<FontKey, wxGraphicsFont>> Fonts;
+};
+
 void BaseGraphics::Attach(wxGraphicsContext* context) {
     m_gc = context;
     m_fontSet = false;
+    m_madeFonts.reset();
     m_lineHeight = -1;
     if (!m_gc) {
         m_lastStatus = StatusInvalidParameter;
@@ -286,7 +293,12 @@ void BaseGraphics::Attach(wxGraphicsContext* context) {
     m_gc->SetInterpolationQuality(wxINTERPOLATION_GOOD);
 }
 
-BaseGraphics::~BaseGraphics() { delete m_gc; }
+BaseGraphics::BaseGraphics() = default;
+
+BaseGraphics::~BaseGraphics() {
+    m_madeFonts.reset();
+    delete m_gc;
+}
 
 void BaseGraphics::TranslateTransform(float dx, float dy, bool append) {
     if (!m_gc) return;
@@ -599,7 +611,15 @@ void BaseGraphics::SelectFont(const GraphicsFont& font, Argb color) const {
     if (font.GetStyle() & 8) flags |= wxFONTFLAG_STRIKETHROUGH;
     FontKey key{font.GetSize(), font.GetDrawnFace(), flags, color};
     if (m_fontSet && key == m_fontKey) return;
-    m_gc->SetFont(m_gc->CreateFont(key.Size, ToWx(key.Face), flags, ToColour(color)));
+    if (!m_madeFonts) m_madeFonts = std::make_unique<MadeFonts>();
+    auto& made = m_madeFonts->Fonts;
+    auto it = std::find_if(made.begin(), made.end(), [&](const auto& f) { return f.first == key; });
+    if (it == made.end()) {
+        if (made.size() >= MadeFonts::kMax) made.erase(made.begin());
+        made.emplace_back(key, m_gc->CreateFont(key.Size, ToWx(key.Face), flags, ToColour(color)));
+        it = made.end() - 1;
+    }
+    m_gc->SetFont(it->second);
     m_fontKey = std::move(key);
     m_fontSet = true;
     m_lineHeight = -1;
@@ -708,7 +728,8 @@ int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font,
     if (format.FormatFlags & StringFormat::DirectionRightToLeft) align = align == 0 ? 2 : (align == 2 ? 0 : 1);
     for (const auto& line : lines) {
         wxString s = ToWx(line);
-        m_gc->GetTextExtent(s, &w, nullptr);
+        // A line set at the left edge needs no width.
+        if (align != 0) m_gc->GetTextExtent(s, &w, nullptr);
         double x = layout.X;
         if (align == 1) x = layout.X + (layout.Width - w) * 0.5;
         else if (align == 2) x = layout.X + layout.Width - w;

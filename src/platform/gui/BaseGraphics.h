@@ -253,7 +253,7 @@ public:
     void DrawImage(const wxBitmap& bitmap, const RectF& dest, float opacity = 1.0f);
 
 protected:
-    BaseGraphics() = default;
+    BaseGraphics();
     void Attach(wxGraphicsContext* context);
 
 private:
@@ -279,6 +279,10 @@ private:
     };
     mutable FontKey m_fontKey;
     mutable bool m_fontSet = false;
+    // The fonts made on this context so far: texts of a few fonts in
+    // alternating colours would otherwise make a font at every switch.
+    struct MadeFonts;
+    mutable std::unique_ptr<MadeFonts> m_madeFonts;
     mutable double m_lineHeight = -1;
     int m_lastStatus = StatusOk;
     std::vector<Matrix2D> m_savedTransforms;

@@ -136,6 +136,57 @@ TEST(BaseGraphics, TextWrapsAtWordsInsideItsBox) {
     EXPECT_EQ(g.DrawString(L"", font, kRed, RectF{0, 0, 10, 10}, f), StatusOk);
 }
 
+// The first and last columns of a band of rows that hold a pixel near the
+// colour, or {-1, -1}.
+std::pair<int, int> InkColumns(const wxImage& img, int top, int bottom, Argb colour) {
+    std::pair<int, int> cols{-1, -1};
+    for (int x = 0; x < img.GetWidth(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (NearColour(img, x, y, colour, 40)) {
+                if (cols.first < 0) cols.first = x;
+                cols.second = x;
+                break;
+            }
+    return cols;
+}
+
+TEST(BaseGraphics, TextTakesItsColourAndAlignmentWhateverWasDrawnBefore) {
+    // One surface draws the same font in turns of colour and style, so that
+    // each text comes after another font: each must show its own colour and
+    // stand where its alignment puts it.
+    Canvas c(300, 150);
+    const RectF boxes[] = {{0, 0, 300, 50}, {0, 50, 300, 50}, {0, 100, 300, 50}};
+    const int alignments[] = {0, 2, 1};
+    const Argb colours[] = {kRed, kBlue, kRed};
+    {
+        BaseGraphics g(c.DC());
+        GraphicsFont font(L"Arial", 30, 1), plain(L"Arial", 30, 0);
+        for (int k = 0; k < 3; ++k) {
+            StringFormat f;
+            f.FormatFlags = StringFormat::NoWrap;
+            f.Alignment = alignments[k];
+            g.DrawString(L"MMM", plain, 0xFF000000u, RectF{0, 0, 1, 1}, f);
+            EXPECT_EQ(g.DrawString(L"MMM", font, colours[k], boxes[k], f), StatusOk);
+        }
+    }
+    const wxImage img = c.Image();
+    for (int k = 0; k < 3; ++k) {
+        const int top = 50 * k + 2, bottom = 50 * k + 48;
+        const auto [first, last] = InkColumns(img, top, bottom, colours[k]);
+        ASSERT_GE(first, 0) << "text " << k;
+        EXPECT_EQ(InkColumns(img, top, bottom, colours[k] == kRed ? kBlue : kRed).first, -1) << "text " << k;
+        const int width = last - first;
+        EXPECT_GT(width, 40);
+        if (alignments[k] == 0) {
+            EXPECT_LT(first, 6);
+        } else if (alignments[k] == 2) {
+            EXPECT_GT(last, 293);
+        } else {
+            EXPECT_NEAR((first + last) / 2.0, 150, 4);
+        }
+    }
+}
+
 TEST(BaseGraphics, AppendedAndPrependedTransformsComposeInTheirOrder) {
     Canvas c(10, 10);
     BaseGraphics g(c.DC());
