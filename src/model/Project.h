@@ -627,4 +627,11 @@ std::wstring DurationUnitText(int unit, std::wstring& text, bool raw = false);
 // The unit of a text; -1 when none matches.
 int DurationUnitFromText(const std::wstring& text);
 
+// Whether the links (those not forced or inactive and not within one parent
+// chain), the place chains and the outline together close no loop: the
+// search goes along links and chains, and up a parent chain or down a
+// sub-tree without turning between two of them. Another project's task
+// contributes its own links.
+bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links);
+
 }  // namespace lumora

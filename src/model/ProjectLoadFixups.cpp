@@ -30,10 +30,6 @@
 
 namespace lumora {
 
-// Whether the links, the place chains and the outline together close no loop
-// (ProjectRun.cpp).
-bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links);
-
 namespace {
 
 // The tasks of a list by id, the first of equal ids winning; built once so

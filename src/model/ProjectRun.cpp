@@ -47,19 +47,69 @@ bool IsInvalidNeighbour(CTask* t, CTask* n) {
 // outline (up a parent chain, down a sub-tree) there is no cycle. One search
 // over the whole graph instead of one per link.
 bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links) {
-    std::unordered_map<const CTask*, std::vector<CTask*>> out;
+    // The tasks the search meets, numbered as it meets them through an
+    // open-addressed table: a hash map node per task cost more than the
+    // search itself on large projects.
+    size_t bits = 6;
+    while ((size_t{1} << bits) < 2 * static_cast<size_t>(project->Tasks.GetSize()) + 2) ++bits;
+    std::vector<const CTask*> slots(size_t{1} << bits);
+    std::vector<int32_t> ids(slots.size(), -1);
+    std::vector<CTask*> nodes;
+    nodes.reserve(static_cast<size_t>(project->Tasks.GetSize()));
+    // The top bits of the product: the low bits of task addresses repeat.
+    auto slotOf = [&](const CTask* t) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
+    auto idOf = [&](CTask* t) {
+        if (2 * (nodes.size() + 1) > slots.size()) {
+            ++bits;
+            std::vector<const CTask*> oldSlots(slots.size() * 2);
+            std::vector<int32_t> oldIds(ids.size() * 2, -1);
+            oldSlots.swap(slots);
+            oldIds.swap(ids);
+            const size_t mask = slots.size() - 1;
+            for (size_t k = 0; k < oldSlots.size(); ++k) {
+                if (oldIds[k] < 0) continue;
+                size_t h = slotOf(oldSlots[k]);
+                while (ids[h] >= 0) h = (h + 1) & mask;
+                slots[h] = oldSlots[k];
+                ids[h] = oldIds[k];
+            }
+        }
+        const size_t mask = slots.size() - 1;
+        size_t h = slotOf(t);
+        while (ids[h] >= 0) {
+            if (slots[h] == t) return ids[h];
+            h = (h + 1) & mask;
+        }
+        slots[h] = t;
+        ids[h] = static_cast<int32_t>(nodes.size());
+        nodes.push_back(t);
+        return ids[h];
+    };
+    // The links' successors by predecessor, as one list cut into ranges.
+    std::vector<std::pair<int32_t, CTask*>> pairs;
+    pairs.reserve(links.size());
     for (CLink* l : links) {
         if (l->Forced || !l->IsActive() || l->Pred == l->Succ || l->Pred->IsAncestorOf(l->Succ) || l->Succ->IsAncestorOf(l->Pred)) {
             continue;
         }
-        out[l->Pred].push_back(l->Succ);
+        pairs.emplace_back(idOf(l->Pred), l->Succ);
+    }
+    const size_t preds = nodes.size();
+    std::vector<uint32_t> first(preds + 1, 0);
+    for (const auto& p : pairs) ++first[static_cast<size_t>(p.first) + 1];
+    for (size_t k = 0; k < preds; ++k) first[k + 1] += first[k];
+    std::vector<CTask*> succs(pairs.size());
+    {
+        std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+        for (const auto& p : pairs) succs[fill[static_cast<size_t>(p.first)]++] = p.second;
     }
     enum Mode : uint8_t { Free = 0, UpOnly = 1, DownOnly = 2 };
     // 0 not seen, 1 on the path, 2 done; one per mode.
-    std::unordered_map<const CTask*, std::array<uint8_t, 3>> state;
-    state.reserve(out.size() * 2);
+    std::vector<std::array<uint8_t, 3>> state;
     struct Node {
-        CTask* task;
+        int32_t id;
         Mode mode;
         size_t start;  // its moves wait in edges[start ..]
     };
@@ -71,13 +121,15 @@ bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links)
     std::vector<Move> edges;
     // Enters a node and lays out its moves; false when it closes a cycle.
     auto enter = [&](CTask* t, Mode m) {
-        uint8_t& s = state[t][m];
+        const int32_t id = idOf(t);
+        if (state.size() < nodes.size()) state.resize(std::max(nodes.size(), 2 * state.size()), {0, 0, 0});
+        uint8_t& s = state[static_cast<size_t>(id)][m];
         if (s == 1) return false;
         if (s == 2) return true;
         s = 1;
-        path.push_back({t, m, edges.size()});
-        if (auto it = out.find(t); it != out.end()) {
-            for (CTask* succ : it->second) edges.push_back({succ, Free});
+        path.push_back({id, m, edges.size()});
+        if (static_cast<size_t>(id) < preds) {
+            for (uint32_t k = first[static_cast<size_t>(id)]; k < first[static_cast<size_t>(id) + 1]; ++k) edges.push_back({succs[k], Free});
         }
         if (OwnerProject(t) != project) {
             // Another project's task: its own links, as the search sees them.
@@ -92,8 +144,8 @@ bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links)
         if (m != UpOnly) t->ForEachChild([&](CTask* c) { edges.push_back({c, DownOnly}); });
         return true;
     };
-    for (const auto& entry : out) {
-        if (!enter(const_cast<CTask*>(entry.first), Free)) return false;
+    for (size_t root = 0; root < preds; ++root) {
+        if (!enter(nodes[root], Free)) return false;
         while (!path.empty()) {
             const Node top = path.back();
             if (edges.size() > top.start) {
@@ -101,7 +153,7 @@ bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links)
                 edges.pop_back();
                 if (!enter(e.task, e.mode)) return false;
             } else {
-                state[top.task][top.mode] = 2;
+                state[static_cast<size_t>(top.id)][top.mode] = 2;
                 path.pop_back();
             }
         }

@@ -2,6 +2,8 @@
 // the loop test without keeping the link and the chains through links.
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 
 #include "TaskFixture.h"
 
@@ -22,6 +24,88 @@ protected:
         return std::find(chain.begin(), chain.end(), t) != chain.end();
     }
 };
+
+// The loop search over a whole link list answers what a plain search of the
+// same moves answers: every move of a task in a state (free, going up the
+// outline, going down it) listed, then the states reachable from the links'
+// predecessors peeled off from those no move enters; a loop is what stays.
+TEST_F(ProjectLinksTest, TheLoopSearchOfAWholeListAgreesWithAPlainOne) {
+    std::mt19937 random(7);
+    int loops = 0, free = 0;
+    for (int round = 0; round < 300; ++round) {
+        project->Tasks.RemoveAll();
+        project->Links.RemoveAll();
+        const int n = 3 + static_cast<int>(random() % 10);
+        std::vector<CTask*> tasks;
+        for (int i = 0; i < n; ++i) {
+            CTask* parent = i > 0 && random() % 3 == 0 ? tasks[random() % tasks.size()] : nullptr;
+            tasks.push_back(AddTask(L"T" + std::to_wstring(i), parent));
+        }
+        for (int k = 0; k < n / 3; ++k) {
+            CTask* a = tasks[random() % tasks.size()];
+            CTask* b = tasks[random() % tasks.size()];
+            if (a != b && !a->PlaceSucc && !b->PlacePred) {
+                a->PlaceSucc = b;
+                b->PlacePred = a;
+            }
+        }
+        std::vector<CLink*> links;
+        const int linkCount = static_cast<int>(random() % (n + 2));
+        for (int k = 0; k < linkCount; ++k) {
+            links.push_back(NewLink(tasks[random() % tasks.size()], tasks[random() % tasks.size()], LinkType::FinishStart,
+                                    random() % 8 == 0));
+        }
+        // The plain search: states are (task, 0 free / 1 up / 2 down).
+        using State = std::pair<CTask*, int>;
+        std::map<State, std::vector<State>> moves;
+        auto counts = [](const CLink* l) {
+            return !l->Forced && l->Pred != l->Succ && !l->Pred->IsAncestorOf(l->Succ) && !l->Succ->IsAncestorOf(l->Pred);
+        };
+        auto movesOf = [&](const State& s) {
+            std::vector<State> out;
+            for (CLink* l : links)
+                if (l->Pred == s.first && counts(l)) out.push_back({l->Succ, 0});
+            if (s.first->PlaceSucc) out.push_back({s.first->PlaceSucc, 0});
+            if (s.second != 2 && s.first->ParentTask()) out.push_back({s.first->ParentTask(), 1});
+            if (s.second != 1) s.first->ForEachChild([&](CTask* c) { out.push_back({c, 2}); });
+            return out;
+        };
+        std::vector<State> work;
+        for (CLink* l : links)
+            if (counts(l)) work.push_back({l->Pred, 0});
+        std::map<State, int> entered;
+        while (!work.empty()) {
+            const State s = work.back();
+            work.pop_back();
+            if (moves.count(s)) continue;
+            moves[s] = movesOf(s);
+            for (const State& t : moves[s]) work.push_back(t);
+        }
+        // Only the links' own predecessors start a search; a state they
+        // cannot reach takes no part.
+        for (auto& [s, out] : moves) {
+            for (const State& t : out) ++entered[t];
+        }
+        std::vector<State> ready;
+        for (auto& [s, out] : moves)
+            if (entered[s] == 0) ready.push_back(s);
+        size_t peeled = 0;
+        while (!ready.empty()) {
+            const State s = ready.back();
+            ready.pop_back();
+            ++peeled;
+            for (const State& t : moves[s])
+                if (--entered[t] == 0) ready.push_back(t);
+        }
+        const bool expected = peeled == moves.size();
+        (expected ? free : loops) += 1;
+        EXPECT_EQ(LinksCloseNoLoop(project, links), expected) << "round " << round;
+        for (CLink* l : links) delete l;
+    }
+    // Both answers came up often enough to mean something.
+    EXPECT_GT(loops, 50);
+    EXPECT_GT(free, 50);
+}
 
 TEST_F(ProjectLinksTest, AddLinkRefusals) {
     CTask* sum = AddTask(L"Sum");
