@@ -325,8 +325,7 @@ void CTask::Serialize(CVexoArchive& ar) {
     for (int i = 0; i < kTaskUserFields; ++i) {
         std::wstring& text = x.Text[static_cast<size_t>(i)];
         ar.Io(text);
-        // An empty text adds nothing to a list.
-        if (!storing && list && !ExchangeNumeric && !text.empty()) {
+        if (!storing && list && !ExchangeNumeric) {
             const bool before = doc && doc->SettingsChanged;
             list->AddToValueList(i, text);
             if (doc && doc->SettingsChanged && !before) doc->LookupIndexFlag = true;
