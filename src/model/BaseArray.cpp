@@ -802,6 +802,8 @@ void CBaseArray::InitValueLists() {
 }
 
 void CBaseArray::AddToValueList(int index, const std::wstring& text) {
+    // An empty text enters no list: a load asks for every empty field.
+    if (text.empty()) return;
     // The lender's lists take the text; a list that keeps lists of its own
     // as well (a task list's choices) takes it too.
     if (CBaseArray* owner = ValueListOwner(); owner && owner != this) {

@@ -493,7 +493,9 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
         // Into the place's list as well: the lists lost every task of this
         // list above.
         t->AddToPlace(place);
-        t->ExtraForWrite().PlaceCode = place->Code;
+        // A task without its block already holds the empty code of a place
+        // without one: a large plan of such places makes no blocks here.
+        if (t->HasExtra() || !place->Code.empty()) t->ExtraForWrite().PlaceCode = place->Code;
         const TimeValue start = t->GetStart(false);
         const TimeValue finish = t->GetFinish();
         TimeValue out = 0;

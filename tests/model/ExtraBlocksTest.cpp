@@ -348,5 +348,40 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     EXPECT_EQ(&first->CreatedBy.str(), &last->CreatedBy.str());
 }
 
+TEST(TaskExtraRun, PlacingTasksGivesABlockOnlyToThoseOnAPlaceWithACode) {
+    GeneratedProject g(2000);
+    ScriptedMessageHost host;
+    CPlace* coded = g.floors[3];
+    coded->Code = L"F3";
+    g.project->Tasks.AssignPlaces(false, false);
+    int blocks = 0, onCoded = 0;
+    for (CBaseData* d : g.project->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        ASSERT_NE(t->GetPlace(), nullptr);
+        blocks += t->HasExtra() ? 1 : 0;
+        if (t->GetPlace() == coded) {
+            ++onCoded;
+            EXPECT_TRUE(t->HasExtra());
+            EXPECT_EQ(t->Extra().PlaceCode, L"F3");
+        } else {
+            EXPECT_TRUE(t->Extra().PlaceCode.empty());
+        }
+    }
+    EXPECT_EQ(onCoded, 2000 / GeneratedProject::kPlaces);
+    EXPECT_EQ(blocks, onCoded);
+    EXPECT_EQ(coded->TaskList.GetSize(), onCoded);
+    // The place loses its code: the tasks on it keep their blocks with the
+    // code emptied, the others still make none.
+    coded->Code.clear();
+    g.project->Tasks.AssignPlaces(false, false);
+    blocks = 0;
+    for (CBaseData* d : g.project->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        blocks += t->HasExtra() ? 1 : 0;
+        EXPECT_TRUE(t->Extra().PlaceCode.empty());
+    }
+    EXPECT_EQ(blocks, onCoded);
+}
+
 }  // namespace
 }  // namespace lumora::test
