@@ -253,6 +253,9 @@ void CProject::CalcEarlyDates() {
     const CRunLinks& runLinks = linkScope.Get();
     // Dates cached from the previous run go.
     ResetDateCache();
+    // Assignments that only follow their task are dated in its finishing
+    // step, once.
+    const schedule::FollowersWait followers(this);
     CCalendar* cal = GetCalendar();
     auto next = [cal](TimeValue t) { return t == 0 ? 0 : AddWork(cal, t, 0); };
     CTask* summary = GetSummaryTask();

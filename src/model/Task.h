@@ -939,6 +939,17 @@ public:
     // The early start at the end of the previous run, by which the recorded
     // actuals follow a moved task.
     TimeValue RecordedStart = 0;
+    // A top-level leaf whose assignments only follow it (the forward pass
+    // reads none of their dates): the pass dates them once, in the task's
+    // finishing step, from the dates its last date computation had.
+    struct FollowerDates {
+        TimeValue Start = 0;
+        TimeValue Span = 0;  // the start plus the duration, in working time
+        TimeValue Finish = 0;
+        uint8_t Waiting = 0;  // for this pass, set by PrepareForCalc
+        uint8_t Due = 0;      // dates kept, not yet given
+    };
+    FollowerDates Followers;
     // The rows of a table's group heading, for a transient task that stands
     // for the heading: its values over time are those of its rows. Null for
     // every other task.
