@@ -100,7 +100,7 @@ thread_local const CProject* g_followersOf = nullptr;
 // Whether the task's assignments wait in the pass open on this thread: a
 // mark left by an earlier pass that did not end counts for nothing.
 bool FollowersWaiting(const CTask& t) {
-    return t.Followers.Waiting && g_followersOf && g_followersOf == OwnerProject(&t);
+    return t.AssignmentsWait && g_followersOf && g_followersOf == OwnerProject(&t);
 }
 
 // A mode under which the assignment takes the task's start or finish, and
@@ -327,7 +327,7 @@ FollowersWait::~FollowersWait() { g_followersOf = was_; }
 const CProject* FollowersWait::Open() { return g_followersOf; }
 
 void MarkWaitingFollowers(CTask* task) {
-    task->Followers = {};
+    task->AssignmentsWait = task->AssignmentDatesKept = 0;
     // Without the shortcuts every rule computes in full, for the tests that
     // compare both forms.
     if (!task->FirstRes || !g_followersOf || !propagation::ShortcutsOn() || g_followersOf != OwnerProject(task) ||
@@ -336,13 +336,13 @@ void MarkWaitingFollowers(CTask* task) {
     }
     bool follow = true;
     task->ForEachAssignment([&](CRes* r) { follow = follow && FollowsTaskDates(r->CalcDur) && r->Plan.Dur < 1; });
-    task->Followers.Waiting = follow ? 1 : 0;
+    task->AssignmentsWait = follow ? 1 : 0;
 }
 
 void DateWaitingFollowers(CTask* task) {
-    const CTask::FollowerDates kept = task->Followers;
-    task->Followers = {};
-    if (kept.Due) DateAssignments(*task, kept.Start, kept.Span, kept.Finish);
+    const bool kept = task->AssignmentDatesKept;
+    task->AssignmentsWait = task->AssignmentDatesKept = 0;
+    if (kept) DateAssignments(*task, task->Followers.Start, task->Followers.Span, task->Followers.Finish);
 }
 
 bool Blocked(CTask* task) {
@@ -469,8 +469,12 @@ void CTask::CalcDates(int /*flag*/) {
     if (constrained || !(schedule::InRun(this) && Plan.Finish != 0 && f <= Plan.Finish)) ExtendParentFinish(target, true);
     // The assignments follow the task, or keep what they follow for the
     // task's finishing step.
-    if (waiting) Followers = {start, f, Plan.Finish, 1, 1};
-    else DateAssignments(*this, start, f, Plan.Finish);
+    if (waiting) {
+        Followers = {start, f, Plan.Finish};
+        AssignmentDatesKept = 1;
+    } else {
+        DateAssignments(*this, start, f, Plan.Finish);
+    }
     // The duration.
     if (d != 0) Plan.Dur = d;
     // The remaining block.
