@@ -184,8 +184,9 @@ struct Form {
     bool shortcuts;  // the date rules skip what repeats
 };
 
-// Two runs, the first round's tasks made longer between them, so that the
-// second moves tasks, their assignments and the actuals that follow them.
+// Two runs, every third task of the first round made longer between them,
+// so that the second moves tasks, their assignments and the actuals that
+// follow them.
 std::vector<int64_t> RunTwice(const Form& form, unsigned seed, bool parents, bool buffers) {
     // Enough tasks for the run's loops to share them among threads.
     AssignedProject a(18, seed, parents, buffers);
@@ -233,8 +234,9 @@ TEST(RunAssignments, EveryFormGivesTheAssignmentsAndSumsOfTheFullRules) {
 // The generated project gives every top-level task one assignment that
 // follows its start, as the document of the benchmarks does: the forward
 // pass dates those once, at the end, and the recalculation of the tasks
-// shares them among threads. The assignments start with their task and end
-// on the day their lead and duration give on their own calendar.
+// shares them among threads. Without a duration of their own, the
+// assignments start at their lead into the task or at its finish, and cover
+// the share of the task that the lead does.
 TEST(RunAssignments, FollowingAssignmentsTakeTheirTasksFinalDates) {
     for (int threads : {1, 3, 8}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
@@ -269,7 +271,7 @@ TEST(RunAssignments, FollowingAssignmentsTakeTheirTasksFinalDates) {
             }
             // The share of the task's span that the lead covers.
             const int64_t span = WorkBetween(rc, t->Plan.Start, t->Plan.Finish);
-            const double share = lead > span ? 1.0 : static_cast<double>(lead) / static_cast<double>(span);
+            const double share = (lead == 0 && span == 0) || lead > span ? 1.0 : static_cast<double>(lead) / static_cast<double>(span);
             wrong += r->Plan.Start != start || r->Plan.Finish != finish || r->RecordedStart != r->Plan.Start ||
                      r->Rem.Start != r->Plan.Start || r->DurationShare != share;
         }
