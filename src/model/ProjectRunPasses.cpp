@@ -253,6 +253,9 @@ void CProject::CalcEarlyDates() {
     const CRunLinks& runLinks = linkScope.Get();
     // Dates cached from the previous run go.
     ResetDateCache();
+    // Assignments that only follow their task are dated in its finishing
+    // step, once.
+    const schedule::FollowersWait followers(this);
     CCalendar* cal = GetCalendar();
     auto next = [cal](TimeValue t) { return t == 0 ? 0 : AddWork(cal, t, 0); };
     CTask* summary = GetSummaryTask();
@@ -575,6 +578,18 @@ void PrefetchTotals(const CTask* a) {
     for (const BASECALC* b : {&a->Plan, &a->Act, &a->Rem}) PrefetchMembers(&b->IncomeAll, &b->Profit, &b->Hour);
 }
 
+// Whether the recalculation of a top-level task writes only the task and its
+// own assignments: a leaf without efforts whose duration no assignment sets,
+// now or by taking a share of the task's amount, keeps the dates the passes
+// gave it.
+bool RecalcsByItself(CTask* t) {
+    if (t->HasChildren() || !t->Efforts.empty()) return false;
+    if (!t->FirstRes) return true;
+    bool own = !schedule::DurationFollowsAssignments(t);
+    t->ForEachAssignment([&](CRes* r) { own = own && r->CalcDur != AmountMode::SharedTaskAmount; });
+    return own;
+}
+
 }  // namespace
 
 void CProject::RecalcTasks() {
@@ -584,10 +599,11 @@ void CProject::RecalcTasks() {
     // in the list are asked for ahead of it (the run numbered them in their
     // ListMark).
     const std::vector<CBaseData*>& items = Tasks.Items();
-    // With threads to share them: a top-level leaf without assignments or
-    // efforts writes only itself and reads nothing another top-level task
-    // writes, so those run side by side after the others, which run in list
-    // order. With one thread every root runs in list order.
+    // With threads to share them: a top-level leaf without efforts, whose
+    // duration follows none of its assignments, writes only itself and its
+    // own assignments and reads nothing another top-level task writes, so
+    // those run side by side after the others, which run in list order.
+    // With one thread every root runs in list order.
     const bool shared = ParallelTeamSize(Tasks.GetSize(), kParallelMin) > 1;
     std::vector<CTask*> alone;
     for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
@@ -599,7 +615,7 @@ void CProject::RecalcTasks() {
                 PrefetchTotals(a);
             });
         }
-        if (shared && !t->HasChildren() && !t->FirstRes && t->Efforts.empty()) {
+        if (shared && RecalcsByItself(t)) {
             alone.push_back(t);
             continue;
         }
@@ -608,7 +624,7 @@ void CProject::RecalcTasks() {
     ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
         if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) {
             const CTask* a = alone[static_cast<size_t>(k) + kPrefetchAhead];
-            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->EffortSums(), &a->PreRunStart);
+            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->EffortSums(), &a->PreRunStart, &a->FirstRes);
             PrefetchTotals(a);
         }
         alone[static_cast<size_t>(k)]->Recalc(true);

@@ -927,6 +927,11 @@ public:
     // Set by the project XML reader for a task scheduled by hand: its fixed
     // dates are then taken from the file.
     uint8_t ManualSchedule = 0;
+    // For the run's forward pass, set by its preparation: the assignments
+    // wait for the task's finishing step (see Followers below), and the
+    // dates they wait for are kept. They fill a gap.
+    uint8_t AssignmentsWait = 0;
+    uint8_t AssignmentDatesKept = 0;
     // Stored; kept here, where it fills a gap.
     int32_t SpareInt2 = 0;
     // The early dates when the run began (tasks without predecessors), by
@@ -939,6 +944,16 @@ public:
     // The early start at the end of the previous run, by which the recorded
     // actuals follow a moved task.
     TimeValue RecordedStart = 0;
+    // A top-level leaf whose assignments only follow it (the forward pass
+    // reads none of their dates): the pass dates them once, in the task's
+    // finishing step, from the dates its last date computation had, kept
+    // here while AssignmentDatesKept is set.
+    struct FollowerDates {
+        TimeValue Start = 0;
+        TimeValue Span = 0;  // the start plus the duration, in working time
+        TimeValue Finish = 0;
+    };
+    FollowerDates Followers;
     // The rows of a table's group heading, for a transient task that stands
     // for the heading: its values over time are those of its rows. Null for
     // every other task.

@@ -93,10 +93,77 @@ bool HeldByBuffer(CTask* task, bool buffersOn) {
     return buffersOn && (task->BufferFlags & 1) && p && (p->BufferFlags & 1) && task->GetPlace() && p->GetPlace();
 }
 
-// A top-level leaf without progress and assignments: its dates follow from
-// its start, duration, finish, constraints and calendar alone, and
-// computing them twice in a row gives what computing them once does.
-bool DatedByItself(const CTask& t) { return !t.ParentTask() && t.Act.Start < 1 && !t.FirstRes && !t.IsProjectSummary; }
+// The project whose forward pass lets follower assignments wait on this
+// thread (see schedule::FollowersWait).
+thread_local const CProject* g_followersOf = nullptr;
+
+// Whether the task's assignments wait in the pass open on this thread: a
+// mark left by an earlier pass that did not end counts for nothing.
+bool FollowersWaiting(const CTask& t) {
+    return t.AssignmentsWait && g_followersOf && g_followersOf == OwnerProject(&t);
+}
+
+// A mode under which the assignment takes the task's start or finish, and
+// drives the task's duration only with a duration of its own.
+bool FollowsTaskDates(int mode) {
+    return mode == AmountMode::TasksStart || mode == AmountMode::TasksEnd || mode == AmountMode::Linked ||
+           mode == AmountMode::SharedTaskAmount;
+}
+
+// A top-level leaf without progress, and without assignments or with only
+// waiting ones: its dates follow from its start, duration, finish,
+// constraints and calendar alone, and computing them twice in a row gives
+// what computing them once does.
+bool DatedByItself(const CTask& t) {
+    return !t.ParentTask() && t.Act.Start < 1 && (!t.FirstRes || FollowersWaiting(t)) && !t.IsProjectSummary;
+}
+
+// The assignments follow the task: its start, its start plus its duration
+// in working time (span) and its finish.
+void DateAssignments(CTask& t, TimeValue start, TimeValue span, TimeValue finish) {
+    CCalendar* cal = t.GetCalendar();
+    TimeValue linkedAt = start;
+    bool firstLinked = true;
+    t.ForEachAssignment([&](CRes* r) {
+        CCalendar* rc = ResCalendar(r);
+        switch (r->CalcDur) {
+            case AmountMode::NoDur:
+            case AmountMode::TasksStart:
+            case AmountMode::SharedTaskAmount: r->Plan.Start = DelayedStart(r, rc, start, true); break;
+            case AmountMode::TasksEnd: r->Plan.Start = DelayedStart(r, rc, start, false); break;
+            case AmountMode::TasksDur: FitToSpan(r, start, finish); break;
+            case AmountMode::NoAdjust:
+                r->Plan.Start = DelayedStart(r, cal, start, true);
+                r->Plan.Finish = AddWork(rc, r->Plan.Start, r->Plan.Dur);
+                break;
+            case AmountMode::Linked:
+                r->Plan.Start = firstLinked ? start : MoveToWork(rc, AddWork(rc, linkedAt, std::max<int64_t>(r->Lead.Seconds, 0)));
+                firstLinked = false;
+                break;
+            default: break;
+        }
+        if (r->CalcDur == AmountMode::TasksDur || r->CalcDur == AmountMode::NoAdjust) {
+            if (t.Act.Finish >= 1) t.ActMoment = t.Act.Finish;
+            r->Act.Start = t.Act.Start;
+            r->Act.Finish = t.Act.Finish >= 1 ? t.Act.Finish : t.ActMoment;
+            r->Act.SetDur(r->Act.Start >= 1 && r->Act.Finish >= 1 ? WorkBetween(rc, r->Act.Start, r->Act.Finish) : 0);
+        }
+        r->RecalcDates(false);
+        if (r->CalcDur == AmountMode::Linked) linkedAt = r->Plan.Finish;
+        // The share of the task the assignment covers.
+        const int64_t own = r->CalcDur == AmountMode::NoDur ? 0 : r->Plan.Dur;
+        const int64_t covered = CapSeconds(own + (r->CalcDur == AmountMode::TasksEnd ? 0 : std::max<int64_t>(r->Lead.Seconds, 0)));
+        const int64_t whole = CapSeconds(WorkBetween(rc, start, span));
+        r->DurationShare = (covered == 0 && whole == 0) || covered > whole ? 1.0 : static_cast<double>(covered) / static_cast<double>(whole);
+    });
+    // Assignments that end with the task.
+    t.ForEachAssignment([&](CRes* r) {
+        if (r->CalcDur != AmountMode::TasksEnd) return;
+        CCalendar* rc = ResCalendar(r);
+        r->Plan.Finish = AddWork(rc, finish, 0);
+        r->Plan.Start = SubtractWork(rc, r->Plan.Finish, r->Plan.Dur);
+    });
+}
 
 // The last CalcDates that ended in the open memo, when it was one of a task
 // that dates itself (above), no step ran while it did and no buffer could
@@ -253,6 +320,31 @@ bool DurationFollowsAssignments(const CTask* task) {
     return driven;
 }
 
+FollowersWait::FollowersWait(const CProject* project) : was_(g_followersOf) { g_followersOf = project; }
+
+FollowersWait::~FollowersWait() { g_followersOf = was_; }
+
+const CProject* FollowersWait::Open() { return g_followersOf; }
+
+void MarkWaitingFollowers(CTask* task) {
+    task->AssignmentsWait = task->AssignmentDatesKept = 0;
+    // Without the shortcuts every rule computes in full, for the tests that
+    // compare both forms.
+    if (!task->FirstRes || !g_followersOf || !propagation::ShortcutsOn() || g_followersOf != OwnerProject(task) ||
+        task->ParentTask() || task->HasChildren() || task->IsProjectSummary) {
+        return;
+    }
+    bool follow = true;
+    task->ForEachAssignment([&](CRes* r) { follow = follow && FollowsTaskDates(r->CalcDur) && r->Plan.Dur < 1; });
+    task->AssignmentsWait = follow ? 1 : 0;
+}
+
+void DateWaitingFollowers(CTask* task) {
+    const bool kept = task->AssignmentDatesKept;
+    task->AssignmentsWait = task->AssignmentDatesKept = 0;
+    if (kept) DateAssignments(*task, task->Followers.Start, task->Followers.Span, task->Followers.Finish);
+}
+
 bool Blocked(CTask* task) {
     CVexoDocBase* doc = task->GetDoc();
     return doc && doc->CalcSuspended;
@@ -355,8 +447,9 @@ void CTask::CalcDates(int /*flag*/) {
         Plan.Start = schedule::ProjectStart(this);
         Plan.Finish = Plan.Start;
     }
-    // Duration and finish.
-    const int64_t d = CapSeconds(CalcDuration().Seconds);
+    // Duration and finish. Waiting assignments drive no duration.
+    const bool waiting = FollowersWaiting(*this);
+    const int64_t d = CapSeconds((waiting ? CPeriod(GetPlanDuration()) : CalcDuration()).Seconds);
     const TimeValue start = GetStart(false);
     const TimeValue f = AddWork(cal, start, d);
     TimeValue target = f;
@@ -374,48 +467,14 @@ void CTask::CalcDates(int /*flag*/) {
     }
     // Inside the run a computed finish only grows.
     if (constrained || !(schedule::InRun(this) && Plan.Finish != 0 && f <= Plan.Finish)) ExtendParentFinish(target, true);
-    // The assignments follow the task.
-    TimeValue linkedAt = start;
-    bool firstLinked = true;
-    ForEachAssignment([&](CRes* r) {
-        CCalendar* rc = ResCalendar(r);
-        switch (r->CalcDur) {
-            case AmountMode::NoDur:
-            case AmountMode::TasksStart:
-            case AmountMode::SharedTaskAmount: r->Plan.Start = DelayedStart(r, rc, start, true); break;
-            case AmountMode::TasksEnd: r->Plan.Start = DelayedStart(r, rc, start, false); break;
-            case AmountMode::TasksDur: FitToSpan(r, start, Plan.Finish); break;
-            case AmountMode::NoAdjust:
-                r->Plan.Start = DelayedStart(r, cal, start, true);
-                r->Plan.Finish = AddWork(rc, r->Plan.Start, r->Plan.Dur);
-                break;
-            case AmountMode::Linked:
-                r->Plan.Start = firstLinked ? start : MoveToWork(rc, AddWork(rc, linkedAt, std::max<int64_t>(r->Lead.Seconds, 0)));
-                firstLinked = false;
-                break;
-            default: break;
-        }
-        if (r->CalcDur == AmountMode::TasksDur || r->CalcDur == AmountMode::NoAdjust) {
-            if (Act.Finish >= 1) ActMoment = Act.Finish;
-            r->Act.Start = Act.Start;
-            r->Act.Finish = Act.Finish >= 1 ? Act.Finish : ActMoment;
-            r->Act.SetDur(r->Act.Start >= 1 && r->Act.Finish >= 1 ? WorkBetween(rc, r->Act.Start, r->Act.Finish) : 0);
-        }
-        r->RecalcDates(false);
-        if (r->CalcDur == AmountMode::Linked) linkedAt = r->Plan.Finish;
-        // The share of the task the assignment covers.
-        const int64_t own = r->CalcDur == AmountMode::NoDur ? 0 : r->Plan.Dur;
-        const int64_t covered = CapSeconds(own + (r->CalcDur == AmountMode::TasksEnd ? 0 : std::max<int64_t>(r->Lead.Seconds, 0)));
-        const int64_t span = CapSeconds(WorkBetween(rc, start, f));
-        r->DurationShare = (covered == 0 && span == 0) || covered > span ? 1.0 : static_cast<double>(covered) / static_cast<double>(span);
-    });
-    // Assignments that end with the task.
-    ForEachAssignment([&](CRes* r) {
-        if (r->CalcDur != AmountMode::TasksEnd) return;
-        CCalendar* rc = ResCalendar(r);
-        r->Plan.Finish = AddWork(rc, Plan.Finish, 0);
-        r->Plan.Start = SubtractWork(rc, r->Plan.Finish, r->Plan.Dur);
-    });
+    // The assignments follow the task, or keep what they follow for the
+    // task's finishing step.
+    if (waiting) {
+        Followers = {start, f, Plan.Finish};
+        AssignmentDatesKept = 1;
+    } else {
+        DateAssignments(*this, start, f, Plan.Finish);
+    }
     // The duration.
     if (d != 0) Plan.Dur = d;
     // The remaining block.
@@ -538,9 +597,12 @@ TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
     }
     Modified = true;
     if (f != Plan.Finish) {
-        ForEachAssignment([&](CRes* r) {
-            if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::TasksDur) FitToSpan(r, Plan.Start, f);
-        });
+        // Waiting assignments take no span.
+        if (!FollowersWaiting(*this)) {
+            ForEachAssignment([&](CRes* r) {
+                if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::TasksDur) FitToSpan(r, Plan.Start, f);
+            });
+        }
         Plan.Finish = f;
         if (Type == 6) Plan.Dur = 0;
         if (reschedule) Reschedule(true);

@@ -104,6 +104,7 @@ void CTask::PrepareForCalc() {
     if (PlacePred || CountPredecessors() > 0) {
         Plan.Start = kFloorDate;
         Plan.Finish = kFloorDate;
+        schedule::MarkWaitingFollowers(this);
         return;
     }
     // A task that starts a chain.
@@ -121,11 +122,16 @@ void CTask::PrepareForCalc() {
     // and a run without it (Shift held) keeps the previous ones.
     Plan.Start = kFloorDate;
     Plan.Finish = kFloorDate;
+    // After the duration above, which may give assignments one of their own.
+    schedule::MarkWaitingFollowers(this);
 }
 
 // --- Forward finishing step ---
 
 void CTask::FinishForwardStep() {
+    // The assignments that waited through the pass take their dates first,
+    // as the task's last date computation would have given them.
+    schedule::DateWaitingFollowers(this);
     if (!(Rem.Dur > 0) || !(Rem.Amount > 0)) {
         Rem.HourCapac = 0;
         Rem.DayCapac = 0;

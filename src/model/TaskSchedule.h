@@ -11,6 +11,7 @@
 namespace lumora {
 
 class CCalendar;
+class CProject;
 
 namespace schedule {
 
@@ -136,6 +137,32 @@ private:
     std::unique_ptr<State> state_;
     MoveMemo* was_;
 };
+
+// While one is open on this thread, the forward pass of its project leaves
+// the dates of assignments that only follow their task to the task's
+// finishing step (CTask::FinishForwardStep): on a top-level leaf, every
+// assignment of a mode that takes the task's start or finish, with no
+// duration of its own that could drive the task's. The pass reads none of
+// their dates and no task date depends on them, so they are given once, from
+// the dates of the task's last date computation, instead of at every move.
+class FollowersWait {
+public:
+    explicit FollowersWait(const CProject* project);
+    ~FollowersWait();
+    FollowersWait(const FollowersWait&) = delete;
+    FollowersWait& operator=(const FollowersWait&) = delete;
+    // The project whose pass is open on this thread, or null.
+    static const CProject* Open();
+
+private:
+    const CProject* was_;
+};
+// Marks, at the run's preparation of the task, whether its assignments wait
+// in the open pass (see FollowersWait).
+void MarkWaitingFollowers(CTask* task);
+// Gives the task's waiting assignments the dates they wait for, and ends
+// their wait.
+void DateWaitingFollowers(CTask* task);
 
 // The work time from one date to another on the calendar, kept in this
 // thread's open BackwardCounts.

@@ -41,6 +41,18 @@ inline std::vector<CPlace*> MakeFloors(CPlaceArray& places, int buildings, int f
     return floors;
 }
 
+// Puts the task on the place and, behind prev when there is one, into the
+// place's chain, both ends holding buffers.
+inline void ChainOnPlace(CTask* t, CPlace* place, CTask* prev) {
+    t->PlaceCache = place;
+    t->PlaceId = place->Id;
+    if (!prev) return;
+    t->PlacePred = prev;
+    prev->PlaceSucc = t;
+    t->BufferFlags |= 1;
+    prev->BufferFlags |= 1;
+}
+
 // A five-day calendar with New Year and Christmas off from 2025 through
 // lastYear, added to the document as calendar 1.
 inline CCalendar* AddYearEndCalendar(CVexoDocBase& doc, int lastYear) {

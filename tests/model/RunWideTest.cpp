@@ -84,17 +84,8 @@ struct WideProject {
                 } else if (!(extra & Reversed)) {
                     tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), false, false);
                 }
-                CPlace* place = floors[static_cast<size_t>(c)];
-                t->PlaceCache = place;
-                t->PlaceId = place->Id;
-                if (r > 0) {
-                    CTask* prev = made[made.size() - static_cast<size_t>(columns)];
-                    t->PlacePred = prev;
-                    prev->PlaceSucc = t;
-                    t->BufferFlags |= 1;
-                    prev->BufferFlags |= 1;
-                    if (pick(5) == 0) t->StartBuffer.Seconds = 3600 * (1 + pick(8));
-                }
+                ChainOnPlace(t, floors[static_cast<size_t>(c)], r > 0 ? made[made.size() - static_cast<size_t>(columns)] : nullptr);
+                if (r > 0 && pick(5) == 0) t->StartBuffer.Seconds = 3600 * (1 + pick(8));
                 const TimeValue day = base + 86400 * static_cast<int64_t>(pick(200));
                 switch ((extra & Constraints) ? pick(25) : 99) {
                     case 0: t->MustStart = day; break;
