@@ -220,10 +220,10 @@ void SumEffortsAndPercentages(const std::vector<CBaseData*>& items) {
         (!t->ParentTask() && !t->HasChildren() && t->Efforts.empty() ? alone : others).push_back(t);
     }
     for (CTask* t : others) t->SumEfforts();
-    ParallelFor(static_cast<int>(alone.size()), kParallelMin, [&](int k) { alone[static_cast<size_t>(k)]->SumEfforts(); });
+    ParallelForChunks(static_cast<int>(alone.size()), kParallelMin, [&](int k) { alone[static_cast<size_t>(k)]->SumEfforts(); });
     for (CTask* t : others) t->CalcPercentages(false);
-    ParallelFor(static_cast<int>(alone.size()), kParallelMin,
-                [&](int k) { alone[static_cast<size_t>(k)]->CalcPercentages(false); });
+    ParallelForChunks(static_cast<int>(alone.size()), kParallelMin,
+                      [&](int k) { alone[static_cast<size_t>(k)]->CalcPercentages(false); });
 }
 
 }  // namespace

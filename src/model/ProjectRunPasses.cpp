@@ -75,13 +75,14 @@ inline void LinkAhead(const CLinkArray& links, int j, Ends&& ends) {
     if (k + kPrefetchAhead < items.size()) ends(static_cast<const CLink*>(items[k + kPrefetchAhead]));
 }
 
-// Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
-// bodies that write nothing but their own element. A small loop wakes no
-// thread at all: the float loop runs one per level, and a long chain has as
-// many levels as tasks.
+// Calls f(i) for i in [0, n); in parallel when n is large enough, in chunks
+// that the threads take as they come free. Only for bodies that write
+// nothing but their own element. A small loop wakes no thread at all: the
+// float loop runs one per level, and a long chain has as many levels as
+// tasks.
 template <class F>
 void ForEachIndex(int n, F f) {
-    ParallelFor(n, kParallelMin, f);
+    ParallelForChunks(n, kParallelMin, f);
 }
 
 // The tasks of the list in dependency order, for the run's propagation
