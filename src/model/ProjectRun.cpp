@@ -2,6 +2,7 @@
 // checked once, the buffers that break the place rules, and the lists of
 // efforts and week tasks that the tasks keep.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,45 @@ bool IsInvalidNeighbour(CTask* t, CTask* n) {
     if (n == t) return true;
     if (n->GetPlace() != t->GetPlace()) return true;
     return t->IsAncestorOf(n) || n->IsAncestorOf(t);
+}
+
+// Below twice this many tasks the buffers are checked on one thread.
+constexpr int kBufferChecksPerThread = 8192;
+
+// Whether the walk of RemoveInvalidBuffers may have something to do at t:
+// a chain neighbour that breaks the rules, or a place not looked up yet
+// (the look-up fills a cache, which is no work for side-by-side threads).
+// Reads and writes nothing else.
+bool MayHaveInvalidNeighbour(const CTask* t) {
+    auto unknownPlace = [](const CTask* x) { return !x->PlaceCache && x->PlaceId >= 0; };
+    for (const CTask* n : {t->PlaceSucc, t->PlacePred}) {
+        if (!n) continue;
+        if (n == t || unknownPlace(t) || unknownPlace(n) || n->PlaceCache != t->PlaceCache) return true;
+        if (t->IsAncestorOf(n) || n->IsAncestorOf(t)) return true;
+    }
+    return false;
+}
+
+// Whether some task of the list may have a chain neighbour that breaks the
+// rules; with threads to share the check.
+bool AnyInvalidNeighbour(const std::vector<CBaseData*>& items) {
+    const int n = static_cast<int>(items.size());
+    if (ParallelTeamSize(n, kBufferChecksPerThread) <= 1) return true;
+    std::atomic<bool> any{false};
+    ParallelChunks(n, kBufferChecksPerThread, 0, [&](int begin, int end) {
+        constexpr int kTaskAhead = 16, kNeighboursAhead = 8;
+        for (int i = begin; i < end && !any.load(std::memory_order_relaxed); ++i) {
+            if (i + kTaskAhead < end) PrefetchMembers(&static_cast<const CTask*>(items[static_cast<size_t>(i + kTaskAhead)])->PlaceSucc);
+            if (i + kNeighboursAhead < end) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i + kNeighboursAhead)]);
+                for (const CTask* nb : {a->PlaceSucc, a->PlacePred}) {
+                    if (nb) PrefetchMembers(&nb->PlaceCache);
+                }
+            }
+            if (MayHaveInvalidNeighbour(static_cast<const CTask*>(items[static_cast<size_t>(i)]))) any.store(true, std::memory_order_relaxed);
+        }
+    });
+    return any.load();
 }
 
 }  // namespace
@@ -114,6 +154,8 @@ void CProject::RemoveInvalidBuffers() {
     std::wstring removed;
     std::wstring label;
     const std::vector<CBaseData*>& items = Tasks.Items();
+    // Mostly nothing breaks the rules: threads look for a task that may.
+    if (!AnyInvalidNeighbour(items)) return;
     // The chain neighbours lie far from the task: its own line is asked for
     // well ahead, and the neighbours' once it has arrived.
     constexpr size_t kTaskAhead = 16, kNeighboursAhead = 8;

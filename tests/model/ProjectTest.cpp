@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <functional>
 #include <bit>
 
 #include <gtest/gtest.h>
@@ -403,6 +404,60 @@ TEST_F(ProjectTest, SuspendedRunStopsBeforeThePasses) {
     EXPECT_EQ(project->KeptStarts.size(), 1u);
     EXPECT_EQ(a->Plan.Start, 1000);
     EXPECT_TRUE(project->StartFinishHistory.empty());
+}
+
+// The place chains of a project too large for one thread to check alone:
+// what breaks the place rules loses its buffers, in list order, whatever
+// the threads; a place not looked up yet is looked up and keeps them.
+TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
+    struct Case {
+        const char* what;
+        std::function<void(GeneratedProject&, CTask*)> fault;
+        size_t removed;  // lines of the message, one a cut chain end
+    } cases[] = {
+        {"nothing", [](GeneratedProject&, CTask*) {}, 0},
+        {"a task moved to another floor alone",
+         [](GeneratedProject& g, CTask* t) { t->PlaceCache = g.floors[(t->PlaceCache == g.floors[0]) ? 1 : 0]; }, 2},
+        {"a chain into itself", [](GeneratedProject&, CTask* t) { t->PlaceSucc = t; }, 1},
+        {"a place not looked up yet", [](GeneratedProject&, CTask* t) { t->PlaceCache = nullptr; }, 0},
+        // Unknown along the whole chain, so alike until looked up.
+        {"places not looked up yet, the task's another floor",
+         [](GeneratedProject& g, CTask* t) {
+             for (CTask* x = t; x; x = x->PlaceSucc) x->PlaceCache = nullptr;
+             for (CTask* x = t; x; x = x->PlacePred) x->PlaceCache = nullptr;
+             t->PlaceId = g.floors[static_cast<size_t>(t->PlaceId == g.floors[0]->Id)]->Id;
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> messages;
+        std::vector<std::vector<int>> chains;
+        for (int threads : {1, 8}) {
+            GeneratedProject g(20000);
+            CTask* t = g.project->Tasks.GetTask(17003);
+            CPlace* place = t->PlaceCache;
+            c.fault(g, t);
+            const int saved = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            ScriptedMessageHost host;
+            g.project->RemoveInvalidBuffers();
+            omp_set_num_threads(saved);
+            messages.push_back(host.shown.empty() ? L"" : host.shown[0].text);
+            const size_t lines = static_cast<size_t>(std::count(messages.back().begin(), messages.back().end(), L'\n'));
+            EXPECT_EQ(lines, c.removed ? c.removed + 1 : 0) << c.what << " on " << threads;
+            if (!c.removed) {
+                EXPECT_EQ(t->GetPlace(), place) << c.what;
+            }
+            chains.emplace_back();
+            for (CBaseData* d : g.project->Tasks) {
+                auto* x = static_cast<CTask*>(d);
+                chains.back().push_back(x->PlaceSucc ? x->PlaceSucc->Id : 0);
+                chains.back().push_back(x->PlacePred ? x->PlacePred->Id : 0);
+            }
+        }
+        EXPECT_EQ(messages[0], messages[1]) << c.what;
+        EXPECT_TRUE(chains[0] == chains[1]) << c.what;
+    }
 }
 
 // One thread or eight: the same dates, floats, spans, task values and place
