@@ -247,25 +247,29 @@ constexpr int kParallelMin = 2048;
 
 // Every task's efforts, then every task's percentages, in list order. With
 // threads to share them: a top-level leaf without efforts writes only itself
-// in both and nobody else writes it, so those run side by side and the
-// others in list order.
+// in both and nobody else writes or reads it, so those run side by side,
+// each through both at once, and the others in list order after them.
 void SumEffortsAndPercentages(const std::vector<CBaseData*>& items) {
-    if (ParallelTeamSize(static_cast<int>(items.size()), kParallelMin) <= 1) {
+    const int n = static_cast<int>(items.size());
+    if (ParallelTeamSize(n, kParallelMin) <= 1) {
         for (CBaseData* d : items) static_cast<CTask*>(d)->SumEfforts();
         for (CBaseData* d : items) static_cast<CTask*>(d)->CalcPercentages(false);
         return;
     }
-    std::vector<CTask*> alone, others;
-    alone.reserve(items.size());
-    for (CBaseData* d : items) {
-        auto* t = static_cast<CTask*>(d);
-        (!t->ParentTask() && !t->HasChildren() && t->Efforts.empty() ? alone : others).push_back(t);
+    std::vector<uint8_t> other(items.size());
+    ParallelForChunks(n, kParallelMin, [&](int i) {
+        auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+        other[static_cast<size_t>(i)] = t->ParentTask() || t->HasChildren() || !t->Efforts.empty();
+        if (other[static_cast<size_t>(i)]) return;
+        t->SumEfforts();
+        t->CalcPercentages(false);
+    });
+    std::vector<CTask*> others;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (other[i]) others.push_back(static_cast<CTask*>(items[i]));
     }
     for (CTask* t : others) t->SumEfforts();
-    ParallelForChunks(static_cast<int>(alone.size()), kParallelMin, [&](int k) { alone[static_cast<size_t>(k)]->SumEfforts(); });
     for (CTask* t : others) t->CalcPercentages(false);
-    ParallelForChunks(static_cast<int>(alone.size()), kParallelMin,
-                      [&](int k) { alone[static_cast<size_t>(k)]->CalcPercentages(false); });
 }
 
 }  // namespace
