@@ -185,6 +185,34 @@ void CProject::RemoveInvalidBuffers() {
     if (!removed.empty()) ShowMessageBox(Format(L"Buffers were removed from following tasks:\n%s", removed), Msg::Ok);
 }
 
+namespace {
+
+// Below this many tasks the loops below are not worth a thread team.
+constexpr int kParallelMin = 2048;
+
+// A top-level leaf without efforts: what it sums of efforts and percentages
+// writes only itself, and no other task's sums read or write it.
+bool SumsAlone(CTask* t) { return !t->ParentTask() && !t->HasChildren() && t->Efforts.empty(); }
+
+// Calls alone(t) side by side for the tasks that sum alone, and answers the
+// others in list order.
+template <class F>
+std::vector<CTask*> SumAloneSideBySide(const std::vector<CBaseData*>& items, F&& alone) {
+    std::vector<uint8_t> other(items.size());
+    ParallelForChunks(static_cast<int>(items.size()), kParallelMin, [&](int i) {
+        auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+        other[static_cast<size_t>(i)] = !SumsAlone(t);
+        if (!other[static_cast<size_t>(i)]) alone(t);
+    });
+    std::vector<CTask*> others;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (other[i]) others.push_back(static_cast<CTask*>(items[i]));
+    }
+    return others;
+}
+
+}  // namespace
+
 void CProject::SumEfforts(CTask* task) {
     if (task) {
         task->Efforts.clear();
@@ -196,16 +224,19 @@ void CProject::SumEfforts(CTask* task) {
         return;
     }
     const std::vector<CBaseData*>& items = Tasks.Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        static_cast<CTask*>(items[i])->Efforts.clear();
-    }
+    const int n = static_cast<int>(items.size());
+    ParallelForChunks(n, kParallelGrainOneField, [&](int i) { static_cast<CTask*>(items[static_cast<size_t>(i)])->Efforts.clear(); });
     for (CBaseData* d : Efforts) {
         auto* e = static_cast<CEffort*>(d);
         if (CTask* t = e->GetTask(); t && OwnerProject(t) == this) t->Efforts.push_back(e);
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        static_cast<CTask*>(items[i])->SumEfforts();
+    // With threads to share them, the tasks that sum alone side by side,
+    // then the others in list order.
+    if (ParallelTeamSize(n, kParallelMin) <= 1) {
+        for (CBaseData* d : items) static_cast<CTask*>(d)->SumEfforts();
+        return;
     }
+    for (CTask* t : SumAloneSideBySide(items, [](CTask* t) { t->SumEfforts(); })) t->SumEfforts();
 }
 
 void CProject::BuildTaskWeekTasks(CTask* task) {
@@ -242,32 +273,19 @@ void CProject::BuildTaskWeekTasks(CTask* task) {
 
 namespace {
 
-// Below this many tasks the loops below are not worth a thread team.
-constexpr int kParallelMin = 2048;
-
 // Every task's efforts, then every task's percentages, in list order. With
-// threads to share them: a top-level leaf without efforts writes only itself
-// in both and nobody else writes or reads it, so those run side by side,
-// each through both at once, and the others in list order after them.
+// threads to share them: the tasks that sum alone run side by side, each
+// through both at once, and the others in list order after them.
 void SumEffortsAndPercentages(const std::vector<CBaseData*>& items) {
-    const int n = static_cast<int>(items.size());
-    if (ParallelTeamSize(n, kParallelMin) <= 1) {
+    if (ParallelTeamSize(static_cast<int>(items.size()), kParallelMin) <= 1) {
         for (CBaseData* d : items) static_cast<CTask*>(d)->SumEfforts();
         for (CBaseData* d : items) static_cast<CTask*>(d)->CalcPercentages(false);
         return;
     }
-    std::vector<uint8_t> other(items.size());
-    ParallelForChunks(n, kParallelMin, [&](int i) {
-        auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
-        other[static_cast<size_t>(i)] = t->ParentTask() || t->HasChildren() || !t->Efforts.empty();
-        if (other[static_cast<size_t>(i)]) return;
+    const std::vector<CTask*> others = SumAloneSideBySide(items, [](CTask* t) {
         t->SumEfforts();
         t->CalcPercentages(false);
     });
-    std::vector<CTask*> others;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (other[i]) others.push_back(static_cast<CTask*>(items[i]));
-    }
     for (CTask* t : others) t->SumEfforts();
     for (CTask* t : others) t->CalcPercentages(false);
 }
@@ -315,9 +333,8 @@ void CProject::Recalculate() {
     // The starts before the run, for what moved.
     KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
     const std::vector<CBaseData*>& items = Tasks.Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        KeptStarts[i] = static_cast<CTask*>(items[i])->GetStart(false);
-    }
+    ParallelForChunks(static_cast<int>(items.size()), kParallelGrainOneField,
+                      [&](int i) { KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(items[static_cast<size_t>(i)])->GetStart(false); });
     // Assignment factors.
     for (CBaseData* d : Assignments) {
         auto* r = static_cast<CRes*>(d);

@@ -10,6 +10,7 @@
 
 #include "GeneratedProject.h"
 #include "TaskFixture.h"
+#include "model/Effort.h"
 #include "model/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/Res.h"
@@ -636,6 +637,72 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheSums) {
         const auto diff = std::mismatch(images[0].begin(), images[0].end(), images[k].begin());
         EXPECT_TRUE(diff.first == images[0].end()) << "value " << (diff.first - images[0].begin()) << " differs";
     }
+}
+
+// Efforts and percentages of a project that mixes top-level leaves, with and
+// without efforts, and summaries with sub-tasks that have efforts: the same
+// bits with one thread or many.
+TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
+    auto runWith = [](int threads) {
+        GeneratedProject g(20000);
+        CProject& p = *g.project;
+        auto effort = [&](CTask* t, double cost) {
+            auto* e = static_cast<CEffort*>(p.Efforts.NewElement());
+            p.Efforts.AddEffort(e);
+            e->AttachToTask(t);
+            e->Cost.Value = cost;
+            e->Amount.Value = 1.0 + cost / 3;
+        };
+        for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+            CTask* t = p.Tasks.GetTask(i);
+            t->Act.CostTask = 0.1 * (i % 11) + 1e-9 * i;
+            t->Plan.CostTask = 1.0 + i % 13;
+            t->Act.Hour = 0.5 * (i % 3);
+            t->Plan.Hour = 1.0 / (1 + i % 7);
+            if (i % 7 == 0) effort(t, 1e-3 * i);
+        }
+        // Summaries at the end of the list, each with sub-tasks that have efforts.
+        for (int k = 0; k < 40; ++k) {
+            auto* parent = static_cast<CTask*>(p.Tasks.NewElement());
+            parent->Id = 100000 + 10 * k;
+            p.Tasks.InsertTask(parent, nullptr, p.Tasks.GetLastRoot(), false, false);
+            for (int c = 0; c < 3; ++c) {
+                auto* child = static_cast<CTask*>(p.Tasks.NewElement());
+                child->Id = parent->Id + 1 + c;
+                child->Parent = parent;
+                child->Plan.Dur = 28800;
+                child->Act.CostTask = 0.25 * c;
+                child->Plan.CostTask = 2.0;
+                p.Tasks.InsertTask(child, nullptr, nullptr, false, false);
+                effort(child, 1e16 * (c == 1 ? -1 : 1) + k);
+            }
+        }
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        ScriptedMessageHost host;
+        p.Recalculate();
+        omp_set_num_threads(saved);
+        std::vector<int64_t> image;
+        auto bits = [](double v) { return std::bit_cast<int64_t>(v); };
+        for (CBaseData* d : p.Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            for (double v : {t->EffortAmount(), t->EffortSums().Hour, t->EffortSums().CostAll, t->ActDurPct.Value, t->ActCostPct.Value,
+                             t->ActHourPct.Value, t->BCWP.Value, t->CV.Value})
+                image.push_back(bits(v));
+            image.push_back(static_cast<int64_t>(t->Efforts.size()));
+        }
+        return image;
+    };
+    const std::vector<int64_t> one = runWith(1);
+    for (int threads : {3, 8}) EXPECT_TRUE(runWith(threads) == one) << threads << " threads";
+    // There are sums to compare: efforts' costs and cost percentages.
+    size_t costs = 0, percentages = 0;
+    for (size_t k = 0; k + 9 <= one.size(); k += 9) {
+        costs += std::bit_cast<double>(one[k + 2]) != 0;
+        percentages += std::bit_cast<double>(one[k + 4]) != 0;
+    }
+    EXPECT_GT(costs, 2000u);
+    EXPECT_GT(percentages, 10000u);
 }
 
 // The summary adds the tasks' costs and numbers in list order on any
