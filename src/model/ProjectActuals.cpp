@@ -16,6 +16,7 @@
 #include "model/Task.h"
 #include "model/WeekTask.h"
 #include "model/WorkWeek.h"
+#include "platform/Parallel.h"
 
 namespace lumora {
 
@@ -188,11 +189,11 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
 
 void CProject::DistributeActualsToTasks() {
     const std::vector<CBaseData*>& tasks = Tasks.Items();
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        auto* t = static_cast<CTask*>(tasks[i]);
+    ParallelForChunks(static_cast<int>(tasks.size()), kParallelGrainOneField, [&](int i) {
+        auto* t = static_cast<CTask*>(tasks[static_cast<size_t>(i)]);
         t->ActualsList.clear();
         t->ClearActualFields();
-    }
+    });
     DropActuals(Actuals, [](const CActuals* a) { return a->Task && ValueOf(a) == 0; });
     bool any = false;
     for (CBaseData* d : Actuals) {
@@ -212,11 +213,11 @@ void CProject::DistributeActualsToTasks() {
 }
 
 void CProject::DistributeActualsToAssignments() {
-    for (CBaseData* d : Assignments) {
-        auto* r = static_cast<CRes*>(d);
+    ParallelForChunks(Assignments.GetSize(), kParallelGrainOneField, [&](int i) {
+        auto* r = static_cast<CRes*>(Assignments[i]);
         r->CActualsList.clear();
         r->ClearActualFields();
-    }
+    });
     DropActuals(Actuals, [](const CActuals* a) { return a->Res && ValueOf(a) == 0; });
     for (CBaseData* d : Actuals) {
         auto* a = static_cast<CActuals*>(d);

@@ -335,15 +335,15 @@ void CProject::Recalculate() {
     const std::vector<CBaseData*>& items = Tasks.Items();
     ParallelForChunks(static_cast<int>(items.size()), kParallelGrainOneField,
                       [&](int i) { KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(items[static_cast<size_t>(i)])->GetStart(false); });
-    // Assignment factors.
-    for (CBaseData* d : Assignments) {
-        auto* r = static_cast<CRes*>(d);
+    // Assignment factors: each assignment writes only its own.
+    ParallelForChunks(Assignments.GetSize(), kParallelMin, [&](int i) {
+        auto* r = static_cast<CRes*>(Assignments[i]);
         r->Plan.Factor = 1.0;
         if (r->Task) {
             const double crew = r->Task->WorkGroupCount.Value;
             if (!IsNoValue(crew) && crew != 0) r->ApplyCrewFactor();
         }
-    }
+    });
     // The tasks' link lists from the project's link list.
     BuildTaskLinks(nullptr);
     // Recorded actuals to tasks, assignments, resources and week tasks.

@@ -556,6 +556,8 @@ struct SummedProject {
             numbers[1].Value = 3.0;
             numbers[2].Value = -0.25 * i;
             if (i % 7 == 0) t->TgtForWrite().CostTask = 2.5 + i;
+            // A crew on some tasks gives their assignments factors.
+            if (i % 4 == 0) t->WorkGroupCount.Value = 1.5 + i % 3;
             if (i % 2 == 0) {
                 auto* a = static_cast<CRes*>(p.Assignments.NewElement());
                 a->Id = i + 1;
@@ -613,6 +615,11 @@ std::vector<int64_t> SummedImage(SummedProject& s) {
         for (const BASECALC* b : {&p->Plan, &p->Act, &p->Rem, &p->Tgt}) add(BlockBits(*b));
         for (const CNumber& n : p->Number) image.push_back(bits(n.Value));
     }
+    for (CBaseData* d : s.g.project->Assignments) {
+        const auto* a = static_cast<CRes*>(d);
+        for (double x : {a->Plan.Factor, a->Plan.Hour, a->Plan.UnitHour}) image.push_back(bits(x));
+        image.push_back(a->Plan.Dur);
+    }
     for (CResourcePool* r : s.resources) {
         image.push_back(r->Assignments.GetSize());
         for (const auto* b : {&r->Plan, &r->Act, &r->Rem, &r->Tgt}) {
@@ -632,6 +639,14 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheSums) {
         images.push_back(SummedImage(s));
     }
     ASSERT_GT(images[0].size(), 1000u);
+    // The crews gave factors other than 1.
+    {
+        SummedProject s;
+        s.Run(8);
+        const auto crewed = std::count_if(s.g.project->Assignments.begin(), s.g.project->Assignments.end(),
+                                          [](CBaseData* d) { return static_cast<CRes*>(d)->Plan.Factor > 1; });
+        EXPECT_GT(crewed, 1000);
+    }
     for (size_t k = 1; k < images.size(); ++k) {
         ASSERT_EQ(images[k].size(), images[0].size());
         const auto diff = std::mismatch(images[0].begin(), images[0].end(), images[k].begin());
