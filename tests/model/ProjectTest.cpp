@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <bit>
 
 #include <gtest/gtest.h>
 
 #include "GeneratedProject.h"
 #include "TaskFixture.h"
+#include "model/Actuals.h"
 #include "model/Effort.h"
 #include "model/FieldDef.h"
 #include "model/core/Globals.h"
@@ -718,6 +720,72 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
     }
     EXPECT_GT(costs, 2000u);
     EXPECT_GT(percentages, 10000u);
+}
+
+// Recorded actuals reach their tasks and assignments in time order, each
+// owner listing the fields they drive in that order, with one thread or
+// many, on more owners than one thread finishes alone.
+TEST(ProjectRun, ActualsReachTheirOwnersInTimeOrderWithAnyThreads) {
+    struct Owned {
+        std::vector<std::vector<int>> lists;
+        std::vector<std::vector<uint32_t>> fields;
+        bool operator==(const Owned&) const = default;
+    };
+    auto distribute = [](int threads) {
+        constexpr int kOwners = 33000;
+        GeneratedProject g(kOwners);
+        CProject& p = *g.project;
+        std::vector<CRes*> assignments;
+        for (int i = 0; i < kOwners; ++i) {
+            auto* r = static_cast<CRes*>(p.Assignments.NewElement());
+            r->Id = i + 1;
+            p.Assignments.Add(r);
+            assignments.push_back(r);
+        }
+        auto record = [&](CTask* task, CRes* res, int field, TimeValue start) {
+            auto* a = static_cast<CActuals*>(p.Actuals.NewElement());
+            p.Actuals.Add(a);
+            a->Task = task;
+            a->Res = res;
+            a->Field = field;
+            a->ActStartDate = start;
+            a->ActFinishDate = start + 3600;
+            a->Value.Value = 1.5;
+        };
+        const TimeValue day = TIME::MakeTime(2025, 3, 3, 8);
+        for (int i = 0; i < kOwners; i += 5) {
+            // Recorded late first, so that the order shows.
+            for (int k : {2, 0, 1}) record(nullptr, assignments[static_cast<size_t>(i)], k == 1 ? 20 : 10, day + 86400 * k);
+        }
+        for (int i = 0; i < kOwners; i += 7) {
+            for (int k : {1, 0}) record(p.Tasks.GetTask(i), nullptr, k ? 40 : 30, day - 86400 * k);
+        }
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        p.DistributeActualsToTasks();
+        p.DistributeActualsToAssignments();
+        omp_set_num_threads(saved);
+        std::map<const CActuals*, int> index;
+        for (int j = 0; j < p.Actuals.GetSize(); ++j) index[static_cast<CActuals*>(p.Actuals[j])] = j;
+        Owned owned;
+        auto add = [&](const std::vector<CActuals*>& list, const CBaseData& owner) {
+            owned.lists.emplace_back();
+            for (const CActuals* a : list) owned.lists.back().push_back(index[a]);
+            owned.fields.emplace_back(owner.ActualFields().begin(), owner.ActualFields().end());
+            for (size_t k = 1; k < list.size(); ++k) EXPECT_LE(list[k - 1]->ActStartDate, list[k]->ActStartDate);
+        };
+        for (int i = 0; i < kOwners; ++i) add(p.Tasks.GetTask(i)->ActualsList, *p.Tasks.GetTask(i));
+        for (CRes* r : assignments) add(r->CActualsList, *r);
+        // The fields in time order: the task's 40, the earlier, before 30; the
+        // assignment's 10 before 20.
+        EXPECT_EQ(owned.fields[7], (std::vector<uint32_t>{40, 30}));
+        EXPECT_EQ(owned.fields[kOwners + 5], (std::vector<uint32_t>{10, 20}));
+        EXPECT_EQ(owned.lists[kOwners + 5].size(), 3u);
+        EXPECT_TRUE(owned.lists[kOwners + 6].empty());
+        return owned;
+    };
+    const Owned one = distribute(1);
+    for (int threads : {3, 8}) EXPECT_TRUE(distribute(threads) == one) << threads << " threads";
 }
 
 // The summary adds the tasks' costs and numbers in list order on any
