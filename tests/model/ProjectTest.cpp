@@ -656,11 +656,11 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheSums) {
     }
 }
 
-// Efforts and percentages of a project that mixes top-level leaves, with and
-// without efforts, and summaries with sub-tasks that have efforts: the same
-// bits with one thread or many.
+// Efforts and percentages of a project of top-level leaves, with and without
+// efforts and assignments, and in one case summaries with sub-tasks that
+// have efforts: the same bits with one thread or many.
 TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
-    auto runWith = [](int threads) {
+    auto runWith = [](int threads, bool summaries) {
         GeneratedProject g(20000);
         CProject& p = *g.project;
         auto effort = [&](CTask* t, double cost) {
@@ -677,9 +677,16 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
             t->Act.Hour = 0.5 * (i % 3);
             t->Plan.Hour = 1.0 / (1 + i % 7);
             if (i % 7 == 0) effort(t, 1e-3 * i);
+            if (i % 11 == 0) {
+                auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+                a->Id = i + 1;
+                a->Plan.Hour = 1.0 + i % 5;
+                p.Assignments.Add(a);
+                t->AttachAssignment(a);
+            }
         }
         // Summaries at the end of the list, each with sub-tasks that have efforts.
-        for (int k = 0; k < 40; ++k) {
+        for (int k = 0; k < (summaries ? 40 : 0); ++k) {
             auto* parent = static_cast<CTask*>(p.Tasks.NewElement());
             parent->Id = 100000 + 10 * k;
             p.Tasks.InsertTask(parent, nullptr, p.Tasks.GetLastRoot(), false, false);
@@ -710,16 +717,18 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
         }
         return image;
     };
-    const std::vector<int64_t> one = runWith(1);
-    for (int threads : {3, 8}) EXPECT_TRUE(runWith(threads) == one) << threads << " threads";
-    // There are sums to compare: efforts' costs and cost percentages.
-    size_t costs = 0, percentages = 0;
-    for (size_t k = 0; k + 9 <= one.size(); k += 9) {
-        costs += std::bit_cast<double>(one[k + 2]) != 0;
-        percentages += std::bit_cast<double>(one[k + 4]) != 0;
+    for (bool summaries : {false, true}) {
+        const std::vector<int64_t> one = runWith(1, summaries);
+        for (int threads : {3, 8}) EXPECT_TRUE(runWith(threads, summaries) == one) << threads << " threads, " << summaries;
+        // There are sums to compare: efforts' costs and cost percentages.
+        size_t costs = 0, percentages = 0;
+        for (size_t k = 0; k + 9 <= one.size(); k += 9) {
+            costs += std::bit_cast<double>(one[k + 2]) != 0;
+            percentages += std::bit_cast<double>(one[k + 4]) != 0;
+        }
+        EXPECT_GT(costs, 2000u);
+        EXPECT_GT(percentages, 10000u);
     }
-    EXPECT_GT(costs, 2000u);
-    EXPECT_GT(percentages, 10000u);
 }
 
 // Recorded actuals reach their tasks and assignments in time order, each
