@@ -42,7 +42,9 @@ int ParallelTeamSize(int n, int grain);
 
 namespace detail {
 using RangeFn = void (*)(void* body, int begin, int end);
-void RunRanges(int n, int threads, RangeFn fn, void* body);
+// With helpersMayStayOut, range 0 (the caller's) does whatever the other
+// ranges leave undone, and a helper that comes late leaves its range out.
+void RunRanges(int n, int threads, RangeFn fn, void* body, bool helpersMayStayOut = false);
 }  // namespace detail
 
 // Calls body(begin, end) for consecutive ranges covering [0, n); range k of
@@ -93,8 +95,10 @@ void ParallelChunks(int n, int grain, int chunk, F&& body) {
     const int chunks = static_cast<int>((static_cast<int64_t>(n) + chunk - 1) / chunk);
     alignas(64) std::atomic<int> next{0};
     // Each of the team's ranges is one thread taking chunks until none are
-    // left; a loop that runs in its caller alone takes them all.
-    ParallelRanges(threads, 1, [&](int, int) {
+    // left: the caller's takes what the others leave, so that a thread that
+    // comes late need not come at all, and a loop that runs in its caller
+    // alone takes them all.
+    auto take = [&]() {
         for (int c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
             const int begin = static_cast<int>(int64_t{c} * chunk);
             try {
@@ -104,7 +108,9 @@ void ParallelChunks(int n, int grain, int chunk, F&& body) {
                 throw;
             }
         }
-    });
+    };
+    using Take = decltype(take);
+    detail::RunRanges(threads, threads, [](void* t, int, int) { (*static_cast<Take*>(t))(); }, &take, true);
 }
 
 // Calls f(i) for every i in [0, n), in chunks handed out as threads come

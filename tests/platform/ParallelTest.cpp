@@ -172,6 +172,27 @@ TEST(ParallelTest, AHeldThreadLeavesTheRestOfTheChunksToTheOthers) {
     EXPECT_EQ(done, kChunks - 1);
 }
 
+// Short chunked loops, whose caller is often done before its helpers wake,
+// back to back with fixed ones: a helper that comes late to a chunked loop
+// stays out of it and still takes its range of the next loop.
+TEST(ParallelTest, LateHelpersOfChunkedLoopsLeaveTheNextLoopsWhole) {
+    ThreadSetting setting(8);
+    for (int round = 0; round < 3000; ++round) {
+        std::atomic<int> chunked{0}, fixed{0};
+        std::vector<int> seen(64, 0);
+        ParallelChunks(64, 1, 1 + round % 3, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) ++seen[static_cast<size_t>(i)];
+            chunked.fetch_add(end - begin, std::memory_order_relaxed);
+        });
+        ASSERT_EQ(chunked.load(), 64) << "round " << round;
+        ASSERT_TRUE(std::all_of(seen.begin(), seen.end(), [](int v) { return v == 1; })) << "round " << round;
+        const std::vector<Range> ranges = RangesOf(64, 8);
+        ASSERT_EQ(ranges.size(), 8u) << "round " << round;
+        for (size_t k = 0; k < ranges.size(); ++k) fixed += ranges[k].end - ranges[k].begin;
+        ASSERT_EQ(fixed.load(), 64) << "round " << round;
+    }
+}
+
 TEST(ParallelTest, AnErrorInAChunkReachesTheCallerAndEndsTheLoop) {
     constexpr int kChunks = 4000;
     std::atomic<int> ran{0};
