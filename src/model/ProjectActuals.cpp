@@ -205,7 +205,7 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
 
 void CProject::DistributeActualsToTasks() {
     const std::vector<CBaseData*>& tasks = Tasks.Items();
-    ParallelForChunks(static_cast<int>(tasks.size()), kParallelGrainOneField, [&](int i) {
+    ParallelFor(static_cast<int>(tasks.size()), kParallelGrainOneField, [&](int i) {
         auto* t = static_cast<CTask*>(tasks[static_cast<size_t>(i)]);
         t->ActualsList.clear();
         t->ClearActualFields();
@@ -225,7 +225,7 @@ void CProject::DistributeActualsToTasks() {
 }
 
 void CProject::DistributeActualsToAssignments() {
-    ParallelForChunks(Assignments.GetSize(), kParallelGrainOneField, [&](int i) {
+    ParallelFor(Assignments.GetSize(), kParallelGrainOneField, [&](int i) {
         auto* r = static_cast<CRes*>(Assignments[i]);
         r->CActualsList.clear();
         r->ClearActualFields();

@@ -299,7 +299,7 @@ int32_t IndexIn(const std::vector<CBaseData*>& tasks, const CTask* t) {
 bool BuildListedTaskLinks(const std::vector<CBaseData*>& links, const std::vector<CBaseData*>& tasks, CTask& summary) {
     const int nl = static_cast<int>(links.size());
     const int nt = static_cast<int>(tasks.size());
-    ParallelForChunks(nt, kParallelGrainOneField, [&](int i) { static_cast<CTask*>(tasks[static_cast<size_t>(i)])->ListMark = i; });
+    ParallelFor(nt, kParallelGrainOneField, [&](int i) { static_cast<CTask*>(tasks[static_cast<size_t>(i)])->ListMark = i; });
     // Two ends a link: indexes in the list, -1 outside it.
     std::vector<int32_t> ends(2 * static_cast<size_t>(nl));
     std::atomic<bool> breaks{false};

@@ -199,7 +199,7 @@ bool SumsAlone(CTask* t) { return !t->ParentTask() && !t->HasChildren() && t->Ef
 template <class F>
 std::vector<CTask*> SumAloneSideBySide(const std::vector<CBaseData*>& items, F&& alone) {
     std::vector<uint8_t> other(items.size());
-    ParallelForChunks(static_cast<int>(items.size()), kParallelMin, [&](int i) {
+    ParallelFor(static_cast<int>(items.size()), kParallelMin, [&](int i) {
         auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
         other[static_cast<size_t>(i)] = !SumsAlone(t);
         if (!other[static_cast<size_t>(i)]) alone(t);
@@ -225,7 +225,7 @@ void CProject::SumEfforts(CTask* task) {
     }
     const std::vector<CBaseData*>& items = Tasks.Items();
     const int n = static_cast<int>(items.size());
-    ParallelForChunks(n, kParallelGrainOneField, [&](int i) { static_cast<CTask*>(items[static_cast<size_t>(i)])->Efforts.clear(); });
+    ParallelFor(n, kParallelGrainOneField, [&](int i) { static_cast<CTask*>(items[static_cast<size_t>(i)])->Efforts.clear(); });
     for (CBaseData* d : Efforts) {
         auto* e = static_cast<CEffort*>(d);
         if (CTask* t = e->GetTask(); t && OwnerProject(t) == this) t->Efforts.push_back(e);
@@ -333,10 +333,10 @@ void CProject::Recalculate() {
     // The starts before the run, for what moved.
     KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
     const std::vector<CBaseData*>& items = Tasks.Items();
-    ParallelForChunks(static_cast<int>(items.size()), kParallelGrainOneField,
-                      [&](int i) { KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(items[static_cast<size_t>(i)])->GetStart(false); });
+    ParallelFor(static_cast<int>(items.size()), kParallelGrainOneField,
+                [&](int i) { KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(items[static_cast<size_t>(i)])->GetStart(false); });
     // Assignment factors: each assignment writes only its own.
-    ParallelForChunks(Assignments.GetSize(), kParallelMin, [&](int i) {
+    ParallelFor(Assignments.GetSize(), kParallelMin, [&](int i) {
         auto* r = static_cast<CRes*>(Assignments[i]);
         r->Plan.Factor = 1.0;
         if (r->Task) {

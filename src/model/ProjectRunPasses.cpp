@@ -83,7 +83,7 @@ inline void LinkAhead(const CLinkArray& links, int j, Ends&& ends) {
 // tasks.
 template <class F>
 void ForEachIndex(int n, F f) {
-    ParallelForChunks(n, kParallelMin, f);
+    ParallelFor(n, kParallelMin, f);
 }
 
 // The tasks of the list in dependency order, for the run's propagation

@@ -180,7 +180,7 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     const auto n = static_cast<size_t>(n_);
     std::vector<int32_t>& pending = pending_;
     pending.resize(n);
-    ParallelForChunks(n_, kReadPerThread, [&](int k) {
+    ParallelFor(n_, kReadPerThread, [&](int k) {
         const auto i = static_cast<size_t>(k);
         CTask* t = tasks_[i];
         int32_t count = 0;

@@ -8,11 +8,11 @@
 // sleep, so that they never hold a core that a helper thread (a save's
 // compressors, a load's inflater) or another program is waiting for.
 //
-// The split that depends on n and the team alone is what a loop needs whose
-// result is built in shares (sums added range by range). A loop whose
-// elements write only themselves can instead take its ranges as its threads
-// come free (ParallelChunks): a slow or late thread then takes fewer, and
-// the others do not wait for it.
+// The split that depends on n and the team alone (ParallelRanges) is what a
+// loop needs whose result is built in shares (sums added range by range). A
+// loop whose elements write only themselves (ParallelFor, ParallelChunks)
+// takes its ranges as its threads come free instead: a slow or late thread
+// then takes fewer, and the others do not wait for it.
 //
 // The team runs one loop at a time: a loop started while another runs (from
 // a helper thread, or from inside a loop's body) runs in its caller alone.
@@ -63,14 +63,6 @@ void ParallelRanges(int n, int grain, F&& body) {
         const_cast<void*>(static_cast<const void*>(&body)));
 }
 
-// Calls f(i) for every i in [0, n). For bodies that write nothing but their
-// own element.
-template <class F>
-void ParallelFor(int n, int grain, F&& f) {
-    ParallelRanges(n, grain, [&f](int begin, int end) {
-        for (int i = begin; i < end; ++i) f(i);
-    });
-}
 
 // How many chunks a loop of the team's size is cut into for ParallelChunks:
 // enough that a thread 1.5 times slower than the others, or one that wakes
@@ -117,7 +109,7 @@ void ParallelChunks(int n, int grain, int chunk, F&& body) {
 // free (see ParallelChunks). For bodies that write nothing but their own
 // element.
 template <class F>
-void ParallelForChunks(int n, int grain, F&& f) {
+void ParallelFor(int n, int grain, F&& f) {
     ParallelChunks(n, grain, 0, [&f](int begin, int end) {
         for (int i = begin; i < end; ++i) f(i);
     });

@@ -87,7 +87,7 @@ TEST(ParallelTest, RangesCoverTheLoopInOrderWithATeamThatFitsTheWork) {
 }
 
 TEST(ParallelTest, EveryElementIsVisitedOnceWhateverTheThreads) {
-    for (int limit : {1, 2, 4, 8}) {
+    for (int limit : {1, 2, 3, 4, 8}) {
         ThreadSetting setting(limit);
         std::vector<int> visits(100000, 0);
         ParallelFor(static_cast<int>(visits.size()), 1000, [&](int i) { visits[static_cast<size_t>(i)] += i % 7 + 1; });
@@ -137,15 +137,6 @@ TEST(ParallelTest, ChunksCoverTheLoopOnceInRangesOfTheChunkOnATeamThatFitsTheWor
             threads.insert(ranges[k].thread);
         }
         EXPECT_LE(static_cast<int>(threads.size()), c.threads) << what;
-    }
-}
-
-TEST(ParallelTest, ChunkedElementsAreVisitedOnceWhateverTheThreads) {
-    for (int limit : {1, 2, 3, 8}) {
-        ThreadSetting setting(limit);
-        std::vector<int> visits(100000, 0);
-        ParallelForChunks(static_cast<int>(visits.size()), 1000, [&](int i) { visits[static_cast<size_t>(i)] += i % 7 + 1; });
-        for (size_t i = 0; i < visits.size(); ++i) ASSERT_EQ(visits[i], static_cast<int>(i % 7 + 1)) << i << " on " << limit;
     }
 }
 
