@@ -851,7 +851,7 @@ void CPlaceArray::RecalcFromTasks() {
             for (const auto& [b, task] : placed) byPlace[next[static_cast<size_t>(b)]++] = task;
         }
         const int places = static_cast<int>(used.size());
-        ParallelRanges(places, std::max(1, places / threads), [&](int begin, int end) {
+        ParallelChunks(places, std::max(1, places / threads), 0, [&](int begin, int end) {
             for (auto b = static_cast<size_t>(begin); b < static_cast<size_t>(end); ++b) {
                 used[b]->TaskList.Reserve(static_cast<int>(first[b + 1] - first[b]));
                 for (size_t k = first[b]; k < first[b + 1]; ++k) {

@@ -16,6 +16,7 @@
 #include "model/Task.h"
 #include "model/WeekTask.h"
 #include "model/WorkWeek.h"
+#include "platform/Parallel.h"
 
 namespace lumora {
 
@@ -78,12 +79,28 @@ void DropActuals(CActualsArray& actuals, Rule drop) {
     }
 }
 
+std::vector<CActuals*>& ListOf(CTask& t) { return t.ActualsList; }
+std::vector<CActuals*>& ListOf(CRes& r) { return r.CActualsList; }
+
 // Orders each owner's list and lists the fields its actuals drive.
 template <class Owner>
 void FinishOwner(Owner& owner, std::vector<CActuals*>& list, std::vector<CActuals*>& scratch) {
     SortActualsByTime(list, scratch);
     owner.ClearActualFields();
     for (const CActuals* a : list) AddUniqueUInt(owner.ActualFieldsForWrite(), static_cast<uint32_t>(a->Field));
+}
+
+// FinishOwner for owners [0, n) of a list, side by side: each owner's list
+// holds the actuals that name it, and finishing it writes only the owner.
+template <class OwnerAt>
+void FinishOwners(int n, OwnerAt&& ownerAt) {
+    ParallelChunks(n, kParallelGrainOneField, 0, [&](int begin, int end) {
+        std::vector<CActuals*> scratch;
+        for (int i = begin; i < end; ++i) {
+            auto& owner = ownerAt(i);
+            FinishOwner(owner, ListOf(owner), scratch);
+        }
+    });
 }
 
 int64_t WorkBetween(CWeekTask& w, TimeValue from, TimeValue to) {
@@ -188,11 +205,11 @@ void DeriveWeekTaskValues(CWeekTask& w, TimeValue statusTime) {
 
 void CProject::DistributeActualsToTasks() {
     const std::vector<CBaseData*>& tasks = Tasks.Items();
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        auto* t = static_cast<CTask*>(tasks[i]);
+    ParallelFor(static_cast<int>(tasks.size()), kParallelGrainOneField, [&](int i) {
+        auto* t = static_cast<CTask*>(tasks[static_cast<size_t>(i)]);
         t->ActualsList.clear();
         t->ClearActualFields();
-    }
+    });
     DropActuals(Actuals, [](const CActuals* a) { return a->Task && ValueOf(a) == 0; });
     bool any = false;
     for (CBaseData* d : Actuals) {
@@ -204,29 +221,21 @@ void CProject::DistributeActualsToTasks() {
     }
     // With no actual on any task every list stays as just cleared.
     if (!any) return;
-    std::vector<CActuals*> scratch;
-    for (CBaseData* d : Tasks) {
-        auto* t = static_cast<CTask*>(d);
-        FinishOwner(*t, t->ActualsList, scratch);
-    }
+    FinishOwners(Tasks.GetSize(), [&](int i) -> CTask& { return *Tasks.GetTask(i); });
 }
 
 void CProject::DistributeActualsToAssignments() {
-    for (CBaseData* d : Assignments) {
-        auto* r = static_cast<CRes*>(d);
+    ParallelFor(Assignments.GetSize(), kParallelGrainOneField, [&](int i) {
+        auto* r = static_cast<CRes*>(Assignments[i]);
         r->CActualsList.clear();
         r->ClearActualFields();
-    }
+    });
     DropActuals(Actuals, [](const CActuals* a) { return a->Res && ValueOf(a) == 0; });
     for (CBaseData* d : Actuals) {
         auto* a = static_cast<CActuals*>(d);
         if (a->Res) a->Res->CActualsList.push_back(a);
     }
-    std::vector<CActuals*> scratch;
-    for (CBaseData* d : Assignments) {
-        auto* r = static_cast<CRes*>(d);
-        FinishOwner(*r, r->CActualsList, scratch);
-    }
+    FinishOwners(Assignments.GetSize(), [&](int i) -> CRes& { return *static_cast<CRes*>(Assignments[i]); });
     DistributeActualsToResources();
 }
 

@@ -1,6 +1,8 @@
 // The project's side of links: adding with the link rules, the loop test,
 // the tasks' link lists and removal.
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "model/Project.h"
 #include "model/Task.h"
 #include "platform/Messages.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -273,7 +276,83 @@ void CProject::ShiftLinksInto(CTask* a, CTask* b, int64_t seconds) {
 }
 
 namespace {
+
 constexpr size_t kFirstLinkRoom = 4;
+
+// Below twice this many links the tasks' lists are built on one thread.
+constexpr int kLinksPerThread = 8192;
+// The end of a link that is not active, and the successor that is the
+// predecessor itself.
+constexpr int32_t kNoEnd = -2, kSameEnd = -3;
+
+// The task's index in the list, -1 outside it.
+int32_t IndexIn(const std::vector<CBaseData*>& tasks, const CTask* t) {
+    const int32_t k = t->ListMark;
+    return k >= 0 && static_cast<size_t>(k) < tasks.size() && tasks[static_cast<size_t>(k)] == t ? k : -1;
+}
+
+// The tasks' link lists, each the active links of the task in link-list
+// order, built side by side: the links' ends are read in chunks, and each
+// thread writes the lists of a range of tasks. False, having changed nothing but the
+// tasks' ListMark (their index in the list, as the run numbers them), when
+// a link breaks the link rules: the one-thread walk drops those in order.
+bool BuildListedTaskLinks(const std::vector<CBaseData*>& links, const std::vector<CBaseData*>& tasks, CTask& summary) {
+    const int nl = static_cast<int>(links.size());
+    const int nt = static_cast<int>(tasks.size());
+    ParallelFor(nt, kParallelGrainOneField, [&](int i) { static_cast<CTask*>(tasks[static_cast<size_t>(i)])->ListMark = i; });
+    // Two ends a link: indexes in the list, -1 outside it.
+    std::vector<int32_t> ends(2 * static_cast<size_t>(nl));
+    std::atomic<bool> breaks{false};
+    ParallelChunks(nl, kLinksPerThread, 0, [&](int begin, int end) {
+        constexpr int kLinkAhead = 16, kTasksAhead = 8;
+        for (int j = begin; j < end; ++j) {
+            if (j + kLinkAhead < end) PrefetchMembers(&static_cast<const CLink*>(links[static_cast<size_t>(j + kLinkAhead)])->Pred);
+            if (j + kTasksAhead < end) {
+                const auto* a = static_cast<const CLink*>(links[static_cast<size_t>(j + kTasksAhead)]);
+                for (const CTask* t : {a->Pred, a->Succ}) {
+                    if (t) PrefetchMembers(&t->pArray, &t->Parent, &t->ListMark);
+                }
+            }
+            auto* l = static_cast<CLink*>(links[static_cast<size_t>(j)]);
+            if (BreaksRules(l)) {
+                breaks.store(true, std::memory_order_relaxed);
+                return;
+            }
+            const auto k = 2 * static_cast<size_t>(j);
+            if (!l->IsActive()) {
+                ends[k] = ends[k + 1] = kNoEnd;
+                continue;
+            }
+            ends[k] = IndexIn(tasks, l->Pred);
+            ends[k + 1] = l->Succ == l->Pred ? kSameEnd : IndexIn(tasks, l->Succ);
+        }
+    });
+    if (breaks.load()) return false;
+    // Each thread clears the lists of a range of tasks and then gives them
+    // their links from the whole table of ends, in link-list order.
+    ParallelRanges(nt, kParallelGrainOneField, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            std::vector<CLink*>& list = static_cast<CTask*>(tasks[static_cast<size_t>(i)])->Links;
+            list.clear();
+            // A list built for the first time takes room for a few links at
+            // once rather than growing one link at a time.
+            if (list.capacity() == 0) list.reserve(kFirstLinkRoom);
+        }
+        for (size_t k = 0; k < ends.size(); ++k) {
+            const int32_t e = ends[k];
+            if (e >= begin && e < end) static_cast<CTask*>(tasks[static_cast<size_t>(e)])->Links.push_back(static_cast<CLink*>(links[k / 2]));
+        }
+    });
+    // The ends outside the list, in link-list order.
+    summary.Links.clear();
+    for (size_t k = 0; k < ends.size(); ++k) {
+        if (ends[k] != -1) continue;
+        auto* l = static_cast<CLink*>(links[k / 2]);
+        (k % 2 ? l->Succ : l->Pred)->Links.push_back(l);
+    }
+    return true;
+}
+
 }  // namespace
 
 void CProject::BuildTaskLinks(CTask* task) {
@@ -291,6 +370,13 @@ void CProject::BuildTaskLinks(CTask* task) {
             if (t) PrefetchMembers(&t->pArray, &t->Parent, &t->Links);
         }
     };
+    // With threads to share it, the whole build, unless a link breaks the
+    // rules.
+    if (!task && ParallelTeamSize(Links.GetSize(), kLinksPerThread) > 1 &&
+        BuildListedTaskLinks(items, Tasks.Items(), SummaryTask)) {
+        m_linksBuilt = {Links.MembershipVersion(), Tasks.MembershipVersion(), Tasks.OutlineVersion(), true};
+        return;
+    }
     for (int i = Links.GetSize() - 1; i >= 0; --i) {
         linkAhead(i - kLinkAhead);
         tasksAhead(i - kTasksAhead);

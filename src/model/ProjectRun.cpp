@@ -2,6 +2,7 @@
 // checked once, the buffers that break the place rules, and the lists of
 // efforts and week tasks that the tasks keep.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,45 @@ bool IsInvalidNeighbour(CTask* t, CTask* n) {
     if (n == t) return true;
     if (n->GetPlace() != t->GetPlace()) return true;
     return t->IsAncestorOf(n) || n->IsAncestorOf(t);
+}
+
+// Below twice this many tasks the buffers are checked on one thread.
+constexpr int kBufferChecksPerThread = 8192;
+
+// Whether the walk of RemoveInvalidBuffers may have something to do at t:
+// a chain neighbour that breaks the rules, or a place not looked up yet
+// (the look-up fills a cache, which is no work for side-by-side threads).
+// Reads and writes nothing else.
+bool MayHaveInvalidNeighbour(const CTask* t) {
+    auto unknownPlace = [](const CTask* x) { return !x->PlaceCache && x->PlaceId >= 0; };
+    for (const CTask* n : {t->PlaceSucc, t->PlacePred}) {
+        if (!n) continue;
+        if (n == t || unknownPlace(t) || unknownPlace(n) || n->PlaceCache != t->PlaceCache) return true;
+        if (t->IsAncestorOf(n) || n->IsAncestorOf(t)) return true;
+    }
+    return false;
+}
+
+// Whether some task of the list may have a chain neighbour that breaks the
+// rules; with threads to share the check.
+bool AnyInvalidNeighbour(const std::vector<CBaseData*>& items) {
+    const int n = static_cast<int>(items.size());
+    if (ParallelTeamSize(n, kBufferChecksPerThread) <= 1) return true;
+    std::atomic<bool> any{false};
+    ParallelChunks(n, kBufferChecksPerThread, 0, [&](int begin, int end) {
+        constexpr int kTaskAhead = 16, kNeighboursAhead = 8;
+        for (int i = begin; i < end && !any.load(std::memory_order_relaxed); ++i) {
+            if (i + kTaskAhead < end) PrefetchMembers(&static_cast<const CTask*>(items[static_cast<size_t>(i + kTaskAhead)])->PlaceSucc);
+            if (i + kNeighboursAhead < end) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i + kNeighboursAhead)]);
+                for (const CTask* nb : {a->PlaceSucc, a->PlacePred}) {
+                    if (nb) PrefetchMembers(&nb->PlaceCache);
+                }
+            }
+            if (MayHaveInvalidNeighbour(static_cast<const CTask*>(items[static_cast<size_t>(i)]))) any.store(true, std::memory_order_relaxed);
+        }
+    });
+    return any.load();
 }
 
 }  // namespace
@@ -166,6 +206,8 @@ void CProject::RemoveInvalidBuffers() {
     std::wstring removed;
     std::wstring label;
     const std::vector<CBaseData*>& items = Tasks.Items();
+    // Mostly nothing breaks the rules: threads look for a task that may.
+    if (!AnyInvalidNeighbour(items)) return;
     // The chain neighbours lie far from the task: its own line is asked for
     // well ahead, and the neighbours' once it has arrived.
     constexpr size_t kTaskAhead = 16, kNeighboursAhead = 8;
@@ -195,6 +237,34 @@ void CProject::RemoveInvalidBuffers() {
     if (!removed.empty()) ShowMessageBox(Format(L"Buffers were removed from following tasks:\n%s", removed), Msg::Ok);
 }
 
+namespace {
+
+// Below this many tasks the loops below are not worth a thread team.
+constexpr int kParallelMin = 2048;
+
+// A top-level leaf without efforts: what it sums of efforts and percentages
+// writes only itself, and no other task's sums read or write it.
+bool SumsAlone(CTask* t) { return !t->ParentTask() && !t->HasChildren() && t->Efforts.empty(); }
+
+// Calls alone(t) side by side for the tasks that sum alone, and answers the
+// others in list order.
+template <class F>
+std::vector<CTask*> SumAloneSideBySide(const std::vector<CBaseData*>& items, F&& alone) {
+    std::vector<uint8_t> other(items.size());
+    ParallelFor(static_cast<int>(items.size()), kParallelMin, [&](int i) {
+        auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+        other[static_cast<size_t>(i)] = !SumsAlone(t);
+        if (!other[static_cast<size_t>(i)]) alone(t);
+    });
+    std::vector<CTask*> others;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (other[i]) others.push_back(static_cast<CTask*>(items[i]));
+    }
+    return others;
+}
+
+}  // namespace
+
 void CProject::SumEfforts(CTask* task) {
     if (task) {
         task->Efforts.clear();
@@ -206,16 +276,19 @@ void CProject::SumEfforts(CTask* task) {
         return;
     }
     const std::vector<CBaseData*>& items = Tasks.Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        static_cast<CTask*>(items[i])->Efforts.clear();
-    }
+    const int n = static_cast<int>(items.size());
+    ParallelFor(n, kParallelGrainOneField, [&](int i) { static_cast<CTask*>(items[static_cast<size_t>(i)])->Efforts.clear(); });
     for (CBaseData* d : Efforts) {
         auto* e = static_cast<CEffort*>(d);
         if (CTask* t = e->GetTask(); t && OwnerProject(t) == this) t->Efforts.push_back(e);
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        static_cast<CTask*>(items[i])->SumEfforts();
+    // With threads to share them, the tasks that sum alone side by side,
+    // then the others in list order.
+    if (ParallelTeamSize(n, kParallelMin) <= 1) {
+        for (CBaseData* d : items) static_cast<CTask*>(d)->SumEfforts();
+        return;
     }
+    for (CTask* t : SumAloneSideBySide(items, [](CTask* t) { t->SumEfforts(); })) t->SumEfforts();
 }
 
 void CProject::BuildTaskWeekTasks(CTask* task) {
@@ -252,30 +325,21 @@ void CProject::BuildTaskWeekTasks(CTask* task) {
 
 namespace {
 
-// Below this many tasks the loops below are not worth a thread team.
-constexpr int kParallelMin = 2048;
-
 // Every task's efforts, then every task's percentages, in list order. With
-// threads to share them: a top-level leaf without efforts writes only itself
-// in both and nobody else writes it, so those run side by side and the
-// others in list order.
+// threads to share them: the tasks that sum alone run side by side, each
+// through both at once, and the others in list order after them.
 void SumEffortsAndPercentages(const std::vector<CBaseData*>& items) {
     if (ParallelTeamSize(static_cast<int>(items.size()), kParallelMin) <= 1) {
         for (CBaseData* d : items) static_cast<CTask*>(d)->SumEfforts();
         for (CBaseData* d : items) static_cast<CTask*>(d)->CalcPercentages(false);
         return;
     }
-    std::vector<CTask*> alone, others;
-    alone.reserve(items.size());
-    for (CBaseData* d : items) {
-        auto* t = static_cast<CTask*>(d);
-        (!t->ParentTask() && !t->HasChildren() && t->Efforts.empty() ? alone : others).push_back(t);
-    }
+    const std::vector<CTask*> others = SumAloneSideBySide(items, [](CTask* t) {
+        t->SumEfforts();
+        t->CalcPercentages(false);
+    });
     for (CTask* t : others) t->SumEfforts();
-    ParallelFor(static_cast<int>(alone.size()), kParallelMin, [&](int k) { alone[static_cast<size_t>(k)]->SumEfforts(); });
     for (CTask* t : others) t->CalcPercentages(false);
-    ParallelFor(static_cast<int>(alone.size()), kParallelMin,
-                [&](int k) { alone[static_cast<size_t>(k)]->CalcPercentages(false); });
 }
 
 }  // namespace
@@ -321,18 +385,17 @@ void CProject::Recalculate() {
     // The starts before the run, for what moved.
     KeptStarts.resize(static_cast<size_t>(Tasks.GetSize()));
     const std::vector<CBaseData*>& items = Tasks.Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        KeptStarts[i] = static_cast<CTask*>(items[i])->GetStart(false);
-    }
-    // Assignment factors.
-    for (CBaseData* d : Assignments) {
-        auto* r = static_cast<CRes*>(d);
+    ParallelFor(static_cast<int>(items.size()), kParallelGrainOneField,
+                [&](int i) { KeptStarts[static_cast<size_t>(i)] = static_cast<CTask*>(items[static_cast<size_t>(i)])->GetStart(false); });
+    // Assignment factors: each assignment writes only its own.
+    ParallelFor(Assignments.GetSize(), kParallelMin, [&](int i) {
+        auto* r = static_cast<CRes*>(Assignments[i]);
         r->Plan.Factor = 1.0;
         if (r->Task) {
             const double crew = r->Task->WorkGroupCount.Value;
             if (!IsNoValue(crew) && crew != 0) r->ApplyCrewFactor();
         }
-    }
+    });
     // The tasks' link lists from the project's link list.
     BuildTaskLinks(nullptr);
     // Recorded actuals to tasks, assignments, resources and week tasks.

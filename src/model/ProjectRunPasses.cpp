@@ -7,6 +7,7 @@
 // parallel only where each iteration writes its own task or link, or level
 // by level where an iteration reads what an earlier level wrote.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -75,10 +76,11 @@ inline void LinkAhead(const CLinkArray& links, int j, Ends&& ends) {
     if (k + kPrefetchAhead < items.size()) ends(static_cast<const CLink*>(items[k + kPrefetchAhead]));
 }
 
-// Calls f(i) for i in [0, n); in parallel when n is large enough. Only for
-// bodies that write nothing but their own element. A small loop wakes no
-// thread at all: the float loop runs one per level, and a long chain has as
-// many levels as tasks.
+// Calls f(i) for i in [0, n); in parallel when n is large enough, in chunks
+// that the threads take as they come free. Only for bodies that write
+// nothing but their own element. A small loop wakes no thread at all: the
+// float loop runs one per level, and a long chain has as many levels as
+// tasks.
 template <class F>
 void ForEachIndex(int n, F f) {
     ParallelFor(n, kParallelMin, f);
@@ -590,6 +592,28 @@ bool RecalcsByItself(CTask* t) {
     return own;
 }
 
+// Whether the list's roots are the list itself, in order, none with
+// sub-tasks; then alone[i] says whether task i recalculates by itself. Read
+// side by side.
+bool FlatRootsAlone(const CTaskArray& tasks, std::vector<uint8_t>& alone) {
+    const std::vector<CBaseData*>& items = tasks.Items();
+    const int n = static_cast<int>(items.size());
+    if (n == 0 || tasks.FirstRoot != static_cast<const CBaseHier*>(static_cast<const CTask*>(items[0]))) return false;
+    alone.resize(items.size());
+    std::atomic<bool> flat{true};
+    ParallelChunks(n, kParallelMin, 0, [&](int begin, int end) {
+        bool ok = true;
+        for (int i = begin; i < end && ok; ++i) {
+            auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+            const CBaseHier* next = i + 1 < n ? static_cast<const CTask*>(items[static_cast<size_t>(i) + 1]) : nullptr;
+            ok = !t->Parent && !t->HasChildren() && t->NextSibling() == next;
+            alone[static_cast<size_t>(i)] = RecalcsByItself(t);
+        }
+        if (!ok) flat.store(false, std::memory_order_relaxed);
+    });
+    return flat.load();
+}
+
 }  // namespace
 
 void CProject::RecalcTasks() {
@@ -605,30 +629,45 @@ void CProject::RecalcTasks() {
     // those run side by side after the others, which run in list order.
     // With one thread every root runs in list order.
     const bool shared = ParallelTeamSize(Tasks.GetSize(), kParallelMin) > 1;
-    std::vector<CTask*> alone;
-    for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
-        auto* t = static_cast<CTask*>(h);
-        if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
-            PrefetchAheadOf<CTask>(items, k, [](const CTask* a) {
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->FirstRes, &a->EffortSums(),
-                                &a->PreRunStart);
-                PrefetchTotals(a);
-            });
+    auto prefetchRoot = [](const CTask* a) {
+        PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->FirstRes, &a->EffortSums(), &a->PreRunStart);
+        PrefetchTotals(a);
+    };
+    auto prefetchAlone = [](const CTask* a) {
+        PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->EffortSums(), &a->PreRunStart, &a->FirstRes);
+        PrefetchTotals(a);
+    };
+    // A flat list, whose roots are the list itself in order, is walked as
+    // the list; which of its tasks run alone is read side by side.
+    std::vector<uint8_t> aloneAt;
+    if (shared && FlatRootsAlone(Tasks, aloneAt)) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (aloneAt[i]) continue;
+            PrefetchAheadOf<CTask>(items, i, prefetchRoot);
+            TaskAt(Tasks, static_cast<int>(i))->Recalc(true);
         }
-        if (shared && RecalcsByItself(t)) {
-            alone.push_back(t);
-            continue;
+        ForEachIndex(Tasks.GetSize(), [&](int i) {
+            PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), prefetchAlone);
+            if (aloneAt[static_cast<size_t>(i)]) TaskAt(Tasks, i)->Recalc(true);
+        });
+    } else {
+        std::vector<CTask*> alone;
+        for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
+            auto* t = static_cast<CTask*>(h);
+            if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
+                PrefetchAheadOf<CTask>(items, k, prefetchRoot);
+            }
+            if (shared && RecalcsByItself(t)) {
+                alone.push_back(t);
+                continue;
+            }
+            t->Recalc(true);
         }
-        t->Recalc(true);
+        ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
+            if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) prefetchAlone(alone[static_cast<size_t>(k) + kPrefetchAhead]);
+            alone[static_cast<size_t>(k)]->Recalc(true);
+        });
     }
-    ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
-        if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) {
-            const CTask* a = alone[static_cast<size_t>(k) + kPrefetchAhead];
-            PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->EffortSums(), &a->PreRunStart, &a->FirstRes);
-            PrefetchTotals(a);
-        }
-        alone[static_cast<size_t>(k)]->Recalc(true);
-    });
     // The fields that recorded actuals drive, each once, in order of first
     // appearance.
     std::vector<int> fields;

@@ -581,7 +581,7 @@ void CResourcePoolArray::RecalcUsage() {
         for (CResourcePool* r : roots) r->RollUp();
         return;
     }
-    ParallelRanges(count, std::max(1, count / threads), [&](int begin, int end) {
+    ParallelChunks(count, std::max(1, count / threads), 0, [&](int begin, int end) {
         for (int k = begin; k < end; ++k) roots[static_cast<size_t>(k)]->RollUp();
     });
 }

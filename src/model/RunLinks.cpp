@@ -1,8 +1,19 @@
 #include "model/RunLinks.h"
 
+#include <atomic>
+
 #include "model/Project.h"
+#include "platform/Parallel.h"
 
 namespace lumora {
+
+namespace {
+
+// Below twice this many tasks or links a step of the reading runs on one
+// thread.
+constexpr int kReadPerThread = 8192;
+
+}  // namespace
 
 CRunLinks::CRunLinks(CProject& project, Source source) { Read(project, source); }
 
@@ -10,13 +21,18 @@ void CRunLinks::Read(CProject& project, Source source) {
     const std::vector<CBaseData*>& items = project.Tasks.Items();
     n_ = static_cast<int>(items.size());
     tasks_.resize(items.size());
-    bool owned = true;
-    for (int i = 0; i < n_; ++i) {
-        auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
-        tasks_[static_cast<size_t>(i)] = t;
-        t->ListMark = i;
-        owned = owned && OwnerProject(t) == &project;
-    }
+    std::atomic<bool> allOwned{true};
+    ParallelChunks(n_, kReadPerThread, 0, [&](int begin, int end) {
+        bool owned = true;
+        for (int i = begin; i < end; ++i) {
+            auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+            tasks_[static_cast<size_t>(i)] = t;
+            t->ListMark = i;
+            owned = owned && OwnerProject(t) == &project;
+        }
+        if (!owned) allOwned.store(false, std::memory_order_relaxed);
+    });
+    const bool owned = allOwned.load();
     inStart_.assign(static_cast<size_t>(n_) + 1, 0);
     outStart_.assign(static_cast<size_t>(n_) + 1, 0);
     in_.clear();
@@ -62,6 +78,11 @@ void CRunLinks::ReadTaskLists() {
 void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     const int nl = project.Links.GetSize();
     linkActive_.assign(static_cast<size_t>(nl), 0);
+    const int threads = ParallelTeamSize(nl, kReadPerThread);
+    if (threads > 1) {
+        ReadLinkListShared(project, listOwned, threads);
+        return;
+    }
     active_.clear();
     active_.reserve(static_cast<size_t>(nl));
     for (int j = 0; j < nl; ++j) {
@@ -74,6 +95,15 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
         if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
         active_.push_back(e);
     }
+    PlaceEnds();
+    for (const Ends& e : active_) {
+        if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext_[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
+        if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext_[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
+    }
+}
+
+// The counts become each task's first position, and the ends' room is made.
+void CRunLinks::PlaceEnds() {
     for (size_t i = 0; i < static_cast<size_t>(n_); ++i) {
         inStart_[i + 1] += inStart_[i];
         outStart_[i + 1] += outStart_[i];
@@ -82,10 +112,56 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     out_.resize(static_cast<size_t>(outStart_[static_cast<size_t>(n_)]));
     inNext_.assign(inStart_.begin(), inStart_.end() - 1);
     outNext_.assign(outStart_.begin(), outStart_.end() - 1);
-    for (const Ends& e : active_) {
-        if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext_[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
-        if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext_[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
-    }
+}
+
+// The same reading on a team: the links are read in chunks, each into its
+// own place, and counted at their ends; then each thread places the ends of
+// a range of tasks, from every link in list order.
+void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int threads) {
+    const int nl = project.Links.GetSize();
+    const std::vector<CBaseData*>& links = project.Links.Items();
+    // By link; the successor's and predecessor's index of an active link,
+    // else kNoEnd at both.
+    constexpr int32_t kNoEnd = -2;
+    active_.resize(static_cast<size_t>(nl));
+    endIndex_.resize(2 * static_cast<size_t>(nl));
+    std::atomic<int> outside{0};
+    ParallelChunks(nl, kReadPerThread, 0, [&](int begin, int end) {
+        int preds = 0;
+        for (int j = begin; j < end; ++j) {
+            const auto k = static_cast<size_t>(j);
+            auto* l = static_cast<CLink*>(links[k]);
+            endIndex_[2 * k] = endIndex_[2 * k + 1] = kNoEnd;
+            if (l->DeletedMark || !l->Pred || !l->Succ) continue;
+            const Ends e{l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
+            if (!(listOwned && e.PredIndex >= 0 && e.SuccIndex >= 0) && !l->IsActive()) continue;
+            linkActive_[k] = e.PredIndex >= 0 && listOwned ? kFromList : kActive;
+            if (e.PredIndex < 0) ++preds;
+            if (e.SuccIndex >= 0) std::atomic_ref<int32_t>(inStart_[static_cast<size_t>(e.SuccIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
+            if (e.PredIndex >= 0) std::atomic_ref<int32_t>(outStart_[static_cast<size_t>(e.PredIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
+            active_[k] = e;
+            endIndex_[2 * k] = e.SuccIndex;
+            endIndex_[2 * k + 1] = e.PredIndex;
+        }
+        outside.fetch_add(preds, std::memory_order_relaxed);
+    });
+    predsOutside_ += outside.load();
+    PlaceEnds();
+    ParallelFor(threads, 1, [&](int r) {
+        const auto first = static_cast<int32_t>(static_cast<int64_t>(n_) * r / threads);
+        const auto last = static_cast<int32_t>(static_cast<int64_t>(n_) * (r + 1) / threads);
+        for (size_t k = 0; k < endIndex_.size(); k += 2) {
+            const int32_t s = endIndex_[k], p = endIndex_[k + 1];
+            if (s >= first && s < last) {
+                const Ends& e = active_[k / 2];
+                in_[static_cast<size_t>(inNext_[static_cast<size_t>(s)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
+            }
+            if (p >= first && p < last) {
+                const Ends& e = active_[k / 2];
+                out_[static_cast<size_t>(outNext_[static_cast<size_t>(p)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
+            }
+        }
+    });
 }
 
 void CRunLinks::MarkActive(size_t j, int predIndex, bool predOwned) {
@@ -103,14 +179,17 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     if (!ranks_.empty() || n_ == 0) return ranks_;
     const auto n = static_cast<size_t>(n_);
     std::vector<int32_t>& pending = pending_;
-    pending.assign(n, 0);
-    for (size_t i = 0; i < n; ++i) {
+    pending.resize(n);
+    ParallelFor(n_, kReadPerThread, [&](int k) {
+        const auto i = static_cast<size_t>(k);
         CTask* t = tasks_[i];
-        for (const End& e : Incoming(static_cast<int>(i))) {
-            if (e.Other != t && e.OtherIndex >= 0) ++pending[i];
+        int32_t count = 0;
+        for (const End& e : Incoming(k)) {
+            if (e.Other != t && e.OtherIndex >= 0) ++count;
         }
-        if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++pending[i];
-    }
+        if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++count;
+        pending[i] = count;
+    });
     ranks_.assign(n, -1);
     std::vector<int32_t>& work = work_;
     work.clear();

@@ -132,6 +132,8 @@ private:
     CRunLinks() = default;
     void ReadTaskLists();
     void ReadLinkList(CProject& project, bool listOwned);
+    void ReadLinkListShared(CProject& project, bool listOwned, int threads);
+    void PlaceEnds();
 
     // An active link with both ends, as the link list gives it.
     struct Ends {
@@ -162,6 +164,7 @@ private:
     // Scratch of the readings, kept for their capacity.
     std::vector<Ends> active_;
     std::vector<int32_t> inNext_, outNext_;
+    std::vector<int32_t> endIndex_;
     mutable std::vector<int32_t> pending_, work_;
 };
 

@@ -52,6 +52,8 @@ thread_local bool t_inLoop = false;
 
 class Team {
 public:
+    // A slot's go is the loop's number times 2, plus 1 for a loop whose
+    // helpers may stay out (see Run).
     struct alignas(64) Slot {
         std::atomic<uint32_t> go{0};
         int begin = 0, end = 0;
@@ -76,17 +78,27 @@ public:
         return static_cast<int>(m_slots.size());
     }
 
-    void Run(int n, int threads, detail::RangeFn fn, void* body) {
+    // Runs the ranges of a loop. A loop whose helpers may stay out is one
+    // whose caller's own range does whatever the helpers leave: a helper
+    // that wakes only after the caller is done stays out, and the caller
+    // waits only for the helpers that came in.
+    void Run(int n, int threads, detail::RangeFn fn, void* body, bool helpersMayStayOut) {
         m_fn = fn;
         m_body = body;
         m_error = nullptr;
         const int helpers = threads - 1;
-        m_pending.store(helpers, std::memory_order_relaxed);
+        m_loop += 2;
+        const uint32_t go = m_loop + (helpersMayStayOut ? 1 : 0);
+        if (helpersMayStayOut) {
+            m_gate.store(uint64_t{go} << 32, std::memory_order_relaxed);
+        } else {
+            m_pending.store(helpers, std::memory_order_relaxed);
+        }
         for (int k = 1; k < threads; ++k) {
             Slot& s = *m_slots[static_cast<size_t>(k - 1)];
             s.begin = RangeStart(n, threads, k);
             s.end = RangeStart(n, threads, k + 1);
-            s.go.fetch_add(1, std::memory_order_release);
+            s.go.store(go, std::memory_order_release);
             s.go.notify_one();
         }
         try {
@@ -94,8 +106,14 @@ public:
         } catch (...) {
             Fail(std::current_exception());
         }
-        for (int left = m_pending.load(std::memory_order_acquire); left != 0;)
-            left = WaitWhileEqual(m_pending, left);
+        if (helpersMayStayOut) {
+            // Closed: from now on a helper stays out; those in are waited for.
+            for (uint64_t g = m_gate.fetch_or(kClosed, std::memory_order_acq_rel) | kClosed; (g & kInside) != 0;)
+                g = WaitWhileEqual(m_gate, g);
+        } else {
+            for (int left = m_pending.load(std::memory_order_acquire); left != 0;)
+                left = WaitWhileEqual(m_pending, left);
+        }
         if (m_error) std::rethrow_exception(m_error);
     }
 
@@ -116,14 +134,35 @@ private:
         uint32_t seen = 0;
         for (;;) {
             seen = WaitWhileEqual(s->go, seen);
+            const bool mayStayOut = (seen & 1) != 0;
+            // A helper of such a loop comes in only while it is open, and
+            // only to the loop it was woken for: a later loop has another
+            // number, and its caller set the gate anew.
+            if (mayStayOut && !Enter(seen)) continue;
             try {
                 m_fn(m_body, s->begin, s->end);
             } catch (...) {
                 Fail(std::current_exception());
             }
-            if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) m_pending.notify_one();
+            if (mayStayOut) {
+                if (m_gate.fetch_sub(1, std::memory_order_acq_rel) == (uint64_t{seen} << 32 | kClosed | 1)) m_gate.notify_one();
+            } else if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                m_pending.notify_one();
+            }
         }
     }
+
+    bool Enter(uint32_t go) {
+        uint64_t g = m_gate.load(std::memory_order_acquire);
+        while ((g >> 32) == go && (g & kClosed) == 0) {
+            if (m_gate.compare_exchange_weak(g, g + 1, std::memory_order_acq_rel)) return true;
+        }
+        return false;
+    }
+
+    // The gate of a loop whose helpers may stay out: the loop's go in the
+    // high half, whether it is closed, and how many helpers are inside.
+    static constexpr uint64_t kClosed = uint64_t{1} << 31, kInside = kClosed - 1;
 
     std::vector<std::unique_ptr<Slot>> m_slots;
     detail::RangeFn m_fn = nullptr;
@@ -131,6 +170,8 @@ private:
     std::mutex m_errorLock;
     std::exception_ptr m_error;
     alignas(64) std::atomic<int> m_pending{0};
+    alignas(64) std::atomic<uint64_t> m_gate{0};
+    uint32_t m_loop = 0;
     std::atomic<int> m_started{0};
 };
 
@@ -169,7 +210,7 @@ int ParallelThreadsStarted() {
 
 namespace detail {
 
-void RunRanges(int n, int threads, RangeFn fn, void* body) {
+void RunRanges(int n, int threads, RangeFn fn, void* body, bool helpersMayStayOut) {
     if (t_inLoop) {
         fn(body, 0, n);
         return;
@@ -190,7 +231,7 @@ void RunRanges(int n, int threads, RangeFn fn, void* body) {
     struct Leave {
         ~Leave() { t_inLoop = false; }
     } leave;
-    team.Run(n, threads, fn, body);
+    team.Run(n, threads, fn, body, helpersMayStayOut);
 }
 
 }  // namespace detail

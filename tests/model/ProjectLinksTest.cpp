@@ -1,10 +1,13 @@
 // The project's link operations: the refusals of AddLink, deletion by id,
 // the loop test without keeping the link and the chains through links.
+#include <omp.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
 
+#include "GeneratedProject.h"
 #include "TaskFixture.h"
 
 namespace lumora::test {
@@ -300,6 +303,90 @@ TEST_F(ProjectLinksTest, EveryChangeOfLinksOrTasksEndsTheCurrentLinkLists) {
     a->SetDuration(CPeriod(3 * 8 * 3600), true, false);
     ab->SetLag(3600);
     EXPECT_TRUE(project->LinksCurrent());
+}
+
+// The tasks' link lists of a project with more links than one thread builds
+// alone: each list holds the task's active links in link-list order, once,
+// with one thread or many. Besides the generated links: a forced link of a
+// task to itself, a waiting link marked deleted, a link between two tasks of
+// another project and a waiting one into it; and, in one case, a link that
+// the rules drop.
+TEST(ProjectTaskLinks, ListsHoldTheActiveLinksInListOrderWithAnyThreads) {
+    struct Lists {
+        int links = 0;
+        // By task (list index, then the other project's tasks after them,
+        // then the summary): the link-list indexes of its links.
+        std::vector<std::vector<int>> of;
+        bool operator==(const Lists&) const = default;
+    };
+    auto build = [](int threads, bool oneBreaks) {
+        GeneratedProject g(10000);
+        CProject* p = g.project;
+        auto* other = new CProject;
+        g.doc->AddProject(other);
+        auto task = [](CProject* in) {
+            auto* t = static_cast<CTask*>(in->Tasks.NewElement());
+            in->Tasks.InsertTask(t, nullptr, in->Tasks.GetLastRoot(), false, false);
+            return t;
+        };
+        CTask* x = task(other);
+        CTask* y = task(other);
+        auto link = [&](CTask* pred, CTask* succ, bool forced, bool pending, bool deleted) {
+            auto* l = static_cast<CLink*>(p->Links.NewElement());
+            l->Pred = pred;
+            l->Succ = succ;
+            l->Forced = forced ? 1 : 0;
+            l->Pending = pending ? 1 : 0;
+            l->DeletedMark = deleted ? 1 : 0;
+            p->Links.Add(l);
+        };
+        CTask* t5 = p->Tasks.GetTask(5);
+        // Some early in the list, some late, and backwards.
+        link(t5, t5, true, false, false);
+        link(p->Tasks.GetTask(9000), p->Tasks.GetTask(3), false, false, false);
+        link(p->Tasks.GetTask(1), p->Tasks.GetTask(2), false, true, true);
+        link(x, y, false, false, false);
+        link(p->Tasks.GetTask(7), x, false, true, false);
+        if (oneBreaks) link(p->Tasks.GetTask(8), p->Tasks.GetTask(8), false, false, false);
+        link(p->Tasks.GetTask(4), p->Tasks.GetTask(9999), false, false, false);
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        p->BuildTaskLinks(nullptr);
+        omp_set_num_threads(saved);
+        std::map<const CLink*, int> index;
+        for (int j = 0; j < p->Links.GetSize(); ++j) index[p->Links.GetLink(j)] = j;
+        Lists lists;
+        lists.links = p->Links.GetSize();
+        std::vector<CTask*> tasks;
+        for (int i = 0; i < p->Tasks.GetSize(); ++i) tasks.push_back(p->Tasks.GetTask(i));
+        for (CTask* t : {x, y, &p->SummaryTask}) tasks.push_back(t);
+        for (CTask* t : tasks) {
+            lists.of.emplace_back();
+            for (const CLink* l : t->Links) lists.of.back().push_back(index.count(l) ? index[l] : -1);
+        }
+        // What the lists must hold: every active link, in list order, at
+        // each of its ends.
+        std::map<const CTask*, std::vector<int>> expected;
+        for (int j = 0; j < p->Links.GetSize(); ++j) {
+            const CLink* l = p->Links.GetLink(j);
+            if (!l->IsActive()) continue;
+            expected[l->Pred].push_back(j);
+            if (l->Succ != l->Pred) expected[l->Succ].push_back(j);
+        }
+        for (size_t k = 0; k < tasks.size(); ++k) {
+            EXPECT_EQ(lists.of[k], expected[tasks[k]]) << "task " << k << " on " << threads << " threads";
+        }
+        EXPECT_EQ(t5->Links.size(), 4u) << "the forced link to itself once, besides its three generated ones";
+        EXPECT_EQ(x->Links.size(), 1u);
+        EXPECT_EQ(y->Links.size(), 1u);
+        return lists;
+    };
+    for (bool oneBreaks : {false, true}) {
+        const Lists one = build(1, oneBreaks);
+        // 18,500 generated and 6 added; the one that breaks the rules is dropped.
+        EXPECT_EQ(one.links, 18506) << oneBreaks;
+        for (int threads : {2, 3, 8}) EXPECT_TRUE(build(threads, oneBreaks) == one) << threads << " threads, " << oneBreaks;
+    }
 }
 
 }  // namespace

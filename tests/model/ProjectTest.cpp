@@ -3,12 +3,16 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <bit>
 
 #include <gtest/gtest.h>
 
 #include "GeneratedProject.h"
 #include "TaskFixture.h"
+#include "model/Actuals.h"
+#include "model/Effort.h"
 #include "model/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/Res.h"
@@ -405,6 +409,60 @@ TEST_F(ProjectTest, SuspendedRunStopsBeforeThePasses) {
     EXPECT_TRUE(project->StartFinishHistory.empty());
 }
 
+// The place chains of a project too large for one thread to check alone:
+// what breaks the place rules loses its buffers, in list order, whatever
+// the threads; a place not looked up yet is looked up and keeps them.
+TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
+    struct Case {
+        const char* what;
+        std::function<void(GeneratedProject&, CTask*)> fault;
+        size_t removed;  // lines of the message, one a cut chain end
+    } cases[] = {
+        {"nothing", [](GeneratedProject&, CTask*) {}, 0},
+        {"a task moved to another floor alone",
+         [](GeneratedProject& g, CTask* t) { t->PlaceCache = g.floors[(t->PlaceCache == g.floors[0]) ? 1 : 0]; }, 2},
+        {"a chain into itself", [](GeneratedProject&, CTask* t) { t->PlaceSucc = t; }, 1},
+        {"a place not looked up yet", [](GeneratedProject&, CTask* t) { t->PlaceCache = nullptr; }, 0},
+        // Unknown along the whole chain, so alike until looked up.
+        {"places not looked up yet, the task's another floor",
+         [](GeneratedProject& g, CTask* t) {
+             for (CTask* x = t; x; x = x->PlaceSucc) x->PlaceCache = nullptr;
+             for (CTask* x = t; x; x = x->PlacePred) x->PlaceCache = nullptr;
+             t->PlaceId = g.floors[static_cast<size_t>(t->PlaceId == g.floors[0]->Id)]->Id;
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> messages;
+        std::vector<std::vector<int>> chains;
+        for (int threads : {1, 8}) {
+            GeneratedProject g(20000);
+            CTask* t = g.project->Tasks.GetTask(17003);
+            CPlace* place = t->PlaceCache;
+            c.fault(g, t);
+            const int saved = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            ScriptedMessageHost host;
+            g.project->RemoveInvalidBuffers();
+            omp_set_num_threads(saved);
+            messages.push_back(host.shown.empty() ? L"" : host.shown[0].text);
+            const size_t lines = static_cast<size_t>(std::count(messages.back().begin(), messages.back().end(), L'\n'));
+            EXPECT_EQ(lines, c.removed ? c.removed + 1 : 0) << c.what << " on " << threads;
+            if (!c.removed) {
+                EXPECT_EQ(t->GetPlace(), place) << c.what;
+            }
+            chains.emplace_back();
+            for (CBaseData* d : g.project->Tasks) {
+                auto* x = static_cast<CTask*>(d);
+                chains.back().push_back(x->PlaceSucc ? x->PlaceSucc->Id : 0);
+                chains.back().push_back(x->PlacePred ? x->PlacePred->Id : 0);
+            }
+        }
+        EXPECT_EQ(messages[0], messages[1]) << c.what;
+        EXPECT_TRUE(chains[0] == chains[1]) << c.what;
+    }
+}
+
 // One thread or eight: the same dates, floats, spans, task values and place
 // sums, bit for bit.
 TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
@@ -500,6 +558,8 @@ struct SummedProject {
             numbers[1].Value = 3.0;
             numbers[2].Value = -0.25 * i;
             if (i % 7 == 0) t->TgtForWrite().CostTask = 2.5 + i;
+            // A crew on some tasks gives their assignments factors.
+            if (i % 4 == 0) t->WorkGroupCount.Value = 1.5 + i % 3;
             if (i % 2 == 0) {
                 auto* a = static_cast<CRes*>(p.Assignments.NewElement());
                 a->Id = i + 1;
@@ -557,6 +617,11 @@ std::vector<int64_t> SummedImage(SummedProject& s) {
         for (const BASECALC* b : {&p->Plan, &p->Act, &p->Rem, &p->Tgt}) add(BlockBits(*b));
         for (const CNumber& n : p->Number) image.push_back(bits(n.Value));
     }
+    for (CBaseData* d : s.g.project->Assignments) {
+        const auto* a = static_cast<CRes*>(d);
+        for (double x : {a->Plan.Factor, a->Plan.Hour, a->Plan.UnitHour}) image.push_back(bits(x));
+        image.push_back(a->Plan.Dur);
+    }
     for (CResourcePool* r : s.resources) {
         image.push_back(r->Assignments.GetSize());
         for (const auto* b : {&r->Plan, &r->Act, &r->Rem, &r->Tgt}) {
@@ -576,11 +641,160 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheSums) {
         images.push_back(SummedImage(s));
     }
     ASSERT_GT(images[0].size(), 1000u);
+    // The crews gave factors other than 1.
+    {
+        SummedProject s;
+        s.Run(8);
+        const auto crewed = std::count_if(s.g.project->Assignments.begin(), s.g.project->Assignments.end(),
+                                          [](CBaseData* d) { return static_cast<CRes*>(d)->Plan.Factor > 1; });
+        EXPECT_GT(crewed, 1000);
+    }
     for (size_t k = 1; k < images.size(); ++k) {
         ASSERT_EQ(images[k].size(), images[0].size());
         const auto diff = std::mismatch(images[0].begin(), images[0].end(), images[k].begin());
         EXPECT_TRUE(diff.first == images[0].end()) << "value " << (diff.first - images[0].begin()) << " differs";
     }
+}
+
+// Efforts and percentages of a project of top-level leaves, with and without
+// efforts and assignments, and in one case summaries with sub-tasks that
+// have efforts: the same bits with one thread or many.
+TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
+    auto runWith = [](int threads, bool summaries) {
+        GeneratedProject g(20000);
+        CProject& p = *g.project;
+        auto effort = [&](CTask* t, double cost) {
+            auto* e = static_cast<CEffort*>(p.Efforts.NewElement());
+            p.Efforts.AddEffort(e);
+            e->AttachToTask(t);
+            e->Cost.Value = cost;
+            e->Amount.Value = 1.0 + cost / 3;
+        };
+        for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+            CTask* t = p.Tasks.GetTask(i);
+            t->Act.CostTask = 0.1 * (i % 11) + 1e-9 * i;
+            t->Plan.CostTask = 1.0 + i % 13;
+            t->Act.Hour = 0.5 * (i % 3);
+            t->Plan.Hour = 1.0 / (1 + i % 7);
+            if (i % 7 == 0) effort(t, 1e-3 * i);
+            if (i % 11 == 0) {
+                auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+                a->Id = i + 1;
+                a->Plan.Hour = 1.0 + i % 5;
+                p.Assignments.Add(a);
+                t->AttachAssignment(a);
+            }
+        }
+        // Summaries at the end of the list, each with sub-tasks that have efforts.
+        for (int k = 0; k < (summaries ? 40 : 0); ++k) {
+            auto* parent = static_cast<CTask*>(p.Tasks.NewElement());
+            parent->Id = 100000 + 10 * k;
+            p.Tasks.InsertTask(parent, nullptr, p.Tasks.GetLastRoot(), false, false);
+            for (int c = 0; c < 3; ++c) {
+                auto* child = static_cast<CTask*>(p.Tasks.NewElement());
+                child->Id = parent->Id + 1 + c;
+                child->Parent = parent;
+                child->Plan.Dur = 28800;
+                child->Act.CostTask = 0.25 * c;
+                child->Plan.CostTask = 2.0;
+                p.Tasks.InsertTask(child, nullptr, nullptr, false, false);
+                effort(child, 1e16 * (c == 1 ? -1 : 1) + k);
+            }
+        }
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        ScriptedMessageHost host;
+        p.Recalculate();
+        omp_set_num_threads(saved);
+        std::vector<int64_t> image;
+        auto bits = [](double v) { return std::bit_cast<int64_t>(v); };
+        for (CBaseData* d : p.Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            for (double v : {t->EffortAmount(), t->EffortSums().Hour, t->EffortSums().CostAll, t->ActDurPct.Value, t->ActCostPct.Value,
+                             t->ActHourPct.Value, t->BCWP.Value, t->CV.Value})
+                image.push_back(bits(v));
+            image.push_back(static_cast<int64_t>(t->Efforts.size()));
+        }
+        return image;
+    };
+    for (bool summaries : {false, true}) {
+        const std::vector<int64_t> one = runWith(1, summaries);
+        for (int threads : {3, 8}) EXPECT_TRUE(runWith(threads, summaries) == one) << threads << " threads, " << summaries;
+        // There are sums to compare: efforts' costs and cost percentages.
+        size_t costs = 0, percentages = 0;
+        for (size_t k = 0; k + 9 <= one.size(); k += 9) {
+            costs += std::bit_cast<double>(one[k + 2]) != 0;
+            percentages += std::bit_cast<double>(one[k + 4]) != 0;
+        }
+        EXPECT_GT(costs, 2000u);
+        EXPECT_GT(percentages, 10000u);
+    }
+}
+
+// Recorded actuals reach their tasks and assignments in time order, each
+// owner listing the fields they drive in that order, with one thread or
+// many, on more owners than one thread finishes alone.
+TEST(ProjectRun, ActualsReachTheirOwnersInTimeOrderWithAnyThreads) {
+    struct Owned {
+        std::vector<std::vector<int>> lists;
+        std::vector<std::vector<uint32_t>> fields;
+        bool operator==(const Owned&) const = default;
+    };
+    auto distribute = [](int threads) {
+        constexpr int kOwners = 33000;
+        GeneratedProject g(kOwners);
+        CProject& p = *g.project;
+        std::vector<CRes*> assignments;
+        for (int i = 0; i < kOwners; ++i) {
+            auto* r = static_cast<CRes*>(p.Assignments.NewElement());
+            r->Id = i + 1;
+            p.Assignments.Add(r);
+            assignments.push_back(r);
+        }
+        auto record = [&](CTask* task, CRes* res, int field, TimeValue start) {
+            auto* a = static_cast<CActuals*>(p.Actuals.NewElement());
+            p.Actuals.Add(a);
+            a->Task = task;
+            a->Res = res;
+            a->Field = field;
+            a->ActStartDate = start;
+            a->ActFinishDate = start + 3600;
+            a->Value.Value = 1.5;
+        };
+        const TimeValue day = TIME::MakeTime(2025, 3, 3, 8);
+        for (int i = 0; i < kOwners; i += 5) {
+            // Recorded late first, so that the order shows.
+            for (int k : {2, 0, 1}) record(nullptr, assignments[static_cast<size_t>(i)], k == 1 ? 20 : 10, day + 86400 * k);
+        }
+        for (int i = 0; i < kOwners; i += 7) {
+            for (int k : {1, 0}) record(p.Tasks.GetTask(i), nullptr, k ? 40 : 30, day - 86400 * k);
+        }
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        p.DistributeActualsToTasks();
+        p.DistributeActualsToAssignments();
+        omp_set_num_threads(saved);
+        std::map<const CActuals*, int> index;
+        for (int j = 0; j < p.Actuals.GetSize(); ++j) index[static_cast<CActuals*>(p.Actuals[j])] = j;
+        Owned owned;
+        auto add = [&](const std::vector<CActuals*>& list, const CBaseData& owner) {
+            owned.lists.emplace_back();
+            for (const CActuals* a : list) owned.lists.back().push_back(index[a]);
+            owned.fields.emplace_back(owner.ActualFields().begin(), owner.ActualFields().end());
+            for (size_t k = 1; k < list.size(); ++k) EXPECT_LE(list[k - 1]->ActStartDate, list[k]->ActStartDate);
+        };
+        for (int i = 0; i < kOwners; ++i) add(p.Tasks.GetTask(i)->ActualsList, *p.Tasks.GetTask(i));
+        for (CRes* r : assignments) add(r->CActualsList, *r);
+        // The fields in time order: the task's 40, the earlier, before 30; the
+        // assignment's 10 before 20.
+        EXPECT_EQ(owned.fields[7], (std::vector<uint32_t>{40, 30}));
+        EXPECT_EQ(owned.fields[kOwners + 5], (std::vector<uint32_t>{10, 20}));
+        EXPECT_EQ(owned.lists[kOwners + 5].size(), 3u);
+        EXPECT_TRUE(owned.lists[kOwners + 6].empty());
+        return owned;
+    };
+    const Owned one = distribute(1);
+    for (int threads : {3, 8}) EXPECT_TRUE(distribute(threads) == one) << threads << " threads";
 }
 
 // The summary adds the tasks' costs and numbers in list order on any

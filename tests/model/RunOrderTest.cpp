@@ -1,6 +1,7 @@
 // The scheduling run carries changes on in dependency order; the dates and
 // floats must be those of the propagation that runs every step at once.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -292,6 +293,65 @@ TEST(RunLinks, HoldsEachTasksActiveLinksInListOrder) {
     EXPECT_EQ(table.IndexOf(&p.SummaryTask), -1);
     EXPECT_FALSE(table.LinkActive(3));
     EXPECT_TRUE(fresh.LinkActive(3));
+}
+
+// A table too large for one thread to read alone, read from the link list
+// with any number of threads: the table that the tasks' own lists give,
+// with the same active links, ranks and loops. Besides the mixed links: a
+// link to the summary task and one from it, one marked deleted after the
+// lists were built and one to another project's task.
+TEST(RunLinks, ReadFromTheLinkListWithAnyThreadsAsTheTasksListsGiveIt) {
+    MixedProject m(20000, 24);
+    CProject& p = *m.project;
+    auto* other = new CProject;
+    m.doc->AddProject(other);
+    auto* foreign = static_cast<CTask*>(other->Tasks.NewElement());
+    other->Tasks.InsertTask(foreign, nullptr, nullptr, false, false);
+    auto add = [&](CTask* pred, CTask* succ) {
+        auto* l = static_cast<CLink*>(p.Links.NewElement());
+        l->Pred = pred;
+        l->Succ = succ;
+        l->Type = LinkType::FinishFinish;
+        p.Links.Add(l);
+        return l;
+    };
+    add(static_cast<CTask*>(p.Tasks[5]), &p.SummaryTask);
+    add(&p.SummaryTask, static_cast<CTask*>(p.Tasks[11]));
+    add(static_cast<CTask*>(p.Tasks[9]), foreign);
+    p.BuildTaskLinks(nullptr);
+    static_cast<CLink*>(p.Links[3])->DeletedMark = 1;
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const CRunLinks lists(p, CRunLinks::Source::TaskLists);
+    const std::vector<int64_t> ranks = lists.DependencyRanks();
+    omp_set_num_threads(saved);
+    ASSERT_GT(lists.LinkCount(), 2 * 8192) << "the table must be large enough for a team";
+    // The deleted link stays in the tasks' lists, and the reading from them
+    // leaves it out.
+    for (int threads : {1, 2, 3, 8}) {
+        omp_set_num_threads(threads);
+        static_cast<CLink*>(p.Links[3])->DeletedMark = 0;
+        p.BuildTaskLinks(nullptr);
+        static_cast<CLink*>(p.Links[3])->DeletedMark = 1;
+        const CRunLinks read(p, CRunLinks::Source::LinkList);
+        const std::vector<int64_t> readRanks = read.DependencyRanks();
+        omp_set_num_threads(saved);
+        ASSERT_EQ(read.TaskCount(), lists.TaskCount());
+        ASSERT_EQ(read.LinkCount(), lists.LinkCount());
+        size_t differing = 0;
+        for (int i = 0; i < read.TaskCount(); ++i) {
+            if (!SameEnds(read.Incoming(i), lists.Incoming(i)) || !SameEnds(read.Outgoing(i), lists.Outgoing(i))) ++differing;
+        }
+        EXPECT_EQ(differing, 0u) << threads << " threads";
+        for (int j = 0; j < read.LinkCount(); ++j) {
+            ASSERT_EQ(read.LinkActive(j), lists.LinkActive(j)) << "link " << j << ", " << threads << " threads";
+            ASSERT_EQ(read.LinkFromListTask(j), lists.LinkFromListTask(j)) << "link " << j << ", " << threads << " threads";
+        }
+        EXPECT_FALSE(read.LinkActive(3));
+        EXPECT_FALSE(read.OutgoingCoverLinkList()) << "the summary's link has its predecessor outside the list";
+        EXPECT_EQ(readRanks, ranks) << threads << " threads";
+        EXPECT_EQ(read.HasLoops(), lists.HasLoops());
+    }
 }
 
 // In the dependency ranks a task follows the predecessors of its links and

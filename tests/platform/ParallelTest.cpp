@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -86,12 +87,129 @@ TEST(ParallelTest, RangesCoverTheLoopInOrderWithATeamThatFitsTheWork) {
 }
 
 TEST(ParallelTest, EveryElementIsVisitedOnceWhateverTheThreads) {
-    for (int limit : {1, 2, 4, 8}) {
+    for (int limit : {1, 2, 3, 4, 8}) {
         ThreadSetting setting(limit);
         std::vector<int> visits(100000, 0);
         ParallelFor(static_cast<int>(visits.size()), 1000, [&](int i) { visits[static_cast<size_t>(i)] += i % 7 + 1; });
         for (size_t i = 0; i < visits.size(); ++i) ASSERT_EQ(visits[i], static_cast<int>(i % 7 + 1)) << i;
     }
+}
+
+std::vector<Range> ChunksOf(int n, int grain, int chunk) {
+    std::mutex lock;
+    std::vector<Range> ranges;
+    ParallelChunks(n, grain, chunk, [&](int begin, int end) {
+        std::lock_guard<std::mutex> hold(lock);
+        ranges.push_back({begin, end, std::this_thread::get_id()});
+    });
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+    return ranges;
+}
+
+TEST(ParallelTest, ChunksCoverTheLoopOnceInRangesOfTheChunkOnATeamThatFitsTheWork) {
+    struct Case {
+        int limit, n, grain, chunk, threads;
+    } cases[] = {
+        {8, 0, 10, 0, 0},      {8, 19, 10, 3, 1},     // below two grains: the caller alone, in one range
+        {8, 20, 10, 3, 2},     {8, 1000, 10, 7, 8},   {3, 1000, 1, 1, 3},   {1, 1000, 1, 10, 1},
+        {8, 100003, 1000, 0, 8}, {5, 100003, 1, 0, 5},  {8, 64, 1, 1000, 8},  // a chunk longer than the loop
+    };
+    for (const Case& c : cases) {
+        ThreadSetting setting(c.limit);
+        const std::vector<Range> ranges = ChunksOf(c.n, c.grain, c.chunk);
+        const std::string what = std::to_string(c.n) + " by " + std::to_string(c.chunk) + " on " + std::to_string(c.limit);
+        if (c.threads <= 1) {
+            ASSERT_EQ(ranges.size(), c.n > 0 ? 1u : 0u) << what;
+            if (c.n > 0) {
+                EXPECT_EQ(ranges[0].begin, 0);
+                EXPECT_EQ(ranges[0].end, c.n);
+                EXPECT_EQ(ranges[0].thread, std::this_thread::get_id());
+            }
+            continue;
+        }
+        // Without a chunk, a team's thread has kChunksPerThread of them.
+        const int chunk = c.chunk > 0 ? c.chunk : (c.n + c.threads * kChunksPerThread - 1) / (c.threads * kChunksPerThread);
+        ASSERT_EQ(static_cast<int>(ranges.size()), (c.n + chunk - 1) / chunk) << what;
+        std::set<std::thread::id> threads;
+        for (size_t k = 0; k < ranges.size(); ++k) {
+            EXPECT_EQ(ranges[k].begin, static_cast<int>(k) * chunk) << what;
+            EXPECT_EQ(ranges[k].end, std::min(c.n, static_cast<int>(k + 1) * chunk)) << what;
+            threads.insert(ranges[k].thread);
+        }
+        EXPECT_LE(static_cast<int>(threads.size()), c.threads) << what;
+    }
+}
+
+// A thread held up in one chunk does not hold the loop: the others take
+// every other chunk. Fixed ranges would leave the held thread's own share
+// undone until it comes free, and it comes free only when the rest is done.
+TEST(ParallelTest, AHeldThreadLeavesTheRestOfTheChunksToTheOthers) {
+    ThreadSetting setting(4);
+    constexpr int kChunks = 64;
+    std::mutex lock;
+    std::condition_variable changed;
+    int done = 0;
+    bool released = false;
+    ParallelChunks(kChunks, 1, 1, [&](int begin, int) {
+        std::unique_lock<std::mutex> hold(lock);
+        if (begin == 0) {
+            released = changed.wait_for(hold, std::chrono::seconds(20), [&] { return done == kChunks - 1; });
+        } else {
+            ++done;
+            changed.notify_all();
+        }
+    });
+    EXPECT_TRUE(released) << "only " << done << " of the other chunks were done while the first was held";
+    EXPECT_EQ(done, kChunks - 1);
+}
+
+// Short chunked loops, whose caller is often done before its helpers wake,
+// back to back with fixed ones: a helper that comes late to a chunked loop
+// stays out of it and still takes its range of the next loop.
+TEST(ParallelTest, LateHelpersOfChunkedLoopsLeaveTheNextLoopsWhole) {
+    ThreadSetting setting(8);
+    for (int round = 0; round < 3000; ++round) {
+        std::atomic<int> chunked{0}, fixed{0};
+        std::vector<int> seen(64, 0);
+        ParallelChunks(64, 1, 1 + round % 3, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) ++seen[static_cast<size_t>(i)];
+            chunked.fetch_add(end - begin, std::memory_order_relaxed);
+        });
+        ASSERT_EQ(chunked.load(), 64) << "round " << round;
+        ASSERT_TRUE(std::all_of(seen.begin(), seen.end(), [](int v) { return v == 1; })) << "round " << round;
+        const std::vector<Range> ranges = RangesOf(64, 8);
+        ASSERT_EQ(ranges.size(), 8u) << "round " << round;
+        for (size_t k = 0; k < ranges.size(); ++k) fixed += ranges[k].end - ranges[k].begin;
+        ASSERT_EQ(fixed.load(), 64) << "round " << round;
+    }
+}
+
+TEST(ParallelTest, AnErrorInAChunkReachesTheCallerAndEndsTheLoop) {
+    constexpr int kChunks = 4000;
+    std::atomic<int> ran{0};
+    for (int limit : {1, 4}) {
+        ThreadSetting setting(limit);
+        ran = 0;
+        try {
+            ParallelChunks(kChunks, 1, 1, [&](int begin, int) {
+                ran.fetch_add(1);
+                if (begin == 0) throw std::runtime_error("chunk 0");
+            });
+            FAIL() << "the error was lost on " << limit;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "chunk 0");
+        }
+        // In the caller alone the error ends the loop where it was thrown.
+        if (limit == 1) {
+            EXPECT_EQ(ran.load(), 1);
+        }
+    }
+    // The team is whole after it.
+    ThreadSetting again(4);
+    EXPECT_EQ(RangesOf(4000, 1000).size(), 4u);
+    std::atomic<int> all{0};
+    ParallelChunks(kChunks, 1, 1, [&](int, int) { all.fetch_add(1); });
+    EXPECT_EQ(all.load(), kChunks);
 }
 
 TEST(ParallelTest, AnErrorInARangeReachesTheCallerAfterEveryRangeEnded) {
@@ -127,6 +245,16 @@ TEST(ParallelTest, NestedAndConcurrentLoopsRunToTheEnd) {
         });
     });
     EXPECT_EQ(sum.load(), 4 * 10000L * 2);
+    // So does a chunked one, every chunk of it.
+    std::atomic<long> chunked{0};
+    ParallelFor(8, 1, [&](int) {
+        const std::thread::id outer = std::this_thread::get_id();
+        ParallelChunks(10000, 1, 7, [&](int begin, int end) {
+            EXPECT_EQ(std::this_thread::get_id(), outer);
+            chunked.fetch_add(end - begin);
+        });
+    });
+    EXPECT_EQ(chunked.load(), 8 * 10000L);
 
     // Loops started side by side from several threads each cover their own work.
     std::vector<std::thread> callers;
