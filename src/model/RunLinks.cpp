@@ -27,6 +27,8 @@ void CRunLinks::Read(CProject& project, Source source) {
     predsOutside_ = 0;
     fromLinkList_ = source == Source::LinkList;
     ranked_.clear();
+    parts_.clear();
+    partCount_ = 0;
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
         return;
@@ -104,12 +106,42 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     const auto n = static_cast<size_t>(n_);
     std::vector<int32_t>& pending = pending_;
     pending.assign(n, 0);
+    // The parts on the way (see Parts), joined by halving paths to the root:
+    // each task points at a task of its part with a lower index, the root at
+    // itself.
+    std::vector<int32_t>& up = parts_;
+    up.resize(n);
+    for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
+    auto root = [&](int32_t k) {
+        while (up[static_cast<size_t>(k)] != k) {
+            up[static_cast<size_t>(k)] = up[static_cast<size_t>(up[static_cast<size_t>(k)])];
+            k = up[static_cast<size_t>(k)];
+        }
+        return k;
+    };
+    auto join = [&](int32_t a, int32_t b) {
+        a = root(a);
+        b = root(b);
+        if (a < b) up[static_cast<size_t>(b)] = a;
+        else if (b < a) up[static_cast<size_t>(a)] = b;
+    };
+    bool inList = true;
     for (size_t i = 0; i < n; ++i) {
         CTask* t = tasks_[i];
         for (const End& e : Incoming(static_cast<int>(i))) {
-            if (e.Other != t && e.OtherIndex >= 0) ++pending[i];
+            if (e.OtherIndex < 0) {
+                inList = false;
+                continue;
+            }
+            join(static_cast<int32_t>(i), e.OtherIndex);
+            if (e.Other != t) ++pending[i];
         }
-        if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++pending[i];
+        if (t->PlacePred) {
+            const int k = IndexOf(t->PlacePred);
+            if (k < 0) inList = false;
+            else join(static_cast<int32_t>(i), k);
+            if (t->PlacePred != t && k >= 0) ++pending[i];
+        }
     }
     ranks_.assign(n, -1);
     std::vector<int32_t>& work = work_;
@@ -118,6 +150,13 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     for (size_t i = 0; i < n; ++i) {
         if (pending[i] == 0) work.push_back(static_cast<int>(i));
     }
+    // A place successor joins its task's part (also one that does not name
+    // the task as its predecessor).
+    auto joinSucc = [&](int i, const CTask* ps) {
+        const int k = IndexOf(ps);
+        if (k < 0) inList = false;
+        else join(static_cast<int32_t>(i), k);
+    };
     auto release = [&](int k) {
         if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
     };
@@ -129,13 +168,36 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         for (const End& e : Outgoing(i)) {
             if (e.Other != t) release(e.OtherIndex);
         }
-        if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(IndexOf(ps));
+        if (CTask* ps = t->PlaceSucc) {
+            if (ps != t && ps->PlacePred == t) release(IndexOf(ps));
+            joinSucc(i, ps);
+        }
     }
     loops_ = next < static_cast<int64_t>(n);
     for (size_t i = 0; i < n; ++i) {
-        if (ranks_[i] < 0) ranks_[i] = next++;
+        if (ranks_[i] >= 0) continue;
+        ranks_[i] = next++;
+        if (CTask* ps = tasks_[i]->PlaceSucc; ps && ps->PlacePred != tasks_[i]) joinSucc(static_cast<int>(i), ps);
     }
+    // Outgoing links to tasks outside the list, which the incoming links did
+    // not show.
+    for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
+    // Every task points at a lower one: in list order each then points at
+    // its root, the lowest task of its part, which is numbered first.
+    int32_t parts = 0;
+    for (size_t i = 0; i < n && inList; ++i) up[i] = up[static_cast<size_t>(up[i])];
+    for (size_t i = 0; i < n && inList; ++i) {
+        const auto r = static_cast<size_t>(up[i]);
+        up[i] = r == i ? parts++ : up[r];
+    }
+    partCount_ = inList ? parts : 0;
     return ranks_;
+}
+
+const std::vector<int32_t>& CRunLinks::Parts(int32_t& count) const {
+    DependencyRanks();
+    count = partCount_;
+    return parts_;
 }
 
 const CRunLinks::Ranked* CRunLinks::RankedTasks() const {
