@@ -182,31 +182,45 @@ struct RunShape {
         if (!Summaries) links.PassNote = ToBits() | kKept;
     }
 
+    // Every task and link is read alone: with threads to share them, each
+    // share of the lists notes the flags it finds changed from their
+    // defaults, and the notes join.
     RunShape(CProject& p, const CRunLinks& links) {
         CTask* summary = p.GetSummaryTask();
-        Fixed = summary->ALAP != 0;
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
-        for (int i = 0; i < p.Tasks.GetSize(); ++i) {
-            Ahead(p.Tasks, i, [](const CTask* a) {
-                PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred, &a->FirstRes);
-            });
-            CTask* t = TaskAt(p.Tasks, i);
-            if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
-            if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
-                t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
-                t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
-                Fixed = true;
+        std::atomic<uint32_t> found{0};
+        ParallelRanges(p.Tasks.GetSize(), kParallelMin, [&](int begin, int end) {
+            RunShape s;
+            for (int i = begin; i < end; ++i) {
+                Ahead(p.Tasks, i, [](const CTask* a) {
+                    PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred,
+                                    &a->FirstRes);
+                });
+                CTask* t = TaskAt(p.Tasks, i);
+                if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) s.Buffers = true;
+                if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
+                    t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
+                    t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
+                    s.Fixed = true;
+                }
+                if (t->HasChildren()) s.Summaries = true;
+                if (t->FirstRes && schedule::DurationFollowsAssignments(t)) s.DrivenDurations = true;
             }
-            if (t->HasChildren()) Summaries = true;
-            if (t->FirstRes && schedule::DurationFollowsAssignments(t)) DrivenDurations = true;
-        }
-        for (int j = 0; j < links.LinkCount(); ++j) {
-            if (!links.LinkActive(j)) continue;
-            const auto* l = static_cast<const CLink*>(p.Links[j]);
-            if (l->Type != LinkType::FinishStart) FinishStartOnly = false;
-            if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) StartLinksOnly = false;
-            if (l->Lag.Seconds != 0 || l->DurPct != 0.0) Lags = true;
-        }
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
+        });
+        ParallelRanges(links.LinkCount(), kParallelMin, [&](int begin, int end) {
+            RunShape s;
+            for (int j = begin; j < end; ++j) {
+                if (!links.LinkActive(j)) continue;
+                const auto* l = static_cast<const CLink*>(p.Links[j]);
+                if (l->Type != LinkType::FinishStart) s.FinishStartOnly = false;
+                if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) s.StartLinksOnly = false;
+                if (l->Lag.Seconds != 0 || l->DurPct != 0.0) s.Lags = true;
+            }
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
+        });
+        FromBits(found.load(std::memory_order_relaxed) ^ RunShape().ToBits());
+        if (summary->ALAP != 0) Fixed = true;
     }
 
     bool OrderedForward() const { return StartLinksOnly && !(Buffers && Fixed); }
