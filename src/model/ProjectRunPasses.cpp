@@ -260,7 +260,9 @@ void RunSteps(const propagation::Order* order, F&& f) {
 // table's parts), so when there are no summaries (whose roll-ups join their
 // sub-tasks' parts) the walks of one part run on one thread in list order,
 // as one thread runs them, and the parts side by side: the dates are those
-// of one thread whatever thread took a part.
+// of one thread whatever thread took a part. The backward pass shares its
+// walks and floats so; the forward walks stay on the calling thread: there
+// parts side by side ran slower than one thread running them all.
 class PartWalks {
 public:
     PartWalks(const CRunLinks& links, const RunShape& shape) : links_(links) {
@@ -399,32 +401,14 @@ void CProject::CalcEarlyDates() {
     const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
     const propagation::Order* byRank = order.Get();
     // The start tasks.
-    auto startWalk = [&](CTask* t, TimeValue d) {
+    for (int i : startCandidates) {
+        CTask* t = TaskAt(Tasks, i);
+        if (!IsStartTask(t) || t->PlacePred) continue;
+        TimeValue d;
+        if (StatusTime > 0) d = StatusTime = next(StatusTime);
+        else d = summaryStart > 0 ? summaryStart : TIME::Now();
         RunSteps(byRank, [&] { t->SetEarlyStart(d); });
         if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
-    };
-    PartWalks parts(runLinks, shape);
-    if (parts.On()) {
-        // The start dates in list order first, as the walks would take them.
-        std::vector<int> starts;
-        std::vector<TimeValue> dates(static_cast<size_t>(n), 0);
-        for (int i : startCandidates) {
-            CTask* t = TaskAt(Tasks, i);
-            if (!IsStartTask(t) || t->PlacePred) continue;
-            if (StatusTime > 0) dates[static_cast<size_t>(i)] = StatusTime = next(StatusTime);
-            else dates[static_cast<size_t>(i)] = summaryStart > 0 ? summaryStart : TIME::Now();
-            starts.push_back(i);
-        }
-        parts.Run(starts, [&](int i) { startWalk(TaskAt(Tasks, i), dates[static_cast<size_t>(i)]); });
-    } else {
-        for (int i : startCandidates) {
-            CTask* t = TaskAt(Tasks, i);
-            if (!IsStartTask(t) || t->PlacePred) continue;
-            TimeValue d;
-            if (StatusTime > 0) d = StatusTime = next(StatusTime);
-            else d = summaryStart > 0 ? summaryStart : TIME::Now();
-            startWalk(t, d);
-        }
     }
     // Tasks that nothing placed.
     for (int i = 0; i < n; ++i) {
