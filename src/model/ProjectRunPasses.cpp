@@ -263,10 +263,14 @@ void RunSteps(const propagation::Order* order, F&& f) {
 // of one thread whatever thread took a part. The backward pass shares its
 // walks and floats so; the forward walks stay on the calling thread: there
 // parts side by side ran slower than one thread running them all.
+// Below this many tasks the walks are too short to pay for a team whose
+// threads may come late on a busy machine.
+constexpr int kPartWalksMin = 16384;
+
 class PartWalks {
 public:
     PartWalks(const CRunLinks& links, const RunShape& shape) : links_(links) {
-        if (shape.Summaries || links.TaskCount() < kParallelMin || ParallelThreadLimit() < 2) return;
+        if (shape.Summaries || links.TaskCount() < kPartWalksMin || ParallelThreadLimit() < 2) return;
         links.Parts(count_);
     }
 

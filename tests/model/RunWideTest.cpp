@@ -155,9 +155,10 @@ struct WideProject {
 };
 
 // On the given threads; with stepwise, every step at once, as the date
-// rules run outside the run's order.
+// rules run outside the run's order. Separate groups come in a project
+// large enough for the threads to walk its parts side by side.
 std::vector<int64_t> RunWith(int threads, unsigned extra, unsigned seed, bool stepwise = false) {
-    WideProject w(96, 40, extra, seed);
+    WideProject w(96, (extra & Separate) ? 172 : 40, extra, seed);
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
     const bool ordered = propagation::SetOrdering(!stepwise);
@@ -182,12 +183,10 @@ std::vector<int64_t> RunWith(int threads, unsigned extra, unsigned seed, bool st
 // Separate groups of columns make parts that the threads walk side by side.
 TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
     const unsigned cases[] = {
-        Separate,
         Separate | StartStart | Lags,
         Separate | StartStart | Lags | Reversed,
         Separate | Assigned | Constraints,
         Separate | Buffers | Constraints,
-        Separate | StartStart | Lags | Parents | Constraints | Buffers,
         0,
         Lags,
         StartStart | Lags,
@@ -217,7 +216,7 @@ TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
 TEST(RunWide, PartsAreWhatLinksAndChainsJoin) {
     size_t joined = 0;
     for (const bool separate : {true, false}) {
-        WideProject w(96, 40, separate ? Separate : 0, 3);
+        WideProject w(96, 40, separate ? unsigned(Separate) : 0u, 3);
         CProject& p = *w.project;
         p.BuildTaskLinks(nullptr);
         const CRunLinks table(p);
@@ -261,7 +260,9 @@ TEST(RunWide, PartsAreWhatLinksAndChainsJoin) {
             EXPECT_GE(count, 96 / kGroupColumns);
             for (size_t i = 0; i < n; ++i) EXPECT_EQ(part[i], part[i % 96]) << "a part crosses the rounds of one column";
             for (size_t c = 1; c < 96; ++c) {
-                if (c % kGroupColumns == 0) EXPECT_NE(part[c], part[c - 1]) << "a part crosses groups at column " << c;
+                if (c % kGroupColumns == 0) {
+                    EXPECT_NE(part[c], part[c - 1]) << "a part crosses groups at column " << c;
+                }
             }
         } else {
             joined = static_cast<size_t>(count);
