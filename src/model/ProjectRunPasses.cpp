@@ -184,12 +184,13 @@ struct RunShape {
 
     // Every task and link is read alone: with threads to share them, each
     // share of the lists notes the flags it finds changed from their
-    // defaults, and the notes join.
+    // defaults, and the notes join. A few fields a task: the grain of such
+    // loops, so that a small project wakes no thread.
     RunShape(CProject& p, const CRunLinks& links) {
         CTask* summary = p.GetSummaryTask();
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
         std::atomic<uint32_t> found{0};
-        ParallelRanges(p.Tasks.GetSize(), kParallelMin, [&](int begin, int end) {
+        ParallelRanges(p.Tasks.GetSize(), kParallelGrainOneField, [&](int begin, int end) {
             RunShape s;
             for (int i = begin; i < end; ++i) {
                 Ahead(p.Tasks, i, [](const CTask* a) {
@@ -208,7 +209,7 @@ struct RunShape {
             }
             found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
         });
-        ParallelRanges(links.LinkCount(), kParallelMin, [&](int begin, int end) {
+        ParallelRanges(links.LinkCount(), kParallelGrainOneField, [&](int begin, int end) {
             RunShape s;
             for (int j = begin; j < end; ++j) {
                 if (!links.LinkActive(j)) continue;
