@@ -1,6 +1,9 @@
 #include "model/RunLinks.h"
 
+#include <optional>
+
 #include "model/Project.h"
+#include "platform/Parallel.h"
 
 namespace lumora {
 
@@ -29,6 +32,7 @@ void CRunLinks::Read(CProject& project, Source source) {
     ranked_.clear();
     parts_.clear();
     partCount_ = 0;
+    partsKnown_ = false;
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
         return;
@@ -101,29 +105,63 @@ int CRunLinks::IndexOf(const CTask* t) const {
     return k >= 0 && k < n_ && tasks_[static_cast<size_t>(k)] == t ? k : -1;
 }
 
+namespace {
+
+// Joins tasks into parts by halving paths to the root: each task points at
+// a task of its part with a lower index, the root at itself.
+class PartJoiner {
+public:
+    PartJoiner(std::vector<int32_t>& up, size_t n) : up_(up) {
+        up.resize(n);
+        for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
+    }
+
+    void Join(int32_t a, int32_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a < b) up_[static_cast<size_t>(b)] = a;
+        else if (b < a) up_[static_cast<size_t>(a)] = b;
+    }
+
+    // Every task points at a lower one: in list order each then points at
+    // its root, the lowest task of its part, which is numbered first. The
+    // tasks then hold their parts' numbers; answers the count.
+    int32_t Number() {
+        int32_t parts = 0;
+        for (int32_t& u : up_) u = up_[static_cast<size_t>(u)];
+        for (size_t i = 0; i < up_.size(); ++i) {
+            const auto r = static_cast<size_t>(up_[i]);
+            up_[i] = r == i ? parts++ : up_[r];
+        }
+        return parts;
+    }
+
+private:
+    int32_t Root(int32_t k) {
+        while (up_[static_cast<size_t>(k)] != k) {
+            up_[static_cast<size_t>(k)] = up_[static_cast<size_t>(up_[static_cast<size_t>(k)])];
+            k = up_[static_cast<size_t>(k)];
+        }
+        return k;
+    }
+
+    std::vector<int32_t>& up_;
+};
+
+}  // namespace
+
 const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     if (!ranks_.empty() || n_ == 0) return ranks_;
     const auto n = static_cast<size_t>(n_);
     std::vector<int32_t>& pending = pending_;
     pending.assign(n, 0);
-    // The parts on the way (see Parts), joined by halving paths to the root:
-    // each task points at a task of its part with a lower index, the root at
-    // itself.
-    std::vector<int32_t>& up = parts_;
-    up.resize(n);
-    for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
-    auto root = [&](int32_t k) {
-        while (up[static_cast<size_t>(k)] != k) {
-            up[static_cast<size_t>(k)] = up[static_cast<size_t>(up[static_cast<size_t>(k)])];
-            k = up[static_cast<size_t>(k)];
-        }
-        return k;
-    };
+    // With threads to walk the parts side by side, the parts on the way (see
+    // Parts).
+    partsKnown_ = ParallelThreadLimit() > 1;
+    std::optional<PartJoiner> parts;
+    if (partsKnown_) parts.emplace(parts_, n);
     auto join = [&](int32_t a, int32_t b) {
-        a = root(a);
-        b = root(b);
-        if (a < b) up[static_cast<size_t>(b)] = a;
-        else if (b < a) up[static_cast<size_t>(a)] = b;
+        if (parts) parts->Join(a, b);
     };
     bool inList = true;
     for (size_t i = 0; i < n; ++i) {
@@ -179,23 +217,38 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         ranks_[i] = next++;
         if (CTask* ps = tasks_[i]->PlaceSucc; ps && ps->PlacePred != tasks_[i]) joinSucc(static_cast<int>(i), ps);
     }
-    // Outgoing links to tasks outside the list, which the incoming links did
-    // not show.
-    for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
-    // Every task points at a lower one: in list order each then points at
-    // its root, the lowest task of its part, which is numbered first.
-    int32_t parts = 0;
-    for (size_t i = 0; i < n && inList; ++i) up[i] = up[static_cast<size_t>(up[i])];
-    for (size_t i = 0; i < n && inList; ++i) {
-        const auto r = static_cast<size_t>(up[i]);
-        up[i] = r == i ? parts++ : up[r];
+    if (parts) {
+        // Outgoing links to tasks outside the list, which the incoming links
+        // did not show.
+        for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
+        partCount_ = inList ? parts->Number() : 0;
     }
-    partCount_ = inList ? parts : 0;
     return ranks_;
 }
 
 const std::vector<int32_t>& CRunLinks::Parts(int32_t& count) const {
     DependencyRanks();
+    if (!partsKnown_) {
+        // One thread read the ranks without them: the links and chains once
+        // more.
+        PartJoiner parts(parts_, static_cast<size_t>(n_));
+        bool inList = true;
+        for (int i = 0; i < n_; ++i) {
+            for (const End& e : Incoming(i)) {
+                if (e.OtherIndex < 0) inList = false;
+                else parts.Join(i, e.OtherIndex);
+            }
+            const CTask* t = tasks_[static_cast<size_t>(i)];
+            for (const CTask* chained : {t->PlacePred, t->PlaceSucc}) {
+                const int k = chained ? IndexOf(chained) : i;
+                if (k < 0) inList = false;
+                else parts.Join(i, k);
+            }
+        }
+        for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
+        partCount_ = inList ? parts.Number() : 0;
+        partsKnown_ = true;
+    }
     count = partCount_;
     return parts_;
 }

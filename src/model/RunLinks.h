@@ -169,6 +169,7 @@ private:
     mutable std::vector<Ranked> ranked_;
     mutable std::vector<int32_t> parts_;
     mutable int32_t partCount_ = 0;
+    mutable bool partsKnown_ = false;
     // Scratch of the readings, kept for their capacity.
     std::vector<Ends> active_;
     std::vector<int32_t> inNext_, outNext_;

@@ -1,5 +1,7 @@
 // The scheduling run carries changes on in dependency order; the dates and
 // floats must be those of the propagation that runs every step at once.
+#include <omp.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -377,19 +379,27 @@ TEST(RunLinks, PartsFollowLinksAndPlaceChains) {
         }
         for (const auto& [pred, succ] : c.onlySucc) made[static_cast<size_t>(pred)]->PlaceSucc = made[static_cast<size_t>(succ)];
         project->BuildTaskLinks(nullptr);
-        const CRunLinks table(*project);
-        int32_t count = -1;
-        const std::vector<int32_t>& part = table.Parts(count);
-        if (c.parts.empty()) {
-            EXPECT_EQ(count, 0);
-            continue;
+        // Read with the ranks on several threads, on its own on one.
+        const int saved = omp_get_max_threads();
+        for (int threads : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            omp_set_num_threads(threads);
+            const CRunLinks table(*project);
+            table.DependencyRanks();
+            int32_t count = -1;
+            const std::vector<int32_t>& part = table.Parts(count);
+            if (c.parts.empty()) {
+                EXPECT_EQ(count, 0);
+                continue;
+            }
+            EXPECT_EQ(count, *std::max_element(c.parts.begin(), c.parts.end()) + 1);
+            EXPECT_EQ(part, c.parts);
+            // A second question gives the same answer.
+            int32_t again = -1;
+            EXPECT_EQ(table.Parts(again), c.parts);
+            EXPECT_EQ(again, count);
         }
-        EXPECT_EQ(count, *std::max_element(c.parts.begin(), c.parts.end()) + 1);
-        EXPECT_EQ(part, c.parts);
-        // A second question gives the same answer.
-        int32_t again = -1;
-        EXPECT_EQ(table.Parts(again), c.parts);
-        EXPECT_EQ(again, count);
+        omp_set_num_threads(saved);
     }
 }
 
