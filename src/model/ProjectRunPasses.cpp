@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "model/Actuals.h"
@@ -182,31 +183,46 @@ struct RunShape {
         if (!Summaries) links.PassNote = ToBits() | kKept;
     }
 
+    // Every task and link is read alone: with threads to share them, each
+    // share of the lists notes the flags it finds changed from their
+    // defaults, and the notes join. A few fields a task: the grain of such
+    // loops, so that a small project wakes no thread.
     RunShape(CProject& p, const CRunLinks& links) {
         CTask* summary = p.GetSummaryTask();
-        Fixed = summary->ALAP != 0;
         const bool buffersOn = (summary->BufferFlags & 1) != 0;
-        for (int i = 0; i < p.Tasks.GetSize(); ++i) {
-            Ahead(p.Tasks, i, [](const CTask* a) {
-                PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred, &a->FirstRes);
-            });
-            CTask* t = TaskAt(p.Tasks, i);
-            if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
-            if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
-                t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
-                t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
-                Fixed = true;
+        std::atomic<uint32_t> found{0};
+        ParallelRanges(p.Tasks.GetSize(), kParallelGrainOneField, [&](int begin, int end) {
+            RunShape s;
+            for (int i = begin; i < end; ++i) {
+                Ahead(p.Tasks, i, [](const CTask* a) {
+                    PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred,
+                                    &a->FirstRes);
+                });
+                CTask* t = TaskAt(p.Tasks, i);
+                if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) s.Buffers = true;
+                if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
+                    t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
+                    t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
+                    s.Fixed = true;
+                }
+                if (t->HasChildren()) s.Summaries = true;
+                if (t->FirstRes && schedule::DurationFollowsAssignments(t)) s.DrivenDurations = true;
             }
-            if (t->HasChildren()) Summaries = true;
-            if (t->FirstRes && schedule::DurationFollowsAssignments(t)) DrivenDurations = true;
-        }
-        for (int j = 0; j < links.LinkCount(); ++j) {
-            if (!links.LinkActive(j)) continue;
-            const auto* l = static_cast<const CLink*>(p.Links[j]);
-            if (l->Type != LinkType::FinishStart) FinishStartOnly = false;
-            if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) StartLinksOnly = false;
-            if (l->Lag.Seconds != 0 || l->DurPct != 0.0) Lags = true;
-        }
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
+        });
+        ParallelRanges(links.LinkCount(), kParallelGrainOneField, [&](int begin, int end) {
+            RunShape s;
+            for (int j = begin; j < end; ++j) {
+                if (!links.LinkActive(j)) continue;
+                const auto* l = static_cast<const CLink*>(p.Links[j]);
+                if (l->Type != LinkType::FinishStart) s.FinishStartOnly = false;
+                if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) s.StartLinksOnly = false;
+                if (l->Lag.Seconds != 0 || l->DurPct != 0.0) s.Lags = true;
+            }
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
+        });
+        FromBits(found.load(std::memory_order_relaxed) ^ RunShape().ToBits());
+        if (summary->ALAP != 0) Fixed = true;
     }
 
     bool OrderedForward() const { return StartLinksOnly && !(Buffers && Fixed); }
@@ -240,6 +256,73 @@ void RunSteps(const propagation::Order* order, F&& f) {
     if (order) propagation::Ordered(*order, f);
     else f();
 }
+
+// Walks of tasks that links and place chains do not join. A walk along
+// links and chains reads and writes the tasks of its own part alone (the
+// table's parts), so when there are no summaries (whose roll-ups join their
+// sub-tasks' parts) the walks of one part run on one thread in list order,
+// as one thread runs them, and the parts side by side: the dates are those
+// of one thread whatever thread took a part. The backward pass shares its
+// walks and floats so; the forward walks stay on the calling thread: there
+// parts side by side ran slower than one thread running them all.
+// Below this many tasks the walks are too short to pay for a team whose
+// threads may come late on a busy machine.
+constexpr int kPartWalksMin = 16384;
+
+class PartWalks {
+public:
+    PartWalks(const CRunLinks& links, const RunShape& shape) : links_(links) {
+        if (shape.Summaries || links.TaskCount() < kPartWalksMin || ParallelThreadLimit() < 2) return;
+        links.Parts(count_);
+    }
+
+    // Whether the walks run side by side.
+    bool On() const { return count_ > 1; }
+
+    // Calls walk(i) for every list index i of the tasks, given in list
+    // order: each part's in that order on one thread, with its own memos
+    // and the caller's settings of the propagation.
+    template <class Walk>
+    void Run(const std::vector<int>& tasks, Walk&& walk) {
+        ForEachPart(tasks, [&](const int* begin, const int* end) {
+            for (const int* i = begin; i != end; ++i) walk(*i);
+        });
+    }
+
+    // Calls each(begin, end) with the list indices of each part's tasks, in
+    // list order, on one thread, as Run does.
+    template <class Each>
+    void ForEachPart(const std::vector<int>& tasks, Each&& each) {
+        int32_t count = 0;
+        const std::vector<int32_t>& part = links_.Parts(count);
+        // The tasks by part, each part's in list order.
+        first_.assign(static_cast<size_t>(count) + 1, 0);
+        for (int i : tasks) ++first_[static_cast<size_t>(part[static_cast<size_t>(i)]) + 1];
+        for (size_t k = 1; k < first_.size(); ++k) first_[k] += first_[k - 1];
+        byPart_.resize(tasks.size());
+        fill_.assign(first_.begin(), first_.end() - 1);
+        for (int i : tasks) byPart_[static_cast<size_t>(fill_[static_cast<size_t>(part[static_cast<size_t>(i)])]++)] = i;
+        // The threads take parts in turn: one that comes late or runs slow
+        // leaves the rest to the others.
+        std::atomic<int32_t> next{0};
+        const propagation::Settings settings = propagation::CurrentSettings();
+        ParallelRanges(ParallelThreadLimit(), 1, [&](int, int) {
+            const propagation::TakeSettings take(settings);
+            const schedule::MoveMemo moves;
+            const schedule::BackwardCounts counts;
+            for (int32_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+                const int* base = byPart_.data();
+                each(base + first_[static_cast<size_t>(k)], base + first_[static_cast<size_t>(k) + 1]);
+            }
+        });
+    }
+
+private:
+    const CRunLinks& links_;
+    int32_t count_ = 0;
+    std::vector<int32_t> first_, fill_;
+    std::vector<int> byPart_;
+};
 
 }  // namespace
 
@@ -476,21 +559,35 @@ void CProject::CalcLateDates() {
     // dates are the earliest any walk asks for: they run in list order.
     // Each walk goes in reverse dependency order.
     const bool multiple = MultipleCriticalPaths();
+    std::unique_ptr<PartWalks> parts;
     {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;
         const RunShape shape = RunShape::Of(*this, runLinks);
         const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
         const propagation::Order* byRank = order.Get();
-        for (int i = 0; i < n; ++i) {
-            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
-            CTask* t = TaskAt(Tasks, i);
-            if (!t->RunFlag || !t->IsLeaf()) continue;
+        auto endWalk = [&](CTask* t) {
             if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
                 t->LateStart = t->LateFinish = t->Plan.Finish;
             }
             RunSteps(byRank, [&] { t->ReschedulePredecessors(false); });
             t->Mark = 1;
+        };
+        parts = std::make_unique<PartWalks>(runLinks, shape);
+        if (parts->On()) {
+            std::vector<int> ends;
+            for (int i = 0; i < n; ++i) {
+                Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
+                const CTask* t = TaskAt(Tasks, i);
+                if (t->RunFlag && t->IsLeaf()) ends.push_back(i);
+            }
+            parts->Run(ends, [&](int i) { endWalk(TaskAt(Tasks, i)); });
+        } else {
+            for (int i = 0; i < n; ++i) {
+                Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
+                CTask* t = TaskAt(Tasks, i);
+                if (t->RunFlag && t->IsLeaf()) endWalk(t);
+            }
         }
     }
     // Link floats. The task-float loop below recomputes the float of
@@ -514,51 +611,73 @@ void CProject::CalcLateDates() {
     // Task floats: a task's total float runs through the final total
     // float of its successors, so the successors go first, level by level
     // (level 0: no successors). Tasks on a loop of links come last, in list
-    // order.
+    // order. A task's successors are of its part: with parts side by side,
+    // each part's tasks go so on one thread.
     {
-        // Tasks of the list belong to this project, so the table's index of
-        // a link end tells whether it is in the list.
-        std::vector<int> pending(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-            const CTask* t = runLinks.TaskAt(i);
-            for (const CRunLinks::End& e : runLinks.Outgoing(i)) {
-                if (e.OtherIndex >= 0 && e.Other != t) ++pending[static_cast<size_t>(i)];
-            }
-        }
-        std::vector<int> level, nextLevel;
-        for (int i = 0; i < n; ++i) {
-            if (pending[static_cast<size_t>(i)] == 0) level.push_back(i);
-        }
-        std::vector<uint8_t> done(static_cast<size_t>(n), 0);
-        // A chain of links makes one level a task, walking the list
-        // backwards: the tasks before a level's tasks are asked for ahead.
+        // The tasks from begin to end, in list order, with each task's place
+        // among them (null: its list index); a level's tasks in parallel
+        // when shared. Tasks of the list belong to this project, so the
+        // table's index of a link end tells whether it is in the list.
         const std::vector<CBaseData*>& items = Tasks.Items();
-        auto ask = [&](int i) {
-            if (i >= static_cast<int>(kPrefetchAhead)) {
-                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i) - kPrefetchAhead]);
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache);
+        auto floats = [&](const int* begin, const int* end, const int32_t* at, bool shared) {
+            const auto m = static_cast<size_t>(end - begin);
+            std::vector<int> pending(m, 0), level, nextLevel;
+            for (size_t k = 0; k < m; ++k) {
+                const CTask* t = runLinks.TaskAt(begin[k]);
+                for (const CRunLinks::End& e : runLinks.Outgoing(begin[k])) {
+                    if (e.OtherIndex >= 0 && e.Other != t) ++pending[k];
+                }
+                if (pending[k] == 0) level.push_back(static_cast<int>(k));
+            }
+            std::vector<uint8_t> done(m, 0);
+            // A chain of links makes one level a task, walking the list
+            // backwards: the tasks before a level's tasks are asked for ahead.
+            auto ask = [&](int i) {
+                if (i >= static_cast<int>(kPrefetchAhead)) {
+                    const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i) - kPrefetchAhead]);
+                    PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache);
+                }
+            };
+            auto one = [&](int k) {
+                ask(begin[level[static_cast<size_t>(k)]]);
+                TaskAt(Tasks, begin[level[static_cast<size_t>(k)]])->CalcFloats();
+            };
+            while (!level.empty()) {
+                if (shared) {
+                    ForEachIndex(static_cast<int>(level.size()), one);
+                } else {
+                    for (int k = 0; k < static_cast<int>(level.size()); ++k) one(k);
+                }
+                nextLevel.clear();
+                for (int k : level) {
+                    done[static_cast<size_t>(k)] = 1;
+                    const int i = begin[k];
+                    const CTask* t = runLinks.TaskAt(i);
+                    for (const CRunLinks::End& e : runLinks.Incoming(i)) {
+                        if (e.Other == t || e.OtherIndex < 0) continue;
+                        const auto j = static_cast<size_t>(at ? at[e.OtherIndex] : e.OtherIndex);
+                        if (--pending[j] == 0) nextLevel.push_back(static_cast<int>(j));
+                    }
+                }
+                // A level in list order, whatever order the links gave.
+                std::sort(nextLevel.begin(), nextLevel.end());
+                level.swap(nextLevel);
+            }
+            for (size_t k = 0; k < m; ++k) {
+                if (!done[k]) TaskAt(Tasks, begin[k])->CalcFloats();
             }
         };
-        while (!level.empty()) {
-            ForEachIndex(static_cast<int>(level.size()), [&](int k) {
-                ask(level[static_cast<size_t>(k)]);
-                TaskAt(Tasks, level[static_cast<size_t>(k)])->CalcFloats();
-            });
-            nextLevel.clear();
-            for (int i : level) {
-                done[static_cast<size_t>(i)] = 1;
-                const CTask* t = runLinks.TaskAt(i);
-                for (const CRunLinks::End& e : runLinks.Incoming(i)) {
-                    if (e.Other == t || e.OtherIndex < 0) continue;
-                    if (--pending[static_cast<size_t>(e.OtherIndex)] == 0) nextLevel.push_back(e.OtherIndex);
-                }
-            }
-            // A level in list order, whatever order the links gave.
-            std::sort(nextLevel.begin(), nextLevel.end());
-            level.swap(nextLevel);
-        }
-        for (int i = 0; i < n; ++i) {
-            if (!done[static_cast<size_t>(i)]) TaskAt(Tasks, i)->CalcFloats();
+        std::vector<int> all(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) all[static_cast<size_t>(i)] = i;
+        if (parts && parts->On()) {
+            int32_t count = 0;
+            const std::vector<int32_t>& part = runLinks.Parts(count);
+            // Each task's place among its part's tasks in list order.
+            std::vector<int32_t> at(static_cast<size_t>(n)), filled(static_cast<size_t>(count), 0);
+            for (int i = 0; i < n; ++i) at[static_cast<size_t>(i)] = filled[static_cast<size_t>(part[static_cast<size_t>(i)])]++;
+            parts->ForEachPart(all, [&](const int* begin, const int* end) { floats(begin, end, at.data(), false); });
+        } else {
+            floats(all.data(), all.data() + n, nullptr, true);
         }
     }
     // Spans: each task stores its own.

@@ -259,6 +259,20 @@ bool SetOrdering(bool on) {
     return was;
 }
 
+Settings CurrentSettings() { return Settings{g.Off, g.NoShortcuts, g.NoFloats}; }
+
+TakeSettings::TakeSettings(const Settings& s) : was_(CurrentSettings()) {
+    g.Off = s.Off;
+    g.NoShortcuts = s.NoShortcuts;
+    g.NoFloats = s.NoFloats;
+}
+
+TakeSettings::~TakeSettings() {
+    g.Off = was_.Off;
+    g.NoShortcuts = was_.NoShortcuts;
+    g.NoFloats = was_.NoFloats;
+}
+
 bool SetShortcuts(bool on) {
     const bool was = !g.NoShortcuts;
     g.NoShortcuts = !on;

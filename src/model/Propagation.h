@@ -105,6 +105,30 @@ bool FloatsDeferred();
 // that compare both forms.
 bool SetOrdering(bool on);
 
+// What a thread has switched of the propagation (ordering, shortcuts,
+// deferred floats): a helper thread that runs a share of a thread's walks
+// takes that thread's settings for them.
+struct Settings {
+    bool Off = false;
+    bool NoShortcuts = false;
+    bool NoFloats = false;
+};
+
+// This thread's settings.
+Settings CurrentSettings();
+
+// Gives this thread the settings while it stands, then its own again.
+class TakeSettings {
+public:
+    explicit TakeSettings(const Settings& s);
+    ~TakeSettings();
+    TakeSettings(const TakeSettings&) = delete;
+    TakeSettings& operator=(const TakeSettings&) = delete;
+
+private:
+    Settings was_;
+};
+
 // Switches off (or on again) the shortcuts by which the date rules skip
 // work that provably repeats what they have just done, on this thread;
 // returns the previous setting. For tests that compare both forms.

@@ -1,6 +1,7 @@
 #include "model/RunLinks.h"
 
 #include <atomic>
+#include <optional>
 
 #include "model/Project.h"
 #include "platform/Parallel.h"
@@ -43,6 +44,9 @@ void CRunLinks::Read(CProject& project, Source source) {
     predsOutside_ = 0;
     fromLinkList_ = source == Source::LinkList;
     ranked_.clear();
+    parts_.clear();
+    partCount_ = 0;
+    partsKnown_ = false;
     if (source == Source::LinkList) {
         ReadLinkList(project, owned);
         return;
@@ -175,6 +179,51 @@ int CRunLinks::IndexOf(const CTask* t) const {
     return k >= 0 && k < n_ && tasks_[static_cast<size_t>(k)] == t ? k : -1;
 }
 
+namespace {
+
+// Joins tasks into parts by halving paths to the root: each task points at
+// a task of its part with a lower index, the root at itself.
+class PartJoiner {
+public:
+    PartJoiner(std::vector<int32_t>& up, size_t n) : up_(up) {
+        up.resize(n);
+        for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
+    }
+
+    void Join(int32_t a, int32_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a < b) up_[static_cast<size_t>(b)] = a;
+        else if (b < a) up_[static_cast<size_t>(a)] = b;
+    }
+
+    // Every task points at a lower one: in list order each then points at
+    // its root, the lowest task of its part, which is numbered first. The
+    // tasks then hold their parts' numbers; answers the count.
+    int32_t Number() {
+        int32_t parts = 0;
+        for (int32_t& u : up_) u = up_[static_cast<size_t>(u)];
+        for (size_t i = 0; i < up_.size(); ++i) {
+            const auto r = static_cast<size_t>(up_[i]);
+            up_[i] = r == i ? parts++ : up_[r];
+        }
+        return parts;
+    }
+
+private:
+    int32_t Root(int32_t k) {
+        while (up_[static_cast<size_t>(k)] != k) {
+            up_[static_cast<size_t>(k)] = up_[static_cast<size_t>(up_[static_cast<size_t>(k)])];
+            k = up_[static_cast<size_t>(k)];
+        }
+        return k;
+    }
+
+    std::vector<int32_t>& up_;
+};
+
+}  // namespace
+
 const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     if (!ranks_.empty() || n_ == 0) return ranks_;
     const auto n = static_cast<size_t>(n_);
@@ -190,6 +239,29 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++count;
         pending[i] = count;
     });
+    // With threads to walk the parts side by side, the parts on the way (see
+    // Parts).
+    partsKnown_ = ParallelThreadLimit() > 1;
+    std::optional<PartJoiner> parts;
+    if (partsKnown_) parts.emplace(parts_, n);
+    auto join = [&](int32_t a, int32_t b) {
+        if (parts) parts->Join(a, b);
+    };
+    bool inList = true;
+    if (parts) {
+        for (size_t i = 0; i < n; ++i) {
+            CTask* t = tasks_[i];
+            for (const End& e : Incoming(static_cast<int>(i))) {
+                if (e.OtherIndex < 0) inList = false;
+                else join(static_cast<int32_t>(i), e.OtherIndex);
+            }
+            if (t->PlacePred) {
+                const int k = IndexOf(t->PlacePred);
+                if (k < 0) inList = false;
+                else join(static_cast<int32_t>(i), k);
+            }
+        }
+    }
     ranks_.assign(n, -1);
     std::vector<int32_t>& work = work_;
     work.clear();
@@ -197,6 +269,13 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     for (size_t i = 0; i < n; ++i) {
         if (pending[i] == 0) work.push_back(static_cast<int>(i));
     }
+    // A place successor joins its task's part (also one that does not name
+    // the task as its predecessor).
+    auto joinSucc = [&](int i, const CTask* ps) {
+        const int k = IndexOf(ps);
+        if (k < 0) inList = false;
+        else join(static_cast<int32_t>(i), k);
+    };
     auto release = [&](int k) {
         if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
     };
@@ -208,13 +287,51 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         for (const End& e : Outgoing(i)) {
             if (e.Other != t) release(e.OtherIndex);
         }
-        if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(IndexOf(ps));
+        if (CTask* ps = t->PlaceSucc) {
+            if (ps != t && ps->PlacePred == t) release(IndexOf(ps));
+            joinSucc(i, ps);
+        }
     }
     loops_ = next < static_cast<int64_t>(n);
     for (size_t i = 0; i < n; ++i) {
-        if (ranks_[i] < 0) ranks_[i] = next++;
+        if (ranks_[i] >= 0) continue;
+        ranks_[i] = next++;
+        if (CTask* ps = tasks_[i]->PlaceSucc; ps && ps->PlacePred != tasks_[i]) joinSucc(static_cast<int>(i), ps);
+    }
+    if (parts) {
+        // Outgoing links to tasks outside the list, which the incoming links
+        // did not show.
+        for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
+        partCount_ = inList ? parts->Number() : 0;
     }
     return ranks_;
+}
+
+const std::vector<int32_t>& CRunLinks::Parts(int32_t& count) const {
+    DependencyRanks();
+    if (!partsKnown_) {
+        // One thread read the ranks without them: the links and chains once
+        // more.
+        PartJoiner parts(parts_, static_cast<size_t>(n_));
+        bool inList = true;
+        for (int i = 0; i < n_; ++i) {
+            for (const End& e : Incoming(i)) {
+                if (e.OtherIndex < 0) inList = false;
+                else parts.Join(i, e.OtherIndex);
+            }
+            const CTask* t = tasks_[static_cast<size_t>(i)];
+            for (const CTask* chained : {t->PlacePred, t->PlaceSucc}) {
+                const int k = chained ? IndexOf(chained) : i;
+                if (k < 0) inList = false;
+                else parts.Join(i, k);
+            }
+        }
+        for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
+        partCount_ = inList ? parts.Number() : 0;
+        partsKnown_ = true;
+    }
+    count = partCount_;
+    return parts_;
 }
 
 const CRunLinks::Ranked* CRunLinks::RankedTasks() const {

@@ -101,6 +101,14 @@ public:
         return loops_;
     }
 
+    // Each task's part: the tasks that links and place chains join,
+    // directly or through other tasks of the list, share one. Parts are
+    // numbered from 0 in the order of their first task in the list; count
+    // is their number. A walk along links and chains never leaves its part.
+    // When a link joins a task of the list to one outside it, there are no
+    // parts: count is 0. Worked out at the first call.
+    const std::vector<int32_t>& Parts(int32_t& count) const;
+
     // What one pass of the run notes about the project for a later pass
     // reading the same table; every reading clears it.
     mutable uint32_t PassNote = 0;
@@ -161,6 +169,9 @@ private:
     mutable std::vector<int64_t> ranks_;
     mutable bool loops_ = false;
     mutable std::vector<Ranked> ranked_;
+    mutable std::vector<int32_t> parts_;
+    mutable int32_t partCount_ = 0;
+    mutable bool partsKnown_ = false;
     // Scratch of the readings, kept for their capacity.
     std::vector<Ends> active_;
     std::vector<int32_t> inNext_, outNext_;

@@ -1,5 +1,7 @@
 // The scheduling run carries changes on in dependency order; the dates and
 // floats must be those of the propagation that runs every step at once.
+#include <omp.h>
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -8,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "model/Calendar.h"
@@ -380,6 +383,84 @@ TEST(RunLinks, RanksFollowLinksAndPlaceChains) {
         }
     }
     EXPECT_GT(checked, 300u);
+}
+
+// Tasks that links and place chains join, directly or through others, share
+// a part, numbered in the order of their first task in the list; a link to a
+// task outside the list leaves no parts.
+TEST(RunLinks, PartsFollowLinksAndPlaceChains) {
+    struct Case {
+        const char* name;
+        int tasks;
+        std::vector<std::pair<int, int>> links;   // predecessor, successor; -1: the summary task
+        std::vector<std::pair<int, int>> chains;  // place predecessor, place successor
+        std::vector<std::pair<int, int>> onlySucc;  // a place successor that does not name its predecessor
+        std::vector<int32_t> parts;               // none: no parts
+    };
+    const Case cases[] = {
+        {"alone", 3, {}, {}, {}, {0, 1, 2}},
+        {"a later predecessor", 3, {{2, 0}}, {}, {}, {0, 1, 0}},
+        {"two chains of links", 5, {{0, 3}, {1, 2}, {3, 4}}, {}, {}, {0, 1, 1, 0, 0}},
+        {"through a third task", 4, {{0, 2}, {3, 2}}, {}, {}, {0, 1, 0, 0}},
+        {"a place chain", 4, {{0, 2}}, {{1, 3}}, {}, {0, 1, 0, 1}},
+        {"a one-sided place chain", 3, {}, {}, {{0, 2}}, {0, 1, 0}},
+        {"a loop", 3, {{0, 1}, {1, 0}}, {}, {}, {0, 0, 1}},
+        {"a link to the summary", 3, {{1, -1}}, {}, {}, {}},
+        {"a link from the summary", 3, {{-1, 2}}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVexoDocBase doc;
+        AddYearEndCalendar(doc, 2030);
+        auto* project = new CProject;
+        doc.AddProject(project);
+        CTaskArray& tasks = project->Tasks;
+        std::vector<CTask*> made;
+        for (int i = 0; i < c.tasks; ++i) {
+            auto* t = static_cast<CTask*>(tasks.NewElement());
+            t->Id = i + 1;
+            t->Plan.Dur = 3600;
+            tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), false, false);
+            made.push_back(t);
+        }
+        auto task = [&](int k) { return k < 0 ? &project->SummaryTask : made[static_cast<size_t>(k)]; };
+        int id = 0;
+        for (const auto& [pred, succ] : c.links) {
+            auto* l = static_cast<CLink*>(project->Links.NewElement());
+            l->Pred = task(pred);
+            l->Succ = task(succ);
+            l->Type = LinkType::FinishStart;
+            l->Id = ++id;
+            project->Links.Add(l);
+        }
+        for (const auto& [pred, succ] : c.chains) {
+            made[static_cast<size_t>(succ)]->PlacePred = made[static_cast<size_t>(pred)];
+            made[static_cast<size_t>(pred)]->PlaceSucc = made[static_cast<size_t>(succ)];
+        }
+        for (const auto& [pred, succ] : c.onlySucc) made[static_cast<size_t>(pred)]->PlaceSucc = made[static_cast<size_t>(succ)];
+        project->BuildTaskLinks(nullptr);
+        // Read with the ranks on several threads, on its own on one.
+        const int saved = omp_get_max_threads();
+        for (int threads : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            omp_set_num_threads(threads);
+            const CRunLinks table(*project);
+            table.DependencyRanks();
+            int32_t count = -1;
+            const std::vector<int32_t>& part = table.Parts(count);
+            if (c.parts.empty()) {
+                EXPECT_EQ(count, 0);
+                continue;
+            }
+            EXPECT_EQ(count, *std::max_element(c.parts.begin(), c.parts.end()) + 1);
+            EXPECT_EQ(part, c.parts);
+            // A second question gives the same answer.
+            int32_t again = -1;
+            EXPECT_EQ(table.Parts(again), c.parts);
+            EXPECT_EQ(again, count);
+        }
+        omp_set_num_threads(saved);
+    }
 }
 
 // A scripted propagation for the queue: step k (its Time) records itself

@@ -19,6 +19,7 @@
 #include "model/Project.h"
 #include "model/Propagation.h"
 #include "model/Res.h"
+#include "model/RunLinks.h"
 #include "model/Task.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
@@ -38,7 +39,11 @@ enum Extra : unsigned {
     Buffers = 16,     // place chains that hold their buffers
     Reversed = 32,    // the list in reverse dependency order (without parents)
     Assigned = 64,    // an assignment a task, of the modes that follow the task
+    Separate = 128,   // links only within groups of columns: parts that no link joins
 };
+
+// Columns of a group under Separate.
+constexpr int kGroupColumns = 8;
 
 // Rounds of tasks, one task a column each round, each on its column's place
 // and chained there behind the task of the round before, linked to it and to
@@ -132,16 +137,19 @@ struct WideProject {
             link(made[static_cast<size_t>(i - columns)], made[static_cast<size_t>(i)]);
             for (int k = pick(3); k > 0; --k) {
                 const int back = columns * (1 + pick(3)) + pick(columns) - columns / 2;
-                if (back >= columns && back <= i) link(made[static_cast<size_t>(i - back)], made[static_cast<size_t>(i)]);
+                if (back < columns || back > i) continue;
+                if ((extra & Separate) && (i - back) % columns / kGroupColumns != i % columns / kGroupColumns) continue;
+                link(made[static_cast<size_t>(i - back)], made[static_cast<size_t>(i)]);
             }
         }
     }
 };
 
 // On the given threads; with stepwise, every step at once, as the date
-// rules run outside the run's order.
+// rules run outside the run's order. Separate groups come in a project
+// large enough for the threads to walk its parts side by side.
 std::vector<int64_t> RunWith(int threads, unsigned extra, unsigned seed, bool stepwise = false) {
-    WideProject w(96, 40, extra, seed);
+    WideProject w(96, (extra & Separate) ? 172 : 40, extra, seed);
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
     const bool ordered = propagation::SetOrdering(!stepwise);
@@ -163,8 +171,13 @@ std::vector<int64_t> RunWith(int threads, unsigned extra, unsigned seed, bool st
 // Assignments that follow their task leave its duration alone, so that the
 // run merges repeated steps; a list in reverse dependency order has the
 // walks of the end tasks reach end tasks that come later in the list.
+// Separate groups of columns make parts that the threads walk side by side.
 TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
     const unsigned cases[] = {
+        Separate | StartStart | Lags,
+        Separate | StartStart | Lags | Reversed,
+        Separate | Assigned | Constraints,
+        Separate | Buffers | Constraints,
         0,
         Lags,
         StartStart | Lags,
@@ -185,6 +198,68 @@ TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
             for (int threads : {3, 8}) EXPECT_EQ(Differences(one, RunWith(threads, extra, seed)), 0u) << threads << " threads";
         }
     }
+}
+
+// The parts of the link table are the sets of tasks that links and place
+// chains join, numbered in the order of their first tasks, as a flood over
+// the project's links and chains finds them; separate groups of columns
+// never share one.
+TEST(RunWide, PartsAreWhatLinksAndChainsJoin) {
+    size_t joined = 0;
+    for (const bool separate : {true, false}) {
+        WideProject w(96, 40, separate ? unsigned(Separate) : 0u, 3);
+        CProject& p = *w.project;
+        p.BuildTaskLinks(nullptr);
+        const CRunLinks table(p);
+        int32_t count = -1;
+        const std::vector<int32_t>& part = table.Parts(count);
+        const auto n = static_cast<size_t>(p.Tasks.GetSize());
+        std::vector<std::vector<size_t>> next(n);
+        auto indexOf = [&](const CTask* t) { return static_cast<size_t>(table.IndexOf(t)); };
+        for (CBaseData* d : p.Links) {
+            const auto* l = static_cast<CLink*>(d);
+            next[indexOf(l->Pred)].push_back(indexOf(l->Succ));
+            next[indexOf(l->Succ)].push_back(indexOf(l->Pred));
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (const CTask* pp = static_cast<CTask*>(p.Tasks[static_cast<int>(i)])->PlacePred) {
+                next[i].push_back(indexOf(pp));
+                next[indexOf(pp)].push_back(i);
+            }
+        }
+        std::vector<int32_t> want(n, -1);
+        int32_t found = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (want[i] >= 0) continue;
+            std::vector<size_t> todo{i};
+            want[i] = found;
+            while (!todo.empty()) {
+                const size_t k = todo.back();
+                todo.pop_back();
+                for (size_t j : next[k]) {
+                    if (want[j] < 0) {
+                        want[j] = found;
+                        todo.push_back(j);
+                    }
+                }
+            }
+            ++found;
+        }
+        EXPECT_EQ(count, found);
+        EXPECT_EQ(part, want);
+        if (separate) {
+            EXPECT_GE(count, 96 / kGroupColumns);
+            for (size_t i = 0; i < n; ++i) EXPECT_EQ(part[i], part[i % 96]) << "a part crosses the rounds of one column";
+            for (size_t c = 1; c < 96; ++c) {
+                if (c % kGroupColumns == 0) {
+                    EXPECT_NE(part[c], part[c - 1]) << "a part crosses groups at column " << c;
+                }
+            }
+        } else {
+            joined = static_cast<size_t>(count);
+        }
+    }
+    EXPECT_EQ(joined, 1u);
 }
 
 }  // namespace
