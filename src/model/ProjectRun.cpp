@@ -130,10 +130,21 @@ bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links)
     // The links' successors by predecessor, as one list cut into ranges.
     std::vector<std::pair<int32_t, CTask*>> pairs;
     pairs.reserve(links.size());
-    for (CLink* l : links) {
-        if (l->Forced || !l->IsActive() || l->Pred == l->Succ || l->Pred->IsAncestorOf(l->Succ) || l->Succ->IsAncestorOf(l->Pred)) {
-            continue;
+    // The links' tasks lie far apart: a link is asked for well ahead, and
+    // its tasks once it has arrived.
+    constexpr size_t kLinkAhead = 16, kTasksAhead = 8;
+    for (size_t j = 0; j < links.size(); ++j) {
+        if (j + kLinkAhead < links.size()) PrefetchMembers(&links[j + kLinkAhead]->Pred);
+        if (j + kTasksAhead < links.size()) {
+            const CLink* a = links[j + kTasksAhead];
+            for (const CTask* t : {a->Pred, a->Succ}) {
+                if (t) PrefetchMembers(&t->Parent, &t->pArray);
+            }
         }
+        CLink* l = links[j];
+        if (l->Forced || !l->IsActive() || l->Pred == l->Succ) continue;
+        // Two tasks without parents lie in no parent chain of each other.
+        if ((l->Pred->Parent || l->Succ->Parent) && (l->Pred->IsAncestorOf(l->Succ) || l->Succ->IsAncestorOf(l->Pred))) continue;
         pairs.emplace_back(idOf(l->Pred), l->Succ);
     }
     const size_t preds = nodes.size();
