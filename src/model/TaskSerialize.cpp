@@ -229,6 +229,38 @@ void IoUserDates(CVexoArchive& a, CTaskExtra& x) {
     for (TimeValue& d : x.UserDates) a.Io(d);
 }
 
+// The block a task of this thread is read into while it may still turn out
+// to be at the defaults: most tasks are, and making a block for each only to
+// give it up again cost a good part of a read. Outside a read it holds the
+// defaults.
+class ReadBlock {
+public:
+    // The block, or null when a read of this thread holds it already.
+    static ReadBlock* Take() {
+        thread_local ReadBlock block;
+        if (block.taken_) return nullptr;
+        block.taken_ = true;
+        return &block;
+    }
+    CTaskExtra& Values() { return values_; }
+    // Hands the values to the task when they differ from the defaults.
+    void GiveTo(CTask& t) {
+        if (values_.IsDefault()) return;
+        t.ExtraForWrite() = std::move(values_);
+        values_ = CTask::DefaultExtra();
+    }
+    // Back to the defaults, also after a read that failed half-way.
+    void Release() {
+        if (!values_.IsDefault()) values_ = CTask::DefaultExtra();
+        taken_ = false;
+    }
+
+private:
+    ReadBlock() : values_(CTask::DefaultExtra()) {}
+    CTaskExtra values_;
+    bool taken_ = false;
+};
+
 }  // namespace
 
 void CTask::Serialize(CVexoArchive& ar) {
@@ -245,10 +277,19 @@ void CTask::Serialize(CVexoArchive& ar) {
     if (storing) PutExtensionFields(*this);
     CBaseHier::Serialize(ar);
     if (!storing) TakeExtensionFields(*this);
-    // A task at the defaults writes them without making its block.
+    // A task at the defaults writes them without making its block, and is
+    // read without making one. Old files convert place quantities from the
+    // block in the middle of the read, so they read into the task's own.
     std::optional<CTaskExtra> defaults;
     if (storing && !HasExtra()) defaults.emplace(DefaultExtra());
-    CTaskExtra& x = defaults ? *defaults : ExtraForWrite();
+    struct Held {
+        ReadBlock* block = nullptr;
+        ~Held() {
+            if (block) block->Release();
+        }
+    } held;
+    if (!storing && !HasExtra() && ar.Above(265)) held.block = ReadBlock::Take();
+    CTaskExtra& x = defaults ? *defaults : held.block ? held.block->Values() : ExtraForWrite();
 
     // Identity, constraints, floats, percentages and the spare block.
     ar.Io(x.UniqueID);
@@ -414,7 +455,8 @@ void CTask::Serialize(CVexoArchive& ar) {
     if (rev256 && ar.Above(268)) rev256->Io(Type);
     if (rev275 && ar.Above(278)) rev275->Io(x.QumoMemo);
     // A task read at the defaults gives its block up again.
-    if (!storing && x.IsDefault()) DropExtra();
+    if (held.block) held.block->GiveTo(*this);
+    else if (!storing && x.IsDefault()) DropExtra();
 
     // An undo image gives the task back as it was.
     if (storing || !list || ar.UndoImageFlag) return;

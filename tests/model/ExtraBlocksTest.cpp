@@ -80,6 +80,47 @@ TEST_F(TaskExtraTest, ATaskWithoutABlockSavesTheBytesOfOneAtTheDefaults) {
     EXPECT_EQ(full.Extra().Line.Color, 0xFF112233u);
 }
 
+TEST_F(TaskExtraTest, AReadThatFailsHalfWayLeavesNothingToTheNextTask) {
+    // A task on a place with texts, which a read hands to the task; a task
+    // without a place reads none.
+    CPlace* wing = AddPlace(1, L"W");
+    wing->PlaceTexts[0] = L"north wing";
+    CTask& made = *AddTask(L"a");
+    made.SetPlace(wing, false);
+    for (size_t i = 0; i < made.Extra().Text.size(); ++i) made.ExtraForWrite().Text[i] = L"left over";
+    made.ExtraForWrite().Unit = L"m2";
+    made.ExtraForWrite().QumoMemo = L"memo";
+    const Image full = Save(made);
+    const Image plain = Save(*AddTask(L"b"));
+    // The main stream cut at points all along the task, the last ones after
+    // every text was read: a read that fails leaves the next task clean.
+    int failed = 0;
+    for (size_t keep = 0; keep < full.main.size(); keep += 4) {
+        Image cut = full;
+        cut.main.resize(keep);
+        CTask& broken = *AddTask(L"c");
+        try {
+            LoadImage(cut, [&](CVexoArchive& ar) { broken.Serialize(ar); }, false, false);
+        } catch (...) {
+            ++failed;
+        }
+        CTask& next = *AddTask(L"d");
+        Load(plain, next);
+        ASSERT_FALSE(next.HasExtra()) << keep;
+        EXPECT_TRUE(next.Extra().Text[0].empty());
+        EXPECT_TRUE(next.Extra().Unit.empty());
+        EXPECT_TRUE(next.Extra().PlaceTexts[0].empty()) << keep;
+    }
+    EXPECT_GT(failed, 0);
+    // A whole read still brings its values.
+    CTask& whole = *AddTask(L"e");
+    Load(full, whole);
+    ASSERT_TRUE(whole.HasExtra());
+    EXPECT_EQ(whole.Extra().Text[29], L"left over");
+    EXPECT_EQ(whole.Extra().QumoMemo, L"memo");
+    EXPECT_EQ(whole.Extra().PlaceTexts[0], L"north wing");
+}
+
 TEST_F(TaskExtraTest, CopiesTakeTheMembersAsTheyStand) {
     CTask& from = *AddTask(L"a");
     CTask& to = *AddTask(L"b");
