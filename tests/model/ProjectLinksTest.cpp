@@ -298,10 +298,13 @@ TEST_F(ProjectLinksTest, EveryChangeOfLinksOrTasksEndsTheCurrentLinkLists) {
         project->BuildTaskLinks(nullptr);
         EXPECT_EQ(kept, lists()) << k.what;
     }
-    // A value of a task or a link is no change of the lists.
+    // A value of a task or a link is no change of the lists. (The deleted
+    // task took the first link with it: its ends had moved to that task.)
+    CLink* kept = Link(AddTask(L"E"), a);
+    ASSERT_NE(kept, nullptr);
     project->BuildTaskLinks(nullptr);
     a->SetDuration(CPeriod(3 * 8 * 3600), true, false);
-    ab->SetLag(3600);
+    kept->SetLag(3600);
     EXPECT_TRUE(project->LinksCurrent());
 }
 
