@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <unordered_map>
 #include <vector>
 
 #include "model/Calendar.h"
@@ -100,32 +99,30 @@ bool LinksCloseNoLoop(const CProject* project, const std::vector<CLink*>& links)
     auto slotOf = [&](const CTask* t) {
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
     };
-    auto idOf = [&](CTask* t) {
-        if (2 * (nodes.size() + 1) > slots.size()) {
-            ++bits;
-            std::vector<const CTask*> oldSlots(slots.size() * 2);
-            std::vector<int32_t> oldIds(ids.size() * 2, -1);
-            oldSlots.swap(slots);
-            oldIds.swap(ids);
-            const size_t mask = slots.size() - 1;
-            for (size_t k = 0; k < oldSlots.size(); ++k) {
-                if (oldIds[k] < 0) continue;
-                size_t h = slotOf(oldSlots[k]);
-                while (ids[h] >= 0) h = (h + 1) & mask;
-                slots[h] = oldSlots[k];
-                ids[h] = oldIds[k];
-            }
-        }
+    auto place = [&](const CTask* t, int32_t id) {
         const size_t mask = slots.size() - 1;
         size_t h = slotOf(t);
-        while (ids[h] >= 0) {
-            if (slots[h] == t) return ids[h];
-            h = (h + 1) & mask;
-        }
+        while (ids[h] >= 0) h = (h + 1) & mask;
         slots[h] = t;
-        ids[h] = static_cast<int32_t>(nodes.size());
+        ids[h] = id;
+    };
+    auto idOf = [&](CTask* t) {
+        const size_t mask = slots.size() - 1;
+        for (size_t h = slotOf(t); ids[h] >= 0; h = (h + 1) & mask) {
+            if (slots[h] == t) return ids[h];
+        }
+        const auto id = static_cast<int32_t>(nodes.size());
         nodes.push_back(t);
-        return ids[h];
+        if (2 * nodes.size() <= slots.size()) {
+            place(t, id);
+            return id;
+        }
+        // Past half full: a table twice the size takes every task met so far.
+        ++bits;
+        slots.assign(size_t{1} << bits, nullptr);
+        ids.assign(slots.size(), -1);
+        for (size_t k = 0; k < nodes.size(); ++k) place(nodes[k], static_cast<int32_t>(k));
+        return id;
     };
     // The links' successors by predecessor, as one list cut into ranges.
     std::vector<std::pair<int32_t, CTask*>> pairs;
