@@ -162,11 +162,13 @@ void WriteField(CBaseData& object, int field, const FieldValue& v) {
 // Deflates a step's state while it is written: the archive passes its
 // bytes on in blocks, which helper threads compress side by side, so that
 // a large state is never held whole. The blocks join into one zlib stream;
-// a state of one block is what compress2 gives.
+// a state of one block is what compress2 gives. At the step's low level a
+// block compresses faster than it is written, so the compressors take a
+// share of the processors, not all of them.
 class ImageWriter {
 public:
     ImageWriter(CVexoArchive& ar, bool large)
-        : m_ar(ar), m_threads(large ? CCompressThreads::DefaultCount() : 1), m_writer(CUndo::kLevel, &m_threads) {
+        : m_ar(ar), m_threads(large ? CCompressThreads::ShareCount() : 1), m_writer(CUndo::kLevel, &m_threads) {
         m_ar.SetSink(&m_writer, CZlibStreamWriter::kBlockBytes);
     }
     ~ImageWriter() { m_ar.SetSink(nullptr, 0); }

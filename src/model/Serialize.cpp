@@ -311,7 +311,9 @@ void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
 void StoreElements(CBaseArray& a, CVexoArchive& ar) {
     const int n = a.GetSize();
     for (int i = 0; i < n; ++i) a.GetAt(i)->Index = i;
-    const int threads = std::min(CCompressThreads::DefaultCount(), n / std::max(StoreThreads::ElementsPerWriter, 1));
+    // The calling thread appends the ranges and passes them on to the
+    // compressors: writers on every processor would leave it none.
+    const int threads = std::min(CCompressThreads::ShareCount(), n / std::max(StoreThreads::ElementsPerWriter, 1));
     if (threads >= 2 && StoresInRanges(a, ar)) {
         StoreRanges(a, ar, threads);
         return;

@@ -82,6 +82,11 @@ CCompressThreads::~CCompressThreads() {
 
 int CCompressThreads::DefaultCount() { return ParallelThreadLimit(); }
 
+int CCompressThreads::ShareCount() {
+    const int all = DefaultCount();
+    return all < 2 ? all : std::max(2, (all + 1) / 2);
+}
+
 void CCompressThreads::Run(std::function<void()> job) {
     if (m_wanted == 0) {
         job();

@@ -43,6 +43,11 @@ public:
 
     // The threads a save may use: the program's parallel-loop setting.
     static int DefaultCount();
+    // The threads of one of two stages that work at the same time, the
+    // writers that fill blocks and the compressors that empty them: each
+    // takes about half, so that together with the thread that passes the
+    // blocks on they do not crowd it off the processors.
+    static int ShareCount();
 
 private:
     void Work();
