@@ -102,6 +102,10 @@ public:
     // The state image used by undo; nothing in the base.
     virtual void SerializeState(CVexoArchive& ar);
     virtual void SerializeWith(CVexoArchive& ar, bool flag);
+    // Called on the calling thread before a large collection is stored on
+    // several: what storing adds to the element is made here, in the heap
+    // of the thread that frees the element, where a later load can reuse it.
+    virtual void PrepareThreadedStore() {}
     virtual bool IsFieldEditable(int field);
     // Called after the field interface changed the calendar.
     virtual void ReapplyDuration() {}

@@ -242,6 +242,10 @@ std::wstring_view CPropertyReader::View(size_t k) const {
 
 long CPropertyReader::Int(size_t k) const { return static_cast<long>(LeadingInteger(View(k))); }
 
+bool EndsInPropertyTail(const CBaseData& d, size_t count, std::wstring_view last) {
+    return d.Properties.size() >= count && d.Properties.back().Name.View() == last;
+}
+
 StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count) {
     CPropertyBag& bag = d.Properties;
     auto isOneOf = [&](const std::wstring& name) {

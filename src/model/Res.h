@@ -73,6 +73,7 @@ public:
     // The record in the document file and the item state of undo
     // (ResSerialize.cpp).
     void Serialize(CVexoArchive& ar) override;
+    void PrepareThreadedStore() override;
     void SerializeWith(CVexoArchive& ar, bool flag) override;
 
     // --- Model-object slots ---

@@ -216,6 +216,10 @@ void CRes::AppendSqlColumns(std::wstring& columns, std::wstring& values) {
     values += Format(L",%d,%d", Task->Id, next && next != this ? next->Id : -1);
 }
 
+void CRes::PrepareThreadedStore() {
+    if (!EndsInPropertyTail(*this, kResPropertyCount, kResPropertyNames[kResPropertyCount - 1])) PutResProperties(*this);
+}
+
 void CRes::Serialize(CVexoArchive& ar) { SerializeRecord(ar, true); }
 
 void CRes::SerializeWith(CVexoArchive& ar, bool) { SerializeRecord(ar, false); }

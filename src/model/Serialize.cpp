@@ -315,6 +315,7 @@ void StoreElements(CBaseArray& a, CVexoArchive& ar) {
     // compressors: writers on every processor would leave it none.
     const int threads = std::min(CCompressThreads::ShareCount(), n / std::max(StoreThreads::ElementsPerWriter, 1));
     if (threads >= 2 && StoresInRanges(a, ar)) {
+        for (int i = 0; i < n; ++i) a.GetAt(i)->PrepareThreadedStore();
         StoreRanges(a, ar, threads);
         return;
     }

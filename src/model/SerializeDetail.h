@@ -104,6 +104,9 @@ void PutPropertyInPlace(CBaseData& d, const wchar_t* name, const std::wstring& v
 // `names`, for the caller to set every value. A bag that already ends in
 // those names, and holds them nowhere else, keeps its entries and their room.
 StringData* PropertyTail(CBaseData& d, const wchar_t* const* names, size_t count);
+// The bag ends in the entries that PropertyTail made for `count` names, of
+// which `last` is the last: a store then sets only their values.
+bool EndsInPropertyTail(const CBaseData& d, size_t count, std::wstring_view last);
 
 // Reads the properties of a fixed list of names. A bag that ends in those
 // names, in that order, as the program writes them, is read by position;

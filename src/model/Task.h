@@ -120,6 +120,7 @@ public:
     TimeValue SetModifiedTime(TimeValue time = 0) override;
     // The task's record in the document file (TaskSerialize.cpp).
     void Serialize(CVexoArchive& ar) override;
+    void PrepareThreadedStore() override;
     // The undo images (TaskUndo.cpp): the assignments, efforts and supplies
     // of the task (reading replaces the task's own), and the task's record
     // with the states of its links, assignments and efforts (read in place).

@@ -263,6 +263,10 @@ private:
 
 }  // namespace
 
+void CTask::PrepareThreadedStore() {
+    if (!EndsInPropertyTail(*this, kExtensionCount, kTaskExtensionNames[kExtensionCount - 1])) PutExtensionFields(*this);
+}
+
 void CTask::Serialize(CVexoArchive& ar) {
     const bool storing = ar.IsStoring();
     const int32_t rev = ar.GetRevision();

@@ -190,5 +190,42 @@ TEST_F(DocumentSaveThreadsTest, AFailureAmidTheRangesEndsThePassAndLeavesTheDocu
     EXPECT_TRUE(StoredStreams(doc, 8) == before);
 }
 
+// glibc marks a block that a thread's own heap handed out, rather than
+// the heap of the program's first thread.
+bool FromAnotherThreadsHeap(const void* block) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    constexpr size_t kNonMainArena = 4;
+    return (reinterpret_cast<const size_t*>(block)[-1] & kNonMainArena) != 0;
+#else
+    (void)block;
+    return false;
+#endif
+}
+
+// The records a first store adds to the elements are made by the thread
+// that frees them with the document, whose heap a later load reuses; made
+// by the writers, they would stay in the writers' heaps.
+TEST_F(DocumentSaveThreadsTest, AFirstStoreMakesThePropertyRecordsInTheCallersHeap) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "reads the C library's block headers";
+#endif
+    GeneratedProject g(5000, std::make_unique<CVexoDoc>());
+    auto& doc = static_cast<CVexoDoc&>(*g.doc);
+    Build(doc, g);
+    CProject& p = *g.project;
+    StoredStreams(doc, 8);
+    int tasks = 0, assignments = 0;
+    for (CBaseData* d : p.Tasks) {
+        ASSERT_GE(d->Properties.size(), 21u);
+        if (FromAnotherThreadsHeap(d->Properties.data())) ++tasks;
+    }
+    for (CBaseData* d : p.Assignments) {
+        ASSERT_FALSE(d->Properties.empty());
+        if (FromAnotherThreadsHeap(d->Properties.data())) ++assignments;
+    }
+    EXPECT_EQ(tasks, 0);
+    EXPECT_EQ(assignments, 0);
+}
+
 }  // namespace
 }  // namespace lumora::test
