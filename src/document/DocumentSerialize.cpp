@@ -532,10 +532,11 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     // each project's read would only be repeated by it.
     const bool runFollows = AutoCalc && !RestoringBackup && !UndoRestore && !SnapshotImage;
     ValueGuard<bool> oneRun(RunFollowsLoad, runFollows);
-    // RelinkData below relinks every project read here; a project whose
+    // RelinkData below, or the undo step that reads a whole model, relinks
+    // every project read here; a project whose
     // read ends in a run of its own (a backup image with automatic
     // calculation) links its resources first.
-    const bool relinkFollows = !SnapshotImage && !UndoRestore && (runFollows || !AutoCalc);
+    const bool relinkFollows = RelinkAfterRestore || (!SnapshotImage && !UndoRestore && (runFollows || !AutoCalc));
     if (!ar.Above(48)) {
         CProject* first = GetProject(0);
         if (!first) {

@@ -883,6 +883,7 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
             // they hold.
             if (r.Kind == UndoKind::Document) ClearSettings();
             ValueGuard<bool> inPlace(ViewsInPlace, true);
+            ValueGuard<bool> relinkAfter(RelinkAfterRestore, true);
             SerializeDocument(ar);
             Version = version;
             if (hasMaster) {

@@ -552,6 +552,9 @@ public:
     bool FormsImport = false;
     bool PoolsOnly = false;
     bool UndoRestore = false;
+    // Set while a whole-model step is read: the step relinks every project
+    // once the read is done.
+    bool RelinkAfterRestore = false;
     bool UndoStore = false;
     bool ProjectToOwnFile = false;
     bool SnapshotImage = false;

@@ -1,6 +1,7 @@
 // Record pieces that the element layouts share: numbers, periods, number
 // blocks, flag words and the text forms of number properties.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <iterator>
@@ -113,6 +114,17 @@ void StoredNumberText(double value, std::wstring& text) {
         !(value == 0 && std::signbit(value))) {
         IntegerText(static_cast<long long>(value), text);
         return;
+    }
+    // "%g" in the C locale is what the shortest general form of six digits
+    // gives; it is made here without the formatter's temporary text, so
+    // that the text keeps its room. An exponent form takes the long way.
+    if (std::isfinite(value)) {
+        char digits[32];
+        const auto made = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+        if (made.ec == std::errc() && std::find(digits, made.ptr, 'e') == made.ptr) {
+            text.assign(digits, made.ptr);
+            return;
+        }
     }
     // The language's mark is read, never switched: records are written on
     // several threads at once. The number forms hold no "," of their own.

@@ -8,10 +8,13 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
 #include "model/SerializeDetail.h"
 #include "model/PlaceTask.h"
 #include "model/TaskPool.h"
@@ -481,6 +484,31 @@ TEST_F(TaskSerializeTest, StoredNumberTexts) {
                                  {INT64_MIN, L"-9223372036854775808"}}) {
         IntegerText(value, text);
         EXPECT_EQ(text, digits);
+    }
+}
+
+// The short way to the stored text gives the formatter's text for numbers
+// of every size, rounding near the sixth digit included.
+TEST_F(TaskSerializeTest, StoredNumberTextIsTheFormattedText) {
+    auto formatted = [](double v) {
+        std::wstring t = Format(L"%g", v);
+        if (t.find(L'e') == std::wstring::npos) return t;
+        t = Format(L"%32.8f", v);
+        while (!t.empty() && t.back() == L'0') t.pop_back();
+        t = TrimLeft(t);
+        if (!t.empty() && t.back() == L'.') t.pop_back();
+        return t;
+    };
+    std::vector<double> values = {0.1,      0.25,     1.0 / 3.0, 2.0 / 3.0, 99.99995, 999999.5, 999999.4,
+                                  0.0001,   0.00012345, 123456.5, 1e-7,      -1e-7,    1e15 + 0.5, 3.0000005};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-9, 12);
+    for (int k = 0; k < 20000; ++k) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    std::wstring text;
+    for (double v : values) {
+        StoredNumberText(v, text);
+        ASSERT_EQ(text, formatted(v)) << v;
     }
 }
 
