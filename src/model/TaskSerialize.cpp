@@ -243,15 +243,18 @@ public:
         return &block;
     }
     CTaskExtra& Values() { return values_; }
-    // Hands the values to the task when they differ from the defaults.
+    // Hands the values to the task when they differ from the defaults;
+    // either way the block holds the defaults after it.
     void GiveTo(CTask& t) {
+        atDefaults_ = true;
         if (values_.IsDefault()) return;
         t.ExtraForWrite() = std::move(values_);
         values_ = CTask::DefaultExtra();
     }
     // Back to the defaults, also after a read that failed half-way.
     void Release() {
-        if (!values_.IsDefault()) values_ = CTask::DefaultExtra();
+        if (!atDefaults_ && !values_.IsDefault()) values_ = CTask::DefaultExtra();
+        atDefaults_ = false;
         taken_ = false;
     }
 
@@ -259,6 +262,8 @@ private:
     ReadBlock() : values_(CTask::DefaultExtra()) {}
     CTaskExtra values_;
     bool taken_ = false;
+    // Known to hold the defaults: set by GiveTo, the last use of a read.
+    bool atDefaults_ = false;
 };
 
 }  // namespace
