@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,6 +26,7 @@
 #include "platform/Deflate.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/Prefault.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
 
@@ -308,6 +310,19 @@ void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
     finish();
 }
 
+// What storing adds to the elements is made on this thread before the
+// writers start; a first store makes much of it, and helpers fault in the
+// heap's new room meanwhile.
+void PrepareForWriters(CBaseArray& a) {
+    const int n = a.GetSize();
+    std::optional<CPrefaulter> ahead;
+    if (CPrefaulter::Available() && CPrefaulter::OnHeapThread()) {
+        ahead.emplace();
+        ahead->FollowHeap();
+    }
+    for (int i = 0; i < n; ++i) a.GetAt(i)->PrepareThreadedStore();
+}
+
 void StoreElements(CBaseArray& a, CVexoArchive& ar) {
     const int n = a.GetSize();
     for (int i = 0; i < n; ++i) a.GetAt(i)->Index = i;
@@ -315,7 +330,7 @@ void StoreElements(CBaseArray& a, CVexoArchive& ar) {
     // compressors: writers on every processor would leave it none.
     const int threads = std::min(CCompressThreads::ShareCount(), n / std::max(StoreThreads::ElementsPerWriter, 1));
     if (threads >= 2 && StoresInRanges(a, ar)) {
-        for (int i = 0; i < n; ++i) a.GetAt(i)->PrepareThreadedStore();
+        PrepareForWriters(a);
         StoreRanges(a, ar, threads);
         return;
     }
