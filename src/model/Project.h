@@ -334,6 +334,11 @@ public:
     // loop are then kept for that run (TakeLoopFreeLinks), which offers the
     // same links again.
     bool KeepLoopFreeLinks = false;
+    // Set while the references of an image that the program made of its own
+    // model are resolved: its chains were set under the loop rules when it
+    // was made, and they are set again as they stood, without a search for a
+    // loop.
+    bool OwnImageRead = false;
     std::vector<CLink*> LoopFreeLinks;
     // Whether `offered` are the kept links; forgets them either way.
     bool TakeLoopFreeLinks(const std::vector<CLink*>& offered);

@@ -221,7 +221,8 @@ void CProject::ResolveLoadedReferences(bool places) {
         }
         chains.push_back(c);
     }
-    if (!chains.empty()) {
+    // An image of the program's own model gives its chains back as they stood.
+    if (!chains.empty() && !OwnImageRead) {
         std::vector<CLink*> links;
         links.reserve(static_cast<size_t>(Links.GetSize()));
         for (CBaseData* d : Links) links.push_back(static_cast<CLink*>(d));

@@ -346,6 +346,7 @@ void RecordPass::End() {
         // A file's read is followed by the first run: here or in the
         // document's recalculation after the load.
         ValueGuard<bool> keep(p.KeepLoopFreeLinks, !ar.UndoImageFlag);
+        ValueGuard<bool> own(p.OwnImageRead, ar.UndoImageFlag != 0);
         p.ResolveLoadedReferences(false);
     }
     WriteLog(L"End project Serialization!");

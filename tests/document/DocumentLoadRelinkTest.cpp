@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DocumentFixture.h"
@@ -191,6 +192,21 @@ TEST_P(DocumentLoadRelinkTest, ALoadLeavesEveryReferenceLinkedOnce) {
     }
     ASSERT_TRUE(loaded.LoadAccepted);
     ExpectRelinked(loaded);
+    // An image of the program's own model gives the place chains back as
+    // they stood.
+    if (c.pass != Pass::File && !c.loop) {
+        auto named = [&](const wchar_t* name) -> CTask* {
+            for (CBaseData* d : loaded.GetProject(0)->Tasks)
+                if (static_cast<CTask*>(d)->Name == name) return static_cast<CTask*>(d);
+            return nullptr;
+        };
+        for (auto [pred, succ] : {std::pair{L"Dig", L"Pour"}, std::pair{L"Cure", L"Strip"}}) {
+            SCOPED_TRACE(ToUtf8(pred));
+            ASSERT_TRUE(named(pred) && named(succ));
+            EXPECT_EQ(named(pred)->PlaceSucc, named(succ));
+            EXPECT_EQ(named(succ)->PlacePred, named(pred));
+        }
+    }
     // The first run offers the stored links again: a loop loses one link,
     // named in one message; without a loop all stay and nothing is said.
     EXPECT_EQ(loaded.GetProject(0)->Links.GetSize(), storedLinks - (c.loop ? 1 : 0));
