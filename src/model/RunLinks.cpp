@@ -1,7 +1,6 @@
 #include "model/RunLinks.h"
 
 #include <atomic>
-#include <optional>
 
 #include "model/Project.h"
 #include "platform/Parallel.h"
@@ -222,6 +221,27 @@ private:
     std::vector<int32_t>& up_;
 };
 
+// Joins the tasks that links and place chains join; false when one of them
+// leads out of the list, so that there are no parts.
+bool JoinLinkedTasks(const CRunLinks& links, PartJoiner& parts) {
+    bool inList = true;
+    for (int i = 0; i < links.TaskCount(); ++i) {
+        for (const CRunLinks::End& e : links.Incoming(i)) {
+            if (e.OtherIndex < 0) inList = false;
+            else parts.Join(i, e.OtherIndex);
+        }
+        for (const CRunLinks::End& e : links.Outgoing(i)) inList = inList && e.OtherIndex >= 0;
+        const CTask* t = links.TaskAt(i);
+        for (const CTask* chained : {t->PlacePred, t->PlaceSucc}) {
+            if (!chained) continue;
+            const int k = links.IndexOf(chained);
+            if (k < 0) inList = false;
+            else parts.Join(i, k);
+        }
+    }
+    return inList;
+}
+
 }  // namespace
 
 const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
@@ -239,29 +259,6 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++count;
         pending[i] = count;
     });
-    // With threads to walk the parts side by side, the parts on the way (see
-    // Parts).
-    partsKnown_ = ParallelThreadLimit() > 1;
-    std::optional<PartJoiner> parts;
-    if (partsKnown_) parts.emplace(parts_, n);
-    auto join = [&](int32_t a, int32_t b) {
-        if (parts) parts->Join(a, b);
-    };
-    bool inList = true;
-    if (parts) {
-        for (size_t i = 0; i < n; ++i) {
-            CTask* t = tasks_[i];
-            for (const End& e : Incoming(static_cast<int>(i))) {
-                if (e.OtherIndex < 0) inList = false;
-                else join(static_cast<int32_t>(i), e.OtherIndex);
-            }
-            if (t->PlacePred) {
-                const int k = IndexOf(t->PlacePred);
-                if (k < 0) inList = false;
-                else join(static_cast<int32_t>(i), k);
-            }
-        }
-    }
     ranks_.assign(n, -1);
     std::vector<int32_t>& work = work_;
     work.clear();
@@ -269,13 +266,6 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     for (size_t i = 0; i < n; ++i) {
         if (pending[i] == 0) work.push_back(static_cast<int>(i));
     }
-    // A place successor joins its task's part (also one that does not name
-    // the task as its predecessor).
-    auto joinSucc = [&](int i, const CTask* ps) {
-        const int k = IndexOf(ps);
-        if (k < 0) inList = false;
-        else join(static_cast<int32_t>(i), k);
-    };
     auto release = [&](int k) {
         if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
     };
@@ -287,47 +277,19 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         for (const End& e : Outgoing(i)) {
             if (e.Other != t) release(e.OtherIndex);
         }
-        if (CTask* ps = t->PlaceSucc) {
-            if (ps != t && ps->PlacePred == t) release(IndexOf(ps));
-            joinSucc(i, ps);
-        }
+        if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(IndexOf(ps));
     }
     loops_ = next < static_cast<int64_t>(n);
     for (size_t i = 0; i < n; ++i) {
-        if (ranks_[i] >= 0) continue;
-        ranks_[i] = next++;
-        if (CTask* ps = tasks_[i]->PlaceSucc; ps && ps->PlacePred != tasks_[i]) joinSucc(static_cast<int>(i), ps);
-    }
-    if (parts) {
-        // Outgoing links to tasks outside the list, which the incoming links
-        // did not show.
-        for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
-        partCount_ = inList ? parts->Number() : 0;
+        if (ranks_[i] < 0) ranks_[i] = next++;
     }
     return ranks_;
 }
 
 const std::vector<int32_t>& CRunLinks::Parts(int32_t& count) const {
-    DependencyRanks();
     if (!partsKnown_) {
-        // One thread read the ranks without them: the links and chains once
-        // more.
         PartJoiner parts(parts_, static_cast<size_t>(n_));
-        bool inList = true;
-        for (int i = 0; i < n_; ++i) {
-            for (const End& e : Incoming(i)) {
-                if (e.OtherIndex < 0) inList = false;
-                else parts.Join(i, e.OtherIndex);
-            }
-            const CTask* t = tasks_[static_cast<size_t>(i)];
-            for (const CTask* chained : {t->PlacePred, t->PlaceSucc}) {
-                const int k = chained ? IndexOf(chained) : i;
-                if (k < 0) inList = false;
-                else parts.Join(i, k);
-            }
-        }
-        for (const End& e : out_) inList = inList && e.OtherIndex >= 0;
-        partCount_ = inList ? parts.Number() : 0;
+        partCount_ = JoinLinkedTasks(*this, parts) ? parts.Number() : 0;
         partsKnown_ = true;
     }
     count = partCount_;
