@@ -89,10 +89,8 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     active_.clear();
     active_.reserve(static_cast<size_t>(nl));
     for (int j = 0; j < nl; ++j) {
-        auto* l = static_cast<CLink*>(project.Links[j]);
-        if (l->DeletedMark || !l->Pred || !l->Succ) continue;
-        const Ends e{l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
-        if (!(listOwned && e.PredIndex >= 0 && e.SuccIndex >= 0) && !l->IsActive()) continue;
+        Ends e;
+        if (!ActiveEnds(static_cast<CLink*>(project.Links[j]), listOwned, e)) continue;
         MarkActive(static_cast<size_t>(j), e.PredIndex, listOwned);
         if (e.SuccIndex >= 0) ++inStart_[static_cast<size_t>(e.SuccIndex) + 1];
         if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
@@ -133,12 +131,11 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
         int preds = 0;
         for (int j = begin; j < end; ++j) {
             const auto k = static_cast<size_t>(j);
-            auto* l = static_cast<CLink*>(links[k]);
             endIndex_[2 * k] = endIndex_[2 * k + 1] = kNoEnd;
-            if (l->DeletedMark || !l->Pred || !l->Succ) continue;
-            const Ends e{l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
-            if (!(listOwned && e.PredIndex >= 0 && e.SuccIndex >= 0) && !l->IsActive()) continue;
-            linkActive_[k] = e.PredIndex >= 0 && listOwned ? kFromList : kActive;
+            Ends e;
+            if (!ActiveEnds(static_cast<CLink*>(links[k]), listOwned, e)) continue;
+            // MarkActive's mark; the links outside are counted per chunk.
+            linkActive_[k] = ActiveMark(e.PredIndex, listOwned);
             if (e.PredIndex < 0) ++preds;
             if (e.SuccIndex >= 0) std::atomic_ref<int32_t>(inStart_[static_cast<size_t>(e.SuccIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
             if (e.PredIndex >= 0) std::atomic_ref<int32_t>(outStart_[static_cast<size_t>(e.PredIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
@@ -168,8 +165,15 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
 }
 
 void CRunLinks::MarkActive(size_t j, int predIndex, bool predOwned) {
-    linkActive_[j] = predIndex >= 0 && predOwned ? kFromList : kActive;
+    linkActive_[j] = ActiveMark(predIndex, predOwned);
     if (predIndex < 0) ++predsOutside_;
+}
+
+bool CRunLinks::ActiveEnds(CLink* l, bool listOwned, Ends& e) const {
+    if (l->DeletedMark || !l->Pred || !l->Succ) return false;
+    e = {l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
+    // Both ends in a list of the project's own tasks: active without asking.
+    return (listOwned && e.PredIndex >= 0 && e.SuccIndex >= 0) || l->IsActive();
 }
 
 int CRunLinks::IndexOf(const CTask* t) const {

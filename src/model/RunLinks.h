@@ -156,8 +156,12 @@ private:
     }
 
     static constexpr uint8_t kActive = 1, kFromList = 3;
+    // The mark of an active link, by how its predecessor stands to the table.
+    static uint8_t ActiveMark(int predIndex, bool predOwned) { return predIndex >= 0 && predOwned ? kFromList : kActive; }
     // Marks link j active, with how its predecessor stands to the table.
     void MarkActive(size_t j, int predIndex, bool predOwned);
+    // Whether the link of the link list is active, with its ends in e.
+    bool ActiveEnds(CLink* l, bool listOwned, Ends& e) const;
 
     int n_ = 0;
     int predsOutside_ = 0;
