@@ -533,9 +533,8 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     const bool runFollows = AutoCalc && !RestoringBackup && !UndoRestore && !SnapshotImage;
     ValueGuard<bool> oneRun(RunFollowsLoad, runFollows);
     // RelinkData below, or the undo step that reads a whole model, relinks
-    // every project read here; a project whose
-    // read ends in a run of its own (a backup image with automatic
-    // calculation) links its resources first.
+    // every project read here; a project whose read ends in a run of its own
+    // (a backup image with automatic calculation) links its resources first.
     const bool relinkFollows = RelinkAfterRestore || (!SnapshotImage && !UndoRestore && (runFollows || !AutoCalc));
     if (!ar.Above(48)) {
         CProject* first = GetProject(0);

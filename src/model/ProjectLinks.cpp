@@ -293,9 +293,10 @@ int32_t IndexIn(const std::vector<CBaseData*>& tasks, const CTask* t) {
 
 // The tasks' link lists, each the active links of the task in link-list
 // order, built side by side: the links' ends are read in chunks, and each
-// thread writes the lists of a range of tasks. False, having changed nothing but the
-// tasks' ListMark (their index in the list, as the run numbers them), when
-// a link breaks the link rules: the one-thread walk drops those in order.
+// thread writes the lists of a range of tasks. False, having changed nothing
+// but the tasks' ListMark (their index in the list, as the run numbers
+// them), when a link breaks the link rules: the one-thread walk drops those
+// in order.
 bool BuildListedTaskLinks(const std::vector<CBaseData*>& links, const std::vector<CBaseData*>& tasks, CTask& summary) {
     const int nl = static_cast<int>(links.size());
     const int nt = static_cast<int>(tasks.size());
