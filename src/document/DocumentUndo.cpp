@@ -105,6 +105,8 @@ void PrepareArchive(CVexoArchive& ar, CVexoDoc& doc) {
     ar.LinkAllToSelf();
     ar.UndoImageFlag = 1;
     ar.InMemoryCopy = true;
+    // Steps never leave memory: large lists are read back side by side.
+    ar.RangedRecords = true;
     ar.Document = &doc;
 }
 
@@ -214,6 +216,37 @@ public:
 
 private:
     std::vector<CSlabPool*> m_pools;
+};
+
+// How long the value lists of the document's own lists are, which the
+// lists of projects lend theirs from; they only grow while a step is read.
+class SharedChoiceMarks {
+public:
+    SharedChoiceMarks(CVexoDoc& doc, const std::vector<CBaseArray*>& lists)
+        : m_doc(doc), m_settingsChanged(doc.SettingsChanged), m_lookupIndex(doc.LookupIndexFlag) {
+        for (CBaseArray* list : lists) {
+            if (!list) continue;
+            std::vector<size_t> sizes;
+            for (const auto& values : list->ValueLists) sizes.push_back(values.size());
+            m_marks.emplace_back(list, std::move(sizes));
+        }
+    }
+    // Drops what was added since, and the marks it set.
+    void Restore() {
+        for (auto& [list, sizes] : m_marks) {
+            for (size_t k = 0; k < sizes.size() && k < list->ValueLists.size(); ++k) {
+                if (list->ValueLists[k].size() > sizes[k]) list->ValueLists[k].resize(sizes[k]);
+            }
+        }
+        m_doc.SettingsChanged = m_settingsChanged;
+        m_doc.LookupIndexFlag = m_lookupIndex;
+    }
+
+private:
+    CVexoDoc& m_doc;
+    bool m_settingsChanged;
+    bool m_lookupIndex;
+    std::vector<std::pair<CBaseArray*, std::vector<size_t>>> m_marks;
 };
 
 // zlib cannot inflate to more than about 1,032 times its input.
@@ -1065,10 +1098,16 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
             ApplyOutline(step, static_cast<CHierArray*>(target.Object));
             AfterStateLoaded(step, target);
         } else if (step.HasImage()) {
+            // A step of part of the model adds the texts it reads to the
+            // document's shared choice lists, which its capture does not
+            // hold: a read that fails takes its additions back.
+            std::optional<SharedChoiceMarks> choices;
+            if (!whole) choices.emplace(*this, DocumentLists());
             try {
                 ValueGuard<bool> quiet(UndoSuppressed, true);
                 ReadUndoState(step, target, *in);
             } catch (const std::exception&) {
+                if (choices) choices->Restore();
                 // Back to the state captured before the load; the step keeps
                 // its image and the position stays.
                 bool restored = false;

@@ -26,6 +26,7 @@ class CFieldDef;
 class CProject;
 class CQFilter;
 class CVexoArchive;
+struct CRangedRead;
 class CVexoDocBase;
 class CViewPartQuery;
 class CActuals;
@@ -106,6 +107,13 @@ public:
     // several: what storing adds to the element is made here, in the heap
     // of the thread that frees the element, where a later load can reuse it.
     virtual void PrepareThreadedStore() {}
+    // After a read on a helper thread (CVexoArchive::Ranged), on the loading
+    // thread and in the elements' order: what the read left over; `ar` is
+    // the loading archive.
+    virtual void FinishRangedRead(CVexoArchive& ar, CRangedRead& r) {
+        (void)ar;
+        (void)r;
+    }
     virtual bool IsFieldEditable(int field);
     // Called after the field interface changed the calendar.
     virtual void ReapplyDuration() {}

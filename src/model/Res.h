@@ -74,6 +74,13 @@ public:
     // (ResSerialize.cpp).
     void Serialize(CVexoArchive& ar) override;
     void PrepareThreadedStore() override;
+    void FinishRangedRead(CVexoArchive& ar, CRangedRead& r) override;
+
+private:
+    // Moves the assignment to the task it was read for.
+    void AttachReadTo(CTask* task);
+
+public:
     void SerializeWith(CVexoArchive& ar, bool flag) override;
 
     // --- Model-object slots ---

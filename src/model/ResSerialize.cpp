@@ -94,15 +94,14 @@ void CRes::SerializeRecord(CVexoArchive& ar, bool file) {
         if (file && !ar.PasteFlag) {
             CProject* project = pArray ? pArray->Project : nullptr;
             auto* task = project ? static_cast<CTask*>(project->Tasks.FindById(taskId)) : nullptr;
-            if (task) {
-                if (Task && Task != task) Task->DetachAssignment(this);
-                if (Task != task) task->AttachAssignment(this);
-            }
+            // A ranged read attaches the assignment in FinishRangedRead.
+            if (ar.Ranged) ar.Ranged->Found.push_back(task);
+            else AttachReadTo(task);
         }
     }
     for (int i = 0; i < kUserFields; ++i) {
         ar.Io(Text[i]);
-        if (!storing && pArray && !ExchangeTextMode()) pArray->AddToValueList(i, Text[i]);
+        if (!storing && pArray && !ExchangeTextMode() && !ar.Ranged) pArray->AddToValueList(i, Text[i]);
     }
     IoNumberBlock(ar, Number, kUserFields, !storing && !ar.Above(44));
     for (bool& b : Bool) ar.Io(b);
@@ -214,6 +213,19 @@ void CRes::AppendSqlColumns(std::wstring& columns, std::wstring& values) {
     const CRes* next = CTask::NextAssignment(this);
     columns += L",TASK_ID,RES_NEXT";
     values += Format(L",%d,%d", Task->Id, next && next != this ? next->Id : -1);
+}
+
+void CRes::AttachReadTo(CTask* task) {
+    if (!task) return;
+    if (Task && Task != task) Task->DetachAssignment(this);
+    if (Task != task) task->AttachAssignment(this);
+}
+
+void CRes::FinishRangedRead(CVexoArchive& ar, CRangedRead& r) {
+    if (!ar.PasteFlag && r.Taken < r.Found.size()) AttachReadTo(static_cast<CTask*>(r.Found[r.Taken++]));
+    if (pArray && !ExchangeTextMode()) {
+        for (int i = 0; i < kUserFields; ++i) pArray->AddToValueList(i, Text[i]);
+    }
 }
 
 void CRes::PrepareThreadedStore() {

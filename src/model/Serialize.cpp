@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "platform/Deflate.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/Parallel.h"
 #include "platform/Prefault.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
@@ -33,6 +35,7 @@
 namespace lumora {
 
 int StoreThreads::ElementsPerWriter = 8192;
+int StoreThreads::ReadWorkers = -1;
 
 namespace {
 
@@ -219,7 +222,9 @@ private:
 // Writes the elements in ranges on helper threads and appends the ranges'
 // bytes in order, from the calling thread: the archives receive exactly the
 // bytes that writing the elements one after the other gives them.
-void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
+// With `framed`, each range's bytes follow its element count and byte
+// length (CVexoArchive::RangedRecords).
+void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads, bool framed) {
     const int n = a.GetSize();
     const size_t count = static_cast<size_t>((n + kElementsPerRange - 1) / kElementsPerRange);
     const std::vector<CVexoArchive*> targets = ReachableArchives(ar);
@@ -295,6 +300,11 @@ void StoreRanges(CBaseArray& a, CVexoArchive& ar, int threads) {
             // The first failing element in order fails the store, as it
             // would writing them one after the other.
             if (ranges[r].error) std::rethrow_exception(ranges[r].error);
+            if (framed) {
+                const int first = static_cast<int>(r) * kElementsPerRange;
+                ar << static_cast<int32_t>(std::min(n - first, kElementsPerRange))
+                   << static_cast<uint64_t>(ranges[r].archives->First().Size());
+            }
             ranges[r].archives->MoveToTargets();
             {
                 std::lock_guard<std::mutex> hold(lock);
@@ -329,9 +339,15 @@ void StoreElements(CBaseArray& a, CVexoArchive& ar) {
     // The calling thread appends the ranges and passes them on to the
     // compressors: writers on every processor would leave it none.
     const int threads = std::min(CCompressThreads::ShareCount(), n / std::max(StoreThreads::ElementsPerWriter, 1));
-    if (threads >= 2 && StoresInRanges(a, ar)) {
+    const bool inRanges = StoresInRanges(a, ar);
+    // Framed ranges hold one archive's bytes each: every link of the
+    // archive must lead back to it.
+    const bool framed = inRanges && ar.RangedRecords && ReachableArchives(ar).size() == 1;
+    const bool ranged = threads >= 2 && inRanges && (framed || !ar.RangedRecords);
+    if (inRanges && ar.RangedRecords) ar << static_cast<uint8_t>(ranged ? 1 : 0);
+    if (ranged) {
         PrepareForWriters(a);
-        StoreRanges(a, ar, threads);
+        StoreRanges(a, ar, threads, framed);
         return;
     }
     for (int i = 0; i < n; ++i) a.GetAt(i)->Serialize(ar);
@@ -567,16 +583,32 @@ void WriteValueLists(CBaseArray& a, CVexoArchive& ar) {
     }
 }
 
+// Makes the elements of a load. The room of the elements to come is set
+// aside at the first and faulted in ahead of the reading.
+class ElementRoom {
+public:
+    ElementRoom(CBaseArray& a, int32_t total, bool drop) : a_(a), total_(total), drop_(drop) {}
+    CBaseData* Make() {
+        CBaseData* e = a_.NewElement();
+        if (!e) throw CArchiveException(CArchiveException::badClass, "the collection cannot make its elements");
+        if (!started_ && !drop_) ahead_.Start(typeid(*e), static_cast<size_t>(total_) - 1);
+        started_ = true;
+        return e;
+    }
+
+private:
+    CBaseArray& a_;
+    int32_t total_;
+    bool drop_;
+    bool started_ = false;
+    CSlotReservation ahead_;
+};
+
 // Makes, loads and appends n elements; an element that fails to load is
 // not kept, and none is kept when `drop` is set.
-void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop = false) {
-    // The room of the elements to come is set aside at the first and
-    // faulted in ahead of the reading.
-    CSlotReservation ahead;
+void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop, ElementRoom& room) {
     for (int32_t i = 0; i < n; ++i) {
-        CBaseData* e = a.NewElement();
-        if (!e) throw CArchiveException(CArchiveException::badClass, "the collection cannot make its elements");
-        if (i == 0 && !drop) ahead.Start(typeid(*e), static_cast<size_t>(n) - 1);
+        CBaseData* e = room.Make();
         try {
             e->Serialize(ar);
         } catch (...) {
@@ -590,6 +622,185 @@ void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop = fal
         e->pArray = &a;
         e->Index = a.Append(e);
     }
+}
+
+void LoadNewElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop = false) {
+    ElementRoom room(a, n, drop);
+    LoadNewElements(a, ar, n, drop, room);
+}
+
+// --- Reading framed ranges on several threads ---
+
+// One framed range: its elements, made on the loading thread, and its bytes.
+struct ReadRange {
+    std::vector<CBaseData*> Elements;
+    std::unique_ptr<CVexoArchive> In;
+    CRangedRead Left;
+    std::exception_ptr Error;
+    size_t Read = 0;  // elements read whole
+    bool Done = false;
+};
+
+// The next range's element count and byte length, checked against what is
+// left: every element takes at least one byte.
+void ReadRangeHead(CVexoArchive& ar, int32_t left, int32_t& count, uint64_t& bytes) {
+    ar >> count >> bytes;
+    if (count <= 0 || count > left || bytes < static_cast<uint64_t>(count) || bytes > ar.Remaining())
+        throw CArchiveException(CArchiveException::badSchema, "a range of records does not fit the list");
+}
+
+// Helper threads besides the loading thread and the one that inflates an
+// image, when the list pays for them.
+int ReadWorkers(int32_t n) {
+    if (StoreThreads::ReadWorkers >= 0) return StoreThreads::ReadWorkers;
+    return std::min(ParallelThreadLimit() - 2, n / std::max(StoreThreads::ElementsPerWriter, 1));
+}
+
+// Reads the records of one range from its own archive; the elements leave
+// what they would change beyond themselves in the range.
+void ReadOneRange(ReadRange& r, CArchiveLookup& pools) {
+    CVexoArchive& in = *r.In;
+    in.Ranged = &r.Left;
+    std::swap(in.PoolLookup, pools);
+    try {
+        for (CBaseData* e : r.Elements) {
+            e->Serialize(in);
+            ++r.Read;
+        }
+        if (in.Remaining() != 0) throw CArchiveException(CArchiveException::badSchema, "a range holds more than its records");
+    } catch (...) {
+        r.Error = std::current_exception();
+    }
+    std::swap(in.PoolLookup, pools);
+}
+
+// Loads n elements stored in framed ranges (StoreElements). The loading
+// thread makes the elements, so that they lie in their list's order, and
+// hands each range's bytes to a helper; it then finishes the ranges in order
+// and appends their elements, which gives the list, and the failures, that
+// reading the records one after the other gives.
+void LoadFramedElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop) {
+    ElementRoom room(a, n, drop);
+    const int workers = drop ? 0 : ReadWorkers(n);
+    if (workers < 2) {
+        for (int32_t left = n; left > 0;) {
+            int32_t count = 0;
+            uint64_t bytes = 0;
+            ReadRangeHead(ar, left, count, bytes);
+            const size_t at = ar.Position();
+            LoadNewElements(a, ar, count, drop, room);
+            if (ar.Position() - at != bytes) throw CArchiveException(CArchiveException::badSchema, "a range holds more than its records");
+            left -= count;
+        }
+        return;
+    }
+
+    std::mutex lock;
+    std::condition_variable ready, finished;
+    std::deque<ReadRange*> queue;
+    bool stop = false;
+    auto work = [&] {
+        CArchiveLookup pools;
+        for (;;) {
+            ReadRange* r = nullptr;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                ready.wait(hold, [&] { return stop || !queue.empty(); });
+                if (stop) return;
+                r = queue.front();
+                queue.pop_front();
+            }
+            ReadOneRange(*r, pools);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                r->Done = true;
+            }
+            finished.notify_all();
+        }
+    };
+
+    std::deque<std::unique_ptr<ReadRange>> inflight;
+    std::vector<std::thread> threads;
+    auto end = [&] {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+            queue.clear();
+        }
+        ready.notify_all();
+        for (auto& t : threads) t.join();
+        threads.clear();
+        for (auto& r : inflight) {
+            for (CBaseData* e : r->Elements) delete e;
+        }
+        inflight.clear();
+    };
+    // Appends the oldest range's elements once its helper is done.
+    auto finishOldest = [&] {
+        ReadRange& r = *inflight.front();
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            finished.wait(hold, [&] { return r.Done; });
+        }
+        for (size_t k = 0; k < r.Read; ++k) {
+            CBaseData* e = r.Elements[k];
+            r.Elements[k] = nullptr;
+            try {
+                e->FinishRangedRead(ar, r.Left);
+            } catch (...) {
+                delete e;
+                throw;
+            }
+            e->pArray = &a;
+            e->Index = a.Append(e);
+        }
+        if (r.Error) std::rethrow_exception(r.Error);
+        inflight.pop_front();
+    };
+    auto done = [&](const ReadRange& r) {
+        std::lock_guard<std::mutex> hold(lock);
+        return r.Done;
+    };
+    const size_t window = static_cast<size_t>(workers) * 2;
+    try {
+        for (int t = 0; t < workers; ++t) threads.emplace_back(work);
+        for (int32_t left = n; left > 0 || !inflight.empty();) {
+            while (!inflight.empty() && done(*inflight.front())) finishOldest();
+            if (left <= 0 || inflight.size() >= window) {
+                if (!inflight.empty()) finishOldest();
+                continue;
+            }
+            int32_t count = 0;
+            uint64_t bytes = 0;
+            ReadRangeHead(ar, left, count, bytes);
+            inflight.push_back(std::make_unique<ReadRange>());
+            ReadRange& r = *inflight.back();
+            r.Elements.assign(static_cast<size_t>(count), nullptr);
+            for (CBaseData*& e : r.Elements) e = room.Make();
+            std::vector<uint8_t> raw(static_cast<size_t>(bytes));
+            ar.Read(raw.data(), raw.size());
+            r.In = std::make_unique<CVexoArchive>(std::move(raw));
+            CVexoArchive& in = *r.In;
+            in.Version = ar.Version;
+            in.PasteFlag = ar.PasteFlag;
+            in.UndoImageFlag = ar.UndoImageFlag;
+            in.Document = ar.Document;
+            in.ForceFlat = ar.ForceFlat;
+            in.InMemoryCopy = ar.InMemoryCopy;
+            in.RangedRecords = ar.RangedRecords;
+            in.LinkAllToSelf();
+            left -= count;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                queue.push_back(&r);
+            }
+            ready.notify_one();
+        }
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
 }
 
 }  // namespace
@@ -816,7 +1027,13 @@ void CBaseArray::SerializeAll(CVexoArchive& ar) {
         ReadFieldRecords(*this, ar, stored, FieldRecordUse::Collection);
     }
     Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(n), ar.Remaining() / 16 + 1)));
-    LoadNewElements(*this, ar, n, DropsLoadedElements());
+    uint8_t framed = 0;
+    if (ar.RangedRecords && StoresInRanges(*this, ar)) {
+        ar >> framed;
+        if (framed > 1) throw CArchiveException(CArchiveException::badSchema, "the list's records have no known layout");
+    }
+    if (framed) LoadFramedElements(*this, ar, n, DropsLoadedElements());
+    else LoadNewElements(*this, ar, n, DropsLoadedElements());
     if (ar.Above(32) && StoresValueLists()) {
         const int32_t m = ReadRecordCount(ar, 4);
         ClearValueLists();

@@ -121,6 +121,13 @@ public:
     // The task's record in the document file (TaskSerialize.cpp).
     void Serialize(CVexoArchive& ar) override;
     void PrepareThreadedStore() override;
+    void FinishRangedRead(CVexoArchive& ar, CRangedRead& r) override;
+
+private:
+    static void AddUserText(CTaskArray& list, CVexoDocBase* doc, int i, const std::wstring& text);
+    void LinkReadPlace();
+
+public:
     // The undo images (TaskUndo.cpp): the assignments, efforts and supplies
     // of the task (reading replaces the task's own), and the task's record
     // with the states of its links, assignments and efforts (read in place).

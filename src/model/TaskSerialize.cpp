@@ -268,6 +268,30 @@ private:
 
 }  // namespace
 
+// A text read into user text field i enters the list's value list.
+void CTask::AddUserText(CTaskArray& list, CVexoDocBase* doc, int i, const std::wstring& text) {
+    const bool before = doc && doc->SettingsChanged;
+    list.AddToValueList(i, text);
+    if (doc && doc->SettingsChanged && !before) doc->LookupIndexFlag = true;
+}
+
+// The read task on its place: what touches the place's task list and the
+// shared text settings, which a ranged read leaves to the loading thread.
+void CTask::LinkReadPlace() {
+    SetPlaceLinks(PlaceCache);
+    if (PlaceFieldText.empty()) GetFieldText(TaskField::Place, PlaceFieldText);
+}
+
+void CTask::FinishRangedRead(CVexoArchive& ar, CRangedRead&) {
+    CTaskArray* list = TaskList();
+    CVexoDocBase* doc = GetDoc();
+    if (!doc) doc = ar.Document;
+    if (list && !ExchangeNumeric) {
+        for (int i = 0; i < kTaskUserFields; ++i) AddUserText(*list, doc, i, Extra().Text[static_cast<size_t>(i)]);
+    }
+    if (PlaceCache) LinkReadPlace();
+}
+
 void CTask::PrepareThreadedStore() {
     if (!EndsInPropertyTail(*this, kExtensionCount, kTaskExtensionNames[kExtensionCount - 1])) PutExtensionFields(*this);
 }
@@ -371,15 +395,12 @@ void CTask::Serialize(CVexoArchive& ar) {
         }
     }
 
-    // The user texts feed the list's value lists.
+    // The user texts feed the list's value lists (after a ranged read, in
+    // FinishRangedRead).
     for (int i = 0; i < kTaskUserFields; ++i) {
         std::wstring& text = x.Text[static_cast<size_t>(i)];
         ar.Io(text);
-        if (!storing && list && !ExchangeNumeric) {
-            const bool before = doc && doc->SettingsChanged;
-            list->AddToValueList(i, text);
-            if (doc && doc->SettingsChanged && !before) doc->LookupIndexFlag = true;
-        }
+        if (!storing && list && !ExchangeNumeric && !ar.Ranged) AddUserText(*list, doc, i, text);
     }
     // User numbers and flags; files of revision 44 and below hold plain forms.
     const bool oldForms = !storing && !ar.Above(44);
@@ -404,9 +425,8 @@ void CTask::Serialize(CVexoArchive& ar) {
         if (PlaceCache) {
             CPlace* place = PlaceCache;
             PlaceId = place->Id;
-            SetPlaceLinks(place);
             x.PlaceTexts = place->PlaceTexts;
-            if (PlaceFieldText.empty()) GetFieldText(TaskField::Place, PlaceFieldText);
+            if (!ar.Ranged) LinkReadPlace();
         }
     }
 

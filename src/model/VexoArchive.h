@@ -61,6 +61,15 @@ struct CArchiveLookup {
     std::unordered_map<std::wstring, CBaseData*> ByKey;
 };
 
+// What the elements of one range, read on a helper thread, leave for the
+// loading thread to do in their order (CBaseData::FinishRangedRead): what
+// they would change beyond themselves while others read beside them.
+struct CRangedRead {
+    // One entry per element of a kind that looks something up for it.
+    std::vector<CBaseData*> Found;
+    size_t Taken = 0;
+};
+
 class CVexoArchive : public CArchive {
 public:
     // The revision links in stream order.
@@ -112,6 +121,13 @@ public:
     // An image copied within the process (copies, backups): written and read
     // at the current revision, projects kept in files of their own whole.
     bool InMemoryCopy = false;
+    // The records of large lists come in ranges, each after its element
+    // count and byte length, so that a load can read ranges side by side.
+    // Only for images that never leave the process.
+    bool RangedRecords = false;
+    // Set while a helper thread reads one range: the elements leave what
+    // they would change beyond themselves in it.
+    CRangedRead* Ranged = nullptr;
     CArchiveLookup PoolLookup;
 };
 

@@ -11,6 +11,7 @@
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
 #include "model/Res.h"
+#include "model/StoreThreads.h"
 #include "platform/Deflate.h"
 #include "platform/Resources.h"
 
@@ -175,6 +176,16 @@ void Settle(CVexoDoc& doc) {
     Bytes(doc);
 }
 
+// Resource pools R0, R1, ... for the assignments of a generated project.
+void AddCrews(CVexoDoc& doc, int count) {
+    for (int r = 0; r < count; ++r) {
+        auto* pool = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        pool->Code = Format(L"R%d", r);
+        pool->Name = Format(L"Crew %d", r);
+        doc.ResourcePools().Add(pool);
+    }
+}
+
 class UndoPropertyTest : public DocumentTest {
 protected:
     // Runs the edits, then undoes and redoes them in batches of random
@@ -212,6 +223,59 @@ protected:
         // No step was dropped or refused.
         const std::wstring dropped = LoadResString(62150).substr(0, 8);
         for (const std::wstring& text : frame.bar) EXPECT_NE(text.substr(0, 8), dropped) << ToUtf8(text);
+        doc.Listener = nullptr;
+    }
+    // A step of the model and one of the task list, each recorded, undone
+    // and redone over many edits; then damaged in its middle block, which the
+    // read finds only part-way: the document stays as it was.
+    void ThroughDamagedSteps(CVexoDoc& doc) {
+        FrameStandIn frame;
+        doc.Listener = &frame;
+        for (int kind : {UndoKind::Model, UndoKind::State}) {
+            SCOPED_TRACE(kind);
+            doc.ClearUndoStack();
+            Settle(doc);
+            const DocumentImage before = Canonical(doc);
+            CTaskArray& tasks = doc.GetProject(0)->Tasks;
+            CUndo* step = kind == UndoKind::Model ? doc.AddCommandUndo(nullptr, true)
+                                                  : doc.AddSerializeUndo(&tasks, nullptr, true);
+            ASSERT_NE(step, nullptr);
+            uint64_t raw = 0;
+            for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(step->Image[static_cast<size_t>(k)]) << (8 * k);
+            ASSERT_GT(raw, CZlibStreamWriter::kBlockBytes);
+            for (int i = 0; i < tasks.GetSize(); i += 3) {
+                CTask* t = tasks.GetTask(i);
+                t->Name += L" changed";
+                t->Plan.Dur += 28800;
+            }
+            tasks.DeleteTask(tasks.GetTask(tasks.GetSize() / 2), false);
+            tasks.RenumberOutline();
+            Settle(doc);
+            ASSERT_EQ(doc.UndoStack.size(), 1u);
+            const DocumentImage after = Canonical(doc);
+            ASSERT_EQ(doc.Undo(), 1);
+            EXPECT_TRUE(Canonical(doc) == before);
+            ASSERT_EQ(doc.Redo(), 1);
+            EXPECT_TRUE(Canonical(doc) == after);
+
+            // Damage in the middle block: where the inflated garbage ends the
+            // read decides what it changed first, the texts it offered to the
+            // document's shared choice lists among them.
+            CUndo& held = *doc.UndoStack[0];
+            const std::vector<uint8_t> whole = held.Image;
+            for (size_t offset : {0, 100, 3000}) {
+                SCOPED_TRACE(offset);
+                held.Image = whole;
+                for (size_t k = 0; k < 64; ++k) held.Image[held.Image.size() / 2 + offset + k] ^= 0x5A;
+                std::vector<uint8_t> state;
+                ASSERT_FALSE(CUndo::Unpack(held.Image, state, 1ull << 32));
+                frame.bar.clear();
+                EXPECT_EQ(doc.Undo(), 0);
+                EXPECT_TRUE(Canonical(doc) == after);
+                EXPECT_EQ(frame.bar.size(), 1u);
+                EXPECT_EQ(doc.UndoPosition, 0);
+            }
+        }
         doc.Listener = nullptr;
     }
     PinnedClock clock;
@@ -275,16 +339,60 @@ TEST_F(UndoPropertyTest, AGeneratedProjectComesBackByteForByte) {
     for (uint32_t seed : {11u}) {
         GeneratedProject g(300, std::make_unique<CVexoDoc>());
         auto& built = static_cast<CVexoDoc&>(*g.doc);
-        for (int r = 0; r < 3; ++r) {
-            auto* pool = static_cast<CResourcePool*>(built.ResourcePools().NewElement());
-            pool->Code = Format(L"R%d", r);
-            pool->Name = Format(L"Crew %d", r);
-            built.ResourcePools().Add(pool);
-        }
+        AddCrews(built, 3);
         CVexoDoc doc;
         LoadInto(doc, built);
         Check(doc, seed, 16);
     }
+}
+
+// Lists of steps are stored in ranges and read back side by side from as
+// few elements as a range holds.
+class RangedLists {
+public:
+    RangedLists() {
+        StoreThreads::ElementsPerWriter = 256;
+        StoreThreads::ReadWorkers = 3;
+    }
+    ~RangedLists() {
+        StoreThreads::ElementsPerWriter = m_grain;
+        StoreThreads::ReadWorkers = m_workers;
+    }
+    RangedLists(const RangedLists&) = delete;
+    RangedLists& operator=(const RangedLists&) = delete;
+
+private:
+    int m_grain = StoreThreads::ElementsPerWriter;
+    int m_workers = StoreThreads::ReadWorkers;
+};
+
+// The ranges of a step read side by side give what reading the records one
+// after the other gives: the assignments find their tasks, the texts enter
+// the shared choice lists, and a damaged range leaves the document as it was.
+TEST_F(UndoPropertyTest, StepsReadInRangesComeBackByteForByte) {
+    const RangedLists ranged;
+    GeneratedProject g(2600, std::make_unique<CVexoDoc>());
+    auto& built = static_cast<CVexoDoc&>(*g.doc);
+    AddCrews(built, 4);
+    CProject& p = *g.project;
+    for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+        CTask* t = p.Tasks.GetTask(i);
+        t->ExtraForWrite().Text[0] = Format(L"Zone %d", i % 13);
+        for (int k = 0; k < 1 + i % 2; ++k) {
+            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+            a->Id = p.Assignments.GetSize() + 1;
+            a->Code = Format(L"R%d", (i + k) % 4);
+            a->Text[0] = Format(L"Shift %d", (i + k) % 3);
+            p.Assignments.Add(a);
+            t->AttachAssignment(a);
+        }
+    }
+    CVexoDoc doc;
+    LoadInto(doc, built);
+    ASSERT_GT(doc.GetProject(0)->Assignments.GetSize(), 2 * 1024);
+    Check(doc, 5u, 8);
+
+    ThroughDamagedSteps(doc);
 }
 
 // A large step is deflated block by block on several threads and inflated
@@ -294,46 +402,7 @@ TEST_F(UndoPropertyTest, ImagesOfManyBlocksComeBackWhole) {
     GeneratedProject g(1500, std::make_unique<CVexoDoc>());
     CVexoDoc doc;
     LoadInto(doc, static_cast<CVexoDoc&>(*g.doc));
-    FrameStandIn frame;
-    doc.Listener = &frame;
-    for (int kind : {UndoKind::Model, UndoKind::State}) {
-        SCOPED_TRACE(kind);
-        doc.ClearUndoStack();
-        Settle(doc);
-        const DocumentImage before = Canonical(doc);
-        CTaskArray& tasks = doc.GetProject(0)->Tasks;
-        CUndo* step = kind == UndoKind::Model ? doc.AddCommandUndo(nullptr, true)
-                                              : doc.AddSerializeUndo(&tasks, nullptr, true);
-        ASSERT_NE(step, nullptr);
-        uint64_t raw = 0;
-        for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(step->Image[static_cast<size_t>(k)]) << (8 * k);
-        ASSERT_GT(raw, CZlibStreamWriter::kBlockBytes);
-        for (int i = 0; i < tasks.GetSize(); i += 3) {
-            CTask* t = tasks.GetTask(i);
-            t->Name += L" changed";
-            t->Plan.Dur += 28800;
-        }
-        tasks.DeleteTask(tasks.GetTask(tasks.GetSize() / 2), false);
-        tasks.RenumberOutline();
-        Settle(doc);
-        ASSERT_EQ(doc.UndoStack.size(), 1u);
-        const DocumentImage after = Canonical(doc);
-        ASSERT_EQ(doc.Undo(), 1);
-        EXPECT_TRUE(Canonical(doc) == before);
-        ASSERT_EQ(doc.Redo(), 1);
-        EXPECT_TRUE(Canonical(doc) == after);
-
-        CUndo& held = *doc.UndoStack[0];
-        for (size_t k = 0; k < 64; ++k) held.Image[held.Image.size() / 2 + k] ^= 0x5A;
-        std::vector<uint8_t> state;
-        ASSERT_FALSE(CUndo::Unpack(held.Image, state, 1ull << 32));
-        frame.bar.clear();
-        EXPECT_EQ(doc.Undo(), 0);
-        EXPECT_TRUE(Canonical(doc) == after);
-        EXPECT_EQ(frame.bar.size(), 1u);
-        EXPECT_EQ(doc.UndoPosition, 0);
-    }
-    doc.Listener = nullptr;
+    ThroughDamagedSteps(doc);
 }
 
 }  // namespace
