@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/Adler32.h"
 #include "platform/Exceptions.h"
 #include "platform/Memory.h"
 #include "platform/Parallel.h"
@@ -198,7 +199,7 @@ struct CZlibStreamWriter::Block {
             output.insert(output.end(), d.room.get() + output.size(), d.room.get() + produced);
             d.Grow(d.roomSize * 2);
         }
-        adler = adler32(1, input.data(), static_cast<uInt>(size));
+        adler = Adler32(1, input.data(), size);
     }
 };
 
@@ -350,13 +351,36 @@ uint8_t* AllocateRoom(size_t bytes) {
 
 }  // namespace
 
+// A stream with the usual two-byte header is inflated raw and its check
+// value computed here (Adler32), which is several times faster than
+// zlib's own; any other header is left to zlib.
 struct CZlibStreamReader::Inflater {
     z_stream z{};
     bool ready = false;
+    bool raw = false;
+    uint32_t check = 1;
     ~Inflater() {
         if (ready) inflateEnd(&z);
     }
+    // At the end of the deflated data: the four bytes of the check value
+    // follow, and equal what was inflated.
+    bool CheckHolds() const {
+        if (!raw) return true;
+        if (z.avail_in < 4) return false;
+        const uint8_t* t = z.next_in;
+        const uint32_t stored = uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | uint32_t(t[3]);
+        return stored == check;
+    }
 };
+
+namespace {
+
+// A zlib header of the deflate method without a preset dictionary.
+bool PlainZlibHeader(const uint8_t* h) {
+    return (h[0] & 0x0F) == 8 && (h[0] >> 4) <= 7 && (h[0] * 256u + h[1]) % 31 == 0 && !(h[1] & 0x20);
+}
+
+}  // namespace
 
 CZlibStreamReader::CZlibStreamReader(std::vector<uint8_t> input, size_t offset, size_t packed, uint64_t raw,
                                      std::wstring name, const Layout& layout)
@@ -366,10 +390,12 @@ CZlibStreamReader::CZlibStreamReader(std::vector<uint8_t> input, size_t offset, 
         raw >= 0xFFFFFFFFull)
         RaiseDamage();
     z_stream& z = m_z->z;
-    if (inflateInit(&z) != Z_OK) RaiseDamage();
+    m_z->raw = packed >= 6 && PlainZlibHeader(m_input.data() + offset);
+    if ((m_z->raw ? inflateInit2(&z, -15) : inflateInit(&z)) != Z_OK) RaiseDamage();
     m_z->ready = true;
-    z.next_in = m_input.data() + offset;
-    z.avail_in = static_cast<uInt>(packed);
+    const size_t header = m_z->raw ? 2 : 0;
+    z.next_in = m_input.data() + offset + header;
+    z.avail_in = static_cast<uInt>(packed - header);
     const size_t piece = std::max<size_t>(layout.pieceBytes, 1);
     const size_t ring = piece * std::max<size_t>(layout.pieces, 2);
     const bool threaded = raw > 0 && raw >= layout.threadFrom;
@@ -430,15 +456,17 @@ CZlibStreamReader::Status CZlibStreamReader::Produce(uint64_t at, size_t room, s
             z.next_out = &spare;
             z.avail_out = 1;
             const int rc = inflate(&z, Z_NO_FLUSH);
-            if (rc == Z_STREAM_END && z.avail_out == 1) return done;
+            if (rc == Z_STREAM_END && z.avail_out == 1) return m_z->CheckHolds() ? done : damaged;
             if (rc != Z_OK || z.avail_out == 0) return damaged;
         }
     }
-    z.next_out = m_ring + at % m_ringBytes;
+    uint8_t* out = m_ring + at % m_ringBytes;
+    z.next_out = out;
     z.avail_out = static_cast<uInt>(room);
     const int rc = inflate(&z, Z_NO_FLUSH);
     made = room - z.avail_out;
-    if (rc == Z_STREAM_END) return at + made == m_raw ? done : damaged;  // ended short
+    if (m_z->raw) m_z->check = Adler32(m_z->check, out, made);
+    if (rc == Z_STREAM_END) return at + made == m_raw && m_z->CheckHolds() ? done : damaged;  // ended short
     // No progress: the input ended early.
     if (rc == Z_BUF_ERROR) return made ? running : damaged;
     return rc == Z_OK ? running : damaged;
