@@ -110,6 +110,9 @@ public:
     // After a read on a helper thread (CVexoArchive::Ranged), on the loading
     // thread and in the elements' order: what the read left over; `ar` is
     // the loading archive.
+    // Before such a read, on the loading thread: room the read fills, made in
+    // that thread's heap, where the element's next load finds it again.
+    virtual void PrepareRangedRead() {}
     virtual void FinishRangedRead(CVexoArchive& ar, CRangedRead& r) {
         (void)ar;
         (void)r;

@@ -74,6 +74,7 @@ public:
     // (ResSerialize.cpp).
     void Serialize(CVexoArchive& ar) override;
     void PrepareThreadedStore() override;
+    void PrepareRangedRead() override;
     void FinishRangedRead(CVexoArchive& ar, CRangedRead& r) override;
 
 private:

@@ -221,6 +221,8 @@ void CRes::AttachReadTo(CTask* task) {
     if (Task != task) task->AttachAssignment(this);
 }
 
+void CRes::PrepareRangedRead() { Properties.reserve(kResPropertyCount); }
+
 void CRes::FinishRangedRead(CVexoArchive& ar, CRangedRead& r) {
     if (!ar.PasteFlag && r.Taken < r.Found.size()) AttachReadTo(static_cast<CTask*>(r.Found[r.Taken++]));
     if (pArray && !ExchangeTextMode()) {

@@ -776,7 +776,10 @@ void LoadFramedElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop) {
             inflight.push_back(std::make_unique<ReadRange>());
             ReadRange& r = *inflight.back();
             r.Elements.assign(static_cast<size_t>(count), nullptr);
-            for (CBaseData*& e : r.Elements) e = room.Make();
+            for (CBaseData*& e : r.Elements) {
+                e = room.Make();
+                e->PrepareRangedRead();
+            }
             std::vector<uint8_t> raw(static_cast<size_t>(bytes));
             ar.Read(raw.data(), raw.size());
             r.In = std::make_unique<CVexoArchive>(std::move(raw));

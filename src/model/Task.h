@@ -121,6 +121,7 @@ public:
     // The task's record in the document file (TaskSerialize.cpp).
     void Serialize(CVexoArchive& ar) override;
     void PrepareThreadedStore() override;
+    void PrepareRangedRead() override;
     void FinishRangedRead(CVexoArchive& ar, CRangedRead& r) override;
 
 private:

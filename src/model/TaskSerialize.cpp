@@ -282,6 +282,8 @@ void CTask::LinkReadPlace() {
     if (PlaceFieldText.empty()) GetFieldText(TaskField::Place, PlaceFieldText);
 }
 
+void CTask::PrepareRangedRead() { Properties.reserve(kExtensionCount); }
+
 void CTask::FinishRangedRead(CVexoArchive& ar, CRangedRead&) {
     CTaskArray* list = TaskList();
     CVexoDocBase* doc = GetDoc();
