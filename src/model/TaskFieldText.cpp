@@ -5,6 +5,7 @@
 // that a summary or a condition shows are written by RefreshStoredNumbers.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "model/Calendar.h"
@@ -502,7 +503,10 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             if (!p) {
                 text = PlaceFieldText;
             } else if (!ExchangeNumeric && !TransferMode() && !IsProjectSummary) {
-                ValueGuard<bool> plain(EditTextMode, false);
+                // Saves ask for this text on several threads: the mode is
+                // only written when it is on.
+                std::optional<ValueGuard<bool>> plain;
+                if (EditTextMode) plain.emplace(EditTextMode, false);
                 p->GetLabel(text, 11);
             } else {
                 text = Format(L"%d", p->Id);
