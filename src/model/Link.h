@@ -46,7 +46,9 @@ public:
     // The undo image: the archive layout with the ids as they stand and the
     // lag always present.
     void SerializeWith(CVexoArchive& ar, bool flag) override;
-    CCalendar* GetCalendar() override;
+    // Final, so that the link's own rules call it without a look at the
+    // object's first line.
+    CCalendar* GetCalendar() final;
     int GetTypeCode(std::wstring* name = nullptr) override;
     // Kind 8 the fill, kinds 16 and 19 the line.
     void GetStyleOf(int field, CDrawing& style) override;
@@ -104,8 +106,27 @@ public:
     int GetErpLinkType() const;
 
     // --- Members ---
-    // Ordered by size, so that the link list carries no padding.
-    CTask* Pred = nullptr;
+    // What the run does not read first: the members it reads share one
+    // cache line below.
+    int32_t XmlPredId = -1;
+    int32_t PredId = -1;
+    int32_t SuccId = -1;
+    int32_t ErpId = 0;
+    // Set while a link inserted in a table waits for its ends.
+    uint8_t Pending = 0;
+    // Set by every edit; the ERP synchronisation sends the links that have it.
+    uint8_t ErpChanged = 0;
+    // A forced link is kept even where the link rules refuse it, and loop
+    // searches do not follow it.
+    uint8_t Forced = 0;
+    // Made by the operations that lay tasks over places, which replace such
+    // links when they refresh; not stored.
+    uint8_t Generated = 0;
+
+    // The ends, the lag, the float, the type and the calendar choice: each
+    // push and float of the passes reads these, so they start a cache line
+    // of their own (a pooled link starts at a line).
+    alignas(64) CTask* Pred = nullptr;
     CTask* Succ = nullptr;
     CPeriod Lag;
     CPeriod LinkFloat;
@@ -113,25 +134,11 @@ public:
     // duration.
     double DurPct = 0.0;
     int32_t Type = LinkType::None;
-    int32_t XmlPredId = -1;
-    int32_t PredId = -1;
-    int32_t SuccId = -1;
     // Whose calendar measures the lag: 0 the link's own, 1 the
     // predecessor's, 2 the successor's.
     int32_t TaskCalendar = 1;
-    int32_t ErpId = 0;
-    // Set while a link inserted in a table waits for its ends.
-    uint8_t Pending = 0;
-    // Set by every edit; the ERP synchronisation sends the links that have it.
-    uint8_t ErpChanged = 0;
     // Set by the project just before it destroys the link.
     uint8_t DeletedMark = 0;
-    // A forced link is kept even where the link rules refuse it, and loop
-    // searches do not follow it.
-    uint8_t Forced = 0;
-    // Made by the operations that lay tasks over places, which replace such
-    // links when they refresh; not stored.
-    uint8_t Generated = 0;
 
 private:
     std::unique_ptr<CLinkExtra> m_extra;

@@ -97,7 +97,9 @@ CSlabPool& SlabPoolOf() {
 
 template <class T>
 void* SlabNew(size_t size) {
+    static_assert(alignof(T) <= 64, "slots start at a cache line");
     if (kSlabPooled && size == sizeof(T)) return SlabPoolOf<T>().Allocate();
+    if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(size, std::align_val_t(alignof(T)));
     return ::operator new(size);
 }
 
@@ -107,7 +109,8 @@ void SlabDelete(void* object, size_t size) {
         SlabPoolOf<T>().Free(object);
         return;
     }
-    ::operator delete(object, size);
+    if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) ::operator delete(object, size, std::align_val_t(alignof(T)));
+    else ::operator delete(object, size);
 }
 
 // Room for `count` more objects of the class `cls`, made now and faulted
