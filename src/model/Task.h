@@ -749,9 +749,53 @@ public:
     uint8_t BarText = 1;
     uint8_t PlaceText = 0;
     int32_t Type = 0;
-    TimeValue StartAlarm = 0;
-    TimeValue FinishAlarm = 0;
     TimeValue ActMoment = 0;
+    // What the passes read of every task beside its dates, in the lines
+    // between the dates above and the plan block: scattered over the
+    // members below, they cost a step as many more cache lines.
+    CPlace* PlaceCache = nullptr;
+    CRes* FirstRes = nullptr;
+    CTask* PlacePred = nullptr;
+    CTask* PlaceSucc = nullptr;
+    std::vector<CLink*> Links;
+    std::vector<CActuals*> ActualsList;
+    std::vector<CEffort*> Efforts;
+    TimeValue OverallStart = 0;
+    TimeValue OverallFinish = 0;
+    // The early dates when the run began (tasks without predecessors), by
+    // which the recalculation tells whether the run moved the task.
+    TimeValue PreRunStart = 0;
+    TimeValue PreRunFinish = 0;
+    // The working time between the start and the finish after the forward
+    // pass.
+    CPeriod CalendarSpan;
+    // The early start at the end of the previous run, by which the recorded
+    // actuals follow a moved task.
+    TimeValue RecordedStart = 0;
+    CNumber WorkGroupCount{1.0};
+    // A top-level leaf whose assignments only follow it (the forward pass
+    // reads none of their dates): the pass dates them once, in the task's
+    // finishing step, from the dates its last date computation had, kept
+    // here while AssignmentDatesKept is set.
+    struct FollowerDates {
+        TimeValue Start = 0;
+        TimeValue Span = 0;  // the start plus the duration, in working time
+        TimeValue Finish = 0;
+    };
+    FollowerDates Followers;
+    int32_t PlaceType = 0;
+    int32_t PlaceId = -1;
+    // Bit 0 the task takes part in the place's buffer chain, bit 1 a start
+    // buffer is set, bit 2 an end buffer is set.
+    uint8_t BufferFlags = 0;
+    uint8_t RunFlag = 0;
+    // For the run's forward pass, set by its preparation: the assignments
+    // wait for the task's finishing step (see Followers above), and the
+    // dates they wait for are kept.
+    uint8_t AssignmentsWait = 0;
+    uint8_t AssignmentDatesKept = 0;
+    uint8_t DeletedMark = 0;
+    uint8_t IsProjectSummary = 0;
     // Plan block: its start and finish are the early dates.
     BASECALC Plan;
     BASECALC Act;
@@ -812,25 +856,16 @@ public:
     uint8_t SumAmounts = 1;
     uint8_t BarSubRows = 0;
     int32_t BarType = 3;
-    int32_t PlaceType = 0;
-    CPlace* PlaceCache = nullptr;
     CTaskPool* TaskPool = nullptr;
     int64_t SpareValue = 0;
     int32_t Share1 = 50;
     int32_t Share2 = 50;
-    CRes* FirstRes = nullptr;
     CBits Bits;
-    int32_t PlaceId = -1;
-    uint8_t DeletedMark = 0;
     uint8_t IsGroupRow = 0;
-    uint8_t IsProjectSummary = 0;
     uint8_t SpareByte1 = 0;
     int64_t SpareValues[2] = {0, 0};
     CCurrency DirectUnitCost;
     std::vector<CWeekTask*> WeekTasks;
-    std::vector<CLink*> Links;
-    std::vector<CActuals*> ActualsList;
-    std::vector<CEffort*> Efforts;
     std::vector<CBaseData*> Supplies;
 
     // The effort block. Every roll-up gives it the plan amount, but only a
@@ -867,9 +902,6 @@ public:
         edit(b);
         StoreEffort(b);
     }
-    TimeValue OverallStart = 0;
-    TimeValue OverallFinish = 0;
-    uint8_t RunFlag = 0;
     uint8_t AskedPin = 1;
     uint8_t AskedClearMustStart = 1;
     uint8_t AskedSetAlap = 1;
@@ -881,18 +913,17 @@ public:
     CNumber StartPos;
     CNumber EndPos;
     TimeValue PrevProgress = 0;
+    TimeValue StartAlarm = 0;
+    TimeValue FinishAlarm = 0;
     // The task's quantities per place; owned.
     std::vector<std::unique_ptr<CBaseData>> PlaceTasks;
     CPeriod SparePeriod;
-    CNumber WorkGroupCount{1.0};
     float TextPos1 = 12.0f;
     float TextPos2 = 12.0f;
     float TextPosExtra[2] = {0, 0};
     CPeriod StartBuffer;
     CPeriod EndBuffer;
     CNumber PctBuffer;
-    CTask* PlacePred = nullptr;
-    CTask* PlaceSucc = nullptr;
     CTask* TaskPoolPred = nullptr;
     CTask* TaskPoolSucc = nullptr;
     CNumber VertPos{0.5};
@@ -916,9 +947,6 @@ public:
     uint8_t CopiedByte = 0;
     uint8_t SpareBytes2[7] = {0, 0, 0, 0, 0, 0, 0};
     uint8_t IgnoreHierStyle = 0;
-    // Bit 0 the task takes part in the place's buffer chain, bit 1 a start
-    // buffer is set, bit 2 an end buffer is set.
-    uint8_t BufferFlags = 0;
     int32_t ProgLine = 0;
 
     // --- Run-time members, not stored ---
@@ -936,33 +964,8 @@ public:
     // Set by the project XML reader for a task scheduled by hand: its fixed
     // dates are then taken from the file.
     uint8_t ManualSchedule = 0;
-    // For the run's forward pass, set by its preparation: the assignments
-    // wait for the task's finishing step (see Followers below), and the
-    // dates they wait for are kept. They fill a gap.
-    uint8_t AssignmentsWait = 0;
-    uint8_t AssignmentDatesKept = 0;
     // Stored; kept here, where it fills a gap.
     int32_t SpareInt2 = 0;
-    // The early dates when the run began (tasks without predecessors), by
-    // which the recalculation tells whether the run moved the task.
-    TimeValue PreRunStart = 0;
-    TimeValue PreRunFinish = 0;
-    // The working time between the start and the finish after the forward
-    // pass.
-    CPeriod CalendarSpan;
-    // The early start at the end of the previous run, by which the recorded
-    // actuals follow a moved task.
-    TimeValue RecordedStart = 0;
-    // A top-level leaf whose assignments only follow it (the forward pass
-    // reads none of their dates): the pass dates them once, in the task's
-    // finishing step, from the dates its last date computation had, kept
-    // here while AssignmentDatesKept is set.
-    struct FollowerDates {
-        TimeValue Start = 0;
-        TimeValue Span = 0;  // the start plus the duration, in working time
-        TimeValue Finish = 0;
-    };
-    FollowerDates Followers;
     // The rows of a table's group heading, for a transient task that stands
     // for the heading: its values over time are those of its rows. Null for
     // every other task.
