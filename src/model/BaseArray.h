@@ -42,7 +42,10 @@ public:
     }
     int Append(CBaseData* p) {
         m_items.push_back(p);
-        ++m_membershipVersion;
+        // One writer at a time, as for the items: a plain store publishes
+        // the count without a locked add, which would wait for every store
+        // before it (a list filled in a loop over tasks waits so per task).
+        m_membershipVersion.store(m_membershipVersion.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         return static_cast<int>(m_items.size()) - 1;
     }
     void InsertAt(int i, CBaseData* p);
