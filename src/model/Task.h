@@ -745,7 +745,6 @@ public:
     CPeriod FreeFloat;
     CPeriod TotalFloat;
     uint8_t Schedule = 0;
-    uint8_t ALAP = 0;
     uint8_t BarText = 1;
     uint8_t PlaceText = 0;
     int32_t Type = 0;
@@ -796,6 +795,9 @@ public:
     uint8_t AssignmentDatesKept = 0;
     uint8_t DeletedMark = 0;
     uint8_t IsProjectSummary = 0;
+    // Beside the plan dates: every reading of the start or the finish asks
+    // it first.
+    uint8_t ALAP = 0;
     // Plan block: its start and finish are the early dates.
     BASECALC Plan;
     BASECALC Act;
