@@ -693,11 +693,10 @@ void CProject::CalcLateDates() {
 
 namespace {
 
-// The lines of the plan, actual and remaining blocks past their first that
-// the totals of a task's recalculation read: incomes, profit and hours.
-void PrefetchTotals(const CTask* a) {
-    for (const BASECALC* b : {&a->Plan, &a->Act, &a->Rem}) PrefetchMembers(&b->IncomeAll, &b->Profit, &b->Hour);
-}
+// The plan, actual and remaining blocks, which a task's recalculation reads
+// and writes nearly whole: the cost and income sums, the types the roll-up
+// clears, the totals.
+void PrefetchValueBlocks(const CTask* a) { PrefetchWhole(&a->Plan, &a->Act, &a->Rem); }
 
 // Whether the recalculation of a top-level task writes only the task and its
 // own assignments: a leaf without efforts whose duration no assignment sets,
@@ -749,12 +748,12 @@ void CProject::RecalcTasks() {
     // With one thread every root runs in list order.
     const bool shared = ParallelTeamSize(Tasks.GetSize(), kParallelMin) > 1;
     auto prefetchRoot = [](const CTask* a) {
-        PrefetchMembers(&a->pArray, &a->FirstChild, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->FirstRes, &a->EffortSums(), &a->PreRunStart);
-        PrefetchTotals(a);
+        PrefetchMembers(&a->pArray, &a->FirstChild, &a->Tgt(), &a->FirstRes, &a->EffortSums(), &a->PreRunStart);
+        PrefetchValueBlocks(a);
     };
     auto prefetchAlone = [](const CTask* a) {
-        PrefetchMembers(&a->pArray, &a->Plan, &a->Act, &a->Rem, &a->Tgt(), &a->EffortSums(), &a->PreRunStart, &a->FirstRes);
-        PrefetchTotals(a);
+        PrefetchMembers(&a->pArray, &a->Tgt(), &a->EffortSums(), &a->PreRunStart, &a->FirstRes);
+        PrefetchValueBlocks(a);
     };
     // A flat list, whose roots are the list itself in order, is walked as
     // the list; which of its tasks run alone is read side by side.
