@@ -784,7 +784,7 @@ public:
     FollowerDates Followers;
     int32_t PlaceType = 0;
     int32_t PlaceId = -1;
-    // Bit 0 the task takes part in the place's buffer chain, bit 1 a start
+    // Bit 0 the task is in the place's buffer chain, bit 1 a start
     // buffer is set, bit 2 an end buffer is set.
     uint8_t BufferFlags = 0;
     uint8_t RunFlag = 0;
