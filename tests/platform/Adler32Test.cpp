@@ -31,7 +31,7 @@ TEST(Adler32Test, GivesWhatZlibGives) {
             }
         }
     }
-    // A stream checked piece by piece gives the value of the whole.
+    // A stream checked part by part gives the value of the whole.
     uint32_t pieces = 1;
     for (size_t at = 0; at < noise.size(); at += 4099) pieces = Adler32(pieces, noise.data() + at, std::min<size_t>(4099, noise.size() - at));
     EXPECT_EQ(pieces, ZlibAdler(1, noise, 0, noise.size()));
