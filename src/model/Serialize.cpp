@@ -182,6 +182,18 @@ std::vector<CVexoArchive*> ReachableArchives(CVexoArchive& ar) {
     return all;
 }
 
+// What an archive that stands in for another during one pass takes of it:
+// the revision and the flags that the element records read.
+void TakeSettingsOf(CVexoArchive& to, const CVexoArchive& from) {
+    to.Version = from.Version;
+    to.PasteFlag = from.PasteFlag;
+    to.UndoImageFlag = from.UndoImageFlag;
+    to.Document = from.Document;
+    to.ForceFlat = from.ForceFlat;
+    to.InMemoryCopy = from.InMemoryCopy;
+    to.RangedRecords = from.RangedRecords;
+}
+
 // Storing archives standing in for `targets`, linked among themselves as the
 // targets are, that one range of elements is written into. They are used
 // for range after range, keeping the room they have grown.
@@ -190,12 +202,7 @@ public:
     explicit RangeArchives(const std::vector<CVexoArchive*>& targets) : m_targets(targets) {
         for (CVexoArchive* t : targets) {
             auto a = std::make_unique<CVexoArchive>();
-            a->Version = t->Version;
-            a->PasteFlag = t->PasteFlag;
-            a->UndoImageFlag = t->UndoImageFlag;
-            a->Document = t->Document;
-            a->ForceFlat = t->ForceFlat;
-            a->InMemoryCopy = t->InMemoryCopy;
+            TakeSettingsOf(*a, *t);
             a->SetGrowth(65536);
             m_own.push_back(std::move(a));
         }
@@ -783,15 +790,8 @@ void LoadFramedElements(CBaseArray& a, CVexoArchive& ar, int32_t n, bool drop) {
             std::vector<uint8_t> raw(static_cast<size_t>(bytes));
             ar.Read(raw.data(), raw.size());
             r.In = std::make_unique<CVexoArchive>(std::move(raw));
-            CVexoArchive& in = *r.In;
-            in.Version = ar.Version;
-            in.PasteFlag = ar.PasteFlag;
-            in.UndoImageFlag = ar.UndoImageFlag;
-            in.Document = ar.Document;
-            in.ForceFlat = ar.ForceFlat;
-            in.InMemoryCopy = ar.InMemoryCopy;
-            in.RangedRecords = ar.RangedRecords;
-            in.LinkAllToSelf();
+            TakeSettingsOf(*r.In, ar);
+            r.In->LinkAllToSelf();
             left -= count;
             {
                 std::lock_guard<std::mutex> hold(lock);
