@@ -14,7 +14,6 @@
 #include "model/Place.h"
 #include "model/PlaceTask.h"
 #include "model/Project.h"
-#include "model/PropertyName.h"
 #include "model/Res.h"
 #include "model/ResourcePool.h"
 #include "model/ResourcePoolArray.h"
@@ -192,11 +191,10 @@ void CProject::ResolveLoadedReferences(bool places) {
     };
     std::vector<StoredChain> chains;
     auto plain = [](CTask* t, CTask* n) { return n && n != t && !t->IsAncestorOf(n) && !n->IsAncestorOf(t); };
-    static const auto shared = SharedNamesOf(kTaskExtensionNames);
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);
         StoredChain c{t, nullptr, nullptr, t->PlacePred, t->PlaceSucc};
-        const CPropertyReader stored(*t, kTaskExtensionNames, std::size(kTaskExtensionNames), shared.data());
+        const CPropertyReader stored = TaskExtensionReader(*t);
         const std::wstring_view predText = stored.View(kExtPlacePred);
         const bool hasPred = !predText.empty();
         if (hasPred) c.pred = index.FindText(predText);

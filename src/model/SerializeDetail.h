@@ -137,5 +137,7 @@ enum TaskExtensionField : size_t {
     kExtTaskPoolPred = 10,
     kExtTaskPoolSucc = 11,
 };
+// A reader of a task's extension fields, by position in kTaskExtensionNames.
+CPropertyReader TaskExtensionReader(const CBaseData& task);
 
 }  // namespace lumora

@@ -92,9 +92,7 @@ void PutExtensionFields(CTask& t) {
 }
 
 void TakeExtensionFields(CTask& t) {
-    // By position in kTaskExtensionNames.
-    static const auto shared = SharedNamesOf(kTaskExtensionNames);
-    const CPropertyReader p(t, kTaskExtensionNames, kExtensionCount, shared.data());
+    const CPropertyReader p = TaskExtensionReader(t);
     t.IsPlace = p.Int(0) != 0 ? 1 : 0;
     t.BufferFlags = static_cast<uint8_t>(p.Int(1));
     t.StartBuffer.Seconds = p.Int(2);
@@ -267,6 +265,11 @@ private:
 };
 
 }  // namespace
+
+CPropertyReader TaskExtensionReader(const CBaseData& task) {
+    static const auto shared = SharedNamesOf(kTaskExtensionNames);
+    return CPropertyReader(task, kTaskExtensionNames, kExtensionCount, shared.data());
+}
 
 // A text read into user text field i enters the list's value list.
 void CTask::AddUserText(CTaskArray& list, CVexoDocBase* doc, int i, const std::wstring& text) {
