@@ -80,6 +80,8 @@ public:
 private:
     // Moves the assignment to the task it was read for.
     void AttachReadTo(CTask* task);
+    // The read user texts enter the list's value lists.
+    void AddTextsToValueLists();
 
 public:
     void SerializeWith(CVexoArchive& ar, bool flag) override;

@@ -99,10 +99,9 @@ void CRes::SerializeRecord(CVexoArchive& ar, bool file) {
             else AttachReadTo(task);
         }
     }
-    for (int i = 0; i < kUserFields; ++i) {
-        ar.Io(Text[i]);
-        if (!storing && pArray && !ExchangeTextMode() && !ar.Ranged) pArray->AddToValueList(i, Text[i]);
-    }
+    for (int i = 0; i < kUserFields; ++i) ar.Io(Text[i]);
+    // A ranged read feeds the value lists in FinishRangedRead.
+    if (!storing && !ar.Ranged) AddTextsToValueLists();
     IoNumberBlock(ar, Number, kUserFields, !storing && !ar.Above(44));
     for (bool& b : Bool) ar.Io(b);
     if (ar.Above(42)) IoPercentages(ar, *this);
@@ -223,11 +222,14 @@ void CRes::AttachReadTo(CTask* task) {
 
 void CRes::PrepareRangedRead() { Properties.reserve(kResPropertyCount); }
 
+void CRes::AddTextsToValueLists() {
+    if (!pArray || ExchangeTextMode()) return;
+    for (int i = 0; i < kUserFields; ++i) pArray->AddToValueList(i, Text[i]);
+}
+
 void CRes::FinishRangedRead(CVexoArchive& ar, CRangedRead& r) {
     if (!ar.PasteFlag && r.Taken < r.Found.size()) AttachReadTo(static_cast<CTask*>(r.Found[r.Taken++]));
-    if (pArray && !ExchangeTextMode()) {
-        for (int i = 0; i < kUserFields; ++i) pArray->AddToValueList(i, Text[i]);
-    }
+    AddTextsToValueLists();
 }
 
 void CRes::PrepareThreadedStore() {

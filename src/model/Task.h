@@ -125,7 +125,7 @@ public:
     void FinishRangedRead(CVexoArchive& ar, CRangedRead& r) override;
 
 private:
-    static void AddUserText(CTaskArray& list, CVexoDocBase* doc, int i, const std::wstring& text);
+    static void AddUserTexts(CTaskArray* list, CVexoDocBase* doc, const std::array<std::wstring, kTaskUserFields>& texts);
     void LinkReadPlace();
 
 public:

@@ -271,11 +271,14 @@ CPropertyReader TaskExtensionReader(const CBaseData& task) {
     return CPropertyReader(task, kTaskExtensionNames, kExtensionCount, shared.data());
 }
 
-// A text read into user text field i enters the list's value list.
-void CTask::AddUserText(CTaskArray& list, CVexoDocBase* doc, int i, const std::wstring& text) {
-    const bool before = doc && doc->SettingsChanged;
-    list.AddToValueList(i, text);
-    if (doc && doc->SettingsChanged && !before) doc->LookupIndexFlag = true;
+// The texts read into the user text fields enter the list's value lists.
+void CTask::AddUserTexts(CTaskArray* list, CVexoDocBase* doc, const std::array<std::wstring, kTaskUserFields>& texts) {
+    if (!list || ExchangeNumeric) return;
+    for (int i = 0; i < kTaskUserFields; ++i) {
+        const bool before = doc && doc->SettingsChanged;
+        list->AddToValueList(i, texts[static_cast<size_t>(i)]);
+        if (doc && doc->SettingsChanged && !before) doc->LookupIndexFlag = true;
+    }
 }
 
 // The read task on its place: what touches the place's task list and the
@@ -291,9 +294,7 @@ void CTask::FinishRangedRead(CVexoArchive& ar, CRangedRead&) {
     CTaskArray* list = TaskList();
     CVexoDocBase* doc = GetDoc();
     if (!doc) doc = ar.Document;
-    if (list && !ExchangeNumeric) {
-        for (int i = 0; i < kTaskUserFields; ++i) AddUserText(*list, doc, i, Extra().Text[static_cast<size_t>(i)]);
-    }
+    AddUserTexts(list, doc, Extra().Text);
     if (PlaceCache) LinkReadPlace();
 }
 
@@ -402,11 +403,8 @@ void CTask::Serialize(CVexoArchive& ar) {
 
     // The user texts feed the list's value lists (after a ranged read, in
     // FinishRangedRead).
-    for (int i = 0; i < kTaskUserFields; ++i) {
-        std::wstring& text = x.Text[static_cast<size_t>(i)];
-        ar.Io(text);
-        if (!storing && list && !ExchangeNumeric && !ar.Ranged) AddUserText(*list, doc, i, text);
-    }
+    for (std::wstring& text : x.Text) ar.Io(text);
+    if (!storing && !ar.Ranged) AddUserTexts(list, doc, x.Text);
     // User numbers and flags; files of revision 44 and below hold plain forms.
     const bool oldForms = !storing && !ar.Above(44);
     IoNumberBlock(ar, x.Number.data(), kTaskUserFields, oldForms);
