@@ -1,4 +1,5 @@
 #include "app/VexoApp.h"
+#include "app/WindowProbe.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -420,6 +421,7 @@ bool CVexoApp::InitInstance() {
         if (StepDone) StepDone(*this, step.number);
     }
     m_initDone = true;
+    StartWindowProbe(*this);
     if (AfterStart) AfterStart(*this);
     return true;
 }

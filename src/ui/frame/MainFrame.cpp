@@ -107,7 +107,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
                                    .Floatable(false)
                                    .Movable(false)
                                    .Resizable(false)
-                                   .MinSize(m_statusBar->GetBestSize()));
+                                   .MinSize(wxSize(-1, m_statusBar->HeightFor(GetClientSize().x))));
     m_aui.AddPane(m_messageBar, wxAuiPaneInfo()
                                     .Name("caption")
                                     .Top()
@@ -488,6 +488,9 @@ void CMainFrame::SetUserLevelText(const std::wstring& text) {
 }
 
 void CMainFrame::ShowFrame() {
+    // The main window opens maximised, so that the status bar and the
+    // view's strips fit the screen.
+    Maximize();
     Show();
     Raise();
 }
@@ -543,8 +546,20 @@ void CMainFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
 }
 
+void CMainFrame::FitStatusBar() {
+    if (!m_statusBar) return;
+    wxAuiPaneInfo& pane = m_aui.GetPane(m_statusBar);
+    if (!pane.IsOk()) return;
+    // A narrow window gives the bar more rows, so that every element shows.
+    const int height = m_statusBar->HeightFor(GetClientSize().x);
+    if (pane.min_size.y == height) return;
+    pane.MinSize(wxSize(-1, height)).BestSize(wxSize(-1, height));
+    m_aui.Update();
+}
+
 void CMainFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
+    FitStatusBar();
     if (!PreviewShown) LayoutTabRow();
     // The toolkit tells no end of a resize: the refresh waits until the size
     // has settled.

@@ -159,6 +159,7 @@ private:
     void SetupRouting();
     void UpdateViewTabs();
     void FillDateButtons(CProject& project);
+    void FitStatusBar();
 
     IFrameHost& m_host;
     std::unique_ptr<CVexoDoc> m_document;

@@ -61,6 +61,7 @@ const std::vector<CVexoStatusBar::Element>& CVexoStatusBar::Table() {
 CVexoStatusBar::CVexoStatusBar(wxWindow* parent, const std::wstring& userLevelName)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE) {
     SetBackgroundColour(wxColour(0xE6, 0xE6, 0xE6));
+    Bind(wxEVT_SIZE, &CVexoStatusBar::OnSize, this);
     CreateStatusBar(userLevelName);
 }
 
@@ -69,45 +70,94 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
     DestroyChildren();
     m_windows.clear();
     m_commands.clear();
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddSpacer(4);
-    bool extended = false;
-    for (const Element& e : Table()) {
-        if (e.Extended && !extended) {
-            row->AddStretchSpacer(1);
-            extended = true;
-        }
-        Add(e, row);
-    }
+    m_pieces.clear();
+    for (const Element& e : Table()) Add(e);
     SetElementText(34886, userLevelName.empty() ? kNoLevelText : userLevelName);
-    SetSizer(row);
-    row->SetSizeHints(this);
-    Layout();
+    SetMinSize(wxSize(-1, HeightFor(GetParent() ? GetParent()->GetClientSize().x : 800)));
+    Arrange(GetClientSize().x, true);
     Thaw();
 }
 
-void CVexoStatusBar::Add(const Element& e, wxSizer* sizer) {
+namespace {
+constexpr int kGap = 2, kPad = 4, kRowGap = 2;
+
+wxSize PieceSize(const std::vector<wxWindow*>& windows) {
+    wxSize size(0, 0);
+    for (wxWindow* w : windows) {
+        const wxSize best = w->GetBestSize();
+        size.x += best.x + 2 * kGap;
+        size.y = std::max(size.y, best.y);
+    }
+    return size;
+}
+}  // namespace
+
+int CVexoStatusBar::Arrange(int width, bool place) const {
+    if (width <= 0) width = 1;
+    // Rows: pieces in order, a new row where the next one does not fit.
+    std::vector<std::vector<size_t>> rows(1);
+    int used = kPad, extended = 0;
+    for (size_t i = 0; i < m_pieces.size(); ++i) {
+        const int w = PieceSize(m_pieces[i].Windows).x;
+        if (m_pieces[i].Extended) extended += w;
+        if (used + w > width - kPad && !rows.back().empty()) {
+            rows.emplace_back();
+            used = kPad;
+        }
+        rows.back().push_back(i);
+        used += w;
+    }
+    const bool oneRow = rows.size() == 1;
+    int y = kRowGap;
+    for (const std::vector<size_t>& row : rows) {
+        int h = 0;
+        for (size_t i : row) h = std::max(h, PieceSize(m_pieces[i].Windows).y);
+        if (place) {
+            int x = kPad;
+            for (size_t i : row) {
+                // On a single row the extended elements stand at the right.
+                if (oneRow && m_pieces[i].Extended && (i == 0 || !m_pieces[i - 1].Extended))
+                    x = std::max(x, width - kPad - extended);
+                for (wxWindow* w : m_pieces[i].Windows) {
+                    const wxSize best = w->GetBestSize();
+                    w->SetSize(x + kGap, y + (h - best.y) / 2, best.x, best.y);
+                    x += best.x + 2 * kGap;
+                }
+            }
+        }
+        y += h + kRowGap;
+    }
+    return y;
+}
+
+int CVexoStatusBar::HeightFor(int width) const { return Arrange(width, false); }
+
+void CVexoStatusBar::OnSize(wxSizeEvent& event) {
+    Arrange(GetClientSize().x, true);
+    event.Skip();
+}
+
+void CVexoStatusBar::Add(const Element& e) {
     const std::wstring label = Res(e.Label);
     const std::wstring tooltip = e.Tooltip > 0 ? Res(e.Tooltip) : label;
     const std::wstring text = e.TextId ? Res(e.TextId) : (e.Text ? e.Text : L"");
     wxWindow* window = nullptr;
     wxWindow* focus = nullptr;
-    const int flags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
+    Piece piece;
+    piece.Extended = e.Extended;
     switch (e.Type) {
     case Kind::Separator:
         window = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(1, 18), wxLI_VERTICAL);
-        sizer->Add(window, 0, flags | wxTOP | wxBOTTOM, 3);
         break;
     case Kind::Button: {
         auto* button = new wxButton(this, wxID_ANY, Wx(text), wxDefaultPosition, wxDefaultSize,
                                     wxBU_EXACTFIT | wxBORDER_NONE);
         window = focus = button;
-        sizer->Add(window, 0, flags, 2);
         break;
     }
     case Kind::Edit:
     case Kind::SpinEdit: {
-        if (!label.empty()) sizer->Add(new wxStaticText(this, wxID_ANY, Wx(label)), 0, flags, 2);
+        if (!label.empty()) piece.Windows.push_back(new wxStaticText(this, wxID_ANY, Wx(label)));
         if (e.Type == Kind::SpinEdit) {
             auto* spin = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width + 60, -1),
                                         wxSP_ARROW_KEYS, 0, 1000000, 0);
@@ -121,7 +171,6 @@ void CVexoStatusBar::Add(const Element& e, wxSizer* sizer) {
                                     wxTE_PROCESS_ENTER);
         }
         focus = window;
-        sizer->Add(window, 0, flags, 2);
         break;
     }
     case Kind::Slider: {
@@ -141,7 +190,6 @@ void CVexoStatusBar::Add(const Element& e, wxSizer* sizer) {
         panel->SetSizer(inner);
         window = panel;
         focus = slider;
-        sizer->Add(window, 0, flags, 2);
         break;
     }
     }
@@ -162,6 +210,8 @@ void CVexoStatusBar::Add(const Element& e, wxSizer* sizer) {
     }
     m_windows.push_back(window);
     m_commands.push_back(e.Command);
+    piece.Windows.push_back(window);
+    m_pieces.push_back(std::move(piece));
 }
 
 wxWindow* CVexoStatusBar::FindElement(int command) const {
@@ -188,7 +238,7 @@ void CVexoStatusBar::SetElementText(int command, const std::wstring& text) {
     if (dynamic_cast<wxButton*>(w)) {
         w->SetLabel(Wx(text));
         w->Refresh();
-        if (GetSizer()) GetSizer()->Layout();
+        Arrange(GetClientSize().x, true);
     }
 }
 

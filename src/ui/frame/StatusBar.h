@@ -9,7 +9,7 @@
 
 #include <wx/panel.h>
 
-class wxSizer;
+class wxSizeEvent;
 
 namespace lumora {
 
@@ -45,10 +45,24 @@ public:
     // The windows of the elements in order (separators included).
     const std::vector<wxWindow*>& Elements() const { return m_windows; }
 
+    // The height the elements take at a width: one row when they fit,
+    // else as many rows as they need, so that none lies out of sight.
+    int HeightFor(int width) const;
+
 private:
-    void Add(const Element& element, wxSizer* sizer);
+    void Add(const Element& element);
+    // Places the elements in rows at the width; answers the height.
+    int Arrange(int width, bool place) const;
+    void OnSize(wxSizeEvent& event);
     std::vector<wxWindow*> m_windows;
     std::vector<int> m_commands;
+    // Each element with its label, as one piece of a row; the extended
+    // ones stand right on a single row.
+    struct Piece {
+        std::vector<wxWindow*> Windows;
+        bool Extended = false;
+    };
+    std::vector<Piece> m_pieces;
 };
 
 }  // namespace lumora

@@ -163,7 +163,9 @@ public:
     int SplitterPos = 400;
     int LastClientHeight = 0;
     bool LayoutDirty = true;
-    bool NoBottomExtension = false;
+    // The last part fills the view exactly: made taller, its tab strip and
+    // time scroll bar would lie below the view's bottom, out of sight.
+    bool NoBottomExtension = true;
     bool ShowHeaderNotes = false, ShowFooterNotes = false;
     int HeaderHeight = 60, FooterHeight = 60;
     bool Refreshing = false;

@@ -52,14 +52,14 @@ struct DocView : ::testing::Test {
 
 TEST_F(DocView, PartsStackAsTheLayoutSays) {
     const int H = view->GetClientSize().y;
-    // One part: from y 5 to the bottom plus the 26-pixel extension.
+    // One part: from y 5 to the bottom; with the extension 26 pixels more.
     EXPECT_EQ(view->ViewPartCount, 1);
+    EXPECT_TRUE(view->NoBottomExtension) << "a new view's last part ends at the bottom";
     EXPECT_EQ(Top(0), 5);
-    EXPECT_EQ(Height(0), H - 5 - 5 + 26);
-    view->NoBottomExtension = true;
-    Layout();
     EXPECT_EQ(Height(0), H - 5 - 5);
     view->NoBottomExtension = false;
+    Layout();
+    EXPECT_EQ(Height(0), H - 5 - 5 + 26);
 
     // Adding parts halves the part above; five start at y 0.
     for (int i = 0; i < 4; ++i) view->AddViewPart();

@@ -1,0 +1,265 @@
+#include "app/WindowProbe.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+#include <typeinfo>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/scrolbar.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "app/VexoApp.h"
+#include "document/VexoDoc.h"
+#include "model/Place.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "platform/Text.h"
+#include "ui/frame/MainFrame.h"
+#include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/VexoGrid.h"
+#include "views/placediagram/PlaceDiag.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPollMs = 10;
+
+std::string Quoted(const std::wstring& text) {
+    std::string out = "\"";
+    for (char c : ToUtf8(text)) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string ClassOf(const wxWindow* w) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string text = status == 0 && name ? name.get() : typeid(*w).name();
+    for (const std::string drop : {"lumora::", "(anonymous namespace)::"})
+        for (size_t at; (at = text.find(drop)) != std::string::npos;) text.erase(at, drop.size());
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+std::string RectOf(const wxWindow* w) {
+    const wxPoint p = w->GetScreenPosition();
+    const wxSize s = w->GetSize();
+    return std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(s.x) + " " + std::to_string(s.y);
+}
+
+std::wstring ValueOf(wxWindow* w) {
+    if (auto* t = dynamic_cast<wxToggleButtonBase*>(w)) return t->GetValue() ? L"1" : L"0";
+    if (auto* c = dynamic_cast<wxCheckBox*>(w)) return c->GetValue() ? L"1" : L"0";
+    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) return t->GetValue().ToStdWstring();
+    if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) return std::to_wstring(s->GetValue());
+    if (auto* s = dynamic_cast<wxSlider*>(w)) return std::to_wstring(s->GetValue());
+    if (auto* s = dynamic_cast<wxScrollBar*>(w)) return std::to_wstring(s->GetThumbPosition());
+    return {};
+}
+
+void ListWindows(wxWindow* w, int depth, std::ostream& out) {
+    if (!w->IsShown()) return;
+    out << "window " << depth << " " << ClassOf(w) << " id=" << w->GetId() << " name=" << Quoted(w->GetName().ToStdWstring())
+        << " label=" << Quoted(w->GetLabel().ToStdWstring()) << " value=" << Quoted(ValueOf(w))
+        << " enabled=" << (w->IsEnabled() ? 1 : 0) << " " << RectOf(w) << "\n";
+    for (wxWindow* child : w->GetChildren()) ListWindows(child, depth + 1, out);
+}
+
+std::wstring NameOf(CBaseData* object) {
+    if (!object) return {};
+    if (auto* t = dynamic_cast<CTask*>(object)) return t->Name;
+    if (auto* p = dynamic_cast<CPlace*>(object)) return p->Name;
+    std::wstring text;
+    object->GetLabel(text, 10);
+    return text;
+}
+
+class CWindowProbe : public wxEvtHandler {
+public:
+    CWindowProbe(CVexoApp& app, fs::path dir) : m_app(app), m_dir(std::move(dir)), m_timer(this) {
+        Bind(wxEVT_TIMER, &CWindowProbe::OnTimer, this);
+        m_timer.Start(kPollMs);
+    }
+
+private:
+    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(m_app.MainFrame()); }
+    CVexoView* View() {
+        CMainFrame* frame = Frame();
+        return frame ? dynamic_cast<CVexoView*>(frame->ClientView()) : nullptr;
+    }
+    CVexoViewPart* Part(int i) {
+        CVexoView* view = View();
+        if (!view || i < 0 || i >= view->ViewPartCount) return nullptr;
+        return view->GetViewPart(i);
+    }
+
+    void OnTimer(wxTimerEvent&) {
+        if (m_pending) return;
+        const fs::path request = m_dir / "request";
+        std::error_code ec;
+        if (!fs::exists(request, ec)) return;
+        std::string line;
+        {
+            std::ifstream in(request);
+            std::getline(in, line);
+        }
+        fs::remove(request, ec);
+        m_pending = true;
+        // Answered when the events and paints before it have run.
+        CallAfter([this, line] {
+            m_pending = false;
+            std::ostringstream out;
+            Answer(line, out);
+            const fs::path tmp = m_dir / "answer.tmp";
+            {
+                std::ofstream file(tmp, std::ios::trunc);
+                file << out.str() << "end\n";
+            }
+            std::error_code e;
+            fs::rename(tmp, m_dir / "answer", e);
+        });
+    }
+
+    void Answer(const std::string& line, std::ostream& out) {
+        std::istringstream in(line);
+        std::string what;
+        in >> what;
+        if (what == "sync") {
+            out << "ok\n";
+        } else if (what == "windows") {
+            for (wxWindow* top : wxTopLevelWindows) ListWindows(top, 0, out);
+        } else if (what == "parts") {
+            Parts(out);
+        } else if (what == "time" || what == "x") {
+            int part = 0;
+            double value = 0;
+            in >> part >> value;
+            CVexoViewPart* p = Part(part);
+            auto* chart = p ? dynamic_cast<CTimeScale*>(p->ActiveWindow) : nullptr;
+            if (!chart) {
+                out << "none\n";
+                return;
+            }
+            const int left = chart->GetScreenPosition().x;
+            if (what == "time") out << "time " << chart->XToTime(static_cast<float>(value - left)) << "\n";
+            else out << "x " << left + chart->TimeToX(static_cast<TimeValue>(value)) << "\n";
+        } else if (what == "lines") {
+            int part = 0;
+            in >> part;
+            Lines(part, out);
+        } else if (what == "state") {
+            CMainFrame* frame = Frame();
+            CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;
+            out << "title " << Quoted(frame ? frame->GetTitle().ToStdWstring() : std::wstring()) << "\n";
+            if (doc) {
+                out << "modified " << (doc->Modified ? 1 : 0) << "\n";
+                out << "undo " << doc->UndoCaptions().size() << "\n";
+                out << "redo " << doc->RedoCaptions().size() << "\n";
+            }
+        } else {
+            out << "unknown\n";
+        }
+    }
+
+    void Parts(std::ostream& out) {
+        CVexoView* view = View();
+        if (!view) return;
+        for (int i = 0; i < view->ViewPartCount; ++i) {
+            CVexoViewPart* p = view->GetViewPart(i);
+            if (!p || !p->GetHandle()) continue;
+            out << "part " << i << " kind=" << p->ViewKind << " type=" << p->DataType << " " << RectOf(p) << "\n";
+            CVexoGrid* grid = p->Grid;
+            if (!grid) continue;
+            const int rows = grid->CGridTable::GetRowCount();
+            const int top = grid->GetLayout().TopRow;
+            out << "grid " << i << " top=" << top << " rows=" << rows << " page=" << grid->PageRows
+                << " current=" << grid->CurrentRow << " " << RectOf(grid) << "\n";
+            for (int c = 0; c < grid->GetColumnCount(); ++c) {
+                float x = 0, y = 0, w = 0, h = 0;
+                grid->GetCellRect(x, y, w, h, c, top);
+                out << "column " << i << " " << c << " field=" << grid->GetColumnFieldId(c) << " "
+                    << grid->GetScreenPosition().x + static_cast<int>(x) << " " << static_cast<int>(w) << "\n";
+            }
+            auto* chart = dynamic_cast<CTimeScale*>(p->ActiveWindow);
+            if (chart && chart->IsShown()) out << "chart " << i << " " << RectOf(chart) << "\n";
+            const int gridTop = grid->GetScreenPosition().y;
+            const int last = std::min(rows - 1, top + std::max(grid->PageRows, 1));
+            for (int r = std::max(top, 0); r <= last; ++r) {
+                GridRectF rect;
+                grid->GetRowRect(rect, r, true, true);
+                CBaseData* object = grid->GetRowObject(r);
+                out << "row " << i << " " << r << " " << gridTop + static_cast<int>(rect.y) << " "
+                    << static_cast<int>(rect.height) << " name=" << Quoted(NameOf(object)) << "\n";
+                auto* task = dynamic_cast<CTask*>(object);
+                auto* gantt = dynamic_cast<CGANTT*>(chart);
+                if (task && gantt && gantt->IsShown()) {
+                    const int left = gantt->GetScreenPosition().x;
+                    float y = 0, h = 0;
+                    gantt->GetRowPosition(r, y, h);
+                    out << "bar " << i << " " << r << " " << left + gantt->TimeToX(task->GetStart()) << " "
+                        << left + gantt->TimeToX(task->Plan.Finish) << " " << gantt->GetScreenPosition().y + y << " " << h
+                        << " start=" << task->GetStart() << " finish=" << task->Plan.Finish << "\n";
+                }
+            }
+        }
+    }
+
+    void Lines(int part, std::ostream& out) {
+        CVexoViewPart* p = Part(part);
+        CPlaceDiag* diagram = p && p->ViewKind == 8 ? p->GetPlaceDiag() : nullptr;
+        CVexoDoc* doc = p ? p->GetDocument() : nullptr;
+        CProject* project = doc ? doc->GetProject(-1) : nullptr;
+        if (!diagram || !project) return;
+        const wxPoint at = diagram->GetScreenPosition();
+        for (CBaseData* d : project->Tasks) {
+            auto* task = static_cast<CTask*>(d);
+            PointF p1, p2;
+            if (!diagram->GetTaskLine(*task, p1, p2)) continue;
+            out << "line " << Quoted(task->Name) << " " << at.x + p1.X << " " << at.y + p1.Y << " " << at.x + p2.X << " "
+                << at.y + p2.Y << " start=" << task->GetStart() << " finish=" << task->Plan.Finish << "\n";
+        }
+    }
+
+    CVexoApp& m_app;
+    fs::path m_dir;
+    wxTimer m_timer;
+    bool m_pending = false;
+};
+
+}  // namespace
+
+bool StartWindowProbe(CVexoApp& app) {
+    const char* dir = std::getenv("LUMORA_PROBE_DIR");
+    if (!dir || !*dir) return false;
+    // Lives as long as the program.
+    static CWindowProbe* probe = nullptr;
+    if (!probe) probe = new CWindowProbe(app, dir);
+    return true;
+}
+
+}  // namespace lumora

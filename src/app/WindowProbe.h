@@ -1,0 +1,28 @@
+// Tells a program that drives this one from outside (the window tests)
+// where things are on the screen. It is off unless the environment names a
+// folder in LUMORA_PROBE_DIR; then the program looks for a file "request"
+// there every few milliseconds, and once its pending events and paints are
+// done writes the answer to "answer" (through a temporary file and a
+// rename). It only reads: no answer changes the document or a window.
+//
+// Requests are one line, answers one record a line, coordinates in pixels
+// of the screen:
+//   sync            "ok" once everything pending has run
+//   windows         every shown window: class, id, name, label, value, rect
+//   parts           the view parts with their table, chart and rows
+//   time PART X     the time at screen x in the part's chart
+//   x PART T        the screen x of time T in the part's chart
+//   lines PART      the flowlines of the part's place diagram
+//   state           the title, the modified mark and the undo and redo steps
+#pragma once
+
+#include <string>
+
+namespace lumora {
+
+class CVexoApp;
+
+// Starts answering when LUMORA_PROBE_DIR is set; false otherwise.
+bool StartWindowProbe(CVexoApp& app);
+
+}  // namespace lumora

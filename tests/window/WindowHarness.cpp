@@ -1,0 +1,791 @@
+#include "WindowHarness.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "document/LockRecord.h"
+#include "document/VexoDoc.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "model/TaskArray.h"
+#include "platform/FilePath.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+
+// After the program's headers: Xlib's macros (None, Bool, Status) would
+// change them.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace lumora::test::window {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+Display* X(void* display) { return static_cast<Display*>(display); }
+
+// Starts a program with arguments and environment; its output goes to
+// `log` when given.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log = {},
+            int keepFd = -1) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!log.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    (void)keepFd;
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The environment of this process with some names replaced or removed
+// (an empty value removes).
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!changes.count(name)) env.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (!value.empty()) env.push_back(name + "=" + value);
+    return env;
+}
+
+// Waits for a child to end; answers its exit code, -1 when it did not end
+// in time (or was signalled).
+int WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto until = Clock::now() + timeout;
+    while (Clock::now() < until) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0) return -1;
+        std::this_thread::sleep_for(5ms);
+    }
+    return -2;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (WaitFor(pid, 3s) == -2) {
+        kill(pid, SIGKILL);
+        WaitFor(pid, 3s);
+    }
+    pid = -1;
+}
+
+fs::path SourceDir() {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    return source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+std::string Unquote(std::istream& in) {
+    std::string out;
+    in >> std::ws;
+    if (in.peek() != '"') {
+        in >> out;
+        return out;
+    }
+    in.get();
+    for (int c; (c = in.get()) != EOF && c != '"';) {
+        if (c == '\\') {
+            c = in.get();
+            if (c == 'n') c = '\n';
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// "key=value" and "key=\"text\"" fields of a probe line.
+std::string Field(std::istream& in, const std::string& key) {
+    in >> std::ws;
+    std::string k;
+    for (int c; (c = in.peek()) != EOF && c != '=';) k += static_cast<char>(in.get());
+    in.get();
+    EXPECT_EQ(k, key);
+    return Unquote(in);
+}
+
+std::wstring W(const std::string& s) { return FromUtf8(s); }
+
+}  // namespace
+
+// --- Image ---
+
+Rgb Image::At(int x, int y) const {
+    if (!Has(x, y)) return {};
+    const size_t i = (static_cast<size_t>(y) * m_width + x) * 3;
+    return {m_rgb[i], m_rgb[i + 1], m_rgb[i + 2]};
+}
+
+void Image::Set(int x, int y, Rgb c) {
+    if (!Has(x, y)) return;
+    const size_t i = (static_cast<size_t>(y) * m_width + x) * 3;
+    m_rgb[i] = c.r;
+    m_rgb[i + 1] = c.g;
+    m_rgb[i + 2] = c.b;
+}
+
+Image Image::Crop(const Rect& r) const {
+    Image out(std::max(0, r.w), std::max(0, r.h));
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) out.Set(x, y, At(r.x + x, r.y + y));
+    return out;
+}
+
+int Image::CountDifferent(const Image& other, const Rect& r, int tolerance) const {
+    int n = 0;
+    for (int y = r.y; y < r.Bottom(); ++y)
+        for (int x = r.x; x < r.Right(); ++x)
+            if (At(x, y).DistanceTo(other.At(x, y)) > tolerance) ++n;
+    return n;
+}
+
+bool Image::SavePng(const fs::path& path) const {
+    if (Empty()) return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (png && info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(m_width), static_cast<png_uint_32>(m_height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 3);
+        png_write_info(png, info);
+        for (int y = 0; y < m_height; ++y)
+            png_write_row(png, const_cast<png_bytep>(&m_rgb[static_cast<size_t>(y) * m_width * 3]));
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return ok;
+}
+
+fs::path ArtefactDir() {
+    const char* kept = std::getenv("LUMORA_ARTEFACT_DIR");
+    fs::path dir = kept && *kept ? fs::path(kept) : fs::current_path() / "artefacts";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+// --- Screen ---
+
+Screen::Screen(int width, int height) : m_width(width), m_height(height) {
+    // The server picks a free display and writes its number to the pipe.
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("no pipe");
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    if (posix_spawnp(&m_server, "Xvfb", &actions, nullptr, args.data(), environ) != 0) m_server = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (m_server < 0 || number.empty()) throw std::runtime_error("Xvfb did not start");
+    m_name = ":" + number;
+    for (int k = 0; k < 200 && !m_display; ++k) {
+        m_display = XOpenDisplay(m_name.c_str());
+        if (!m_display) std::this_thread::sleep_for(10ms);
+    }
+    if (!m_display) throw std::runtime_error("cannot connect to " + m_name);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(X(m_display), &event, &error, &major, &minor))
+        throw std::runtime_error("the X server has no XTest");
+    // The window manager, with the default look but no key bindings of its
+    // own that could take the program's keys.
+    const fs::path config = fs::temp_directory_path() / ("lumora-wm-" + std::to_string(getpid()) + m_name.substr(1) + ".xml");
+    {
+        std::ofstream rc(config);
+        rc << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+              "<focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>\n"
+              "<placement><policy>Smart</policy></placement>\n<desktops><number>1</number></desktops>\n"
+              "<keyboard></keyboard>\n</openbox_config>\n";
+    }
+    m_manager = Spawn({"openbox", "--config-file", config.string(), "--sm-disable"},
+                      EnvironmentWith({{"DISPLAY", m_name}}), "/dev/null");
+    const Atom check = XInternAtom(X(m_display), "_NET_SUPPORTING_WM_CHECK", False);
+    for (int k = 0; k < 500; ++k) {
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(X(m_display), DefaultRootWindow(X(m_display)), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &n, &after, &data);
+        if (data) XFree(data);
+        if (n > 0) break;
+        std::this_thread::sleep_for(10ms);
+    }
+    fs::remove(config);
+}
+
+Screen::~Screen() {
+    Stop(m_manager);
+    if (m_display) XCloseDisplay(X(m_display));
+    Stop(m_server);
+}
+
+void Screen::MoveTo(Point p) { XTestFakeMotionEvent(X(m_display), 0, p.x, p.y, CurrentTime); }
+
+void Screen::Press(int button) { XTestFakeButtonEvent(X(m_display), static_cast<unsigned>(button), True, CurrentTime); }
+
+void Screen::Release(int button) { XTestFakeButtonEvent(X(m_display), static_cast<unsigned>(button), False, CurrentTime); }
+
+void Screen::Wheel(int notches) {
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int k = 0; k < std::abs(notches); ++k) {
+        XTestFakeButtonEvent(X(m_display), button, True, CurrentTime);
+        XTestFakeButtonEvent(X(m_display), button, False, CurrentTime);
+    }
+}
+
+unsigned Screen::KeycodeOf(const std::string& name, bool& shift) {
+    shift = false;
+    static const std::map<std::string, std::string> aliases = {
+        {"ctrl", "Control_L"}, {"shift", "Shift_L"}, {"alt", "Alt_L"}, {"enter", "Return"}, {"esc", "Escape"}};
+    std::string keysymName = name;
+    if (auto it = aliases.find(name); it != aliases.end()) keysymName = it->second;
+    KeySym sym = XStringToKeysym(keysymName.c_str());
+    if (sym == NoSymbol && name.size() == 1) {
+        static const std::map<char, std::string> punctuation = {
+            {' ', "space"}, {'.', "period"}, {',', "comma"}, {'-', "minus"}, {'+', "plus"}, {':', "colon"},
+            {'/', "slash"}, {'=', "equal"}, {'(', "parenleft"}, {')', "parenright"}, {'>', "greater"}};
+        if (auto it = punctuation.find(name[0]); it != punctuation.end()) sym = XStringToKeysym(it->second.c_str());
+    }
+    if (sym == NoSymbol) throw std::runtime_error("no key " + name);
+    const ::KeyCode code = XKeysymToKeycode(X(m_display), sym);
+    if (!code) throw std::runtime_error("no key code for " + name);
+    // The symbol lies on the shifted level of its key.
+    if (XkbKeycodeToKeysym(X(m_display), code, 0, 0) != sym && XkbKeycodeToKeysym(X(m_display), code, 0, 1) == sym)
+        shift = true;
+    return code;
+}
+
+void Screen::SendKeycode(unsigned keycode, bool down) {
+    XTestFakeKeyEvent(X(m_display), keycode, down ? True : False, CurrentTime);
+}
+
+void Screen::Key(const std::string& chord) {
+    std::vector<std::string> names;
+    std::stringstream in(chord);
+    for (std::string part; std::getline(in, part, '+');) names.push_back(part.empty() ? "+" : part);
+    std::vector<unsigned> down;
+    for (const std::string& n : names) {
+        bool shift = false;
+        const unsigned code = KeycodeOf(n, shift);
+        if (shift) {
+            bool ignored;
+            const unsigned s = KeycodeOf("Shift_L", ignored);
+            SendKeycode(s, true);
+            down.push_back(s);
+        }
+        SendKeycode(code, true);
+        down.push_back(code);
+    }
+    for (auto it = down.rbegin(); it != down.rend(); ++it) SendKeycode(*it, false);
+}
+
+void Screen::Type(const std::string& text) {
+    for (char c : text) Key(c == '+' ? std::string("plus") : std::string(1, c));
+}
+
+void Screen::Flush() { XSync(X(m_display), False); }
+
+Image Screen::Grab() const {
+    Display* d = X(m_display);
+    XImage* shot = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height),
+                             AllPlanes, ZPixmap);
+    Image out(m_width, m_height);
+    if (!shot) return out;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            const unsigned long p = XGetPixel(shot, x, y);
+            out.Set(x, y, {static_cast<uint8_t>((p & shot->red_mask) >> 16), static_cast<uint8_t>((p & shot->green_mask) >> 8),
+                           static_cast<uint8_t>(p & shot->blue_mask)});
+        }
+    XDestroyImage(shot);
+    return out;
+}
+
+// --- Program ---
+
+Program::Program(Screen& screen, const std::string& name) : m_screen(screen), m_name(name) {
+    m_root = fs::temp_directory_path() / ("lumora-window-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(m_root);
+    for (const char* sub : {"config", "data", "state", "probe"}) fs::create_directories(m_root / sub);
+    m_probe = m_root / "probe";
+    // A later start: the user has a level already (a first start asks).
+    CFileProfile user(TextOf(m_root / "config" / "KarvoLumora" / "Settings.bin"), L"", L"");
+    user.WriteInt(L"UserLevel", 0);
+}
+
+Program::~Program() {
+    if (Running()) Close();
+    // The folder goes unless a test failed: then its log helps.
+    if (!::testing::Test::HasFailure()) {
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    } else if (fs::exists(m_root / "program.log")) {
+        std::error_code ec;
+        fs::copy_file(m_root / "program.log", ArtefactDir() / (m_name + "-program.log"),
+                      fs::copy_options::overwrite_existing, ec);
+    }
+}
+
+fs::path Program::CopyOfSample(const std::string& name) const {
+    const fs::path copy = m_root / name;
+    fs::copy_file(SourceDir() / "samples" / "Sample.vxd", copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+bool Program::Start(const fs::path& document, std::vector<std::string> args) {
+    const char* program = std::getenv("LUMORA_PROGRAM");
+    if (!program) {
+        ADD_FAILURE() << "LUMORA_PROGRAM names no program";
+        return false;
+    }
+    m_document = document;
+    std::vector<std::string> argv = {program};
+    if (!document.empty()) argv.push_back(document.string());
+    for (std::string& a : args) argv.push_back(a);
+    const auto env = EnvironmentWith({{"DISPLAY", m_screen.DisplayName()},
+                                      {"WAYLAND_DISPLAY", ""},
+                                      {"GDK_BACKEND", "x11"},
+                                      {"NO_AT_BRIDGE", "1"},
+                                      {"XDG_CONFIG_HOME", (m_root / "config").string()},
+                                      {"XDG_DATA_HOME", (m_root / "data").string()},
+                                      {"XDG_STATE_HOME", (m_root / "state").string()},
+                                      {"LUMORA_PROBE_DIR", m_probe.string()}});
+    m_pid = Spawn(argv, env, m_root / "program.log");
+    if (m_pid <= 0) return false;
+    // The probe answers once the program runs its loop; then the window
+    // must be there and shown.
+    const auto until = Clock::now() + 60s;
+    while (Clock::now() < until && Running()) {
+        const std::vector<std::string> answer = Ask("sync");
+        if (!answer.empty() && answer[0] == "ok") {
+            if (MainWindow().w > 0) {
+                Sync();
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    ADD_FAILURE() << "the program's window did not come";
+    return false;
+}
+
+bool Program::Running() {
+    if (m_pid <= 0) return false;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return false;
+    }
+    return true;
+}
+
+int Program::Close() {
+    if (!Running()) return -1;
+    // As the close button of the window's frame: the window manager's
+    // delete message to the program's main window.
+    Display* d = XOpenDisplay(m_screen.DisplayName().c_str());
+    if (d) {
+        const Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False), pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+        const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), del = XInternAtom(d, "WM_DELETE_WINDOW", False);
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, DefaultRootWindow(d), clients, 0, 1024, False, XA_WINDOW, &type, &format, &n, &after, &data);
+        auto* windows = reinterpret_cast<Window*>(data);
+        for (unsigned long k = 0; k < n; ++k) {
+            unsigned char* p = nullptr;
+            unsigned long pn = 0;
+            XGetWindowProperty(d, windows[k], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &pn, &after, &p);
+            const bool ours = pn > 0 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(p)) == m_pid;
+            if (p) XFree(p);
+            if (!ours) continue;
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = windows[k];
+            e.xclient.message_type = protocols;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = static_cast<long>(del);
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(d, windows[k], False, NoEventMask, &e);
+        }
+        if (data) XFree(data);
+        XSync(d, False);
+        XCloseDisplay(d);
+    }
+    int code = WaitFor(m_pid, 10s);
+    if (code == -2) {
+        ADD_FAILURE() << "the program did not end when its window was closed";
+        Stop(m_pid);
+        code = -1;
+    }
+    m_pid = -1;
+    return code;
+}
+
+std::vector<std::string> Program::Ask(const std::string& request) {
+    std::vector<std::string> lines;
+    if (!Running()) return lines;
+    const fs::path answer = m_probe / "answer";
+    std::error_code ec;
+    fs::remove(answer, ec);
+    {
+        std::ofstream out(m_probe / "request.tmp", std::ios::trunc);
+        out << request << "\n";
+    }
+    fs::rename(m_probe / "request.tmp", m_probe / "request", ec);
+    if (!WaitForFile(answer, 30s)) {
+        ADD_FAILURE() << "no answer to \"" << request << "\"";
+        return lines;
+    }
+    std::ifstream in(answer);
+    for (std::string line; std::getline(in, line) && line != "end";) lines.push_back(line);
+    fs::remove(answer, ec);
+    return lines;
+}
+
+bool Program::WaitForFile(const fs::path& path, std::chrono::milliseconds timeout) {
+    const auto until = Clock::now() + timeout;
+    std::error_code ec;
+    while (Clock::now() < until) {
+        if (fs::exists(path, ec)) return true;
+        if (!Running()) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+void Program::Sync() {
+    m_screen.Flush();
+    // Twice: what the first round's events posted runs before the second
+    // answer.
+    Ask("sync");
+    Ask("sync");
+}
+
+std::vector<WindowInfo> Program::Windows() {
+    std::vector<WindowInfo> out;
+    for (const std::string& line : Ask("windows")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word != "window") continue;
+        WindowInfo w;
+        in >> w.depth >> w.cls;
+        w.id = std::stoi(Field(in, "id"));
+        w.name = W(Field(in, "name"));
+        w.label = W(Field(in, "label"));
+        w.value = W(Field(in, "value"));
+        w.enabled = Field(in, "enabled") == "1";
+        in >> w.rect.x >> w.rect.y >> w.rect.w >> w.rect.h;
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+std::vector<PartInfo> Program::Parts() {
+    std::vector<PartInfo> parts;
+    auto partOf = [&parts](int i) -> PartInfo& {
+        for (PartInfo& p : parts)
+            if (p.index == i) return p;
+        parts.push_back({});
+        parts.back().index = i;
+        return parts.back();
+    };
+    for (const std::string& line : Ask("parts")) {
+        std::istringstream in(line);
+        std::string word;
+        int i = 0;
+        in >> word >> i;
+        PartInfo& p = partOf(i);
+        if (word == "part") {
+            p.kind = std::stoi(Field(in, "kind"));
+            p.type = std::stoi(Field(in, "type"));
+            in >> p.rect.x >> p.rect.y >> p.rect.w >> p.rect.h;
+        } else if (word == "grid") {
+            p.topRow = std::stoi(Field(in, "top"));
+            p.rowCount = std::stoi(Field(in, "rows"));
+            p.pageRows = std::stoi(Field(in, "page"));
+            p.currentRow = std::stoi(Field(in, "current"));
+            in >> p.grid.x >> p.grid.y >> p.grid.w >> p.grid.h;
+        } else if (word == "column") {
+            Column c;
+            c.part = i;
+            in >> c.index;
+            c.field = std::stoi(Field(in, "field"));
+            in >> c.x >> c.w;
+            p.columns.push_back(c);
+        } else if (word == "chart") {
+            in >> p.chart.x >> p.chart.y >> p.chart.w >> p.chart.h;
+        } else if (word == "row") {
+            Row r;
+            r.part = i;
+            in >> r.index >> r.y >> r.h;
+            r.name = W(Field(in, "name"));
+            p.rows.push_back(r);
+        } else if (word == "bar") {
+            Bar b;
+            b.part = i;
+            in >> b.row >> b.x0 >> b.x1 >> b.y >> b.h;
+            b.start = std::stoll(Field(in, "start"));
+            b.finish = std::stoll(Field(in, "finish"));
+            p.bars.push_back(b);
+        }
+    }
+    return parts;
+}
+
+PartInfo Program::Part(int index) {
+    for (PartInfo& p : Parts())
+        if (p.index == index) return p;
+    ADD_FAILURE() << "no view part " << index;
+    return {};
+}
+
+Row Program::RowOf(const std::wstring& name, int part) {
+    for (const Row& r : Part(part).rows)
+        if (r.name == name) return r;
+    ADD_FAILURE() << "no row of " << ToUtf8(name);
+    return {};
+}
+
+Bar Program::BarOf(const std::wstring& name, int part) {
+    const PartInfo p = Part(part);
+    for (const Row& r : p.rows) {
+        if (r.name != name) continue;
+        for (const Bar& b : p.bars)
+            if (b.row == r.index) return b;
+    }
+    ADD_FAILURE() << "no bar of " << ToUtf8(name);
+    return {};
+}
+
+int64_t Program::TimeAt(int part, int screenX) {
+    for (const std::string& line : Ask("time " + std::to_string(part) + " " + std::to_string(screenX)))
+        if (line.rfind("time ", 0) == 0) return std::stoll(line.substr(5));
+    ADD_FAILURE() << "no time at " << screenX;
+    return 0;
+}
+
+float XOfLine(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        if (line.rfind("x ", 0) == 0) return std::stof(line.substr(2));
+    return -1;
+}
+
+float Program::XOf(int part, int64_t time) {
+    return XOfLine(Ask("x " + std::to_string(part) + " " + std::to_string(time)));
+}
+
+std::vector<FlowLine> Program::Lines(int part) {
+    std::vector<FlowLine> out;
+    for (const std::string& line : Ask("lines " + std::to_string(part))) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word != "line") continue;
+        FlowLine l;
+        l.name = W(Unquote(in));
+        in >> l.x1 >> l.y1 >> l.x2 >> l.y2;
+        l.start = std::stoll(Field(in, "start"));
+        l.finish = std::stoll(Field(in, "finish"));
+        out.push_back(l);
+    }
+    return out;
+}
+
+ProgramState Program::State() {
+    ProgramState s;
+    for (const std::string& line : Ask("state")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "title") s.title = W(Unquote(in));
+        else if (word == "modified") in >> s.modified;
+        else if (word == "undo") in >> s.undo;
+        else if (word == "redo") in >> s.redo;
+    }
+    return s;
+}
+
+std::optional<WindowInfo> Program::FindWindow(const std::string& cls, const std::wstring& label,
+                                              std::function<bool(const WindowInfo&)> also) {
+    for (const WindowInfo& w : Windows()) {
+        const bool classMatches = w.cls.size() >= cls.size() && w.cls.compare(w.cls.size() - cls.size(), cls.size(), cls) == 0;
+        if (!classMatches || (!label.empty() && w.label != label)) continue;
+        if (also && !also(w)) continue;
+        return w;
+    }
+    return std::nullopt;
+}
+
+Rect Program::MainWindow() {
+    for (const WindowInfo& w : Windows())
+        if (w.depth == 0 && w.cls == "CMainFrame") return w.rect;
+    return {};
+}
+
+void Program::MoveTo(Point p) {
+    m_screen.MoveTo(p);
+    Sync();
+}
+
+void Program::Click(Point p, int button) {
+    m_screen.MoveTo(p);
+    Sync();
+    m_screen.Press(button);
+    Sync();
+    m_screen.Release(button);
+    Sync();
+}
+
+void Program::DoubleClick(Point p) {
+    m_screen.MoveTo(p);
+    Sync();
+    for (int k = 0; k < 2; ++k) {
+        m_screen.Press(1);
+        m_screen.Release(1);
+    }
+    Sync();
+}
+
+void Program::Drag(Point from, Point to, int moves, int button) {
+    m_screen.MoveTo(from);
+    Sync();
+    m_screen.Press(button);
+    Sync();
+    for (int k = 1; k <= moves; ++k) {
+        const Point p{from.x + static_cast<int>(std::lround(static_cast<double>(to.x - from.x) * k / moves)),
+                      from.y + static_cast<int>(std::lround(static_cast<double>(to.y - from.y) * k / moves))};
+        m_screen.MoveTo(p);
+        Sync();
+    }
+    m_screen.Release(button);
+    Sync();
+}
+
+void Program::Wheel(Point at, int notches) {
+    m_screen.MoveTo(at);
+    Sync();
+    for (int k = 0; k < std::abs(notches); ++k) {
+        m_screen.Wheel(notches > 0 ? 1 : -1);
+        Sync();
+    }
+}
+
+void Program::Key(const std::string& chord) {
+    m_screen.Key(chord);
+    Sync();
+}
+
+void Program::Type(const std::string& text) {
+    m_screen.Type(text);
+    Sync();
+}
+
+Image Program::Screenshot(const std::string& name) {
+    Sync();
+    Image shot = m_screen.Grab();
+    shot.SavePng(ArtefactDir() / (name + ".png"));
+    return shot;
+}
+
+bool Program::Save() {
+    if (m_document.empty()) return false;
+    std::error_code ec;
+    const auto before = fs::last_write_time(m_document, ec);
+    const auto sizeBefore = fs::file_size(m_document, ec);
+    Key("ctrl+s");
+    const auto until = Clock::now() + 30s;
+    while (Clock::now() < until) {
+        const auto now = fs::last_write_time(m_document, ec);
+        if (!ec && (now != before || fs::file_size(m_document, ec) != sizeBefore) && !State().modified) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// --- Documents ---
+
+std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path) {
+    // A copy of its own: the program may still hold the file.
+    const fs::path copy = fs::temp_directory_path() / ("lumora-read-" + std::to_string(getpid()) + ".vxd");
+    std::error_code ec;
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) return nullptr;
+    static ScriptedMessageHost quiet;
+    SetMessageHost(&quiet);
+    auto doc = std::make_unique<CVexoDoc>();
+    const bool opened = doc->OnOpenDocument(TextOf(copy));
+    CVexoLockList::Instance().ReleaseAll();
+    fs::remove(copy, ec);
+    fs::path lock = copy;
+    lock.replace_extension(".$vxd$");
+    fs::remove(lock, ec);
+    return opened ? std::move(doc) : nullptr;
+}
+
+CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {
+    CProject* project = doc.GetProject(-1);
+    if (!project) return nullptr;
+    for (CBaseData* d : project->Tasks)
+        if (static_cast<CTask*>(d)->Name == name) return static_cast<CTask*>(d);
+    return nullptr;
+}
+
+}  // namespace lumora::test::window

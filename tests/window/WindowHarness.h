@@ -1,0 +1,266 @@
+// Drives the real program as a person does: the `lumora` binary runs on an X
+// server of its own (Xvfb, with the openbox window manager), and everything
+// reaches it through the X server's input (XTest): a press, each move and
+// the release as separate events, the wheel, keys. Results are read from
+// the document the program saved and from screenshots of the screen.
+//
+// Where things are comes from the program itself: started by this harness
+// it answers questions in a folder (LUMORA_PROBE_DIR, see
+// src/app/WindowProbe.h) with screen rectangles of its windows, the rows of
+// its tables and the bars of its charts. The probe only tells positions; a
+// test decides where to click and judges by the saved file and the pixels.
+//
+// A test:
+//
+//   Screen screen(1600, 1000);                  // Xvfb and a window manager
+//   Program lumora(screen, "drag");             // settings and folders
+//   const fs::path file = lumora.CopyOfSample();
+//   lumora.Start(file);                         // waits for the window
+//   const Bar bar = lumora.BarOf(L"Concrete A1");
+//   lumora.Drag({bar.x1 - 2, bar.MidY()}, {bar.x1 + 58, bar.MidY()}, 10);
+//   lumora.Screenshot("drag-after");            // PNG in LUMORA_ARTEFACT_DIR
+//   lumora.Save();                              // Ctrl+S, waits for the file
+//   auto doc = ReadDocument(file);              // the document as saved
+//
+// Every input step waits until the program has handled it and painted
+// (a "sync" through the probe), so a drag of ten moves gives the program ten
+// separate moves, and a screenshot shows what the step left.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumora {
+class CVexoDoc;
+class CTask;
+}  // namespace lumora
+
+namespace lumora::test::window {
+
+namespace fs = std::filesystem;
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    Point Centre() const { return {x + w / 2, y + h / 2}; }
+    int Right() const { return x + w; }
+    int Bottom() const { return y + h; }
+    bool Contains(Point p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    bool Inside(const Rect& outer) const {
+        return w > 0 && h > 0 && x >= outer.x && y >= outer.y && Right() <= outer.Right() && Bottom() <= outer.Bottom();
+    }
+    bool Overlaps(const Rect& o) const { return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom(); }
+};
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+// A picture of the screen (or of part of it), 24-bit RGB.
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height) : m_width(width), m_height(height), m_rgb(static_cast<size_t>(width) * height * 3) {}
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Empty() const { return m_rgb.empty(); }
+    bool Has(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+    Rgb At(int x, int y) const;
+    void Set(int x, int y, Rgb c);
+    Image Crop(const Rect& r) const;
+    bool SavePng(const fs::path& path) const;
+    // How many pixels of a rectangle differ from another picture's (both
+    // in screen coordinates), by more than `tolerance` per pixel.
+    int CountDifferent(const Image& other, const Rect& r, int tolerance = 30) const;
+
+private:
+    int m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_rgb;
+};
+
+// The folder of kept artefacts (LUMORA_ARTEFACT_DIR, else "artefacts" in
+// the current folder).
+fs::path ArtefactDir();
+
+// An X server of its own with a window manager, and the connection through
+// which the harness sends input and takes pictures.
+class Screen {
+public:
+    Screen(int width, int height);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // ":N", for the programs that run on it.
+    const std::string& DisplayName() const { return m_name; }
+
+    // --- Input, each event on its own; Flush sends what is queued ---
+    void MoveTo(Point p);
+    void Press(int button = 1);
+    void Release(int button = 1);
+    // Buttons 4 (away from the user) and 5 (towards) per notch; a negative
+    // count scrolls towards the user.
+    void Wheel(int notches);
+    // A key or a chord by the names of its keysyms, "+" between them:
+    // "Return", "Escape", "ctrl+s", "shift+Tab", "Down", "a".
+    void Key(const std::string& chord);
+    // Each character as its key (letters, digits, blanks, punctuation).
+    void Type(const std::string& text);
+    void Flush();
+
+    Image Grab() const;
+
+private:
+    void SendKeycode(unsigned keycode, bool down);
+    unsigned KeycodeOf(const std::string& name, bool& shift);
+
+    int m_width, m_height;
+    std::string m_name;
+    pid_t m_server = -1, m_manager = -1;
+    void* m_display = nullptr;
+};
+
+// One window of the program, as the probe lists it.
+struct WindowInfo {
+    int depth = 0;
+    std::string cls;
+    int id = 0;
+    std::wstring name, label, value;
+    bool enabled = true;
+    Rect rect;
+};
+
+struct Row {
+    int part = 0, index = 0;
+    int y = 0, h = 0;
+    std::wstring name;
+    int MidY() const { return y + h / 2; }
+};
+
+// A task's bar as the chart places it (screen coordinates).
+struct Bar {
+    int part = 0, row = 0;
+    float x0 = 0, x1 = 0, y = 0, h = 0;
+    int64_t start = 0, finish = 0;
+    int MidY() const { return static_cast<int>(y + h / 2); }
+};
+
+struct Column {
+    int part = 0, index = 0, field = 0, x = 0, w = 0;
+};
+
+struct PartInfo {
+    int index = 0, kind = 0, type = 0;
+    Rect rect, grid, chart;
+    int topRow = 0, rowCount = 0, pageRows = 0, currentRow = 0;
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    std::vector<Bar> bars;
+};
+
+struct FlowLine {
+    std::wstring name;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int64_t start = 0, finish = 0;
+};
+
+struct ProgramState {
+    std::wstring title;
+    bool modified = false;
+    int undo = 0, redo = 0;
+};
+
+// The program, run on a screen with folders and settings of its own (a
+// user who has started it before: a user level is set).
+class Program {
+public:
+    Program(Screen& screen, const std::string& name);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The run's own folder (settings, data, the probe).
+    const fs::path& Root() const { return m_root; }
+    // A copy of samples/Sample.vxd in the run's folder.
+    fs::path CopyOfSample(const std::string& name = "Sample.vxd") const;
+
+    // Starts the program on a document (empty: a new one) and waits until
+    // its main window is shown and painted. False when it does not come.
+    bool Start(const fs::path& document = {}, std::vector<std::string> args = {});
+    bool Running();
+    // Closes the main window as the window manager's close button does and
+    // waits for the end; the program is killed when it does not end.
+    // Answers its exit code (-1 when killed).
+    int Close();
+
+    // --- Questions to the probe ---
+    std::vector<std::string> Ask(const std::string& request);
+    // Waits until everything the program was sent has run and painted.
+    void Sync();
+    std::vector<WindowInfo> Windows();
+    std::vector<PartInfo> Parts();
+    PartInfo Part(int index = 0);
+    // The row and the bar of a task by its name, in the first part that
+    // shows it; fails the test when none does.
+    Row RowOf(const std::wstring& name, int part = 0);
+    Bar BarOf(const std::wstring& name, int part = 0);
+    int64_t TimeAt(int part, int screenX);
+    float XOf(int part, int64_t time);
+    std::vector<FlowLine> Lines(int part);
+    ProgramState State();
+    // The shown window whose class ends with `cls` (and whose label is
+    // `label` when given); nothing when none.
+    std::optional<WindowInfo> FindWindow(const std::string& cls, const std::wstring& label = {},
+                                         std::function<bool(const WindowInfo&)> also = nullptr);
+    // The main window's rectangle.
+    Rect MainWindow();
+
+    // --- Input, each step waited for ---
+    void MoveTo(Point p);
+    void Click(Point p, int button = 1);
+    void DoubleClick(Point p);
+    // Press at `from`, `moves` moves to `to` in equal steps, release there.
+    void Drag(Point from, Point to, int moves, int button = 1);
+    void Wheel(Point at, int notches);
+    void Key(const std::string& chord);
+    void Type(const std::string& text);
+
+    // The screen, kept as NAME.png in the artefact folder.
+    Image Screenshot(const std::string& name);
+    // Ctrl+S; waits until the file is written. False when it is not.
+    bool Save();
+
+    Screen& TheScreen() { return m_screen; }
+
+private:
+    bool WaitForFile(const fs::path& path, std::chrono::milliseconds timeout);
+
+    Screen& m_screen;
+    std::string m_name;
+    fs::path m_root, m_probe, m_document;
+    pid_t m_pid = -1;
+    int m_sequence = 0;
+};
+
+// The document as a file holds it, opened without a window; null when the
+// file does not open.
+std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path);
+// A task of a document's first project by its name; null when none.
+CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
+
+}  // namespace lumora::test::window
