@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/DocumentWindow.h"
 #include "document/LockRecord.h"
 #include "document/VexoDoc.h"
 #include "model/Project.h"
@@ -478,6 +479,11 @@ int Program::Close() {
     return code;
 }
 
+void Program::Kill() {
+    if (Running()) Stop(m_pid);
+    m_pid = -1;
+}
+
 std::vector<std::string> Program::Ask(const std::string& request) {
     std::vector<std::string> lines;
     if (!Running()) return lines;
@@ -770,8 +776,13 @@ std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path) {
     if (ec) return nullptr;
     static ScriptedMessageHost quiet;
     SetMessageHost(&quiet);
+    // The views the file stores are read into view objects without windows.
+    InstallStoredViews(true);
     auto doc = std::make_unique<CVexoDoc>();
+    quiet.shown.clear();
     const bool opened = doc->OnOpenDocument(TextOf(copy));
+    if (!opened)
+        for (const MessageRequest& m : quiet.shown) ADD_FAILURE() << "opening the saved file: " << ToUtf8(m.text);
     CVexoLockList::Instance().ReleaseAll();
     fs::remove(copy, ec);
     fs::path lock = copy;

@@ -207,6 +207,8 @@ public:
     // waits for the end; the program is killed when it does not end.
     // Answers its exit code (-1 when killed).
     int Close();
+    // Ends the program at once (a run whose unsaved changes the test drops).
+    void Kill();
 
     // --- Questions to the probe ---
     std::vector<std::string> Ask(const std::string& request);

@@ -51,6 +51,9 @@ constexpr int kTabRowId = 101;
 constexpr int kCaptionBarId = 1998;
 // How long the window must stay one size before the resize ends.
 constexpr int kResizeSettleMs = 200;
+// The status bar asks for more width than any window has: the docking
+// manager then gives it the whole width of the frame.
+constexpr int kStatusMinWidth = 4000;
 
 }  // namespace
 
@@ -107,7 +110,8 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
                                    .Floatable(false)
                                    .Movable(false)
                                    .Resizable(false)
-                                   .MinSize(wxSize(-1, m_statusBar->HeightFor(GetClientSize().x))));
+                                   .MinSize(wxSize(kStatusMinWidth, m_statusBar->HeightFor(GetClientSize().x)))
+                                   .BestSize(wxSize(GetClientSize().x, m_statusBar->HeightFor(GetClientSize().x))));
     m_aui.AddPane(m_messageBar, wxAuiPaneInfo()
                                     .Name("caption")
                                     .Top()
@@ -127,12 +131,22 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
-    // Undo and redo go through the routing to the client view.
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'Z', Cmd::EditUndo}, {wxACCEL_CTRL, 'Y', Cmd::EditRedo}};
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    // Undo, redo and save go through the routing (the client view, the
+    // document).
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'Z', Cmd::EditUndo},
+                                 {wxACCEL_CTRL, 'Y', Cmd::EditRedo},
+                                 {wxACCEL_CTRL, 'S', Cmd::FileSave}};
+    SetAcceleratorTable(wxAcceleratorTable(3, keys));
     Bind(wxEVT_BUTTON, &CMainFrame::OnButtonCommand, this);
     Bind(wxEVT_TEXT, &CMainFrame::OnTextCommand, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    // The title follows the document's modified mark (an edit, a save, an
+    // undo back to the saved state).
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        const wxString title(FrameTitle().c_str());
+        if (GetTitle() != title) SetTitle(title);
+        event.Skip();
+    });
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnResizeDone, this, m_resizeTimer.GetId());
@@ -165,6 +179,8 @@ std::wstring CMainFrame::FrameTitle() const {
     app += L" 64-bit";
     if (!m_document) return app;
     std::wstring title = m_document->Title.empty() ? LoadResString(61443) : m_document->Title;
+    // A changed document says so in the title until it is saved.
+    if (!title.empty() && m_document->Modified) title += L" *";
     return title.empty() ? app : title + L" - " + app;
 }
 
@@ -553,7 +569,7 @@ void CMainFrame::FitStatusBar() {
     // A narrow window gives the bar more rows, so that every element shows.
     const int height = m_statusBar->HeightFor(GetClientSize().x);
     if (pane.min_size.y == height) return;
-    pane.MinSize(wxSize(-1, height)).BestSize(wxSize(-1, height));
+    pane.MinSize(wxSize(kStatusMinWidth, height)).BestSize(wxSize(GetClientSize().x, height));
     m_aui.Update();
 }
 

@@ -70,10 +70,9 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
     DestroyChildren();
     m_windows.clear();
     m_commands.clear();
-    m_pieces.clear();
+    m_slots.clear();
     for (const Element& e : Table()) Add(e);
     SetElementText(34886, userLevelName.empty() ? kNoLevelText : userLevelName);
-    SetMinSize(wxSize(-1, HeightFor(GetParent() ? GetParent()->GetClientSize().x : 800)));
     Arrange(GetClientSize().x, true);
     Thaw();
 }
@@ -81,7 +80,7 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
 namespace {
 constexpr int kGap = 2, kPad = 4, kRowGap = 2;
 
-wxSize PieceSize(const std::vector<wxWindow*>& windows) {
+wxSize SlotSize(const std::vector<wxWindow*>& windows) {
     wxSize size(0, 0);
     for (wxWindow* w : windows) {
         const wxSize best = w->GetBestSize();
@@ -94,12 +93,12 @@ wxSize PieceSize(const std::vector<wxWindow*>& windows) {
 
 int CVexoStatusBar::Arrange(int width, bool place) const {
     if (width <= 0) width = 1;
-    // Rows: pieces in order, a new row where the next one does not fit.
+    // Rows: slots in order, a new row where the next one does not fit.
     std::vector<std::vector<size_t>> rows(1);
     int used = kPad, extended = 0;
-    for (size_t i = 0; i < m_pieces.size(); ++i) {
-        const int w = PieceSize(m_pieces[i].Windows).x;
-        if (m_pieces[i].Extended) extended += w;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const int w = SlotSize(m_slots[i].Windows).x;
+        if (m_slots[i].Extended) extended += w;
         if (used + w > width - kPad && !rows.back().empty()) {
             rows.emplace_back();
             used = kPad;
@@ -111,14 +110,14 @@ int CVexoStatusBar::Arrange(int width, bool place) const {
     int y = kRowGap;
     for (const std::vector<size_t>& row : rows) {
         int h = 0;
-        for (size_t i : row) h = std::max(h, PieceSize(m_pieces[i].Windows).y);
+        for (size_t i : row) h = std::max(h, SlotSize(m_slots[i].Windows).y);
         if (place) {
             int x = kPad;
             for (size_t i : row) {
                 // On a single row the extended elements stand at the right.
-                if (oneRow && m_pieces[i].Extended && (i == 0 || !m_pieces[i - 1].Extended))
+                if (oneRow && m_slots[i].Extended && (i == 0 || !m_slots[i - 1].Extended))
                     x = std::max(x, width - kPad - extended);
-                for (wxWindow* w : m_pieces[i].Windows) {
+                for (wxWindow* w : m_slots[i].Windows) {
                     const wxSize best = w->GetBestSize();
                     w->SetSize(x + kGap, y + (h - best.y) / 2, best.x, best.y);
                     x += best.x + 2 * kGap;
@@ -143,8 +142,8 @@ void CVexoStatusBar::Add(const Element& e) {
     const std::wstring text = e.TextId ? Res(e.TextId) : (e.Text ? e.Text : L"");
     wxWindow* window = nullptr;
     wxWindow* focus = nullptr;
-    Piece piece;
-    piece.Extended = e.Extended;
+    Slot slot;
+    slot.Extended = e.Extended;
     switch (e.Type) {
     case Kind::Separator:
         window = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(1, 18), wxLI_VERTICAL);
@@ -157,7 +156,7 @@ void CVexoStatusBar::Add(const Element& e) {
     }
     case Kind::Edit:
     case Kind::SpinEdit: {
-        if (!label.empty()) piece.Windows.push_back(new wxStaticText(this, wxID_ANY, Wx(label)));
+        if (!label.empty()) slot.Windows.push_back(new wxStaticText(this, wxID_ANY, Wx(label)));
         if (e.Type == Kind::SpinEdit) {
             auto* spin = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width + 60, -1),
                                         wxSP_ARROW_KEYS, 0, 1000000, 0);
@@ -210,8 +209,8 @@ void CVexoStatusBar::Add(const Element& e) {
     }
     m_windows.push_back(window);
     m_commands.push_back(e.Command);
-    piece.Windows.push_back(window);
-    m_pieces.push_back(std::move(piece));
+    slot.Windows.push_back(window);
+    m_slots.push_back(std::move(slot));
 }
 
 wxWindow* CVexoStatusBar::FindElement(int command) const {

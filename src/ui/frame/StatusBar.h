@@ -56,13 +56,13 @@ private:
     void OnSize(wxSizeEvent& event);
     std::vector<wxWindow*> m_windows;
     std::vector<int> m_commands;
-    // Each element with its label, as one piece of a row; the extended
+    // Each element with its label, as one slot of a row; the extended
     // ones stand right on a single row.
-    struct Piece {
+    struct Slot {
         std::vector<wxWindow*> Windows;
         bool Extended = false;
     };
-    std::vector<Piece> m_pieces;
+    std::vector<Slot> m_slots;
 };
 
 }  // namespace lumora

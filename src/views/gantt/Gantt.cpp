@@ -75,6 +75,7 @@ bool CGANTT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
     if (!CTimeScale::Create(parent, id, pos, size, style)) return false;
     Bind(wxEVT_LEFT_DOWN, &CGANTT::OnMouseEvent, this);
     Bind(wxEVT_LEFT_UP, &CGANTT::OnMouseEvent, this);
+    Bind(wxEVT_LEFT_DCLICK, &CGANTT::OnMouseEvent, this);
     Bind(wxEVT_MOTION, &CGANTT::OnMouseEvent, this);
     CreateToolButtons();
     PositionToolButtons();

@@ -167,6 +167,9 @@ bool CGANTT::CanDrag(CBaseData* element) {
 void CGANTT::MouseDown(float x, float y) {
     SkipFirstMove = true;
     Pressed = true;
+    // The paints that the press and the moves cause keep the dragged
+    // element current.
+    PressStarted = true;
     DragStarted = false;
     SplitJustCreated = false;
     LastDragTime = 0;
@@ -355,6 +358,9 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
             if (CreateConstraintWithShift(t, time, true)) return;
             if (!IsLeaf(t)) return;
             if (time > t.Plan.Finish) time = t.Plan.Finish;
+            // Where the start already is, nothing changes and nothing is
+            // recorded.
+            if (time == t.GetStart()) return;
             if (!OrigTime) OrigTime = t.Plan.Start;
             BeginChange(t, kCaptionDrag, false);
             TimeValue oldStart = t.GetStart();
@@ -374,13 +380,14 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
         case DragFinish: {
             if (CreateConstraintWithShift(t, time, false)) return;
             if (!IsLeaf(t)) return;
+            if (time < t.GetStart()) time = t.GetStart();
+            if (time == t.Plan.Finish) return;
             if (!OrigTime) OrigTime = t.Plan.Finish;
             bool mustFinish = t.GetMustFinish() > 0;
             // The run derives the finish from the duration: the step keeps the
             // whole task list, so that undo restores both.
             BeginChange(t, mustFinish ? kCaptionFinish : kCaptionDrag, false);
             if (mustFinish) t.SetMustFinish(time, false);
-            if (time < t.GetStart()) time = t.GetStart();
             t.Plan.Finish = time;
             t.SetDuration(CPeriod(cal->GetWorkTime(t.GetStart(), time)), true, true);
             LiveUpdate(t);
@@ -390,8 +397,11 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
             if (!OrigTime) OrigTime = t.GetStart();
             std::vector<int> rows = Table ? Table->GetSelectedRows() : std::vector<int>{};
             bool several = rows.size() >= 2 && std::find(rows.begin(), rows.end(), HitRow) != rows.end();
-            BeginChange(t, kCaptionDrag, false);
             int64_t work = cal->GetWorkTime(t.GetStart(), time);
+            // A bar left where it stands changes nothing: no constraint is
+            // pinned and no step recorded.
+            if (work == 0) return;
+            BeginChange(t, kCaptionDrag, false);
             if (!several) {
                 MoveTaskBy(t, work);
             } else {
@@ -788,6 +798,7 @@ void CGANTT::MouseUp(float x, float y) {
     (void)y;
     if (!Pressed) return;
     Pressed = false;
+    PressStarted = false;
     CBaseData* element = CurrentObject;
     auto* t = dynamic_cast<CTask*>(element);
     IKeyboardState& keys = KeyboardState();
@@ -832,7 +843,9 @@ void CGANTT::MouseUp(float x, float y) {
 
 void CGANTT::OnMouseEvent(wxMouseEvent& event) {
     float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
-    if (event.LeftDown()) {
+    // A second press soon after a release comes as a double click: it
+    // presses all the same.
+    if (event.LeftDown() || event.LeftDClick()) {
         MouseDown(x, y);
         if (!HasCapture()) CaptureMouse();
     } else if (event.LeftUp()) {

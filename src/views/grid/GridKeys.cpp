@@ -301,6 +301,9 @@ void CGridTable::OnVScroll(int code, int position) {
             default: break;
         }
         RedrawTable();
+        // The chart beside the table shows the same rows: it scrolls along
+        // (the wheel, a pan, the keys as well as the scroll bar).
+        if (Companion) Companion->RedrawChart();
     }
     RepaintNow();
     if (Part) Part->UpdatePartScrollBars();

@@ -319,7 +319,10 @@ TEST_F(GanttDragTest, TheDatesShowBesideAFrameWhileTheOptionsAskForThem) {
     view.End = t->GetStart() + 18 * 86400;
     Paint();
     const float f = FinishX(t);
-    const float day = chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start);
+    // A working day's width on the chart (free time takes none): the move
+    // must change the finish for the drag to begin.
+    const float day = (f - chart->TimeToX(t->GetStart())) / static_cast<float>(t->GetDuration().Seconds / 28800.0);
+    ASSERT_GT(day, 1.0f);
     chart->MouseMove(f - 2, Mid(0), false);
     chart->MouseDown(f - 2, Mid(0));
     chart->MouseMove(f - 2, Mid(0), true);

@@ -1,0 +1,202 @@
+// What a planner meets in the first hour, done in the real program with the
+// real mouse and keys (see WindowHarness.h): the sample opens, the place
+// diagram is one click away, a bar's end dragged in small steps lengthens
+// its task in one undo step, a click on a bar changes nothing, and what is
+// saved opens again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/Calendar.h"
+#include "model/Task.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int64_t kDay = 86400;
+
+// The bar pixels of the sample's chart: planned bars run from cyan to
+// blue; nothing else in it is that colour.
+bool IsBarPixel(Rgb p) { return p.r < 60 && p.b > 190 && p.g > 0; }
+
+// The left and right end of the bar run on a line that starts within a
+// few pixels of x; -1, -1 when none.
+std::pair<int, int> BarRun(const Image& img, float xHint, int y) {
+    int x = static_cast<int>(std::lround(xHint));
+    int k = 0;
+    while (k <= 4 && !IsBarPixel(img.At(x + k, y))) ++k;
+    if (k > 4) return {-1, -1};
+    x += k;
+    auto barNear = [&](int from, int step) {
+        for (int d = 1; d <= 3; ++d)
+            if (IsBarPixel(img.At(from + step * d, y))) return d;
+        return 0;
+    };
+    int left = x, right = x;
+    while (const int d = barNear(left, -1)) left -= d;
+    while (const int d = barNear(right, 1)) right += d;
+    return {left, right};
+}
+
+// Whether the screen shows the bar from its start to its finish (within
+// the outline and rounding).
+bool BarShown(const Image& img, const Bar& bar, const Rect& chart) {
+    const float x1 = std::min(bar.x1, static_cast<float>(chart.Right() - 1));
+    const auto [left, right] = BarRun(img, bar.x0, bar.MidY());
+    return left >= 0 && std::abs(left - bar.x0) <= 3 && std::abs(right - x1) <= 3;
+}
+
+
+class FirstHour : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { screen = new Screen(1600, 1000); }
+    static void TearDownTestSuite() {
+        delete screen;
+        screen = nullptr;
+    }
+    static Screen* screen;
+};
+Screen* FirstHour::screen = nullptr;
+
+TEST_F(FirstHour, TheSampleShowsItsBarsAndThePlaceDiagramIsOneClickAway) {
+    Program lumora(*screen, "first-look");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const Image first = lumora.Screenshot("first-hour-window");
+    const PartInfo part = lumora.Part(0);
+    EXPECT_EQ(part.rowCount, 18);
+    int shown = 0;
+    for (const Bar& bar : part.bars) shown += BarShown(first, bar, part.chart);
+    EXPECT_EQ(shown, 18) << "every task's bar stands in its row";
+    EXPECT_FALSE(lumora.State().modified) << "opening and looking change nothing";
+
+    // The place diagram's tab lies on the screen, above the status bar,
+    // and one click on it shows the floors' flowlines.
+    const auto tab = lumora.FindWindow("wxToggleButton", L"Place");
+    ASSERT_TRUE(tab);
+    const auto bar = lumora.FindWindow("CVexoStatusBar");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(tab->rect.Inside({0, 0, screen->Width(), screen->Height()}));
+    EXPECT_LE(tab->rect.Bottom(), bar->rect.y) << "the tab lies above the status bar";
+    lumora.Click(tab->rect.Centre());
+    const PartInfo places = lumora.Part(0);
+    EXPECT_EQ(places.kind, 8);
+    const Image diagram = lumora.Screenshot("first-hour-place-diagram");
+    const std::vector<FlowLine> lines = lumora.Lines(0);
+    ASSERT_EQ(lines.size(), 18u);
+    // Each line differs from the diagram beside it at its start, its middle
+    // and its end (where TimeToX puts the task's start and finish), in
+    // both buildings.
+    int drawn = 0, buildingA = 0, buildingB = 0;
+    for (const FlowLine& l : lines) {
+        int marks = 0;
+        for (const float f : {0.1f, 0.5f, 0.9f}) {
+            const int x = static_cast<int>(l.x1 + (l.x2 - l.x1) * f), y = static_cast<int>(l.y1 + (l.y2 - l.y1) * f);
+            const Rgb at = diagram.At(x, y);
+            bool line = false;
+            for (int dy = -1; dy <= 1 && !line; ++dy)
+                line = diagram.At(x, y + dy).DistanceTo(diagram.At(x, y - 8)) > 60 &&
+                       diagram.At(x, y + dy).DistanceTo(diagram.At(x, y + 8)) > 60;
+            (void)at;
+            marks += line;
+        }
+        if (marks == 3) {
+            ++drawn;
+            (l.name.back() == L'1' || l.name.back() == L'2' || l.name.back() == L'3') &&
+                    l.name.find(L" A") != std::wstring::npos
+                ? ++buildingA
+                : ++buildingB;
+        }
+        EXPECT_NEAR(l.x1, lumora.XOf(0, l.start), 2.0f) << ToUtf8(l.name);
+    }
+    EXPECT_EQ(drawn, 18);
+    EXPECT_EQ(buildingA, 9);
+    EXPECT_EQ(buildingB, 9);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST_F(FirstHour, ABarsEndDraggedInTenMovesLengthensItsTaskInOneStepAndAClickChangesNothing) {
+    Program lumora(*screen, "drag-end");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    // A click on a bar makes it current and changes nothing.
+    const Bar clicked = lumora.BarOf(L"Concrete A2");
+    lumora.Click({static_cast<int>((clicked.x0 + clicked.x1) / 2), clicked.MidY()});
+    ProgramState state = lumora.State();
+    EXPECT_EQ(state.undo, 0) << "a click records no step";
+    EXPECT_FALSE(state.modified);
+
+    const Bar before = lumora.BarOf(L"Reinforcement A1");
+    const Bar successor = lumora.BarOf(L"Concrete A1");
+    const int y = before.MidY();
+    const int from = static_cast<int>(before.x1) - 2, to = from + 60;
+    lumora.Drag({from, y}, {to, y}, 10);
+    // The finish lands on the day that XToTime gives for the release point,
+    // at that day's end of work.
+    const int64_t released = lumora.TimeAt(0, to);
+    const Bar after = lumora.BarOf(L"Reinforcement A1");
+    const Image shot = lumora.Screenshot("first-hour-dragged-end");
+    EXPECT_EQ(after.start, before.start);
+    EXPECT_GT(after.finish, before.finish);
+    EXPECT_TRUE(BarShown(shot, after, lumora.Part(0).chart)) << "the bar is painted to its new end";
+    EXPECT_GT(lumora.BarOf(L"Concrete A1").start, successor.start) << "the successor follows";
+    state = lumora.State();
+    EXPECT_EQ(state.undo, 1) << "the drag is one step";
+    EXPECT_TRUE(state.modified);
+    EXPECT_NE(state.title.find(L'*'), std::wstring::npos) << "the title shows the change: " << ToUtf8(state.title);
+
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    CTask* task = TaskNamed(*saved, L"Reinforcement A1");
+    EXPECT_EQ(task->Plan.Finish, after.finish);
+    EXPECT_EQ(task->MustStart, 0) << "an end drag pins no start";
+    CCalendar* calendar = task->GetCalendar();
+    ASSERT_TRUE(calendar);
+    const int64_t dayEnd = released - released % kDay + kDay - 1;
+    EXPECT_EQ(after.finish, calendar->SubtractWorkTime(dayEnd, 0))
+        << "the finish is the end of work on the day under the mouse (" << released << ")";
+
+    // One undo gives the old finish back.
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.BarOf(L"Reinforcement A1").finish, before.finish);
+    EXPECT_EQ(lumora.BarOf(L"Concrete A1").start, successor.start);
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(TaskNamed(*saved, L"Reinforcement A1")->Plan.Finish, before.finish);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST_F(FirstHour, APressOnABarWithoutAMoveChangesNothingAndADragMovesIt) {
+    Program lumora(*screen, "drag-move");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const Bar before = lumora.BarOf(L"Formwork B1");
+    const Point middle{static_cast<int>((before.x0 + before.x1) / 2), before.MidY()};
+    // Press and release on the middle of the bar: no constraint, no step.
+    lumora.Drag(middle, middle, 1);
+    ProgramState state = lumora.State();
+    EXPECT_EQ(state.undo, 0);
+    EXPECT_FALSE(state.modified);
+    EXPECT_EQ(lumora.BarOf(L"Formwork B1").start, before.start);
+
+    lumora.Drag(middle, {middle.x + 60, middle.y}, 10);
+    const Bar after = lumora.BarOf(L"Formwork B1");
+    lumora.Screenshot("first-hour-moved-bar");
+    EXPECT_GT(after.start, before.start) << "the bar follows the mouse";
+    EXPECT_EQ(lumora.State().undo, 1);
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(TaskNamed(*saved, L"Formwork B1")->GetStart(), after.start);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+
+}  // namespace
+}  // namespace lumora::test::window
