@@ -198,5 +198,41 @@ TEST_F(FirstHour, APressOnABarWithoutAMoveChangesNothingAndADragMovesIt) {
 }
 
 
+// On a wide and on a small screen every element of the status bar lies on
+// the screen, inside the bar, clear of the others.
+TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1024, 700}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen screen(width, height);
+        Program lumora(screen, "status-" + std::to_string(width));
+        const fs::path file = lumora.CopyOfSample();
+        ASSERT_TRUE(lumora.Start(file));
+        lumora.Screenshot("first-hour-status-" + std::to_string(width));
+        const std::vector<WindowInfo> windows = lumora.Windows();
+        Rect bar;
+        int depth = -1;
+        for (const WindowInfo& w : windows)
+            if (w.cls == "CVexoStatusBar") bar = w.rect, depth = w.depth;
+        ASSERT_GT(bar.w, 0);
+        EXPECT_TRUE(bar.Inside({0, 0, width, height}));
+        std::vector<WindowInfo> elements;
+        for (const WindowInfo& w : windows)
+            if (w.depth == depth + 1 && w.rect.Overlaps(bar) && w.cls != "wxStaticLine") elements.push_back(w);
+        EXPECT_GE(elements.size(), 20u);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const WindowInfo& e = elements[i];
+            EXPECT_TRUE(e.rect.Inside(bar)) << e.cls << " " << ToUtf8(e.label) << " at " << e.rect.x << "," << e.rect.y;
+            for (size_t j = i + 1; j < elements.size(); ++j)
+                EXPECT_FALSE(e.rect.Overlaps(elements[j].rect)) << ToUtf8(e.label) << " and " << ToUtf8(elements[j].label);
+        }
+        for (const wchar_t* label : {L"2x", L"1/2x", L"Whole project", L"Today", L"Summary bar"}) {
+            const auto button = lumora.FindWindow("wxButton", label);
+            ASSERT_TRUE(button) << ToUtf8(label);
+            EXPECT_TRUE(button->rect.Inside(bar)) << ToUtf8(label);
+        }
+        EXPECT_EQ(lumora.Close(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test::window
