@@ -214,9 +214,10 @@ void CVexoWnd::OnMiddleDown(wxMouseEvent& event) {
 
 void CVexoWnd::OnMouseWheel(wxMouseEvent& event) {
     int flags = 0;
-    if (event.ShiftDown()) flags |= 0x4;
-    if (event.ControlDown()) flags |= 0x8;
-    if (!HandleMouseWheel(flags, event.GetWheelRotation(), event.GetPosition())) event.Skip();
+    if (event.ShiftDown()) flags |= kWheelShift;
+    if (event.ControlDown()) flags |= kWheelControl;
+    // The event's point is the window's own; the handlers take the screen's.
+    if (!HandleMouseWheel(flags, event.GetWheelRotation(), ClientToScreen(event.GetPosition()))) event.Skip();
 }
 
 }  // namespace lumora

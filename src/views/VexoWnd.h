@@ -48,7 +48,10 @@ public:
     // painting: windows that repaint together are all marked before the
     // one update that paints them.
     void Invalidate();
-    virtual bool HandleMouseWheel(int /*keyFlags*/, int /*delta*/, wxPoint /*point*/) { return false; }
+    // One notch of the wheel at a point on the screen, with the key flags
+    // below; true when handled.
+    static constexpr int kWheelShift = 0x4, kWheelControl = 0x8;
+    virtual bool HandleMouseWheel(int /*keyFlags*/, int /*delta*/, wxPoint /*screenPoint*/) { return false; }
 
     // --- Owners ---
     // The window's own view, else its view part's; null without both.

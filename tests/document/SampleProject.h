@@ -2,7 +2,8 @@
 // places, task pools instantiated as tasks on every floor and chained
 // through the floors, links between the work steps, resources with their
 // assignments, and a calendar with holidays. The application opens it as
-// samples/Sample.vxd.
+// samples/Sample.vxd. More buildings and floors make a larger site of the
+// same kind (buildings A, B, C ...).
 #pragma once
 
 #include "document/VexoDoc.h"
@@ -21,7 +22,7 @@
 
 namespace lumora::test {
 
-inline void BuildSampleProject(CVexoDoc& doc) {
+inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach = 3) {
     CProject* project = doc.GetProject(0);
     project->Code = L"SAMPLE";
     project->Name = L"Two buildings";
@@ -37,18 +38,19 @@ inline void BuildSampleProject(CVexoDoc& doc) {
     CPlaceArray& places = doc.GetPlaceArray();
     std::vector<CPlace*> floors;
     int placeId = 1;
-    for (const wchar_t* building : {L"A", L"B"}) {
+    for (int k = 0; k < buildings; ++k) {
+        const std::wstring building(1, static_cast<wchar_t>(L'A' + k));
         auto* b = static_cast<CPlace*>(places.NewElement());
         b->Id = placeId++;
         b->Code = building;
-        b->Name = Format(L"Building %s", building);
+        b->Name = L"Building " + building;
         // A root of its own: an insert after the last floor would make the
         // second building that floor's sibling.
         places.AppendRoot(b);
-        for (int f = 1; f <= 3; ++f) {
+        for (int f = 1; f <= floorsEach; ++f) {
             auto* floor = static_cast<CPlace*>(places.NewElement());
             floor->Id = placeId++;
-            floor->Code = Format(L"%s%d", building, f);
+            floor->Code = building + std::to_wstring(f);
             floor->Name = Format(L"Floor %d", f);
             floor->Parent = b;
             places.Insert(floor, nullptr, nullptr, false);

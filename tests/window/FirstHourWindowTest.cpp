@@ -198,6 +198,55 @@ TEST_F(FirstHour, APressOnABarWithoutAMoveChangesNothingAndADragMovesIt) {
 }
 
 
+// The bars of the rows a part shows that the screen shows in their rows;
+// the bars that lie right of the chart are not counted.
+int BarsShown(const Image& shot, const PartInfo& part, int& inChart) {
+    int shown = 0;
+    inChart = 0;
+    for (const Bar& bar : part.bars) {
+        if (bar.x0 < part.chart.x || bar.x0 > part.chart.Right() - 4) continue;
+        ++inChart;
+        shown += BarShown(shot, bar, part.chart);
+    }
+    return shown;
+}
+
+// The wheel and the right-button pan over the table of a site longer than
+// the screen move the chart's rows with the table's: every bar still
+// stands beside its own row.
+TEST_F(FirstHour, TheWheelAndThePanOverTheTableScrollTheChartWithTheRows) {
+    Program lumora(*screen, "wheel");
+    const fs::path file = lumora.Root() / "Site.vxd";
+    ASSERT_TRUE(WriteSite(file, 4, 5));
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo before = lumora.Part(0);
+    ASSERT_EQ(before.rowCount, 60);
+    ASSERT_LT(before.pageRows, 60) << "the table is longer than the screen";
+    const Row first = lumora.RowOf(L"Formwork A1");
+    lumora.Wheel({before.grid.x + 150, first.MidY() + 40}, -2);
+    PartInfo after = lumora.Part(0);
+    EXPECT_GT(after.topRow, before.topRow) << "the wheel scrolls the rows";
+    Image shot = lumora.Screenshot("first-hour-wheel");
+    int inChart = 0;
+    EXPECT_EQ(BarsShown(shot, after, inChart), inChart) << "the bars follow their rows";
+    EXPECT_GT(inChart, 10);
+    ASSERT_FALSE(after.rows.empty());
+    EXPECT_EQ(after.rows.front().index, after.topRow);
+    EXPECT_NEAR(after.rows.front().y, first.y, 1) << "the first row shown lies where the first row was";
+
+    // Dragging with the right button over the table pans the rows back.
+    const int top = after.topRow;
+    const Point at{after.grid.x + 150, after.rows.front().MidY() + 20};
+    lumora.Drag(at, {at.x, at.y + 120}, 8, 3);
+    after = lumora.Part(0);
+    EXPECT_LT(after.topRow, top) << "the pan scrolls the rows";
+    shot = lumora.Screenshot("first-hour-pan");
+    EXPECT_EQ(BarsShown(shot, after, inChart), inChart) << "the bars follow their rows";
+    EXPECT_GT(inChart, 10);
+    EXPECT_FALSE(lumora.State().modified) << "scrolling changes nothing";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 // On a wide and on a small screen every element of the status bar lies on
 // the screen, inside the bar, clear of the others.
 TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {

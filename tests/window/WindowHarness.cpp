@@ -20,6 +20,7 @@
 
 #include "app/DocumentWindow.h"
 #include "document/LockRecord.h"
+#include "document/SampleProject.h"
 #include "document/VexoDoc.h"
 #include "model/Project.h"
 #include "model/Task.h"
@@ -768,14 +769,22 @@ bool Program::Save() {
 
 // --- Documents ---
 
+namespace {
+// Documents opened and written by the tests ask nobody.
+ScriptedMessageHost& QuietHost() {
+    static ScriptedMessageHost quiet;
+    SetMessageHost(&quiet);
+    return quiet;
+}
+}  // namespace
+
 std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path) {
     // A copy of its own: the program may still hold the file.
     const fs::path copy = fs::temp_directory_path() / ("lumora-read-" + std::to_string(getpid()) + ".vxd");
     std::error_code ec;
     fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
     if (ec) return nullptr;
-    static ScriptedMessageHost quiet;
-    SetMessageHost(&quiet);
+    ScriptedMessageHost& quiet = QuietHost();
     // The views the file stores are read into view objects without windows.
     InstallStoredViews(true);
     auto doc = std::make_unique<CVexoDoc>();
@@ -789,6 +798,20 @@ std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path) {
     lock.replace_extension(".$vxd$");
     fs::remove(lock, ec);
     return opened ? std::move(doc) : nullptr;
+}
+
+bool WriteSite(const fs::path& path, int buildings, int floorsEach) {
+    QuietHost();
+    CVexoDoc doc;
+    BuildSampleProject(doc, buildings, floorsEach);
+    const std::wstring target = TextOf(path);
+    const bool saved = doc.DoSave(&target, true);
+    CVexoLockList::Instance().ReleaseAll();
+    fs::path lock = path;
+    lock.replace_extension(".$vxd$");
+    std::error_code ec;
+    fs::remove(lock, ec);
+    return saved;
 }
 
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {

@@ -262,6 +262,9 @@ private:
 // The document as a file holds it, opened without a window; null when the
 // file does not open.
 std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path);
+// A site of the sample's kind with more buildings and floors (a table
+// longer than the screen), written to `path`; false when it is not.
+bool WriteSite(const fs::path& path, int buildings, int floorsEach);
 // A task of a document's first project by its name; null when none.
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
 

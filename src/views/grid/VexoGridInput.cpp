@@ -231,13 +231,12 @@ void CVexoGrid::OnCharEvent(wxKeyEvent& event) {
 
 bool CVexoGrid::HandleMouseWheel(int keyFlags, int delta, wxPoint point) {
     if (m_chart && m_chart->IsShown() && m_chart->GetScreenRect().Contains(point)) {
-        const wxPoint local = m_chart->ScreenToClient(point);
-        return m_chart->HandleMouseWheel(keyFlags, delta, local);
+        return m_chart->HandleMouseWheel(keyFlags, delta, point);
     }
     const wxPoint client = ScreenToClient(point);
     GridMods mods;
-    mods.shift = (keyFlags & wxMOD_SHIFT) != 0;
-    mods.ctrl = (keyFlags & wxMOD_CONTROL) != 0;
+    mods.shift = (keyFlags & kWheelShift) != 0;
+    mods.ctrl = (keyFlags & kWheelControl) != 0;
     return HandleWheel(mods, delta, {static_cast<float>(client.x), static_cast<float>(client.y)});
 }
 
