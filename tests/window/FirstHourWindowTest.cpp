@@ -247,6 +247,53 @@ TEST_F(FirstHour, TheWheelAndThePanOverTheTableScrollTheChartWithTheRows) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The x of a column of the part's table by its field; -1 when none.
+int ColumnX(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return c.x + c.w / 2;
+    return -1;
+}
+
+// A name typed into the empty row under the last task makes a new task, in
+// one undo step, in the sample and in a new document.
+TEST_F(FirstHour, ANameTypedIntoTheEmptyRowAddsATask) {
+    for (const bool sample : {true, false}) {
+        SCOPED_TRACE(sample ? "the sample" : "a new document");
+        Program lumora(*screen, sample ? "new-row-sample" : "new-row-new");
+        const fs::path file = lumora.CopyOfSample();
+        ASSERT_TRUE(lumora.Start(sample ? file : fs::path()));
+        PartInfo part = lumora.Part(0);
+        const int rows = part.rowCount;
+        const int nameX = ColumnX(part, 14);
+        ASSERT_GT(nameX, 0);
+        // The empty row: one row height under the last row (or the first).
+        const int rowHeight = part.rows.empty() ? 18 : part.rows.back().h;
+        const int y = part.rows.empty() ? part.grid.y + 40 + rowHeight / 2 : part.rows.back().MidY() + rowHeight;
+        lumora.Click({nameX, y});
+        lumora.Type("Wall");
+        lumora.Key("Return");
+        part = lumora.Part(0);
+        lumora.Screenshot(sample ? "first-hour-new-row-sample" : "first-hour-new-row-new");
+        EXPECT_EQ(part.rowCount, rows + 1) << "the typed name makes a task";
+        bool found = false;
+        for (const Row& r : part.rows) found = found || r.name == L"Wall";
+        EXPECT_TRUE(found);
+        EXPECT_EQ(lumora.State().undo, 1) << "one step";
+        if (sample) {
+            ASSERT_TRUE(lumora.Save());
+            auto saved = ReadDocument(file);
+            ASSERT_TRUE(saved);
+            CTask* wall = TaskNamed(*saved, L"Wall");
+            ASSERT_TRUE(wall);
+            EXPECT_EQ(wall->Plan.Dur, CTask().Plan.Dur) << "a new task's own duration, not the project's";
+            EXPECT_EQ(lumora.Close(), 0);
+        } else {
+            // A new document would ask where to save it: the test drops it.
+            lumora.Kill();
+        }
+    }
+}
+
 // On a wide and on a small screen every element of the status bar lies on
 // the screen, inside the bar, clear of the others.
 TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {

@@ -234,6 +234,20 @@ public:
     // chart limits its rows to the visible time.
     bool LimitToVisibleTime = false;
 
+    // --- New elements ---
+    // The element of the first data row at or after a row, and of the last
+    // one before it; null when there is none.
+    CBaseHier* GetNextElement(int row);
+    CBaseHier* GetPrevElement(int row);
+    // Makes an element of the data type at the table's current row (tasks,
+    // pools, resources, places, areas, supply pools); answers it, null when
+    // none was made. Unless BatchFlag is set the new row becomes current
+    // and the central refresh runs.
+    CBaseData* OnInsertElement();
+    // The same for the table, which stores into the element and refreshes
+    // itself: the current row stays.
+    bool InsertElementAtCurrentRow() override;
+
 protected:
     // --- Window hooks of CVexoViewPart ---
     virtual bool HasWindowHandle() { return false; }

@@ -8,7 +8,9 @@
 #include "../../document/SampleProject.h"
 #include "../grid/GridFixture.h"
 #include "model/Calendar.h"
+#include "model/Place.h"
 #include "model/Project.h"
+#include "model/Task.h"
 #include "model/TaskArray.h"
 #include "model/core/Time.h"
 #include "model/TimeValue.h"
@@ -740,6 +742,86 @@ TEST(ViewPartCommands, TheDataTypeMenuOffersWhatTheUserLevelShowsAndSwitchesInOn
     EXPECT_TRUE(part.RunPartCommand(543)) << "refused, as handled";
     EXPECT_EQ(part.DataType, 1);
     EXPECT_EQ(table.GetRowCount(), doc.GetProject(0)->Tasks.GetSize());
+}
+
+// A new element at the current row, for each data type with a rule: in the
+// empty row under the last element it comes last, on an element's row it
+// goes before that element; one undo step, and the new row is current.
+TEST(ViewPartInsert, ANewElementGoesWhereTheCurrentRowIsInOneStep) {
+    struct Case {
+        int type;
+        bool onElement;
+    };
+    for (const Case c : {Case{DataType::Task, false}, Case{DataType::Task, true}, Case{DataType::TaskPool, false},
+                         Case{DataType::Resource, false}, Case{DataType::Place, false}, Case{DataType::Place, true}}) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.onElement ? " on an element" : " under the last"));
+        SamplePart sample;
+        CViewPartCore& part = sample.part;
+        CGridTable& table = sample.table;
+        part.DataType = c.type;
+        table.PrepareDataType(false);
+        part.RefreshGrid();
+        const int rows = table.GetRowCount();
+        auto* list = dynamic_cast<CHierArray*>(part.GetDataArray());
+        ASSERT_TRUE(list);
+        const int size = list->GetSize();
+        const int row = c.onElement ? 1 : rows;
+        CBaseData* before = c.onElement ? table.GetRowObject(row) : nullptr;
+        table.CurrentRow = row;
+        const int position = sample.doc.UndoPosition;
+        CBaseData* made = part.OnInsertElement();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(list->GetSize(), size + 1);
+        EXPECT_EQ(made->pArray, list);
+        EXPECT_EQ(table.GetRowCount(), rows + 1);
+        EXPECT_EQ(table.CurrentRow, row) << "the new row is current";
+        EXPECT_EQ(table.GetRowObject(row), made);
+        if (before) EXPECT_EQ(table.GetRowObject(row + 1), before);
+        EXPECT_EQ(sample.doc.UndoPosition, position + 1) << "one step";
+        sample.doc.Undo(1);
+        EXPECT_EQ(list->GetSize(), size) << "the undo takes it away";
+    }
+}
+
+// A part under a master of its own type makes the new element a child of
+// the master's current element; a new task takes the project's defaults but
+// neither its code nor its span.
+TEST(ViewPartInsert, AMasterGivesTheParentAndANewTaskIsATaskOfItsOwn) {
+    SamplePart sample;
+    CViewPartCore& part = sample.part;
+    part.DataType = DataType::Place;
+    sample.table.PrepareDataType(false);
+    part.RefreshGrid();
+    CViewPartCore master;
+    CGridTable masterTable;
+    master.Document = &sample.doc;
+    master.Standalone = true;
+    master.Table = &masterTable;
+    masterTable.Part = &master;
+    master.DataType = DataType::Place;
+    masterTable.PrepareDataType(false);
+    master.RefreshGrid();
+    auto* building = static_cast<CPlace*>(masterTable.GetRowObject(0));
+    ASSERT_TRUE(building);
+    masterTable.CurrentRow = 0;
+    part.MasterPart = &master;
+    part.RefreshGrid();
+    sample.table.CurrentRow = sample.table.GetRowCount();
+    auto* made = dynamic_cast<CPlace*>(part.OnInsertElement());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Parent, building);
+    part.MasterPart = nullptr;
+
+    part.DataType = DataType::Task;
+    sample.table.PrepareDataType(false);
+    part.RefreshGrid();
+    sample.table.CurrentRow = sample.table.GetRowCount();
+    auto* task = dynamic_cast<CTask*>(part.OnInsertElement());
+    ASSERT_TRUE(task);
+    CProject* project = sample.doc.GetProject(0);
+    EXPECT_TRUE(task->Code.empty()) << "the project's code is not the task's";
+    EXPECT_EQ(task->Plan.Dur, CTask().Plan.Dur) << "a new task's own duration";
+    EXPECT_EQ(task->CalendarId, project->GetSummaryTask()->CalendarId);
 }
 
 TEST(ViewPartSort, ADateKeyKeepingTheOutlineSortsAsTheRowComparison) {
