@@ -1,5 +1,6 @@
 # Refuses includes that go up a layer: platform <- model <- document <-
-# views <- ui <- app, with the model's core (values, time, texts and the
+# views <- ui <- app, and the ERP service's layer beside the views (above the
+# document, below ui), with the model's core (values, time, texts and the
 # work-time arithmetic) below the rest of the model, and window-system
 # headers only in platform/gui and the layers above the document.
 #
@@ -23,24 +24,27 @@ function(forbidden_for rel out_layer out_pattern)
   set(pattern "")
   if(rel MATCHES "^platform/gui/")
     set(layer "platform/gui")
-    set(pattern "^(model|document|views|ui|app)/")
+    set(pattern "^(model|document|views|erp|ui|app)/")
   elseif(rel MATCHES "^platform/")
     set(layer "platform")
-    set(pattern "^(platform/gui|model|document|views|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|model|document|views|erp|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^model/core/")
     set(layer "model/core")
     # The core stands on the platform and on itself alone; the rest of the
     # model is refused below.
-    set(pattern "^(platform/gui|document|views|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|document|views|erp|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^model/")
     set(layer "model")
-    set(pattern "^(platform/gui|document|views|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|document|views|erp|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^document/")
     set(layer "document")
+    set(pattern "^(platform/gui|views|erp|ui|app)/|^(${window_headers})/")
+  elseif(rel MATCHES "^erp/")
+    set(layer "erp")
     set(pattern "^(platform/gui|views|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^views/")
     set(layer "views")
-    set(pattern "^(ui|app)/")
+    set(pattern "^(erp|ui|app)/")
   elseif(rel MATCHES "^ui/")
     set(layer "ui")
     set(pattern "^app/")

@@ -38,6 +38,21 @@ set(cases
   "views/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
   "ui/Probe.cpp|#include \"views/grid/GridWnd.h\"|pass"
   "ui/Probe.cpp|#include \"app/VexoApp.h\"|fail"
+  "ui/Probe.cpp|#include \"erp/model/Task.h\"|pass"
+  "erp/model/Probe.h|#include \"document/VexoDoc.h\"|pass"
+  "erp/model/Probe.h|#include \"model/core/Time.h\"|pass"
+  "erp/model/Probe.cpp|#include <cpprest/json.h>|pass"
+  "erp/Probe.cpp|#include \"erp/model/Task.h\"|pass"
+  "erp/model/Probe.h|#include \"views/grid/GridWnd.h\"|fail"
+  "erp/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
+  "erp/Probe.cpp|#include \"app/VexoApp.h\"|fail"
+  "erp/Probe.cpp|#include \"platform/gui/Surface.h\"|fail"
+  "erp/model/Probe.cpp|#include <wx/string.h>|fail"
+  "platform/Probe.h|#include \"erp/model/Task.h\"|fail"
+  "model/Probe.h|#include \"erp/model/Task.h\"|fail"
+  "model/core/Probe.h|#include \"erp/model/Task.h\"|fail"
+  "document/Probe.cpp|#include \"erp/model/Task.h\"|fail"
+  "views/Probe.cpp|#include \"erp/model/Task.h\"|fail"
 )
 
 # Every case is a file of its own in one tree, checked in one run: each
