@@ -20,6 +20,8 @@
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/dataview.h>
+#include <wx/treelist.h>
 
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
@@ -99,6 +101,33 @@ std::wstring NameOf(CBaseData* object) {
     return text;
 }
 
+void CollectTrees(wxWindow* w, std::vector<wxTreeListCtrl*>& out) {
+    if (!w->IsShown()) return;
+    if (auto* tree = dynamic_cast<wxTreeListCtrl*>(w)) out.push_back(tree);
+    for (wxWindow* child : w->GetChildren()) CollectTrees(child, out);
+}
+
+void ListTree(wxTreeListCtrl* tree, std::ostream& out) {
+    wxDataViewCtrl* view = tree->GetDataView();
+    const wxPoint origin = view ? view->GetMainWindow()->GetScreenPosition() : wxPoint();
+    const wxTreeListItem selected = tree->GetSelection();
+    for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item)) {
+        int depth = 0;
+        for (wxTreeListItem up = tree->GetItemParent(item); up.IsOk() && up != tree->GetRootItem();
+             up = tree->GetItemParent(up))
+            ++depth;
+        wxRect r;
+        if (view) {
+            const wxDataViewItem shown(item.GetID());
+            r = view->GetItemRect(shown);
+            r.Offset(origin);
+        }
+        out << "item " << depth << " " << (tree->GetCheckedState(item) == wxCHK_CHECKED ? 1 : 0) << " "
+            << (selected.IsOk() && item == selected ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width << " "
+            << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+    }
+}
+
 class CWindowProbe : public wxEvtHandler {
 public:
     CWindowProbe(CVexoApp& app, fs::path dir) : m_app(app), m_dir(std::move(dir)), m_timer(this) {
@@ -172,6 +201,13 @@ private:
             int part = 0;
             in >> part;
             Lines(part, out);
+        } else if (what == "trees") {
+            std::vector<wxTreeListCtrl*> trees;
+            for (wxWindow* top : wxTopLevelWindows) CollectTrees(top, trees);
+            for (wxTreeListCtrl* tree : trees) {
+                out << "tree " << RectOf(tree) << "\n";
+                ListTree(tree, out);
+            }
         } else if (what == "state") {
             CMainFrame* frame = Frame();
             CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;

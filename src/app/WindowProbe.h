@@ -14,6 +14,8 @@
 //   x PART T        the screen x of time T in the part's chart
 //   lines PART      the flowlines of the part's place diagram
 //   state           the title, the modified mark and the undo and redo steps
+//   trees           the items of every shown tree list: depth, checked,
+//                   selected, rect and text
 #pragma once
 
 #include <string>

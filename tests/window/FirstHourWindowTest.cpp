@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/Calendar.h"
+#include "model/Place.h"
 #include "model/Task.h"
 #include "platform/Text.h"
 
@@ -292,6 +294,74 @@ TEST_F(FirstHour, ANameTypedIntoTheEmptyRowAddsATask) {
             lumora.Kill();
         }
     }
+}
+
+// The place cell's list of places: a click into the current place cell
+// opens the places as a tree with the task's place selected; Escape closes
+// it unchanged; a double click on another place moves the task there in
+// one undo step, and undo moves it back. (The last task: it can follow the
+// tasks of any floor.)
+TEST_F(FirstHour, ThePlaceCellsListShowsThePlaceAppliesAChoiceAndClosesOnEscape) {
+    Program lumora(*screen, "place-list");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    const int placeX = ColumnX(part, 27);
+    ASSERT_GT(placeX, 0);
+    const Row row = lumora.RowOf(L"Concrete B3");
+    // The name cell, then one cell right: the place cell is current, and a
+    // click into it opens its list (two clicks into it would make a double
+    // click, which opens the text editor).
+    lumora.Click({ColumnX(part, 14), row.MidY()});
+    lumora.Key("Right");
+    lumora.Click({placeX, row.MidY()});
+    std::vector<TreeItem> items = lumora.TreeItems();
+    const Image shot = lumora.Screenshot("first-hour-place-list");
+    ASSERT_EQ(items.size(), 8u) << "two buildings of three floors";
+    const TreeItem* selected = nullptr;
+    const TreeItem* other = nullptr;
+    for (const TreeItem& t : items) {
+        if (t.selected) selected = &t;
+        if (t.text == L"A1 Floor 1") other = &t;
+        EXPECT_FALSE(t.checked) << "a place is chosen, not checked";
+    }
+    ASSERT_TRUE(selected) << "the task's place is selected";
+    EXPECT_EQ(selected->text, L"B3 Floor 3");
+    EXPECT_EQ(selected->depth, 1) << "under its building";
+    ASSERT_TRUE(other);
+    // The selection shows: its row differs from an unselected row.
+    const Point at{selected->rect.x + selected->rect.w - 10, selected->rect.y + selected->rect.h / 2};
+    EXPECT_GT(shot.At(at.x, at.y).DistanceTo(shot.At(at.x, other->rect.y + other->rect.h / 2)), 60);
+
+    lumora.Key("Escape");
+    EXPECT_TRUE(lumora.TreeItems().empty()) << "Escape closes the list";
+    EXPECT_EQ(lumora.State().undo, 0) << "and changes nothing";
+
+    // Open it again (after the double-click time) and choose another place.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    lumora.Click({placeX, row.MidY()});
+    items = lumora.TreeItems();
+    ASSERT_EQ(items.size(), 8u);
+    for (const TreeItem& t : items)
+        if (t.text == L"A1 Floor 1") lumora.DoubleClick(t.rect.Centre());
+    lumora.Screenshot("first-hour-place-chosen");
+    EXPECT_TRUE(lumora.TreeItems().empty()) << "the choice closes the list";
+    EXPECT_EQ(lumora.State().undo, 1) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    CTask* task = TaskNamed(*saved, L"Concrete B3");
+    ASSERT_TRUE(task && task->GetPlace());
+    EXPECT_EQ(task->GetPlace()->Code, L"A1");
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    task = TaskNamed(*saved, L"Concrete B3");
+    ASSERT_TRUE(task && task->GetPlace());
+    EXPECT_EQ(task->GetPlace()->Code, L"B3") << "undo puts the task back";
+    EXPECT_EQ(lumora.Close(), 0);
 }
 
 // On a wide and on a small screen every element of the status bar lies on

@@ -670,6 +670,24 @@ ProgramState Program::State() {
     return s;
 }
 
+std::vector<TreeItem> Program::TreeItems() {
+    std::vector<TreeItem> out;
+    for (const std::string& line : Ask("trees")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word != "item") continue;
+        TreeItem t;
+        int checked = 0, selected = 0;
+        in >> t.depth >> checked >> selected >> t.rect.x >> t.rect.y >> t.rect.w >> t.rect.h;
+        t.checked = checked != 0;
+        t.selected = selected != 0;
+        t.text = W(Field(in, "text"));
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
 std::optional<WindowInfo> Program::FindWindow(const std::string& cls, const std::wstring& label,
                                               std::function<bool(const WindowInfo&)> also) {
     for (const WindowInfo& w : Windows()) {

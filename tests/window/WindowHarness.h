@@ -179,6 +179,14 @@ struct FlowLine {
     int64_t start = 0, finish = 0;
 };
 
+// An item of a shown tree list (the choice tree of a table cell).
+struct TreeItem {
+    int depth = 0;
+    bool checked = false, selected = false;
+    Rect rect;
+    std::wstring text;
+};
+
 struct ProgramState {
     std::wstring title;
     bool modified = false;
@@ -225,6 +233,9 @@ public:
     float XOf(int part, int64_t time);
     std::vector<FlowLine> Lines(int part);
     ProgramState State();
+    // The items of the shown tree lists, in tree order (empty when none is
+    // shown).
+    std::vector<TreeItem> TreeItems();
     // The shown window whose class ends with `cls` (and whose label is
     // `label` when given); nothing when none.
     std::optional<WindowInfo> FindWindow(const std::string& cls, const std::wstring& label = {},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/core/Types.h"
 
@@ -17,6 +18,18 @@ class CProject;
 class CTask;
 class CVexoDoc;
 struct CStyleRecord;
+
+// One item of a cell's choice tree, in tree order: its depth under the
+// top, its text and the element it stands for (null for a heading).
+struct ChoiceTreeItem {
+    int Depth = 0;
+    std::wstring Text;
+    CBaseData* Element = nullptr;
+    bool Checked = false;
+    bool Selected = false;
+    // The item shows its children.
+    bool Expanded = true;
+};
 
 class IGridViewPart {
 public:
@@ -65,6 +78,19 @@ public:
     virtual void UpdateViewParts() {}
     // Inserts an element at the current row; false when none was made.
     virtual bool InsertElementAtCurrentRow() { return false; }
+    // The choice tree of a cell whose field chooses an element of an
+    // outline (a task's place or task pool): false when the part has none
+    // for the field, and the table lists the field's choices itself.
+    virtual bool FillChoiceTree(int /*field*/, CBaseData* /*element*/, std::vector<ChoiceTreeItem>& /*items*/) {
+        return false;
+    }
+    // Carries out the choice of a tree item for the cell (its element may
+    // be null: with `mayInsert` a new element is made first); false when
+    // the part does nothing for the field.
+    virtual bool ApplyTreeChoice(int /*field*/, CBaseData* /*element*/, CBaseData* /*chosen*/, bool /*checked*/,
+                                 bool /*mayInsert*/) {
+        return false;
+    }
     // The current element of the table moved: the other parts follow it.
     virtual void CurrentElementChanged() {}
     // The part refuses edits; it may not insert an element here.

@@ -163,6 +163,9 @@ void CVexoGrid::CreateControls() {
     TreePopup = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);
     Tree = new wxTreeListCtrl(TreePopup, wxID_ANY, wxDefaultPosition, wxSize(300, 400), wxTL_CHECKBOX | wxTL_SINGLE);
     Tree->AppendColumn(wxEmptyString);
+    PickTree = new wxTreeListCtrl(TreePopup, wxID_ANY, wxDefaultPosition, wxSize(300, 400), wxTL_SINGLE);
+    PickTree->AppendColumn(wxEmptyString);
+    PickTree->Hide();
     TreePopup->SetClientSize(300, 400);
     CellEdit = new wxTextCtrl(this, IdCellEdit, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_NONE);
@@ -170,7 +173,7 @@ void CVexoGrid::CreateControls() {
 
     CreateViewFont();
     for (wxWindow* w : {static_cast<wxWindow*>(CellEdit), static_cast<wxWindow*>(ListCombo),
-                        static_cast<wxWindow*>(EditCombo), static_cast<wxWindow*>(Tree)})
+                        static_cast<wxWindow*>(EditCombo), static_cast<wxWindow*>(Tree), static_cast<wxWindow*>(PickTree)})
         if (ViewFont.IsOk()) w->SetFont(ViewFont);
 
     if (!(ExplicitArrayFlag && ExplicitArray)) {

@@ -133,7 +133,10 @@ public:
     CGridStyleCombo* StyleCombo = nullptr;
     std::unique_ptr<CGridMonth> Month;
     wxPopupTransientWindow* TreePopup = nullptr;
+    // Two trees in the popup, one shown at a time: with check boxes for
+    // fields that take several choices, without for fields that take one.
     wxTreeListCtrl* Tree = nullptr;
+    wxTreeListCtrl* PickTree = nullptr;
     wxBitmapButton* MenuButton = nullptr;
     wxBitmapButton* FilterButton = nullptr;
     wxBitmapButton* GroupButton = nullptr;
@@ -197,6 +200,12 @@ private:
     wxLongLong m_pressTime = 0;
     int m_resizeColumn = -1;
     int m_dropColumn = -1, m_dropRow = -1;
+    // The view part filled the open tree (its items carry elements).
+    bool m_partTree = false;
+    // Carries out the choice of the tree's selected item (the one a double
+    // click or Enter activates) and closes the tree.
+    void ChooseTreeItem(wxTreeListCtrl* tree);
+    void CloseTree();
     // The drags of the header and row-header zones.
     int m_moveColumn = -1;
     bool m_headerDrag = false;

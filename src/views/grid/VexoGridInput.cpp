@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/time.h>
 #include <wx/popupwin.h>
+#include <wx/dataview.h>
 #include <wx/treelist.h>
 
 #include <algorithm>
@@ -24,6 +25,12 @@
 namespace lumora {
 
 namespace {
+// The element a choice tree's item stands for.
+struct ChoiceElement : wxClientData {
+    explicit ChoiceElement(CBaseData* element) : Element(element) {}
+    CBaseData* Element;
+};
+
 // How far from a column's right edge the header starts a resize.
 constexpr int kResizeGrip = 5;
 
@@ -132,17 +139,21 @@ void CVexoGrid::BindInput() {
         ListCombo->Hide();
         SetFocus();
     });
-    // A checked entry stores the checked set; a double click stores the
-    // entry and closes the tree.
+    // A checked entry stores the checked set; a double click (or Enter)
+    // stores the entry and closes the tree; Escape closes it unchanged.
     Tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, [this](wxTreeListEvent&) { CommitCheckedTreeItems(); });
-    Tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent& e) {
-        if (GetCellDropDown(m_dropColumn, m_dropRow) == GridDropDown::Tree)
-            CommitChoice(Tree->GetItemText(e.GetItem()).ToStdWstring());
-        else
-            CommitCheckedTreeItems();
-        TreePopup->Dismiss();
-        SetFocus();
-    });
+    for (wxTreeListCtrl* tree : {Tree, PickTree}) {
+        tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this, tree](wxTreeListEvent& e) {
+            tree->Select(e.GetItem());
+            ChooseTreeItem(tree);
+        });
+        auto escape = [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_ESCAPE) CloseTree();
+            else e.Skip();
+        };
+        tree->Bind(wxEVT_KEY_DOWN, escape);
+        if (wxWindow* view = tree->GetDataView()) view->Bind(wxEVT_KEY_DOWN, escape);
+    }
     // The edit box hands the closing keys to the table; after F2 it keeps
     // the arrows and Tab for its caret.
     CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
@@ -461,34 +472,86 @@ bool CVexoGrid::OpenCellDropDown(int column, int row) {
         ListCombo->Popup();
         return true;
     }
-    // A tree: the checked entries are those the cell names.
-    Tree->DeleteAllItems();
-    std::vector<std::wstring> named;
-    for (size_t start = 0; start <= current.size();) {
-        const size_t end = std::min(current.find(L';', start), current.size());
-        std::wstring part = current.substr(start, end - start);
-        while (!part.empty() && part.front() == L' ') part.erase(0, 1);
-        if (!part.empty()) named.push_back(part);
-        start = end + 1;
+    // A tree. The part fills the trees of fields that choose an element of
+    // an outline; the others list the field's choices, the checked ones
+    // those the cell names.
+    std::vector<ChoiceTreeItem> items;
+    CBaseData* element = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
+    m_partTree = Part && Part->FillChoiceTree(GetColumnFieldId(column), element, items);
+    if (!m_partTree) {
+        std::vector<std::wstring> named;
+        for (size_t start = 0; start <= current.size();) {
+            const size_t end = std::min(current.find(L';', start), current.size());
+            std::wstring part = current.substr(start, end - start);
+            while (!part.empty() && part.front() == L' ') part.erase(0, 1);
+            if (!part.empty()) named.push_back(part);
+            start = end + 1;
+        }
+        for (const std::wstring& c : choices) {
+            ChoiceTreeItem item;
+            item.Text = c;
+            item.Checked = kind == GridDropDown::CheckTree &&
+                           std::any_of(named.begin(), named.end(), [&](const std::wstring& n) { return EqualsNoCase(n, c); });
+            item.Selected = EqualsNoCase(c, current);
+            items.push_back(item);
+        }
     }
-    const wxTreeListItem root = Tree->GetRootItem();
-    for (const std::wstring& c : choices) {
-        const wxTreeListItem item = Tree->AppendItem(root, wxString(c.c_str()));
-        if (kind == GridDropDown::CheckTree &&
-            std::any_of(named.begin(), named.end(), [&](const std::wstring& n) { return EqualsNoCase(n, c); }))
-            Tree->CheckItem(item);
-        if (EqualsNoCase(c, current)) Tree->Select(item);
+    wxTreeListCtrl* tree = kind == GridDropDown::CheckTree ? Tree : PickTree;
+    (kind == GridDropDown::CheckTree ? PickTree : Tree)->Hide();
+    tree->Show();
+    tree->DeleteAllItems();
+    std::vector<wxTreeListItem> parents{tree->GetRootItem()};
+    std::vector<std::pair<wxTreeListItem, bool>> made;
+    wxTreeListItem selected;
+    for (const ChoiceTreeItem& c : items) {
+        // An item stands under the last item one level above it.
+        parents.resize(std::min(static_cast<size_t>(std::max(c.Depth, 0)), parents.size() - 1) + 1);
+        const wxTreeListItem item = tree->AppendItem(parents.back(), wxString(c.Text.c_str()), -1, -1,
+                                                     c.Element ? new ChoiceElement(c.Element) : nullptr);
+        if (c.Checked && tree == Tree) tree->CheckItem(item);
+        if (c.Selected) selected = item;
+        parents.push_back(item);
+        made.emplace_back(item, c.Expanded);
+    }
+    // A parent is expanded once its children are in.
+    for (const auto& [item, expanded] : made)
+        if (expanded && tree->GetFirstChild(item).IsOk()) tree->Expand(item);
+    if (selected.IsOk()) {
+        tree->Select(selected);
+        tree->EnsureVisible(selected);
     }
     const wxSize size(400, static_cast<int>(h) + 300);
     TreePopup->SetClientSize(size);
-    Tree->SetSize(size);
+    tree->SetSize(size);
     const wxSize client = GetClientSize();
     int top = static_cast<int>(y + h / 2) - size.y / 2;
     top = std::max(0, std::min(top, client.y - size.y));
     const int left = std::max(0, std::min(static_cast<int>(x), client.x - size.x));
     TreePopup->Position(ClientToScreen(wxPoint(left, top)), wxSize(0, 0));
-    TreePopup->Popup();
+    TreePopup->Popup(tree);
     return true;
+}
+
+void CVexoGrid::ChooseTreeItem(wxTreeListCtrl* tree) {
+    const wxTreeListItem item = tree->GetSelection();
+    if (!item.IsOk() || m_dropColumn < 0) return;
+    const int column = m_dropColumn, row = m_dropRow;
+    const std::wstring text = tree->GetItemText(item).ToStdWstring();
+    auto* data = dynamic_cast<ChoiceElement*>(tree->GetItemData(item));
+    CloseTree();
+    if (m_partTree) {
+        CBaseData* element = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
+        if (Part && data) Part->ApplyTreeChoice(GetColumnFieldId(column), element, data->Element, true, true);
+    } else if (tree == PickTree) {
+        CommitChoice(text);
+    } else {
+        CommitCheckedTreeItems();
+    }
+}
+
+void CVexoGrid::CloseTree() {
+    if (TreePopup->IsShown()) TreePopup->Dismiss();
+    SetFocus();
 }
 
 void CVexoGrid::CommitChoice(const std::wstring& text) {

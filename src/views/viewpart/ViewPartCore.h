@@ -248,6 +248,10 @@ public:
     // itself: the current row stays.
     bool InsertElementAtCurrentRow() override;
 
+    // --- Choice trees of table cells (a task's place and task pool) ---
+    bool FillChoiceTree(int field, CBaseData* element, std::vector<ChoiceTreeItem>& items) override;
+    bool ApplyTreeChoice(int field, CBaseData* element, CBaseData* chosen, bool checked, bool mayInsert) override;
+
 protected:
     // --- Window hooks of CVexoViewPart ---
     virtual bool HasWindowHandle() { return false; }

@@ -12,6 +12,9 @@
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TaskArray.h"
+#include "model/TaskPool.h"
+#include "model/TaskPoolArray.h"
+#include "views/grid/GridHosts.h"
 #include "model/core/Time.h"
 #include "model/TimeValue.h"
 #include "platform/Resources.h"
@@ -822,6 +825,74 @@ TEST(ViewPartInsert, AMasterGivesTheParentAndANewTaskIsATaskOfItsOwn) {
     EXPECT_TRUE(task->Code.empty()) << "the project's code is not the task's";
     EXPECT_EQ(task->Plan.Dur, CTask().Plan.Dur) << "a new task's own duration";
     EXPECT_EQ(task->CalendarId, project->GetSummaryTask()->CalendarId);
+}
+
+// A task's pool and place cells list the outline with the task's own one
+// selected; a choice goes to every selected row in one undo step, the
+// task's own one again records nothing, and in the empty row the choice
+// makes the task first.
+TEST(ViewPartChoiceTree, TheTreeSelectsTheTasksOwnAndAChoiceIsOneStep) {
+    constexpr int kPool = 13, kPlace = 27, kName = 14;
+    SamplePart sample;
+    CViewPartCore& part = sample.part;
+    CGridTable& table = sample.table;
+    CVexoDoc& doc = sample.doc;
+    auto* first = static_cast<CTask*>(table.GetRowObject(0));
+    auto* second = static_cast<CTask*>(table.GetRowObject(1));
+    ASSERT_TRUE(first && second && first->TaskPool && first->TaskPool != second->TaskPool);
+    std::vector<ChoiceTreeItem> items;
+    EXPECT_FALSE(part.FillChoiceTree(kName, first, items)) << "a name is typed, not chosen";
+    ASSERT_TRUE(part.FillChoiceTree(kPool, first, items));
+    ASSERT_EQ(items.size(), static_cast<size_t>(doc.TaskPools().GetSize()));
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ChoiceTreeItem& i) { return i.Selected; }), 1);
+    for (const ChoiceTreeItem& i : items)
+        if (i.Selected) EXPECT_EQ(i.Element, first->TaskPool);
+    ASSERT_TRUE(part.FillChoiceTree(kPlace, first, items));
+    ASSERT_EQ(items.size(), static_cast<size_t>(doc.GetPlaceArray().GetSize()));
+    EXPECT_EQ(items[0].Depth, 0);
+    EXPECT_EQ(items[1].Depth, 1) << "a floor under its building";
+    for (const ChoiceTreeItem& i : items) EXPECT_EQ(i.Selected, i.Element == first->GetPlace()) << i.Text;
+
+    // Both rows selected: the second's pool goes to both in one step.
+    CTaskPool* const firstPool = first->TaskPool;
+    CTaskPool* const secondPool = second->TaskPool;
+    table.CurrentRow = 0;
+    table.Selection = {0, 0, 0, 1};
+    const int position = doc.UndoPosition;
+    ASSERT_TRUE(part.ApplyTreeChoice(kPool, first, secondPool, true, false));
+    EXPECT_EQ(first->TaskPool, secondPool);
+    EXPECT_EQ(second->TaskPool, secondPool);
+    EXPECT_EQ(doc.UndoPosition, position + 1);
+    doc.Undo(1);
+    first = static_cast<CTask*>(table.GetRowObject(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->TaskPool->Code, firstPool->Code) << "the undo puts it back";
+
+    // The task's own pool again: nothing is recorded.
+    table.Selection = {0, 0, 0, 0};
+    const int unchanged = doc.UndoPosition;
+    ASSERT_TRUE(part.ApplyTreeChoice(kPool, first, first->TaskPool, true, false));
+    EXPECT_EQ(doc.UndoPosition, unchanged);
+
+    // The empty row under the last task: a place chosen there makes a task
+    // on that place.
+    CTaskArray& tasks = doc.GetProject(0)->Tasks;
+    const int count = tasks.GetSize();
+    const int rows = table.GetRowCount();
+    table.CurrentRow = rows;
+    table.Selection = {0, rows, 0, rows};
+    CPlace* floor = nullptr;
+    for (int i = 0; i < doc.GetPlaceArray().GetSize() && !floor; ++i) {
+        auto* p = static_cast<CPlace*>(doc.GetPlaceArray().GetAt(i));
+        if (p->Parent) floor = p;
+    }
+    ASSERT_TRUE(floor);
+    ASSERT_TRUE(part.ApplyTreeChoice(kPlace, nullptr, floor, true, true));
+    EXPECT_EQ(tasks.GetSize(), count + 1);
+    auto* made = dynamic_cast<CTask*>(table.GetRowObject(rows));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetPlace(), floor);
+    EXPECT_EQ(doc.UndoPosition, unchanged + 1) << "the new task and its place are one step";
 }
 
 TEST(ViewPartSort, ADateKeyKeepingTheOutlineSortsAsTheRowComparison) {
