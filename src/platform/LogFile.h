@@ -9,6 +9,11 @@
 
 namespace lumora {
 
+// UTF-16 little-endian bytes without a byte-order mark, whatever the
+// machine's order; an odd last byte is dropped.
+std::string ToUtf16LeBytes(std::wstring_view text);
+std::wstring FromUtf16LeBytes(std::string_view bytes);
+
 class CLogFile {
 public:
     CLogFile() = default;

@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "platform/LogFile.h"
 #include "platform/Text.h"
 
 using namespace lumora;
@@ -47,6 +48,10 @@ TEST(Encodings, RoundTripsKeepEveryCharacter) {
     EXPECT_EQ(FromUtf16(u16), text);
     // The non-BMP character takes a surrogate pair.
     EXPECT_EQ(u16.size(), text.size() + 1);
+    // Little-endian bytes, low byte first, without a mark.
+    EXPECT_EQ(ToUtf16LeBytes(L"A€🏗"), std::string("A\0\xac\x20\x3c\xd8\xd7\xdf", 8));
+    EXPECT_EQ(FromUtf16LeBytes(ToUtf16LeBytes(text)), text);
+    EXPECT_EQ(FromUtf16LeBytes(std::string("A\0B", 3)), L"A");
     EXPECT_EQ(FromCp1252("\x80 \xe4"), L"€ ä");
     EXPECT_EQ(ToCp1252(L"€ ä"), "\x80 \xe4");
     // Bad UTF-8 becomes replacement characters, nothing is lost after it.
