@@ -1,8 +1,9 @@
 # Refuses includes that go up a layer: platform <- model <- document <-
-# views <- ui <- app, and the ERP service's layer beside the views (above the
-# document, below ui), with the model's core (values, time, texts and the
-# work-time arithmetic) below the rest of the model, and window-system
-# headers only in platform/gui and the layers above the document.
+# views <- ui <- app, and the layers of the ERP service and of the server
+# projects beside the views and each other (above the document, below ui),
+# with the model's core (values, time, texts and the work-time arithmetic)
+# below the rest of the model, and window-system headers only in
+# platform/gui, views, ui and app.
 #
 # Script mode: cmake -DROOT=<folder that holds the layers> -DDIR=<folder to
 # check> [-DSTAMP=<file written when clean>] -P CheckIncludes.cmake
@@ -24,27 +25,30 @@ function(forbidden_for rel out_layer out_pattern)
   set(pattern "")
   if(rel MATCHES "^platform/gui/")
     set(layer "platform/gui")
-    set(pattern "^(model|document|views|erp|ui|app)/")
+    set(pattern "^(model|document|views|erp|server|ui|app)/")
   elseif(rel MATCHES "^platform/")
     set(layer "platform")
-    set(pattern "^(platform/gui|model|document|views|erp|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|model|document|views|erp|server|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^model/core/")
     set(layer "model/core")
     # The core stands on the platform and on itself alone; the rest of the
     # model is refused below.
-    set(pattern "^(platform/gui|document|views|erp|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|document|views|erp|server|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^model/")
     set(layer "model")
-    set(pattern "^(platform/gui|document|views|erp|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|document|views|erp|server|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^document/")
     set(layer "document")
-    set(pattern "^(platform/gui|views|erp|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|views|erp|server|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^erp/")
     set(layer "erp")
-    set(pattern "^(platform/gui|views|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|views|server|ui|app)/|^(${window_headers})/")
+  elseif(rel MATCHES "^server/")
+    set(layer "server")
+    set(pattern "^(platform/gui|views|erp|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^views/")
     set(layer "views")
-    set(pattern "^(erp|ui|app)/")
+    set(pattern "^(erp|server|ui|app)/")
   elseif(rel MATCHES "^ui/")
     set(layer "ui")
     set(pattern "^app/")

@@ -37,9 +37,11 @@ function(lumora_check_includes name dir)
 endfunction()
 
 # One test program per layer, run by ctest. DISPLAY programs run under
-# xvfb-run, so that windows can be made and painted without a screen.
+# xvfb-run, so that windows can be made and painted without a screen; a
+# LAUNCHER command runs the program as its last arguments (a program that
+# needs a server of its own beside it).
 function(lumora_test_program name dir)
-  cmake_parse_arguments(T "DISPLAY" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "" "EXCLUDE;LAUNCHER" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(sub ${T_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
@@ -52,6 +54,8 @@ function(lumora_test_program name dir)
   target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
   if(T_DISPLAY)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
+  elseif(T_LAUNCHER)
+    add_test(NAME ${name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${name}> --gtest_brief=1)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()

@@ -161,6 +161,10 @@ const std::vector<SettingSpec>& Rows() {
          true},
         {L"QumoUseProxy", K::Flag, 0, nullptr, [](CVexoApp& a) { return Ptr(a.Data().QumoUseProxy); }, nullptr, nullptr,
          true},
+        // A site's setting (the machine-wide values may hold it): read, not
+        // written back.
+        {L"QumoRootCertificate", K::Text, 0, L"", [](CVexoApp& a) { return Ptr(a.Data().QumoRootCertificate); },
+         nullptr, nullptr, false},
         {L"MirvoLogin", K::Custom, 0, L"", nullptr,
          [](CVexoApp& a, const SettingSpec& r) { a.Data().MirvoLogin = a.Profile().GetString(r.Name); },
          [](CVexoApp& a, const SettingSpec& r) {

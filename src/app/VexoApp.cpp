@@ -32,6 +32,7 @@
 #include "platform/SecretStore.h"
 #include "platform/Text.h"
 #include "platform/VexoCrypt.h"
+#include "server/OpenQumo.h"
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
@@ -84,6 +85,9 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
 
 CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Options()), m_cmdInfo(this) {
     g_app = this;
+    // Documents ask the project server through the program's settings.
+    m_serverLink = std::make_unique<CQumoDocumentLink>();
+    SetServerProjectLink(m_serverLink.get());
     m_appCommands.On(57600, [this] { OnFileNew(); });
     m_appCommands.On(57601, [this] { OnFileOpen(); });
     for (const CLanguageRow& row : Languages())
@@ -107,6 +111,7 @@ CVexoApp::~CVexoApp() {
     m_Models.clear();
     SetLogWriter(nullptr);
     if (m_services.Messages) SetMessageHost(nullptr);
+    if (ServerProjectLink() == m_serverLink.get()) SetServerProjectLink(nullptr);
     if (g_app == this) g_app = nullptr;
     m_pData->UserLevelGate = nullptr;
     if (m_pData->Host == m_optionsHost.get()) m_pData->Host = nullptr;

@@ -31,6 +31,7 @@ class CVexoDoc;
 class IAppUi;
 class IMainFrame;
 class IMessageHost;
+class IServerProjectLink;
 class IOptionsHost;
 
 class IProfile;
@@ -317,6 +318,7 @@ private:
     std::unique_ptr<IProfile> m_ownProfile;
     std::unique_ptr<IAppUi> m_ownUi;
     std::unique_ptr<IMessageHost> m_ownMessages;
+    std::unique_ptr<IServerProjectLink> m_serverLink;
     std::unique_ptr<ISecretStore> m_ownSecrets;
     std::unique_ptr<IOptionsHost> m_optionsHost;
     bool m_ownServices = false;

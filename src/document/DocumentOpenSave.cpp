@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "document/RecentFileList.h"
+#include "document/ServerProjectLink.h"
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
@@ -510,15 +511,24 @@ bool CVexoDoc::OnFileSaveAs() {
         ReadOnly = wasReadOnly;
         return false;
     }
-    // The document is writable again under its new name.
+    // The document is writable again under its new name, a local file that
+    // no longer needs the server project's reservation.
     OpenedFromBackup = false;
+    ReleaseServerProject();
     if (!MultiProject) TakeLock(PathName);
     return true;
 }
 
 // --- Closing ---
 
+void CVexoDoc::ReleaseServerProject() {
+    if (!HoldsServerReservation) return;
+    HoldsServerReservation = false;
+    if (IServerProjectLink* link = ServerProjectLink()) link->Release(*this);
+}
+
 void CVexoDoc::OnCloseDocument() {
+    ReleaseServerProject();
     if (!ReadOnly) {
         CVexoLockList& locks = CVexoLockList::Instance();
         locks.Release(PathName);

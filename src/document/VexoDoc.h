@@ -352,8 +352,12 @@ public:
     // last) is restored.
     void DeleteSnapshot(int index);
 
-    // Gives up the locks of the document and its project files and empties it.
+    // Gives up the locks of the document and its project files and the
+    // reservation of its server project, and empties it.
     virtual void OnCloseDocument();
+    // Ends the reservation of the document's server project when the
+    // document holds it (through the installed server link).
+    void ReleaseServerProject();
     // Takes (or gives up) the lock of the document's path. With another
     // holder its record is copied to `record`; `found` tells whether the
     // lock was taken.
@@ -534,6 +538,9 @@ public:
     std::wstring ServerProjectIdText;
     int32_t ServerProjectId = 0;
     bool FromServer = false;
+    // The document holds the reservation of its server project: closing it,
+    // or saving it as a local file, ends the reservation.
+    bool HoldsServerReservation = false;
     std::wstring ServerLogin;
     std::wstring ServerDatabase;
     CVexoDoc* MergeTarget = nullptr;
@@ -658,8 +665,9 @@ protected:
     virtual void StoreFormControls(CVexoArchive& /*ar*/) {}
     virtual void LoadFormControls(CVexoArchive& ar, uint32_t count);
     // The project server's time stamp of a server project ("%Y-%m-%dT%H:%M:%S");
-    // empty when the server cannot be asked.
-    virtual std::wstring ServerTimeStampOf(const std::wstring& /*projectId*/) { return std::wstring(); }
+    // empty when the server cannot be asked. The installed server link
+    // answers it.
+    virtual std::wstring ServerTimeStampOf(const std::wstring& projectId);
     // After a load: the lookup indexes (the registers).
     virtual void RebuildLookupIndexes() { RebuildLookupIndexes(0, -1); }
     // The overload periods of a resource: the periods of its Overload kind

@@ -171,6 +171,9 @@ struct COptionValues : CValueOptions {
     bool QumoUseWinLogin = false;
     bool QumoUseProxy = false;
     std::wstring QumoProxyServer, QumoProxyPort, QumoProxyLogin, QumoProxyPassword;
+    // The certificate authorities of the project server's certificate (a
+    // file); empty: the system's.
+    std::wstring QumoRootCertificate;
     std::wstring MirvoConnection1, MirvoConnection2, MirvoConnection3;
     std::wstring MirvoLogin, MirvoPassword, MirvoCompany;
     bool MirvoSaveLogin = true;

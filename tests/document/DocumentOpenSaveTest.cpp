@@ -17,6 +17,7 @@
 
 #include "DocumentFixture.h"
 #include "document/RecentFileList.h"
+#include "document/ServerProjectLink.h"
 #include "model/core/TextUtil.h"
 #include "platform/CompoundFile.h"
 #include "platform/FileLock.h"
@@ -705,6 +706,72 @@ TEST_F(DocumentOpenSaveTest, OpeningOffersToCreateTheMissingPools) {
             EXPECT_EQ(roof->TaskPool->Name, L"Roof truss");
         }
         doc.OnCloseDocument();
+    }
+}
+
+// A server link that records what documents ask of it.
+struct RecordingServerLink : IServerProjectLink {
+    RecordingServerLink() { SetServerProjectLink(this); }
+    ~RecordingServerLink() override { SetServerProjectLink(nullptr); }
+    std::wstring TimeStampOf(const std::wstring& id) override {
+        asked.push_back(id);
+        return L"2025-03-04T05:06:07";
+    }
+    void Release(CVexoDoc& doc) override { released.push_back(doc.ServerProjectIdText); }
+    std::vector<std::wstring> asked, released;
+};
+
+TEST_F(DocumentOpenSaveTest, AServerProjectsReservationEndsOnceWithItsCloseOrItsLocalSave) {
+    RecordingServerLink link;
+    // Closing ends the reservation that the document holds, once.
+    CVexoDoc held;
+    held.ServerProjectIdText = L"41";
+    held.HoldsServerReservation = true;
+    held.OnCloseDocument();
+    held.OnCloseDocument();
+    EXPECT_EQ(link.released, std::vector<std::wstring>{L"41"});
+    EXPECT_FALSE(held.HoldsServerReservation);
+    // A document without the reservation has nothing to end.
+    CVexoDoc other;
+    other.ServerProjectIdText = L"42";
+    other.OnCloseDocument();
+    EXPECT_EQ(link.released.size(), 1u);
+    // Saved as a local file, the document lets the reservation go; a save
+    // that did not happen keeps it.
+    CVexoDoc saved;
+    Fill(saved);
+    saved.ServerProjectIdText = L"43";
+    saved.HoldsServerReservation = true;
+    AnswerSaveAs(L"");
+    EXPECT_FALSE(saved.OnFileSaveAs());
+    EXPECT_TRUE(saved.HoldsServerReservation);
+    AnswerSaveAs(dir.File("local.vxd"));
+    ASSERT_TRUE(saved.OnFileSaveAs());
+    EXPECT_EQ(link.released, (std::vector<std::wstring>{L"41", L"43"}));
+    saved.OnCloseDocument();
+    EXPECT_EQ(link.released.size(), 2u);
+}
+
+TEST_F(DocumentOpenSaveTest, AServerProjectsFileAsksTheLinkForTheServersTimeStamp) {
+    struct Case {
+        bool link;
+        const wchar_t* stored;
+        bool unchanged;
+    };
+    for (const Case c : {Case{true, L"2025-03-04T05:06:07", true}, Case{true, L"2025-03-04T05:06:08", false},
+                         Case{false, L"2025-03-04T05:06:07", false}}) {
+        std::unique_ptr<RecordingServerLink> link;
+        if (c.link) link = std::make_unique<RecordingServerLink>();
+        CVexoDoc doc;
+        doc.PropertyRecord.SetProperty(L"QumoPROJLogin", L"planner");
+        doc.PropertyRecord.SetProperty(L"QumoPROJDB", L"db.example");
+        doc.PropertyRecord.SetProperty(L"QumoPROJID", L"7");
+        doc.PropertyRecord.SetProperty(L"QumoTimeStamp", c.stored);
+        doc.ReadServerKeys();
+        EXPECT_EQ(doc.ServerCopyUnchanged, c.unchanged) << c.stored << " link " << c.link;
+        if (link) {
+            EXPECT_EQ(link->asked, std::vector<std::wstring>{L"7"});
+        }
     }
 }
 
