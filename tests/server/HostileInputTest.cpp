@@ -54,7 +54,7 @@ TEST_F(HostileInputTest, AProjectIdWithAStatementMatchesNoProjectAndChangesNothi
     CQumoPlanService* service = session->GetPlanService();
     ASSERT_TRUE(service);
     ScriptedMessageHost host;
-    for (const wchar_t* id : {L"1; DROP TABLE qumo.projects", L"1 OR 1=1", L"1' OR '1'='1", L"0x1", L"-1"}) {
+    for (const wchar_t* id : {L"1; DROP TABLE projects", L"1; DROP TABLE qumo.projects", L"1 OR 1=1", L"1' OR '1'='1", L"0x1", L"-1"}) {
         SCOPED_TRACE(ToUtf8(id));
         std::wstring stamp = L"left over";
         GetQumoProjectTimeStamp(id, stamp, PlannerA());
