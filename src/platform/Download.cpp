@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/CurlTransfer.h"
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
@@ -18,26 +19,6 @@ namespace {
 
 std::mutex g_settingsMutex;
 DownloadSettings g_settings;
-
-constexpr const char* kUserAgent = "InetURL/1.0";
-
-bool StartLibrary() {
-    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return started;
-}
-
-bool IsHttps(const std::string& url) {
-    if (url.size() < 9) return false;
-    std::string scheme = url.substr(0, 8);
-    for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return scheme == "https://";
-}
-
-bool HasControlCharacters(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return true;
-    return false;
-}
 
 // Where the body goes: memory or an open file, never more than the limit.
 struct Sink {
@@ -74,30 +55,24 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 // One transfer; true only for a complete body with a 2xx status.
 bool Fetch(const std::string& url, Sink& sink, const DownloadSettings& s) {
-    if (!IsHttps(url) || HasControlCharacters(url)) return false;
-    CURL* curl = curl_easy_init();
-    if (!curl) return false;
+    if (!curl::IsHttps(url) || curl::HasControlCharacters(url)) return false;
+    CURL* handle = curl_easy_init();
+    if (!handle) return false;
     struct curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: max-age=0");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!s.CaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, s.CaFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, s.ConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.TimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.MaxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl::TransferLimits limits;
+    limits.CaFile = s.CaFile;
+    limits.ConnectTimeoutSeconds = s.ConnectTimeoutSeconds;
+    limits.TimeoutSeconds = s.TimeoutSeconds;
+    limits.MaxBytes = s.MaxBytes;
+    curl::ApplyCheckedSettings(handle, limits, 5);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl_easy_perform(handle);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(handle);
     curl_slist_free_all(headers);
     return code == CURLE_OK && status >= 200 && status < 300 && !sink.tooLarge && !sink.writeFailed;
 }
@@ -140,7 +115,7 @@ void SetDownloadSettings(const DownloadSettings& settings) {
 }
 
 int DownloadFile(const std::wstring& serverName, const std::wstring& localName, bool useHttpAddress) {
-    if (!StartLibrary()) return NoLibrary();
+    if (!curl::StartLibrary()) return NoLibrary();
     DownloadSettings s;
     {
         std::lock_guard<std::mutex> lock(g_settingsMutex);
@@ -173,7 +148,7 @@ int DownloadFile(const std::wstring& serverName, const std::wstring& localName, 
 }
 
 int DownloadText(const std::wstring& serverName, std::wstring& text) {
-    if (!StartLibrary()) return NoLibrary();
+    if (!curl::StartLibrary()) return NoLibrary();
     DownloadSettings s;
     {
         std::lock_guard<std::mutex> lock(g_settingsMutex);
