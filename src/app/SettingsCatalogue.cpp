@@ -5,6 +5,7 @@
 
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
+#include "erp/ServiceConnection.h"
 #include "model/core/Time.h"
 #include "model/VexoData.h"
 #include "platform/Profile.h"
@@ -78,10 +79,22 @@ const std::vector<SettingSpec>& Rows() {
              if (!v.empty()) a.m_strDlgDateFmt = v;
          },
          nullptr, false},
-        {L"MirvoURL", K::Text, 0, L"https://login.mirvo.example/connect/token", [](CVexoApp& a) { return Ptr(a.m_strMirvoURL); },
+        // The ERP service's hosts (plain host names) and how its identity
+        // host knows the program; deployment settings, never written back.
+        {L"MirvoURL", K::Text, 0, L"login.mirvo.example", [](CVexoApp& a) { return Ptr(a.m_strMirvoURL); }, nullptr,
+         nullptr, false},
+        {L"MirvoTenantURL", K::Text, 0, L"api.mirvo.example", [](CVexoApp& a) { return Ptr(a.m_strMirvoTenantURL); },
          nullptr, nullptr, false},
-        {L"MirvoTenantURL", K::Text, 0, L"https://api.mirvo.example", [](CVexoApp& a) { return Ptr(a.m_strMirvoTenantURL); },
+        {L"MirvoRealm", K::Text, 0, L"mirvo", [](CVexoApp& a) { return Ptr(a.m_strMirvoRealm); }, nullptr, nullptr,
+         false},
+        {L"MirvoClientId", K::Text, 0, L"ytmib-jefrpr-crzowkzdyna", [](CVexoApp& a) { return Ptr(a.m_strMirvoClientId); },
          nullptr, nullptr, false},
+        {L"MirvoOrigin", K::Text, 0, L"http://localhost:8080", [](CVexoApp& a) { return Ptr(a.m_strMirvoOrigin); },
+         nullptr, nullptr, false},
+        // A site's own certificate authority for the service, trusted in
+        // place of the system's; empty: the system's.
+        {L"MirvoCAFile", K::Text, 0, L"", [](CVexoApp& a) { return Ptr(a.m_strMirvoCaFile); }, nullptr, nullptr,
+         false},
         {L"AutoSaveInterval", K::Int, 300, nullptr, [](CVexoApp& a) { return Ptr(a.Data().AutoSavePeriod); }, nullptr,
          nullptr, true},
         {L"AutoSaveOn", K::Flag, 0, nullptr, [](CVexoApp& a) { return Ptr(a.Data().EnableAutoSave); }, nullptr, nullptr,
@@ -241,6 +254,15 @@ void CVexoApp::ReadSettings() {
             break;
         }
     }
+    // What the ERP commands read of them.
+    erp::ServiceSettings service;
+    service.IdentityHost = m_strMirvoURL;
+    service.ApiHost = m_strMirvoTenantURL;
+    service.Realm = m_strMirvoRealm;
+    service.ClientId = m_strMirvoClientId;
+    service.Origin = m_strMirvoOrigin;
+    service.Transport.CaFile = ToUtf8(m_strMirvoCaFile);
+    erp::SetServiceSettings(service);
     // What the document's saves read of them.
     CVexoDoc::BAKBackupOn = Data().EnableBackup;
     CVexoDoc::BAKFolder = Data().BAKDir;

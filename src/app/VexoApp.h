@@ -285,6 +285,10 @@ public:
     std::wstring m_strDlgDateFmt = L"dd.MM.yy";
     std::wstring m_strMirvoURL;
     std::wstring m_strMirvoTenantURL;
+    std::wstring m_strMirvoRealm;
+    std::wstring m_strMirvoClientId;
+    std::wstring m_strMirvoOrigin;
+    std::wstring m_strMirvoCaFile;
     bool m_bKelvatoriCode = false;
     bool m_bRecovering = false;
     // The restart identifier of this run: written at start, emptied at a

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/SettingsCatalogue.h"
+#include "erp/ServiceConnection.h"
 #include "platform/FileSecretStore.h"
 #include "platform/SettingsStore.h"
 
@@ -279,6 +280,29 @@ TEST(Settings, SealedPasswordsRoundTripAndNeverStandInTheSettingsFile) {
         EXPECT_EQ(Options().QumoPassword, L"Tiger-Lily 9");
         EXPECT_EQ(Options().MirvoPassword, L"erp secret");
     });
+}
+
+TEST(Settings, TheServiceSettingsReachTheErpCommandsAndAreNeverWrittenBack) {
+    StubApp a;
+    a.profile.SetText(L"MirvoURL", L"id.site.example");
+    a.profile.SetText(L"MirvoRealm", L"site");
+    a.profile.SetText(L"MirvoCAFile", L"/etc/site/ca.pem");
+    ASSERT_TRUE(a.app->InitInstance());
+    const erp::ServiceSettings s = erp::GetServiceSettings();
+    EXPECT_EQ(s.IdentityHost, L"id.site.example");
+    EXPECT_EQ(s.ApiHost, L"api.mirvo.example");
+    EXPECT_EQ(s.Realm, L"site");
+    EXPECT_EQ(s.ClientId, L"ytmib-jefrpr-crzowkzdyna");
+    EXPECT_EQ(s.Origin, L"http://localhost:8080");
+    EXPECT_EQ(s.Transport.CaFile, "/etc/site/ca.pem");
+    a.profile.Writes.clear();
+    a.app->ExitInstance();
+    for (const auto& w : a.profile.Writes) {
+        EXPECT_NE(w.Name.rfind(L"MirvoURL", 0), 0u);
+        for (const wchar_t* name : {L"MirvoTenantURL", L"MirvoRealm", L"MirvoClientId", L"MirvoOrigin", L"MirvoCAFile"})
+            EXPECT_NE(w.Name, name);
+    }
+    erp::SetServiceSettings({});
 }
 
 TEST(Settings, ValuesWithRulesOfTheirOwn) {
