@@ -6,9 +6,9 @@
 
 #include "GeneratedProject.h"
 #include "document/VexoDoc.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "platform/Text.h"
 
 namespace lumora::bench {

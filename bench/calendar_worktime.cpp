@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
 
 using namespace lumora;

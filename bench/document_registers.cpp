@@ -8,8 +8,8 @@
 
 #include "GeneratedDocument.h"
 #include "ThreadPairs.h"
-#include "model/Registers.h"
-#include "model/TaskPoolArray.h"
+#include "model/registers/Registers.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 using namespace lumora;
 

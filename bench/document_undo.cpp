@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GeneratedDocument.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Messages.h"
 
 using namespace lumora;

@@ -2,7 +2,7 @@
 // its sorted index and an outline-free collection without one.
 #include <benchmark/benchmark.h>
 
-#include "model/BaseArray.h"
+#include "model/records/BaseArray.h"
 
 using namespace lumora;
 

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "GeneratedProject.h"
-#include "model/Formula.h"
-#include "model/TaskArray.h"
-#include "model/TaskField.h"
+#include "model/formula/Formula.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
 
 using namespace lumora;
 

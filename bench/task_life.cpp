@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 using namespace lumora;
 

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "document/VexoDoc.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
-#include "model/TaskField.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"

@@ -1,9 +1,11 @@
 # Refuses includes that go up a layer: platform <- model <- document <-
 # views <- ui <- app, and the layers of the ERP service and of the server
 # projects beside the views and each other (above the document, below ui),
-# with the model's core (values, time, texts and the work-time arithmetic)
-# below the rest of the model, and window-system headers only in
-# platform/gui, views, ui and app.
+# and window-system headers only in platform/gui, views, ui and app. Inside
+# the model the rooms go the same way: core <- formula <- records <-
+# calendars <- options <- schedule <- registers, and a header of a schedule/
+# folder includes no header of another schedule/ folder (project/ gathers
+# them; run/ may include tasks/).
 #
 # Script mode: cmake -DROOT=<folder that holds the layers> -DDIR=<folder to
 # check> [-DSTAMP=<file written when clean>] -P CheckIncludes.cmake
@@ -17,6 +19,8 @@ get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 get_filename_component(DIR "${DIR}" ABSOLUTE)
 
 set(window_headers "wx|gtk|gdk")
+# The rooms of the model, lowest first.
+set(model_rooms core formula records calendars options schedule registers)
 
 # The layer of a file by its folder below ROOT, and the include targets that
 # it must not name (a regular expression over the included path).
@@ -29,11 +33,6 @@ function(forbidden_for rel out_layer out_pattern)
   elseif(rel MATCHES "^platform/")
     set(layer "platform")
     set(pattern "^(platform/gui|model|document|views|erp|server|ui|app)/|^(${window_headers})/")
-  elseif(rel MATCHES "^model/core/")
-    set(layer "model/core")
-    # The core stands on the platform and on itself alone; the rest of the
-    # model is refused below.
-    set(pattern "^(platform/gui|document|views|erp|server|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^model/")
     set(layer "model")
     set(pattern "^(platform/gui|document|views|erp|server|ui|app)/|^(${window_headers})/")
@@ -57,6 +56,25 @@ function(forbidden_for rel out_layer out_pattern)
   set(${out_pattern} "${pattern}" PARENT_SCOPE)
 endfunction()
 
+# The room of a model file and the model folders it may include (a regular
+# expression over the included path); empty for a file outside the rooms.
+function(room_of rel out_room out_allowed)
+  set(room "")
+  set(allowed "")
+  if(rel MATCHES "^model/([^/]+)/")
+    list(FIND model_rooms "${CMAKE_MATCH_1}" at)
+    if(at GREATER -1)
+      set(room "${CMAKE_MATCH_1}")
+      list(SUBLIST model_rooms 0 ${at} below)
+      list(APPEND below "${room}")
+      list(JOIN below "|" below)
+      set(allowed "^model/(${below})/")
+    endif()
+  endif()
+  set(${out_room} "${room}" PARENT_SCOPE)
+  set(${out_allowed} "${allowed}" PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.hpp" "${DIR}/*.cpp" "${DIR}/*.inc")
 list(SORT files)
 set(faults "")
@@ -66,6 +84,17 @@ foreach(file ${files})
   if(NOT pattern)
     continue()
   endif()
+  room_of("${rel}" room allowed)
+  if(room)
+    set(layer "model/${room}")
+  endif()
+  # The folder of a schedule/ header, for the rule between those folders.
+  set(folder "")
+  if(rel MATCHES "^model/schedule/([^/]+)/.*\\.(h|hpp|inc)$")
+    if(NOT CMAKE_MATCH_1 STREQUAL "project")
+      set(folder "${CMAKE_MATCH_1}")
+    endif()
+  endif()
   file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
@@ -73,10 +102,19 @@ foreach(file ${files})
     endif()
     set(target "${CMAKE_MATCH_1}")
     set(bad FALSE)
+    set(who "the ${layer} layer")
+    set(why "which lies above it")
     if(target MATCHES "${pattern}")
       set(bad TRUE)
-    elseif(layer STREQUAL "model/core" AND target MATCHES "^model/" AND NOT target MATCHES "^model/core/")
+    elseif(room AND target MATCHES "^model/" AND NOT target MATCHES "${allowed}")
       set(bad TRUE)
+    elseif(folder AND target MATCHES "^model/schedule/([^/]+)/")
+      set(other "${CMAKE_MATCH_1}")
+      if(NOT other STREQUAL folder AND NOT (folder STREQUAL "run" AND other STREQUAL "tasks"))
+        set(bad TRUE)
+        set(who "the model/schedule/${folder} header")
+        set(why "a header of another schedule folder (project/ gathers them)")
+      endif()
     endif()
     if(bad)
       # The line number is looked up only for a fault.
@@ -86,7 +124,7 @@ foreach(file ${files})
       string(REGEX MATCHALL "\n" breaks "${before}")
       list(LENGTH breaks at)
       math(EXPR at "${at} + 1")
-      list(APPEND faults "${file}:${at}: the ${layer} layer includes ${target}, which lies above it")
+      list(APPEND faults "${file}:${at}: ${who} includes ${target}, ${why}")
     endif()
   endforeach()
 endforeach()

@@ -15,9 +15,24 @@ function(lumora_layer name dir)
     set(srcs ${empty})
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  lumora_include_view(${name} ${dir})
   target_link_libraries(${name} PRIVATE lumora_warnings)
   lumora_check_includes(${name} ${dir})
+endfunction()
+
+# A target sees the folders of the targets it links, not the whole of src/:
+# its own folder is linked into a folder of the build tree (its include
+# view), which it exports, so that an include of a folder that no linked
+# target exports fails with "No such file".
+function(lumora_include_view name dir)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${dir})
+  set(view ${CMAKE_BINARY_DIR}/include-view/${name})
+  get_filename_component(parent ${view}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${view}/${rel})
+    file(CREATE_LINK ${dir} ${view}/${rel} SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC ${view})
 endfunction()
 
 # Nothing of a layer compiles before its files are shown to include nothing

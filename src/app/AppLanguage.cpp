@@ -11,7 +11,7 @@
 #include "app/Languages.h"
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/Profile.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/VexoApp.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"

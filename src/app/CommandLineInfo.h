@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/BaseData.h"
+#include "model/records/BaseData.h"
 
 namespace lumora {
 

@@ -7,7 +7,7 @@
 #include "document/VexoDoc.h"
 #include "erp/ServiceConnection.h"
 #include "model/core/Time.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Profile.h"
 #include "platform/SecretStore.h"
 #include "platform/Text.h"

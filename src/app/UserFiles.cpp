@@ -7,9 +7,9 @@
 
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
-#include "model/ConfigText.h"
+#include "model/options/ConfigText.h"
 #include "model/core/TextUtil.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"

@@ -25,9 +25,9 @@
 
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
-#include "model/Place.h"
-#include "model/Project.h"
-#include "model/Task.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
 #include "views/docview/VexoView.h"

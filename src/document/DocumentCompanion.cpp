@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "document/VexoDoc.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 

@@ -2,11 +2,11 @@
 // built from the value lists of their source collections and summed over
 // the projects, resources and places.
 #include "document/VexoDoc.h"
-#include "model/PlaceArray.h"
-#include "model/Project.h"
-#include "model/Registers.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TaskPoolArray.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/registers/Registers.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "platform/Parallel.h"
 
 namespace lumora {

@@ -10,7 +10,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
-#include "model/PlaceArray.h"
+#include "model/schedule/places/PlaceArray.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "platform/Exceptions.h"

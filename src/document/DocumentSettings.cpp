@@ -8,8 +8,8 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
-#include "model/SerializeDetail.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/SerializeDetail.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

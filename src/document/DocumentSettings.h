@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "model/BaseData.h"
-#include "model/Project.h"
-#include "model/Styles.h"
+#include "model/records/BaseData.h"
+#include "model/schedule/project/Project.h"
+#include "model/records/Styles.h"
 #include "model/core/Types.h"
 
 namespace lumora {

@@ -1,16 +1,16 @@
 #include "document/VexoDoc.h"
-#include "model/Registers.h"
+#include "model/registers/Registers.h"
 
-#include "model/PeriodList.h"
+#include "model/records/PeriodList.h"
 
 #include <filesystem>
 
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/PasswordVerifier.h"
 #include "platform/Exceptions.h"

@@ -16,10 +16,10 @@
 #include "document/DocumentSettings.h"
 #include "document/LockRecord.h"
 #include "document/Undo.h"
-#include "model/BaseHier.h"
-#include "model/Calendar.h"
-#include "model/DocumentBase.h"
-#include "model/VexoArchive.h"
+#include "model/records/BaseHier.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/records/archive/VexoArchive.h"
 
 namespace lumora {
 

@@ -5,7 +5,7 @@
 
 #include "erp/ServiceDialogs.h"
 #include "erp/model/ReadJson.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
 #include "server/QumoSettings.h"
 
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 
 namespace lumora {
 

@@ -13,7 +13,7 @@
 #include <wx/font.h>
 #include <wx/window.h>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/ViewHosts.h"
 

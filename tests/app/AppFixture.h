@@ -17,7 +17,7 @@
 #include "app/AppUi.h"
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"

@@ -6,7 +6,7 @@
 #include "AppFixture.h"
 #include "app/BannerDlg.h"
 #include "document/RecentFileList.h"
-#include "model/Project.h"
+#include "model/schedule/project/Project.h"
 #include "platform/Resources.h"
 #include "views/timescale/TimeTableData.h"
 

@@ -3,7 +3,7 @@
 #include "AppFixture.h"
 #include "document/RecentFileList.h"
 #include "app/CommandLineInfo.h"
-#include "model/Project.h"
+#include "model/schedule/project/Project.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
 

@@ -7,28 +7,50 @@
 # folder and kind of the file below src | the line | pass or fail
 set(cases
   "platform/Probe.h|#include \"model/core/Time.h\"|fail"
-  "platform/Probe.h|#include \"model/Task.h\"|fail"
+  "platform/Probe.h|#include \"model/schedule/tasks/Task.h\"|fail"
   "platform/Probe.cpp|#include <wx/window.h>|fail"
   "platform/Probe.cpp|#include \"platform/gui/Surface.h\"|fail"
   "platform/Probe.cpp|#include <glib.h>|pass"
   "platform/gui/Probe.cpp|#include <wx/window.h>|pass"
   "platform/gui/Probe.cpp|#include \"document/VexoDoc.h\"|fail"
-  "model/Probe.h|#include \"document/VexoDoc.h\"|fail"
-  "model/Probe.h|#include <document/VexoDoc.h>|fail"
-  "model/Probe.cpp|  #  include <wx/string.h>|fail"
-  "model/Probe.cpp|#include <gtk/gtk.h>|fail"
-  "model/Probe.cpp|#include \"views/grid/GridWnd.h\"|fail"
-  "model/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
-  "model/Probe.cpp|#include \"app/VexoApp.h\"|fail"
-  "model/Probe.cpp|#include \"platform/Text.h\"|pass"
-  "model/Probe.cpp|#include \"model/core/Values.h\"|pass"
-  "model/Probe.cpp|// #include \"document/VexoDoc.h\"|pass"
-  "model/core/Probe.h|#include \"model/Task.h\"|fail"
-  "model/core/Probe.h|#include \"model/Calendar.h\"|fail"
+  "model/registers/Probe.h|#include \"document/VexoDoc.h\"|fail"
+  "model/registers/Probe.h|#include <document/VexoDoc.h>|fail"
+  "model/registers/Probe.cpp|  #  include <wx/string.h>|fail"
+  "model/registers/Probe.cpp|#include <gtk/gtk.h>|fail"
+  "model/registers/Probe.cpp|#include \"views/grid/GridWnd.h\"|fail"
+  "model/registers/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
+  "model/registers/Probe.cpp|#include \"app/VexoApp.h\"|fail"
+  "model/registers/Probe.cpp|#include \"platform/Text.h\"|pass"
+  "model/registers/Probe.cpp|#include \"model/core/Values.h\"|pass"
+  "model/registers/Probe.cpp|// #include \"document/VexoDoc.h\"|pass"
+  "model/registers/Probe.cpp|#include \"model/schedule/project/Project.h\"|pass"
+  "model/core/Probe.h|#include \"model/schedule/tasks/Task.h\"|fail"
+  "model/core/Probe.h|#include \"model/calendars/Calendar.h\"|fail"
   "model/core/Probe.h|#include \"document/VexoDoc.h\"|fail"
   "model/core/Probe.h|#include \"model/core/Time.h\"|pass"
   "model/core/Probe.h|#include \"platform/Archive.h\"|pass"
-  "document/Probe.cpp|#include \"model/Task.h\"|pass"
+  "model/formula/Probe.h|#include \"model/records/BaseData.h\"|fail"
+  "model/formula/Probe.cpp|#include \"model/core/Types.h\"|pass"
+  "model/records/Probe.cpp|#include \"model/calendars/Calendar.h\"|fail"
+  "model/records/Probe.h|#include \"model/schedule/project/Project.h\"|fail"
+  "model/records/archive/Probe.cpp|#include \"model/schedule/project/DocumentBase.h\"|fail"
+  "model/records/Probe.cpp|#include \"model/formula/FormulaParser.h\"|pass"
+  "model/records/archive/Probe.cpp|#include \"model/records/BaseData.h\"|pass"
+  "model/calendars/Probe.cpp|#include \"model/options/VexoData.h\"|fail"
+  "model/calendars/Probe.h|#include \"model/schedule/project/Project.h\"|fail"
+  "model/calendars/Probe.cpp|#include \"model/records/BaseHier.h\"|pass"
+  "model/options/Probe.cpp|#include \"model/schedule/tasks/Task.h\"|fail"
+  "model/options/Probe.cpp|#include \"model/calendars/WorkWeek.h\"|pass"
+  "model/schedule/project/Probe.cpp|#include \"model/registers/Registers.h\"|fail"
+  "model/schedule/project/Probe.h|#include \"model/options/VexoData.h\"|pass"
+  "model/schedule/project/Probe.h|#include \"model/schedule/tasks/Task.h\"|pass"
+  "model/schedule/places/Probe.h|#include \"model/schedule/resources/Res.h\"|fail"
+  "model/schedule/places/Probe.h|#include \"model/schedule/places/Place.h\"|pass"
+  "model/schedule/places/Probe.cpp|#include \"model/schedule/resources/Res.h\"|pass"
+  "model/schedule/tasks/Probe.h|#include \"model/schedule/run/RunLinks.h\"|fail"
+  "model/schedule/run/Probe.h|#include \"model/schedule/tasks/Task.h\"|pass"
+  "model/schedule/run/Probe.h|#include \"model/schedule/places/Place.h\"|fail"
+  "document/Probe.cpp|#include \"model/schedule/tasks/Task.h\"|pass"
   "document/Probe.cpp|#include \"views/gantt/GanttWnd.h\"|fail"
   "document/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
   "document/Probe.cpp|#include \"app/VexoApp.h\"|fail"
@@ -153,6 +175,26 @@ if(NOT rc EQUAL 0)
   message(SEND_ERROR "the sources break the layer order:\n${err}")
   math(EXPR failures "${failures} + 1")
 endif()
+
+# No file of the records, the calendars or the options names a header of the
+# schedule, the registers or the document.
+set(lower "")
+foreach(room records calendars options)
+  file(GLOB_RECURSE found "${SOURCE}/model/${room}/*.h" "${SOURCE}/model/${room}/*.hpp" "${SOURCE}/model/${room}/*.cpp"
+       "${SOURCE}/model/${room}/*.inc")
+  list(APPEND lower ${found})
+endforeach()
+if(NOT lower)
+  message(SEND_ERROR "no files of the records, the calendars or the options were found")
+  math(EXPR failures "${failures} + 1")
+endif()
+foreach(file IN LISTS lower)
+  file(STRINGS "${file}" upward REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](model/schedule/|model/registers/|document/)")
+  if(upward)
+    message(SEND_ERROR "${file} includes a header above it: ${upward}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
 
 list(LENGTH cases count)
 if(failures GREATER 0)

@@ -2,7 +2,7 @@
 
 #include "DocumentFixture.h"
 #include "document/BaseDocument.h"
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "platform/FileLock.h"
 
 namespace lumora::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/Area.h"
+#include "model/schedule/places/Area.h"
 
 namespace lumora::test {
 namespace {

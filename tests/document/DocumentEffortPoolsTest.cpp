@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/EffortPool.h"
+#include "model/schedule/pools/EffortPool.h"
 
 namespace lumora::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "DocumentFixture.h"
-#include "model/Calendar.h"
-#include "model/Place.h"
-#include "model/WeekTask.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/core/StoredTime.h"
 #include "model/core/Time.h"
 #include "platform/CompoundFile.h"

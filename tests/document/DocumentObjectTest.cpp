@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/EffortPool.h"
-#include "model/ResourcePoolArray.h"
+#include "model/schedule/pools/EffortPool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/core/Time.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 

@@ -5,9 +5,9 @@
 #include "DocumentFixture.h"
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
-#include "model/TaskField.h"
-#include "model/PeriodList.h"
-#include "model/TimeValue.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/records/PeriodList.h"
+#include "model/records/TimeValue.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "DocumentFixture.h"
-#include "model/Registers.h"
-#include "model/TaskField.h"
+#include "model/registers/Registers.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {

@@ -5,7 +5,7 @@
 
 #include "DocumentFixture.h"
 #include "model/GeneratedProject.h"
-#include "model/StoreThreads.h"
+#include "model/records/archive/StoreThreads.h"
 
 namespace lumora::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/WeekTaskPool.h"
+#include "model/schedule/pools/WeekTaskPool.h"
 
 namespace lumora::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "platform/FileLock.h"

@@ -5,7 +5,7 @@
 
 #include "SampleProject.h"
 #include "UndoFixture.h"
-#include "model/Effort.h"
+#include "model/schedule/pools/Effort.h"
 
 namespace lumora::test {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "UndoFixture.h"
-#include "model/ResourcePool.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/WeekTaskPool.h"
-#include "model/UndoScope.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/pools/WeekTaskPool.h"
+#include "model/schedule/project/UndoScope.h"
 
 namespace lumora::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "DocumentFixture.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
-#include "model/UndoScope.h"
-#include "model/VexoData.h"
+#include "model/schedule/project/UndoScope.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 

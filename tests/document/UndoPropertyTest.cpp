@@ -10,8 +10,8 @@
 #include "SampleProject.h"
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
-#include "model/Res.h"
-#include "model/StoreThreads.h"
+#include "model/schedule/resources/Res.h"
+#include "model/records/archive/StoreThreads.h"
 #include "platform/Deflate.h"
 #include "platform/Resources.h"
 

@@ -7,9 +7,9 @@
 
 #include "UndoFixture.h"
 #include "model/core/Time.h"
-#include "model/Actuals.h"
-#include "model/Supply.h"
-#include "model/SupplyArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/SupplyArray.h"
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
 

@@ -6,7 +6,7 @@
 #include "ScriptedServiceDialogs.h"
 #include "ServiceStub.h"
 #include "erp/ServiceConnection.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 

@@ -4,15 +4,15 @@
 
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
-#include "model/Actuals.h"
-#include "model/FieldDef.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
-#include "model/Res.h"
-#include "model/ResourcePoolArray.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "model/core/Time.h"
-#include "model/WeekTask.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "platform/Text.h"
 
 namespace lumora::test {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 
 namespace lumora::test {
 

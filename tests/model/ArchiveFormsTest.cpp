@@ -5,9 +5,9 @@
 #include "ArchiveFixture.h"
 #include <limits>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 #include "model/core/Values.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 
 using namespace lumora;
 using namespace lumora::test;

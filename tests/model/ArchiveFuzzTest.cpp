@@ -9,10 +9,10 @@
 
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
-#include "model/BaseCalc.h"
-#include "model/Calendar.h"
-#include "model/Styles.h"
-#include "model/VexoArchive.h"
+#include "model/records/BaseCalc.h"
+#include "model/calendars/Calendar.h"
+#include "model/records/Styles.h"
+#include "model/records/archive/VexoArchive.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -11,16 +11,16 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Area.h"
+#include "model/schedule/places/Area.h"
 #include "model/core/StoredTime.h"
-#include "model/FieldDef.h"
-#include "model/IdText.h"
-#include "model/Filter.h"
+#include "model/records/FieldDef.h"
+#include "model/records/IdText.h"
+#include "model/records/Filter.h"
 #include "model/core/Globals.h"
-#include "model/Res.h"
-#include "model/TimeValue.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/schedule/resources/Res.h"
+#include "model/records/TimeValue.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

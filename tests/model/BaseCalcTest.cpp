@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "ArchiveFixture.h"
-#include "model/BaseCalc.h"
+#include "model/records/BaseCalc.h"
 #include "model/core/ScalarValue.h"
 
 using namespace lumora;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/Filter.h"
+#include "model/records/Filter.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
-#include "model/ViewPartQuery.h"
+#include "model/records/ViewPartQuery.h"
 #include "platform/Messages.h"
 
 using namespace lumora;

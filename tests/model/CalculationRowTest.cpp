@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/ProjectRecords.h"
-#include "model/VexoArchive.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 
 namespace lumora::test {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
 #include "platform/FilePath.h"
 #include "platform/ICalendar.h"

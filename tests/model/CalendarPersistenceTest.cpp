@@ -4,7 +4,7 @@
 
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "model/core/Globals.h"
 #include "platform/XmlWriter.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
 #include "platform/Exceptions.h"

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/BaseArray.h"
-#include "model/ConfigFiles.h"
-#include "model/DocumentBase.h"
-#include "model/Project.h"
-#include "model/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/options/ConfigFiles.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/project/Project.h"
+#include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Profile.h"
 #include "platform/SecretStore.h"

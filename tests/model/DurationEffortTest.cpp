@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "TaskFixture.h"
-#include "model/Effort.h"
-#include "model/Res.h"
-#include "model/ResArray.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/WorkTime.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/calendars/WorkTime.h"
 
 namespace lumora::test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Effort.h"
-#include "model/FieldDef.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
 #include "platform/Exceptions.h"
 

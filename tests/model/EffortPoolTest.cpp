@@ -8,9 +8,9 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Effort.h"
-#include "model/EffortPool.h"
-#include "model/FieldDef.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/EffortPool.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
 
 using namespace lumora;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/Effort.h"
+#include "model/schedule/pools/Effort.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
 

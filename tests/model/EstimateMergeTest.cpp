@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "model/Calendar.h"
-#include "model/DocumentBase.h"
-#include "model/Effort.h"
-#include "model/Place.h"
-#include "model/PlaceArray.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "model/BaseArray.h"
-#include "model/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

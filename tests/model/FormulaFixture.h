@@ -10,18 +10,18 @@
 #include <map>
 #include <string>
 
-#include "model/BaseHier.h"
-#include "model/Calendar.h"
-#include "model/DocumentBase.h"
-#include "model/FieldDef.h"
-#include "model/Formula.h"
+#include "model/records/BaseHier.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/records/FieldDef.h"
+#include "model/formula/Formula.h"
 #include "model/core/Globals.h"
-#include "model/Project.h"
-#include "model/Res.h"
-#include "model/Task.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {

@@ -72,13 +72,13 @@
 #include <vector>
 
 #include "TaskFixture.h"
-#include "model/Calendar.h"
-#include "model/Link.h"
-#include "model/Place.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
-#include "model/TaskSchedule.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskSchedule.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {

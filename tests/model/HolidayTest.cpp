@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/Calendar.h"
-#include "model/FieldDef.h"
+#include "model/calendars/Calendar.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
-#include "model/Holiday.h"
+#include "model/calendars/Holiday.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 

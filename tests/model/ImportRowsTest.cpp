@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "model/core/Globals.h"
-#include "model/Import.h"
-#include "model/VexoData.h"
+#include "model/schedule/fields/Import.h"
+#include "model/options/VexoData.h"
 #include "model/core/Time.h"
 #include "platform/Exceptions.h"
 

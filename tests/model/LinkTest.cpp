@@ -1,7 +1,7 @@
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {

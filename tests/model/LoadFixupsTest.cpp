@@ -7,14 +7,14 @@
 #include <string>
 
 #include "TaskFixture.h"
-#include "model/Actuals.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/core/Globals.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/VexoData.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "ArchiveFixture.h"
 #include "GeneratedProject.h"
-#include "model/Link.h"
-#include "model/Task.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
 #include "platform/SlabPool.h"
 

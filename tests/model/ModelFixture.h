@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "model/BaseArray.h"
-#include "model/Calendar.h"
-#include "model/DocumentBase.h"
-#include "model/Project.h"
+#include "model/records/BaseArray.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/project/Project.h"
 #include "platform/Exceptions.h"
 
 namespace lumora::test {

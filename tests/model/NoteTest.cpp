@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/ProjectRecords.h"
-#include "model/VexoArchive.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/records/archive/VexoArchive.h"
 
 namespace lumora::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <map>
 
-#include "model/FieldDef.h"
-#include "model/VexoData.h"
+#include "model/records/FieldDef.h"
+#include "model/options/VexoData.h"
 #include "platform/Exceptions.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "ModelFixture.h"
-#include "model/BaseHier.h"
+#include "model/records/BaseHier.h"
 #include "model/core/Globals.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/options/VexoData.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -1,9 +1,9 @@
 // Period lists: consecutive calendar periods of one unit over a range.
 #include <gtest/gtest.h>
 
-#include "model/FieldDef.h"
-#include "model/PeriodList.h"
-#include "model/TimeValue.h"
+#include "model/records/FieldDef.h"
+#include "model/records/PeriodList.h"
+#include "model/records/TimeValue.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {

@@ -8,15 +8,15 @@
 #include <sstream>
 
 #include "TaskFixture.h"
-#include "model/Formula.h"
-#include "model/FieldDef.h"
+#include "model/formula/Formula.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/core/StoredTime.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TaskPool.h"
-#include "model/VexoData.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

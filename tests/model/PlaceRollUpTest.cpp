@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/Res.h"
-#include "model/ResArray.h"
-#include "model/VexoArchive.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/records/archive/VexoArchive.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/Calendar.h"
-#include "model/PlaceTask.h"
-#include "model/TimeValue.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/records/TimeValue.h"
 #include "model/core/Globals.h"
 
 namespace lumora::test {

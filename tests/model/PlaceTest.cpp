@@ -14,9 +14,9 @@
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/core/Globals.h"
-#include "model/PlaceArray.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/options/VexoData.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 

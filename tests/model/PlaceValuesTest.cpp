@@ -8,11 +8,11 @@
 
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
-#include "model/PoleSpace.h"
-#include "model/Res.h"
-#include "model/TimeValue.h"
-#include "model/VexoData.h"
-#include "model/ViewPartQuery.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/resources/Res.h"
+#include "model/records/TimeValue.h"
+#include "model/options/VexoData.h"
+#include "model/records/ViewPartQuery.h"
 
 namespace lumora::test {
 namespace {

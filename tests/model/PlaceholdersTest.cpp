@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 

@@ -5,11 +5,11 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/FieldDef.h"
-#include "model/ProjectRecords.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/options/VexoData.h"
 #include "model/core/Globals.h"
 
 namespace lumora::test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/FieldDef.h"
-#include "model/ProjectRecords.h"
-#include "model/VexoArchive.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/core/StoredTime.h"
 
 namespace lumora::test {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TaskFixture.h"
-#include "model/PlaceTask.h"
-#include "model/Supply.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

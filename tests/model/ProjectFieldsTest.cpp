@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/TaskField.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 

@@ -9,10 +9,10 @@
 
 #include "../TempFolder.h"
 #include "TaskFixture.h"
-#include "model/Area.h"
-#include "model/FieldDef.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/schedule/places/Area.h"
+#include "model/records/FieldDef.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/options/VexoData.h"
 #include "platform/Exceptions.h"
 
 namespace lumora::test {

@@ -11,15 +11,15 @@
 
 #include "GeneratedProject.h"
 #include "TaskFixture.h"
-#include "model/Actuals.h"
-#include "model/Effort.h"
-#include "model/FieldDef.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TaskField.h"
-#include "model/VexoData.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 

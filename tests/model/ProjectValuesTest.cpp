@@ -8,10 +8,10 @@
 
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
-#include "model/Res.h"
-#include "model/ResArray.h"
-#include "model/VexoData.h"
-#include "model/ViewPartQuery.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/options/VexoData.h"
+#include "model/records/ViewPartQuery.h"
 
 namespace lumora::test {
 namespace {

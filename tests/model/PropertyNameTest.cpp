@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/BaseData.h"
-#include "model/VexoArchive.h"
+#include "model/records/BaseData.h"
+#include "model/records/archive/VexoArchive.h"
 
 using namespace lumora;
 

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "model/DocumentBase.h"
-#include "model/FieldDef.h"
-#include "model/Link.h"
-#include "model/LinkArray.h"
-#include "model/Place.h"
-#include "model/PlaceArray.h"
-#include "model/Project.h"
-#include "model/Registers.h"
-#include "model/Res.h"
-#include "model/ResourcePoolArray.h"
-#include "model/Task.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/VexoData.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/registers/Registers.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "TaskFixture.h"
-#include "model/Actuals.h"
-#include "model/ResArray.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/VexoData.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/options/VexoData.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "TaskFixture.h"
-#include "model/Registers.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/Styles.h"
-#include "model/TaskPool.h"
-#include "model/TimeValue.h"
-#include "model/VexoData.h"
+#include "model/registers/Registers.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/records/Styles.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/records/TimeValue.h"
+#include "model/options/VexoData.h"
 #include "model/core/Globals.h"
 
 namespace lumora::test {

@@ -6,9 +6,9 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 
 namespace lumora::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "TaskFixture.h"
-#include "model/Res.h"
-#include "model/Task.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 

@@ -3,11 +3,11 @@
 
 #include "ModelFixture.h"
 #include "model/core/Globals.h"
-#include "model/Res.h"
-#include "model/ResArray.h"
-#include "model/ResourcePoolArray.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test {
 

@@ -6,14 +6,14 @@
 #include <random>
 
 #include "ModelFixture.h"
-#include "model/Actuals.h"
-#include "model/Calendar.h"
-#include "model/PeriodList.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TimeValue.h"
-#include "model/WeekTask.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/calendars/Calendar.h"
+#include "model/records/PeriodList.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/records/TimeValue.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "TaskFixture.h"
-#include "model/Actuals.h"
-#include "model/Calendar.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
-#include "model/WeekTask.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora::test {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Link.h"
-#include "model/Project.h"
-#include "model/Task.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 

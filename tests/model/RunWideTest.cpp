@@ -11,16 +11,16 @@
 #include <random>
 #include <vector>
 
-#include "model/Calendar.h"
-#include "model/DocumentBase.h"
-#include "model/Link.h"
-#include "model/Place.h"
-#include "model/PlaceArray.h"
-#include "model/Project.h"
-#include "model/Propagation.h"
-#include "model/Res.h"
-#include "model/RunLinks.h"
-#include "model/Task.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/run/Propagation.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/run/RunLinks.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TaskFixture.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Text.h"
 
 namespace lumora::test {

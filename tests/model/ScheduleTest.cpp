@@ -7,9 +7,9 @@
 
 #include "GoldenProject.h"
 #include "TaskFixture.h"
-#include "model/Propagation.h"
-#include "model/TaskSchedule.h"
-#include "model/WorkTime.h"
+#include "model/schedule/run/Propagation.h"
+#include "model/schedule/tasks/TaskSchedule.h"
+#include "model/calendars/WorkTime.h"
 
 namespace lumora::test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
-#include "model/BaseHier.h"
-#include "model/FieldDef.h"
+#include "model/records/BaseHier.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Values.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Messages.h"
 
 using namespace lumora;

@@ -1,10 +1,10 @@
 // Copying one element's bar style onto another's bar.
 #include <gtest/gtest.h>
 
-#include "model/FieldTexts.h"
-#include "model/Link.h"
-#include "model/Styles.h"
-#include "model/Task.h"
+#include "model/schedule/fields/FieldTexts.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/records/Styles.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 
 using namespace lumora;
 

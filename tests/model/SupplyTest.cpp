@@ -8,9 +8,9 @@
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
-#include "model/Supply.h"
-#include "model/SupplyArray.h"
-#include "model/VexoData.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/options/VexoData.h"
 #include "platform/Log.h"
 
 using namespace lumora;

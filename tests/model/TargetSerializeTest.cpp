@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveFixture.h"
-#include "model/Target.h"
+#include "model/schedule/resources/Target.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "model/FieldDef.h"
-#include "model/Res.h"
-#include "model/Target.h"
-#include "model/Task.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/Target.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/TextUtil.h"
 #include "platform/Resources.h"
 

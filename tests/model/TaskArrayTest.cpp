@@ -1,15 +1,15 @@
 #include <algorithm>
 
 #include "TaskFixture.h"
-#include "model/Actuals.h"
-#include "model/Effort.h"
-#include "model/WeekTask.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/core/Globals.h"
-#include "model/Res.h"
-#include "model/ResArray.h"
-#include "model/SupplyArray.h"
-#include "model/Target.h"
-#include "model/VexoData.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/resources/Target.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

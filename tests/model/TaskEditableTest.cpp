@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/FieldDef.h"
+#include "model/records/FieldDef.h"
 
 namespace lumora::test {
 namespace {

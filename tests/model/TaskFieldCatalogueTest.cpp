@@ -4,12 +4,12 @@
 
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
-#include "model/PoleSpace.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/VexoData.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/options/VexoData.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -4,7 +4,7 @@
 
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/WeekTask.h"
-#include "model/WeekTaskPool.h"
-#include "model/Actuals.h"
-#include "model/Effort.h"
-#include "model/WorkTime.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/WeekTaskPool.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/calendars/WorkTime.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

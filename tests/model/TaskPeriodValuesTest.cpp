@@ -9,12 +9,12 @@
 #include <string>
 
 #include "TaskFixture.h"
-#include "model/Actuals.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/core/Globals.h"
-#include "model/Filter.h"
-#include "model/Res.h"
-#include "model/TimeValue.h"
-#include "model/ViewPartQuery.h"
+#include "model/records/Filter.h"
+#include "model/schedule/resources/Res.h"
+#include "model/records/TimeValue.h"
+#include "model/records/ViewPartQuery.h"
 
 namespace lumora::test {
 namespace {

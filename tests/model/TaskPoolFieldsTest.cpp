@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/Calendar.h"
-#include "model/FieldTexts.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/VexoData.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/fields/FieldTexts.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/options/VexoData.h"
 #include "model/core/Globals.h"
 
 using namespace lumora;

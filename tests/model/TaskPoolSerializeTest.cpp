@@ -5,9 +5,9 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/SerializeDetail.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/records/archive/SerializeDetail.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <chrono>
 
 #include "TaskFixture.h"
-#include "model/Effort.h"
-#include "model/WorkTime.h"
-#include "model/Filter.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/calendars/WorkTime.h"
+#include "model/records/Filter.h"
 
 namespace lumora::test {
 namespace {

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/Calendar.h"
-#include "model/DocumentBase.h"
-#include "model/Effort.h"
-#include "model/PlaceTask.h"
-#include "model/PoleSpace.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

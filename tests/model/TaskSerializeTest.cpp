@@ -15,10 +15,10 @@
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
-#include "model/SerializeDetail.h"
-#include "model/PlaceTask.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/records/archive/SerializeDetail.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

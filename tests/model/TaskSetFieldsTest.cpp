@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "TaskFixture.h"
-#include "model/Actuals.h"
-#include "model/FieldDef.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/core/Globals.h"
 
 namespace lumora::test {

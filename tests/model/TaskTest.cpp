@@ -1,11 +1,11 @@
 #include <functional>
 
 #include "TaskFixture.h"
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "model/core/Globals.h"
-#include "model/TaskSchedule.h"
+#include "model/schedule/tasks/TaskSchedule.h"
 #include "model/core/TextUtil.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

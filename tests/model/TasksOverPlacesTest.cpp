@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "TaskFixture.h"
-#include "model/PoleSpace.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/VexoData.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/options/VexoData.h"
 
 namespace lumora::test {
 namespace {

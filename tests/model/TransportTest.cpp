@@ -1,7 +1,7 @@
 // Import transports and their archive form.
 #include <gtest/gtest.h>
 
-#include "model/Transport.h"
+#include "model/records/Transport.h"
 #include "platform/Exceptions.h"
 
 namespace lumora::test {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "model/Calendar.h"
-#include "model/Formula.h"
+#include "model/calendars/Calendar.h"
+#include "model/formula/Formula.h"
 #include "model/core/Globals.h"
 #include "model/core/Values.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/options/VexoData.h"
 
 using namespace lumora;
 

@@ -5,11 +5,11 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/ProjectRecords.h"
-#include "model/Actuals.h"
-#include "model/FieldDef.h"
-#include "model/PoleSpace.h"
-#include "model/WeekTask.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/core/Globals.h"
 #include "platform/Exceptions.h"
 

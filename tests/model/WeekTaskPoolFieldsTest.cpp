@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TaskFixture.h"
-#include "model/FieldDef.h"
-#include "model/VexoData.h"
-#include "model/WeekTaskPool.h"
+#include "model/records/FieldDef.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/pools/WeekTaskPool.h"
 #include "model/core/Globals.h"
 
 namespace lumora::test {

@@ -6,13 +6,13 @@
 
 #include "ArchiveFixture.h"
 #include "TaskFixture.h"
-#include "model/FieldDef.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/SerializeDetail.h"
-#include "model/VexoData.h"
-#include "model/WeekTask.h"
-#include "model/WeekTaskPool.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/records/archive/SerializeDetail.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/WeekTaskPool.h"
 #include "model/core/Globals.h"
 
 namespace lumora::test {

@@ -3,17 +3,17 @@
 #include <ctime>
 
 #include "ModelFixture.h"
-#include "model/Filter.h"
+#include "model/records/Filter.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
-#include "model/VexoData.h"
-#include "model/Actuals.h"
-#include "model/Place.h"
-#include "model/PlaceArray.h"
-#include "model/Res.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
-#include "model/WeekTask.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/pools/WeekTask.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <random>
 
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {

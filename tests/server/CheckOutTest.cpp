@@ -4,7 +4,7 @@
 
 #include "ServerFixture.h"
 #include "document/VexoDoc.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "platform/Messages.h"
 #include "server/OpenQumo.h"
 #include "server/QumoPlanService.h"

@@ -11,9 +11,9 @@
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
-#include "model/Calendar.h"
-#include "model/Place.h"
-#include "model/Task.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {

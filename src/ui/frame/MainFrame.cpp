@@ -8,8 +8,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "model/Calendar.h"
-#include "model/Project.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/Project.h"
 #include "model/core/Time.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/Calendar.h"
-#include "model/Place.h"
-#include "model/Project.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/Task.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
-#include "model/TaskPool.h"
-#include "model/VexoData.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/options/VexoData.h"
 #include "views/gantt/Gantt.h"
 #include "views/paint/StylePaint.h"
 #include "views/gantt/GanttOptions.h"

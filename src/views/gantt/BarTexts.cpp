@@ -2,10 +2,10 @@
 // values, and the value of a field over a span.
 #include <algorithm>
 
-#include "model/BaseArray.h"
-#include "model/BaseHier.h"
-#include "model/FieldDef.h"
-#include "model/Task.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseHier.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
 #include "platform/Text.h"

@@ -2,9 +2,9 @@
 
 #include <cwctype>
 
-#include "model/BaseArray.h"
-#include "model/FieldDef.h"
-#include "model/VexoArchive.h"
+#include "model/records/BaseArray.h"
+#include "model/records/FieldDef.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"

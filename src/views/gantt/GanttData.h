@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/DocumentSettings.h"
-#include "model/Project.h"
+#include "model/schedule/project/Project.h"
 #include "model/core/TextUtil.h"
 #include "views/timescale/TimeScaleData.h"
 

@@ -1,6 +1,6 @@
 // Where an element's bar lies in the chart.
-#include "model/Res.h"
-#include "model/Task.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/gantt/Gantt.h"
 
 namespace lumora {

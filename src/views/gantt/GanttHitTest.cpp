@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/Calendar.h"
-#include "model/Effort.h"
-#include "model/Holiday.h"
-#include "model/Project.h"
-#include "model/Res.h"
-#include "model/Supply.h"
-#include "model/Task.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/calendars/Holiday.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/gui/KeyboardState.h"
-#include "model/ViewPartQuery.h"
+#include "model/records/ViewPartQuery.h"
 #include "views/gantt/Gantt.h"
 
 namespace lumora {

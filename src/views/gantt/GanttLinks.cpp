@@ -4,11 +4,11 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "model/BaseArray.h"
-#include "model/Calendar.h"
-#include "model/Link.h"
-#include "model/Project.h"
-#include "model/Task.h"
+#include "model/records/BaseArray.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"

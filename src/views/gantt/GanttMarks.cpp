@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/Link.h"
-#include "model/Res.h"
-#include "model/Task.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/gantt/Gantt.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/Project.h"
-#include "model/ProjectRecords.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/NotePaint.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 
 namespace lumora {
 

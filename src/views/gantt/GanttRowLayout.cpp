@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Task.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/ViewHosts.h"
 #include "views/timescale/TimeScale.h"
 

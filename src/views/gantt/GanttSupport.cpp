@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "model/Link.h"
-#include "model/Res.h"
-#include "model/TaskSchedule.h"
-#include "model/WorkTime.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/TaskSchedule.h"
+#include "model/calendars/WorkTime.h"
 #include "views/gantt/Gantt.h"
 
 namespace lumora {

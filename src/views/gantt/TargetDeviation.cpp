@@ -2,9 +2,9 @@
 // charts colour.
 #include "views/gantt/TargetDeviation.h"
 
-#include "model/Calendar.h"
-#include "model/Res.h"
-#include "model/Task.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "model/BaseArray.h"
-#include "model/DocumentBase.h"
+#include "model/records/BaseArray.h"
+#include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

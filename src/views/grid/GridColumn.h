@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "model/BaseData.h"
-#include "model/FieldDef.h"
-#include "model/Styles.h"
+#include "model/records/BaseData.h"
+#include "model/records/FieldDef.h"
+#include "model/records/Styles.h"
 #include "model/core/TextUtil.h"
 
 namespace lumora {

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
-#include "model/BaseArray.h"
-#include "model/BaseData.h"
-#include "model/Styles.h"
-#include "model/UndoScope.h"
-#include "model/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseData.h"
+#include "model/records/Styles.h"
+#include "model/schedule/project/UndoScope.h"
+#include "model/options/VexoData.h"
 #include "model/core/Time.h"
 #include "views/grid/GridTable.h"
 

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/BaseArray.h"
-#include "model/BaseData.h"
-#include "model/PlaceTask.h"
-#include "model/Task.h"
-#include "model/UndoScope.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseData.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/project/UndoScope.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
 #include "views/grid/GridSettings.h"

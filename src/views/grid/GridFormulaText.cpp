@@ -1,6 +1,6 @@
 #include "views/grid/GridFormulaText.h"
 
-#include "model/BaseArray.h"
+#include "model/records/BaseArray.h"
 #include "platform/Messages.h"
 
 namespace lumora {

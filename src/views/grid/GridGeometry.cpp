@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "document/VexoDoc.h"
-#include "model/BaseHier.h"
-#include "model/Place.h"
+#include "model/records/BaseHier.h"
+#include "model/schedule/places/Place.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
 #include "platform/Text.h"

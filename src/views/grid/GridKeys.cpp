@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/BaseArray.h"
-#include "model/BaseData.h"
-#include "model/Calendar.h"
-#include "model/UndoScope.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseData.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/UndoScope.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
 #include "views/grid/GridSettings.h"

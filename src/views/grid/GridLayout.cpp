@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/BaseArray.h"
-#include "model/VexoArchive.h"
+#include "model/records/BaseArray.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/BaseData.h"
-#include "model/Styles.h"
+#include "model/records/BaseData.h"
+#include "model/records/Styles.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/QGroup.h"
 

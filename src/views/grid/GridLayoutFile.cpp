@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 
 namespace lumora {
 

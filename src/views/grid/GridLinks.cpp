@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "model/BaseData.h"
+#include "model/records/BaseData.h"
 #include "platform/Opener.h"
 #include "platform/Process.h"
 #include "views/grid/GridTable.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/BaseArray.h"
-#include "model/BaseData.h"
-#include "model/Styles.h"
-#include "model/Task.h"
-#include "model/UndoScope.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseData.h"
+#include "model/records/Styles.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/project/UndoScope.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
 

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/BaseArray.h"
-#include "model/BaseData.h"
-#include "model/BaseHier.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseData.h"
+#include "model/records/BaseHier.h"
 #include "model/core/Values.h"
 #include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"

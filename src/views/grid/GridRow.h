@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/BaseData.h"
+#include "model/records/BaseData.h"
 #include "model/core/Types.h"
 
 namespace lumora {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 
 namespace lumora {
 

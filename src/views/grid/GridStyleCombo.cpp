@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/ViewGlobals.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridLayout.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
-#include "model/BaseArray.h"
-#include "model/Calendar.h"
-#include "model/Project.h"
-#include "model/Supply.h"
-#include "model/SupplyArray.h"
-#include "model/Task.h"
+#include "model/records/BaseArray.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "views/grid/GridTable.h"
 

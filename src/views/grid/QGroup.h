@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/BaseData.h"
-#include "model/Styles.h"
+#include "model/records/BaseData.h"
+#include "model/records/Styles.h"
 
 namespace lumora {
 

@@ -1,6 +1,6 @@
 #include "views/paint/ModelSamples.h"
 
-#include "model/ProjectRecords.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "views/paint/StylePaint.h"
 
 namespace lumora {

@@ -2,7 +2,7 @@
 // itself: the samples of its styles are painted here.
 #pragma once
 
-#include "model/BaseData.h"
+#include "model/records/BaseData.h"
 #include "platform/gui/BaseGraphics.h"
 
 namespace lumora {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "model/BaseData.h"
-#include "model/Styles.h"
+#include "model/records/BaseData.h"
+#include "model/records/Styles.h"
 #include "platform/gui/BaseGraphics.h"
 
 class wxFont;

@@ -1,7 +1,7 @@
 // The exception days of a calendar row: a bar over each exception with its
 // name after it and the calendar's label texts around it.
-#include "model/Calendar.h"
-#include "model/Holiday.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
 #include "platform/Text.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"

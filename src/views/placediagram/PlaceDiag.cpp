@@ -10,12 +10,12 @@
 #include <cwchar>
 
 #include "document/VexoDoc.h"
-#include "model/Calendar.h"
-#include "model/Link.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/VexoArchive.h"
-#include "model/WeekTask.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/core/TextUtil.h"
 #include "platform/Text.h"
 #include "platform/Resources.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/Link.h"
-#include "model/Place.h"
-#include "model/PoleSpace.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/WeekTask.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"

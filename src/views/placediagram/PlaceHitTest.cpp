@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/Link.h"
-#include "model/Place.h"
-#include "model/ProjectRecords.h"
-#include "model/Task.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/placediagram/PlaceDiag.h"
 

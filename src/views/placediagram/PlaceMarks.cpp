@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/Link.h"
-#include "model/Res.h"
-#include "model/Task.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {

@@ -1,9 +1,9 @@
 // Notes of the place diagram: boxes beside the elements the paint drew,
 // joined to a task's flowline at its start, middle or end.
 #include "document/VexoDoc.h"
-#include "model/Project.h"
-#include "model/ProjectRecords.h"
-#include "model/Task.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/gantt/NotePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 

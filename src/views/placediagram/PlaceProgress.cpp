@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/Actuals.h"
-#include "model/Calendar.h"
-#include "model/Project.h"
-#include "model/ProjectRecords.h"
-#include "model/Task.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
 #include "views/gantt/GanttOptions.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
-#include "model/Actuals.h"
-#include "model/Calendar.h"
-#include "model/Place.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/WeekTask.h"
-#include "model/WeekTaskPool.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/WeekTaskPool.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/placediagram/PlaceDiag.h"
 

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "document/VexoDoc.h"
-#include "model/Calendar.h"
-#include "model/Holiday.h"
-#include "model/Project.h"
-#include "model/Task.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"

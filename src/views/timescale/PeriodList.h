@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/TimeValue.h"
+#include "model/records/TimeValue.h"
 
 namespace lumora {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
-#include "model/Holiday.h"
+#include "model/calendars/Holiday.h"
 #include "model/core/Time.h"
-#include "model/WorkWeek.h"
+#include "model/calendars/WorkWeek.h"
 #include "platform/Exceptions.h"
 #include "views/timescale/PeriodList.h"
 #include "views/timescale/TimeScale.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
-#include "model/Project.h"
-#include "model/ProjectRecords.h"
-#include "model/Res.h"
-#include "model/Task.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"

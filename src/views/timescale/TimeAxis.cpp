@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/Calendar.h"
-#include "model/Project.h"
-#include "model/Task.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
 #include "views/paint/StylePaint.h"

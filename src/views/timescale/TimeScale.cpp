@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
-#include "model/BaseData.h"
-#include "model/Calendar.h"
-#include "model/Project.h"
+#include "model/records/BaseData.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/Project.h"
 #include "views/ViewGlobals.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScaleData.h"

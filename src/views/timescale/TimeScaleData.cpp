@@ -1,8 +1,8 @@
 #include "views/timescale/TimeScaleData.h"
 
-#include "model/FieldDef.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Time.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

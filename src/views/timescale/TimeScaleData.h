@@ -9,8 +9,8 @@
 #include <vector>
 #include <string>
 
-#include "model/BaseData.h"
-#include "model/Styles.h"
+#include "model/records/BaseData.h"
+#include "model/records/Styles.h"
 #include "views/timescale/SettingsTreeItem.h"
 
 namespace lumora {

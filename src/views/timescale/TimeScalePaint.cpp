@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
-#include "model/Project.h"
-#include "model/ProjectRecords.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/core/Time.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <utility>
 
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 

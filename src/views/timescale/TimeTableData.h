@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/BaseData.h"
-#include "model/Styles.h"
-#include "model/TimeValue.h"
+#include "model/records/BaseData.h"
+#include "model/records/Styles.h"
+#include "model/records/TimeValue.h"
 
 namespace lumora {
 

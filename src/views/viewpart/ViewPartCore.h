@@ -14,10 +14,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/BaseArray.h"
-#include "model/Filter.h"
-#include "model/TimeValue.h"
-#include "model/ViewPartQuery.h"
+#include "model/records/BaseArray.h"
+#include "model/records/Filter.h"
+#include "model/records/TimeValue.h"
+#include "model/records/ViewPartQuery.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridRow.h"
 

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
-#include "model/BaseCalc.h"
-#include "model/BaseHier.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
-#include "model/VexoData.h"
+#include "model/records/BaseCalc.h"
+#include "model/records/BaseHier.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/options/VexoData.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
 

@@ -12,7 +12,7 @@
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
 #include "document/Undo.h"
-#include "model/VexoArchive.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"

@@ -2,7 +2,7 @@
 
 #include "GuiTestEnvironment.h"
 #include "model/ArchiveFixture.h"
-#include "model/FieldDef.h"
+#include "model/records/FieldDef.h"
 #include "views/ViewStandIns.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"

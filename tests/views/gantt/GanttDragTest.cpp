@@ -4,9 +4,9 @@
 
 #include "GanttFixture.h"
 #include "document/SampleProject.h"
-#include "model/Effort.h"
-#include "model/Res.h"
-#include "model/Supply.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/pools/Supply.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;

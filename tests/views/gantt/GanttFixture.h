@@ -7,12 +7,12 @@
 #include <wx/panel.h>
 
 #include "GuiTestEnvironment.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "model/core/Time.h"
-#include "model/VexoArchive.h"
-#include "model/VexoData.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/options/VexoData.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/gantt/Gantt.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GanttFixture.h"
-#include "model/Calendar.h"
-#include "model/Holiday.h"
-#include "model/Link.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/schedule/tasks/Link.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GanttFixture.h"
-#include "model/Place.h"
-#include "model/PlaceArray.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GanttFixture.h"
-#include "model/Link.h"
+#include "model/schedule/tasks/Link.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/Calendar.h"
+#include "model/calendars/Calendar.h"
 #include "views/gantt/GanttFixture.h"
 #include "views/gantt/TargetDeviation.h"
 #include "views/paint/StylePaint.h"

@@ -2,17 +2,17 @@
 // notes, and the rows that stand for groups of elements.
 #include <gtest/gtest.h>
 
-#include "model/Actuals.h"
-#include "model/Effort.h"
-#include "model/ProjectRecords.h"
-#include "model/Res.h"
-#include "model/ResourcePool.h"
-#include "model/ResourcePoolArray.h"
-#include "model/Supply.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/ViewPartQuery.h"
-#include "model/WeekTask.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/records/ViewPartQuery.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "views/gantt/GanttFixture.h"
 
 namespace lumora::test {

@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "model/BaseArray.h"
-#include "model/BaseHier.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseHier.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
 

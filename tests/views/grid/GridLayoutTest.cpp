@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "document/VexoDoc.h"
-#include "model/Filter.h"
-#include "model/PlaceArray.h"
-#include "model/Project.h"
-#include "model/TaskArray.h"
-#include "model/VexoArchive.h"
+#include "model/records/Filter.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridLayoutFile.h"

@@ -13,10 +13,10 @@
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
-#include "model/Project.h"
-#include "model/Task.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/grid/GridTableFixture.h"
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "model/core/Globals.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/grid/VexoGrid.h"

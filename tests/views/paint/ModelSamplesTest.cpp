@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiTestEnvironment.h"
-#include "model/ProjectRecords.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "views/paint/ModelSamples.h"
 
 using namespace lumora;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiTestEnvironment.h"
-#include "model/Styles.h"
+#include "model/records/Styles.h"
 #include "views/paint/Markers.h"
 #include "views/paint/StylePaint.h"
 

@@ -9,12 +9,12 @@
 #include <cstdlib>
 
 #include "GuiTestEnvironment.h"
-#include "model/Link.h"
-#include "model/Place.h"
-#include "model/PlaceArray.h"
-#include "model/Project.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"

@@ -5,8 +5,8 @@
 
 #include "PlaceDiagFixture.h"
 #include "model/ArchiveFixture.h"
-#include "model/Link.h"
-#include "model/ProjectRecords.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;

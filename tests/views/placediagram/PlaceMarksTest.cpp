@@ -3,7 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include "PlaceDiagFixture.h"
-#include "model/Link.h"
+#include "model/schedule/tasks/Link.h"
 #include "platform/Text.h"
 
 using namespace lumora;

@@ -5,11 +5,11 @@
 #include "views/gantt/GanttFixture.h"
 
 #include <chrono>
-#include "model/Calendar.h"
-#include "model/PoleSpace.h"
-#include "model/TaskPool.h"
-#include "model/TaskPoolArray.h"
-#include "model/TaskField.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/tasks/TaskField.h"
 
 #include <wx/anybutton.h>
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "PlaceDiagFixture.h"
-#include "model/Calendar.h"
-#include "model/Holiday.h"
-#include "model/Actuals.h"
-#include "model/ProjectRecords.h"
-#include "model/WeekTask.h"
-#include "model/TaskField.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;

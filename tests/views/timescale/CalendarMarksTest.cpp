@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/Calendar.h"
-#include "model/Holiday.h"
-#include "model/VexoData.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/options/VexoData.h"
 #include "views/timescale/ChartFixture.h"
 
 using namespace lumora;

@@ -7,7 +7,7 @@
 #include <wx/panel.h>
 
 #include "GuiTestEnvironment.h"
-#include "model/Project.h"
+#include "model/schedule/project/Project.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"

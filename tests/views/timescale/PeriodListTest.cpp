@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/WorkWeek.h"
+#include "model/calendars/WorkWeek.h"
 #include "views/timescale/ChartFixture.h"
 #include "views/timescale/PeriodList.h"
 

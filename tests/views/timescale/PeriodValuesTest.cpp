@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "model/FieldDef.h"
-#include "model/ResourcePool.h"
-#include "model/Task.h"
-#include "model/TaskArray.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Exceptions.h"
 #include "views/timescale/ChartFixture.h"
 #include "views/timescale/PeriodList.h"

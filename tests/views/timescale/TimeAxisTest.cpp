@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/Task.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/timescale/ChartFixture.h"
 
 using namespace lumora;

@@ -3,7 +3,7 @@
 #include "GuiTestEnvironment.h"
 #include "views/ViewStandIns.h"
 #include "model/ArchiveFixture.h"
-#include "model/FieldDef.h"
+#include "model/records/FieldDef.h"
 #include "model/core/Time.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "model/VexoData.h"
+#include "model/options/VexoData.h"
 #include "views/timescale/ChartFixture.h"
 
 using namespace lumora;

@@ -1,7 +1,0 @@
-#include "model/Filter.h"
-
-namespace lumora {
-
-LUMORA_IMPLEMENT_DYNCREATE(CQFilter, CBaseData)
-
-}  // namespace lumora

@@ -1,0 +1,88 @@
+// Public holidays and calendar files as exceptions of a calendar.
+#include "model/calendars/Calendar.h"
+#include "model/core/Time.h"
+#include "platform/ICalendar.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kFirstYear = 2020;
+constexpr int kLastYear = 2030;
+
+struct Date {
+    int year, month, day;
+};
+
+// Gregorian Easter Sunday (the anonymous computus).
+Date EasterSunday(int y) {
+    const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4;
+    const int f = (b + 8) / 25, g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return {y, n / 31, n % 31 + 1};
+}
+
+Date Shifted(Date d, int days) {
+    TIME::Fields f;
+    TIME::Split(TIME::MakeTime(d.year, d.month, d.day) + static_cast<TimeValue>(days) * 86400, f);
+    return {f.year, f.mon + 1, f.mday};
+}
+
+// The first day from the given one that falls on the weekday (0 = Monday).
+Date FirstWeekday(int year, int month, int day, int weekday) {
+    const TimeValue t = TIME::MakeTime(year, month, day);
+    return Shifted({year, month, day}, (weekday - TIME::WeekdayMondayFirst(t) + 7) % 7);
+}
+
+std::wstring DateText(Date d) { return Format(L"%d.%d.%d", d.day, d.month, d.year); }
+
+}  // namespace
+
+void CCalendar::AddFinnishHolidays() {
+    Generating = 1;
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        AddDatedHoliday(y, 1, 1, Format(L"Uusivuosi %d", y));
+        AddDatedHoliday(y, 1, 6, Format(L"Loppiainen %d", y));
+        AddDatedHoliday(y, 5, 1, Format(L"Vappu %d", y));
+        AddDatedHoliday(y, 12, 6, Format(L"Itsenäisyyspäivä %d", y));
+        AddDatedHoliday(y, 12, 24, Format(L"Joulu %d", y), y, 12, 26);
+    }
+    struct Movable {
+        const wchar_t* name;
+        Date (*date)(int year);
+        int days2020;
+    };
+    static const Movable movable[] = {
+        {L"Pyhäinpäivä", [](int y) { return FirstWeekday(y, 10, 31, 5); }, 1},
+        {L"Helatorstai", [](int y) { return Shifted(EasterSunday(y), 39); }, 1},
+        {L"Pitkäperjantai", [](int y) { return Shifted(EasterSunday(y), -2); }, 1},
+        {L"Toinen pääsiäispäivä", [](int y) { return Shifted(EasterSunday(y), 1); }, 1},
+        // Midsummer Eve; in 2020 with Midsummer Day.
+        {L"Juhannus", [](int y) { return FirstWeekday(y, 6, 19, 4); }, 2},
+        {L"Helluntai", [](int y) { return Shifted(EasterSunday(y), 49); }, 1},
+    };
+    for (const Movable& m : movable)
+        for (int y = kFirstYear; y <= kLastYear; ++y) AddHolidayFromText(DateText(m.date(y)), m.name, y == 2020 ? m.days2020 : 1);
+    Generating = 0;
+    BuildExceptionIndex();
+}
+
+bool CCalendar::ImportICalendar(const std::wstring& path) {
+    std::vector<ICalendarEvent> events;
+    std::wstring error;
+    if (!ReadICalendarFile(path, events, error)) {
+        ShowMessageBox(error, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    for (const ICalendarEvent& e : events)
+        AddTimedException(e.Start, e.End, e.Description.empty() ? e.Summary : e.Description);
+    return true;
+}
+
+}  // namespace lumora

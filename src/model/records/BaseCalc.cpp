@@ -1,0 +1,557 @@
+#include "model/records/BaseCalc.h"
+
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "model/core/ScalarValue.h"
+#include "model/core/StoredTime.h"
+#include "model/records/archive/VexoArchive.h"
+
+namespace lumora {
+
+namespace {
+
+// The valid range of time values: 1980-01-01 to 2100-01-01.
+constexpr TimeValue kFirstValidTime = 315532800;
+constexpr TimeValue kLastValidTime = 4102444800;
+
+inline double V0(double v) { return ScalarValueOrZero(v); }
+inline double Ratio(double a, double b) { return b != 0 ? V0(a / b) : 0.0; }
+
+// A number or money amount read from an archive; NaN reads as 0.
+double ReadNumber(CVexoArchive& ar) {
+    double v = 0;
+    ar >> v;
+    return std::isnan(v) ? 0.0 : v;
+}
+
+// A type record: 8 bytes without meaning, then the value.
+void WriteTypeArea(CVexoArchive& ar, const double* values) {
+    for (int k = 0; k < BASECALC::kTypes; ++k) ar << int64_t(0) << values[k];
+}
+
+void ReadTypeArea(CVexoArchive& ar, double* values) {
+    for (int k = 0; k < BASECALC::kTypes; ++k) {
+        ar.Skip(8);
+        values[k] = ReadNumber(ar);
+    }
+}
+
+TimeValue ReadDate(CVexoArchive& ar) {
+    TimeValue t = 0;
+    ar >> t;
+    return ClampStoredTime(t);
+}
+
+int64_t ReadCappedDuration(CVexoArchive& ar) {
+    int64_t d = 0;
+    ar >> d;
+    return CapSeconds(d);
+}
+
+}  // namespace
+
+int64_t CapSeconds(double seconds) {
+    if (std::isnan(seconds) || seconds <= 0) return 0;
+    if (seconds >= static_cast<double>(MaxDuration)) return MaxDuration;
+    return static_cast<int64_t>(seconds);
+}
+
+// --- BASECALC ---
+
+void BASECALC::CopyCommon(const BASECALC& o) {
+    Start = o.Start;
+    Finish = o.Finish;
+    Amount = V0(o.Amount);
+    Hour = V0(o.Hour);
+    UnitHour = V0(o.UnitHour);
+    Dur = CapSeconds(o.Dur);
+    CostAll = o.CostAll;
+    CostTask = o.CostTask;
+    CostSubTask = o.CostSubTask;
+    CostRes = o.CostRes;
+    IncomeAll = o.IncomeAll;
+    IncomeTask = o.IncomeTask;
+    IncomeSubTask = o.IncomeSubTask;
+    IncomeRes = o.IncomeRes;
+    Profit = o.Profit;
+    UnitCost = o.UnitCost;
+    HourCost = o.HourCost;
+    for (int k = 0; k < kTypes; ++k) {
+        CostType[k] = o.CostType[k];
+        IncomeType[k] = o.IncomeType[k];
+    }
+}
+
+void BASECALC::Assign(const BASECALC& o) {
+    CopyCommon(o);
+    DayCapac = V0(o.DayCapac);
+    HourCapac = V0(o.HourCapac);
+}
+
+void BASECALC::AssignValues(const BASECALC& o) { CopyCommon(o); }
+
+void BASECALC::AddValues(const BASECALC& o) {
+    if (o.Start > 0 && (Start == 0 || Start > o.Start)) Start = o.Start;
+    if (o.Finish >= 1 && o.Finish > Finish) Finish = o.Finish;
+    CostAll += o.CostAll;
+    CostTask += o.CostTask;
+    CostSubTask += o.CostSubTask;
+    CostRes += o.CostRes;
+    IncomeAll += o.IncomeAll;
+    IncomeTask += o.IncomeTask;
+    IncomeSubTask += o.IncomeSubTask;
+    IncomeRes += o.IncomeRes;
+    // Unrolled: two types at a time with no loop left.
+#pragma GCC unroll 10
+    for (int k = 0; k < kTypes; ++k) {
+        CostType[k] += o.CostType[k];
+        IncomeType[k] += o.IncomeType[k];
+    }
+    Profit += o.Profit;
+    Hour += o.Hour;
+    UpdateDayCapac();
+    UpdateHourCapac();
+}
+
+void BASECALC::Add(const BASECALC& o) {
+    Amount += o.Amount;
+    Dur = CapSeconds(Dur + o.Dur);
+    AddValues(o);
+}
+
+void BASECALC::AccumulateTotals(const BASECALC& o) {
+    CostTask += o.CostTask;
+    CostRes += o.CostRes;
+    IncomeTask += o.IncomeTask;
+    IncomeRes += o.IncomeRes;
+#pragma GCC unroll 10
+    for (int k = 0; k < kTypes; ++k) {
+        CostType[k] += o.CostType[k];
+        IncomeType[k] += o.IncomeType[k];
+    }
+    CostAll = V0(V0(CostSubTask) + V0(CostTask) + V0(CostRes));
+    IncomeAll = V0(V0(IncomeSubTask) + V0(IncomeTask) + V0(IncomeRes));
+    Profit = V0(IncomeAll - CostAll);
+}
+
+void BASECALC::Subtract(const BASECALC& o) {
+    Amount -= o.Amount;
+    Dur = CapSeconds(Dur - o.Dur);
+    CostAll -= o.CostAll;
+    CostTask -= o.CostTask;
+    CostSubTask -= o.CostSubTask;
+    CostRes -= o.CostRes;
+    IncomeAll -= o.IncomeAll;
+    IncomeTask -= o.IncomeTask;
+    IncomeSubTask -= o.IncomeSubTask;
+    IncomeRes -= o.IncomeRes;
+#pragma GCC unroll 10
+    for (int k = 0; k < kTypes; ++k) {
+        CostType[k] -= o.CostType[k];
+        IncomeType[k] -= o.IncomeType[k];
+    }
+    Profit -= o.Profit;
+    Hour -= o.Hour;
+    UpdateDayCapac();
+    UpdateHourCapac();
+    UpdateUnitHour();
+}
+
+void BASECALC::Clear(bool withAmount) {
+    const double amount = Amount;
+    *this = BASECALC();
+    if (!withAmount) Amount = amount;
+}
+
+bool BASECALC::IsZero() const {
+    static_assert(std::is_trivially_copyable_v<BASECALC>);
+    return std::memcmp(this, &Zero(), sizeof(BASECALC)) == 0;
+}
+
+const BASECALC& BASECALC::Zero() {
+    static const BASECALC zero;
+    return zero;
+}
+
+void BASECALC::ClearTypes() {
+    for (int k = 0; k < kTypes; ++k) {
+        CostType[k] = 0;
+        IncomeType[k] = 0;
+    }
+}
+
+const double* BASECALC::NumberAt(int position) const {
+    switch (position) {
+        case 2: return &Amount;
+        case 3: return &DayCapac;
+        case 4: return &HourCapac;
+        case 6: return &CostAll;
+        case 7: return &CostTask;
+        case 8: return &CostSubTask;
+        case 9: return &CostRes;
+        case 20: return &IncomeAll;
+        case 21: return &IncomeTask;
+        case 22: return &IncomeSubTask;
+        case 23: return &IncomeRes;
+        case 34: return &Profit;
+        case 35: return &UnitCost;
+        case 36: return &HourCost;
+        case 37: return &Hour;
+        case 38: return &UnitHour;
+        default: break;
+    }
+    if (position >= 10 && position < 20) return &CostType[position - 10];
+    if (position >= 24 && position < 34) return &IncomeType[position - 24];
+    return nullptr;
+}
+
+void SumValueBlockTotals(BASECALC& b) {
+    b.IncomeAll = V0(V0(b.IncomeSubTask) + V0(b.IncomeTask) + V0(b.IncomeRes));
+    b.CostAll = V0(V0(b.CostSubTask) + V0(b.CostTask) + V0(b.CostRes));
+    b.Profit = V0(b.IncomeAll - b.CostAll);
+    if (b.Hour != 0) b.HourCost = Ratio(b.CostAll, b.Hour);
+    if (b.Amount != 0) b.UnitCost = Ratio(b.CostAll, b.Amount);
+    b.UnitHour = Ratio(b.Hour, b.Amount);
+}
+
+void BASECALC::UpdateDayCapac() {
+    const double days = static_cast<double>(Dur) / 28800.0;
+    DayCapac = days != 0 && Amount != 0 ? V0(Amount / days) : V0(HourCapac * 8.0);
+}
+
+void BASECALC::UpdateHourCapac() {
+    const double hours = static_cast<double>(Dur) / 3600.0;
+    HourCapac = hours != 0 && Amount != 0 ? V0(Amount / hours) : V0(DayCapac * 0.125);
+}
+
+void BASECALC::CalcDurFromCapac() {
+    if (Amount == 0) return;
+    if (HourCapac != 0) Dur = CapSeconds(Amount * 3600.0 / HourCapac);
+    else if (DayCapac != 0) Dur = CapSeconds(Amount * 28800.0 / DayCapac);
+}
+
+bool BASECALC::SetAmount(double value, bool force, bool keepCapacity) {
+    if (value == Amount) return false;
+    Amount = V0(value);
+    if (force || value > 0) {
+        if (keepCapacity && HourCapac != 0) {
+            Dur = CapSeconds(Amount / HourCapac * 3600.0);
+        } else if (keepCapacity && DayCapac != 0) {
+            Dur = CapSeconds(Amount / DayCapac * 28800.0);
+        } else if (Dur != 0) {
+            HourCapac = V0(Amount / (static_cast<double>(Dur) / 3600.0));
+        }
+    }
+    UpdateDayCapac();
+    UpdateUnitHour();
+    return true;
+}
+
+bool BASECALC::SetDayCapac(double value) {
+    if (value == DayCapac) return false;
+    DayCapac = V0(value);
+    if (value > 0 && Amount != 0) Dur = CapSeconds(Amount / DayCapac * 28800.0);
+    UpdateHourCapac();
+    return true;
+}
+
+bool BASECALC::SetHourCapac(double value) {
+    if (value == HourCapac) return false;
+    HourCapac = V0(value);
+    if (value > 0 && Amount != 0) Dur = CapSeconds(Amount / HourCapac * 3600.0);
+    UpdateDayCapac();
+    return true;
+}
+
+bool BASECALC::SetDur(int64_t seconds) {
+    if (CapSeconds(Dur) == seconds) return false;
+    Dur = CapSeconds(seconds);
+    UpdateDayCapac();
+    UpdateHourCapac();
+    return true;
+}
+
+bool BASECALC::SetHour(double value) {
+    if (value == Hour) return false;
+    Hour = V0(value);
+    UpdateUnitHour();
+    return true;
+}
+
+void BASECALC::UpdateUnitHour() { UnitHour = Ratio(Hour, Amount); }
+
+bool BASECALC::HasCosts() const {
+    // NaN compares unequal to 0 and so counts as a value.
+    if (CostAll != 0 || CostTask != 0 || CostSubTask != 0 || CostRes != 0) return true;
+    for (double v : CostType) {
+        if (v != 0) return true;
+    }
+    return false;
+}
+
+bool BASECALC::HasIncomes() const {
+    if (IncomeAll != 0 || IncomeTask != 0 || IncomeSubTask != 0 || IncomeRes != 0) return true;
+    for (double v : IncomeType) {
+        if (v != 0) return true;
+    }
+    return false;
+}
+
+void BASECALC::Serialize(CVexoArchive& ar) {
+    const bool grouped = ar.Above(81);
+    if (ar.IsStoring()) {
+        if (grouped) {
+            const bool costs = HasCosts();
+            const bool incomes = HasIncomes();
+            ar << costs << incomes;
+            ar << Start << Finish << Amount << DayCapac << HourCapac << CapSeconds(Dur) << Profit << UnitCost << HourCost
+               << Hour << UnitHour;
+            if (costs) {
+                ar << CostAll << CostTask << CostSubTask << CostRes;
+                WriteTypeArea(ar, CostType);
+            }
+            if (incomes) {
+                ar << IncomeAll << IncomeTask << IncomeSubTask << IncomeRes;
+                WriteTypeArea(ar, IncomeType);
+            }
+        } else {
+            ar << Start << Finish << Amount << DayCapac << HourCapac << CapSeconds(Dur) << CostAll << CostTask
+               << CostSubTask << CostRes << IncomeAll << IncomeTask << IncomeSubTask << IncomeRes << Profit << UnitCost
+               << HourCost << Hour << UnitHour;
+            WriteTypeArea(ar, CostType);
+            if (ar.Above(7)) WriteTypeArea(ar, IncomeType);
+        }
+        return;
+    }
+
+    if (grouped) {
+        bool costs = false, incomes = false;
+        ar >> costs >> incomes;
+        Start = ReadDate(ar);
+        Finish = ReadDate(ar);
+        Amount = ReadNumber(ar);
+        DayCapac = ReadNumber(ar);
+        HourCapac = ReadNumber(ar);
+        Dur = ReadCappedDuration(ar);
+        Profit = ReadNumber(ar);
+        UnitCost = ReadNumber(ar);
+        HourCost = ReadNumber(ar);
+        Hour = ReadNumber(ar);
+        UnitHour = ReadNumber(ar);
+        if (costs) {
+            CostAll = ReadNumber(ar);
+            CostTask = ReadNumber(ar);
+            CostSubTask = ReadNumber(ar);
+            CostRes = ReadNumber(ar);
+            ReadTypeArea(ar, CostType);
+        }
+        if (incomes) {
+            IncomeAll = ReadNumber(ar);
+            IncomeTask = ReadNumber(ar);
+            IncomeSubTask = ReadNumber(ar);
+            IncomeRes = ReadNumber(ar);
+            ReadTypeArea(ar, IncomeType);
+        }
+        return;
+    }
+    Start = ReadDate(ar);
+    Finish = ReadDate(ar);
+    Amount = ReadNumber(ar);
+    DayCapac = ReadNumber(ar);
+    HourCapac = ReadNumber(ar);
+    Dur = ReadCappedDuration(ar);
+    for (double* v : {&CostAll, &CostTask, &CostSubTask, &CostRes, &IncomeAll, &IncomeTask, &IncomeSubTask, &IncomeRes,
+                      &Profit, &UnitCost, &HourCost, &Hour, &UnitHour})
+        *v = ReadNumber(ar);
+    ReadTypeArea(ar, CostType);
+    if (ar.Above(7)) ReadTypeArea(ar, IncomeType);
+}
+
+// --- BASECALC_RES ---
+
+void BASECALC_RES::CopyFrom(const BASECALC_RES& o) {
+    *this = o;
+    Amount = V0(o.Amount);
+    Hour = V0(o.Hour);
+    Pcs = V0(o.Pcs);
+    Pct = V0(o.Pct);
+    UnitHour = V0(o.UnitHour);
+    AmountPerTask = V0(o.AmountPerTask);
+    DayCapac = V0(o.DayCapac);
+    HourCapac = V0(o.HourCapac);
+    Dur = CapSeconds(o.Dur);
+}
+
+void BASECALC_RES::Add(const BASECALC_RES& o) {
+    Dur = CapSeconds(Dur + o.Dur);
+    Cost += o.Cost;
+    Income += o.Income;
+    Profit += o.Profit;
+    Hour += o.Hour;
+    Pcs += o.Pcs;
+    if (Start == 0 || (o.Start >= 1 && o.Start < Start)) Start = o.Start;
+    const bool keepFinish = Finish < 0 || (Finish >= 1 && Finish >= o.Finish);
+    if (!keepFinish) Finish = o.Finish;
+}
+
+void BASECALC_RES::Clear() {
+    Pcs = Hour = Amount = UnitHour = 0;
+    Dur = 0;
+    Cost = Income = Profit = HourCost = UnitCost = 0;
+    Start = Finish = 0;
+}
+
+int64_t BASECALC_RES::SetDur(int64_t seconds) {
+    Dur = CapSeconds(seconds);
+    return Dur;
+}
+
+void BASECALC_RES::UpdateDayCapac() {
+    const double days = static_cast<double>(Dur) / 28800.0;
+    const double e = Crew();
+    DayCapac = days != 0 && Amount != 0 && e != 0 ? V0(Amount / (days * e)) : V0(HourCapac * 8.0);
+}
+
+void BASECALC_RES::UpdateHourCapac() {
+    const double hours = static_cast<double>(Dur) / 3600.0;
+    const double e = Crew();
+    HourCapac = hours != 0 && Amount != 0 && e != 0 ? V0(Amount / (hours * e)) : V0(DayCapac * 0.125);
+}
+
+void BASECALC_RES::CalcHours() {
+    const double e = Crew();
+    if (e != 0 && Dur != 0) Hour = V0(static_cast<double>(Dur) / 3600.0 * e);
+}
+
+void BASECALC_RES::CalcDur() {
+    const double e = Crew();
+    if (e != 0) Dur = CapSeconds(Hour / e * 3600.0);
+    UpdateDayCapac();
+    UpdateHourCapac();
+}
+
+bool BASECALC_RES::CalcPcs() {
+    const double pct = V0(Pct);
+    if (!(Hour > 0) || Dur == 0 || !(pct > 0)) return false;
+    const double f = Factor == 0 ? 1.0 : Factor;
+    Pcs = V0(Hour / (pct / 100.0 * static_cast<double>(Dur) / 3600.0 * f));
+    return true;
+}
+
+bool BASECALC_RES::SetAmount(double value) {
+    Amount = V0(value);
+    UpdateDayCapac();
+    UpdateHourCapac();
+    return true;
+}
+
+void BASECALC_RES::SetUnitHour(double value) {
+    UnitHour = V0(value);
+    if (Amount != 0 && UnitHour != 0) Hour = V0(UnitHour * Amount);
+}
+
+bool BASECALC_RES::SetDayCapac(double value, bool setDuration) {
+    if (value == DayCapac) return false;
+    DayCapac = V0(value);
+    const double e = Crew();
+    if (setDuration && value > 0 && Amount != 0 && e != 0) {
+        Dur = CapSeconds(Amount / (e * DayCapac) * 28800.0);
+        UpdateHourCapac();
+    } else {
+        HourCapac = V0(DayCapac * 0.125);
+    }
+    return true;
+}
+
+bool BASECALC_RES::SetHourCapac(double value, bool setDuration) {
+    if (value == HourCapac) return false;
+    HourCapac = V0(value);
+    const double e = Crew();
+    if (setDuration && value > 0 && Amount != 0 && e != 0) {
+        Dur = CapSeconds(Amount / (e * HourCapac) * 3600.0);
+        UpdateDayCapac();
+    } else {
+        DayCapac = V0(HourCapac * 8.0);
+    }
+    return true;
+}
+
+void BASECALC_RES::CostFromUnitCost() {
+    if (Amount == 0 || UnitCost == 0) return;
+    Cost = V0(Amount * UnitCost);
+    UpdateProfit();
+}
+
+void BASECALC_RES::CostFromHourCost() {
+    if (Hour == 0 || HourCost == 0) return;
+    Cost = V0(Hour * HourCost);
+    UpdateProfit();
+}
+
+void BASECALC_RES::CalcUnitCost() {
+    if (Cost != 0 && Amount != 0) UnitCost = V0(Cost / Amount);
+}
+
+void BASECALC_RES::CalcHourCost() {
+    if (Cost != 0 && Hour != 0) HourCost = V0(Cost / Hour);
+}
+
+void BASECALC_RES::IncomeFromUnitIncome() {
+    if (Amount == 0 || UnitIncome == 0) return;
+    Income = V0(Amount * UnitIncome);
+    UpdateProfit();
+}
+
+void BASECALC_RES::IncomeFromHourIncome() {
+    if (Hour == 0 || HourIncome == 0) return;
+    Income = V0(Hour * HourIncome);
+    UpdateProfit();
+}
+
+void BASECALC_RES::CalcUnitIncome() {
+    if (Income != 0 && Amount != 0) UnitIncome = V0(Income / Amount);
+}
+
+void BASECALC_RES::CalcHourIncome() {
+    if (Income != 0 && Hour != 0) HourIncome = V0(Income / Hour);
+}
+
+void BASECALC_RES::CapacityFromUnitHour() {
+    if (UnitHour != 0 && HourCapac == 0) {
+        HourCapac = V0(1.0 / UnitHour);
+        DayCapac = V0(HourCapac * 8.0);
+    }
+}
+
+void BASECALC_RES::Serialize(CVexoArchive& ar) {
+    CVexoArchive* rev153 = ar.LinkAbove(CVexoArchive::Rev153, 161);
+    CVexoArchive* rev256 = ar.LinkAbove(CVexoArchive::Rev256, 266);
+    if (ar.IsStoring()) {
+        if (Dur > MaxDuration) Dur = MaxDuration;
+        ar << Pcs << Hour << Amount << UnitHour << AmountPerTask << Dur << Cost << Income << Profit << HourCost << UnitCost
+           << Start << Finish;
+        if (rev153) *rev153 << Pct;
+        if (rev256) *rev256 << DayCapac << HourCapac;
+        CapacityFromUnitHour();
+        return;
+    }
+    ar >> Pcs >> Hour >> Amount >> UnitHour >> AmountPerTask >> Dur >> Cost >> Income >> Profit >> HourCost >> UnitCost >>
+        Start >> Finish;
+    if (Dur > MaxDuration) Dur = MaxDuration;
+    if (std::isnan(Cost)) Cost = 0;
+    // Dates outside the valid range are dropped; the open end stays.
+    auto validDate = [](TimeValue t) {
+        return t < 1 || t == OpenEndTime || (t >= kFirstValidTime && t <= kLastValidTime);
+    };
+    if (!validDate(Start)) Start = 0;
+    if (!validDate(Finish)) Finish = 0;
+    if (UnitCost == 0 && Amount != 0 && Cost != 0) UnitCost = V0(Cost / Amount);
+    if (HourCost == 0 && Hour != 0 && Cost != 0) HourCost = V0(Cost / Hour);
+    if (rev153) *rev153 >> Pct;
+    if (rev256) *rev256 >> DayCapac >> HourCapac;
+    CapacityFromUnitHour();
+}
+
+}  // namespace lumora

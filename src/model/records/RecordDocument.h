@@ -1,0 +1,186 @@
+// The document, its projects and its calendars as the records see them.
+//
+// They lie in rooms above the records, which know them only by name and reach
+// them through faces of their own: the document implements CRecordDocument, a
+// project is a CProjectRecord and a calendar a CCalendarRecord. The files
+// that define those classes hand the conversions down at start
+// (SetDocumentView, SetProjectView, SetCalendarViews), as the options hand
+// down their value options; no object of theirs exists before, so a record
+// never asks too early.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/core/Types.h"
+#include "model/core/Values.h"
+#include "model/records/BaseHier.h"
+
+namespace lumora {
+
+class CBaseArray;
+class CBaseData;
+class CHierArray;
+class CObject;
+class CVexoDocBase;
+class CProject;
+class CCalendar;
+
+// What the records of a document ask of it: the undo hooks, the refresh
+// notices, the current element, the collections by type code, the calendar
+// and project lists, and the flags that storing and loading read.
+class CRecordDocument {
+public:
+    CRecordDocument() = default;
+    virtual ~CRecordDocument() = default;
+    CRecordDocument(const CRecordDocument&) = delete;
+    CRecordDocument& operator=(const CRecordDocument&) = delete;
+
+    // The collection of a data type, of the document or of a project (index
+    // -1: the current project); null when there is none. Never fails.
+    virtual CBaseArray* GetDataArray(int typeCode, int projectIndex = -1) = 0;
+    // The document's calendar list and project list as collections.
+    virtual CBaseArray& CalendarList() = 0;
+    virtual CHierArray& ProjectList() = 0;
+
+    // --- Undo steps, recorded before a change ---
+    // The document layer keeps them; the model's base records nothing. Every
+    // call drops the steps that redo would apply, and records nothing while
+    // undo is disabled or suppressed (UndoSuppressed, see CUndoScope).
+    // Caption ids are strings of the language resources; -1: the default.
+    //
+    // The target's state image (a collection's items with their
+    // dependents), captioned by the string, a blank and `name` (null: the
+    // target's own name); the same with the target's name.
+    virtual void AddNamedUndo(CObject* /*target*/, int /*captionId*/, const std::wstring* /*name*/) {}
+    virtual void AddObjectUndo(CObject* /*target*/, int /*captionId*/) {}
+    // The old text of one field of an object; the caption is the field's
+    // caption, else `caption` for an object outside any collection.
+    virtual void AddFieldUndo(CBaseData* /*object*/, int /*field*/, const std::wstring* /*caption*/ = nullptr) {}
+    // One item with its dependents (a task with its links, assignments and
+    // efforts), and the item state of chart drags.
+    virtual void AddItemUndo(CBaseData* /*item*/, int /*captionId*/) {}
+    virtual void AddItemStateUndo(CBaseData* /*item*/, int /*captionId*/) {}
+    // The listed items of a collection.
+    virtual void AddItemsUndo(CBaseArray* /*list*/, const std::vector<int>& /*ids*/, int /*captionId*/) {}
+    // The outline (codes and collapsed flags) of a hierarchical collection.
+    virtual void AddCollapseUndo(CHierArray* /*list*/, int /*captionId*/) {}
+    // Set while one gesture's step is recorded and its inner operations run.
+    bool UndoSuppressed = false;
+    // Forgets the cached pointer of every element to the calendar (null:
+    // to any calendar), so that the next access looks it up again by id;
+    // run before a calendar goes and when a collection is emptied.
+    virtual void RecalcTaskPools(CCalendar* /*calendar*/) {}
+    // The main frame's side of a structural change: the document becomes the
+    // frame's current document with `element` (null: none) as its current
+    // element.
+    virtual void MakeCurrent(CBaseData* /*element*/) {}
+    // An undo step holding the whole state image of the target (captioned
+    // by the string), and a step of the model part of the document (every
+    // collection and project, not the views and settings).
+    virtual void AddSerializeUndo(CObject* /*target*/, int /*captionId*/) {}
+    virtual void AddCommandUndo(int /*captionId*/ = -1) {}
+    // The central refresh after a change (the frame's side).
+    virtual void RefreshAfterChange(int /*hint*/, CBaseData* /*object*/, int /*flags*/) {}
+    // Refreshes the properties pane of the current element.
+    virtual void RefreshProperties() {}
+    // Shows a text in the main frame's message bar.
+    virtual void ShowMessageBar(const std::wstring& /*text*/) {}
+
+    void SetRecalcFlag(bool value = true) { RecalcNeeded = value; }
+    // The password flags ask for protection that the password has not lifted.
+    bool IsWriteProtected() const { return (PasswordFlags & 0x2000) != 0 && !PasswordGiven; }
+
+    bool RecalcNeeded = false;
+    bool SettingsChanged = false;
+    bool LookupIndexFlag = false;
+    CProject* MasterProject = nullptr;
+    int32_t PasswordFlags = 0;
+    bool PasswordGiven = false;
+    // The currency text written after roll-up totals of money fields.
+    std::wstring CurrencyText;
+
+    // Load flags that the collections read while they are stored or loaded.
+    bool WithoutFieldDefs = false;  // no field records are written or read
+    bool DiscardReading = false;    // collections are read into copies that are thrown away
+    bool MergeLoad = false;         // lists are not emptied before they load
+    bool DiscardCalendars = false;  // calendars read from the file are dropped
+};
+
+// A project as the records of its lists see it.
+class CProjectRecord : public CBaseHier {
+public:
+    bool IsSubProjectOfDocument() const { return SubProjectNo > 0 || !File.empty(); }
+
+    std::wstring Name;
+    std::wstring File;
+    int32_t SubProjectNo = -1;
+    // The deepest outline level found by SortByOutline.
+    int32_t MaxOutlineLevel = 0;
+};
+
+// A calendar as the records that use it see it: its name, its work lengths
+// and the working seconds between two times.
+class CCalendarRecord : public CBaseHier, public IWorkLengths {
+public:
+    // Working seconds between two times, negative when `from` is later.
+    virtual int64_t WorkTimeBetween(TimeValue from, TimeValue to) const = 0;
+
+    std::wstring Name;
+};
+
+// The conversions that the rooms above hand down: the document's, a
+// project's (each from the file that defines the class), and the calendars':
+// a calendar's record and the calendar that an object is (null when it is
+// none).
+using DocumentView = CRecordDocument* (*)(CVexoDocBase* document);
+using ProjectView = CProjectRecord* (*)(CProject* project);
+using CalendarRecordView = CCalendarRecord* (*)(CCalendar* calendar);
+using CalendarView = CCalendar* (*)(CObject* object);
+void SetDocumentView(DocumentView view);
+void SetProjectView(ProjectView view);
+void SetCalendarViews(CalendarRecordView record, CalendarView calendar);
+
+namespace detail {
+extern DocumentView g_documentView;
+extern ProjectView g_projectView;
+extern CalendarRecordView g_calendarRecordView;
+extern CalendarView g_calendarView;
+}  // namespace detail
+
+inline CRecordDocument* RecordOf(CVexoDocBase* document) {
+    return document ? detail::g_documentView(document) : nullptr;
+}
+inline CProjectRecord* RecordOf(CProject* project) { return project ? detail::g_projectView(project) : nullptr; }
+inline CCalendarRecord* RecordOf(CCalendar* calendar) {
+    return calendar ? detail::g_calendarRecordView(calendar) : nullptr;
+}
+// The calendar that the object is; null for any other object.
+inline CCalendar* CalendarOf(CObject* object) { return object ? detail::g_calendarView(object) : nullptr; }
+
+// The active document of the main window; model objects outside any
+// collection take their calendar from it.
+CVexoDocBase* ActiveDocument();
+void SetActiveDocument(CVexoDocBase* doc);
+
+// While one stands, elements of the document that fall back to its default
+// calendar (CBaseData::GetCalendar) take the one it found at its start
+// instead of looking the list up again. For a scheduling run, which changes
+// no calendar list; opened on the calling thread before any parallel loop.
+class DefaultCalendarScope {
+public:
+    explicit DefaultCalendarScope(CVexoDocBase* doc);
+    ~DefaultCalendarScope();
+    DefaultCalendarScope(const DefaultCalendarScope&) = delete;
+    DefaultCalendarScope& operator=(const DefaultCalendarScope&) = delete;
+
+    // The calendar that a scope holds for the document, or null.
+    static CCalendar* Find(const CVexoDocBase* doc);
+
+private:
+    const CVexoDocBase* previousDoc_;
+    CCalendar* previousCal_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,183 @@
+// The place list: the location tree of the site. The document owns one, in
+// which every task finds its place by id; each project owns one of its own
+// as well. Also the row record of the relational "Place" table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "model/records/BaseHier.h"
+#include "model/schedule/places/Place.h"
+
+namespace lumora {
+
+class CProject;
+
+// One row of the relational "Place" table, bound by column position. The
+// table has the 240 columns of the task table at the same positions; the
+// database layer fills the values by ordinal (1-based) from the rowset and
+// the place reads the columns it uses (CPlace::LoadFromRecord).
+class CPlaceDBRecord {
+public:
+    enum class ColumnType : uint8_t { I4, R8, Bool, WStr, Timestamp };
+
+    // One column of the layout: its ordinal, name, type and, for a text,
+    // its capacity in characters.
+    struct Column {
+        int ordinal;
+        const wchar_t* name;
+        ColumnType type;
+        int capacity;
+    };
+
+    // A time stamp column as the rowset delivers it; a NULL reads as all 0.
+    struct Timestamp {
+        int32_t year = 0;
+        int32_t month = 0;
+        int32_t day = 0;
+        int32_t hour = 0;
+        int32_t minute = 0;
+        int32_t second = 0;
+    };
+
+    // The value of one column; only the member of its type is used.
+    struct Value {
+        int32_t integer = 0;
+        double number = 0.0;
+        bool yes = false;
+        std::wstring text;
+        Timestamp time;
+    };
+
+    static constexpr int kColumns = 240;
+    static constexpr int kText1 = 113;    // Text1 .. Text30: 113 .. 142
+    static constexpr int kNumber1 = 143;  // Number1 .. Number30: 143 .. 172
+    static constexpr int kBool1 = 173;    // Bool1 .. Bool64: 173 .. 236
+    static constexpr int kPlace1 = 238;   // Place1 .. Place3: 238 .. 240
+
+    // The column layout, in ordinal order.
+    static const std::array<Column, kColumns>& Layout();
+    // The ordinal of a column name (exact), 0 when none.
+    static int OrdinalOf(const std::wstring& name);
+
+    // Empties every value (the state of a NULL in every column).
+    void Clear();
+    Value& At(int ordinal);
+    const Value& At(int ordinal) const;
+
+    int32_t Id() const { return At(1).integer; }
+    int32_t ProjectId() const { return At(2).integer; }
+
+    // The time value of a time stamp column when its year is after 1970,
+    // as local wall-clock seconds; false for 1970 or earlier (NULL too).
+    // A month, day, hour, minute or second outside its range, or a year
+    // after 3000, raises CInvalidArgException.
+    static bool ToTime(const Timestamp& t, TimeValue& out);
+
+private:
+    std::array<Value, kColumns> m_values;
+};
+
+// The source of rows of the "Place" table that the database layer opens by
+// table name: each call of Next fills the record with the next row and
+// answers false at the end of the rows or at the first failing move.
+class CPlaceRowSource {
+public:
+    virtual ~CPlaceRowSource() = default;
+    // False when the table cannot be opened.
+    virtual bool Open() = 0;
+    virtual bool Next(CPlaceDBRecord& row) = 0;
+    virtual void Close() = 0;
+};
+
+class CPlaceArray : public CHierArray {
+    LUMORA_DECLARE_DYNCREATE(CPlaceArray)
+public:
+    static constexpr int kFieldCount = 371;
+    static constexpr int kFirstTextField = 205;
+
+    CPlaceArray();
+    ~CPlaceArray() override;
+
+    // --- Slots ---
+    // The archive form of the whole list.
+    void SerializeAll(CVexoArchive& ar) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetDefaultColumns(columns, 0); }
+    // kind 0 and 1: the two default layouts; others only the row header.
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns, int kind);
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetFieldCount() override { return kFieldCount; }
+    CBaseData* NewElement() override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    int GetTypeCode() override { return DataType::Place; }
+    // The field-availability test.
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    std::wstring GetTypeName() override { return L"Place"; }
+    void GetClassName(std::wstring& text) override;
+    std::wstring GetTableName() override { return L"Place"; }
+    void GetCreateTableSql(std::wstring& text) override;
+    // Places are added without being linked; the callers link them.
+    int Add(CBaseData* element) override { return CBaseArray::Add(element); }
+    // The renumbering of the outline, then the place texts.
+    void RenumberOutline(CBaseHier* first = nullptr, const std::wstring& prefix = std::wstring(), int level = 0) override;
+    // A copy of the place with its whole subtree.
+    CBaseHier* DuplicateItem(CBaseHier* item, CBaseHier* parent) override;
+
+    int GetFirstTextField() const { return kFirstTextField; }
+    CPlace* GetPlace(int i) const { return static_cast<CPlace*>(GetAt(i)); }
+    CPlace* FindPlaceById(int id) const;
+    CPlace* FirstPlace() const { return static_cast<CPlace*>(FirstRoot.get()); }
+
+    // --- Operations of the list ---
+    void UpdatePlaceTexts();
+    // Rebuilds the outline from the place texts.
+    void Sort();
+    // Fills the list from the rows of the "Place" table of that project.
+    void LoadFromDatabase(CPlaceRowSource& rows, int projectId);
+    void CopyFrom(CPlaceArray& source);
+    void AppendFrom(CPlaceArray& source);
+    // Attaches every task of every project to its place and recomputes the
+    // places' values.
+    void RecalcFromTasks();
+    void CopyChildren(CPlace* newParent, CPlace* sourceParent);
+    CPlace* FindPlace(const std::wstring* t1, const std::wstring* t2, const std::wstring* t3, bool byCode) const;
+    CPlace* FindByFullText(const std::wstring& path) const;
+    bool CreatePath(CPlace* parent, CPlace* place, const std::wstring& path, bool reuse);
+    void ClearTaskLists();
+    bool CanMoveItem(CBaseHier* newParent, CBaseHier* item) const;
+    // The place read with that id by the last load that merged into present
+    // places: the id of the place kept in its stead (or given it); the id
+    // itself when the load did not change it.
+    int MapLoadedId(int id) const;
+    // The ids that the last load changed, read id -> kept id.
+    const std::unordered_map<int32_t, int32_t>& LoadedIdMap() const { return m_loadedIds; }
+    // Leads the tasks of a project loaded in the same pass as the places to
+    // the places kept for those they name; every project read calls it
+    // before its tasks find their places, and the document's load pass ends
+    // with ClearLoadedIds.
+    void RemapTaskPlaceIds(CProject& project);
+    void ClearLoadedIds() { m_loadedIds.clear(); }
+    // Adds a text read with a place to the value list of text field k
+    // (0-based) unless the list holds it; while the whole list loads, the
+    // test goes through an index of the lists' texts.
+    void AddLoadedText(int k, const std::wstring& text);
+
+    // --- Members ---
+    bool DbLoading = false;
+    // The unit of the durations of relational rows: 0 working days of eight
+    // hours, 2 seconds; other units leave the durations as they are.
+    int32_t RowDurationUnit = 0;
+
+private:
+    CPlace* CopySubtree(CPlace* source, CPlace* newParent, bool asLastChild, bool resetLevels);
+    std::unordered_map<int32_t, int32_t> m_loadedIds;
+    // The lower-case texts of each value list, only while the list loads.
+    std::vector<std::unordered_set<std::wstring>> m_textIndex;
+};
+
+}  // namespace lumora

@@ -1,0 +1,963 @@
+// The field interface of an assignment: what each field shows, setting it
+// from text, a number or a time, the exchange forms, editability, styles,
+// ratios and dates by kind. The value blocks are those of ResCalc.cpp and
+// ResActual.cpp; this file maps field numbers onto them.
+#include <algorithm>
+#include <cmath>
+
+#include "model/schedule/resources/Actuals.h"
+#include "model/records/BaseArray.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/fields/FieldTexts.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+double SumActualRecords(const std::vector<CActuals*>& list, int field, TimeValue from, TimeValue to, int& state,
+                        bool& flag);
+
+namespace {
+
+bool In(int f, int a, int b) { return f >= a && f <= b; }
+
+// References travel as numbers and ids.
+bool Exchanging() { return ExchangeNumeric || IdExchangeMode; }
+
+constexpr int kBlockBase[4] = {23, 36, 49, 62};
+constexpr int kTypeCaptions[2] = {34142, 596};
+
+// The block (0 plan .. 3 target) and the offset within it of a block field.
+int BlockOf(int field, int& offset) {
+    for (int k = 3; k >= 0; --k) {
+        if (In(field, kBlockBase[k], kBlockBase[k] + 12)) {
+            offset = field - kBlockBase[k];
+            return k;
+        }
+    }
+    return -1;
+}
+
+std::wstring NumberText(double v, int decimals) {
+    std::wstring t;
+    CNumber(ValueOrZero(v)).Format(t, decimals);
+    return t;
+}
+
+// Reads a typed number against the current value.
+double Typed(const std::wstring& text, double current) {
+    CNumber n(current);
+    n.Parse(text);
+    return ValueOrZero(n.Value);
+}
+
+// Hours of a plain text: an ISO duration ("PT8H30M") or a number.
+double PlainHours(const std::wstring& text, double current) {
+    if (text.find(L"PT") != std::wstring::npos) {
+        CPeriod p;
+        int64_t seconds = 0;
+        p.ParseIso(seconds, text);
+        return static_cast<double>(seconds) / 3600.0;
+    }
+    return Typed(text, current);
+}
+
+int MatchCaption(const std::wstring& text, const int* ids, int count) {
+    const std::wstring t = Trim(text);
+    for (int i = 0; i < count; ++i) {
+        if (EqualsNoCase(t, LoadResString(ids[i]))) return i;
+    }
+    return static_cast<int>(LeadingInteger(t));
+}
+
+// The setters of the block fields that text and values share; false for
+// other fields.
+bool SetBlockValue(CRes& r, int f, double v) {
+    switch (f) {
+        case 23: r.SetPlanPcs(v, true); break;
+        case 24: r.SetPlanHours(v, true); break;
+        case 25: r.SetPlanAmount(v, true); break;
+        case 26: r.SetPlanUnitHours(v); break;
+        case 27: r.SetAmountPerTask(v); break;
+        case 29: r.SetPlanCost(v); break;
+        case 30: r.SetPlanIncome(v); break;
+        case 32: r.SetPlanUnitCost(v); break;
+        case 33: r.SetPlanHourCost(v); break;
+        case 37: r.SetActualHours(v, true); break;
+        case 38: r.SetActualAmount(v); break;
+        case 39: r.SetActualUnitHours(v); break;
+        case 40: r.SetActualAmountPerTask(v); break;
+        case 42: r.SetActualCost(v); break;
+        case 43: r.SetActualIncome(v); break;
+        case 45: r.SetActualUnitCost(v); break;
+        case 46: r.SetActualHourCost(v); break;
+        case 49: r.SetRemainingPcs(v); break;
+        case 50: r.SetRemainingHours(v); break;
+        case 51: r.SetRemainingAmount(v); break;
+        case 52: r.SetRemainingUnitHours(v); break;
+        case 53: r.SetRemainingAmountPerTask(v); break;
+        case 55: r.SetRemainingCost(v); break;
+        case 56:
+            r.SetPlanIncome(v + ValueOrZero(r.Act.Income));
+            r.CalcPlanFromActualAndRemaining();
+            break;
+        case 58: r.SetRemainingUnitCost(v); break;
+        case 59: r.SetRemainingHourCost(v); break;
+        case 221: r.SetPlanPct(v); break;
+        default: return false;
+    }
+    return true;
+}
+
+
+}  // namespace
+
+// --- Helpers ---
+
+void CRes::StampChange() {
+    if (StampSuspended) return;
+    SetModifiedTime(TIME::Now());
+    if (CProject* p = OwnerProject()) p->SummaryTask.Changed = Changed;
+}
+
+std::wstring CRes::DateText(TimeValue t) const { return DateTextOf(pArray, t); }
+
+TimeValue CRes::ParseDate(const std::wstring& text, TimeValue current, bool endOfDay) const {
+    const std::wstring& format = pArray && !pArray->DateFormat.empty() ? pArray->DateFormat : ProgramDateFormat;
+    return TIME::Parse(text, format, endOfDay, current);
+}
+
+double CRes::SumOwnActuals(int field, bool& any) const {
+    int state = 0;
+    bool flag = false;
+    const double sum = SumActualRecords(CActualsList, field, 0, 0, state, flag);
+    any = state == 2;
+    return sum;
+}
+
+CResourcePool* CRes::AncestorAtLevel(int level) const {
+    if (!Resource) return nullptr;
+    CBaseHier* h = Resource;
+    for (int steps = 0; h && h->Level > level && steps < 64; ++steps) h = h->Parent == h ? nullptr : h->Parent;
+    return h && h->Level == level ? static_cast<CResourcePool*>(h) : nullptr;
+}
+
+void CRes::MoveToTask(CTask* task) {
+    CTask* old = Task;
+    if (old == task) return;
+    // Detach rather than remove: removing an assignment destroys it.
+    if (old) old->DetachAssignment(this);
+    if (task) task->AttachAssignment(this);
+    if (old) old->RecalcFromAssignments();
+    if (task) task->RecalcFromAssignments();
+    if (CVexoDocBase* doc = Doc()) doc->SetRecalcFlag();
+}
+
+bool CRes::GetMappedFieldText(int field, int decimals, std::wstring& text) {
+    if (!pArray || ExchangeNumeric || field < 0 || field >= pArray->GetFieldCount()) return false;
+    const int m = pArray->GetOrderIndex(field);
+    if (m < 0) return false;
+    CBaseData* source = nullptr;
+    int n = m;
+    if (m > 4000) {
+        source = Task ? Task->GetPlace() : nullptr;
+        n = m - 4000;
+    } else if (m > 3000) {
+        source = Resource;
+        n = m - 3000;
+    } else if (m > 2000) {
+        source = OwnerProject();
+        n = m - 2000;
+    } else if (m > 1000) {
+        source = Task;
+        n = m - 1000;
+    } else {
+        double value = 0;
+        bool recorded = false;
+        GetRelativePeriodValue(pArray, field, value, recorded);
+        text = NumberText(value, decimals);
+        if (!recorded && !text.empty()) text = L"(" + text + L")";
+        return true;
+    }
+    if (source) source->GetFieldText(n, text);
+    return true;
+}
+
+bool CRes::GetMappedFieldValue(int field, double& value) {
+    if (!pArray || ExchangeNumeric || field < 0 || field >= pArray->GetFieldCount()) return false;
+    const int m = pArray->GetOrderIndex(field);
+    if (m < 0) return false;
+    CBaseData* source = m > 4000   ? (Task ? static_cast<CBaseData*>(Task->GetPlace()) : nullptr)
+                        : m > 3000 ? static_cast<CBaseData*>(Resource)
+                        : m > 2000 ? static_cast<CBaseData*>(OwnerProject())
+                        : m > 1000 ? static_cast<CBaseData*>(Task)
+                                   : nullptr;
+    if (m > 1000) {
+        value = source ? source->GetFieldValue(m - (m > 4000 ? 4000 : m > 3000 ? 3000 : m > 2000 ? 2000 : 1000)) : 0;
+        return true;
+    }
+    bool recorded = false;
+    GetRelativePeriodValue(pArray, field, value, recorded);
+    return true;
+}
+
+// --- Reading ---
+
+int CRes::GetFieldText(int f, std::wstring& text) {
+    text.clear();
+    if (Type == 1 && !Exchanging() && f != 247 && f != 11 && f != 12 && !In(f, 75, 104)) return 1;
+    const int decimals = FieldDecimalsOf(*this, f);
+    if (GetMappedFieldText(f, decimals, text)) return 1;
+    if (f >= 0 && GetFormulaText(f, text)) {
+        if (In(f, 105, 134)) {
+            double v = 0;
+            if (GetFormulaValue(f, v)) Number[f - 105].Value = ValueOrZero(v);
+        }
+        return 1;
+    }
+    if (f >= 0 && IsInIdList(f)) {
+        bool any = false;
+        text = NumberText(SumOwnActuals(f, any), decimals);
+        if (!any && !text.empty()) text = L"(" + text + L")";
+        return 1;
+    }
+    const bool plain = Exchanging();
+    auto money = [&](double v) { text = MoneyTextOf(*this, f, ValueOrZero(v)); };
+    auto duration = [&](int64_t seconds) { text = DurationTextOf(*this, f, seconds); };
+    int offset = 0;
+    if (const int k = BlockOf(f, offset); k >= 0) {
+        const BASECALC_RES* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
+        const BASECALC_RES& b = *blocks[k];
+        switch (offset) {
+            case 0: text = NumberText(b.Pcs, decimals); break;
+            case 1: text = NumberText(b.Hour, decimals); break;
+            case 2: text = WithUnitSuffix(NumberText(b.Amount, decimals), Unit, UnitSuffix::Unit, plain); break;
+            case 3: text = WithUnitSuffix(NumberText(b.UnitHour, decimals), Unit, UnitSuffix::HoursPerUnit, plain); break;
+            case 4: text = NumberText(b.AmountPerTask, decimals); break;
+            case 5: duration(b.Dur); break;
+            case 6: money(b.Cost); break;
+            case 7: money(b.Income); break;
+            case 8: money(b.Profit); break;
+            case 9: money(b.UnitCost), text = MoneyPerUnitText(text, Unit, plain); break;
+            case 10: money(b.HourCost), text = MoneyPerHourText(text, plain); break;
+            case 11: text = DateText(b.Start); break;
+            case 12: text = DateText(b.Finish); break;
+            default: break;
+        }
+        return 1;
+    }
+    if (In(f, 239, 246)) {
+        const BASECALC_RES* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
+        const BASECALC_RES& b = *blocks[(f - 239) / 2];
+        const bool day = (f - 239) % 2 == 0;
+        text = WithUnitSuffix(NumberText(day ? b.DayCapac : b.HourCapac, decimals), Unit,
+                              day ? UnitSuffix::PerDay : UnitSuffix::PerHour, plain);
+        return 1;
+    }
+    if (In(f, 75, 104)) {
+        text = Text[f - 75];
+        if (EditTextMode && pArray) pArray->ExpandFormulaRefs(text, 0);
+        else ExpandText(text, f);
+        return 1;
+    }
+    if (In(f, 105, 134)) {
+        Number[f - 105].Format(text, decimals);
+        return 1;
+    }
+    if (In(f, 135, 164)) {
+        text = BoolToText(Bool[f - 135]);
+        return 1;
+    }
+    if (In(f, 201, 220)) {
+        text = DateText(f <= 210 ? Start[f - 201] : Finish[f - 211]);
+        return 1;
+    }
+    if (In(f, 167, 172) || f == 221) {
+        const CNumber* pct[6] = {&ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct};
+        const double v = f == 221 ? ValueOrZero(Plan.Pct) : pct[f - 167]->Value;
+        CNumber(v).FormatPercent(text, decimals, f != 167);
+        return 1;
+    }
+    if (In(f, 179, 184) || In(f, 187, 192) || In(f, 222, 227)) {
+        if (!Task) return 1;
+        const int taskField = In(f, 179, 184) ? 345 + (f - 179) : In(f, 187, 192) ? 334 + (f - 187) : 422 + (f - 222);
+        Task->GetFieldText(taskField, text);
+        return 1;
+    }
+    if (In(f, 228, 237)) {
+        const bool code = f <= 232;
+        const int level = code ? f - 228 : f - 233;
+        CResourcePool* r = level == 0 ? Resource : AncestorAtLevel(level);
+        if (level == 0)
+            for (int steps = 0; r && r->Parent && r->Parent != r && steps < 64; ++steps)
+                r = static_cast<CResourcePool*>(r->Parent);
+        if (r) text = code ? r->Code : r->Name;
+        else if (f == 233) text = Name;
+        return 1;
+    }
+    if (In(f, 255, 261)) {
+        if (Resource) text = NumberText(GetFieldValue(f), decimals);
+        return 1;
+    }
+    switch (f) {
+        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case 10:
+            if (Task) Task->GetFieldText(14, text);
+            break;
+        case 11: text = Code; break;
+        case 12:
+            text = Name;
+            if (!ExchangeNumeric) ExpandText(text, f);
+            break;
+        case 13:
+            if (Resource) text = Resource->Name;
+            break;
+        case 14: text = Unit; break;
+        case 15: text = Format(L"%d", (CostType > 9 ? 0 : CostType) + 1); break;
+        case 16: text = Format(L"%d", (IncomeType > 9 ? 0 : IncomeType) + 1); break;
+        case 17: text = BoolToText(IsHoursLocked()); break;
+        case 18: text = BoolToText(SolidAmount && !LockOverride()); break;
+        case 19: text = BoolToText(false); break;
+        case 20: text = BoolToText(IsCostLocked()); break;
+        case 21:
+            if (ExchangeNumeric) text = Format(L"%d", CalcDur);
+            else if (In(CalcDur, 0, AmountMode::kCount - 1)) text = LoadResString(kAmountModeCaptions[CalcDur]);
+            break;
+        case 22:
+            if (ExchangeNumeric) text = Format(L"%d", CalcHours);
+            else if (In(CalcHours, 0, HourMode::kCount - 1)) text = LoadResString(kHourModeCaptions[CalcHours]);
+            break;
+        case 165: text = Bar.ToString(); break;
+        case 166: text = Font.ToString(); break;
+        case 173: text = DateText(ActMoment); break;
+        case 174: text = ExchangeNumeric ? Symbol.ToString() : Format(L"%d", SymbolNo); break;
+        case 175: duration(Lead.Seconds); break;
+        case 176: text = MapData; break;
+        case 177: text = Address1; break;
+        case 178: text = Address2; break;
+        case 185:
+            if (Task) Task->GetFieldText(BaseField::ID, text);
+            break;
+        case 186: text = BoolToText(BarText); break;
+        case 193: text = NumberText(Plan.Hour - Tgt.Hour, decimals); break;
+        case 194: text = NumberText(Plan.Amount - Tgt.Amount, decimals); break;
+        case 195: duration(Plan.Dur - Tgt.Dur); break;
+        case 196: money(ValueOrZero(Plan.Cost) - ValueOrZero(Tgt.Cost)); break;
+        case 197: money(ValueOrZero(Plan.Income) - ValueOrZero(Tgt.Income)); break;
+        case 198: money(ValueOrZero(Plan.Profit) - ValueOrZero(Tgt.Profit)); break;
+        case 199:
+        case 200: {
+            const TimeValue target = f == 199 ? Tgt.Start : Tgt.Finish;
+            const TimeValue plan = f == 199 ? Plan.Start : Plan.Finish;
+            if (target < 1) break;
+            const int64_t work = plan >= target ? WorkBetween(target, plan) : -WorkBetween(plan, target);
+            duration(work);
+            break;
+        }
+        case 238:
+            if (Task) text = NumberText(Task->WorkGroupCount.Value, decimals);
+            break;
+        case 247:
+            if (ExchangeNumeric) text = Format(L"%d", Type);
+            else if (In(Type, 0, 1)) text = LoadResString(kTypeCaptions[Type]);
+            break;
+        case 248:
+        case 249: {
+            const int style = f == 248 ? CostStyle : IncomeStyle;
+            if (ExchangeNumeric) text = Format(L"%d", style);
+            else if (In(style, 0, CostStyleKind::kCount - 1)) text = LoadResString(kStyleCaptions[style]);
+            break;
+        }
+        case 250: money(Plan.UnitIncome), text = MoneyPerUnitText(text, Unit, plain); break;
+        case 251: money(Plan.HourIncome), text = MoneyPerHourText(text, plain); break;
+        case 252: text = BoolToText(TaskCalendar); break;
+        case 253:
+            if (CProject* p = OwnerProject()) text = p->Code;
+            break;
+        case 254:
+            if (Task) text = Task->Code;
+            break;
+        case 262: text = BoolToText(Inherit); break;
+        default: return CBaseHier::GetFieldText(f, text);
+    }
+    return 1;
+}
+
+TimeValue CRes::GetDateValue(int f, TimeValue* out) {
+    TimeValue t = 0;
+    double v = 0;
+    int offset = 0;
+    const int k = BlockOf(f, offset);
+    if (f >= 0 && GetFormulaValue(f, v)) {
+        t = static_cast<TimeValue>(v);
+    } else if (k >= 0 && offset >= 11) {
+        const BASECALC_RES* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
+        t = offset == 11 ? blocks[k]->Start : blocks[k]->Finish;
+    } else if (In(f, 201, 220)) {
+        t = f <= 210 ? Start[f - 201] : Finish[f - 211];
+    } else {
+        return CBaseHier::GetDateValue(f, out);
+    }
+    if (out) *out = t;
+    return t;
+}
+
+// --- Writing ---
+
+bool CRes::SetPeriodFieldText(int f, std::wstring& text) {
+    CBaseArray* c = pArray ? pArray->Root() : nullptr;
+    if (!c || f < 0 || f >= c->GetFieldCount()) return false;
+    std::wstring keyword;
+    c->GetMasterFieldCaption(f, keyword);
+    const int g = c->GetOrderIndex(f);
+    if (keyword.empty() || g < 0 || g >= GetFieldCount()) return false;
+    CProject* project = OwnerProject();
+    if (project) project->ExpandPlaceholders(keyword);
+    TimeValue s = 0, e = 0;
+    if (!CBaseHier::MatchRelativePeriod(pArray, keyword, s, e) || s < 1 || e < 1) {
+        if (g == f) return false;
+        return SetFieldText(g, text);
+    }
+    if (!project) return true;
+    CActuals* record = project->Actuals.FindAssignmentActual(this, s, e, g);
+    if (!record) {
+        record = new CActuals;
+        record->ActualOwnerKind = CActuals::KindAssignment;
+        record->ResID = Id;
+        record->OwnerID = Id;
+        record->Res = this;
+        record->ActStartDate = s;
+        record->ActFinishDate = e;
+        if (!IsInIdList(g)) ActualFieldsForWrite().push_back(static_cast<uint32_t>(g));
+        project->Actuals.Add(record);
+        CActualsList.push_back(record);
+    } else if (Trim(text).empty()) {
+        const int at = project->Actuals.IndexOf(record);
+        if (at >= 0) project->Actuals.RemoveAt(at);
+        CActualsList.erase(std::remove(CActualsList.begin(), CActualsList.end(), record), CActualsList.end());
+        delete record;
+        record = nullptr;
+        project->DistributeActualsToTasks();
+    }
+    if (record) {
+        record->Field = g;
+        record->ActualOwnerKind = CActuals::KindAssignment;
+        record->Value.SetValue(ValueOrZero(TextToDouble(text)));
+    }
+    bool any = false;
+    const double sum = SumOwnActuals(g, any);
+    if (sum != 0) SetFieldValue(g, sum);
+    return true;
+}
+
+bool CRes::SetBlockFieldText(int f, const std::wstring& t) { return SetBlockValue(*this, f, Typed(t, GetFieldValue(f))); }
+
+bool CRes::SetFieldText(int f, std::wstring& text) {
+    if (IsLocked()) return true;
+    StampChange();
+    if (SetPeriodFieldText(f, text)) return true;
+    if (In(f, 75, 104)) {
+        const int k = f - 75;
+        Text[k] = text;
+        if (pArray) pArray->ExpandFormulaRefs(Text[k], 1);
+        CVexoDocBase* doc = Doc();
+        if (IdExchangeMode && doc) doc->ResourcePools().AddToValueList(k, text);
+        if (pArray) pArray->AddToValueList(k, Text[k]);
+        return true;
+    }
+    if (In(f, 105, 134)) {
+        Number[f - 105].Parse(text);
+        return true;
+    }
+    if (In(f, 135, 164)) {
+        Bool[f - 135] = TextToBool(text);
+        return true;
+    }
+    if (In(f, 201, 220)) {
+        TimeValue& stored = f <= 210 ? Start[f - 201] : Finish[f - 211];
+        stored = Trim(text).empty() ? 0 : ParseDate(text, stored, f > 210);
+        return true;
+    }
+    if (SetBlockFieldText(f, text)) return true;
+    auto number = [&](double current) { return Typed(text, current); };
+    switch (f) {
+        case BaseField::BGStyle:
+            Fill.FromString(text);
+            Fill.DeleteBrush();
+            break;
+        case 10:
+        case 185: {
+            CProject* p = OwnerProject();
+            auto* t = p ? static_cast<CTask*>(p->Tasks.FindById(static_cast<int>(LeadingInteger(text)))) : nullptr;
+            if (t && t != Task) MoveToTask(t);
+            break;
+        }
+        case 11:
+        case 228:
+        case 229:
+        case 230:
+        case 231:
+        case 232: {
+            const std::wstring code = Trim(text);
+            if (f >= 229 && code.empty() && Resource) {
+                SetResourceLink(AncestorAtLevel(f - 229));
+                break;
+            }
+            Code = code;
+            MissingResourceAsked = false;
+            if (auto* list = dynamic_cast<CResArray*>(pArray)) list->PoolCheckPending = true;
+            if (IdExchangeMode) break;
+            CVexoDocBase* doc = Doc();
+            CResourcePool* r = doc ? doc->ResourcePools().FindByCode(Code) : nullptr;
+            if (r) SetResource(r);
+            else SetResourceLink(nullptr);
+            break;
+        }
+        case 12:
+            Name = text;
+            if (!ExchangeNumeric && pArray) pArray->ExpandFormulaRefs(Name, 1);
+            break;
+        case 13: {
+            CVexoDocBase* doc = Doc();
+            CResourcePool* r = doc ? doc->ResourcePools().FindByName(Trim(text), true) : nullptr;
+            if (r) SetResource(r);
+            else SetResourceLink(nullptr);
+            break;
+        }
+        case 14: Unit = Trim(text); break;
+        case 15: SetCostType(static_cast<int>(LeadingInteger(text)) - 1); break;
+        case 16: SetIncomeType(static_cast<int>(LeadingInteger(text)) - 1); break;
+        case 17: SolidHours = TextToBool(text); break;
+        case 18: SolidAmount = TextToBool(text); break;
+        case 19: SolidDur = TextToBool(text); break;
+        case 20: SolidCost = TextToBool(text); break;
+        case 21:
+            SetAmountModeFromText(&text, false);
+            if (Task) Task->RecalcFromAssignments();
+            break;
+        case 22: SetHourModeFromText(&text, false); break;
+        case 28: SetTypedDuration(text); break;
+        case 34: SetTypedStart(ParseDate(text, Plan.Start, false)); break;
+        case 35: SetTypedFinish(ParseDate(text, Plan.Finish, true)); break;
+        case 41: SetActualDuration(CPeriod(ParseDurationOf(*this, text, Act.Dur)), false); break;
+        case 54: Recalc(CPeriod(ParseDurationOf(*this, text, Rem.Dur) + Act.Dur), true); break;
+        case 73: Tgt.Start = ParseDate(text, Tgt.Start, false); break;
+        case 74: Tgt.Finish = ParseDate(text, Tgt.Finish, true); break;
+        case 165:
+            Bar.FromString(text);
+            Bar.DeleteBrush();
+            break;
+        case 166: Font.FromString(text); break;
+        case 167:
+            if (IdExchangeMode) break;
+            SetActualDuration(CPeriod(number(ActDurPct.Value) * static_cast<double>(Plan.Dur) / 100.0), false);
+            ActDurPct.Value = CalcActualDurationPercent();
+            break;
+        case 168:
+            if (!IdExchangeMode) SetActualCost(number(ActCostPct.Value) * ValueOrZero(Plan.Cost) / 100.0);
+            break;
+        case 169:
+            if (!IdExchangeMode) SetActualIncome(number(ActIncomePct.Value) * ValueOrZero(Plan.Income) / 100.0);
+            break;
+        case 171:
+            if (!IdExchangeMode) SetActualHours(number(ActHourPct.Value) * ValueOrZero(Plan.Hour) / 100.0, true);
+            break;
+        case 172:
+            if (!IdExchangeMode) SetActualAmount(number(ActAmountPct.Value) * ValueOrZero(Plan.Amount) / 100.0);
+            break;
+        case 174:
+            if (ExchangeNumeric) Symbol.FromString(text);
+            else SymbolNo = static_cast<int32_t>(LeadingInteger(text));
+            break;
+        case 175: SetTypedLead(CPeriod(ParseDurationOf(*this, text, Lead.Seconds))); break;
+        case 176: MapData = text; break;
+        case 177: Address1 = text; break;
+        case 178: Address2 = text; break;
+        case 186: BarText = TextToBool(text); break;
+        case 239:
+        case 240:
+            if (!IdExchangeMode) SetPlanCapacity(number(f == 239 ? Plan.DayCapac : Plan.HourCapac), f == 239);
+            break;
+        case 247: Type = MatchCaption(text, kTypeCaptions, 2); break;
+        case 248: SetCostStyle(MatchCaption(text, kStyleCaptions, CostStyleKind::kCount)); break;
+        case 249: SetIncomeStyle(MatchCaption(text, kStyleCaptions, CostStyleKind::kCount)); break;
+        case 250:
+            Plan.UnitIncome = number(Plan.UnitIncome);
+            Plan.IncomeFromUnitIncome();
+            if (IncomeStyle == CostStyleKind::Automatic)
+                Plan.HourIncome = Plan.Hour != 0 ? ValueOrZero(Plan.Income) / Plan.Hour : 0;
+            break;
+        case 251:
+            Plan.HourIncome = number(Plan.HourIncome);
+            Plan.IncomeFromHourIncome();
+            if (IncomeStyle == CostStyleKind::Automatic)
+                Plan.UnitIncome = Plan.Amount != 0 ? ValueOrZero(Plan.Income) / Plan.Amount : 0;
+            break;
+        case 252:
+            TaskCalendar = TextToBool(text);
+            if (CVexoDocBase* doc = Doc()) doc->SetRecalcFlag();
+            break;
+        case 262: Inherit = TextToBool(text); break;
+        // Name1 to Name5 show the resource's ancestors; a typed text has no
+        // meaning there and changes nothing.
+        case 233:
+        case 234:
+        case 235:
+        case 236:
+        case 237: break;
+        default: return CBaseHier::SetFieldText(f, text);
+    }
+    return true;
+}
+
+bool CRes::SetFieldValue(int f, double v) {
+    if (IsLocked() || v == NoValue) return false;
+    StampChange();
+    switch (f) {
+        case 15: SetCostType(static_cast<int>(v) - 1); return true;
+        case 16: SetIncomeType(static_cast<int>(v) - 1); return true;
+        case 17: SolidHours = v != 0; return true;
+        case 18: SolidAmount = v != 0; return true;
+        case 19: SolidDur = v != 0; return true;
+        case 20: SolidCost = v != 0; return true;
+        case 21: SetAmountMode(static_cast<int>(v)); return true;
+        case 22: SetHourMode(static_cast<int>(v)); return true;
+        case 34: Plan.Start = static_cast<TimeValue>(v); return true;
+        case 35: Plan.Finish = static_cast<TimeValue>(v); return true;
+        case 185: {
+            CProject* p = OwnerProject();
+            auto* t = p ? static_cast<CTask*>(p->Tasks.FindById(static_cast<int>(v))) : nullptr;
+            MoveToTask(t);
+            return true;
+        }
+        default: break;
+    }
+    SetBlockValue(*this, f, v);
+    return true;
+}
+
+bool CRes::SetDateValue(int f, TimeValue t) {
+    if (IsLocked()) return false;
+    StampChange();
+    if (In(f, 201, 220)) {
+        (f <= 210 ? Start[f - 201] : Finish[f - 211]) = t;
+        return true;
+    }
+    switch (f) {
+        case 34: SetTypedStart(t); break;
+        case 35: SetTypedFinish(t); break;
+        case 47: SetTypedActualDate(0, t); break;
+        case 48: SetTypedActualDate(1, t); break;
+        case 73: Tgt.Start = t; break;
+        case 74: Tgt.Finish = t; break;
+        case 173:
+            if (t >= 1) ActMoment = t;
+            break;
+        default: break;
+    }
+    return true;
+}
+
+// --- Exchange forms ---
+
+int CRes::GetFieldTextPlain(int f, std::wstring& text) {
+    if (f == 29 || f == 42) {
+        const double v = ValueOrZero(f == 29 ? Plan.Cost : Act.Cost);
+        text.clear();
+        if (ProjectXmlText) text = Format(L"%lld", static_cast<long long>(std::llround(v * 100.0)));
+        else CNumber(v).Format(text, 2, false, true);
+        return 1;
+    }
+    return GetFieldText(f, text);
+}
+
+bool CRes::SetFieldTextPlain(int f, std::wstring& text) {
+    CProject* p = OwnerProject();
+    auto cutToTask = [&] {
+        if (!Task) return;
+        if (Task->Type == 6) Task->SetDuration(CPeriod(int64_t{0}), false, false);
+        const int64_t taskDur = Task->Type == 6 ? 0 : Task->GetPlanDuration();
+        if (Plan.Dur > taskDur) {
+            Plan.SetDur(taskDur);
+            Plan.CalcHours();
+        }
+    };
+    auto hoursDuration = [](BASECALC_RES& b) { b.CalcDur(); };
+    switch (f) {
+        case 10:
+        case 185: {
+            auto* t = p ? static_cast<CTask*>(p->Tasks.FindById(static_cast<int>(LeadingInteger(text)))) : nullptr;
+            Task = t;
+            return true;
+        }
+        case 13: {
+            ResourceId = static_cast<int32_t>(LeadingInteger(text));
+            CVexoDocBase* doc = Doc();
+            auto* r = doc ? static_cast<CResourcePool*>(doc->ResourcePools().FindById(ResourceId)) : nullptr;
+            SetResourceLink(r);
+            if (r) ApplyResource(r);
+            return true;
+        }
+        case 23:
+            Plan.Pcs = Typed(text, Plan.Pcs);
+            hoursDuration(Plan);
+            return true;
+        case 24:
+        case 37:
+        case 50: {
+            BASECALC_RES& b = f == 24 ? Plan : f == 37 ? Act : Rem;
+            b.Hour = PlainHours(text, b.Hour);
+            hoursDuration(b);
+            if (f == 24) {
+                Plan.UnitHour = Plan.Amount != 0 ? Plan.Hour / Plan.Amount : Plan.UnitHour;
+                cutToTask();
+            }
+            return true;
+        }
+        case 28: {
+            CPeriod d;
+            int unit = GetDurationUnit();
+            int64_t seconds = Plan.Dur;
+            d.Parse(seconds, text, unit, GetCalendar(), Plan.Dur, unit);
+            Plan.SetDur(seconds);
+            cutToTask();
+            return true;
+        }
+        case 29:
+        case 42: {
+            double v = Typed(text, 0);
+            if (ProjectXmlText) v /= 100.0;
+            (f == 29 ? Plan.Cost : Act.Cost) = v;
+            return true;
+        }
+        case 34:
+        case 35:
+        case 47:
+        case 48: {
+            TimeValue& stored = f == 34 ? Plan.Start : f == 35 ? Plan.Finish : f == 47 ? Act.Start : Act.Finish;
+            stored = ParseDate(text, stored, false);
+            return true;
+        }
+        case 62: Tgt.Pcs = Typed(text, Tgt.Pcs); return true;
+        case 63: Tgt.Hour = PlainHours(text, Tgt.Hour); return true;
+        case 64: Tgt.Amount = Typed(text, Tgt.Amount); return true;
+        case 65: Tgt.UnitHour = Typed(text, Tgt.UnitHour); return true;
+        case 67:
+        case 175: {
+            CPeriod d;
+            int unit = GetDurationUnit();
+            int64_t seconds = f == 67 ? Tgt.Dur : Lead.Seconds;
+            d.Parse(seconds, text, unit, GetCalendar(), seconds, unit);
+            if (f == 67) Tgt.SetDur(seconds);
+            else Lead = CPeriod(seconds);
+            return true;
+        }
+        case 68: Tgt.Cost = Typed(text, Tgt.Cost); return true;
+        case 69: Tgt.Income = Typed(text, Tgt.Income); return true;
+        case 70: Tgt.Profit = Typed(text, Tgt.Profit); return true;
+        case 73: return SetDateValue(f, ParseDate(text, Tgt.Start, false));
+        case 74: return SetDateValue(f, ParseDate(text, Tgt.Finish, true));
+        case 173: ActMoment = ParseDate(text, ActMoment, false); return true;
+        default: return SetFieldText(f, text);
+    }
+}
+
+// --- Editability, styles, ratios and dates ---
+
+bool CRes::IsFieldEditable(int f) {
+    if (f >= 0 && IsInIdList(f)) return false;
+    if (IsLocked()) return false;
+    if (pArray && !FormulasOff && pArray->HasFieldText(f)) return false;
+    auto list = [&] { return pArray ? pArray->IsFieldEditable(f) : true; };
+    if (f > 251) return list();
+    switch (f) {
+        // The names of the resource's ancestors are read-only.
+        case 233:
+        case 234:
+        case 235:
+        case 236:
+        case 237:
+        case 0:
+        case 31:
+        case 36:
+        case 44:
+        case 57:
+        case 70: return false;
+        case 23:
+        case 24:
+        case 37:
+        case 39:
+        case 49:
+        case 50:
+        case 52: return CalcDur != AmountMode::NoDur && CalcHours != HourMode::NoHours && list();
+        case 26: return !IsInIdList(24) && CalcDur != AmountMode::NoDur && CalcHours != HourMode::NoHours && list();
+        case 28:
+        case 41:
+        case 54:
+        case 167: return CalcDur != AmountMode::NoDur && CalcDur != AmountMode::TasksDur && list();
+        case 46:
+        case 59: return CalcDur != AmountMode::NoDur && list();
+        case 221: return CalcHours != HourMode::NoHours && list();
+        default: break;
+    }
+    if (f == 29 || f == 30 || f == 32 || f == 33 || f == 250 || f == 251) {
+        if (CalcDur == AmountMode::NoDur) return true;
+        const int style = f == 29 || f == 32 || f == 33 ? CostStyle : IncomeStyle;
+        switch (f) {
+            case 29:
+            case 30: return style == 0 || style == 1;
+            case 32:
+            case 250: return style == 0 || style == 3;
+            default: return style == 0 || style == 2;
+        }
+    }
+    return list();
+}
+
+void CRes::GetStyleOf(int kind, CDrawing& style) {
+    switch (kind) {
+        case 8:
+            if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
+            return;
+        case 17:
+            GiveBarStyle(Bar, style);
+            return;
+        case 18:
+            if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
+            return;
+        case 174:
+        case 332:
+            if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) TakeSymbolStyle(*symbol, Symbol);
+            return;
+        default: CBaseHier::GetStyleOf(kind, style);
+    }
+}
+
+void CRes::SetStyleOf(int kind, const CDrawing& style) {
+    if (IsLocked()) return;
+    StampChange();
+    switch (kind) {
+        case 8:
+            if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
+                Fill = *fill;
+                Fill.DeleteBrush();
+            }
+            return;
+        case 17: TakeBarStyle(Bar, style); return;
+        case 18: TakeTextStyle(Font, style); return;
+        case 174:
+        case 332: TakeSymbolStyle(Symbol, style); return;
+        default: CBaseHier::SetStyleOf(kind, style);
+    }
+}
+
+bool CRes::CopyStyleFrom(CBaseData* other, int field) {
+    if (!other) return false;
+    switch (field) {
+        case 8:
+            Fill = *other->GetFill();
+            Fill.DeleteBrush();
+            return true;
+        case 165: return CopyBarStyle(Bar, *other);
+        case 166:
+            if (CText* t = other->GetTextStyle()) Font = *t;
+            return true;
+        case 174:
+            other->GetStyleOf(332, Symbol);
+            return true;
+        default: return true;
+    }
+}
+
+bool CRes::GetRatioTerms(int f, double& num, double& den, TimeValue from, TimeValue to) {
+    const bool span = from != 0 || to != 0;
+    auto value = [&](int field) {
+        double out = 0;
+        return span ? GetValueInPeriod(field, out, from, to, nullptr) : GetFieldValue(field);
+    };
+    auto pair = [&](int a, int b) {
+        num = value(a);
+        den = value(b);
+    };
+    switch (f) {
+        case 24: case 37: case 50: case 63: case 171: pair(37, 24); break;
+        case 25: case 38: case 51: case 64: case 172: pair(38, 25); break;
+        case 26: pair(24, 25); break;
+        case 27: num = value(25), den = TaskPlanAmount(); break;
+        case 29: case 42: case 55: case 68: case 168: pair(42, 29); break;
+        case 30: case 43: case 56: case 69: case 169: pair(43, 30); break;
+        case 170: pair(44, 31); break;
+        case 32: pair(29, 25); break;
+        case 33: pair(29, 24); break;
+        case 39: pair(37, 38); break;
+        case 40: num = value(38), den = TaskActualAmount(); break;
+        case 45: pair(42, 38); break;
+        case 46: pair(42, 37); break;
+        case 52: pair(50, 51); break;
+        case 53: num = value(51), den = TaskRemainingAmount(); break;
+        case 58: pair(55, 51); break;
+        case 59: pair(55, 50); break;
+        case 65: pair(63, 64); break;
+        case 66: num = value(64), den = TaskTargetAmount(); break;
+        case 71: pair(68, 64); break;
+        case 72: pair(68, 63); break;
+        default: pair(41, 28); break;
+    }
+    return true;
+}
+
+double CRes::GetActualRatio(int f, int kind) {
+    auto ratio = [](double a, double p) { return p != 0 ? ValueOrZero(a) / p : 0.0; };
+    if (kind < 1) {
+        switch (f) {
+            case 24: case 37: case 50: case 63: case 171: kind = 3; break;
+            case 25: case 38: case 51: case 64: case 172: kind = 2; break;
+            case 29: case 32: case 33: case 42: case 45: case 46: case 55: case 58: case 59: case 68: case 71: case 72:
+                kind = 4;
+                break;
+            case 30: case 43: case 56: case 69: kind = 5; break;
+            default: return ratio(static_cast<double>(Act.Dur), static_cast<double>(Plan.Dur));
+        }
+    }
+    switch (kind) {
+        case 2: return ratio(Act.Amount, ValueOrZero(Plan.Amount));
+        case 3: return ratio(Act.Hour, ValueOrZero(Plan.Hour));
+        case 4: return ratio(Act.Cost, ValueOrZero(Plan.Cost));
+        case 5: return ratio(Act.Income, ValueOrZero(Plan.Income));
+        default:
+            if (Plan.Dur == 0) return Act.Finish >= 1 ? 100.0 : 0.0;
+            return ratio(static_cast<double>(Act.Dur), static_cast<double>(Plan.Dur));
+    }
+}
+
+TimeValue CRes::GetStartOrFinish(int which) {
+    switch (which) {
+        case 0: return Plan.Start;
+        case 1: return Plan.Finish;
+        case 2: return Act.Start;
+        case 3: return ActMoment;
+        case 4: return Act.Finish;
+        case 5: return Tgt.Start;
+        case 6: return Tgt.Finish;
+        case 11: {
+            CProject* p = OwnerProject();
+            TimeValue out = 0;
+            return GetProgressPoint(out, p ? p->StatusTime : TIME::Now());
+        }
+        default: return 0;
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,939 @@
+// The forward and backward passes, the task recalculation and the project
+// roll-up.
+//
+// The result never depends on the number of threads. Loops whose iterations
+// write shared objects (walks along links and place chains, summaries that
+// move their parents) run on the calling thread in list order; a loop runs in
+// parallel only where each iteration writes its own task or link, or level
+// by level where an iteration reads what an earlier level wrote.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "model/schedule/resources/Actuals.h"
+#include "model/calendars/Calendar.h"
+#include "model/core/Globals.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/records/Prefetch.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/run/Propagation.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/run/RunLinks.h"
+#include "model/schedule/run/SummarySums.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/tasks/TaskSchedule.h"
+#include "model/core/Time.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/calendars/WorkTime.h"
+#include "platform/Parallel.h"
+
+namespace lumora {
+
+namespace {
+
+// 1980-01-01 00:00: dates at or before it are not placed yet.
+constexpr TimeValue kFloorDate = 315532800;
+// Below this many elements a loop is not worth a thread team.
+constexpr int kParallelMin = 2048;
+
+inline CTask* TaskAt(const CTaskArray& tasks, int i) { return static_cast<CTask*>(tasks[i]); }
+
+bool IsStartLink(int type) { return type == LinkType::StartStart || type == LinkType::FinishStart; }
+
+// How many elements ahead the loops below ask for members.
+constexpr size_t kPrefetchAhead = 8;
+
+// Calls ask(element) for the element kPrefetchAhead places after i, when
+// there is one; ask names the members the loop reads.
+template <class T, class Ask>
+inline void PrefetchAheadOf(const std::vector<CBaseData*>& items, size_t i, Ask&& ask) {
+    if (i + kPrefetchAhead < items.size()) ask(static_cast<const T*>(items[i + kPrefetchAhead]));
+}
+
+// Asks for the given members of the task kPrefetchAhead places after i.
+template <class Ask>
+inline void Ahead(const CTaskArray& tasks, int i, Ask&& ask) {
+    PrefetchAheadOf<CTask>(tasks.Items(), static_cast<size_t>(i), ask);
+}
+
+// Asks for the link 2 * kPrefetchAhead places after j, and calls ends(link)
+// for the one kPrefetchAhead places after it, whose own line has arrived.
+template <class Ends>
+inline void LinkAhead(const CLinkArray& links, int j, Ends&& ends) {
+    const std::vector<CBaseData*>& items = links.Items();
+    const auto k = static_cast<size_t>(j);
+    if (k + 2 * kPrefetchAhead < items.size()) PrefetchMembers(&static_cast<const CLink*>(items[k + 2 * kPrefetchAhead])->Pred);
+    if (k + kPrefetchAhead < items.size()) ends(static_cast<const CLink*>(items[k + kPrefetchAhead]));
+}
+
+// Calls f(i) for i in [0, n); in parallel when n is large enough, in chunks
+// that the threads take as they come free. Only for bodies that write
+// nothing but their own element. A small loop wakes no thread at all: the
+// float loop runs one per level, and a long chain has as many levels as
+// tasks.
+template <class F>
+void ForEachIndex(int n, F f) {
+    ParallelFor(n, kParallelMin, f);
+}
+
+// The tasks of the list in dependency order, for the run's propagation
+// (see Propagation.h), from the ranks of the run's link table. An order that
+// is not enabled leaves the steps to run one by one.
+class RunOrder {
+public:
+    // With merge, a step asked for again while it waits runs once (see
+    // RunShape::Monotone).
+    RunOrder(const CRunLinks& links, bool backward, bool enabled, bool merge)
+        : links_(links), backward_(backward), enabled_(enabled) {
+        if (enabled) ranked_ = links.RankedTasks();
+        order_.Ranks = static_cast<int64_t>(links.TaskCount()) + 1;
+        order_.MergeRepeats = enabled && merge && !links.HasLoops();
+    }
+
+    RunOrder(const RunOrder&) = delete;
+    RunOrder& operator=(const RunOrder&) = delete;
+
+    // The order for Ordered, or null when the steps run one by one.
+    const propagation::Order* Get() const { return enabled_ ? &order_ : nullptr; }
+
+private:
+    // In [0, task count]: a task outside the list (another project's, the
+    // summary) first, then the tasks by their dependency rank, forwards or
+    // backwards.
+    static int64_t RankOf(const void* context, const propagation::Step& s) {
+        const auto* o = static_cast<const RunOrder*>(context);
+        const CTask* t = o->TaskOf(s);
+        // The step's own index, when it is that of this table, saves a
+        // look at the task.
+        int k = s.Index;
+        if (k < 0 || k >= o->links_.TaskCount() || o->ranked_[k].Task != t) k = o->links_.IndexOf(t);
+        if (k < 0) return 0;
+        const int64_t r = o->ranked_[k].Rank;
+        return o->backward_ ? o->order_.Ranks - 1 - r : r + 1;
+    }
+
+    // The task a step moves: the link's end that the order ranks by, which a
+    // step read from the link table carries itself.
+    const CTask* TaskOf(const propagation::Step& s) const {
+        if (!s.Link) return s.Task;
+        if (s.Other && s.OtherIsSucc != backward_) return s.Other;
+        return backward_ ? s.Link->Pred : s.Link->Succ;
+    }
+
+    // The link and the task of the next step: the members the date rules
+    // read first.
+    static void Prefetch(const void* context, const propagation::Step& s) {
+        const auto* o = static_cast<const RunOrder*>(context);
+        if (s.Link) PrefetchMembers(&s.Link->Pred);
+        const CTask* t = o->TaskOf(s);
+        if (!t) return;
+        PrefetchMembers(&t->pArray, &t->Mark, &t->FirstChild, &t->LateStart, &t->Plan.Start, &t->Plan.Dur, &t->Act.Start,
+                        &t->PlaceCache, &t->Links, &t->OverallStart, &t->PlacePred);
+    }
+
+    const CRunLinks& links_;
+    bool backward_;
+    bool enabled_;
+    const CRunLinks::Ranked* ranked_ = nullptr;
+    propagation::Order order_{this, &RankOf, 0, &Prefetch};
+};
+
+// The date rules give the same dates whatever order the steps run in only
+// for some projects: with finish-based links, with fixed dates or progress
+// behind place buffers, or (backwards) with fixed dates at all, a push that
+// leaves a task where it is can stop a walk, so what a task ends with depends
+// on the path that reached it first. Such projects keep the step-by-step
+// propagation; the others run in dependency order.
+struct RunShape {
+    bool StartLinksOnly = true;  // every active link start-start or finish-start
+    bool FinishStartOnly = true;
+    bool Fixed = false;     // constraints, progress, ALAP, special kinds
+    bool Summaries = false;
+    bool Lags = false;
+    bool Buffers = false;  // place chains with buffers
+    bool DrivenDurations = false;  // durations that assignments set
+
+    // The shape the forward pass of this reading of the table found, when
+    // the backward pass may take it (see Keep); else read afresh.
+    static RunShape Of(CProject& p, const CRunLinks& links) {
+        if (links.PassNote & kKept) {
+            RunShape s;
+            s.FromBits(links.PassNote);
+            return s;
+        }
+        return RunShape(p, links);
+    }
+
+    // Without summaries the forward pass changes nothing the shape reads:
+    // progress that clears a fixed finish leaves the actual start, and only
+    // summaries lose buffers or take dates from sub-tasks. The backward pass
+    // then takes the shape as it is.
+    void Keep(const CRunLinks& links) const {
+        if (!Summaries) links.PassNote = ToBits() | kKept;
+    }
+
+    // Every task and link is read alone: with threads to share them, each
+    // share of the lists notes the flags it finds changed from their
+    // defaults, and the notes join. A few fields a task: the grain of such
+    // loops, so that a small project wakes no thread.
+    RunShape(CProject& p, const CRunLinks& links) {
+        CTask* summary = p.GetSummaryTask();
+        const bool buffersOn = (summary->BufferFlags & 1) != 0;
+        std::atomic<uint32_t> found{0};
+        ParallelRanges(p.Tasks.GetSize(), kParallelGrainOneField, [&](int begin, int end) {
+            RunShape s;
+            for (int i = begin; i < end; ++i) {
+                Ahead(p.Tasks, i, [](const CTask* a) {
+                    PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred,
+                                    &a->FirstRes);
+                });
+                CTask* t = TaskAt(p.Tasks, i);
+                if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) s.Buffers = true;
+                if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
+                    t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
+                    t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
+                    s.Fixed = true;
+                }
+                if (t->HasChildren()) s.Summaries = true;
+                if (t->FirstRes && schedule::DurationFollowsAssignments(t)) s.DrivenDurations = true;
+            }
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
+        });
+        ParallelRanges(links.LinkCount(), kParallelGrainOneField, [&](int begin, int end) {
+            RunShape s;
+            for (int j = begin; j < end; ++j) {
+                if (!links.LinkActive(j)) continue;
+                const auto* l = static_cast<const CLink*>(p.Links[j]);
+                if (l->Type != LinkType::FinishStart) s.FinishStartOnly = false;
+                if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) s.StartLinksOnly = false;
+                if (l->Lag.Seconds != 0 || l->DurPct != 0.0) s.Lags = true;
+            }
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
+        });
+        FromBits(found.load(std::memory_order_relaxed) ^ RunShape().ToBits());
+        if (summary->ALAP != 0) Fixed = true;
+    }
+
+    bool OrderedForward() const { return StartLinksOnly && !(Buffers && Fixed); }
+    bool OrderedBackward() const { return StartLinksOnly && !Fixed && (!Summaries || FinishStartOnly); }
+    // Without summaries, fixed dates and durations that follow the start,
+    // every step only moves its task one way (later forwards, earlier
+    // backwards) by what tasks of lower ranks give, and on a loop-free order
+    // no step changes a task of a lower rank: a step that waits still runs
+    // after every change it depends on, so a second copy of it would find
+    // nothing to do.
+    bool Monotone() const { return !Summaries && !Fixed && !DrivenDurations; }
+
+private:
+    static constexpr uint32_t kKept = 1u << 31;
+    RunShape() = default;
+    uint32_t ToBits() const {
+        const bool flags[] = {StartLinksOnly, FinishStartOnly, Fixed, Summaries, Lags, Buffers, DrivenDurations};
+        uint32_t bits = 0;
+        for (size_t k = 0; k < std::size(flags); ++k) bits |= static_cast<uint32_t>(flags[k]) << k;
+        return bits;
+    }
+    void FromBits(uint32_t bits) {
+        bool* flags[] = {&StartLinksOnly, &FinishStartOnly, &Fixed, &Summaries, &Lags, &Buffers, &DrivenDurations};
+        for (size_t k = 0; k < std::size(flags); ++k) *flags[k] = (bits >> k & 1) != 0;
+    }
+};
+
+// Runs f in dependency order when the shape allows, else step by step.
+template <class F>
+void RunSteps(const propagation::Order* order, F&& f) {
+    if (order) propagation::Ordered(*order, f);
+    else f();
+}
+
+// Walks of tasks that links and place chains do not join. A walk along
+// links and chains reads and writes the tasks of its own part alone (the
+// table's parts), so when there are no summaries (whose roll-ups join their
+// sub-tasks' parts) the walks of one part run on one thread in list order,
+// as one thread runs them, and the parts side by side: the dates are those
+// of one thread whatever thread took a part. The backward pass shares its
+// walks and floats so; the forward walks stay on the calling thread: there
+// parts side by side ran slower than one thread running them all.
+// Below this many tasks the walks are too short to pay for a team whose
+// threads may come late on a busy machine.
+constexpr int kPartWalksMin = 16384;
+
+class PartWalks {
+public:
+    PartWalks(const CRunLinks& links, const RunShape& shape) : links_(links) {
+        if (shape.Summaries || links.TaskCount() < kPartWalksMin || ParallelThreadLimit() < 2) return;
+        links.Parts(count_);
+    }
+
+    // Whether the walks run side by side.
+    bool On() const { return count_ > 1; }
+
+    // Calls walk(i) for every list index i of the tasks, given in list
+    // order: each part's in that order on one thread, with its own memos
+    // and the caller's settings of the propagation.
+    template <class Walk>
+    void Run(const std::vector<int>& tasks, Walk&& walk) {
+        ForEachPart(tasks, [&](const int* begin, const int* end) {
+            for (const int* i = begin; i != end; ++i) walk(*i);
+        });
+    }
+
+    // Calls each(begin, end) with the list indices of each part's tasks, in
+    // list order, on one thread, as Run does.
+    template <class Each>
+    void ForEachPart(const std::vector<int>& tasks, Each&& each) {
+        int32_t count = 0;
+        const std::vector<int32_t>& part = links_.Parts(count);
+        // The tasks by part, each part's in list order.
+        first_.assign(static_cast<size_t>(count) + 1, 0);
+        for (int i : tasks) ++first_[static_cast<size_t>(part[static_cast<size_t>(i)]) + 1];
+        for (size_t k = 1; k < first_.size(); ++k) first_[k] += first_[k - 1];
+        byPart_.resize(tasks.size());
+        fill_.assign(first_.begin(), first_.end() - 1);
+        for (int i : tasks) byPart_[static_cast<size_t>(fill_[static_cast<size_t>(part[static_cast<size_t>(i)])]++)] = i;
+        // The threads take parts in turn: one that comes late or runs slow
+        // leaves the rest to the others.
+        std::atomic<int32_t> next{0};
+        const propagation::Settings settings = propagation::CurrentSettings();
+        ParallelRanges(ParallelThreadLimit(), 1, [&](int, int) {
+            const propagation::TakeSettings take(settings);
+            const schedule::MoveMemo moves;
+            const schedule::BackwardCounts counts;
+            for (int32_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+                const int* base = byPart_.data();
+                each(base + first_[static_cast<size_t>(k)], base + first_[static_cast<size_t>(k) + 1]);
+            }
+        });
+    }
+
+private:
+    const CRunLinks& links_;
+    int32_t count_ = 0;
+    std::vector<int32_t> first_, fill_;
+    std::vector<int> byPart_;
+};
+
+}  // namespace
+
+bool CProject::MultipleCriticalPaths() { return SummaryTask.Schedule != 0; }
+
+// --- Forward pass ---
+
+void CProject::CalcEarlyDates() {
+    CVexoDocBase* doc = GetDoc();
+    if ((doc && (!doc->AutoCalc || doc->CalcSuspended)) || CalcSuspended) return;
+    // The tasks' active links, read once for the whole pass.
+    const CRunLinks::Scope linkScope(*this);
+    const CRunLinks& runLinks = linkScope.Get();
+    // Dates cached from the previous run go.
+    ResetDateCache();
+    // Assignments that only follow their task are dated in its finishing
+    // step, once.
+    const schedule::FollowersWait followers(this);
+    CCalendar* cal = GetCalendar();
+    auto next = [cal](TimeValue t) { return t == 0 ? 0 : AddWork(cal, t, 0); };
+    CTask* summary = GetSummaryTask();
+    const TimeValue summaryStart = summary->GetMustStart(false);
+    // The project start: the earliest fixed start or actual start, not
+    // after the status date.
+    TimeValue s = summaryStart > 0 ? summaryStart : OpenEndTime;
+    const int n = Tasks.GetSize();
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->MustStart, &a->Act.Start, &a->PlaceCache); });
+        CTask* t = TaskAt(Tasks, i);
+        if (const TimeValue m = t->GetMustStart(false); m > 0 && m < next(s)) s = next(m);
+        if (const TimeValue a = t->Act.Start; a > 0 && a < next(s)) s = next(a);
+    }
+    StatusTime = next(StatusTime);
+    if (s == OpenEndTime || s > StatusTime) s = StatusTime;
+    if (s == 0) s = summaryStart > 0 ? summaryStart : TIME::Now();
+    ProjectStart = s;
+    // The floor of the pass.
+    EarliestStart = summaryStart > 0 && s > summaryStart ? summaryStart : kFloorDate;
+    if (StatusTime > 0) {
+        StatusTime = next(StatusTime);
+        if (StatusTime < EarliestStart) EarliestStart = StatusTime;
+    }
+    // Every task is prepared; start tasks are candidates.
+    std::vector<int> startCandidates;
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
+                            &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
+        });
+        CTask* t = TaskAt(Tasks, i);
+        t->PrepareForCalc();
+        // The link and place loops below only clear start-task flags and
+        // the run sets no chain predecessor: the start tasks need look at no
+        // other task.
+        if (IsStartTask(t) && !t->PlacePred) startCandidates.push_back(i);
+    }
+    // Tasks that a link starts are no start tasks.
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->Act.Start, &a->Succ->PlaceCache);
+        });
+        if (!runLinks.LinkActive(j)) continue;
+        auto* l = static_cast<CLink*>(Links[j]);
+        CTask* succ = l->Succ;
+        const bool startLink = IsStartLink(l->Type);
+        // A flag already clear needs no second look at the constraint.
+        if (startLink && succ->PassMark != 0 && succ->Act.Start <= 0 && succ->GetMustStart(false) <= 0) succ->PassMark = 0;
+        succ->ForEachChild([](CTask* c) {
+            if (c->Act.Start <= 0) c->PassMark = 0;
+        });
+        if (startLink) {
+            for (CTask* p = succ->ParentTask(); p; p = p->ParentTask()) p->PassMark = 0;
+        }
+    }
+    // A task with a place predecessor is no start task.
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->PlaceSucc); });
+        if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
+    }
+    // The start tasks, unplaced tasks, roll-ups and lags below carry each
+    // change on in dependency order where that
+    // gives the same dates (see RunShape).
+    const RunShape shape(*this, runLinks);
+    shape.Keep(runLinks);
+    const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
+    const propagation::Order* byRank = order.Get();
+    // The start tasks.
+    for (int i : startCandidates) {
+        CTask* t = TaskAt(Tasks, i);
+        if (!IsStartTask(t) || t->PlacePred) continue;
+        TimeValue d;
+        if (StatusTime > 0) d = StatusTime = next(StatusTime);
+        else d = summaryStart > 0 ? summaryStart : TIME::Now();
+        RunSteps(byRank, [&] { t->SetEarlyStart(d); });
+        if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
+    }
+    // Tasks that nothing placed.
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->Plan.Start); });
+        CTask* t = TaskAt(Tasks, i);
+        if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
+        RunSteps(byRank, [&] {
+            if (t->IsLeaf()) {
+                if (t->Plan.Start > kFloorDate) {
+                    t->SetEarlyStart(t->Plan.Start);
+                } else {
+                    StatusTime = next(StatusTime);
+                    t->SetEarlyStart(StatusTime);
+                }
+            } else {
+                t->InitSummaryDates();
+            }
+        });
+    }
+    // Summaries roll up their sub-tasks.
+    // A leaf has nothing to roll up.
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild); });
+        if (CTask* t = TaskAt(Tasks, i); t->HasChildren()) RunSteps(byRank, [&] { t->RollUpFromSubTasks(); });
+    }
+    // Lags given as a share of the predecessor's duration.
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink*) {});
+        auto* l = static_cast<CLink*>(Links[j]);
+        if (runLinks.LinkActive(j) && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
+    }
+    // Completion. A summary's step reads its sub-tasks and moves its
+    // parent chain; a leaf's step writes the leaf and its assignments only.
+    // So the summaries run first in list order, then the leaves in parallel,
+    // which is what one pass in list order gives when every summary stands
+    // before its sub-tasks; otherwise the whole loop runs in list order.
+    std::vector<int> leaves;
+    leaves.reserve(static_cast<size_t>(n));
+    // The link table numbered the tasks in their ListMark.
+    bool ordered = true;
+    for (int i = 0; i < n && ordered; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Parent); });
+        CTask* t = TaskAt(Tasks, i);
+        if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
+    }
+    if (!ordered) {
+        for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->FinishForwardStep();
+    } else {
+        for (int i = 0; i < n; ++i) {
+            CTask* t = TaskAt(Tasks, i);
+            if (t->HasChildren()) t->FinishForwardStep();
+            else leaves.push_back(i);
+        }
+        const std::vector<CBaseData*>& items = Tasks.Items();
+        ForEachIndex(static_cast<int>(leaves.size()), [&](int k) {
+            if (static_cast<size_t>(k) + kPrefetchAhead < leaves.size()) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(leaves[static_cast<size_t>(k) + kPrefetchAhead])]);
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Rem.Dur, &a->FirstRes,
+                                &a->ActualsList, &a->OverallStart, &a->CalendarSpan);
+            }
+            TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep();
+        });
+    }
+    // The project's span from its tasks.
+    if (n > 0) {
+        ProjectStart = GetStart(nullptr);
+        ProjectFinish = GetFinish(nullptr);
+    }
+    // The summary task's working span.
+    summary->CalendarSpan.Seconds = CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish));
+    // The project finish is the latest task finish.
+    if (n > 0) {
+        TimeValue f = 0;
+        for (int i = 0; i < n; ++i) {
+            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->ALAP, &a->Plan.Finish); });
+            f = std::max(f, TaskAt(Tasks, i)->GetFinish());
+        }
+        ProjectFinish = f;
+    }
+}
+
+// --- Backward pass ---
+
+void CProject::CalcLateDates() {
+    CTask* summary = GetSummaryTask();
+    CCalendar* cal = GetCalendar();
+    const CRunLinks::Scope linkScope(*this);
+    const CRunLinks& runLinks = linkScope.Get();
+    // A fixed finish of the project ends the pass's chains.
+    if (const TimeValue mf = summary->GetMustFinish(); mf > 0) ProjectFinish = mf;
+    const int n = Tasks.GetSize();
+    // The late dates and the chain-end flags of one task read nothing of
+    // another, so one walk over the list does both. Every task ends a chain until a link says
+    // otherwise.
+    const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    const bool predsInTable = runLinks.OutgoingCoverLinkList();
+    // No calendar changes in the rest of the pass. Most tasks count back
+    // from the project finish here, sharing their counts.
+    schedule::BackwardCounts counts;
+    for (int i = 0; i < n; ++i) {
+        PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
+                            &a->PlaceCache, &a->RunFlag);
+        });
+        CTask* t = TaskAt(Tasks, i);
+        t->FreeFloat.Seconds = 0;
+        t->TotalFloat.Seconds = 0;
+        t->Mark = 0;
+        t->LateStart = t->LateFinish = bound;
+        t->RunFlag = 1;
+        if (const TimeValue mf = t->GetMustFinish(); mf > 0) {
+            t->LateFinish = mf;
+        } else {
+            t->LateStart = t->LateFinish = ProjectFinish;
+            schedule::CalcLateStart(t, counts.Dates);
+        }
+        // A finish link out of a leaf clears its chain-end flag; only flags
+        // are cleared, so the order of the links does not matter.
+        if (predsInTable && t->IsLeaf()) {
+            for (const CRunLinks::End& e : runLinks.Outgoing(i)) {
+                if (e.Type == LinkType::FinishStart || e.Type == LinkType::FinishFinish) {
+                    t->RunFlag = 0;
+                    break;
+                }
+            }
+        }
+    }
+    // Links from tasks outside the table.
+    for (int j = 0; j < runLinks.LinkCount() && !predsInTable; ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Pred) PrefetchMembers(&a->Pred->FirstChild, &a->Pred->RunFlag);
+        });
+        if (!runLinks.LinkActive(j)) continue;
+        auto* l = static_cast<CLink*>(Links[j]);
+        if ((l->Type == LinkType::FinishStart || l->Type == LinkType::FinishFinish) && l->Pred->IsLeaf()) l->Pred->RunFlag = 0;
+    }
+    // End tasks. The walks back meet at shared predecessors, whose late
+    // dates are the earliest any walk asks for: they run in list order.
+    // Each walk goes in reverse dependency order.
+    const bool multiple = MultipleCriticalPaths();
+    std::unique_ptr<PartWalks> parts;
+    {
+        // The float loop below computes every task's floats afresh.
+        const propagation::DeferFloats deferFloats;
+        const RunShape shape = RunShape::Of(*this, runLinks);
+        const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
+        const propagation::Order* byRank = order.Get();
+        auto endWalk = [&](CTask* t) {
+            if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
+                t->LateStart = t->LateFinish = t->Plan.Finish;
+            }
+            RunSteps(byRank, [&] { t->ReschedulePredecessors(false); });
+            t->Mark = 1;
+        };
+        parts = std::make_unique<PartWalks>(runLinks, shape);
+        if (parts->On()) {
+            std::vector<int> ends;
+            for (int i = 0; i < n; ++i) {
+                Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
+                const CTask* t = TaskAt(Tasks, i);
+                if (t->RunFlag && t->IsLeaf()) ends.push_back(i);
+            }
+            parts->Run(ends, [&](int i) { endWalk(TaskAt(Tasks, i)); });
+        } else {
+            for (int i = 0; i < n; ++i) {
+                Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
+                CTask* t = TaskAt(Tasks, i);
+                if (t->RunFlag && t->IsLeaf()) endWalk(t);
+            }
+        }
+    }
+    // Link floats. The task-float loop below recomputes the float of
+    // every active link from its predecessor's iteration, with the same
+    // dates; here only the others. A milestone predecessor has its duration
+    // reset by the lag, so its links do not run in parallel.
+    auto inList = [&](const CTask* t) { return OwnerProject(t) == this && runLinks.IndexOf(t) >= 0; };
+    std::vector<CLink*> parallelLinks;
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        // What the table already says needs no look at the link.
+        if (runLinks.LinkFromListTask(j)) continue;
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Pred) PrefetchMembers(&a->Pred->pArray, &a->Pred->ListMark);
+        });
+        auto* l = static_cast<CLink*>(Links[j]);
+        if (!l->Pred || !l->Succ || (runLinks.LinkActive(j) && inList(l->Pred))) continue;
+        if (l->Pred->Type == 6) l->CalcFloat();
+        else parallelLinks.push_back(l);
+    }
+    ForEachIndex(static_cast<int>(parallelLinks.size()), [&](int k) { parallelLinks[static_cast<size_t>(k)]->CalcFloat(); });
+    // Task floats: a task's total float runs through the final total
+    // float of its successors, so the successors go first, level by level
+    // (level 0: no successors). Tasks on a loop of links come last, in list
+    // order. A task's successors are of its part: with parts side by side,
+    // each part's tasks go so on one thread.
+    {
+        // The tasks from begin to end, in list order, with each task's place
+        // among them (null: its list index); a level's tasks in parallel
+        // when shared. Tasks of the list belong to this project, so the
+        // table's index of a link end tells whether it is in the list.
+        const std::vector<CBaseData*>& items = Tasks.Items();
+        auto floats = [&](const int* begin, const int* end, const int32_t* at, bool shared) {
+            const auto m = static_cast<size_t>(end - begin);
+            std::vector<int> pending(m, 0), level, nextLevel;
+            for (size_t k = 0; k < m; ++k) {
+                const CTask* t = runLinks.TaskAt(begin[k]);
+                for (const CRunLinks::End& e : runLinks.Outgoing(begin[k])) {
+                    if (e.OtherIndex >= 0 && e.Other != t) ++pending[k];
+                }
+                if (pending[k] == 0) level.push_back(static_cast<int>(k));
+            }
+            std::vector<uint8_t> done(m, 0);
+            // A chain of links makes one level a task, walking the list
+            // backwards: the tasks before a level's tasks are asked for ahead.
+            auto ask = [&](int i) {
+                if (i >= static_cast<int>(kPrefetchAhead)) {
+                    const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i) - kPrefetchAhead]);
+                    PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache);
+                }
+            };
+            auto one = [&](int k) {
+                ask(begin[level[static_cast<size_t>(k)]]);
+                TaskAt(Tasks, begin[level[static_cast<size_t>(k)]])->CalcFloats();
+            };
+            while (!level.empty()) {
+                if (shared) {
+                    ForEachIndex(static_cast<int>(level.size()), one);
+                } else {
+                    for (int k = 0; k < static_cast<int>(level.size()); ++k) one(k);
+                }
+                nextLevel.clear();
+                for (int k : level) {
+                    done[static_cast<size_t>(k)] = 1;
+                    const int i = begin[k];
+                    const CTask* t = runLinks.TaskAt(i);
+                    for (const CRunLinks::End& e : runLinks.Incoming(i)) {
+                        if (e.Other == t || e.OtherIndex < 0) continue;
+                        const auto j = static_cast<size_t>(at ? at[e.OtherIndex] : e.OtherIndex);
+                        if (--pending[j] == 0) nextLevel.push_back(static_cast<int>(j));
+                    }
+                }
+                // A level in list order, whatever order the links gave.
+                std::sort(nextLevel.begin(), nextLevel.end());
+                level.swap(nextLevel);
+            }
+            for (size_t k = 0; k < m; ++k) {
+                if (!done[k]) TaskAt(Tasks, begin[k])->CalcFloats();
+            }
+        };
+        std::vector<int> all(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) all[static_cast<size_t>(i)] = i;
+        if (parts && parts->On()) {
+            int32_t count = 0;
+            const std::vector<int32_t>& part = runLinks.Parts(count);
+            // Each task's place among its part's tasks in list order.
+            std::vector<int32_t> at(static_cast<size_t>(n)), filled(static_cast<size_t>(count), 0);
+            for (int i = 0; i < n; ++i) at[static_cast<size_t>(i)] = filled[static_cast<size_t>(part[static_cast<size_t>(i)])]++;
+            parts->ForEachPart(all, [&](const int* begin, const int* end) { floats(begin, end, at.data(), false); });
+        } else {
+            floats(all.data(), all.data() + n, nullptr, true);
+        }
+    }
+    // Spans: each task stores its own.
+    ForEachIndex(n, [&](int i) {
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->ALAP, &a->Plan.Start, &a->FirstRes, &a->OverallStart); });
+        CTask* t = TaskAt(Tasks, i);
+        t->CalcOverallStart();
+        t->CalcOverallFinish();
+    });
+}
+
+// --- Task recalculation ---
+
+namespace {
+
+// The plan, actual and remaining blocks, which a task's recalculation reads
+// and writes nearly whole: the cost and income sums, the types the roll-up
+// clears, the totals.
+void PrefetchValueBlocks(const CTask* a) { PrefetchWhole(&a->Plan, &a->Act, &a->Rem); }
+
+// Whether the recalculation of a top-level task writes only the task and its
+// own assignments: a leaf without efforts whose duration no assignment sets,
+// now or by taking a share of the task's amount, keeps the dates the passes
+// gave it.
+bool RecalcsByItself(CTask* t) {
+    if (t->HasChildren() || !t->Efforts.empty()) return false;
+    if (!t->FirstRes) return true;
+    bool own = !schedule::DurationFollowsAssignments(t);
+    t->ForEachAssignment([&](CRes* r) { own = own && r->CalcDur != AmountMode::SharedTaskAmount; });
+    return own;
+}
+
+// Whether the list's roots are the list itself, in order, none with
+// sub-tasks; then alone[i] says whether task i recalculates by itself. Read
+// side by side.
+bool FlatRootsAlone(const CTaskArray& tasks, std::vector<uint8_t>& alone) {
+    const std::vector<CBaseData*>& items = tasks.Items();
+    const int n = static_cast<int>(items.size());
+    if (n == 0 || tasks.FirstRoot != static_cast<const CBaseHier*>(static_cast<const CTask*>(items[0]))) return false;
+    alone.resize(items.size());
+    std::atomic<bool> flat{true};
+    ParallelChunks(n, kParallelMin, 0, [&](int begin, int end) {
+        bool ok = true;
+        for (int i = begin; i < end && ok; ++i) {
+            auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+            const CBaseHier* next = i + 1 < n ? static_cast<const CTask*>(items[static_cast<size_t>(i) + 1]) : nullptr;
+            ok = !t->Parent && !t->HasChildren() && t->NextSibling() == next;
+            alone[static_cast<size_t>(i)] = RecalcsByItself(t);
+        }
+        if (!ok) flat.store(false, std::memory_order_relaxed);
+    });
+    return flat.load();
+}
+
+}  // namespace
+
+void CProject::RecalcTasks() {
+    CVexoDocBase* doc = GetDoc();
+    if (CalcSuspended || (doc && doc->CalcSuspended)) return;
+    // The top-level tasks mostly stand in list order: the tasks after a root
+    // in the list are asked for ahead of it (the run numbered them in their
+    // ListMark).
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    // With threads to share them: a top-level leaf without efforts, whose
+    // duration follows none of its assignments, writes only itself and its
+    // own assignments and reads nothing another top-level task writes, so
+    // those run side by side after the others, which run in list order.
+    // With one thread every root runs in list order.
+    const bool shared = ParallelTeamSize(Tasks.GetSize(), kParallelMin) > 1;
+    auto prefetchRoot = [](const CTask* a) {
+        PrefetchMembers(&a->pArray, &a->FirstChild, &a->Tgt(), &a->FirstRes, &a->EffortSums(), &a->PreRunStart);
+        PrefetchValueBlocks(a);
+    };
+    auto prefetchAlone = [](const CTask* a) {
+        PrefetchMembers(&a->pArray, &a->Tgt(), &a->EffortSums(), &a->PreRunStart, &a->FirstRes);
+        PrefetchValueBlocks(a);
+    };
+    // A flat list, whose roots are the list itself in order, is walked as
+    // the list; which of its tasks run alone is read side by side.
+    std::vector<uint8_t> aloneAt;
+    if (shared && FlatRootsAlone(Tasks, aloneAt)) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (aloneAt[i]) continue;
+            PrefetchAheadOf<CTask>(items, i, prefetchRoot);
+            TaskAt(Tasks, static_cast<int>(i))->Recalc(true);
+        }
+        ForEachIndex(Tasks.GetSize(), [&](int i) {
+            PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), prefetchAlone);
+            if (aloneAt[static_cast<size_t>(i)]) TaskAt(Tasks, i)->Recalc(true);
+        });
+    } else {
+        std::vector<CTask*> alone;
+        for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
+            auto* t = static_cast<CTask*>(h);
+            if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
+                PrefetchAheadOf<CTask>(items, k, prefetchRoot);
+            }
+            if (shared && RecalcsByItself(t)) {
+                alone.push_back(t);
+                continue;
+            }
+            t->Recalc(true);
+        }
+        ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
+            if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) prefetchAlone(alone[static_cast<size_t>(k) + kPrefetchAhead]);
+            alone[static_cast<size_t>(k)]->Recalc(true);
+        });
+    }
+    // The fields that recorded actuals drive, each once, in order of first
+    // appearance.
+    std::vector<int> fields;
+    for (CBaseData* d : Actuals) {
+        auto* a = static_cast<CActuals*>(d);
+        if (!a->Task) continue;
+        const int f = a->Field;
+        if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
+    }
+    // Summing what is recorded is no edit of the tasks: no change stamps.
+    ValueGuard<bool> quiet(StampSuspended, true);
+    for (int f : fields) {
+        for (CBaseData* d : Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (t->IsInIdList(f)) t->SetFieldValue(f, t->SumActuals(f));
+        }
+    }
+}
+
+// --- Project roll-up ---
+
+void CProject::CalcSummaryTask() {
+    if (CalcSuspended) return;
+    CTask* summary = GetSummaryTask();
+    CCalendar* cal = GetCalendar();
+    // The custom numbers start from 0: the summed ones take the leaves'
+    // values, the others those of the parent tasks (added below), so that a run
+    // never adds to what the previous run left.
+    for (auto& n : summary->ExtraForWrite().Number) n.Value = 0;
+    for (auto& n : summary->ExtraForWrite().Number2) n.Value = 0;
+    // The summary's value blocks start empty.
+    summary->Plan.Clear(false);
+    summary->Act.Clear(false);
+    summary->Rem.Clear(false);
+    summary->ClearTgt(true);
+    summary->EditEffort([](BASECALC& b) { b.Clear(true); });
+    // Every task adds to the summary. With threads to share them, each
+    // share of the sums runs on its own thread over every task in list
+    // order, as one thread adds them.
+    SummaryAdder adder(*summary);
+    const int count = Tasks.GetSize();
+    auto ahead = [&](int i) {
+        Ahead(Tasks, i, [](const CTask* a) {
+            PrefetchMembers(&a->FirstChild, &a->Tgt(), &a->CommCost);
+            PrefetchWhole(&a->Plan, &a->Act, &a->Rem);
+        });
+    };
+    if (adder.CanShare() && ParallelTeamSize(count, kParallelMin) > 1) {
+        ParallelFor(SumInto::kShareCount, 1, [&](int k) {
+            SummaryAdder::Share share = adder.MakeShare(1u << k);
+            for (int i = 0; i < count; ++i) {
+                ahead(i);
+                adder.Add(share.Into(), *TaskAt(Tasks, i));
+            }
+            share.Store();
+        });
+    } else {
+        for (int i = 0; i < count; ++i) {
+            ahead(i);
+            adder.Add(*TaskAt(Tasks, i));
+        }
+    }
+    // The costs of the efforts.
+    for (CBaseData* d : Efforts) summary->EffortForWrite().CostAll += ValueOrZero(static_cast<CEffort*>(d)->Cost.Value);
+    // The summary's plan duration.
+    const TimeValue s = summary->GetStart(false);
+    const TimeValue f = summary->GetFinish();
+    if (s > 0 && f > 0) {
+        summary->Plan.Dur = std::clamp<int64_t>(WorkBetween(cal, s, f), 0, MaxDuration);
+    } else if (summary->GetMustStart(true) > 0 || s > 0) {
+        summary->CalcDates();
+    } else {
+        summary->Plan.Dur = 0;
+    }
+    // The target duration.
+    summary->EditTgt([&](BASECALC& b) { b.Dur = std::clamp<int64_t>(WorkBetween(cal, b.Start, b.Finish), 0, MaxDuration); });
+    // The summary's moment and identity.
+    summary->ActMoment = StatusTime;
+    summary->Id = Id;
+    summary->CalendarCache.store(nullptr);
+    // The project's span, today when no task gives one.
+    if (!Tasks.IsEmpty()) {
+        ProjectStart = GetStart(nullptr);
+        ProjectFinish = GetFinish(nullptr);
+        if (ProjectStart == 0) ProjectStart = TIME::Now();
+        if (ProjectFinish == 0) ProjectFinish = TIME::Now();
+    }
+    // A fixed start and finish give the plan duration.
+    const TimeValue ms = summary->GetMustStart(false);
+    const TimeValue mf = summary->GetMustFinish();
+    if (ms > 0 && mf > 0) summary->Plan.SetDur(WorkBetween(cal, ms, mf));
+    // The actual duration up to the status date.
+    summary->Act.Dur = std::clamp<int64_t>(WorkBetween(cal, ProjectStart, StatusTime), 0, MaxDuration);
+    // The dates into the value blocks.
+    summary->StoreDatesInCalc();
+    // The document's lists, one after the other: the places rebind the
+    // tasks that the pools and resources read.
+    CVexoDocBase* doc = GetDoc();
+    if (doc) {
+        ++doc->BusyCount;
+        doc->TaskPools().RecalcAll();
+        doc->ResourcePools().RecalcUsage();
+        doc->SupplyPools().RecalcDates();
+        doc->GetPlaceArray().RecalcFromTasks();
+    }
+    summary->CalcPercentages(true);
+    summary->Plan.UnitHour = summary->Plan.Amount != 0 ? summary->Plan.Hour / summary->Plan.Amount : 0;
+    summary->EditEffort([&](BASECALC& e) {
+        e.Amount = ValueOrZero(summary->Plan.Amount);
+        e.UnitHour = e.Amount != 0 ? e.Hour / e.Amount : 0;
+    });
+    summary->RollUpValues();
+    summary->FinishSummaryValues();
+    if (doc) {
+        --doc->BusyCount;
+        doc->Recalculated = true;
+    }
+}
+
+// --- Spans and targets ---
+
+void CProject::CalcSpanStarts() {
+    // An undated assignment has its task re-dated, which its task's other
+    // assignments may read: then the loop runs in list order.
+    const int na = Assignments.GetSize();
+    bool undated = false;
+    for (int i = 0; i < na && !undated; ++i) {
+        const auto* r = static_cast<CRes*>(Assignments[i]);
+        undated = r->Task && r->Plan.Start < CRes::kUndatedBefore;
+    }
+    if (undated) {
+        for (int i = 0; i < na; ++i) static_cast<CRes*>(Assignments[i])->CalcRangeStart();
+    } else {
+        ForEachIndex(na, [&](int i) { static_cast<CRes*>(Assignments[i])->CalcRangeStart(); });
+    }
+    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->CalcOverallStart(); });
+    ForEachIndex(WeekTasks.GetSize(), [&](int i) { static_cast<CWeekTask*>(WeekTasks[i])->CalcStartFromPeriods(); });
+}
+
+void CProject::CalcSpanFinishes() {
+    ForEachIndex(Assignments.GetSize(), [&](int i) { static_cast<CRes*>(Assignments[i])->CalcRangeFinish(); });
+    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->CalcOverallFinish(); });
+    ForEachIndex(WeekTasks.GetSize(), [&](int i) { static_cast<CWeekTask*>(WeekTasks[i])->CalcFinishFromPeriods(); });
+}
+
+void CProject::ClearTargetValues() {
+    ForEachIndex(Assignments.GetSize(), [&](int i) { static_cast<CRes*>(Assignments[i])->Tgt.Clear(); });
+    ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->ClearTgt(true); });
+}
+
+}  // namespace lumora

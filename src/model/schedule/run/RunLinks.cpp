@@ -1,0 +1,338 @@
+#include "model/schedule/run/RunLinks.h"
+
+#include <atomic>
+
+#include "model/schedule/project/Project.h"
+#include "platform/Parallel.h"
+
+namespace lumora {
+
+namespace {
+
+// Below twice this many tasks or links a step of the reading runs on one
+// thread.
+constexpr int kReadPerThread = 8192;
+
+}  // namespace
+
+CRunLinks::CRunLinks(CProject& project, Source source) { Read(project, source); }
+
+void CRunLinks::Read(CProject& project, Source source) {
+    const std::vector<CBaseData*>& items = project.Tasks.Items();
+    n_ = static_cast<int>(items.size());
+    tasks_.resize(items.size());
+    std::atomic<bool> allOwned{true};
+    ParallelChunks(n_, kReadPerThread, 0, [&](int begin, int end) {
+        bool owned = true;
+        for (int i = begin; i < end; ++i) {
+            auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+            tasks_[static_cast<size_t>(i)] = t;
+            t->ListMark = i;
+            owned = owned && OwnerProject(t) == &project;
+        }
+        if (!owned) allOwned.store(false, std::memory_order_relaxed);
+    });
+    const bool owned = allOwned.load();
+    inStart_.assign(static_cast<size_t>(n_) + 1, 0);
+    outStart_.assign(static_cast<size_t>(n_) + 1, 0);
+    in_.clear();
+    out_.clear();
+    ranks_.clear();
+    loops_ = false;
+    PassNote = 0;
+    predsOutside_ = 0;
+    fromLinkList_ = source == Source::LinkList;
+    ranked_.clear();
+    parts_.clear();
+    partCount_ = 0;
+    partsKnown_ = false;
+    if (source == Source::LinkList) {
+        ReadLinkList(project, owned);
+        return;
+    }
+    const int nl = project.Links.GetSize();
+    linkActive_.assign(static_cast<size_t>(nl), 0);
+    for (int j = 0; j < nl; ++j) {
+        const auto* l = static_cast<CLink*>(project.Links[j]);
+        if (l->IsActive()) MarkActive(static_cast<size_t>(j), IndexOf(l->Pred), OwnerProject(l->Pred) == &project);
+    }
+    ReadTaskLists();
+}
+
+void CRunLinks::ReadTaskLists() {
+    for (int i = 0; i < n_; ++i) {
+        CTask* t = tasks_[static_cast<size_t>(i)];
+        inStart_[static_cast<size_t>(i)] = static_cast<int32_t>(in_.size());
+        outStart_[static_cast<size_t>(i)] = static_cast<int32_t>(out_.size());
+        for (CLink* l : t->Links) {
+            if (!l->IsActive()) continue;
+            if (l->Succ == t) in_.push_back({l, l->Pred, IndexOf(l->Pred), l->Type});
+            if (l->Pred == t) out_.push_back({l, l->Succ, IndexOf(l->Succ), l->Type});
+        }
+    }
+    inStart_[static_cast<size_t>(n_)] = static_cast<int32_t>(in_.size());
+    outStart_[static_cast<size_t>(n_)] = static_cast<int32_t>(out_.size());
+}
+
+// Each active link goes, in list order, to its successor's incoming and its
+// predecessor's outgoing links: counted first, then placed. When every task
+// of the list belongs to the project, a link with both ends in the list has
+// them in one project, and CLink::IsActive need not look at them again.
+void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
+    const int nl = project.Links.GetSize();
+    linkActive_.assign(static_cast<size_t>(nl), 0);
+    const int threads = ParallelTeamSize(nl, kReadPerThread);
+    if (threads > 1) {
+        ReadLinkListShared(project, listOwned, threads);
+        return;
+    }
+    active_.clear();
+    active_.reserve(static_cast<size_t>(nl));
+    for (int j = 0; j < nl; ++j) {
+        Ends e;
+        if (!ActiveEnds(static_cast<CLink*>(project.Links[j]), listOwned, e)) continue;
+        MarkActive(static_cast<size_t>(j), e.PredIndex, listOwned);
+        if (e.SuccIndex >= 0) ++inStart_[static_cast<size_t>(e.SuccIndex) + 1];
+        if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
+        active_.push_back(e);
+    }
+    PlaceEnds();
+    for (const Ends& e : active_) {
+        if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext_[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
+        if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext_[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
+    }
+}
+
+// The counts become each task's first position, and the ends' room is made.
+void CRunLinks::PlaceEnds() {
+    for (size_t i = 0; i < static_cast<size_t>(n_); ++i) {
+        inStart_[i + 1] += inStart_[i];
+        outStart_[i + 1] += outStart_[i];
+    }
+    in_.resize(static_cast<size_t>(inStart_[static_cast<size_t>(n_)]));
+    out_.resize(static_cast<size_t>(outStart_[static_cast<size_t>(n_)]));
+    inNext_.assign(inStart_.begin(), inStart_.end() - 1);
+    outNext_.assign(outStart_.begin(), outStart_.end() - 1);
+}
+
+// The same reading on a team: the links are read in chunks, each into its
+// own place, and counted at their ends; then each thread places the ends of
+// a range of tasks, from every link in list order.
+void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int threads) {
+    const int nl = project.Links.GetSize();
+    const std::vector<CBaseData*>& links = project.Links.Items();
+    // By link; the successor's and predecessor's index of an active link,
+    // else kNoEnd at both.
+    constexpr int32_t kNoEnd = -2;
+    active_.resize(static_cast<size_t>(nl));
+    endIndex_.resize(2 * static_cast<size_t>(nl));
+    std::atomic<int> outside{0};
+    ParallelChunks(nl, kReadPerThread, 0, [&](int begin, int end) {
+        int preds = 0;
+        for (int j = begin; j < end; ++j) {
+            const auto k = static_cast<size_t>(j);
+            endIndex_[2 * k] = endIndex_[2 * k + 1] = kNoEnd;
+            Ends e;
+            if (!ActiveEnds(static_cast<CLink*>(links[k]), listOwned, e)) continue;
+            // MarkActive's mark; the links outside are counted per chunk.
+            linkActive_[k] = ActiveMark(e.PredIndex, listOwned);
+            if (e.PredIndex < 0) ++preds;
+            if (e.SuccIndex >= 0) std::atomic_ref<int32_t>(inStart_[static_cast<size_t>(e.SuccIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
+            if (e.PredIndex >= 0) std::atomic_ref<int32_t>(outStart_[static_cast<size_t>(e.PredIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
+            active_[k] = e;
+            endIndex_[2 * k] = e.SuccIndex;
+            endIndex_[2 * k + 1] = e.PredIndex;
+        }
+        outside.fetch_add(preds, std::memory_order_relaxed);
+    });
+    predsOutside_ += outside.load();
+    PlaceEnds();
+    ParallelFor(threads, 1, [&](int r) {
+        const auto first = static_cast<int32_t>(static_cast<int64_t>(n_) * r / threads);
+        const auto last = static_cast<int32_t>(static_cast<int64_t>(n_) * (r + 1) / threads);
+        for (size_t k = 0; k < endIndex_.size(); k += 2) {
+            const int32_t s = endIndex_[k], p = endIndex_[k + 1];
+            if (s >= first && s < last) {
+                const Ends& e = active_[k / 2];
+                in_[static_cast<size_t>(inNext_[static_cast<size_t>(s)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
+            }
+            if (p >= first && p < last) {
+                const Ends& e = active_[k / 2];
+                out_[static_cast<size_t>(outNext_[static_cast<size_t>(p)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
+            }
+        }
+    });
+}
+
+void CRunLinks::MarkActive(size_t j, int predIndex, bool predOwned) {
+    linkActive_[j] = ActiveMark(predIndex, predOwned);
+    if (predIndex < 0) ++predsOutside_;
+}
+
+bool CRunLinks::ActiveEnds(CLink* l, bool listOwned, Ends& e) const {
+    if (l->DeletedMark || !l->Pred || !l->Succ) return false;
+    e = {l, l->Pred, l->Succ, IndexOf(l->Pred), IndexOf(l->Succ), l->Type};
+    // Both ends in a list of the project's own tasks: active without asking.
+    return (listOwned && e.PredIndex >= 0 && e.SuccIndex >= 0) || l->IsActive();
+}
+
+int CRunLinks::IndexOf(const CTask* t) const {
+    if (!t) return -1;
+    const int k = t->ListMark;
+    return k >= 0 && k < n_ && tasks_[static_cast<size_t>(k)] == t ? k : -1;
+}
+
+namespace {
+
+// Joins tasks into parts by halving paths to the root: each task points at
+// a task of its part with a lower index, the root at itself.
+class PartJoiner {
+public:
+    PartJoiner(std::vector<int32_t>& up, size_t n) : up_(up) {
+        up.resize(n);
+        for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
+    }
+
+    void Join(int32_t a, int32_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a < b) up_[static_cast<size_t>(b)] = a;
+        else if (b < a) up_[static_cast<size_t>(a)] = b;
+    }
+
+    // Every task points at a lower one: in list order each then points at
+    // its root, the lowest task of its part, which is numbered first. The
+    // tasks then hold their parts' numbers; answers the count.
+    int32_t Number() {
+        int32_t parts = 0;
+        for (int32_t& u : up_) u = up_[static_cast<size_t>(u)];
+        for (size_t i = 0; i < up_.size(); ++i) {
+            const auto r = static_cast<size_t>(up_[i]);
+            up_[i] = r == i ? parts++ : up_[r];
+        }
+        return parts;
+    }
+
+private:
+    int32_t Root(int32_t k) {
+        while (up_[static_cast<size_t>(k)] != k) {
+            up_[static_cast<size_t>(k)] = up_[static_cast<size_t>(up_[static_cast<size_t>(k)])];
+            k = up_[static_cast<size_t>(k)];
+        }
+        return k;
+    }
+
+    std::vector<int32_t>& up_;
+};
+
+// Joins the tasks that links and place chains join; false when one of them
+// leads out of the list, so that there are no parts.
+bool JoinLinkedTasks(const CRunLinks& links, PartJoiner& parts) {
+    bool inList = true;
+    for (int i = 0; i < links.TaskCount(); ++i) {
+        for (const CRunLinks::End& e : links.Incoming(i)) {
+            if (e.OtherIndex < 0) inList = false;
+            else parts.Join(i, e.OtherIndex);
+        }
+        for (const CRunLinks::End& e : links.Outgoing(i)) inList = inList && e.OtherIndex >= 0;
+        const CTask* t = links.TaskAt(i);
+        for (const CTask* chained : {t->PlacePred, t->PlaceSucc}) {
+            if (!chained) continue;
+            const int k = links.IndexOf(chained);
+            if (k < 0) inList = false;
+            else parts.Join(i, k);
+        }
+    }
+    return inList;
+}
+
+}  // namespace
+
+const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
+    if (!ranks_.empty() || n_ == 0) return ranks_;
+    const auto n = static_cast<size_t>(n_);
+    std::vector<int32_t>& pending = pending_;
+    pending.resize(n);
+    ParallelFor(n_, kReadPerThread, [&](int k) {
+        const auto i = static_cast<size_t>(k);
+        CTask* t = tasks_[i];
+        int32_t count = 0;
+        for (const End& e : Incoming(k)) {
+            if (e.Other != t && e.OtherIndex >= 0) ++count;
+        }
+        if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++count;
+        pending[i] = count;
+    });
+    ranks_.assign(n, -1);
+    std::vector<int32_t>& work = work_;
+    work.clear();
+    work.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (pending[i] == 0) work.push_back(static_cast<int>(i));
+    }
+    auto release = [&](int k) {
+        if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
+    };
+    int64_t next = 0;
+    for (size_t w = 0; w < work.size(); ++w) {
+        const int i = work[w];
+        ranks_[static_cast<size_t>(i)] = next++;
+        CTask* t = tasks_[static_cast<size_t>(i)];
+        for (const End& e : Outgoing(i)) {
+            if (e.Other != t) release(e.OtherIndex);
+        }
+        if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(IndexOf(ps));
+    }
+    loops_ = next < static_cast<int64_t>(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (ranks_[i] < 0) ranks_[i] = next++;
+    }
+    return ranks_;
+}
+
+const std::vector<int32_t>& CRunLinks::Parts(int32_t& count) const {
+    if (!partsKnown_) {
+        PartJoiner parts(parts_, static_cast<size_t>(n_));
+        partCount_ = JoinLinkedTasks(*this, parts) ? parts.Number() : 0;
+        partsKnown_ = true;
+    }
+    count = partCount_;
+    return parts_;
+}
+
+const CRunLinks::Ranked* CRunLinks::RankedTasks() const {
+    const std::vector<int64_t>& rank = DependencyRanks();
+    if (ranked_.size() != rank.size()) {
+        ranked_.resize(rank.size());
+        for (size_t i = 0; i < rank.size(); ++i) ranked_[i] = {tasks_[i], rank[i]};
+    }
+    return ranked_.data();
+}
+
+const CRunLinks* CRunLinks::Find(const CTask* t, int& index) {
+    index = -1;
+    const CProject* p = OwnerProject(t);
+    if (!p || !p->RunLinkTable) return nullptr;
+    index = p->RunLinkTable->IndexOf(t);
+    return index >= 0 ? p->RunLinkTable : nullptr;
+}
+
+CRunLinks::Scope::Scope(CProject& project, Source source) : project_(project), previous_(project.RunLinkTable) {
+    if (previous_) {
+        table_ = previous_;
+        return;
+    }
+    // The kept storage, unless another holder shares it.
+    owned_ = std::move(project.RunLinkStorage);
+    if (!owned_ || owned_.use_count() != 1) owned_ = std::shared_ptr<CRunLinks>(new CRunLinks);
+    owned_->Read(project, source);
+    table_ = owned_.get();
+    project.RunLinkTable = table_;
+}
+
+CRunLinks::Scope::~Scope() {
+    project_.RunLinkTable = previous_;
+    if (owned_) project_.RunLinkStorage = std::move(owned_);
+}
+
+}  // namespace lumora

@@ -1,0 +1,222 @@
+// The active links of a project's tasks, gathered once for a scheduling run.
+//
+// The passes ask each task again and again for the links it is predecessor
+// or successor of, and every such question used to follow the link to both
+// ends to see whether it is active. Between the start and the end of the
+// passes no link is added, removed or moved to other tasks, so the run reads
+// each task's active links once into compact arrays, in the order of the
+// task's own list, and the passes walk those.
+//
+// Tasks outside the project's task list (the summary task, tasks of other
+// projects) are not in the table: their questions go to their own lists.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+
+namespace lumora {
+
+class CProject;
+
+class CRunLinks {
+public:
+    // One active link seen from one of its ends.
+    struct End {
+        CLink* Link;
+        // The other end: the predecessor of an incoming link, the successor
+        // of an outgoing one.
+        CTask* Other;
+        // The other end's index in the task list; -1 outside it.
+        int32_t OtherIndex;
+        int32_t Type;
+    };
+
+    struct Span {
+        const End* First;
+        const End* Last;
+        const End* begin() const { return First; }
+        const End* end() const { return Last; }
+        size_t size() const { return static_cast<size_t>(Last - First); }
+    };
+
+    // Where the table is read from. The tasks' own lists always give it; the
+    // project's link list gives the same table, faster, while the tasks'
+    // lists are as CProject::BuildTaskLinks left them (each the active links
+    // of the task in link-list order).
+    enum class Source { TaskLists, LinkList };
+
+    // Reads the active links of every task of the project; numbers the tasks
+    // in their ListMark.
+    explicit CRunLinks(CProject& project, Source source = Source::TaskLists);
+    CRunLinks(const CRunLinks&) = delete;
+    CRunLinks& operator=(const CRunLinks&) = delete;
+
+    // Reads the table again, into the storage of the previous reading.
+    void Read(CProject& project, Source source = Source::TaskLists);
+
+    int TaskCount() const { return n_; }
+    CTask* TaskAt(int i) const { return tasks_[static_cast<size_t>(i)]; }
+    // The task's index in the list; -1 for a task outside it.
+    int IndexOf(const CTask* t) const;
+
+    // The active links of task i that have it as successor (incoming) or as
+    // predecessor (outgoing), each in the order of the task's list. A link
+    // from a task to itself is in both.
+    Span Incoming(int i) const { return Range(in_, inStart_, i); }
+    Span Outgoing(int i) const { return Range(out_, outStart_, i); }
+
+    // Whether link j of the project's link list is active.
+    bool LinkActive(int j) const { return linkActive_[static_cast<size_t>(j)] != 0; }
+    // Whether link j is active and its predecessor a task of the list that
+    // belongs to the project.
+    bool LinkFromListTask(int j) const { return linkActive_[static_cast<size_t>(j)] == kFromList; }
+    // Whether the tasks' outgoing links hold every active link of the link
+    // list: the table was read from the link list and every predecessor is
+    // in it.
+    bool OutgoingCoverLinkList() const { return fromLinkList_ && predsOutside_ == 0; }
+    int LinkCount() const { return static_cast<int>(linkActive_.size()); }
+
+    // The position of each task in dependency order: after the predecessors
+    // of its incoming links and its place predecessor; tasks on a loop after
+    // the others, in list order. Worked out at the first call.
+    const std::vector<int64_t>& DependencyRanks() const;
+
+    // Each task of the list beside its dependency rank, by list index: one
+    // read gives both.
+    struct Ranked {
+        const CTask* Task;
+        int64_t Rank;
+    };
+    const Ranked* RankedTasks() const;
+
+    // Whether some tasks lie on a loop of links and place chains, so that
+    // their ranks follow the list instead of their dependencies.
+    bool HasLoops() const {
+        DependencyRanks();
+        return loops_;
+    }
+
+    // Each task's part: the tasks that links and place chains join,
+    // directly or through other tasks of the list, share one. Parts are
+    // numbered from 0 in the order of their first task in the list; count
+    // is their number. A walk along links and chains never leaves its part.
+    // When a link joins a task of the list to one outside it, there are no
+    // parts: count is 0. Worked out at the first call.
+    const std::vector<int32_t>& Parts(int32_t& count) const;
+
+    // What one pass of the run notes about the project for a later pass
+    // reading the same table; every reading clears it.
+    mutable uint32_t PassNote = 0;
+
+    // The table that the run of the task's project holds, with the task's
+    // index in it; null (and the index -1) when no run holds one or the task
+    // is outside the table.
+    static const CRunLinks* Find(const CTask* t, int& index);
+
+    // Holds a table for the project's run while it stands. The outermost
+    // scope reads it into the project's kept storage (see KeptStorage), so
+    // that a run of the same project does not fault in fresh pages.
+    class Scope {
+    public:
+        explicit Scope(CProject& project, Source source = Source::TaskLists);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        const CRunLinks& Get() const { return *table_; }
+
+    private:
+        CProject& project_;
+        const CRunLinks* previous_;
+        const CRunLinks* table_;
+        std::shared_ptr<CRunLinks> owned_;
+    };
+
+private:
+    CRunLinks() = default;
+    void ReadTaskLists();
+    void ReadLinkList(CProject& project, bool listOwned);
+    void ReadLinkListShared(CProject& project, bool listOwned, int threads);
+    void PlaceEnds();
+
+    // An active link with both ends, as the link list gives it.
+    struct Ends {
+        CLink* Link;
+        CTask *Pred, *Succ;
+        int32_t PredIndex, SuccIndex, Type;
+    };
+
+    static Span Range(const std::vector<End>& ends, const std::vector<int32_t>& start, int i) {
+        const End* base = ends.data();
+        return {base + start[static_cast<size_t>(i)], base + start[static_cast<size_t>(i) + 1]};
+    }
+
+    static constexpr uint8_t kActive = 1, kFromList = 3;
+    // The mark of an active link, by how its predecessor stands to the table.
+    static uint8_t ActiveMark(int predIndex, bool predOwned) { return predIndex >= 0 && predOwned ? kFromList : kActive; }
+    // Marks link j active, with how its predecessor stands to the table.
+    void MarkActive(size_t j, int predIndex, bool predOwned);
+    // Whether the link of the link list is active, with its ends in e.
+    bool ActiveEnds(CLink* l, bool listOwned, Ends& e) const;
+
+    int n_ = 0;
+    int predsOutside_ = 0;
+    bool fromLinkList_ = false;
+    std::vector<CTask*> tasks_;
+    std::vector<int32_t> inStart_, outStart_;
+    std::vector<End> in_, out_;
+    std::vector<uint8_t> linkActive_;
+    mutable std::vector<int64_t> ranks_;
+    mutable bool loops_ = false;
+    mutable std::vector<Ranked> ranked_;
+    mutable std::vector<int32_t> parts_;
+    mutable int32_t partCount_ = 0;
+    mutable bool partsKnown_ = false;
+    // Scratch of the readings, kept for their capacity.
+    std::vector<Ends> active_;
+    std::vector<int32_t> inNext_, outNext_;
+    std::vector<int32_t> endIndex_;
+    mutable std::vector<int32_t> pending_, work_;
+};
+
+// Calls f(link, other end, type, other end's index) for each active link of
+// t's list that has t as successor (incoming) or as predecessor, in list
+// order. The index is the other end's place in the table of t's run, -1
+// when it is outside it or no run holds a table.
+template <class F>
+void ForEachActiveLinkEnd(CTask* t, bool incoming, F&& f) {
+    int i;
+    if (const CRunLinks* table = CRunLinks::Find(t, i)) {
+        for (const CRunLinks::End& e : incoming ? table->Incoming(i) : table->Outgoing(i)) f(e.Link, e.Other, e.Type, e.OtherIndex);
+        return;
+    }
+    // By index, as the list's own walks go: safe should a step add to it.
+    for (size_t k = 0; k < t->Links.size(); ++k) {
+        CLink* l = t->Links[k];
+        if (l->IsActive() && (incoming ? l->Succ : l->Pred) == t) f(l, incoming ? l->Pred : l->Succ, l->Type, -1);
+    }
+}
+
+// Calls f(link, other end, type) for the same links.
+template <class F>
+void ForEachActiveLink(CTask* t, bool incoming, F&& f) {
+    ForEachActiveLinkEnd(t, incoming, [&](CLink* l, CTask* other, int type, int32_t) { f(l, other, type); });
+}
+
+// f(link, predecessor, type) for the links into t.
+template <class F>
+void ForEachIncomingLink(CTask* t, F&& f) {
+    ForEachActiveLink(t, true, f);
+}
+
+// f(link, successor, type) for the links out of t.
+template <class F>
+void ForEachOutgoingLink(CTask* t, F&& f) {
+    ForEachActiveLink(t, false, f);
+}
+
+}  // namespace lumora

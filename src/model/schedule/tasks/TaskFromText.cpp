@@ -1,0 +1,200 @@
+// How a task stands against its target dates, and the edits typed as text:
+// resources with their units, efforts, and the place by name or code.
+#include <string>
+#include <vector>
+
+#include "model/calendars/Calendar.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/records/IdText.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/calendars/WorkTime.h"
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+std::vector<std::wstring> NonEmptyParts(const std::wstring& text) {
+    std::vector<std::wstring> parts;
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t at = text.find(L';', from);
+        std::wstring part = text.substr(from, at == std::wstring::npos ? std::wstring::npos : at - from);
+        if (!Trim(part).empty()) parts.push_back(part);
+        if (at == std::wstring::npos) break;
+        from = at + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+void CTask::BindResourceByCode(CRes& r, const std::wstring& code) {
+    CVexoDocBase* doc = r.Task ? r.Task->GetDoc() : nullptr;
+    CResourcePool* resource = doc && !code.empty() ? doc->ResourcePools().FindByCode(code) : nullptr;
+    if (resource) r.SetResource(resource);
+    else r.Code = code;
+}
+
+int CTask::GetTargetStartDeviation(int32_t tolerance) {
+    return TargetDeviation(GetCalendar(), Tgt().Start, Plan.Start, tolerance);
+}
+
+int CTask::GetTargetFinishDeviation(int32_t tolerance) {
+    return TargetDeviation(GetCalendar(), Tgt().Finish, Plan.Finish, tolerance);
+}
+
+void CTask::AssignResourcesFromText(const std::wstring& text) {
+    for (const std::wstring& part : NonEmptyParts(text)) AssignResourceFromText(part, false);
+}
+
+void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
+    // "2 Carpenter": two units of Carpenter; a name alone is one unit.
+    const std::wstring text = Trim(input);
+    const size_t blank = text.find(L' ');
+    std::wstring name = text;
+    double units = 1.0;
+    bool numbered = false;
+    if (blank != std::wstring::npos && !text.empty() && iswdigit(text[0])) {
+        units = TextToDouble(text.substr(0, blank));
+        if (units == 0) return;
+        numbered = true;
+        std::wstring rest = Trim(text.substr(blank + 1));
+        name = rest.substr(0, rest.find(L' '));
+    }
+    CVexoDocBase* doc = GetDoc();
+    if (doc) doc->SetModifiedFlag();
+    // A resource named again gets more units.
+    if (CRes* r = FindAssignment(name)) {
+        r->SetPlanPcs(numbered ? units : ValueOrZero(r->Plan.Pcs) + 1.0, true);
+        return;
+    }
+    CProject* project = OwnerProject(this);
+    if (!project) return;
+    auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+    r->Task = this;
+    r->Plan.Pcs = ValueOrZero(units);
+    r->Plan.Factor = ValueOrZero(WorkGroupCount.Value);
+    if (doc) doc->AddNamedUndo(&project->Assignments, 544, nullptr);
+    project->Assignments.Add(r);
+    AttachAssignment(r);
+    // The code names the resource.
+    BindResourceByCode(*r, name);
+    if (name.empty()) {
+        r->Name = LoadResString(107);
+        r->CalcDur = AmountMode::TasksDur;
+        if (doc && doc->LockedPcs) r->CalcLoadPercent();
+        else r->Recalc(CPeriod(GetPlanDuration()), false);
+    }
+    r->AttachToTask(this);
+    if (r->Name.empty()) r->Name = name;
+    if (startMode) r->CalcDur = AmountMode::TasksStart;
+    if (r->IsHoursLocked()) {
+        if (r->CalcHours == HourMode::NoHours) {
+            r->Plan.Hour = 0;
+            r->Plan.Pcs = 0;
+        } else {
+            r->CalcUnitHours();
+        }
+    }
+    if (r->Plan.UnitHour == 0 && r->Plan.Amount != 0) r->Plan.UnitHour = ValueOrZero(r->Plan.Hour / r->Plan.Amount);
+    r->CalcUnitCosts();
+    RollUpValues();
+    // An imported calendar names resources the document may not have.
+    if (ICalendarImportUnderWay && doc && !name.empty() && !doc->ResourcePools().FindByName(name, true)) {
+        auto* pool = static_cast<CResourcePool*>(doc->ResourcePools().NewElement());
+        doc->ResourcePools().Add(pool);
+        std::wstring a = name, b = name;
+        pool->SetFieldText(10, a);
+        pool->SetFieldText(11, b);
+    }
+}
+
+void CTask::AddAssignment(CRes* r, bool undo) {
+    if (!r) return;
+    CVexoDocBase* doc = GetDoc();
+    if (doc) doc->SetModifiedFlag();
+    r->Task = this;
+    CProject* project = OwnerProject(this);
+    if (project) {
+        if (undo && doc) doc->AddNamedUndo(&project->Assignments, 544, nullptr);
+        project->Assignments.Add(r);
+        r->pArray = &project->Assignments;
+    }
+    AttachAssignment(r);
+    r->AttachToTask(this);
+}
+
+void CTask::AddEffortsFromText(const std::wstring& text) {
+    CProject* project = OwnerProject(this);
+    if (!project) return;
+    CVexoDocBase* doc = GetDoc();
+    for (const std::wstring& part : NonEmptyParts(text)) {
+        if (doc) doc->SetModifiedFlag();
+        auto* e = static_cast<CEffort*>(project->Efforts.NewElement());
+        if (doc) doc->AddNamedUndo(&project->Efforts, 544, nullptr);
+        project->Efforts.Add(e);
+        e->Task = this;
+        e->EffortCode = part;
+        e->AttachToTask(this);
+        Efforts.push_back(e);
+        if (e->EffortName.empty()) e->EffortName = part;
+    }
+    SumEfforts();
+}
+
+bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
+    if (!IsFieldEditable(TaskField::Place)) return false;
+    CVexoDocBase* doc = GetDoc();
+    if ((doc && doc->ServerDocument && !QumoId().empty()) || !text) return false;
+    if (text->empty()) {
+        SetPlaceLinks(nullptr);
+    } else if (doc) {
+        CPlaceArray& places = doc->GetPlaceArray();
+        if (IsProjectSummary || ExchangeNumeric || ImportMode) {
+            // Exchanges name the place by its id.
+            PlaceCache = static_cast<CPlace*>(places.FindById(IdOfText(*text)));
+        } else {
+            // By name, else by code.
+            CPlace* byName = nullptr;
+            for (CBaseData* d : places) {
+                if (EqualsNoCase(Trim(static_cast<CPlace*>(d)->Name), *text)) {
+                    byName = static_cast<CPlace*>(d);
+                    break;
+                }
+            }
+            if (byName) {
+                if (link) SetPlaceLinks(byName);
+                else PlaceCache = byName;
+            } else if (auto* byCode = static_cast<CPlace*>(places.FindByFieldText(*text, 13))) {
+                SetPlaceLinks(byCode);
+            } else {
+                SetPlaceLinks(nullptr);
+            }
+        }
+    }
+    CPlace* place = PlaceCache;
+    if (!place) {
+        ClearPlace();
+        if (HasExtra()) ExtraForWrite().PlaceCode.clear();
+        return true;
+    }
+    PlaceId = place->Id;
+    const int fields[] = {TaskField::Place1, TaskField::Place1 + 1, TaskField::Place1 + 2,
+                          TaskField::Place4, TaskField::Place4 + 1, TaskField::Place4 + 2};
+    for (size_t i = 0; i < ExtraForWrite().PlaceTexts.size(); ++i) ExtraForWrite().PlaceTexts[i] = FieldText(fields[i]);
+    return true;
+}
+
+}  // namespace lumora
