@@ -1,0 +1,27 @@
+# The include views of the build, shown on the real targets: each probe is a
+# file of one include, compiled as a part of a target (an object library that
+# links it, built only by the test). A probe that must fail has to stop with
+# "No such file"; one that must pass shows that the view holds what it should.
+# One test builds them all in one run of the build tool.
+set(probes "")
+function(lumora_include_probe name target include expect)
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/include_probes/${name}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "#include \"${include}\"\n")
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${src})
+  target_link_libraries(${name} PRIVATE ${target})
+  set(probes ${probes} "${name}|${include}|${expect}" PARENT_SCOPE)
+endfunction()
+
+# The project from the records and the calendars, and the document from
+# every room of the model.
+lumora_include_probe(include_view_records_project lumora_records "model/schedule/project/Project.h" fail)
+lumora_include_probe(include_view_calendars_project lumora_calendars "model/schedule/project/Project.h" fail)
+lumora_include_probe(include_view_schedule_project lumora_schedule "model/schedule/project/Project.h" pass)
+foreach(room core formula records calendars options schedule registers)
+  lumora_include_probe(include_view_${room}_document lumora_${room} "document/VexoDoc.h" fail)
+endforeach()
+lumora_include_probe(include_view_document_document lumora_document "document/VexoDoc.h" pass)
+
+add_test(NAME include_views
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} "-DPROBES=${probes}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/build/IncludeViewTest.cmake)
