@@ -1,12 +1,18 @@
 #include "app/DocumentWindow.h"
 
+#include <algorithm>
+
+#include <wx/slider.h>
+
 #include "app/VexoApp.h"
 
 #include "ui/frame/CommandRouter.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusBar.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -16,6 +22,7 @@ namespace {
 // target of the frame's command routing: the active part's switches.
 class CFrameDocumentView : public CVexoView, public IFrameView, public ICommandTarget {
 public:
+    explicit CFrameDocumentView(CMainFrame& frame) : m_frame(frame) {}
     bool OnCommand(int id) override {
         if (RunViewCommand(id)) return true;
         CVexoViewPart* part = GetActiveViewPart();
@@ -42,7 +49,47 @@ public:
     }
     // Each part repaints its table and its chart, the chart's slider with
     // it: the slider needs no redraw of its own.
-    void RedrawViewParts(CBaseData*) override { CVexoView::RedrawViewParts(); }
+    void RedrawViewParts(CBaseData*) override {
+        CVexoView::RedrawViewParts();
+        SetTimeSlider();
+    }
+    // The view's range changed: the charts and the frame's zoom slider
+    // follow.
+    void UpdateTimeSlider() override {
+        CVexoView::UpdateTimeSlider();
+        SetTimeSlider();
+    }
+    void ApplyTimeSlider(int position, int maximum) override {
+        // The slider's own move (or the slider set below) is not set back.
+        if (m_sliderBusy) return;
+        m_sliderBusy = true;
+        OnTimeSliderMoved(position, maximum);
+        m_sliderBusy = false;
+    }
+    void StoreCellValue(const std::wstring& text) override {
+        CVexoGrid* grid = GetCommandTarget();
+        if (!grid || !grid->IsRowDataRow(grid->CurrentRow) || !grid->GetRowObject(grid->CurrentRow)) return;
+        const int columns = grid->GetColumnCount();
+        if (columns < 1) return;
+        grid->SetCellValue(std::clamp(grid->GetCurrentColumn(), 0, columns - 1), grid->CurrentRow, text, true);
+        grid->Redraw();
+    }
+
+private:
+    void SetTimeSlider() {
+        CVexoStatusBar* bar = m_frame.StatusBar();
+        wxSlider* slider = bar ? bar->TimeSlider() : nullptr;
+        const int maximum = slider ? slider->GetMax() - slider->GetMin() : 0;
+        if (maximum <= 0 || m_sliderBusy) return;
+        const int position = slider->GetMin() + std::clamp(TimeSliderPosition(maximum), 0, maximum);
+        if (slider->GetValue() == position) return;
+        // Setting the slider reports a move of its own.
+        m_sliderBusy = true;
+        slider->SetValue(position);
+        m_sliderBusy = false;
+    }
+    CMainFrame& m_frame;
+    bool m_sliderBusy = false;
 };
 }  // namespace
 
@@ -55,8 +102,8 @@ void InstallDocumentWindow() {
         return !app || app->IsUserLevelVisible(key);
     });
     if (CVexoApp* app = TheApp()) SetRegisterTypesShown(app->m_bShowTextElements);
-    CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame&, CVexoDoc& document) -> wxWindow* {
-        auto* view = new CFrameDocumentView;
+    CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame& frame, CVexoDoc& document) -> wxWindow* {
+        auto* view = new CFrameDocumentView(frame);
         if (!view->Create(parent, &document)) {
             delete view;
             return nullptr;

@@ -90,6 +90,7 @@ CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Op
     SetServerProjectLink(m_serverLink.get());
     m_appCommands.On(57600, [this] { OnFileNew(); });
     m_appCommands.On(57601, [this] { OnFileOpen(); });
+    m_appCommands.On(34886, [this] { OnUserLevel(); });
     for (const CLanguageRow& row : Languages())
         m_appCommands.On(
             row.Command, [this, &row] { SwitchLanguage(row.Command); },
@@ -825,6 +826,17 @@ CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent)
 // --- The user level ---
 
 bool CVexoApp::IsUserLevelVisible(const std::wstring& key) const { return m_pData->IsUserLevelVisibleAt(m_nUserLevel, key); }
+
+void CVexoApp::OnUserLevel() {
+    const CSortStringArray names(m_pData->UserLevelNames);
+    const int level = Ui().AskUserLevel(names, m_nUserLevel);
+    if (level < 0) return;
+    // What is already built keeps its elements until it is built again.
+    if (level != m_nUserLevel) LoadMessageBox(34732, Msg::Ok | Msg::IconInformation);
+    m_nUserLevel = level;
+    Profile().WriteInt(L"UserLevel", level);
+    if (m_mainFrame) m_mainFrame->SetUserLevelText(UserLevelName());
+}
 
 std::wstring CVexoApp::UserLevelName() const {
     const CSortStringArray names(m_pData->UserLevelNames);

@@ -143,6 +143,9 @@ public:
     void OnFileNew();
     // File Open: asks for a file and opens it in a window of its own.
     void OnFileOpen();
+    // The user-level dialog (the status bar's level button): a chosen level
+    // is stored and shown.
+    void OnUserLevel();
     // Opens a document file in a window of its own (or brings the window
     // that shows it to the top); the document, or null when the file could
     // not be read.

@@ -208,6 +208,11 @@ private:
                 out << "tree " << RectOf(tree) << "\n";
                 ListTree(tree, out);
             }
+        } else if (what == "range") {
+            // The view's stored range and step, as the charts last rounded
+            // them.
+            if (CVexoView* view = View())
+                out << "range " << view->ViewStart << " " << view->ViewEnd << " " << view->TimeUnit << "\n";
         } else if (what == "state") {
             CMainFrame* frame = Frame();
             CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;

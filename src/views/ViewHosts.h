@@ -47,6 +47,9 @@ public:
     // Scrolls the shared range: 0 a line back, 1 a line forward, 2 and 3 a
     // page, 4 and 5 the thumb at `position` minutes.
     virtual void ScrollTime(int /*code*/, int /*position*/) {}
+    // Moves the split between the tables and the charts by `dx` pixels
+    // (the chart's left edge dragged); false when the host has no split.
+    virtual bool MoveSplitterBy(int /*dx*/) { return false; }
 };
 
 class IViewPartHost {

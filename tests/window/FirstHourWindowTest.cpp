@@ -12,6 +12,8 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
+#include "model/core/Time.h"
+#include "model/core/Types.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
@@ -201,12 +203,15 @@ TEST_F(FirstHour, APressOnABarWithoutAMoveChangesNothingAndADragMovesIt) {
 
 
 // The bars of the rows a part shows that the screen shows in their rows;
-// the bars that lie right of the chart are not counted.
+// the bars that lie right of the chart, or under the legend band at its
+// bottom, are not counted.
 int BarsShown(const Image& shot, const PartInfo& part, int& inChart) {
+    constexpr int kLegendBand = 20;
     int shown = 0;
     inChart = 0;
     for (const Bar& bar : part.bars) {
         if (bar.x0 < part.chart.x || bar.x0 > part.chart.Right() - 4) continue;
+        if (bar.y + bar.h > part.chart.Bottom() - kLegendBand) continue;
         ++inChart;
         shown += BarShown(shot, bar, part.chart);
     }
@@ -364,6 +369,70 @@ TEST_F(FirstHour, ThePlaceCellsListShowsThePlaceAppliesAChoiceAndClosesOnEscape)
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The split between the table and the chart follows a drag of the chart's
+// left edge; the chart's legend band has its height at the chart's bottom;
+// the names of holidays stand whole below the time scale.
+TEST_F(FirstHour, TheSplitMovesTheLegendHasItsHeightAndHolidayNamesShowWhole) {
+    Program lumora(*screen, "split");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo before = lumora.Part(0);
+    Image shot = lumora.Screenshot("first-hour-split-before");
+    auto dark = [](Rgb p) { return p.r + p.g + p.b < 330; };
+
+    // The legend band: its colour runs 20 pixels up from the chart's
+    // bottom, and the plan swatch in it is 10 pixels high.
+    const int bandX = before.chart.Right() - 60;
+    const Rgb bottom = shot.At(bandX, before.chart.Bottom() - 2);
+    int band = 0;
+    while (band < 60 && shot.At(bandX, before.chart.Bottom() - 2 - band).DistanceTo(bottom) < 20) ++band;
+    EXPECT_NEAR(band + 1, 20, 1) << "the legend band's height";
+    const int swatchX = before.chart.x + 66 + 70 - 20 + 9;
+    int swatch = 0;
+    for (int y = before.chart.Bottom() - 20; y < before.chart.Bottom(); ++y) swatch += IsBarPixel(shot.At(swatchX, y));
+    EXPECT_GE(swatch, 7) << "the plan swatch of the legend";
+    EXPECT_LE(swatch, 10);
+
+    // Christmas Day's name: clear of the time scale's bottom line, shown
+    // below it.
+    const float x0 = lumora.XOf(0, TIME::MakeTime(2026, 12, 25)), x1 = lumora.XOf(0, TIME::MakeTime(2026, 12, 26));
+    ASSERT_GT(x0, before.chart.x);
+    ASSERT_LT(x1, before.chart.Right());
+    const int centre = static_cast<int>((x0 + x1) / 2);
+    int line = before.rows.front().y - 8;
+    while (line < before.rows.front().y + 2 && !dark(shot.At(centre, line))) ++line;
+    while (dark(shot.At(centre, line + 1))) ++line;
+    int under = 0, name = 0;
+    std::string where;
+    for (int x = static_cast<int>(x0) + 2; x <= static_cast<int>(x1) - 2; ++x) {
+        for (int y = line + 1; y <= line + 2; ++y)
+            if (dark(shot.At(x, y))) ++under, where += " " + std::to_string(x) + "," + std::to_string(y);
+        for (int y = line + 3; y <= line + 80; ++y) name += dark(shot.At(x, y));
+    }
+    EXPECT_EQ(under, 0) << "the name keeps clear of the line at " << line << ":" << where << " in " << x0 << ".." << x1;
+    EXPECT_GT(name, 40) << "the name shows";
+
+    // The split: a drag of the divider between the table and the chart,
+    // 200 pixels in ten moves, widens the table as much; the rows and bars
+    // stay together.
+    const Point from{before.chart.x - 2, before.chart.Bottom() - 60};
+    lumora.Drag(from, {from.x + 200, from.y}, 10);
+    const PartInfo after = lumora.Part(0);
+    shot = lumora.Screenshot("first-hour-split-after");
+    EXPECT_NEAR(after.chart.x - before.chart.x, 200, 3);
+    EXPECT_NEAR(after.grid.w - before.grid.w, 200, 3);
+    EXPECT_GT(ColumnX(after, 56), 0);
+    EXPECT_LT(ColumnX(after, 56), after.grid.Right()) << "the duration column comes into sight";
+    int inChart = 0;
+    EXPECT_EQ(BarsShown(shot, after, inChart), inChart);
+    EXPECT_GT(inChart, 10);
+    // And back, past the table's start: the table keeps a width.
+    lumora.Drag({after.chart.x - 2, from.y}, {after.chart.x - 152, from.y}, 6);
+    EXPECT_NEAR(lumora.Part(0).chart.x - after.chart.x, -150, 3);
+    EXPECT_FALSE(lumora.State().modified) << "moving the split changes no data";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 // On a wide and on a small screen every element of the status bar lies on
 // the screen, inside the bar, clear of the others.
 TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
@@ -397,6 +466,183 @@ TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
             EXPECT_TRUE(button->rect.Inside(bar)) << ToUtf8(label);
         }
         EXPECT_EQ(lumora.Close(), 0);
+    }
+}
+
+// The status bar's view controls on a wide and on a small screen: each one
+// changes the visible time as its command says.
+TEST(FirstHourScreens, EveryStatusBarControlActs) {
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1024, 700}}) {
+        const std::string size = std::to_string(width);
+        SCOPED_TRACE(size + "x" + std::to_string(height));
+        Screen screen(width, height);
+        Program lumora(screen, "status-acts-" + size);
+        lumora.SetSetting(L"UserLevelsEng", L"Beginner;Planner;Expert");
+        const fs::path file = lumora.CopyOfSample();
+        ASSERT_TRUE(lumora.Start(file));
+        auto button = [&](const std::wstring& label) {
+            const auto b = lumora.FindWindow("wxButton", label);
+            EXPECT_TRUE(b) << ToUtf8(label);
+            return b ? b->rect.Centre() : Point{0, 0};
+        };
+        auto slider = [&] {
+            const auto s = lumora.FindWindow("wxSlider");
+            EXPECT_TRUE(s);
+            return s ? *s : WindowInfo{};
+        };
+        const Program::Range first = lumora.ViewRange();
+        ASSERT_GT(first.Span(), 0);
+        const int firstValue = std::stoi(ToUtf8(slider().value));
+
+        // 1/2x halves the span, 2x doubles it; the start stays.
+        lumora.Click(button(L"1/2x"));
+        Program::Range r = lumora.ViewRange();
+        EXPECT_EQ(r.start, first.start);
+        EXPECT_EQ(r.Span(), first.Span() / 2);
+        EXPECT_GT(std::stoi(ToUtf8(slider().value)), firstValue) << "the slider follows a shorter span";
+        lumora.Click(button(L"2x"));
+        r = lumora.ViewRange();
+        EXPECT_EQ(r.Span(), first.Span() / 2 * 2);
+
+        // The slider's + shortens the span, its - lengthens it again.
+        const Program::Range beforeZoom = r;
+        const int value = std::stoi(ToUtf8(slider().value));
+        lumora.Click(button(L"+"));
+        r = lumora.ViewRange();
+        EXPECT_LT(r.Span(), beforeZoom.Span());
+        EXPECT_EQ(r.start, beforeZoom.start);
+        EXPECT_NEAR(std::stoi(ToUtf8(slider().value)), value + 5, 1);
+        lumora.Click(button(L"-"));
+        lumora.Click(button(L"-"));
+        EXPECT_GT(lumora.ViewRange().Span(), beforeZoom.Span());
+
+        // Dragging the slider's thumb to the left lengthens the span.
+        const WindowInfo bar = slider();
+        const Program::Range beforeDrag = lumora.ViewRange();
+        const int thumbX = bar.rect.x + 8 + (bar.rect.w - 16) * std::stoi(ToUtf8(bar.value)) / 100;
+        lumora.Drag({thumbX, bar.rect.Centre().y}, {thumbX - 40, bar.rect.Centre().y}, 8);
+        EXPECT_GT(lumora.ViewRange().Span(), beforeDrag.Span());
+        EXPECT_LT(std::stoi(ToUtf8(slider().value)), std::stoi(ToUtf8(bar.value)));
+
+        // "Summary bar" shows the document's whole time with a tenth of it
+        // on both sides.
+        lumora.Click(button(L"Summary bar"));
+        lumora.Screenshot("first-hour-status-fit-" + size);
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        TimeValue docStart = OpenEndTime, docFinish = 0;
+        saved->GetTimeRange(docStart, docFinish);
+        const TimeValue margin = (docFinish - docStart) / 10;
+        r = lumora.ViewRange();
+        EXPECT_NEAR(static_cast<double>(r.start), static_cast<double>(docStart - margin), 3600.0);
+        EXPECT_NEAR(static_cast<double>(r.end), static_cast<double>(docFinish + margin), 3600.0);
+
+        // Start and Finish ask for a date: the arrows move the day, Enter
+        // takes it.
+        const Program::Range fitted = r;
+        lumora.Click(button(L"Start"));
+        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Start date of the view"));
+        for (int k = 0; k < 7; ++k) lumora.Key("Right");
+        lumora.Key("Return");
+        r = lumora.ViewRange();
+        EXPECT_EQ(r.start, fitted.start / kDay * kDay + 7 * kDay);
+        EXPECT_EQ(r.end, fitted.end);
+        lumora.Click(button(L"Finish"));
+        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"End date of the view"));
+        for (int k = 0; k < 7; ++k) lumora.Key("Left");
+        lumora.Key("Return");
+        r = lumora.ViewRange();
+        EXPECT_EQ(r.end, fitted.end / kDay * kDay - 7 * kDay);
+        // Escape keeps the range.
+        lumora.Click(button(L"Start"));
+        lumora.Key("Right");
+        lumora.Key("Escape");
+        EXPECT_FALSE(lumora.FindWindow("wxDialog"));
+        EXPECT_EQ(lumora.ViewRange().start, r.start);
+
+        // "Today" chooses the time step: Week rounds the range to whole
+        // weeks from a Monday.
+        lumora.Click(button(L"Today"));
+        lumora.Screenshot("first-hour-status-step-menu-" + size);
+        for (int k = 0; k < 6; ++k) lumora.Key("Down");
+        lumora.Key("Return");
+        r = lumora.ViewRange();
+        EXPECT_EQ(r.unit, 6);
+        EXPECT_EQ(r.start % kDay, 0);
+        EXPECT_EQ((r.start / kDay + 3) % 7, 0) << "a Monday";
+        EXPECT_EQ((r.end + 1) % (7 * kDay), r.start % (7 * kDay)) << "to a Sunday's end";
+        lumora.Screenshot("first-hour-status-week-" + size);
+
+        // A range of durations selected: Value shows the current cell,
+        // Count, Average and Sum the selected ones.
+        PartInfo part = lumora.Part(0);
+        const Row top = lumora.RowOf(L"Formwork A1");
+        lumora.Click({ColumnX(part, 14), top.MidY()});
+        for (int k = 0; k < 9; ++k) lumora.Key("Right");
+        part = lumora.Part(0);
+        ASSERT_EQ(part.columns.size() > 13 ? part.columns[13].field : -1, 56) << "the duration column";
+        for (int k = 0; k < 3; ++k) lumora.Key("shift+Down");
+        lumora.Screenshot("first-hour-status-sum-" + size);
+        const std::vector<WindowInfo> windows = lumora.Windows();
+        auto box = [&](const std::wstring& label) {
+            const WindowInfo* caption = nullptr;
+            for (const WindowInfo& w : windows)
+                if (w.cls == "wxStaticText" && w.label == label) caption = &w;
+            const WindowInfo* nearest = nullptr;
+            for (const WindowInfo& w : windows)
+                if (caption && w.cls == "wxTextCtrl" && w.rect.x > caption->rect.x &&
+                    std::abs(w.rect.Centre().y - caption->rect.Centre().y) < 10 &&
+                    (!nearest || w.rect.x < nearest->rect.x))
+                    nearest = &w;
+            EXPECT_TRUE(nearest) << ToUtf8(label);
+            return nearest ? TextToDouble(nearest->value) : -1.0;
+        };
+        double days = 0;
+        for (const wchar_t* name : {L"Formwork A1", L"Reinforcement A1", L"Concrete A1", L"Formwork A2"})
+            if (CTask* t = TaskNamed(*saved, name)) days += static_cast<double>(t->Plan.Dur) / (8 * 3600);
+        EXPECT_EQ(box(L"Count"), 4);
+        EXPECT_DOUBLE_EQ(box(L"Sum"), days);
+        EXPECT_NEAR(box(L"Average"), days / 4, 0.005);
+        EXPECT_DOUBLE_EQ(box(L"Value"), 3) << "the current cell: Formwork A2's three days";
+
+        // The Value box's spin buttons step the current cell's number, and
+        // a text typed there with Enter goes into the cell, each one step.
+        const auto spin = lumora.FindWindow("wxSpinButton");
+        ASSERT_TRUE(spin);
+        const int undoBefore = lumora.State().undo;
+        lumora.Click({spin->rect.Right() - spin->rect.w / 4, spin->rect.Centre().y});
+        auto valueBox = [&] {
+            const auto value = lumora.FindWindow("wxTextCtrl", {}, [&](const WindowInfo& w) {
+                return w.rect.Right() <= spin->rect.x + 2 && w.rect.Right() >= spin->rect.x - 4 &&
+                       std::abs(w.rect.Centre().y - spin->rect.Centre().y) < 10;
+            });
+            EXPECT_TRUE(value);
+            return value ? *value : WindowInfo{};
+        };
+        EXPECT_EQ(TextToDouble(valueBox().value), 4);
+        EXPECT_EQ(lumora.State().undo, undoBefore + 1);
+        lumora.Click(valueBox().rect.Centre());
+        lumora.Key("ctrl+a");
+        lumora.Type("2");
+        lumora.Key("Return");
+        EXPECT_EQ(lumora.State().undo, undoBefore + 2);
+        ASSERT_TRUE(lumora.Save());
+        saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CTask* formwork = TaskNamed(*saved, L"Formwork A2");
+        ASSERT_TRUE(formwork);
+        EXPECT_EQ(formwork->Plan.Dur, 2 * 8 * 3600) << "the typed value in the cell";
+
+        // The user-level button shows the level and chooses another one.
+        lumora.Click(button(L"Beginner"));
+        ASSERT_TRUE(lumora.FindWindow("wxSingleChoiceDialog"));
+        lumora.Screenshot("first-hour-status-level-" + size);
+        lumora.Key("Down");
+        lumora.Key("Return");
+        // The change shows after a start: the message says so.
+        lumora.Key("Return");
+        EXPECT_TRUE(lumora.FindWindow("wxButton", L"Planner"));
+        lumora.Kill();
     }
 }
 

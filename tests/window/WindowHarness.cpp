@@ -383,6 +383,11 @@ Program::~Program() {
     }
 }
 
+void Program::SetSetting(const std::wstring& name, const std::wstring& value) {
+    CFileProfile user(TextOf(m_root / "config" / "KarvoLumora" / "Settings.bin"), L"", L"");
+    user.WriteString(name, value);
+}
+
 fs::path Program::CopyOfSample(const std::string& name) const {
     const fs::path copy = m_root / name;
     fs::copy_file(SourceDir() / "samples" / "Sample.vxd", copy, fs::copy_options::overwrite_existing);
@@ -668,6 +673,17 @@ ProgramState Program::State() {
         else if (word == "redo") in >> s.redo;
     }
     return s;
+}
+
+Program::Range Program::ViewRange() {
+    Range r;
+    for (const std::string& line : Ask("range")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "range") in >> r.start >> r.end >> r.unit;
+    }
+    return r;
 }
 
 std::vector<TreeItem> Program::TreeItems() {

@@ -204,6 +204,8 @@ public:
 
     // The run's own folder (settings, data, the probe).
     const fs::path& Root() const { return m_root; }
+    // A setting of the run's user, as the program reads it at its start.
+    void SetSetting(const std::wstring& name, const std::wstring& value);
     // A copy of samples/Sample.vxd in the run's folder.
     fs::path CopyOfSample(const std::string& name = "Sample.vxd") const;
 
@@ -236,6 +238,13 @@ public:
     // The items of the shown tree lists, in tree order (empty when none is
     // shown).
     std::vector<TreeItem> TreeItems();
+    // The view's visible range and its step (0 none, 2 year ... 7 day).
+    struct Range {
+        int64_t start = 0, end = 0;
+        int unit = 0;
+        int64_t Span() const { return end - start; }
+    };
+    Range ViewRange();
     // The shown window whose class ends with `cls` (and whose label is
     // `label` when given); nothing when none.
     std::optional<WindowInfo> FindWindow(const std::string& cls, const std::wstring& label = {},

@@ -28,6 +28,12 @@ public:
     // Repaints the shown view parts, each window once, the charts' time
     // slider with them.
     virtual void RedrawViewParts(CBaseData* object) = 0;
+    // The status bar's zoom slider moved to `position` of 0..`maximum`:
+    // the view's visible span follows it.
+    virtual void ApplyTimeSlider(int /*position*/, int /*maximum*/) {}
+    // The status bar's Value box: its text goes into the active table's
+    // current cell, as typed there.
+    virtual void StoreCellValue(const std::wstring& /*text*/) {}
 };
 
 }  // namespace lumora

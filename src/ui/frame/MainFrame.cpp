@@ -4,6 +4,7 @@
 #include <wx/dcscreen.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -49,6 +50,7 @@ public:
 
 constexpr int kTabRowId = 101;
 constexpr int kCaptionBarId = 1998;
+constexpr int kZoomSlider = 1087;
 // How long the window must stay one size before the resize ends.
 constexpr int kResizeSettleMs = 200;
 // The status bar asks for more width than any window has: the docking
@@ -139,7 +141,28 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetAcceleratorTable(wxAcceleratorTable(3, keys));
     Bind(wxEVT_BUTTON, &CMainFrame::OnButtonCommand, this);
     Bind(wxEVT_TEXT, &CMainFrame::OnTextCommand, this);
+    // The zoom slider (and its buttons) set the active view's span.
+    Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) {
+        wxSlider* slider = m_statusBar ? m_statusBar->TimeSlider() : nullptr;
+        auto* view = dynamic_cast<IFrameView*>(m_client);
+        if (event.GetId() != kZoomSlider || !slider || !view) {
+            event.Skip();
+            return;
+        }
+        view->ApplyTimeSlider(slider->GetValue() - slider->GetMin(), slider->GetMax() - slider->GetMin());
+    });
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    SetGridFrame(this);
+    // Enter in the Value box stores its text into the active table's
+    // current cell.
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
+        auto* view = dynamic_cast<IFrameView*>(m_client);
+        if (event.GetId() != Cmd::CellValue || !view || PreviewShown) {
+            event.Skip();
+            return;
+        }
+        view->StoreCellValue(m_statusBar->ElementText(Cmd::CellValue));
+    });
     // The title follows the document's modified mark (an edit, a save, an
     // undo back to the saved state).
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -161,6 +184,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
 }
 
 CMainFrame::~CMainFrame() {
+    if (GetGridFrame() == this) SetGridFrame(nullptr);
     m_resizeTimer.Stop();
     m_aui.UnInit();
     if (m_document) m_document->Listener = nullptr;
@@ -454,6 +478,19 @@ void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
     }
 }
 
+void CMainFrame::ShowSelectionSummary(const std::wstring& sum, const std::wstring& count, const std::wstring* average) {
+    if (!m_statusBar) return;
+    m_statusBar->SetElementText(33889, sum);
+    m_statusBar->SetElementText(33888, count);
+    if (average) m_statusBar->SetElementText(33887, *average);
+}
+
+void CMainFrame::ShowCellValue(const std::wstring& text) { SetValueBox(text); }
+
+void CMainFrame::SetValueBox(const std::wstring& text) {
+    if (m_statusBar) m_statusBar->SetElementText(Cmd::CellValue, text);
+}
+
 void CMainFrame::UpdateViewTabs() {
     const int level = m_host.UserLevel();
     for (size_t k = 0; k < m_views.size() && static_cast<int>(k) < m_tabRow->GetTabCount() - 1; ++k) {
@@ -558,7 +595,11 @@ void CMainFrame::OnFrameMessage(wxThreadEvent& event) {
 }
 
 void CMainFrame::OnActivate(wxActivateEvent& event) {
-    if (event.GetActive()) m_host.SetMainWindow(this);
+    if (event.GetActive()) {
+        m_host.SetMainWindow(this);
+        // The tables report their selection to the active window.
+        SetGridFrame(this);
+    }
     event.Skip();
 }
 

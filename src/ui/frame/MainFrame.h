@@ -16,6 +16,7 @@
 #include "document/VexoDoc.h"
 #include "ui/frame/CommandRouter.h"
 #include "ui/frame/IMainFrame.h"
+#include "views/grid/GridHosts.h"
 
 class wxStaticText;
 
@@ -47,7 +48,11 @@ constexpr int RebuildAllViews = 0x800;
 constexpr int KeepFreshRows = 0x1000;
 }  // namespace Refresh
 
-class CMainFrame : public wxFrame, public IMainFrame, public IDocumentListener, public ICommandTarget {
+class CMainFrame : public wxFrame,
+                   public IMainFrame,
+                   public IDocumentListener,
+                   public ICommandTarget,
+                   public IGridFrame {
 public:
     // Makes the window that shows a document in the client area. Without a
     // factory the client is an empty window.
@@ -76,6 +81,13 @@ public:
     void SetUserLevelText(const std::wstring& text) override;
     void ShowFrame() override;
     bool CloseFrame() override;
+
+    // --- IGridFrame: the status bar's statistics of the active table ---
+    void ShowSelectionSummary(const std::wstring& sum, const std::wstring& count, const std::wstring* average) override;
+    void ShowCellValue(const std::wstring& text) override;
+    // The Value box shows a text; its spin buttons stand at the text's
+    // leading integer.
+    void SetValueBox(const std::wstring& text);
 
     // --- IDocumentListener ---
     void RefreshAfterChange(CVexoDoc& doc, int hint, CBaseData* object, int flags) override;

@@ -3,10 +3,13 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/spinctrl.h>
+#include <wx/spinbutt.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cwchar>
 
 #include "platform/Resources.h"
 
@@ -21,6 +24,9 @@ std::wstring Res(int id) { return id ? LoadResText(id) : std::wstring(); }
 // Sizes the sample date button to its text; the text itself waits for the
 // project.
 constexpr const wchar_t* kSampleDate = L"4.6.2011 08:00";
+
+// The zoom slider's step (its buttons, arrow keys and pages).
+constexpr int kZoomStep = 5;
 
 }  // namespace
 
@@ -71,6 +77,8 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
     m_windows.clear();
     m_commands.clear();
     m_slots.clear();
+    m_slider = nullptr;
+    m_spins.clear();
     for (const Element& e : Table()) Add(e);
     SetElementText(34886, userLevelName.empty() ? kNoLevelText : userLevelName);
     Arrange(GetClientSize().x, true);
@@ -158,18 +166,36 @@ void CVexoStatusBar::Add(const Element& e) {
     case Kind::SpinEdit: {
         if (!label.empty()) slot.Windows.push_back(new wxStaticText(this, wxID_ANY, Wx(label)));
         if (e.Type == Kind::SpinEdit) {
-            auto* spin = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width + 60, -1),
-                                        wxSP_ARROW_KEYS, 0, 1000000, 0);
-            // Narrower than the toolkit's least width, the buttons would
-            // get a negative share.
-            const int least = spin->GetBestSize().x;
-            if (least > e.Width + 60) spin->SetMinSize(wxSize(least, -1));
-            window = spin;
+            // An edit box that shows any text (a cell's), with spin buttons
+            // that step the text's number from 0 to 1000000.
+            auto* panel = new wxPanel(this, wxID_ANY);
+            panel->SetBackgroundColour(GetBackgroundColour());
+            auto* inner = new wxBoxSizer(wxHORIZONTAL);
+            auto* edit = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width + 40, -1),
+                                        wxTE_PROCESS_ENTER);
+            auto* spin = new wxSpinButton(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+            spin->SetRange(0, 1000000);
+            spin->SetMinSize(wxSize(spin->GetBestSize().x, edit->GetBestSize().y));
+            // A step writes the number into the box and stores it as Enter
+            // does.
+            spin->Bind(wxEVT_SPIN, [edit, command = e.Command](wxSpinEvent& event) {
+                edit->ChangeValue(wxString::Format("%d", event.GetPosition()));
+                wxCommandEvent enter(wxEVT_TEXT_ENTER, command);
+                enter.SetEventObject(edit);
+                enter.SetString(edit->GetValue());
+                edit->GetParent()->GetEventHandler()->ProcessEvent(enter);
+            });
+            inner->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
+            inner->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
+            panel->SetSizer(inner);
+            m_spins[e.Command] = spin;
+            window = panel;
+            focus = edit;
         } else {
             window = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width, -1),
                                     wxTE_PROCESS_ENTER);
         }
-        focus = window;
+        if (!focus) focus = window;
         break;
     }
     case Kind::Slider: {
@@ -177,12 +203,24 @@ void CVexoStatusBar::Add(const Element& e) {
         panel->SetBackgroundColour(GetBackgroundColour());
         auto* inner = new wxBoxSizer(wxHORIZONTAL);
         auto* slider = new wxSlider(panel, wxID_ANY, 50, 0, 100, wxDefaultPosition, wxSize(e.Width, -1));
-        slider->SetLineSize(5);
-        slider->SetPageSize(5);
+        slider->SetLineSize(kZoomStep);
+        slider->SetPageSize(kZoomStep);
+        m_slider = slider;
         auto* less = new wxButton(panel, wxID_ANY, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
         auto* more = new wxButton(panel, wxID_ANY, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
-        less->Bind(wxEVT_BUTTON, [slider](wxCommandEvent&) { slider->SetValue(std::max(slider->GetMin(), slider->GetValue() - 5)); });
-        more->Bind(wxEVT_BUTTON, [slider](wxCommandEvent&) { slider->SetValue(std::min(slider->GetMax(), slider->GetValue() + 5)); });
+        // A zoom button moves the slider one zoom step and reports the move
+        // as the slider does.
+        auto step = [slider, command = e.Command](int by) {
+            slider->SetValue(std::clamp(slider->GetValue() + by, slider->GetMin(), slider->GetMax()));
+            wxCommandEvent moved(wxEVT_SLIDER, command);
+            moved.SetEventObject(slider);
+            moved.SetInt(slider->GetValue());
+            slider->GetParent()->GetEventHandler()->ProcessEvent(moved);
+        };
+        less->Bind(wxEVT_BUTTON, [step](wxCommandEvent&) { step(-kZoomStep); });
+        more->Bind(wxEVT_BUTTON, [step](wxCommandEvent&) { step(kZoomStep); });
+        less->SetToolTip(Wx(tooltip));
+        more->SetToolTip(Wx(tooltip));
         inner->Add(less, 0, wxALIGN_CENTER_VERTICAL);
         inner->Add(slider, 0, wxALIGN_CENTER_VERTICAL);
         inner->Add(more, 0, wxALIGN_CENTER_VERTICAL);
@@ -204,7 +242,6 @@ void CVexoStatusBar::Add(const Element& e) {
         focus->Bind(wxEVT_BUTTON, relabel);
         focus->Bind(wxEVT_TEXT, relabel);
         focus->Bind(wxEVT_TEXT_ENTER, relabel);
-        focus->Bind(wxEVT_SPINCTRL, relabel);
         focus->Bind(wxEVT_SLIDER, relabel);
     }
     m_windows.push_back(window);
@@ -220,18 +257,31 @@ wxWindow* CVexoStatusBar::FindElement(int command) const {
     return nullptr;
 }
 
+namespace {
+// The edit box of an element: itself, or the one inside its panel.
+wxTextCtrl* EditOf(wxWindow* w) {
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) return edit;
+    if (dynamic_cast<wxPanel*>(w))
+        for (wxWindow* child : w->GetChildren())
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(child)) return edit;
+    return nullptr;
+}
+}  // namespace
+
 std::wstring CVexoStatusBar::ElementText(int command) const {
     wxWindow* w = FindElement(command);
-    if (auto* text = dynamic_cast<wxTextCtrl*>(w)) return text->GetValue().ToStdWstring();
-    if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) return std::to_wstring(spin->GetValue());
+    if (wxTextCtrl* edit = EditOf(w)) return edit->GetValue().ToStdWstring();
     return w ? w->GetLabel().ToStdWstring() : std::wstring();
 }
 
 void CVexoStatusBar::SetElementText(int command, const std::wstring& text) {
     wxWindow* w = FindElement(command);
     if (!w) return;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
-        edit->ChangeValue(Wx(text));
+    if (wxTextCtrl* edit = EditOf(w)) {
+        if (edit->GetValue() != Wx(text)) edit->ChangeValue(Wx(text));
+        // The spin buttons stand at the text's leading integer.
+        if (auto spin = m_spins.find(command); spin != m_spins.end())
+            spin->second->SetValue(static_cast<int>(std::clamp(std::wcstol(text.c_str(), nullptr, 10), 0L, 1000000L)));
         return;
     }
     if (dynamic_cast<wxButton*>(w)) {

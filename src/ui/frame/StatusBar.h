@@ -4,12 +4,15 @@
 // is found by its command id.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include <wx/panel.h>
 
 class wxSizeEvent;
+class wxSlider;
+class wxSpinButton;
 
 namespace lumora {
 
@@ -42,6 +45,9 @@ public:
     // The text of a button or edit box.
     std::wstring ElementText(int command) const;
     void SetElementText(int command, const std::wstring& text);
+    // The zoom slider (element 1087); its moves and its zoom buttons send
+    // wxEVT_SLIDER under the command id.
+    wxSlider* TimeSlider() const { return m_slider; }
     // The windows of the elements in order (separators included).
     const std::vector<wxWindow*>& Elements() const { return m_windows; }
 
@@ -63,6 +69,8 @@ private:
         bool Extended = false;
     };
     std::vector<Slot> m_slots;
+    wxSlider* m_slider = nullptr;
+    std::map<int, wxSpinButton*> m_spins;
 };
 
 }  // namespace lumora

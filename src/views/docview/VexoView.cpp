@@ -1,11 +1,13 @@
 #include "views/docview/VexoView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <wx/calctrl.h>
 #include <wx/dialog.h>
 #include <wx/generic/calctrlg.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -20,6 +22,7 @@
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
+#include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -183,6 +186,15 @@ void CVexoView::RecalcLayout(float ratio) {
     }
     for (int i = 0; i < ViewPartCount; ++i)
         if (m_parts[static_cast<size_t>(i)]->GetHandle()) m_parts[static_cast<size_t>(i)]->Redraw();
+}
+
+bool CVexoView::MoveSplitterBy(int dx) {
+    // The part of a chart that stays beside the widest table.
+    constexpr int kLeastChart = 60;
+    const int x = std::min(SplitterPos + dx, GetClientSize().x - kLeastChart);
+    if (x <= 0 || x == SplitterPos) return false;
+    SetSplitterPos(x);
+    return true;
 }
 
 int CVexoView::SetSplitterPos(int x) {
@@ -740,6 +752,10 @@ bool AskDate(wxWindow* parent, TimeValue& date, bool start) {
     sizer->Add(calendar, 1, wxEXPAND | wxALL, 6);
     sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
     dialog.SetSizerAndFit(sizer);
+    // The arrows move the day at once; Enter (or a double click on a day)
+    // takes it.
+    calendar->SetFocus();
+    calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [&dialog](wxCalendarEvent&) { dialog.EndModal(wxID_OK); });
     if (dialog.ShowModal() != wxID_OK) return false;
     const wxDateTime d = calendar->GetDate();
     date = TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
@@ -767,10 +783,42 @@ void CVexoView::ChooseEndDate() {
     Refresh();
 }
 
+void CVexoView::FitWholeRange() {
+    CVexoViewPart* part = GetActiveViewPart();
+    if (auto* chart = part ? dynamic_cast<CTimeScale*>(part->ActiveWindow) : nullptr) chart->FitTimeRange(false, true);
+}
+
+namespace {
+// The time-step menu's items (the first is no step) and their captions.
+constexpr int kNoStepItem = 19;
+constexpr std::array<std::pair<int, int>, 7> kTimeSteps{
+    {{kNoStepItem, 801}, {2, 577}, {3, 578}, {4, 579}, {5, 580}, {6, 36}, {7, 581}}};
+}  // namespace
+
+void CVexoView::ChooseTimeStep() {
+    wxMenu menu;
+    for (const auto& [item, caption] : kTimeSteps) {
+        menu.AppendCheckItem(item, wxString(LoadResString(caption).c_str()));
+        menu.Check(item, item == (TimeUnit < 1 ? kNoStepItem : TimeUnit));
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen == wxID_NONE) return;
+    SetTimeStep(chosen == kNoStepItem ? 0 : chosen);
+}
+
+void CVexoView::SetTimeStep(int step) {
+    TimeUnit = step;
+    // The step is stored with the view: the document changes.
+    if (m_doc) m_doc->RefreshAfterChange(0, nullptr, 0);
+    UpdateTimeSlider();
+}
+
 bool CVexoView::RunViewCommand(int id) {
     switch (id) {
         case 33259: DoubleSpan(); return true;
         case 33260: HalveSpan(); return true;
+        case 33015: FitWholeRange(); return true;
+        case 34709: ChooseTimeStep(); return true;
         case 33818: ChooseStartDate(); return true;
         case 33819: ChooseEndDate(); return true;
         case kCmdUndo: EditUndo(false); return true;

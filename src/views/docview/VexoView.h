@@ -84,6 +84,9 @@ public:
     void RefreshPartCaptions();
     void RecalcLayout(float ratio);
     int SetSplitterPos(int x);
+    // The split moved by a drag of a chart's edge: it stays positive and
+    // leaves a strip of the chart to take again.
+    bool MoveSplitterBy(int dx) override;
 
     // --- Dividers (client coordinates of the view) ---
     // The part whose bottom lies within 5 pixels of y; -1 when none.
@@ -123,6 +126,14 @@ public:
     void ShiftTime(int64_t seconds);
     void DoubleSpan();
     void HalveSpan();
+    // The active part's chart shows the document's whole time range.
+    void FitWholeRange();
+    // The time-step menu at the mouse (no step, year ... day); a choice
+    // becomes the step.
+    void ChooseTimeStep();
+    // The range's step (0 none, 2 year ... 7 day): the range is rounded to
+    // it and scrolls by it.
+    void SetTimeStep(int step);
     // The start (end) date dialog: the chosen start is taken only before the
     // end (the end only after the start); Cancel or no date keeps the range.
     void ChooseStartDate();

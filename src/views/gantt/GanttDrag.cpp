@@ -842,6 +842,10 @@ void CGANTT::MouseUp(float x, float y) {
 }
 
 void CGANTT::OnMouseEvent(wxMouseEvent& event) {
+    if (!Pressed && HandleSplitterMouse(event)) {
+        event.Skip();
+        return;
+    }
     float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     // A second press soon after a release comes as a double click: it
     // presses all the same.

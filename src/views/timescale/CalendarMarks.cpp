@@ -189,7 +189,11 @@ void CTimeScale::DrawRotatedLabel(BaseGraphics& g, const CHoliday& h, float x0, 
     if (Table) style.SetSize(style.Size * Table->GetPartZoom());
     double theta = std::fmod(static_cast<double>(h.Angle), 360.0);
     if (theta < 0) theta += 360;
-    float w = MeasureStringWidth(style, g, h.Name), ht = style.MeasureHeight(g, h.Name);
+    // A sixth of the font's size on both ends of the text, and a pixel for
+    // the line itself, keep it clear of the lines it is placed against (the
+    // time scale's bottom line above all).
+    const float pad = style.Size / 6 + 1;
+    float w = MeasureStringWidth(style, g, h.Name) + 2 * pad, ht = style.MeasureHeight(g, h.Name);
     double s = std::sin(theta * kPi / 180), c = std::cos(theta * kPi / 180);
     double ws = w * s, wc = w * c, hs = ht * s, hc = ht * c;
     double x = (x0 + x1) / 2.0, y = top;
@@ -211,6 +215,9 @@ void CTimeScale::DrawRotatedLabel(BaseGraphics& g, const CHoliday& h, float x0, 
     if (IViewHost* view = GetView()) scaleY *= view->GetVerticalScale();
     style.Alignment = CText::Near;
     style.LineAlignment = CText::Near;
+    // The text starts `pad` along its own direction.
+    x += pad * c;
+    y -= pad * s;
     style.DrawRotatedStringAt(g, h.Name, PointF{static_cast<float>(x), static_cast<float>(y)},
                               static_cast<float>(360 - theta), SecondScaleFactor, scaleY, PointF{TextOffsetX, TextOffsetY});
 }

@@ -1,5 +1,7 @@
 #include "views/timescale/TimeScale.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +26,37 @@ bool CTimeScale::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     if (!CVexoWnd::Create(parent, id, pos, size, style)) return false;
     CreateViewFont();
     return true;
+}
+
+bool CTimeScale::HandleSplitterMouse(const wxMouseEvent& event) {
+    // How near the chart's left edge the split is taken.
+    constexpr int kSplitterGrip = 15;
+    const int x = event.GetX();
+    if (m_splitterDrag) {
+        if (event.LeftUp() || !event.LeftIsDown()) {
+            m_splitterDrag = false;
+            if (HasCapture()) ReleaseMouse();
+            return true;
+        }
+        // The chart moves with the split: the point's distance from its
+        // left edge is the step.
+        if (event.Dragging() && x != 0)
+            if (IViewHost* view = GetView()) view->MoveSplitterBy(x);
+        return true;
+    }
+    if (event.LeftDown() && m_splitterHover) {
+        m_splitterDrag = true;
+        if (!HasCapture()) CaptureMouse();
+        return true;
+    }
+    if (event.Moving()) {
+        const bool near = std::abs(x) <= kSplitterGrip && event.GetY() >= 0 && event.GetY() < GetClientSize().y;
+        if (near) SetViewCursor(wxCURSOR_SIZEWE);
+        else if (m_splitterHover) SetViewCursor(wxCURSOR_ARROW);
+        m_splitterHover = near;
+        return near;
+    }
+    return false;
 }
 
 void CTimeScale::SerializeSettings(CVexoArchive&) {}

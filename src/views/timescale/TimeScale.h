@@ -289,7 +289,13 @@ public:
     TimeValue OwnRangeStart = 0, OwnRangeEnd = 0;
     CVexoTimeNames TimeNames;
 
+    // The split between the table and the chart at the chart's left edge:
+    // near the edge the sizing cursor shows, and a drag from there moves
+    // the view's split. True when the event was the split's.
+    bool HandleSplitterMouse(const wxMouseEvent& event);
+
 private:
+    bool m_splitterHover = false, m_splitterDrag = false;
     // The rotated name of an exception or milestone over x0..x1, top..bottom.
     void DrawRotatedLabel(BaseGraphics& g, const CHoliday& h, float x0, float x1, float top, float bottom);
     // The milestones of the document in list order.

@@ -11,6 +11,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
 #include "views/grid/VexoGrid.h"
+#include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {
@@ -20,6 +21,10 @@ namespace {
 // screen scale.
 constexpr int kStripHeight = 20;
 constexpr int kScrollWidth = 16;
+// The divider between the table and the chart: its width, and how near it
+// the mouse takes it.
+constexpr int kDividerWidth = 4;
+constexpr int kDividerGrip = 6;
 // The captions of the view kinds: Gantt, form, time table, graph, matrix,
 // map, place diagram.
 constexpr int kViewKindCaptions[CVexoViewPart::kViewKinds] = {720, 464, 716, 717, 718, 657, 71};
@@ -73,6 +78,8 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     TimeScrollBar->Bind(wxEVT_SCROLL_CHANGED, &CVexoViewPart::OnTimeScroll, this);
     TimeScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnTimeScroll, this);
     Bind(wxEVT_SIZE, &CVexoViewPart::OnSize, this);
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION}) Bind(type, &CVexoViewPart::OnDividerMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dividerDrag = false; });
     Grid->SetFocus();
     const int kind = ViewKind;
     ViewKind = 0;
@@ -179,7 +186,8 @@ void CVexoViewPart::RecalcLayout() {
     const int width = std::max(0, client.x - bar);
     const int height = std::max(0, client.y - strip);
     const int split = std::clamp(SplitterPos, 0, width);
-    if (Grid) Grid->SetSize(0, 0, split, height);
+    const int divider = std::min(split, static_cast<int>(kDividerWidth * s));
+    if (Grid) Grid->SetSize(0, 0, split - divider, height);
     if (ActiveWindow) ActiveWindow->SetSize(split, 0, std::max(0, width - split), height);
     if (RowScrollBar) RowScrollBar->SetSize(width, 0, bar, height);
     // The sheet tabs, then the column scroll bar, under the table.
@@ -205,6 +213,36 @@ void CVexoViewPart::RecalcLayout() {
     if (TimeScrollBar) TimeScrollBar->SetSize(x, height, std::max(0, client.x - x), strip);
     if (Grid) Grid->CGridTable::CalcPageRows(true, 1.0f, 0);
     UpdateRowScrollBar();
+}
+
+void CVexoViewPart::Draw(BaseGraphics& g) {
+    CVexoWnd::Draw(g);
+    // The divider between the table and the chart.
+    const float s = GetScreenScaleFactor();
+    const float split = static_cast<float>(std::max(0, SplitterPos)), w = kDividerWidth * s;
+    const float height = static_cast<float>(GetClientSize().y) - kStripHeight * s;
+    if (split >= w && height > 0) FillRectSolid(g, RectF{split - w, 0, w, height}, 0xFF00BFFFu);
+}
+
+void CVexoViewPart::OnDividerMouse(wxMouseEvent& event) {
+    event.Skip();
+    const int x = event.GetX(), split = SplitterPos;
+    if (m_dividerDrag) {
+        // The table's width follows the mouse.
+        if (event.Dragging() && x != split && View) View->MoveSplitterBy(x - split);
+        if (event.LeftUp() || !event.LeftIsDown()) {
+            m_dividerDrag = false;
+            if (HasCapture()) ReleaseMouse();
+        }
+        return;
+    }
+    const bool near = std::abs(x - split) <= kDividerGrip * GetScreenScaleFactor();
+    if (event.LeftDown() && near) {
+        m_dividerDrag = true;
+        if (!HasCapture()) CaptureMouse();
+        return;
+    }
+    if (event.Moving()) SetViewCursor(near ? wxCURSOR_SIZEWE : wxCURSOR_ARROW);
 }
 
 void CVexoViewPart::UpdateTimeScrollBar() {

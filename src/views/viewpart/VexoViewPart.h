@@ -118,8 +118,15 @@ protected:
     void AfterRowsRebuilt() override;
     void GetVisibleRange(TimeValue& start, TimeValue& end) override;
 
+    // The part's own surface: the divider between the table and the chart.
+    void Draw(BaseGraphics& g) override;
+
 private:
     void OnSize(wxSizeEvent& event);
+    // The divider between the table and the chart: the sizing cursor near
+    // it, and a drag from there moves the view's split.
+    void OnDividerMouse(wxMouseEvent& event);
+    bool m_dividerDrag = false;
     void OnRowScroll(wxScrollEvent& event);
     void OnColumnScroll(wxScrollEvent& event);
     void OnTimeScroll(wxScrollEvent& event);

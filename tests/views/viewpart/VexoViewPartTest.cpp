@@ -65,8 +65,11 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->GetGantt(), gantt);
     EXPECT_EQ(part->Grid->GetChart(), gantt);
     EXPECT_EQ(gantt->Table, part->Grid);
-    // The chart stands right of the table, both above the tab strip.
-    EXPECT_EQ(gantt->GetPosition().x, part->Grid->GetSize().x);
+    // The chart stands right of the table, both above the tab strip, with
+    // the divider between them that moves the split.
+    const int divider = static_cast<int>(4 * GetScreenScaleFactor());
+    EXPECT_EQ(gantt->GetPosition().x, part->Grid->GetSize().x + divider);
+    EXPECT_EQ(gantt->GetPosition().x, part->SplitterPos);
 
     // Rows: one per task of the sample, in outline order.
     part->RefreshGrid();
@@ -91,7 +94,7 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->Grid->GetChart(), places);
     EXPECT_EQ(places->Table, part->Grid);
     EXPECT_TRUE(placeTab.GetValue());
-    EXPECT_EQ(places->GetPosition().x, part->Grid->GetSize().x);
+    EXPECT_EQ(places->GetPosition().x, part->Grid->GetSize().x + divider);
     ASSERT_TRUE(part->SetViewKind(1));
     EXPECT_TRUE(gantt->IsShown());
     EXPECT_FALSE(places->IsShown());
