@@ -219,6 +219,7 @@ private:
             out << "title " << Quoted(frame ? frame->GetTitle().ToStdWstring() : std::wstring()) << "\n";
             if (doc) {
                 out << "modified " << (doc->Modified ? 1 : 0) << "\n";
+                out << "readonly " << (doc->ReadOnly ? 1 : 0) << "\n";
                 out << "undo " << doc->UndoCaptions().size() << "\n";
                 out << "redo " << doc->RedoCaptions().size() << "\n";
             }

@@ -433,6 +433,119 @@ TEST_F(FirstHour, TheSplitMovesTheLegendHasItsHeightAndHolidayNamesShowWhole) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// Types a text into a task's cell of the first part, as a planner does: a
+// click into the task's name, the arrows to the field's column, the keys
+// and Enter.
+void TypeIntoCell(Program& lumora, const std::wstring& task, int field, const std::string& text) {
+    PartInfo part = lumora.Part(0);
+    int name = -1, target = -1;
+    for (const Column& c : part.columns) {
+        if (c.field == 14) name = c.index;
+        if (c.field == field) target = c.index;
+    }
+    ASSERT_GE(name, 0);
+    ASSERT_GT(target, name);
+    lumora.Click({ColumnX(part, 14), lumora.RowOf(task).MidY()});
+    for (int k = name; k < target; ++k) lumora.Key("Right");
+    lumora.Type(text);
+    lumora.Key("Return");
+}
+
+double PlanDays(CTask* task) { return task ? static_cast<double>(task->Plan.Dur) / (8 * 3600) : -1; }
+
+// A duration typed into the table lengthens the task and moves what
+// follows it, in one undo step; the bars follow; undo and redo (Ctrl+Z,
+// Ctrl+Y) give back and repeat it, in the saved file too.
+TEST_F(FirstHour, ATypedDurationMovesItsSuccessorsInOneStepAndUndoAndRedoFollow) {
+    Program lumora(*screen, "typed-duration");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    // The saved dates of the program's own run, before the edit.
+    ASSERT_TRUE(lumora.Save());
+    auto before = ReadDocument(file);
+    ASSERT_TRUE(before);
+    const TimeValue nextStart = TaskNamed(*before, L"Reinforcement A1")->GetStart();
+    const TimeValue lastFinish = TaskNamed(*before, L"Concrete B3")->Plan.Finish;
+    EXPECT_EQ(PlanDays(TaskNamed(*before, L"Formwork A1")), 3);
+    const int steps = lumora.State().undo;
+
+    TypeIntoCell(lumora, L"Formwork A1", 56, "5");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    Image shot = lumora.Screenshot("first-hour-typed-duration");
+    PartInfo part = lumora.Part(0);
+    for (const wchar_t* name : {L"Formwork A1", L"Reinforcement A1", L"Concrete B3"})
+        EXPECT_TRUE(BarShown(shot, lumora.BarOf(name), part.chart)) << ToUtf8(name) << "'s bar in place";
+    ASSERT_TRUE(lumora.Save());
+    auto typed = ReadDocument(file);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(PlanDays(TaskNamed(*typed, L"Formwork A1")), 5);
+    EXPECT_GT(TaskNamed(*typed, L"Reinforcement A1")->GetStart(), nextStart) << "the successor later";
+    EXPECT_GT(TaskNamed(*typed, L"Concrete B3")->Plan.Finish, lastFinish) << "the project's finish later";
+
+    // Undo, then redo: the successor's bar follows each, and the file saved
+    // after each holds what the step gave back.
+    auto press = [&](const std::string& keys, const std::string& name) {
+        lumora.Key(keys);
+        const Image after = lumora.Screenshot(name);
+        EXPECT_TRUE(BarShown(after, lumora.BarOf(L"Reinforcement A1"), part.chart)) << "the successor's bar in place";
+        EXPECT_TRUE(lumora.Save());
+        return ReadDocument(file);
+    };
+    auto undone = press("ctrl+z", "first-hour-typed-undone");
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(PlanDays(TaskNamed(*undone, L"Formwork A1")), 3);
+    EXPECT_EQ(TaskNamed(*undone, L"Reinforcement A1")->GetStart(), nextStart) << "the successors back";
+    EXPECT_EQ(TaskNamed(*undone, L"Concrete B3")->Plan.Finish, lastFinish);
+    auto redone = press("ctrl+y", "first-hour-typed-redone");
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(PlanDays(TaskNamed(*redone, L"Formwork A1")), 5);
+    EXPECT_EQ(TaskNamed(*redone, L"Reinforcement A1")->GetStart(), TaskNamed(*typed, L"Reinforcement A1")->GetStart());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// A saved edit comes back when the program starts again on the file after
+// its window was closed: the values, the dates and the bar, and the file
+// is not held read-only by the run that ended.
+TEST_F(FirstHour, ASavedEditComesBackAfterTheWindowIsClosedAndTheFileOpened) {
+    const fs::path file = [] {
+        Program first(*screen, "reopen-first");
+        const fs::path copy = first.Root().parent_path() / "lumora-window-reopen.vxd";
+        fs::copy_file(first.CopyOfSample(), copy, fs::copy_options::overwrite_existing);
+        return copy;
+    }();
+    TimeValue finish = 0, nextStart = 0;
+    {
+        Program lumora(*screen, "reopen-edit");
+        ASSERT_TRUE(lumora.Start(file));
+        TypeIntoCell(lumora, L"Concrete A3", 56, "4");
+        ASSERT_TRUE(lumora.Save());
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(PlanDays(TaskNamed(*saved, L"Concrete A3")), 4);
+        finish = TaskNamed(*saved, L"Concrete A3")->Plan.Finish;
+        nextStart = TaskNamed(*saved, L"Formwork B1")->GetStart();
+        EXPECT_EQ(lumora.Close(), 0);
+    }
+    Program lumora(*screen, "reopen-again");
+    ASSERT_TRUE(lumora.Start(file));
+    const ProgramState state = lumora.State();
+    EXPECT_FALSE(state.readOnly) << "the file is writable again";
+    EXPECT_FALSE(state.modified);
+    const Bar bar = lumora.BarOf(L"Concrete A3");
+    EXPECT_EQ(bar.finish, finish) << "the saved finish";
+    EXPECT_EQ(lumora.BarOf(L"Formwork B1").start, nextStart);
+    const Image shot = lumora.Screenshot("first-hour-reopened");
+    EXPECT_TRUE(BarShown(shot, bar, lumora.Part(0).chart)) << "the bar in place";
+    // And it takes an edit.
+    TypeIntoCell(lumora, L"Concrete A3", 56, "2");
+    ASSERT_TRUE(lumora.Save());
+    auto again = ReadDocument(file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(PlanDays(TaskNamed(*again, L"Concrete A3")), 2);
+    EXPECT_EQ(lumora.Close(), 0);
+    fs::remove(file);
+}
+
 // On a wide and on a small screen every element of the status bar lies on
 // the screen, inside the bar, clear of the others.
 TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {

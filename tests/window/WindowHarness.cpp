@@ -671,6 +671,7 @@ ProgramState Program::State() {
         else if (word == "modified") in >> s.modified;
         else if (word == "undo") in >> s.undo;
         else if (word == "redo") in >> s.redo;
+        else if (word == "readonly") in >> s.readOnly;
     }
     return s;
 }

@@ -189,7 +189,7 @@ struct TreeItem {
 
 struct ProgramState {
     std::wstring title;
-    bool modified = false;
+    bool modified = false, readOnly = false;
     int undo = 0, redo = 0;
 };
 
