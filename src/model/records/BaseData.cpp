@@ -287,7 +287,7 @@ int CBaseData::GetFieldText(int field, std::wstring& text) {
         case BaseField::Created:
         case BaseField::Changed: {
             TimeValue stamp = field == BaseField::Created ? Created : Changed;
-            if (pArray && stamp != 0) text = TIME::Format(stamp, pArray->DateFormat);
+            if (pArray && stamp > 0) text = TIME::Format(stamp, pArray->DateFormat);
             break;
         }
         default: break;
@@ -375,7 +375,7 @@ bool CBaseData::SetFieldText(int field, std::wstring& text) {
         case BaseField::Changed: {
             // Read-only: the text becomes the stamp as it is shown.
             TimeValue stamp = field == BaseField::Created ? Created : Changed;
-            if (pArray && stamp != 0) text = TIME::Format(stamp, pArray->DateFormat);
+            if (pArray && stamp > 0) text = TIME::Format(stamp, pArray->DateFormat);
             break;
         }
         default: break;

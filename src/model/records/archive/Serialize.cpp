@@ -21,6 +21,7 @@
 #include "model/records/archive/SerializeDetail.h"
 #include "model/records/archive/StoreThreads.h"
 #include "model/records/Styles.h"
+#include "model/core/StoredTime.h"
 #include "model/core/TextUtil.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Deflate.h"
@@ -882,6 +883,10 @@ void CBaseData::Serialize(CVexoArchive& ar) {
 
     float rowHeight = 0;
     ar >> Id >> rowHeight >> Hidden >> DurationUnit >> Created >> Changed;
+    // Stamps are times like any other: a damaged one is taken into the range
+    // of times, so that its text can be shown and it is saved back in range.
+    Created = ClampStoredTime(Created);
+    Changed = ClampStoredTime(Changed);
     Hidden = 0;
     RowHeight = ar.Above(196) ? rowHeight : 0.0f;
     if (ar.Above(3)) ar >> CalendarId;

@@ -11,6 +11,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/core/StoredTime.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/records/archive/VexoArchive.h"
@@ -434,8 +435,8 @@ void CSupply::CreateFromProcurementRecord(const CSupplyProcurementRecord& record
         Date = t;
         Finished = true;
     }
-    if (TimeValue t = stamp(record.Created)) Created = t;
-    if (TimeValue t = stamp(record.Changed)) Changed = t;
+    if (TimeValue t = stamp(record.Created)) Created = ClampStoredTime(t);
+    if (TimeValue t = stamp(record.Changed)) Changed = ClampStoredTime(t);
     Id = static_cast<int32_t>(whole(record.IdNumber, INT32_MAX));
 }
 

@@ -14,6 +14,7 @@
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/core/StoredTime.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/pools/WeekTask.h"
@@ -503,7 +504,7 @@ void CTask::SetFromDatabaseRow(const CProcurementRow& row) {
     Plan.Dur = CapSeconds(row.DurationDays * 28800.0);
     ChangedBy = row.ChangedBy;
     auto usable = [](TimeValue t) { return t > 0 && TIME::GetYear(t) > 1970; };
-    if (usable(row.ChangedTime)) Changed = row.ChangedTime;
+    if (usable(row.ChangedTime)) Changed = ClampStoredTime(row.ChangedTime);
     if (usable(row.MustStart)) SetMustStart(row.MustStart, false);
     if (usable(row.MustFinish)) SetMustFinish(row.MustFinish, false);
 }
