@@ -64,8 +64,9 @@ std::unique_ptr<CVexoArchive> ReadImage(std::vector<uint8_t>&& stream, size_t of
     const uint64_t raw = GetU64(stream.data() + offset);
     const uint64_t packed = GetU64(stream.data() + offset + 8);
     const size_t avail = stream.size() - offset - 16;
-    if (packed > avail) Damaged(name);
-    if (raw == 0 && packed == 0) return std::make_unique<CVexoArchive>(std::vector<uint8_t>());
+    // Every writer stores a whole zlib stream, which is never empty: two
+    // lengths of 0 are what a zeroed sector leaves, not an image.
+    if (packed > avail || packed == 0) Damaged(name);
     if (raw > CVexoDoc::kMaxImageBytes || packed > CVexoDoc::kMaxImageBytes || raw > packed * kMaxRatio + 64)
         Damaged(name);
     CZlibStreamReader::Layout layout = CZlibStreamReader::DefaultLayout;
@@ -147,8 +148,16 @@ void ReadRevisionStreams(const CCompoundReader& storage, LoadedImages& images, i
 
 bool IsRefusedRevision(int32_t r) { return r >= 148 && r <= 162 && r != 153 && r != 155; }
 
-void ShowRefusedRevision(int32_t revision) {
-    ShowMessageBox(Format(LoadResString(35641), revision), Msg::Ok | Msg::IconError);
+// A file refused for its record is reported as a file that does not open:
+// its name, then why.
+void ShowRefusal(const CVexoDoc& doc, const std::wstring& reason) {
+    std::wstring text = LoadResString(61697);
+    if (!doc.PathName.empty()) text += L"\n" + doc.PathName;
+    ShowMessageBox(text + L"\n" + reason, Msg::Ok | Msg::IconError);
+}
+
+void ShowRefusedRevision(const CVexoDoc& doc, int32_t revision) {
+    ShowRefusal(doc, Format(LoadResString(35641), revision));
 }
 
 // Whether the record's text names the revision that its numbers give, as
@@ -164,8 +173,8 @@ bool TextNamesRevision(const CVexoVersion& record) {
 }
 
 // A file written by a later program: its newer fields cannot be placed.
-void ShowFutureRevision(int32_t revision) {
-    ShowMessageBox(Format(LoadResString(34990), revision, CVexoVersion::CurrentRevision), Msg::Ok | Msg::IconError);
+void ShowFutureRevision(const CVexoDoc& doc, int32_t revision) {
+    ShowRefusal(doc, Format(LoadResString(34990), revision, CVexoVersion::CurrentRevision));
 }
 
 std::unique_ptr<CVexoArchiveSet> BuildLoadSet(LoadedImages& images, int32_t revision, bool shift) {
@@ -207,20 +216,20 @@ bool BeginLoad(CVexoDoc& doc, const CCompoundReader& storage, LoadedImages& imag
     }
     if (fromFile && !images.record.OwnFile) {
         doc.LoadAccepted = false;
-        LoadMessageBox(61728, Msg::Ok | Msg::IconError);
+        ShowRefusal(doc, LoadResString(61728));
         return false;
     }
     if (revision > CVexoVersion::CurrentRevision) {
         if (!TextNamesRevision(images.record)) Damaged(kContents);
         doc.LoadAccepted = false;
-        ShowFutureRevision(revision);
+        ShowFutureRevision(doc, revision);
         return false;
     }
     shift = MessageHost().IsShiftDown();
     if (IsRefusedRevision(revision) && !shift) {
         // Refused before anything is read: the open document stays as it is.
         doc.LoadAccepted = false;
-        ShowRefusedRevision(revision);
+        ShowRefusedRevision(doc, revision);
         return false;
     }
     if (images.record.Compressed) ReadRevisionStreams(storage, images, revision, shift, meter);

@@ -417,10 +417,10 @@ TEST_F(DocumentFileTest, RecordsOfOtherProgramsAndRevisions) {
         c = bytes;
         return s.Build();
     };
-    // Another program's file: message 61728, nothing read.
+    // Another program's file: message 61728 with the file, nothing read.
     EXPECT_TRUE(LoadKeepsDocument(withRecord(L"Other program 1.0", 406), false));
     ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].text, LoadResString(61728));
+    EXPECT_EQ(host.shown[0].text, LoadResString(61697) + L"\n" + dir.File("bad.vxd") + L"\n" + LoadResString(61728));
     // The marker in capitals is the program's.
     EXPECT_FALSE(LoadKeepsDocument(withRecord(L"VEXO PROJECT MANAGEMENT VER. 0.001:406", 406), false));
     // A later program's file is refused with a message.
@@ -437,7 +437,8 @@ TEST_F(DocumentFileTest, RecordsOfOtherProgramsAndRevisions) {
         doc.LoadFromStorage();
         EXPECT_FALSE(doc.LoadAccepted);
         ASSERT_EQ(host.shown.size(), 1u);
-        EXPECT_EQ(host.shown[0].text, Format(LoadResString(35641), 150));
+        EXPECT_EQ(host.shown[0].text,
+                  LoadResString(61697) + L"\n" + doc.PathName + L"\n" + Format(LoadResString(35641), 150));
     }
 }
 

@@ -584,12 +584,13 @@ TEST_F(DocumentOpenSaveTest, RefusedOpensLeaveTheDocumentAsItWas) {
             doc.OnCloseDocument();
         }
     }
-    // The refused revision is told in the user's language, with its number.
+    // The refused revision is told in the user's language, with the file
+    // and its number.
     host.shown.clear();
     CVexoDoc doc;
     EXPECT_FALSE(doc.OnOpenDocument(rev162));
     ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].text, Format(LoadResString(35641), 162));
+    EXPECT_EQ(host.shown[0].text, LoadResString(61697) + L"\n" + rev162 + L"\n" + Format(LoadResString(35641), 162));
 }
 
 // The second process of the tests above.
