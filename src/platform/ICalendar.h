@@ -1,11 +1,18 @@
-// The events of iCalendar files (RFC 5545), read with libical. Times are
-// given as the program keeps them: local wall-clock seconds counted as UTC.
-// A time in UTC or with a time zone (TZID) is converted to the wall clock of
-// the process's zone; a floating time is taken as it stands.
+// The events of iCalendar files (RFC 5545). Times are given as the program
+// keeps them: local wall-clock seconds counted as UTC. A time in UTC or with
+// a time zone (TZID) is converted to the wall clock of the process's zone; a
+// floating time is taken as it stands.
+//
+// A calendar file comes from outside: the read is one pass over its bytes,
+// the time-zone rules of the file are worked out only for the years that
+// its events reach and only up to a fixed number of changes, and the whole
+// read stops at a deadline. An event that cannot be taken as it stands is
+// left out and counted; the events read are never bent to fit.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumora {
@@ -19,14 +26,60 @@ struct ICalendarEvent {
     bool AllDay = false;
     std::wstring Summary;
     std::wstring Description;
+    // The line of the file where the event begins.
+    int Line = 0;
 };
 
-// Reads the events of a calendar text (CRLF or LF, a byte-order mark,
-// folded lines, parameters, escaped texts, UTF-8). A recurring event gives
-// its first occurrence. False, with a message and no events, when the text
-// holds no calendar or an event without a readable start.
-bool ParseICalendar(const std::string& text, std::vector<ICalendarEvent>& events, std::wstring& error);
-// The same for a file; false with a message when it cannot be read.
-bool ReadICalendarFile(const std::wstring& path, std::vector<ICalendarEvent>& events, std::wstring& error);
+// Why an event was left out.
+enum class ICalendarSkip : uint8_t {
+    None,
+    NoStart,          // no DTSTART
+    BadTime,          // a start, end or duration that cannot be read
+    OutOfRange,       // a time outside the limits
+    EndsBeforeStart,  // an end before the start
+    BadZone,          // a time zone of the file whose rules cannot be used
+    Unended,          // the file ends inside the event
+};
+
+// Why a whole file was refused.
+enum class ICalendarFault : uint8_t {
+    None,
+    CannotOpen,
+    CannotRead,
+    TooLarge,
+    NotCalendar,  // no calendar in it, or not a text at all
+    NoEvents,     // a calendar without events (to-dos, journals and the like only)
+    TimedOut,
+};
+
+struct ICalendarLimits {
+    // Events must lie from First to before Last (program time values).
+    int64_t First = 0;
+    int64_t Last = INT64_MAX;
+    // The read of a file ends here, refused.
+    double Seconds = 20;
+};
+
+struct ICalendarRead {
+    ICalendarFault Fault = ICalendarFault::None;
+    std::vector<ICalendarEvent> Events;
+    // The events left out, and the first of them.
+    int Skipped = 0;
+    int FirstSkippedLine = 0;
+    ICalendarSkip FirstSkip = ICalendarSkip::None;
+};
+
+// The largest calendar file read.
+constexpr size_t kMaxICalendarBytes = 64u * 1024u * 1024u;
+
+// Reads the events of a calendar text (CRLF, LF or CR lines, a byte-order
+// mark, folded lines, parameters, escaped texts, UTF-8). A recurring event
+// gives its first occurrence.
+ICalendarRead ParseICalendar(std::string_view text, const ICalendarLimits& limits = {});
+// The same for a file.
+ICalendarRead ReadICalendarFile(const std::wstring& path, const ICalendarLimits& limits = {});
+// What the user is told of a read of the file: why it was refused, or which
+// events were left out; empty when every event was read.
+std::wstring ICalendarMessage(const ICalendarRead& read, const std::wstring& path, const ICalendarLimits& limits);
 
 }  // namespace lumora

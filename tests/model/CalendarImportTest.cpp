@@ -8,12 +8,16 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "model/calendars/Calendar.h"
+#include "PinnedZone.h"
 #include "model/core/Time.h"
 #include "platform/FilePath.h"
 #include "platform/ICalendar.h"
 #include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
 
 namespace lumora::test {
 namespace {
@@ -65,26 +69,16 @@ TEST(PublicHolidays, FinnishHolidaysOfElevenYears) {
 
 class ICalendarImport : public ::testing::Test {
 protected:
-    // Times in UTC or another zone are read as the wall clock of the
-    // process's zone: the cases are written for Helsinki.
     void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) oldZone = tz;
-        hadZone = std::getenv("TZ") != nullptr;
-        ::setenv("TZ", "Europe/Helsinki", 1);
-        ::tzset();
         folder = std::filesystem::temp_directory_path() / ("lumora-ical-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);
-        if (hadZone)
-            ::setenv("TZ", oldZone.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
     }
-    std::string oldZone;
-    bool hadZone = false;
+    // Times in UTC or another zone are read as the wall clock of the
+    // process's zone: the cases are written for Helsinki.
+    PinnedZone zone;
     std::wstring Write(const std::string& name, const std::string& text) {
         const auto path = folder / name;
         std::ofstream(path, std::ios::binary) << text;
@@ -176,13 +170,13 @@ TEST_F(ICalendarImport, AZoneFromTheFileAndLineFeedsOnly) {
         "TZOFFSETFROM:+0200\nTZOFFSETTO:+0300\nEND:DAYLIGHT\nEND:VTIMEZONE\n"
         "BEGIN:VEVENT\nDTSTART;TZID=Site Time:20240815T090000\nDTEND;TZID=Site Time:20240815T100000\n"
         "SUMMARY:Handover\nEND:VEVENT\nEND:VCALENDAR\n";
-    std::vector<ICalendarEvent> events;
-    std::wstring error;
-    ASSERT_TRUE(ParseICalendar(text, events, error)) << std::string(error.begin(), error.end());
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].Start, Day(2024, 8, 15, 9));
-    EXPECT_EQ(events[0].End, Day(2024, 8, 15, 10));
-    EXPECT_FALSE(events[0].AllDay);
+    const ICalendarRead read = ParseICalendar(text);
+    ASSERT_EQ(read.Fault, ICalendarFault::None);
+    ASSERT_EQ(read.Events.size(), 1u);
+    EXPECT_EQ(read.Events[0].Start, Day(2024, 8, 15, 9));
+    EXPECT_EQ(read.Events[0].End, Day(2024, 8, 15, 10));
+    EXPECT_FALSE(read.Events[0].AllDay);
+    EXPECT_EQ(read.Events[0].Line, 19);
 }
 
 TEST_F(ICalendarImport, TwoEventsOfOneDayWithTheSameTimesKeepTheSecond) {
@@ -198,8 +192,6 @@ TEST_F(ICalendarImport, TwoEventsOfOneDayWithTheSameTimesKeepTheSecond) {
 TEST_F(ICalendarImport, DamagedOrMissingFilesAddNothingAndReport) {
     const std::string damaged[] = {
         Calendar("BEGIN:VEVENT\r\nDTSTART:garbage\r\nSUMMARY:Bad\r\nEND:VEVENT\r\n"),
-        Calendar("BEGIN:VEVENT\r\nDTSTART:20240304T090000\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"
-                 "BEGIN:VEVENT\r\nSUMMARY:No start\r\nEND:VEVENT\r\n"),
         "This is a plain text, not a calendar.\r\n",
         std::string("BEGIN:VCALENDAR\r\n\0\0\0", 19),
         "",
@@ -208,9 +200,11 @@ TEST_F(ICalendarImport, DamagedOrMissingFilesAddNothingAndReport) {
     for (const std::string& text : damaged) {
         CCalendar c;
         host.shown.clear();
-        EXPECT_FALSE(c.ImportICalendar(Write("bad" + std::to_string(n) + ".ics", text))) << n;
+        const std::wstring path = Write("bad" + std::to_string(n) + ".ics", text);
+        EXPECT_FALSE(c.ImportICalendar(path)) << n;
         EXPECT_EQ(c.GetExceptionCount(), 0) << n;
-        EXPECT_EQ(host.shown.size(), 1u) << n;
+        ASSERT_EQ(host.shown.size(), 1u) << n;
+        EXPECT_NE(host.shown[0].text.find(path), std::wstring::npos) << n;
         ++n;
     }
     CCalendar c;
@@ -218,6 +212,69 @@ TEST_F(ICalendarImport, DamagedOrMissingFilesAddNothingAndReport) {
     EXPECT_FALSE(c.ImportICalendar(TextOf(folder / "missing.ics")));
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_NE(host.shown[0].text.find(L"missing.ics"), std::wstring::npos);
+}
+
+// An event without a start costs only itself: the others are imported and
+// the one left out is told with its line.
+TEST_F(ICalendarImport, AnEventWithoutAStartIsLeftOutAlone) {
+    CCalendar c;
+    const std::wstring path = Write("partly.ics", Calendar("BEGIN:VEVENT\r\nDTSTART:20240304T090000\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"
+                                                           "BEGIN:VEVENT\r\nSUMMARY:No start\r\nEND:VEVENT\r\n"));
+    EXPECT_TRUE(c.ImportICalendar(path));
+    ASSERT_EQ(c.GetExceptionCount(), 1);
+    EXPECT_EQ(c.GetException(0).Name, L"Good");
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, Format(LoadResString(35677), path, 1, 9, LoadResString(35679)));
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Spans added together leave the list as the same spans added one by one:
+// spans equal to one another or to an exception replace it, spans within
+// another go when it comes, and the order of equal starts is kept.
+TEST(TimedExceptions, AddedTogetherAsOneByOne) {
+    std::mt19937 rng(77);
+    const TimeValue base = TIME::MakeTime(2024, 3, 1);
+    auto at = [&](int day, int second) { return base + TimeValue{day} * 86400 + second; };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const int days = 3 + static_cast<int>(rng() % 40);
+        std::uniform_int_distribution<int> day(0, days), second(0, 86399), length(0, 6);
+        CCalendar one, together;
+        // Exceptions the calendars hold before.
+        for (int k = static_cast<int>(rng() % 6); k > 0; --k) {
+            const int d = day(rng);
+            const TimeValue a = at(d, 0), b = at(d + length(rng), 0);
+            one.AddException(a, b, L"held");
+            together.AddException(a, b, L"held");
+        }
+        std::vector<CCalendar::TimedSpan> spans;
+        for (int k = static_cast<int>(rng() % 60); k > 0; --k) {
+            const int d = day(rng);
+            // Now and then an end before the start.
+            const int e = rng() % 10 == 0 ? d - 1 : d + length(rng);
+            spans.push_back({at(d, second(rng)), at(e, rng() % 3 == 0 ? 86399 : second(rng)), Format(L"span %d", k)});
+        }
+        for (const auto& s : spans) one.AddTimedException(s.From, s.To, s.Name);
+        together.AddTimedExceptions(spans);
+        ASSERT_EQ(together.GetExceptionCount(), one.GetExceptionCount());
+        for (int i = 0; i < one.GetExceptionCount(); ++i) {
+            const CHoliday& x = one.GetException(i);
+            const CHoliday& y = together.GetException(i);
+            EXPECT_EQ(y.Name, x.Name) << i;
+            EXPECT_EQ(y.StartDate, x.StartDate) << i;
+            EXPECT_EQ(y.FinishDate, x.FinishDate) << i;
+            EXPECT_EQ(y.WorkDay.Start[0], x.WorkDay.Start[0]) << i;
+            EXPECT_EQ(y.WorkDay.End[0], x.WorkDay.End[0]) << i;
+            EXPECT_EQ(y.WorkDay.WorkSeconds, x.WorkDay.WorkSeconds) << i;
+            EXPECT_EQ(y.OwnerCalendar(), &together) << i;
+        }
+        EXPECT_EQ(together.GetWorkTime(at(0, 0), at(days + 8, 0)), one.GetWorkTime(at(0, 0), at(days + 8, 0)));
+    }
 }
 
 }  // namespace

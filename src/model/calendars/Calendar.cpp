@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "model/calendars/CalendarOptions.h"
@@ -218,12 +221,176 @@ void CCalendar::AddWorkingException(TimeValue a, TimeValue b, const std::wstring
     BuildExceptionIndex();
 }
 
-void CCalendar::AddTimedException(TimeValue a, TimeValue b, const std::wstring& name) {
-    CHoliday h;
+void CCalendar::InitTimedException(CHoliday& h, TimeValue a, TimeValue b, const std::wstring& name) {
     InitException(h, a, b, name);
     if (b - DayStartOf(b) != kSecondsPerDay - 1)
         h.WorkDay.SetSingleInterval(static_cast<int32_t>(a - DayStartOf(a)), static_cast<int32_t>(b - DayStartOf(b)));
+}
+
+void CCalendar::AddTimedException(TimeValue a, TimeValue b, const std::wstring& name) {
+    CHoliday h;
+    InitTimedException(h, a, b, name);
     InsertException(h);
+    BuildExceptionIndex();
+}
+
+namespace {
+
+// The finish that BuildExceptionIndex gives an exception.
+TimeValue WholeDayFinish(TimeValue start, TimeValue finish) {
+    if (finish - DayStartOf(finish) == kSecondsPerDay - 1) return finish;
+    return std::max(start, DayStartOf(finish) + kSecondsPerDay - 1);
+}
+
+// Exceptions by start, for the removal of those that lie within a new span:
+// per start the finishes, and over the starts a tree of the least finish,
+// so that each one found costs a logarithm instead of a scan of the list.
+class ContainedIndex {
+public:
+    explicit ContainedIndex(std::vector<TimeValue> starts) : m_starts(std::move(starts)) {
+        std::sort(m_starts.begin(), m_starts.end());
+        m_starts.erase(std::unique(m_starts.begin(), m_starts.end()), m_starts.end());
+        m_size = 1;
+        while (m_size < m_starts.size()) m_size *= 2;
+        m_least.assign(2 * m_size, kNone);
+        m_finishes.resize(m_starts.size());
+    }
+    void Insert(TimeValue start, TimeValue finish, size_t entry) {
+        const size_t c = Slot(start);
+        m_finishes[c].emplace(finish, entry);
+        Update(c);
+    }
+    void Erase(TimeValue start, TimeValue finish, size_t entry) {
+        const size_t c = Slot(start);
+        m_finishes[c].erase({finish, entry});
+        Update(c);
+    }
+    // An entry whose start is at least `start` and whose finish is at most
+    // `finish`; false when there is none.
+    bool FindWithin(TimeValue start, TimeValue finish, TimeValue& foundStart, TimeValue& foundFinish, size_t& entry) const {
+        const size_t lo = static_cast<size_t>(std::lower_bound(m_starts.begin(), m_starts.end(), start) - m_starts.begin());
+        if (lo >= m_starts.size()) return false;
+        const size_t c = First(1, 0, m_size - 1, lo, finish);
+        if (c == SIZE_MAX) return false;
+        const auto& [f, e] = *m_finishes[c].begin();
+        foundStart = m_starts[c];
+        foundFinish = f;
+        entry = e;
+        return true;
+    }
+
+private:
+    static constexpr TimeValue kNone = std::numeric_limits<TimeValue>::max();
+    size_t Slot(TimeValue start) const {
+        return static_cast<size_t>(std::lower_bound(m_starts.begin(), m_starts.end(), start) - m_starts.begin());
+    }
+    void Update(size_t c) {
+        size_t node = m_size + c;
+        m_least[node] = m_finishes[c].empty() ? kNone : m_finishes[c].begin()->first;
+        for (node /= 2; node >= 1; node /= 2) m_least[node] = std::min(m_least[2 * node], m_least[2 * node + 1]);
+    }
+    size_t First(size_t node, size_t from, size_t to, size_t lo, TimeValue finish) const {
+        if (to < lo || m_least[node] > finish) return SIZE_MAX;
+        if (from == to) return from;
+        const size_t mid = from + (to - from) / 2;
+        const size_t left = First(2 * node, from, mid, lo, finish);
+        return left != SIZE_MAX ? left : First(2 * node + 1, mid + 1, to, lo, finish);
+    }
+
+    std::vector<TimeValue> m_starts;
+    size_t m_size = 1;
+    std::vector<TimeValue> m_least;
+    std::vector<std::set<std::pair<TimeValue, size_t>>> m_finishes;
+};
+
+}  // namespace
+
+void CCalendar::AddTimedExceptions(const std::vector<TimedSpan>& spans) {
+    if (spans.empty()) return;
+    // The first goes in as a single addition does; the list is then sorted
+    // and in whole days, as every later span of the calls finds it.
+    AddTimedException(spans[0].From, spans[0].To, spans[0].Name);
+    if (spans.size() == 1) return;
+    // The list as it goes through the calls: its exceptions first, then the
+    // spans that were appended, each entry with the span whose copy it last
+    // took (-1: none, it keeps its own).
+    struct Entry {
+        std::unique_ptr<CHoliday> kept;
+        ptrdiff_t span = -1;
+        TimeValue start = 0, finish = 0;
+        bool alive = true;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(Exceptions.GetSize()) + spans.size());
+    std::vector<TimeValue> starts;
+    starts.reserve(entries.capacity());
+    for (auto& item : Exceptions.m_items) {
+        Entry e;
+        e.start = item->StartDate;
+        e.finish = item->FinishDate;
+        e.kept = std::move(item);
+        starts.push_back(e.start);
+        entries.push_back(std::move(e));
+    }
+    Exceptions.m_items.clear();
+    // The span of an exception as InitException makes it.
+    auto spanOf = [](const TimedSpan& s) {
+        const TimeValue start = DayStartOf(s.From);
+        const TimeValue v = DayStartOf(s.To) + kSecondsPerDay - 1;
+        return std::pair<TimeValue, TimeValue>(start, v < start ? start : v);
+    };
+    for (size_t j = 1; j < spans.size(); ++j) starts.push_back(spanOf(spans[j]).first);
+    ContainedIndex within(std::move(starts));
+    std::map<std::pair<TimeValue, TimeValue>, size_t> bySpan;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        bySpan.emplace(std::pair(entries[k].start, entries[k].finish), k);
+        within.Insert(entries[k].start, entries[k].finish, k);
+    }
+    for (size_t j = 1; j < spans.size(); ++j) {
+        const auto [start, finish] = spanOf(spans[j]);
+        // The same span: overwritten in place.
+        if (auto same = bySpan.find({start, finish}); same != bySpan.end()) {
+            entries[same->second].span = static_cast<ptrdiff_t>(j);
+            continue;
+        }
+        // Those within the span go.
+        TimeValue s = 0, f = 0;
+        size_t k = 0;
+        while (within.FindWithin(start, finish, s, f, k)) {
+            within.Erase(s, f, k);
+            bySpan.erase({s, f});
+            entries[k].alive = false;
+            entries[k].kept.reset();
+        }
+        // Appended, and given whole days by the index that follows.
+        Entry e;
+        e.span = static_cast<ptrdiff_t>(j);
+        e.start = start;
+        e.finish = WholeDayFinish(start, finish);
+        const size_t at = entries.size();
+        bySpan.emplace(std::pair(e.start, e.finish), at);
+        within.Insert(e.start, e.finish, at);
+        entries.push_back(std::move(e));
+    }
+    for (Entry& e : entries) {
+        if (!e.alive) continue;
+        if (e.span < 0) {
+            Exceptions.m_items.push_back(std::move(e.kept));
+            continue;
+        }
+        const TimedSpan& s = spans[static_cast<size_t>(e.span)];
+        CHoliday h;
+        InitTimedException(h, s.From, s.To, s.Name);
+        if (!h.OwnerCalendar()) h.SetCalendarPtr(this);
+        h.WorkDay.CalcWorkTime();
+        if (e.kept) {
+            *e.kept = h;
+            Exceptions.m_items.push_back(std::move(e.kept));
+        } else {
+            Exceptions.Add(h);
+        }
+    }
+    ++Exceptions.m_version;
     BuildExceptionIndex();
 }
 

@@ -50,6 +50,14 @@ public:
     void AddDefaultException(TimeValue a, TimeValue b);
     void AddWorkingException(TimeValue a, TimeValue b, const std::wstring& name);
     void AddTimedException(TimeValue a, TimeValue b, const std::wstring& name);
+    // AddTimedException of each span in turn, as one change: the list ends
+    // as those calls leave it, in time that grows with the spans and not
+    // with their square.
+    struct TimedSpan {
+        TimeValue From = 0, To = 0;
+        std::wstring Name;
+    };
+    void AddTimedExceptions(const std::vector<TimedSpan>& spans);
     // Month 1..12; the second date is used when none of its parts is -1.
     // Leaves the list unsorted: only between setting and clearing Generating.
     void AddDatedHoliday(int y, int m, int d, const std::wstring& name, int y2 = -1, int m2 = -1, int d2 = -1);
@@ -61,9 +69,12 @@ public:
     void AddFinnishHolidays();
     // One exception per event of an iCalendar file: its days work from the
     // start's to the end's time of day, or not at all for an all-day event.
-    // A file that cannot be read or is damaged adds nothing; the message
-    // host is told and the answer is false.
+    // Events outside the time range or that cannot be read are left out and
+    // the message host is told of them. A file that cannot be read, holds
+    // no event that can be read or takes longer than ImportSeconds adds
+    // nothing; the host is told why and the answer is false.
     bool ImportICalendar(const std::wstring& path);
+    static double ImportSeconds;
     bool RemoveException(const CHoliday& e);
     void RemoveExceptionDays(TimeValue a, TimeValue b);
     // Exception finishes to 23:59:59, the list sorted by start, the days
@@ -152,6 +163,8 @@ private:
     // An exception of this calendar over the days of a..b, with the
     // exception fill and the calendar's font.
     void InitException(CHoliday& h, TimeValue a, TimeValue b, const std::wstring& name);
+    // The exception of AddTimedException, before it is inserted.
+    void InitTimedException(CHoliday& h, TimeValue a, TimeValue b, const std::wstring& name);
     void RefreshLookup();
     // Whether every day has one pattern whichever search finds it: the
     // tables are up to date and the exceptions are whole days, sorted and

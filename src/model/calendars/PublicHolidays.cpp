@@ -73,15 +73,26 @@ void CCalendar::AddFinnishHolidays() {
     BuildExceptionIndex();
 }
 
+double CCalendar::ImportSeconds = 20;
+
 bool CCalendar::ImportICalendar(const std::wstring& path) {
-    std::vector<ICalendarEvent> events;
-    std::wstring error;
-    if (!ReadICalendarFile(path, events, error)) {
-        ShowMessageBox(error, Msg::Ok | Msg::IconError);
+    ICalendarLimits limits;
+    limits.First = TIME::MinTime;
+    limits.Last = TIME::MaxTime;
+    limits.Seconds = ImportSeconds;
+    ICalendarRead read = ReadICalendarFile(path, limits);
+    const std::wstring message = ICalendarMessage(read, path, limits);
+    if (read.Fault != ICalendarFault::None || read.Events.empty()) {
+        ShowMessageBox(message, Msg::Ok | Msg::IconError);
         return false;
     }
-    for (const ICalendarEvent& e : events)
-        AddTimedException(e.Start, e.End, e.Description.empty() ? e.Summary : e.Description);
+    std::vector<TimedSpan> spans;
+    spans.reserve(read.Events.size());
+    for (ICalendarEvent& e : read.Events)
+        spans.push_back({e.Start, e.End, e.Description.empty() ? std::move(e.Summary) : std::move(e.Description)});
+    AddTimedExceptions(spans);
+    // What was left out.
+    if (!message.empty()) ShowMessageBox(message, Msg::Ok | Msg::IconWarning);
     return true;
 }
 
