@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the sanitizer configuration and runs the damaged-input loops.
 # CASES damaged-records cases (20000) run in SHARDS processes side by side
-# (JOBS, else 4), each on its own slice of the one sequence of cases.
+# (JOBS, else 4), each on its own slice of the one sequence of cases; so do
+# ICAL_CASES mutated calendar files (20000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-4}
@@ -10,26 +11,41 @@ shards=${SHARDS:-$jobs}
 if ((shards > cases)); then shards=$cases; fi
 if ((shards < 1)); then shards=1; fi
 
-# The damaged-records loop of one build folder, in shards; prints each
-# shard's figures and fails if any shard fails.
-records() {
-    local build=$1 status=0 i
+# A loop of one test program in shards: FILTER of PROGRAM for TOTAL cases in
+# up to SHARDS processes side by side, each on its own slice of the one
+# sequence; prints the lines of each shard that match TAG and fails if any
+# shard fails.
+sharded() {
+    local program=$1 filter=$2 total=$3 tag=$4 log=$5 status=0 i parts=$shards
+    if ((parts > total)); then parts=$total; fi
     local -a pids=()
-    for ((i = 0; i < shards; ++i)); do
-        local first=$((cases * i / shards)) next=$((cases * (i + 1) / shards))
+    for ((i = 0; i < parts; ++i)); do
+        local first=$((total * i / parts)) next=$((total * (i + 1) / parts))
         TZ=Europe/Helsinki OMP_NUM_THREADS=1 OMP_WAIT_POLICY=passive LUMORA_SOURCE_DIR="$PWD" \
             LUMORA_FUZZ_FIRST=$first LUMORA_FUZZ_ITERATIONS=$((next - first)) \
-            "$build/tests/document_tests" --gtest_filter='DocumentFuzz.DamagedRecords*' >"$build/records-shard$i.log" 2>&1 &
+            "$program" --gtest_filter="$filter" >"$log$i.log" 2>&1 &
         pids+=($!)
     done
-    for ((i = 0; i < shards; ++i)); do
+    for ((i = 0; i < parts; ++i)); do
         if ! wait "${pids[$i]}"; then
             status=1
-            echo "shard $i failed:"
-            tail -n 60 "$build/records-shard$i.log"
+            echo "shard $i of $filter failed:"
+            tail -n 60 "$log$i.log"
         fi
-        grep -h 'record damage' "$build/records-shard$i.log" || true
+        grep -h "$tag" "$log$i.log" || true
     done
+    return $status
+}
+
+# The damaged-records loop of one build folder.
+records() { sharded "$1/tests/document_tests" 'DocumentFuzz.DamagedRecords*' "$cases" 'record damage' "$1/records-shard"; }
+
+# The calendar-file loop of one build folder, and its slowest case.
+icalendar() {
+    local status=0
+    sharded "$1/tests/model_tests" 'ICalendarFuzz.*' "${ICAL_CASES:-20000}" '^icalendar:' "$1/icalendar-shard" || status=1
+    grep -h '^icalendar:' "$1"/icalendar-shard*.log | sed 's/.*slowest case/slowest calendar case/' | sort -t' ' -k7 -g |
+        tail -n 1 || true
     return $status
 }
 
@@ -40,8 +56,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_TES
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -L fuzz)
 records build-asan
+icalendar build-asan
 # The damaged-records loop at length in the optimised build, where every
 # case must also end in time.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=ON
-cmake --build build -j"$jobs" --target document_tests
+cmake --build build -j"$jobs" --target document_tests model_tests
 records build
+icalendar build

@@ -15,30 +15,17 @@
 #include <random>
 
 #include "DocumentFixture.h"
+#include "FuzzCases.h"
 #include "platform/CompoundFile.h"
 #include "platform/Exceptions.h"
 
 namespace lumora::test {
 namespace {
 
-int Iterations() {
-    if (const char* s = std::getenv("LUMORA_FUZZ_ITERATIONS")) {
-        const int n = std::atoi(s);
-        if (n > 0) return n;
-    }
-    return 150;
-}
+int Iterations() { return FuzzIterations(150); }
 
-// The index of the first damaged-records case of this run. Each case is
-// seeded by its own index, so shards started at different indexes run
-// disjoint slices of one sequence of cases.
-int FirstCase() {
-    if (const char* s = std::getenv("LUMORA_FUZZ_FIRST")) {
-        const long n = std::strtol(s, nullptr, 10);
-        if (n > 0 && n < INT_MAX / 2) return static_cast<int>(n);
-    }
-    return 0;
-}
+// The index of the first damaged-records case of this run.
+int FirstCase() { return FuzzFirstCase(); }
 
 class DocumentFuzz : public DocumentTest {
 protected:

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "ArchiveFixture.h"
+#include "FuzzCases.h"
 #include "ModelFixture.h"
 #include "model/records/BaseCalc.h"
 #include "model/calendars/Calendar.h"
@@ -19,13 +20,7 @@ using namespace lumora::test;
 
 namespace {
 
-int Iterations() {
-    if (const char* s = std::getenv("LUMORA_FUZZ_ITERATIONS")) {
-        const int n = std::atoi(s);
-        if (n > 0) return n;
-    }
-    return 400;
-}
+int Iterations() { return FuzzIterations(400); }
 
 // What the fixture holds: a version record, a collection with elements and
 // field settings, value blocks, styles and a partial image.

@@ -8,17 +8,12 @@
 #include <random>
 
 #include "FormulaFixture.h"
+#include "FuzzCases.h"
 
 namespace lumora::test {
 namespace {
 
-int Iterations() {
-    if (const char* s = std::getenv("LUMORA_FUZZ_ITERATIONS")) {
-        const int n = std::atoi(s);
-        if (n > 0) return n;
-    }
-    return 1500;
-}
+int Iterations() { return FuzzIterations(1500); }
 
 const wchar_t* const kTokens[] = {
     L"1",      L"25",   L"3k",     L"2,5",   L"0",       L"_4",       L"[3]",      L"[4]",    L"[6]",  L"[7]",
