@@ -9,8 +9,10 @@
 #include <functional>
 
 #include "DocumentFixture.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/core/StoredTime.h"
 #include "model/core/Time.h"
@@ -174,6 +176,39 @@ TEST_F(DocumentLimitsTest, EveryTimeOfARecordIsReadIntoThePlansRange) {
     EXPECT_EQ(place->StartAlarm, 0);
     EXPECT_EQ(place->FinishAlarm, kLastStoredTime);
     for (TimeValue v : {p->ProjectStart, p->StatusTime, p->ProjectFinish}) EXPECT_TRUE(inRange(v)) << v;
+    // Times that the run does not make again: a recorded actual's dates
+    // (the finish of an old record made from its start) and a supply's date,
+    // each list written and read back alone.
+    auto readBack = [&](CBaseArray& list, int32_t revision) {
+        auto out = CVexoArchiveSet::ForSave(revision);
+        out->SetDocument(&doc);
+        list.SerializeAll(out->Main());
+        std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
+        for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = out->Stream(k).Bytes();
+        auto in = CVexoArchiveSet::ForLoad(out->Main().Bytes(), streams, revision);
+        in->SetDocument(&doc);
+        list.SerializeAll(in->Main());
+        EXPECT_EQ(list.GetSize(), 1);
+    };
+    for (const int32_t revision : {CVexoVersion::CurrentRevision, 152}) {
+        SCOPED_TRACE(revision);
+        p->Actuals.RemoveAll();
+        auto* actual = static_cast<CActuals*>(p->Actuals.NewElement());
+        actual->ActStartDate = far;
+        actual->ActFinishDate = -far;
+        p->Actuals.Add(actual);
+        readBack(p->Actuals, revision);
+        const auto* read = static_cast<const CActuals*>(p->Actuals.GetAt(0));
+        EXPECT_EQ(read->ActStartDate, kLastStoredTime);
+        EXPECT_EQ(read->ActFinishDate, revision == 152 ? kLastStoredTime : 0);
+    }
+    p->Supplies.RemoveAll();
+    auto* supply = static_cast<CSupply*>(p->Supplies.NewElement());
+    supply->Code = L"S1";
+    supply->Date = -far;
+    p->Supplies.Add(supply);
+    readBack(p->Supplies, CVexoVersion::CurrentRevision);
+    EXPECT_EQ(static_cast<const CSupply*>(p->Supplies.GetAt(0))->Date, 0);
     doc.OnCloseDocument();
 }
 

@@ -466,6 +466,7 @@ void CSupply::Serialize(CVexoArchive& ar) {
     CBaseData::Serialize(ar);
     LoadProperties(*this, Type, numbers, &Font);
     ar >> Code >> Name >> Date;
+    Date = ClampStoredTime(Date);
     ar >> Lead;
     ar >> Finished >> TaskId >> MasterId;
     Task = nullptr;
@@ -626,6 +627,7 @@ void CSupplyPool::Serialize(CVexoArchive& ar) {
     }
     LoadProperties(*this, Type, numbers, nullptr);
     ar >> Code >> Name >> Date;
+    Date = ClampStoredTime(Date);
     ar >> Lead;
     ar >> Finished;
     Symbol.SerializeStyle(ar);

@@ -13,6 +13,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/core/StoredTime.h"
 #include "model/core/Time.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/pools/WeekTask.h"
@@ -341,10 +342,12 @@ void CActuals::Serialize(CVexoArchive& ar) {
     }
 
     ar >> TaskID >> ResID >> UserID >> ActStartDate;
+    ActStartDate = ClampStoredTime(ActStartDate);
     if (withNumbers) ar.Skip(7 * 8);
     ar >> ActMemo;
     if (rev153a) *rev153a >> ActFinishDate;
     else ActFinishDate = ActStartDate + 86400;
+    ActFinishDate = ClampStoredTime(ActFinishDate);
     if (rev153b) {
         *rev153b >> ResPoolID;
         *rev153b >> Avail;
