@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 #include "WindowHarness.h"
@@ -591,6 +592,12 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         Screen screen(width, height);
         Program lumora(screen, "status-acts-" + size);
         lumora.SetSetting(L"UserLevelsEng", L"Beginner;Planner;Expert");
+        {
+            // Two visible-time presets.
+            const fs::path folder = lumora.Root() / "data" / "KarvoLumora" / "Karvo Lumora 3.5";
+            fs::create_directories(folder);
+            std::ofstream(folder / "Visible.txt") << "Whole days;7;0:00;24:00\nDay shift;5;8:00;16:00\n";
+        }
         const fs::path file = lumora.CopyOfSample();
         ASSERT_TRUE(lumora.Start(file));
         auto button = [&](const std::wstring& label) {
@@ -745,6 +752,71 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         CTask* formwork = TaskNamed(*saved, L"Formwork A2");
         ASSERT_TRUE(formwork);
         EXPECT_EQ(formwork->Plan.Dur, 2 * 8 * 3600) << "the typed value in the cell";
+
+        // "Whole project" opens the visible-time menu: the hidden periods
+        // (not built yet), the working times, then the presets. The time
+        // axis runs in the working time of the document's calendar: the
+        // sample's weekend takes no room.
+        const int64_t saturday = TIME::MakeTime(2026, 12, 26), monday = saturday + 2 * kDay;
+        auto weekendWidth = [&] { return lumora.XOf(0, monday) - lumora.XOf(0, saturday); };
+        auto acrossTheWeekend = [&](const std::string& shot) {
+            // The bar over the weekend, as the probe places it and as the
+            // screen shows it.
+            const PartInfo chart = lumora.Part(0);
+            const Image img = lumora.Screenshot("first-hour-status-visible-" + shot + "-" + size);
+            for (const Bar& b : chart.bars)
+                if (b.start < saturday && b.finish > monday && b.MidY() < chart.chart.Bottom() - 20) {
+                    EXPECT_TRUE(BarShown(img, b, chart.chart)) << shot;
+                    return b.x1 - b.x0;
+                }
+            ADD_FAILURE() << "no bar over the weekend";
+            return 0.0f;
+        };
+        auto savedSaturday = [&] {
+            EXPECT_TRUE(lumora.Save());
+            const auto doc = ReadDocument(file);
+            return doc ? doc->DocCalendar.WorkWeek.Days[6].WorkSeconds : -1;
+        };
+        EXPECT_EQ(weekendWidth(), 0);
+        const float barBefore = acrossTheWeekend("sample");
+        int undo = lumora.State().undo;
+        lumora.Click(button(L"Whole project"));
+        lumora.Screenshot("first-hour-status-visible-menu-" + size);
+        for (int k = 0; k < 2; ++k) lumora.Key("Down");
+        lumora.Key("Return");
+        EXPECT_EQ(lumora.State().undo, undo + 1);
+        const float day = lumora.XOf(0, monday + kDay) - lumora.XOf(0, monday);
+        EXPECT_GT(day, 0);
+        EXPECT_NEAR(weekendWidth(), 2 * day, 1) << "whole days: the weekend is as wide as two days";
+        acrossTheWeekend("whole-days");
+        EXPECT_EQ(savedSaturday(), 86400);
+        // Ctrl+Z takes the week back (the table takes the keys again).
+        lumora.Click({part.grid.x + 8, top.MidY()});
+        lumora.Key("ctrl+z");
+        EXPECT_EQ(lumora.State().undo, undo);
+        EXPECT_EQ(weekendWidth(), 0);
+        EXPECT_NEAR(acrossTheWeekend("undone"), barBefore, 1);
+        EXPECT_EQ(savedSaturday(), 0);
+        // The working times: Saturday gets a morning.
+        undo = lumora.State().undo;
+        lumora.Click(button(L"Whole project"));
+        lumora.Key("Down");
+        lumora.Key("Return");
+        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Working times"));
+        for (int k = 0; k < 5; ++k) lumora.Key("Tab");
+        lumora.Type("8:00-12:00");
+        lumora.Screenshot("first-hour-status-working-times-" + size);
+        lumora.Key("Return");
+        EXPECT_FALSE(lumora.FindWindow("wxDialog"));
+        EXPECT_EQ(lumora.State().undo, undo + 1);
+        EXPECT_EQ(savedSaturday(), 4 * 3600);
+        const float shift = lumora.XOf(0, monday + kDay) - lumora.XOf(0, monday);
+        EXPECT_NEAR(weekendWidth(), shift / 2, 1) << "Saturday's four hours against Monday's eight";
+        acrossTheWeekend("saturday-morning");
+        // Escape leaves the menu and changes nothing.
+        lumora.Click(button(L"Whole project"));
+        lumora.Key("Escape");
+        EXPECT_EQ(lumora.State().undo, undo + 1);
 
         // The user-level button shows the level and chooses another one.
         lumora.Click(button(L"Beginner"));

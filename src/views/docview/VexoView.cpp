@@ -15,11 +15,16 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/WorkWeek.h"
+#include "model/options/ConfigFiles.h"
+#include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/UndoScope.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/TimeDialogs.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
@@ -740,34 +745,13 @@ CVexoView::DateQuestion& DateQuestionSlot() {
     return question;
 }
 
-// The view's own date dialog: a month calendar with OK and Cancel.
-bool AskDate(wxWindow* parent, TimeValue& date, bool start) {
-    wxDialog dialog(parent, wxID_ANY, wxString(LoadResString(start ? 33818 : 33819).c_str()));
-    auto* calendar = new wxGenericCalendarCtrl(&dialog, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                               wxCAL_MONDAY_FIRST | wxCAL_SHOW_WEEK_NUMBERS);
-    TIME::Fields f;
-    if (date > 0 && TIME::Split(date, f))
-        calendar->SetDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.mday), static_cast<wxDateTime::Month>(f.mon), f.year));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(calendar, 1, wxEXPAND | wxALL, 6);
-    sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
-    dialog.SetSizerAndFit(sizer);
-    // The arrows move the day at once; Enter (or a double click on a day)
-    // takes it.
-    calendar->SetFocus();
-    calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [&dialog](wxCalendarEvent&) { dialog.EndModal(wxID_OK); });
-    if (dialog.ShowModal() != wxID_OK) return false;
-    const wxDateTime d = calendar->GetDate();
-    date = TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
-    return true;
-}
 }  // namespace
 
 void CVexoView::SetDateQuestion(DateQuestion question) { DateQuestionSlot() = std::move(question); }
 
 void CVexoView::ChooseStartDate() {
     TimeValue date = GetViewStart();
-    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, true) : AskDate(this, date, true);
+    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, true) : AskDate(this, LoadResString(33818), date);
     if (!ok || date < 1) return;
     if (date < GetViewEnd()) ViewStart = date;
     UpdateTimeSlider();
@@ -776,7 +760,7 @@ void CVexoView::ChooseStartDate() {
 
 void CVexoView::ChooseEndDate() {
     TimeValue date = GetViewEnd();
-    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, false) : AskDate(this, date, false);
+    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, false) : AskDate(this, LoadResString(33819), date);
     if (!ok || date < 1) return;
     if (date > GetViewStart()) ViewEnd = date;
     UpdateTimeSlider();
@@ -813,12 +797,64 @@ void CVexoView::SetTimeStep(int step) {
     UpdateTimeSlider();
 }
 
+namespace {
+// The visible-time menu's items: the hidden periods, the calendar's working
+// times, then the presets from this item on.
+constexpr int kHidePeriodsItem = 1000, kWorkingTimesItem = 1, kFirstPresetItem = 2;
+// The caption of the undo step of a changed working time.
+constexpr int kCaptionVisibleTime = 752;
+}  // namespace
+
+void CVexoView::ChooseVisibleTime() {
+    wxMenu menu;
+    menu.Append(kHidePeriodsItem, wxString((LoadResString(34882) + L"...").c_str()));
+    // The hidden periods have no dialog here yet.
+    menu.Enable(kHidePeriodsItem, false);
+    menu.Append(kWorkingTimesItem, wxString(LoadResString(34458).c_str()));
+    const std::vector<CVisibleTime>& presets = Options().VisibleTimes;
+    for (size_t j = 0; j < presets.size(); ++j)
+        menu.Append(kFirstPresetItem + static_cast<int>(j), wxString(presets[j].Name.c_str()));
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen == kWorkingTimesItem && m_doc && !m_doc->ReadOnly) {
+        CWorkWeek week = m_doc->DocCalendar.WorkWeek;
+        if (EditWorkingTimes(this, LoadResString(34458), week)) SetWorkWeek(week, nullptr);
+    } else if (chosen >= kFirstPresetItem && static_cast<size_t>(chosen - kFirstPresetItem) < presets.size()) {
+        ApplyVisibleTime(presets[static_cast<size_t>(chosen - kFirstPresetItem)]);
+    }
+    // Every way out of the menu refreshes.
+    if (m_doc) m_doc->RefreshAfterChange(0, nullptr, 0);
+}
+
+void CVexoView::ApplyVisibleTime(const CVisibleTime& preset) {
+    if (!m_doc || m_doc->ReadOnly) return;
+    CWorkWeek week = m_doc->DocCalendar.WorkWeek;
+    const int days = std::clamp(preset.Days, 0, 7);
+    for (int d = 1; d <= 7; ++d) {
+        week.Days[d].Clear();
+        if (d <= days) week.Days[d].SetSingleInterval(preset.Start, preset.End);
+    }
+    week.CalcWorkTimes();
+    SetWorkWeek(week, &preset);
+}
+
+void CVexoView::SetWorkWeek(const CWorkWeek& week, const CVisibleTime* preset) {
+    // One undo step of the calendar; a preset also drops its exception days.
+    CCalendar& calendar = m_doc->DocCalendar;
+    m_doc->AddItemUndo(&calendar, kCaptionVisibleTime);
+    calendar.WorkWeek = week;
+    if (preset) calendar.Exceptions.RemoveAll();
+    calendar.RecalcWorkTimes();
+    m_doc->UpdateWorkDayFlags();
+    UpdateTimeSlider();
+}
+
 bool CVexoView::RunViewCommand(int id) {
     switch (id) {
         case 33259: DoubleSpan(); return true;
         case 33260: HalveSpan(); return true;
         case 33015: FitWholeRange(); return true;
         case 34709: ChooseTimeStep(); return true;
+        case 33815: ChooseVisibleTime(); return true;
         case 33818: ChooseStartDate(); return true;
         case 33819: ChooseEndDate(); return true;
         case kCmdUndo: EditUndo(false); return true;

@@ -25,6 +25,8 @@ class CVexoArchive;
 class CVexoGrid;
 class CVexoViewPart;
 class CShownViewEntry;
+class CWorkWeek;
+struct CVisibleTime;
 
 // A view made with a document is that document's first stored view: saving
 // and the view steps of undo go through its window. A view made without one
@@ -134,6 +136,13 @@ public:
     // The range's step (0 none, 2 year ... 7 day): the range is rounded to
     // it and scrolls by it.
     void SetTimeStep(int step);
+    // The visible-time menu at the mouse: the document calendar's working
+    // times, or a preset of the options (the chart shades the time outside
+    // the working time); every way out of it runs the central refresh.
+    void ChooseVisibleTime();
+    // A preset: its first days work from its start to its end, the others
+    // not at all, and the calendar's exception days go; one undo step.
+    void ApplyVisibleTime(const CVisibleTime& preset);
     // The start (end) date dialog: the chosen start is taken only before the
     // end (the end only after the start); Cancel or no date keeps the range.
     void ChooseStartDate();
@@ -207,6 +216,8 @@ public:
     std::vector<std::pair<std::wstring, std::wstring>> ViewStrings;
 
 private:
+    // The document calendar's week becomes `week`, in one undo step.
+    void SetWorkWeek(const CWorkWeek& week, const CVisibleTime* preset);
     void OnSize(wxSizeEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnShow(wxShowEvent& event);

@@ -12,9 +12,14 @@
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
 #include "document/Undo.h"
+#include "model/calendars/Calendar.h"
+#include "model/core/Time.h"
+#include "model/options/ConfigFiles.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/TimeDialogs.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -321,6 +326,67 @@ TEST_F(StoredView, CopyingAViewCopiesAllFivePartsAndABadCountIsRefused) {
         CVexoView damaged;
         EXPECT_THROW(Load(damaged, bytes, 406), CArchiveException) << count;
         source.ViewPartCount = 2;
+    }
+}
+
+// A visible-time preset sets the document calendar's week and drops its
+// exception days, in one step that undo and redo put back.
+TEST_F(ViewUndo, AVisibleTimePresetIsOneStepOfTheCalendar) {
+    CCalendar& calendar = doc.DocCalendar;
+    calendar.AddException(TIME::MakeTime(2026, 12, 24), TIME::MakeTime(2026, 12, 25) - 1, L"Christmas Eve");
+    calendar.RecalcWorkTimes();
+    const int64_t weekBefore = calendar.WorkWeek.Days[0].WorkSeconds;
+    ASSERT_EQ(calendar.GetExceptionCount(), 1);
+    doc.ClearUndoStack();
+
+    const CVisibleTime preset{L"Early shift", 3, 6 * 3600, 14 * 3600};
+    view->ApplyVisibleTime(preset);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(doc.UndoStack[0]->Caption, L"Visible time");
+    EXPECT_EQ(calendar.GetExceptionCount(), 0);
+    for (int d = 1; d <= 7; ++d) {
+        EXPECT_EQ(calendar.WorkWeek.Days[d].WorkSeconds, d <= 3 ? 8 * 3600 : 0) << d;
+        if (d <= 3) {
+            EXPECT_EQ(calendar.WorkWeek.Days[d].Start[0], 6 * 3600) << d;
+        }
+    }
+    EXPECT_EQ(calendar.WorkWeek.Days[0].WorkSeconds, 3 * 8 * 3600);
+    // The time axis counts the new working time.
+    const TimeValue monday = TIME::MakeTime(2026, 12, 21);
+    EXPECT_EQ(calendar.GetWorkTime(monday, monday + 7 * 86400), 3 * 8 * 3600);
+
+    ASSERT_TRUE(view->RunViewCommand(kUndo));
+    EXPECT_EQ(calendar.GetExceptionCount(), 1);
+    EXPECT_EQ(calendar.WorkWeek.Days[0].WorkSeconds, weekBefore);
+    EXPECT_EQ(calendar.GetWorkTime(monday, monday + 7 * 86400), weekBefore - 8 * 3600) << "Christmas Eve is off again";
+    ASSERT_TRUE(view->RunViewCommand(kRedo));
+    EXPECT_EQ(calendar.GetExceptionCount(), 0);
+    EXPECT_EQ(calendar.WorkWeek.Days[0].WorkSeconds, 3 * 8 * 3600);
+}
+
+// The lines of the working-times dialog: "h:mm-h:mm" intervals, in order,
+// at most four; an empty line is a day off.
+TEST(WorkingTimeLines, ReadAndWriteADaysIntervals) {
+    int32_t s[4] = {1, 1, 1, 1}, e[4] = {1, 1, 1, 1};
+    ASSERT_TRUE(ParseDayIntervals(L" 8-12, 13:00-17:30 ", s, e));
+    EXPECT_EQ(s[0], 8 * 3600);
+    EXPECT_EQ(e[0], 12 * 3600);
+    EXPECT_EQ(s[1], 13 * 3600);
+    EXPECT_EQ(e[1], 17 * 3600 + 1800);
+    EXPECT_EQ(s[2] + e[2] + s[3] + e[3], 0);
+    EXPECT_EQ(FormatDayIntervals(s, e), L"08:00-12:00, 13:00-17:30");
+    ASSERT_TRUE(ParseDayIntervals(L"", s, e));
+    EXPECT_EQ(s[0] + e[0], 0);
+    EXPECT_EQ(FormatDayIntervals(s, e), L"");
+    ASSERT_TRUE(ParseDayIntervals(L"0:00-24:00", s, e));
+    EXPECT_EQ(e[0], 86400);
+    const int32_t start[4] = {0, 0, 0, 0}, stored[4] = {86399, 0, 0, 0};
+    EXPECT_EQ(FormatDayIntervals(start, stored), L"00:00-24:00") << "a stored midnight";
+    for (const wchar_t* bad : {L"12-8", L"8-12, 11-14", L"25:00-26:00", L"8:60-9", L"8-9,10-11,12-13,14-15,16-17", L"8",
+                               L"eight-nine", L"8:00:00:00-9"}) {
+        s[0] = 7;
+        EXPECT_FALSE(ParseDayIntervals(bad, s, e)) << ToUtf8(bad);
+        EXPECT_EQ(s[0], 7) << "a line that does not read changes nothing";
     }
 }
 
