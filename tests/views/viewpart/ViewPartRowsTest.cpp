@@ -779,7 +779,9 @@ TEST(ViewPartInsert, ANewElementGoesWhereTheCurrentRowIsInOneStep) {
         EXPECT_EQ(table.GetRowCount(), rows + 1);
         EXPECT_EQ(table.CurrentRow, row) << "the new row is current";
         EXPECT_EQ(table.GetRowObject(row), made);
-        if (before) EXPECT_EQ(table.GetRowObject(row + 1), before);
+        if (before) {
+            EXPECT_EQ(table.GetRowObject(row + 1), before);
+        }
         EXPECT_EQ(sample.doc.UndoPosition, position + 1) << "one step";
         sample.doc.Undo(1);
         EXPECT_EQ(list->GetSize(), size) << "the undo takes it away";
@@ -845,8 +847,11 @@ TEST(ViewPartChoiceTree, TheTreeSelectsTheTasksOwnAndAChoiceIsOneStep) {
     ASSERT_TRUE(part.FillChoiceTree(kPool, first, items));
     ASSERT_EQ(items.size(), static_cast<size_t>(doc.TaskPools().GetSize()));
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ChoiceTreeItem& i) { return i.Selected; }), 1);
-    for (const ChoiceTreeItem& i : items)
-        if (i.Selected) EXPECT_EQ(i.Element, first->TaskPool);
+    for (const ChoiceTreeItem& i : items) {
+        if (i.Selected) {
+            EXPECT_EQ(i.Element, first->TaskPool);
+        }
+    }
     ASSERT_TRUE(part.FillChoiceTree(kPlace, first, items));
     ASSERT_EQ(items.size(), static_cast<size_t>(doc.GetPlaceArray().GetSize()));
     EXPECT_EQ(items[0].Depth, 0);
