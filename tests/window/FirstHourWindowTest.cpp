@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <fstream>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "model/core/Time.h"
 #include "model/core/Types.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 
@@ -549,6 +551,23 @@ TEST_F(FirstHour, ASavedEditComesBackAfterTheWindowIsClosedAndTheFileOpened) {
 
 // On a wide and on a small screen every element of the status bar lies on
 // the screen, inside the bar, clear of the others.
+// The status bar's edit box right of a caption ("Count", "Code"); fails
+// the test when none is.
+std::optional<WindowInfo> EditRightOf(Program& lumora, const std::wstring& label) {
+    const std::vector<WindowInfo> windows = lumora.Windows();
+    const WindowInfo* caption = nullptr;
+    for (const WindowInfo& w : windows)
+        if (w.cls == "wxStaticText" && w.label == label) caption = &w;
+    const WindowInfo* nearest = nullptr;
+    for (const WindowInfo& w : windows)
+        if (caption && w.cls == "wxTextCtrl" && w.rect.x > caption->rect.x &&
+            std::abs(w.rect.Centre().y - caption->rect.Centre().y) < 10 && (!nearest || w.rect.x < nearest->rect.x))
+            nearest = &w;
+    EXPECT_TRUE(nearest) << ToUtf8(label);
+    if (!nearest) return std::nullopt;
+    return *nearest;
+}
+
 TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
     for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1024, 700}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
@@ -583,8 +602,9 @@ TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
     }
 }
 
-// The status bar's view controls on a wide and on a small screen: each one
-// changes the visible time as its command says.
+// The status bar's controls on a wide and on a small screen: each one does
+// what its command says (the visible time, the table's selection, the
+// project's code, name, start and status date, the user level).
 TEST(FirstHourScreens, EveryStatusBarControlActs) {
     for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1024, 700}}) {
         const std::string size = std::to_string(width);
@@ -703,19 +723,9 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         ASSERT_EQ(part.columns.size() > 13 ? part.columns[13].field : -1, 56) << "the duration column";
         for (int k = 0; k < 3; ++k) lumora.Key("shift+Down");
         lumora.Screenshot("first-hour-status-sum-" + size);
-        const std::vector<WindowInfo> windows = lumora.Windows();
         auto box = [&](const std::wstring& label) {
-            const WindowInfo* caption = nullptr;
-            for (const WindowInfo& w : windows)
-                if (w.cls == "wxStaticText" && w.label == label) caption = &w;
-            const WindowInfo* nearest = nullptr;
-            for (const WindowInfo& w : windows)
-                if (caption && w.cls == "wxTextCtrl" && w.rect.x > caption->rect.x &&
-                    std::abs(w.rect.Centre().y - caption->rect.Centre().y) < 10 &&
-                    (!nearest || w.rect.x < nearest->rect.x))
-                    nearest = &w;
-            EXPECT_TRUE(nearest) << ToUtf8(label);
-            return nearest ? TextToDouble(nearest->value) : -1.0;
+            const std::optional<WindowInfo> edit = EditRightOf(lumora, label);
+            return edit ? TextToDouble(edit->value) : -1.0;
         };
         double days = 0;
         for (const wchar_t* name : {L"Formwork A1", L"Reinforcement A1", L"Concrete A1", L"Formwork A2"})
@@ -817,6 +827,104 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         lumora.Click(button(L"Whole project"));
         lumora.Key("Escape");
         EXPECT_EQ(lumora.State().undo, undo + 1);
+
+        // The project's code and name boxes show them and take a typed
+        // text when the box is left or Enter pressed, each one step.
+        auto editRightOf = [&](const std::wstring& label) { return EditRightOf(lumora, label).value_or(WindowInfo{}); };
+        auto savedProject = [&] {
+            EXPECT_TRUE(lumora.Save());
+            saved = ReadDocument(file);
+            EXPECT_TRUE(saved);
+            return saved ? saved->GetProject(0) : nullptr;
+        };
+        CProject* project = savedProject();
+        ASSERT_TRUE(project);
+        EXPECT_EQ(editRightOf(L"Code").value, project->Code);
+        EXPECT_EQ(editRightOf(L"Name").value, project->Name);
+        undo = lumora.State().undo;
+        lumora.Click(editRightOf(L"Code").rect.Centre());
+        lumora.Key("ctrl+a");
+        lumora.Type("SITE-7");
+        lumora.Key("Tab");
+        EXPECT_EQ(lumora.State().undo, undo + 1);
+        lumora.Click(editRightOf(L"Name").rect.Centre());
+        lumora.Key("ctrl+a");
+        lumora.Type("North site");
+        lumora.Key("Return");
+        EXPECT_EQ(lumora.State().undo, undo + 2);
+        project = savedProject();
+        ASSERT_TRUE(project);
+        EXPECT_EQ(project->Code, L"SITE-7");
+        EXPECT_EQ(project->Name, L"North site");
+
+        // The project start button takes a date: the tasks move with it
+        // (a week later here), in one step.
+        auto dateButton = [&](int id) {
+            // The two buttons that show dates: the project start, then the
+            // status date.
+            std::vector<WindowInfo> dates;
+            for (const WindowInfo& w : lumora.Windows()) {
+                const std::wstring& t = w.label;
+                if (w.cls == "wxButton" && !t.empty() && std::iswdigit(t[0]) && std::count(t.begin(), t.end(), L'.') == 2)
+                    dates.push_back(w);
+            }
+            std::sort(dates.begin(), dates.end(), [](const WindowInfo& a, const WindowInfo& b) {
+                return std::pair{a.rect.y, a.rect.x} < std::pair{b.rect.y, b.rect.x};
+            });
+            EXPECT_EQ(dates.size(), 2u);
+            const size_t k = id == 33672 ? 0 : 1;
+            return k < dates.size() ? dates[k] : WindowInfo{};
+        };
+        const TimeValue statusBefore = project->StatusTime;
+        const TimeValue firstStart = TaskNamed(*saved, L"Formwork A1")->Plan.Start;
+        lumora.Click({part.grid.x + 8, top.MidY()});
+        undo = lumora.State().undo;
+        lumora.Click(dateButton(33672).rect.Centre());
+        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Project start"));
+        for (int k = 0; k < 7; ++k) lumora.Key("Right");
+        lumora.Key("Return");
+        EXPECT_EQ(lumora.State().undo, undo + 1);
+        lumora.Screenshot("first-hour-status-project-start-" + size);
+        const Bar moved = lumora.BarOf(L"Formwork A1");
+        EXPECT_EQ(moved.start, firstStart + 7 * kDay);
+        project = savedProject();
+        ASSERT_TRUE(project);
+        EXPECT_EQ(TaskNamed(*saved, L"Formwork A1")->Plan.Start, firstStart + 7 * kDay);
+        EXPECT_EQ(project->StatusTime, firstStart + 7 * kDay) << "the status date is not before the start";
+        EXPECT_EQ(ToUtf8(dateButton(33672).label).substr(0, 8), "23.12.26");
+        lumora.Click({part.grid.x + 8, top.MidY()});
+        lumora.Key("ctrl+z");
+        EXPECT_EQ(lumora.State().undo, undo);
+        EXPECT_EQ(lumora.BarOf(L"Formwork A1").start, firstStart);
+
+        // The status date button moves the status date and its line; Escape
+        // leaves no step.
+        auto redAt = [&](const Image& img, TimeValue t) {
+            const int x = static_cast<int>(std::lround(lumora.XOf(0, t))), y = lumora.RowOf(L"Formwork A2").MidY();
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Rgb p = img.At(x + dx, y);
+                if (p.r > 200 && p.g < 80 && p.b < 80) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(redAt(lumora.Screenshot("first-hour-status-status-date-before-" + size), statusBefore));
+        undo = lumora.State().undo;
+        lumora.Click(dateButton(33694).rect.Centre());
+        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Status date"));
+        lumora.Key("Right");
+        lumora.Key("Escape");
+        EXPECT_EQ(lumora.State().undo, undo);
+        lumora.Click(dateButton(33694).rect.Centre());
+        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Status date"));
+        for (int k = 0; k < 2; ++k) lumora.Key("Right");
+        lumora.Key("Return");
+        EXPECT_EQ(lumora.State().undo, undo + 1);
+        const Image statusShot = lumora.Screenshot("first-hour-status-status-date-" + size);
+        project = savedProject();
+        ASSERT_TRUE(project);
+        EXPECT_EQ(project->StatusTime, statusBefore + 2 * kDay);
+        EXPECT_TRUE(redAt(statusShot, statusBefore + 2 * kDay)) << "the status line at its new date";
+        EXPECT_FALSE(redAt(statusShot, statusBefore));
 
         // The user-level button shows the level and chooses another one.
         lumora.Click(button(L"Beginner"));

@@ -32,6 +32,8 @@ public:
 namespace Cmd {
 constexpr int ProjectCode = 33875;
 constexpr int ProjectName = 33876;
+constexpr int ProjectStart = 33672;
+constexpr int StatusDate = 33694;
 constexpr int CellValue = 33877;
 constexpr int ResetLayout = 16910;
 constexpr int StorePreviousProgress = 34126;

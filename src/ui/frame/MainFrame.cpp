@@ -11,6 +11,8 @@
 
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/UndoScope.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
@@ -19,6 +21,7 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/StatusBar.h"
+#include "views/docview/TimeDialogs.h"
 
 namespace lumora {
 
@@ -154,8 +157,13 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     SetGridFrame(this);
     // Enter in the Value box stores its text into the active table's
-    // current cell.
+    // current cell; in the code or name box it commits the box as leaving
+    // it does.
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
+        if (event.GetId() == Cmd::ProjectCode || event.GetId() == Cmd::ProjectName) {
+            OnCommand(event.GetId(), EditCode::KillFocus);
+            return;
+        }
         auto* view = dynamic_cast<IFrameView*>(m_client);
         if (event.GetId() != Cmd::CellValue || !view || PreviewShown) {
             event.Skip();
@@ -242,7 +250,16 @@ void CMainFrame::SetupRouting() {
         CVexoDoc* doc = GetActiveDocument();
         CProject* project = doc ? doc->GetProject(-1) : nullptr;
         if (!project || !m_router.EditChanged) return;
-        SetProjectField(*project, field, m_statusBar->ElementText(command));
+        const std::wstring text = m_statusBar->ElementText(command);
+        std::wstring now;
+        project->GetFieldText(field, now);
+        if (now.empty()) now = field == 13 ? project->Code : project->Name;
+        // A commit that changes the field is one undo step.
+        if (text == now) return;
+        {
+            CUndoScope step(doc, [field](CVexoDocBase& d) { d.AddCommandUndo(field == 13 ? 66 : 57645); });
+            SetProjectField(*project, field, text);
+        }
         RefreshAfterChange(0, project, Refresh::NoDateButtons);
     };
     // Project fields 13 and 14: the code and the name.
@@ -258,6 +275,72 @@ void CMainFrame::SetupRouting() {
     };
 
     m_frameCommands.On(Cmd::AppExit, [this] { Close(); });
+    // The project's start and status date, on the status bar's buttons.
+    auto editable = [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Enabled = doc && !doc->IsWriteProtected() && !PreviewShown;
+    };
+    m_frameCommands.On(Cmd::ProjectStart, [this] { ChooseProjectStart(); }, editable);
+    m_frameCommands.On(Cmd::StatusDate, [this] { ChooseStatusDate(); }, [this, editable](CCmdUI& ui) {
+        editable(ui);
+        CVexoDoc* doc = GetActiveDocument();
+        if (doc && doc->MultiProject) ui.Enabled = false;
+    });
+}
+
+bool CMainFrame::DateTarget(CVexoDoc*& doc, CProject*& project) {
+    doc = GetActiveDocument();
+    project = doc ? doc->GetProject(-1) : nullptr;
+    return project && !doc->IsWriteProtected() && !PreviewShown;
+}
+
+namespace {
+// Today's midnight.
+TimeValue Today() { return TIME::Now() / 86400 * 86400; }
+}  // namespace
+
+void CMainFrame::ChooseProjectStart() {
+    CVexoDoc* doc = nullptr;
+    CProject* project = nullptr;
+    if (!DateTarget(doc, project)) return;
+    CTask* summary = project->GetSummaryTask();
+    CCalendar* calendar = project->GetCalendar();
+    auto toWork = [calendar](TimeValue t) { return calendar ? calendar->AddWorkTime(t, 0) : t; };
+    // The dialog opens at the date the button shows: the summary's
+    // must-start, else the project's start, else today.
+    TimeValue date = summary->GetMustStart();
+    if (date < 1) date = project->GetStart();
+    if (date < 1) date = Today();
+    date = toWork(date);
+    if (!AskDate(this, LoadResString(755), date)) return;
+    {
+        // One step (the start moves every task that follows it).
+        CUndoScope step(doc, [](CVexoDocBase& d) { d.AddCommandUndo(755); });
+        summary->SetMustStart(date, false);
+        if (date > project->StatusTime) project->StatusTime = toWork(date);
+    }
+    FillDateButtons(*project);
+    doc->SetRecalcFlag();
+    RefreshAfterChange(0, nullptr, 0);
+}
+
+void CMainFrame::ChooseStatusDate() {
+    CVexoDoc* doc = nullptr;
+    CProject* project = nullptr;
+    if (!DateTarget(doc, project) || doc->MultiProject) return;
+    CCalendar* calendar = project->GetCalendar();
+    auto toWork = [calendar](TimeValue t) { return calendar ? calendar->AddWorkTime(t, 0) : t; };
+    TimeValue date = toWork(project->StatusTime >= 1 ? project->StatusTime : Today());
+    // Cancel leaves no step.
+    if (!AskDate(this, LoadResString(756), date)) return;
+    {
+        CUndoScope step(doc, [](CVexoDocBase& d) { d.AddCommandUndo(602); });
+        project->StatusTime = toWork(date);
+        FillDateButtons(*project);
+        doc->RecalcAll();
+    }
+    doc->SetRecalcFlag();
+    RefreshAfterChange(0, nullptr, 0);
 }
 
 bool CMainFrame::OnCommand(int id, int code) { return m_router.Route(id, code); }
@@ -369,6 +452,18 @@ void CMainFrame::FillDateButtons(CProject& project) {
     if (status.empty() && project.StatusTime > 0) status = TIME::Format(project.StatusTime, kPattern);
     m_statusBar->SetElementText(33672, start);
     m_statusBar->SetElementText(33694, status);
+    FillProjectBoxes(project);
+}
+
+void CMainFrame::FillProjectBoxes(CProject& project) {
+    for (const auto& [command, field] : {std::pair{Cmd::ProjectCode, 13}, std::pair{Cmd::ProjectName, 14}}) {
+        wxWindow* box = m_statusBar->FindElement(command);
+        if (!box || (m_router.EditChanged && wxWindow::FindFocus() == box)) continue;
+        std::wstring text;
+        project.GetFieldText(field, text);
+        if (text.empty()) text = field == 13 ? project.Code : project.Name;
+        m_statusBar->SetElementText(command, text);
+    }
 }
 
 void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {

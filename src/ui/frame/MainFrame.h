@@ -171,6 +171,16 @@ private:
     void SetupRouting();
     void UpdateViewTabs();
     void FillDateButtons(CProject& project);
+    // The code and name boxes show the project's code and name (a box the
+    // user is typing into keeps its text).
+    void FillProjectBoxes(CProject& project);
+    // The status bar's project start and status date: a date from the
+    // calendar, in one undo step (none for Cancel).
+    void ChooseProjectStart();
+    void ChooseStatusDate();
+    // The document and project the two date buttons work on; false when
+    // there is none or the document takes no edits.
+    bool DateTarget(CVexoDoc*& doc, CProject*& project);
     void FitStatusBar();
 
     IFrameHost& m_host;
