@@ -1,0 +1,359 @@
+#include "views/paint/RichText.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace lumora {
+
+namespace {
+
+bool IsRtf(const std::wstring& s) {
+    size_t i = 0;
+    while (i < s.size() && std::iswspace(static_cast<wint_t>(s[i]))) ++i;
+    return s.compare(i, 5, L"{\\rtf") == 0;
+}
+
+int HexDigit(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return -1;
+}
+
+struct CharState {
+    RichRun Format;
+    // The group is a destination whose text is not shown.
+    bool Skip = false;
+    // Characters to pass over after a \uN.
+    int UnicodeSkip = 1;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::wstring& s) : m_s(s) {}
+
+    RichDocument Read() {
+        m_doc.Paragraphs.emplace_back();
+        m_stack.push_back(CharState{});
+        while (m_i < m_s.size()) {
+            const wchar_t c = m_s[m_i];
+            if (c == L'{') {
+                m_stack.push_back(m_stack.back());
+                m_groupStart = true;
+                ++m_i;
+                continue;
+            }
+            if (c == L'}') {
+                EndColourEntry();
+                if (m_stack.size() > 1) m_stack.pop_back();
+                ++m_i;
+                m_groupStart = false;
+                continue;
+            }
+            if (c == L'\\') {
+                ControlWord();
+                m_groupStart = false;
+                continue;
+            }
+            m_groupStart = false;
+            ++m_i;
+            if (c == L'\r' || c == L'\n') continue;
+            if (InColourTable()) {
+                if (c == L';') EndColourEntry(true);
+                continue;
+            }
+            AddChar(c);
+        }
+        // An empty last paragraph that only a final \par made is dropped.
+        if (m_doc.Paragraphs.size() > 1 && m_doc.Paragraphs.back().Runs.empty()) m_doc.Paragraphs.pop_back();
+        return std::move(m_doc);
+    }
+
+private:
+    CharState& State() { return m_stack.back(); }
+    bool InColourTable() const { return m_colourDepth > 0 && m_stack.size() >= m_colourDepth; }
+
+    void AddChar(wchar_t c) {
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            return;
+        }
+        if (State().Skip) return;
+        RichParagraph& p = m_doc.Paragraphs.back();
+        if (p.Runs.empty() || !p.Runs.back().SameFormat(State().Format)) {
+            RichRun run = State().Format;
+            run.Text.clear();
+            p.Runs.push_back(run);
+        }
+        p.Runs.back().Text.push_back(c);
+    }
+
+    void EndColourEntry(bool force = false) {
+        if (!InColourTable()) {
+            if (m_colourDepth > 0 && m_stack.size() < m_colourDepth) m_colourDepth = 0;
+            return;
+        }
+        if (force) {
+            m_colours.push_back(m_colourSet ? (0xFF000000u | (m_r << 16) | (m_g << 8) | m_b) : 0xFF000000u);
+            m_r = m_g = m_b = 0;
+            m_colourSet = false;
+        }
+        // The group of the table closes.
+        if (!force && m_stack.size() == m_colourDepth) m_colourDepth = 0;
+    }
+
+    void ControlWord() {
+        ++m_i;  // the backslash
+        if (m_i >= m_s.size()) return;
+        const wchar_t c = m_s[m_i];
+        if (c == L'\\' || c == L'{' || c == L'}') {
+            ++m_i;
+            if (!InColourTable()) AddChar(c);
+            return;
+        }
+        if (c == L'\'') {
+            ++m_i;
+            const int h1 = m_i < m_s.size() ? HexDigit(m_s[m_i]) : -1;
+            const int h2 = m_i + 1 < m_s.size() ? HexDigit(m_s[m_i + 1]) : -1;
+            if (h1 < 0 || h2 < 0) return;
+            m_i += 2;
+            AddChar(Cp1252Char(static_cast<unsigned char>(h1 * 16 + h2)));
+            return;
+        }
+        if (c == L'~') {
+            ++m_i;
+            AddChar(L'\u00A0');
+            return;
+        }
+        if (c == L'*') {
+            ++m_i;
+            State().Skip = true;
+            return;
+        }
+        if (c == L'\r' || c == L'\n') {
+            ++m_i;
+            Paragraph();
+            return;
+        }
+        if (!std::iswalpha(static_cast<wint_t>(c))) {
+            ++m_i;  // other control symbols: \- \_ \| ...
+            return;
+        }
+        std::wstring word;
+        while (m_i < m_s.size() && std::iswalpha(static_cast<wint_t>(m_s[m_i])) && word.size() < 32) word += m_s[m_i++];
+        bool hasValue = false, negative = false;
+        long value = 0;
+        if (m_i < m_s.size() && m_s[m_i] == L'-') {
+            negative = true;
+            ++m_i;
+        }
+        while (m_i < m_s.size() && std::iswdigit(static_cast<wint_t>(m_s[m_i]))) {
+            hasValue = true;
+            if (value < 1000000) value = value * 10 + (m_s[m_i] - L'0');
+            ++m_i;
+        }
+        if (negative) value = -value;
+        if (m_i < m_s.size() && m_s[m_i] == L' ') ++m_i;
+        Apply(word, hasValue, value);
+    }
+
+    void Apply(const std::wstring& w, bool hasValue, long value) {
+        RichRun& f = State().Format;
+        const bool on = !hasValue || value != 0;
+        if (w == L"b") f.Bold = on;
+        else if (w == L"i") f.Italic = on;
+        else if (w == L"ul") f.Underline = on;
+        else if (w == L"ulnone") f.Underline = false;
+        else if (w == L"fs") f.Size = hasValue && value > 0 ? static_cast<float>(value) / 2.0f : 12.0f;
+        else if (w == L"cf") f.Color = hasValue && value > 0 && static_cast<size_t>(value) < m_colours.size()
+                                            ? m_colours[static_cast<size_t>(value)]
+                                            : 0xFF000000u;
+        else if (w == L"plain") f = RichRun{};
+        else if (w == L"par" || w == L"line") Paragraph();
+        else if (w == L"pard") m_doc.Paragraphs.back().Align = 0;
+        else if (w == L"ql") m_doc.Paragraphs.back().Align = 0;
+        else if (w == L"qc") m_doc.Paragraphs.back().Align = 1;
+        else if (w == L"qr") m_doc.Paragraphs.back().Align = 2;
+        else if (w == L"tab") AddChar(L'\t');
+        else if (w == L"uc") State().UnicodeSkip = hasValue ? static_cast<int>(std::clamp(value, 0L, 8L)) : 1;
+        else if (w == L"u" && hasValue) {
+            long code = value < 0 ? value + 65536 : value;
+            AddChar(static_cast<wchar_t>(code & 0xFFFF));
+            m_pendingSkip = State().UnicodeSkip;
+        } else if (w == L"colortbl") {
+            m_colourDepth = m_stack.size();
+            m_colours.clear();
+        } else if (InColourTable() && (w == L"red" || w == L"green" || w == L"blue")) {
+            const unsigned v = static_cast<unsigned>(std::clamp(value, 0L, 255L));
+            (w == L"red" ? m_r : w == L"green" ? m_g : m_b) = v;
+            m_colourSet = true;
+        } else if (m_groupStart && (w == L"fonttbl" || w == L"stylesheet" || w == L"info" || w == L"pict" ||
+                                    w == L"header" || w == L"footer" || w == L"object")) {
+            State().Skip = true;
+        }
+    }
+
+    void Paragraph() {
+        if (State().Skip) return;
+        RichParagraph next;
+        next.Align = m_doc.Paragraphs.back().Align;
+        m_doc.Paragraphs.push_back(std::move(next));
+    }
+
+    const std::wstring& m_s;
+    size_t m_i = 0;
+    RichDocument m_doc;
+    std::vector<CharState> m_stack;
+    std::vector<Argb> m_colours{0xFF000000u};
+    size_t m_colourDepth = 0;
+    unsigned m_r = 0, m_g = 0, m_b = 0;
+    bool m_colourSet = false;
+    bool m_groupStart = false;
+    int m_pendingSkip = 0;
+};
+
+}  // namespace
+
+wchar_t Cp1252Char(unsigned char b) {
+    static const wchar_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (b >= 0x80 && b < 0xA0) return kHigh[b - 0x80];
+    return static_cast<wchar_t>(b);
+}
+
+std::wstring RichDocument::PlainText() const {
+    std::wstring out;
+    for (size_t p = 0; p < Paragraphs.size(); ++p) {
+        if (p > 0) out += L'\n';
+        for (const RichRun& r : Paragraphs[p].Runs) out += r.Text;
+    }
+    return out;
+}
+
+RichDocument ReadRtf(const std::wstring& rtf) {
+    if (IsRtf(rtf)) return Reader(rtf).Read();
+    RichDocument doc;
+    doc.Paragraphs.emplace_back();
+    for (wchar_t c : rtf) {
+        if (c == L'\r') continue;
+        if (c == L'\n') {
+            doc.Paragraphs.emplace_back();
+            continue;
+        }
+        auto& runs = doc.Paragraphs.back().Runs;
+        if (runs.empty()) runs.emplace_back();
+        runs.back().Text += c;
+    }
+    return doc;
+}
+
+std::wstring RtfEscape(const std::wstring& plain) {
+    std::wstring out;
+    for (wchar_t c : plain) {
+        if (c == L'\\' || c == L'{' || c == L'}') {
+            out += L'\\';
+            out += c;
+        } else if (c == L'\n') {
+            out += L"\\par ";
+        } else if (c == L'\r') {
+        } else if (c < 0x80) {
+            out += c;
+        } else {
+            const int code = static_cast<int>(c) > 32767 ? static_cast<int>(c) - 65536 : static_cast<int>(c);
+            out += L"\\u" + std::to_wstring(code) + L"?";
+        }
+    }
+    return out;
+}
+
+std::wstring WriteRtf(const RichDocument& doc) {
+    std::vector<Argb> colours;
+    for (const auto& p : doc.Paragraphs)
+        for (const auto& r : p.Runs)
+            if (std::find(colours.begin(), colours.end(), r.Color) == colours.end()) colours.push_back(r.Color);
+    std::wstring out = L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;";
+    for (Argb c : colours)
+        out += L"\\red" + std::to_wstring((c >> 16) & 0xFF) + L"\\green" + std::to_wstring((c >> 8) & 0xFF) + L"\\blue" +
+               std::to_wstring(c & 0xFF) + L";";
+    out += L"}";
+    static const wchar_t* kAlign[3] = {L"\\ql", L"\\qc", L"\\qr"};
+    for (size_t p = 0; p < doc.Paragraphs.size(); ++p) {
+        const RichParagraph& para = doc.Paragraphs[p];
+        out += L"\\pard";
+        out += kAlign[std::clamp(para.Align, 0, 2)];
+        for (const RichRun& r : para.Runs) {
+            const size_t colour = static_cast<size_t>(std::find(colours.begin(), colours.end(), r.Color) - colours.begin()) + 1;
+            out += L"{\\plain\\f0\\fs" + std::to_wstring(static_cast<int>(r.Size * 2 + 0.5f)) + L"\\cf" +
+                   std::to_wstring(colour);
+            if (r.Bold) out += L"\\b";
+            if (r.Italic) out += L"\\i";
+            if (r.Underline) out += L"\\ul";
+            out += L" " + RtfEscape(r.Text) + L"}";
+        }
+        if (p + 1 < doc.Paragraphs.size()) out += L"\\par\n";
+    }
+    out += L"}";
+    return out;
+}
+
+void PaintRichText(BaseGraphics& g, const RichDocument& doc, const RectF& rect, int align, float unitsPerPoint) {
+    if (rect.Width <= 0 || rect.Height <= 0) return;
+    g.SaveState();
+    g.IntersectClip(rect);
+    StringFormat plain;
+    plain.FormatFlags = StringFormat::NoWrap | StringFormat::NoClip;
+    struct Piece {
+        std::wstring Text;
+        const RichRun* Run;
+        float Width;
+    };
+    float y = rect.Y;
+    for (const RichParagraph& para : doc.Paragraphs) {
+        const int a = align >= 0 ? align : para.Align;
+        // Words of the paragraph with their formats, then lines of words.
+        std::vector<Piece> pieces;
+        for (const RichRun& run : para.Runs) {
+            GraphicsFont font(L"Arial", std::max(1.0f, run.Size * unitsPerPoint),
+                              (run.Bold ? 1 : 0) | (run.Italic ? 2 : 0) | (run.Underline ? 4 : 0));
+            size_t i = 0;
+            while (i < run.Text.size()) {
+                size_t j = i;
+                while (j < run.Text.size() && run.Text[j] != L' ') ++j;
+                while (j < run.Text.size() && run.Text[j] == L' ') ++j;
+                std::wstring word = run.Text.substr(i, j - i);
+                for (wchar_t& c : word)
+                    if (c == L'\t') c = L' ';
+                pieces.push_back({word, &run, g.MeasureString(word, font, plain).Width});
+                i = j;
+            }
+        }
+        float lineHeight = 10.0f * unitsPerPoint * 1.2f;
+        size_t k = 0;
+        do {
+            float width = 0, height = 0;
+            size_t end = k;
+            while (end < pieces.size() && (end == k || width + pieces[end].Width <= rect.Width)) {
+                width += pieces[end].Width;
+                height = std::max(height, pieces[end].Run->Size * unitsPerPoint * 1.2f);
+                ++end;
+            }
+            if (height > 0) lineHeight = height;
+            float x = a == 1 ? rect.X + (rect.Width - width) / 2 : a == 2 ? rect.GetRight() - width : rect.X;
+            for (size_t p = k; p < end; ++p) {
+                const RichRun& run = *pieces[p].Run;
+                GraphicsFont font(L"Arial", std::max(1.0f, run.Size * unitsPerPoint),
+                                  (run.Bold ? 1 : 0) | (run.Italic ? 2 : 0) | (run.Underline ? 4 : 0));
+                g.DrawStringAt(pieces[p].Text, font, run.Color, {x, y}, plain);
+                x += pieces[p].Width;
+            }
+            y += lineHeight;
+            k = end;
+        } while (k < pieces.size() && y < rect.GetBottom());
+        if (y >= rect.GetBottom()) break;
+    }
+    g.RestoreState();
+}
+
+}  // namespace lumora
