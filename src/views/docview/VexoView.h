@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 #include "document/VexoDoc.h"
 #include "model/core/Types.h"
 #include "views/ViewHosts.h"
+#include "views/docview/PageModel.h"
+
+class wxDC;
 
 namespace lumora {
 
@@ -27,6 +31,30 @@ class CVexoViewPart;
 class CShownViewEntry;
 class CWorkWeek;
 struct CVisibleTime;
+struct PageDevice;
+struct PageComposition;
+
+// What the page drawing knows of the job: the page being drawn and the
+// pages there are.
+struct PrintInfo {
+    int CurrentPage = 1;
+    int MinPage = 1, MaxPage = 1;
+    int FromPage = 1, ToPage = 0xFFFF;
+    bool Preview = false;
+};
+
+// The job's side of printing: where the pages go. Each page is begun,
+// drawn on the sink's device and ended; Continue is asked after each page
+// (false: the user cancelled).
+class IPrintSink {
+public:
+    virtual ~IPrintSink() = default;
+    virtual bool BeginPage(int page) = 0;
+    virtual wxDC* PageDC() = 0;
+    virtual PageDevice Device() = 0;
+    virtual bool EndPage() = 0;
+    virtual bool Continue() { return true; }
+};
 
 // A view made with a document is that document's first stored view: saving
 // and the view steps of undo go through its window. A view made without one
@@ -175,6 +203,37 @@ public:
     // Rows built since the first show's; the next refresh must rebuild.
     void ForgetFreshRows() { m_rowsFresh = false; }
 
+    // --- Printing ---
+    // The number of shown parts that are printed; when none is, part 0
+    // becomes printed.
+    int EnsurePrintedPart();
+    // The first shown printed part, else 0: the part whose table pages the
+    // printed pages.
+    int GetFocusedViewPartIndex() const;
+    // The first shown part after the given one that follows it.
+    CVexoViewPart* FindDependentViewPart(CVexoViewPart* part) const;
+    int GetRightPaneWidth() const;
+    // Placeholders of the notes: 0 codes to values (the page's number and
+    // count only with print information), 1 codes to captions, 2 captions
+    // back to codes.
+    void ExpandNoteText(std::wstring& text, int mode, const PrintInfo* info);
+    // The composition of a page on the device, from the view's settings.
+    PageComposition ComposePage(const PageDevice& device);
+    // A job starts: the first row of the paging table is kept and the page
+    // count computed for the device.
+    int PreparePrinting(const PageDevice& device, PrintInfo& info);
+    // Draws page info.CurrentPage onto the device (its tile of a poster).
+    void DrawPrinterPage(wxDC& dc, const PageDevice& device, PrintInfo& info);
+    // A job ends, however it ends: the paging table's first row comes back.
+    void EndPrinting();
+    // Runs a job into the sink: pages from..to (descending when to is
+    // below from). Answers the pages printed; a cancel stops after the
+    // page that was printed.
+    std::vector<int> RunPrintJob(IPrintSink& sink, int from, int to, bool& cancelled);
+    // The print commands: the print dialog (57607) or the default printer
+    // (57608), through the desktop's printing.
+    void OnFilePrint(bool direct);
+
     // --- Members ---
     std::array<int, kMaxParts> PartTop{};
     std::array<int, kMaxParts> PartHeight{};
@@ -207,6 +266,21 @@ public:
     float PrintSplitterPos = -1.0f;
     std::array<float, 5> PrintPartEdges{};
     bool PageSetupLoaded = false;
+    bool PageLayoutReset = false;
+    bool PosterMode = false;
+    int PosterPagesAcross = 2, PosterPagesDown = 2;
+    int PageCount = -1;
+    int PageRows = -1;
+    // The focused part's page table while the view prints (see PageTable).
+    std::vector<uint32_t> PageTable;
+    int SavedFirstRow = 0;
+    int PrintCurrentPage = 0;
+    int PreviewCurrentPage = 0;
+    float LastBandStretch = 1.0f;
+    // The file a job writes; empty: the printer's.
+    std::wstring PrintOutputFile;
+    // The printer named on the command line for print direct.
+    std::wstring DirectPrinterName;
     bool ShowItemTree = false;
     int TreePaneWidth = 200;
     int HeaderBackColor = 0xFFFFFF, FooterBackColor = 0xFFFFFF;
@@ -232,6 +306,9 @@ private:
 
     CVexoDoc* m_doc = nullptr;
     std::array<CVexoViewPart*, kMaxParts> m_parts{};
+    // The bottom of a fifth printed band: kept while the view lives, not
+    // stored (the record holds five edges).
+    float m_sixthEdge = 0;
     bool m_settled = false;
     bool m_rowsFresh = false;
     std::pair<size_t, int> m_freshUndo{0, 0};

@@ -14,6 +14,7 @@
 #include "views/ViewGlobals.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
+#include "views/grid/PageTable.h"
 
 namespace lumora {
 
@@ -337,7 +338,34 @@ int CGridTable::CalcPageRows(bool compute, float f, float height) {
         }
         if (printMode != 0 && location) UpdateScrollBars();
     }
+    // A printed page ends at its last row: no row of the next page shows
+    // at its bottom.
+    if (PageLastRow >= 0 && Part && Part->GetPrintMode() != 0)
+        PageRows = std::min(PageRows, PageLastRow - std::max(0, m_layout->TopRow));
     return PageRows;
+}
+
+std::vector<uint32_t> CGridTable::BuildPageTable(float printableHeight) {
+    const float s = WindowScale;
+    const float zp = GetPartZoom();
+    const float U = GetScreenScaleFactor();
+    float band = IsElementInfoShown() && !m_layout->NoElementInfo ? U * kInfoBand * zp : 0.0f;
+    if (!ExplicitArrayFlag && Part && Part->GetSubMode() != 6 && Companion && Companion->HasBottomHeader())
+        band += zp * m_layout->HeaderHeight * s;
+    const int n = m_rows.GetSize();
+    std::vector<float> tops(static_cast<size_t>(n) + 1, 0.0f);
+    for (int i = 0; i < n; ++i) tops[static_cast<size_t>(i) + 1] = tops[static_cast<size_t>(i)] + GetRowHeight(i);
+    PageTableInput in;
+    in.RowCount = n;
+    in.RowTop = [&](int i) { return tops[static_cast<size_t>(i)]; };
+    in.RowHeight = [&](int i) { return tops[static_cast<size_t>(i) + 1] - tops[static_cast<size_t>(i)]; };
+    in.Scale = zp;
+    in.Available = printableHeight - m_layout->HeaderHeight * s * zp - band;
+    const float standard = m_layout->CurrentRowHeight() * s * zp;
+    in.RowsPerPage = standard > 0 ? std::max(0, static_cast<int>(in.Available / standard)) : 0;
+    in.SinglePage = IsLocationView();
+    if (in.SinglePage) in.RowsPerPage = n;
+    return lumora::BuildPageTable(in);
 }
 
 void CGridTable::UpdateScrollBars(int) {

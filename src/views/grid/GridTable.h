@@ -196,6 +196,13 @@ public:
     // The cell under a client point; answers the row.
     int HitTestRow(GridPoint point, int* column, int* row, bool* corner);
     int CalcPageRows(bool compute, float factor, float height);
+    // The page table of the printed table: its rows measured against a
+    // printable height (the band's, in the table's own units) with the
+    // header and the bottom bands taken off (see PageTable.h).
+    std::vector<uint32_t> BuildPageTable(float printableHeight);
+    // While a page prints: the last row it holds (-1: the rows that fit);
+    // the table and the charts beside it draw no row after it.
+    int PageLastRow = -1;
     // Lays the rows out (own heights and tops); on screen also the page rows
     // and the part's scroll bars.
     void UpdateScrollBars(int rows = -1);

@@ -1,0 +1,26 @@
+#include "platform/Printers.h"
+
+#include <cups/cups.h>
+
+#include "platform/Text.h"
+
+namespace lumora {
+
+std::vector<std::wstring> ListPrinters() {
+    std::vector<std::wstring> names;
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests(&dests);
+    for (int i = 0; i < n; ++i)
+        if (dests[i].name) names.push_back(FromUtf8(dests[i].name));
+    cupsFreeDests(n, dests);
+    return names;
+}
+
+bool IsPrinterListed(const std::wstring& name) {
+    if (name.empty()) return false;
+    for (const std::wstring& listed : ListPrinters())
+        if (listed == name) return true;
+    return false;
+}
+
+}  // namespace lumora

@@ -1,0 +1,13 @@
+// The printers the print system (CUPS) lists, by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+std::vector<std::wstring> ListPrinters();
+// The printer is one CUPS lists (compared exactly, as CUPS names are).
+bool IsPrinterListed(const std::wstring& name);
+
+}  // namespace lumora
