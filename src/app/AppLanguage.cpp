@@ -96,6 +96,15 @@ bool CVexoApp::WriteTextExport() {
     return written;
 }
 
+std::vector<int> CVexoApp::LanguageCommands() const {
+    std::vector<int> out;
+    std::error_code ec;
+    for (const CLanguageRow& row : Languages())
+        if (std::filesystem::is_directory(PathOf(m_services.Folders.ProgramFolder) / "lang" / ToUtf8(row.Code), ec))
+            out.push_back(row.Command);
+    return out;
+}
+
 bool CVexoApp::LoadLanguage(const CLanguageRow& row) {
     const std::filesystem::path folder = PathOf(Folders().ProgramFolder) / "lang" / ToUtf8(row.Code);
     const auto strings = TableFiles(folder, "strings");

@@ -33,6 +33,12 @@ public:
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->UpdatePartCommand(id, ui.Enabled, ui.Checked);
     }
+    bool HasCommand(int id) override {
+        if (IsViewCommand(id)) return true;
+        CVexoViewPart* part = GetActiveViewPart();
+        bool enabled = true, checked = false;
+        return part && part->UpdatePartCommand(id, enabled, checked);
+    }
     // An empty name: the frame names the tab itself.
     std::wstring ViewName() const override { return std::wstring(); }
     bool IsViewVisible() const override { return IsShownOnScreen(); }

@@ -159,6 +159,8 @@ public:
     // front; a missing one may be taken off the list (Yes); else it opens
     // in the main window as Open does.
     bool OpenRecentFile(int index) override;
+    std::wstring CommonDataFolder() const override { return m_strCommonFolder; }
+    std::vector<int> LanguageCommands() const override;
     // The recent-files pane: refilled whenever the list changes (the pane
     // itself belongs to the shell).
     std::function<void()> RecentFilesChanged;

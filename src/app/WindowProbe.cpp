@@ -30,6 +30,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
@@ -213,6 +214,15 @@ private:
             // them.
             if (CVexoView* view = View())
                 out << "range " << view->ViewStart << " " << view->ViewEnd << " " << view->TimeUnit << "\n";
+        } else if (what == "ribbon") {
+            // The tabs and the elements of the shown category.
+            CMainFrame* frame = Frame();
+            CVexoRibbon* ribbon = frame ? frame->Ribbon() : nullptr;
+            if (ribbon)
+                for (const CVexoRibbon::ElementInfo& e : ribbon->Elements())
+                    out << e.Kind << " " << e.Id << " " << (e.Enabled ? 1 : 0) << " " << (e.Checked ? 1 : 0) << " "
+                        << e.Rect.x << " " << e.Rect.y << " " << e.Rect.width << " " << e.Rect.height
+                        << " label=" << Quoted(e.Label) << "\n";
         } else if (what == "state") {
             CMainFrame* frame = Frame();
             CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;
@@ -222,6 +232,7 @@ private:
                 out << "readonly " << (doc->ReadOnly ? 1 : 0) << "\n";
                 out << "undo " << doc->UndoCaptions().size() << "\n";
                 out << "redo " << doc->RedoCaptions().size() << "\n";
+                out << "message " << Quoted(frame->MessageBarText()) << "\n";
             }
         } else {
             out << "unknown\n";

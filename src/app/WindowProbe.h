@@ -13,7 +13,10 @@
 //   time PART X     the time at screen x in the part's chart
 //   x PART T        the screen x of time T in the part's chart
 //   lines PART      the flowlines of the part's place diagram
-//   state           the title, the modified mark and the undo and redo steps
+//   state           the title, the modified mark, the undo and redo steps
+//                   and the message bar's text
+//   ribbon          the ribbon's tabs and the elements of its shown
+//                   category: kind, id, enabled, checked, rect, label
 //   trees           the items of every shown tree list: depth, checked,
 //                   selected, rect and text
 #pragma once

@@ -672,8 +672,40 @@ ProgramState Program::State() {
         else if (word == "undo") in >> s.undo;
         else if (word == "redo") in >> s.redo;
         else if (word == "readonly") in >> s.readOnly;
+        else if (word == "message") s.message = W(Unquote(in));
     }
     return s;
+}
+
+std::vector<RibbonElement> Program::Ribbon() {
+    std::vector<RibbonElement> out;
+    for (const std::string& line : Ask("ribbon")) {
+        std::istringstream in(line);
+        RibbonElement e;
+        in >> e.kind >> e.id >> e.enabled >> e.checked >> e.rect.x >> e.rect.y >> e.rect.w >> e.rect.h;
+        std::string word;
+        in >> std::ws;
+        if (in.peek() == 'l') {
+            std::getline(in, word, '=');
+            e.label = W(Unquote(in));
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+RibbonElement Program::RibbonTab(const std::wstring& label) {
+    for (const RibbonElement& e : Ribbon())
+        if (e.kind == "tab" && e.label == label) return e;
+    ADD_FAILURE() << "no ribbon tab " << ToUtf8(label);
+    return {};
+}
+
+RibbonElement Program::RibbonButton(int command) {
+    for (const RibbonElement& e : Ribbon())
+        if (e.kind == "button" && e.id == command) return e;
+    ADD_FAILURE() << "no ribbon button " << command;
+    return {};
 }
 
 Program::Range Program::ViewRange() {

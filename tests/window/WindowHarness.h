@@ -188,9 +188,18 @@ struct TreeItem {
 };
 
 struct ProgramState {
-    std::wstring title;
+    std::wstring title, message;
     bool modified = false, readOnly = false;
     int undo = 0, redo = 0;
+};
+
+// A tab of the ribbon, or an element of its shown category.
+struct RibbonElement {
+    std::string kind;  // "tab" or "button"
+    int id = 0;        // a tab's index, a button's command
+    bool enabled = true, checked = false;
+    Rect rect;
+    std::wstring label;
 };
 
 // The program, run on a screen with folders and settings of its own (a
@@ -235,6 +244,11 @@ public:
     float XOf(int part, int64_t time);
     std::vector<FlowLine> Lines(int part);
     ProgramState State();
+    std::vector<RibbonElement> Ribbon();
+    // The ribbon tab of that label, or the button of that command in the
+    // shown category; fails the test when there is none.
+    RibbonElement RibbonTab(const std::wstring& label);
+    RibbonElement RibbonButton(int command);
     // The items of the shown tree lists, in tree order (empty when none is
     // shown).
     std::vector<TreeItem> TreeItems();

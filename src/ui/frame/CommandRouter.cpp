@@ -130,6 +130,27 @@ bool CCommandRouter::UpdateCommand(int id, CCmdUI& ui) {
     return false;
 }
 
+bool CCommandRouter::HasHandler(int id) {
+    const Hooks& h = Handlers;
+    switch (id) {
+    case Cmd::FileClose: return static_cast<bool>(h.FileClose);
+    case Cmd::FileSaveAs: return static_cast<bool>(h.FileSaveAs);
+    case Cmd::ShowSelectedView: return static_cast<bool>(h.ShowSelectedView);
+    case Cmd::ResetLayout: if (h.ResetLayout) return true; break;
+    case Cmd::GridCommand: if (h.GridCommand) return true; break;
+    default: break;
+    }
+    if (In(id, Cmd::RecentFileFirst, Cmd::RecentFileLast)) return static_cast<bool>(h.RecentFile);
+    if (In(id, 49153, 49407)) return static_cast<bool>(h.ModelDocument);
+    if (In(id, 49409, 49663) || In(id, 49665, 49919)) return static_cast<bool>(h.Transport);
+    if ((id == 49408 || id == 49664) && h.ChooseTransportFolder) return true;
+    if (id == Cmd::ChooseModelFolder && h.ChooseModelFolder) return true;
+    if (!Chain) return false;
+    for (ICommandTarget* target : Chain())
+        if (target && target->HasCommand(id)) return true;
+    return false;
+}
+
 void CCommandTable::On(int id, std::function<void()> run, std::function<void(CCmdUI&)> update) {
     m_entries.push_back({id, id, run ? std::function<void(int)>([run](int) { run(); }) : nullptr,
                          update ? std::function<void(int, CCmdUI&)>([update](int, CCmdUI& ui) { update(ui); })
@@ -147,6 +168,12 @@ bool CCommandTable::OnCommand(int id) {
             e.Run(id);
             return true;
         }
+    return false;
+}
+
+bool CCommandTable::HasCommand(int id) {
+    for (const Entry& e : m_entries)
+        if (id >= e.First && id <= e.Last && e.Run) return true;
     return false;
 }
 

@@ -26,6 +26,8 @@ public:
     // Fills the command's state; false when the target has no update
     // handler for it.
     virtual bool OnUpdateCommand(int /*id*/, CCmdUI& /*ui*/) { return false; }
+    // Whether the target carries the command out (without running it).
+    virtual bool HasCommand(int /*id*/) { return false; }
 };
 
 // Command ids that the routing names.
@@ -119,6 +121,9 @@ public:
     // The update state of a command from the first target with an update
     // handler for it; false when none has one.
     bool UpdateCommand(int id, CCmdUI& ui);
+    // Whether a pre-handling branch or a target of the chain carries the
+    // command out.
+    bool HasHandler(int id);
 
 private:
     State Now() const { return CurrentState ? CurrentState() : State{}; }
@@ -132,6 +137,7 @@ public:
                  std::function<void(int id, CCmdUI&)> update = nullptr);
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI& ui) override;
+    bool HasCommand(int id) override;
 
 private:
     struct Entry {

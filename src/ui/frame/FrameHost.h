@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumora {
 
@@ -38,6 +39,10 @@ public:
     // A recent-file command: the entry of the recent-file list at `index`
     // (0 first); false when there was nothing to open it into.
     virtual bool OpenRecentFile(int /*index*/) { return false; }
+    // The common data folder (with a trailing slash); empty for none.
+    virtual std::wstring CommonDataFolder() const { return {}; }
+    // The commands of the interface languages whose resources are installed.
+    virtual std::vector<int> LanguageCommands() const { return {}; }
 };
 
 }  // namespace lumora

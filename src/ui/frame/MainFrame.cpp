@@ -1,5 +1,8 @@
 #include "ui/frame/MainFrame.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <wx/accel.h>
 #include <wx/dcscreen.h>
 #include <wx/panel.h>
@@ -21,6 +24,10 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/StatusBar.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include "document/RecentFileList.h"
+#include "model/options/VexoData.h"
+#include "model/core/TextUtil.h"
 #include "views/docview/TimeDialogs.h"
 
 namespace lumora {
@@ -74,6 +81,15 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     m_aui.SetManagedWindow(this);
     m_host.AddMainFrame(this);
     SetTitle(Wx(FrameTitle()));
+    m_ribbon = new CVexoRibbon(this, wxID_ANY);
+    m_ribbon->m_pFrame = this;
+    m_ribbon->Command = [this](int id) { OnCommand(id, 0); };
+    m_ribbon->State = [this](int id) { return CommandState(id); };
+    m_ribbon->UndoList = [this](bool redo) {
+        CVexoDoc* doc = GetActiveDocument();
+        return doc ? (redo ? doc->RedoCaptions() : doc->UndoCaptions()) : std::vector<std::wstring>();
+    };
+    m_ribbon->UndoSteps = [this](bool redo, int steps) { UndoSteps(redo, steps); };
     m_host.SetSplashStatus(L"Creating statusbar...");
     m_statusBar = new CVexoStatusBar(this, m_host.UserLevelName());
 
@@ -104,30 +120,27 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     area->SetSizer(column);
     LayoutTabRow();
 
-    m_aui.AddPane(m_statusBar, wxAuiPaneInfo()
-                                   .Name("status")
+    // The bars around the client area stay where they are.
+    auto fixed = [](const char* name, int layer) {
+        return wxAuiPaneInfo()
+            .Name(name)
+            .Layer(layer)
+            .CaptionVisible(false)
+            .PaneBorder(false)
+            .Gripper(false)
+            .CloseButton(false)
+            .Floatable(false)
+            .Movable(false);
+    };
+    m_aui.AddPane(m_statusBar, fixed("status", 3)
                                    .Bottom()
-                                   .Layer(3)
-                                   .CaptionVisible(false)
-                                   .PaneBorder(false)
-                                   .Gripper(false)
-                                   .CloseButton(false)
-                                   .Floatable(false)
-                                   .Movable(false)
                                    .Resizable(false)
                                    .MinSize(wxSize(kStatusMinWidth, m_statusBar->HeightFor(GetClientSize().x)))
                                    .BestSize(wxSize(GetClientSize().x, m_statusBar->HeightFor(GetClientSize().x))));
-    m_aui.AddPane(m_messageBar, wxAuiPaneInfo()
-                                    .Name("caption")
-                                    .Top()
-                                    .Layer(1)
-                                    .CaptionVisible(false)
-                                    .PaneBorder(false)
-                                    .Gripper(false)
-                                    .CloseButton(false)
-                                    .Floatable(false)
-                                    .Movable(false));
+    m_aui.AddPane(m_messageBar, fixed("caption", 1).Top());
+    m_aui.AddPane(m_ribbon, fixed("ribbon", 2).Top().Resizable(false));
     m_aui.AddPane(area, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    BuildRibbon(true);
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
 
@@ -138,10 +151,9 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
     // Undo, redo and save go through the routing (the client view, the
     // document).
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'Z', Cmd::EditUndo},
-                                 {wxACCEL_CTRL, 'Y', Cmd::EditRedo},
-                                 {wxACCEL_CTRL, 'S', Cmd::FileSave}};
-    SetAcceleratorTable(wxAcceleratorTable(3, keys));
+    std::vector<wxAcceleratorEntry> keys;
+    for (const KeyCommand& k : KeyCommands()) keys.emplace_back(k.Flags, k.Key, k.Command);
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     Bind(wxEVT_BUTTON, &CMainFrame::OnButtonCommand, this);
     Bind(wxEVT_TEXT, &CMainFrame::OnTextCommand, this);
     // The zoom slider (and its buttons) set the active view's span.
@@ -674,8 +686,10 @@ void CMainFrame::OnFrameMessage(wxThreadEvent& event) {
         if (doc) doc->SetRecalcFlag(true);
         RefreshAfterChange(0, nullptr, 0);
         break;
-    case FrameMsg::RefillProjectTree:
     case FrameMsg::RebuildRibbon:
+        BuildRibbon(false);
+        break;
+    case FrameMsg::RefillProjectTree:
     case FrameMsg::DescribeCell:
     case FrameMsg::RescanMultiProject:
     case FrameMsg::ReloadModels:
@@ -687,6 +701,114 @@ void CMainFrame::OnFrameMessage(wxThreadEvent& event) {
         break;
     }
     (void)payload;
+}
+
+// --- Ribbon ---
+
+const std::vector<CMainFrame::KeyCommand>& CMainFrame::KeyCommands() {
+    // Alt (the key tips) is the ribbon's own.
+    static const std::vector<KeyCommand> keys = {
+        {wxACCEL_CTRL, 'N', Cmd::FileNew},          {wxACCEL_CTRL, 'O', Cmd::FileOpen},
+        {wxACCEL_CTRL, 'S', Cmd::FileSave},         {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', Cmd::FileSaveAs},
+        {wxACCEL_CTRL, 'W', Cmd::FileClose},        {wxACCEL_CTRL, 'Z', Cmd::EditUndo},
+        {wxACCEL_CTRL, 'Y', Cmd::EditRedo},         {wxACCEL_NORMAL, WXK_F1, 57670}};
+    return keys;
+}
+
+void CMainFrame::ResetRibbonElementPointers() {
+    // The ribbon keeps its elements itself; nothing here outlives a build.
+}
+
+RibbonInputs CMainFrame::CollectRibbonInputs() {
+    RibbonInputs in;
+    in.IsVisible = [this](const std::wstring& key) { return m_host.IsUserLevelVisible(key); };
+    CVexoData& options = Options();
+    IProfile& profile = m_host.Profile();
+    in.EnableXmlUpdate = profile.GetInt(L"EnableXMLUpdate", 0) != 0;
+    in.ProblemReport = profile.GetInt(L"ProblemReport", 0) != 0;
+    in.ShowHighlightDialog = profile.GetInt(L"ShowHighlightDialogOnRibbon", 0) != 0;
+    namespace fs = std::filesystem;
+    auto list = [](const std::wstring& folder, auto matches) {
+        std::vector<std::wstring> names;
+        std::error_code ec;
+        if (folder.empty()) return names;
+        // In the order the folder lists them.
+        for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+            const std::wstring name = it->path().filename().wstring();
+            if (it->is_regular_file(ec) && matches(it->path().extension().wstring())) names.push_back(name);
+        }
+        return names;
+    };
+    in.Models = list(options.ModelDir.empty() ? std::wstring() : options.GetModelDir(), [](const std::wstring& ext) {
+        return ext.size() == 4 && (ext.compare(0, 3, L".vx") == 0 || ext.compare(0, 3, L".VX") == 0);
+    });
+    in.Templates = list(options.TransportDir.empty() ? std::wstring() : options.GetTransportDir(),
+                        [](const std::wstring& ext) { return ext == L".ptr" || ext == L".PTR"; });
+    const std::wstring data = m_host.CommonDataFolder();
+    if (!data.empty()) {
+        std::wifstream help(fs::path(data) / "Help.txt");
+        for (std::wstring line; std::getline(help, line);) in.HelpLines.push_back(line);
+    }
+    in.RecentFiles = CRecentFileList::Instance().Entries();
+    in.Languages = m_host.LanguageCommands();
+    in.UserLevelCount = options.UserLevelNames.empty() ? 0 : static_cast<int>(CSortStringArray(options.UserLevelNames).size());
+    return in;
+}
+
+void CMainFrame::BuildRibbon(bool resetQuickAccess) {
+    if (!m_ribbon) return;
+    const bool splash = resetQuickAccess;
+    ResetRibbonElementPointers();
+    if (splash) m_host.SetSplashStatus(L"Creating ribbon home category...");
+    RibbonLayout layout = BuildRibbonLayout(CollectRibbonInputs());
+    m_ribbon->Build(layout, QuickAccessCommands(resetQuickAccess, m_ribbon->QuickAccess()));
+    m_ribbon->SaveImageStrips(m_host.CommonDataFolder());
+    FitRibbon();
+}
+
+void CMainFrame::FitRibbon() {
+    if (!m_ribbon) return;
+    wxAuiPaneInfo& pane = m_aui.GetPane(m_ribbon);
+    if (!pane.IsOk()) return;
+    const wxSize best = m_ribbon->GetBestSize();
+    pane.MinSize(wxSize(-1, best.y)).BestSize(wxSize(GetClientSize().x, best.y));
+    m_aui.Update();
+}
+
+bool CMainFrame::HasCommandHandler(int id) { return m_router.HasHandler(id); }
+
+CCmdUI CMainFrame::CommandState(int id) {
+    CCmdUI ui;
+    if (m_router.UpdateCommand(id, ui)) return ui;
+    if (!HasCommandHandler(id)) {
+        ui.Enabled = false;
+        return ui;
+    }
+    auto in = [id](int first, int last) { return id >= first && id <= last; };
+    // Enabled unless a print preview shows: the file and import commands and
+    // those of the visible time.
+    const bool notInPreview = in(57600, 57604) || id == 57612 || id == 57613 || in(57616, 57631) || id == 33592 ||
+                              id == 33501 || id == 33742 || id == 33744 || id == 33771 || id == 34503 || id == 33014 ||
+                              id == 33015 || id == 33259 || id == 33260 || id == 33815 || id == 33818 || id == 33819 ||
+                              id == 34709 || id == 34530 || id == 34531;
+    const bool always = id == 57665 || id == 57664 || id == 57670 || id == 34886 || id == 1998 || id == 59393 ||
+                        id == 16910 || id == 33886 || in(9800, 9899) || in(33310, 33311) || id == 33391 ||
+                        id == 34112 || id == 34325 || id == 34392 || id == 34394;
+    if (always) return ui;
+    if (notInPreview) {
+        ui.Enabled = !PreviewShown;
+        return ui;
+    }
+    CVexoDoc* doc = GetActiveDocument();
+    ui.Enabled = doc && !doc->ReadOnly && !doc->IsWriteProtected();
+    return ui;
+}
+
+void CMainFrame::UndoSteps(bool redo, int steps) {
+    for (int k = 0; k < steps; ++k) {
+        const CCmdUI ui = CommandState(redo ? Cmd::EditRedo : Cmd::EditUndo);
+        if (!ui.Enabled || !OnCommand(redo ? Cmd::EditRedo : Cmd::EditUndo, 0)) break;
+    }
 }
 
 void CMainFrame::OnActivate(wxActivateEvent& event) {

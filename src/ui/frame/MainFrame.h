@@ -23,7 +23,10 @@ class wxStaticText;
 namespace lumora {
 
 class CProject;
+class CPropertiesWnd;
 class CVexoMainTabCtrl;
+class CVexoRibbon;
+struct RibbonInputs;
 class CVexoStatusBar;
 class IFrameHost;
 class IFrameView;
@@ -101,7 +104,34 @@ public:
     // application).
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI& ui) override;
+    bool HasCommand(int id) override { return m_frameCommands.HasCommand(id); }
     CCommandRouter& Router() { return m_router; }
+    // The state a ribbon, menu or key element of a command shows: the update
+    // handler's, else the shared rule of its group; a command that nothing
+    // carries out shows disabled.
+    CCmdUI CommandState(int id);
+    // Whether the routing has a handler for the command.
+    bool HasCommandHandler(int id);
+
+    // --- Ribbon ---
+    // Builds (or rebuilds) the whole ribbon; the first build puts the
+    // quick-access strip's first commands in place, later builds keep what
+    // it holds.
+    void BuildRibbon(bool resetQuickAccess);
+    void ResetRibbonElementPointers();
+    CVexoRibbon* Ribbon() const { return m_ribbon; }
+    // What the ribbon is built from: the user level, the folders' files, the
+    // help list, the installed languages.
+    RibbonInputs CollectRibbonInputs();
+    // The key table: each chord and the command it sends.
+    struct KeyCommand {
+        int Flags;
+        int Key;
+        int Command;
+    };
+    static const std::vector<KeyCommand>& KeyCommands();
+    // Undoes (redoes) several steps at once, as the undo button's list.
+    void UndoSteps(bool redo, int steps);
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Views ---
@@ -190,6 +220,9 @@ private:
     wxWindow* m_client = nullptr;
     CVexoMainTabCtrl* m_tabRow = nullptr;
     CVexoStatusBar* m_statusBar = nullptr;
+    CVexoRibbon* m_ribbon = nullptr;
+    // The ribbon's pane height while it shows its panels and its tabs only.
+    void FitRibbon();
     wxStaticText* m_messageBar = nullptr;
     std::wstring m_messageText;
     CCommandRouter m_router;

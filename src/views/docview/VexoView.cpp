@@ -863,6 +863,14 @@ bool CVexoView::RunViewCommand(int id) {
     }
 }
 
+bool CVexoView::IsViewCommand(int id) {
+    switch (id) {
+        case 33259: case 33260: case 33015: case 34709: case 33815: case 33818: case 33819: case kCmdUndo:
+        case kCmdRedo: return true;
+        default: return false;
+    }
+}
+
 bool CVexoView::UpdateViewCommand(int id, bool& enabled) {
     if (id != kCmdUndo && id != kCmdRedo) return false;
     const CVexoGrid* grid = GetCommandTarget();

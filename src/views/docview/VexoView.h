@@ -181,6 +181,8 @@ public:
     static void SetDateQuestion(DateQuestion question);
     // The view's commands (span, dates, undo and redo); false for others.
     bool RunViewCommand(int id);
+    // Whether the command is one of the view's.
+    static bool IsViewCommand(int id);
     // Whether a view command is enabled; false for commands not the view's.
     bool UpdateViewCommand(int id, bool& enabled);
     // Undo (redo): an open in-place edit box takes it for its own text;

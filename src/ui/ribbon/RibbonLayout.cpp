@@ -1,0 +1,563 @@
+#include "ui/ribbon/RibbonLayout.h"
+
+#include <algorithm>
+
+#include "model/options/VexoData.h"
+#include "platform/Resources.h"
+
+namespace lumora {
+
+namespace {
+
+using Kind = RibbonItem::Kind;
+
+RibbonItem Button(int id, std::wstring label, int small = -1, int large = -1) {
+    RibbonItem item;
+    item.Id = id;
+    item.Label = std::move(label);
+    item.Small = small;
+    item.Large = large;
+    return item;
+}
+
+RibbonItem Check(int id, std::wstring label) {
+    RibbonItem item = Button(id, std::move(label));
+    item.Type = Kind::Check;
+    return item;
+}
+
+RibbonItem Combo(int id, std::wstring label, std::vector<std::wstring> choices, int selected = -1) {
+    RibbonItem item = Button(id, std::move(label));
+    item.Type = Kind::Combo;
+    item.Choices = std::move(choices);
+    item.Selected = selected;
+    return item;
+}
+
+RibbonItem Sep() {
+    RibbonItem item;
+    item.Type = Kind::Separator;
+    return item;
+}
+
+RibbonItem LabelItem(std::wstring text) {
+    RibbonItem item;
+    item.Type = Kind::Label;
+    item.Label = std::move(text);
+    return item;
+}
+
+RibbonItem WithMenu(RibbonItem item, std::vector<RibbonItem> menu) {
+    item.Menu = std::move(menu);
+    return item;
+}
+
+// The text after the first line break of a string, when it has one.
+std::wstring SecondLine(int id, const wchar_t* english) {
+    std::wstring text = RibbonText(id, english);
+    size_t at = text.find(L'\n');
+    if (at == std::wstring::npos) return text;
+    std::wstring rest = text.substr(at + 1);
+    while (!rest.empty() && rest.front() == L'\n') rest.erase(0, 1);
+    at = rest.find(L'\n');
+    return at == std::wstring::npos ? rest : rest.substr(0, at);
+}
+
+std::wstring NoAmpersand(std::wstring text) {
+    text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
+    return text;
+}
+
+#define S(id, text) RibbonText(id, L##text)
+
+// --- Application menu ---
+
+void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
+    auto descr = [](int id, std::wstring label, int image) { return Button(id, std::move(label), image, image); };
+    std::vector<RibbonItem>& m = out.AppMenu;
+    m.push_back(WithMenu(Button(34964, S(34964, "Mirvo"), -1, 16),
+                         {descr(34965, S(34965, "Load from Mirvo"), 1), descr(34966, S(34966, "Export to Mirvo"), 2),
+                          descr(34967, S(34967, "Synchronise with Mirvo"), 2)}));
+    std::vector<RibbonItem> models{descr(49152, S(747, "Choose model folder") + L"...", 1), Sep()};
+    for (size_t k = 0; k < in.Models.size(); ++k) models.push_back(descr(49153 + static_cast<int>(k), in.Models[k], 0));
+    m.push_back(WithMenu(Button(57600, S(1262, "New"), 0, 0), std::move(models)));
+    std::vector<RibbonItem> open;
+    for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{
+             {34025, L"Karvo Stovra"}, {57601, L"Karvo Lumora/Orsella Project"}, {33744, L"Brinta"},
+             {33817, L"iCalendar"}, {32965, L"MS Project XML"}, {34006, L"Karvo Lumora XML"},
+             {34034, L"Quantity XML"}, {33985, L"MS Project MPD"}})
+        open.push_back(descr(id, text, 1));
+    open.push_back(descr(34691, SecondLine(34691, L"Import\nProcurement data"), 1));
+    open.push_back(descr(34936, SecondLine(34936, L"Procurement\nRead procurement data"), 1));
+    m.push_back(WithMenu(Button(57601, S(1263, "Open"), 1, 1), std::move(open)));
+    std::vector<RibbonItem> update;
+    if (in.EnableXmlUpdate) {
+        update.push_back(descr(34009, L"Karvo Lumora XML", 1));
+        update.push_back(descr(34251, L"MS Project XML", 1));
+    }
+    update.push_back(descr(34692, SecondLine(34692, L"Update\nProcurement data"), 1));
+    m.push_back(WithMenu(Button(33771, S(603, "Append"), 1, 1), std::move(update)));
+    m.push_back(Button(57603, S(1264, "Save"), 2, 2));
+    std::vector<RibbonItem> saveAs;
+    for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{
+             {34026, L"Qumo"}, {57604, L"Karvo Lumora"}, {32964, L"MS Project XML"}, {34005, L"Karvo Lumora XML"}})
+        saveAs.push_back(descr(id, text, 2));
+    saveAs.push_back(descr(34937, SecondLine(34936, L"Procurement\nWrite procurement data"), 2));
+    saveAs.push_back(descr(33816, L"iCalendar", 2));
+    m.push_back(WithMenu(Button(57604, S(1265, "Save As"), 3, 3), std::move(saveAs)));
+    const bool showImport = in.IsVisible(L"ShowImportOnMainMenu");
+    const bool showExport = in.IsVisible(L"ShowExportOnMainMenu");
+    if (showImport) {
+        std::vector<RibbonItem> list{Button(34503, L"ASCII", -1, 17), Sep(),
+                                     descr(49408, S(636, "Choose template folder"), 1), Sep()};
+        for (size_t k = 0; k < in.Templates.size(); ++k)
+            list.push_back(descr(49409 + static_cast<int>(k), in.Templates[k], 0));
+        m.push_back(WithMenu(Button(33592, S(509, "Import"), -1, 17), std::move(list)));
+    }
+    if (showExport) {
+        std::vector<RibbonItem> list{descr(49664, S(636, "Choose template folder"), 1), Sep()};
+        for (size_t k = 0; k < in.Templates.size(); ++k)
+            list.push_back(descr(49665 + static_cast<int>(k), in.Templates[k], 0));
+        m.push_back(WithMenu(Button(33501, S(510, "Export"), -1, 18), std::move(list)));
+    }
+    m.push_back(Button(57612, S(507, "Send"), 10, 10));
+    RibbonItem print = WithMenu(Button(57607, S(1266, "Print"), 6, 6),
+                                {LabelItem(S(1267, "Preview and print the document")),
+                                 descr(57608, S(1268, "Quick Print"), 7), descr(57609, S(1269, "Print Preview"), 8),
+                                 descr(57606, S(1270, "Print Setup"), 11)});
+    print.KeyTip = L"p";
+    m.push_back(std::move(print));
+    m.push_back(Sep());
+    if (in.IsVisible(L"ShowPropertiesOnMainMenu")) m.push_back(Button(33779, S(575, "Options"), 4, 4));
+    std::vector<RibbonItem> help = HelpListItems(in.HelpLines);
+    if (!help.empty()) m.push_back(WithMenu(Button(RibbonCmd::Help, S(34472, "Help"), -1, 19), std::move(help)));
+    m.push_back(Sep());
+    m.push_back(Button(57602, S(1271, "Close"), 9, 9));
+
+    for (size_t k = 0; k < in.RecentFiles.size() && k < 16; ++k)
+        out.Recent.push_back(Button(57616 + static_cast<int>(k), in.RecentFiles[k]));
+
+    static const std::pair<int, const wchar_t*> kLanguages[] = {
+        {33310, L"Suomi"}, {33311, L"English"}, {33391, L"Svenska"}, {34112, L"Deutsch"},
+        {34325, L"Русский"}, {34392, L"Norsk"}, {34394, L"Dansk"}};
+    for (auto [id, name] : kLanguages)
+        if (std::find(in.Languages.begin(), in.Languages.end(), id) != in.Languages.end())
+            out.AppBottom.push_back(Button(id, name));
+    out.AppBottom.push_back(Button(57664, S(818, "About"), 14, 14));
+    out.AppBottom.push_back(Button(57665, S(1273, "Exit"), 15, 15));
+}
+
+// --- Home and Format ---
+
+RibbonCategory Home(const RibbonInputs& in) {
+    RibbonCategory c{L"Home", S(1274, "Home"), L"h", {}, 0};
+    // Images appended after the base strip (25 images): 606/607 at 25, 26,
+    // then 571's four at 27..30, then the 145 row from B = 31, then 654's
+    // three; the icon buttons' strips follow them.
+    const int base = 25;
+    const int B = base + 6;
+    int next = B;
+    const int icons = B + 6 + 3;  // 600/527 icons: icons + i
+    const int undoIcon = icons + 5;
+    if (in.IsVisible(L"ShowClipboardPanelInRibbonHome")) {
+        RibbonPanel p{L"ShowClipboardPanelInRibbonHome", S(1275, "Clipboard"), L"", {}};
+        p.Items.push_back(Button(57637, S(1276, "Paste"), icons + 0, icons + 0));
+        p.Items.push_back(Sep());
+        p.Items.push_back(Button(57635, S(1277, "Cut"), icons + 4, icons + 4));
+        p.Items.push_back(Button(57634, S(1278, "Copy"), icons + 1, icons + 1));
+        if (in.IsVisible(L"ShowFormatPaintersInRibbonHome")) {
+            p.Items.push_back(Button(33782, S(631, "Format Painter"), icons + 2, icons + 2));
+            p.Items.push_back(Button(34578, SecondLine(34578, L"Painter\nAssignment Painter"), icons + 2, icons + 2));
+        }
+        p.Items.push_back(Sep());
+        RibbonItem undo = Button(RibbonCmd::Undo, S(459, "Undo"), undoIcon, undoIcon);
+        undo.Hybrid = true;
+        RibbonItem redo = Button(RibbonCmd::Redo, S(460, "Redo"), undoIcon + 1, undoIcon + 1);
+        redo.Hybrid = true;
+        p.Items.push_back(std::move(undo));
+        p.Items.push_back(std::move(redo));
+        c.Panels.push_back(std::move(p));
+    }
+    if (in.IsVisible(L"ShowHierarchyPanelInRibbonHome"))
+        c.Panels.push_back({L"ShowHierarchyPanelInRibbonHome", S(63, "Hierarchy"), L"",
+                            {Button(34684, SecondLine(63, L"Hierarchy\nOutline"), 14), Button(32797, S(475, "Indent"), 18),
+                             Button(32798, S(476, "Outdent"), 19)}});
+    if (in.IsVisible(L"ShowColumnPanelInRibbonHome")) {
+        RibbonPanel p{L"ShowColumnPanelInRibbonHome", S(536, "Columns"), L"", {}};
+        p.Items = {LabelItem(S(539, "Width")), Button(33735, S(540, "Wider"), 1), Button(33736, S(541, "Narrower"), 2),
+                   Sep(), LabelItem(S(536, "Columns")), Button(32783, S(544, "Insert"), 5),
+                   Button(32784, S(827, "Remove"), 6), Sep(), LabelItem(S(548, "Freeze"))};
+        p.Items.push_back(Button(33737, S(536, "Freeze"), next++));
+        p.Items.push_back(Button(33739, S(549, "Unfreeze"), next++));
+        p.Items.push_back(Sep());
+        p.Items.push_back(LabelItem(S(538, "Text")));
+        p.Items.push_back(Button(33097, S(545, "Larger"), 9));
+        p.Items.push_back(Button(33098, S(546, "Smaller"), 10));
+        c.Panels.push_back(std::move(p));
+    }
+    if (in.IsVisible(L"ShowRowPanelInRibbonHome")) {
+        RibbonPanel p{L"ShowRowPanelInRibbonHome", S(537, "Rows"), L"", {}};
+        p.Items = {LabelItem(S(539, "Height")), Button(33646, S(542, "Taller"), 3), Button(33647, S(543, "Lower"), 4),
+                   Sep(), LabelItem(S(547, "Elements")), Button(33806, S(544, "Insert"), 7),
+                   Button(33812, S(484, "Delete"), 8), LabelItem(S(854, "Row height"))};
+        p.Items.push_back(Button(34045, S(545, "Larger"), next++));
+        p.Items.push_back(Button(34046, S(546, "Smaller"), next++));
+        c.Panels.push_back(std::move(p));
+    }
+    if (in.IsVisible(L"ShowRATUPanelInRibbonHome")) {
+        RibbonPanel p{L"ShowRATUPanelInRibbonHome", L"RATU", L"", {}};
+        p.Items.push_back(Button(34228, S(34228, "RATU codes"), next++));
+        p.Items.push_back(Button(34229, S(34229, "RATU tasks"), next++));
+        c.Panels.push_back(std::move(p));
+    }
+    if (in.IsVisible(L"ShowGridPanelInRibbonHome")) {
+        RibbonPanel p{L"ShowGridPanelInRibbonHome", S(463, "Table"), L"", {}};
+        p.Items = {LabelItem(S(462, "Sort")), Button(32897, S(380, "Ascending"), 11),
+                   Button(32898, S(381, "Descending"), 12), Sep(), Button(33820, S(33820, "Filter by Cell"), 13),
+                   Button(32900, S(707, "Filter"), 14), Button(34425, S(535, "Find"), 15)};
+        p.Items.push_back(Button(34486, SecondLine(34486, L"Select\nSelect All"), next++));
+        p.Items.push_back(Button(34487, SecondLine(34487, L"Collapse\nCollapse All"), next++));
+        p.Items.push_back(Button(34488, SecondLine(34488, L"Expand\nExpand All"), next++));
+        c.Panels.push_back(std::move(p));
+    }
+    c.ImageCount = undoIcon + 2;
+    return c;
+}
+
+RibbonCategory Format(const RibbonInputs& in) {
+    RibbonCategory c{L"Format", S(34071, "Format"), L"f", {}, 20};
+    if (in.IsVisible(L"ShowTextStylePanelInRibbonFormat")) {
+        RibbonPanel p{L"ShowTextStylePanelInRibbonFormat", S(34072, "Text Style"), L"zf", {}};
+        p.Items.push_back(Combo(33800, L"", {}));
+        p.Items.push_back(Combo(33809, L"",
+                                {L"6", L"8", L"9", L"10", L"11", L"12", L"13", L"14", L"15", L"16", L"18", L"20",
+                                 L"22", L"24", L"26", L"28", L"36", L"48", L"72"},
+                                4));
+        p.Items.push_back(Button(32884, S(35, "Fill"), 0, 0));
+        p.Items.push_back(Button(32894, S(112, "Text"), 1, 1));
+        p.Items.push_back(Button(33910, S(33910, "Align"), 5));
+        p.Items.push_back(Button(33810, S(33810, "Text Colour"), 6));
+        c.Panels.push_back(std::move(p));
+    }
+    if (in.IsVisible(L"ShowBarStylePanelInRibbonFormat")) {
+        std::vector<std::wstring> transparency;
+        for (int v = 0; v <= 100; v += 10) transparency.push_back(std::to_wstring(v));
+        c.Panels.push_back({L"ShowBarStylePanelInRibbonFormat", S(34073, "Bar Style"), L"",
+                            {Button(32895, S(491, "Symbol"), 2, 2), Button(32885, S(816, "Bar Fill"), 3, 3), Sep(),
+                             Button(33848, S(814, "Front Colour"), 1), Button(33849, S(815, "Back Colour"), 1), Sep(),
+                             Combo(33879, S(34076, "Transparency"), transparency), Combo(34048, S(439, "Bar Type"), {}),
+                             Combo(34049, S(564, "Bar Kind"), {S(479, "Normal"), S(597, "Summary")}),
+                             Button(33635, S(33635, "Bar Styles"), 16)}});
+    }
+    if (in.IsVisible(L"ShowLineStylePanelInRibbonFormat")) {
+        std::vector<std::wstring> widths;
+        for (int v = 0; v <= 10; ++v) widths.push_back(std::to_wstring(v));
+        c.Panels.push_back({L"ShowLineStylePanelInRibbonFormat", S(34074, "Line Style"), L"",
+                            {Button(32883, S(438, "Line"), 4, 4), Button(33847, S(855, "Line Colour"), 3),
+                             Combo(548, S(548, "Width"), widths), Button(34074, S(34074, "Line Style"), 4, 4),
+                             Combo(34050, S(119, "Line Kind"), {}), Combo(34051, S(563, "Line End"), {}),
+                             Button(33636, S(33636, "Line Styles"), 17)}});
+    }
+    if (in.IsVisible(L"ShowHighlightPanelInRibbonFormat")) {
+        RibbonPanel p{L"ShowHighlightPanelInRibbonFormat", NoAmpersand(S(34404, "&Highlight")), L"", {}};
+        p.Items.push_back(WithMenu(Button(34505, S(34532, "Highlight")),
+                                   {Button(491, S(491, "Symbol")), Button(38, S(38, "Colour")), Button(35, S(35, "Fill"))}));
+        p.Items.push_back(Button(34411, S(34533, "Clear Highlight")));
+        if (in.ShowHighlightDialog) p.Items.push_back(Button(34932, S(34932, "Highlight Dialog")));
+        c.Panels.push_back(std::move(p));
+    }
+    return c;
+}
+
+// --- Desktop, View, Edit, Project ---
+
+RibbonCategory Desktop(const RibbonInputs& in) {
+    RibbonCategory c{L"Desktop", S(830, "Desktop"), L"d", {}, 16};
+    if (in.IsVisible(L"ShowDesktopPanelOnRibbonDesktop")) {
+        RibbonPanel p{L"ShowDesktopPanelOnRibbonDesktop", S(768, "Panes"), L"", {}};
+        p.Items.push_back(Button(33828, S(769, "Outlook Bar"), 7, 7));
+        if (in.IsVisible(L"ShowProjectPanelOnDesktop"))
+            p.Items.push_back(Button(33904, SecondLine(33904, L"Projects\nProject Tree"), 15, 14));
+        if (in.IsVisible(L"ShowProgressPanelOnDesktop")) p.Items.push_back(Button(33943, S(925, "Progress"), 13, 12));
+        if (in.IsVisible(L"ShowInformationPanelOnDesktop")) p.Items.push_back(Button(33814, S(1157, "Information"), 9, 9));
+        p.Items.push_back(WithMenu(Button(33778, S(609, "Properties"), 6, 6),
+                                   {Button(33779, S(575, "Options")), Button(33780, S(576, "Element")),
+                                    Button(33811, S(604, "Transport Export")), Button(33813, S(605, "Transport Import")),
+                                    Button(33781, S(110, "Project")), Button(33924, S(912, "Summary Task"))}));
+        p.Items.push_back(Sep());
+        p.Items.push_back(Button(16910, S(34587, "Reset Layout"), 7, 7));
+        if (in.UserLevelCount >= 2) p.Items.push_back(Button(34886, S(34886, "User Level"), 7, 7));
+        c.Panels.push_back(std::move(p));
+    }
+    if (in.IsVisible(L"ShowLayoutPanelOnRibbonDesktop"))
+        c.Panels.push_back({L"ShowLayoutPanelOnRibbonDesktop", NoAmpersand(S(39, "&Layout")), L"",
+                            {Check(1998, S(1295, "Caption Bar")), Check(59393, S(1289, "Status Bar")),
+                             Button(34534, S(607, "Full Screen")), Check(33272, S(34077, "Grid Lines")),
+                             Check(33274, S(34087, "Week Numbers")), Check(33273, S(34078, "Holidays")),
+                             Button(34529, S(856, "Layouts")), Check(34527, S(34387, "Legend"))}});
+    return c;
+}
+
+RibbonCategory View(const RibbonInputs& in) {
+    RibbonCategory c{L"View", S(594, "View"), L"v", {}, 0};
+    const int icons = 25, V = icons + 9;
+    if (in.IsVisible(L"ShowViewPanelInRibbonView"))
+        c.Panels.push_back({L"ShowViewPanelInRibbonView", NoAmpersand(S(1290, "&Views")), L"",
+                            {Button(32826, S(544, "Insert View"), icons, icons),
+                             Button(32827, S(484, "Delete View"), icons + 1, icons + 1),
+                             Button(33172, S(632, "Equal Heights"), icons + 2, icons + 2),
+                             Button(33168, S(526, "Move Left"), icons + 3, icons + 3),
+                             Button(33169, S(527, "Move Right"), icons + 4, icons + 4)}});
+    if (in.IsVisible(L"ShowElementPanelInRibbonView")) {
+        std::vector<RibbonItem> elements;
+        for (size_t k = 0; k < in.Elements.size(); ++k) elements.push_back(Button(20001 + static_cast<int>(k), in.Elements[k]));
+        c.Panels.push_back({L"ShowElementPanelInRibbonView", S(635, "Elements"), L"",
+                            {Button(33104, S(544, "Add Element"), icons + 5, icons + 5),
+                             Button(33105, S(484, "Remove Element"), icons + 6, icons + 6),
+                             Button(33109, S(524, "Element Up"), icons + 7, icons + 7),
+                             Button(33110, S(525, "Element Down"), icons + 8, icons + 8),
+                             Check(34522, S(34171, "Names")), Check(34523, S(34172, "Values")),
+                             Check(34524, S(34173, "Links")),
+                             WithMenu(Button(34525, S(34085, "Predefined"), V + 2, V + 2), std::move(elements))}});
+    }
+    if (in.IsVisible(L"ShowPeriodPanelInRibbonView"))
+        c.Panels.push_back({L"ShowPeriodPanelInRibbonView", S(555, "Period"), L"",
+                            {Button(34528, S(555, "Period")), Button(33259, S(545, "Zoom Out"), V),
+                             Button(33260, S(546, "Zoom In"), V + 1), Button(34530, S(34382, "Previous")),
+                             Button(34531, S(34383, "Next")), Check(34381, S(34381, "Today Line"))}});
+    if (in.IsVisible(L"ShowProgressPanelInRibbonView"))
+        c.Panels.push_back(
+            {L"ShowProgressPanelInRibbonView", S(925, "Progress"), L"",
+             {Check(34563, S(702, "Progress Line")), Check(34520, S(712, "Actuals")),
+              WithMenu(Button(34518, S(34405, "Progress Kind")),
+                       {Button(34450, S(34539, "Amount")), Button(34451, S(34540, "Duration")),
+                        Button(34452, S(34541, "Hours")), Button(34453, S(569, "Cost")), Button(34454, S(570, "Income"))}),
+              Check(34521, S(711, "Targets")), Check(34565, S(34564, "Forecast")), Button(33694, S(602, "Status Date")),
+              Check(34543, S(34543, "Snapshot Lines")), Check(34544, S(34544, "Snapshot Bars")),
+              Button(34569, S(34567, "New Snapshot")), Check(34545, S(34545, "Delays")),
+              Check(34546, S(34546, "Advances")), Button(34570, S(34568, "Snapshots"))}});
+    c.ImageCount = V + 4;
+    return c;
+}
+
+RibbonCategory Edit(const RibbonInputs& in) {
+    RibbonCategory c{L"Edit", S(486, "Edit"), L"e", {}, 40};
+    if (in.IsVisible(L"ShowHierarchyPanelInRibbonEdit"))
+        c.Panels.push_back(
+            {L"ShowHierarchyPanelInRibbonEdit", S(63, "Hierarchy"), L"",
+             {Button(34684, SecondLine(63, L"Hierarchy\nOutline"), 14), Button(32797, S(475, "Indent"), 18),
+              Button(32798, S(476, "Outdent"), 19), Sep(), Button(32799, S(519, "Move Up"), 20),
+              Button(32800, S(520, "Move Down"), 21), Sep(), Button(32867, S(521, "Summary"), 30, 30),
+              WithMenu(Button(33829, S(522, "Levels"), 14, 31),
+                       {Button(32868, S(793, "Level 1")), Button(32869, S(794, "Level 2")),
+                        Button(32870, S(795, "Level 3")), Button(32871, S(796, "Level 4")),
+                        Button(32872, S(797, "All Levels"))}),
+              Button(33291, S(523, "Sort Outline"), 28), Button(34514, S(34208, "Renumber"), 29),
+              Button(34601, S(34602, "Outline Codes"), 29)}});
+    if (in.IsVisible(L"ShowTaskPanelInRibbonEdit"))
+        c.Panels.push_back(
+            {L"ShowTaskPanelInRibbonEdit", S(106, "Task"), L"",
+             {WithMenu(Button(34515, S(882, "Split"), 14, 32),
+                       {Button(33902, S(34211, "Split by Places")), Button(34160, S(34212, "Split in Two")),
+                        Button(34542, S(34582, "Split by Step"))}),
+              Button(34516, S(34209, "Merge"), 31),
+              WithMenu(Button(34517, S(34210, "Task Type"), 32),
+                       {Button(33561, S(479, "Normal")), Button(33564, S(480, "Milestone")),
+                        Button(33563, S(481, "Buffer")), Button(33562, S(437, "Summary")),
+                        Button(33801, S(559, "Hammock"))}),
+              Button(33893, S(880, "Clear Constraints"), 24), Button(34384, SecondLine(34384, L"Places\nAdd Places"), 22),
+              Button(34385, SecondLine(34385, L"Pools\nAdd Pools"), 23),
+              WithMenu(Button(34695, SecondLine(34695, L"Supply\nSupplies"), 35),
+                       {Button(34634, S(34634, "Add Supply")), Button(34614, S(34614, "Remove Supply"))}),
+              Button(734, SecondLine(734, L"Week\nWeek Tasks"), 33), Button(34671, SecondLine(34671, L"Check\nCheck Tasks"), 34)}});
+    if (in.IsVisible(L"ShowLinkPanelInRibbonEdit"))
+        c.Panels.push_back({L"ShowLinkPanelInRibbonEdit", S(621, "Links"), L"",
+                            {Button(33176, S(611, "Finish to Start"), 26), Button(33175, S(613, "Start to Start"), 26),
+                             Button(33174, S(612, "Finish to Finish"), 26), Button(33754, S(614, "Chain"), 26),
+                             Button(33177, S(778, "Unlink"), 27), Button(34470, S(34475, "Unlink All"), 27)}});
+    if (in.IsVisible(L"ShowActualPanelInRibbonEdit")) {
+        RibbonPanel p{L"ShowActualPanelInRibbonEdit", S(712, "Actuals"), L"", {}};
+        for (int v = 0; v <= 100; v += 10) p.Items.push_back(Button(33594 + v / 10, std::to_wstring(v), 25));
+        p.Items.push_back(Button(33892, L"->| |", 25));
+        p.Items.push_back(Sep());
+        p.Items.push_back(Check(33894, S(34539, "Amount")));
+        p.Items.push_back(Check(33895, S(34540, "Duration")));
+        p.Items.push_back(Check(33896, S(34541, "Hours")));
+        p.Items.push_back(Check(33897, S(569, "Cost")));
+        p.Items.push_back(Check(33898, S(570, "Income")));
+        p.Items.push_back(Check(463, S(463, "By Amount")));
+        std::vector<std::wstring> choices{S(34960, "Planned"), S(34959, "Actual"), S(34764, "Remaining"),
+                                          S(602, "Status Date"), S(387, "Start"), S(42, "Finish"), S(43, "Progress")};
+        for (int n = 1; n <= 10; ++n) choices.push_back(S(34476, "Field ") + std::to_wstring(n));
+        p.Items.push_back(Combo(34961, S(923, "Set Field"), choices));
+        c.Panels.push_back(std::move(p));
+    }
+    return c;
+}
+
+RibbonCategory Project(const RibbonInputs& in) {
+    RibbonCategory c{L"Project", S(110, "Project"), L"p", {}, 32};
+    if (in.IsVisible(L"ShowInformationInRibbonProject"))
+        c.Panels.push_back({L"ShowInformationInRibbonProject", S(34092, "Information"), L"",
+                            {Button(34088, S(110, "Project"), 25, 25), Button(34091, S(71, "Forms"), 28, 28)}});
+    if (in.IsVisible(L"ShowVersionInRibbonProject"))
+        c.Panels.push_back({L"ShowVersionInRibbonProject", S(862, "Versions"), L"",
+                            {Button(13400, S(485, "Show Version"), 29, 29), Button(13500, S(484, "Delete Version"), 29, 29),
+                             Button(33880, S(544, "New Version"), 29, 29)}});
+    if (in.IsVisible(L"ShowScheduleInRibbonProject")) {
+        RibbonPanel p{L"ShowScheduleInRibbonProject", S(48, "Schedule"), L"",
+                      {Button(33672, S(905, "Project Start")), Button(33694, S(602, "Status Date")),
+                       Button(33860, S(823, "Move Project"))}};
+        if (in.IsVisible(L"ShowTaskBufferFields")) {
+            p.Items.push_back(Check(34620, S(34620, "Buffers")));
+            p.Items.push_back(Check(34635, S(34635, "Buffer Use")));
+            p.Items.push_back(Button(34676, SecondLine(34676, L"Buffers\nSize Buffers")));
+        }
+        c.Panels.push_back(std::move(p));
+    }
+    if (in.IsVisible(L"ShowCalendarInRibbonProject"))
+        c.Panels.push_back({L"ShowCalendarInRibbonProject", S(729, "Calendars"), L"",
+                            {Button(13000, S(34079, "Task Calendar"), 30), Button(34512, S(34095, "Document Calendar"), 30),
+                             Button(13100, S(34080, "Edit Calendar"), 30), Button(34081, S(34548, "New Calendar"), 30),
+                             Button(13300, S(484, "Delete Calendar"), 30), Button(34513, S(34586, "Import Calendars"), 30)}});
+    if (in.IsVisible(L"ShowResourceInRibbonProject"))
+        c.Panels.push_back({L"ShowResourceInRibbonProject", S(107, "Resources"), L"",
+                            {Check(34509, S(34218, "Lock Pools")), Check(34510, S(34219, "Lock Resources")),
+                             Check(34511, S(34220, "Lock Places")), Check(34623, S(34622, "Lock Supplies"))}});
+    if (in.IsVisible(L"ShowTargetInRibbonProject"))
+        c.Panels.push_back({L"ShowTargetInRibbonProject", S(711, "Targets"), L"",
+                            {Button(34417, S(34549, "Set Target"), 30), Button(34507, S(487, "Previous Target"), 30),
+                             Button(34508, S(488, "Next Target"), 30), Button(13600, S(485, "Show Target"), 30),
+                             Button(13800, S(484, "Delete Target"), 30), Button(13700, S(486, "Edit Target"), 30)}});
+    if (in.IsVisible(L"ShowLoadDataInRibbonProject")) {
+        std::vector<RibbonItem> load;
+        for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{
+                 {34322, L"Everything"}, {33742, L"Views"}, {34434, L"Filters"}, {34423, L"Field Settings"},
+                 {730, L"Task Pools"}, {731, L"Resource Pools"}, {733, L"Places"}, {732, L"Calendars"},
+                 {34590, L"Supply Pools"}, {34794, L"Milestones"}})
+            load.push_back(Button(id, RibbonText(id, text)));
+        load.push_back(Button(33771, S(603, "Append Project")));
+        c.Panels.push_back({L"ShowLoadDataInRibbonProject", S(34432, "Load Data"), L"",
+                            {WithMenu(Button(34506, S(34432, "Load Data"), 37), std::move(load)),
+                             Button(34675, S(34627, "Reload"), 38)}});
+    }
+    c.ImageCount = 44;
+    return c;
+}
+
+#undef S
+
+void Collect(const std::vector<RibbonItem>& items, std::vector<int>& out) {
+    for (const RibbonItem& i : items) {
+        if (i.Id >= 0 && i.Type != Kind::Separator && i.Type != Kind::Label) out.push_back(i.Id);
+        Collect(i.Menu, out);
+    }
+}
+
+const RibbonItem* Find(const std::vector<RibbonItem>& items, int id) {
+    for (const RibbonItem& i : items) {
+        if (i.Id == id && i.Type != Kind::Separator) return &i;
+        if (const RibbonItem* in = Find(i.Menu, id)) return in;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::wstring RibbonText(int id, const wchar_t* english) {
+    // In English the ribbon's own texts: the shared tables' texts of these
+    // ids name other things.
+    const std::wstring& tag = Options().LanguageTag;
+    if (tag.empty() || tag == L"[Eng]") return english;
+    std::wstring text = LoadResString(id);
+    return text.empty() ? std::wstring(english) : text;
+}
+
+bool RibbonCategory::HasVisibleElement() const {
+    for (const RibbonPanel& p : Panels)
+        for (const RibbonItem& i : p.Items)
+            if (i.Type != Kind::Separator && i.Type != Kind::Label) return true;
+    return false;
+}
+
+std::vector<RibbonItem> HelpListItems(const std::vector<std::wstring>& lines) {
+    std::vector<RibbonItem> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::wstring> parts;
+        std::wstring part;
+        for (wchar_t ch : lines[i] + L";") {
+            if (ch == L';') {
+                if (!part.empty()) parts.push_back(part);
+                part.clear();
+            } else if (ch != L'\r' && ch != L'\n') {
+                part += ch;
+            }
+        }
+        const int id = RibbonCmd::HelpFirst + static_cast<int>(i);
+        if (parts.size() == 2) {
+            out.push_back(Button(id, parts[0], 5, 5));
+        } else if (parts.size() == 1) {
+            RibbonItem header = Button(id, parts[0]);
+            header.Type = Kind::Header;
+            out.push_back(std::move(header));
+        } else {
+            out.push_back(Sep());
+        }
+    }
+    return out;
+}
+
+std::vector<int> QuickAccessCommands(bool reset, const std::vector<int>& current) {
+    if (reset) return {RibbonCmd::Save, RibbonCmd::PrintPreview, RibbonCmd::Undo};
+    return current;
+}
+
+RibbonLayout BuildRibbonLayout(const RibbonInputs& given) {
+    RibbonInputs in = given;
+    if (!in.IsVisible) in.IsVisible = [](const std::wstring&) { return true; };
+    RibbonLayout out;
+    AddAppMenu(in, out);
+    out.Categories.push_back(Home(in));
+    out.Categories.push_back(Format(in));
+    if (in.ProblemReport)
+        out.Categories[0].Panels.push_back({L"ProblemReport", L"Problem", L"", {Button(33903, L"Report", 18, 18)}});
+    out.Categories.push_back(Desktop(in));
+    out.Categories.push_back(View(in));
+    out.Categories.push_back(Edit(in));
+    out.Categories.push_back(Project(in));
+    // From the last to the first: a category without a visible element goes.
+    for (size_t k = out.Categories.size(); k-- > 0;)
+        if (!out.Categories[k].HasVisibleElement()) out.Categories.erase(out.Categories.begin() + static_cast<long>(k));
+    for (RibbonCategory& c : out.Categories) {
+        int top = c.ImageCount;
+        for (const RibbonPanel& p : c.Panels)
+            for (const RibbonItem& i : p.Items) top = std::max({top, i.Small + 1, i.Large + 1});
+        c.ImageCount = top;
+    }
+    out.TabRow = {Button(RibbonCmd::Minimize, L"^"), Button(-1, RibbonText(830, L"Desktop")),
+                  Button(-1, RibbonText(1286, L"Skin")), Button(RibbonCmd::Help, L"")};
+    out.TabRow.back().KeyTip = L"a";
+    return out;
+}
+
+std::vector<int> LayoutCommands(const RibbonLayout& layout) {
+    std::vector<int> out;
+    Collect(layout.AppMenu, out);
+    Collect(layout.Recent, out);
+    Collect(layout.AppBottom, out);
+    for (const RibbonCategory& c : layout.Categories)
+        for (const RibbonPanel& p : c.Panels) Collect(p.Items, out);
+    Collect(layout.TabRow, out);
+    return out;
+}
+
+const RibbonItem* FindLayoutItem(const RibbonLayout& layout, int id) {
+    for (const auto* list : {&layout.AppMenu, &layout.Recent, &layout.AppBottom, &layout.TabRow})
+        if (const RibbonItem* i = Find(*list, id)) return i;
+    for (const RibbonCategory& c : layout.Categories)
+        for (const RibbonPanel& p : c.Panels)
+            if (const RibbonItem* i = Find(p.Items, id)) return i;
+    return nullptr;
+}
+
+}  // namespace lumora

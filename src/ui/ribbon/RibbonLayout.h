@@ -1,0 +1,113 @@
+// What the ribbon holds, as data: the application menu, the categories with
+// their panels and elements, the tab row and the quick-access strip. The
+// frame's BuildRibbon turns this into windows; building it touches no window,
+// so the rules (panels switched by the user level, empty categories dropped,
+// menus mirroring the files on disk) are tested without a display.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+// One element of a panel, a drop-down menu or the application menu.
+struct RibbonItem {
+    enum class Kind { Button, Check, Combo, Label, Separator, Header };
+    Kind Type = Kind::Button;
+    int Id = -1;
+    std::wstring Label;
+    // Indexes into the category's small and large strips; -1 none.
+    int Small = -1, Large = -1;
+    // Undo and redo: the button and a list of the undo captions.
+    bool Hybrid = false;
+    // The key tip the Parts give (others are made from the label).
+    std::wstring KeyTip;
+    // A drop-down menu, or the application menu's list on the right.
+    std::vector<RibbonItem> Menu;
+    // Combo boxes: their items and the one selected.
+    std::vector<std::wstring> Choices;
+    int Selected = -1;
+};
+
+struct RibbonPanel {
+    std::wstring Key;  // the user-level key that switches it
+    std::wstring Label;
+    std::wstring KeyTip;
+    std::vector<RibbonItem> Items;
+};
+
+struct RibbonCategory {
+    std::wstring Name;   // "Home": names its image files
+    std::wstring Label;  // the tab's text
+    std::wstring KeyTip;
+    std::vector<RibbonPanel> Panels;
+    // How many images the category's strips hold (every index of its items
+    // is below this).
+    int ImageCount = 0;
+    bool HasVisibleElement() const;
+};
+
+// What the layout reads from outside the ribbon.
+struct RibbonInputs {
+    // The user-level gate of a panel or menu key.
+    std::function<bool(const std::wstring& key)> IsVisible;
+    bool EnableXmlUpdate = false;
+    bool ProblemReport = false;
+    bool ShowHighlightDialog = false;
+    // The file names (with extension) of the model folder's "*.vx?" and the
+    // template folder's "*.ptr", in the order the folder lists them.
+    std::vector<std::wstring> Models, Templates;
+    // The lines of "Help.txt".
+    std::vector<std::wstring> HelpLines;
+    // The recent files, newest first.
+    std::vector<std::wstring> RecentFiles;
+    // The commands of the languages whose resources are installed.
+    std::vector<int> Languages;
+    // The options' user levels and the application's element list.
+    int UserLevelCount = 0;
+    std::vector<std::wstring> Elements;
+};
+
+struct RibbonLayout {
+    // The application menu: the left column (items with their lists), the
+    // recent files on the right and the bottom row.
+    std::vector<RibbonItem> AppMenu;
+    std::vector<RibbonItem> Recent;
+    std::vector<RibbonItem> AppBottom;
+    std::vector<RibbonCategory> Categories;
+    // Right of the tabs: minimize, desktop menu, skin menu, help.
+    std::vector<RibbonItem> TabRow;
+};
+
+// The layout for the inputs, with the empty categories removed.
+RibbonLayout BuildRibbonLayout(const RibbonInputs& in);
+
+// The application menu's help list from the lines of "Help.txt": two parts
+// give a button 9800 + line, one part a header, others a separator.
+std::vector<RibbonItem> HelpListItems(const std::vector<std::wstring>& lines);
+
+// The quick-access strip: the first build's commands, else those it holds.
+std::vector<int> QuickAccessCommands(bool reset, const std::vector<int>& current);
+
+// Every command id that an item of the layout sends, menus included.
+std::vector<int> LayoutCommands(const RibbonLayout& layout);
+// The item that sends a command (first in layout order); null when none.
+const RibbonItem* FindLayoutItem(const RibbonLayout& layout, int id);
+
+// The text of a label string: the language's, else our English text.
+std::wstring RibbonText(int id, const wchar_t* english);
+
+// The command ids the ribbon names.
+namespace RibbonCmd {
+constexpr int AppButton = 33066;
+constexpr int Minimize = 33886;
+constexpr int Help = 57670;
+constexpr int Save = 57603;
+constexpr int PrintPreview = 57609;
+constexpr int Undo = 57643;
+constexpr int Redo = 57644;
+constexpr int HelpFirst = 9800;
+}  // namespace RibbonCmd
+
+}  // namespace lumora

@@ -1,0 +1,690 @@
+#include "ui/ribbon/VexoRibbon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/popupwin.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/log.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include <cwctype>
+
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+using Kind = RibbonItem::Kind;
+
+wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
+
+constexpr int kAppButtonWidth = 64;
+constexpr int kQuickSize = 22;
+constexpr int kTabButtonWidth = 26;
+constexpr int kMenuFirst = 0x7A00;
+
+// Alt pressed and let go without another key in between shows the key tips;
+// while they show, the keys go to them.
+class CAltFilter : public wxEventFilter {
+public:
+    explicit CAltFilter(CVexoRibbon& ribbon) : m_ribbon(ribbon) { wxEvtHandler::AddFilter(this); }
+    ~CAltFilter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP) return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (!window || wxGetTopLevelParent(window) != wxGetTopLevelParent(&m_ribbon)) return Event_Skip;
+        const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+        if (type == wxEVT_KEY_DOWN) {
+            if (key == WXK_ALT) {
+                m_armed = true;
+                return Event_Skip;
+            }
+            m_armed = false;
+            if (m_ribbon.KeyTipsShown() && m_ribbon.OnKeyTip(key)) return Event_Processed;
+            return Event_Skip;
+        }
+        if (key == WXK_ALT && m_armed) {
+            m_armed = false;
+            const bool show = !m_ribbon.KeyTipsShown();
+            m_ribbon.CallAfter([this, show] { m_ribbon.ShowKeyTips(show); });
+        }
+        return Event_Skip;
+    }
+
+private:
+    CVexoRibbon& m_ribbon;
+    bool m_armed = false;
+};
+
+// The application menu: the commands on the left, the list of the command
+// under the pointer (else the recent files) on the right, the language,
+// about and exit buttons below.
+class CAppMenu : public wxPopupTransientWindow {
+public:
+    CAppMenu(CVexoRibbon& ribbon, const RibbonLayout& layout) : wxPopupTransientWindow(&ribbon, wxBORDER_SIMPLE), m_ribbon(ribbon) {
+        SetName("ApplicationMenu");
+        auto* panel = new wxPanel(this, wxID_ANY);
+        panel->SetBackgroundColour(wxColour(250, 250, 250));
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        auto* left = new wxBoxSizer(wxVERTICAL);
+        m_right = new wxPanel(panel, wxID_ANY);
+        m_right->SetName("ApplicationMenuList");
+        m_right->SetMinSize(wxSize(400, -1));
+        m_rightSizer = new wxBoxSizer(wxVERTICAL);
+        m_right->SetSizer(m_rightSizer);
+        for (const RibbonItem& item : layout.AppMenu) {
+            if (item.Type == Kind::Separator) {
+                left->Add(new wxStaticLine(panel), 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
+                continue;
+            }
+            wxButton* b = MakeButton(panel, item, 180);
+            left->Add(b, 0, wxEXPAND);
+            const RibbonItem* shown = &item;
+            b->Bind(wxEVT_ENTER_WINDOW, [this, shown](wxMouseEvent& e) {
+                ShowList(shown->Menu.empty() ? nullptr : shown);
+                e.Skip();
+            });
+        }
+        m_recent = layout.Recent;
+        m_recentCaption = RibbonText(1272, L"Recent Documents");
+        ShowList(nullptr);
+        row->Add(left, 0, wxEXPAND | wxALL, 4);
+        row->Add(m_right, 1, wxEXPAND | wxALL, 4);
+        column->Add(row, 1, wxEXPAND);
+        auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+        bottom->AddStretchSpacer();
+        for (const RibbonItem& item : layout.AppBottom) bottom->Add(MakeButton(panel, item, -1), 0, wxALL, 2);
+        column->Add(bottom, 0, wxEXPAND | wxALL, 2);
+        panel->SetSizer(column);
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(panel, 1, wxEXPAND);
+        SetSizerAndFit(top);
+        SetMinSize(wxSize(620, 420));
+        SetSize(wxSize(std::max(GetSize().x, 620), std::max(GetSize().y, 420)));
+    }
+
+private:
+    wxButton* MakeButton(wxWindow* parent, const RibbonItem& item, int width) {
+        auto* b = new wxButton(parent, wxID_ANY, Wx(item.Label), wxDefaultPosition,
+                               wxSize(width, -1), wxBU_LEFT | wxBORDER_NONE);
+        b->SetName(Wx(item.Label));
+        if (item.Type == Kind::Header) {
+            b->SetBackgroundColour(wxColour(0xAD, 0xD8, 0xE6));
+            wxFont font = b->GetFont();
+            font.SetWeight(wxFONTWEIGHT_BOLD);
+            b->SetFont(font);
+        }
+        if (item.Type == Kind::Label) b->Disable();
+        const int id = item.Id;
+        if (id >= 0 && item.Type != Kind::Label) {
+            b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { Run(id); });
+            b->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
+                if (m_ribbon.State) e.Enable(m_ribbon.State(id).Enabled);
+            });
+        }
+        return b;
+    }
+
+    void ShowList(const RibbonItem* item) {
+        if (item == m_shown && m_rightSizer->GetItemCount() > 0) return;
+        m_shown = item;
+        m_right->Freeze();
+        m_rightSizer->Clear(true);
+        auto* caption = new wxStaticText(m_right, wxID_ANY, Wx(item ? item->Label : m_recentCaption));
+        wxFont bold = caption->GetFont();
+        bold.SetWeight(wxFONTWEIGHT_BOLD);
+        caption->SetFont(bold);
+        m_rightSizer->Add(caption, 0, wxALL, 4);
+        for (const RibbonItem& sub : item ? item->Menu : m_recent) {
+            if (sub.Type == Kind::Separator) {
+                m_rightSizer->Add(new wxStaticLine(m_right), 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
+                continue;
+            }
+            m_rightSizer->Add(MakeButton(m_right, sub, 390), 0, wxEXPAND);
+        }
+        m_right->Layout();
+        m_right->Thaw();
+    }
+
+    void Run(int id) {
+        CVexoRibbon& ribbon = m_ribbon;
+        Dismiss();
+        // After the popup has gone: a command may open a dialog.
+        ribbon.CallAfter([&ribbon, id] {
+            if (ribbon.Command) ribbon.Command(id);
+        });
+    }
+
+    CVexoRibbon& m_ribbon;
+    wxPanel* m_right = nullptr;
+    wxBoxSizer* m_rightSizer = nullptr;
+    const RibbonItem* m_shown = reinterpret_cast<const RibbonItem*>(1);
+    std::vector<RibbonItem> m_recent;
+    std::wstring m_recentCaption;
+};
+
+RibbonItem Entry(Kind kind, int id, std::wstring label) {
+    RibbonItem item;
+    item.Type = kind;
+    item.Id = id;
+    item.Label = std::move(label);
+    return item;
+}
+
+wxBitmap BitmapOf(int index, int size) { return wxBitmap(CVexoRibbon::DrawStripImage(index, size)); }
+
+// The first free letter of a label, else a number.
+std::wstring MakeTip(const std::wstring& label, std::vector<std::wstring>& used) {
+    auto free = [&](const std::wstring& t) { return std::find(used.begin(), used.end(), t) == used.end(); };
+    for (wchar_t ch : label) {
+        if (!std::iswalnum(ch)) continue;
+        std::wstring t(1, static_cast<wchar_t>(std::towlower(ch)));
+        if (free(t)) return used.push_back(t), t;
+    }
+    for (int n = 1;; ++n) {
+        std::wstring t = std::to_wstring(n);
+        if (free(t)) return used.push_back(t), t;
+    }
+}
+
+}  // namespace
+
+CVexoRibbon::CVexoRibbon(wxWindow* parent, int id)
+    : wxRibbonBar(parent, id, wxDefaultPosition, wxDefaultSize,
+                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS) {
+    SetName("Ribbon");
+    m_altFilter = std::make_unique<CAltFilter>(*this);
+    Bind(wxEVT_SIZE, &CVexoRibbon::OnSize, this);
+    Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
+        PlaceMarginWindows();
+        e.Skip();
+    });
+}
+
+CVexoRibbon::~CVexoRibbon() { m_altFilter.reset(); }
+
+wxImage CVexoRibbon::DrawStripImage(int index, int size) {
+    // A tile of its own colour and mark for every index, on black, which the
+    // strips take as transparent.
+    wxBitmap bmp(size, size, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        const unsigned h = static_cast<unsigned>(index + 1) * 2654435761u;
+        const wxColour fill(60 + (h >> 8) % 160, 60 + (h >> 16) % 160, 60 + (h >> 24) % 160);
+        dc.SetPen(wxPen(fill.ChangeLightness(60)));
+        dc.SetBrush(wxBrush(fill));
+        const int m = size / 8;
+        dc.DrawRoundedRectangle(m, m, size - 2 * m, size - 2 * m, size / 6);
+        dc.SetBrush(wxBrush(fill.ChangeLightness(170)));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        const int q = size / 4;
+        switch (index % 4) {
+            case 0: dc.DrawRectangle(q + 1, q + 1, size - 2 * q - 2, size - 2 * q - 2); break;
+            case 1: dc.DrawCircle(size / 2, size / 2, q); break;
+            case 2: {
+                wxPoint tri[3] = {{size / 2, q}, {size - q, size - q}, {q, size - q}};
+                dc.DrawPolygon(3, tri);
+                break;
+            }
+            default:
+                for (int k = 0; k < 3; ++k) dc.DrawRectangle(q, q + k * (size / 6) + 1, size - 2 * q, std::max(1, size / 12));
+                break;
+        }
+    }
+    wxImage image = bmp.ConvertToImage();
+    image.SetMaskColour(0, 0, 0);
+    return image;
+}
+
+void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quickAccess) {
+    ShowKeyTips(false);
+    const bool shown = ArePanelsShown();
+    m_layout = layout;
+    m_quick = quickAccess;
+    m_bars.clear();
+    m_combos.clear();
+    m_strips.clear();
+    for (wxWindow* w : m_marginWindows) w->Destroy();
+    m_marginWindows.clear();
+    m_quickButtons.clear();
+    m_tabButtons.clear();
+    m_appButton = nullptr;
+    ClearPages();
+    for (const RibbonCategory& c : m_layout.Categories) BuildPage(c);
+    BuildTabRow();
+    Realize();
+    if (!shown) HidePanels();
+    UpdateMinimizeLabel();
+    PlaceMarginWindows();
+}
+
+void CVexoRibbon::BuildPage(const RibbonCategory& category) {
+    auto* page = new wxRibbonPage(this, wxID_ANY, Wx(category.Label));
+    Strips strips{category.Name, wxImage(16 * std::max(category.ImageCount, 1), 16),
+                  wxImage(32 * std::max(category.ImageCount, 1), 32)};
+    for (int i = 0; i < category.ImageCount; ++i) {
+        strips.Small.Paste(DrawStripImage(i, 16), 16 * i, 0);
+        strips.Large.Paste(DrawStripImage(i, 32), 32 * i, 0);
+    }
+    m_strips.push_back(std::move(strips));
+    // Panels without a picture of their own take the icon strip's image 27.
+    const wxBitmap panelIcon = BitmapOf(27, 16);
+    for (const RibbonPanel& p : category.Panels) {
+        auto* panel = new wxRibbonPanel(page, wxID_ANY, Wx(p.Label), panelIcon, wxDefaultPosition, wxDefaultSize,
+                                        wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        wxRibbonButtonBar* bar = nullptr;
+        for (const RibbonItem& item : p.Items) {
+            switch (item.Type) {
+                case Kind::Separator: bar = nullptr; continue;
+                case Kind::Label:
+                case Kind::Header: continue;
+                case Kind::Combo: {
+                    auto* box = new wxBoxSizer(wxVERTICAL);
+                    wxArrayString choices;
+                    for (const std::wstring& c : item.Choices) choices.Add(Wx(c));
+                    auto* combo = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(item.Id == 33800 ? 120 : 80, -1),
+                                                 choices, item.Id == 34050 || item.Id == 34051 ? wxCB_READONLY : 0);
+                    combo->SetName(Wx(item.Label.empty() ? std::to_wstring(item.Id) : item.Label));
+                    if (item.Selected >= 0 && item.Selected < static_cast<int>(item.Choices.size()))
+                        combo->SetSelection(item.Selected);
+                    const int id = item.Id;
+                    combo->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent&) {
+                        if (Command) Command(id);
+                    });
+                    combo->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
+                        if (State) e.Enable(State(id).Enabled);
+                    });
+                    if (!item.Label.empty()) box->Add(new wxStaticText(panel, wxID_ANY, Wx(item.Label)), 0);
+                    box->Add(combo, 0);
+                    sizer->Add(box, 0, wxALL, 2);
+                    m_combos.push_back({item.Id, combo});
+                    bar = nullptr;
+                    continue;
+                }
+                default: break;
+            }
+            if (!bar) {
+                bar = new wxRibbonButtonBar(panel, wxID_ANY);
+                sizer->Add(bar, 0, wxEXPAND);
+                m_bars.push_back(bar);
+                bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CVexoRibbon::OnButton, this);
+                bar->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CVexoRibbon::OnDropDown, this);
+                bar->Bind(wxEVT_UPDATE_UI, &CVexoRibbon::OnUpdate, this);
+                bar->Bind(wxEVT_RIGHT_UP, [this, bar](wxMouseEvent& e) {
+                    if (wxRibbonButtonBarButtonBase* hovered = bar->GetHoveredItem())
+                        OnRightClick(bar->GetItemId(hovered), bar, e.GetPosition());
+                });
+            }
+            wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
+            if (item.Type == Kind::Check) kind = wxRIBBON_BUTTON_TOGGLE;
+            else if (item.Hybrid || !item.Menu.empty()) kind = wxRIBBON_BUTTON_HYBRID;
+            const int small = item.Small >= 0 ? item.Small : (item.Large >= 0 ? item.Large : 1000 + item.Id % 97);
+            const int large = item.Large >= 0 ? item.Large : small;
+            bar->AddButton(item.Id, Wx(item.Label), BitmapOf(large, 32), BitmapOf(small, 16), wxNullBitmap, wxNullBitmap,
+                           kind, Wx(item.Label));
+        }
+        panel->SetSizer(sizer);
+    }
+}
+
+void CVexoRibbon::BuildTabRow() {
+    // Left: the application button, then the quick-access strip.
+    auto* app = new wxButton(this, wxID_ANY, Wx(RibbonText(637, L"File")), wxDefaultPosition,
+                               wxSize(kAppButtonWidth, -1), wxBORDER_NONE);
+    app->SetName("ApplicationButton");
+    app->SetBackgroundColour(wxColour(31, 73, 125));
+    app->SetForegroundColour(*wxWHITE);
+    app->SetToolTip(Wx(RibbonText(638, L"Open the application menu")));
+    app->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowApplicationMenu(); });
+    m_appButton = app;
+    m_marginWindows.push_back(m_appButton);
+    for (int id : m_quick) {
+        const RibbonItem* item = FindLayoutItem(m_layout, id);
+        const int image = item ? (item->Small >= 0 ? item->Small : item->Large) : id % 97;
+        auto* b = new wxBitmapButton(this, wxID_ANY, BitmapOf(image, 16), wxDefaultPosition, wxSize(kQuickSize, kQuickSize),
+                                     wxBORDER_NONE);
+        const std::wstring label = item ? item->Label : std::to_wstring(id);
+        b->SetName(Wx(L"Quick " + label));
+        b->SetToolTip(Wx(label));
+        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+            if (Command) Command(id);
+        });
+        b->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
+            if (State) e.Enable(State(id).Enabled);
+        });
+        b->Bind(wxEVT_RIGHT_UP, [this, id, b](wxMouseEvent& e) { OnRightClick(-id, b, e.GetPosition()); });
+        m_quickButtons.push_back(b);
+        m_marginWindows.push_back(b);
+    }
+    // Right: minimize, the desktop and skin menus, help.
+    for (const RibbonItem& item : m_layout.TabRow) {
+        const bool help = item.Id == RibbonCmd::Help;
+        auto* b = new wxButton(this, wxID_ANY, help ? wxString("?") : Wx(item.Label),
+                               wxDefaultPosition, wxSize(item.Id == -1 ? -1 : kTabButtonWidth, kQuickSize), wxBORDER_NONE);
+        b->SetName(Wx(help ? std::wstring(L"Help") : item.Id == RibbonCmd::Minimize ? std::wstring(L"Minimize") : item.Label));
+        const int id = item.Id;
+        if (id == RibbonCmd::Minimize) {
+            b->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+                if (ArePanelsShown()) HidePanels();
+                else ShowPanels();
+                UpdateMinimizeLabel();
+                GetParent()->Layout();
+                if (Command) Command(RibbonCmd::Minimize);
+            });
+            b->SetToolTip(Wx(RibbonText(865, L"Minimize the ribbon")));
+        } else if (id >= 0) {
+            b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+                if (Command) Command(id);
+            });
+            b->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
+                if (State) e.Enable(State(id).Enabled);
+            });
+        } else {
+            // The desktop menu shows the frame's parts; the skin menu has no
+            // skin to offer until the looks exist.
+            const bool desktop = &item == &m_layout.TabRow[1];
+            b->Bind(wxEVT_BUTTON, [this, b, desktop](wxCommandEvent&) {
+                RibbonItem menu;
+                if (desktop)
+                    menu.Menu = {Entry(Kind::Check, 1998, RibbonText(1295, L"Caption Bar")),
+                                 Entry(Kind::Check, 59393, RibbonText(1289, L"Status Bar")),
+                                 Entry(Kind::Button, 16910, RibbonText(34587, L"Reset Layout"))};
+                else
+                    menu.Menu = {Entry(Kind::Button, 1210, RibbonText(1210, L"Default Look"))};
+                ShowItemMenu(menu, b, wxPoint(0, b->GetSize().y));
+            });
+        }
+        m_tabButtons.push_back(b);
+        m_marginWindows.push_back(b);
+    }
+    m_leftMargin = kAppButtonWidth + 6 + static_cast<int>(m_quickButtons.size()) * (kQuickSize + 2) + 6;
+    m_rightMargin = 4;
+    for (wxWindow* b : m_tabButtons) m_rightMargin += b->GetBestSize().x + 2;
+    SetTabCtrlMargins(m_leftMargin, m_rightMargin);
+}
+
+void CVexoRibbon::PlaceMarginWindows() {
+    if (!m_appButton) return;
+    const int tabHeight = m_pages.empty() ? 24 : std::max(m_pages[0].rect.height, 20);
+    const int top = m_pages.empty() ? 0 : m_pages[0].rect.y;
+    m_appButton->SetSize(2, top, kAppButtonWidth, tabHeight);
+    int x = kAppButtonWidth + 8;
+    for (wxWindow* b : m_quickButtons) {
+        b->SetSize(x, top + (tabHeight - kQuickSize) / 2, kQuickSize, kQuickSize);
+        x += kQuickSize + 2;
+    }
+    x = GetClientSize().x - m_rightMargin + 4;
+    for (wxWindow* b : m_tabButtons) {
+        const int w = b->GetBestSize().x;
+        b->SetSize(x, top + (tabHeight - kQuickSize) / 2, w, kQuickSize);
+        x += w + 2;
+    }
+    for (wxWindow* w : m_marginWindows) w->Raise();
+}
+
+void CVexoRibbon::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { PlaceMarginWindows(); });
+}
+
+void CVexoRibbon::UpdateMinimizeLabel() {
+    for (wxWindow* b : m_tabButtons)
+        if (b->GetName() == "Minimize") b->SetLabel(ArePanelsShown() ? "^" : "v");
+}
+
+void CVexoRibbon::OnButton(wxCommandEvent& event) {
+    ShowKeyTips(false);
+    if (Command) Command(event.GetId());
+}
+
+void CVexoRibbon::ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at) {
+    wxMenu menu;
+    for (const RibbonItem& sub : item.Menu) {
+        if (sub.Type == Kind::Separator) menu.AppendSeparator();
+        else if (sub.Type == Kind::Check) menu.AppendCheckItem(sub.Id, Wx(sub.Label));
+        else menu.Append(sub.Id, Wx(sub.Label));
+        if (sub.Id >= 0 && sub.Type != Kind::Separator && State) {
+            const CCmdUI ui = State(sub.Id);
+            menu.Enable(sub.Id, ui.Enabled);
+            if (sub.Type == Kind::Check) menu.Check(sub.Id, ui.Checked);
+        }
+    }
+    const int chosen = under->GetPopupMenuSelectionFromUser(menu, at);
+    if (chosen != wxID_NONE && Command) Command(chosen);
+}
+
+void CVexoRibbon::OnDropDown(wxCommandEvent& event) {
+    auto& e = static_cast<wxRibbonButtonBarEvent&>(event);
+    const int id = event.GetId();
+    const RibbonItem* item = FindLayoutItem(m_layout, id);
+    wxRibbonButtonBar* bar = e.GetBar();
+    if (!item || !bar) return;
+    const wxRect r = bar->GetItemRect(id);
+    if (id == RibbonCmd::Undo || id == RibbonCmd::Redo) {
+        // The captions, newest first: the k-th undoes (redoes) k steps.
+        const bool redo = id == RibbonCmd::Redo;
+        std::vector<std::wstring> captions = UndoList ? UndoList(redo) : std::vector<std::wstring>();
+        if (captions.empty()) return;
+        wxMenu menu;
+        for (size_t k = 0; k < captions.size() && k < 30; ++k) menu.Append(kMenuFirst + static_cast<int>(k), Wx(captions[k]));
+        const int chosen = bar->GetPopupMenuSelectionFromUser(menu, wxPoint(r.x, r.GetBottom()));
+        if (chosen >= kMenuFirst && UndoSteps) UndoSteps(redo, chosen - kMenuFirst + 1);
+        return;
+    }
+    ShowItemMenu(*item, bar, wxPoint(r.x, r.GetBottom()));
+}
+
+void CVexoRibbon::OnUpdate(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    if (!State || !FindLayoutItem(m_layout, id)) {
+        event.Skip();
+        return;
+    }
+    const CCmdUI ui = State(id);
+    event.Enable(ui.Enabled);
+    const RibbonItem* item = FindLayoutItem(m_layout, id);
+    if (item && item->Type == Kind::Check) event.Check(ui.Checked);
+}
+
+void CVexoRibbon::OnRightClick(int id, wxWindow* where, wxPoint at) {
+    // A negative id: a command of the strip, which the menu removes.
+    const bool remove = id < 0;
+    const int command = remove ? -id : id;
+    if (!remove && std::find(m_quick.begin(), m_quick.end(), command) != m_quick.end()) return;
+    wxMenu menu;
+    menu.Append(1, remove ? Wx(RibbonText(34996, L"Remove from Quick Access Toolbar"))
+                          : Wx(RibbonText(34995, L"Add to Quick Access Toolbar")));
+    if (where->GetPopupMenuSelectionFromUser(menu, at) != 1) return;
+    CallAfter([this, remove, command] {
+        if (remove) RemoveQuickAccess(command);
+        else AddQuickAccess(command);
+    });
+}
+
+void CVexoRibbon::AddQuickAccess(int id) {
+    if (std::find(m_quick.begin(), m_quick.end(), id) != m_quick.end()) return;
+    std::vector<int> quick = m_quick;
+    quick.push_back(id);
+    Build(RibbonLayout(m_layout), quick);
+}
+
+void CVexoRibbon::RemoveQuickAccess(int id) {
+    std::vector<int> quick = m_quick;
+    quick.erase(std::remove(quick.begin(), quick.end(), id), quick.end());
+    Build(RibbonLayout(m_layout), quick);
+}
+
+void CVexoRibbon::SaveImageStrips(const std::wstring& folder) const {
+    if (folder.empty()) return;
+    std::wstring dir = folder;
+    if (dir.back() != L'/') dir += L'/';
+    for (const Strips& s : m_strips) {
+        // A failed write leaves the ribbon as it is.
+        wxLogNull quiet;
+        s.Large.SaveFile(Wx(dir + s.Name + L"Big.bmp"), wxBITMAP_TYPE_BMP);
+        s.Small.SaveFile(Wx(dir + s.Name + L"Small.bmp"), wxBITMAP_TYPE_BMP);
+    }
+}
+
+void CVexoRibbon::ShowApplicationMenu() {
+    ShowKeyTips(false);
+    auto* menu = new CAppMenu(*this, m_layout);
+    const wxPoint at = m_appButton ? m_appButton->ClientToScreen(wxPoint(0, m_appButton->GetSize().y)) : ClientToScreen(wxPoint());
+    menu->Position(at, wxSize(0, 0));
+    menu->Popup();
+}
+
+wxComboBox* CVexoRibbon::FindCombo(int id) const {
+    for (const auto& [command, combo] : m_combos)
+        if (command == id) return combo;
+    return nullptr;
+}
+
+std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
+    std::vector<ElementInfo> out;
+    const wxPoint origin = GetScreenPosition();
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        wxRect r = m_pages[i].rect;
+        r.Offset(origin);
+        out.push_back({"tab", static_cast<int>(i), m_pages[i].page->GetLabel().ToStdWstring(),
+                       static_cast<int>(i) == GetActivePage(), false, r});
+    }
+    for (wxRibbonButtonBar* bar : m_bars) {
+        if (!bar->IsShownOnScreen()) continue;
+        const wxPoint at = bar->GetScreenPosition();
+        for (size_t k = 0; k < bar->GetButtonCount(); ++k) {
+            const int id = bar->GetItemId(bar->GetItem(k));
+            wxRect r = bar->GetItemRect(id);
+            r.Offset(at);
+            const RibbonItem* item = FindLayoutItem(m_layout, id);
+            CCmdUI ui;
+            if (State) ui = State(id);
+            out.push_back({"button", id, item ? item->Label : std::wstring(), ui.Enabled, ui.Checked, r});
+        }
+    }
+    return out;
+}
+
+// --- Key tips ---
+
+void CVexoRibbon::ClearTips() {
+    for (Tip& t : m_tips) t.Label->Destroy();
+    m_tips.clear();
+    m_typed.clear();
+}
+
+void CVexoRibbon::TipAt(const std::wstring& text, wxPoint screen, std::function<void()> run) {
+    wxWindow* top = wxGetTopLevelParent(this);
+    auto* label = new wxStaticText(top, wxID_ANY, Wx(text.size() == 1 ? std::wstring(1, std::towupper(text[0])) : text),
+                                   top->ScreenToClient(screen), wxDefaultSize, wxBORDER_SIMPLE);
+    label->SetName(Wx(L"KeyTip " + text));
+    label->SetBackgroundColour(wxColour(255, 255, 225));
+    label->SetForegroundColour(*wxBLACK);
+    label->Raise();
+    m_tips.push_back({label, text, std::move(run)});
+}
+
+void CVexoRibbon::ShowKeyTips(bool show) {
+    ClearTips();
+    if (!show) return;
+    std::vector<std::wstring> used{L"t", L"a"};
+    const wxPoint origin = GetScreenPosition();
+    if (m_appButton)
+        TipAt(L"t", m_appButton->GetScreenPosition() + wxPoint(kAppButtonWidth / 2, m_appButton->GetSize().y - 6),
+              [this] { ShowApplicationMenu(); });
+    for (size_t k = 0; k < m_quickButtons.size(); ++k) {
+        const std::wstring tip = std::to_wstring(k + 1);
+        used.push_back(tip);
+        const int id = m_quick[k];
+        TipAt(tip, m_quickButtons[k]->GetScreenPosition() + wxPoint(4, kQuickSize - 4), [this, id] {
+            if (Command) Command(id);
+        });
+    }
+    for (size_t i = 0; i < m_pages.size() && i < m_layout.Categories.size(); ++i) {
+        std::wstring tip = m_layout.Categories[i].KeyTip;
+        if (tip.empty() || std::find(used.begin(), used.end(), tip) != used.end())
+            tip = MakeTip(m_layout.Categories[i].Label, used);
+        else
+            used.push_back(tip);
+        const wxRect r = m_pages[i].rect;
+        TipAt(tip, origin + wxPoint(r.x + r.width / 2 - 4, r.y + r.height - 8), [this, i] {
+            SetActivePage(i);
+            if (!ArePanelsShown()) ShowPanels();
+            CallAfter([this] { ShowPageTips(); });
+        });
+    }
+    for (wxWindow* b : m_tabButtons)
+        if (b->GetName() == "Help")
+            TipAt(L"a", b->GetScreenPosition() + wxPoint(4, kQuickSize - 4), [this] {
+                if (Command) Command(RibbonCmd::Help);
+            });
+}
+
+void CVexoRibbon::ShowPageTips() {
+    ClearTips();
+    std::vector<std::wstring> used;
+    for (const RibbonPanel& p : m_layout.Categories[static_cast<size_t>(std::max(GetActivePage(), 0))].Panels)
+        if (!p.KeyTip.empty()) used.push_back(p.KeyTip);
+    for (wxRibbonButtonBar* bar : m_bars) {
+        if (!bar->IsShownOnScreen()) continue;
+        const wxPoint at = bar->GetScreenPosition();
+        for (size_t k = 0; k < bar->GetButtonCount(); ++k) {
+            const int id = bar->GetItemId(bar->GetItem(k));
+            const RibbonItem* item = FindLayoutItem(m_layout, id);
+            std::wstring tip = item && !item->KeyTip.empty() ? item->KeyTip : std::wstring();
+            if (tip.empty()) {
+                // Two letters once the single ones are gone.
+                tip = MakeTip(item ? item->Label : std::wstring(), used);
+            }
+            const wxRect r = bar->GetItemRect(id);
+            TipAt(tip, at + wxPoint(r.x + r.width / 2 - 4, r.y + r.height - 10), [this, id] {
+                if (Command) Command(id);
+            });
+        }
+    }
+}
+
+bool CVexoRibbon::OnKeyTip(int key) {
+    if (key == WXK_ESCAPE) {
+        ShowKeyTips(false);
+        return true;
+    }
+    if (key == WXK_ALT || key == WXK_SHIFT || key == WXK_CONTROL) return false;
+    if (key > 0x10FFFF || !std::iswalnum(static_cast<wint_t>(key))) {
+        ShowKeyTips(false);
+        return false;
+    }
+    m_typed += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(key)));
+    for (const Tip& t : m_tips)
+        if (t.Text == m_typed) {
+            std::function<void()> run = t.Run;
+            ClearTips();
+            CallAfter([run] { run(); });
+            return true;
+        }
+    // A tip that begins with what was typed waits for its next letter.
+    for (const Tip& t : m_tips)
+        if (t.Text.rfind(m_typed, 0) == 0) return true;
+    ShowKeyTips(false);
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,130 @@
+// The main frame's ribbon: the categories of a RibbonLayout on wxRibbonBar,
+// and what wxRibbonBar lacks, made here: the application button at the left
+// of the tab row opening the application menu, the quick-access strip beside
+// it, the tab-row buttons on the right, key tips on Alt and undo and redo
+// buttons that list the undo captions. Every element sends its command to
+// the frame and takes its state from the frame's update rules.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/ribbon/bar.h>
+
+#include "ui/frame/CommandRouter.h"
+#include "ui/ribbon/RibbonLayout.h"
+
+class wxButton;
+class wxComboBox;
+class wxEventFilter;
+class wxRibbonButtonBar;
+class wxStaticText;
+class wxWindow;
+
+namespace lumora {
+
+class CMainFrame;
+
+class CVexoRibbon : public wxRibbonBar {
+public:
+    CVexoRibbon(wxWindow* parent, int id);
+    ~CVexoRibbon() override;
+
+    // The frame the ribbon serves (not owned).
+    CMainFrame* m_pFrame = nullptr;
+    // What the elements ask of the frame.
+    std::function<void(int id)> Command;
+    std::function<CCmdUI(int id)> State;
+    std::function<std::vector<std::wstring>(bool redo)> UndoList;
+    std::function<void(bool redo, int steps)> UndoSteps;
+
+    // Builds the whole ribbon from a layout, with the quick-access strip's
+    // commands.
+    void Build(const RibbonLayout& layout, const std::vector<int>& quickAccess);
+    const RibbonLayout& Layout() const { return m_layout; }
+    // The quick-access strip's commands; a right click on an element adds it,
+    // on the strip removes it.
+    const std::vector<int>& QuickAccess() const { return m_quick; }
+    void AddQuickAccess(int id);
+    void RemoveQuickAccess(int id);
+
+    // The category strips as the build drew them (name, small, large).
+    struct Strips {
+        std::wstring Name;
+        wxImage Small, Large;
+    };
+    const std::vector<Strips>& ImageStrips() const { return m_strips; }
+    // Writes "<Name>Big.bmp" and "<Name>Small.bmp" for each category into
+    // the folder; a failed write is passed over.
+    void SaveImageStrips(const std::wstring& folder) const;
+
+    // The application menu (a popup under the application button).
+    void ShowApplicationMenu();
+    wxWindow* ApplicationButton() const { return m_appButton; }
+
+    // Key tips: Alt shows them over the tabs and the strips, a letter then
+    // opens what it names (a tab shows its elements' tips); Escape ends.
+    void ShowKeyTips(bool show);
+    bool KeyTipsShown() const { return !m_tips.empty(); }
+    // A key while the tips show; true when it was taken.
+    bool OnKeyTip(int key);
+
+    // Every element of the shown categories with its screen rectangle,
+    // state and label (for the window probe), and the tabs.
+    struct ElementInfo {
+        std::string Kind;
+        int Id = -1;
+        std::wstring Label;
+        bool Enabled = true, Checked = false;
+        wxRect Rect;
+    };
+    std::vector<ElementInfo> Elements();
+    // The combo box of a command in the shown categories; null when none.
+    wxComboBox* FindCombo(int id) const;
+
+    // The minimize button's label: "v" while only the tabs show.
+    void UpdateMinimizeLabel();
+
+    // Draws image `index` of a strip of `size` pixels (our own pictures:
+    // each index keeps its look in every strip).
+    static wxImage DrawStripImage(int index, int size);
+
+private:
+    void BuildPage(const RibbonCategory& category);
+    void BuildTabRow();
+    void PlaceMarginWindows();
+    void OnButton(wxCommandEvent& event);
+    void OnDropDown(wxCommandEvent& event);
+    void OnUpdate(wxUpdateUIEvent& event);
+    void OnRightClick(int id, wxWindow* where, wxPoint at);
+    void ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at);
+    void OnSize(wxSizeEvent& event);
+    void ClearTips();
+    void TipAt(const std::wstring& text, wxPoint screen, std::function<void()> run);
+    void ShowPageTips();
+
+    RibbonLayout m_layout;
+    std::vector<int> m_quick;
+    std::vector<Strips> m_strips;
+    std::vector<wxRibbonButtonBar*> m_bars;
+    std::vector<std::pair<int, wxComboBox*>> m_combos;
+    std::vector<wxWindow*> m_marginWindows;
+    wxWindow* m_appButton = nullptr;
+    std::vector<wxWindow*> m_quickButtons;
+    std::vector<wxWindow*> m_tabButtons;
+    struct Tip {
+        wxStaticText* Label = nullptr;
+        std::wstring Text;
+        std::function<void()> Run;
+    };
+    std::vector<Tip> m_tips;
+    std::wstring m_typed;
+    std::unique_ptr<wxEventFilter> m_altFilter;
+    int m_leftMargin = 0, m_rightMargin = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,230 @@
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "GuiTestEnvironment.h"
+#include "TempFolder.h"
+#include "document/VexoDoc.h"
+#include "platform/Profile.h"
+#include "ui/frame/FrameHost.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/ribbon/RibbonLayout.h"
+#include "ui/ribbon/VexoRibbon.h"
+
+namespace lumora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+const RibbonItem* Sub(const RibbonLayout& layout, int id) { return FindLayoutItem(layout, id); }
+
+// A host whose user level shows only the keys of a set (all when `all`).
+class GateHost : public IFrameHost {
+public:
+    explicit GateHost(const TempFolder& folder)
+        : profile(folder.File("user.bin"), folder.File("defaults.bin"), folder.File("machine.bin")),
+          data(folder.path.wstring() + L"/") {}
+    void AddMainFrame(IMainFrame*) override {}
+    void RemoveMainFrame(IMainFrame*) override {}
+    void SetMainWindow(IMainFrame*) override {}
+    int FrameCount() const override { return 1; }
+    void SetSplashStatus(const std::wstring&) override {}
+    int UserLevel() const override { return 0; }
+    bool IsUserLevelVisible(const std::wstring& key) const override { return all || shown.count(key) > 0; }
+    std::wstring UserLevelName() const override { return {}; }
+    IProfile& Profile() override { return profile; }
+    bool IsClosing() const override { return false; }
+    void SetClosing(bool) override {}
+    std::unique_ptr<CVexoDoc> NewDocument() override { return nullptr; }
+    std::wstring CommonDataFolder() const override { return data; }
+    bool all = true;
+    std::set<std::wstring> shown;
+    CFileProfile profile;
+    std::wstring data;
+};
+
+std::unique_ptr<CVexoDoc> NewDocument() {
+    auto doc = std::make_unique<CVexoDoc>();
+    doc->OnNewDocument();
+    doc->CreateDefaultProject();
+    return doc;
+}
+
+std::vector<fs::path> Bitmaps(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".bmp") out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(RibbonLayoutTest, LayoutRulesAsATable) {
+    struct Case {
+        const char* what;
+        RibbonInputs in;
+        std::function<void(const RibbonLayout&)> check;
+    };
+    auto only = [](std::set<std::wstring> keys) {
+        return [keys](const std::wstring& k) { return keys.count(k) > 0; };
+    };
+    RibbonInputs none;
+    none.IsVisible = only({});
+    RibbonInputs importOnly;
+    importOnly.IsVisible = only({L"ShowImportOnMainMenu"});
+    importOnly.Templates = {L"a.ptr", L"b.ptr", L"c.ptr"};
+    RibbonInputs help;
+    help.HelpLines = {L"Manual;manual.pdf", L"Guides", L"one;two;three", L"", L"Web;https://example.invalid/"};
+    RibbonInputs problem = none;
+    problem.ProblemReport = true;
+    RibbonInputs columnsOff;
+    columnsOff.IsVisible = [](const std::wstring& k) { return k != L"ShowColumnPanelInRibbonHome"; };
+    RibbonInputs models;
+    models.Models = {L"zeta.vxd", L"alpha.vxt"};
+    const Case cases[] = {
+        {"every panel key off: no category", none,
+         [](const RibbonLayout& l) {
+             EXPECT_TRUE(l.Categories.empty());
+             // The application menu's fixed items stay, its gated ones go.
+             EXPECT_TRUE(Sub(l, 57601));
+             EXPECT_FALSE(Sub(l, 33592));
+             EXPECT_FALSE(Sub(l, 33779));
+         }},
+        {"all keys on: six categories in order", RibbonInputs{},
+         [](const RibbonLayout& l) {
+             std::vector<std::wstring> names;
+             for (const RibbonCategory& c : l.Categories) names.push_back(c.Name);
+             EXPECT_EQ(names, (std::vector<std::wstring>{L"Home", L"Format", L"Desktop", L"View", L"Edit", L"Project"}));
+             const std::vector<int> ids = LayoutCommands(l);
+             for (int id : {57643, 57644, 33259, 33260, 33594, 33604, 34961, 33809})
+                 EXPECT_TRUE(Has(ids, id)) << id;
+             EXPECT_EQ(Sub(l, 33809)->Choices[static_cast<size_t>(Sub(l, 33809)->Selected)], L"11");
+             // Without EnableXMLUpdate the update list holds only 34692.
+             ASSERT_EQ(Sub(l, 33771)->Menu.size(), 1u);
+             EXPECT_EQ(Sub(l, 33771)->Menu[0].Id, 34692);
+             // One user level: no user-level button.
+             EXPECT_FALSE(Has(ids, 34886));
+         }},
+        {"import shown, export hidden: three templates", importOnly,
+         [](const RibbonLayout& l) {
+             ASSERT_TRUE(Sub(l, 33592));
+             EXPECT_FALSE(Sub(l, 33501));
+             std::vector<int> ids;
+             for (const RibbonItem& i : Sub(l, 33592)->Menu)
+                 if (i.Id >= 49409) ids.push_back(i.Id);
+             EXPECT_EQ(ids, (std::vector<int>{49409, 49410, 49411}));
+         }},
+        {"a help line of three parts is a separator, the index goes on", help,
+         [](const RibbonLayout& l) {
+             const std::vector<RibbonItem>& list = Sub(l, 57670)->Menu;
+             ASSERT_EQ(list.size(), 5u);
+             EXPECT_EQ(list[0].Id, 9800);
+             EXPECT_EQ(list[0].Label, L"Manual");
+             EXPECT_EQ(list[1].Type, RibbonItem::Kind::Header);
+             EXPECT_EQ(list[1].Id, 9801);
+             EXPECT_EQ(list[2].Type, RibbonItem::Kind::Separator);
+             EXPECT_EQ(list[3].Type, RibbonItem::Kind::Separator);
+             EXPECT_EQ(list[4].Id, 9804);
+         }},
+        {"no help list: no help item", RibbonInputs{}, [](const RibbonLayout& l) { EXPECT_FALSE(Sub(l, 9800)); }},
+        {"the problem panel keeps Home", problem,
+         [](const RibbonLayout& l) {
+             ASSERT_EQ(l.Categories.size(), 1u);
+             EXPECT_EQ(l.Categories[0].Name, L"Home");
+             EXPECT_EQ(l.Categories[0].Panels.back().Items[0].Id, 33903);
+         }},
+        {"columns off: the rows' size buttons take B and B+1", columnsOff,
+         [](const RibbonLayout& l) {
+             EXPECT_EQ(Sub(l, 34045)->Small, 31);
+             EXPECT_EQ(Sub(l, 34046)->Small, 32);
+         }},
+        {"models in the folder's order, with extensions", models,
+         [](const RibbonLayout& l) {
+             const std::vector<RibbonItem>& list = Sub(l, 57600)->Menu;
+             ASSERT_EQ(list.size(), 4u);
+             EXPECT_EQ(list[2].Label, L"zeta.vxd");
+             EXPECT_EQ(list[2].Id, 49153);
+             EXPECT_EQ(list[3].Id, 49154);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.check(BuildRibbonLayout(c.in));
+    }
+}
+
+TEST(RibbonLayoutTest, TheQuickAccessStripStartsWithSavePreviewUndoAndKeepsItsCommandsLater) {
+    EXPECT_EQ(QuickAccessCommands(true, {1, 2}), (std::vector<int>{57603, 57609, 57643}));
+    EXPECT_EQ(QuickAccessCommands(false, {57603, 33259}), (std::vector<int>{57603, 33259}));
+}
+
+struct RibbonFrame : public ::testing::Test {
+    void TearDown() override {
+        if (frame) frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    TempFolder folder{"lumora_ribbon"};
+    GateHost host{folder};
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(RibbonFrame, CategoriesWriteTheirImageFilesOnlyWhenTheyStand) {
+    frame = new CMainFrame(host, NewDocument());
+    EXPECT_EQ(Bitmaps(folder.path).size(), 12u);
+    for (const fs::path& p : Bitmaps(folder.path)) fs::remove(folder.path / p);
+    // Every panel key off: no category, no image file.
+    host.all = false;
+    frame->BuildRibbon(false);
+    EXPECT_EQ(frame->Ribbon()->GetPageCount(), 0u);
+    EXPECT_TRUE(Bitmaps(folder.path).empty());
+    // Only View's period panel: one category, its two files.
+    host.shown = {L"ShowPeriodPanelInRibbonView"};
+    frame->BuildRibbon(false);
+    EXPECT_EQ(frame->Ribbon()->GetPageCount(), 1u);
+    EXPECT_EQ(Bitmaps(folder.path), (std::vector<fs::path>{"ViewBig.bmp", "ViewSmall.bmp"}));
+    const wxImage small(wxString((folder.path / "ViewSmall.bmp").string()), wxBITMAP_TYPE_BMP);
+    EXPECT_EQ(small.GetHeight(), 16);
+    EXPECT_EQ(small.GetWidth(), 16 * frame->Ribbon()->Layout().Categories[0].ImageCount);
+}
+
+TEST_F(RibbonFrame, ARebuildKeepsAUserAddedQuickAccessCommandAndTheFirstBuildResets) {
+    frame = new CMainFrame(host, NewDocument());
+    EXPECT_EQ(frame->Ribbon()->QuickAccess(), (std::vector<int>{57603, 57609, 57643}));
+    frame->Ribbon()->AddQuickAccess(33259);
+    frame->BuildRibbon(false);
+    EXPECT_EQ(frame->Ribbon()->QuickAccess(), (std::vector<int>{57603, 57609, 57643, 33259}));
+    frame->Ribbon()->RemoveQuickAccess(57609);
+    frame->BuildRibbon(false);
+    EXPECT_EQ(frame->Ribbon()->QuickAccess(), (std::vector<int>{57603, 57643, 33259}));
+    frame->BuildRibbon(true);
+    EXPECT_EQ(frame->Ribbon()->QuickAccess(), (std::vector<int>{57603, 57609, 57643}));
+}
+
+TEST_F(RibbonFrame, AnIdWithoutAHandlerShowsDisabledAndTheSharedRulesHold) {
+    auto doc = NewDocument();
+    CVexoDoc* d = doc.get();
+    frame = new CMainFrame(host, std::move(doc));
+    // No handler anywhere: disabled.
+    EXPECT_FALSE(frame->CommandState(57637).Enabled);
+    // The frame's own handlers: exit always, close (pre-handled), the
+    // project start while the document takes edits and no preview shows.
+    EXPECT_TRUE(frame->CommandState(57665).Enabled);
+    EXPECT_TRUE(frame->CommandState(57602).Enabled);
+    EXPECT_TRUE(frame->CommandState(33672).Enabled);
+    (void)d;
+    frame->PreviewShown = true;
+    EXPECT_FALSE(frame->CommandState(33672).Enabled);
+    EXPECT_FALSE(frame->CommandState(57604).Enabled);
+    frame->PreviewShown = false;
+    EXPECT_TRUE(frame->CommandState(57604).Enabled);
+}
+
+TEST(RibbonKeys, TheKeyTableSendsTheFileAndEditCommands) {
+    std::set<int> commands;
+    for (const CMainFrame::KeyCommand& k : CMainFrame::KeyCommands()) commands.insert(k.Command);
+    EXPECT_EQ(commands, (std::set<int>{57600, 57601, 57602, 57603, 57604, 57643, 57644, 57670}));
+}
+
+}  // namespace
+}  // namespace lumora::test
