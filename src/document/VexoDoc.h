@@ -626,6 +626,11 @@ public:
     bool NestedLoadFailed = false;
     // The last lock record read or written for the document's path.
     CLockRecord LockRecord;
+    // Run-time only, never stored: the document was loaded from a project
+    // of the ERP service, and that project's number (-1: none). Later
+    // changes are sent back to that project.
+    bool MirvoLinked = false;
+    int32_t MirvoProjectId = -1;
 
     static bool EqualsPath(const std::wstring& a, const std::wstring& b);
 

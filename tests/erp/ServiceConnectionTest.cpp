@@ -22,15 +22,11 @@ class ServiceConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(stub.Running());
-        erp::SetServiceSettings(stub.Settings());
-        erp::Remembered() = {};
-        Options().MirvoLogin = L"planner";
-        Options().MirvoPassword = L"stored";
+        UseServiceStub(stub);
         Routes({});
     }
     void TearDown() override {
-        erp::Remembered() = {};
-        erp::SetServiceSettings({});
+        ForgetServiceStub();
     }
     // The token and the two tenants, with the given routes in front.
     void Routes(std::vector<StubRoute> first) {

@@ -31,6 +31,7 @@
 #include "TempFolder.h"
 #include "TestTls.h"
 #include "erp/ServiceConnection.h"
+#include "model/options/VexoData.h"
 
 extern char** environ;
 
@@ -221,5 +222,19 @@ private:
     pid_t m_pid = -1;
     int m_port = 0;
 };
+
+// The service commands go to this server as at the program's start: no
+// login remembered, "planner" with the password "stored" as the stored one.
+inline void UseServiceStub(const ServiceStub& stub) {
+    erp::SetServiceSettings(stub.Settings());
+    erp::Remembered() = {};
+    Options().MirvoLogin = L"planner";
+    Options().MirvoPassword = L"stored";
+}
+
+inline void ForgetServiceStub() {
+    erp::Remembered() = {};
+    erp::SetServiceSettings({});
+}
 
 }  // namespace lumora::test

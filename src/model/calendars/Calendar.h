@@ -146,6 +146,12 @@ public:
     CText Text{11.0f, L"Arial"};
     uint8_t IsDefault = 0;
     uint8_t Generating = 0;
+    // Run-time only, never stored or copied: the calendar's number at the
+    // ERP service as text, by which the service's tasks name their calendar,
+    // and the id by which an export names a calendar the service has not
+    // numbered yet.
+    std::wstring ServiceKey;
+    std::wstring PhantomId;
 
 private:
     // The exceptions as the arithmetic reads them, rebuilt whenever the list

@@ -573,7 +573,7 @@ void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
             Step(L"modified");
             doc->SetModifiedFlag(true);
         }
-        if (ErpLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 && Hooks.MirvoSync) {
+        if (doc->MirvoLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 && Hooks.MirvoSync) {
             Step(L"erp");
             Hooks.MirvoSync(*doc);
         }

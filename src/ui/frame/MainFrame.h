@@ -166,9 +166,6 @@ public:
     // The refresh writes the names of the steps it ran here (tests read it).
     std::vector<std::wstring>* RefreshLog = nullptr;
 
-    // The document is linked to the ERP service.
-    bool ErpLinked = false;
-
     wxWindow* ClientView() const { return m_client; }
     CVexoMainTabCtrl* TabRow() const { return m_tabRow; }
     CVexoStatusBar* StatusBar() const { return m_statusBar; }

@@ -318,6 +318,11 @@ public:
     CBaseDataPtrArray Assignments;  // every assignment of this resource or a descendant; not owned
     CBaseDataPtrArray WeekTasks;    // every week task naming this resource or a descendant; not owned
     bool Inherit = false;
+    // Run-time only, never stored: the resource's number at the ERP
+    // service (0: none), and the id by which an export names a resource the
+    // service has not numbered yet.
+    int32_t MirvoId = 0;
+    std::wstring PhantomId;
 
 private:
     // The texts of the fields of the four blocks, with their unit suffixes.
