@@ -33,6 +33,7 @@
 #include "platform/Text.h"
 #include "platform/VexoCrypt.h"
 #include "server/OpenQumo.h"
+#include "ui/dialogs/ServiceDialogs.h"
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
@@ -73,12 +74,14 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
                                                   m_services.Folders.MachineSettingsFile());
     m_ownUi = CreateWxAppUi(*this);
     m_ownMessages = std::make_unique<CWxMessageHost>();
+    m_ownServiceDialogs = std::make_unique<CWxServiceDialogs>();
     auto secrets = std::make_unique<CFileSecretStore>(m_services.Folders.UserConfigFolder + L"Secrets.key");
     secrets->LegacyPassPhrase = InstallationPassPhrase(m_services.Folders.MachineSettingsFile());
     m_ownSecrets = std::move(secrets);
     m_services.Profile = m_ownProfile.get();
     m_services.Ui = m_ownUi.get();
     m_services.Messages = m_ownMessages.get();
+    m_services.ServiceDialogs = m_ownServiceDialogs.get();
     m_services.Secrets = m_ownSecrets.get();
     m_ownServices = true;
 }
@@ -112,6 +115,7 @@ CVexoApp::~CVexoApp() {
     m_Models.clear();
     SetLogWriter(nullptr);
     if (m_services.Messages) SetMessageHost(nullptr);
+    if (m_services.ServiceDialogs) erp::SetServiceDialogs(nullptr);
     if (ServerProjectLink() == m_serverLink.get()) SetServerProjectLink(nullptr);
     if (g_app == this) g_app = nullptr;
     m_pData->UserLevelGate = nullptr;
@@ -420,6 +424,7 @@ bool CVexoApp::InitInstance() {
     // options.
     m_pData->UserLevelGate = [this](const std::wstring& key) { return IsUserLevelVisible(key); };
     if (m_services.Messages) SetMessageHost(m_services.Messages);
+    if (m_services.ServiceDialogs) erp::SetServiceDialogs(m_services.ServiceDialogs);
     SetApplicationName(m_strProductTitle);
     for (const Step& step : StartSteps()) {
         Log(step.number, step.name);

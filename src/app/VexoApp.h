@@ -18,6 +18,7 @@
 #include <wx/app.h>
 
 #include "app/CommandLineInfo.h"
+#include "erp/ServiceDialogs.h"
 #include "app/Languages.h"
 #include "platform/AppFolders.h"
 #include "platform/LogFile.h"
@@ -67,6 +68,9 @@ public:
         IMessageHost* Messages = nullptr;
         ISecretStore* Secrets = nullptr;
         AppFolders Folders;
+        // The ERP service's login and list dialogs; installed while the
+        // program runs.
+        erp::IServiceDialogs* ServiceDialogs = nullptr;
     };
 
     // The program's application: its services are made by OnInit.
@@ -327,6 +331,7 @@ private:
     std::unique_ptr<IProfile> m_ownProfile;
     std::unique_ptr<IAppUi> m_ownUi;
     std::unique_ptr<IMessageHost> m_ownMessages;
+    std::unique_ptr<erp::IServiceDialogs> m_ownServiceDialogs;
     std::unique_ptr<IServerProjectLink> m_serverLink;
     std::unique_ptr<ISecretStore> m_ownSecrets;
     std::unique_ptr<IOptionsHost> m_optionsHost;

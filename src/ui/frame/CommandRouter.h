@@ -54,6 +54,9 @@ constexpr int AppExit = 57665;
 constexpr int EditUndo = 57643;
 constexpr int EditRedo = 57644;
 constexpr int ShowSelectedView = 9995;
+// The ERP service's button and its load entry.
+constexpr int MirvoButton = 34964;
+constexpr int MirvoLoad = 34965;
 }  // namespace Cmd
 
 // Notification codes of the status bar's edit boxes.

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "erp/ServiceLoad.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/UndoScope.h"
@@ -29,6 +30,10 @@
 #include "model/options/VexoData.h"
 #include "model/core/TextUtil.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
+#include "views/timescale/TimeScale.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
@@ -298,6 +303,9 @@ void CMainFrame::SetupRouting() {
         CVexoDoc* doc = GetActiveDocument();
         if (doc && doc->MultiProject) ui.Enabled = false;
     });
+    // The ERP service's button and its load entry.
+    m_frameCommands.On(Cmd::MirvoButton, [this] { OnMirvoLoad(); }, editable);
+    m_frameCommands.On(Cmd::MirvoLoad, [this] { OnMirvoLoad(); }, editable);
 }
 
 bool CMainFrame::DateTarget(CVexoDoc*& doc, CProject*& project) {
@@ -353,6 +361,23 @@ void CMainFrame::ChooseStatusDate() {
     }
     doc->SetRecalcFlag();
     RefreshAfterChange(0, nullptr, 0);
+}
+
+void CMainFrame::OnMirvoLoad() {
+    erp::LoadHooks hooks;
+    hooks.activeDocument = [this] { return GetActiveDocument(); };
+    // The active part's time scale fitted to its rows, and the focus on its
+    // chart when it shows one, else on its table.
+    hooks.afterBuild = [this](CVexoDoc&) {
+        auto* view = dynamic_cast<CVexoView*>(m_client);
+        CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;
+        if (!part || !part->Grid) return;
+        CTimeScale* chart = part->Grid->GetChart();
+        if (chart) chart->FitTimeRange(false, false);
+        if (chart && chart->IsShown()) chart->SetFocus();
+        else part->Grid->SetFocus();
+    };
+    erp::MirvoLoad(hooks);
 }
 
 bool CMainFrame::OnCommand(int id, int code) { return m_router.Route(id, code); }

@@ -132,6 +132,9 @@ public:
     static const std::vector<KeyCommand>& KeyCommands();
     // Undoes (redoes) several steps at once, as the undo button's list.
     void UndoSteps(bool redo, int steps);
+    // Commands 34964 and 34965: a project of the ERP service is added to the
+    // active document (enabled while that may be edited).
+    void OnMirvoLoad();
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Views ---

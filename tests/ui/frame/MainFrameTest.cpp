@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 
 #include "GuiTestEnvironment.h"
+#include "ui/frame/FakeFrameHost.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
@@ -22,57 +23,6 @@
 
 namespace lumora::test {
 namespace {
-
-class EmptyProfile : public IProfile {
-public:
-    using IProfile::GetInt;
-    using IProfile::GetString;
-    int GetInt(std::wstring_view, std::wstring_view, int def) override { return def; }
-    std::wstring GetString(std::wstring_view, std::wstring_view, const std::wstring& def) override { return def; }
-    bool GetBinary(std::wstring_view, std::wstring_view, std::vector<uint8_t>&) override { return false; }
-    bool WriteInt(std::wstring_view, std::wstring_view, int) override { return true; }
-    bool WriteString(std::wstring_view, std::wstring_view, std::wstring_view) override { return true; }
-    bool WriteBinary(std::wstring_view, std::wstring_view, const std::vector<uint8_t>&) override { return true; }
-    bool ReadMachineString(std::wstring_view, std::wstring&) override { return false; }
-    bool ReadMachineInt(std::wstring_view, int&) override { return false; }
-    bool UserKeyExists() override { return true; }
-    void UseStore(Store) override {}
-    Store CurrentStore() const override { return Store::User; }
-};
-
-class FakeHost : public IFrameHost {
-public:
-    void AddMainFrame(IMainFrame* f) override { frames.push_back(f); }
-    void RemoveMainFrame(IMainFrame* f) override { std::erase(frames, f); }
-    void SetMainWindow(IMainFrame*) override {}
-    int FrameCount() const override { return static_cast<int>(frames.size()); }
-    void SetSplashStatus(const std::wstring&) override {}
-    int UserLevel() const override { return level; }
-    bool IsUserLevelVisible(const std::wstring&) const override { return true; }
-    std::wstring UserLevelName() const override { return levelName; }
-    IProfile& Profile() override { return profile; }
-    bool IsClosing() const override { return closing; }
-    void SetClosing(bool c) override { closing = c; }
-    std::unique_ptr<CVexoDoc> NewDocument() override {
-        auto doc = std::make_unique<CVexoDoc>();
-        doc->OnNewDocument();
-        doc->Title = L"Fresh";
-        ++newDocuments;
-        return doc;
-    }
-    int newDocuments = 0;
-    bool OpenRecentFile(int index) override {
-        recentOpened.push_back(index);
-        return index < 2;
-    }
-    std::vector<int> recentOpened;
-
-    std::vector<IMainFrame*> frames;
-    int level = 1;
-    std::wstring levelName;
-    bool closing = false;
-    EmptyProfile profile;
-};
 
 class FakeView : public IFrameView {
 public:
