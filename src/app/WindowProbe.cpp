@@ -78,7 +78,11 @@ std::string RectOf(const wxWindow* w) {
 std::wstring ValueOf(wxWindow* w) {
     if (auto* t = dynamic_cast<wxToggleButtonBase*>(w)) return t->GetValue() ? L"1" : L"0";
     if (auto* c = dynamic_cast<wxCheckBox*>(w)) return c->GetValue() ? L"1" : L"0";
-    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) return t->GetValue().ToStdWstring();
+    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
+        // A password box tells only how long its text is.
+        if (t->HasFlag(wxTE_PASSWORD)) return std::wstring(t->GetValue().length(), L'*');
+        return t->GetValue().ToStdWstring();
+    }
     if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) return std::to_wstring(s->GetValue());
     if (auto* s = dynamic_cast<wxSlider*>(w)) return std::to_wstring(s->GetValue());
     if (auto* s = dynamic_cast<wxScrollBar*>(w)) return std::to_wstring(s->GetThumbPosition());

@@ -9,6 +9,7 @@
 // of the screen:
 //   sync            "ok" once everything pending has run
 //   windows         every shown window: class, id, name, label, value, rect
+//                   (a password box's value as one "*" a character)
 //   parts           the view parts with their table, chart and rows
 //   time PART X     the time at screen x in the part's chart
 //   x PART T        the screen x of time T in the part's chart

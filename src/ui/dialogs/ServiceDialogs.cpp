@@ -55,9 +55,9 @@ CMirvoLoginDlg::CMirvoLoginDlg(wxWindow* parent, const std::wstring& caption, co
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
-    SetSizer(sizer);
-    SetMinClientSize(wxSize(FromDIP(320), -1));
-    Fit();
+    sizer->SetMinSize(wxSize(FromDIP(320), -1));
+    SetSizerAndFit(sizer);
+    CentreOnParent();
 
     ShowBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { ShowPassword(e.IsChecked()); });
     // Typing replaces the password.
