@@ -227,6 +227,16 @@ private:
                     out << e.Kind << " " << e.Id << " " << (e.Enabled ? 1 : 0) << " " << (e.Checked ? 1 : 0) << " "
                         << e.Rect.x << " " << e.Rect.y << " " << e.Rect.width << " " << e.Rect.height
                         << " label=" << Quoted(e.Label) << "\n";
+        } else if (what == "pages") {
+            // The last print job: its page size, the first band's chart and
+            // the rows of each page.
+            if (CVexoView* view = View()) {
+                out << "pages " << view->LastJobRows.size() << " " << view->LastJobUnits.PageWidth << " "
+                    << view->LastJobUnits.PageHeight << "\n";
+                const RectF& c = view->LastJobChart;
+                out << "chart " << c.X << " " << c.Y << " " << c.Width << " " << c.Height << "\n";
+                for (const auto& [first, last] : view->LastJobRows) out << "page " << first << " " << last << "\n";
+            }
         } else if (what == "state") {
             CMainFrame* frame = Frame();
             CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;

@@ -871,8 +871,13 @@ bool WriteSite(const fs::path& path, int buildings, int floorsEach) {
     QuietHost();
     CVexoDoc doc;
     BuildSampleProject(doc, buildings, floorsEach);
+    return SaveDocument(doc, path);
+}
+
+bool SaveDocument(CVexoDoc& doc, const fs::path& path) {
     const std::wstring target = TextOf(path);
     const bool saved = doc.DoSave(&target, true);
+    // The program that opens the file next finds no lock.
     CVexoLockList::Instance().ReleaseAll();
     fs::path lock = path;
     lock.replace_extension(".$vxd$");

@@ -299,6 +299,8 @@ std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path);
 // A site of the sample's kind with more buildings and floors (a table
 // longer than the screen), written to `path`; false when it is not.
 bool WriteSite(const fs::path& path, int buildings, int floorsEach);
+// Saves a document to `path` and leaves no lock file beside it.
+bool SaveDocument(CVexoDoc& doc, const fs::path& path);
 // A task of a document's first project by its name; null when none.
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
 

@@ -736,7 +736,8 @@ const std::vector<CMainFrame::KeyCommand>& CMainFrame::KeyCommands() {
         {wxACCEL_CTRL, 'N', Cmd::FileNew},          {wxACCEL_CTRL, 'O', Cmd::FileOpen},
         {wxACCEL_CTRL, 'S', Cmd::FileSave},         {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', Cmd::FileSaveAs},
         {wxACCEL_CTRL, 'W', Cmd::FileClose},        {wxACCEL_CTRL, 'Z', Cmd::EditUndo},
-        {wxACCEL_CTRL, 'Y', Cmd::EditRedo},         {wxACCEL_NORMAL, WXK_F1, 57670}};
+        {wxACCEL_CTRL, 'Y', Cmd::EditRedo},         {wxACCEL_CTRL, 'P', Cmd::FilePrint},
+        {wxACCEL_NORMAL, WXK_F1, 57670}};
     return keys;
 }
 

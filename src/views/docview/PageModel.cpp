@@ -47,14 +47,28 @@ PageComposition ComposePrinterPage(const PageDevice& device, const PageSetupInpu
     edges = setup.Edges;
     edges[0] = hH;
     float split = setup.PrintSplitterPos;
-    if (split == -1.0f || !setup.PageSetupLoaded) {
+    // A stored layout that leaves a printed part no height (a view stored
+    // before its pages were ever laid out holds zeros) is no layout.
+    bool usable = setup.PageSetupLoaded;
+    for (int j = 0; usable && j < n; ++j) usable = setup.Edges[j + 1] > (j == 0 ? hH : setup.Edges[j]);
+    auto even = [&] {
+        const float a = ph - m[3] - m[1] - hH - fH;
+        for (int j = 0; j <= n; ++j) edges[j] = static_cast<float>(j) * a / static_cast<float>(n) + hH;
+    };
+    if (split != -1.0f && setup.PageSetupLoaded && setup.LayoutReset) {
+        split = std::max(0.0f, static_cast<float>(u.PageWidth / 2));
+        even();
+    } else if (split == -1.0f || !usable) {
         if (split == -1.0f)
             split = std::max(0.0f, setup.ScreenSplitterPos / (setup.ScreenScale > 0 ? setup.ScreenScale : 1.0f));
-        for (int j = 0; j < n; ++j) edges[j + 1] = edges[j] + printed[j]->StoredHeight;
-    } else if (setup.LayoutReset) {
-        const float a = ph - m[3] - m[1] - hH - fH;
-        split = std::max(0.0f, static_cast<float>(u.PageWidth / 2));
-        for (int j = 0; j <= n; ++j) edges[j] = static_cast<float>(j) * a / static_cast<float>(n) + hH;
+        // A part without a height in the stack gets an even share instead.
+        bool sized = true;
+        for (int j = 0; j < n; ++j) sized = sized && printed[j]->StoredHeight > 0;
+        if (sized) {
+            for (int j = 0; j < n; ++j) edges[j + 1] = edges[j] + printed[j]->StoredHeight;
+        } else {
+            even();
+        }
     }
     for (size_t k = 1; k < edges.size(); ++k) edges[k] = std::max(edges[k], edges[k - 1]);
     page.PrintSplitterPos = split;

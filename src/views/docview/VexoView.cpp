@@ -38,6 +38,7 @@ constexpr TimeValue kHalfYear = 15768000;
 constexpr TimeValue kYear = 31536000;
 constexpr int kBottomExtension = 26;
 constexpr int kCmdUndo = 57643, kCmdRedo = 57644;
+constexpr int kCmdPrint = 57607, kCmdPrintDirect = 57608;
 
 bool EvenWeek(TimeValue t) { return TIME::GetWeekNumber(t) % 2 == 0; }
 
@@ -859,6 +860,8 @@ bool CVexoView::RunViewCommand(int id) {
         case 33819: ChooseEndDate(); return true;
         case kCmdUndo: EditUndo(false); return true;
         case kCmdRedo: EditUndo(true); return true;
+        case kCmdPrint: OnFilePrint(false); return true;
+        case kCmdPrintDirect: OnFilePrint(true); return true;
         default: return false;
     }
 }
@@ -872,6 +875,10 @@ bool CVexoView::IsViewCommand(int id) {
 }
 
 bool CVexoView::UpdateViewCommand(int id, bool& enabled) {
+    if (id == kCmdPrint || id == kCmdPrintDirect) {
+        enabled = !Printing;
+        return true;
+    }
     if (id != kCmdUndo && id != kCmdRedo) return false;
     const CVexoGrid* grid = GetCommandTarget();
     if (grid && grid->EditorOpen) enabled = true;

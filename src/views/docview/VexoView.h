@@ -283,6 +283,11 @@ public:
     std::wstring PrintOutputFile;
     // The printer named on the command line for print direct.
     std::wstring DirectPrinterName;
+    // The last job as it was laid out (tests and diagnostics): the rows of
+    // each page, the page size in page units and the first band's chart.
+    std::vector<std::pair<int, int>> LastJobRows;
+    PageUnits LastJobUnits;
+    RectF LastJobChart;
     bool ShowItemTree = false;
     int TreePaneWidth = 200;
     int HeaderBackColor = 0xFFFFFF, FooterBackColor = 0xFFFFFF;

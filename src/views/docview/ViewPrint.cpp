@@ -202,12 +202,20 @@ int CVexoView::PreparePrinting(const PageDevice& sheet, PrintInfo& info) {
             const PageBand& band = page.Bands.front();
             grid->PrintRect = {0, 0, band.TableWidth(), band.DrawHeight()};
             PageTable = grid->BuildPageTable(band.DrawHeight());
+            LastJobChart = band.ChartClip;
         }
+        LastJobUnits = page.Units;
     }
     PageRows = -1;
     PageCount = PosterMode ? std::max(1, PosterPagesAcross) * std::max(1, PosterPagesDown) : PageTableCount(PageTable);
     info.MinPage = 1;
     info.MaxPage = PageCount;
+    LastJobRows.clear();
+    for (int p = 1; p <= PageCount; ++p) {
+        int first = 0, last = -1;
+        if (grid && PageTableRows(PageTable, PosterMode ? 1 : p, grid->GetRowCount(), first, last))
+            LastJobRows.emplace_back(first, last);
+    }
     return PageCount;
 }
 

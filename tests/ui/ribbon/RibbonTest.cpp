@@ -223,7 +223,7 @@ TEST_F(RibbonFrame, AnIdWithoutAHandlerShowsDisabledAndTheSharedRulesHold) {
 TEST(RibbonKeys, TheKeyTableSendsTheFileAndEditCommands) {
     std::set<int> commands;
     for (const CMainFrame::KeyCommand& k : CMainFrame::KeyCommands()) commands.insert(k.Command);
-    EXPECT_EQ(commands, (std::set<int>{57600, 57601, 57602, 57603, 57604, 57643, 57644, 57670}));
+    EXPECT_EQ(commands, (std::set<int>{57600, 57601, 57602, 57603, 57604, 57607, 57643, 57644, 57670}));
 }
 
 }  // namespace

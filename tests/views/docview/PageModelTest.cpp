@@ -75,6 +75,24 @@ TEST(PageModel, EveryPrintedPartHasItsBandInSlotOrder) {
     EXPECT_EQ(page.Bands[0].Slot, 0);
 }
 
+TEST(PageModel, AStoredLayoutThatLeavesAPartNoRoomIsNotUsed) {
+    PageSetupInput setup;
+    setup.PrintSplitterPos = 200;
+    setup.PageSetupLoaded = true;  // loaded, but never laid out: all zeros
+    const std::vector<PagePartInput> parts{{0, true, 300}, {1, true, 200}};
+    PageComposition page = ComposePrinterPage(A4At600(), setup, parts);
+    EXPECT_FLOAT_EQ(page.Bands[0].Height, 300);
+    EXPECT_FLOAT_EQ(page.Bands[1].Top, 300);
+    // A part without a height in the stack: even bands.
+    page = ComposePrinterPage(A4At600(), setup, {{0, true, -50}, {1, true, 700}});
+    EXPECT_FLOAT_EQ(page.Bands[0].Height, 1169.0f / 2);
+    // A layout of its own is kept.
+    setup.Edges = {0, 500, 600, 0, 0, 0};
+    page = ComposePrinterPage(A4At600(), setup, parts);
+    EXPECT_FLOAT_EQ(page.Bands[0].Height, 500);
+    EXPECT_FLOAT_EQ(page.PrintSplitterPos, 200);
+}
+
 TEST(PageModel, TheSplitDividesTableAndChart) {
     PageSetupInput setup;
     setup.Margins = {50, 0, 50, 0};

@@ -1,0 +1,189 @@
+// Printing in the real program: Ctrl+P opens the desktop's print dialog;
+// its Print to File printer writes the pages of the view as a PDF, which
+// poppler's tools count and draw.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "views/docview/VexoView.h"
+
+namespace lumora::test::window {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The sample with a view of two printed parts and a header note.
+bool WriteTwoPartSample(const fs::path& path) {
+    auto doc = ReadDocument(path);
+    if (!doc) return false;
+    if (doc->Views.empty()) doc->Views.push_back(CVexoView::MakeStoredView(*doc));
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    if (!view) return false;
+    view->ViewPartCount = 2;
+    view->PartTop = {5, 365, 0, 0, 0};
+    view->PartHeight = {355, 355, 0, 0, 0};
+    view->LastClientHeight = 720;
+    view->ShowHeaderNotes = true;
+    view->NoteTexts[1] = L"{\\rtf1\\fs28 [5] [8]/[9]}";
+    view->PrintZoom = 200;
+    return SaveDocument(*doc, path);
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// A binary PPM (P6) as pdftoppm writes it.
+Image ReadPpm(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    if (magic != "P6" || w <= 0 || h <= 0 || max != 255) return {};
+    Image img(w, h);
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+            img.Set(x, y, {rgb[i], rgb[i + 1], rgb[i + 2]});
+        }
+    return img;
+}
+
+bool IsBarPixel(Rgb p) { return p.r < 60 && p.b > 190 && p.g > 0; }
+bool IsDark(Rgb p) { return p.r + p.g + p.b < 200; }
+
+struct JobPages {
+    int count = 0, width = 0, height = 0;
+    float cx = 0, cy = 0, cw = 0, ch = 0;
+    std::vector<std::pair<int, int>> rows;
+};
+
+JobPages AskPages(Program& lumora) {
+    JobPages j;
+    for (const std::string& line : lumora.Ask("pages")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "pages") in >> j.count >> j.width >> j.height;
+        else if (word == "chart") in >> j.cx >> j.cy >> j.cw >> j.ch;
+        else if (word == "page") {
+            int a = 0, b = 0;
+            in >> a >> b;
+            j.rows.emplace_back(a, b);
+        }
+    }
+    return j;
+}
+
+// The runs of lines (y) of a region that hold bar pixels: one per row.
+std::vector<std::pair<int, int>> BarLines(const Image& img, int x0, int x1, int y0, int y1) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = y0; y < y1; ++y) {
+        bool bar = false;
+        for (int x = x0; x < x1 && !bar; ++x) bar = IsBarPixel(img.At(x, y));
+        if (!bar) continue;
+        if (!runs.empty() && runs.back().second >= y - 2) runs.back().second = y;
+        else runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+TEST(PrintWindow, CtrlPPrintsTheViewThroughTheDesktopsPrintToFile) {
+    Screen screen(1400, 900);
+    Program lumora(screen, "print");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(WriteTwoPartSample(file));
+    // Print to File writes output.pdf into the program's working folder.
+    const fs::path was = fs::current_path();
+    fs::current_path(lumora.Root());
+    const bool started = lumora.Start(file);
+    fs::current_path(was);
+    ASSERT_TRUE(started);
+    const fs::path pdf = lumora.Root() / "output.pdf";
+
+    lumora.Key("ctrl+p");
+    std::this_thread::sleep_for(2s);
+    lumora.Screenshot("print-dialog");
+    // The printer list has the focus: Print to File, then Print.
+    lumora.TheScreen().Key("Down");
+    lumora.TheScreen().Flush();
+    std::this_thread::sleep_for(500ms);
+    lumora.TheScreen().Key("Return");
+    lumora.TheScreen().Flush();
+    for (int i = 0; i < 200 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fs::exists(pdf)) << "no PDF came";
+    lumora.Sync();
+    std::this_thread::sleep_for(1s);
+    lumora.Sync();
+
+    // As many pages as the page table of the first part's table.
+    const JobPages job = AskPages(lumora);
+    ASSERT_GE(job.count, 2);
+    ASSERT_EQ(static_cast<int>(job.rows.size()), job.count);
+    const std::string info = Shell("pdfinfo " + pdf.string());
+    EXPECT_NE(info.find("Pages:           " + std::to_string(job.count) + "\n"), std::string::npos) << info;
+    EXPECT_EQ(job.rows[1].first, job.rows[0].second + 1) << "page 2 goes on after page 1's last row";
+
+    // Page 2 drawn at 100 dots per inch: a pixel is a page unit.
+    const fs::path stem = lumora.Root() / "page";
+    Shell("pdftoppm -r 100 -f 2 -l 2 " + pdf.string() + " " + stem.string());
+    Shell("pdftoppm -r 100 -f 1 -l 2 -png " + pdf.string() + " " + (ArtefactDir() / "print-pdf").string());
+    fs::path ppm;
+    for (const auto& e : fs::directory_iterator(lumora.Root()))
+        if (e.path().extension() == ".ppm") ppm = e.path();
+    const Image page = ReadPpm(ppm);
+    ASSERT_FALSE(page.Empty());
+    page.SavePng(ArtefactDir() / "print-page-2.png");
+    const float k = static_cast<float>(page.Width()) / static_cast<float>(job.width);
+
+    // The header band holds the note's text, centred.
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += IsDark(page.At(x, y));
+        return n;
+    };
+    const int top = static_cast<int>(job.cy * k);
+    EXPECT_GT(dark(page.Width() / 3, 2, 2 * page.Width() / 3, top - 8), 40) << "no note in the header band";
+    EXPECT_LT(dark(10, 8, page.Width() / 4, top - 8), 10);
+
+    // One bar line per row of page 2 in the first band's chart, none more.
+    const int cx0 = static_cast<int>(job.cx * k) + 2, cx1 = static_cast<int>((job.cx + job.cw) * k) - 2;
+    const int cy1 = static_cast<int>((job.cy + job.ch) * k);
+    const auto lines = BarLines(page, cx0, cx1, top, cy1 - 45);
+    const int rows = job.rows[1].second - job.rows[1].first + 1;
+    EXPECT_EQ(static_cast<int>(lines.size()), rows);
+
+    // The first row's bar starts where the time axis puts the task's
+    // start: at the same share of the chart as on the screen.
+    const PartInfo shown = lumora.Part(1);
+    const Bar* bar = nullptr;
+    for (const Bar& b : shown.bars)
+        if (b.row == job.rows[1].first) bar = &b;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(lines.empty());
+    const float share = (bar->x0 - static_cast<float>(shown.chart.x)) / static_cast<float>(shown.chart.w);
+    const int y = (lines[0].first + lines[0].second) / 2;
+    int left = cx0;
+    while (left < cx1 && !IsBarPixel(page.At(left, y))) ++left;
+    const float expected = static_cast<float>(cx0 - 2) + share * job.cw * k;
+    EXPECT_NEAR(static_cast<float>(left), expected, 0.02f * job.cw * k + 4) << "share " << share;
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
