@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/dataview.h>
+#include <wx/eventfilter.h>
 #include <wx/treelist.h>
 
 #include "app/VexoApp.h"
@@ -133,11 +134,25 @@ void ListTree(wxTreeListCtrl* tree, std::ostream& out) {
     }
 }
 
+// Counts the menus on the screen: a key sent before a popup menu has shown
+// (and taken the keyboard) goes to the window beneath it.
+class CMenuWatch : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU_OPEN) ++Open;
+        else if (type == wxEVT_MENU_CLOSE && Open > 0) --Open;
+        return Event_Skip;
+    }
+    int Open = 0;
+};
+
 class CWindowProbe : public wxEvtHandler {
 public:
     CWindowProbe(CVexoApp& app, fs::path dir) : m_app(app), m_dir(std::move(dir)), m_timer(this) {
         Bind(wxEVT_TIMER, &CWindowProbe::OnTimer, this);
         m_timer.Start(kPollMs);
+        wxEvtHandler::AddFilter(&m_menus);
     }
 
 private:
@@ -185,6 +200,8 @@ private:
         in >> what;
         if (what == "sync") {
             out << "ok\n";
+        } else if (what == "menus") {
+            out << "menus " << m_menus.Open << "\n";
         } else if (what == "windows") {
             for (wxWindow* top : wxTopLevelWindows) ListWindows(top, 0, out);
         } else if (what == "parts") {
@@ -316,6 +333,7 @@ private:
     fs::path m_dir;
     wxTimer m_timer;
     bool m_pending = false;
+    CMenuWatch m_menus;
 };
 
 }  // namespace

@@ -681,14 +681,14 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         // takes it.
         const Program::Range fitted = r;
         lumora.Click(button(L"Start"));
-        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Start date of the view"));
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Start date of the view"));
         for (int k = 0; k < 7; ++k) lumora.Key("Right");
         lumora.Key("Return");
         r = lumora.ViewRange();
         EXPECT_EQ(r.start, fitted.start / kDay * kDay + 7 * kDay);
         EXPECT_EQ(r.end, fitted.end);
         lumora.Click(button(L"Finish"));
-        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"End date of the view"));
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"End date of the view"));
         for (int k = 0; k < 7; ++k) lumora.Key("Left");
         lumora.Key("Return");
         r = lumora.ViewRange();
@@ -791,6 +791,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         const float barBefore = acrossTheWeekend("sample");
         int undo = lumora.State().undo;
         lumora.Click(button(L"Whole project"));
+        ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Screenshot("first-hour-status-visible-menu-" + size);
         for (int k = 0; k < 2; ++k) lumora.Key("Down");
         lumora.Key("Return");
@@ -810,9 +811,10 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         // The working times: Saturday gets a morning.
         undo = lumora.State().undo;
         lumora.Click(button(L"Whole project"));
+        ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Key("Down");
         lumora.Key("Return");
-        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Working times"));
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Working times"));
         for (int k = 0; k < 5; ++k) lumora.Key("Tab");
         lumora.Type("8:00-12:00");
         lumora.Screenshot("first-hour-status-working-times-" + size);
@@ -825,6 +827,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         acrossTheWeekend("saturday-morning");
         // Escape leaves the menu and changes nothing.
         lumora.Click(button(L"Whole project"));
+        ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Key("Escape");
         EXPECT_EQ(lumora.State().undo, undo + 1);
 
@@ -880,7 +883,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         lumora.Click({part.grid.x + 8, top.MidY()});
         undo = lumora.State().undo;
         lumora.Click(dateButton(33672).rect.Centre());
-        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Project start"));
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Project start"));
         for (int k = 0; k < 7; ++k) lumora.Key("Right");
         lumora.Key("Return");
         EXPECT_EQ(lumora.State().undo, undo + 1);
@@ -910,12 +913,12 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_TRUE(redAt(lumora.Screenshot("first-hour-status-status-date-before-" + size), statusBefore));
         undo = lumora.State().undo;
         lumora.Click(dateButton(33694).rect.Centre());
-        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Status date"));
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Status date"));
         lumora.Key("Right");
         lumora.Key("Escape");
         EXPECT_EQ(lumora.State().undo, undo);
         lumora.Click(dateButton(33694).rect.Centre());
-        ASSERT_TRUE(lumora.FindWindow("wxDialog", L"Status date"));
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Status date"));
         for (int k = 0; k < 2; ++k) lumora.Key("Right");
         lumora.Key("Return");
         EXPECT_EQ(lumora.State().undo, undo + 1);
@@ -928,7 +931,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
 
         // The user-level button shows the level and chooses another one.
         lumora.Click(button(L"Beginner"));
-        ASSERT_TRUE(lumora.FindWindow("wxSingleChoiceDialog"));
+        ASSERT_TRUE(lumora.WaitForWindow("wxSingleChoiceDialog"));
         lumora.Screenshot("first-hour-status-level-" + size);
         lumora.Key("Down");
         lumora.Key("Return");

@@ -748,6 +748,28 @@ std::optional<WindowInfo> Program::FindWindow(const std::string& cls, const std:
     return std::nullopt;
 }
 
+std::optional<WindowInfo> Program::WaitForWindow(const std::string& cls, const std::wstring& label,
+                                                 std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Sync();
+        if (auto w = FindWindow(cls, label)) return w;
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool Program::WaitForMenu(std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Sync();
+        for (const std::string& line : Ask("menus"))
+            if (line.rfind("menus ", 0) == 0 && std::stoi(line.substr(6)) > 0) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 Rect Program::MainWindow() {
     for (const WindowInfo& w : Windows())
         if (w.depth == 0 && w.cls == "CMainFrame") return w.rect;

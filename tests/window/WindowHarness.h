@@ -263,6 +263,12 @@ public:
     // `label` when given); nothing when none.
     std::optional<WindowInfo> FindWindow(const std::string& cls, const std::wstring& label = {},
                                          std::function<bool(const WindowInfo&)> also = nullptr);
+    // As FindWindow, waiting up to `timeout` for the window to show: a
+    // dialog opened by a key or a menu comes after the input is taken.
+    std::optional<WindowInfo> WaitForWindow(const std::string& cls, const std::wstring& label = {},
+                                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits until a menu is on the screen (true) or `timeout` passes.
+    bool WaitForMenu(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // The main window's rectangle.
     Rect MainWindow();
 
