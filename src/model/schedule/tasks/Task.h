@@ -956,6 +956,9 @@ public:
     int32_t MirvoId = 0;
     bool MirvoAdded = false;
     bool MirvoChanged = false;
+    // The name under which the service knows a task it has not numbered
+    // yet: made once, when the task first goes to the service.
+    std::wstring MirvoPhantomId;
     // Stored; kept here, where it fills a gap between the run-time members.
     uint8_t IsPlace = 0;
     // The loop check's mark word.
