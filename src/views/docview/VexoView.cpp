@@ -39,6 +39,7 @@ constexpr TimeValue kYear = 31536000;
 constexpr int kBottomExtension = 26;
 constexpr int kCmdUndo = 57643, kCmdRedo = 57644;
 constexpr int kCmdPrint = 57607, kCmdPrintDirect = 57608;
+constexpr int kCmdInsertObject = 57856;
 
 bool EvenWeek(TimeValue t) { return TIME::GetWeekNumber(t) % 2 == 0; }
 
@@ -877,6 +878,11 @@ bool CVexoView::IsViewCommand(int id) {
 bool CVexoView::UpdateViewCommand(int id, bool& enabled) {
     if (id == kCmdPrint || id == kCmdPrintDirect) {
         enabled = !Printing;
+        return true;
+    }
+    // Insert Object: there is nothing to embed on this system.
+    if (id == kCmdInsertObject) {
+        enabled = false;
         return true;
     }
     if (id != kCmdUndo && id != kCmdRedo) return false;
