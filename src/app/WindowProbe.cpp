@@ -31,6 +31,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
@@ -253,6 +254,27 @@ private:
                 const RectF& c = view->LastJobChart;
                 out << "chart " << c.X << " " << c.Y << " " << c.Width << " " << c.Height << "\n";
                 for (const auto& [first, last] : view->LastJobRows) out << "page " << first << " " << last << "\n";
+            }
+        } else if (what == "properties") {
+            // The properties pane's rows: field, read-only, the value
+            // cell's rect, caption and value.
+            CMainFrame* frame = Frame();
+            CPropertiesWnd* pane = frame ? frame->PropertiesPane() : nullptr;
+            CVexoPropertyGrid* grid = pane ? pane->Grid() : nullptr;
+            if (grid && grid->IsShownOnScreen()) {
+                out << "grid " << RectOf(grid) << " mode=" << pane->GetMode() << "\n";
+                const int split = grid->GetSplitterPosition();
+                for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+                    wxPGProperty* p = *it;
+                    long field = -1;
+                    if (!p->GetName().StartsWith("f") || !p->GetName().Mid(1).ToLong(&field)) continue;
+                    const wxRect r = grid->GetPropertyRect(p, p);
+                    const wxPoint at = grid->GetPanel()->ClientToScreen(grid->CalcScrolledPosition(r.GetPosition()));
+                    out << "prop " << field << " " << (p->HasFlag(wxPG_PROP_READONLY) ? 1 : 0) << " " << at.x + split
+                        << " " << at.y << " " << r.width - split << " " << r.height
+                        << " label=" << Quoted(p->GetLabel().ToStdWstring())
+                        << " value=" << Quoted(p->GetValueAsString().ToStdWstring()) << "\n";
+                }
             }
         } else if (what == "state") {
             CMainFrame* frame = Frame();

@@ -18,6 +18,8 @@
 //                   and the message bar's text
 //   ribbon          the ribbon's tabs and the elements of its shown
 //                   category: kind, id, enabled, checked, rect, label
+//   properties      the properties pane's grid and its shown rows: field,
+//                   read-only, the value cell's rect, caption and value
 //   trees           the items of every shown tree list: depth, checked,
 //                   selected, rect and text
 #pragma once

@@ -240,7 +240,11 @@ TEST_F(FirstHourDeathTest, TheSampleShowsItsTasksTheirBarsAndTheFloorsFlowlines)
                                 Report("bars in place: " + std::to_string(inPlace));
                                 SaveScreenshot(w.frame, "first-hour-table-and-chart.png");
                                 // The place diagram of the floors, through its tab under the
-                                // table. No command switches a part's rows to places yet: the
+                                // table, with the whole width of the window: Desktop's
+                                // Properties puts the properties pane away first.
+                                w.frame->OnCommand(33778, 0);
+                                LetPaint();
+                                // No command switches a part's rows to places yet: the
                                 // part is told directly, as that command would.
                                 w.part->SetDataType(DataType::Place);
                                 w.part->RefreshGrid();

@@ -63,5 +63,217 @@ TEST(RibbonWindow, TheRibbonShowsItsCategoriesAndItsButtonsActOrShowDisabled) {
     lumora.Kill();
 }
 
+constexpr int kDurationField = 56;
+
+double PlanDays(CVexoDoc& doc, const wchar_t* name) {
+    CTask* task = TaskNamed(doc, name);
+    return task ? static_cast<double>(task->Plan.Dur) / (8 * 3600) : -1;
+}
+
+// The bar pixels of the sample's chart run from cyan to blue.
+bool IsBarPixel(Rgb p) { return p.r < 60 && p.b > 190 && p.g > 0; }
+
+// How far the bar's colour runs right along the bar's middle line from its
+// start: the drawn right end (-1 when no bar is drawn there).
+int DrawnBarEnd(const Image& img, const Bar& bar) {
+    int x = static_cast<int>(bar.x0);
+    for (int k = 0; k < 6 && !IsBarPixel(img.At(x, bar.MidY())); ++k) ++x;
+    if (!IsBarPixel(img.At(x, bar.MidY()))) {
+        ADD_FAILURE() << "no bar at " << bar.x0 << "," << bar.MidY() << ": " << int(img.At(x, bar.MidY()).r) << " "
+                      << int(img.At(x, bar.MidY()).g) << " " << int(img.At(x, bar.MidY()).b);
+        return -1;
+    }
+    for (int gap = 0; gap <= 3 && x < img.Width();) {
+        ++x;
+        gap = IsBarPixel(img.At(x, bar.MidY())) ? 0 : gap + 1;
+    }
+    return x - 4;
+}
+
+// A click into a task's name cell makes it the table's current row.
+void ClickTask(Program& lumora, const std::wstring& task, const std::string& modifier = {}) {
+    PartInfo part = lumora.Part(0);
+    int x = -1;
+    for (const Column& c : part.columns)
+        if (c.field == 14) x = c.x + c.w / 2;
+    ASSERT_GE(x, 0);
+    const Point at{x, lumora.RowOf(task).MidY()};
+    if (modifier.empty()) lumora.Click(at);
+    else lumora.ClickWith(modifier, at);
+}
+
+// The pane's row of a field, scrolled into the pane's sight by the wheel.
+PropertyRow ShownRow(Program& lumora, int field) {
+    for (int turn = 0; turn < 40; ++turn) {
+        Rect grid;
+        for (const PropertyRow& r : lumora.Properties(&grid)) {
+            if (r.field != field) continue;
+            if (r.rect.y >= grid.y && r.rect.Bottom() <= grid.Bottom()) return r;
+            lumora.Wheel(grid.Centre(), r.rect.y < grid.y ? 2 : -2);
+            break;
+        }
+    }
+    ADD_FAILURE() << "no row of field " << field << " in the properties pane";
+    return {};
+}
+
+// Types a text into a row of the pane: a click into its value, the text
+// in place of the old one, Enter.
+void TypeIntoPane(Program& lumora, int field, const std::string& text) {
+    const PropertyRow row = ShownRow(lumora, field);
+    lumora.Click(row.rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type(text);
+    lumora.Key("Return");
+}
+
+std::wstring PaneValue(Program& lumora, int field) {
+    for (const PropertyRow& r : lumora.Properties())
+        if (r.field == field) return r.value;
+    return L"(no row)";
+}
+
+// Waits until a file's time stamp passes `after`; false when it does not.
+bool WrittenAfter(const fs::path& file, fs::file_time_type after) {
+    for (int k = 0; k < 200; ++k) {
+        std::error_code ec;
+        if (fs::exists(file, ec) && fs::last_write_time(file, ec) > after) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The sample opened from the application menu, a task chosen, its duration
+// typed into the properties pane, undone by Ctrl+Z, redone by Home's redo
+// button and saved from the quick-access strip: each step shows in the
+// pane, on the bars and in the saved document.
+TEST(PropertiesWindow, OpenFromTheMenuEditInThePaneUndoRedoAndSaveFromTheStrip) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-flow");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start());
+    const auto app = lumora.FindWindow("wxButton", L"File");
+    ASSERT_TRUE(app);
+    lumora.Click(app->rect.Centre());
+    lumora.Screenshot("pane-flow-application-menu");
+    ASSERT_TRUE(lumora.FindWindow("CAppMenu"));
+    const auto open = lumora.FindWindow("wxButton", L"Open");
+    ASSERT_TRUE(open);
+    lumora.Click(open->rect.Centre());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    lumora.Type(file.string());
+    lumora.Key("Return");
+    for (int k = 0; k < 100 && lumora.State().title.find(L"Sample") == std::wstring::npos; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(lumora.State().title.find(L"Sample"), std::wstring::npos) << "the sample opened";
+    const int steps = lumora.State().undo;
+
+    ClickTask(lumora, L"Formwork A1");
+    EXPECT_EQ(PaneValue(lumora, 14), L"Formwork A1") << "the pane shows the task";
+    const Bar bar = lumora.BarOf(L"Formwork A1");
+    const int drawn = DrawnBarEnd(lumora.Screenshot("pane-flow-chosen"), bar);
+    EXPECT_NEAR(drawn, bar.x1, 4);
+
+    TypeIntoPane(lumora, kDurationField, "5");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    const Bar longer = lumora.BarOf(L"Formwork A1");
+    EXPECT_GT(longer.x1, bar.x1 + 20);
+    Image shot = lumora.Screenshot("pane-flow-typed");
+    EXPECT_NEAR(DrawnBarEnd(shot, longer), longer.x1, 4) << "the bar is drawn to its new end";
+    EXPECT_NE(PaneValue(lumora, kDurationField).find(L"5"), std::wstring::npos);
+
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    const Bar undone = lumora.BarOf(L"Formwork A1");
+    EXPECT_NEAR(undone.x1, bar.x1, 1);
+    EXPECT_NEAR(DrawnBarEnd(lumora.Screenshot("pane-flow-undone"), undone), bar.x1, 4);
+    EXPECT_NE(PaneValue(lumora, kDurationField).find(L"3"), std::wstring::npos) << "the pane follows the undo";
+
+    const RibbonElement home = lumora.RibbonTab(L"Home");
+    lumora.Click(home.rect.Centre());
+    const RibbonElement redo = lumora.RibbonButton(57644);
+    ASSERT_TRUE(redo.enabled);
+    lumora.Click({redo.rect.x + 8, redo.rect.y + redo.rect.h / 2});
+    EXPECT_EQ(lumora.State().undo, steps + 1);
+    const Bar redone = lumora.BarOf(L"Formwork A1");
+    EXPECT_NEAR(redone.x1, longer.x1, 1);
+    EXPECT_NEAR(DrawnBarEnd(lumora.Screenshot("pane-flow-redone"), redone), longer.x1, 4);
+
+    const auto before = fs::last_write_time(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto save = lumora.FindWindow("wxBitmapButton", {}, [](const WindowInfo& w) { return w.name == L"Quick Save"; });
+    ASSERT_TRUE(save);
+    lumora.Click(save->rect.Centre());
+    ASSERT_TRUE(WrittenAfter(file, before)) << "saved from the strip";
+    EXPECT_FALSE(lumora.State().modified);
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(PlanDays(*saved, L"Formwork A1"), 5);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// A duration typed for three selected rows goes into all three in one
+// undo step, and one Ctrl+Z gives all three back; texts that are no
+// duration are refused with a message and change nothing.
+TEST(PropertiesWindow, ThreeSelectedRowsTakeOneValueInOneStepAndBadTextsAreRefused) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-rows");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const wchar_t* names[] = {L"Formwork A1", L"Reinforcement A1", L"Concrete A1"};
+    std::vector<Bar> bars;
+    for (const wchar_t* n : names) bars.push_back(lumora.BarOf(n));
+
+    // Bad texts first, on one task: nothing changes, a message says why.
+    ClickTask(lumora, names[0]);
+    const std::wstring value = PaneValue(lumora, kDurationField);
+    for (const std::string& bad : {std::string("abc"), std::string("-5 d"), std::string(300, '7')}) {
+        SCOPED_TRACE(bad.substr(0, 10));
+        TypeIntoPane(lumora, kDurationField, bad);
+        const ProgramState state = lumora.State();
+        EXPECT_EQ(state.undo, steps) << "no step";
+        EXPECT_FALSE(state.modified);
+        EXPECT_NE(state.message.find(L"duration"), std::wstring::npos) << ToUtf8(state.message);
+        EXPECT_EQ(PaneValue(lumora, kDurationField), value);
+        lumora.Key("Escape");
+    }
+    lumora.Screenshot("pane-rows-refused");
+
+    // Three rows: the first clicked, the third with Shift.
+    ClickTask(lumora, names[0]);
+    ClickTask(lumora, names[2], "Shift_L");
+    TypeIntoPane(lumora, kDurationField, "4");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step for three rows";
+    const Image typed = lumora.Screenshot("pane-rows-typed");
+    for (size_t k = 0; k < 3; ++k) {
+        const Bar b = lumora.BarOf(names[k]);
+        EXPECT_NEAR(DrawnBarEnd(typed, b), b.x1, 4) << ToUtf8(names[k]) << "'s bar is drawn";
+    }
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    for (const wchar_t* n : names) EXPECT_EQ(PlanDays(*saved, n), 4) << ToUtf8(n);
+
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    const Image undone = lumora.Screenshot("pane-rows-undone");
+    for (size_t k = 0; k < 3; ++k) {
+        const Bar b = lumora.BarOf(names[k]);
+        EXPECT_NEAR(b.x1, bars[k].x1, 1) << ToUtf8(names[k]);
+        EXPECT_NEAR(DrawnBarEnd(undone, b), b.x1, 4);
+    }
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(PlanDays(*saved, names[0]), 3);
+    EXPECT_NE(PlanDays(*saved, names[1]), 4);
+    EXPECT_NE(PlanDays(*saved, names[2]), 4);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -336,6 +336,11 @@ void Screen::Key(const std::string& chord) {
     for (auto it = down.rbegin(); it != down.rend(); ++it) SendKeycode(*it, false);
 }
 
+void Screen::HoldKey(const std::string& name, bool down) {
+    bool shift = false;
+    SendKeycode(KeycodeOf(name, shift), down);
+}
+
 void Screen::Type(const std::string& text) {
     for (char c : text) Key(c == '+' ? std::string("plus") : std::string(1, c));
 }
@@ -683,13 +688,28 @@ std::vector<RibbonElement> Program::Ribbon() {
         std::istringstream in(line);
         RibbonElement e;
         in >> e.kind >> e.id >> e.enabled >> e.checked >> e.rect.x >> e.rect.y >> e.rect.w >> e.rect.h;
-        std::string word;
-        in >> std::ws;
-        if (in.peek() == 'l') {
-            std::getline(in, word, '=');
-            e.label = W(Unquote(in));
-        }
+        e.label = W(Field(in, "label"));
         out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<PropertyRow> Program::Properties(Rect* grid) {
+    std::vector<PropertyRow> out;
+    if (grid) *grid = Rect{};
+    for (const std::string& line : Ask("properties")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "grid" && grid) {
+            in >> grid->x >> grid->y >> grid->w >> grid->h;
+        } else if (word == "prop") {
+            PropertyRow r;
+            in >> r.field >> r.readOnly >> r.rect.x >> r.rect.y >> r.rect.w >> r.rect.h;
+            r.label = W(Field(in, "label"));
+            r.value = W(Field(in, "value"));
+            out.push_back(std::move(r));
+        }
     }
     return out;
 }
@@ -787,6 +807,13 @@ void Program::Click(Point p, int button) {
     m_screen.Press(button);
     Sync();
     m_screen.Release(button);
+    Sync();
+}
+
+void Program::ClickWith(const std::string& key, Point p) {
+    m_screen.HoldKey(key, true);
+    Click(p);
+    m_screen.HoldKey(key, false);
     Sync();
 }
 

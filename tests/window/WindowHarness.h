@@ -121,6 +121,8 @@ public:
     void Key(const std::string& chord);
     // Each character as its key (letters, digits, blanks, punctuation).
     void Type(const std::string& text);
+    // A key held down (true) or let go, by its keysym ("Shift_L").
+    void HoldKey(const std::string& name, bool down);
     void Flush();
 
     Image Grab() const;
@@ -202,6 +204,14 @@ struct RibbonElement {
     std::wstring label;
 };
 
+// A row of the properties pane: its field, the value cell on the screen.
+struct PropertyRow {
+    int field = 0;
+    bool readOnly = false;
+    Rect rect;
+    std::wstring label, value;
+};
+
 // The program, run on a screen with folders and settings of its own (a
 // user who has started it before: a user level is set).
 class Program {
@@ -249,6 +259,9 @@ public:
     // shown category; fails the test when there is none.
     RibbonElement RibbonTab(const std::wstring& label);
     RibbonElement RibbonButton(int command);
+    // The properties pane's grid and its shown rows (those scrolled out of
+    // sight too); the grid's rect is empty when the pane is not shown.
+    std::vector<PropertyRow> Properties(Rect* grid = nullptr);
     // The items of the shown tree lists, in tree order (empty when none is
     // shown).
     std::vector<TreeItem> TreeItems();
@@ -276,6 +289,8 @@ public:
     void MoveTo(Point p);
     void Click(Point p, int button = 1);
     void DoubleClick(Point p);
+    // A click with a key held down through it ("Shift_L", "Control_L").
+    void ClickWith(const std::string& key, Point p);
     // Press at `from`, `moves` moves to `to` in equal steps, release there.
     void Drag(Point from, Point to, int moves, int button = 1);
     void Wheel(Point at, int notches);

@@ -25,6 +25,7 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/StatusBar.h"
+#include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "document/RecentFileList.h"
 #include "model/options/VexoData.h"
@@ -145,6 +146,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     m_aui.AddPane(m_messageBar, fixed("caption", 1).Top());
     m_aui.AddPane(m_ribbon, fixed("ribbon", 2).Top().Resizable(false));
     m_aui.AddPane(area, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    CreateDockingPanes();
     BuildRibbon(true);
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
@@ -210,6 +212,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
 
 CMainFrame::~CMainFrame() {
     if (GetGridFrame() == this) SetGridFrame(nullptr);
+    Hooks.FillPropertyList = nullptr;
     m_resizeTimer.Stop();
     m_aui.UnInit();
     if (m_document) m_document->Listener = nullptr;
@@ -618,6 +621,58 @@ void CMainFrame::ShowSelectionSummary(const std::wstring& sum, const std::wstrin
 }
 
 void CMainFrame::ShowCellValue(const std::wstring& text) { SetValueBox(text); }
+
+void CMainFrame::CreateDockingPanes() {
+    m_properties = new CPropertiesWnd(this, this);
+    m_aui.AddPane(m_properties, wxAuiPaneInfo()
+                                    .Name("properties")
+                                    .Caption(wxString(RibbonText(609, L"Properties").c_str()))
+                                    .Right()
+                                    .Layer(0)
+                                    .CloseButton(false)
+                                    .BestSize(wxSize(static_cast<int>(300 * ScaleFactor()), -1))
+                                    .MinSize(wxSize(160, 100)));
+    // Desktop's Properties shows or hides the pane; its list chooses what the
+    // pane shows.
+    m_frameCommands.On(
+        33778,
+        [this] {
+            wxAuiPaneInfo& pane = m_aui.GetPane(m_properties);
+            pane.Show(!pane.IsShown());
+            m_aui.Update();
+        },
+        [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_properties).IsShown(); });
+    for (auto [command, mode] : {std::pair{33780, CPropertiesWnd::Element}, std::pair{33781, CPropertiesWnd::Project},
+                                 std::pair{33924, CPropertiesWnd::SummaryTask}})
+        m_frameCommands.On(command, [this, mode] {
+            m_aui.GetPane(m_properties).Show();
+            m_aui.Update();
+            m_properties->SetMode(mode);
+        });
+    // The central refresh ends with the pane showing its element's values.
+    Hooks.FillPropertyList = [this] {
+        if (m_properties) m_properties->RefreshValues();
+    };
+}
+
+void CMainFrame::FillPropertyList(CBaseData* element, CGridTable* table, bool rebuild, uint32_t fieldMask) {
+    if (m_properties && !m_host.IsClosing()) m_properties->FillPropertyList(element, table, rebuild, fieldMask);
+}
+
+void CMainFrame::ResetPropertyList() {
+    if (m_properties) m_properties->ResetPropertyList(false);
+}
+
+void CMainFrame::ResetSelection() {
+    if (!m_properties) return;
+    m_properties->ResetSelection();
+    m_aui.GetPane(m_properties).Show();
+    m_aui.Update();
+}
+
+void CMainFrame::TableDestroyed(void* table) {
+    if (m_properties) m_properties->TableDestroyed(static_cast<CGridTable*>(table));
+}
 
 void CMainFrame::SetValueBox(const std::wstring& text) {
     if (m_statusBar) m_statusBar->SetElementText(Cmd::CellValue, text);

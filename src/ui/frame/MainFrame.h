@@ -88,6 +88,13 @@ public:
     // --- IGridFrame: the status bar's statistics of the active table ---
     void ShowSelectionSummary(const std::wstring& sum, const std::wstring& count, const std::wstring* average) override;
     void ShowCellValue(const std::wstring& text) override;
+    void FillPropertyList(CBaseData* element, CGridTable* table, bool rebuild, uint32_t fieldMask) override;
+    void ResetPropertyList() override;
+    void ResetSelection() override;
+    void TableDestroyed(void* table) override;
+    // The docking panes: the properties pane.
+    void CreateDockingPanes();
+    CPropertiesWnd* PropertiesPane() const { return m_properties; }
     // The Value box shows a text; its spin buttons stand at the text's
     // leading integer.
     void SetValueBox(const std::wstring& text);
@@ -221,6 +228,7 @@ private:
     CVexoMainTabCtrl* m_tabRow = nullptr;
     CVexoStatusBar* m_statusBar = nullptr;
     CVexoRibbon* m_ribbon = nullptr;
+    CPropertiesWnd* m_properties = nullptr;
     // The ribbon's pane height while it shows its panels and its tabs only.
     void FitRibbon();
     wxStaticText* m_messageBar = nullptr;

@@ -21,28 +21,17 @@ namespace {
 constexpr int kCaptionCellEdit = 461;
 constexpr CFieldDefBits kNumberField = 0x4, kYesNo = 0x800, kNeverSummed = 0x4000000;
 constexpr CFieldDefBits kWholeObjectUndo = 1ull << 42, kWholeCollectionUndo = 1ull << 46;
-// Dates and times in full while a cell's text is edited and stored.
-const wchar_t* const kEditDateFormat = L"%d.%m.%y %H:%M";
-
-// Puts a collection's date format back when the edit ends.
-class DateFormatScope {
-public:
-    DateFormatScope(CBaseArray* a, bool active) : m_array(active ? a : nullptr) {
-        if (!m_array) return;
-        m_saved = m_array->DateFormat;
-        m_array->DateFormat = kEditDateFormat;
-    }
-    ~DateFormatScope() {
-        if (m_array) m_array->DateFormat = m_saved;
-    }
-    DateFormatScope(const DateFormatScope&) = delete;
-    DateFormatScope& operator=(const DateFormatScope&) = delete;
-
-private:
-    CBaseArray* m_array;
-    std::wstring m_saved;
-};
 }  // namespace
+
+CEditDateFormatScope::CEditDateFormatScope(CBaseArray* collection, bool active) : m_array(active ? collection : nullptr) {
+    if (!m_array) return;
+    m_saved = m_array->DateFormat;
+    m_array->DateFormat = L"%d.%m.%y %H:%M";
+}
+
+CEditDateFormatScope::~CEditDateFormatScope() {
+    if (m_array) m_array->DateFormat = m_saved;
+}
 
 bool IsModelCommand(int command) {
     switch (command) {
@@ -257,7 +246,7 @@ void CGridTable::BeginCellEdit(wchar_t typed) {
     } else {
         std::wstring text;
         {
-            DateFormatScope dates(GetDataArray(), true);
+            CEditDateFormatScope dates(GetDataArray(), true);
             GetCellText(GetCurrentColumn(), CurrentRow, text);
         }
         Editor->SetEditorText(text);
@@ -290,7 +279,7 @@ bool CGridTable::EndCellEdit(GridKey key) {
     const bool newRow = CurrentRow >= 0 && (CurrentRow >= GetRowCount() || !IsRowDataRow(CurrentRow)) &&
                         !(m_rows.GetAt(CurrentRow) && m_rows.GetAt(CurrentRow)->IsGroupRow());
     {
-        DateFormatScope dates(GetDataArray(), filledWithText);
+        CEditDateFormatScope dates(GetDataArray(), filledWithText);
         if (newRow && single && !PlaceTaskMode && Part && !Part->IsFieldListMode()) {
             // The insertion records the gesture's step; the store joins it.
             CUndoScope scope(NoUndo ? nullptr : doc, GetDataArray(), 544);

@@ -592,7 +592,10 @@ void CGridTable::UpdateSelectionSummary(bool noDependentRefresh) {
         frame->ShowCellValue(current);
     }
     if (!noDependentRefresh && Part && Part->HasPartWindow() && !Standalone) Part->RedrawDependentPart();
-    if (IGridFrame* frame = GetGridFrame()) frame->SelectionChanged();
+    if (IGridFrame* frame = GetGridFrame()) {
+        frame->SelectionChanged();
+        if (GetDocument() && !Standalone) frame->FillPropertyList(GetCurrentObject(), this, false, 0);
+    }
 }
 
 }  // namespace lumora

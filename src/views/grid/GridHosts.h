@@ -4,6 +4,7 @@
 // and the frame implement these; tests implement them with stand-ins.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace lumora {
 
 class CBaseArray;
+class CGridTable;
 class CObject;
 class CBaseData;
 class CProject;
@@ -143,6 +145,13 @@ public:
     virtual void ShowCellValue(const std::wstring& text) = 0;
     virtual void MakeDocumentCurrent(CVexoDoc* /*doc*/) {}
     virtual void ResetPropertyList() {}
+    // The table's current element (null: none) for the properties pane;
+    // `rebuild` builds its rows anew, `fieldMask` lists only the fields
+    // sharing a flag bit with it.
+    virtual void FillPropertyList(CBaseData* /*element*/, CGridTable* /*table*/, bool /*rebuild*/,
+                                  uint32_t /*fieldMask*/) {}
+    // Shows the properties pane in its element mode.
+    virtual void ResetSelection() {}
     virtual void SelectionChanged() {}
     // A table goes: the frame forgets it as its active table.
     virtual void TableDestroyed(void* /*table*/) {}

@@ -102,6 +102,21 @@ enum class GridDropDown { None, CheckTree, Tree, StyleList, ChoiceList, Calendar
 // Whether the command changes the model (refused on a read-only document).
 bool IsModelCommand(int command);
 
+// Dates and times in full while a collection's texts are edited and
+// stored (a cell, the properties pane); the collection's own format comes
+// back at the end.
+class CEditDateFormatScope {
+public:
+    explicit CEditDateFormatScope(CBaseArray* collection, bool active = true);
+    ~CEditDateFormatScope();
+    CEditDateFormatScope(const CEditDateFormatScope&) = delete;
+    CEditDateFormatScope& operator=(const CEditDateFormatScope&) = delete;
+
+private:
+    CBaseArray* m_array;
+    std::wstring m_saved;
+};
+
 class CGridTable : public IGridLayoutOwner {
 public:
     CGridTable();

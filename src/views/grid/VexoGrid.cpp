@@ -129,7 +129,7 @@ CVexoGrid::CVexoGrid() {
 }
 
 CVexoGrid::~CVexoGrid() {
-    if (IGridFrame* frame = GetGridFrame()) frame->TableDestroyed(this);
+    if (IGridFrame* frame = GetGridFrame()) frame->TableDestroyed(static_cast<CGridTable*>(this));
     DeleteRows();
 }
 

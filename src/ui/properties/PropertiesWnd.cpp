@@ -1,0 +1,488 @@
+#include "ui/properties/PropertiesWnd.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include <wx/choice.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "document/VexoDoc.h"
+#include "model/core/Globals.h"
+#include "model/options/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/project/UndoScope.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Resources.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/ribbon/RibbonLayout.h"
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kComboId = 1;
+constexpr int kGridId = 2;
+constexpr int kCaptionEdit = 461;
+constexpr uint64_t kStyleBits = 0x20000 | 0x40000 | 0x80000 | 0x1000000;
+constexpr uint64_t kNeverWritten = 0x4000;
+constexpr uint64_t kChoiceList = 0x400;
+constexpr int kEditableOnlyTool = 1152, kExpandTool = 1154;
+// The longest duration text a field takes.
+constexpr size_t kMaxDurationText = 40;
+
+wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
+
+// The model's editable form of every text read while it stands.
+struct EditTextScope {
+    EditTextScope() { EditTextMode = true; }
+    ~EditTextScope() { EditTextMode = false; }
+};
+
+int FieldOf(const wxPGProperty* p) {
+    if (!p) return -1;
+    const wxString name = p->GetName();
+    long f = -1;
+    if (!name.StartsWith("f") || !name.Mid(1).ToLong(&f)) return -1;
+    return static_cast<int>(f);
+}
+
+std::wstring Trimmed(const std::wstring& text) {
+    size_t a = 0, b = text.size();
+    while (a < b && std::iswspace(text[a])) ++a;
+    while (b > a && std::iswspace(text[b - 1])) --b;
+    return text.substr(a, b - a);
+}
+
+}  // namespace
+
+CVexoPropertyGrid::CVexoPropertyGrid(CPropertiesWnd* pane, wxWindow* parent)
+    : wxPropertyGrid(parent, kGridId, wxDefaultPosition, wxDefaultSize,
+                     wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxPG_DEFAULT_STYLE),
+      m_pPane(pane) {
+    SetName("PropertyGrid");
+}
+
+CPropertiesWnd::CPropertiesWnd(wxWindow* parent, CMainFrame* frame) : wxPanel(parent, wxID_ANY), m_pFrame(frame) {
+    SetName("PropertiesPane");
+    m_combo = new wxChoice(this, kComboId);
+    m_combo->SetName("ObjectCombo");
+    for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{
+             {575, L"Options"}, {576, L"Element"}, {604, L"Transport Export"}, {605, L"Transport Import"},
+             {110, L"Project"}, {912, L"Summary Task"}})
+        m_combo->Append(Wx(RibbonText(id, text)));
+    m_combo->SetSelection(Element);
+    m_combo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnComboChanged(); });
+
+    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS);
+    m_toolbar->AddCheckTool(kEditableOnlyTool, Wx(RibbonText(573, L"Editable")), wxNullBitmap);
+    m_toolbar->AddCheckTool(kExpandTool, Wx(RibbonText(571, L"Expand")), wxNullBitmap);
+    m_toolbar->Realize();
+    m_toolbar->ToggleTool(kEditableOnlyTool, m_bEditableOnly);
+    m_toolbar->ToggleTool(kExpandTool, m_bExpandAll);
+    m_toolbar->Bind(wxEVT_TOOL, &CPropertiesWnd::OnToolbar, this);
+
+    m_grid = new CVexoPropertyGrid(this, this);
+    m_grid->m_pObjectCombo = m_combo;
+    m_grid->m_pFrame = frame;
+    // A font of the pane's own, from the options' default text style and
+    // the screen's scale.
+    const double scale = frame ? frame->ScaleFactor() : 1.0;
+    m_font = wxFont(wxFontInfo(std::max(7, static_cast<int>(9 * scale))).FaceName("Arial"));
+    m_grid->SetFont(m_font);
+    m_grid->SetValidationFailureBehavior(wxPG_VFB_MARK_CELL | wxPG_VFB_BEEP);
+    m_grid->Bind(wxEVT_PG_CHANGING, &CPropertiesWnd::OnChanging, this);
+    m_grid->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnChanged, this);
+    m_grid->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        // A refill asked for while a message ran comes after it.
+        if (m_grid->m_bRefillPending) {
+            m_grid->m_bRefillPending = false;
+            FillPropertyList(nullptr, nullptr, true, 0);
+        }
+        e.Skip();
+    });
+    AdjustLayout();
+}
+
+CPropertiesWnd::~CPropertiesWnd() = default;
+
+void CPropertiesWnd::AdjustLayout() {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_combo, 0, wxEXPAND);
+    column->Add(m_toolbar, 0, wxEXPAND);
+    column->Add(m_grid, 1, wxEXPAND);
+    SetSizer(column);
+}
+
+int CPropertiesWnd::GetMode() const {
+    const int selection = m_combo->GetSelection();
+    return selection < 0 ? Options : selection;
+}
+
+void CPropertiesWnd::SetMode(int mode) {
+    m_combo->SetSelection(mode);
+    OnComboChanged();
+}
+
+void CPropertiesWnd::OnComboChanged() {
+    // The same entry chosen again also refills.
+    FillPropertyList(nullptr, m_grid->m_pElementGrid, true, 0);
+}
+
+void CPropertiesWnd::ResetSelection() {
+    Show();
+    m_combo->SetSelection(Element);
+}
+
+void CPropertiesWnd::OnToolbar(wxCommandEvent& event) {
+    if (event.GetId() == kEditableOnlyTool) m_bEditableOnly = m_toolbar->GetToolState(kEditableOnlyTool);
+    else if (event.GetId() == kExpandTool) m_bExpandAll = m_toolbar->GetToolState(kExpandTool);
+    else return;
+    CGridTable* table = m_grid->m_pElementGrid;
+    FillPropertyList(table ? table->GetCurrentObject() : m_grid->m_pElement, table, true, m_nFieldFilter);
+}
+
+bool CPropertiesWnd::DocumentEditable() const {
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    return doc && !doc->ReadOnly && !doc->IsWriteProtected();
+}
+
+CBaseData* CPropertiesWnd::ChooseObject(CBaseData* element) {
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    switch (GetMode()) {
+        case Element: return element;
+        case Project: return doc ? doc->GetProject(-1) : nullptr;
+        case SummaryTask: {
+            if (auto* task = dynamic_cast<CTask*>(element); task && task->IsProjectSummary) return task;
+            CProject* project = dynamic_cast<CProject*>(element);
+            if (!project && element) project = element->Proj();
+            if (!project && doc) project = doc->GetProject(0);
+            return project ? project->GetSummaryTask() : nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
+std::wstring CPropertiesWnd::ValueText(CBaseData* element, int field, uint64_t flags) {
+    if (!element || (flags & kStyleBits)) return {};
+    std::wstring text;
+    element->GetFieldText(field, text);
+    return text;
+}
+
+void CPropertiesWnd::FillPropertyList(CBaseData* element, CGridTable* table, bool rebuild, uint32_t fieldMask) {
+    const bool effectiveRebuild = element ? rebuild : true;
+    m_nFieldFilter = fieldMask;
+    if (m_bFillLock) return;
+    const int mode = GetMode();
+    if (mode != Element && mode != Project && mode != SummaryTask) {
+        // The options and the transports are listed by their own fills.
+        m_grid->Clear();
+        m_rows.clear();
+        m_grid->m_pElement = nullptr;
+        m_nTypeShown = 0;
+        return;
+    }
+    CBaseData* object = ChooseObject(element);
+    m_grid->m_bOptionsShown = false;
+    m_grid->m_pElementGrid = table;
+    if (object && !object->IsVisible()) object = nullptr;
+    m_grid->m_pElement = object;
+    CBaseArray* collection = object ? object->GetFieldArray() : nullptr;
+    if (!object) {
+        if (!effectiveRebuild && !table) return;
+        collection = table && mode == Element ? table->GetDataArray() : nullptr;
+    }
+    if (!collection) {
+        if (!object) return;
+        collection = nullptr;
+    }
+    const int type = collection ? collection->GetTypeCode() : object->GetTypeCode();
+    if (type != m_nTypeShown || effectiveRebuild || collection != m_collection || m_rows.empty())
+        Rebuild(collection, object);
+    else if (object)
+        UpdateValues(object);
+    else
+        BlankValues(false);
+    m_nTypeShown = type;
+}
+
+void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
+    m_grid->Freeze();
+    m_grid->Clear();
+    m_rows.clear();
+    m_flags.clear();
+    m_collection = collection;
+    const bool editable = DocumentEditable();
+    const int count = collection ? collection->GetFieldCount() : (element ? element->GetFieldCount() : 0);
+    struct Listed {
+        int field, position, group;
+        CFieldDef def;
+    };
+    std::vector<Listed> listed;
+    for (int f = 1; f < count; ++f) {
+        Listed l{f, f, 0, CFieldDef()};
+        if (collection) collection->GetFieldDef(f, &l.def);
+        else element->GetFieldDef(f, &l.def);
+        const uint64_t flags = l.def.Flags;
+        const bool shown = (flags & FieldBit::Shown) != 0;
+        if (shown == m_bHiddenFieldsShown) continue;
+        if (m_bEditableOnly && !(flags & FieldBit::Editable)) continue;
+        if (m_nFieldFilter && !(flags & m_nFieldFilter)) continue;
+        if (l.def.Position > 0) l.position = l.def.Position;
+        l.group = l.def.Group;
+        listed.push_back(std::move(l));
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.position < b.position; });
+    const int groups = collection ? collection->GetGroupCount() : 0;
+    std::vector<wxPropertyCategory*> categories(static_cast<size_t>(std::max(groups, 0)), nullptr);
+    std::vector<int> order;
+    if (collection)
+        for (int g : collection->GroupOrder)
+            if (g >= 0 && g < groups && std::find(order.begin(), order.end(), g) == order.end()) order.push_back(g);
+    for (int g = 0; g < groups; ++g)
+        if (std::find(order.begin(), order.end(), g) == order.end()) order.push_back(g);
+    std::vector<std::pair<int, wxPGProperty*>> made;
+    {
+        EditTextScope edit;
+        CEditDateFormatScope dates(collection);
+        for (const Listed& l : listed) {
+            const int f = l.field;
+            const uint64_t flags = l.def.Flags;
+            std::wstring caption;
+            if (collection) collection->GetFieldName(f, caption);
+            else caption = CFieldDef(l.def).GetCaption();
+            const std::wstring value = ValueText(element, f, flags);
+            if (m_nFieldFilter && value.empty()) continue;
+            const wxString name = wxString::Format("f%d", f);
+            wxPGProperty* row = nullptr;
+            const bool yesNo = (flags & FieldBit::YesNo) && !(collection && collection->HasFieldText(f));
+            if (yesNo || (flags & kChoiceList)) {
+                wxPGChoices choices;
+                if (yesNo) {
+                    choices.Add(Wx(RibbonText(34094, L"No")));
+                    choices.Add(Wx(RibbonText(34093, L"Yes")));
+                } else if (collection) {
+                    const int n = collection->GetValueCount(f);
+                    for (int i = 0; i < n && i < 1000; ++i) {
+                        std::wstring text;
+                        if (collection->GetValueText(f, i, text)) choices.Add(Wx(text));
+                    }
+                }
+                row = new wxEditEnumProperty(Wx(caption), name, choices, Wx(value));
+            } else {
+                row = new wxStringProperty(Wx(caption), name, Wx(value));
+            }
+            row->SetHelpString(Wx(caption));
+            const bool rowEditable = editable && (flags & FieldBit::Editable) && !(flags & kStyleBits);
+            if (!rowEditable) row->ChangeFlag(wxPG_PROP_READONLY, true);
+            m_rows[f] = row;
+            m_flags[f] = flags;
+            if (collection && (l.group < 0 || l.group >= groups)) {
+                // A definition naming a group that does not exist ends the
+                // fill; what was built stays.
+                delete row;
+                m_rows.erase(f);
+                if (m_pFrame) m_pFrame->ShowMessageBar(L"Invalid argument: field group " + std::to_wstring(l.group));
+                break;
+            }
+            made.emplace_back(collection ? l.group : -1, row);
+        }
+    }
+    for (int g : order) {
+        bool any = false;
+        for (const auto& [group, row] : made) any = any || group == g;
+        if (!any) continue;
+        std::wstring caption;
+        collection->GetGroupCaption(g, caption);
+        if (caption.empty()) caption = L"Group " + std::to_wstring(g + 1);
+        auto* category = m_grid->Append(new wxPropertyCategory(Wx(caption), wxString::Format("g%d", g)));
+        for (const auto& [group, row] : made)
+            if (group == g) m_grid->AppendIn(category, row);
+        if (!m_bExpandAll) m_grid->Collapse(category);
+    }
+    for (const auto& [group, row] : made)
+        if (group < 0) m_grid->Append(row);
+    m_grid->Thaw();
+}
+
+void CPropertiesWnd::UpdateValues(CBaseData* element) {
+    EditTextScope edit;
+    CEditDateFormatScope dates(element->GetFieldArray());
+    const bool editable = DocumentEditable();
+    CGridTable* table = m_grid->m_pElementGrid;
+    for (const auto& [f, row] : m_rows) {
+        const uint64_t flags = m_flags[f];
+        std::wstring text = ValueText(element, f, flags);
+        if (f == BaseField::RN && table) text = std::to_wstring(table->CurrentRow + 1);
+        if (row->GetValueAsString().ToStdWstring() != text) m_grid->SetPropertyValue(row, Wx(text));
+        const bool rowEditable = editable && (flags & FieldBit::Editable) && !(flags & kStyleBits);
+        if (row->HasFlag(wxPG_PROP_READONLY) == rowEditable) m_grid->SetPropertyReadOnly(row, !rowEditable);
+    }
+    m_grid->Refresh();
+}
+
+void CPropertiesWnd::BlankValues(bool readOnly) {
+    CGridTable* table = m_grid->m_pElementGrid;
+    for (const auto& [f, row] : m_rows) {
+        const std::wstring text = f == BaseField::RN && table && !readOnly ? std::to_wstring(table->CurrentRow + 1) : std::wstring();
+        if (row->GetValueAsString().ToStdWstring() != text) m_grid->SetPropertyValue(row, Wx(text));
+        if (readOnly) m_grid->SetPropertyReadOnly(row, true);
+    }
+    m_grid->Refresh();
+}
+
+void CPropertiesWnd::ResetPropertyList(bool noRefill) {
+    const bool shown = m_grid->m_pElement != nullptr;
+    m_grid->m_pElement = nullptr;
+    m_grid->m_pElementGrid = nullptr;
+    m_nTypeShown = 0;
+    m_nFieldFilter = 0;
+    m_grid->m_bOptionsShown = false;
+    // Rows that stay show no element and take no edit until the next fill.
+    BlankValues(true);
+    if (GetMode() < 2 && shown && !noRefill) {
+        m_grid->m_bRefilling = true;
+        FillPropertyList(nullptr, nullptr, false, 0);
+        m_grid->m_bRefilling = false;
+    }
+}
+
+void CPropertiesWnd::RefreshValues() {
+    CGridTable* table = m_grid->m_pElementGrid;
+    if (GetMode() == Element) {
+        if (table) FillPropertyList(table->GetCurrentObject(), table, false, m_nFieldFilter);
+        return;
+    }
+    FillPropertyList(nullptr, table, true, m_nFieldFilter);
+}
+
+void CPropertiesWnd::TableDestroyed(CGridTable* table) {
+    if (m_grid->m_pElementGrid == table) ResetPropertyList(true);
+}
+
+wxPGProperty* CPropertiesWnd::RowOf(int field) const {
+    auto it = m_rows.find(field);
+    return it == m_rows.end() ? nullptr : it->second;
+}
+
+std::wstring CPropertiesWnd::CheckTypedText(uint64_t flags, const std::wstring& typed) {
+    if (!(flags & FieldBit::Duration)) return {};
+    const std::wstring text = Trimmed(typed);
+    if (text.size() > kMaxDurationText)
+        return L"A duration is at most " + std::to_wstring(kMaxDurationText) + L" characters long; nothing was changed.";
+    if (text.empty()) return {};
+    if (text[0] == L'-') return L"A duration cannot be negative: \"" + text + L"\"; nothing was changed.";
+    size_t i = 0;
+    while (i < text.size() && std::iswdigit(text[i])) ++i;
+    bool digits = i > 0;
+    if (i < text.size() && (text[i] == L'.' || text[i] == L',')) {
+        ++i;
+        while (i < text.size() && std::iswdigit(text[i])) {
+            ++i;
+            digits = true;
+        }
+    }
+    while (i < text.size() && std::iswspace(text[i])) ++i;
+    while (i < text.size() && std::iswalpha(text[i])) ++i;
+    if (!digits || i != text.size())
+        return L"\"" + text + L"\" is not a duration: type a number and a unit, such as 5 d; nothing was changed.";
+    return {};
+}
+
+void CPropertiesWnd::OnChanging(wxPropertyGridEvent& event) {
+    const int field = FieldOf(event.GetProperty());
+    auto it = m_flags.find(field);
+    if (it == m_flags.end()) return;
+    const std::wstring why = CheckTypedText(it->second, event.GetValue().GetString().ToStdWstring());
+    if (why.empty()) return;
+    event.Veto();
+    if (m_pFrame) m_pFrame->ShowMessageBar(why);
+}
+
+void CPropertiesWnd::OnChanged(wxPropertyGridEvent& event) {
+    if (m_grid->m_bSkipNextChange) {
+        m_grid->m_bSkipNextChange = false;
+        return;
+    }
+    const int field = FieldOf(event.GetProperty());
+    if (field < 0) return;
+    const std::wstring text = event.GetProperty()->GetValueAsString().ToStdWstring();
+    // After the grid has finished with its editor.
+    CallAfter([this, field, text] { WriteValue(field, text); });
+}
+
+bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
+    CBaseData* element = m_grid->m_pElement;
+    CGridTable* table = m_grid->m_pElementGrid;
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    auto flagsAt = m_flags.find(field);
+    if (!element || !doc || flagsAt == m_flags.end() || !DocumentEditable()) return false;
+    if (const std::wstring why = CheckTypedText(flagsAt->second, text); !why.empty()) {
+        m_pFrame->ShowMessageBar(why);
+        RefreshValues();
+        return false;
+    }
+    // The element must still be the one its table shows: a row that was
+    // replaced or deleted takes no edit.
+    if (GetMode() == Element && table && table->GetCurrentObject() != element) {
+        ResetPropertyList(false);
+        return false;
+    }
+    CBaseArray* collection = element->GetFieldArray();
+    CFieldDef def;
+    if (collection) collection->GetFieldDef(field, &def);
+    else element->GetFieldDef(field, &def);
+    if ((def.Flags & kNeverWritten) || element->IsLocked() || (collection && (collection->ArrayFlags & 4))) {
+        RefreshValues();
+        return false;
+    }
+    std::vector<CBaseData*> targets;
+    if (GetMode() == Element && table && collection && element->GetTypeCode() == table->GetDataType()) {
+        std::vector<CBaseData*> selected;
+        table->GetSelectedObjects(selected);
+        for (CBaseData* o : selected)
+            if (o && o->GetFieldArray() == collection && o->IsFieldEditable(field)) targets.push_back(o);
+    }
+    if (targets.size() < 2) {
+        targets.clear();
+        if (element->IsFieldEditable(field)) targets.push_back(element);
+    }
+    if (targets.empty()) {
+        RefreshValues();
+        return false;
+    }
+    {
+        // One undo step for the gesture, one row or many.
+        CUndoScope step(doc, [&](CVexoDocBase& d) {
+            if (targets.size() == 1) {
+                d.AddItemUndo(targets[0], kCaptionEdit);
+            } else {
+                std::vector<int> ids;
+                ids.reserve(targets.size());
+                for (CBaseData* o : targets) ids.push_back(o->Id);
+                d.AddItemsUndo(collection, ids, kCaptionEdit);
+            }
+        });
+        CEditDateFormatScope dates(collection);
+        for (CBaseData* o : targets) {
+            std::wstring value = text;
+            o->SetFieldText(field, value);
+            o->SetModifiedTime(0);
+        }
+    }
+    doc->SetRecalcFlag();
+    // The refresh runs the scheduling once and repaints; the pane fills
+    // itself afterwards, not inside it.
+    m_bFillLock = true;
+    m_pFrame->RefreshAfterChange(0, element, 0);
+    m_bFillLock = false;
+    RefreshValues();
+    return true;
+}
+
+}  // namespace lumora
