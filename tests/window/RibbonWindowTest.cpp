@@ -60,7 +60,39 @@ TEST(RibbonWindow, TheRibbonShowsItsCategoriesAndItsButtonsActOrShowDisabled) {
     EXPECT_NEAR(static_cast<double>(after.Span()), 2.0 * static_cast<double>(before.Span()),
                 0.1 * static_cast<double>(before.Span()));
     lumora.Screenshot("ribbon-view-zoomed");
+
+    // Alt alone shows the key tips over the tabs; a tab's letter opens it,
+    // and its elements' tips follow; Escape puts them away.
+    lumora.Key("Alt_L");
+    lumora.Screenshot("ribbon-key-tips");
+    const auto tip = lumora.FindWindow("wxStaticText", L"E", [](const WindowInfo& w) { return w.name == L"KeyTip e"; });
+    ASSERT_TRUE(tip) << "the Edit tab's key tip";
+    EXPECT_TRUE(tip->rect.Overlaps(lumora.RibbonTab(L"Edit").rect) ||
+                std::abs(tip->rect.y - lumora.RibbonTab(L"Edit").rect.Bottom()) < 12);
+    lumora.Key("e");
+    const auto edit = lumora.RibbonTab(L"Edit");
+    EXPECT_TRUE(edit.enabled) << "the Edit tab is the shown one";
+    EXPECT_TRUE(lumora.FindWindow("wxStaticText", {}, [](const WindowInfo& w) { return w.name.rfind(L"KeyTip", 0) == 0; }))
+        << "the elements' tips";
+    lumora.Screenshot("ribbon-key-tips-edit");
+    lumora.Key("Escape");
+    EXPECT_FALSE(lumora.FindWindow("wxStaticText", {}, [](const WindowInfo& w) { return w.name.rfind(L"KeyTip", 0) == 0; }));
     lumora.Kill();
+}
+
+// The keys of the key table reach their commands: Ctrl+W closes the
+// unchanged sample into a fresh document, F1 asks for help, which nothing
+// answers yet and nothing breaks.
+TEST(RibbonWindow, TheFileKeysSendTheirCommands) {
+    Screen screen(1200, 900);
+    Program lumora(screen, "ribbon-keys");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    ASSERT_NE(lumora.State().title.find(L"Sample"), std::wstring::npos);
+    lumora.Key("ctrl+w");
+    EXPECT_EQ(lumora.State().title.find(L"Sample"), std::wstring::npos) << ToUtf8(lumora.State().title);
+    lumora.Key("F1");
+    EXPECT_TRUE(lumora.Running());
+    EXPECT_EQ(lumora.Close(), 0);
 }
 
 constexpr int kDurationField = 56;

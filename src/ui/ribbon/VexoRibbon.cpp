@@ -20,6 +20,10 @@
 #include <wx/stattext.h>
 
 #include <cwctype>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
+#include <wx/app.h>
 
 #include "platform/Text.h"
 
@@ -216,7 +220,45 @@ CVexoRibbon::CVexoRibbon(wxWindow* parent, int id)
     });
 }
 
-CVexoRibbon::~CVexoRibbon() { m_altFilter.reset(); }
+CVexoRibbon::~CVexoRibbon() {
+    *m_alive = false;
+    m_altFilter.reset();
+}
+
+void CVexoRibbon::StartFontList() {
+    const unsigned generation = ++m_fontGeneration;
+    std::shared_ptr<bool> alive = m_alive;
+    std::thread([this, generation, alive] {
+        std::vector<std::wstring> names;
+        if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+            FcPattern* pattern = FcPatternCreate();
+            FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+            if (FcFontSet* set = FcFontList(config, pattern, objects)) {
+                for (int i = 0; i < set->nfont; ++i) {
+                    FcChar8* family = nullptr;
+                    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+                        names.push_back(FromUtf8(reinterpret_cast<const char*>(family)));
+                }
+                FcFontSetDestroy(set);
+            }
+            FcObjectSetDestroy(objects);
+            FcPatternDestroy(pattern);
+            FcConfigDestroy(config);
+        }
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        // Handed to the user-interface thread; a ribbon that went or was
+        // built again since takes nothing.
+        wxTheApp->CallAfter([this, generation, alive, names] {
+            if (!*alive || generation != m_fontGeneration) return;
+            wxComboBox* combo = FindCombo(33800);
+            if (!combo) return;
+            wxArrayString items;
+            for (const std::wstring& n : names) items.Add(Wx(n));
+            combo->Set(items);
+        });
+    }).detach();
+}
 
 wxImage CVexoRibbon::DrawStripImage(int index, int size) {
     // A tile of its own colour and mark for every index, on black, which the
@@ -273,6 +315,7 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     if (!shown) HidePanels();
     UpdateMinimizeLabel();
     PlaceMarginWindows();
+    StartFontList();
 }
 
 void CVexoRibbon::BuildPage(const RibbonCategory& category) {

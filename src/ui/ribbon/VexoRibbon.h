@@ -86,6 +86,10 @@ public:
     // The combo box of a command in the shown categories; null when none.
     wxComboBox* FindCombo(int id) const;
 
+    // Fills the font combo box from the installed fonts, listed on a thread
+    // of their own; a rebuild before the list arrives drops it.
+    void StartFontList();
+
     // The minimize button's label: "v" while only the tabs show.
     void UpdateMinimizeLabel();
 
@@ -125,6 +129,10 @@ private:
     std::wstring m_typed;
     std::unique_ptr<wxEventFilter> m_altFilter;
     int m_leftMargin = 0, m_rightMargin = 0;
+    // The build a font list belongs to, and whether the ribbon still stands
+    // when it arrives.
+    unsigned m_fontGeneration = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace lumora

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <set>
 
+#include <wx/combobox.h>
+
 #include "GuiTestEnvironment.h"
 #include "TempFolder.h"
 #include "document/VexoDoc.h"
@@ -218,6 +220,26 @@ TEST_F(RibbonFrame, AnIdWithoutAHandlerShowsDisabledAndTheSharedRulesHold) {
     EXPECT_FALSE(frame->CommandState(57604).Enabled);
     frame->PreviewShown = false;
     EXPECT_TRUE(frame->CommandState(57604).Enabled);
+}
+
+TEST_F(RibbonFrame, TheFontListArrivesFromItsThreadAndARibbonThatWentTakesNone) {
+    frame = new CMainFrame(host, NewDocument());
+    wxComboBox* fonts = frame->Ribbon()->FindCombo(33800);
+    ASSERT_TRUE(fonts);
+    for (int k = 0; k < 100 && fonts->GetCount() == 0; ++k) {
+        wxMilliSleep(50);
+        wxTheApp->ProcessPendingEvents();
+    }
+    EXPECT_GT(fonts->GetCount(), 0u) << "the installed fonts";
+    // A rebuild and the frame's end while the lists are under way: what
+    // arrives afterwards finds nothing to fill.
+    frame->BuildRibbon(false);
+    frame->Destroy();
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(500);
+    wxTheApp->ProcessPendingEvents();
+    SUCCEED();
 }
 
 TEST(RibbonKeys, TheKeyTableSendsTheFileAndEditCommands) {
