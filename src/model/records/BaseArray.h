@@ -17,6 +17,7 @@
 
 #include "model/records/BaseData.h"
 #include "model/records/FieldDef.h"
+#include "model/records/ProjectLink.h"
 #include "model/core/TextUtil.h"
 #include "platform/Object.h"
 
@@ -297,7 +298,7 @@ public:
     CVexoDocBase* Document = nullptr;
     int32_t FieldCount = 0;
     int32_t HighestId = 0;
-    CProject* Project = nullptr;
+    CProjectLink Project;
     std::vector<std::wstring> UserFieldNames;
     std::vector<std::wstring> Captions;
     std::vector<std::wstring> CodeNames;

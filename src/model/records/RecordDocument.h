@@ -153,6 +153,7 @@ inline CRecordDocument* RecordOf(CVexoDocBase* document) {
     return document ? detail::g_documentView(document) : nullptr;
 }
 inline CProjectRecord* RecordOf(CProject* project) { return project ? detail::g_projectView(project) : nullptr; }
+inline CProjectRecord* RecordOf(const CProjectLink& project) { return project.Record(); }
 inline CCalendarRecord* RecordOf(CCalendar* calendar) {
     return calendar ? detail::g_calendarRecordView(calendar) : nullptr;
 }

@@ -392,7 +392,7 @@ std::wstring ShiftProjectFieldReferences(const std::wstring& text, int shift, in
 // refer to: the master project's, else the collection's project's, else
 // the document's project list.
 int ProjectFieldCount(CBaseArray& array, CRecordDocument* doc) {
-    CProjectRecord* project = RecordOf(doc && doc->MasterProject ? doc->MasterProject : array.Project);
+    CProjectRecord* project = doc && doc->MasterProject ? RecordOf(doc->MasterProject) : RecordOf(array.Project);
     if (project && project->pArray) return project->pArray->GetFieldCount();
     if (doc) return doc->ProjectList().GetFieldCount();
     return 0;

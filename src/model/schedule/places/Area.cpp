@@ -53,7 +53,7 @@ CPeriod CArea::GetDuration() { return CPeriod(CapSeconds(Plan.Dur)); }
 
 CProject* CArea::OwningProject() const {
     auto* list = dynamic_cast<CAreaArray*>(pArray);
-    return list ? list->OwnerProject() : pArray ? pArray->Project : nullptr;
+    return list ? list->OwnerProject() : pArray ? static_cast<CProject*>(pArray->Project) : nullptr;
 }
 
 int CArea::SetEmptyRows(int n) {

@@ -45,7 +45,7 @@ CProject* CAreaArray::OwnerProject() const {
     // The document's first project; a list outside a document has its own.
     CVexoDocBase* doc = GetReachableDoc();
     CProject* first = doc ? doc->GetProject(-1) : nullptr;
-    return first ? first : Project;
+    return first ? first : static_cast<CProject*>(Project);
 }
 
 void CAreaArray::GetClassName(std::wstring& text) { text = LoadResString(34305); }

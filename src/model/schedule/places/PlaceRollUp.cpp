@@ -57,7 +57,7 @@ void CPlace::BuildPoleSpaces() {
     if (PoleSpace.FieldFlags.empty() && (!PoleSteps.empty() || StartPos.Value != EndPos.Value)) PoleSpace.InitFieldDefs();
     CVexoDocBase* doc = GetDoc();
     CProject* project = doc ? doc->GetProject(-1) : nullptr;
-    PoleSpace.Project = project ? project : (pArray ? pArray->Project : nullptr);
+    PoleSpace.Project = project ? project : (pArray ? static_cast<CProject*>(pArray->Project) : nullptr);
     int built = 0;
     auto add = [this, &built](double s, double e) {
         auto* space = static_cast<CPoleSpace*>(PoleSpace.NewElement());
