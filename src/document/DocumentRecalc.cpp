@@ -1,5 +1,6 @@
 // The document-wide recalculation after a change, the notices through which
 // the model reaches the frame, and the relinking and id upkeep after loads.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -95,7 +96,9 @@ void CVexoDoc::RecalcAll() {
     }
     if (!usageCurrent) ResourcePools().RecalcUsage();
     ReportOverloads();
-    if (Listener) Listener->RecalcDone(*this);
+    CChangeNotice notice;
+    notice.Kind = ChangeKind::Recalculated;
+    Notify(notice);
 }
 
 std::vector<OverloadPeriod> CVexoDoc::GetOverloadPeriods(CResourcePool& resource) {
@@ -124,41 +127,173 @@ void CVexoDoc::ReportOverloads() {
 void CVexoDoc::OnRecalculate() {
     ValueGuard<bool> automatic(AutoCalc, true);
     SetRecalcFlag(true);
-    if (Listener) {
-        // The frame's central refresh runs the recalculation.
-        RefreshAfterChange(0, nullptr, 0);
-    } else {
-        RecalcAll();
+    // The central refresh runs the recalculation.
+    RefreshAfterChange(0, nullptr, 0);
+}
+
+// --- The central refresh ---
+
+void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
+    auto step = [&](const wchar_t* name) { report.Steps.push_back(name); };
+    step(L"document");
+    CreateDefaultProject();
+    if (Calendars().GetSize() == 0) AddDefaultCalendar();
+    CProject* project = GetProject(-1);
+    bool recalculated = false;
+    if (RecalcNeeded) {
+        DragInProgress = false;
+        if (!(flags & Refresh::NoRecalc)) {
+            step(L"recalc");
+            RecalcAll();
+            recalculated = report.Recalculated = true;
+        }
         SetRecalcFlag(false);
+    }
+    if (!(flags & Refresh::NoLinkPreparation) && project) {
+        step(L"links and extents");
+        // The lists are built again unless the run just built them, or this
+        // refresh changes no data, and nothing touched links or tasks since.
+        if ((recalculated || (flags & Refresh::NotModified)) && project->LinksCurrent()) step(L"links kept");
+        else project->BuildTaskLinks(nullptr);
+        for (int i = 0; CProject* p = GetProject(i); ++i)
+            if (Upkeep.CalcStartExtents) Upkeep.CalcStartExtents(*p);
+        for (int i = 0; CProject* p = GetProject(i); ++i)
+            if (Upkeep.CalcFinishExtents) Upkeep.CalcFinishExtents(*p);
+    }
+    DistributeActuals();
+    if (project) {
+        project->BuildTaskWeekTasks(nullptr);
+        project->DistributeActualsToWeekTasks();
+    }
+    if (!(flags & Refresh::NoLookupIndexes)) {
+        step(L"lookup indexes");
+        if (Upkeep.RebuildLookupIndexes) Upkeep.RebuildLookupIndexes(*this);
+    }
+    if (project) {
+        if (project->Tasks.PoolCheckPending || project->Assignments.PoolCheckPending) project->CreateMissingPools();
+        if (Upkeep.WarnTasksOutsideLimits) Upkeep.WarnTasksOutsideLimits(*project);
+        // A fix can leave more to fix, but the upkeep reruns itself at most
+        // twice and a rerun never reruns.
+        if (!(flags & Refresh::NoRerun) && Upkeep.FixUnconstrainedTasks) {
+            if (Upkeep.FixUnconstrainedTasks(*project)) {
+                RunUpkeep(Refresh::NoRerun, report);
+                if (Upkeep.FixUnconstrainedTasks(*project)) RunUpkeep(Refresh::NoRerun, report);
+            }
+        }
+    }
+    if (!(flags & Refresh::NotModified)) {
+        step(L"modified");
+        SetModifiedFlag(true);
     }
 }
 
 void CVexoDoc::RefreshAfterChange(int hint, CBaseData* object, int flags) {
-    if (Listener) Listener->RefreshAfterChange(*this, hint, object, flags);
+    // Asked inside a gesture, the refresh is the gesture's own, at its push.
+    if (m_commit) {
+        Gesture& g = *m_commit;
+        if (!g.RefreshAsked) g.AskedFlags = flags;
+        else g.AskedFlags &= flags;
+        g.RefreshAsked = g.Model = true;
+        if (hint) g.Hint = hint;
+        if (!g.Object) g.Object = object;
+        return;
+    }
+    RefreshAfterChange(ChangeKind::Refresh, hint, object, flags);
+}
+
+void CVexoDoc::RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* object, int flags, const CUndo* step,
+                                  int steps) {
+    // The steps of a batch refresh once, after the last.
+    if (UndoBatch) return;
+    const bool cursor = !(flags & Refresh::NoWaitCursor);
+    if (cursor && Progress) Progress->BeginWait(*this);
+    struct EndWait {
+        CVexoDoc& doc;
+        bool on;
+        ~EndWait() {
+            if (on && doc.Progress) doc.Progress->EndWait(doc);
+        }
+    } endWait{*this, cursor};
+    CChangeNotice notice;
+    notice.Kind = kind;
+    notice.Object = object;
+    notice.Flags = flags;
+    notice.Hint = hint;
+    notice.Step = step;
+    notice.Steps = steps;
+    if (!(flags & Refresh::NoUpkeep)) {
+        UpkeepReport report;
+        RunUpkeep(flags, report);
+        notice.Recalculated = report.Recalculated;
+        notice.UpkeepSteps = std::move(report.Steps);
+    } else if (!(flags & Refresh::NotModified)) {
+        SetModifiedFlag(true);
+    }
+    Notify(notice);
+    // The views have seen that the run ran.
+    Recalculated = false;
 }
 
 void CVexoDoc::RefreshProperties() {
-    if (Listener) Listener->RefreshProperties(*this);
+    CChangeNotice notice;
+    notice.Kind = ChangeKind::Properties;
+    Notify(notice);
 }
 
 void CVexoDoc::ShowMessageBar(const std::wstring& text) {
-    if (Listener) Listener->ShowMessageBar(*this, text);
+    CChangeNotice notice;
+    notice.Kind = ChangeKind::Message;
+    notice.Text = text;
+    Notify(notice);
+}
+
+// --- Subscribers ---
+
+void CVexoDoc::Subscribe(IDocumentListener* listener) {
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void CVexoDoc::Unsubscribe(IDocumentListener* listener) { std::erase(m_listeners, listener); }
+
+void CVexoDoc::Notify(const CChangeNotice& notice) {
+    // A listener may leave (or others join) while it hears the notice: the
+    // list as it stood is walked, and those that left are passed over.
+    const std::vector<IDocumentListener*> listeners = m_listeners;
+    const std::weak_ptr<bool> alive = m_alive;
+    for (IDocumentListener* listener : listeners) {
+        if (alive.expired()) return;
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) continue;
+        listener->OnDocumentChanged(*this, notice);
+    }
+}
+
+CDocumentSubscription::CDocumentSubscription(CVexoDoc& doc, IDocumentListener& listener)
+    : m_doc(&doc), m_listener(&listener), m_alive(doc.AliveToken()) {
+    doc.Subscribe(&listener);
+}
+
+void CDocumentSubscription::Reset() {
+    if (m_doc && !m_alive.expired()) m_doc->Unsubscribe(m_listener);
+    m_doc = nullptr;
+    m_listener = nullptr;
+    m_alive.reset();
 }
 
 CProgressScope::CProgressScope(CVexoDoc& doc, int lower, int upper, bool show)
-    : m_doc(doc), m_listener(show ? doc.Listener : nullptr) {
-    if (m_listener) m_listener->ShowProgress(m_doc, lower, upper);
+    : m_doc(doc), m_progress(show ? doc.Progress : nullptr) {
+    if (m_progress) m_progress->ShowProgress(m_doc, lower, upper);
 }
 
 void CProgressScope::Step(int position) {
-    if (m_listener) m_listener->SetProgress(m_doc, position);
+    if (m_progress) m_progress->SetProgress(m_doc, position);
 }
 
 void CProgressScope::End() {
-    if (!m_listener) return;
-    IDocumentListener* listener = m_listener;
-    m_listener = nullptr;
-    listener->HideProgress(m_doc);
+    if (!m_progress) return;
+    IDocumentProgress* progress = m_progress;
+    m_progress = nullptr;
+    progress->HideProgress(m_doc);
 }
 
 // --- Relinking and id upkeep ---

@@ -132,7 +132,9 @@ void CVexoDoc::RebuildLookupIndexes(int code, int index) {
         }
         RecalcRegisters();
         RegisterRebuildPending = false;
-        if (Listener) Listener->RegistersRebuilt(*this);
+        CChangeNotice notice;
+        notice.Kind = ChangeKind::RegistersRebuilt;
+        Notify(notice);
         return;
     }
     RecalcRegisters();

@@ -437,6 +437,8 @@ CObject* CVexoDoc::Resolve(const CUndoAddress& a) {
 void CVexoDoc::ForgetObjectTargets() {
     for (auto& r : UndoStack) {
         if (r->Target.Kind == CUndoAddress::What::Object) r->Target.Object = nullptr;
+        for (auto& part : r->Parts)
+            if (part->Target.Kind == CUndoAddress::What::Object) part->Target.Object = nullptr;
     }
 }
 
@@ -519,7 +521,9 @@ std::vector<std::wstring> CVexoDoc::RedoCaptions() const {
 }
 
 void CVexoDoc::RefreshUndoLists() {
-    if (Listener) Listener->UndoListsChanged(*this, UndoCaptions(), RedoCaptions());
+    CChangeNotice notice;
+    notice.Kind = ChangeKind::UndoLists;
+    Notify(notice);
 }
 
 // --- Recording ---
@@ -690,16 +694,20 @@ std::vector<std::wstring> OutlineTexts(CHierArray& list) {
 
 }  // namespace
 
-CUndo* CVexoDoc::AddCollapseUndo(CHierArray* list, const std::wstring* caption, bool dropRedo) {
-    if (!UndoRecording() || !list) return nullptr;
-    if (dropRedo) DropRedoSteps();
+std::unique_ptr<CUndo> CVexoDoc::BuildOutlineStep(CHierArray* list, const std::wstring* caption) {
     auto r = std::make_unique<CUndo>();
     r->Kind = UndoKind::Outline;
     if (caption) r->Caption = *caption;
     r->Target = AddressOf(list);
     r->Outline = OutlineTexts(*list);
     RecordStamps(*r, list);
-    return PushUndo(std::move(r));
+    return r;
+}
+
+CUndo* CVexoDoc::AddCollapseUndo(CHierArray* list, const std::wstring* caption, bool dropRedo) {
+    if (!UndoRecording() || !list) return nullptr;
+    if (dropRedo) DropRedoSteps();
+    return PushUndo(BuildOutlineStep(list, caption));
 }
 
 void CVexoDoc::AddCollapseUndo(CHierArray* list, int captionId) {
@@ -707,9 +715,7 @@ void CVexoDoc::AddCollapseUndo(CHierArray* list, int captionId) {
     AddCollapseUndo(list, &caption, true);
 }
 
-void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* caption) {
-    if (!UndoRecording() || !object) return;
-    DropRedoSteps();
+std::unique_ptr<CUndo> CVexoDoc::BuildFieldStep(CBaseData* object, int field, const std::wstring* caption) {
     auto r = std::make_unique<CUndo>();
     r->Kind = UndoKind::Field;
     if (CBaseArray* list = object->pArray) {
@@ -719,15 +725,16 @@ void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* ca
     } else if (caption) {
         r->Caption = *caption;
     } else {
-        return;
+        return nullptr;
     }
     // Typing the old text again would make new assignments and efforts, not
     // give the old ones back: such a field keeps the task's image with its
     // items.
-    if (const uint32_t parts = object->GetTypeCode() == DataType::Task ? TaskFieldStepParts(field) : 0) {
-        RecordImageStep(UndoKind::State, CUndoTarget::Of(object), &r->Caption, false, true,
-                        [parts](CUndo& step) { step.Number = parts; });
-        return;
+    if (const uint32_t parts = FieldStepParts(object, field)) {
+        std::unique_ptr<CUndo> state;
+        RecordImageStep(UndoKind::State, CUndoTarget::Of(object), &r->Caption, false, false,
+                        [parts](CUndo& step) { step.Number = parts; }, &state);
+        return state;
     }
     r->Target = AddressOf(object);
     r->Number = static_cast<uint32_t>(field);
@@ -740,7 +747,17 @@ void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* ca
     if (auto* task = dynamic_cast<CTask*>(object); task && field == TaskField::Place)
         r->Positions = {task->StartPos.Value, task->EndPos.Value};
     RecordStamps(*r, object);
-    PushUndo(std::move(r));
+    return r;
+}
+
+uint32_t CVexoDoc::FieldStepParts(CBaseData* object, int field) {
+    return object && object->GetTypeCode() == DataType::Task ? TaskFieldStepParts(field) : 0;
+}
+
+void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* caption) {
+    if (!UndoRecording() || !object) return;
+    DropRedoSteps();
+    if (std::unique_ptr<CUndo> r = BuildFieldStep(object, field, caption)) PushUndo(std::move(r));
 }
 
 CUndo* CVexoDoc::AddViewUndo(const std::wstring* caption, bool dropRedo, int activeTab) {
@@ -810,6 +827,55 @@ CUndo* CVexoDoc::AddFormUndo(const std::wstring* caption, bool dropRedo) {
     return RecordImageStep(UndoKind::Forms, CUndoTarget::OfDocument(), caption, dropRedo, true, nullptr);
 }
 
+namespace {
+// Steps whose image is larger are not read again to see whether they
+// changed: declaring them counts as a change.
+constexpr size_t kCompareLimit = 256 * 1024;
+}  // namespace
+
+bool CVexoDoc::StepUnchanged(CUndo& step) {
+    switch (step.Kind) {
+        case UndoKind::Field: {
+            auto* object = dynamic_cast<CBaseData*>(Resolve(step.Target));
+            if (!object) return false;
+            const FieldValue now = ReadField(*object, static_cast<int>(step.Number));
+            if (now.text != step.OldText || now.date != step.OldDate || now.number != step.OldValue ||
+                now.exactText != step.ExactText)
+                return false;
+            // A place typed again may still move the task within it.
+            auto* task = dynamic_cast<CTask*>(object);
+            return !task || step.Positions.size() != 2 ||
+                   (task->StartPos.Value == step.Positions[0] && task->EndPos.Value == step.Positions[1]);
+        }
+        case UndoKind::Outline: {
+            auto* list = dynamic_cast<CHierArray*>(Resolve(step.Target));
+            return list && OutlineTexts(*list) == step.Outline;
+        }
+        case UndoKind::State:
+        case UndoKind::Item:
+        case UndoKind::ItemState:
+        case UndoKind::Items:
+        case UndoKind::FieldSettings:
+        case UndoKind::View:
+        case UndoKind::ViewPart:
+        case UndoKind::Settings:
+        case UndoKind::Forms: {
+            if (step.Image.size() > kCompareLimit) return false;
+            const CUndoTarget target = ResolveStep(step);
+            if (!target) return false;
+            std::unique_ptr<CUndo> now;
+            ValueGuard<bool> recording(UndoSuppressed, false);
+            RecordImageStep(step.Kind, target, nullptr, false, false, [&step](CUndo& r) {
+                r.Number = step.Number;
+                r.Id = step.Id;
+                r.IdList = step.IdList;
+            }, &now);
+            return now && now->Image == step.Image;
+        }
+        default: return false;
+    }
+}
+
 // --- Applying ---
 
 CUndoTarget CVexoDoc::ResolveStep(const CUndo& r) {
@@ -846,7 +912,7 @@ std::unique_ptr<CUndo> CVexoDoc::CaptureFor(CUndo& r, const CUndoTarget& target)
         k.Id = r.Id;
         k.IdList = r.IdList;
         // A whole-document step returns to the tab that is active now.
-        if (r.Kind == UndoKind::Document) k.Number = static_cast<uint32_t>(Listener ? Listener->ActiveViewIndex(*this) : 0);
+        if (r.Kind == UndoKind::Document) k.Number = static_cast<uint32_t>(ActiveViewIndex());
     }, &c);
     return c;
 }
@@ -991,7 +1057,10 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
         RelinkData(0);
     };
     auto repaint = [&] {
-        if (Listener && !UndoBatch) Listener->RepaintViews(*this);
+        if (UndoBatch) return;
+        CChangeNotice notice;
+        notice.Kind = ChangeKind::Repaint;
+        Notify(notice);
     };
     switch (r.Kind) {
         case UndoKind::State: {
@@ -1015,137 +1084,191 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
         case UndoKind::Document: {
             CounterGuard relookup(CalendarCacheBypass);
             for (auto& view : Views) view->AfterStateRestored();
-            if (Listener) Listener->ViewsRestored(*this, static_cast<int>(r.Number));
+            CChangeNotice notice;
+            notice.Kind = ChangeKind::ViewsRestored;
+            notice.ActiveTab = static_cast<int>(r.Number);
+            Notify(notice);
             break;
         }
-        case UndoKind::View:
+        case UndoKind::View: {
             t.View->AfterStateRestored();
-            if (Listener) Listener->ViewRestored(*this, *t.View, static_cast<int>(r.Number));
+            CChangeNotice notice;
+            notice.Kind = ChangeKind::ViewRestored;
+            notice.ActiveTab = static_cast<int>(r.Number);
+            notice.View = t.View;
+            Notify(notice);
             break;
+        }
         case UndoKind::ViewPart: t.Part->AfterStateRestored(); break;
         case UndoKind::FieldSettings: repaint(); break;
         case UndoKind::Settings:
         case UndoKind::Forms:
-            if (Listener && !UndoBatch) Listener->RefreshAfterChange(*this, 0, nullptr, 0);
+            if (!UndoBatch) RefreshAfterChange(0, nullptr, 0);
             break;
         default: break;
     }
 }
 
+CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& target) {
+    // The stamps as they are before the step applies go into the step for
+    // the next apply; the step's own are put in place once it applied.
+    const bool whole = step.Kind == UndoKind::Document || step.Kind == UndoKind::Model;
+    CObject* const stamped = whole ? nullptr : target.Object;
+    CUndo stampsNow;
+    RecordStamps(stampsNow, stamped);
+    auto putStamps = [&](CUndo& s) {
+        std::swap(s.SummaryStamps, stampsNow.SummaryStamps);
+        std::swap(s.TargetStamp, stampsNow.TargetStamp);
+        if (stampsNow.SummaryStamps.empty() && !stampsNow.TargetStamp) {
+            // A step recorded without stamps keeps none.
+            s.SummaryStamps.clear();
+            s.TargetStamp.reset();
+            return;
+        }
+        ExchangeStamps(stampsNow, stamped);
+    };
+
+    if (step.Kind == UndoKind::Field) {
+        ValueGuard<bool> quiet(UndoSuppressed, true);
+        ApplyField(step, static_cast<CBaseData*>(target.Object));
+        putStamps(step);
+        return ApplyResult::Applied;
+    }
+    std::unique_ptr<CUndo> capture = CaptureFor(step, target);
+    // A whole-document step is no new opening of the projects: the save
+    // log, which takes one entry per opening, goes on as it stood.
+    std::vector<bool> logged;
+    for (CBaseData* d : *m_projects) logged.push_back(static_cast<CProject*>(d)->SaveLogWritten);
+    auto keepLog = [&] {
+        if (!whole) return;
+        for (size_t k = 0; k < logged.size() && k < static_cast<size_t>(m_projects->GetSize()); ++k)
+            static_cast<CProject*>(m_projects->GetAt(static_cast<int>(k)))->SaveLogWritten = logged[k];
+    };
+    std::unique_ptr<CVexoArchive> in;
+    if (step.HasImage() && !(in = OpenImage(step.Image, *this))) {
+        // A damaged image is refused before anything changes.
+        ShowMessageBar(Format(LoadResString(kFailedMessage), step.Caption));
+        RefreshUndoLists();
+        return ApplyResult::Failed;
+    }
+    if (step.Kind == UndoKind::Outline) {
+        ApplyOutline(step, static_cast<CHierArray*>(target.Object));
+        AfterStateLoaded(step, target);
+    } else if (step.HasImage()) {
+        // A step of part of the model adds the texts it reads to the
+        // document's shared choice lists, which its capture does not hold: a
+        // read that fails takes its additions back.
+        std::optional<SharedChoiceMarks> choices;
+        if (!whole) choices.emplace(*this, DocumentLists());
+        try {
+            ValueGuard<bool> quiet(UndoSuppressed, true);
+            ReadUndoState(step, target, *in);
+        } catch (const std::exception&) {
+            if (choices) choices->Restore();
+            // Back to the state captured before the load; the step keeps its
+            // image and the position stays.
+            bool restored = false;
+            in.reset();
+            std::unique_ptr<CVexoArchive> back = capture ? OpenImage(capture->Image, *this) : nullptr;
+            if (back) {
+                try {
+                    ValueGuard<bool> quiet(UndoSuppressed, true);
+                    ReadUndoState(*capture, whole ? CUndoTarget::OfDocument() : target, *back);
+                    restored = true;
+                } catch (const std::exception&) {
+                }
+            }
+            if (whole) {
+                if (!restored) ResetAfterFailedLoad();
+                ForgetObjectTargets();
+                keepLog();
+            }
+            if (restored) AfterStateLoaded(*capture, whole ? CUndoTarget::OfDocument() : target);
+            ShowMessageBar(Format(LoadResString(kFailedMessage), step.Caption));
+            RefreshUndoLists();
+            return ApplyResult::Failed;
+        }
+        if (whole || step.Kind == UndoKind::Views) ForgetObjectTargets();
+        keepLog();
+        AfterStateLoaded(step, target);
+    }
+    if (capture) step.TakeOver(*capture);
+    else step.Image.clear();
+    putStamps(step);
+    return ApplyResult::Applied;
+}
+
+CVexoDoc::ApplyResult CVexoDoc::ApplyGroup(CUndo& group, bool redo) {
+    // Undo goes back through the parts last first; redo forward first first.
+    std::vector<CUndo*> order;
+    for (auto& part : group.Parts) order.push_back(part.get());
+    if (!redo) std::reverse(order.begin(), order.end());
+    std::vector<CUndo*> done;
+    for (CUndo* part : order) {
+        // An earlier part may have replaced what a later one names: each is
+        // found again just before it applies.
+        const CUndoTarget target = ResolveStep(*part);
+        if (!target) {
+            // A field whose element an earlier part took away changes nothing.
+            if (part->Kind == UndoKind::Field) continue;
+            ShowMessageBar(Format(LoadResString(kFailedMessage), group.Caption));
+            RefreshUndoLists();
+        }
+        if (!target || ApplyRecord(*part, target) == ApplyResult::Failed) {
+            // The parts already applied go back: each apply exchanges, so a
+            // second one returns.
+            for (auto it = done.rbegin(); it != done.rend(); ++it) {
+                const CUndoTarget back = ResolveStep(**it);
+                if (back) ApplyRecord(**it, back);
+            }
+            return ApplyResult::Failed;
+        }
+        done.push_back(part);
+    }
+    return ApplyResult::Applied;
+}
+
 CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
-    const CUndoTarget target = ResolveStep(*UndoStack[static_cast<size_t>(index)]);
-    if (!target) {
+    CUndo& r = *UndoStack[static_cast<size_t>(index)];
+    bool gone = false;
+    if (r.Kind == UndoKind::Group) {
+        for (auto& part : r.Parts) gone = gone || !ResolveStep(*part);
+    } else {
+        gone = !ResolveStep(r);
+    }
+    if (gone) {
         // What the step was recorded on is gone (deleted, or replaced by a
         // whole-document step): it can never apply again.
-        const std::wstring caption = UndoStack[static_cast<size_t>(index)]->Caption;
+        const std::wstring caption = r.Caption;
         UndoStack.erase(UndoStack.begin() + index);
         if (!redo) UndoPosition = index - 1;
         ShowMessageBar(Format(LoadResString(kDroppedMessage), caption));
         RefreshUndoLists();
         return ApplyResult::Dropped;
     }
-
-    // The stamps as they are before the step applies go into the step for
-    // the next apply; the step's own are put in place once it applied.
-    const bool wholeStep = UndoStack[static_cast<size_t>(index)]->Kind == UndoKind::Document ||
-                           UndoStack[static_cast<size_t>(index)]->Kind == UndoKind::Model;
-    CObject* const stamped = wholeStep ? nullptr : target.Object;
-    CUndo stampsNow;
-    RecordStamps(stampsNow, stamped);
-    auto putStamps = [&](CUndo& step) {
-        std::swap(step.SummaryStamps, stampsNow.SummaryStamps);
-        std::swap(step.TargetStamp, stampsNow.TargetStamp);
-        if (stampsNow.SummaryStamps.empty() && !stampsNow.TargetStamp) {
-            // A step recorded without stamps keeps none.
-            step.SummaryStamps.clear();
-            step.TargetStamp.reset();
-            return;
-        }
-        ExchangeStamps(stampsNow, stamped);
-    };
-
-    if (UndoStack[static_cast<size_t>(index)]->Kind == UndoKind::Field) {
-        ValueGuard<bool> quiet(UndoSuppressed, true);
-        ApplyField(*UndoStack[static_cast<size_t>(index)], static_cast<CBaseData*>(target.Object));
-        putStamps(*UndoStack[static_cast<size_t>(index)]);
-    } else {
-        std::unique_ptr<CUndo> capture = CaptureFor(*UndoStack[static_cast<size_t>(index)], target);
-        if (capture && UndoStack.size() >= static_cast<size_t>(Options().UndoDepth) + 1 && index > 0) {
-            // Storing the capture on a full stack pushes the oldest step out.
-            UndoStack.erase(UndoStack.begin());
-            --index;
-            --UndoPosition;
-        }
-        CUndo& step = *UndoStack[static_cast<size_t>(index)];
-        const bool whole = step.Kind == UndoKind::Document || step.Kind == UndoKind::Model;
-        // A whole-document step is no new opening of the projects: the save
-        // log, which takes one entry per opening, goes on as it stood.
-        std::vector<bool> logged;
-        for (CBaseData* d : *m_projects) logged.push_back(static_cast<CProject*>(d)->SaveLogWritten);
-        auto keepLog = [&] {
-            if (!whole) return;
-            for (size_t k = 0; k < logged.size() && k < static_cast<size_t>(m_projects->GetSize()); ++k)
-                static_cast<CProject*>(m_projects->GetAt(static_cast<int>(k)))->SaveLogWritten = logged[k];
-        };
-        std::unique_ptr<CVexoArchive> in;
-        if (step.HasImage() && !(in = OpenImage(step.Image, *this))) {
-            // A damaged image is refused before anything changes.
-            ShowMessageBar(Format(LoadResString(kFailedMessage), step.Caption));
-            RefreshUndoLists();
-            return ApplyResult::Failed;
-        }
-        if (step.Kind == UndoKind::Outline) {
-            ApplyOutline(step, static_cast<CHierArray*>(target.Object));
-            AfterStateLoaded(step, target);
-        } else if (step.HasImage()) {
-            // A step of part of the model adds the texts it reads to the
-            // document's shared choice lists, which its capture does not
-            // hold: a read that fails takes its additions back.
-            std::optional<SharedChoiceMarks> choices;
-            if (!whole) choices.emplace(*this, DocumentLists());
-            try {
-                ValueGuard<bool> quiet(UndoSuppressed, true);
-                ReadUndoState(step, target, *in);
-            } catch (const std::exception&) {
-                if (choices) choices->Restore();
-                // Back to the state captured before the load; the step keeps
-                // its image and the position stays.
-                bool restored = false;
-                in.reset();
-                std::unique_ptr<CVexoArchive> back = capture ? OpenImage(capture->Image, *this) : nullptr;
-                if (back) {
-                    try {
-                        ValueGuard<bool> quiet(UndoSuppressed, true);
-                        ReadUndoState(*capture, whole ? CUndoTarget::OfDocument() : target, *back);
-                        restored = true;
-                    } catch (const std::exception&) {
-                    }
-                }
-                if (whole) {
-                    if (!restored) ResetAfterFailedLoad();
-                    ForgetObjectTargets();
-                    keepLog();
-                }
-                if (restored) AfterStateLoaded(*capture, whole ? CUndoTarget::OfDocument() : target);
-                ShowMessageBar(Format(LoadResString(kFailedMessage), step.Caption));
-                RefreshUndoLists();
-                return ApplyResult::Failed;
-            }
-            if (whole || step.Kind == UndoKind::Views) ForgetObjectTargets();
-            keepLog();
-            AfterStateLoaded(step, target);
-        }
-        if (capture) step.TakeOver(*capture);
-        else step.Image.clear();
-        putStamps(step);
+    // Every kind but the field's stores a capture of the other side: on a
+    // full stack that pushes the oldest step out.
+    bool captures = r.Kind != UndoKind::Field;
+    if (r.Kind == UndoKind::Group) {
+        captures = false;
+        for (auto& part : r.Parts) captures = captures || part->Kind != UndoKind::Field;
     }
+    if (captures && UndoRecording() && Options().UndoDepth >= 1 &&
+        UndoStack.size() >= static_cast<size_t>(Options().UndoDepth) + 1 && index > 0) {
+        UndoStack.erase(UndoStack.begin());
+        --index;
+        --UndoPosition;
+    }
+    CUndo& step = *UndoStack[static_cast<size_t>(index)];
+    const ApplyResult result = step.Kind == UndoKind::Group ? ApplyGroup(step, redo) : ApplyRecord(step, ResolveStep(step));
+    if (result == ApplyResult::Failed) return result;
 
     // The common end.
     RefreshProperties();
     if (!UndoBatch) {
         RecalcPlaces();
         SetRecalcFlag();
-        RefreshAfterChange(0, nullptr, 0x800);
+        RefreshAfterChange(redo ? ChangeKind::Redo : ChangeKind::Undo, 0, nullptr, Refresh::RebuildAllViews, &step, 1);
     }
     if (redo) ++UndoPosition;
     else --UndoPosition;
@@ -1155,6 +1278,8 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
 }
 
 int CVexoDoc::ApplySteps(int n, bool redo) {
+    // A gesture under way ends before anything of it is undone.
+    if (m_commit) return 0;
     int applied = 0;
     bool any = false, failed = false;
     {
@@ -1179,7 +1304,8 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
     RefreshProperties();
     ValueGuard<bool> quiet(BulkOperation, true);
     SetRecalcFlag();
-    RefreshAfterChange(0, nullptr, 0x800);
+    RefreshAfterChange(redo ? ChangeKind::Redo : ChangeKind::Undo, 0, nullptr, Refresh::RebuildAllViews, nullptr,
+                       applied);
     return applied;
 }
 

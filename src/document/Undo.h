@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ enum : int {
     Model = 27,
     Settings = 28,
     Forms = 29,
+    // One gesture's step of several parts (Parts), none holding another:
+    // undo applies them last first, redo first first.
+    Group = 30,
 };
 }
 
@@ -129,6 +133,8 @@ public:
     };
     std::vector<Stamp> SummaryStamps;
     std::optional<Stamp> TargetStamp;
+    // A group's parts, in the order they were declared.
+    std::vector<std::unique_ptr<CUndo>> Parts;
 
     bool HasImage() const { return !Image.empty(); }
     // Takes the state of a capture of the same target, keeping its caption.

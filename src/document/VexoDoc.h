@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ChangeNotice.h"
 #include "document/DocumentSettings.h"
 #include "document/LockRecord.h"
 #include "document/Undo.h"
@@ -94,49 +95,9 @@ struct PasswordCipher {
 };
 void SetPasswordCipher(PasswordCipher cipher);
 
-// The frame's side of a document: what the recalculation and the model's
-// change notices ask of the views. The application fills it in.
-class IDocumentListener {
-public:
-    virtual ~IDocumentListener() = default;
-    // The central refresh after a change (the frame runs RecalcAll when the
-    // document's recalculation flag is set).
-    virtual void RefreshAfterChange(CVexoDoc& /*doc*/, int /*hint*/, CBaseData* /*object*/, int /*flags*/) {}
-    // RecalcAll finished: the views are to be rebuilt (RefreshNeeded is set).
-    virtual void RecalcDone(CVexoDoc& /*doc*/) {}
-    virtual void RefreshProperties(CVexoDoc& /*doc*/) {}
-    virtual void ShowMessageBar(CVexoDoc& /*doc*/, const std::wstring& /*text*/) {}
-    // The frame's progress bar: shown with a range in its normal state,
-    // moved to a position, hidden. Opening moves it once per project of a
-    // multi-project file and once per view, saving the project files once
-    // per project; never per task.
-    virtual void ShowProgress(CVexoDoc& /*doc*/, int /*lower*/, int /*upper*/) {}
-    virtual void SetProgress(CVexoDoc& /*doc*/, int /*position*/) {}
-    virtual void HideProgress(CVexoDoc& /*doc*/) {}
-    // The undo and redo lists changed: the captions of the steps that undo
-    // would apply, newest first, and of those redo would apply, nearest
-    // first.
-    virtual void UndoListsChanged(CVexoDoc& /*doc*/, const std::vector<std::wstring>& /*undo*/,
-                                  const std::vector<std::wstring>& /*redo*/) {}
-    // The index of the active view tab.
-    virtual int ActiveViewIndex(CVexoDoc& /*doc*/) { return 0; }
-    // An undo step replaced the document's views (or the whole document):
-    // rebuild the view tabs and activate that tab.
-    virtual void ViewsRestored(CVexoDoc& /*doc*/, int /*activeTab*/) {}
-    // An undo step put back one view's state: rebuild the tabs without
-    // resetting them and activate that tab.
-    virtual void ViewRestored(CVexoDoc& /*doc*/, CDocView& /*view*/, int /*activeTab*/) {}
-    // An undo step changed collections that the active view shows: refresh
-    // its parts and repaint.
-    virtual void RepaintViews(CVexoDoc& /*doc*/) {}
-    // The registers were built again: the list panes refill, the view parts
-    // drop and refill their item trees.
-    virtual void RegistersRebuilt(CVexoDoc& /*doc*/) {}
-};
-
 // The progress bar of one pass over a document: shown over lower..upper
-// when `show` is set and the document has a listener, hidden at the end,
-// also when the pass ends with an exception. Nothing without a listener.
+// when `show` is set and the document has a progress bar, hidden at the
+// end, also when the pass ends with an exception. Nothing without one.
 class CProgressScope {
 public:
     CProgressScope(CVexoDoc& doc, int lower, int upper, bool show = true);
@@ -148,7 +109,7 @@ public:
 
 private:
     CVexoDoc& m_doc;
-    IDocumentListener* m_listener;
+    IDocumentProgress* m_progress;
 };
 
 // An overload period of a resource: start, finish, value and divisor.
@@ -366,17 +327,73 @@ public:
     // that left out protected or unread data.
     bool CanSaveOverOriginal() const { return !PartialLoad || !EqualsPath(PathName, LoadedPath); }
 
-    // --- Recalculation and change notices ---
+    // --- Recalculation and change notices (DocumentRecalc.cpp) ---
     // Every project's scheduling run, the master project's totals, the
     // content range, the resources' usage and the overload report. Nothing
     // while automatic calculation is off.
     void RecalcAll();
     // The forced recalculation command.
     void OnRecalculate();
+    // The central refresh: the upkeep (RunUpkeep), then one change notice of
+    // kind Refresh to every subscriber; the wait cursor around both unless
+    // Refresh::NoWaitCursor. Nothing while several undo steps run in a row.
     void RefreshAfterChange(int hint, CBaseData* object, int flags) override;
+    // The same for a change of a kind (a commit, an undo, a redo).
+    void RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* object, int flags, const CUndo* step = nullptr,
+                            int steps = 0);
     void RefreshProperties() override;
     void ShowMessageBar(const std::wstring& text) override;
-    IDocumentListener* Listener = nullptr;
+
+    // The model's side of the central refresh, in its order: a first project
+    // and a calendar when there are none; the scheduling run when one is
+    // asked for (RecalcNeeded; the request goes also under
+    // Refresh::NoRecalc); the tasks' link lists and the projects' extents;
+    // the actuals handed out; the lookup indexes; missing pools created; the
+    // limit warnings; and the fix of unconstrained tasks, which reruns the
+    // upkeep (with Refresh::NoRerun) at most twice. Then the recalculated
+    // mark is cleared and, unless Refresh::NotModified, the document marked
+    // modified. The steps that ran, and whether the run was one of them, go
+    // to `report` (the notice carries them).
+    struct UpkeepReport {
+        std::vector<const wchar_t*> Steps;
+        bool Recalculated = false;
+    };
+    void RunUpkeep(int flags, UpkeepReport& report);
+    // Steps of the upkeep whose work belongs to code that is not here yet;
+    // an empty hook is skipped. FixUnconstrainedTasks answering true reruns
+    // the upkeep.
+    struct UpkeepHooks {
+        std::function<void(CProject&)> CalcStartExtents, CalcFinishExtents;
+        std::function<void(CProject&)> WarnTasksOutsideLimits;
+        std::function<void(CVexoDoc&)> RebuildLookupIndexes;
+        std::function<bool(CProject&)> FixUnconstrainedTasks;
+    };
+    UpkeepHooks Upkeep;
+
+    // Listeners of the change notices, in the order they subscribed; a
+    // listener subscribed twice hears each notice once.
+    void Subscribe(IDocumentListener* listener);
+    void Unsubscribe(IDocumentListener* listener);
+    const std::vector<IDocumentListener*>& Listeners() const { return m_listeners; }
+    // Sends a notice to every subscriber (also to one that subscribes or
+    // leaves while it is sent: a listener that left hears nothing more).
+    void Notify(const CChangeNotice& notice);
+    // The window's progress bar and wait cursor, and its view tabs; null
+    // without a window.
+    IDocumentProgress* Progress = nullptr;
+    IViewTabs* Tabs = nullptr;
+    int ActiveViewIndex() { return Tabs ? Tabs->ActiveViewIndex(*this) : 0; }
+    // Lives as long as the document (subscriptions hold it weakly).
+    const std::shared_ptr<bool>& AliveToken() const { return m_alive; }
+
+    // --- The edit commit (DocumentCommit.cpp; EditCommit.h) ---
+    int OpenCommit(bool record) override;
+    size_t CommitParts() const override;
+    void TouchCommit(int level, const CEditTouch& touch) override;
+    void PushCommit(int level, const CEditCaption& caption, int flags) override;
+    void CloseCommit(int level, size_t firstPart, bool revert) override;
+    // Whether a gesture's commit is open.
+    bool CommitOpen() const { return m_commit != nullptr; }
 
     // --- Undo and redo (DocumentUndo.cpp) ---
     // Each recording operation records nothing (null) while undo is
@@ -704,6 +721,53 @@ private:
     std::unique_ptr<CUndo> CaptureFor(CUndo& record, const CUndoTarget& target);
     enum class ApplyResult { Applied, Dropped, Failed };
     ApplyResult ApplyStep(int index, bool redo);
+    // Applies one step that holds its target (a step of the stack, a part of
+    // a group, a commit's part being put back): captures the other side,
+    // loads, takes the capture over. A load that fails puts the capture back.
+    ApplyResult ApplyRecord(CUndo& step, const CUndoTarget& target);
+    ApplyResult ApplyGroup(CUndo& group, bool redo);
+    // A step recorded for a commit's declaration (not stored), or null when
+    // the declaration names nothing that exists.
+    std::unique_ptr<CUndo> BuildFieldStep(CBaseData* object, int field, const std::wstring* caption);
+    std::unique_ptr<CUndo> BuildOutlineStep(CHierArray* list, const std::wstring* caption);
+    std::unique_ptr<CUndo> BuildTouchStep(const CEditTouch& touch);
+    // What a task's field step keeps beside the field: 0 for a plain field.
+    static uint32_t FieldStepParts(CBaseData* object, int field);
+    // Whether a declared step's target reads now as the step holds it.
+    bool StepUnchanged(CUndo& step);
+    // Whether an open gesture's declarations already hold this one.
+    bool TouchCovered(const CEditTouch& touch) const;
+    void RevertParts(size_t firstPart);
+    // The gesture under way: its commits' declarations and the steps they
+    // recorded (DocumentCommit.cpp).
+    struct Gesture {
+        struct Declared {
+            CEditTouch Touch;
+            std::vector<int> Ids;
+        };
+        std::vector<Declared> Touches;
+        std::vector<std::unique_ptr<CUndo>> Parts;
+        // Open commits (1: the outermost alone) and those of them that
+        // record nothing.
+        int Levels = 0;
+        std::vector<bool> Recording;
+        // Something was declared (also where nothing could be recorded), and
+        // something of the model (not only views).
+        bool Touched = false;
+        bool Model = false;
+        // Something was declared that could not be recorded (undo off).
+        bool Unrecorded = false;
+        // The first element declared: the refresh's changed object.
+        CBaseData* Object = nullptr;
+        // An operation inside asked for a refresh (with its hint and
+        // flags): the push's refresh stands for it.
+        bool RefreshAsked = false;
+        int64_t Hint = 0;
+        int AskedFlags = 0;
+    };
+    std::unique_ptr<Gesture> m_commit;
+    std::vector<IDocumentListener*> m_listeners;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int ApplySteps(int n, bool redo);
     void ApplyField(CUndo& record, CBaseData* object);
     void ApplyOutline(CUndo& record, CHierArray* list);

@@ -15,15 +15,14 @@ namespace lumora::test {
 namespace {
 
 struct Listener : IDocumentListener {
-    void RefreshAfterChange(CVexoDoc&, int hint, CBaseData* object, int flags) override {
-        refreshes.push_back({hint, flags});
-        (void)object;
+    void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override {
+        if (IsChange(notice.Kind)) refreshes.push_back({static_cast<int>(notice.Hint), notice.Flags});
+        if (notice.Kind == ChangeKind::Recalculated) {
+            ++recalcs;
+            refreshNeeded = doc.RefreshNeeded;
+        }
+        if (notice.Kind == ChangeKind::Message) bar = notice.Text;
     }
-    void RecalcDone(CVexoDoc& doc) override {
-        ++recalcs;
-        refreshNeeded = doc.RefreshNeeded;
-    }
-    void ShowMessageBar(CVexoDoc&, const std::wstring& text) override { bar = text; }
     std::vector<std::pair<int, int>> refreshes;
     int recalcs = 0;
     bool refreshNeeded = false;
@@ -35,7 +34,7 @@ class DocumentRecalcTest : public DocumentTest {};
 TEST_F(DocumentRecalcTest, RecalcAllRunsOnlyWithAutomaticCalculation) {
     CVexoDoc doc;
     Listener listener;
-    doc.Listener = &listener;
+    doc.Subscribe(&listener);
     doc.AutoCalc = false;
     doc.RangeStart = 11;
     doc.RangeFinish = 22;
@@ -45,25 +44,31 @@ TEST_F(DocumentRecalcTest, RecalcAllRunsOnlyWithAutomaticCalculation) {
     EXPECT_EQ(doc.RangeFinish, 22);
     EXPECT_FALSE(doc.RefreshNeeded);
 
-    // The forced command recalculates through the frame's refresh once and
-    // leaves automatic calculation as it was.
+    // The forced command recalculates through the central refresh once,
+    // tells the listener once and leaves automatic calculation as it was.
     doc.OnRecalculate();
     EXPECT_FALSE(doc.AutoCalc);
     ASSERT_EQ(listener.refreshes.size(), 1u);
-    EXPECT_TRUE(doc.RecalcNeeded);
-    // Without a frame it runs the recalculation itself.
-    doc.Listener = nullptr;
+    EXPECT_EQ(listener.recalcs, 1);
+    EXPECT_FALSE(doc.RecalcNeeded);
+    EXPECT_TRUE(doc.RefreshNeeded);
+    EXPECT_NE(doc.RangeStart, 11);
+    // Without a listener it runs the same.
+    doc.Unsubscribe(&listener);
+    doc.RangeStart = 11;
+    doc.RefreshNeeded = false;
     doc.OnRecalculate();
     EXPECT_FALSE(doc.AutoCalc);
     EXPECT_FALSE(doc.RecalcNeeded);
     EXPECT_TRUE(doc.RefreshNeeded);
     EXPECT_NE(doc.RangeStart, 11);
+    EXPECT_EQ(listener.refreshes.size(), 1u);
 
     doc.AutoCalc = true;
-    doc.Listener = &listener;
+    doc.Subscribe(&listener);
     doc.RefreshNeeded = false;
     doc.RecalcAll();
-    EXPECT_EQ(listener.recalcs, 1);
+    EXPECT_EQ(listener.recalcs, 2);
     EXPECT_TRUE(listener.refreshNeeded);
     doc.ShowMessageBar(L"Saved");
     EXPECT_EQ(listener.bar, L"Saved");
@@ -311,8 +316,10 @@ TEST_F(DocumentRecalcTest, AfterARecalculationTheResourcesShowWhatARollUpGives) 
         const std::wstring before = totals();
         CRes* counted = g.project->Assignments.GetRes(5);
         {
-            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddItemUndo(counted, 0); });
+            CEditCommit gesture(&doc);
+            gesture.Object(counted);
             counted->Plan.Pcs += 100;
+            gesture.Push(0);
         }
         doc.RecalcAll();
         const std::wstring after = totals();

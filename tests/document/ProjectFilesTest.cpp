@@ -25,7 +25,7 @@ std::pair<uint64_t, int64_t> FileIdentity(const std::wstring& path) {
 }
 
 // Records the progress bar's calls as text.
-struct ProgressRecorder : IDocumentListener {
+struct ProgressRecorder : IDocumentProgress {
     void ShowProgress(CVexoDoc&, int lower, int upper) override { calls.push_back(Format(L"show %d-%d", lower, upper)); }
     void SetProgress(CVexoDoc&, int position) override { calls.push_back(Format(L"at %d", position)); }
     void HideProgress(CVexoDoc&) override { calls.push_back(L"hide"); }
@@ -514,7 +514,7 @@ TEST_F(ProjectFilesTest, OpeningAndSavingMoveTheProgressBarPerProjectAndView) {
         }
         ProgressRecorder progress;
         CVexoDoc again;
-        again.Listener = &progress;
+        again.Progress = &progress;
         ASSERT_TRUE(again.OnOpenDocument(path)) << ToUtf8(again.LastLoadError);
         EXPECT_EQ(again.Views.size(), 3u);
         EXPECT_EQ(progress.calls, opening);
@@ -523,7 +523,7 @@ TEST_F(ProjectFilesTest, OpeningAndSavingMoveTheProgressBarPerProjectAndView) {
         again.GetProject(0)->Name = L"Changed";
         ASSERT_TRUE(again.SaveProjectFiles());
         EXPECT_EQ(progress.calls, saving);
-        again.Listener = nullptr;
+        again.Progress = nullptr;
         again.OnCloseDocument();
     }
 }

@@ -32,7 +32,7 @@ protected:
         built.SaveToMemory(bytes);
         doc.LoadFromMemory(bytes);
         ASSERT_TRUE(doc.LoadAccepted);
-        doc.Listener = &frame;
+        frame.Attach(doc);
         Settle();
     }
     void Settle() {

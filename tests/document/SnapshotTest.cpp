@@ -22,7 +22,7 @@ protected:
         source.SaveToMemory(bytes);
         doc.LoadFromMemory(bytes);
         ASSERT_TRUE(doc.LoadAccepted);
-        doc.Listener = &frame;
+        frame.Attach(doc);
     }
     CTask* first() { return doc.GetProject(0)->Tasks.GetTask(0); }
     // Adds a snapshot named `name` (the question answered OK with it).

@@ -7,7 +7,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/pools/WeekTaskPool.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 
 namespace lumora::test {
 namespace {
@@ -48,7 +48,7 @@ protected:
         source.SaveToMemory(bytes);
         doc.LoadFromMemory(bytes);
         ASSERT_TRUE(doc.LoadAccepted);
-        doc.Listener = &frame;
+        frame.Attach(doc);
         Settle();
     }
     CTask* task(int i) { return doc.GetProject(0)->Tasks.GetTask(i); }
@@ -67,12 +67,12 @@ protected:
     // refresh.
     void Type(CTask* t, int field, const std::wstring& typed, bool withItems) {
         {
-            CUndoScope gesture(&doc, [&](CVexoDocBase& d) {
-                if (withItems) doc.AddSerializeUndo(t, nullptr, true);
-                else d.AddItemUndo(t, 0);
-            });
+            CEditCommit gesture(&doc);
+            if (withItems) gesture.Collection(t);
+            else gesture.Object(t);
             std::wstring text = typed;
             t->SetFieldText(field, text);
+            gesture.Push();
         }
         Settle();
     }
@@ -135,9 +135,11 @@ TEST_F(TaskCellEditUndoTest, AFieldStepOfItemMakingFieldsGivesTheOldItemsBack) {
         const DocumentImage before = Image();
         const int assignmentId = task(0)->FirstRes ? task(0)->FirstRes->Id : -1;
         {
-            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddFieldUndo(t, c.field); });
+            CEditCommit gesture(&doc);
+            gesture.Field(t, c.field);
             std::wstring text = c.typed;
             t->SetFieldText(c.field, text);
+            gesture.Push();
         }
         Settle();
         ASSERT_NE(Image(), before);
@@ -168,9 +170,11 @@ TEST_F(TaskCellEditUndoTest, ATypedPoolIsTakenBackWhole) {
         const double dayCapac = pour->Plan.DayCapac;
         const DocumentImage before = Image();
         {
-            CUndoScope gesture(&doc, [&](CVexoDocBase& d) { d.AddFieldUndo(pour, field); });
+            CEditCommit gesture(&doc);
+            gesture.Field(pour, field);
             std::wstring text = field == TaskField::Code ? L"FND" : L"foundations";
             pour->SetFieldText(field, text);
+            gesture.Push();
         }
         Settle();
         ASSERT_NE(pour->TaskPool, nullptr);

@@ -1,7 +1,6 @@
-// What the undo tests share: a listener that plays the main frame (its
-// central refresh runs the recalculation that the document asks for, and it
-// counts refreshes and keeps the undo lists and message-bar texts), and the
-// document's bytes with the change stamps left out.
+// What the undo tests share: a listener that plays the main frame (it
+// counts the document's refreshes and keeps the undo lists and message-bar
+// texts), and the document's bytes with the change stamps left out.
 #pragma once
 
 #include <array>
@@ -10,30 +9,45 @@
 #include "DocumentFixture.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/options/VexoData.h"
 
 namespace lumora::test {
 
-class FrameStandIn : public IDocumentListener {
+class FrameStandIn : public IDocumentListener, public IViewTabs {
 public:
-    void RefreshAfterChange(CVexoDoc& doc, int, CBaseData*, int flags) override {
-        ++refreshes;
-        lastFlags = flags;
-        if (doc.RecalcNeeded) {
-            doc.RecalcAll();
-            doc.SetRecalcFlag(false);
+    // Subscribes to the document and answers its view-tab question.
+    void Attach(CVexoDoc& doc) {
+        doc.Subscribe(this);
+        doc.Tabs = this;
+    }
+    void Detach(CVexoDoc& doc) {
+        doc.Unsubscribe(this);
+        doc.Tabs = nullptr;
+    }
+    void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override {
+        switch (notice.Kind) {
+            case ChangeKind::Edit:
+            case ChangeKind::Undo:
+            case ChangeKind::Redo:
+            case ChangeKind::Refresh:
+                // The document ran its upkeep (the recalculation it asked
+                // for among it) before it told the frame.
+                ++refreshes;
+                lastFlags = notice.Flags;
+                break;
+            case ChangeKind::Message: bar.push_back(notice.Text); break;
+            case ChangeKind::UndoLists:
+                undo = doc.UndoCaptions();
+                redo = doc.RedoCaptions();
+                ++listChanges;
+                break;
+            case ChangeKind::ViewsRestored: restoredTabs.push_back(notice.ActiveTab); break;
+            case ChangeKind::Repaint: ++repaints; break;
+            default: break;
         }
     }
-    void ShowMessageBar(CVexoDoc&, const std::wstring& text) override { bar.push_back(text); }
-    void UndoListsChanged(CVexoDoc&, const std::vector<std::wstring>& u, const std::vector<std::wstring>& r) override {
-        undo = u;
-        redo = r;
-        ++listChanges;
-    }
     int ActiveViewIndex(CVexoDoc&) override { return activeTab; }
-    void ViewsRestored(CVexoDoc&, int tab) override { restoredTabs.push_back(tab); }
-    void RepaintViews(CVexoDoc&) override { ++repaints; }
 
     int refreshes = 0;
     int lastFlags = -1;
@@ -45,11 +59,16 @@ public:
 };
 
 // Options of one test: the depth and the switch go back afterwards.
+// The undo depth and switch, and no offer of missing pools: the document's
+// upkeep now runs at every refresh, and a pool made from a task outside the
+// step is the pools' tests' concern, not the undo tests'.
 struct UndoOptions {
     UndoOptions(int depth = 30, bool disabled = false)
-        : depth(Options().UndoDepth, depth), disabled(Options().DisableUndo, disabled) {}
+        : depth(Options().UndoDepth, depth), disabled(Options().DisableUndo, disabled),
+          pools(Options().CheckMissingPools, false) {}
     ValueGuard<int32_t> depth;
     ValueGuard<bool> disabled;
+    ValueGuard<bool> pools;
 };
 
 // The clock stands still while the guard lives: saves stamp the projects

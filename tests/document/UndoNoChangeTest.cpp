@@ -20,7 +20,7 @@ public:
         built.SaveToMemory(bytes);
         doc.LoadFromMemory(bytes);
         ASSERT_TRUE(doc.LoadAccepted);
-        doc.Listener = &frame;
+        frame.Attach(doc);
     }
     std::vector<uint8_t> Saved() {
         std::vector<uint8_t> bytes;
@@ -112,7 +112,7 @@ TEST(UndoNoChangeBuiltTest, ADocumentNeverLoadedComesBackToo) {
     FrameStandIn frame;
     CVexoDoc doc;
     BuildSampleProject(doc);
-    doc.Listener = &frame;
+    frame.Attach(doc);
     doc.RecalcAll();
     std::vector<uint8_t> a, b;
     doc.SaveToMemory(a);

@@ -23,8 +23,19 @@ public:
     UndoSequence(CVexoDoc& doc, uint32_t seed) : m_doc(doc), m_random(seed) {}
 
     static constexpr int kKinds = 11;
-    // One edit of the kind (random for -1); answers its name.
+    // One edit of the kind (random for -1); answers its name. A gesture
+    // that changed nothing (a value picked equal to the old one, a refused
+    // link) pushes no step: another is picked.
     std::string Edit(int kind = -1) {
+        for (int tries = 0;; ++tries) {
+            const CUndo* top = m_doc.UndoStack.empty() ? nullptr : m_doc.UndoStack.back().get();
+            const size_t steps = m_doc.UndoStack.size();
+            std::string name = EditOnce(kind);
+            const CUndo* now = m_doc.UndoStack.empty() ? nullptr : m_doc.UndoStack.back().get();
+            if (now != top || m_doc.UndoStack.size() != steps || tries == 20) return name;
+        }
+    }
+    std::string EditOnce(int kind) {
         CProject& p = *m_doc.GetProject(0);
         CTaskArray& tasks = p.Tasks;
         if (kind < 0) kind = Pick(kKinds);
@@ -35,49 +46,60 @@ public:
                 if (p.Links.IsEmpty()) return Edit();
                 auto* l = static_cast<CLink*>(p.Links.GetAt(Pick(p.Links.GetSize())));
                 const int field = Pick(2) ? 15 : 13;
-                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddFieldUndo(l, field); });
+                CEditCommit gesture(&m_doc);
+                gesture.Field(l, field);
                 std::wstring text = field == 15 ? Format(L"link %d", Pick(1000)) : Format(L"%d", Pick(5));
                 l->SetFieldText(field, text);
+                gesture.Push();
                 break;
             }
             case 1: {
                 name = "resource field";
                 auto* r = static_cast<CResourcePool*>(m_doc.ResourcePools().GetAt(Pick(m_doc.ResourcePools().GetSize())));
-                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddFieldUndo(r, 94); });
+                CEditCommit gesture(&m_doc);
+                gesture.Field(r, 94);
                 std::wstring text = Format(L"%d.%d", Pick(100), Pick(1000));
                 r->SetFieldText(94, text);
+                gesture.Push();
                 break;
             }
             case 2: {
                 name = "task insert";
-                CUndoScope gesture(&m_doc, &tasks, 544);
+                CEditCommit gesture(&m_doc);
+                gesture.Collection(&tasks);
                 auto* t = static_cast<CTask*>(tasks.NewElement());
                 t->Name = Format(L"New %d", Pick(1000));
                 t->Plan.Dur = 28800 * (1 + Pick(4));
                 tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), true, true);
                 tasks.RenumberOutline();
+                gesture.Push(544);
                 break;
             }
             case 3: {
                 name = "task delete";
                 if (tasks.GetSize() < 3) return Edit();
-                CUndoScope gesture(&m_doc, &tasks, 484);
+                CEditCommit gesture(&m_doc);
+                gesture.Collection(&tasks);
                 tasks.DeleteTask(tasks.GetTask(Pick(tasks.GetSize())), true);
                 tasks.RenumberOutline();
+                gesture.Push(484);
                 break;
             }
             case 4: {
                 name = "item";
                 CTask* t = tasks.GetTask(Pick(tasks.GetSize()));
-                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddItemUndo(t, 106); });
+                CEditCommit gesture(&m_doc);
+                gesture.Object(t);
                 t->Name += L"*";
                 t->Plan.Dur += 28800;
                 if (CRes* r = t->FirstRes) r->Name += L"+";
+                gesture.Push(106);
                 break;
             }
             case 5: {
                 name = "outline";
-                CUndoScope gesture(&m_doc, [&](CVexoDocBase& d) { d.AddCollapseUndo(&tasks, 39); });
+                CEditCommit gesture(&m_doc);
+                gesture.Outline(&tasks);
                 CTask* t = tasks.GetTask(Pick(tasks.GetSize()));
                 auto* before = static_cast<CTask*>(tasks.FindPrevious(t));
                 // An indent drops the links between the task and its new
@@ -88,6 +110,7 @@ public:
                 });
                 if (before && !linked && Pick(2)) tasks.SetParent(before, t, true);
                 else t->IsCollapsed = !t->IsCollapsed;
+                gesture.Push(39);
                 break;
             }
             case 6: {
@@ -99,21 +122,26 @@ public:
                 l->Pred = tasks.GetTask(a);
                 l->Succ = tasks.GetTask(b);
                 l->Type = LinkType::FinishStart;
-                CUndoScope gesture(&m_doc, &tasks, 544);
+                CEditCommit gesture(&m_doc);
+                gesture.Collection(&tasks);
                 // A refused link is deleted by AddLink.
                 p.AddLink(l, true);
+                gesture.Push(544);
                 break;
             }
             case 7: {
                 name = "settings";
-                CUndoScope gesture(&m_doc, [&](CVexoDocBase&) { m_doc.AddSettingsUndo(nullptr, true); });
+                CEditCommit gesture(&m_doc);
+                gesture.Settings();
                 m_doc.UserBarsSetting = Pick(5);
                 m_doc.SecondUserBarsSetting = Pick(5) - 1;
+                gesture.Push();
                 break;
             }
             case 8: {
                 name = "model";
-                CUndoScope gesture(&m_doc, [](CVexoDocBase& d) { d.AddCommandUndo(); });
+                CEditCommit gesture(&m_doc);
+                gesture.Model();
                 auto* pool = static_cast<CTaskPool*>(m_doc.TaskPools().NewElement());
                 pool->Code = Format(L"P%d", Pick(1000));
                 pool->Name = L"Imported";
@@ -122,29 +150,32 @@ public:
                 auto* r = static_cast<CResourcePool*>(m_doc.ResourcePools().GetAt(0));
                 r->Name += L"'";
                 tasks.GetTask(Pick(tasks.GetSize()))->Name += L"!";
+                gesture.Push();
                 break;
             }
             case 9: {
                 name = "document";
-                CUndoScope gesture(&m_doc, [&](CVexoDocBase&) { m_doc.AddDocumentUndo(nullptr, 0, true); });
+                CEditCommit gesture(&m_doc);
+                gesture.Document();
                 m_doc.KeyText += L"k";
                 const TimeValue day = TIME::MakeTime(2026, 6, 1 + Pick(28));
                 m_doc.AddMilestoneSpan(day, day + 86400);
                 tasks.GetTask(Pick(tasks.GetSize()))->Plan.Dur += 3600;
+                gesture.Push();
                 break;
             }
             case 10: {
                 name = "task list";
-                CUndoScope gesture(&m_doc, &tasks, 484);
+                CEditCommit gesture(&m_doc);
+                gesture.Collection(&tasks);
                 CTask* t = tasks.GetTask(Pick(tasks.GetSize()));
                 t->ExtraForWrite().TaskMemo = Format(L"memo %d", Pick(100));
                 t->ExtraForWrite().Unit = L"m2";
+                gesture.Push(484);
                 break;
             }
         }
-        // The central refresh that ends every command.
-        m_doc.SetRecalcFlag();
-        m_doc.RefreshAfterChange(0, nullptr, 0);
+        // Each push ran the central refresh that ends every command.
         return name;
     }
 
@@ -193,7 +224,7 @@ protected:
     // batch returns to, as its file reads back.
     void Check(CVexoDoc& doc, uint32_t seed, int edits) {
         FrameStandIn frame;
-        doc.Listener = &frame;
+        frame.Attach(doc);
         doc.ClearUndoStack();
         Settle(doc);
         UndoSequence sequence(doc, seed);
@@ -223,14 +254,14 @@ protected:
         // No step was dropped or refused.
         const std::wstring dropped = LoadResString(62150).substr(0, 8);
         for (const std::wstring& text : frame.bar) EXPECT_NE(text.substr(0, 8), dropped) << ToUtf8(text);
-        doc.Listener = nullptr;
+        frame.Detach(doc);
     }
     // A step of the model and one of the task list, each recorded, undone
     // and redone over many edits; then damaged in its middle block, which the
     // read finds only part-way: the document stays as it was.
     void ThroughDamagedSteps(CVexoDoc& doc) {
         FrameStandIn frame;
-        doc.Listener = &frame;
+        frame.Attach(doc);
         for (int kind : {UndoKind::Model, UndoKind::State}) {
             SCOPED_TRACE(kind);
             doc.ClearUndoStack();
@@ -276,7 +307,7 @@ protected:
                 EXPECT_EQ(doc.UndoPosition, 0);
             }
         }
-        doc.Listener = nullptr;
+        frame.Detach(doc);
     }
     PinnedClock clock;
     UndoOptions options;
@@ -289,7 +320,7 @@ TEST_F(UndoPropertyTest, EachKindOfEditComesBackAlone) {
     BuildSampleProject(built);
     LoadInto(doc, built);
     FrameStandIn frame;
-    doc.Listener = &frame;
+    frame.Attach(doc);
     UndoSequence sequence(doc, 7);
     for (int kind = 0; kind < UndoSequence::kKinds; ++kind) {
         doc.ClearUndoStack();
@@ -323,7 +354,7 @@ TEST_F(UndoPropertyTest, EachKindOfEditComesBackAlone) {
             EXPECT_TRUE(tasks.count(l->Pred) && tasks.count(l->Succ)) << "a link joins a task the project lost";
         }
     }
-    doc.Listener = nullptr;
+    frame.Detach(doc);
 }
 
 TEST_F(UndoPropertyTest, TheSampleComesBackByteForByte) {

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(doc.LoadAccepted);
         ASSERT_EQ(project().Tasks.GetSize(), 2);
         ASSERT_TRUE(doc.UndoStack.empty());
-        doc.Listener = &frame;
+        frame.Attach(doc);
     }
     CProject& project() { return *doc.GetProject(0); }
     // An archive as a step's image is written.
@@ -415,17 +415,24 @@ TEST_F(UndoTest, TheImageIsTheRawLengthAndAZlibStream) {
 TEST_F(UndoTest, OneGestureIsOneStep) {
     CTaskArray& tasks = project().Tasks;
     {
-        CUndoScope gesture(&doc, &tasks, 544);
-        ASSERT_TRUE(gesture.IsOuter());
+        CEditCommit gesture(&doc);
+        gesture.Collection(&tasks);
+        ASSERT_TRUE(gesture.IsOpen());
         // Operations that record their own steps when called alone.
         for (const wchar_t* name : {L"Frame", L"Roof"}) {
             auto* t = static_cast<CTask*>(tasks.NewElement());
             t->Name = name;
             tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), true, false);
         }
-        CUndoScope inner(&doc, &tasks, 484);
-        EXPECT_FALSE(inner.IsOuter());
-        tasks.DeleteTask(task(0), true);
+        {
+            // A commit inside joins the gesture: its push makes no step.
+            CEditCommit inner(&doc);
+            inner.Collection(&tasks);
+            tasks.DeleteTask(task(0), true);
+            inner.Push(484);
+        }
+        EXPECT_TRUE(doc.UndoStack.empty());
+        gesture.Push(544);
     }
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     EXPECT_FALSE(doc.UndoSuppressed);

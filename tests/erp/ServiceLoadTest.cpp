@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(stub.Running());
         UseServiceStub(stub);
         // A document with a task and a resource of its own.
-        doc.Listener = &frame;
+        frame.Attach(doc);
         CProject& p = project();
         auto* own = static_cast<CTask*>(p.Tasks.NewElement());
         p.Tasks.InsertTask(own, nullptr, nullptr, false, false);
@@ -493,7 +493,7 @@ class LoadTableTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        doc.Listener = &frame;
+        frame.Attach(doc);
     }
     // The response built into the document and calculated.
     void Build(const std::string& body) {

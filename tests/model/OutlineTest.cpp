@@ -5,6 +5,7 @@
 
 #include "ModelFixture.h"
 #include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
 #include "model/core/Globals.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/options/VexoData.h"
@@ -196,16 +197,25 @@ TEST(Outline, InsertPositions) {
 }
 
 TEST(Outline, InsertRecordsUndoAndAppliesDefaults) {
+    // Each insert or removal that records is one commit over the list,
+    // pushed with its caption.
     struct Doc : CVexoDocBase {
-        void AddNamedUndo(CObject* target, int captionId, const std::wstring* name) override {
-            calls.push_back({target, captionId, name != nullptr});
+        void TouchCommit(int level, const CEditTouch& touch) override {
+            touches.push_back(touch);
+            CVexoDocBase::TouchCommit(level, touch);
         }
-        void AddObjectUndo(CObject* target, int captionId) override { calls.push_back({target, captionId, false}); }
+        void PushCommit(int level, const CEditCaption& caption, int flags) override {
+            ASSERT_EQ(touches.size(), 1u);
+            calls.push_back({touches[0].Target, caption.Id, touches[0].Kind != CEditTouch::What::Collection});
+            touches.clear();
+            CVexoDocBase::PushCommit(level, caption, flags);
+        }
         struct Call {
             CObject* target;
             int caption;
-            bool named;
+            bool notCollection;  // the step is named after the list only when it is the list's
         };
+        std::vector<CEditTouch> touches;
         std::vector<Call> calls;
     } doc;
     CNodes list;
@@ -225,7 +235,7 @@ TEST(Outline, InsertRecordsUndoAndAppliesDefaults) {
     ASSERT_EQ(doc.calls.size(), 1u);
     EXPECT_EQ(doc.calls[0].target, &list);
     EXPECT_EQ(doc.calls[0].caption, 544);
-    EXPECT_FALSE(doc.calls[0].named);
+    EXPECT_FALSE(doc.calls[0].notCollection);
     list.RemoveItem(a, true);
     ASSERT_EQ(doc.calls.size(), 2u);
     EXPECT_EQ(doc.calls[1].caption, 484);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
 #include "model/records/RecordDocument.h"
 #include "model/core/Globals.h"
@@ -594,14 +595,15 @@ int CHierArray::RemoveAll() {
 
 CBaseHier* CHierArray::Insert(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo) {
     if (!item) return nullptr;
-    CRecordDocument* doc = RecordOf(GetReachableDoc());
-    if (recordUndo && doc) doc->AddNamedUndo(this, 544, nullptr);
+    CEditCommit commit(recordUndo ? RecordOf(GetReachableDoc()) : nullptr);
+    commit.Collection(this);
     const int index = AddKeepingTail(item);
     OutlineChanged = true;
     item->pArray = this;
     item->Index = index;
     LinkInserted(item, before, after);
     ApplyDefaults(item);
+    commit.Push(544);
     return item;
 }
 
@@ -736,8 +738,8 @@ void CHierArray::RemoveFromOutline(CBaseHier* item) {
 
 void CHierArray::RemoveItem(CBaseHier* item, bool recordUndo) {
     if (!item) return;
-    CRecordDocument* doc = RecordOf(GetReachableDoc());
-    if (recordUndo && doc) doc->AddObjectUndo(this, 484);
+    CEditCommit commit(recordUndo ? RecordOf(GetReachableDoc()) : nullptr);
+    commit.Collection(this);
     CBaseHier* prev = FindPrevious(item);
     OutlineChanged = true;
     ForgetTail();
@@ -745,6 +747,7 @@ void CHierArray::RemoveItem(CBaseHier* item, bool recordUndo) {
     else if (prev) prev->Next = item->NextSibling();
     if (item == FirstRoot) FirstRoot = item->NextSibling();
     DeleteSubtree(item);
+    commit.Push(484);
 }
 
 void CHierArray::DeleteSubtree(CBaseHier* item) {

@@ -16,6 +16,7 @@
 #include "model/core/Types.h"
 #include "model/core/Values.h"
 #include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
 
 namespace lumora {
 
@@ -47,7 +48,8 @@ public:
     // --- Undo steps, recorded before a change ---
     // The document layer keeps them; the model's base records nothing. Every
     // call drops the steps that redo would apply, and records nothing while
-    // undo is disabled or suppressed (UndoSuppressed, see CUndoScope).
+    // undo is disabled or suppressed (UndoSuppressed). Edits reach them
+    // through a commit (EditCommit.h); they stay for the document's callers.
     // Caption ids are strings of the language resources; -1: the default.
     //
     // The target's state image (a collection's items with their
@@ -66,8 +68,35 @@ public:
     virtual void AddItemsUndo(CBaseArray* /*list*/, const std::vector<int>& /*ids*/, int /*captionId*/) {}
     // The outline (codes and collapsed flags) of a hierarchical collection.
     virtual void AddCollapseUndo(CHierArray* /*list*/, int /*captionId*/) {}
-    // Set while one gesture's step is recorded and its inner operations run.
+    // Set while a gesture's commit is open (its inner operations record no
+    // steps of their own) and while an undo step is applied.
     bool UndoSuppressed = false;
+
+    // --- The edit commit (EditCommit.h): the document keeps the open
+    // gesture, a commit is its handle ---
+    // Opens a commit: its level in the open gesture (0: the outermost), or
+    // -1 when the document takes no commit now. Without `record` the
+    // commit's declarations record nothing.
+    // The model's base records nothing: it counts the levels, and the
+    // outermost push of a gesture that declared anything asks for the
+    // scheduling run (unless Refresh::NoRecalc) and one refresh.
+    virtual int OpenCommit(bool /*record*/) { return m_commitLevels++; }
+    // How many parts the open gesture holds (a failed commit puts back
+    // those it added).
+    virtual size_t CommitParts() const { return 0; }
+    virtual void TouchCommit(int /*level*/, const CEditTouch& /*touch*/) { m_commitTouched = true; }
+    virtual void PushCommit(int level, const CEditCaption& /*caption*/, int flags) {
+        if (level != 0 || !m_commitTouched) return;
+        m_commitTouched = false;
+        if (!(flags & Refresh::NoRecalc)) SetRecalcFlag();
+        RefreshAfterChange(0, nullptr, flags);
+    }
+    // Ends the commit of that level; with `revert` the parts from
+    // `firstPart` on are put back first.
+    virtual void CloseCommit(int level, size_t /*firstPart*/, bool /*revert*/) {
+        m_commitLevels = level;
+        if (level == 0) m_commitTouched = false;
+    }
     // Forgets the cached pointer of every element to the calendar (null:
     // to any calendar), so that the next access looks it up again by id;
     // run before a calendar goes and when a collection is emptied.
@@ -106,6 +135,10 @@ public:
     bool DiscardReading = false;    // collections are read into copies that are thrown away
     bool MergeLoad = false;         // lists are not emptied before they load
     bool DiscardCalendars = false;  // calendars read from the file are dropped
+
+private:
+    int m_commitLevels = 0;
+    bool m_commitTouched = false;
 };
 
 // A project as the records of its lists see it.

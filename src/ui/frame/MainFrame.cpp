@@ -151,7 +151,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
 
-    if (m_document) m_document->Listener = this;
+    if (m_document) Attach(*m_document);
     SetupRouting();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
@@ -215,7 +215,7 @@ CMainFrame::~CMainFrame() {
     Hooks.FillPropertyList = nullptr;
     m_resizeTimer.Stop();
     m_aui.UnInit();
-    if (m_document) m_document->Listener = nullptr;
+    if (m_document) Detach(*m_document);
     m_host.RemoveMainFrame(this);
 }
 
@@ -425,7 +425,7 @@ void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
         m_client = nullptr;
     }
     if (m_document) {
-        m_document->Listener = nullptr;
+        Detach(*m_document);
         m_document->OnCloseDocument();
     }
     m_document = std::move(document);
@@ -433,7 +433,7 @@ void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
     if (!m_client) m_client = new wxPanel(m_clientArea, wxID_ANY);
     m_clientArea->GetSizer()->Add(m_client, 1, wxEXPAND);
     if (auto* view = dynamic_cast<IFrameView*>(m_client)) AddFrameView(view);
-    m_document->Listener = this;
+    Attach(*m_document);
     m_document->Modified = false;
     SetTitle(Wx(FrameTitle()));
     LayoutTabRow();
@@ -506,111 +506,99 @@ void CMainFrame::FillProjectBoxes(CProject& project) {
     }
 }
 
-void CMainFrame::RefreshAfterChange(int64_t, CBaseData* object, int flags) {
+void CMainFrame::RefreshAfterChange(int64_t hint, CBaseData* object, int flags) {
     if (m_host.IsClosing() || UndoInProgress) return;
-    const bool cursor = !(flags & Refresh::NoWaitCursor);
-    if (cursor) {
-        Step(L"wait cursor");
-        wxBeginBusyCursor();
-    }
     CVexoDoc* doc = GetActiveDocument();
     if (doc) {
-        Step(L"document");
-        doc->CreateDefaultProject();
-        if (doc->Calendars().GetSize() == 0) doc->AddDefaultCalendar();
-        CProject* project = doc->GetProject(-1);
-        if (project && !(flags & Refresh::NoDateButtons)) {
-            Step(L"date buttons");
-            FillDateButtons(*project);
-        }
-        bool recalculated = false;
-        if (doc->RecalcNeeded) {
-            if (!(flags & Refresh::NoRecalc)) {
-                Step(L"recalc");
-                doc->RecalcAll();
-                recalculated = true;
-            }
-            doc->SetRecalcFlag(false);
-        }
-        if (!(flags & Refresh::NoLinkPreparation) && project) {
-            Step(L"links and extents");
-            // The lists are built again unless the run just built them, or
-            // this refresh changes no data, and nothing touched links or
-            // tasks since.
-            if ((recalculated || (flags & Refresh::NotModified)) && project->LinksCurrent()) Step(L"links kept");
-            else project->BuildTaskLinks(nullptr);
-            for (int i = 0; CProject* p = doc->GetProject(i); ++i)
-                if (Hooks.CalcStartExtents) Hooks.CalcStartExtents(*p);
-            for (int i = 0; CProject* p = doc->GetProject(i); ++i)
-                if (Hooks.CalcFinishExtents) Hooks.CalcFinishExtents(*p);
-        }
-        doc->DistributeActuals();
-        if (project) {
-            project->BuildTaskWeekTasks(nullptr);
-            project->DistributeActualsToWeekTasks();
-        }
-        if (!(flags & Refresh::NoLookupIndexes)) {
-            Step(L"lookup indexes");
-            if (Hooks.RebuildLookupIndexes) Hooks.RebuildLookupIndexes(*doc);
-        }
-        if (!(flags & Refresh::NoViews)) {
-            Step(L"views");
-            const bool trees = TreeRebuildRequested[0] || TreeRebuildRequested[1];
-            for (size_t k = 0; k < m_views.size(); ++k) {
-                IFrameView* view = m_views[k];
-                const bool visible = view->IsViewVisible();
-                if ((flags & Refresh::RebuildAllViews) || (!(flags & Refresh::NoVisibleRebuild) && visible)) {
-                    if ((flags & Refresh::KeepFreshRows) && !recalculated && !trees && !view->TreeRebuildRequested() &&
-                        view->RowsFresh()) {
-                        Step(L"rows kept");
-                    } else {
-                        view->RefreshViewParts(trees || view->TreeRebuildRequested());
-                        view->ClearTreeRebuildRequest();
-                    }
+        // The document runs its upkeep and tells its subscribers, this frame
+        // among them (ShowChange).
+        doc->RefreshAfterChange(ChangeKind::Refresh, hint, object, flags);
+        return;
+    }
+    if (!(flags & Refresh::NoWaitCursor)) {
+        Step(L"wait cursor");
+        wxBeginBusyCursor();
+        wxEndBusyCursor();
+        Step(L"end wait cursor");
+    }
+}
+
+void CMainFrame::Attach(CVexoDoc& doc) {
+    doc.Subscribe(this);
+    doc.Progress = this;
+    doc.Tabs = this;
+}
+
+void CMainFrame::Detach(CVexoDoc& doc) {
+    doc.Unsubscribe(this);
+    if (doc.Progress == this) doc.Progress = nullptr;
+    if (doc.Tabs == this) doc.Tabs = nullptr;
+}
+
+void CMainFrame::BeginWait(CVexoDoc&) {
+    Step(L"wait cursor");
+    wxBeginBusyCursor();
+}
+
+void CMainFrame::EndWait(CVexoDoc&) {
+    wxEndBusyCursor();
+    Step(L"end wait cursor");
+}
+
+int CMainFrame::ActiveViewIndex(CVexoDoc&) { return m_tabRow ? m_tabRow->GetActiveTab() : 0; }
+
+void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
+    if (notice.Kind == ChangeKind::Message) {
+        ShowMessageBar(notice.Text);
+        return;
+    }
+    if (!IsChange(notice.Kind) || &doc != GetActiveDocument()) return;
+    if (m_host.IsClosing() || UndoInProgress) return;
+    ShowChange(doc, notice);
+}
+
+void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
+    for (const wchar_t* step : notice.UpkeepSteps) Step(step);
+    const int flags = notice.Flags;
+    CProject* project = doc.GetProject(-1);
+    if (project && !(flags & Refresh::NoDateButtons)) {
+        Step(L"date buttons");
+        FillDateButtons(*project);
+    }
+    if (!(flags & Refresh::NoViews)) {
+        Step(L"views");
+        const bool trees = TreeRebuildRequested[0] || TreeRebuildRequested[1];
+        for (size_t k = 0; k < m_views.size(); ++k) {
+            IFrameView* view = m_views[k];
+            const bool visible = view->IsViewVisible();
+            if ((flags & Refresh::RebuildAllViews) || (!(flags & Refresh::NoVisibleRebuild) && visible)) {
+                if ((flags & Refresh::KeepFreshRows) && !notice.Recalculated && !trees && !view->TreeRebuildRequested() &&
+                    view->RowsFresh()) {
+                    Step(L"rows kept");
+                } else {
+                    view->RefreshViewParts(trees || view->TreeRebuildRequested());
+                    view->ClearTreeRebuildRequest();
                 }
-                if (visible) view->RedrawViewParts(object);
             }
-            UpdateViewTabs();
+            if (visible) view->RedrawViewParts(notice.Object);
         }
-        TreeRebuildRequested[0] = TreeRebuildRequested[1] = false;
-        if (project) {
-            if (project->Tasks.PoolCheckPending || project->Assignments.PoolCheckPending) project->CreateMissingPools();
-            if (Hooks.WarnTasksOutsideLimits) Hooks.WarnTasksOutsideLimits(*project);
-            // A fix can leave more to fix, but a refresh reruns itself at
-            // most twice and a rerun never reruns.
-            if (!(flags & Refresh::NoRerun) && Hooks.FixUnconstrainedTasks) {
-                if (Hooks.FixUnconstrainedTasks(*project)) {
-                    RefreshAfterChange(0, nullptr, Refresh::NoRerun);
-                    if (Hooks.FixUnconstrainedTasks(*project)) RefreshAfterChange(0, nullptr, Refresh::NoRerun);
-                }
-            }
-        }
-        if (Hooks.ShowFormElement) Hooks.ShowFormElement();
-        if (!(flags & Refresh::NoProperties) && Hooks.FillPropertyList) {
-            Step(L"properties");
-            Hooks.FillPropertyList();
-        }
+        UpdateViewTabs();
+    }
+    TreeRebuildRequested[0] = TreeRebuildRequested[1] = false;
+    if (Hooks.ShowFormElement) Hooks.ShowFormElement();
+    if (!(flags & Refresh::NoProperties) && Hooks.FillPropertyList) {
+        Step(L"properties");
+        Hooks.FillPropertyList();
     }
     if (!(flags & Refresh::NoPanels) && Hooks.ShowPanels) {
         Step(L"panels");
         Hooks.ShowPanels(false);
     }
-    if (doc) {
-        doc->Recalculated = false;
-        if (!(flags & Refresh::NotModified)) {
-            Step(L"modified");
-            doc->SetModifiedFlag(true);
-        }
-        if (doc->MirvoLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 && Hooks.MirvoSync) {
-            Step(L"erp");
-            Hooks.MirvoSync(*doc);
-        }
-        SetTitle(Wx(FrameTitle()));
+    if (doc.MirvoLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 && Hooks.MirvoSync) {
+        Step(L"erp");
+        Hooks.MirvoSync(doc);
     }
-    if (cursor) {
-        wxEndBusyCursor();
-        Step(L"end wait cursor");
-    }
+    SetTitle(Wx(FrameTitle()));
 }
 
 void CMainFrame::ShowSelectionSummary(const std::wstring& sum, const std::wstring& count, const std::wstring* average) {
@@ -688,16 +676,10 @@ void CMainFrame::UpdateViewTabs() {
     }
 }
 
-void CMainFrame::RefreshAfterChange(CVexoDoc&, int hint, CBaseData* object, int flags) {
-    RefreshAfterChange(static_cast<int64_t>(hint), object, flags);
-}
-
 void CMainFrame::ShowMessageBar(const std::wstring& text) {
     m_messageText = text;
     if (m_messageBar) m_messageBar->SetLabel(Wx(text));
 }
-
-void CMainFrame::ShowMessageBar(CVexoDoc&, const std::wstring& text) { ShowMessageBar(text); }
 
 void CMainFrame::PostFrameMessage(int message, intptr_t wParam, intptr_t lParam) {
     auto* event = new wxThreadEvent(EVT_FRAME_MESSAGE, message);

@@ -31,29 +31,14 @@ class CVexoStatusBar;
 class IFrameHost;
 class IFrameView;
 
-// Flag bits of the central refresh: a set bit skips its step (0x800 forces
-// one).
-namespace Refresh {
-constexpr int NoPanels = 0x1;
-constexpr int NoProperties = 0x2;
-constexpr int NoDateButtons = 0x4;
-constexpr int NoRerun = 0x8;
-constexpr int NoViews = 0x10;
-constexpr int NoLookupIndexes = 0x20;
-constexpr int NoLinkPreparation = 0x40;
-constexpr int NoVisibleRebuild = 0x80;
-constexpr int NoWaitCursor = 0x100;
-constexpr int NoRecalc = 0x200;
-constexpr int NotModified = 0x400;
-constexpr int RebuildAllViews = 0x800;
-// The refreshes of an open and of a new size: views whose rows are still
-// fresh from their first show keep them.
-constexpr int KeepFreshRows = 0x1000;
-}  // namespace Refresh
+// The flag bits of the central refresh (Refresh::) are the document's
+// (model/records/EditCommit.h).
 
 class CMainFrame : public wxFrame,
                    public IMainFrame,
                    public IDocumentListener,
+                   public IDocumentProgress,
+                   public IViewTabs,
                    public ICommandTarget,
                    public IGridFrame {
 public:
@@ -99,9 +84,15 @@ public:
     // leading integer.
     void SetValueBox(const std::wstring& text);
 
-    // --- IDocumentListener ---
-    void RefreshAfterChange(CVexoDoc& doc, int hint, CBaseData* object, int flags) override;
-    void ShowMessageBar(CVexoDoc& doc, const std::wstring& text) override;
+    // --- The document's notices: the frame's reaction to a change (date
+    // buttons, views, tabs, form pane, properties, panels, title), the
+    // message bar ---
+    void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override;
+    // --- IDocumentProgress: the wait cursor ---
+    void BeginWait(CVexoDoc& doc) override;
+    void EndWait(CVexoDoc& doc) override;
+    // --- IViewTabs ---
+    int ActiveViewIndex(CVexoDoc& doc) override;
 
     // --- Commands ---
     // Routes a command as a ribbon, menu, key or status-bar element sends
@@ -152,15 +143,10 @@ public:
     const std::vector<IFrameView*>& FrameViews() const { return m_views; }
 
     // --- Central refresh ---
-    // Steps whose work belongs to code that is not here; each empty hook is
-    // skipped. FixUnconstrainedTasks answering true reruns the refresh.
+    // The frame's steps whose work belongs to code that is not here; each
+    // empty hook is skipped. The model's steps are the document's upkeep
+    // (CVexoDoc::Upkeep).
     struct RefreshHooks {
-        std::function<void(CProject&)> CalcStartExtents, CalcFinishExtents;
-        std::function<void(CProject&)> WarnTasksOutsideLimits;
-        // The document's registers are rebuilt by the document after a load;
-        // a refresh asks again through this.
-        std::function<void(CVexoDoc&)> RebuildLookupIndexes;
-        std::function<bool(CProject&)> FixUnconstrainedTasks;
         std::function<void()> ShowFormElement;
         std::function<void()> FillPropertyList;
         std::function<void(bool)> ShowPanels;
@@ -173,7 +159,8 @@ public:
     // Set while several undo steps run in a row: their refreshes do nothing.
     bool UndoInProgress = false;
     bool PreviewShown = false;
-    // The refresh writes the names of the steps it ran here (tests read it).
+    // The refresh writes the names of the steps it ran here, the document's
+    // upkeep with them (tests read it).
     std::vector<std::wstring>* RefreshLog = nullptr;
 
     wxWindow* ClientView() const { return m_client; }
@@ -206,6 +193,13 @@ private:
         if (RefreshLog) RefreshLog->push_back(name);
     }
     void SetupRouting();
+    // Subscribes the frame to its document as listener, progress bar and
+    // view tabs, and back.
+    void Attach(CVexoDoc& doc);
+    void Detach(CVexoDoc& doc);
+    // The reaction to a change: the steps of the central refresh that are
+    // the window's.
+    void ShowChange(CVexoDoc& doc, const CChangeNotice& notice);
     void UpdateViewTabs();
     void FillDateButtons(CProject& project);
     // The code and name boxes show the project's code and name (a box the

@@ -943,7 +943,7 @@ void CVexoView::LoadViewData(CVexoView* source) {
 void CVexoView::AddViewUndo() {
     if (!m_doc) return;
     const std::wstring caption = LoadResString(kViewStepCaption);
-    const int tab = m_doc->Listener ? m_doc->Listener->ActiveViewIndex(*m_doc) : 0;
+    const int tab = m_doc->ActiveViewIndex();
     m_doc->AddViewUndo(caption.empty() ? nullptr : &caption, true, tab);
 }
 

@@ -17,7 +17,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/options/VexoData.h"
 #include "views/ViewGlobals.h"
 #include "views/paint/StylePaint.h"

@@ -41,7 +41,7 @@ class CProject;
 class CRes;
 class CTask;
 class CTaskPool;
-class CUndoScope;
+class CEditCommit;
 
 // The part of an element under a point.
 enum GanttHitPart : int {
@@ -366,8 +366,12 @@ public:
 
 protected:
     bool CanDrag(CBaseData* element);
-    // The drag's one undo step, before its first change.
+    // Opens the drag's commit, declaring the element, before its first
+    // change; the release pushes it (one undo step, one refresh).
     void BeginChange(CBaseData& element, int captionId, bool itemState);
+    // Pushes the drag's commit, if any: the scheduling run after a drag of
+    // dates, the refresh without one after any other.
+    void EndChange(bool recalculate);
     void LiveUpdate(CBaseData& element);
     bool CreateConstraintWithShift(CTask& task, TimeValue time, bool startEdge);
     void MoveTaskBy(CTask& task, int64_t work);
@@ -427,7 +431,10 @@ protected:
 
     CGanttRowLayout m_layout;
     CBaseData* m_hoverElement = nullptr;
-    std::unique_ptr<CUndoScope> m_dragUndo;
+    // The drag's commit, from its first change to the release, and the
+    // caption it is pushed with.
+    std::unique_ptr<CEditCommit> m_dragCommit;
+    int m_dragCaption = -1;
     int m_focusRow = -1;
     CBaseData* m_focusElement = nullptr;
     // Cascade offsets of the children drawn in their summary's row, per

@@ -17,8 +17,9 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/tasks/Task.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/core/Time.h"
+#include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
@@ -177,7 +178,8 @@ void CGANTT::MouseDown(float x, float y) {
     DownX = x;
     DownY = y;
     GrabOffsetX = 0;
-    m_dragUndo.reset();
+    // A press whose release never came ends its drag here.
+    EndChange(false);
     DrawHoverMark();
     // The pending mode of the point, with the shift state of this moment.
     OnHover(x, y);
@@ -247,11 +249,16 @@ void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
     DragStarted = true;
     CVexoDoc* doc = GetDocument();
     if (!doc) return;
-    CObject* target = element.pArray ? static_cast<CObject*>(element.pArray) : &element;
-    m_dragUndo = std::make_unique<CUndoScope>(doc, [&](CVexoDocBase& d) {
-        if (itemState) d.AddItemStateUndo(&element, captionId);
-        else d.AddSerializeUndo(target, captionId);
-    });
+    m_dragCommit = std::make_unique<CEditCommit>(doc);
+    m_dragCaption = captionId;
+    if (itemState) m_dragCommit->Object(&element);
+    else m_dragCommit->Collection(element.pArray ? static_cast<CObject*>(element.pArray) : &element);
+}
+
+void CGANTT::EndChange(bool recalculate) {
+    if (!m_dragCommit) return;
+    std::unique_ptr<CEditCommit> commit = std::move(m_dragCommit);
+    commit->Push(LoadResString(m_dragCaption), recalculate ? 0 : Refresh::NoRecalc);
 }
 
 void CGANTT::LiveUpdate(CBaseData& element) {
@@ -821,8 +828,6 @@ void CGANTT::MouseUp(float x, float y) {
         MergeDraggedSplit(*e);
     if (auto* a = dynamic_cast<CRes*>(element); a && DragStarted && (DragMode == DragFinish || DragMode == DragDateMark))
         a->Recalc(CPeriod(a->Plan.Dur), true);
-    bool changed = DragStarted;
-    m_dragUndo.reset();
     if (DragDatesShown) {
         DragDatesShown = false;
         if (GetHandle()) RefreshOverlay();
@@ -835,9 +840,9 @@ void CGANTT::MouseUp(float x, float y) {
     HitException = -1;
     DragEffortSplit = -1;
     SplitJustCreated = false;
-    if (changed && (mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
-                    mode == DragProgress))
-        RefreshDocument(true);
+    // The release ends the drag's one step, its upkeep and its notice.
+    EndChange(mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
+              mode == DragProgress);
     DrawSelectionOverlay();
 }
 

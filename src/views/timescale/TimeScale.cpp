@@ -269,12 +269,4 @@ void CTimeScale::DrawOverlay(BaseGraphics& g) {
     }
 }
 
-void CTimeScale::RefreshDocument(bool recalculate) {
-    CVexoDoc* doc = GetDocument();
-    if (!doc) doc = GetViewDocument();
-    if (!doc) return;
-    doc->SetRecalcFlag(recalculate);
-    doc->RefreshAfterChange(0, nullptr, 0);
-}
-
 }  // namespace lumora

@@ -139,8 +139,6 @@ public:
     CCalendar* GetDocCalendar() const;
     // The document of the owning view.
     CVexoDoc* GetViewDocument() const;
-    // Runs the document's central refresh, asking for a recalculation or not.
-    void RefreshDocument(bool recalculate);
 
     // --- Time axis ---
     // The cells and labels of axis row `rowIndex` (or of `row` when given)

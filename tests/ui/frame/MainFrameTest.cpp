@@ -75,7 +75,7 @@ TEST_F(MainFrameTest, WithoutADocumentTheRefreshOnlyShowsTheWaitCursor) {
 TEST_F(MainFrameTest, AFixThatKeepsFindingWorkRerunsTheRefreshTwiceAtMost) {
     Make(NewDocument());
     int checks = 0;
-    frame->Hooks.FixUnconstrainedTasks = [&checks](CProject&) {
+    frame->GetActiveDocument()->Upkeep.FixUnconstrainedTasks = [&checks](CProject&) {
         ++checks;
         return true;
     };

@@ -7,6 +7,7 @@
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/pools/Supply.h"
+#include "model/core/Globals.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;
@@ -295,6 +296,9 @@ TEST_F(GanttDragTest, AnEffortMovesWholeKeepingItsWorkInOneStep) {
     Paint();
     auto image = [&] { return std::vector<TimeValue>{e->EarlyStart, e->EarlyFinish, e->PlanDur.Seconds}; };
     const std::vector<TimeValue> before = image();
+    // The release's refresh runs the document's upkeep; the scheduling run
+    // would plan this hand-made effort anew, and the drag is what is checked.
+    ValueGuard<bool> noRun(doc.AutoCalc, false);
     const float s = chart->TimeToX(e->EarlyStart), f = chart->TimeToX(e->EarlyFinish);
     const float day = chart->TimeToX(e->EarlyStart + 7 * 86400) - s;
     ASSERT_TRUE(e->IsFieldEditable(26));
@@ -351,15 +355,17 @@ TEST_F(GanttDragTest, TheDatesShowBesideAFrameWhileTheOptionsAskForThem) {
 TEST_F(GanttDragTest, TheMessageBarNamesWhatIsDraggedAndTheLegendOffersNoDrag) {
     struct Listener : IDocumentListener {
         std::wstring Text;
-        void ShowMessageBar(CVexoDoc&, const std::wstring& text) override { Text = text; }
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+            if (notice.Kind == ChangeKind::Message) Text = notice.Text;
+        }
     } listener;
-    doc.Listener = &listener;
+    doc.Subscribe(&listener);
     CTask* t = tasks[0];
     const float f = FinishX(t);
     const float day = chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start);
     Drag(f - 2, Mid(0), {f + day, f + 2 * day});
     EXPECT_NE(listener.Text.find(t->Name), std::wstring::npos) << std::string(listener.Text.begin(), listener.Text.end());
-    doc.Listener = nullptr;
+    doc.Unsubscribe(&listener);
     // Over the element-info band below the chart: the arrow, and no mode.
     SetElementInfoShown(true);
     chart->MouseMove(f - 2, static_cast<float>(Height - 5), false);
@@ -515,6 +521,10 @@ TEST_F(GanttAssignmentDragTest, AMoveStopsAtTheTasksStartAndCarriesItsLead) {
     a->Plan.Start = t->Plan.Start;
     a->Plan.Finish = Cal(a).AddWorkTime(a->Plan.Start, a->Plan.Dur);
     ShowAssignments({a});
+    // The release's refresh runs the document's upkeep; the scheduling run
+    // would plan this hand-set assignment anew, and the drag is what is
+    // checked.
+    ValueGuard<bool> noRun(doc.AutoCalc, false);
     struct Case {
         float days;
         int64_t lead;  // working hours after the drop

@@ -326,6 +326,14 @@ TEST_F(InputTable, ATypedDigitOpensTheEditorAndEnterStoresItInOneStep) {
     TableSettings().EnterMove = 1;
     table.GoToCell(2, 4);
     const size_t before = Steps();
+    // The refreshes that ran the scheduling run.
+    struct Runs : IDocumentListener {
+        int runs = 0;
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& n) override {
+            if (IsChange(n.Kind) && n.Recalculated) ++runs;
+        }
+    } runs;
+    CDocumentSubscription subscription(doc, runs);
     table.OnChar(L'5', {});
     ASSERT_TRUE(table.EditorOpen);
     EXPECT_TRUE(editor.open);
@@ -338,7 +346,9 @@ TEST_F(InputTable, ATypedDigitOpensTheEditorAndEnterStoresItInOneStep) {
     EXPECT_EQ(table.CurrentRow, 5);
     EXPECT_EQ(Steps(), before + 1);
     EXPECT_FALSE(doc.UndoSuppressed);
-    EXPECT_TRUE(doc.RecalcNeeded);
+    // The store asked for the run, and the document's upkeep ran it.
+    EXPECT_EQ(runs.runs, 1);
+    EXPECT_FALSE(doc.RecalcNeeded);
     // A letter outside Latin-1 opens it like any other.
     table.OnChar(L'\u0416', {});
     EXPECT_EQ(editor.text, L"\u0416");
@@ -760,7 +770,7 @@ TEST(GridDropDowns, AClickOnTheCurrentCellOpensWhatItsFieldOffers) {
 struct SampleTable : ::testing::Test {
     void SetUp() override {
         BuildSampleProject(doc);
-        doc.Listener = &frame;
+        frame.Attach(doc);
         bound = std::make_unique<BoundTable>(doc, DataType::Task);
         CGridColumnArray& set = table().GetColumns();
         set.RemoveAll();

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/records/EditCommit.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/places/Place.h"
@@ -17,10 +18,10 @@
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
-#include "model/schedule/project/UndoScope.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/options/VexoData.h"
 #include "model/core/Time.h"
+#include "platform/Resources.h"
 
 namespace lumora {
 
@@ -92,6 +93,8 @@ void CProject::MoveToStart(TimeValue newStart) {
     CTask* summary = GetSummaryTask();
     CCalendar* cal = summary->GetCalendar();
     const int64_t delta = cal ? cal->GetWorkTime(start, newStart) : newStart - start;
+    CEditCommit commit(GetDoc());
+    commit.Model();
 
     TimeValue plannedStart = 0, status = 0;
     if (delta != 0) {
@@ -152,11 +155,8 @@ void CProject::MoveToStart(TimeValue newStart) {
     ResetDateCache();
     Recalculate();
     CalcSupplies(nullptr);
-    if (CVexoDocBase* doc = GetDoc()) {
-        doc->SetRecalcFlag();
-        doc->MakeCurrent(nullptr);
-        doc->RefreshAfterChange(0, nullptr, 0);
-    }
+    if (CVexoDocBase* doc = GetDoc()) doc->MakeCurrent(nullptr);
+    commit.Push();
 }
 
 // --- Links of a copied sub-tree ---
@@ -202,7 +202,8 @@ void CProject::SplitTask(CTask* task, double step) {
     const int n = static_cast<int>(std::fabs(b - a) / s + 0.99f);
     if (a > b) s = -s;
     if (n < 1) return;
-    CUndoScope undo(GetDoc(), [&](CVexoDocBase& d) { d.AddSerializeUndo(&Tasks, kSplitCaption); });
+    CEditCommit commit(GetDoc());
+    commit.Collection(&Tasks);
     try {
         const int64_t duration = std::min<int64_t>(task->GetPlanDuration() / n, MaxDuration);
         const double amount = ValueOrZero(task->Plan.Amount) / n;
@@ -260,6 +261,7 @@ void CProject::SplitTask(CTask* task, double step) {
     } catch (const std::exception&) {
         // What was made so far stays.
     }
+    commit.Push(LoadResString(kSplitCaption));
 }
 
 // --- Drag ---

@@ -17,7 +17,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/pools/TaskPool.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -144,7 +144,8 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
     };
     auto changed = [&](const CBaseData* d) { return d->Changed > Aikaleima; };
     // Dozens of records, one step: one undo takes the whole merge back.
-    CUndoScope undo(doc, [&](CVexoDocBase& d) { d.AddCommandUndo(kMergeCaption); });
+    CEditCommit commit(doc);
+    commit.Model();
     std::wstring deleted, added, updated;
 
     Tasks.ClearStateFlags();
@@ -311,11 +312,8 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
                                 LoadResString(kAddedHeading) + L":\r\n\r\n" + added + L"\r\n" +
                                 LoadResString(kUpdatedHeading) + L":\r\n\r\n" + updated;
     ShowMessageBox(report, Msg::Ok | Msg::IconInformation, LoadResString(kMergeCaption));
-    if (doc) {
-        doc->SetRecalcFlag();
-        doc->MakeCurrent(nullptr);
-        doc->RefreshAfterChange(0, nullptr, 0);
-    }
+    if (doc) doc->MakeCurrent(nullptr);
+    commit.Push(kMergeCaption);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/records/EditCommit.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/records/Prefetch.h"
@@ -128,16 +129,17 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
         if (LinksChecked) link->Succ->AskedClearMustStart = 0;
         link->Succ->AskedSetAlap = link->Succ->ALAP;
     }
-    if (withUndo) {
-        if (CVexoDocBase* doc = GetDoc()) {
-            const std::wstring name = LoadResString(621);
-            doc->AddNamedUndo(&Tasks, 544, &name);
-        }
-    }
+    // A refused link leaves no step: the commit ends without its push.
+    CEditCommit commit(withUndo ? GetDoc() : nullptr);
+    commit.Collection(&Tasks);
+    const std::wstring caption = commit.IsOpen() ? LoadResString(544) + L" " + LoadResString(621) : std::wstring();
     Links.Add(link);
     // The lists were in step before; the new link goes last in both (a
     // rebuild of every list would make the first run's links quadratic).
-    if (!link->IsActive()) return true;
+    if (!link->IsActive()) {
+        commit.Push(caption);
+        return true;
+    }
     link->Pred->Links.push_back(link);
     if (link->Succ != link->Pred) link->Succ->Links.push_back(link);
     // A forced link stays even where it closes a loop; searches ignore it.
@@ -156,6 +158,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
         BuildTaskLinks(s);
         return false;
     }
+    commit.Push(caption);
     return true;
 }
 
@@ -180,9 +183,13 @@ bool CProject::DeleteLink(CLink* link) {
 }
 
 bool CProject::DeleteLinkById(int id) {
-    if (CVexoDocBase* doc = GetDoc()) doc->AddObjectUndo(&Tasks, 484);
+    CEditCommit commit(GetDoc());
+    commit.Collection(&Tasks);
     for (CBaseData* d : Links) {
-        if (d->Id == id) return DeleteLink(static_cast<CLink*>(d));
+        if (d->Id != id) continue;
+        const bool deleted = DeleteLink(static_cast<CLink*>(d));
+        if (deleted) commit.Push(484);
+        return deleted;
     }
     return false;
 }

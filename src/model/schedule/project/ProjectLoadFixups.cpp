@@ -10,6 +10,7 @@
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/core/Globals.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceTask.h"
@@ -320,18 +321,19 @@ void CProject::CreateMissingPools() {
             Tasks.PoolCheckPending = false;
         }
     }
+    // The refresh under way (or the open's own) shows the new pools.
     if (created) {
         doc->SetRecalcFlag();
         doc->SetModifiedFlag();
         doc->MakeCurrent(nullptr);
-        doc->RefreshAfterChange(0, nullptr, 0);
     }
 
     // Buffers switched on: offer to pin the starts of the buffered tasks.
     if (bulk || !BuffersPending) return;
     BuffersPending = false;
     if (LoadMessageBox(34687, Msg::YesNo) != Msg::IdYes) return;
-    if (doc) doc->AddSerializeUndo(&Tasks, 157);
+    CEditCommit commit(doc);
+    commit.Collection(&Tasks);
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);
         if (!t->IsBuffered() || !t->IsLeaf() || t->GetMustStart() != 0 || t->Act.Start > 0) continue;
@@ -339,6 +341,7 @@ void CProject::CreateMissingPools() {
         const TimeValue start = t->ALAP && !InCalculation ? t->LateStart : t->Plan.Start;
         t->SetMustStart(start, false);
     }
+    commit.Push(LoadResString(157));
 }
 
 CProject* CProject::AppendProject(CProject* other) {
@@ -349,8 +352,9 @@ CProject* CProject::AppendProject(CProject* other) {
     // Where the other outline goes.
     CBaseHier* lastTop = Tasks.GetLastRoot();
 
-    // One undo step of the whole document.
-    if (doc) doc->AddCommandUndo();
+    // One undo step of the whole model.
+    CEditCommit commit(doc);
+    commit.Model();
 
     // Id offsets.
     const int taskOffset = NextIdOffset(Tasks);
@@ -552,6 +556,7 @@ CProject* CProject::AppendProject(CProject* other) {
     Tasks.PoolCheckPending = true;
     Assignments.PoolCheckPending = true;
     CreateMissingPools();
+    commit.Push();
     return this;
 }
 

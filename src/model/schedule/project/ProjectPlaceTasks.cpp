@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/records/EditCommit.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/places/Place.h"
@@ -15,8 +16,8 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
-#include "model/schedule/project/UndoScope.h"
 #include "model/options/VexoData.h"
+#include "platform/Resources.h"
 
 namespace lumora {
 
@@ -116,7 +117,8 @@ void CProject::CreateTasksFromPlaceTasks(CTask* task, const CBaseDataList& place
     for (CBaseData* e : places) {
         if (auto* place = dynamic_cast<CPlace*>(e)) total += ExtentOf(place);
     }
-    CUndoScope undo(doc, [&](CVexoDocBase& d) { d.AddSerializeUndo(&Tasks, kSplitCaption); });
+    CEditCommit commit(doc);
+    commit.Collection(&Tasks);
     const bool byExtent = weighted && total > 0;
     const int64_t whole = std::min<int64_t>(task->GetPlanDuration(), MaxDuration);
     const int64_t d = std::min<int64_t>(whole / n, MaxDuration);
@@ -152,6 +154,7 @@ void CProject::CreateTasksFromPlaceTasks(CTask* task, const CBaseDataList& place
             task->PlaceType = 1;
             if (doc) doc->SetRecalcFlag();
             Recalculate();
+            commit.Push(LoadResString(kSplitCaption));
             return;
         }
 
@@ -212,12 +215,14 @@ void CProject::CreateTasksFromPlaceTasks(CTask* task, const CBaseDataList& place
     } catch (const std::exception&) {
         // What was made stays, with the step recorded before it.
     }
+    commit.Push(LoadResString(kSplitCaption));
 }
 
 void CProject::SplitTaskByPools(CTask* task, const CBaseDataList& pools) {
     if (!task || pools.IsEmpty()) return;
     CVexoDocBase* doc = GetDoc();
-    CUndoScope undo(doc, [&](CVexoDocBase& d) { d.AddSerializeUndo(&Tasks, kSplitCaption); });
+    CEditCommit commit(doc);
+    commit.Collection(&Tasks);
     const int64_t d = std::min<int64_t>(task->GetPlanDuration() / pools.GetSize(), MaxDuration);
     try {
         CTask* previous = nullptr;
@@ -240,6 +245,7 @@ void CProject::SplitTaskByPools(CTask* task, const CBaseDataList& pools) {
     } catch (const std::exception&) {
         // What was made stays, with the step recorded before it.
     }
+    commit.Push(LoadResString(kSplitCaption));
 }
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 
 #include "model/schedule/resources/Actuals.h"
 #include "model/calendars/Calendar.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
@@ -133,7 +134,8 @@ bool CTaskArray::DeleteTask(CTask* task, bool undo) {
         task->DeletedMark = 1;
         return true;
     }
-    if (undo && doc) doc->AddObjectUndo(this, 484);
+    CEditCommit commit(undo ? doc : nullptr);
+    commit.Collection(this);
     if (CTask* next = static_cast<CTask*>(task->NextSibling())) next->SetOutlineCount(next->OutlineCount + task->OutlineCount);
     if (doc) doc->RefreshProperties();
 
@@ -234,6 +236,7 @@ bool CTaskArray::DeleteTask(CTask* task, bool undo) {
         Project->BuildTaskLinks(nullptr);
         Project->CalcSupplies(nullptr);
     }
+    commit.Push(484);
     return true;
 }
 

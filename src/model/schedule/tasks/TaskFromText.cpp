@@ -6,6 +6,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/pools/Effort.h"
+#include "model/records/EditCommit.h"
 #include "model/records/IdText.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -86,7 +87,8 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
     r->Task = this;
     r->Plan.Pcs = ValueOrZero(units);
     r->Plan.Factor = ValueOrZero(WorkGroupCount.Value);
-    if (doc) doc->AddNamedUndo(&project->Assignments, 544, nullptr);
+    CEditCommit commit(doc);
+    commit.Collection(&project->Assignments);
     project->Assignments.Add(r);
     AttachAssignment(r);
     // The code names the resource.
@@ -119,6 +121,7 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
         pool->SetFieldText(10, a);
         pool->SetFieldText(11, b);
     }
+    commit.Push(544);
 }
 
 void CTask::AddAssignment(CRes* r, bool undo) {
@@ -127,23 +130,28 @@ void CTask::AddAssignment(CRes* r, bool undo) {
     if (doc) doc->SetModifiedFlag();
     r->Task = this;
     CProject* project = OwnerProject(this);
+    CEditCommit commit(undo && project ? doc : nullptr);
     if (project) {
-        if (undo && doc) doc->AddNamedUndo(&project->Assignments, 544, nullptr);
+        commit.Collection(&project->Assignments);
         project->Assignments.Add(r);
         r->pArray = &project->Assignments;
     }
     AttachAssignment(r);
     r->AttachToTask(this);
+    commit.Push(544);
 }
 
 void CTask::AddEffortsFromText(const std::wstring& text) {
     CProject* project = OwnerProject(this);
     if (!project) return;
     CVexoDocBase* doc = GetDoc();
-    for (const std::wstring& part : NonEmptyParts(text)) {
+    const std::vector<std::wstring> parts = NonEmptyParts(text);
+    // The efforts of one text are one step.
+    CEditCommit commit(parts.empty() ? nullptr : doc);
+    commit.Collection(&project->Efforts);
+    for (const std::wstring& part : parts) {
         if (doc) doc->SetModifiedFlag();
         auto* e = static_cast<CEffort*>(project->Efforts.NewElement());
-        if (doc) doc->AddNamedUndo(&project->Efforts, 544, nullptr);
         project->Efforts.Add(e);
         e->Task = this;
         e->EffortCode = part;
@@ -152,6 +160,7 @@ void CTask::AddEffortsFromText(const std::wstring& text) {
         if (e->EffortName.empty()) e->EffortName = part;
     }
     SumEfforts();
+    commit.Push(544);
 }
 
 bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {

@@ -1,0 +1,325 @@
+// The edit commit without any window: one gesture is one step, one upkeep
+// and one change notice to every subscriber; nothing changed is nothing
+// pushed; an exception puts the declared state back; commits inside a
+// gesture join it; declarations that hold nothing of each other make one
+// step of several parts.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "UndoFixture.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/tasks/TaskField.h"
+
+namespace lumora::test {
+namespace {
+
+// A subscriber that keeps every notice's kind, and the change notices.
+struct NoticeLog : IDocumentListener {
+    void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+        kinds.push_back(notice.Kind);
+        if (IsChange(notice.Kind)) changes.push_back(notice);
+    }
+    std::vector<ChangeKind> kinds;
+    std::vector<CChangeNotice> changes;
+};
+
+class EditCommitTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        CVexoDoc source;
+        Fill(source);
+        FillProjectMembers(source);
+        std::vector<uint8_t> bytes;
+        source.SaveToMemory(bytes);
+        doc.LoadFromMemory(bytes);
+        ASSERT_TRUE(doc.LoadAccepted);
+        doc.SetRecalcFlag();
+        doc.RefreshAfterChange(0, nullptr, 0);
+        doc.Modified = false;
+        ASSERT_TRUE(doc.UndoStack.empty());
+        doc.Subscribe(&first);
+        doc.Subscribe(&second);
+    }
+    CProject& project() { return *doc.GetProject(0); }
+    CTask* task(int i) { return project().Tasks.GetTask(i); }
+    std::wstring Text(CBaseData* element, int field) {
+        std::wstring text;
+        element->GetFieldText(field, text);
+        return text;
+    }
+
+    PinnedClock clock;
+    UndoOptions options;
+    CVexoDoc doc;
+    NoticeLog first, second;
+};
+
+TEST_F(EditCommitTest, APushIsOneStepOneUpkeepAndOneNoticeToEverySubscriber) {
+    CTask* dig = task(0);
+    const TimeValue successorStart = task(1)->GetStart();
+    const std::wstring before = Text(dig, TaskField::PlanDur);
+    {
+        CEditCommit commit(&doc);
+        commit.Field(dig, TaskField::PlanDur);
+        std::wstring text = L"40 d";
+        dig->SetFieldText(TaskField::PlanDur, text);
+        commit.Push(461);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(doc.UndoStack[0]->Kind, UndoKind::Field);
+    EXPECT_FALSE(doc.UndoSuppressed);
+    // The upkeep ran the scheduling run: the successor follows.
+    EXPECT_FALSE(doc.RecalcNeeded);
+    EXPECT_GT(task(1)->GetStart(), successorStart);
+    EXPECT_TRUE(doc.Modified);
+    for (NoticeLog* log : {&first, &second}) {
+        ASSERT_EQ(log->changes.size(), 1u);
+        const CChangeNotice& n = log->changes[0];
+        EXPECT_EQ(n.Kind, ChangeKind::Edit);
+        EXPECT_EQ(n.Step, doc.UndoStack[0].get());
+        EXPECT_EQ(n.Object, dig);
+        EXPECT_TRUE(n.Recalculated);
+        EXPECT_NE(std::find(n.UpkeepSteps.begin(), n.UpkeepSteps.end(), std::wstring_view(L"recalc")),
+                  n.UpkeepSteps.end());
+    }
+    EXPECT_EQ(first.kinds, second.kinds) << "the second subscriber hears every notice the first does";
+
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Text(dig, TaskField::PlanDur), before);
+    EXPECT_EQ(task(1)->GetStart(), successorStart);
+    ASSERT_EQ(first.changes.size(), 2u);
+    EXPECT_EQ(first.changes[1].Kind, ChangeKind::Undo);
+    EXPECT_EQ(first.changes[1].Steps, 1);
+    EXPECT_EQ(first.kinds, second.kinds);
+}
+
+TEST_F(EditCommitTest, AGestureThatChangedNothingPushesNothing) {
+    CTask* dig = task(0);
+    struct Case {
+        const char* name;
+        std::function<void(CEditCommit&)> gesture;
+    };
+    const std::vector<Case> cases = {
+        {"nothing declared", [](CEditCommit&) {}},
+        {"a field typed again", [&](CEditCommit& c) {
+             c.Field(dig, TaskField::Name);
+             std::wstring same = Text(dig, TaskField::Name);
+             dig->SetFieldText(TaskField::Name, same);
+         }},
+        {"an element declared and left", [&](CEditCommit& c) { c.Object(dig); }},
+        {"a collection declared and left", [&](CEditCommit& c) { c.Collection(&project().Links); }},
+        {"an outline declared and left", [&](CEditCommit& c) { c.Outline(&project().Tasks); }},
+    };
+    for (const Case& k : cases) {
+        first.kinds.clear();
+        first.changes.clear();
+        {
+            CEditCommit commit(&doc);
+            k.gesture(commit);
+            commit.Push(461);
+        }
+        EXPECT_TRUE(doc.UndoStack.empty()) << k.name;
+        EXPECT_TRUE(first.kinds.empty()) << k.name;
+        EXPECT_FALSE(doc.Modified) << k.name;
+        EXPECT_FALSE(doc.UndoSuppressed) << k.name;
+    }
+    // A commit that ends without its push found nothing to change.
+    {
+        CEditCommit commit(&doc);
+        commit.Object(dig);
+    }
+    EXPECT_TRUE(doc.UndoStack.empty());
+    EXPECT_TRUE(first.kinds.empty());
+}
+
+TEST_F(EditCommitTest, AnExceptionPutsTheDeclaredStateBackAndLeavesNoStep) {
+    CTask* dig = task(0);
+    const DocumentImage before = Canonical(doc);
+    const int tasks = project().Tasks.GetSize();
+    EXPECT_THROW(
+        {
+            CEditCommit commit(&doc);
+            commit.Field(dig, TaskField::Name);
+            std::wstring text = L"Renamed";
+            dig->SetFieldText(TaskField::Name, text);
+            commit.Collection(&project().Tasks);
+            auto* t = static_cast<CTask*>(project().Tasks.NewElement());
+            project().Tasks.InsertTask(t, nullptr, project().Tasks.GetLastRoot(), false, false);
+            throw std::runtime_error("the gesture fails half-way");
+        },
+        std::runtime_error);
+    EXPECT_TRUE(doc.UndoStack.empty());
+    EXPECT_FALSE(doc.UndoSuppressed);
+    EXPECT_FALSE(doc.CommitOpen());
+    EXPECT_EQ(project().Tasks.GetSize(), tasks);
+    EXPECT_EQ(Canonical(doc), before);
+    // The windows hear that what they showed meanwhile is gone.
+    ASSERT_EQ(first.changes.size(), 1u);
+    EXPECT_EQ(first.changes[0].Kind, ChangeKind::Refresh);
+    // The next gesture records as ever.
+    {
+        CEditCommit commit(&doc);
+        commit.Field(dig, TaskField::Name);
+        std::wstring text = L"Again";
+        dig->SetFieldText(TaskField::Name, text);
+        commit.Push();
+    }
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+}
+
+TEST_F(EditCommitTest, RevertPutsBackWhatTheCommitDeclared) {
+    CTask* dig = task(0);
+    const std::wstring name = Text(dig, TaskField::Name);
+    {
+        CEditCommit commit(&doc);
+        commit.Object(dig);
+        std::wstring text = L"Moved";
+        dig->SetFieldText(TaskField::Name, text);
+        commit.Revert();
+        EXPECT_FALSE(commit.IsOpen());
+        commit.Push();
+    }
+    EXPECT_EQ(Text(dig, TaskField::Name), name);
+    EXPECT_TRUE(doc.UndoStack.empty());
+}
+
+TEST_F(EditCommitTest, CommitsInsideAGestureJoinIt) {
+    CTaskArray& tasks = project().Tasks;
+    {
+        CEditCommit gesture(&doc);
+        gesture.Collection(&tasks);
+        for (const wchar_t* name : {L"Frame", L"Roof"}) {
+            auto* t = static_cast<CTask*>(tasks.NewElement());
+            t->Name = name;
+            // An operation that records its own step when called alone.
+            tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), true, false);
+        }
+        {
+            CEditCommit inner(&doc);
+            // Held by the collection declared before: nothing more recorded.
+            inner.Field(task(0), TaskField::Name);
+            std::wstring text = L"Excavate";
+            task(0)->SetFieldText(TaskField::Name, text);
+            inner.Push(461);
+        }
+        EXPECT_TRUE(doc.UndoStack.empty()) << "the inner push ends only itself";
+        EXPECT_TRUE(first.changes.empty());
+        gesture.Push(544);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(doc.UndoStack[0]->Kind, UndoKind::State);
+    EXPECT_EQ(first.changes.size(), 1u);
+    EXPECT_EQ(tasks.GetSize(), 4);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(tasks.GetSize(), 2);
+    EXPECT_EQ(task(0)->Name, L"Dig");
+}
+
+TEST_F(EditCommitTest, DeclarationsThatHoldNothingOfEachOtherMakeOneStepOfParts) {
+    const DocumentImage before = Canonical(doc);
+    CTask* dig = task(0);
+    {
+        CEditCommit commit(&doc);
+        commit.Field(dig, TaskField::Name);
+        std::wstring text = L"Excavate";
+        dig->SetFieldText(TaskField::Name, text);
+        commit.Collection(&project().Links);
+        project().DeleteLink(static_cast<CLink*>(project().Links.GetAt(0)));
+        commit.Collection(&doc.Milestones());
+        doc.AddMilestoneSpan(1700300000, 1700400000);
+        commit.Push(544);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    const CUndo& step = *doc.UndoStack[0];
+    EXPECT_EQ(step.Kind, UndoKind::Group);
+    EXPECT_EQ(step.Parts.size(), 3u);
+    const DocumentImage after = Canonical(doc);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Canonical(doc), before);
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(Canonical(doc), after);
+    EXPECT_EQ(Text(task(0), TaskField::Name), L"Excavate");
+    EXPECT_EQ(project().Links.GetSize(), 0);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Canonical(doc), before);
+}
+
+TEST_F(EditCommitTest, WithUndoOffAPushStillRefreshesWithoutAStep) {
+    UndoOptions off(30, true);
+    CTask* dig = task(0);
+    {
+        CEditCommit commit(&doc);
+        commit.Field(dig, TaskField::Name);
+        std::wstring text = L"Excavate";
+        dig->SetFieldText(TaskField::Name, text);
+        commit.Push();
+    }
+    EXPECT_TRUE(doc.UndoStack.empty());
+    ASSERT_EQ(first.changes.size(), 1u);
+    EXPECT_EQ(first.changes[0].Step, nullptr);
+    EXPECT_TRUE(doc.Modified);
+}
+
+TEST_F(EditCommitTest, NothingIsUndoneWhileAGestureIsOpenAndCommitsRestDuringAnApply) {
+    CTask* dig = task(0);
+    doc.AddFieldUndo(dig, TaskField::Name);
+    {
+        CEditCommit commit(&doc);
+        commit.Object(task(1));
+        EXPECT_EQ(doc.Undo(), 0);
+        EXPECT_TRUE(commit.IsOpen());
+    }
+    EXPECT_EQ(doc.UndoPosition, 0);
+    // An apply keeps commits quiet: what it runs is no gesture.
+    doc.UndoSuppressed = true;
+    {
+        CEditCommit commit(&doc);
+        EXPECT_FALSE(commit.IsOpen());
+    }
+    doc.UndoSuppressed = false;
+}
+
+TEST_F(EditCommitTest, SubscriptionsEndWithTheListenerOrWithTheDocument) {
+    NoticeLog third;
+    {
+        CDocumentSubscription subscription(doc, third);
+        doc.ShowMessageBar(L"one");
+        // Subscribing again adds no second hearing.
+        doc.Subscribe(&third);
+        doc.ShowMessageBar(L"two");
+    }
+    doc.ShowMessageBar(L"three");
+    EXPECT_EQ(third.kinds.size(), 2u);
+    EXPECT_EQ(first.kinds.size(), 3u);
+
+    // A listener that leaves while it hears a notice: the others still
+    // hear it, it hears nothing more.
+    struct Leaver : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc& d, const CChangeNotice&) override {
+            ++heard;
+            d.Unsubscribe(this);
+        }
+        int heard = 0;
+    } leaver;
+    doc.Unsubscribe(&second);
+    doc.Subscribe(&leaver);
+    doc.Subscribe(&second);
+    doc.ShowMessageBar(L"four");
+    doc.ShowMessageBar(L"five");
+    EXPECT_EQ(leaver.heard, 1);
+    EXPECT_EQ(second.kinds.size(), 5u);
+
+    // A document that goes first leaves its subscription harmless.
+    NoticeLog fourth;
+    auto other = std::make_unique<CVexoDoc>();
+    CDocumentSubscription outlived(*other, fourth);
+    other->ShowMessageBar(L"six");
+    other.reset();
+    outlived.Reset();
+    EXPECT_EQ(fourth.kinds.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumora::test
