@@ -15,7 +15,7 @@
 #include "erp/ServiceLoad.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Profile.h"
@@ -276,11 +276,10 @@ void CMainFrame::SetupRouting() {
         if (now.empty()) now = field == 13 ? project->Code : project->Name;
         // A commit that changes the field is one undo step.
         if (text == now) return;
-        {
-            CUndoScope step(doc, [field](CVexoDocBase& d) { d.AddCommandUndo(field == 13 ? 66 : 57645); });
-            SetProjectField(*project, field, text);
-        }
-        RefreshAfterChange(0, project, Refresh::NoDateButtons);
+        CEditCommit step(doc);
+        step.Model();
+        SetProjectField(*project, field, text);
+        step.Push(field == 13 ? 66 : 57645, Refresh::NoDateButtons | Refresh::NoRecalc);
     };
     // Project fields 13 and 14: the code and the name.
     h.CommitProjectCode = [commitField] { commitField(Cmd::ProjectCode, 13); };
@@ -336,15 +335,13 @@ void CMainFrame::ChooseProjectStart() {
     if (date < 1) date = Today();
     date = toWork(date);
     if (!AskDate(this, LoadResString(755), date)) return;
-    {
-        // One step (the start moves every task that follows it).
-        CUndoScope step(doc, [](CVexoDocBase& d) { d.AddCommandUndo(755); });
-        summary->SetMustStart(date, false);
-        if (date > project->StatusTime) project->StatusTime = toWork(date);
-    }
-    FillDateButtons(*project);
-    doc->SetRecalcFlag();
-    RefreshAfterChange(0, nullptr, 0);
+    // One step (the start moves every task that follows it); its refresh
+    // runs the scheduling run and fills the date buttons.
+    CEditCommit step(doc);
+    step.Model();
+    summary->SetMustStart(date, false);
+    if (date > project->StatusTime) project->StatusTime = toWork(date);
+    step.Push(755);
 }
 
 void CMainFrame::ChooseStatusDate() {
@@ -356,14 +353,10 @@ void CMainFrame::ChooseStatusDate() {
     TimeValue date = toWork(project->StatusTime >= 1 ? project->StatusTime : Today());
     // Cancel leaves no step.
     if (!AskDate(this, LoadResString(756), date)) return;
-    {
-        CUndoScope step(doc, [](CVexoDocBase& d) { d.AddCommandUndo(602); });
-        project->StatusTime = toWork(date);
-        FillDateButtons(*project);
-        doc->RecalcAll();
-    }
-    doc->SetRecalcFlag();
-    RefreshAfterChange(0, nullptr, 0);
+    CEditCommit step(doc);
+    step.Model();
+    project->StatusTime = toWork(date);
+    step.Push(602);
 }
 
 void CMainFrame::OnMirvoLoad() {
