@@ -91,9 +91,9 @@ CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Op
     // Documents ask the project server through the program's settings.
     m_serverLink = std::make_unique<CQumoDocumentLink>();
     SetServerProjectLink(m_serverLink.get());
-    m_appCommands.On(57600, [this] { OnFileNew(); });
-    m_appCommands.On(57601, [this] { OnFileOpen(); });
-    m_appCommands.On(34886, [this] { OnUserLevel(); });
+    m_appCommands.On(Cmd::FileNew, [this] { OnFileNew(); });
+    m_appCommands.On(Cmd::FileOpen, [this] { OnFileOpen(); });
+    m_appCommands.On(Cmd::UserLevel, [this] { OnUserLevel(); });
     for (const CLanguageRow& row : Languages())
         m_appCommands.On(
             row.Command, [this, &row] { SwitchLanguage(row.Command); },

@@ -207,7 +207,7 @@ TEST_F(ProgramDeathTest, TheSampleShowsAsATableBesideAGanttChart) {
                                 Report(line ? "month line" : "no month line");
                                 // The part's switches are reached through the frame's routing.
                                 const bool before = part->RowOption;
-                                const bool routed = frame->OnCommand(PartCommand::RowOption, 0);
+                                const bool routed = frame->OnCommand(Cmd::RowOption, 0);
                                 Report(routed && part->RowOption != before ? "switch routed" : "switch not routed");
                                 // A table edit is undone through the frame's undo command.
                                 CTask* task = project->Tasks.GetTask(0);

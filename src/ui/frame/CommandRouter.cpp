@@ -4,9 +4,140 @@ namespace lumora {
 
 namespace {
 
+using Outcome = CCommandRouter::Outcome;
+using Hooks = CCommandRouter::Hooks;
+using Claim = CCommandRouter::Claim;
+
 bool In(int id, int first, int last) { return id >= first && id <= last; }
 
+// A row that calls the import hook and passes on.
+CCommandRouter::PreRow ImportRow(int id) {
+    return {id, id, [](CCommandRouter& r, int command) {
+                if (r.Handlers.Import) r.Handlers.Import(command);
+                return Outcome::PassOn;
+            }};
+}
+
 }  // namespace
+
+const std::vector<CCommandRouter::PreRow>& CCommandRouter::PreHandling() {
+    static const std::vector<PreRow> rows = {
+        {Cmd::ResetLayout, Cmd::ResetLayout,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.ResetLayout) r.Handlers.ResetLayout();
+             return Outcome::PassOn;
+         },
+         Claim::IfHooked, [](const Hooks& h) { return static_cast<bool>(h.ResetLayout); }},
+        ImportRow(Cmd::ImportTaskPools),
+        ImportRow(Cmd::ImportResourcePools),
+        ImportRow(Cmd::ImportPlaces),
+        ImportRow(Cmd::ImportSupplyPools),
+        ImportRow(Cmd::ImportMilestones),
+        ImportRow(Cmd::ImportCalendars),
+        ImportRow(Cmd::ImportCalendarsToo),
+        ImportRow(Cmd::ImportAll),
+        {Cmd::StorePreviousProgress, Cmd::StorePreviousProgress,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.StorePreviousProgress) r.Handlers.StorePreviousProgress();
+             return Outcome::PassOn;
+         }},
+        {Cmd::ProjectDialog, Cmd::ProjectDialog,
+         [](CCommandRouter& r, int) {
+             if (r.Now().TargetEditable && r.Handlers.ProjectDialog &&
+                 r.Handlers.ProjectDialog() == Outcome::NotHandled)
+                 return Outcome::NotHandled;
+             return Outcome::PassOn;
+         }},
+        {Cmd::CheckOutMark, Cmd::CheckOutMark,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.CheckOutMark && r.Handlers.CheckOutMark() == Outcome::NotHandled)
+                 return Outcome::NotHandled;
+             return Outcome::PassOn;
+         }},
+        {Cmd::StoredViewFirst, Cmd::StoredViewLast,
+         [](CCommandRouter& r, int id) {
+             if (r.Handlers.StoredView) r.Handlers.StoredView(id - Cmd::StoredViewFirst);
+             return Outcome::PassOn;
+         }},
+        {Cmd::RecentViewsFirst, Cmd::RecentViewsLast,
+         [](CCommandRouter& r, int id) {
+             return r.Handlers.RecentViews ? r.Handlers.RecentViews(id - Cmd::RecentViewsFirst) : Outcome::NotHandled;
+         }},
+        {Cmd::ChooseModelFolder, Cmd::ChooseModelFolder,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.ChooseModelFolder && r.Handlers.ChooseModelFolder() == Outcome::Handled)
+                 return Outcome::Handled;
+             return Outcome::PassOn;
+         },
+         Claim::IfHooked, [](const Hooks& h) { return static_cast<bool>(h.ChooseModelFolder); }},
+        {Cmd::ChooseImportTransportFolder, Cmd::ChooseImportTransportFolder,
+         [](CCommandRouter& r, int id) {
+             if (r.Handlers.ChooseTransportFolder) r.Handlers.ChooseTransportFolder(id);
+             return Outcome::PassOn;
+         },
+         Claim::IfHooked, [](const Hooks& h) { return static_cast<bool>(h.ChooseTransportFolder); }},
+        {Cmd::ChooseExportTransportFolder, Cmd::ChooseExportTransportFolder,
+         [](CCommandRouter& r, int id) {
+             if (r.Handlers.ChooseTransportFolder) r.Handlers.ChooseTransportFolder(id);
+             return Outcome::PassOn;
+         },
+         Claim::IfHooked, [](const Hooks& h) { return static_cast<bool>(h.ChooseTransportFolder); }},
+        {Cmd::ModelDocumentFirst, Cmd::ModelDocumentLast,
+         [](CCommandRouter& r, int id) {
+             return r.Handlers.ModelDocument ? r.Handlers.ModelDocument(id - Cmd::ModelDocumentFirst)
+                                             : Outcome::NotHandled;
+         },
+         Claim::Hook, [](const Hooks& h) { return static_cast<bool>(h.ModelDocument); }},
+        {Cmd::ImportTransportFirst, Cmd::ImportTransportLast,
+         [](CCommandRouter& r, int id) {
+             if (r.Handlers.Transport) r.Handlers.Transport(id - Cmd::ImportTransportFirst, true);
+             return Outcome::PassOn;
+         },
+         Claim::Hook, [](const Hooks& h) { return static_cast<bool>(h.Transport); }},
+        {Cmd::ExportTransportFirst, Cmd::ExportTransportLast,
+         [](CCommandRouter& r, int id) {
+             if (r.Handlers.Transport) r.Handlers.Transport(id - Cmd::ExportTransportFirst, false);
+             return Outcome::PassOn;
+         },
+         Claim::Hook, [](const Hooks& h) { return static_cast<bool>(h.Transport); }},
+        {Cmd::GridCommand, Cmd::GridCommand,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.GridCommand) r.Handlers.GridCommand();
+             return Outcome::PassOn;
+         },
+         Claim::IfHooked, [](const Hooks& h) { return static_cast<bool>(h.GridCommand); }},
+        {Cmd::FileClose, Cmd::FileClose,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.FileClose) r.Handlers.FileClose();
+             return Outcome::Handled;
+         },
+         Claim::Hook, [](const Hooks& h) { return static_cast<bool>(h.FileClose); }},
+        {Cmd::FileSaveAs, Cmd::FileSaveAs,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.FileSaveAs) r.Handlers.FileSaveAs();
+             return Outcome::Handled;
+         },
+         Claim::Hook, [](const Hooks& h) { return static_cast<bool>(h.FileSaveAs); }},
+        {Cmd::Nothing1, Cmd::Nothing2, [](CCommandRouter&, int) { return Outcome::Handled; }},
+        {Cmd::Nothing3, Cmd::Nothing3, [](CCommandRouter&, int) { return Outcome::Handled; }},
+        {Cmd::ShowSelectedView, Cmd::ShowSelectedView,
+         [](CCommandRouter& r, int) {
+             if (r.Handlers.ShowSelectedView) r.Handlers.ShowSelectedView();
+             return Outcome::Handled;
+         },
+         Claim::Hook, [](const Hooks& h) { return static_cast<bool>(h.ShowSelectedView); }},
+        // The project code and name boxes are left alone while the print
+        // preview shows.
+        {Cmd::ProjectCode, Cmd::ProjectName,
+         [](CCommandRouter& r, int) { return r.Now().PreviewShown ? Outcome::Handled : Outcome::PassOn; }},
+        {Cmd::RecentFileFirst, Cmd::RecentFileLast,
+         [](CCommandRouter& r, int id) {
+             return r.Handlers.RecentFile ? r.Handlers.RecentFile(id - Cmd::RecentFileFirst) : Outcome::NotHandled;
+         },
+         Claim::Hook, [](const Hooks& h) { return static_cast<bool>(h.RecentFile); }},
+    };
+    return rows;
+}
 
 bool CCommandRouter::Route(int id, int code) {
     switch (PreHandle(id, code)) {
@@ -34,78 +165,11 @@ CCommandRouter::Outcome CCommandRouter::PreHandle(int id, int code) {
     // Notifications of the edit boxes are no commands of their own.
     if (code != 0) return Outcome::NotHandled;
 
-    if (id == Cmd::ResetLayout && h.ResetLayout) h.ResetLayout();
-
-    switch (id) {
-    case 730:
-    case 731:
-    case 733:
-    case 34590:
-    case 34794:
-    case 732:
-    case 34513:
-    case 34322:
-        if (h.Import) h.Import(id);
-        break;
-    default:
-        break;
+    for (const PreRow& row : PreHandling()) {
+        if (!In(id, row.First, row.Last)) continue;
+        const Outcome outcome = row.Run(*this, id);
+        if (outcome != Outcome::PassOn) return outcome;
     }
-
-    if (id == Cmd::StorePreviousProgress && h.StorePreviousProgress) h.StorePreviousProgress();
-
-    if (id == Cmd::ProjectDialog && Now().TargetEditable && h.ProjectDialog) {
-        if (h.ProjectDialog() == Outcome::NotHandled) return Outcome::NotHandled;
-    }
-
-    if (id == Cmd::CheckOutMark && h.CheckOutMark) {
-        if (h.CheckOutMark() == Outcome::NotHandled) return Outcome::NotHandled;
-    }
-
-    if (In(id, 17000, 17050) && h.StoredView) h.StoredView(id - 17000);
-
-    if (In(id, 7000, 7015)) return h.RecentViews ? h.RecentViews(id - 7000) : Outcome::NotHandled;
-
-    if (id == Cmd::ChooseModelFolder && h.ChooseModelFolder) {
-        if (h.ChooseModelFolder() == Outcome::Handled) return Outcome::Handled;
-    }
-
-    if ((id == 49408 || id == 49664) && h.ChooseTransportFolder) h.ChooseTransportFolder(id);
-
-    if (In(id, 49153, 49407)) return h.ModelDocument ? h.ModelDocument(id - 49153) : Outcome::NotHandled;
-
-    if (In(id, 49409, 49663) && h.Transport) h.Transport(id - 49409, true);
-    if (In(id, 49665, 49919) && h.Transport) h.Transport(id - 49665, false);
-
-    if (id < Cmd::RecentFileFirst) {
-        switch (id) {
-        case Cmd::GridCommand:
-            if (h.GridCommand) h.GridCommand();
-            break;
-        case Cmd::FileClose:
-            if (h.FileClose) h.FileClose();
-            return Outcome::Handled;
-        case Cmd::FileSaveAs:
-            if (h.FileSaveAs) h.FileSaveAs();
-            return Outcome::Handled;
-        case 33790:
-        case 33791:
-        case 33802:
-            return Outcome::Handled;
-        case Cmd::ShowSelectedView:
-            if (h.ShowSelectedView) h.ShowSelectedView();
-            return Outcome::Handled;
-        case Cmd::ProjectCode:
-        case Cmd::ProjectName:
-            if (Now().PreviewShown) return Outcome::Handled;
-            break;
-        default:
-            break;
-        }
-    }
-
-    if (In(id, Cmd::RecentFileFirst, Cmd::RecentFileLast))
-        return h.RecentFile ? h.RecentFile(id - Cmd::RecentFileFirst) : Outcome::NotHandled;
-
     return Outcome::PassOn;
 }
 
@@ -131,58 +195,14 @@ bool CCommandRouter::UpdateCommand(int id, CCmdUI& ui) {
 }
 
 bool CCommandRouter::HasHandler(int id) {
-    const Hooks& h = Handlers;
-    switch (id) {
-    case Cmd::FileClose: return static_cast<bool>(h.FileClose);
-    case Cmd::FileSaveAs: return static_cast<bool>(h.FileSaveAs);
-    case Cmd::ShowSelectedView: return static_cast<bool>(h.ShowSelectedView);
-    case Cmd::ResetLayout: if (h.ResetLayout) return true; break;
-    case Cmd::GridCommand: if (h.GridCommand) return true; break;
-    default: break;
+    for (const PreRow& row : PreHandling()) {
+        if (!In(id, row.First, row.Last) || row.Has == Claim::None) continue;
+        const bool hooked = row.Hooked && row.Hooked(Handlers);
+        if (row.Has == Claim::Hook || hooked) return hooked;
     }
-    if (In(id, Cmd::RecentFileFirst, Cmd::RecentFileLast)) return static_cast<bool>(h.RecentFile);
-    if (In(id, 49153, 49407)) return static_cast<bool>(h.ModelDocument);
-    if (In(id, 49409, 49663) || In(id, 49665, 49919)) return static_cast<bool>(h.Transport);
-    if ((id == 49408 || id == 49664) && h.ChooseTransportFolder) return true;
-    if (id == Cmd::ChooseModelFolder && h.ChooseModelFolder) return true;
     if (!Chain) return false;
     for (ICommandTarget* target : Chain())
         if (target && target->HasCommand(id)) return true;
-    return false;
-}
-
-void CCommandTable::On(int id, std::function<void()> run, std::function<void(CCmdUI&)> update) {
-    m_entries.push_back({id, id, run ? std::function<void(int)>([run](int) { run(); }) : nullptr,
-                         update ? std::function<void(int, CCmdUI&)>([update](int, CCmdUI& ui) { update(ui); })
-                                : nullptr});
-}
-
-void CCommandTable::OnRange(int first, int last, std::function<void(int)> run,
-                            std::function<void(int, CCmdUI&)> update) {
-    m_entries.push_back({first, last, std::move(run), std::move(update)});
-}
-
-bool CCommandTable::OnCommand(int id) {
-    for (const Entry& e : m_entries)
-        if (id >= e.First && id <= e.Last && e.Run) {
-            e.Run(id);
-            return true;
-        }
-    return false;
-}
-
-bool CCommandTable::HasCommand(int id) {
-    for (const Entry& e : m_entries)
-        if (id >= e.First && id <= e.Last && e.Run) return true;
-    return false;
-}
-
-bool CCommandTable::OnUpdateCommand(int id, CCmdUI& ui) {
-    for (const Entry& e : m_entries)
-        if (id >= e.First && id <= e.Last && e.Update) {
-            e.Update(id, ui);
-            return true;
-        }
     return false;
 }
 

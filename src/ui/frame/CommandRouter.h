@@ -1,65 +1,19 @@
 // The routing of every command of a main window: the frame first handles a
-// fixed set of ids and id ranges itself, in one order, then offers the
-// command to the chain of targets (active view, document, frame,
-// application). A command whose update handler disables it is refused, so
-// that a key cannot run what the ribbon shows greyed.
+// fixed set of ids and id ranges itself, from one table in one order, then
+// offers the command to the chain of targets (active view, document, frame,
+// application), each a command table of its own. A command whose update
+// handler disables it is refused, so that a key cannot run what the ribbon
+// shows greyed.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "views/CommandIds.h"
+#include "views/CommandTable.h"
+
 namespace lumora {
-
-// The state that an update handler gives a command.
-struct CCmdUI {
-    bool Enabled = true;
-    bool Checked = false;
-};
-
-// One element of the routing chain.
-class ICommandTarget {
-public:
-    virtual ~ICommandTarget() = default;
-    // Runs the command; false when the target has no handler for it.
-    virtual bool OnCommand(int id) = 0;
-    // Fills the command's state; false when the target has no update
-    // handler for it.
-    virtual bool OnUpdateCommand(int /*id*/, CCmdUI& /*ui*/) { return false; }
-    // Whether the target carries the command out (without running it).
-    virtual bool HasCommand(int /*id*/) { return false; }
-};
-
-// Command ids that the routing names.
-namespace Cmd {
-constexpr int ProjectCode = 33875;
-constexpr int ProjectName = 33876;
-constexpr int ProjectStart = 33672;
-constexpr int StatusDate = 33694;
-constexpr int CellValue = 33877;
-constexpr int ResetLayout = 16910;
-constexpr int StorePreviousProgress = 34126;
-constexpr int ProjectDialog = 1997;
-constexpr int CheckOutMark = 915;
-constexpr int ChooseModelFolder = 49152;
-constexpr int GridCommand = 33630;
-constexpr int FileNew = 57600;
-constexpr int FileOpen = 57601;
-constexpr int FileClose = 57602;
-constexpr int FileSave = 57603;
-constexpr int FileSaveAs = 57604;
-constexpr int FilePrint = 57607;
-constexpr int FilePrintDirect = 57608;
-constexpr int RecentFileFirst = 57616;
-constexpr int RecentFileLast = 57631;
-constexpr int AppExit = 57665;
-constexpr int EditUndo = 57643;
-constexpr int EditRedo = 57644;
-constexpr int ShowSelectedView = 9995;
-// The ERP service's button and its load entry.
-constexpr int MirvoButton = 34964;
-constexpr int MirvoLoad = 34965;
-}  // namespace Cmd
 
 // Notification codes of the status bar's edit boxes.
 namespace EditCode {
@@ -130,27 +84,22 @@ public:
     // command out.
     bool HasHandler(int id);
 
+    // What a row of the pre-handling tells HasHandler: nothing (the chain
+    // answers), yes when its hook is set (else the chain answers), or its
+    // hook alone answers.
+    enum class Claim { None, IfHooked, Hook };
+    // One row of the pre-handling: the ids it takes and its work.
+    struct PreRow {
+        int First, Last;
+        Outcome (*Run)(CCommandRouter& router, int id);
+        Claim Has = Claim::None;
+        bool (*Hooked)(const Hooks& hooks) = nullptr;
+    };
+    // The pre-handling's rows in the order they are tested.
+    static const std::vector<PreRow>& PreHandling();
+
 private:
     State Now() const { return CurrentState ? CurrentState() : State{}; }
-};
-
-// A target of single ids with handlers and update handlers.
-class CCommandTable : public ICommandTarget {
-public:
-    void On(int id, std::function<void()> run, std::function<void(CCmdUI&)> update = nullptr);
-    void OnRange(int first, int last, std::function<void(int id)> run,
-                 std::function<void(int id, CCmdUI&)> update = nullptr);
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CCmdUI& ui) override;
-    bool HasCommand(int id) override;
-
-private:
-    struct Entry {
-        int First, Last;
-        std::function<void(int)> Run;
-        std::function<void(int, CCmdUI&)> Update;
-    };
-    std::vector<Entry> m_entries;
 };
 
 }  // namespace lumora

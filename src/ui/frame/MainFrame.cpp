@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 
 #include <wx/accel.h>
 #include <wx/dcscreen.h>
@@ -616,15 +618,16 @@ void CMainFrame::CreateDockingPanes() {
     // Desktop's Properties shows or hides the pane; its list chooses what the
     // pane shows.
     m_frameCommands.On(
-        33778,
+        Cmd::Properties,
         [this] {
             wxAuiPaneInfo& pane = m_aui.GetPane(m_properties);
             pane.Show(!pane.IsShown());
             m_aui.Update();
         },
         [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_properties).IsShown(); });
-    for (auto [command, mode] : {std::pair{33780, CPropertiesWnd::Element}, std::pair{33781, CPropertiesWnd::Project},
-                                 std::pair{33924, CPropertiesWnd::SummaryTask}})
+    for (auto [command, mode] : {std::pair{Cmd::PropertiesElement, CPropertiesWnd::Element},
+                                 std::pair{Cmd::PropertiesProject, CPropertiesWnd::Project},
+                                 std::pair{Cmd::PropertiesSummaryTask, CPropertiesWnd::SummaryTask}})
         m_frameCommands.On(command, [this, mode] {
             m_aui.GetPane(m_properties).Show();
             m_aui.Update();
@@ -767,7 +770,7 @@ const std::vector<CMainFrame::KeyCommand>& CMainFrame::KeyCommands() {
         {wxACCEL_CTRL, 'S', Cmd::FileSave},         {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', Cmd::FileSaveAs},
         {wxACCEL_CTRL, 'W', Cmd::FileClose},        {wxACCEL_CTRL, 'Z', Cmd::EditUndo},
         {wxACCEL_CTRL, 'Y', Cmd::EditRedo},         {wxACCEL_CTRL, 'P', Cmd::FilePrint},
-        {wxACCEL_NORMAL, WXK_F1, 57670}};
+        {wxACCEL_NORMAL, WXK_F1, Cmd::Help}};
     return keys;
 }
 
@@ -840,16 +843,24 @@ CCmdUI CMainFrame::CommandState(int id) {
         ui.Enabled = false;
         return ui;
     }
-    auto in = [id](int first, int last) { return id >= first && id <= last; };
+    auto in = [id](const std::initializer_list<std::pair<int, int>>& ranges) {
+        for (auto [first, last] : ranges)
+            if (id >= first && id <= last) return true;
+        return false;
+    };
     // Enabled unless a print preview shows: the file and import commands and
     // those of the visible time.
-    const bool notInPreview = in(57600, 57604) || id == 57612 || id == 57613 || in(57616, 57631) || id == 33592 ||
-                              id == 33501 || id == 33742 || id == 33744 || id == 33771 || id == 34503 || id == 33014 ||
-                              id == 33015 || id == 33259 || id == 33260 || id == 33815 || id == 33818 || id == 33819 ||
-                              id == 34709 || id == 34530 || id == 34531;
-    const bool always = id == 57665 || id == 57664 || id == 57670 || id == 34886 || id == 1998 || id == 59393 ||
-                        id == 16910 || id == 33886 || in(9800, 9899) || in(33310, 33311) || id == 33391 ||
-                        id == 34112 || id == 34325 || id == 34392 || id == 34394;
+    const bool notInPreview =
+        in({{Cmd::FileNew, Cmd::FileSaveAs}, {57612, 57613}, {Cmd::RecentFileFirst, Cmd::RecentFileLast}, {33592, 33592},
+            {33501, 33501}, {33742, 33742}, {33744, 33744}, {33771, 33771}, {34503, 34503}, {33014, 33014},
+            {Cmd::FitWholeRange, Cmd::FitWholeRange}, {Cmd::DoubleSpan, Cmd::HalveSpan},
+            {Cmd::ChooseVisibleTime, Cmd::ChooseVisibleTime}, {Cmd::ChooseStartDate, Cmd::ChooseEndDate},
+            {Cmd::ChooseTimeStep, Cmd::ChooseTimeStep}, {34530, 34531}});
+    const bool always =
+        in({{57664, Cmd::AppExit}, {Cmd::Help, Cmd::Help}, {Cmd::UserLevel, Cmd::UserLevel}, {1998, 1998},
+            {59393, 59393}, {Cmd::ResetLayout, Cmd::ResetLayout}, {Cmd::MinimizeRibbon, Cmd::MinimizeRibbon},
+            {Cmd::HelpFirst, Cmd::HelpLast}, {33310, 33311}, {33391, 33391}, {34112, 34112}, {34325, 34325},
+            {34392, 34392}, {34394, 34394}});
     if (always) return ui;
     if (notInPreview) {
         ui.Enabled = !PreviewShown;

@@ -75,12 +75,12 @@ std::wstring NoAmpersand(std::wstring text) {
 void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
     auto descr = [](int id, std::wstring label, int image) { return Button(id, std::move(label), image, image); };
     std::vector<RibbonItem>& m = out.AppMenu;
-    m.push_back(WithMenu(Button(34964, S(34964, "Mirvo"), -1, 16),
-                         {descr(34965, S(34965, "Load from Mirvo"), 1), descr(34966, S(34966, "Export to Mirvo"), 2),
+    m.push_back(WithMenu(Button(Cmd::MirvoButton, S(34964, "Mirvo"), -1, 16),
+                         {descr(Cmd::MirvoLoad, S(34965, "Load from Mirvo"), 1), descr(34966, S(34966, "Export to Mirvo"), 2),
                           descr(34967, S(34967, "Synchronise with Mirvo"), 2)}));
-    std::vector<RibbonItem> models{descr(49152, S(747, "Choose model folder") + L"...", 1), Sep()};
+    std::vector<RibbonItem> models{descr(Cmd::ChooseModelFolder, S(747, "Choose model folder") + L"...", 1), Sep()};
     for (size_t k = 0; k < in.Models.size(); ++k) models.push_back(descr(49153 + static_cast<int>(k), in.Models[k], 0));
-    m.push_back(WithMenu(Button(57600, S(1262, "New"), 0, 0), std::move(models)));
+    m.push_back(WithMenu(Button(Cmd::FileNew, S(1262, "New"), 0, 0), std::move(models)));
     std::vector<RibbonItem> open;
     for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{
              {34025, L"Karvo Stovra"}, {57601, L"Karvo Lumora/Orsella Project"}, {33744, L"Brinta"},
@@ -89,7 +89,7 @@ void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
         open.push_back(descr(id, text, 1));
     open.push_back(descr(34691, SecondLine(34691, L"Import\nProcurement data"), 1));
     open.push_back(descr(34936, SecondLine(34936, L"Procurement\nRead procurement data"), 1));
-    m.push_back(WithMenu(Button(57601, S(1263, "Open"), 1, 1), std::move(open)));
+    m.push_back(WithMenu(Button(Cmd::FileOpen, S(1263, "Open"), 1, 1), std::move(open)));
     std::vector<RibbonItem> update;
     if (in.EnableXmlUpdate) {
         update.push_back(descr(34009, L"Karvo Lumora XML", 1));
@@ -97,42 +97,42 @@ void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
     }
     update.push_back(descr(34692, SecondLine(34692, L"Update\nProcurement data"), 1));
     m.push_back(WithMenu(Button(33771, S(603, "Append"), 1, 1), std::move(update)));
-    m.push_back(Button(57603, S(1264, "Save"), 2, 2));
+    m.push_back(Button(Cmd::FileSave, S(1264, "Save"), 2, 2));
     std::vector<RibbonItem> saveAs;
     for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{
              {34026, L"Qumo"}, {57604, L"Karvo Lumora"}, {32964, L"MS Project XML"}, {34005, L"Karvo Lumora XML"}})
         saveAs.push_back(descr(id, text, 2));
     saveAs.push_back(descr(34937, SecondLine(34936, L"Procurement\nWrite procurement data"), 2));
     saveAs.push_back(descr(33816, L"iCalendar", 2));
-    m.push_back(WithMenu(Button(57604, S(1265, "Save As"), 3, 3), std::move(saveAs)));
+    m.push_back(WithMenu(Button(Cmd::FileSaveAs, S(1265, "Save As"), 3, 3), std::move(saveAs)));
     const bool showImport = in.IsVisible(L"ShowImportOnMainMenu");
     const bool showExport = in.IsVisible(L"ShowExportOnMainMenu");
     if (showImport) {
         std::vector<RibbonItem> list{Button(34503, L"ASCII", -1, 17), Sep(),
-                                     descr(49408, S(636, "Choose template folder"), 1), Sep()};
+                                     descr(Cmd::ChooseImportTransportFolder, S(636, "Choose template folder"), 1), Sep()};
         for (size_t k = 0; k < in.Templates.size(); ++k)
             list.push_back(descr(49409 + static_cast<int>(k), in.Templates[k], 0));
         m.push_back(WithMenu(Button(33592, S(509, "Import"), -1, 17), std::move(list)));
     }
     if (showExport) {
-        std::vector<RibbonItem> list{descr(49664, S(636, "Choose template folder"), 1), Sep()};
+        std::vector<RibbonItem> list{descr(Cmd::ChooseExportTransportFolder, S(636, "Choose template folder"), 1), Sep()};
         for (size_t k = 0; k < in.Templates.size(); ++k)
             list.push_back(descr(49665 + static_cast<int>(k), in.Templates[k], 0));
         m.push_back(WithMenu(Button(33501, S(510, "Export"), -1, 18), std::move(list)));
     }
     m.push_back(Button(57612, S(507, "Send"), 10, 10));
-    RibbonItem print = WithMenu(Button(57607, S(1266, "Print"), 6, 6),
+    RibbonItem print = WithMenu(Button(Cmd::FilePrint, S(1266, "Print"), 6, 6),
                                 {LabelItem(S(1267, "Preview and print the document")),
-                                 descr(57608, S(1268, "Quick Print"), 7), descr(57609, S(1269, "Print Preview"), 8),
+                                 descr(Cmd::FilePrintDirect, S(1268, "Quick Print"), 7), descr(Cmd::FilePrintPreview, S(1269, "Print Preview"), 8),
                                  descr(57606, S(1270, "Print Setup"), 11)});
     print.KeyTip = L"p";
     m.push_back(std::move(print));
     m.push_back(Sep());
     if (in.IsVisible(L"ShowPropertiesOnMainMenu")) m.push_back(Button(33779, S(575, "Options"), 4, 4));
     std::vector<RibbonItem> help = HelpListItems(in.HelpLines);
-    if (!help.empty()) m.push_back(WithMenu(Button(RibbonCmd::Help, S(34472, "Help"), -1, 19), std::move(help)));
+    if (!help.empty()) m.push_back(WithMenu(Button(Cmd::Help, S(34472, "Help"), -1, 19), std::move(help)));
     m.push_back(Sep());
-    m.push_back(Button(57602, S(1271, "Close"), 9, 9));
+    m.push_back(Button(Cmd::FileClose, S(1271, "Close"), 9, 9));
 
     for (size_t k = 0; k < in.RecentFiles.size() && k < 16; ++k)
         out.Recent.push_back(Button(57616 + static_cast<int>(k), in.RecentFiles[k]));
@@ -144,7 +144,7 @@ void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
         if (std::find(in.Languages.begin(), in.Languages.end(), id) != in.Languages.end())
             out.AppBottom.push_back(Button(id, name));
     out.AppBottom.push_back(Button(57664, S(818, "About"), 14, 14));
-    out.AppBottom.push_back(Button(57665, S(1273, "Exit"), 15, 15));
+    out.AppBottom.push_back(Button(Cmd::AppExit, S(1273, "Exit"), 15, 15));
 }
 
 // --- Home and Format ---
@@ -170,9 +170,9 @@ RibbonCategory Home(const RibbonInputs& in) {
             p.Items.push_back(Button(34578, SecondLine(34578, L"Painter\nAssignment Painter"), icons + 2, icons + 2));
         }
         p.Items.push_back(Sep());
-        RibbonItem undo = Button(RibbonCmd::Undo, S(459, "Undo"), undoIcon, undoIcon);
+        RibbonItem undo = Button(Cmd::EditUndo, S(459, "Undo"), undoIcon, undoIcon);
         undo.Hybrid = true;
-        RibbonItem redo = Button(RibbonCmd::Redo, S(460, "Redo"), undoIcon + 1, undoIcon + 1);
+        RibbonItem redo = Button(Cmd::EditRedo, S(460, "Redo"), undoIcon + 1, undoIcon + 1);
         redo.Hybrid = true;
         p.Items.push_back(std::move(undo));
         p.Items.push_back(std::move(redo));
@@ -280,13 +280,13 @@ RibbonCategory Desktop(const RibbonInputs& in) {
             p.Items.push_back(Button(33904, SecondLine(33904, L"Projects\nProject Tree"), 15, 14));
         if (in.IsVisible(L"ShowProgressPanelOnDesktop")) p.Items.push_back(Button(33943, S(925, "Progress"), 13, 12));
         if (in.IsVisible(L"ShowInformationPanelOnDesktop")) p.Items.push_back(Button(33814, S(1157, "Information"), 9, 9));
-        p.Items.push_back(WithMenu(Button(33778, S(609, "Properties"), 6, 6),
-                                   {Button(33779, S(575, "Options")), Button(33780, S(576, "Element")),
+        p.Items.push_back(WithMenu(Button(Cmd::Properties, S(609, "Properties"), 6, 6),
+                                   {Button(33779, S(575, "Options")), Button(Cmd::PropertiesElement, S(576, "Element")),
                                     Button(33811, S(604, "Transport Export")), Button(33813, S(605, "Transport Import")),
-                                    Button(33781, S(110, "Project")), Button(33924, S(912, "Summary Task"))}));
+                                    Button(Cmd::PropertiesProject, S(110, "Project")), Button(Cmd::PropertiesSummaryTask, S(912, "Summary Task"))}));
         p.Items.push_back(Sep());
-        p.Items.push_back(Button(16910, S(34587, "Reset Layout"), 7, 7));
-        if (in.UserLevelCount >= 2) p.Items.push_back(Button(34886, S(34886, "User Level"), 7, 7));
+        p.Items.push_back(Button(Cmd::ResetLayout, S(34587, "Reset Layout"), 7, 7));
+        if (in.UserLevelCount >= 2) p.Items.push_back(Button(Cmd::UserLevel, S(34886, "User Level"), 7, 7));
         c.Panels.push_back(std::move(p));
     }
     if (in.IsVisible(L"ShowLayoutPanelOnRibbonDesktop"))
@@ -322,8 +322,8 @@ RibbonCategory View(const RibbonInputs& in) {
     }
     if (in.IsVisible(L"ShowPeriodPanelInRibbonView"))
         c.Panels.push_back({L"ShowPeriodPanelInRibbonView", S(555, "Period"), L"",
-                            {Button(34528, S(555, "Period")), Button(33259, S(545, "Zoom Out"), V),
-                             Button(33260, S(546, "Zoom In"), V + 1), Button(34530, S(34382, "Previous")),
+                            {Button(34528, S(555, "Period")), Button(Cmd::DoubleSpan, S(545, "Zoom Out"), V),
+                             Button(Cmd::HalveSpan, S(546, "Zoom In"), V + 1), Button(34530, S(34382, "Previous")),
                              Button(34531, S(34383, "Next")), Check(34381, S(34381, "Today Line"))}});
     if (in.IsVisible(L"ShowProgressPanelInRibbonView"))
         c.Panels.push_back(
@@ -332,7 +332,7 @@ RibbonCategory View(const RibbonInputs& in) {
               WithMenu(Button(34518, S(34405, "Progress Kind")),
                        {Button(34450, S(34539, "Amount")), Button(34451, S(34540, "Duration")),
                         Button(34452, S(34541, "Hours")), Button(34453, S(569, "Cost")), Button(34454, S(570, "Income"))}),
-              Check(34521, S(711, "Targets")), Check(34565, S(34564, "Forecast")), Button(33694, S(602, "Status Date")),
+              Check(34521, S(711, "Targets")), Check(34565, S(34564, "Forecast")), Button(Cmd::StatusDate, S(602, "Status Date")),
               Check(34543, S(34543, "Snapshot Lines")), Check(34544, S(34544, "Snapshot Bars")),
               Button(34569, S(34567, "New Snapshot")), Check(34545, S(34545, "Delays")),
               Check(34546, S(34546, "Advances")), Button(34570, S(34568, "Snapshots"))}});
@@ -359,7 +359,7 @@ RibbonCategory Edit(const RibbonInputs& in) {
             {L"ShowTaskPanelInRibbonEdit", S(106, "Task"), L"",
              {WithMenu(Button(34515, S(882, "Split"), 14, 32),
                        {Button(33902, S(34211, "Split by Places")), Button(34160, S(34212, "Split in Two")),
-                        Button(34542, S(34582, "Split by Step"))}),
+                        Button(Cmd::RowOption, S(34582, "Split by Step"))}),
               Button(34516, S(34209, "Merge"), 31),
               WithMenu(Button(34517, S(34210, "Task Type"), 32),
                        {Button(33561, S(479, "Normal")), Button(33564, S(480, "Milestone")),
@@ -406,7 +406,7 @@ RibbonCategory Project(const RibbonInputs& in) {
                              Button(33880, S(544, "New Version"), 29, 29)}});
     if (in.IsVisible(L"ShowScheduleInRibbonProject")) {
         RibbonPanel p{L"ShowScheduleInRibbonProject", S(48, "Schedule"), L"",
-                      {Button(33672, S(905, "Project Start")), Button(33694, S(602, "Status Date")),
+                      {Button(Cmd::ProjectStart, S(905, "Project Start")), Button(Cmd::StatusDate, S(602, "Status Date")),
                        Button(33860, S(823, "Move Project"))}};
         if (in.IsVisible(L"ShowTaskBufferFields")) {
             p.Items.push_back(Check(34620, S(34620, "Buffers")));
@@ -419,7 +419,7 @@ RibbonCategory Project(const RibbonInputs& in) {
         c.Panels.push_back({L"ShowCalendarInRibbonProject", S(729, "Calendars"), L"",
                             {Button(13000, S(34079, "Task Calendar"), 30), Button(34512, S(34095, "Document Calendar"), 30),
                              Button(13100, S(34080, "Edit Calendar"), 30), Button(34081, S(34548, "New Calendar"), 30),
-                             Button(13300, S(484, "Delete Calendar"), 30), Button(34513, S(34586, "Import Calendars"), 30)}});
+                             Button(13300, S(484, "Delete Calendar"), 30), Button(Cmd::ImportCalendarsToo, S(34586, "Import Calendars"), 30)}});
     if (in.IsVisible(L"ShowResourceInRibbonProject"))
         c.Panels.push_back({L"ShowResourceInRibbonProject", S(107, "Resources"), L"",
                             {Check(34509, S(34218, "Lock Pools")), Check(34510, S(34219, "Lock Resources")),
@@ -493,7 +493,7 @@ std::vector<RibbonItem> HelpListItems(const std::vector<std::wstring>& lines) {
                 part += ch;
             }
         }
-        const int id = RibbonCmd::HelpFirst + static_cast<int>(i);
+        const int id = Cmd::HelpFirst + static_cast<int>(i);
         if (parts.size() == 2) {
             out.push_back(Button(id, parts[0], 5, 5));
         } else if (parts.size() == 1) {
@@ -508,7 +508,7 @@ std::vector<RibbonItem> HelpListItems(const std::vector<std::wstring>& lines) {
 }
 
 std::vector<int> QuickAccessCommands(bool reset, const std::vector<int>& current) {
-    if (reset) return {RibbonCmd::Save, RibbonCmd::PrintPreview, RibbonCmd::Undo};
+    if (reset) return {Cmd::FileSave, Cmd::FilePrintPreview, Cmd::EditUndo};
     return current;
 }
 
@@ -534,8 +534,8 @@ RibbonLayout BuildRibbonLayout(const RibbonInputs& given) {
             for (const RibbonItem& i : p.Items) top = std::max({top, i.Small + 1, i.Large + 1});
         c.ImageCount = top;
     }
-    out.TabRow = {Button(RibbonCmd::Minimize, L"^"), Button(-1, RibbonText(830, L"Desktop")),
-                  Button(-1, RibbonText(1286, L"Skin")), Button(RibbonCmd::Help, L"")};
+    out.TabRow = {Button(Cmd::MinimizeRibbon, L"^"), Button(-1, RibbonText(830, L"Desktop")),
+                  Button(-1, RibbonText(1286, L"Skin")), Button(Cmd::Help, L"")};
     out.TabRow.back().KeyTip = L"a";
     return out;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "views/CommandIds.h"
+
 namespace lumora {
 
 // One element of a panel, a drop-down menu or the application menu.
@@ -97,17 +99,5 @@ const RibbonItem* FindLayoutItem(const RibbonLayout& layout, int id);
 
 // The text of a label string: the language's, else our English text.
 std::wstring RibbonText(int id, const wchar_t* english);
-
-// The command ids the ribbon names.
-namespace RibbonCmd {
-constexpr int AppButton = 33066;
-constexpr int Minimize = 33886;
-constexpr int Help = 57670;
-constexpr int Save = 57603;
-constexpr int PrintPreview = 57609;
-constexpr int Undo = 57643;
-constexpr int Redo = 57644;
-constexpr int HelpFirst = 9800;
-}  // namespace RibbonCmd
 
 }  // namespace lumora

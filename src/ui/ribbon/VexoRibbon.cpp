@@ -419,18 +419,18 @@ void CVexoRibbon::BuildTabRow() {
     }
     // Right: minimize, the desktop and skin menus, help.
     for (const RibbonItem& item : m_layout.TabRow) {
-        const bool help = item.Id == RibbonCmd::Help;
+        const bool help = item.Id == Cmd::Help;
         auto* b = new wxButton(this, wxID_ANY, help ? wxString("?") : Wx(item.Label),
                                wxDefaultPosition, wxSize(item.Id == -1 ? -1 : kTabButtonWidth, kQuickSize), wxBORDER_NONE);
-        b->SetName(Wx(help ? std::wstring(L"Help") : item.Id == RibbonCmd::Minimize ? std::wstring(L"Minimize") : item.Label));
+        b->SetName(Wx(help ? std::wstring(L"Help") : item.Id == Cmd::MinimizeRibbon ? std::wstring(L"Minimize") : item.Label));
         const int id = item.Id;
-        if (id == RibbonCmd::Minimize) {
+        if (id == Cmd::MinimizeRibbon) {
             b->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
                 if (ArePanelsShown()) HidePanels();
                 else ShowPanels();
                 UpdateMinimizeLabel();
                 GetParent()->Layout();
-                if (Command) Command(RibbonCmd::Minimize);
+                if (Command) Command(Cmd::MinimizeRibbon);
             });
             b->SetToolTip(Wx(RibbonText(865, L"Minimize the ribbon")));
         } else if (id >= 0) {
@@ -521,9 +521,9 @@ void CVexoRibbon::OnDropDown(wxCommandEvent& event) {
     wxRibbonButtonBar* bar = e.GetBar();
     if (!item || !bar) return;
     const wxRect r = bar->GetItemRect(id);
-    if (id == RibbonCmd::Undo || id == RibbonCmd::Redo) {
+    if (id == Cmd::EditUndo || id == Cmd::EditRedo) {
         // The captions, newest first: the k-th undoes (redoes) k steps.
-        const bool redo = id == RibbonCmd::Redo;
+        const bool redo = id == Cmd::EditRedo;
         std::vector<std::wstring> captions = UndoList ? UndoList(redo) : std::vector<std::wstring>();
         if (captions.empty()) return;
         wxMenu menu;
@@ -677,7 +677,7 @@ void CVexoRibbon::ShowKeyTips(bool show) {
     for (wxWindow* b : m_tabButtons)
         if (b->GetName() == "Help")
             TipAt(L"a", b->GetScreenPosition() + wxPoint(4, kQuickSize - 4), [this] {
-                if (Command) Command(RibbonCmd::Help);
+                if (Command) Command(Cmd::Help);
             });
 }
 

@@ -37,9 +37,6 @@ constexpr TimeValue kOpenEnd = 32535244799LL;
 constexpr TimeValue kHalfYear = 15768000;
 constexpr TimeValue kYear = 31536000;
 constexpr int kBottomExtension = 26;
-constexpr int kCmdUndo = 57643, kCmdRedo = 57644;
-constexpr int kCmdPrint = 57607, kCmdPrintDirect = 57608;
-constexpr int kCmdInsertObject = 57856;
 
 bool EvenWeek(TimeValue t) { return TIME::GetWeekNumber(t) % 2 == 0; }
 
@@ -109,6 +106,7 @@ CVexoView::CVexoView() {
         part->PartIndex = i;
         m_parts[static_cast<size_t>(i)] = part;
     }
+    BuildViewCommands();
 }
 
 CVexoView::~CVexoView() {
@@ -850,45 +848,38 @@ void CVexoView::SetWorkWeek(const CWorkWeek& week, const CVisibleTime* preset) {
     UpdateTimeSlider();
 }
 
-bool CVexoView::RunViewCommand(int id) {
-    switch (id) {
-        case 33259: DoubleSpan(); return true;
-        case 33260: HalveSpan(); return true;
-        case 33015: FitWholeRange(); return true;
-        case 34709: ChooseTimeStep(); return true;
-        case 33815: ChooseVisibleTime(); return true;
-        case 33818: ChooseStartDate(); return true;
-        case 33819: ChooseEndDate(); return true;
-        case kCmdUndo: EditUndo(false); return true;
-        case kCmdRedo: EditUndo(true); return true;
-        case kCmdPrint: OnFilePrint(false); return true;
-        case kCmdPrintDirect: OnFilePrint(true); return true;
-        default: return false;
-    }
+void CVexoView::BuildViewCommands() {
+    CCommandTable& t = m_commands;
+    t.On(Cmd::DoubleSpan, [this] { DoubleSpan(); });
+    t.On(Cmd::HalveSpan, [this] { HalveSpan(); });
+    t.On(Cmd::FitWholeRange, [this] { FitWholeRange(); });
+    t.On(Cmd::ChooseTimeStep, [this] { ChooseTimeStep(); });
+    t.On(Cmd::ChooseVisibleTime, [this] { ChooseVisibleTime(); });
+    t.On(Cmd::ChooseStartDate, [this] { ChooseStartDate(); });
+    t.On(Cmd::ChooseEndDate, [this] { ChooseEndDate(); });
+    // Undo and redo: an open edit box takes them for its own text.
+    auto undoState = [this](bool redo, CCmdUI& ui) {
+        const CVexoGrid* grid = GetCommandTarget();
+        if (grid && grid->EditorOpen) ui.Enabled = true;
+        else ui.Enabled = m_doc && !m_doc->ReadOnly && (redo ? m_doc->CanRedo() : m_doc->CanUndo());
+    };
+    t.On(Cmd::EditUndo, [this] { EditUndo(false); }, [undoState](CCmdUI& ui) { undoState(false, ui); });
+    t.On(Cmd::EditRedo, [this] { EditUndo(true); }, [undoState](CCmdUI& ui) { undoState(true, ui); });
+    auto printState = [this](CCmdUI& ui) { ui.Enabled = !Printing; };
+    t.On(Cmd::FilePrint, [this] { OnFilePrint(false); }, printState);
+    t.On(Cmd::FilePrintDirect, [this] { OnFilePrint(true); }, printState);
+    // Insert Object: there is nothing to embed on this system.
+    t.On(Cmd::InsertObject, nullptr, [](CCmdUI& ui) { ui.Enabled = false; });
 }
 
-bool CVexoView::IsViewCommand(int id) {
-    switch (id) {
-        case 33259: case 33260: case 33015: case 34709: case 33815: case 33818: case 33819: case kCmdUndo:
-        case kCmdRedo: return true;
-        default: return false;
-    }
-}
+bool CVexoView::RunViewCommand(int id) { return m_commands.OnCommand(id); }
+
+bool CVexoView::IsViewCommand(int id) { return m_commands.HasCommand(id); }
 
 bool CVexoView::UpdateViewCommand(int id, bool& enabled) {
-    if (id == kCmdPrint || id == kCmdPrintDirect) {
-        enabled = !Printing;
-        return true;
-    }
-    // Insert Object: there is nothing to embed on this system.
-    if (id == kCmdInsertObject) {
-        enabled = false;
-        return true;
-    }
-    if (id != kCmdUndo && id != kCmdRedo) return false;
-    const CVexoGrid* grid = GetCommandTarget();
-    if (grid && grid->EditorOpen) enabled = true;
-    else enabled = m_doc && !m_doc->ReadOnly && (id == kCmdUndo ? m_doc->CanUndo() : m_doc->CanRedo());
+    CCmdUI ui{enabled, false};
+    if (!m_commands.OnUpdateCommand(id, ui)) return false;
+    enabled = ui.Enabled;
     return true;
 }
 

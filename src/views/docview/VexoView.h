@@ -17,6 +17,8 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/Types.h"
+#include "views/CommandIds.h"
+#include "views/CommandTable.h"
 #include "views/ViewHosts.h"
 #include "views/docview/PageModel.h"
 
@@ -179,10 +181,12 @@ public:
     // for Cancel (tests script it; null: the view's own dialog).
     using DateQuestion = std::function<bool(TimeValue& date, bool start)>;
     static void SetDateQuestion(DateQuestion question);
-    // The view's commands (span, dates, undo and redo); false for others.
+    // The view's commands (span, dates, undo and redo, print), one table;
+    // false for others.
     bool RunViewCommand(int id);
     // Whether the command is one of the view's.
-    static bool IsViewCommand(int id);
+    bool IsViewCommand(int id);
+    CCommandTable& ViewCommands() { return m_commands; }
     // Whether a view command is enabled; false for commands not the view's.
     bool UpdateViewCommand(int id, bool& enabled);
     // Undo (redo): an open in-place edit box takes it for its own text;
@@ -311,6 +315,8 @@ private:
     void BindToDocument();
     friend class CShownViewEntry;
 
+    void BuildViewCommands();
+    CCommandTable m_commands;
     CVexoDoc* m_doc = nullptr;
     std::array<CVexoViewPart*, kMaxParts> m_parts{};
     // The bottom of a fifth printed band: kept while the view lives, not

@@ -11,46 +11,14 @@
 namespace lumora {
 
 bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
-    enabled = true;
-    switch (id) {
-        case PartCommand::OwnRowHeights: {
-            CVexoDoc* doc = GetDocument();
-            enabled = !(doc && (doc->ReadOnly || doc->IsWriteProtected()));
-            checked = OwnRowHeights;
-            return true;
-        }
-        case PartCommand::ColumnMode: checked = FieldRowsMode; return true;
-        case PartCommand::ElementInfo: checked = Table && !Table->GetLayout().NoElementInfo; return true;
-        case PartCommand::RowOption: checked = RowOption; return true;
-        case PartCommand::DataTypeMenu: return true;
-        default:
-            if (!IsDataTypeCommand(id)) return false;
-            {
-                CVexoDoc* doc = GetDocument();
-                enabled = !(doc && (doc->ReadOnly || doc->IsWriteProtected()));
-            }
-            checked = false;
-            for (const DataTypeChoice& c : GetDataTypeChoices(nullptr, true))
-                if (c.Command == id) checked = c.Checked;
-            return true;
-    }
-}
-
-bool CViewPartCore::RunPartCommand(int id) {
-    bool enabled = true, checked = false;
-    if (!UpdatePartCommand(id, enabled, checked)) return false;
-    // A disabled command is refused, as the ribbon shows it.
-    if (!enabled) return true;
-    switch (id) {
-        case PartCommand::OwnRowHeights: OnToggleOwnRowHeights(); break;
-        case PartCommand::ColumnMode: OnToggleColumnMode(); break;
-        case PartCommand::ElementInfo: OnToggleElementInfo(); break;
-        case PartCommand::RowOption: OnToggleRowOption(); break;
-        case PartCommand::DataTypeMenu: ShowDataTypeMenu(); break;
-        default: OnSelectDataType(id); break;
-    }
+    CCmdUI ui{true, checked};
+    if (!m_commands.OnUpdateCommand(id, ui)) return false;
+    enabled = ui.Enabled;
+    checked = ui.Checked;
     return true;
 }
+
+bool CViewPartCore::RunPartCommand(int id) { return m_commands.OnCommand(id); }
 
 void CViewPartCore::AddLayoutUndo(int caption) {
     CVexoDoc* doc = GetDocument();
@@ -140,6 +108,36 @@ bool CViewPartCore::IsDataTypeCommand(int command) {
     for (const RegisterRange& r : kRegisterRanges)
         if (command >= r.first && command < r.first + kRegisters) return true;
     return false;
+}
+
+void CViewPartCore::BuildPartCommands() {
+    CCommandTable& t = m_commands;
+    // Switches that change the stored document's layout need an editable
+    // document.
+    auto editable = [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = !(doc && (doc->ReadOnly || doc->IsWriteProtected()));
+    };
+    t.On(Cmd::OwnRowHeights, [this] { OnToggleOwnRowHeights(); }, [this, editable](CCmdUI& ui) {
+        editable(ui);
+        ui.Checked = OwnRowHeights;
+    });
+    t.On(Cmd::ColumnMode, [this] { OnToggleColumnMode(); }, [this](CCmdUI& ui) { ui.Checked = FieldRowsMode; });
+    t.On(Cmd::ElementInfo, [this] { OnToggleElementInfo(); },
+         [this](CCmdUI& ui) { ui.Checked = Table && !Table->GetLayout().NoElementInfo; });
+    t.On(Cmd::RowOption, [this] { OnToggleRowOption(); }, [this](CCmdUI& ui) { ui.Checked = RowOption; });
+    t.On(Cmd::DataTypeMenu, [this] { ShowDataTypeMenu(); }, [](CCmdUI&) {});
+    // The data-type switches: checked for the type shown.
+    auto select = [this](int id) { OnSelectDataType(id); };
+    auto selectState = [this, editable](int id, CCmdUI& ui) {
+        editable(ui);
+        ui.Checked = false;
+        for (const DataTypeChoice& c : GetDataTypeChoices(nullptr, true))
+            if (c.Command == id) ui.Checked = c.Checked;
+    };
+    for (const DataTypeEntry& e : kDataTypeEntries) t.OnRange(e.command, e.command, select, selectState);
+    for (auto [command, type] : kExtraSwitches) t.OnRange(command, command, select, selectState);
+    for (const RegisterRange& r : kRegisterRanges) t.OnRange(r.first, r.first + kRegisters - 1, select, selectState);
 }
 
 std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::function<bool(const std::wstring&)>& visible,

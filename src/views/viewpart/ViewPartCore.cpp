@@ -19,7 +19,7 @@
 
 namespace lumora {
 
-CViewPartCore::CViewPartCore() = default;
+CViewPartCore::CViewPartCore() { BuildPartCommands(); }
 
 CViewPartCore::~CViewPartCore() = default;
 

@@ -18,6 +18,8 @@
 #include "model/records/Filter.h"
 #include "model/records/TimeValue.h"
 #include "model/records/ViewPartQuery.h"
+#include "views/CommandIds.h"
+#include "views/CommandTable.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridRow.h"
 
@@ -30,14 +32,6 @@ class CQGroup;
 class CTimeValue;
 class CVexoDoc;
 
-// The commands a part handles itself.
-namespace PartCommand {
-constexpr int OwnRowHeights = 34302;
-constexpr int ColumnMode = 34227;
-constexpr int ElementInfo = 1025;
-constexpr int RowOption = 34542;
-constexpr int DataTypeMenu = 32844;
-}  // namespace PartCommand
 
 // One entry of the data-type menu: the command that switches to it, the
 // data type (with the register index for registers), the caption's string id
@@ -142,6 +136,8 @@ public:
     // counts as handled); false for commands the part does not handle.
     bool RunPartCommand(int id);
     bool UpdatePartCommand(int id, bool& enabled, bool& checked);
+    // The part's commands, one table: its switches and the data types.
+    CCommandTable& PartCommands() { return m_commands; }
     // After the data type changed: a type shown for the first time takes
     // its default table layout (with applyDefaults).
     void ResetChartsForDataType(bool applyDefaults);
@@ -273,6 +269,7 @@ protected:
     }
 
 private:
+    void BuildPartCommands();
     void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);
     void BuildPoolRows(CGridTable& table, CBaseArray* pools, bool outlineKept);
     void BuildPlaceRows(CGridTable& table, CBaseArray* places, bool outlineKept);
@@ -280,6 +277,7 @@ private:
     bool IsRelated(CBaseHier* element);
     CGridRow* MasterCurrentRow();
 
+    CCommandTable m_commands;
     std::vector<uint64_t> m_idList;
     std::unordered_set<uint64_t> m_idSet;
     // The part's conditions as the model's filter test takes them.

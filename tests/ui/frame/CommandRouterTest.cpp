@@ -160,5 +160,52 @@ TEST(CommandRouting, TheChainRunsTheFirstHandlerAndRefusesADisabledCommand) {
     EXPECT_EQ(ran, (std::vector<std::string>{"document 500", "frame 501"}));
 }
 
+TEST(CommandRouting, ThePreHandlingTableGivesEachIdOneRow) {
+    const auto& rows = CCommandRouter::PreHandling();
+    ASSERT_FALSE(rows.empty());
+    for (size_t a = 0; a < rows.size(); ++a) {
+        EXPECT_LE(rows[a].First, rows[a].Last) << rows[a].First;
+        EXPECT_NE(rows[a].Run, nullptr) << rows[a].First;
+        for (size_t b = a + 1; b < rows.size(); ++b)
+            EXPECT_TRUE(rows[a].Last < rows[b].First || rows[b].Last < rows[a].First)
+                << rows[a].First << " and " << rows[b].First << " overlap";
+    }
+}
+
+TEST(CommandRouting, HasHandlerAsksTheRowsHookBeforeTheChain) {
+    struct Case {
+        int id;
+        bool hooked;
+        bool expected;
+    };
+    // The chain's target takes every id: a row whose hook alone answers
+    // says no without its hook; one that only adds its hook leaves it to
+    // the chain.
+    const std::vector<Case> cases = {
+        {Cmd::FileClose, true, true},         {Cmd::FileClose, false, false},
+        {Cmd::RecentFileFirst, false, false}, {Cmd::ModelDocumentLast, false, false},
+        {Cmd::ResetLayout, false, true},      {Cmd::GridCommand, false, true},
+        {Cmd::ImportAll, false, true},
+    };
+    for (const Case& c : cases) {
+        RecordingRouter r;
+        if (!c.hooked) r.router.Handlers = CCommandRouter::Hooks{};
+        EXPECT_EQ(r.router.HasHandler(c.id), c.expected) << c.id << (c.hooked ? " hooked" : "");
+    }
+}
+
+TEST(CommandRouting, ATableRowItsUpdateDisablesIsRefusedButCountsAsHandled) {
+    CCommandTable table;
+    bool enabled = false;
+    int runs = 0;
+    table.On(Cmd::EditUndo, [&runs] { ++runs; }, [&enabled](CCmdUI& ui) { ui.Enabled = enabled; });
+    EXPECT_TRUE(table.OnCommand(Cmd::EditUndo));
+    EXPECT_EQ(runs, 0);
+    enabled = true;
+    EXPECT_TRUE(table.OnCommand(Cmd::EditUndo));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(table.OnCommand(Cmd::EditRedo));
+}
+
 }  // namespace
 }  // namespace lumora::test

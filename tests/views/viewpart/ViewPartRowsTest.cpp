@@ -621,10 +621,10 @@ TEST(ViewPartCommands, SwitchesRunThroughThePartAndARefusedOneChangesNothing) {
         std::function<bool()> state;
     };
     const std::vector<Case> cases = {
-        {PartCommand::OwnRowHeights, [&] { return p.part.OwnRowHeights; }},
-        {PartCommand::ColumnMode, [&] { return p.part.FieldRowsMode; }},
-        {PartCommand::RowOption, [&] { return p.part.RowOption; }},
-        {PartCommand::ElementInfo, [&] { return p.table.GetLayout().NoElementInfo == 0; }},
+        {Cmd::OwnRowHeights, [&] { return p.part.OwnRowHeights; }},
+        {Cmd::ColumnMode, [&] { return p.part.FieldRowsMode; }},
+        {Cmd::RowOption, [&] { return p.part.RowOption; }},
+        {Cmd::ElementInfo, [&] { return p.table.GetLayout().NoElementInfo == 0; }},
     };
     for (const Case& c : cases) {
         const bool before = c.state();
@@ -643,10 +643,10 @@ TEST(ViewPartCommands, SwitchesRunThroughThePartAndARefusedOneChangesNothing) {
     // Own row heights are refused in a document that may not be edited.
     p.doc.PasswordFlags |= 0x2000;
     p.doc.PasswordGiven = false;
-    ASSERT_TRUE(p.part.UpdatePartCommand(PartCommand::OwnRowHeights, enabled, checked));
+    ASSERT_TRUE(p.part.UpdatePartCommand(Cmd::OwnRowHeights, enabled, checked));
     EXPECT_FALSE(enabled);
     const bool heights = p.part.OwnRowHeights;
-    EXPECT_TRUE(p.part.RunPartCommand(PartCommand::OwnRowHeights));
+    EXPECT_TRUE(p.part.RunPartCommand(Cmd::OwnRowHeights));
     EXPECT_EQ(p.part.OwnRowHeights, heights);
 }
 
@@ -657,8 +657,8 @@ TEST(ViewPartCommands, OnlyTheElementInfoSwitchRecordsALayoutStep) {
         int id;
         int steps;
     };
-    for (Case c : {Case{PartCommand::OwnRowHeights, 0}, Case{PartCommand::ColumnMode, 0}, Case{PartCommand::RowOption, 0},
-                   Case{PartCommand::ElementInfo, 1}}) {
+    for (Case c : {Case{Cmd::OwnRowHeights, 0}, Case{Cmd::ColumnMode, 0}, Case{Cmd::RowOption, 0},
+                   Case{Cmd::ElementInfo, 1}}) {
         const int position = p.doc.UndoPosition;
         ASSERT_TRUE(p.part.RunPartCommand(c.id)) << c.id;
         EXPECT_EQ(p.doc.UndoPosition, position + c.steps) << c.id;

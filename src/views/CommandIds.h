@@ -1,0 +1,106 @@
+// The names of the program's command ids. Ribbon, menus, keys, context menus
+// and the routing's tables all use these names; a new command gets its name
+// here, next to the commands of the same area.
+#pragma once
+
+namespace lumora::Cmd {
+
+// --- File ---
+constexpr int FileNew = 57600;
+constexpr int FileOpen = 57601;
+constexpr int FileClose = 57602;
+constexpr int FileSave = 57603;
+constexpr int FileSaveAs = 57604;
+constexpr int FilePrint = 57607;
+constexpr int FilePrintDirect = 57608;
+constexpr int FilePrintPreview = 57609;
+// The recent-file list's entries.
+constexpr int RecentFileFirst = 57616;
+constexpr int RecentFileLast = 57631;
+constexpr int AppExit = 57665;
+constexpr int Help = 57670;
+// The help list of the ribbon's help button.
+constexpr int HelpFirst = 9800;
+constexpr int HelpLast = 9899;
+
+// --- Edit ---
+constexpr int EditUndo = 57643;
+constexpr int EditRedo = 57644;
+constexpr int InsertObject = 57856;
+
+// --- Imports of one kind of record from a file ---
+constexpr int ImportTaskPools = 730;
+constexpr int ImportResourcePools = 731;
+constexpr int ImportCalendars = 732;
+constexpr int ImportPlaces = 733;
+constexpr int ImportCalendarsToo = 34513;
+constexpr int ImportSupplyPools = 34590;
+constexpr int ImportMilestones = 34794;
+constexpr int ImportAll = 34322;
+
+// --- Models and transports ---
+constexpr int ChooseModelFolder = 49152;
+constexpr int ModelDocumentFirst = 49153;
+constexpr int ModelDocumentLast = 49407;
+constexpr int ChooseImportTransportFolder = 49408;
+constexpr int ImportTransportFirst = 49409;
+constexpr int ImportTransportLast = 49663;
+constexpr int ChooseExportTransportFolder = 49664;
+constexpr int ExportTransportFirst = 49665;
+constexpr int ExportTransportLast = 49919;
+
+// --- Views ---
+// The stored views and the views of a recent file.
+constexpr int StoredViewFirst = 17000;
+constexpr int StoredViewLast = 17050;
+constexpr int RecentViewsFirst = 7000;
+constexpr int RecentViewsLast = 7015;
+constexpr int ShowSelectedView = 9995;
+constexpr int ResetLayout = 16910;
+// The time axis of the view.
+constexpr int DoubleSpan = 33259;
+constexpr int HalveSpan = 33260;
+constexpr int FitWholeRange = 33015;
+constexpr int ChooseTimeStep = 34709;
+constexpr int ChooseVisibleTime = 33815;
+constexpr int ChooseStartDate = 33818;
+constexpr int ChooseEndDate = 33819;
+// A view part's own switches.
+constexpr int OwnRowHeights = 34302;
+constexpr int ColumnMode = 34227;
+constexpr int ElementInfo = 1025;
+constexpr int RowOption = 34542;
+constexpr int DataTypeMenu = 32844;
+// The table's grid command, handed to the active part's grid.
+constexpr int GridCommand = 33630;
+
+// --- Project ---
+constexpr int ProjectCode = 33875;
+constexpr int ProjectName = 33876;
+constexpr int ProjectStart = 33672;
+constexpr int StatusDate = 33694;
+constexpr int CellValue = 33877;
+constexpr int StorePreviousProgress = 34126;
+constexpr int ProjectDialog = 1997;
+constexpr int CheckOutMark = 915;
+// Commands the frame takes and does nothing with.
+constexpr int Nothing1 = 33790;
+constexpr int Nothing2 = 33791;
+constexpr int Nothing3 = 33802;
+
+// --- Desktop ---
+constexpr int Properties = 33778;
+constexpr int PropertiesElement = 33780;
+constexpr int PropertiesProject = 33781;
+constexpr int PropertiesSummaryTask = 33924;
+constexpr int UserLevel = 34886;
+
+// --- Ribbon ---
+constexpr int AppButton = 33066;
+constexpr int MinimizeRibbon = 33886;
+
+// --- The ERP service's button and its load entry ---
+constexpr int MirvoButton = 34964;
+constexpr int MirvoLoad = 34965;
+
+}  // namespace lumora::Cmd
