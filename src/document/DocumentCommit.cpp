@@ -12,6 +12,7 @@
 // exception applies its own steps back, newest first.
 #include <algorithm>
 
+#include "document/UndoNames.h"
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/options/VexoData.h"
@@ -33,13 +34,6 @@ CBaseData* ElementOf(const CEditTouch& t) { return IsElementTouch(t.Kind) ? stat
 bool NamedKind(int kind) {
     return kind == UndoKind::State || kind == UndoKind::Item || kind == UndoKind::ItemState ||
            kind == UndoKind::Items || kind == UndoKind::FieldSettings;
-}
-
-std::wstring DisplayNameOf(CObject* target) {
-    std::wstring name;
-    if (auto* list = dynamic_cast<CBaseArray*>(target)) list->GetClassName(name);
-    else if (auto* item = dynamic_cast<CBaseData*>(target)) item->GetTypeCode(&name);
-    return name;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 
+#include "document/UndoNames.h"
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/schedule/tasks/Link.h"
@@ -89,14 +90,6 @@ bool IsRegisterCode(int code) {
 }
 
 std::wstring CaptionOf(int captionId) { return captionId >= 0 ? LoadResString(captionId) : std::wstring(); }
-
-// A collection answers the name of its element kind, an item its kind's name.
-std::wstring DisplayNameOf(CObject* target) {
-    std::wstring name;
-    if (auto* list = dynamic_cast<CBaseArray*>(target)) list->GetClassName(name);
-    else if (auto* item = dynamic_cast<CBaseData*>(target)) item->GetTypeCode(&name);
-    return name;
-}
 
 // The archive of a step's state: the program's own layout with every field
 // of every revision in line, as an image of the program's own.
@@ -274,6 +267,13 @@ std::unique_ptr<CVexoArchive> OpenImage(const std::vector<uint8_t>& image, CVexo
 }
 
 }  // namespace
+
+std::wstring DisplayNameOf(CObject* target) {
+    std::wstring name;
+    if (auto* list = dynamic_cast<CBaseArray*>(target)) list->GetClassName(name);
+    else if (auto* item = dynamic_cast<CBaseData*>(target)) item->GetTypeCode(&name);
+    return name;
+}
 
 // --- The record ---
 
