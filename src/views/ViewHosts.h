@@ -41,9 +41,10 @@ public:
     // The scale of the y positions of rotated labels.
     virtual float GetVerticalScale() const { return 1.0f; }
     virtual CVexoDoc* GetViewDocument() = 0;
-    // Records the host's whole configuration as one undo step before a
-    // change of it; false when the host keeps none.
-    virtual bool RecordViewStep() { return false; }
+    // The caption of the step of the host's whole configuration (the
+    // document's views) that a change of one of its parts makes; -1 when
+    // the host keeps none.
+    virtual int ViewStepCaption() { return -1; }
     // Scrolls the shared range: 0 a line back, 1 a line forward, 2 and 3 a
     // page, 4 and 5 the thumb at `position` minutes.
     virtual void ScrollTime(int /*code*/, int /*position*/) {}

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <wx/event.h>
@@ -18,6 +19,7 @@
 
 #include "AppFixture.h"
 #include "ProgramRun.h"
+#include "document/ChangeNotice.h"
 #include "document/LockRecord.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -453,6 +455,95 @@ TEST_F(FirstHourDeathTest, ThreeEditsAndThreeUndosSaveTheFileThatWasSaved) {
     }
     EXPECT_TRUE(first == last) << "the saved files differ (" << first.size() << " and " << last.size()
                                << " bytes) from byte " << at;
+}
+
+// The gesture table in the real window: a typed duration, a name typed
+// into three rows, a dragged bar end and Delete over three names each make
+// one step and one change notice; a listener subscribed beside the window
+// hears every notice the window shows; undoing them all gives back the
+// document's saved bytes.
+TEST_F(FirstHourDeathTest, EachGestureIsOneStepAndASecondListenerHearsWhatTheWindowShows) {
+    const fs::path root = RunRoot("gesture-table");
+    WriteUserSettings(root);
+    const fs::path copy = CopyOfSample(root);
+    EXPECT_EXIT(
+        RunOnSample(copy,
+                    [](const Window& w) {
+                        struct Heard : IDocumentListener {
+                            void OnDocumentChanged(CVexoDoc&, const CChangeNotice& n) override {
+                                if (IsChange(n.Kind)) ++changes;
+                            }
+                            long changes = 0;
+                        } heard;
+                        // The stamps of an edit stand still, and the project's own
+                        // stamp is set by one edit and its undo before the bytes are
+                        // taken (as for a save).
+                        TIME::SetFixedNow(TIME::Now());
+                        w.Type(w.Task(L"Formwork A1"), TaskField::PlanDur, L"7");
+                        w.Command(Cmd::EditUndo);
+                        std::vector<uint8_t> saved;
+                        w.doc->SaveToMemory(saved);
+                        w.doc->Subscribe(&heard);
+                        std::vector<std::wstring> log;
+                        w.frame->RefreshLog = &log;
+                        auto selectDown = [&w](CTask* task, int rows) {
+                            const int column = w.Column(TaskField::Name), row = w.Row(task);
+                            w.grid->GoToCell(column, row);
+                            w.grid->Selection = {column, row, column, row + rows - 1};
+                        };
+                        struct Gesture {
+                            const char* name;
+                            std::function<void()> run;
+                        };
+                        const std::vector<Gesture> gestures = {
+                            {"typed duration", [&] { w.Type(w.Task(L"Formwork A2"), TaskField::PlanDur, L"4"); }},
+                            {"three rows typed",
+                             [&] {
+                                 selectDown(w.Task(L"Concrete A1"), 3);
+                                 SendChar(w.grid, L'S');
+                                 if (!w.grid->EditorOpen || !w.grid->CellEdit) return Report("no editor opened");
+                                 w.grid->CellEdit->WriteText("hared");
+                                 SendKey(w.grid->CellEdit, WXK_RETURN);
+                                 LetPaint();
+                             }},
+                            {"bar dragged",
+                             [&] {
+                                 w.DragFinish(w.Task(L"Reinforcement B1"),
+                                              w.chart->TimeToX(86400 * 3) - w.chart->TimeToX(0));
+                             }},
+                            {"three names deleted",
+                             [&] {
+                                 selectDown(w.Task(L"Formwork B2"), 3);
+                                 SendKey(w.grid, WXK_DELETE);
+                                 LetPaint();
+                             }},
+                        };
+                        for (const Gesture& g : gestures) {
+                            const size_t steps = w.doc->UndoCaptions().size();
+                            const long notices = heard.changes;
+                            g.run();
+                            Report(std::string(g.name) + ": " + std::to_string(w.doc->UndoCaptions().size() - steps) +
+                                   " step, " + std::to_string(heard.changes - notices) + " notice");
+                        }
+                        const long shown = std::count(log.begin(), log.end(), L"change notice");
+                        Report(shown == heard.changes ? "the listener heard what the window showed"
+                                                      : "the window showed " + std::to_string(shown) +
+                                                            ", the listener heard " + std::to_string(heard.changes));
+                        int undone = 0;
+                        while (w.doc->CanUndo() && undone < 10 && w.Command(Cmd::EditUndo)) ++undone;
+                        w.frame->RefreshLog = nullptr;
+                        w.doc->Unsubscribe(&heard);
+                        std::vector<uint8_t> now;
+                        w.doc->SaveToMemory(now);
+                        Report("undone: " + std::to_string(undone) +
+                               (now == saved ? ", the saved bytes back" : ", the bytes differ"));
+                        SaveScreenshot(w.frame, "first-hour-gesture-table-undone.png");
+                    }),
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReportLines(root),
+              (std::vector<std::string>{"typed duration: 1 step, 1 notice", "three rows typed: 1 step, 1 notice",
+                                        "bar dragged: 1 step, 1 notice", "three names deleted: 1 step, 1 notice",
+                                        "the listener heard what the window showed", "undone: 4, the saved bytes back"}));
 }
 
 TEST_F(FirstHourDeathTest, ASavedEditComesBackAfterCloseAndReopen) {

@@ -14,16 +14,6 @@
 namespace lumora::test {
 namespace {
 
-// A subscriber that keeps every notice's kind, and the change notices.
-struct NoticeLog : IDocumentListener {
-    void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
-        kinds.push_back(notice.Kind);
-        if (IsChange(notice.Kind)) changes.push_back(notice);
-    }
-    std::vector<ChangeKind> kinds;
-    std::vector<CChangeNotice> changes;
-};
-
 class EditCommitTest : public DocumentTest {
 protected:
     void SetUp() override {

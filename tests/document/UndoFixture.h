@@ -14,6 +14,20 @@
 
 namespace lumora::test {
 
+// A subscriber that keeps every notice's kind, and the change notices.
+struct NoticeLog : IDocumentListener {
+    void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+        kinds.push_back(notice.Kind);
+        if (IsChange(notice.Kind)) changes.push_back(notice);
+    }
+    void Clear() {
+        kinds.clear();
+        changes.clear();
+    }
+    std::vector<ChangeKind> kinds;
+    std::vector<CChangeNotice> changes;
+};
+
 class FrameStandIn : public IDocumentListener, public IViewTabs {
 public:
     // Subscribes to the document and answers its view-tab question.

@@ -553,6 +553,7 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
 }
 
 void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
+    Step(L"change notice");
     for (const wchar_t* step : notice.UpkeepSteps) Step(step);
     const int flags = notice.Flags;
     CProject* project = doc.GetProject(-1);
@@ -589,7 +590,10 @@ void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
         Step(L"panels");
         Hooks.ShowPanels(false);
     }
-    if (doc.MirvoLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 && Hooks.MirvoSync) {
+    // A change of the views alone has nothing to send to the service.
+    const bool modelChanged = !(flags & Refresh::NoUpkeep);
+    if (modelChanged && doc.MirvoLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 &&
+        Hooks.MirvoSync) {
         Step(L"erp");
         Hooks.MirvoSync(doc);
     }

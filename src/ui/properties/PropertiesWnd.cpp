@@ -14,7 +14,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "ui/frame/MainFrame.h"
@@ -456,18 +456,17 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
         RefreshValues();
         return false;
     }
+    // One undo step for the gesture, one row or many.
+    CEditCommit step(doc);
+    std::vector<int> ids;
+    if (targets.size() == 1) {
+        step.Object(targets[0]);
+    } else {
+        ids.reserve(targets.size());
+        for (CBaseData* o : targets) ids.push_back(o->Id);
+        step.Items(collection, ids);
+    }
     {
-        // One undo step for the gesture, one row or many.
-        CUndoScope step(doc, [&](CVexoDocBase& d) {
-            if (targets.size() == 1) {
-                d.AddItemUndo(targets[0], kCaptionEdit);
-            } else {
-                std::vector<int> ids;
-                ids.reserve(targets.size());
-                for (CBaseData* o : targets) ids.push_back(o->Id);
-                d.AddItemsUndo(collection, ids, kCaptionEdit);
-            }
-        });
         CEditDateFormatScope dates(collection);
         for (CBaseData* o : targets) {
             std::wstring value = text;
@@ -475,11 +474,10 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
             o->SetModifiedTime(0);
         }
     }
-    doc->SetRecalcFlag();
-    // The refresh runs the scheduling once and repaints; the pane fills
+    // The push runs the scheduling once and the refresh; the pane fills
     // itself afterwards, not inside it.
     m_bFillLock = true;
-    m_pFrame->RefreshAfterChange(0, element, 0);
+    step.Push(LoadResString(kCaptionEdit));
     m_bFillLock = false;
     RefreshValues();
     return true;

@@ -20,7 +20,7 @@
 #include "model/options/ConfigFiles.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
@@ -41,6 +41,10 @@ constexpr int kBottomExtension = 26;
 bool EvenWeek(TimeValue t) { return TIME::GetWeekNumber(t) % 2 == 0; }
 
 constexpr int kViewStepCaption = 39;
+// A step of the views alone: the view has laid itself out already, and a
+// layout alone leaves the document's modified mark as it is.
+constexpr int kViewStepFlags = Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoViews |
+                               Refresh::NoWaitCursor | Refresh::NotModified;
 // Data types a stored part may show; any other reads as tasks.
 constexpr int kStoredTypes[] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 23, 24, 26, 40, 44};
 
@@ -219,7 +223,8 @@ void CVexoView::RefreshPartIndexes() {
 
 void CVexoView::AddViewPart() {
     if (ViewPartCount >= kMaxParts) return;
-    AddViewUndo();
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
     const int n = ViewPartCount;
     CVexoViewPart* part = m_parts[static_cast<size_t>(n)];
     CVexoViewPart* above = m_parts[static_cast<size_t>(n - 1)];
@@ -241,11 +246,13 @@ void CVexoView::AddViewPart() {
     RefreshPartIndexes();
     LayoutDirty = true;
     RecalcLayout(1.0f);
+    PushViewStep(step);
 }
 
 void CVexoView::RemoveViewPart(int i) {
     if (ViewPartCount < 2 || i < 0 || i >= ViewPartCount) return;
-    AddViewUndo();
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
     CVexoViewPart* removed = m_parts[static_cast<size_t>(i)];
     removed->SetSize(0, 0, 0, 0);
     removed->Hide();
@@ -261,6 +268,7 @@ void CVexoView::RemoveViewPart(int i) {
     RefreshPartIndexes();
     LayoutDirty = true;
     RecalcLayout(1.0f);
+    PushViewStep(step);
 }
 
 void CVexoView::RemoveLastViewPart() {
@@ -269,13 +277,15 @@ void CVexoView::RemoveLastViewPart() {
 
 void CVexoView::SwapViewParts(int i, int j) {
     if (i < 0 || j < 0 || i >= ViewPartCount || j >= ViewPartCount || i == j) return;
-    AddViewUndo();
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
     std::swap(m_parts[static_cast<size_t>(i)], m_parts[static_cast<size_t>(j)]);
     m_parts[static_cast<size_t>(i)]->MasterPart = nullptr;
     m_parts[static_cast<size_t>(j)]->MasterPart = nullptr;
     RefreshPartIndexes();
     LayoutDirty = true;
     RecalcLayout(1.0f);
+    PushViewStep(step);
 }
 
 void CVexoView::EqualPartHeights() {
@@ -291,9 +301,11 @@ void CVexoView::EqualPartHeights() {
 }
 
 void CVexoView::ResetLayout() {
-    AddViewUndo();
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
     SetSplitterPos(GetClientSize().x / 2);
     EqualPartHeights();
+    PushViewStep(step);
 }
 
 // --- Dividers ---
@@ -314,7 +326,10 @@ void CVexoView::DragDivider(int y) {
     if (i < 0 || i >= ViewPartCount) return;
     // The old layout is recorded once, before the drag changes it; closing
     // a part on release joins this step.
-    if (!m_dragStep) m_dragStep = std::make_unique<CUndoScope>(m_doc, [this](CVexoDocBase&) { AddViewUndo(); });
+    if (!m_dragStep) {
+        m_dragStep = std::make_unique<CEditCommit>(m_doc);
+        DeclareViewStep(*m_dragStep);
+    }
     const float scale = GetScreenScaleFactor();
     const int closing = static_cast<int>(kClosingHeight * scale);
     PartHeight[static_cast<size_t>(i)] = std::max(0, std::min(y, GetClientSize().y) - PartTop[static_cast<size_t>(i)]);
@@ -338,7 +353,7 @@ void CVexoView::EndDividerDrag() {
     }
     DividerDragPart = -1;
     PendingClose = -1;
-    m_dragStep.reset();
+    if (std::unique_ptr<CEditCommit> step = std::move(m_dragStep)) PushViewStep(*step);
 }
 
 // --- Refresh fan-out ---
@@ -667,8 +682,10 @@ void CVexoView::OnMouse(wxMouseEvent& event) {
     const wxPoint p = event.GetPosition();
     if (event.LeftDClick()) {
         if (DividerAt(p.y) >= 0) {
-            AddViewUndo();
+            CEditCommit step(m_doc);
+            DeclareViewStep(step);
             EqualPartHeights();
+            PushViewStep(step);
         }
         return;
     }
@@ -840,12 +857,16 @@ void CVexoView::ApplyVisibleTime(const CVisibleTime& preset) {
 void CVexoView::SetWorkWeek(const CWorkWeek& week, const CVisibleTime* preset) {
     // One undo step of the calendar; a preset also drops its exception days.
     CCalendar& calendar = m_doc->DocCalendar;
-    m_doc->AddItemUndo(&calendar, kCaptionVisibleTime);
+    CEditCommit step(m_doc);
+    step.Object(&calendar);
     calendar.WorkWeek = week;
     if (preset) calendar.Exceptions.RemoveAll();
     calendar.RecalcWorkTimes();
     m_doc->UpdateWorkDayFlags();
     UpdateTimeSlider();
+    // The visible time is the view's calendar: no run follows it; the
+    // document is changed.
+    step.Push(LoadResString(kCaptionVisibleTime), (kViewStepFlags & ~Refresh::NotModified) | Refresh::NoUpkeep);
 }
 
 void CVexoView::BuildViewCommands() {
@@ -931,12 +952,11 @@ void CVexoView::LoadViewData(CVexoView* source) {
     SerializeView(in);
 }
 
-void CVexoView::AddViewUndo() {
-    if (!m_doc) return;
-    const std::wstring caption = LoadResString(kViewStepCaption);
-    const int tab = m_doc->ActiveViewIndex();
-    m_doc->AddViewUndo(caption.empty() ? nullptr : &caption, true, tab);
-}
+void CVexoView::DeclareViewStep(CEditCommit& step) { step.Views(); }
+
+void CVexoView::PushViewStep(CEditCommit& step) { step.Push(kViewStepCaption, kViewStepFlags); }
+
+int CVexoView::ViewStepCaption() { return m_doc ? kViewStepCaption : -1; }
 
 void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
     const size_t k = static_cast<size_t>(slot);

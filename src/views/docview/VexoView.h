@@ -26,7 +26,7 @@ class wxDC;
 
 namespace lumora {
 
-class CUndoScope;
+class CEditCommit;
 class CVexoArchive;
 class CVexoGrid;
 class CVexoViewPart;
@@ -86,8 +86,11 @@ public:
     void AfterStateRestored() override;
     // This view takes the source's configuration (all five parts).
     void LoadViewData(CVexoView* source);
-    // Records the configuration as one undo step before a change of it.
-    void AddViewUndo();
+    // A change of the configuration is one step of the document's views:
+    // the commit declares them before the change and pushes after it. The
+    // view lays itself out, so the push asks the frame for no refresh.
+    void DeclareViewStep(CEditCommit& step);
+    void PushViewStep(CEditCommit& step);
     // The document's makers of stored views (installed by the application).
     static std::unique_ptr<CDocView> MakeStoredView(CVexoDoc& doc);
 
@@ -148,10 +151,7 @@ public:
     int GetRangeUnit() const override { return TimeUnit; }
     void SetRangeUnit(int unit) override { TimeUnit = unit; }
     CVexoDoc* GetViewDocument() override { return m_doc; }
-    bool RecordViewStep() override {
-        AddViewUndo();
-        return m_doc != nullptr;
-    }
+    int ViewStepCaption() override;
     // Scroll codes 0 line left, 1 line right, 2 page left, 3 page right,
     // 4 and 5 the thumb at `position` minutes.
     void ScrollTime(int code, int position) override;
@@ -327,8 +327,8 @@ private:
     std::pair<size_t, int> m_freshUndo{0, 0};
     // The document's entry of this window; null when it has none.
     CShownViewEntry* m_entry = nullptr;
-    // A divider drag is one step, recorded at its first move.
-    std::unique_ptr<CUndoScope> m_dragStep;
+    // A divider drag is one step, declared at its first move.
+    std::unique_ptr<CEditCommit> m_dragStep;
 };
 
 }  // namespace lumora

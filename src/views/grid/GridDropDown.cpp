@@ -7,9 +7,10 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseData.h"
 #include "model/records/Styles.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/options/VexoData.h"
 #include "model/core/Time.h"
+#include "platform/Resources.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -94,17 +95,12 @@ bool CGridTable::StoreChosenStyle(int column, int row, const CDrawing& style) {
     if (GetCellDropDown(column, row) != GridDropDown::StyleList) return false;
     CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
     if (!object) return false;
-    CVexoDoc* doc = GetDocument();
-    {
-        // The style is no text of the field: the element's image is the step.
-        CUndoScope scope(NoUndo ? nullptr : doc, [&](CVexoDocBase& d) { d.AddItemUndo(object, kCaptionCellEdit); });
-        object->SetStyleOf(GetColumnFieldId(column), style);
-    }
+    // The style is no text of the field: the element's image is the step.
+    CEditCommit step(GetDocument(), !NoUndo);
+    step.Object(object);
+    object->SetStyleOf(GetColumnFieldId(column), style);
     RedrawTable();
-    if (doc) {
-        doc->SetModifiedFlag(true);
-        doc->RefreshAfterChange(0, object, 0x10f);
-    }
+    step.Push(LoadResString(kCaptionCellEdit), Refresh::TableEdit | Refresh::NoRecalc);
     return true;
 }
 

@@ -9,9 +9,10 @@
 #include "model/records/BaseData.h"
 #include "model/schedule/places/PlaceTask.h"
 #include "model/schedule/tasks/Task.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
+#include "platform/Resources.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
 
@@ -77,25 +78,20 @@ bool CGridTable::CanEditCell(int column, int row) {
     return a && a->IsFieldEditable(field);
 }
 
-void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commit) {
+void CGridTable::SetCellValue(int column, int row, std::wstring text, bool /*commit*/) {
     CVexoDoc* doc = GetDocument();
     CBaseArray* a = GetDataArray();
     CGridColumnArray& set = GetColumns();
     if (column < 0 || column >= set.GetSize()) return;
     const int field = set.GetAt(column).FieldId;
     CGridRow* r = m_rows.GetAt(row);
-    CVexoDocBase* undoDoc = NoUndo ? nullptr : doc;
-    auto refresh = [&](CBaseData* object) {
-        InvalidateColumnSums();
-        if (!commit || !doc) return;
-        doc->SetRecalcFlag();
-        doc->RefreshAfterChange(0, object, 0x10f);
-    };
+    // One gesture; inside a range's the store joins the range's step.
+    CEditCommit step(doc, !NoUndo);
 
     // A heading row: its members share the typed value.
     if (r && r->IsGroupRow()) {
         if (!CanEditCell(column, row) || !a) return;
-        CUndoScope scope(undoDoc, a, kCaptionCellEdit);
+        step.Collection(a);
         std::vector<CBaseData*> members;
         for (CBaseData* m : r->Members)
             if (m && !m->Hidden && m->IsFieldEditable(field)) members.push_back(m);
@@ -118,10 +114,7 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
             }
         }
         InvalidateColumnSums();
-        if (doc) {
-            doc->SetRecalcFlag();
-            doc->RefreshAfterChange(0, nullptr, 0x10f);
-        }
+        step.Push(kCaptionCellEdit, Refresh::TableEdit);
         return;
     }
     // Place-task mode: rows 0 to 10 are fields 10 to 20 of the owner's place
@@ -131,24 +124,21 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
         if (column < 1 || row < 0 || row > 10 || static_cast<size_t>(column - 1) >= tasks.size() ||
             IsDocumentReadOnly())
             return;
-        {
-            CUndoScope scope(undoDoc, [&](CVexoDocBase& d) { d.AddItemUndo(PlaceTaskOwner, kCaptionCellEdit); });
-            tasks[static_cast<size_t>(column - 1)]->SetFieldText(row + 10, text);
-        }
+        step.Object(PlaceTaskOwner);
+        tasks[static_cast<size_t>(column - 1)]->SetFieldText(row + 10, text);
         RedrawTable();
-        if (commit) {
-            // The refresh may rebuild the rows; the owner stays the same.
-            CTask* owner = PlaceTaskOwner;
-            SetDocumentChanged(true);
-            PlaceTaskOwner = owner;
-        }
+        // The refresh may rebuild the rows; the owner stays the same.
+        CTask* owner = PlaceTaskOwner;
+        if (doc) doc->RefreshNeeded = true;
+        step.Push(LoadResString(kCaptionCellEdit), Refresh::NoRecalc);
+        PlaceTaskOwner = owner;
         return;
     }
     // Field-list mode: one row per field of the collection; columns 2 to 5
     // are its name, decimals, formula and source field.
     if (Part && Part->IsFieldListMode() && a && row >= 0 && row < a->GetFieldCount()) {
         if (column < 2 || column > 5 || IsDocumentReadOnly()) return;
-        CUndoScope scope(undoDoc, [&](CVexoDocBase&) { doc->AddFieldSettingsUndo(a, kCaptionCellEdit, nullptr, true); });
+        step.FieldSettings(a);
         switch (column) {
             case 2: a->MakeUniqueName(row, text); break;
             case 3: a->SetFieldDecimals(row, static_cast<int>(TextToDouble(text))); break;
@@ -159,21 +149,23 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
             case 5: a->SetMasterFieldOption(row, text.empty() ? -1 : a->FindFieldByName(text)); break;
             default: break;
         }
-        refresh(nullptr);
+        InvalidateColumnSums();
+        step.Push(kCaptionCellEdit, Refresh::TableEdit);
         return;
     }
     // The heading: the column's field takes the text as its own name.
     if (row == -1) {
         if (a && field >= 0 && !IsDocumentReadOnly()) {
-            CUndoScope scope(undoDoc, a, kCaptionCellEdit);
+            step.Collection(a);
             a->RenameField(field, text);
             RedrawTable();
         }
-        refresh(nullptr);
+        InvalidateColumnSums();
+        step.Push(kCaptionCellEdit, Refresh::TableEdit);
         return;
     }
     if (!r || !r->IsDataRow() || !CanEditCell(column, row)) {
-        refresh(nullptr);
+        InvalidateColumnSums();
         return;
     }
     CBaseData* object = r->Object;
@@ -191,13 +183,25 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
     const CFieldDefBits bits = GetColumnFieldBits(column, false);
     int relatedCaption = kCaptionCellEdit;
     CObject* relatedTarget = field < 0 ? RelatedUndoTarget(*r, set.GetAt(column), relatedCaption) : nullptr;
-    CUndoScope scope(undoDoc, [&](CVexoDocBase& d) {
-        if (relatedTarget) d.AddNamedUndo(relatedTarget, relatedCaption, nullptr);
-        else if (!own) d.AddFieldUndo(object, field);
-        else if (field < 0 || r->OwnField >= 0 || (bits & kWholeCollectionUndo)) d.AddSerializeUndo(own, kCaptionCellEdit);
-        else if (bits & kWholeObjectUndo) d.AddItemUndo(object, kCaptionCellEdit);
-        else d.AddFieldUndo(object, field);
-    });
+    // What the cell touches: the related collection, the row's whole
+    // collection (an own field, a column without a field, a field whose
+    // change reaches the other elements), the element with its dependents,
+    // or the one field. A related collection's step is named after it; a
+    // field's step takes the field's caption.
+    std::wstring caption;
+    int captionId = -1;
+    if (relatedTarget) {
+        step.Collection(relatedTarget);
+        captionId = relatedCaption;
+    } else if (own && (field < 0 || r->OwnField >= 0 || (bits & kWholeCollectionUndo))) {
+        step.Collection(own);
+        caption = LoadResString(kCaptionCellEdit);
+    } else if (own && (bits & kWholeObjectUndo)) {
+        step.Object(object);
+        caption = LoadResString(kCaptionCellEdit);
+    } else {
+        step.Field(object, field);
+    }
     if (r->TextRef && field == TextRefField) {
         *r->TextRef = text;
         if (doc) doc->LookupIndexFlag = true;
@@ -206,7 +210,9 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool commi
     } else if (type == DataType::Task || type == DataType::TaskPool || type == DataType::Place) {
         StoreRelatedValue(*r, set.GetAt(column), text);
     }
-    refresh(object);
+    InvalidateColumnSums();
+    if (caption.empty()) step.Push(captionId, Refresh::TableEdit);
+    else step.Push(caption, Refresh::TableEdit);
 }
 
 void CGridTable::ClearSelectedCells() {
@@ -220,15 +226,13 @@ void CGridTable::ClearSelectedCells() {
     GetSelectionRect(left, top, right, bottom);
     CVexoDoc* doc = GetDocument();
     CObject* target = Part && Part->GetUndoTarget() ? Part->GetUndoTarget() : GetDataArray();
-    CUndoScope scope(NoUndo ? nullptr : doc, target, kCaptionCellEdit);
+    CEditCommit step(doc, !NoUndo);
+    step.Collection(target);
     for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r) {
         if (!IsRowDataRow(r)) continue;
         for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, L"", false);
     }
-    if (doc) {
-        doc->SetRecalcFlag();
-        doc->RefreshAfterChange(0, nullptr, 0x10f);
-    }
+    step.Push(kCaptionCellEdit, Refresh::TableEdit);
     RedrawTable();
 }
 
@@ -281,13 +285,16 @@ bool CGridTable::EndCellEdit(GridKey key) {
     {
         CEditDateFormatScope dates(GetDataArray(), filledWithText);
         if (newRow && single && !PlaceTaskMode && Part && !Part->IsFieldListMode()) {
-            // The insertion records the gesture's step; the store joins it.
-            CUndoScope scope(NoUndo ? nullptr : doc, GetDataArray(), 544);
+            // The insertion declares the gesture's step; the store joins it.
+            CEditCommit step(doc, !NoUndo);
+            step.Collection(GetDataArray());
             if (Part->InsertElementAtCurrentRow()) {
+                // The new element has its dates before its first value.
                 if (doc) doc->RecalcAll();
                 RowsChanged();
                 SetCellValue(GetCurrentColumn(), CurrentRow, text, true);
             }
+            step.Push(544, Refresh::TableEdit);
         } else if (single) {
             SetCellValue(GetCurrentColumn(), CurrentRow, text, true);
         } else {
@@ -295,20 +302,16 @@ bool CGridTable::EndCellEdit(GridKey key) {
             GetSelectionRect(left, top, right, bottom);
             DrawSelection();
             CObject* target = Part && Part->GetUndoTarget() ? Part->GetUndoTarget() : GetDataArray();
-            {
-                CUndoScope scope(NoUndo || IsDocumentReadOnly() ? nullptr : doc, target, kCaptionCellEdit);
-                for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r) {
-                    if (!IsRowDataRow(r)) continue;
-                    for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, text, false);
-                }
+            CEditCommit step(doc, !(NoUndo || IsDocumentReadOnly()));
+            step.Collection(target);
+            for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r) {
+                if (!IsRowDataRow(r)) continue;
+                for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, text, false);
             }
             Selection = {-1, -1, -1, -1};
             DrawSelection();
             RedrawTable();
-            if (doc) {
-                doc->SetRecalcFlag();
-                doc->RefreshAfterChange(0, nullptr, 0x10f);
-            }
+            step.Push(kCaptionCellEdit, Refresh::TableEdit);
         }
     }
     if (key == GridKey::Enter) {
@@ -367,18 +370,15 @@ void CGridTable::OnChar(wchar_t ch, GridMods mods) {
         const int column = GetCurrentColumn();
         if (!EditorOpen && (GetColumnFieldBits(column, true) & kYesNo) && CanEditCell(column, CurrentRow)) {
             // A space toggles the yes/no cells of the selection.
-            CVexoDoc* doc = GetDocument();
-            CUndoScope scope(NoUndo ? nullptr : doc, GetDataArray(), kCaptionCellEdit);
+            CEditCommit step(GetDocument(), !NoUndo);
+            step.Collection(GetDataArray());
             const bool on = CellText(column, CurrentRow).empty() || CellText(column, CurrentRow) == L"0";
             int left = column, top = CurrentRow, right = column, bottom = CurrentRow;
             if (!IsSelectionCollapsed()) GetSelectionRect(left, top, right, bottom);
             for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r)
                 for (int c = std::max(1, left); c <= right; ++c)
                     if (GetColumnFieldBits(c, true) & kYesNo) SetCellValue(c, r, on ? L"1" : L"0", false);
-            if (doc) {
-                doc->SetRecalcFlag();
-                doc->RefreshAfterChange(0, nullptr, 0x10f);
-            }
+            step.Push(kCaptionCellEdit, Refresh::TableEdit);
             RedrawTable();
         }
         return;

@@ -8,7 +8,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseData.h"
 #include "model/calendars/Calendar.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
 #include "views/grid/GridSettings.h"
@@ -356,7 +356,8 @@ void CGridTable::StepSelectedValues(bool up, bool shift) {
     const int column = GetCurrentColumn();
     const int field = GetColumnFieldId(column);
     if (field < 0 || !CanEditCell(column, CurrentRow)) return;
-    CUndoScope scope(NoUndo ? nullptr : doc, a, kCaptionCellEdit);
+    CEditCommit step(doc, !NoUndo);
+    step.Collection(a);
     if (GetColumnFieldFlag3(column)) {
         for (CBaseData* o : objects) {
             CCalendar* calendar = o->GetCalendar();
@@ -389,7 +390,8 @@ void CGridTable::StepSelectedValues(bool up, bool shift) {
         }
     }
     InvalidateColumnSums();
-    SetDocumentChanged(true);
+    doc->RefreshNeeded = true;
+    step.Push(kCaptionCellEdit, Refresh::NoRecalc);
 }
 
 }  // namespace lumora

@@ -8,9 +8,9 @@
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
 #include "model/records/BaseData.h"
+#include "model/records/EditCommit.h"
 #include "model/records/Styles.h"
 #include "model/schedule/tasks/Task.h"
-#include "model/schedule/project/UndoScope.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
 
@@ -198,42 +198,39 @@ bool CGridTable::ApplyPainters() {
     IGridFrame* frame = GetGridFrame();
     if (!frame) return false;
     CTask* source = frame->GetAssignmentSource();
-    CStyleRecord* record = frame->GetStyleRecord();
-    if ((!source && !record) || IsDocumentReadOnly()) return false;
+    CStyleRecord* style = frame->GetStyleRecord();
+    if ((!source && !style) || IsDocumentReadOnly()) return false;
     std::vector<CBaseData*> objects;
     GetSelectedObjects(objects);
     CVexoDoc* doc = GetDocument();
-    CVexoDocBase* undoDoc = NoUndo || ExplicitArrayFlag ? nullptr : doc;
+    const bool record = !(NoUndo || ExplicitArrayFlag);
     // Locked elements keep theirs.
     auto editable = [](CBaseData* o) { return o && !o->Hidden && !o->IsLocked(); };
     bool applied = false;
     if (source && GetDataType() == DataType::Task) {
-        {
-            // The task collection's image holds the assignments too.
-            CUndoScope scope(undoDoc, GetDataArray(), kCaptionAssignments);
-            for (CBaseData* o : objects) {
-                auto* task = dynamic_cast<CTask*>(o);
-                if (!editable(task) || task == source) continue;
-                task->RemoveAssignment(nullptr, true);
-                task->CopyAssignments(*source);
-            }
+        // The task collection's image holds the assignments too.
+        CEditCommit step(doc, record);
+        step.Collection(GetDataArray());
+        for (CBaseData* o : objects) {
+            auto* task = dynamic_cast<CTask*>(o);
+            if (!editable(task) || task == source) continue;
+            task->RemoveAssignment(nullptr, true);
+            task->CopyAssignments(*source);
         }
         frame->ForgetAssignmentSource();
         applied = true;
-        if (doc) {
-            doc->SetRecalcFlag();
-            doc->RefreshAfterChange(0, nullptr, 0x10f);
-        }
+        step.Push(kCaptionAssignments, Refresh::TableEdit);
     }
-    if (record) {
-        {
-            CUndoScope scope(undoDoc, GetDataArray(), kCaptionFormat);
-            for (CBaseData* o : objects)
-                if (editable(o)) o->GetStyle(*record, 0);
-        }
+    if (style) {
+        CEditCommit step(doc, record);
+        step.Collection(GetDataArray());
+        for (CBaseData* o : objects)
+            if (editable(o)) o->GetStyle(*style, 0);
         frame->ForgetStyleRecord();
         applied = true;
-        if (doc) doc->SetModifiedFlag(true);
+        // A style changes no date: no upkeep and no refresh beyond the
+        // table's and the chart's own repaint.
+        step.Push(kCaptionFormat, Refresh::NoUpkeep | Refresh::TableEdit | Refresh::NoViews | Refresh::NoRecalc);
         if (Companion) Companion->RedrawChart();
         RepaintNow();
     }

@@ -7,6 +7,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
@@ -18,7 +19,6 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
-#include "model/schedule/project/UndoScope.h"
 #include "model/core/Values.h"
 #include "platform/Text.h"
 #include "views/grid/GridTable.h"
@@ -73,14 +73,16 @@ CObject* CGridTable::RelatedUndoTarget(CGridRow& row, const CGridColumn& col, in
 }
 
 CTask* CGridTable::MakePoolTaskOnPlace(CProject& project, CTaskPool* pool, CPlace* place) {
-    CVexoDoc* doc = GetDocument();
-    // One step for the new task and what follows it.
-    CUndoScope scope(NoUndo ? nullptr : doc, [&](CVexoDocBase& d) { d.AddNamedUndo(&project.Tasks, kCaptionNewTask, nullptr); });
+    // One step for the new task; inside a cell's gesture it joins the
+    // cell's step, which holds what follows it too.
+    CEditCommit step(GetDocument(), !NoUndo);
+    step.Collection(&project.Tasks);
     auto* task = static_cast<CTask*>(project.Tasks.NewElement());
     project.Tasks.InsertTask(task, nullptr, project.Tasks.GetLastRoot(), false, false);
     task->Copy(project.DefaultTask);
     if (place) task->SetPlaceLinks(place);
     if (pool) task->ApplyTaskPool(pool);
+    step.Push(kCaptionNewTask, Refresh::TableEdit);
     return task;
 }
 

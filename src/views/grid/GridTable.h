@@ -315,8 +315,9 @@ public:
 
     // --- Cell values ---
     bool CanEditCell(int column, int row);
-    // Stores a text into a cell; commit asks for the recalculation and the
-    // central refresh.
+    // Stores a text into a cell: one step of the document's commit, whose
+    // push asks for the run and the central refresh. Inside a range's
+    // gesture (commit false, an open commit) the store joins that gesture.
     void SetCellValue(int column, int row, std::wstring text, bool commit);
     // The document refuses every change (read-only or locked for editing).
     bool IsDocumentReadOnly();

@@ -4,12 +4,14 @@
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "model/records/EditCommit.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
+#include "platform/Resources.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -17,6 +19,7 @@ namespace lumora {
 namespace {
 constexpr CFieldDefBits kFinishDate = 0x400000;
 constexpr CFieldDefBits kWholeObjectUndo = 1ULL << 42;
+constexpr int kCaptionCellEdit = 461;
 }  // namespace
 
 void CGridTable::OnCalendarDatePicked(TimeValue t) {
@@ -38,13 +41,21 @@ void CGridTable::OnCalendarDatePicked(TimeValue t) {
     else if (supplyColumn && doc) doc->SupplyPools().GetFieldDef(sub, &def);
     if (def.Flags & kFinishDate) t += 86399;
 
+    // The picked day is one step with its refresh.
+    CEditCommit step(doc);
+    std::wstring caption;
+    int captionId = -1;
     if (field >= 0 || sub < 0) {
-        if (doc) {
-            // The element's item state for fields that change more than
-            // themselves, else the one field.
-            if (field < 0) doc->AddObjectUndo(element, 461);
-            else if (a && (*a->GetFieldBits(field) & kWholeObjectUndo)) doc->AddItemUndo(element, 461);
-            else doc->AddFieldUndo(element, field);
+        // The element's state for a column without a field or a field that
+        // changes more than itself, else the one field.
+        if (field < 0) {
+            step.Collection(element);
+            captionId = kCaptionCellEdit;
+        } else if (a && (*a->GetFieldBits(field) & kWholeObjectUndo)) {
+            step.Object(element);
+            caption = LoadResString(kCaptionCellEdit);
+        } else {
+            step.Field(element, field);
         }
         element->SetDateValue(field, t);
     } else if (supplyColumn && doc) {
@@ -53,7 +64,8 @@ void CGridTable::OnCalendarDatePicked(TimeValue t) {
         CProject* p = task ? task->Proj() : nullptr;
         if (task && pool && p && sub >= 1) {
             // The supply path records its undo step like any other cell.
-            doc->AddObjectUndo(&p->Supplies, 461);
+            step.Collection(&p->Supplies);
+            captionId = kCaptionCellEdit;
             CSupply* supply = nullptr;
             for (CBaseData* d : task->Supplies) {
                 auto* s = dynamic_cast<CSupply*>(d);
@@ -75,10 +87,10 @@ void CGridTable::OnCalendarDatePicked(TimeValue t) {
         }
     }
     HideMonthCalendar();
-    if (doc) {
-        doc->RefreshNeeded = true;
-        doc->RefreshAfterChange(0, nullptr, 0);
-    }
+    if (doc) doc->RefreshNeeded = true;
+    // A picked day asks for no run of its own.
+    if (caption.empty()) step.Push(captionId, Refresh::NoRecalc);
+    else step.Push(caption, Refresh::NoRecalc);
     if (Standalone) RedrawTable();
     if (Companion) Companion->RedrawChart();
 }

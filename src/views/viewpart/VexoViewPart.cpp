@@ -140,9 +140,10 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (window) window->Show();
 }
 
-void CVexoViewPart::RecordViewStep() {
-    if (View && View->RecordViewStep()) return;
-    CViewPartCore::RecordViewStep();
+int CVexoViewPart::ViewStepCaption() {
+    if (View)
+        if (const int caption = View->ViewStepCaption(); caption >= 0) return caption;
+    return CViewPartCore::ViewStepCaption();
 }
 
 bool CVexoViewPart::SetViewKind(int kind) {

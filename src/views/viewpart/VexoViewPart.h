@@ -114,7 +114,7 @@ protected:
     void ShowDataTypeMenu() override;
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
     void SwapDisplayRecords(int from, int to) override;
-    void RecordViewStep() override;
+    int ViewStepCaption() override;
     void AfterRowsRebuilt() override;
     void GetVisibleRange(TimeValue& start, TimeValue& end) override;
 

@@ -8,12 +8,13 @@
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
-#include "model/schedule/project/UndoScope.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
@@ -106,7 +107,8 @@ bool CViewPartCore::ApplyTreeChoice(int field, CBaseData* element, CBaseData* ch
     // The task's own place (or pool) again changes nothing and records
     // nothing.
     if (element && std::none_of(targets.begin(), targets.end(), changes)) return true;
-    CUndoScope scope(doc, [tasks](CVexoDocBase& d) { d.AddSerializeUndo(tasks, kCaptionTaskList); });
+    CEditCommit step(doc);
+    step.Collection(tasks);
     if (!element && targets.empty()) {
         // An empty row: the element is made first, and the choice goes to
         // it.
@@ -120,11 +122,15 @@ bool CViewPartCore::ApplyTreeChoice(int field, CBaseData* element, CBaseData* ch
         if (!changes(target)) continue;
         auto* task = static_cast<CTask*>(target);
         if (place) task->SetPlaceLinks(place);
-        if (pool) task->SetTaskPool(pool);
+        if (pool) {
+            task->SetTaskPool(pool);
+            // The task names its pool by the code: the file keeps the
+            // choice, and the step sees it.
+            task->Code = pool->Code;
+        }
     }
     RefreshGrid();
-    doc->SetRecalcFlag();
-    doc->RefreshAfterChange(0, nullptr, 0);
+    step.Push(LoadResString(kCaptionTaskList));
     return true;
 }
 

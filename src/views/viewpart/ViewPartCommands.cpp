@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "platform/Resources.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
@@ -20,20 +21,16 @@ bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
 
 bool CViewPartCore::RunPartCommand(int id) { return m_commands.OnCommand(id); }
 
-void CViewPartCore::AddLayoutUndo(int caption) {
-    CVexoDoc* doc = GetDocument();
-    if (!doc) return;
-    const std::wstring text = LoadResString(caption < 0 ? 463 : caption);
-    doc->AddViewUndo(&text, true, -1);
-}
+int CViewPartCore::ViewStepCaption() { return 463; }
 
 void CViewPartCore::OnToggleElementInfo() {
     if (!Table) return;
-    RecordViewStep();
+    CEditCommit step(GetDocument());
+    step.Views();
     CGridLayout& layout = Table->GetLayout();
     layout.NoElementInfo = layout.NoElementInfo ? 0 : 1;
     Table->RepaintNow();
-    if (CVexoDoc* doc = GetDocument()) doc->RefreshAfterChange(0, nullptr, 0);
+    step.Push(ViewStepCaption());
 }
 
 int CViewPartCore::GetSheetCount() {
@@ -175,8 +172,6 @@ std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::functio
     return out;
 }
 
-void CViewPartCore::RecordViewStep() { AddLayoutUndo(); }
-
 bool CViewPartCore::OnSelectDataType(int command) {
     int type = -1, index = -1;
     for (const DataTypeEntry& e : kDataTypeEntries)
@@ -190,7 +185,8 @@ bool CViewPartCore::OnSelectDataType(int command) {
         }
     CVexoDoc* doc = GetDocument();
     if (type < 0 || (doc && (doc->ReadOnly || doc->IsWriteProtected()))) return false;
-    RecordViewStep();
+    CEditCommit step(doc);
+    step.Views();
     if (Table) {
         CGridLayout& layout = Table->GetLayout();
         layout.CurrentSheet = 0;
@@ -205,6 +201,9 @@ bool CViewPartCore::OnSelectDataType(int command) {
     if (type == kCalendarType) ChangeViewKind(kCalendarKind);
     RefreshGrid();
     RedrawPart();
+    // The part has shown itself: the step asks for no refresh.
+    step.Push(ViewStepCaption(), Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoViews |
+                                     Refresh::NoWaitCursor | Refresh::NotModified);
     return true;
 }
 

@@ -129,9 +129,6 @@ public:
     void OnToggleColumnMode();
     void OnToggleElementInfo();
     void OnToggleRowOption();
-    // One undo step of the view's layout before a change of the table's
-    // layout; caption a string id, -1 the default.
-    void AddLayoutUndo(int caption = -1);
     // The routing's side: runs a switch (a disabled one is refused and
     // counts as handled); false for commands the part does not handle.
     bool RunPartCommand(int id);
@@ -152,10 +149,10 @@ public:
     // the Gantt kind (calendars: the calendar kind), the type, the rows
     // rebuilt. False for other commands and on a read-only document.
     bool OnSelectDataType(int command);
-    // The undo step before a change of what the part shows: its view's
-    // whole configuration where the part stands in a view, else the
-    // layout step of the document.
-    virtual void RecordViewStep();
+    // A change of what the part shows is one step of the document's views;
+    // its caption: the view's where the part stands in a view, else the
+    // layout step's.
+    virtual int ViewStepCaption();
     static bool IsDataTypeCommand(int command);
 
     // --- Sheets ---

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../GuiTestEnvironment.h"
+#include "../MouseEvents.h"
 #include "../../document/SampleProject.h"
 #include "document/Undo.h"
 #include "model/calendars/Calendar.h"
@@ -61,15 +62,6 @@ Stack StackOf(CVexoView& view) {
     }
     s.splitter = view.SplitterPos;
     return s;
-}
-
-void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool held) {
-    wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = held;
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
 }
 
 struct ViewUndo : ::testing::Test {

@@ -10,6 +10,7 @@
 
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
 
@@ -82,6 +83,17 @@ public:
     TimeValue GetStart() override { return Start; }
     TimeValue GetFinish() override { return Finish; }
     int GetEmptyRows() override { return EmptyRows; }
+    // The image of an undo step holds the values the table changes, as a
+    // real element's does.
+    void Serialize(CVexoArchive& ar) override {
+        CBaseHier::Serialize(ar);
+        ar.Io(Name);
+        ar.Io(Note);
+        ar.Io(Amount);
+        ar.Io(Start);
+        ar.Io(Finish);
+        ar.Io(Flag);
+    }
 
     int m_type = 5;
     int EmptyRows = 0;

@@ -868,6 +868,18 @@ TEST(ViewPartChoiceTree, TheTreeSelectsTheTasksOwnAndAChoiceIsOneStep) {
     EXPECT_EQ(first->TaskPool, secondPool);
     EXPECT_EQ(second->TaskPool, secondPool);
     EXPECT_EQ(doc.UndoPosition, position + 1);
+    {
+        // The file keeps the choice.
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        CVexoDoc again;
+        again.LoadFromMemory(bytes);
+        ASSERT_TRUE(again.LoadAccepted);
+        CTask* reread = again.GetProject(0)->Tasks.GetTask(doc.GetProject(0)->Tasks.IndexOf(first));
+        ASSERT_NE(reread, nullptr);
+        ASSERT_NE(reread->TaskPool, nullptr);
+        EXPECT_EQ(reread->TaskPool->Code, secondPool->Code);
+    }
     doc.Undo(1);
     first = static_cast<CTask*>(table.GetRowObject(0));
     ASSERT_TRUE(first);
