@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cwctype>
 #include <fstream>
+#include <vector>
+#include <functional>
 #include <thread>
 
 #include "WindowHarness.h"
@@ -19,6 +21,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {
@@ -503,6 +506,86 @@ TEST_F(FirstHour, ATypedDurationMovesItsSuccessorsInOneStepAndUndoAndRedoFollow)
     ASSERT_TRUE(redone);
     EXPECT_EQ(PlanDays(TaskNamed(*redone, L"Formwork A1")), 5);
     EXPECT_EQ(TaskNamed(*redone, L"Reinforcement A1")->GetStart(), TaskNamed(*typed, L"Reinforcement A1")->GetStart());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The gesture table with the real mouse and keys: a typed duration, a name
+// typed into three rows, a dragged bar end and Delete over three names are
+// one undo step each; Ctrl+Z four times saves the document that was saved
+// before them.
+TEST_F(FirstHour, EachGestureIsOneStepAndUndoingThemAllSavesTheDocumentAsBefore) {
+    Program lumora(*screen, "gesture-table");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    auto before = ReadDocument(file);
+    ASSERT_TRUE(before);
+    const int steps = lumora.State().undo;
+    auto selectNames = [&](const std::wstring& first, int rows) {
+        // Home scrolls the table back to its first columns, where the names
+        // are.
+        lumora.Key("Home");
+        const PartInfo part = lumora.Part(0);
+        const int x = ColumnX(part, 14);
+        ASSERT_TRUE(x > part.grid.x && x < part.grid.Right()) << "the names are in sight";
+        lumora.Click({x, lumora.RowOf(first).MidY()});
+        for (int k = 1; k < rows; ++k) lumora.Key("shift+Down");
+    };
+    struct Gesture {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Gesture> gestures = {
+        {"typed duration", [&] { TypeIntoCell(lumora, L"Formwork A2", 56, "4"); }},
+        {"three rows typed",
+         [&] {
+             selectNames(L"Concrete A1", 3);
+             lumora.Type("Shared");
+             lumora.Key("Return");
+         }},
+        {"bar dragged",
+         [&] {
+             const Bar bar = lumora.BarOf(L"Reinforcement B1");
+             const int from = static_cast<int>(bar.x1) - 2;
+             lumora.Drag({from, bar.MidY()}, {from + 60, bar.MidY()}, 10);
+         }},
+        {"three names deleted",
+         [&] {
+             selectNames(L"Formwork B2", 3);
+             lumora.Key("Delete");
+         }},
+    };
+    int made = 0;
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        g.run();
+        ++made;
+        EXPECT_EQ(lumora.State().undo, steps + made) << "one step";
+    }
+    lumora.Screenshot("gesture-table-done");
+    ASSERT_TRUE(lumora.Save());
+    auto changed = ReadDocument(file);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(PlanDays(TaskNamed(*changed, L"Formwork A2")), PlanDays(TaskNamed(*before, L"Formwork A2")));
+
+    for (int k = 0; k < made; ++k) lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    lumora.Screenshot("gesture-table-undone");
+    ASSERT_TRUE(lumora.Save());
+    auto undone = ReadDocument(file);
+    ASSERT_TRUE(undone);
+    CTaskArray& was = before->GetProject(0)->Tasks;
+    CTaskArray& now = undone->GetProject(0)->Tasks;
+    ASSERT_EQ(now.GetSize(), was.GetSize());
+    for (int i = 0; i < was.GetSize(); ++i) {
+        CTask* a = was.GetTask(i);
+        CTask* b = now.GetTask(i);
+        SCOPED_TRACE(ToUtf8(a->Name));
+        EXPECT_EQ(b->Name, a->Name);
+        EXPECT_EQ(b->Plan.Dur, a->Plan.Dur);
+        EXPECT_EQ(b->GetStart(), a->GetStart());
+        EXPECT_EQ(b->Plan.Finish, a->Plan.Finish);
+    }
     EXPECT_EQ(lumora.Close(), 0);
 }
 
