@@ -17,7 +17,7 @@
 #include "model/core/Globals.h"
 #include "model/core/Values.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/project/UndoScope.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/resources/ResourcePool.h"
@@ -562,12 +562,12 @@ bool BuildLoad(CVexoDoc& doc, const LoadPlan& plan, std::string& error) {
     }
     std::wstring caption = LoadResString(kLoadCaption);
     if (!plan.name.empty()) caption += L" " + plan.name;
-    // The one undo step of the load, recorded before anything changes; the
-    // operations below record none of their own.
-    CUndo* step = nullptr;
-    std::optional<CUndoScope> scope;
+    // The one undo step of the load: the document's model, declared before
+    // anything changes; the operations below join it.
+    std::optional<CEditCommit> step;
     try {
-        scope.emplace(&doc, [&](CVexoDocBase&) { step = doc.AddCommandUndo(&caption, true); });
+        step.emplace(&doc);
+        step->Model();
     } catch (const std::exception& e) {
         // Nothing has changed yet.
         error = e.what();
@@ -617,19 +617,17 @@ bool BuildLoad(CVexoDoc& doc, const LoadPlan& plan, std::string& error) {
     } catch (...) {
         error = "An unexpected error.";
     }
-    if (!scratch) return true;
+    if (!scratch) {
+        // The push records the step and runs the scheduling and the refresh.
+        step->Push(caption);
+        return true;
+    }
 
-    // Something unexpected: the document goes back to the step's image,
-    // and the step goes.
+    // Something unexpected: the document goes back to what the commit
+    // declared, and no step stays.
     if (added) doc.Projects().RemoveItem(scratch, false);
     else delete scratch;
-    scope.reset();
-    const int at = doc.UndoPosition;
-    if (step && at >= 0 && at < static_cast<int>(doc.UndoStack.size()) && doc.UndoStack[static_cast<size_t>(at)].get() == step) {
-        doc.Undo(1);
-        doc.UndoStack.resize(static_cast<size_t>(doc.UndoPosition + 1));
-        doc.RefreshUndoLists();
-    }
+    step->Revert();
     return false;
 }
 
@@ -686,9 +684,8 @@ bool MirvoLoad(const LoadHooks& hooks) {
         ShowMessage(L"ExceptionError!\r\n" + FromUtf8(error));
         return false;
     }
-    doc->RefreshAfterChange(0, nullptr, 0);
     if (hooks.afterBuild) hooks.afterBuild(*doc);
-    // Linked only now, so that the refresh above starts no synchronisation.
+    // Linked only now, so that the build's refresh starts no synchronisation.
     doc->MirvoLinked = true;
     session->RememberLogin();
     if (CProject* first = doc->GetProject(-1)) {

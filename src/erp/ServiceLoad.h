@@ -119,11 +119,11 @@ struct LoadPlan {
 // cannot be used. The response must hold "project".
 bool PlanLoad(const LoadResponse& response, LoadPlan& plan, std::string& error);
 
-// Builds the plan into the document as one undo step "Load from Mirvo
-// <name>", then marks it for recalculation; nothing is refreshed. False
-// when something unexpected failed: the document is then put back as it
-// was from that undo step, which goes (with undo switched off, what was
-// built stays), and `error` says what failed.
+// Builds the plan into the document as one commit "Load from Mirvo <name>",
+// whose push makes the undo step and runs the scheduling run and the
+// refresh. False when something unexpected failed: the document is then put
+// back as the commit declared it and no step stays (with undo switched off,
+// what was built stays), and `error` says what failed.
 bool BuildLoad(CVexoDoc& doc, const LoadPlan& plan, std::string& error);
 
 // For tests: called with the name of each stage of the build before it
