@@ -1,10 +1,13 @@
 // The document-wide recalculation, its notices and the overload report; the
 // relinking and id upkeep after loads.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
+#include "model/schedule/project/BulkEdit.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/records/PeriodList.h"
 #include "model/records/TimeValue.h"
@@ -335,6 +338,58 @@ TEST_F(DocumentRecalcTest, AfterARecalculationTheResourcesShowWhatARollUpGives) 
         EXPECT_EQ(totals(), after);
         EXPECT_TRUE(rolledUp());
     }
+}
+
+// A value typed into every row with the per-row carry-on held back gives,
+// after the run, the document that row-by-row edits give: dates, resource
+// totals and pools alike.
+TEST_F(DocumentRecalcTest, ABulkWriteEndsWhereRowByRowEditsEnd) {
+    const PinnedClock clock;
+    auto build = [] {
+        auto g = std::make_unique<GeneratedProject>(1200, std::make_unique<CVexoDoc>());
+        CResourcePoolArray& resources = g->doc->ResourcePools();
+        for (const wchar_t* code : {L"R0", L"R1", L"R2"}) {
+            auto* r = static_cast<CResourcePool*>(resources.NewElement());
+            r->Code = code;
+            resources.Add(r);
+        }
+        CProject& p = *g->project;
+        for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+            a->Code = i % 3 == 0 ? L"R0" : i % 3 == 1 ? L"R1" : L"R2";
+            a->Resource = resources.FindByCode(a->Code);
+            a->Plan.Pcs = 1 + i % 4;
+            p.Assignments.Add(a);
+            p.Tasks.GetTask(i)->AttachAssignment(a);
+        }
+        // A new calendar's name counts the calendars of the process.
+        static_cast<CVexoDoc&>(*g->doc).DocCalendar.Name = L"Document";
+        static_cast<CVexoDoc&>(*g->doc).RecalcAll();
+        return g;
+    };
+    auto write = [](GeneratedProject& g, bool bulk) {
+        auto& doc = static_cast<CVexoDoc&>(*g.doc);
+        {
+            std::optional<CBulkEditScope> scope;
+            if (bulk) scope.emplace(doc, true);
+            for (int i = 0; i < g.project->Tasks.GetSize(); ++i) {
+                std::wstring days = i % 2 ? L"3" : L"1,5";
+                g.project->Tasks.GetTask(i)->SetFieldText(TaskField::PlanDur, days);
+            }
+            EXPECT_EQ(doc.CalcSuspended, bulk);
+        }
+        EXPECT_FALSE(doc.CalcSuspended);
+        doc.RecalcAll();
+        ClearStamps(doc);
+        return Bytes(doc);
+    };
+    auto byRow = build();
+    auto bulk = build();
+    const DocumentImage before = Bytes(static_cast<CVexoDoc&>(*bulk->doc));
+    const DocumentImage rowByRow = write(*byRow, false);
+    const DocumentImage atOnce = write(*bulk, true);
+    EXPECT_NE(atOnce, before);
+    EXPECT_EQ(atOnce, rowByRow);
 }
 
 }  // namespace

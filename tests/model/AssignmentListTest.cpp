@@ -334,6 +334,39 @@ TEST_F(AssignmentListTest, DestroyedAssignmentsLeaveTheResourceLists) {
     EXPECT_FALSE(pool().IsListStale());
 }
 
+// A write to many rows holds the resources' roll-ups back and recalculates
+// once when the outermost batch ends, to the same totals.
+TEST_F(AssignmentListTest, RollUpBatchRecalculatesOnceAtItsEnd) {
+    CResourcePool* top = Resource(L"Top");
+    CResourcePool* leaf = Resource(L"Leaf", top);
+    CRes* a = Assignment(L"Leaf");
+    CRes* b = Assignment(L"Leaf");
+    a->Plan.Hour = 1;
+    b->Plan.Hour = 2;
+    list().LinkToResourcePools();
+    pool().RecalcUsage();
+    ASSERT_DOUBLE_EQ(top->Plan.Hour, 3.0);
+    {
+        CResourcePoolArray::CRollUpBatch outer(&pool());
+        {
+            CResourcePoolArray::CRollUpBatch inner(&pool());
+            a->Plan.Hour = 10;
+            leaf->RollUp();
+        }
+        // The inner batch's end is not the last one.
+        EXPECT_DOUBLE_EQ(top->Plan.Hour, 3.0);
+        b->Plan.Hour = 20;
+        leaf->RollUp();
+        EXPECT_DOUBLE_EQ(leaf->Plan.Hour, 3.0);
+    }
+    EXPECT_DOUBLE_EQ(leaf->Plan.Hour, 30.0);
+    EXPECT_DOUBLE_EQ(top->Plan.Hour, 30.0);
+    // Without a batch a roll-up is immediate again.
+    a->Plan.Hour = 0;
+    leaf->RollUp();
+    EXPECT_DOUBLE_EQ(top->Plan.Hour, 20.0);
+}
+
 TEST_F(AssignmentListTest, WeekTasksShareTheirCostAmongTheCrew) {
     CResourcePool* boss = Resource(L"Boss");
     CResourcePool* a = Resource(L"A", boss);

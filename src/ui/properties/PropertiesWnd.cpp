@@ -15,6 +15,7 @@
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/project/BulkEdit.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "ui/frame/MainFrame.h"
@@ -468,6 +469,8 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
     }
     {
         CEditDateFormatScope dates(collection);
+        // The run after the write carries every row's change on at once.
+        CBulkEditScope bulk(*doc, targets.size() > 1 && doc->AutoCalc);
         for (CBaseData* o : targets) {
             std::wstring value = text;
             o->SetFieldText(field, value);

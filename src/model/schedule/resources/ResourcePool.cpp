@@ -1081,6 +1081,11 @@ void CResourcePool::RebuildTotals() {
 }
 
 void CResourcePool::RollUp() {
+    if (CResourcePoolArray* pool = Pool(); pool && pool->DeferRollUp()) return;
+    RollUpNow();
+}
+
+void CResourcePool::RollUpNow() {
     // Lists that may hold destroyed items are rebuilt with every total.
     if (CResourcePoolArray* pool = Pool(); pool && pool->IsListStale()) {
         pool->RecalcUsage();

@@ -243,7 +243,9 @@ public:
     // The totals of the subtree rebuilt from the assignment lists: each
     // resource takes its own assignments and then its children's totals;
     // the ancestors are rebuilt after it. Running it again changes nothing.
+    // Held back while the pool has a roll-up batch open.
     void RollUp();
+    void RollUpNow();
     static void CalcBlockRates(BASECALC_RES& block);
     void CalcProgressPercents();
 

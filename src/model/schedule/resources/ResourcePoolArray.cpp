@@ -544,7 +544,25 @@ void CResourcePoolArray::AppendCopiesOf(const CResourcePoolArray& other, bool re
     }
 }
 
+CResourcePoolArray::CRollUpBatch::CRollUpBatch(CResourcePoolArray* pool) : m_pool(pool) {
+    if (m_pool) ++m_pool->m_rollUpBatches;
+}
+
+CResourcePoolArray::CRollUpBatch::~CRollUpBatch() {
+    if (!m_pool || --m_pool->m_rollUpBatches > 0 || !m_pool->m_rollUpDeferred) return;
+    m_pool->m_rollUpDeferred = false;
+    m_pool->RecalcUsage();
+}
+
+bool CResourcePoolArray::DeferRollUp() {
+    if (m_rollUpBatches <= 0) return false;
+    m_rollUpDeferred = true;
+    return true;
+}
+
 void CResourcePoolArray::RecalcUsage() {
+    // The usage is whole again, whatever a batch held back.
+    m_rollUpDeferred = false;
     // Links of assignments are checked against the pool before use: a
     // resource deleted since the last relinking is not followed.
     std::unordered_set<const CBaseData*> live(m_items.begin(), m_items.end());
@@ -578,11 +596,11 @@ void CResourcePoolArray::RecalcUsage() {
     const int count = static_cast<int>(roots.size());
     const int threads = ParallelTeamSize(static_cast<int>(std::min<size_t>(listed, 1u << 30)), kAssignmentsPerThread);
     if (threads <= 1 || count < 2) {
-        for (CResourcePool* r : roots) r->RollUp();
+        for (CResourcePool* r : roots) r->RollUpNow();
         return;
     }
     ParallelChunks(count, std::max(1, count / threads), 0, [&](int begin, int end) {
-        for (int k = begin; k < end; ++k) roots[static_cast<size_t>(k)]->RollUp();
+        for (int k = begin; k < end; ++k) roots[static_cast<size_t>(k)]->RollUpNow();
     });
 }
 

@@ -90,6 +90,22 @@ public:
     void EnsureListsCurrent();
     bool IsListStale() const { return m_listsStamp != UsageItemsDestroyed.load(); }
 
+    // While a batch is held, a resource's roll-up is only noted; the last
+    // batch to end recalculates the usage once. A write to many rows would
+    // otherwise rebuild a resource's totals from all its assignments once
+    // per row. Held on one thread, never across a scheduling run.
+    class CRollUpBatch {
+    public:
+        explicit CRollUpBatch(CResourcePoolArray* pool);
+        ~CRollUpBatch();
+        CRollUpBatch(const CRollUpBatch&) = delete;
+        CRollUpBatch& operator=(const CRollUpBatch&) = delete;
+    private:
+        CResourcePoolArray* m_pool;
+    };
+    // True (and the roll-up noted) when a batch holds roll-ups back.
+    bool DeferRollUp();
+
     // The resources in depth-first outline order.
     void GetOutlineOrder(std::vector<CResourcePool*>& out) const;
     // The number of resources in the outline and the i-th of them in
@@ -149,6 +165,8 @@ private:
     mutable std::mutex m_indexMutex;
     mutable Order m_order;
     uint64_t m_listsStamp = ~0ULL;
+    int m_rollUpBatches = 0;
+    bool m_rollUpDeferred = false;
     mutable Index m_codes;
     mutable Index m_names;
 };
