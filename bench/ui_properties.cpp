@@ -6,7 +6,7 @@
 #include <wx/app.h>
 
 #include "GeneratedDocument.h"
-#include "platform/Profile.h"
+#include "ui/frame/FakeFrameHost.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
@@ -17,40 +17,6 @@ using namespace lumora;
 namespace {
 
 constexpr int kDurationField = 56;
-
-class BenchProfile : public IProfile {
-public:
-    using IProfile::GetInt;
-    using IProfile::GetString;
-    int GetInt(std::wstring_view, std::wstring_view, int def) override { return def; }
-    std::wstring GetString(std::wstring_view, std::wstring_view, const std::wstring& def) override { return def; }
-    bool GetBinary(std::wstring_view, std::wstring_view, std::vector<uint8_t>&) override { return false; }
-    bool WriteInt(std::wstring_view, std::wstring_view, int) override { return true; }
-    bool WriteString(std::wstring_view, std::wstring_view, std::wstring_view) override { return true; }
-    bool WriteBinary(std::wstring_view, std::wstring_view, const std::vector<uint8_t>&) override { return true; }
-    bool ReadMachineString(std::wstring_view, std::wstring&) override { return false; }
-    bool ReadMachineInt(std::wstring_view, int&) override { return false; }
-    bool UserKeyExists() override { return true; }
-    void UseStore(Store) override {}
-    Store CurrentStore() const override { return Store::User; }
-};
-
-class BenchHost : public IFrameHost {
-public:
-    void AddMainFrame(IMainFrame*) override {}
-    void RemoveMainFrame(IMainFrame*) override {}
-    void SetMainWindow(IMainFrame*) override {}
-    int FrameCount() const override { return 1; }
-    void SetSplashStatus(const std::wstring&) override {}
-    int UserLevel() const override { return 0; }
-    bool IsUserLevelVisible(const std::wstring&) const override { return true; }
-    std::wstring UserLevelName() const override { return {}; }
-    IProfile& Profile() override { return profile; }
-    bool IsClosing() const override { return false; }
-    void SetClosing(bool) override {}
-    std::unique_ptr<CVexoDoc> NewDocument() override { return nullptr; }
-    BenchProfile profile;
-};
 
 // The generated project in a frame (which owns its document), with a table
 // of the tasks that the pane is filled from.
@@ -75,7 +41,7 @@ struct PaneFixture {
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
-    BenchHost host;
+    test::FakeHost host;
     std::unique_ptr<bench::GeneratedDocument> keep;
     std::unique_ptr<CVexoDocBase> doc;
     CProject* project = nullptr;

@@ -10,6 +10,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/options/VexoData.h"
 #include "platform/FilePath.h"
+#include "platform/EmptyProfile.h"
 #include "platform/Profile.h"
 #include "platform/SecretStore.h"
 #include "platform/Text.h"
@@ -292,24 +293,13 @@ TEST_F(ConfigFilesTest, DayPeriodsBuildWeeksFromTheDaysBeforeTheSection) {
 }
 
 // Settings of the procurement exchange; the password is stored sealed.
-class ConnectionProfile : public IProfile {
+class ConnectionProfile : public EmptyProfile {
 public:
-    using IProfile::GetInt;
     using IProfile::GetString;
-    int GetInt(std::wstring_view, std::wstring_view, int def) override { return def; }
     std::wstring GetString(std::wstring_view, std::wstring_view entry, const std::wstring& def) override {
         auto it = values.find(std::wstring(entry));
         return it == values.end() ? def : it->second;
     }
-    bool GetBinary(std::wstring_view, std::wstring_view, std::vector<uint8_t>&) override { return false; }
-    bool WriteInt(std::wstring_view, std::wstring_view, int) override { return true; }
-    bool WriteString(std::wstring_view, std::wstring_view, std::wstring_view) override { return true; }
-    bool WriteBinary(std::wstring_view, std::wstring_view, const std::vector<uint8_t>&) override { return true; }
-    bool ReadMachineString(std::wstring_view, std::wstring&) override { return false; }
-    bool ReadMachineInt(std::wstring_view, int&) override { return false; }
-    bool UserKeyExists() override { return true; }
-    void UseStore(Store) override {}
-    Store CurrentStore() const override { return Store::User; }
     std::map<std::wstring, std::wstring> values;
 };
 
