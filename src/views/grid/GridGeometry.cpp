@@ -516,22 +516,6 @@ void CGridTable::GetSelectionRect(int& left, int& top, int& right, int& bottom) 
     }
 }
 
-bool CGridTable::GetSelectionBounds(int& firstColumn, int& firstRow, int& lastColumn, int& lastRow) const {
-    const int c0 = Selection[0], r0 = Selection[1], c1 = Selection[2], r1 = Selection[3];
-    if (c0 == -1 && r0 == -1 && c1 == -1 && r1 == -1) return false;
-    auto order = [](int a, int b, int& lo, int& hi) {
-        if (a == -2 || b == -2) {
-            lo = hi = -2;
-        } else {
-            lo = std::min(a, b);
-            hi = std::max(a, b);
-        }
-    };
-    order(c0, c1, firstColumn, lastColumn);
-    order(r0, r1, firstRow, lastRow);
-    return true;
-}
-
 void CGridTable::SetRowMarked(int row, bool marked) {
     CGridRow* r = m_rows.GetAt(row);
     if (!r || !(r->IsDataRow() || r->IsGroupRow())) return;

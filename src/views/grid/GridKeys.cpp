@@ -12,6 +12,7 @@
 #include "model/core/Time.h"
 #include "model/core/Values.h"
 #include "views/grid/GridSettings.h"
+#include "views/grid/GridClipboard.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -210,7 +211,7 @@ const KeyBinding kPlainKeys[] = {
          if (!t.Standalone) Command(t, CmdCyclePane);
      }},
     {GridKey::Back, 1, [](CGridTable& t, GridMods) { t.ClearSelectedCells(); }},
-    {GridKey::Delete, 1, [](CGridTable& t, GridMods) { t.ClearSelectedCells(); }},
+    {GridKey::Delete, 1, [](CGridTable& t, GridMods) { ClearTableSelection(t); }},
 };
 
 const KeyBinding kSysKeys[] = {
@@ -239,6 +240,12 @@ bool Dispatch(const KeyBinding (&table)[N], CGridTable& t, GridKey key, GridMods
 
 bool CGridTable::RunCommand(int command) {
     if (IsModelCommand(command) && IsDocumentReadOnly()) return false;
+    switch (command) {
+        case CmdCopy: return CopyTableToClipboard(*this);
+        case CmdPaste: return PasteClipboardIntoTable(*this, ShiftHeld);
+        case CmdCut: return CutTableToClipboard(*this);
+        default: break;
+    }
     return Part && Part->RunTableCommand(command);
 }
 

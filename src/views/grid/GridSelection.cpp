@@ -17,26 +17,6 @@ bool CGridTable::IsSelectionCollapsed() const {
     return Selection[0] == Selection[2] && Selection[1] == Selection[3] && Selection[0] >= -1 && Selection[1] >= -1;
 }
 
-bool CGridTable::IsRowSelected(int row) const {
-    if (IsWholeTableSelected() || row == CurrentRow) return true;
-    const CGridRow* r = m_rows.GetAt(row);
-    if (r && r->Marked) return true;
-    int c0, r0, c1, r1;
-    if (!GetSelectionBounds(c0, r0, c1, r1)) return false;
-    return r0 == -2 || (row >= r0 && row <= r1);
-}
-
-bool CGridTable::IsCellSelected(int column, int row) const {
-    if (IsWholeTableSelected()) return true;
-    const CGridRow* r = m_rows.GetAt(row);
-    if (r && r->Marked) return true;
-    int c0, r0, c1, r1;
-    if (!GetSelectionBounds(c0, r0, c1, r1)) return false;
-    const bool inRows = r0 == -2 || (row >= r0 && row <= r1);
-    const bool inColumns = c0 == -2 || (column >= c0 && column <= c1);
-    return inRows && inColumns;
-}
-
 void CGridTable::SetCurrentRow(int row) {
     const int oldColumn = CurrentColumn, oldRow = CurrentRow;
     if (EditorOpen) {

@@ -174,27 +174,6 @@ CBaseData* CGridTable::GetCurrentObject() const {
     return r && r->IsDataRow() ? r->Object : nullptr;
 }
 
-void CGridTable::GetSelectedObjects(std::vector<CBaseData*>& out) {
-    out.clear();
-    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
-    const bool range = GetSelectionBounds(c0, r0, c1, r1);
-    const int n = m_rows.GetSize();
-    for (int i = 0; i < n; ++i) {
-        CGridRow* r = m_rows[i];
-        if (!r->IsDataRow()) continue;
-        const bool inRange = range && (r0 == -2 || (i >= r0 && i <= r1));
-        if (inRange || r->Marked || i == CurrentRow) out.push_back(r->Object);
-    }
-}
-
-int CGridTable::FindRowOfObject(const CBaseData* object) const {
-    if (!object) return -1;
-    const int n = m_rows.GetSize();
-    for (int i = 0; i < n; ++i)
-        if (m_rows[i]->Object == object) return i;
-    return -1;
-}
-
 void CGridTable::DeleteRows() {
     m_rows.RemoveAll();
     m_layoutDirty = true;

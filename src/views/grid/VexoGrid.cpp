@@ -5,6 +5,8 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/calctrl.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/popupwin.h>
 #include <wx/sizer.h>
@@ -16,6 +18,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/GridClipboard.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
@@ -123,6 +126,25 @@ wxBEGIN_EVENT_TABLE(CVexoGrid, CVexoWnd)
     EVT_SET_CURSOR(CVexoGrid::OnSetCursor)
 wxEND_EVENT_TABLE()
 
+namespace {
+// The desktop's clipboard, as text.
+class SystemClipboard : public IGridClipboard {
+public:
+    bool Open() override { return wxTheClipboard->Open(); }
+    void Close() override { wxTheClipboard->Close(); }
+    bool SetText(const std::wstring& text) override {
+        return wxTheClipboard->SetData(new wxTextDataObject(wxString(text.c_str(), text.size())));
+    }
+    bool GetText(std::wstring& text) override {
+        if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT)) return false;
+        wxTextDataObject data;
+        if (!wxTheClipboard->GetData(data)) return false;
+        text = data.GetText().ToStdWstring();
+        return true;
+    }
+};
+}  // namespace
+
 CVexoGrid::CVexoGrid() {
     ViewPart = nullptr;
     Companion = nullptr;
@@ -135,6 +157,8 @@ CVexoGrid::~CVexoGrid() {
 
 bool CVexoGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CVexoWnd::Create(parent, id, pos, size, style)) return false;
+    static SystemClipboard clipboard;
+    if (!GetGridClipboard()) SetGridClipboard(&clipboard);
     CreateControls();
     BindInput();
     PrepareDataType(false);
