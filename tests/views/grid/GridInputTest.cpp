@@ -18,6 +18,7 @@
 #include "model/records/Styles.h"
 #include "model/options/VexoData.h"
 #include "model/core/Globals.h"
+#include "views/grid/GridClipboard.h"
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
 #include "TempFolder.h"
@@ -480,12 +481,31 @@ TEST_F(InputTable, AReadOnlyDocumentRefusesEveryChange) {
     EXPECT_DOUBLE_EQ(Item(3)->Amount, 3.0);
     table.SetCellValue(2, 3, L"9", true);
     EXPECT_DOUBLE_EQ(Item(3)->Amount, 3.0);
-    // Model commands never reach the part; copying does.
+    // Model commands never reach the part and a paste writes nothing; the
+    // table itself copies.
+    struct Clipboard : IGridClipboard {
+        bool Open() override { return true; }
+        void Close() override {}
+        bool SetText(const std::wstring& t) override {
+            text = t;
+            return true;
+        }
+        bool GetText(std::wstring& t) override {
+            t = L"9";
+            return true;
+        }
+        std::wstring text;
+    } clipboard;
+    IGridClipboard* saved = GetGridClipboard();
+    SetGridClipboard(&clipboard);
     Key(GridKey::Insert);
     Key(GridKey::Tab);
     Key(GridKeyOf('V'), false, true);
+    EXPECT_DOUBLE_EQ(Item(3)->Amount, 3.0);
     Key(GridKeyOf('C'), false, true);
-    EXPECT_EQ(part.commands, std::vector<int>{CmdCopy});
+    SetGridClipboard(saved);
+    EXPECT_TRUE(part.commands.empty());
+    EXPECT_EQ(clipboard.text, table.CellText(2, 3));
     EXPECT_TRUE(doc.UndoStack.empty());
 }
 
