@@ -1,0 +1,107 @@
+// The table's clipboard in the real program: two names copied by Ctrl+C
+// are the text another program reads from the desktop's clipboard, Ctrl+V
+// under the last row makes two tasks of them in one undo step, and one
+// Ctrl+Z saves the tasks as they were.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+class TableClipboardWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { screen = new Screen(1600, 1000); }
+    static void TearDownTestSuite() {
+        delete screen;
+        screen = nullptr;
+    }
+    static Screen* screen;
+};
+Screen* TableClipboardWindow::screen = nullptr;
+
+int NameX(const PartInfo& part) {
+    for (const Column& c : part.columns)
+        if (c.field == 14) return c.x + c.w / 2;
+    return -1;
+}
+
+// What another program reads from the clipboard of the test's display.
+std::string ReadClipboard(const std::string& display) {
+    const std::string command = "DISPLAY=" + display + " timeout 10 xclip -o -selection clipboard 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(TableClipboardWindow, TwoNamesCopiedArePastedUnderTheLastRowInOneStep) {
+    Program lumora(*screen, "table-clipboard");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    auto before = ReadDocument(file);
+    ASSERT_TRUE(before);
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.rows.size(), 2u);
+    const int x = NameX(part);
+    ASSERT_GT(x, part.grid.x);
+    const int rows = part.rowCount;
+    const std::wstring first = part.rows[0].name, second = part.rows[1].name;
+
+    lumora.Click({x, part.rows[0].MidY()});
+    lumora.Key("shift+Down");
+    lumora.Key("ctrl+c");
+    EXPECT_EQ(ReadClipboard(screen->DisplayName()), ToUtf8(first) + "\r\n" + ToUtf8(second));
+    EXPECT_EQ(lumora.State().undo, steps) << "a copy changes nothing";
+
+    // The empty row one row height under the last row.
+    const Row& last = part.rows.back();
+    lumora.Click({x, last.MidY() + last.h});
+    lumora.Key("ctrl+v");
+    part = lumora.Part(0);
+    lumora.Screenshot("table-clipboard-pasted");
+    EXPECT_EQ(part.rowCount, rows + 2) << "two new tasks";
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    ASSERT_GE(part.rows.size(), 2u);
+    EXPECT_EQ(part.rows[part.rows.size() - 2].name, first);
+    EXPECT_EQ(part.rows.back().name, second);
+    ASSERT_TRUE(lumora.Save());
+    auto pasted = ReadDocument(file);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->GetProject(0)->Tasks.GetSize(), before->GetProject(0)->Tasks.GetSize() + 2);
+
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    lumora.Screenshot("table-clipboard-undone");
+    ASSERT_TRUE(lumora.Save());
+    auto undone = ReadDocument(file);
+    ASSERT_TRUE(undone);
+    CTaskArray& was = before->GetProject(0)->Tasks;
+    CTaskArray& now = undone->GetProject(0)->Tasks;
+    ASSERT_EQ(now.GetSize(), was.GetSize());
+    for (int i = 0; i < was.GetSize(); ++i) {
+        SCOPED_TRACE(ToUtf8(was.GetTask(i)->Name));
+        EXPECT_EQ(now.GetTask(i)->Name, was.GetTask(i)->Name);
+        EXPECT_EQ(now.GetTask(i)->Plan.Dur, was.GetTask(i)->Plan.Dur);
+        EXPECT_EQ(now.GetTask(i)->Plan.Finish, was.GetTask(i)->Plan.Finish);
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
