@@ -71,6 +71,13 @@ constexpr int ColumnMode = 34227;
 constexpr int ElementInfo = 1025;
 constexpr int RowOption = 34542;
 constexpr int DataTypeMenu = 32844;
+// The row commands of a part's table and of the frame.
+constexpr int Indent = 32797;
+constexpr int Outdent = 32798;
+constexpr int MoveRowUp = 33646;
+constexpr int MoveRowDown = 33647;
+constexpr int InsertElement = 33806;
+constexpr int DeleteElements = 33812;
 // The table's grid command, handed to the active part's grid.
 constexpr int GridCommand = 33630;
 

@@ -97,6 +97,9 @@ public:
     // Whether the part lets the user edit the object (read-only documents,
     // locks and the part's own rules say no).
     virtual bool CanEdit(CBaseData* /*object*/) { return true; }
+    // Moves the element of one table row to another (the chart's row
+    // drags); answers its row afterwards, -1 when the part refuses.
+    virtual int MoveRow(int /*from*/, int /*to*/) { return -1; }
 };
 
 // The rows of the table window beside a chart and the geometry they share.

@@ -312,6 +312,7 @@ public:
     // away. Both are overlay state over the kept picture.
     void DrawSelectionOverlay() override;
     void DrawHoverMark() override;
+    void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
     // The frames of the mark: four pixels of RGB(250, 120, 5) round the bar,
     // from one pixel outside it.
     std::vector<RectF> GetSelectionFrames();
@@ -379,6 +380,9 @@ protected:
     void DragExceptionMove(float x);
     void DragAssignment(CRes& assignment, float x);
     void DragEffort(CEffort& effort, float x);
+    // A bar dragged up or down moves its element's row to the row under
+    // the mouse (tasks and efforts), in the drag's one step.
+    void DragRows(float y);
     void DragSupply(CSupply& supply, float x);
     // The pending mode over an assignment in an assignment view, by its
     // amount mode and the part hit.

@@ -19,6 +19,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/records/EditCommit.h"
 #include "model/core/Time.h"
+#include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/gantt/Gantt.h"
@@ -477,9 +478,18 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
         SkipFirstMove = false;
         return;
     }
-    (void)y;
     CBaseData* element = CurrentObject;
     if (DragMode == DragNone || !element || !CanDrag(element)) return;
+    // A move drag whose first move goes more up or down than sideways
+    // moves the element between rows.
+    if (DragMode == DragMove && !DragStarted && std::fabs(y - DownY) > std::fabs(x - DownX) &&
+        std::fabs(y - DownY) >= 3.0f && ViewPart &&
+        (ViewPart->GetDataType() == DataType::Task || ViewPart->GetDataType() == DataType::Effort))
+        DragMode = DragVertical;
+    if (DragMode == DragVertical) {
+        DragRows(y);
+        return;
+    }
     bool outsideScrolls = true;
     if (auto* t = dynamic_cast<CTask*>(element)) DragTaskMove(*t, x);
     else if (auto* a = dynamic_cast<CRes*>(element)) DragAssignment(*a, x);
@@ -489,6 +499,34 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     else outsideScrolls = false;
     if (DragStarted && CurrentObject) ShowDragMessage(*CurrentObject);
     if (outsideScrolls) ScrollWhileOutside(x);
+}
+
+void CGANTT::DragRows(float y) {
+    if (Options().Option85 || GanttOptions().KeepBarsInRows || !ViewPart || !Table) return;
+    const int type = ViewPart->GetDataType();
+    if (type != DataType::Task && type != DataType::Effort) return;
+    CBaseData* element = CurrentObject;
+    const int target = HitTestRowAt(y);
+    if (!element || target < 0 || HitRow < 0 || target == HitRow) return;
+    auto* h = dynamic_cast<CBaseHier*>(element);
+    if (!h || h->HasChildren()) {
+        // Step by step: the rows in between shift by one.
+        BeginChange(*element, kCaptionDrag, false);
+        const int step = target > HitRow ? 1 : -1;
+        for (int i = HitRow; i != target; i += step)
+            if (ViewPart->MoveRow(i, i + step) < 0) break;
+    } else {
+        const int from = Table->FindRowOfObject(element);
+        if (from < 0 || from == target) return;
+        BeginChange(*element, kCaptionDrag, false);
+        ViewPart->MoveRow(from, target);
+    }
+    HitRow = target;
+    DragStarted = true;
+    if (GetHandle()) {
+        Redraw();
+        Update();
+    }
 }
 
 void CGANTT::ScrollWhileOutside(float x) {
@@ -842,7 +880,7 @@ void CGANTT::MouseUp(float x, float y) {
     SplitJustCreated = false;
     // The release ends the drag's one step, its upkeep and its notice.
     EndChange(mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
-              mode == DragProgress);
+              mode == DragProgress || mode == DragVertical);
     DrawSelectionOverlay();
 }
 

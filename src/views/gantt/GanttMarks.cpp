@@ -169,4 +169,31 @@ void CGANTT::DrawOverlay(BaseGraphics& g) {
     }
 }
 
+void CGANTT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    CTimeScale::ForgetElements(doomed);
+    auto drop = [&](std::vector<CBaseData*>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](CBaseData* d) { return doomed.count(d) != 0; }),
+                   list.end());
+    };
+    drop(DrawnElements);
+    drop(DragElements);
+    if (doomed.count(DragTask)) DragTask = nullptr;
+    if (doomed.count(MarkedObject)) {
+        MarkedObject = nullptr;
+        MarkedRow = -1;
+    }
+    if (doomed.count(m_hoverElement)) m_hoverElement = nullptr;
+    if (doomed.count(m_focusElement)) {
+        m_focusElement = nullptr;
+        m_focusRow = -1;
+    }
+    for (const CBaseData* d : doomed) {
+        m_offsets.erase(const_cast<CBaseData*>(d));
+        m_drawn.erase(const_cast<CBaseData*>(d));
+    }
+    DrawnLinks.erase(std::remove_if(DrawnLinks.begin(), DrawnLinks.end(),
+                                    [&](CLink* l) { return doomed.count(l) != 0; }),
+                     DrawnLinks.end());
+}
+
 }  // namespace lumora

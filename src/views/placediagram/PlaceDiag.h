@@ -118,6 +118,7 @@ public:
     // second.
     void DrawSelectionOverlay() override;
     void DrawHoverMark() override;
+    void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
     // Takes the old mark away, makes the element current and marks it.
     void SetCurrentObject(CBaseData* element);
 

@@ -181,4 +181,22 @@ void CPlaceDiag::DrawOverlay(BaseGraphics& g) {
     for (const PlaceXorShape& s : XorFeedback) PaintXorShape(g, s);
 }
 
+void CPlaceDiag::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    CTimeScale::ForgetElements(doomed);
+    ShownElements.erase(std::remove_if(ShownElements.begin(), ShownElements.end(),
+                                       [&](CBaseData* d) { return doomed.count(d) != 0; }),
+                        ShownElements.end());
+    SelectedPlaces.erase(std::remove_if(SelectedPlaces.begin(), SelectedPlaces.end(),
+                                        [&](CPlace* p) { return doomed.count(p) != 0; }),
+                         SelectedPlaces.end());
+    if (doomed.count(HoverElement)) HoverElement = nullptr;
+    if (doomed.count(MarkedObject)) MarkedObject = nullptr;
+    for (const CBaseData* d : doomed) {
+        m_marks.erase(d);
+        m_shown.erase(d);
+    }
+    m_tasksByPlace.clear();
+    m_labels.clear();
+}
+
 }  // namespace lumora

@@ -269,4 +269,9 @@ void CTimeScale::DrawOverlay(BaseGraphics& g) {
     }
 }
 
+void CTimeScale::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    if (doomed.count(DragElement)) DragElement = nullptr;
+    if (doomed.count(CurrentObject)) CurrentObject = nullptr;
+}
+
 }  // namespace lumora

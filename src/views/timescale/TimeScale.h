@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/core/Types.h"
@@ -97,6 +98,9 @@ public:
     virtual void DrawHoverMark() {}
     virtual void ClearHoverMark() {}
     virtual void EndEdit() {}
+    // The elements are about to be destroyed: no mark, drag or hover keeps
+    // one.
+    virtual void ForgetElements(const std::unordered_set<const CBaseData*>& doomed);
     // True when a change of the row must repaint the whole window.
     virtual bool RepaintForRowChange(int /*row*/) { return false; }
     virtual void AddViewMenuItems(wxMenu* /*menu*/) {}

@@ -385,4 +385,10 @@ void CVexoViewPart::ShowDataTypeMenu() {
     if (chosen != wxID_NONE) RunPartCommand(chosen);
 }
 
+void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    CViewPartCore::ForgetElements(doomed);
+    if (m_gantt) m_gantt->ForgetElements(doomed);
+    if (m_placeDiag) m_placeDiag->ForgetElements(doomed);
+}
+
 }  // namespace lumora

@@ -101,6 +101,10 @@ public:
     CViewPartQuery* GetQuery() override { return this; }
     CBaseArray* GetFieldArray() override { return CViewPartCore::GetFieldArray(nullptr); }
     CProject* GetMasterProject() override { return CViewPartCore::GetMasterProject(); }
+    bool CanEdit(CBaseData* object) override { return CViewPartCore::CanEdit(object); }
+    int MoveRow(int from, int to) override { return CanMoveElements(nullptr) ? MoveElement(from, to, true) : -1; }
+    // The part's rows and lists, and its charts' marks.
+    void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
 
     // --- IGridViewPart ---
     void UpdatePartScrollBars() override { UpdateRowScrollBar(); }

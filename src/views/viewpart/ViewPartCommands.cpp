@@ -135,6 +135,11 @@ void CViewPartCore::BuildPartCommands() {
     for (const DataTypeEntry& e : kDataTypeEntries) t.OnRange(e.command, e.command, select, selectState);
     for (auto [command, type] : kExtraSwitches) t.OnRange(command, command, select, selectState);
     for (const RegisterRange& r : kRegisterRanges) t.OnRange(r.first, r.first + kRegisters - 1, select, selectState);
+    // The row commands: their tests give the state, and a refused one
+    // changes nothing.
+    for (int id : {Cmd::Indent, Cmd::Outdent, Cmd::MoveRowUp, Cmd::MoveRowDown, Cmd::InsertElement,
+                   Cmd::DeleteElements})
+        t.On(id, [this, id] { RunRowCommand(id); }, [this, id](CCmdUI& ui) { UpdateRowCommand(id, ui.Enabled); });
 }
 
 std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::function<bool(const std::wstring&)>& visible,

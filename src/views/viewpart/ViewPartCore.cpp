@@ -19,9 +19,20 @@
 
 namespace lumora {
 
-CViewPartCore::CViewPartCore() { BuildPartCommands(); }
+CViewPartCore::CViewPartCore() {
+    BuildPartCommands();
+    LiveParts().push_back(this);
+}
 
-CViewPartCore::~CViewPartCore() = default;
+CViewPartCore::~CViewPartCore() {
+    auto& parts = LiveParts();
+    parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
+}
+
+std::vector<CViewPartCore*>& CViewPartCore::LiveParts() {
+    static std::vector<CViewPartCore*> parts;
+    return parts;
+}
 
 // --- Collections ---
 

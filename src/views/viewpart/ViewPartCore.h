@@ -29,6 +29,7 @@ class CBaseHier;
 class CGridTable;
 class CProject;
 class CQGroup;
+class CTask;
 class CTimeValue;
 class CVexoDoc;
 
@@ -241,6 +242,84 @@ public:
     // itself: the current row stays.
     bool InsertElementAtCurrentRow() override;
 
+    // Makes an element of the data type at a row (below 0: the current
+    // row): a task, or without `create` an empty row before the element at
+    // the row (a task is made all the same in a table without rows, and
+    // past the last row); the other types as OnInsertElement. One undo
+    // step. Answers the element made (null for an empty row or nothing).
+    CBaseData* InsertElement(int row, bool create, bool update, bool redraw);
+
+    // --- Edit permissions ---
+    // The document refuses changes (read-only, or protected without its
+    // password).
+    bool IsReadOnly();
+    // Whether the element (null: the table's current object) may be edited.
+    bool CanEdit(CBaseData* element);
+    bool CanEditPart() override { return !IsReadOnly(); }
+    // Whether an element may be inserted (project null: the part's).
+    bool CanInsertElement() override { return CanInsertElement(nullptr); }
+    bool CanInsertElement(CProject* project);
+    // Whether the selected elements may be deleted (project null: the
+    // current object's).
+    bool CanDeleteElement(CProject* project = nullptr);
+    // Whether the outline may be restructured (indent, outdent, moves).
+    bool IsHierarchical();
+    // Whether elements may be moved up or down.
+    bool CanMoveElements(CProject* project = nullptr);
+    // The document is editable, the part shows tasks and no selected task
+    // belongs to the project server.
+    bool CanChangeSelectedTasks();
+    // The project whose collection the current object belongs to, else the
+    // part's.
+    CProject* CurrentProject();
+    // The lock word of the data type's collection for a project.
+    int LockBits(CProject* project);
+
+    // --- Indent and outdent ---
+    bool CanIndent();
+    bool CanOutdent();
+    // Each refuses a change that would break the structure with message
+    // 34224, changing nothing; one undo step otherwise.
+    void OnIndent();
+    void OnOutdent();
+
+    // --- Moving ---
+    // Moves the element of row `from` to row `to` (see the rules of each
+    // data type); answers the row where it stands afterwards, -1 when it is
+    // not shown, `to` for equal or negative rows. Records nothing: callers
+    // open the commit.
+    int MoveElement(int from, int to, bool notify);
+    // The table's move-row commands: the current row's element one row up
+    // or down in one undo step; false when nothing moved.
+    bool MoveCurrentRow(int step);
+
+    // --- Deleting ---
+    // Deletes what the selection covers, else the current element (or the
+    // empty row, or the tasks of a group row); one undo step.
+    void OnDeleteElements();
+    void DeleteSelectedRows();
+    void DeleteTasks(const std::vector<CTask*>& tasks);
+    // Every part of the document forgets the elements about to go: rows,
+    // item lists, chart selections, hover and current elements.
+    void DropObjectReferences(const std::vector<CBaseData*>& doomed);
+    // This part's side of it; the window part adds its charts.
+    virtual void ForgetElements(const std::unordered_set<const CBaseData*>& doomed);
+
+    // --- Commands of the table and of the frame ---
+    bool RunTableCommand(int command) override;
+    // The frame's ids of the row commands, with their update state; false
+    // for other ids.
+    bool UpdateRowCommand(int id, bool& enabled);
+    bool RunRowCommand(int id);
+    // The data rows the selection covers (the current row, marked rows,
+    // the selection's rows), in row order.
+    std::vector<int> SelectedDataRows();
+    // A refused structure change tells the user; tests count them.
+    virtual void ShowRefusal(int message);
+    // A yes/no question of the language resources; tests answer it.
+    virtual int AskQuestion(int message);
+    int Refusals = 0;
+
     // --- Choice trees of table cells (a task's place and task pool) ---
     bool FillChoiceTree(int field, CBaseData* element, std::vector<ChoiceTreeItem>& items) override;
     bool ApplyTreeChoice(int field, CBaseData* element, CBaseData* chosen, bool checked, bool mayInsert) override;
@@ -275,6 +354,11 @@ private:
     CGridRow* MasterCurrentRow();
 
     CCommandTable m_commands;
+
+    // Every part that exists, so that a deletion reaches them all (the
+    // user interface's thread only).
+    static std::vector<CViewPartCore*>& LiveParts();
+
     std::vector<uint64_t> m_idList;
     std::unordered_set<uint64_t> m_idSet;
     // The part's conditions as the model's filter test takes them.

@@ -8,7 +8,14 @@
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseCalc.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/core/Time.h"
+#include "model/schedule/tasks/Link.h"
+#include "platform/Messages.h"
 #include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
+#include "platform/Resources.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -19,6 +26,8 @@
 namespace lumora {
 
 namespace {
+
+constexpr int kInsertCaption = 544;
 
 CBaseHier* TopAncestor(CBaseHier* item) {
     while (item && item->Parent) item = item->Parent;
@@ -80,10 +89,39 @@ bool CViewPartCore::InsertElementAtCurrentRow() {
     return made != nullptr;
 }
 
+CBaseData* CViewPartCore::InsertElement(int row, bool create, bool /*update*/, bool /*redraw*/) {
+    CVexoDoc* doc = GetDocument();
+    if (!Table || !doc || !CanInsertElement()) return nullptr;
+    if (row < 0) row = Table->CurrentRow;
+    // Without a row to point at nothing is inserted.
+    if (row < 0) return nullptr;
+    if (Table->GetRowCount() == 0) create = true;
+    if (DataType == DataType::Task && !create) {
+        // An empty row before the element at the row; none without one.
+        CBaseHier* next = GetNextElement(row);
+        if (!next) return nullptr;
+        CEditCommit commit(doc);
+        commit.Collection(next->pArray);
+        next->SetEmptyRows(next->GetEmptyRows() + 1);
+        doc->SetModifiedFlag(true);
+        RefreshGrid();
+        commit.Push(LoadResString(kInsertCaption), Refresh::NoRecalc);
+        return nullptr;
+    }
+    const int current = Table->CurrentRow;
+    Table->CurrentRow = row;
+    CBaseData* made = OnInsertElement();
+    if (!made) Table->CurrentRow = current;
+    return made;
+}
+
 CBaseData* CViewPartCore::OnInsertElement() {
     CVexoDoc* doc = GetDocument();
     if (!Table || !doc || !CanInsertElement()) return nullptr;
     const int row = Table->CurrentRow;
+    if (row < 0) return nullptr;
+    // One step for the element and what it takes over.
+    CEditCommit commit(doc);
     CGridRow* current = Table->GetRow(row);
     CBaseData* at = current && current->IsDataRow() ? current->Object : nullptr;
     CBaseHier* next = GetNextElement(row);
@@ -110,12 +148,42 @@ CBaseData* CViewPartCore::OnInsertElement() {
         if (masterType == DataType::TaskPool && master) master->GetFieldText(14, code);
         if (LibraryInsert) prev = TopAncestor(prev);
         else if (prev && !prev->QumoId().empty() && prev->Parent) prev = prev->Parent;
+        // The project with its tasks: the summary's span follows the new
+        // task and comes back with the undo.
+        commit.Object(project);
         auto* task = static_cast<CTask*>(tasks->NewElement());
         task->Parent = parent;
+        // The empty rows around the insertion row: the new task takes those
+        // above it, the next element keeps those below; on an element's
+        // row the new task takes over that element's.
+        int above = 0, below = 0;
+        CBaseHier* taker = nullptr;
+        if (!current || (!current->Object && !current->IsGroupRow())) {
+            if (current) {
+                for (int r = row - 1; r >= 0; --r) {
+                    CGridRow* gr = Table->GetRow(r);
+                    if (gr->Object || gr->IsGroupRow()) break;
+                    ++above;
+                }
+                for (int r = row + 1; r < Table->GetRowCount(); ++r) {
+                    CGridRow* gr = Table->GetRow(r);
+                    if (gr->Object || gr->IsGroupRow()) break;
+                    ++below;
+                }
+                taker = next;
+            }
+        } else if (auto* h = dynamic_cast<CBaseHier*>(at)) {
+            above = h->GetEmptyRows();
+            taker = h;
+        }
+        if (above > 0 && prev) prev = TopAncestor(prev);
+        else if (above == 0 && next && prev && next->Level < prev->Level) next = nullptr;
         tasks->InsertTask(task, next, prev, true, true);
         TakeProjectDefaults(*task, *project->GetSummaryTask());
         Options().PickRandomStyle(task->Fill, *task->GetLineStyle());
         if (!code.empty()) task->SetFieldText(13, code);
+        task->SetEmptyRows(above);
+        if (taker) taker->SetEmptyRows(at ? 0 : below);
         tasks->RenumberOutline();
         made = task;
     } else if (DataType == DataType::TaskPool || DataType == DataType::Resource || DataType == DataType::Place ||
@@ -123,6 +191,7 @@ CBaseData* CViewPartCore::OnInsertElement() {
         auto* list = dynamic_cast<CHierArray*>(GetDataArray());
         if (!list) return nullptr;
         doc->SetModifiedFlag(true);
+        commit.Collection(list);
         auto* element = dynamic_cast<CBaseHier*>(list->NewElement());
         if (!element) return nullptr;
         // A master part of the same type gives the parent.
@@ -136,6 +205,55 @@ CBaseData* CViewPartCore::OnInsertElement() {
         if (DataType == DataType::TaskPool) Options().PickRandomStyle(element->Fill, *element->GetLineStyle());
         else if (DataType == DataType::Resource) Options().PickRandomFill(element->Fill);
         made = element;
+    } else if (DataType == DataType::Calendar) {
+        CCalArray& calendars = doc->Calendars();
+        commit.Collection(&calendars);
+        auto* calendar = static_cast<CCalendar*>(calendars.NewElement());
+        calendar->AddFinnishHolidays();
+        calendars.InsertNamed(calendar, dynamic_cast<CBaseHier*>(at), nullptr, false);
+        calendars.RenumberOutline();
+        made = calendar;
+    } else if (DataType == DataType::Milestone) {
+        // A day at the middle of the visible range, on the first calendar;
+        // without a calendar there is nothing to place it by.
+        CCalendar* calendar = doc->Calendars().GetSize() ? doc->Calendars().GetCalendar(0) : nullptr;
+        if (!calendar) return nullptr;
+        TimeValue start = 0, end = 0;
+        GetVisibleRange(start, end);
+        const TimeValue day = TIME::DayStart(calendar->AddWorkTime(start / 2 + end / 2, 0));
+        CMilestoneArray& milestones = doc->Milestones();
+        commit.Collection(&milestones);
+        auto* milestone = static_cast<CHoliday*>(milestones.NewElement());
+        milestone->Document = doc;
+        milestone->IsMilestone = 1;
+        milestone->StartDate = day;
+        milestone->FinishDate = day + 86399;
+        CBaseHier* before = at && at->pArray == &milestones ? static_cast<CBaseHier*>(at) : nullptr;
+        milestones.Insert(milestone, before, nullptr, false);
+        made = milestone;
+    } else if (DataType == DataType::Link) {
+        // A pending link from the master's current task to itself, to be
+        // given its ends in the table.
+        auto* task = dynamic_cast<CTask*>(master);
+        CProject* project = doc->GetProject(0);
+        if (!task || !project) return nullptr;
+        commit.Collection(&project->Links);
+        for (CBaseData* d : project->Links) {
+            auto* e = static_cast<CLink*>(d);
+            if (e->Pred != task || e->Succ != task || e->Type != LinkType::FinishStart) continue;
+            // One pending link at a time: Yes takes the old one away.
+            if (AskQuestion(34170) == Msg::IdYes) project->DeleteLink(e);
+            RefreshGrid();
+            commit.Push(LoadResString(kInsertCaption));
+            return nullptr;
+        }
+        auto* link = static_cast<CLink*>(project->Links.NewElement());
+        link->Pred = link->Succ = task;
+        link->PredId = link->SuccId = task->Id;
+        link->Type = LinkType::FinishStart;
+        link->Pending = 1;
+        if (!project->AddLink(link, false)) return nullptr;
+        made = link;
     } else {
         return nullptr;
     }
@@ -146,8 +264,9 @@ CBaseData* CViewPartCore::OnInsertElement() {
     if (!BatchFlag) {
         const int shown = Table->FindRowOfObject(made);
         if (shown >= 0) Table->SetCurrentCell(shown, true, 0, false);
-        doc->RefreshAfterChange(DataType, nullptr, 0);
     }
+    // Inside the table's own gesture this joins it.
+    commit.Push(LoadResString(kInsertCaption));
     if (MasterPart) MasterPart->RedrawPart();
     return made;
 }

@@ -1003,6 +1003,12 @@ public:
 
     // The setter keeps the outline count at 0 or above.
     void SetOutlineCount(int32_t n) { OutlineCount = n < 0 ? 0 : n; }
+    // The outline count is the number of empty table rows above the task.
+    int SetEmptyRows(int n) override {
+        SetOutlineCount(n);
+        return OutlineCount;
+    }
+    int GetEmptyRows() override { return OutlineCount; }
 
 private:
     // The steps of GetFieldText (TaskFieldText.cpp, TaskFieldFormulas.cpp).

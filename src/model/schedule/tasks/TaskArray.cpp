@@ -622,6 +622,18 @@ void CTaskArray::SerializeState(CVexoArchive& ar) {
     p.WeekTasks.SerializeAll(ar);
     p.Actuals.SerializeAll(ar);
     p.Supplies.SerializeAll(ar);
+    // The tasks' empty table rows, in array order: the element records do
+    // not hold them.
+    for (CBaseData* d : p.Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (ar.IsStoring()) {
+            ar << t->OutlineCount;
+        } else {
+            int32_t n = 0;
+            ar >> n;
+            t->SetOutlineCount(n);
+        }
+    }
     if (ar.IsLoading()) p.ResolveLoadedReferences();
 }
 
