@@ -136,11 +136,21 @@ bool CTaskArray::DeleteTask(CTask* task, bool undo) {
     }
     CEditCommit commit(undo ? doc : nullptr);
     commit.Collection(this);
-    if (CTask* next = static_cast<CTask*>(task->NextSibling())) next->SetOutlineCount(next->OutlineCount + task->OutlineCount);
+    DestroyTrees({task}, doomed);
+    commit.Push(484);
+    return true;
+}
+
+void CTaskArray::DestroyTrees(const std::vector<CTask*>& roots, const std::vector<CTask*>& doomed) {
+    CVexoDocBase* doc = GetReachableDoc();
+    // In outline order, so that a root's empty rows pass on through the
+    // roots after it to the first sibling that stays.
+    for (CTask* task : roots)
+        if (CTask* next = static_cast<CTask*>(task->NextSibling())) next->SetOutlineCount(next->OutlineCount + task->OutlineCount);
     if (doc) doc->RefreshProperties();
 
-    // Out of the outline: the sub-tree goes with the task.
-    RemoveFromOutline(task);
+    // Out of the outline: the sub-trees go with their roots.
+    for (CTask* task : roots) RemoveFromOutline(task);
     const std::unordered_set<const CBaseData*> set(doomed.begin(), doomed.end());
     std::unordered_set<int32_t> ids;
     // Efforts, week tasks and supplies of the tasks, destroyed once nothing
@@ -236,8 +246,6 @@ bool CTaskArray::DeleteTask(CTask* task, bool undo) {
         Project->BuildTaskLinks(nullptr);
         Project->CalcSupplies(nullptr);
     }
-    commit.Push(484);
-    return true;
 }
 
 void CTaskArray::RemoveDependents(CTask* task, std::vector<CBaseData*>& dead) {
@@ -283,7 +291,20 @@ void CTaskArray::DeleteMarkedTasks() {
             taken.insert(t);
         }
     });
-    for (CTask* t : marked) DeleteTask(t, false);
+    if (marked.empty()) return;
+    // All at once: each pass over the project's lists runs once for every
+    // task that goes, not once per task.
+    std::vector<CTask*> roots, doomed;
+    for (CTask* t : marked) {
+        const std::vector<CTask*> tree = PostOrder(t);
+        if (std::any_of(tree.begin(), tree.end(), [](CTask* d) { return (d->Flags & CBaseData::FlagKeep) != 0; })) continue;
+        if (CTask* parent = t->ParentTask()) parent->AskedPin = 0;
+        roots.push_back(t);
+        doomed.insert(doomed.end(), tree.begin(), tree.end());
+    }
+    if (roots.empty()) return;
+    if (CVexoDocBase* doc = GetReachableDoc()) doc->MakeCurrent(nullptr);
+    DestroyTrees(roots, doomed);
 }
 
 CTask* CTaskArray::DuplicateTask(CTask* source, CTask* parent, bool copyLinks) {

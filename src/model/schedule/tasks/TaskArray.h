@@ -104,6 +104,9 @@ private:
     // visibility follows the user level rather than the stored flags.
     bool m_defsStarted = false;
 
+    // Destroys the sub-trees of the roots (outline order) with everything
+    // that hangs on them; `doomed` lists every task of them.
+    void DestroyTrees(const std::vector<CTask*>& roots, const std::vector<CTask*>& doomed);
     // Takes the task's efforts, week tasks and supplies out of the
     // project's lists into `dead`, and empties the task's own lists.
     void RemoveDependents(CTask* task, std::vector<CBaseData*>& dead);
