@@ -96,10 +96,11 @@ CBaseData* CViewPartCore::InsertElement(int row, bool create, bool /*update*/, b
     // Without a row to point at nothing is inserted.
     if (row < 0) return nullptr;
     if (Table->GetRowCount() == 0) create = true;
-    if (DataType == DataType::Task && !create) {
-        // An empty row before the element at the row; none without one.
+    // Past the last element there is nothing to put an empty row before: a
+    // task is made there.
+    if (DataType == DataType::Task && !create && GetNextElement(row)) {
+        // An empty row before the element at the row.
         CBaseHier* next = GetNextElement(row);
-        if (!next) return nullptr;
         CEditCommit commit(doc);
         commit.Collection(next->pArray);
         next->SetEmptyRows(next->GetEmptyRows() + 1);

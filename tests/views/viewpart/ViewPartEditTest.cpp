@@ -338,7 +338,9 @@ TEST(ViewPartRowCommands, CasesOfIndentOutdentMovesInsertAndDelete) {
         if (changed) {
             p.doc.Undo(1);
             EXPECT_EQ(p.Outline(), c.outline);
-            if (c.sameBytes) EXPECT_TRUE(p.Image() == before) << "the undo gives the bytes back";
+            if (c.sameBytes) {
+                EXPECT_TRUE(p.Image() == before) << "the undo gives the bytes back";
+            }
         }
     }
 }
