@@ -16,6 +16,8 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/calendars/Holiday.h"
+#include "platform/Messages.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
 
@@ -422,6 +424,80 @@ TEST(ViewPartRowCommands, RefusalsChangeNothingAndRecordNoStep) {
     p.part.RunTableCommand(CmdDeleteElements);
     EXPECT_EQ(p.doc.UndoPosition, position);
     EXPECT_EQ(p.doc.Projects().GetSize(), 1);
+}
+
+// --- Insertion by data type ---
+
+// A part below a task part, answering its questions as told.
+struct DetailPart : CViewPartCore {
+    DetailPart(OutlinePart& master, int type) {
+        Document = &master.doc;
+        Standalone = true;
+        Table = &table;
+        table.Part = this;
+        DataType = type;
+        MasterPart = &master.part;
+        table.PrepareDataType(false);
+        RefreshGrid();
+        table.CurrentRow = table.GetRowCount();
+    }
+    ~DetailPart() override { Table = nullptr; }
+    int AskQuestion(int message) override {
+        asked.push_back(message);
+        return answer;
+    }
+    void GetVisibleRange(TimeValue& s, TimeValue& e) override {
+        // Two weeks from a Monday.
+        s = TIME::MakeTime(2026, 11, 2);
+        e = TIME::MakeTime(2026, 11, 16);
+    }
+    CGridTable table;
+    int answer = Msg::IdNo;
+    std::vector<int> asked;
+};
+
+TEST(ViewPartInsert, APendingSelfLinkOfTheMasterTaskAndASecondOneAsks) {
+    OutlinePart p(L"A,B");
+    p.Select({L"A"});
+    DetailPart links(p, DataType::Link);
+    const int before = p.project->Links.GetSize();
+    const int position = p.doc.UndoPosition;
+    auto* link = dynamic_cast<CLink*>(links.OnInsertElement());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->Pred, p.Find(L"A"));
+    EXPECT_EQ(link->Succ, p.Find(L"A"));
+    EXPECT_TRUE(link->Pending);
+    EXPECT_EQ(link->Type, LinkType::FinishStart);
+    EXPECT_EQ(p.project->Links.GetSize(), before + 1);
+    EXPECT_EQ(p.doc.UndoPosition, position + 1) << "one step";
+    // A second one before the first was given its ends: question 34170;
+    // No keeps the first and adds nothing, Yes takes the first away.
+    links.table.CurrentRow = links.table.GetRowCount();
+    EXPECT_FALSE(links.OnInsertElement());
+    EXPECT_EQ(links.asked, std::vector<int>{34170});
+    EXPECT_EQ(p.project->Links.GetSize(), before + 1);
+    EXPECT_EQ(p.doc.UndoPosition, position + 1) << "nothing changed, no step";
+    links.answer = Msg::IdYes;
+    EXPECT_FALSE(links.OnInsertElement());
+    EXPECT_EQ(p.project->Links.GetSize(), before);
+    EXPECT_EQ(p.doc.UndoPosition, position + 2);
+}
+
+TEST(ViewPartInsert, AMilestoneLiesOnTheWorkingDayAtTheMiddleOfTheVisibleRange) {
+    OutlinePart p(L"A");
+    DetailPart milestones(p, DataType::Milestone);
+    milestones.MasterPart = nullptr;
+    const int before = p.doc.Milestones().GetSize();
+    auto* m = dynamic_cast<CHoliday*>(milestones.OnInsertElement());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(p.doc.Milestones().GetSize(), before + 1);
+    // The middle of the two weeks is Monday 9 November 00:00; its first
+    // working second lies on that day.
+    EXPECT_EQ(m->StartDate, TIME::MakeTime(2026, 11, 9));
+    EXPECT_EQ(m->FinishDate, TIME::MakeTime(2026, 11, 9) + 86399);
+    EXPECT_TRUE(m->IsMilestone);
+    p.doc.Undo(1);
+    EXPECT_EQ(p.doc.Milestones().GetSize(), before);
 }
 
 // --- References of deleted elements ---
