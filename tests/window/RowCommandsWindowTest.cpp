@@ -55,9 +55,15 @@ TEST(RowCommandsWindow, EachRowCommandIsOneStepAndCtrlZGivesTheDocumentBack) {
     PartInfo part = lumora.Part(0);
     const int x = NameX(part);
     ASSERT_GT(x, 0);
+    // A click on a row's name; a click on the current cell opens its
+    // editor, which Escape closes again without storing.
+    auto clickAt = [&](Point at) {
+        lumora.Click(at);
+        lumora.Key("Escape");
+    };
     auto click = [&](const std::wstring& task, const std::string& modifier = {}) {
         const Point at{x, lumora.RowOf(task).MidY()};
-        if (modifier.empty()) lumora.Click(at);
+        if (modifier.empty()) clickAt(at);
         else lumora.ClickWith(modifier, at);
     };
     // One step; Ctrl+Z takes it back to the saved original.
@@ -127,9 +133,9 @@ TEST(RowCommandsWindow, EachRowCommandIsOneStepAndCtrlZGivesTheDocumentBack) {
     // sample's own tasks lie in place chains, which stay as they are).
     part = lumora.Part(0);
     const int below = part.rows.back().MidY() + part.rows.back().h;
-    lumora.Click({x, below});
+    clickAt({x, below});
     lumora.Key("Insert");
-    lumora.Click({x, lumora.Part(0).rows.back().MidY() + part.rows.back().h});
+    clickAt({x, lumora.Part(0).rows.back().MidY() + part.rows.back().h});
     lumora.Key("Insert");
     part = lumora.Part(0);
     ASSERT_EQ(part.rowCount, rows + 2);
@@ -137,7 +143,8 @@ TEST(RowCommandsWindow, EachRowCommandIsOneStepAndCtrlZGivesTheDocumentBack) {
     EXPECT_EQ(twoNew, steps + 2);
     ASSERT_TRUE(lumora.Save());
     const std::wstring withNew = Outline(file);
-    lumora.Click({x, part.rows.back().MidY()});
+    clickAt({x, part.rows[part.rows.size() - 2].MidY()});
+    clickAt({x, part.rows.back().MidY()});
     lumora.Key("alt+Right");
     lumora.Screenshot("row-commands-indented");
     EXPECT_EQ(lumora.State().undo, twoNew + 1);
