@@ -124,6 +124,7 @@ bool CVexoApp::LoadLanguage(const CLanguageRow& row) {
     for (const auto& file : TableFiles(folder, "menus")) LoadMenuTable(file.string());
     m_strLanguageTag = row.Tag;
     m_strBaseForms = row.Forms;
+    Data().BaseFormsFile = row.Forms;
     m_strBaseDoc = row.BaseDoc;
     m_strQumoBaseDoc = row.QumoBaseDoc;
     m_strSupplyBaseDoc = row.SupplyBaseDoc;

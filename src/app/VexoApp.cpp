@@ -34,6 +34,7 @@
 #include "platform/VexoCrypt.h"
 #include "server/OpenQumo.h"
 #include "ui/dialogs/ServiceDialogs.h"
+#include "ui/dialogs/FormDlg.h"
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
@@ -75,6 +76,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_ownUi = CreateWxAppUi(*this);
     m_ownMessages = std::make_unique<CWxMessageHost>();
     m_ownServiceDialogs = std::make_unique<CWxServiceDialogs>();
+    m_ownElementDialogs = std::make_unique<CWxElementDialogs>();
     auto secrets = std::make_unique<CFileSecretStore>(m_services.Folders.UserConfigFolder + L"Secrets.key");
     secrets->LegacyPassPhrase = InstallationPassPhrase(m_services.Folders.MachineSettingsFile());
     m_ownSecrets = std::move(secrets);
@@ -82,6 +84,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_services.Ui = m_ownUi.get();
     m_services.Messages = m_ownMessages.get();
     m_services.ServiceDialogs = m_ownServiceDialogs.get();
+    m_services.ElementDialogs = m_ownElementDialogs.get();
     m_services.Secrets = m_ownSecrets.get();
     m_ownServices = true;
 }
@@ -116,6 +119,7 @@ CVexoApp::~CVexoApp() {
     SetLogWriter(nullptr);
     if (m_services.Messages) SetMessageHost(nullptr);
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(nullptr);
+    if (m_services.ElementDialogs && ElementDialogs() == m_services.ElementDialogs) SetElementDialogs(nullptr);
     if (ServerProjectLink() == m_serverLink.get()) SetServerProjectLink(nullptr);
     if (g_app == this) g_app = nullptr;
     m_pData->UserLevelGate = nullptr;
@@ -425,6 +429,7 @@ bool CVexoApp::InitInstance() {
     m_pData->UserLevelGate = [this](const std::wstring& key) { return IsUserLevelVisible(key); };
     if (m_services.Messages) SetMessageHost(m_services.Messages);
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(m_services.ServiceDialogs);
+    if (m_services.ElementDialogs) SetElementDialogs(m_services.ElementDialogs);
     SetApplicationName(m_strProductTitle);
     for (const Step& step : StartSteps()) {
         Log(step.number, step.name);

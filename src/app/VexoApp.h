@@ -19,6 +19,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "erp/ServiceDialogs.h"
+#include "views/ElementDialogs.h"
 #include "app/Languages.h"
 #include "platform/AppFolders.h"
 #include "platform/LogFile.h"
@@ -71,6 +72,8 @@ public:
         // The ERP service's login and list dialogs; installed while the
         // program runs.
         erp::IServiceDialogs* ServiceDialogs = nullptr;
+        // The element dialogs the views open (links, tasks).
+        IElementDialogs* ElementDialogs = nullptr;
     };
 
     // The program's application: its services are made by OnInit.
@@ -332,6 +335,7 @@ private:
     std::unique_ptr<IAppUi> m_ownUi;
     std::unique_ptr<IMessageHost> m_ownMessages;
     std::unique_ptr<erp::IServiceDialogs> m_ownServiceDialogs;
+    std::unique_ptr<IElementDialogs> m_ownElementDialogs;
     std::unique_ptr<IServerProjectLink> m_serverLink;
     std::unique_ptr<ISecretStore> m_ownSecrets;
     std::unique_ptr<IOptionsHost> m_optionsHost;

@@ -13,6 +13,9 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/datectrl.h>
+#include <wx/listbox.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
@@ -85,6 +88,10 @@ std::wstring ValueOf(wxWindow* w) {
         if (t->HasFlag(wxTE_PASSWORD)) return std::wstring(t->GetValue().length(), L'*');
         return t->GetValue().ToStdWstring();
     }
+    if (auto* c = dynamic_cast<wxComboBox*>(w)) return c->GetValue().ToStdWstring();
+    if (auto* d = dynamic_cast<wxDatePickerCtrl*>(w))
+        return d->GetValue().IsValid() ? d->GetValue().FormatISODate().ToStdWstring() : std::wstring();
+    if (auto* l = dynamic_cast<wxListBox*>(w)) return l->GetStringSelection().ToStdWstring();
     if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) return std::to_wstring(s->GetValue());
     if (auto* s = dynamic_cast<wxSlider*>(w)) return std::to_wstring(s->GetValue());
     if (auto* s = dynamic_cast<wxScrollBar*>(w)) return std::to_wstring(s->GetThumbPosition());

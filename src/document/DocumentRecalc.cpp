@@ -201,6 +201,13 @@ void CVexoDoc::RefreshAfterChange(int hint, CBaseData* object, int flags) {
     RefreshAfterChange(ChangeKind::Refresh, hint, object, flags);
 }
 
+void CVexoDoc::RefreshInsideGesture(CBaseData* object) {
+    if (!m_commit) return;
+    SetRecalcFlag();
+    // The gesture's own push marks the document changed.
+    RefreshAfterChange(ChangeKind::Refresh, 0, object, Refresh::NotModified);
+}
+
 void CVexoDoc::RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* object, int flags, const CUndo* step,
                                   int steps) {
     // The steps of a batch refresh once, after the last.

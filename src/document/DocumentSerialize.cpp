@@ -987,7 +987,7 @@ void CVexoDoc::ReadViewsInPlace(CVexoArchive& ar, CVexoDoc& owner, uint32_t n) {
     if (owner.Views.size() > n) owner.Views.resize(n);
 }
 
-void CVexoDoc::SerializeForms(CVexoArchive& ar, bool /*replace*/) {
+void CVexoDoc::SerializeForms(CVexoArchive& ar, bool replace) {
     CVexoArchive* a300 = Rev(ar, CVexoArchive::Rev300, 309);
     if (ar.IsStoring()) {
         ar << static_cast<uint32_t>(FormControlCount());
@@ -1002,8 +1002,7 @@ void CVexoDoc::SerializeForms(CVexoArchive& ar, bool /*replace*/) {
     }
     uint32_t n = 0;
     ar >> n;
-    ar.CheckCount(n, 1);
-    LoadFormControls(ar, n);
+    LoadFormControls(ar, n, replace);
     if (ar.Above(101)) {
         for (int t = 0; t <= 16; ++t) SerializeStringList(ar, FormTabNames[static_cast<size_t>(t)]);
     }

@@ -366,8 +366,33 @@ void CVexoDoc::LoadFilterSets(CVexoArchive&, uint32_t count) {
     if (count > 0) throw CArchiveException(CArchiveException::badClass, "filter sets cannot be read here");
 }
 
-void CVexoDoc::LoadFormControls(CVexoArchive&, uint32_t count) {
-    if (count > 0) throw CArchiveException(CArchiveException::badClass, "form definitions cannot be read here");
+void CVexoDoc::StoreFormControls(CVexoArchive& ar) {
+    for (const auto& c : FormControls) c->Serialize(ar);
+}
+
+void CVexoDoc::LoadFormControls(CVexoArchive& ar, uint32_t count, bool replace) {
+    // Each record holds at least its page, field and rectangle.
+    ar.CheckCount(static_cast<int64_t>(count), 24);
+    FormControlList read;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto c = std::make_unique<CVexoFormControl>();
+        c->Serialize(ar);
+        read.push_back(std::move(c));
+    }
+    if (read.empty()) return;
+    if (replace) FormControls.clear();
+    for (auto& c : read) {
+        bool held = false;
+        for (const auto& h : FormControls)
+            if (*h == *c) held = true;
+        if (!held) FormControls.push_back(std::move(c));
+    }
+}
+
+void CVexoDoc::CopyFormControls(FormControlList& controls, std::vector<std::wstring>& pages, int dataType) const {
+    for (const auto& c : FormControls) controls.push_back(std::make_unique<CVexoFormControl>(*c));
+    if (dataType >= 0 && dataType < static_cast<int>(FormTabNames.size()))
+        for (const auto& name : FormTabNames[static_cast<size_t>(dataType)]) pages.push_back(name);
 }
 
 void CVexoDoc::CopyFromBaseDocument(CVexoDoc* base) {
@@ -378,6 +403,8 @@ void CVexoDoc::CopyFromBaseDocument(CVexoDoc* base) {
     // The project finds its calendar again by id.
     if (CProject* p = CVexoDocBase::GetProject(0)) p->CalendarCache.store(nullptr);
     FormTabNames = base->FormTabNames;
+    FormControls.clear();
+    for (const auto& c : base->FormControls) FormControls.push_back(std::make_unique<CVexoFormControl>(*c));
 }
 
 void CVexoDoc::InitFieldDefs() {

@@ -18,6 +18,7 @@
 #include "document/LockRecord.h"
 #include "document/Undo.h"
 #include "model/records/BaseHier.h"
+#include "model/records/FormControl.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/archive/VexoArchive.h"
@@ -343,6 +344,12 @@ public:
                             int steps = 0);
     void RefreshProperties() override;
     void ShowMessageBar(const std::wstring& text) override;
+    // Inside a gesture that stays open over a modal dialog: the upkeep and
+    // a change notice now, so that the views behind the dialog show each
+    // change as it is written, while the gesture's push still makes the one
+    // step (and refreshes once more). Outside a gesture nothing: the push
+    // of the change refreshed already.
+    void RefreshInsideGesture(CBaseData* object);
 
     // The model's side of the central refresh, in its order: a first project
     // and a calendar when there are none; the scheduling run when one is
@@ -591,6 +598,11 @@ public:
     bool MergeInProgress = false;
     CVexoDoc* BaseDocument = nullptr;
     std::array<std::vector<std::wstring>, 47> FormTabNames;
+    // The document's own form controls, of every data type.
+    FormControlList FormControls;
+    // Appends copies of every own form control to `controls` and the page
+    // names of `dataType` to `pages` (a dialog whose forms file gave none).
+    void CopyFormControls(FormControlList& controls, std::vector<std::wstring>& pages, int dataType) const;
     std::vector<std::unique_ptr<CHoliday>> HolidayList;
     bool ReadOnly = false;
     bool MultiProject = false;
@@ -682,10 +694,11 @@ protected:
     virtual uint32_t FilterSetCount() const { return 0; }
     virtual void StoreFilterSets(CVexoArchive& /*ar*/) {}
     virtual void LoadFilterSets(CVexoArchive& ar, uint32_t count);
-    // The form definitions.
-    virtual uint32_t FormControlCount() const { return 0; }
-    virtual void StoreFormControls(CVexoArchive& /*ar*/) {}
-    virtual void LoadFormControls(CVexoArchive& ar, uint32_t count);
+    // The form definitions: a load that holds controls replaces them (or,
+    // merging, adds those not held yet).
+    virtual uint32_t FormControlCount() const { return static_cast<uint32_t>(FormControls.size()); }
+    virtual void StoreFormControls(CVexoArchive& ar);
+    virtual void LoadFormControls(CVexoArchive& ar, uint32_t count, bool replace = true);
     // The project server's time stamp of a server project ("%Y-%m-%dT%H:%M:%S");
     // empty when the server cannot be asked. The installed server link
     // answers it.

@@ -78,6 +78,8 @@ constexpr int MoveRowUp = 33646;
 constexpr int MoveRowDown = 33647;
 constexpr int InsertElement = 33806;
 constexpr int DeleteElements = 33812;
+// The dialog of the current task.
+constexpr int TaskDialog = 32803;
 // The table's grid command, handed to the active part's grid.
 constexpr int GridCommand = 33630;
 

@@ -705,5 +705,45 @@ TEST_F(DocumentFileTest, ADamagedProjectFileRefusesTheOpenOfTheDocumentNamingIt)
     }
 }
 
+// The document keeps its own form controls: a save keeps each with its
+// caption (in the revision-200 stream), a load reads them back, and an undo
+// step of the forms puts them back.
+TEST_F(DocumentFileTest, FormControlsRoundTripWithTheirCaptions) {
+    CVexoDoc original;
+    Fill(original);
+    for (int field : {14, 53}) {
+        auto c = std::make_unique<CVexoFormControl>(field == 14 ? 0 : 1, field);
+        c->DataType = 1;
+        c->ControlKind = CVexoFormControl::FieldControl;
+        c->X = 10;
+        c->Y = static_cast<float>(field);
+        c->Width = 200;
+        c->Height = 22;
+        c->Caption = field == 14 ? L"Title" : L"";
+        original.FormControls.push_back(std::move(c));
+    }
+    original.FormTabNames[1] = {L"Task", L"Amounts"};
+    original.PathName = dir.File("forms.vxd");
+    EXPECT_EQ(original.SaveToStorage(), 1);
+
+    CVexoDoc read;
+    read.PathName = original.PathName;
+    read.LoadFromStorage();
+    ASSERT_TRUE(read.LoadAccepted);
+    ASSERT_EQ(read.FormControls.size(), 2u);
+    EXPECT_TRUE(*read.FormControls[0] == *original.FormControls[0]);
+    EXPECT_EQ(read.FormControls[0]->Caption, L"Title");
+    EXPECT_EQ(read.FormControls[1]->Field, 53);
+    EXPECT_EQ(read.FormTabNames[1], (std::vector<std::wstring>{L"Task", L"Amounts"}));
+
+    // A dialog whose forms file gave nothing takes copies of them all.
+    FormControlList copies;
+    std::vector<std::wstring> pages;
+    read.CopyFormControls(copies, pages, 1);
+    EXPECT_EQ(copies.size(), 2u);
+    EXPECT_EQ(pages, read.FormTabNames[1]);
+    EXPECT_NE(copies[0].get(), read.FormControls[0].get());
+}
+
 }  // namespace
 }  // namespace lumora::test

@@ -285,6 +285,8 @@ struct COptionValues : CValueOptions, CRecordOptions, CCalendarOptions {
     // be opened.
     std::wstring ConfigFolder;
     std::wstring LanguageTag = L"[Eng]";
+    // The language's forms file of the element dialogs, in ConfigFolder.
+    std::wstring BaseFormsFile = L"BaseEng_3_5.forms";
     // The setting "PreviousProgress": option field 9 is offered.
     bool PreviousProgress = false;
     // The random numbers (0 to 32767) of the style pick; null: the C

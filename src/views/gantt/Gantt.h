@@ -268,6 +268,8 @@ public:
     void MouseUp(float x, float y);
     // The pending mode of a point (DragMode) and its cursor.
     void OnHover(float x, float y);
+    // The task dialog of a task, in one undo step; true for OK.
+    bool OpenTaskDialog(CTask* task);
     // A time snapped to the snap step: a start forward into working time,
     // an end back into it.
     TimeValue SnapTime(TimeValue t, CCalendar* calendar, bool end) const;
@@ -435,6 +437,10 @@ protected:
 
     CGanttRowLayout m_layout;
     CBaseData* m_hoverElement = nullptr;
+    // The task a double click pressed on, and where: its release opens the
+    // task's dialog.
+    CTask* m_dialogTask = nullptr;
+    std::pair<float, float> m_dialogPress{0.0f, 0.0f};
     // The drag's commit, from its first change to the release, and the
     // caption it is pushed with.
     std::unique_ptr<CEditCommit> m_dragCommit;

@@ -22,6 +22,7 @@
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/ElementDialogs.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
 
@@ -891,17 +892,44 @@ void CGANTT::OnMouseEvent(wxMouseEvent& event) {
     }
     float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     // A second press soon after a release comes as a double click: it
-    // presses all the same.
+    // presses all the same, and on a task its release without a move opens
+    // the task's dialog (a double click that drags stays a drag).
     if (event.LeftDown() || event.LeftDClick()) {
+        m_dialogTask = nullptr;
+        if (event.LeftDClick() && ElementDialogs()) {
+            OnHover(x, y);
+            auto* task = dynamic_cast<CTask*>(m_hoverElement);
+            if (task && CanDrag(task)) {
+                m_dialogTask = task;
+                m_dialogPress = {x, y};
+            }
+        }
         MouseDown(x, y);
         if (!HasCapture()) CaptureMouse();
     } else if (event.LeftUp()) {
         MouseUp(x, y);
         if (HasCapture()) ReleaseMouse();
+        CTask* task = m_dialogTask;
+        m_dialogTask = nullptr;
+        if (task && std::abs(x - m_dialogPress.first) <= 3 && std::abs(y - m_dialogPress.second) <= 3) {
+            CurrentObject = task;
+            OpenTaskDialog(task);
+            return;
+        }
     } else if (event.Dragging() || event.Moving()) {
         MouseMove(x, y, event.LeftIsDown());
     }
     event.Skip();
+}
+
+bool CGANTT::OpenTaskDialog(CTask* task) {
+    if (!task || !ElementDialogs()) return false;
+    CElementDialogRequest request;
+    request.Parent = this;
+    request.Document = GetDocument();
+    request.DataArray = task->pArray;
+    request.Element = task;
+    return OpenElementDialog(request);
 }
 
 }  // namespace lumora

@@ -213,6 +213,7 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool /*com
     InvalidateColumnSums();
     if (caption.empty()) step.Push(captionId, Refresh::TableEdit);
     else step.Push(caption, Refresh::TableEdit);
+    if (Part) Part->CellValueStored(object);
 }
 
 void CGridTable::ClearSelectedCells() {
@@ -289,8 +290,9 @@ bool CGridTable::EndCellEdit(GridKey key) {
             CEditCommit step(doc, !NoUndo);
             step.Collection(GetDataArray());
             if (Part->InsertElementAtCurrentRow()) {
-                // The new element has its dates before its first value.
-                if (doc) doc->RecalcAll();
+                // The new element has its dates before its first value; a
+                // link without its ends yet would not survive the run.
+                if (doc && GetDataType() != DataType::Link) doc->RecalcAll();
                 RowsChanged();
                 SetCellValue(GetCurrentColumn(), CurrentRow, text, true);
             }

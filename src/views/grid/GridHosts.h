@@ -95,6 +95,8 @@ public:
     }
     // The current element of the table moved: the other parts follow it.
     virtual void CurrentElementChanged() {}
+    // The table stored a cell's value (a dialog's table reloads its dialog).
+    virtual void CellValueStored(CBaseData* /*object*/) {}
     // The part refuses edits; it may not insert an element here.
     virtual bool CanEditPart() { return true; }
     virtual bool CanInsertElement() { return true; }

@@ -176,6 +176,9 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
+    // A double click on a link's row, or on a task's row outside its
+    // assignments, opens the element's dialog; false when it opens none.
+    bool OpenElementDialogAt(int column, int row);
     void OnMotion(wxMouseEvent& event);
     // The column whose right edge lies under x in the header; -1 when none.
     int ColumnEdgeAt(int x);

@@ -17,6 +17,9 @@
 
 #include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/grid/VexoGrid.h"
@@ -429,7 +432,30 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
     if (row < 0 || column <= 0) return;
     if (column != CurrentColumn || row != CurrentRow) GoToCell(column, row);
+    if (OpenElementDialogAt(column, row)) return;
     BeginCellEdit(0);
+}
+
+bool CVexoGrid::OpenElementDialogAt(int column, int row) {
+    CVexoDoc* doc = GetDocument();
+    if (!ElementDialogs() || !doc || !IsRowDataRow(row)) return false;
+    CBaseData* element = GetRowObject(row);
+    if (!element) return false;
+    const int type = element->GetTypeCode();
+    // A task's assignments (field 23) keep their editor in the cell.
+    const bool task = type == DataType::Task && GetColumnFieldId(column) != TaskField::Resources;
+    if (type != DataType::Link && !task) return false;
+    // A write-protected document opens nothing.
+    if (doc->IsWriteProtected()) return true;
+    if (HasCapture()) ReleaseMouse();
+    CElementDialogRequest request;
+    request.Parent = this;
+    request.Document = doc;
+    request.DataArray = GetDataArray();
+    request.Element = element;
+    request.OpenerRow = row;
+    OpenElementDialog(request);
+    return true;
 }
 
 }  // namespace lumora

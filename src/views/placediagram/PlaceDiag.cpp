@@ -1,6 +1,8 @@
 // The place diagram window: its settings, buttons and accessors.
 #include "views/placediagram/PlaceDiag.h"
 
+#include "views/ElementDialogs.h"
+
 #include <wx/button.h>
 #include <wx/tglbtn.h>
 
@@ -101,6 +103,9 @@ bool CPlaceDiag::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
             HandleSplitterMouse(e);
             e.Skip();
         });
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        if (!OpenTaskDialogAt(static_cast<float>(e.GetX()), static_cast<float>(e.GetY()))) e.Skip();
+    });
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) {
         wxObject* b = e.GetEventObject();
         if (b == SelectedOnlyButton) SetSelectedOnly(!SelectedOnly);
@@ -203,6 +208,24 @@ void CPlaceDiag::SerializeSettings(CVexoArchive& ar) {
 // --- Accessors ---
 
 CTask* CPlaceDiag::GetCurrentTask() { return dynamic_cast<CTask*>(CurrentObject); }
+
+bool CPlaceDiag::OpenTaskDialogAt(float x, float y) {
+    if (!ElementDialogs()) return false;
+    int kind = 0;
+    CBaseData* element = nullptr;
+    HitTest(x, y, kind, element);
+    auto* task = dynamic_cast<CTask*>(element);
+    if (!task) return false;
+    if (HasCapture()) ReleaseMouse();
+    SetCurrentObject(task);
+    CElementDialogRequest request;
+    request.Parent = this;
+    request.Document = GetDocument();
+    request.DataArray = task->pArray;
+    request.Element = task;
+    OpenElementDialog(request);
+    return true;
+}
 
 CLink* CPlaceDiag::GetCurrentLink() {
     int type = GetDataType();

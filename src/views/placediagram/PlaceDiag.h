@@ -142,6 +142,9 @@ public:
     CBaseData* GetHoverElement() const { return HoverElement; }
     void SetHoverElement(CBaseData* element) { HoverElement = element; }
     CTask* GetCurrentTask();
+    // A double click: the task under the point opens its dialog, in one
+    // undo step; false when there is none or no dialog can open.
+    bool OpenTaskDialogAt(float x, float y);
     CLink* GetCurrentLink();
     CBaseData* GetCurrentAssignment();
     CProject* GetCurrentProjectObject();

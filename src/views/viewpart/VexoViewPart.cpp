@@ -7,6 +7,8 @@
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/Task.h"
+#include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
@@ -372,6 +374,26 @@ void CVexoViewPart::OnTimeScroll(wxScrollEvent& event) {
     View->SetViewStart(newStart);
     View->SetViewEnd(newStart + (end - start));
     if (ActiveWindow) ActiveWindow->Redraw();
+}
+
+CBaseData* CVexoViewPart::GetDialogTask() {
+    if (!ElementDialogs()) return nullptr;
+    if (ActiveWindow && ActiveWindow == m_gantt)
+        if (auto* t = dynamic_cast<CTask*>(m_gantt->CurrentObject)) return t;
+    if (Grid && Grid->IsRowDataRow(Grid->CurrentRow))
+        if (auto* t = dynamic_cast<CTask*>(Grid->GetRowObject(Grid->CurrentRow))) return t;
+    return nullptr;
+}
+
+void CVexoViewPart::OpenTaskDialog(CBaseData* task) {
+    if (!task) return;
+    CElementDialogRequest request;
+    request.Parent = this;
+    request.Document = GetDocument();
+    request.DataArray = task->pArray;
+    request.Element = task;
+    request.OpenerRow = Grid ? Grid->CurrentRow : -1;
+    OpenElementDialog(request);
 }
 
 void CVexoViewPart::ShowDataTypeMenu() {

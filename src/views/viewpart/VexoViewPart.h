@@ -116,6 +116,8 @@ protected:
     bool HasWindowHandle() override { return GetHandle() != nullptr; }
     void RedrawPart() override { Redraw(); }
     void ShowDataTypeMenu() override;
+    CBaseData* GetDialogTask() override;
+    void OpenTaskDialog(CBaseData* task) override;
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
     void SwapDisplayRecords(int from, int to) override;
     int ViewStepCaption() override;

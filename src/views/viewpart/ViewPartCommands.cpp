@@ -124,6 +124,11 @@ void CViewPartCore::BuildPartCommands() {
          [this](CCmdUI& ui) { ui.Checked = Table && !Table->GetLayout().NoElementInfo; });
     t.On(Cmd::RowOption, [this] { OnToggleRowOption(); }, [this](CCmdUI& ui) { ui.Checked = RowOption; });
     t.On(Cmd::DataTypeMenu, [this] { ShowDataTypeMenu(); }, [](CCmdUI&) {});
+    // The dialog of the chart's current task (or the table's current row).
+    t.On(Cmd::TaskDialog, [this] { OpenTaskDialog(GetDialogTask()); }, [this, editable](CCmdUI& ui) {
+        editable(ui);
+        ui.Enabled = ui.Enabled && GetDocument() && GetDialogTask();
+    });
     // The data-type switches: checked for the type shown.
     auto select = [this](int id) { OnSelectDataType(id); };
     auto selectState = [this, editable](int id, CCmdUI& ui) {

@@ -338,6 +338,10 @@ protected:
     virtual void RedrawPart() {}
     // Pops up the data-type menu at the pointer.
     virtual void ShowDataTypeMenu() {}
+    // The task that command 32803 opens (the chart's current task, else the
+    // table's), and its dialog; none without a window.
+    virtual CBaseData* GetDialogTask() { return nullptr; }
+    virtual void OpenTaskDialog(CBaseData* /*task*/) {}
     // Shows the view kind's window; false when the kind has none here.
     virtual bool ChangeViewKind(int kind) {
         ViewKind = kind;

@@ -1,0 +1,279 @@
+#include "model/records/FormControl.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "model/records/archive/VexoArchive.h"
+#include "platform/Exceptions.h"
+#include "platform/FilePath.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+LUMORA_IMPLEMENT_DYNCREATE(CVexoFormControl, CBaseData)
+
+namespace {
+// The project's data-type code, whose field numbers moved.
+constexpr int32_t kProjectType = 9;
+// A record holds at least its page, field and rectangle.
+constexpr size_t kMinRecordBytes = 24;
+}  // namespace
+
+CVexoFormControl::CVexoFormControl() = default;
+
+CVexoFormControl::CVexoFormControl(int32_t page, int32_t field) : Page(page), Field(field), TextStyle(11.0f, L"Arial") {}
+
+CVexoFormControl::CVexoFormControl(const CVexoFormControl& other) : CBaseData() { *this = other; }
+
+CVexoFormControl& CVexoFormControl::operator=(const CVexoFormControl& other) {
+    if (this == &other) return *this;
+    DataType = other.DataType;
+    ControlKind = other.ControlKind;
+    Page = other.Page;
+    Field = other.Field;
+    X = other.X;
+    Y = other.Y;
+    Width = other.Width;
+    Height = other.Height;
+    DragX = other.DragX;
+    DragY = other.DragY;
+    FillStyle = other.FillStyle;
+    TextStyle = other.TextStyle;
+    LabelPosition = other.LabelPosition;
+    Text = other.Text;
+    Selected = other.Selected;
+    Editable = other.Editable;
+    Reserved1 = other.Reserved1;
+    Reserved2 = other.Reserved2;
+    BoundCollection = other.BoundCollection;
+    Caption = other.Caption;
+    return *this;
+}
+
+bool CVexoFormControl::operator==(const CVexoFormControl& o) const {
+    return ControlKind == o.ControlKind && Page == o.Page && Field == o.Field && X == o.X && Y == o.Y &&
+           Width == o.Width && Height == o.Height && LabelPosition == o.LabelPosition && Text == o.Text &&
+           DataType == o.DataType;
+}
+
+int32_t RenumberProjectFormField(int32_t f, int32_t r) {
+    if ((r == 176 || r < 150) && f > 360) return f + 175;
+    if (f >= 430 && f <= 607 && r < 193) return f + 87;
+    bool rule6 = false;
+    if (r < 197) {
+        if (f > 430) return f + 86;
+    } else {
+        rule6 = r >= 265;
+    }
+    if (!rule6) return f > 477 ? f + 29 : f;
+    if (f < 517) return f;
+    if (r < 282) return f + 24;
+    if (r < 316) return f + 22;
+    if (r < 351) return f + 18;
+    if (r < 356) return f + 6;
+    if (r < 362) return f + 2;
+    return f;
+}
+
+void CVexoFormControl::Serialize(CVexoArchive& ar) {
+    const int32_t r = ar.GetRevision();
+    CVexoArchive* side = r >= 205 ? ar.GetLink(CVexoArchive::Rev200) : nullptr;
+    if (ar.IsStoring()) {
+        ar << Page << Field << X << Y << Width << Height;
+        if (r > 27) ar << ControlKind << LabelPosition << Text;
+        if (r > 29) ar << DataType;
+        if (r > 27) {
+            FillStyle.SerializeStyle(ar);
+            TextStyle.SerializeStyle(ar);
+        }
+        if (side) *side << Reserved1 << Reserved2 << Caption;
+        return;
+    }
+    ar >> Page >> Field >> X >> Y >> Width >> Height;
+    if (r > 27) ar >> ControlKind >> LabelPosition >> Text;
+    if (r > 29) {
+        ar >> DataType;
+        if (DataType == kProjectType) Field = RenumberProjectFormField(Field, r);
+    }
+    if (r > 27) {
+        FillStyle.SerializeStyle(ar);
+        TextStyle.SerializeStyle(ar);
+    }
+    if (side) *side >> Reserved1 >> Reserved2 >> Caption;
+}
+
+namespace {
+
+void SerializePageList(CVexoArchive& ar, std::vector<std::wstring>& list) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(list.size());
+        for (const auto& s : list) ar << s;
+        return;
+    }
+    const uint64_t n = ar.ReadCount();
+    // Each name takes at least its length byte.
+    ar.CheckCount(static_cast<int64_t>(std::min<uint64_t>(n, INT64_MAX)), 1);
+    list.clear();
+    for (uint64_t i = 0; i < n; ++i) list.push_back(ar.ReadString());
+}
+
+}  // namespace
+
+void WriteFormsFile(CVexoArchive& ar, const FormControlList& controls, const FormPageLists& pages) {
+    CVexoVersion version;
+    version.Revision = kFormsFileRevision;
+    version.Serialize(ar);
+    ar.SetRevision(kFormsFileRevision);
+    ar << static_cast<uint32_t>(controls.size());
+    for (const auto& c : controls) c->Serialize(ar);
+    for (int t = 0; t < kFormsFilePageLists; ++t) {
+        std::vector<std::wstring> list = pages[static_cast<size_t>(t)];
+        SerializePageList(ar, list);
+    }
+}
+
+std::vector<uint8_t> FormsFileBytes(const FormControlList& controls, const FormPageLists& pages) {
+    CVexoArchive ar;
+    WriteFormsFile(ar, controls, pages);
+    return ar.TakeBytes();
+}
+
+size_t ReadFormsInto(CVexoArchive& ar, FormControlList& controls, std::vector<std::wstring>& pages, int dataType) {
+    size_t added = 0;
+    try {
+        CVexoVersion version;
+        version.Serialize(ar);
+        ar.SetRevision(version.Revision);
+        uint32_t n = 0;
+        ar >> n;
+        // A count that the bytes left cannot hold is damage: nothing is made
+        // for it.
+        ar.CheckCount(static_cast<int64_t>(n), kMinRecordBytes);
+        for (uint32_t i = 0; i < n; ++i) {
+            auto c = std::make_unique<CVexoFormControl>();
+            c->Serialize(ar);
+            if (c->DataType != dataType) continue;
+            bool known = false;
+            for (const auto& held : controls)
+                if (*held == *c) known = true;
+            if (known) continue;
+            controls.push_back(std::move(c));
+            ++added;
+        }
+        for (int t = 0; t < kFormsFilePageLists; ++t) {
+            std::vector<std::wstring> list;
+            SerializePageList(ar, list);
+            if (t == dataType) pages = std::move(list);
+        }
+    } catch (const CException&) {
+        // What was read before the fault stays.
+    }
+    return added;
+}
+
+size_t LoadFormsFile(const std::wstring& path, FormControlList& controls, std::vector<std::wstring>& pages,
+                     int dataType) {
+    std::error_code ec;
+    const std::filesystem::path p = PathOf(path);
+    if (!std::filesystem::is_regular_file(p, ec)) throw CFileException(CFileException::fileNotFound);
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw CFileException(CFileException::accessDenied);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CVexoArchive ar(std::move(bytes));
+    return ReadFormsInto(ar, controls, pages, dataType);
+}
+
+namespace {
+
+std::vector<std::wstring> SplitFields(const std::wstring& line) {
+    std::vector<std::wstring> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = line.find(L';', start);
+        out.push_back(Trim(line.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start)));
+        if (at == std::wstring::npos) break;
+        start = at + 1;
+    }
+    return out;
+}
+
+int32_t WholeNumber(const std::wstring& text, int lineNo) {
+    size_t used = 0;
+    long long v = 0;
+    try {
+        v = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || v < -1000000 || v > 1000000)
+        throw std::invalid_argument("form table line " + std::to_string(lineNo) + ": not a whole number");
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+void ParseFormTable(const std::wstring& text, FormControlList& controls, FormPageLists& pages) {
+    std::wistringstream in(text);
+    std::wstring raw;
+    int lineNo = 0;
+    int type = -1;
+    auto fail = [&lineNo](const char* what) {
+        throw std::invalid_argument("form table line " + std::to_string(lineNo) + ": " + what);
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::wstring line = Trim(raw);
+        if (line.empty() || line[0] == L'#') continue;
+        const std::vector<std::wstring> f = SplitFields(line);
+        const std::wstring& key = f[0];
+        if (key == L"type") {
+            if (f.size() != 2) fail("type takes one code");
+            type = WholeNumber(f[1], lineNo);
+            if (type < 0 || type >= static_cast<int>(pages.size())) fail("no such data type");
+            continue;
+        }
+        if (type < 0) fail("a type line comes first");
+        if (key == L"page") {
+            if (f.size() != 2 || f[1].empty()) fail("page takes one name");
+            pages[static_cast<size_t>(type)].push_back(f[1]);
+            continue;
+        }
+        auto c = std::make_unique<CVexoFormControl>();
+        c->DataType = type;
+        size_t at = 1;
+        auto number = [&]() { return WholeNumber(f[at++], lineNo); };
+        if (key == L"field") {
+            if (f.size() != 7 && f.size() != 8) fail("field takes page, field, x, y, width, height");
+            c->ControlKind = CVexoFormControl::FieldControl;
+            c->Page = number();
+            c->Field = number();
+            if (c->Field <= 0 || c->Field >= 1000) fail("a field number lies between 1 and 999");
+            c->TextStyle = CText(11.0f, L"Arial");
+        } else if (key == L"text" || key == L"box") {
+            if (key == L"text" ? f.size() < 7 : f.size() != 6) fail("text takes page, x, y, width, height, text; box no text");
+            c->ControlKind = key == L"text" ? CVexoFormControl::TextControl : CVexoFormControl::BoxControl;
+            c->Page = number();
+        } else {
+            fail("unknown kind");
+        }
+        c->X = static_cast<float>(number());
+        c->Y = static_cast<float>(number());
+        c->Width = static_cast<float>(number());
+        c->Height = static_cast<float>(number());
+        if (c->Page < -1 || c->Width < 0 || c->Height < 0) fail("negative page or size");
+        if (key == L"field" && f.size() == 8) {
+            if (f[7] != L"nocaption") fail("the last field of a field line is nocaption");
+            c->LabelPosition = 4;
+        }
+        if (key == L"text") {
+            // The text may hold the separator itself.
+            c->Text = f[6];
+            for (size_t k = 7; k < f.size(); ++k) c->Text += L";" + f[k];
+        }
+        controls.push_back(std::move(c));
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,185 @@
+// The form-based element dialogs: a link, a task (and later a task pool
+// and a project) edited in a dialog laid out from the user's forms, page by
+// page, with the forms' positions, sizes and captions.
+//
+// Two variants share the frame. The tab-strip variant (link, project) puts
+// a tab strip over the controls; the page-list variant (task, task pool)
+// lists the pages on the left and, after the first change, names OK
+// "Close" and hides Cancel. In both every control writes its value into the
+// element as soon as the user leaves it or picks a value, and the views
+// behind the dialog show the change at once; the opener's edit commit makes
+// everything the dialog wrote one undo step.
+//
+// A field control's id is page × 1000 + field; captions, texts and frames
+// have the id -1. Each created window keeps its page index.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/records/FieldDef.h"
+#include "model/records/FormControl.h"
+#include "ui/dialogs/VexoDlg.h"
+#include "views/ElementDialogs.h"
+
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxListBox;
+class wxNotebook;
+class wxTextCtrl;
+
+namespace lumora {
+
+class CVexoDateTime;
+class CVexoGrid;
+
+class CFormDlg : public CVexoDlg {
+public:
+    enum class Variant { TabStrip, PageList };
+    enum : int { IdTabStrip = 10000, IdPageList = 20000, kCloseCaption = 504 };
+    // How a field's control is made, by its definition's flag word.
+    enum class ControlKind { Date, Check, StyleButton, Edit, Choice };
+    static ControlKind KindOf(CFieldDefBits flags);
+    static bool IsStyleField(CFieldDefBits flags);
+
+    CFormDlg(wxWindow* parent, Variant variant, const CElementDialogRequest& request);
+    ~CFormDlg() override;
+
+    // Builds the windows from the forms file named (in the product folder;
+    // "Base_3_5.forms" there, then the document's own forms, when it gives
+    // no control of the element's type) and loads the values.
+    void Build(const std::wstring& formsFile);
+
+    // Loads the element's current values into the controls.
+    virtual void RefreshControls();
+    void UpdateFormPage() override;
+    // The page shown: the tab strip's active tab or the list's selection.
+    int ActivePage() const;
+    // Shows page `page` (the tab or list entry) and its controls.
+    void SelectPage(int page);
+
+    // The control of a field on a page; null when the form has none.
+    wxWindow* FieldControl(int page, int field) const;
+
+    Variant GetVariant() const { return m_variant; }
+    CVexoDoc* Document = nullptr;
+    CBaseArray* DataArray = nullptr;
+    CBaseData* Element = nullptr;
+    int OpenerRow = -1;
+    CEditCommit* Commit = nullptr;
+    // Every window made at run time (children of the dialog).
+    std::vector<wxWindow*> Created;
+    // Their controls are made disabled and never written.
+    std::vector<int> LockedFields;
+    FormControlList FormControls;
+    std::vector<std::wstring> PageNames;
+    wxNotebook* TabStrip = nullptr;
+    wxListBox* PageList = nullptr;
+    wxButton* OkButton = nullptr;
+    wxButton* CancelButton = nullptr;
+    // Tab-strip variant: OK writes what is still pending while set.
+    bool CommitFlag = true;
+    // Something was written (page-list variant: OK renamed, Cancel hidden).
+    bool Changed = false;
+    float Sx = 1.0f, Sy = 1.0f;
+
+protected:
+    // The extra entries of the page list after the form's pages.
+    virtual void AddTablePages() {}
+    // Shows or hides the extra pages for the selection.
+    virtual void ShowTablePages(int /*selection*/) {}
+    // Makes the extra pages' windows beside the controls; may widen the
+    // rightmost and lowest edges.
+    virtual void PlaceTablePages(int& /*right*/, int& /*bottom*/) {}
+    // The type code whose element gets the bare type name as its title.
+    int OwnTitleCode() const { return m_variant == Variant::TabStrip ? 9 : 1; }
+    void SetTitleFromElement();
+    // After a write: OK renamed and Cancel hidden (page-list variant), the
+    // views refreshed, the values reloaded.
+    void AfterWrite(bool reload = true);
+
+private:
+    struct FieldWindow {
+        wxWindow* Window = nullptr;
+        int Page = 0;
+        int Field = 0;
+        ControlKind Kind = ControlKind::Edit;
+        CFieldDefBits Flags = 0;
+    };
+    void LoadForms(const std::wstring& formsFile);
+    void BuildControl(const CVexoFormControl& form, int& right, int& bottom);
+    void LoadField(FieldWindow& f);
+    // Writes a text, a date or a switch; then the refresh and the reload.
+    void WriteText(FieldWindow& f, std::wstring text);
+    void WriteDate(FieldWindow& f, TimeValue time);
+    bool IsLocked(int field) const;
+    FieldWindow* FieldOf(wxWindow* w);
+    // Writes the edit box or the typed choice box that has not been written.
+    void WritePending();
+    void OnOk(wxCommandEvent& event);
+
+    Variant m_variant;
+    std::vector<FieldWindow> m_fields;
+    wxComboBox* m_editedChoice = nullptr;
+    int m_captionOffset = 14;
+};
+
+// The link dialog (tab-strip variant): "Link.forms", data type 8.
+class CLinkDlg : public CFormDlg {
+public:
+    CLinkDlg(wxWindow* parent, const CElementDialogRequest& request);
+    void Build();
+};
+
+// The task dialog (page-list variant): the language's forms file, data type
+// 1; field 23 (the assignments as text) is locked. After the form's pages
+// come four tables: the links that end at the task (predecessors), those
+// that start there (successors), its period values and its assignments.
+// Their rows are rebuilt from the task after every change; typing a task
+// into a link table's last, empty row adds that link.
+class CTaskDlg : public CFormDlg {
+public:
+    enum : int {
+        kResourcesField = 23,
+        IdPeriodValues = 20001,
+        IdAssignments = 20002,
+        IdSuccessors = 20003,
+        IdPredecessors = 20004,
+    };
+    enum : int { PagePredecessors = 0, PageSuccessors, PagePeriodValues, PageAssignments, kTablePages };
+    CTaskDlg(wxWindow* parent, const CElementDialogRequest& request);
+    ~CTaskDlg() override;
+    void Build();
+    // The form's values, then every table's rows.
+    void RefreshControls() override;
+    CVexoGrid* TableGrid(int page) const;
+
+protected:
+    // The table pages' labels follow the form's pages: predecessors,
+    // successors, period values, assignments.
+    void AddTablePages() override;
+    void ShowTablePages(int selection) override;
+    void PlaceTablePages(int& right, int& bottom) override;
+
+private:
+    struct Table;
+    friend struct Table;
+    void FillTables();
+    // A table stored a value: links added there that never got their
+    // other end go again, and the dialog reloads.
+    void TableChanged();
+    bool InsertLink(int page);
+    std::vector<std::unique_ptr<Table>> m_tables;
+    std::vector<CBaseData*> m_addedLinks;
+};
+
+// The seam's window side: the dialogs run modally over the opener.
+class CWxElementDialogs : public IElementDialogs {
+public:
+    CElementDialogResult EditLink(const CElementDialogRequest& request) override;
+    CElementDialogResult EditTask(const CElementDialogRequest& request) override;
+};
+
+}  // namespace lumora

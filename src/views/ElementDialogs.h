@@ -1,0 +1,61 @@
+// How a view opens the dialog of one element (a link, a task): the views ask
+// through this seam, the user interface installs the real dialogs at start
+// and tests script them, as they do the message host.
+//
+// The opener holds one edit commit over the whole dialog: the dialog writes
+// each change into the element at once, its embedded tables edit through
+// commits of their own that join it, and the dialog's end pushes one undo
+// step (caption 621 for a link, 106 for a task). A dialog that changed
+// nothing leaves no step.
+#pragma once
+
+class wxWindow;
+
+namespace lumora {
+
+class CBaseArray;
+class CBaseData;
+class CEditCommit;
+class CVexoDoc;
+
+struct CElementDialogRequest {
+    wxWindow* Parent = nullptr;
+    CVexoDoc* Document = nullptr;
+    // The collection whose catalogue describes the element's fields.
+    CBaseArray* DataArray = nullptr;
+    CBaseData* Element = nullptr;
+    // The opener table's current row (field 2 shows it plus 1); -1 none.
+    int OpenerRow = -1;
+    // The opener's commit, on which the dialog declares what it is about
+    // to change beyond the element (a task's links); null: none.
+    CEditCommit* Commit = nullptr;
+};
+
+// What a dialog answers: OK or not, and whether it wrote anything (a
+// dialog closed with Cancel keeps what it wrote).
+struct CElementDialogResult {
+    bool Ok = false;
+    bool Changed = false;
+};
+
+class IElementDialogs {
+public:
+    virtual ~IElementDialogs() = default;
+    // Each runs its dialog modally.
+    virtual CElementDialogResult EditLink(const CElementDialogRequest& request) = 0;
+    virtual CElementDialogResult EditTask(const CElementDialogRequest& request) = 0;
+};
+
+// The installed dialogs; null while none is.
+IElementDialogs* ElementDialogs();
+void SetElementDialogs(IElementDialogs* dialogs);
+
+// The opener's protocol for a link (type code 8) or a task (1): the commit
+// declares the link, or the task's list with the links (which the task's
+// link tables and predecessor texts change), the dialog runs, and when it
+// wrote anything (it or a dialog it opened) the push makes the one step and
+// the refresh. False when no dialog is installed or the element is neither;
+// else whether the dialog answered OK.
+bool OpenElementDialog(const CElementDialogRequest& request);
+
+}  // namespace lumora

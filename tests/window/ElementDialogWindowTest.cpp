@@ -1,0 +1,232 @@
+// The element dialogs in the real program: a double click on a task row
+// opens the task dialog laid out from the shipped forms; its amount and a
+// predecessor typed into its predecessors table go into the task, the table
+// and the chart show them, and one Undo takes both back. A link row of that
+// table opens the link dialog, whose type and lag are one step as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kPageList = 20000, kPredecessors = 20004, kOk = 5100;
+constexpr int kLinkType = 10, kLinkLag = 13;
+
+
+std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::string& cls, const std::wstring& title = {}) {
+    for (int i = 0; i < 200; ++i) {
+        if (auto d = lumora.FindWindow(cls, title, [](const WindowInfo& w) { return w.depth == 0; })) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowInfo> Control(Program& lumora, const std::string& dialogClass, int id) {
+    auto dialog = lumora.FindWindow(dialogClass, {}, [](const WindowInfo& w) { return w.depth == 0; });
+    if (!dialog) return std::nullopt;
+    return lumora.FindWindow("", {}, [&](const WindowInfo& w) {
+        return w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect);
+    });
+}
+
+int ColumnX(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return c.x + c.w / 2;
+    return -1;
+}
+
+std::vector<CLink*> PredecessorsOf(CVexoDoc& doc, CTask* task) {
+    std::vector<CLink*> out;
+    CProject* p = doc.GetProject(0);
+    for (int i = 0; i < p->Links.GetSize(); ++i) {
+        auto* l = static_cast<CLink*>(p->Links.GetAt(i));
+        if (l->Succ == task) out.push_back(l);
+    }
+    return out;
+}
+
+bool WaitForUndo(Program& lumora, int steps) {
+    for (int i = 0; i < 100; ++i) {
+        if (lumora.State().undo == steps) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Opens the task dialog of a row by a double click on its name; the
+// dialog's title is the task's name.
+std::optional<WindowInfo> OpenTaskDialog(Program& lumora, const std::wstring& name) {
+    const PartInfo part = lumora.Part(0);
+    const Row row = lumora.RowOf(name);
+    const int x = ColumnX(part, TaskField::Name);
+    if (x < 0) return std::nullopt;
+    lumora.DoubleClick({x, row.MidY()});
+    return WaitForDialog(lumora, "CTaskDlg", name);
+}
+
+// Shows the predecessors table: the page list's entry after the form's
+// two pages.
+std::optional<WindowInfo> ShowPredecessors(Program& lumora) {
+    auto list = Control(lumora, "CTaskDlg", kPageList);
+    if (!list) return std::nullopt;
+    lumora.Click({list->rect.x + 20, list->rect.y + 8});
+    lumora.Key("Down");
+    lumora.Key("Down");
+    return Control(lumora, "CTaskDlg", kPredecessors);
+}
+
+TEST(ElementDialogWindow, TaskAmountAndAPredecessorAreOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "task-dialog");
+    const fs::path file = lumora.CopyOfSample();
+    auto original = ReadDocument(file);
+    ASSERT_TRUE(original);
+    CTask* target = TaskNamed(*original, L"Concrete B3");
+    CTask* added = TaskNamed(*original, L"Formwork A1");
+    ASSERT_TRUE(target && added);
+    const double amount = target->FieldValue(TaskField::PlanAmount);
+    const size_t preds = PredecessorsOf(*original, target).size();
+    const int addedId = added->Id;
+    ASSERT_TRUE(lumora.Start(file));
+    const Bar before = lumora.BarOf(L"Concrete B3");
+
+    auto dlg = OpenTaskDialog(lumora, L"Concrete B3");
+    ASSERT_TRUE(dlg) << "the double click opens the task dialog";
+    lumora.Screenshot("task-dialog-opened");
+    auto amountBox = Control(lumora, "CTaskDlg", TaskField::PlanAmount);
+    ASSERT_TRUE(amountBox);
+    EXPECT_TRUE(amountBox->rect.Inside(dlg->rect));
+    lumora.Click(amountBox->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("75");
+    lumora.Key("Tab");
+    EXPECT_TRUE(Control(lumora, "CTaskDlg", kOk)) << "OK stays";
+    EXPECT_FALSE(lumora.FindWindow("wxButton", L"Cancel", [&](const WindowInfo& w) { return w.rect.Inside(dlg->rect); }))
+        << "the first change hides Cancel";
+
+    // A predecessor typed (by its id) into the table's empty last row.
+    auto table = ShowPredecessors(lumora);
+    ASSERT_TRUE(table) << "the predecessors table shows";
+    lumora.Screenshot("task-dialog-predecessors");
+    const int rowHeight = 14, header = 14;
+    const Point empty{table->rect.x + 22 + 60, table->rect.y + header + static_cast<int>(preds) * rowHeight + rowHeight / 2};
+    lumora.Click(empty);
+    lumora.Type(std::to_string(addedId));
+    lumora.Key("Return");
+    lumora.Screenshot("task-dialog-predecessor-typed");
+    auto close = lumora.FindWindow("wxButton", L"Close", [&](const WindowInfo& w) { return w.rect.Inside(dlg->rect); });
+    ASSERT_TRUE(close) << "OK is named Close after the change";
+    lumora.Click(close->rect.Centre());
+    ASSERT_TRUE(WaitForUndo(lumora, 1)) << "one step";
+    EXPECT_FALSE(lumora.FindWindow("CTaskDlg"));
+    const Image shot = lumora.Screenshot("task-dialog-after");
+
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    CTask* t = TaskNamed(*saved, L"Concrete B3");
+    ASSERT_TRUE(t);
+    EXPECT_DOUBLE_EQ(t->FieldValue(TaskField::PlanAmount), 75.0);
+    const std::vector<CLink*> after = PredecessorsOf(*saved, t);
+    ASSERT_EQ(after.size(), preds + 1);
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](CLink* l) { return l->Pred && l->Pred->Id == addedId; }));
+    // The chart shows the task after its new predecessor.
+    const Bar moved = lumora.BarOf(L"Concrete B3");
+    const Bar pred = lumora.BarOf(L"Formwork A1");
+    EXPECT_GE(moved.start, pred.finish);
+    EXPECT_GE(moved.start, before.start);
+
+    // One Undo takes both back.
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForUndo(lumora, 0));
+    lumora.Screenshot("task-dialog-undone");
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    t = TaskNamed(*saved, L"Concrete B3");
+    EXPECT_DOUBLE_EQ(t->FieldValue(TaskField::PlanAmount), amount);
+    EXPECT_EQ(PredecessorsOf(*saved, t).size(), preds);
+    EXPECT_EQ(lumora.BarOf(L"Concrete B3").start, before.start);
+    (void)shot;
+}
+
+TEST(ElementDialogWindow, ALinksTypeAndLagAreOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "link-dialog");
+    const fs::path file = lumora.CopyOfSample();
+    auto original = ReadDocument(file);
+    ASSERT_TRUE(original);
+    CTask* target = TaskNamed(*original, L"Concrete B3");
+    ASSERT_TRUE(target);
+    const std::vector<CLink*> preds = PredecessorsOf(*original, target);
+    ASSERT_FALSE(preds.empty()) << "the sample links the task";
+    const int linkId = preds[0]->Id;
+    const int type = preds[0]->Type;
+    const std::wstring lag = preds[0]->FieldText(kLinkLag);
+    ASSERT_TRUE(lumora.Start(file));
+
+    auto dlg = OpenTaskDialog(lumora, L"Concrete B3");
+    ASSERT_TRUE(dlg);
+    auto table = ShowPredecessors(lumora);
+    ASSERT_TRUE(table);
+    // A press on the current cell opens its editor: the double click goes
+    // to a row that is not current.
+    lumora.Click({table->rect.x + 22 + 60, table->rect.y + 14 + static_cast<int>(preds.size()) * 14 + 7});
+    lumora.DoubleClick({table->rect.x + 22 + 60, table->rect.y + 14 + 7});
+    auto linkDlg = WaitForDialog(lumora, "CLinkDlg");
+    ASSERT_TRUE(linkDlg) << "the link row opens the link dialog";
+    lumora.Screenshot("link-dialog-opened");
+    auto typeBox = Control(lumora, "CLinkDlg", kLinkType);
+    auto lagBox = Control(lumora, "CLinkDlg", kLinkLag);
+    ASSERT_TRUE(typeBox && lagBox);
+    lumora.Click(lagBox->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("2");
+    lumora.Key("Tab");
+    lumora.Click(typeBox->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("SS");
+    lumora.Key("Tab");
+    lumora.Screenshot("link-dialog-changed");
+    auto ok = Control(lumora, "CLinkDlg", kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    // Back in the task dialog: its OK (nothing of the task changed).
+    ASSERT_TRUE(WaitForDialog(lumora, "CTaskDlg"));
+    auto taskOk = Control(lumora, "CTaskDlg", kOk);
+    ASSERT_TRUE(taskOk);
+    lumora.Click(taskOk->rect.Centre());
+    ASSERT_TRUE(WaitForUndo(lumora, 1)) << "one step for both dialogs";
+    lumora.Screenshot("link-dialog-after");
+
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    auto* link = static_cast<CLink*>(saved->GetProject(0)->Links.FindById(linkId));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->Type, LinkType::StartStart);
+    EXPECT_NE(link->FieldText(kLinkLag), lag);
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForUndo(lumora, 0));
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    link = static_cast<CLink*>(saved->GetProject(0)->Links.FindById(linkId));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->Type, type);
+    EXPECT_EQ(link->FieldText(kLinkLag), lag);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
