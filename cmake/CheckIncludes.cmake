@@ -1,6 +1,6 @@
 # Refuses includes that go up a layer: platform <- model <- document <-
 # views <- ui <- app, and the layers of the ERP service and of the server
-# projects beside the views and each other (above the document, below ui),
+# projects and of the file exchange beside the views and each other (above the document, below ui),
 # and window-system headers only in platform/gui, views, ui and app. Inside
 # the model the rooms go the same way: core <- formula <- records <-
 # calendars <- options <- schedule <- registers, and a header of a schedule/
@@ -29,25 +29,28 @@ function(forbidden_for rel out_layer out_pattern)
   set(pattern "")
   if(rel MATCHES "^platform/gui/")
     set(layer "platform/gui")
-    set(pattern "^(model|document|views|erp|server|ui|app)/")
+    set(pattern "^(model|document|views|erp|server|exchange|ui|app)/")
   elseif(rel MATCHES "^platform/")
     set(layer "platform")
-    set(pattern "^(platform/gui|model|document|views|erp|server|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|model|document|views|erp|server|exchange|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^model/")
     set(layer "model")
-    set(pattern "^(platform/gui|document|views|erp|server|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|document|views|erp|server|exchange|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^document/")
     set(layer "document")
-    set(pattern "^(platform/gui|views|erp|server|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|views|erp|server|exchange|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^erp/")
     set(layer "erp")
-    set(pattern "^(platform/gui|views|server|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|views|server|exchange|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^server/")
     set(layer "server")
-    set(pattern "^(platform/gui|views|erp|ui|app)/|^(${window_headers})/")
+    set(pattern "^(platform/gui|views|erp|exchange|ui|app)/|^(${window_headers})/")
+  elseif(rel MATCHES "^exchange/")
+    set(layer "exchange")
+    set(pattern "^(platform/gui|views|erp|server|ui|app)/|^(${window_headers})/")
   elseif(rel MATCHES "^views/")
     set(layer "views")
-    set(pattern "^(erp|server|ui|app)/")
+    set(pattern "^(erp|server|exchange|ui|app)/")
   elseif(rel MATCHES "^ui/")
     set(layer "ui")
     set(pattern "^app/")

@@ -6,6 +6,7 @@
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
 #include "erp/ServiceConnection.h"
+#include "exchange/BrintaLink.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "platform/Profile.h"
@@ -192,6 +193,27 @@ const std::vector<SettingSpec>& Rows() {
          true},
         {L"MirvoCompany", K::Text, 0, L"", [](CVexoApp& a) { return Ptr(a.Data().MirvoCompany); }, nullptr, nullptr,
          true},
+        // The exchange database of the outside scheduling product: the whole
+        // ODBC connection string (no password in it), the driver of Access
+        // files, the sealed password, and the file last chosen.
+        {L"BrintaAccessConnStr", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) { exchange::Brinta().ConnStr = a.Profile().GetString(r.Name); }, nullptr,
+         false},
+        {L"BrintaAccessDriver", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) {
+             exchange::Brinta().AccessDriver = a.Profile().GetString(r.Name, L"MDBTools");
+         },
+         nullptr, false},
+        {L"BrintaAccessPasswordEncrypt", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) { exchange::Brinta().Password = ReadPassword(a, r.Name); }, nullptr,
+         false},
+        // The file is written when it is chosen, not at the exit.
+        {L"BrintaAccessFile", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) {
+             exchange::Brinta().RememberedPath = a.Profile().GetString(r.Name);
+             exchange::Brinta().Remember = [&a](const std::wstring& path) { a.Profile().WriteString(L"BrintaAccessFile", path); };
+         },
+         nullptr, false},
         {L"ElementName", K::Flag, 1, nullptr, [](CVexoApp& a) { return Ptr(a.Data().ElementName); }, nullptr, nullptr,
          true},
         {L"ElementInfo", K::Flag, 1, nullptr, [](CVexoApp& a) { return Ptr(a.Data().ElementInfo); }, nullptr, nullptr,

@@ -644,6 +644,8 @@ public:
     // The path the document was read from, and what made its last load fail.
     std::wstring LoadedPath;
     std::wstring LastLoadError;
+    // The exchange database file chosen for this document.
+    std::wstring BrintaAccessPath;
     // The progress of the file load under way, which the user can stop (null
     // outside one); the projects of other files that it reads share it.
     CProgressMeter* LoadMeter = nullptr;

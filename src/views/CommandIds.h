@@ -112,4 +112,7 @@ constexpr int MinimizeRibbon = 33886;
 constexpr int MirvoButton = 34964;
 constexpr int MirvoLoad = 34965;
 
+// --- The outside scheduling product's exchange database ---
+constexpr int BrintaExchange = 33744;
+
 }  // namespace lumora::Cmd

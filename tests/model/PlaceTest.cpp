@@ -1152,12 +1152,17 @@ TEST_F(PlaceTest, RelationalRows) {
     EXPECT_EQ(places().GetSize(), 1);
 
     // The layout: 240 columns of five types.
-    int counts[5] = {};
-    for (const auto& c : CPlaceDBRecord::Layout()) ++counts[static_cast<int>(c.type)];
-    EXPECT_EQ(counts[0], 6);
-    EXPECT_EQ(counts[1], 93);
-    EXPECT_EQ(counts[2], 67);
-    EXPECT_EQ(counts[3], 55);
-    EXPECT_EQ(counts[4], 19);
+    using Type = CPlaceDBRecord::ColumnType;
+    auto count = [](Type type) {
+        int n = 0;
+        for (const auto& c : CPlaceDBRecord::Layout()) n += c.type == type;
+        return n;
+    };
+    EXPECT_EQ(count(Type::I4), 6);
+    EXPECT_EQ(count(Type::R8), 93);
+    EXPECT_EQ(count(Type::Bool), 67);
+    EXPECT_EQ(count(Type::WStr), 55);
+    EXPECT_EQ(count(Type::Timestamp), 19);
+    EXPECT_EQ(count(Type::Date), 0);
     EXPECT_EQ(CPlaceDBRecord::OrdinalOf(L"Place3"), 240);
 }

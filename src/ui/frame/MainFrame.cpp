@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include "erp/ServiceLoad.h"
+#include "exchange/BrintaLink.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
@@ -310,6 +311,8 @@ void CMainFrame::SetupRouting() {
     // The ERP service's button and its load entry.
     m_frameCommands.On(Cmd::MirvoButton, [this] { OnMirvoLoad(); }, editable);
     m_frameCommands.On(Cmd::MirvoLoad, [this] { OnMirvoLoad(); }, editable);
+    // The outside scheduling product's exchange database.
+    m_frameCommands.On(Cmd::BrintaExchange, [this] { OnBrintaExchange(); }, editable);
 }
 
 bool CMainFrame::DateTarget(CVexoDoc*& doc, CProject*& project) {
@@ -361,21 +364,30 @@ void CMainFrame::ChooseStatusDate() {
     step.Push(602);
 }
 
+void CMainFrame::FitActiveChart() {
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;
+    if (!part || !part->Grid) return;
+    CTimeScale* chart = part->Grid->GetChart();
+    if (chart) chart->FitTimeRange(false, false);
+    if (chart && chart->IsShown()) chart->SetFocus();
+    else part->Grid->SetFocus();
+}
+
 void CMainFrame::OnMirvoLoad() {
     erp::LoadHooks hooks;
     hooks.activeDocument = [this] { return GetActiveDocument(); };
-    // The active part's time scale fitted to its rows, and the focus on its
-    // chart when it shows one, else on its table.
-    hooks.afterBuild = [this](CVexoDoc&) {
-        auto* view = dynamic_cast<CVexoView*>(m_client);
-        CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;
-        if (!part || !part->Grid) return;
-        CTimeScale* chart = part->Grid->GetChart();
-        if (chart) chart->FitTimeRange(false, false);
-        if (chart && chart->IsShown()) chart->SetFocus();
-        else part->Grid->SetFocus();
-    };
+    hooks.afterBuild = [this](CVexoDoc&) { FitActiveChart(); };
     erp::MirvoLoad(hooks);
+}
+
+void CMainFrame::OnBrintaExchange() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return;
+    exchange::ExchangeHooks hooks;
+    // The load's push has refreshed the views; the chart shows the plan.
+    hooks.afterExchange = [this](CVexoDoc&) { FitActiveChart(); };
+    exchange::BrintaExchange(*doc, hooks);
 }
 
 bool CMainFrame::OnCommand(int id, int code) { return m_router.Route(id, code); }

@@ -133,6 +133,11 @@ public:
     // Commands 34964 and 34965: a project of the ERP service is added to the
     // active document (enabled while that may be edited).
     void OnMirvoLoad();
+    // Command 33744: the outside scheduling product's exchange database.
+    void OnBrintaExchange();
+    // The active part's time scale fitted to its rows, and the focus on its
+    // chart when it shows one, else on its table.
+    void FitActiveChart();
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Views ---

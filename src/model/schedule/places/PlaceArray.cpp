@@ -319,14 +319,7 @@ bool CPlaceDBRecord::ToTime(const Timestamp& t, TimeValue& out) {
     if (t.year > 3000) throw CInvalidArgException("a time stamp of the place table lies after the year 3000");
     // Time values are wall-clock seconds; the stamp's clock time is taken
     // as it stands, as the task table's dates are.
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    out = static_cast<TimeValue>(timegm(&tm));
+    out = static_cast<TimeValue>(db::WallClockSeconds(t));
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "model/records/BaseHier.h"
 #include "model/schedule/places/Place.h"
+#include "platform/ExchangeDb.h"
 
 namespace lumora {
 
@@ -23,35 +24,13 @@ class CProject;
 // the place reads the columns it uses (CPlace::LoadFromRecord).
 class CPlaceDBRecord {
 public:
-    enum class ColumnType : uint8_t { I4, R8, Bool, WStr, Timestamp };
-
-    // One column of the layout: its ordinal, name, type and, for a text,
-    // its capacity in characters.
-    struct Column {
-        int ordinal;
-        const wchar_t* name;
-        ColumnType type;
-        int capacity;
-    };
-
+    // The types, columns and values of the database layer.
+    using ColumnType = db::ColumnType;
+    using Column = db::Column;
     // A time stamp column as the rowset delivers it; a NULL reads as all 0.
-    struct Timestamp {
-        int32_t year = 0;
-        int32_t month = 0;
-        int32_t day = 0;
-        int32_t hour = 0;
-        int32_t minute = 0;
-        int32_t second = 0;
-    };
-
+    using Timestamp = db::Timestamp;
     // The value of one column; only the member of its type is used.
-    struct Value {
-        int32_t integer = 0;
-        double number = 0.0;
-        bool yes = false;
-        std::wstring text;
-        Timestamp time;
-    };
+    using Value = db::Value;
 
     static constexpr int kColumns = 240;
     static constexpr int kText1 = 113;    // Text1 .. Text30: 113 .. 142

@@ -18,6 +18,7 @@
 
 namespace lumora {
 
+class CTaskPoolDBRecord;
 class CQFilter;
 class CTask;
 class CTaskPool;
@@ -108,6 +109,8 @@ public:
     // After the code changed from `oldCode`: every task of the document that
     // points here or names the old or the new code is pointed here.
     void RelinkTasksToCode(const std::wstring& oldCode);
+    // Fills the pool from a row of the exchange database's "TaskPool" table.
+    void ReadTableRow(const CTaskPoolDBRecord& row);
     // Scale the member tasks' amounts, capacities or durations by new / old;
     // a finish spreads the working time gained evenly over them.
     void SetAmount(double amount);

@@ -22,9 +22,16 @@ void GivePoolFreeCode(CHierArray& a, CBaseHier* item, PoolCodeOf codeOf);
 // The leading number of a copied outline number moved on by `base`.
 void ShiftCopiedOutlineNumber(std::wstring& number, long long base);
 
+namespace db {
+class CRowset;
+class CConnection;
+}  // namespace db
+
 class CTaskPoolArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CTaskPoolArray)
 public:
+    // The rows of the "TaskPool" table of that project.
+    void LoadFromDatabase(db::CRowset& rows, int projectId);
     static constexpr int kFieldCount = 383;
     static constexpr int kFieldSlots = 517;
     static constexpr int kFirstTextField = 191;

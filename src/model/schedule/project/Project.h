@@ -1,6 +1,8 @@
 // The project: its settings and member lists.
 #pragma once
 
+#include <functional>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -72,6 +74,10 @@ enum : int {
     SaveLogComments = 608,
 };
 }  // namespace ProjectField
+
+namespace db {
+class CConnection;
+}  // namespace db
 
 class CProject : public CProjectRecord {
     LUMORA_DECLARE_DYNCREATE(CProject)
@@ -249,6 +255,16 @@ public:
     void CalcLateDates();
     void RecalcTasks();
     void CalcSummaryTask();
+    // The reload from the exchange database: every table is opened first
+    // (a wrong one refuses the load, db::CDbError, before anything changes),
+    // then the project's tasks, assignments and links and the document's
+    // places, task pools and resources are replaced by the rows, `emptied`
+    // running once they are empty; a row that cannot be used raises
+    // db::CDbError halfway, for the caller's commit to put back. Then the
+    // span, the scheduling run and the links to the pools.
+    void LoadFromDatabase(db::CConnection& database, const std::function<void()>& emptied = {});
+    // The status date and the summary's must-start from the earliest task.
+    void SetPeriodFromTasks();
     // Rebuilds the tasks' effort lists (one task or all) and sums them.
     void SumEfforts(CTask* task);
     // Rebuilds the tasks' week-task lists (one task or all).
@@ -378,6 +394,11 @@ public:
     CTask SummaryTask;
     // The task from which new tasks take their values; not in the list.
     CTask DefaultTask;
+    // The unit of the exchange database's durations: 0 hours, 1 working
+    // days of eight hours, 2 weeks of forty; another leaves them unread.
+    int32_t DatabaseDurationUnit = 1;
+    // When the project was last loaded from the exchange database.
+    TimeValue DatabaseLoadTime = 0;
     // Budget rows over periods, and the project's own three value rows:
     // the budget, the sum of the rows and the remainder.
     CBudgetDataArray Budget;

@@ -15,6 +15,7 @@
 #include "model/core/Types.h"
 
 namespace lumora {
+class CResDBRecord;
 
 class CActuals;
 class CArea;
@@ -147,6 +148,11 @@ public:
     // Copies every stored setting and value; not the task link, the id, the
     // actuals or the register members.
     void CopyFrom(const CRes& other);
+    // Fills the assignment from a row of the exchange database's "Res"
+    // table; its task comes first (without it nothing is read).
+    void LoadFromDBRecord(const CResDBRecord& row);
+    // Without hours an assignment holds no units, hours or load.
+    void ClearUnitsWithoutHours();
     // The task and the next assignment of the task as the extra columns of
     // the assignment's INSERT statement; nothing without a task.
     void AppendSqlColumns(std::wstring& columns, std::wstring& values) override;

@@ -16,9 +16,17 @@ class CResourcePoolArray;
 class CTgtArray;
 class CVexoArchive;
 
+namespace db {
+class CRowset;
+class CConnection;
+}  // namespace db
+
 class CResArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CResArray)
 public:
+    // The rows of the "Res" table of project 0 whose task is in the
+    // project, chained to their tasks in row order.
+    void LoadFromDatabase(db::CRowset& rows);
     static constexpr int kFieldCount = 263;
     static constexpr int kFirstText = 75;
     static constexpr int kFirstNumber = 105;

@@ -145,16 +145,7 @@ void CRes::SerializeRecord(CVexoArchive& ar, bool file) {
     }
     if (!file) return;
 
-    if (!storing) {
-        if (CalcHours == HourMode::NoHours) {
-            for (BASECALC_RES* b : {&Plan, &Act, &Rem, &Tgt}) {
-                b->Pcs = 0;
-                b->Hour = 0;
-                b->UnitHour = 0;
-                b->Pct = 0;
-            }
-        }
-    }
+    if (!storing) ClearUnitsWithoutHours();
     // Files older than revision 254 could hold a load percentage in
     // hundredths; such an assignment is one unit at 100 %.
     if (!ar.Above(253) && ValueOrZero(Plan.Pct) > 10000) RepairOldPercentage();
@@ -239,5 +230,15 @@ void CRes::PrepareThreadedStore() {
 void CRes::Serialize(CVexoArchive& ar) { SerializeRecord(ar, true); }
 
 void CRes::SerializeWith(CVexoArchive& ar, bool) { SerializeRecord(ar, false); }
+
+void CRes::ClearUnitsWithoutHours() {
+    if (CalcHours != HourMode::NoHours) return;
+    for (BASECALC_RES* b : {&Plan, &Act, &Rem, &Tgt}) {
+        b->Pcs = 0;
+        b->Hour = 0;
+        b->UnitHour = 0;
+        b->Pct = 0;
+    }
+}
 
 }  // namespace lumora

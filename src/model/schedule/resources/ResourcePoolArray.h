@@ -18,9 +18,16 @@
 
 namespace lumora {
 
+namespace db {
+class CRowset;
+class CConnection;
+}  // namespace db
+
 class CResourcePoolArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CResourcePoolArray)
 public:
+    // The rows of the "ResPool" table of that project, codes made unique.
+    void LoadFromDatabase(db::CRowset& rows, int projectId);
     CResourcePoolArray();
     ~CResourcePoolArray() override;
 

@@ -14,6 +14,7 @@
 
 namespace lumora {
 
+class CLinkDBRecord;
 class CCalendar;
 class CTask;
 
@@ -102,6 +103,8 @@ public:
     static std::wstring GetTypeText(int type);
     // Sets the type from a text; an unknown text leaves it.
     void ParseType(const std::wstring& text);
+    // Fills the link from a row of the exchange database's "Link" table.
+    void SetFromRecord(const CLinkDBRecord& row);
     // The type's code at the ERP service; -1 for none.
     int GetErpLinkType() const;
 

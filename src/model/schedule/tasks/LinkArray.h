@@ -14,9 +14,17 @@ class CTask;
 
 constexpr int kLinkFieldCount = 22;
 
+namespace db {
+class CRowset;
+class CConnection;
+}  // namespace db
+
 class CLinkArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CLinkArray)
 public:
+    // The rows of the "Link" table of that project, each through the
+    // project's link checks.
+    void LoadFromDatabase(db::CRowset& rows, int projectId);
     CLinkArray();
     ~CLinkArray() override;
 

@@ -25,6 +25,7 @@
 #include "model/core/Values.h"
 
 namespace lumora {
+class CTaskDBRecord;
 
 class CActuals;
 class CCalendar;
@@ -229,6 +230,8 @@ public:
     TimeValue CalcOverallStart();
     TimeValue CalcOverallFinish();
     void SetFromDatabaseRow(const CProcurementRow& row);
+    // Fills the task from a row of the exchange database's "Task" table.
+    void SetFromRecord(const CTaskDBRecord& row);
 
     // Sub-tasks in sibling order; a self link or a damaged chain ends it.
     template <class F>

@@ -16,9 +16,17 @@ class CTask;
 class CTaskPool;
 class CTgtArray;
 
+namespace db {
+class CRowset;
+class CConnection;
+}  // namespace db
+
 class CTaskArray : public CHierArray {
     LUMORA_DECLARE_DYNCREATE(CTaskArray)
 public:
+    // The rows of the exchange database's "Task" table of project 0, each a
+    // new task; an id that stands twice raises db::CDbError.
+    void LoadFromDatabase(db::CRowset& rows);
     CTaskArray();
     ~CTaskArray() override;
 

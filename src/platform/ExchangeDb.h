@@ -1,0 +1,131 @@
+// Tables of an exchange database read row by row: a SQLite file (the
+// default) or any database that an ODBC driver reaches (unixODBC; an .mdb
+// through the mdbtools driver, read-only). A table is opened by its name
+// (quoted as an identifier, never spliced), and each column of the caller's
+// layout is bound by its name, whatever its position, after its declared
+// type has been checked against the layout's type class; a column that is
+// missing or of another class refuses the table, named. A NULL arrives as
+// the zero value of its type, a text cut to its capacity.
+//
+// Every failure raises CDbError, which names the table, the row (1-based,
+// 0 before the first) and the column where it has them, and the driver's
+// message; a password never reaches a message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lumora::db {
+
+enum class ColumnType : uint8_t { I4, R8, Bool, WStr, Date, Timestamp };
+
+// One column of a layout: its 1-based place in the layout, its name, type
+// and, for a text, its capacity in characters.
+struct Column {
+    int ordinal;
+    const wchar_t* name;
+    ColumnType type;
+    int capacity;
+};
+
+struct Timestamp {
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    int32_t hour = 0;
+    int32_t minute = 0;
+    int32_t second = 0;
+};
+
+// The value of one column; only the members of its type are set. A date
+// (Date or Timestamp) has its fields in `time` and, as a day number since
+// 1899-12-30 with the time as the fraction, in `number`; a NULL leaves all
+// zero.
+struct Value {
+    int32_t integer = 0;
+    double number = 0.0;
+    bool yes = false;
+    std::wstring text;
+    Timestamp time;
+    void Clear() {
+        integer = 0;
+        number = 0.0;
+        yes = false;
+        text.clear();
+        time = Timestamp();
+    }
+};
+
+// The wall-clock seconds of a date's fields (as UTC, the program's time
+// values).
+int64_t WallClockSeconds(const Timestamp& t);
+// Whether the fields make a valid time of day on a valid date.
+bool IsValidTimestamp(const Timestamp& t);
+
+class CDbError : public std::runtime_error {
+public:
+    CDbError(std::wstring table, int64_t row, std::wstring column, std::wstring text);
+    std::wstring Table, Column, Text;
+    int64_t Row = 0;
+    // "Table "Task", row 3, column "vxm_ActStart": <text>", leaving out
+    // what it does not have.
+    std::wstring Message() const;
+};
+
+class CRowset {
+public:
+    virtual ~CRowset() = default;
+    // The next row into values[0 .. count-1] (the layout's order); false
+    // after the last row. A failing fetch or a value that does not read as
+    // its type raises CDbError.
+    virtual bool Next(Value* values) = 0;
+    // The number of the row last fetched (1-based).
+    int64_t Row() const { return m_row; }
+
+protected:
+    int64_t m_row = 0;
+};
+
+class CConnection {
+public:
+    virtual ~CConnection() = default;
+    // Opens the table for reading, the layout's columns bound by name.
+    virtual std::unique_ptr<CRowset> OpenTable(const std::wstring& table, const std::vector<Column>& layout) = 0;
+    virtual bool HasTable(const std::wstring& table) = 0;
+    // A statement without results.
+    virtual void Execute(const std::wstring& sql) = 0;
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    // Never raises.
+    virtual void Rollback() noexcept = 0;
+    virtual bool IsReadOnly() const = 0;
+    // A table or column name as a quoted identifier of this database.
+    virtual std::wstring Quote(const std::wstring& name) const = 0;
+    // Empties every table of the list in one transaction; on a failure the
+    // transaction is rolled back and the error raised.
+    void DeleteAllRows(const std::vector<std::wstring>& tables);
+};
+
+// A SQLite file, opened for reading and writing or read-only; raises
+// CDbError when it cannot be opened or is no SQLite database. A lock held
+// by another connection is waited for up to `busyMs`.
+std::unique_ptr<CConnection> OpenSqlite(const std::wstring& path, bool readOnly, int busyMs = 500);
+// A database through unixODBC by a connection string. `readOnly` keeps every
+// statement that changes something from running. `secret` (a password, may
+// be empty) is added as its own PWD property and masked in every message.
+std::unique_ptr<CConnection> OpenOdbc(const std::wstring& connection, bool readOnly, const std::wstring& secret = {});
+
+// One property of an ODBC connection string: KEY=value, or KEY={value} with
+// a closing brace inside doubled when the value holds ";", "=", a brace or
+// an outer blank, so that no value can end its property early.
+std::wstring OdbcProperty(const std::wstring& key, const std::wstring& value);
+// Whether a connection string names that key (case-insensitive), outside
+// any braced value.
+bool OdbcHasKey(const std::wstring& connection, const std::wstring& key);
+// Whether the file starts as a SQLite database does.
+bool IsSqliteFile(const std::wstring& path);
+
+}  // namespace lumora::db

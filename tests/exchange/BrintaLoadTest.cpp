@@ -1,0 +1,416 @@
+// The reload from the exchange database: a SQLite file that the test makes
+// from the layouts, with the edge cases of the tables as rows, read directly
+// and through the SQLite ODBC driver; tables that are laid out otherwise or
+// hold rows that cannot be used are refused whole; emptying the tables is
+// one transaction.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "ExchangeFile.h"
+#include "TempFolder.h"
+#include "document/VexoDoc.h"
+#include "exchange/BrintaLink.h"
+#include "model/options/VexoData.h"
+#include "model/core/Time.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/ExchangeDb.h"
+#include "platform/Messages.h"
+
+namespace lumora::test {
+namespace {
+
+// Notes every message and answers its default button.
+class NotingHost : public IMessageHost {
+public:
+    MessageReply Show(const MessageRequest& request) override {
+        texts.push_back(request.text);
+        MessageReply r;
+        r.button = DefaultButton(request.type);
+        return r;
+    }
+    std::vector<std::wstring> texts;
+};
+
+// The name of the SQLite 3 ODBC driver as odbcinst lists it, empty when
+// none is installed.
+std::wstring SqliteOdbcDriver() {
+    FILE* pipe = ::popen("odbcinst -q -d 2>/dev/null", "r");
+    if (!pipe) return {};
+    std::string all;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) all += buffer;
+    ::pclose(pipe);
+    for (const char* name : {"[SQLite3]", "[SQLite 3]"}) {
+        if (all.find(name) != std::string::npos) {
+            std::string n(name);
+            return FromUtf8(n.substr(1, n.size() - 2));
+        }
+    }
+    return {};
+}
+
+std::vector<uint8_t> Bytes(CVexoDoc& doc) {
+    std::vector<uint8_t> out;
+    doc.SaveToMemory(out);
+    return out;
+}
+
+// Rows with the tables' edge cases.
+void FillSite(ExchangeFile& f) {
+    // Places: a root A and its child B; one of another project.
+    f.Add("Place", {{"ID", int64_t{1}}, {"PROJ_ID", int64_t{0}}, {"Name", std::string("A")}, {"Place1", std::string("A")}});
+    f.Add("Place", {{"ID", int64_t{2}}, {"PROJ_ID", int64_t{0}}, {"Name", std::string("B")}, {"Place1", std::string("A")},
+                    {"Place2", std::string("B")}, {"LateStart", std::string("2024-03-01 08:00:00")}});
+    f.Add("Place", {{"ID", int64_t{3}}, {"PROJ_ID", int64_t{1}}, {"Name", std::string("Elsewhere")},
+                    {"Place1", std::string("Elsewhere")}});
+    // Resources: the same code three times.
+    f.Add("ResPool", {{"ID", int64_t{1}}, {"PROJ_ID", int64_t{0}}, {"Code", std::string("Crane")}, {"Name", std::string("Tower crane")}});
+    f.Add("ResPool", {{"ID", int64_t{2}}, {"PROJ_ID", int64_t{0}}, {"Code", std::string("crane")}});
+    f.Add("ResPool", {{"ID", int64_t{3}}, {"PROJ_ID", int64_t{0}}, {"Code", std::string("Crane")}});
+    f.Add("ResPool", {{"ID", int64_t{4}}, {"PROJ_ID", int64_t{3}}, {"Code", std::string("Other")}});
+    f.Add("TaskPool", {{"ID", int64_t{1}}, {"PROJ_ID", int64_t{0}}, {"Code", std::string("C1")}, {"Name", std::string("Concrete")}});
+    // Tasks.
+    f.Add("Task", {{"ID", int64_t{-1}}, {"PROJ_ID", int64_t{0}}, {"vxm_Name", std::string("skipped: id")}});
+    f.Add("Task", {{"ID", int64_t{7}}, {"PROJ_ID", int64_t{3}}, {"vxm_Name", std::string("skipped: project")}});
+    f.Add("Task", {{"ID", int64_t{10}},
+                   {"PROJ_ID", Cell{}},
+                   {"vxm_Name", std::string("Walls")},
+                   {"vxm_Hier", std::string("1")},
+                   {"Dur_Unit", std::string("h")},
+                   {"vxm_PlanDur", 2.5},
+                   {"vxm_ActStart", std::string("2024-03-01 12:00:00")},
+                   {"vxm_Logical1", int64_t{1}},
+                   {"vxm_Logical64", int64_t{-1}},
+                   {"vxm_PlanCostAll", -9.123e19},
+                   {"vxm_Place1", std::string("a")},
+                   {"vxm_Place2", std::string("b")},
+                   {"vxm_Text1", std::string(" kept ")}});
+    f.Add("Task", {{"ID", int64_t{11}},
+                   {"PROJ_ID", int64_t{0}},
+                   {"vxm_Name", std::string(300, 'x')},
+                   {"vxm_Hier", std::string("2")},
+                   {"Dur_Unit", std::string("H")},
+                   {"vxm_PlanDur", 1.0},
+                   {"vxm_EarlyStart", std::string("2024-03-04 08:00:00")}});
+    // Three assignments of one task, chained in row order whatever RES_NEXT
+    // says; one of a task that is not there.
+    for (auto [id, code, next] : {std::tuple{1, "A", 3}, {2, "B", 1}, {3, "C", -1}})
+        f.Add("Res", {{"ID", int64_t{id}}, {"PROJ_ID", int64_t{0}}, {"TASK_ID", int64_t{10}}, {"RES_NEXT", int64_t{next}},
+                      {"Code", std::string(code)}, {"PlanAmount", 0.0}});
+    f.Add("Res", {{"ID", int64_t{4}}, {"PROJ_ID", int64_t{0}}, {"TASK_ID", int64_t{99}}, {"Code", std::string("Z")}});
+    f.Add("Link", {{"ID", int64_t{1}}, {"PROJ_ID", int64_t{0}}, {"START_ID", int64_t{10}}, {"END_ID", int64_t{11}},
+                   {"LINK_TYPE", std::string("1")}, {"LINK_DUR", int64_t{2}}});
+    f.Add("Proj", {{"ID", int64_t{0}}, {"PROJ_ID", int64_t{0}}, {"Name", std::string("Not read")}});
+}
+
+class BrintaLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Saves stamp the time: the clock stands still, so that equal
+        // documents give equal bytes.
+        TIME::SetFixedNow(1734000000);
+        SetMessageHost(&host);
+        exchange::Brinta() = exchange::BrintaSettings();
+    }
+    void TearDown() override {
+        TIME::SetFixedNow(0);
+        SetMessageHost(nullptr);
+        exchange::Brinta() = exchange::BrintaSettings();
+    }
+    // Loads the file into the document; the remembered path leads to it.
+    bool Load(CVexoDoc& doc, const std::wstring& path) {
+        exchange::Brinta().RememberedPath = path;
+        return exchange::ReloadFromBrinta(doc);
+    }
+    std::wstring LastMessage() const { return host.texts.empty() ? std::wstring() : host.texts.back(); }
+
+    NotingHost host;
+    TempFolder folder{"lumora_exdb"};
+};
+
+CTask* TaskById(CProject& p, int id) { return static_cast<CTask*>(p.Tasks.FindById(id)); }
+
+TEST_F(BrintaLoadTest, TheRowsLoadAsTheTablesSay) {
+    ExchangeFile file(folder.File("exchange.db"));
+    FillSite(file);
+    CVexoDoc doc;
+    ASSERT_TRUE(Load(doc, file.Path())) << ToUtf8(LastMessage());
+    CProject& p = *doc.GetProject(0);
+
+    // Rows of other projects and negative ids are passed over; a NULL
+    // project reads as project 0.
+    ASSERT_EQ(p.Tasks.GetSize(), 2);
+    CTask* walls = TaskById(p, 10);
+    CTask* long_ = TaskById(p, 11);
+    ASSERT_TRUE(walls && long_);
+    EXPECT_EQ(walls->Name, L"Walls");
+    EXPECT_EQ(long_->Name, std::wstring(255, L'x')) << "a text is cut to its capacity";
+    EXPECT_EQ(walls->DurationUnit, 3) << "\"h\"";
+    EXPECT_EQ(long_->DurationUnit, p.DefaultTask.DurationUnit) << "\"H\" leaves the unit";
+    // 2.5 working days of eight hours, through the duration setter.
+    EXPECT_EQ(walls->Plan.Dur, 72000);
+    // The actual start one second after the column's wall-clock time.
+    EXPECT_EQ(walls->Act.Start, 1709294400 + 1);
+    EXPECT_EQ(walls->Bits.Value, (uint64_t{1} << 0) | (uint64_t{1} << 63));
+    EXPECT_EQ(walls->Plan.CostAll, 0.0) << "the no-value mark reads as 0";
+    EXPECT_EQ(walls->Extra().Text[0], L" kept ") << "texts are not trimmed";
+
+    // Places: a root and its child; the task is on the child, found without
+    // regard to case.
+    CPlaceArray& places = doc.GetPlaceArray();
+    ASSERT_EQ(places.GetSize(), 2);
+    CPlace* a = places.FindPlaceById(1);
+    CPlace* b = places.FindPlaceById(2);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->ParentPlace(), a);
+    EXPECT_EQ(walls->GetPlace(), b);
+    EXPECT_EQ(long_->GetPlace(), nullptr);
+    // A place's time stamp is its wall-clock reading, as the tasks' dates.
+    EXPECT_EQ(b->LateStart, 1709280000);
+
+    // Resources: the codes made unique in row order.
+    std::vector<std::wstring> codes;
+    for (CBaseData* d : doc.ResourcePools()) codes.push_back(static_cast<CResourcePool*>(d)->Code);
+    EXPECT_EQ(codes, (std::vector<std::wstring>{L"Crane", L"crane (1)", L"Crane (2)"}));
+
+    // The assignments of task 10 chained A, B, C; the one without its task
+    // is dropped.
+    std::vector<std::wstring> chain;
+    for (CRes* r = walls->GetFirstRes(); r; r = CTask::NextAssignment(r)) chain.push_back(r->Code);
+    EXPECT_EQ(chain, (std::vector<std::wstring>{L"A", L"B", L"C"}));
+    EXPECT_EQ(p.Assignments.GetSize(), 3);
+
+    // The link with its lag of two working days.
+    ASSERT_EQ(p.Links.GetSize(), 1);
+    auto* link = static_cast<CLink*>(p.Links.GetAt(0));
+    EXPECT_EQ(link->Pred, walls);
+    EXPECT_EQ(link->Succ, long_);
+    EXPECT_EQ(link->Lag.Seconds, 57600);
+    // Nothing of the table "Proj" reaches the project.
+    EXPECT_NE(p.Name, L"Not read");
+}
+
+TEST_F(BrintaLoadTest, TheSameFileThroughTheOdbcDriverAndInAnotherColumnOrderLoadsTheSame) {
+    // One document throughout (a reload replaces what the last one read):
+    // each load must leave the same bytes.
+    ExchangeFile file(folder.File("exchange.db"));
+    FillSite(file);
+    CVexoDoc doc;
+    ASSERT_TRUE(Load(doc, file.Path())) << ToUtf8(LastMessage());
+    const auto expected = Bytes(doc);
+
+    ExchangeFile reversed(folder.File("reversed.db"), true);
+    FillSite(reversed);
+    ASSERT_TRUE(Load(doc, reversed.Path())) << ToUtf8(LastMessage());
+    EXPECT_EQ(Bytes(doc), expected) << "columns are bound by name";
+
+    const std::wstring driver = SqliteOdbcDriver();
+    ASSERT_FALSE(driver.empty()) << "the SQLite ODBC driver is installed (libsqliteodbc)";
+    exchange::Brinta().ConnStr = db::OdbcProperty(L"Driver", driver) + L";" + db::OdbcProperty(L"Database", file.Path());
+    ASSERT_TRUE(Load(doc, folder.File("not-this-one.db"))) << ToUtf8(LastMessage());
+    EXPECT_EQ(Bytes(doc), expected);
+}
+
+TEST_F(BrintaLoadTest, ARefusedTableChangesNothingAndNamesTableRowAndColumn) {
+    struct Case {
+        const char* name;
+        std::string drop;
+        Row extra;
+        std::wstring table, column;
+        int row;
+    };
+    const std::vector<Case> cases = {
+        {"a missing column", "Task.vxm_PlanDur", {}, L"Task", L"vxm_PlanDur", 0},
+        {"month 13", "", {{"ID", int64_t{12}}, {"PROJ_ID", int64_t{0}}, {"vxm_MustStart", std::string("2024-13-01 08:00:00")}},
+         L"Task", L"vxm_MustStart", 5},
+        {"an id twice", "", {{"ID", int64_t{10}}, {"PROJ_ID", int64_t{0}}, {"vxm_Name", std::string("again")}}, L"Task", L"ID", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A document that holds a first load.
+        ExchangeFile first(folder.File((std::string(c.name) + "-first.db").c_str()));
+        FillSite(first);
+        CVexoDoc doc;
+        ASSERT_TRUE(Load(doc, first.Path()));
+        const auto before = Bytes(doc);
+        const size_t undo = doc.UndoStack.size();
+
+        ExchangeFile bad(folder.File((std::string(c.name) + ".db").c_str()), false, c.drop);
+        FillSite(bad);
+        if (!c.extra.empty()) bad.Add("Task", c.extra);
+        host.texts.clear();
+        EXPECT_FALSE(Load(doc, bad.Path()));
+        EXPECT_EQ(Bytes(doc), before) << "the document is as it was";
+        EXPECT_EQ(doc.UndoStack.size(), undo) << "no step stays";
+        ASSERT_EQ(host.texts.size(), 1u) << "one message";
+        const std::wstring& m = host.texts[0];
+        EXPECT_NE(m.find(L"\"" + c.table + L"\""), std::wstring::npos) << ToUtf8(m);
+        EXPECT_NE(m.find(L"\"" + c.column + L"\""), std::wstring::npos) << ToUtf8(m);
+        if (c.row > 0) {
+            EXPECT_NE(m.find(L"row " + std::to_wstring(c.row)), std::wstring::npos) << ToUtf8(m);
+        }
+    }
+}
+
+TEST_F(BrintaLoadTest, WithoutUndoARefusedRowStillChangesNothing) {
+    ExchangeFile first(folder.File("first.db"));
+    FillSite(first);
+    CVexoDoc doc;
+    ASSERT_TRUE(Load(doc, first.Path()));
+    const auto before = Bytes(doc);
+    ExchangeFile bad(folder.File("bad.db"));
+    FillSite(bad);
+    bad.Add("Res", {{"ID", int64_t{2}}, {"PROJ_ID", int64_t{0}}, {"TASK_ID", int64_t{11}}});
+    const bool kept = Options().DisableUndo;
+    Options().DisableUndo = true;
+    EXPECT_FALSE(Load(doc, bad.Path()));
+    Options().DisableUndo = kept;
+    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_NE(LastMessage().find(L"\"Res\""), std::wstring::npos) << ToUtf8(LastMessage());
+}
+
+TEST_F(BrintaLoadTest, ASecondLoadReplacesTheFirstAndOneUndoPutsItBack) {
+    ExchangeFile file(folder.File("exchange.db"));
+    FillSite(file);
+    CVexoDoc doc;
+    ASSERT_TRUE(Load(doc, file.Path()));
+    const auto once = Bytes(doc);
+    ASSERT_TRUE(Load(doc, file.Path()));
+    CProject& p = *doc.GetProject(0);
+    EXPECT_EQ(p.Tasks.GetSize(), 2) << "replaced, not doubled";
+    EXPECT_EQ(doc.GetPlaceArray().GetSize(), 2);
+    EXPECT_EQ(doc.ResourcePools().GetSize(), 3);
+    EXPECT_EQ(p.Assignments.GetSize(), 3);
+    EXPECT_TRUE(TaskById(p, 10) && TaskById(p, 11)) << "the ids of the rows";
+    ASSERT_EQ(doc.UndoStack.size(), 2u);
+    doc.Undo(1);
+    EXPECT_EQ(Bytes(doc), once);
+    // The first step is there to undo as well.
+    doc.Undo(1);
+    EXPECT_EQ(doc.GetProject(0)->Tasks.GetSize(), 0);
+    EXPECT_EQ(doc.GetPlaceArray().GetSize(), 0);
+}
+
+TEST_F(BrintaLoadTest, EmptyingTheTablesIsOneTransaction) {
+    ExchangeFile file(folder.File("exchange.db"));
+    FillSite(file);
+    CVexoDoc doc;
+    exchange::Brinta().RememberedPath = file.Path();
+
+    // Another connection holds the write lock: nothing is deleted.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ToUtf8(file.Path()).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(exchange::ClearBrintaTables(doc));
+    EXPECT_NE(LastMessage().find(L"every row stays"), std::wstring::npos) << ToUtf8(LastMessage());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (const char* t : {"Place", "Task", "Res", "Link", "TaskPool", "ResPool"}) EXPECT_GT(file.Count(t), 0) << t;
+
+    EXPECT_TRUE(exchange::ClearBrintaTables(doc));
+    for (const char* t : {"Place", "Task", "Res", "Link", "TaskPool", "ResPool"}) EXPECT_EQ(file.Count(t), 0) << t;
+    EXPECT_EQ(file.Count("Proj"), 1) << "only the six tables";
+
+    // A table missing: the deletes before it are rolled back.
+    FillSite(file);
+    file.Exec("DROP TABLE \"ResPool\"");
+    EXPECT_FALSE(exchange::ClearBrintaTables(doc));
+    EXPECT_GT(file.Count("Place"), 0);
+}
+
+TEST_F(BrintaLoadTest, AnAccessFileIsNeverWritten) {
+    const std::wstring path = folder.File("plan.mdb");
+    {
+        std::ofstream out(std::filesystem::path(path), std::ios::binary);
+        out << std::string(4096, '\x5a');
+    }
+    CVexoDoc doc;
+    exchange::Brinta().RememberedPath = path;
+    EXPECT_FALSE(exchange::ClearBrintaTables(doc));
+    EXPECT_FALSE(host.texts.empty());
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, std::string(4096, '\x5a'));
+}
+
+TEST(ExchangeConnection, ValuesAreBracedAndPasswordsStayOutOfTheSettingAndTheMessages) {
+    EXPECT_EQ(db::OdbcProperty(L"DBQ", L"/plans/a}b;PWD=x.mdb"), L"DBQ={/plans/a}}b;PWD=x.mdb}");
+    EXPECT_EQ(db::OdbcProperty(L"DBQ", L"/plans/site b.mdb"), L"DBQ=/plans/site b.mdb");
+    EXPECT_EQ(db::OdbcProperty(L"PWD", L" x"), L"PWD={ x}");
+    EXPECT_FALSE(db::OdbcHasKey(db::OdbcProperty(L"DBQ", L"/plans/a}b;PWD=x.mdb"), L"PWD"));
+    EXPECT_TRUE(db::OdbcHasKey(L"Driver={X};pwd=secret", L"PWD"));
+
+    NotingHost host;
+    SetMessageHost(&host);
+    exchange::Brinta() = exchange::BrintaSettings();
+    exchange::Brinta().ConnStr = L"Driver={SQLite3};Database={/nowhere.db};PWD=hunter2";
+    exchange::Brinta().RememberedPath = L"/nowhere.db";
+    CVexoDoc doc;
+    EXPECT_FALSE(exchange::ReloadFromBrinta(doc));
+    ASSERT_EQ(host.texts.size(), 1u);
+    EXPECT_EQ(host.texts[0].find(L"hunter2"), std::wstring::npos);
+    EXPECT_NE(host.texts[0].find(L"secret store"), std::wstring::npos);
+
+    // The stored password goes to the driver as its own property and never
+    // into a message.
+    host.texts.clear();
+    exchange::Brinta().ConnStr = L"Driver={No such driver}";
+    exchange::Brinta().Password = L"hunter2";
+    EXPECT_FALSE(exchange::ReloadFromBrinta(doc));
+    ASSERT_EQ(host.texts.size(), 1u);
+    EXPECT_EQ(host.texts[0].find(L"hunter2"), std::wstring::npos) << ToUtf8(host.texts[0]);
+    SetMessageHost(nullptr);
+    exchange::Brinta() = exchange::BrintaSettings();
+}
+
+TEST(ExchangeRecords, TheLayoutsHaveTheirColumnsAndTypes) {
+    auto count = [](const std::vector<db::Column>& layout, db::ColumnType type) {
+        return std::count_if(layout.begin(), layout.end(), [type](const db::Column& c) { return c.type == type; });
+    };
+    using T = db::ColumnType;
+    struct Expect {
+        const std::vector<db::Column>& layout;
+        size_t size;
+        long i4, r8, boolean, text, date, stamp;
+    };
+    const Expect expected[] = {
+        {CTaskDBRecord::TableLayout(), 241, 6, 93, 67, 56, 19, 0},
+        {PlaceTableLayout(), 240, 6, 93, 67, 55, 0, 19},
+        {CResDBRecord::TableLayout(), 163, 4, 71, 34, 45, 4, 5},
+        {CResourcePoolDBRecord::TableLayout(), 157, 3, 66, 34, 46, 0, 8},
+        {CProjectDBRecord::TableLayout(), 235, 5, 93, 64, 50, 0, 23},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.size);
+        ASSERT_EQ(e.layout.size(), e.size);
+        for (size_t i = 0; i < e.layout.size(); ++i) EXPECT_EQ(e.layout[i].ordinal, static_cast<int>(i) + 1);
+        EXPECT_EQ(count(e.layout, T::I4), e.i4);
+        EXPECT_EQ(count(e.layout, T::R8), e.r8);
+        EXPECT_EQ(count(e.layout, T::Bool), e.boolean);
+        EXPECT_EQ(count(e.layout, T::WStr), e.text);
+        EXPECT_EQ(count(e.layout, T::Date), e.date);
+        EXPECT_EQ(count(e.layout, T::Timestamp), e.stamp);
+    }
+    const auto& task = CTaskDBRecord::TableLayout();
+    EXPECT_STREQ(task[42].name, L"vxm_FinishNoearlier");
+    EXPECT_STREQ(task[66].name, L"vxm_PlanIncometask");
+    EXPECT_STREQ(task[172].name, L"vxm_Logical1");
+    EXPECT_STREQ(task[236].name, L"vxm_ActMoment");
+    EXPECT_STREQ(task[240].name, L"vxm_PlaceType");
+    EXPECT_EQ(CResDBRecord::TableLayout()[13].name, std::wstring(L"Name"));
+    EXPECT_EQ(CProjectDBRecord::TableLayout()[222].capacity, 2047);
+}
+
+}  // namespace
+}  // namespace lumora::test
