@@ -47,8 +47,9 @@ public:
         sqlite3_bind_double(m_stmt, i, v);
         return *this;
     }
+    // An empty text is left NULL.
     Inserter& Text(int i, const std::string& v) {
-        sqlite3_bind_text(m_stmt, i, v.c_str(), -1, SQLITE_TRANSIENT);
+        if (!v.empty()) sqlite3_bind_text(m_stmt, i, v.c_str(), -1, SQLITE_TRANSIENT);
         return *this;
     }
     void Row() {
