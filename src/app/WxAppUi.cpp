@@ -6,6 +6,7 @@
 #include <wx/font.h>
 #include <wx/timer.h>
 
+#include "exchange/ProjectXml.h"
 #include "app/BannerDlg.h"
 #include "app/DocumentWindow.h"
 #include "app/VexoApp.h"
@@ -32,7 +33,10 @@ class CWxAppUi : public IAppUi {
 public:
     // Documents open before their frames: the views they store are read
     // from the start.
-    explicit CWxAppUi(CVexoApp& app) : m_app(app) { InstallStoredViews(true); }
+    explicit CWxAppUi(CVexoApp& app) : m_app(app) {
+        InstallStoredViews(true);
+        projxml::InstallDocumentReaders();
+    }
     ~CWxAppUi() override {
         CloseSplash();
         InstallStoredViews(false);

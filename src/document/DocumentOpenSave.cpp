@@ -40,6 +40,11 @@ std::wstring FullPath(const std::wstring& path) {
     return TextOf(full.lexically_normal());
 }
 
+ProjectXmlReader& XmlReader() {
+    static ProjectXmlReader reader;
+    return reader;
+}
+
 bool HasXmlExtension(const std::wstring& path) {
     const std::wstring ext = TextOf(PathOf(path).extension());
     return EqualsNoCase(ext, L".xml");
@@ -98,6 +103,8 @@ std::wstring ProjectPrompt(CVexoDoc& doc) {
 }  // namespace
 
 void SetSaveAsPrompt(SaveAsPrompt prompt) { SavePrompt() = std::move(prompt); }
+
+void SetProjectXmlReader(ProjectXmlReader reader) { XmlReader() = std::move(reader); }
 
 // --- The recent-file list ---
 
@@ -161,10 +168,25 @@ bool CVexoDoc::AcquireLockFile(bool take, bool& found, CLockRecord& record) {
 
 bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
     if (HasXmlExtension(path)) {
-        // The readers of both XML kinds come later.
-        LastLoadError = LoadResString(IsOwnXml(path) ? 34992 : 34991);
-        ShowMessageBox(LastLoadError, Msg::Ok | Msg::IconError);
-        return false;
+        const bool own = IsOwnXml(path);
+        if (own || !XmlReader()) {
+            // The reader of the program's own XML comes later.
+            LastLoadError = LoadResString(own ? 34992 : 34991);
+            ShowMessageBox(LastLoadError, Msg::Ok | Msg::IconError);
+            return false;
+        }
+        std::wstring error;
+        if (!XmlReader()(*this, path, error)) {
+            LastLoadError = error;
+            ShowMessageBox(LastLoadError, Msg::Ok | Msg::IconError);
+            return false;
+        }
+        // The document is not the file: saving asks for a document's name
+        // instead of writing the document over the XML.
+        PathName.clear();
+        Title = TextOf(PathOf(path).stem());
+        Modified = true;
+        return true;
     }
     const bool wasReadOnly = ReadOnly;
     bool heldByOther = false;

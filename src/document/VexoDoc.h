@@ -128,6 +128,12 @@ using SaveAsPrompt = std::function<bool(CVexoDoc& doc, std::wstring& path, bool 
 // null: every Save As is cancelled.
 void SetSaveAsPrompt(SaveAsPrompt prompt);
 
+// The reader of a ".xml" file that is not the program's own XML (the
+// desktop scheduler's project XML), which the exchange layer installs: it
+// fills the document or answers false with the reason in `error`.
+using ProjectXmlReader = std::function<bool(CVexoDoc& doc, const std::wstring& path, std::wstring& error)>;
+void SetProjectXmlReader(ProjectXmlReader reader);
+
 class CVexoDoc : public CVexoDocBase {
 public:
     CVexoDoc();

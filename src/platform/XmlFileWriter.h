@@ -1,5 +1,8 @@
 // An indented XML file written element by element. Each step answers 0 or
-// the error code of the step that failed; nothing is written after one.
+// the error code of the step that failed; the first failure is remembered
+// (step and code) and nothing is written after it. Texts lose the characters
+// that XML 1.0 cannot carry (control characters, lone surrogates, U+FFFE and
+// U+FFFF): each becomes U+FFFD, so that the file always reads back.
 #pragma once
 
 #include <string>
@@ -17,23 +20,44 @@ public:
     CXmlFileWriter& operator=(const CXmlFileWriter&) = delete;
 
     // Creates the file (an existing one is replaced) and the writer over it.
-    long Create(const std::wstring& path);
+    // Beside: the text goes to a file next to the target, which Commit
+    // renames over the target; without Commit the target stays as it was.
+    long Create(const std::wstring& path, bool beside = false);
     long SetIndent(bool on);
     // The XML declaration; the document has no standalone mark.
     long StartDocument();
     long StartElement(std::wstring_view name);
+    // An element that declares its namespace as the default one (a root).
+    long StartElement(std::wstring_view name, std::wstring_view ns);
     long FullEndElement();
     long EndDocument();
     long Flush();
-    // Releases the writer and closes the file.
+    // Closes the file and, when written beside, renames it over the target;
+    // answers 0 or the code of the first failure (nothing renamed then).
+    long Commit();
+    // Releases the writer and closes the file; a file written beside and
+    // not committed is removed.
     void Close();
+
+    // The first failure: 0 when none; its step's name ("WriteStartElement").
+    long FirstError() const { return m_error; }
+    const std::string& FirstErrorStep() const { return m_errorStep; }
 
     void WriteStartElement(std::wstring_view name) override { StartElement(name); }
     void WriteEndElement() override { FullEndElement(); }
     void WriteElementString(std::wstring_view name, std::wstring_view text) override;
+    bool Failed() const override { return m_error != 0; }
+
+    // The text with every character that XML 1.0 forbids replaced.
+    static std::string CleanUtf8(std::wstring_view text);
 
 private:
+    long Step(const char* step, int result);
+
     void* m_writer = nullptr;
+    long m_error = 0;
+    std::string m_errorStep;
+    std::string m_target, m_partial;
 };
 
 }  // namespace lumora

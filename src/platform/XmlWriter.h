@@ -15,6 +15,8 @@ public:
     virtual void WriteEndElement() = 0;
     // <name>text</name>, the text escaped by the writer.
     virtual void WriteElementString(std::wstring_view name, std::wstring_view text) = 0;
+    // Whether a step has failed; nothing is written after that.
+    virtual bool Failed() const { return false; }
 };
 
 }  // namespace lumora

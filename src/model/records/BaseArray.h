@@ -24,6 +24,7 @@
 namespace lumora {
 
 class CProject;
+class IXmlWriter;
 class CVexoArchive;
 class CVexoDocBase;
 
@@ -222,6 +223,19 @@ public:
     // The same without a mask, every listed field marked.
     void AppendFieldMenusChecked(std::vector<FieldMenu>& groupMenus, unsigned firstCommand,
                                  const CVexoUIntArray& checked);
+
+    // --- XML exchange ---
+    // Writes one element per element of the collection (outline pre-order
+    // with `outline`, else index order): named by the element's XML name,
+    // each offered first to the element's own project-XML writer unless
+    // `useCodeNames` (the program's own XML), else one child per field.
+    // Answers 1, or -1 when the writer failed; the collection's date format
+    // and the formatting switches are as before on every exit.
+    int WriteXmlElements(IXmlWriter* writer, bool useCodeNames, bool outline);
+    // The field whose code name (byCodeName) or project-XML name equals the
+    // name without regard to case; -1 when none. With `useCache` hits are
+    // remembered; misses always are.
+    int FindXmlField(const std::wstring& name, bool byCodeName, bool useCache);
 
     // --- Field catalogue ---
     void InitFieldDefs(int count = 0);

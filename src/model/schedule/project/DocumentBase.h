@@ -104,6 +104,9 @@ public:
     std::wstring Title;
     std::wstring PathName;
     bool AutoCalc = true;
+    // Project XML names tasks by their own names alone, without their places
+    // (a document made by the quantity import); not stored.
+    bool PlainTaskNames = false;
     bool CalcSuspended = false;
     // Raised for the time of the scheduling passes.
     int32_t BusyCount = 0;

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +114,8 @@ public:
     // project's exactly.
     bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
     const wchar_t* GetXmlName() override { return L"Project"; }
+    // The header elements of the project in project XML.
+    bool WriteMSPDI(void* writer, int number) override;
     void AppendSqlColumns(std::wstring& columns, std::wstring& values) override;
     // Code and name, with the plan duration and early dates as the style
     // asks; another style leaves the text as passed.
@@ -392,6 +396,14 @@ public:
     // The task that stands for the whole project; not in the task list.
     // Its span start and finish cache the project's start and finish.
     CTask SummaryTask;
+    // While the project is written as project XML: the links of each
+    // successor in list order and the tasks in any link, so that every task
+    // finds its own without a pass over all links.
+    struct CXmlLinkIndex {
+        std::unordered_map<const CTask*, std::vector<CLink*>> Incoming;
+        std::unordered_set<const CTask*> Linked;
+    };
+    const CXmlLinkIndex* XmlLinkIndex = nullptr;
     // The task from which new tasks take their values; not in the list.
     CTask DefaultTask;
     // The unit of the exchange database's durations: 0 hours, 1 working

@@ -99,6 +99,7 @@ public:
     CFill* GetFillStyle() override { return &Bar; }
     CLine* GetLineStyle() override { return &Line; }
     const wchar_t* GetXmlName() override { return L"Assignment"; }
+    bool WriteMSPDI(void* writer, int number) override;
     // The moment a progress record takes for the status date.
     TimeValue& GetProgressPoint(TimeValue& out, TimeValue statusDate, int kind = 0, int flag = 0) override;
 

@@ -169,6 +169,7 @@ public:
     bool IsRelatedTo(int kind, CBaseData* other, int index, int flag) override;
     CProject* Proj() override;
     const wchar_t* GetXmlName() override { return L"Resource"; }
+    bool WriteMSPDI(void* writer, int number) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
     void GetLabel(std::wstring& text, int mode) override;
     void GetStyle(CStyleRecord& record, int direction) override;

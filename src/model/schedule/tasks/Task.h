@@ -149,6 +149,11 @@ public:
     TimeValue GetStart() override { return GetStart(false); }
     TimeValue GetFinish() override;
     const wchar_t* GetXmlName() override { return L"Task"; }
+    // The task's children in the desktop scheduler's project XML.
+    bool WriteMSPDI(void* writer, int number) override;
+    // No sub-tasks, no actual start, in no link and without any of the six
+    // constraints: the task is written as manually scheduled.
+    bool IsUnconstrained();
     // This task is the given one or one of its ancestors, in one project.
     bool IsAncestorOf(const CBaseHier* item) const override;
     // The tooltip of a field: the other blocks' values of a quantity, the

@@ -1,0 +1,823 @@
+// Import of the desktop scheduler's project XML into a document.
+//
+// The file is read twice. The first pass reads it whole with the checking
+// reader and refuses what cannot be taken (malformed or truncated XML, a
+// document type declaration, nesting or texts beyond the reader's limits, a
+// task linked to itself, two tasks of one UID, a recurrence beyond the
+// range of times), so that a refused file never reaches the model. The
+// second pass builds the content inside one edit commit of the whole model:
+// anything that still goes wrong puts the document back as it was, and no
+// step stays.
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "document/VexoDoc.h"
+#include "exchange/ProjectXml.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/calendars/WorkWeek.h"
+#include "model/core/Globals.h"
+#include "model/core/StoredTime.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Time.h"
+#include "model/core/Types.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/XmlReader.h"
+
+namespace lumora::projxml {
+
+namespace {
+
+constexpr int kMaxOccurrences = 1000;
+
+// A refusal of the file, at a line of it.
+struct Refusal {
+    int line = 0;
+    std::wstring reason;
+};
+
+bool Is(const std::wstring& a, const wchar_t* b) { return EqualsNoCase(a, b); }
+
+long long Integer(const std::wstring& text) { return LeadingInteger(Trim(text)); }
+
+// "2024-03-01T08:00:00" (the time may be left out); 0 when it does not read.
+TimeValue IsoTime(const std::wstring& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    const std::string t = ToUtf8(Trim(text));
+    const int n = std::sscanf(t.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    if (n < 3 || y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 24 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return 0;
+    if (y < 1970 || y > 2100) return 0;
+    const TimeValue v = TIME::MakeTime(y, mo, d, h, mi, s);
+    return ClampStoredTime(v);
+}
+
+// "08:00:00", "8:00" or "8": seconds of the day; -1 when it does not read.
+int32_t DayTime(const std::wstring& text) {
+    int h = 0, m = 0, s = 0;
+    const std::string t = ToUtf8(Trim(text));
+    const int n = std::sscanf(t.c_str(), "%d:%d:%d", &h, &m, &s);
+    if (n < 1 || h < 0 || h > 24 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
+    const int32_t v = h * 3600 + m * 60 + s;
+    return v > 86400 ? 86400 : v;
+}
+
+bool WordIsTrue(const std::wstring& text) {
+    std::wstring u = Trim(text);
+    for (wchar_t& c : u) c = static_cast<wchar_t>(std::towupper(c));
+    std::wstring yes = LoadResString(34093), no = LoadResString(34094);
+    for (wchar_t& c : yes) c = static_cast<wchar_t>(std::towupper(c));
+    for (wchar_t& c : no) c = static_cast<wchar_t>(std::towupper(c));
+    if (u == L"YES" || u == L"TRUE" || u == L"KYLLÄ" || u == L"TOSI" || (!yes.empty() && u == yes)) return true;
+    if (u == L"NO" || u == L"FALSE" || u == L"EI" || u == L"EPÄTOSI" || (!no.empty() && u == no)) return false;
+    return TextToDouble(u) != 0.0;
+}
+
+// --- The first pass: the file as a whole ---
+
+void Check(const std::wstring& path) {
+    CXmlPullReader r;
+    if (!r.OpenFile(path)) throw Refusal{0, r.Reason()};
+    std::vector<std::wstring> stack;
+    std::unordered_set<long long> taskUids;
+    bool root = true;
+    // Inside a Task (directly under Tasks): its UID and predecessors.
+    long long taskUid = -1;
+    int taskUidLine = 0;
+    std::vector<std::pair<long long, int>> preds;
+    int occurrencesStart = 0;
+    auto parent = [&](size_t up) -> const std::wstring& {
+        static const std::wstring none;
+        return stack.size() > up ? stack[stack.size() - 1 - up] : none;
+    };
+    for (;;) {
+        const CXmlPullReader::Node n = r.Next();
+        if (n == CXmlPullReader::Node::Error) throw Refusal{r.Line(), r.Reason()};
+        if (n == CXmlPullReader::Node::Eof) break;
+        if (n == CXmlPullReader::Node::Start) {
+            if (root) {
+                if (!Is(r.Name(), L"Project")) throw Refusal{r.Line(), L"the file is not project XML (its root is not Project)"};
+                root = false;
+            }
+            stack.push_back(r.Name());
+            if (Is(r.Name(), L"Task") && stack.size() >= 2 && Is(parent(1), L"Tasks")) {
+                taskUid = -1;
+                taskUidLine = r.Line();
+                preds.clear();
+            }
+            continue;
+        }
+        if (n == CXmlPullReader::Node::End) {
+            if (!stack.empty() && Is(stack.back(), L"Task") && stack.size() >= 2 && Is(parent(1), L"Tasks")) {
+                for (const auto& [uid, line] : preds) {
+                    if (taskUid >= 0 && uid == taskUid)
+                        throw Refusal{line, Format(L"task %lld is linked to itself", taskUid)};
+                }
+                if (taskUid >= 1 && !taskUids.insert(taskUid).second)
+                    throw Refusal{taskUidLine, Format(L"two tasks have the UID %lld", taskUid)};
+            }
+            if (!stack.empty()) stack.pop_back();
+            continue;
+        }
+        // Text.
+        if (stack.empty()) continue;
+        const std::wstring& name = stack.back();
+        if (Is(name, L"UID") && Is(parent(1), L"Task") && Is(parent(2), L"Tasks")) {
+            taskUid = Integer(r.Text());
+        } else if (Is(name, L"PredecessorUID") && Is(parent(1), L"PredecessorLink")) {
+            preds.emplace_back(Integer(r.Text()), r.Line());
+        } else if (Is(name, L"Occurrences")) {
+            const long long k = Integer(r.Text());
+            if (k > kMaxOccurrences || k < 0)
+                throw Refusal{r.Line(), Format(L"an exception recurs %lld times; at most %d are read", k, kMaxOccurrences)};
+            occurrencesStart = r.Line();
+        }
+    }
+    (void)occurrencesStart;
+    if (root) throw Refusal{0, L"the file holds no element"};
+    if (!stack.empty()) throw Refusal{r.Line(), L"the file ends inside an element"};
+}
+
+// --- The second pass: building the content ---
+
+class Reader {
+public:
+    Reader(CVexoDoc& doc, CProject& project) : m_doc(doc), m_p(project) {}
+
+    void Run(const std::wstring& path, ImportResult& result) {
+        CXmlPullReader r;
+        if (!r.OpenFile(path)) throw Refusal{0, r.Reason()};
+        for (;;) {
+            const CXmlPullReader::Node n = r.Next();
+            if (n == CXmlPullReader::Node::Error) throw Refusal{r.Line(), r.Reason()};
+            if (n == CXmlPullReader::Node::Eof) break;
+            m_line = r.Line();
+            if (n == CXmlPullReader::Node::Start) Start(r.Name());
+            else if (n == CXmlPullReader::Node::End) End(r.Name());
+            else Text(r.Text());
+        }
+        Finish(result);
+    }
+
+    ~Reader() {
+        // Objects left open are not added.
+        delete m_task;
+        delete m_resource;
+        delete m_assignment;
+        delete m_link;
+        delete m_calendar;
+        for (CLink* l : m_links) delete l;
+    }
+
+private:
+    void Start(const std::wstring& name) {
+        m_element = name;
+        if (Is(name, L"Project")) {
+            m_inProject = true;
+        } else if (Is(name, L"Task")) {
+            delete m_task;
+            m_task = static_cast<CTask*>(m_p.Tasks.NewElement());
+            m_task->Plan.Dur = 0;
+            m_manualStart.clear();
+            m_pendingType = -1;
+            m_pendingDate.clear();
+        } else if (Is(name, L"Baseline")) {
+            if (m_task) m_inBaseline = true;
+        } else if (Is(name, L"Resource")) {
+            delete m_resource;
+            m_resource = static_cast<CResourcePool*>(m_doc.ResourcePools().NewElement());
+        } else if (Is(name, L"Assignment")) {
+            delete m_assignment;
+            m_assignment = static_cast<CRes*>(m_p.Assignments.NewElement());
+            m_assignment->SetAmountMode(1);
+            m_assignment->Plan.Dur = 0;
+            m_assignmentTask = m_assignmentResource = -1;
+        } else if (Is(name, L"PredecessorLink")) {
+            delete m_link;
+            m_link = static_cast<CLink*>(m_p.Links.NewElement());
+            m_link->Succ = m_task;
+            m_link->Type = LinkType::FinishStart;
+        } else if (Is(name, L"Calendar")) {
+            delete m_calendar;
+            m_calendar = static_cast<CCalendar*>(m_doc.Calendars().NewElement());
+            m_calendar->Clear();
+            m_weekdaysSeen = false;
+        } else if (Is(name, L"WeekDays")) {
+            m_week = std::make_unique<CWorkWeek>();
+            for (CWorkDay& d : m_week->Days) d.Clear();
+            m_weekdaysSeen = true;
+        } else if (Is(name, L"WeekDay")) {
+            m_dayIndex = 0;
+            m_inWeekDay = true;
+            m_intervals = 0;
+            m_heldFrom = -1;
+            m_day.Clear();
+            m_weekdaysSeen = true;
+        } else if (Is(name, L"Exception")) {
+            NewException(false);
+            m_weekdaysSeen = true;
+        } else if (Is(name, L"ExtendedAttribute")) {
+            m_inExtended = true;
+            m_fieldId = -1;
+        } else if (Is(name, L"FieldID")) {
+            if (m_inExtended) m_fieldId = -1;
+        }
+    }
+
+    void NewException(bool fromDayType) {
+        m_exception = std::make_unique<CHoliday>();
+        m_exceptionFromDayType = fromDayType;
+        m_exceptionStart = m_exceptionFinish = 0;
+    }
+
+    void End(const std::wstring& name) {
+        if (Is(name, L"Project")) {
+            m_inProject = false;
+        } else if (Is(name, L"Task")) {
+            EndTask();
+        } else if (Is(name, L"Baseline")) {
+            m_inBaseline = false;
+        } else if (Is(name, L"Resource")) {
+            EndResource();
+        } else if (Is(name, L"Assignment")) {
+            EndAssignment();
+        } else if (Is(name, L"PredecessorLink")) {
+            if (m_link) {
+                if (m_link->Succ) m_links.push_back(m_link);
+                else delete m_link;
+                m_link = nullptr;
+            }
+        } else if (Is(name, L"WeekDays")) {
+            if (m_calendar && m_week) {
+                m_week->CalcWorkTimes();
+                m_calendar->WorkWeek = *m_week;
+            }
+            m_week.reset();
+        } else if (Is(name, L"WeekDay")) {
+            if (m_calendar && m_exception && m_exceptionFromDayType) {
+                EndException();
+            } else if (m_calendar && m_week && m_dayIndex >= 1 && m_dayIndex <= 7) {
+                m_day.CalcWorkTime();
+                m_week->Days[m_dayIndex] = m_day;
+            }
+            m_inWeekDay = false;
+            m_dayIndex = 0;
+        } else if (Is(name, L"Exception")) {
+            if (m_calendar && m_exception) EndException();
+        } else if (Is(name, L"Calendar")) {
+            EndCalendar();
+        } else if (Is(name, L"ExtendedAttribute")) {
+            m_inExtended = false;
+        }
+        m_element.clear();
+    }
+
+    void EndTask() {
+        if (!m_task) return;
+        ApplyConstraint(m_task);
+        CTask* t = m_task;
+        m_task = nullptr;
+        // Links still pointing at a task that goes are dropped with it.
+        if (t->Id < 1) {
+            std::erase_if(m_links, [&](CLink* l) {
+                if (l->Succ != t) return false;
+                delete l;
+                return true;
+            });
+            delete t;
+            return;
+        }
+        m_p.Tasks.Add(t);
+        m_byId[t->Id] = t;
+        ++m_tasks;
+    }
+
+    void ApplyConstraint(CTask* t) {
+        const int type = m_pendingType;
+        m_pendingType = -1;
+        const std::wstring date = m_pendingDate.empty() ? m_manualStart : m_pendingDate;
+        m_pendingDate.clear();
+        if (type < 0 || type > 7) return;
+        if (type >= 2 && date.empty()) return;
+        t->ManualSchedule = 1;
+        std::wstring text;
+        switch (type) {
+            case 0: text = L"ASAP"; t->SetFieldTextPlain(TaskField::ALAP, text); break;
+            case 1: text = L"ALAP"; t->SetFieldTextPlain(TaskField::ALAP, text); break;
+            default: {
+                static const int kFields[] = {TaskField::MustStart,       TaskField::MustFinish,
+                                              TaskField::StartNoEarlier,  TaskField::StartNoLater,
+                                              TaskField::FinishNoEarlier, TaskField::FinishNoLater};
+                text = date;
+                t->SetFieldTextPlain(kFields[type - 2], text);
+            }
+        }
+    }
+
+    void EndResource() {
+        if (!m_resource) return;
+        CResourcePool* r = m_resource;
+        m_resource = nullptr;
+        if (r->Id < 1) {
+            delete r;
+            return;
+        }
+        if (r->Code.empty()) r->Code = r->Name;
+        CResourcePoolArray& pool = m_doc.ResourcePools();
+        pool.MakeUniqueCode(r->Code);
+        pool.Add(r);
+        m_resources[r->Id] = r;
+        ++m_resourceCount;
+    }
+
+    void EndAssignment() {
+        if (!m_assignment) return;
+        CRes* a = m_assignment;
+        m_assignment = nullptr;
+        CTask* task = nullptr;
+        if (auto it = m_byId.find(m_assignmentTask); it != m_byId.end()) task = it->second;
+        CResourcePool* resource = nullptr;
+        if (auto it = m_resources.find(m_assignmentResource); it != m_resources.end()) resource = it->second;
+        if (!task || m_assignmentResource < 0 || !resource) {
+            delete a;
+            return;
+        }
+        a->Resource = resource;
+        a->Code = resource->Code;
+        a->Name = resource->Code;
+        m_p.Assignments.Add(a);
+        task->AttachAssignment(a);
+        ++m_assignments;
+    }
+
+    void EndException() {
+        std::unique_ptr<CHoliday> h = std::move(m_exception);
+        m_exceptionFromDayType = false;
+        TimeValue a = m_exceptionStart, b = m_exceptionFinish;
+        if (a <= 0) return;
+        if (b < a) b = a + 86399;
+        if (h->Name.empty()) {
+            h->Name = TIME::Format(a, L"%d.%m.%y");
+            if (b - a > 86400) h->Name += L"-" + TIME::Format(b, L"%d.%m.%y");
+            h->Name += L" " + LoadResString(810);
+        }
+        h->StartDate = a;
+        h->FinishDate = b;
+        h->RepeatKind = m_repeatType;
+        h->RepeatCount = m_repeatCount > 1 ? m_repeatCount : 0;
+        h->RepeatMonth = m_repeatMonth;
+        h->RepeatDay = m_repeatCount > 1 ? m_repeatDay : 0;
+        if (h->RepeatCount > 0 && h->RepeatKind == 2) {
+            // Every year of the repeat must lie inside the range of times.
+            TIME::Fields f;
+            TIME::Split(a, f);
+            if (f.year + h->RepeatCount - 1 > 2099)
+                throw Refusal{m_line, Format(L"an exception recurs beyond the year 2099")};
+        }
+        m_calendar->InsertException(*h);
+        m_repeatType = m_repeatCount = m_repeatMonth = m_repeatDay = 0;
+    }
+
+    void EndCalendar() {
+        if (!m_calendar) return;
+        CCalendar* c = m_calendar;
+        m_calendar = nullptr;
+        CCalArray& list = m_doc.Calendars();
+        if (!m_calendarSeen) {
+            m_calendarSeen = true;
+            list.RemoveAllItems(false);
+        }
+        c->WorkWeek.CalcWorkTimes();
+        bool anyWork = false;
+        for (int d = 1; d <= 7; ++d) anyWork = anyWork || c->WorkWeek.Days[d].WorkSeconds > 0;
+        if (!anyWork) {
+            // Keeps the exceptions, gives every day 24 hours.
+            for (int d = 1; d <= 7; ++d) c->WorkWeek.Days[d].SetSingleInterval(0, 86400);
+            c->WorkWeek.CalcWorkTimes();
+        }
+        if (!m_weekdaysSeen) {
+            delete c;
+            return;
+        }
+        c->BuildExceptionIndex();
+        c->Name = list.MakeUniqueName(c->Name);
+        list.Add(c);
+        ++m_calendars;
+    }
+
+    void Text(const std::wstring& text) {
+        const std::wstring& name = m_element;
+        if (name.empty()) return;
+        std::wstring value = text;
+        if (m_link) {
+            LinkText(name, value);
+        } else if (m_task) {
+            TaskText(name, value);
+        } else if (m_resource) {
+            ResourceText(name, value);
+        } else if (m_assignment) {
+            AssignmentText(name, value);
+        } else if (m_calendar && (m_exception || m_inWeekDay)) {
+            DayText(name, value);
+        } else if (m_calendar && !m_week) {
+            CalendarText(name, value);
+        } else if (m_inProject && !m_calendar) {
+            ProjectText(name, value);
+        }
+        if (m_inExtended) ExtendedText(name, value);
+    }
+
+    void LinkText(const std::wstring& name, std::wstring& value) {
+        if (Trim(value).empty()) return;
+        if (name == L"PredecessorUID") {
+            m_link->XmlPredId = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+        } else if (name == L"Type") {
+            m_link->ParseType(Trim(value));
+        } else if (name == L"LinkLag") {
+            m_link->SetFieldTextPlain(13, value);
+        } else {
+            const int f = m_p.Links.FindXmlField(name, false, true);
+            if (f >= 0 && f != 11 && f != 13) m_link->SetFieldTextPlain(f, value);
+        }
+    }
+
+    void TaskText(const std::wstring& name, std::wstring& value) {
+        CTask* t = m_task;
+        if (m_inBaseline) {
+            int f = -1;
+            if (name == L"Start") f = TaskField::TgtStart;
+            else if (name == L"Finish") f = TaskField::TgtFinish;
+            else if (name == L"Duration") f = TaskField::TgtDur;
+            else if (name == L"Work") f = TaskField::TgtHour;
+            if (f == TaskField::TgtHour) {
+                // A duration form: hours.
+                CTask probe;
+                value = HoursOf(value);
+            }
+            if (f >= 0 && !value.empty()) t->SetFieldTextPlain(f, value);
+            return;
+        }
+        if (Is(name, L"UID")) {
+            const long long id = Integer(value);
+            t->Id = static_cast<int32_t>(std::clamp<long long>(id, -1, 0x7fffffff));
+            return;
+        }
+        if (Is(name, L"Manual")) {
+            t->ManualSchedule = WordIsTrue(value) ? 1 : 0;
+            return;
+        }
+        if (name == L"ConstraintType") {
+            m_pendingType = static_cast<int>(std::clamp<long long>(Integer(value), -1, 100));
+            return;
+        }
+        if (name == L"ConstraintDate") {
+            m_pendingDate = Trim(value);
+            return;
+        }
+        if (Is(name, L"ID")) return;  // the running number of the file
+        if (value.empty()) return;
+        const int f = m_p.Tasks.FindXmlField(name, false, true);
+        if (f < 0) return;
+        if (f == TaskField::MustStart) m_manualStart = Trim(value);
+        t->SetFieldTextPlain(f, value);
+        if (f == TaskField::Name && m_tasks % 256 == 0) m_doc.ShowMessageBar(L"Task: " + t->Name);
+    }
+
+    static std::wstring HoursOf(const std::wstring& duration) {
+        int h = 0, m = 0, s = 0;
+        if (std::swscanf(duration.c_str(), L"PT%dH%dM%dS", &h, &m, &s) == 3)
+            return Format(L"%.6f", (h * 3600.0 + m * 60.0 + s) / 3600.0);
+        return duration;
+    }
+
+    void ResourceText(const std::wstring& name, std::wstring& value) {
+        CResourcePool* r = m_resource;
+        if (Is(name, L"UID")) {
+            r->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+            return;
+        }
+        if (Is(name, L"ID") || value.empty()) return;
+        if (name == L"CalendarUID") {
+            r->CalendarId = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+            return;
+        }
+        const int f = m_doc.ResourcePools().FindXmlField(name, false, true);
+        if (f < 0 || f == 1) return;
+        r->SetFieldTextPlain(f, value);
+    }
+
+    void AssignmentText(const std::wstring& name, std::wstring& value) {
+        CRes* a = m_assignment;
+        if (Is(name, L"UID")) {
+            a->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+            return;
+        }
+        if (name == L"TaskUID") {
+            m_assignmentTask = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+            return;
+        }
+        if (name == L"ResourceUID") {
+            m_assignmentResource = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+            return;
+        }
+        if (value.empty()) return;
+        // Work comes as a duration; the setter takes hours.
+        if (name == L"Work" || Is(name, L"RegularWork") || name == L"ActualWork") {
+            value = HoursOf(value);
+            a->SetFieldTextPlain(name == L"ActualWork" ? 37 : 24, value);
+            return;
+        }
+        const int f = m_p.Assignments.FindXmlField(name, false, true);
+        if (f < 0 || f == 1 || f == 10 || f == 13) return;
+        a->SetFieldTextPlain(f, value);
+    }
+
+    void DayText(const std::wstring& name, std::wstring& value) {
+        if (name == L"DayType") {
+            const long long type = Integer(value);
+            if (type == 0) {
+                NewException(true);
+                m_dayIndex = 0;
+            } else if (type == 1) {
+                m_dayIndex = 7;
+            } else if (type >= 2 && type <= 7) {
+                m_dayIndex = static_cast<int>(type - 1);
+            }
+            return;
+        }
+        if (m_exception) {
+            if (name == L"FromDate") {
+                TimeValue t = IsoTime(value);
+                if (t > 0) t -= t % 86400;
+                if (t > 0 && (m_exceptionFinish <= 0 || t <= m_exceptionFinish)) m_exceptionStart = t;
+            } else if (name == L"ToDate") {
+                TimeValue t = IsoTime(value);
+                if (t > 0) m_exceptionFinish = t - t % 86400 + 86399;
+            } else if (name == L"Occurrences") {
+                m_repeatCount = static_cast<int>(std::clamp<long long>(Integer(value), 0, kMaxOccurrences));
+            } else if (name == L"Month") {
+                m_repeatMonth = static_cast<int>(std::clamp<long long>(Integer(value), 0, 11));
+            } else if (name == L"MonthDay") {
+                m_repeatDay = static_cast<int>(std::clamp<long long>(Integer(value), 0, 31));
+            } else if (name == L"Type") {
+                m_repeatType = static_cast<int>(std::clamp<long long>(Integer(value), 0, 100));
+            } else if (name == L"Name") {
+                m_exception->Name = value;
+            }
+            return;
+        }
+        if (name == L"FromTime") {
+            m_heldFrom = DayTime(value);
+        } else if (name == L"ToTime") {
+            const int32_t to = DayTime(value);
+            if (m_heldFrom >= 0 && to >= 0 && m_intervals < 4) {
+                m_day.Start[m_intervals] = m_heldFrom;
+                m_day.End[m_intervals] = to;
+                ++m_intervals;
+            }
+            m_heldFrom = -1;
+        }
+    }
+
+    void CalendarText(const std::wstring& name, std::wstring& value) {
+        CCalendar* c = m_calendar;
+        if (Is(name, L"IsBaseCalendar")) {
+            c->IsDefault = Integer(value) != 0 ? 1 : 0;
+            return;
+        }
+        if (Is(name, L"UID")) {
+            c->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), 0, 0x7fffffff));
+            return;
+        }
+        if (name == L"Name") {
+            c->Name = value;
+            return;
+        }
+    }
+
+    void ProjectText(const std::wstring& name, std::wstring& value) {
+        if (value.empty()) return;
+        CProject& p = m_p;
+        if (name == L"StartDate") {
+            p.SetFieldTextPlain(34, value);
+            return;
+        }
+        if (name == L"CurrentDate") {
+            p.SetFieldTextPlain(589, value);
+            return;
+        }
+        const int f = p.pArray ? p.pArray->FindXmlField(name, false, true) : -1;
+        if (f < 0) return;
+        p.SetFieldTextPlain(f, value);
+    }
+
+    void ExtendedText(const std::wstring& name, std::wstring& value) {
+        if (name == L"FieldID") {
+            const long long id = Integer(value);
+            m_fieldId = id >= 0 && id < 0x7fffffff ? static_cast<int>(id) : -1;
+            return;
+        }
+        if (name != L"Value" || m_fieldId < 0 || !m_task) return;
+        int f = -1;
+        if (m_fieldId >= 188743731 && m_fieldId <= 188743740) f = TaskField::Text1 + (m_fieldId - 188743731);
+        static const std::pair<int, int> kFields[] = {
+            {188776448, TaskField::PlanAmount},   {188776449, TaskField::ActAmount},     {188776450, TaskField::RemAmount},
+            {188776451, TaskField::PlanDayCapac}, {188776452, TaskField::ActDayCapac},   {188776453, TaskField::RemDayCapac},
+            {188776454, TaskField::PlanHour},     {188776455, TaskField::ActHour},       {188776456, TaskField::RemHour},
+            {188776460, TaskField::PlanUnitCost}, {188776461, TaskField::ActUnitCost},   {188776462, TaskField::PlanIncomeTask},
+            {188776463, TaskField::ActIncomeTask}};
+        for (const auto& [id, field] : kFields) {
+            if (id == m_fieldId) f = field;
+        }
+        if (f >= 0 && !value.empty()) m_task->SetFieldTextPlain(f, value);
+    }
+
+    void Finish(ImportResult& result) {
+        // The links, now that every task is known.
+        std::vector<CLink*> links;
+        links.swap(m_links);
+        for (CLink*& l : links) {
+            auto it = m_byId.find(l->XmlPredId);
+            if (l->XmlPredId < 0 || it == m_byId.end() || !l->Succ || it->second == l->Succ) {
+                result.refusedLinks.push_back(Format(L"%d → %d", l->XmlPredId, l->Succ ? l->Succ->Id : -1));
+                delete l;
+                l = nullptr;
+                continue;
+            }
+            l->Pred = it->second;
+        }
+        m_p.SortByOutline(&m_p.Tasks);
+        m_p.Tasks.RenumberOutline();
+        for (CLink* l : links) {
+            if (!l) continue;
+            std::wstring label;
+            if (m_p.AddLink(l, false, false, true, false, true, &label)) ++m_linkCount;
+            else result.refusedLinks.push_back(label);
+        }
+        result.tasks = m_tasks;
+        result.links = m_linkCount;
+        result.resources = m_resourceCount;
+        result.assignments = m_assignments;
+        result.calendars = m_calendars;
+    }
+
+    CVexoDoc& m_doc;
+    CProject& m_p;
+    int m_line = 0;
+    std::wstring m_element;
+    bool m_inProject = false;
+    CTask* m_task = nullptr;
+    bool m_inBaseline = false;
+    CResourcePool* m_resource = nullptr;
+    CRes* m_assignment = nullptr;
+    int32_t m_assignmentTask = -1, m_assignmentResource = -1;
+    CLink* m_link = nullptr;
+    std::vector<CLink*> m_links;
+    CCalendar* m_calendar = nullptr;
+    bool m_calendarSeen = false, m_weekdaysSeen = false;
+    std::unique_ptr<CWorkWeek> m_week;
+    bool m_inWeekDay = false;
+    int m_dayIndex = 0, m_intervals = 0;
+    int32_t m_heldFrom = -1;
+    CWorkDay m_day;
+    std::unique_ptr<CHoliday> m_exception;
+    bool m_exceptionFromDayType = false;
+    TimeValue m_exceptionStart = 0, m_exceptionFinish = 0;
+    int m_repeatType = 0, m_repeatCount = 0, m_repeatMonth = 0, m_repeatDay = 0;
+    int m_pendingType = -1;
+    std::wstring m_pendingDate, m_manualStart;
+    bool m_inExtended = false;
+    int m_fieldId = -1;
+    std::unordered_map<int32_t, CTask*> m_byId;
+    std::unordered_map<int32_t, CResourcePool*> m_resources;
+    int m_tasks = 0, m_linkCount = 0, m_resourceCount = 0, m_assignments = 0, m_calendars = 0;
+};
+
+// Empties what the file replaces: the first project's content (the other
+// projects go unless only the first is replaced), the task pools, the
+// resource pool, the places and the calendars that are no base calendars.
+CProject& Prepare(CVexoDoc& doc, const ImportOptions& options) {
+    CProjectArray& projects = doc.Projects();
+    if (projects.GetSize() == 0) doc.CreateDefaultProject();
+    if (!options.firstProjectOnly) {
+        while (projects.GetSize() > 1) projects.RemoveItem(static_cast<CBaseHier*>(projects.GetAt(projects.GetSize() - 1)), false);
+    }
+    auto* project = static_cast<CProject*>(projects.GetAt(0));
+    project->Clear();
+    doc.TaskPools().RemoveAllItems(false);
+    doc.ResourcePools().RemoveAllItems(false);
+    doc.GetPlaceArray().RemoveAllItems(false);
+    doc.Calendars().RemoveNonDefault();
+    return *project;
+}
+
+void Report(const std::wstring& message) {
+    std::printf("%s\n", ToUtf8(message).c_str());
+    std::fflush(stdout);
+    WriteLog(message);
+}
+
+}  // namespace
+
+ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOptions& options) {
+    ImportResult result;
+    auto refuse = [&](const Refusal& r) {
+        result.line = r.line;
+        result.error = r.line > 0 ? Format(L"%s, line %d: %s", path, r.line, r.reason) : Format(L"%s: %s", path, r.reason);
+        Report(L"Project XML import refused: " + result.error);
+        return result;
+    };
+    try {
+        Check(path);
+    } catch (const Refusal& r) {
+        return refuse(r);
+    }
+
+    CEditCommit commit(&doc, options.record);
+    commit.Model();
+    try {
+        ValueGuard<bool> xmlMode(ProjectXmlText, true);
+        ValueGuard<bool> suspended(doc.CalcSuspended, true);
+        CalendarCacheBypass.fetch_add(1);
+        struct Bypass {
+            ~Bypass() { CalendarCacheBypass.fetch_sub(1); }
+        } bypass;
+        CProject& project = Prepare(doc, options);
+        static const std::wstring kIso = L"%Y-%m-%dT%H:%M:%S";
+        ValueGuard<std::wstring> taskDates(project.Tasks.DateFormat, kIso);
+        ValueGuard<std::wstring> resDates(project.Assignments.DateFormat, kIso);
+        ValueGuard<std::wstring> calDates(doc.Calendars().DateFormat, kIso);
+        ValueGuard<std::wstring> projectDates(doc.Projects().DateFormat, kIso);
+        ValueGuard<std::wstring> programDates(ProgramDateFormat, kIso);
+        Reader reader(doc, project);
+        reader.Run(path, result);
+        if (doc.Calendars().GetSize() == 0) doc.Calendars().EnsureDefault();
+        doc.GetPlaceArray().RenumberOutline();
+    } catch (const Refusal& r) {
+        commit.Revert();
+        return refuse(r);
+    } catch (const std::exception& e) {
+        commit.Revert();
+        return refuse(Refusal{0, FromUtf8(e.what())});
+    }
+    try {
+        doc.RelinkData(0);
+        doc.ClearArrayCaches();
+        doc.RecalcAll();
+    } catch (const std::exception& e) {
+        commit.Revert();
+        return refuse(Refusal{0, FromUtf8(e.what())});
+    }
+    doc.SetModifiedFlag(true);
+    doc.SetRecalcFlag(true);
+    commit.Push(L"Import project XML");
+    if (!result.refusedLinks.empty()) {
+        std::wstring list;
+        for (size_t i = 0; i < result.refusedLinks.size() && i < 20; ++i) list += L"\n" + result.refusedLinks[i];
+        if (result.refusedLinks.size() > 20) list += Format(L"\n… (%d)", static_cast<int>(result.refusedLinks.size()));
+        Report(Format(L"Project XML import of %s: %d links refused", path, static_cast<int>(result.refusedLinks.size())));
+        ShowMessageBox(Format(L"%d links of the file were refused:", static_cast<int>(result.refusedLinks.size())) + list,
+                       Msg::Ok | Msg::IconInformation);
+    }
+    doc.ShowMessageBar(L"");
+    result.ok = true;
+    return result;
+}
+
+}  // namespace lumora::projxml
+
+namespace lumora::projxml {
+
+void InstallDocumentReaders() {
+    SetProjectXmlReader([](CVexoDoc& doc, const std::wstring& path, std::wstring& error) {
+        // The document is new and read aside: a failure discards it.
+        ImportOptions options;
+        options.record = false;
+        const ImportResult r = OpenMSPXML(doc, path, options);
+        error = r.error;
+        return r.ok;
+    });
+}
+
+}  // namespace lumora::projxml

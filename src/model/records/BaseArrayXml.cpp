@@ -1,0 +1,115 @@
+// A collection's elements as XML elements, and element names back to fields.
+#include <algorithm>
+#include <cwctype>
+#include <string>
+
+#include "model/core/Globals.h"
+#include "model/core/TextUtil.h"
+#include "model/records/BaseArray.h"
+#include "model/records/BaseData.h"
+#include "model/records/BaseHier.h"
+#include "model/records/FieldDef.h"
+#include "platform/Text.h"
+#include "platform/XmlWriter.h"
+
+namespace lumora {
+
+namespace {
+
+std::wstring Lower(const std::wstring& s) {
+    std::wstring out(s);
+    for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(c));
+    return out;
+}
+
+// Blanks go, "%" becomes "Percent" and "/" "Per", in this order.
+std::wstring CleanElementName(std::wstring name) {
+    std::erase(name, L' ');
+    ReplaceAll(name, L"%", L"Percent");
+    ReplaceAll(name, L"/", L"Per");
+    return name;
+}
+
+}  // namespace
+
+int CBaseArray::WriteXmlElements(IXmlWriter* writer, bool useCodeNames, bool outline) {
+    if (!writer) return -1;
+    ValueGuard<bool> grouping(Grouping, false);
+    ValueGuard<bool> units(UnitNames, false);
+    ValueGuard<std::wstring> dates(DateFormat, L"%Y-%m-%dT%H:%M:%S");
+    int number = outline ? 1 : 0;
+    std::vector<CFieldDef> defs;
+    auto writeOne = [&](CBaseData* element) {
+        writer->WriteStartElement(element->GetXmlName());
+        if (writer->Failed()) return false;
+        bool own = false;
+        if (!useCodeNames) own = element->WriteMSPDI(writer, number);
+        if (!own) {
+            if (outline) {
+                auto* h = dynamic_cast<CBaseHier*>(element);
+                writer->WriteElementString(L"IsCollapsed", h && h->IsCollapsed ? L"1" : L"0");
+            }
+            const int n = GetFieldCount();
+            if (defs.empty()) {
+                defs.resize(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) GetFieldDef(i, &defs[static_cast<size_t>(i)]);
+            }
+            std::wstring text;
+            for (int i = 0; i < n; ++i) {
+                const CFieldDef& def = defs[static_cast<size_t>(i)];
+                if (def.Flags & 0x80000000u) continue;
+                std::wstring name = useCodeNames ? (static_cast<size_t>(i) < CodeNames.size() ? CodeNames[static_cast<size_t>(i)]
+                                                                                            : def.CodeName)
+                                                 : def.ProjectXmlName;
+                name = CleanElementName(name);
+                if (name.empty()) continue;
+                text.clear();
+                element->GetFieldText(i, text);
+                if (text.empty()) continue;
+                if ((def.Flags & 0x4) && !(def.Flags & 0x1000) && TextToDouble(text) == 0.0) continue;
+                writer->WriteElementString(name, text);
+            }
+        }
+        for (const CHyperLink& link : element->HyperLinks()) {
+            writer->WriteElementString(Format(L"Hyperlink%d", link.Field), link.Text);
+        }
+        writer->WriteEndElement();
+        ++number;
+        return !writer->Failed();
+    };
+    auto* hier = outline ? dynamic_cast<CHierArray*>(this) : nullptr;
+    if (hier) {
+        bool ok = true;
+        hier->ForEachInOutline([&](CBaseHier* item) {
+            if (ok) ok = writeOne(item);
+        });
+        return ok ? 1 : -1;
+    }
+    for (int i = 0; i < GetSize(); ++i) {
+        if (!writeOne(GetAt(i))) return -1;
+    }
+    return 1;
+}
+
+int CBaseArray::FindXmlField(const std::wstring& name, bool byCodeName, bool useCache) {
+    const std::wstring lower = Lower(name);
+    if (useCache) {
+        for (const CXMLFieldHash& h : XmlFieldMap) {
+            if (h.Name == lower) return h.Field;
+        }
+        if (std::find(UnmatchedXmlNames.begin(), UnmatchedXmlNames.end(), lower) != UnmatchedXmlNames.end()) return -1;
+    }
+    const int n = GetFieldCount();
+    CFieldDef def;
+    for (int i = 0; i < n; ++i) {
+        GetFieldDef(i, &def);
+        if (Lower(byCodeName ? def.CodeName : def.ProjectXmlName) == lower) {
+            if (useCache) XmlFieldMap.push_back({lower, i});
+            return i;
+        }
+    }
+    UnmatchedXmlNames.push_back(lower);
+    return -1;
+}
+
+}  // namespace lumora

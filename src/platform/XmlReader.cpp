@@ -1,0 +1,171 @@
+#include "platform/XmlReader.h"
+
+#include <libxml/xmlreader.h>
+
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+
+xmlTextReaderPtr R(void* p) { return static_cast<xmlTextReaderPtr>(p); }
+
+// No network, no entity substitution, no DTD loading or checking; the
+// parser's own size limits stay in force (no XML_PARSE_HUGE).
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
+
+std::wstring FromXml(const xmlChar* s) {
+    return s ? FromUtf8(reinterpret_cast<const char*>(s)) : std::wstring();
+}
+
+}  // namespace
+
+struct XmlPullReaderAccess {
+    static void OnError(void* arg, const xmlError* error) {
+        auto* self = static_cast<CXmlPullReader*>(arg);
+        if (!error || !self->m_parserMessage.empty()) return;
+        std::wstring message = FromUtf8(error->message ? error->message : "malformed XML");
+        while (!message.empty() && (message.back() == L'\n' || message.back() == L' ')) message.pop_back();
+        self->m_parserMessage = message.empty() ? L"malformed XML" : message;
+        self->m_parserLine = error->line;
+        self->m_parserColumn = error->int2;
+    }
+};
+
+namespace {
+void StructuredError(void* arg, xmlErrorPtr error) { XmlPullReaderAccess::OnError(arg, error); }
+}  // namespace
+
+CXmlPullReader::~CXmlPullReader() { Release(); }
+
+void CXmlPullReader::Release() {
+    if (m_reader) xmlFreeTextReader(R(m_reader));
+    m_reader = nullptr;
+}
+
+bool CXmlPullReader::OpenFile(const std::wstring& path) {
+    Release();
+    m_done = false;
+    m_pendingEnd = false;
+    m_error.clear();
+    m_reason.clear();
+    m_parserMessage.clear();
+    m_reader = xmlReaderForFile(ToUtf8(path).c_str(), nullptr, kOptions);
+    if (!m_reader) {
+        m_reason = L"the file cannot be read";
+        m_error = m_reason;
+        m_done = true;
+        m_last = Node::Error;
+        return false;
+    }
+    xmlTextReaderSetStructuredErrorHandler(R(m_reader), StructuredError, this);
+    return true;
+}
+
+bool CXmlPullReader::OpenMemory(const std::string& bytes) {
+    Release();
+    m_memory = bytes;
+    m_done = false;
+    m_pendingEnd = false;
+    m_error.clear();
+    m_reason.clear();
+    m_parserMessage.clear();
+    m_reader = xmlReaderForMemory(m_memory.data(), static_cast<int>(m_memory.size()), nullptr, nullptr, kOptions);
+    if (!m_reader) {
+        m_reason = L"the text cannot be read";
+        m_error = m_reason;
+        m_done = true;
+        m_last = Node::Error;
+        return false;
+    }
+    xmlTextReaderSetStructuredErrorHandler(R(m_reader), StructuredError, this);
+    return true;
+}
+
+void CXmlPullReader::Where() {
+    m_line = xmlTextReaderGetParserLineNumber(R(m_reader));
+    m_column = xmlTextReaderGetParserColumnNumber(R(m_reader));
+}
+
+CXmlPullReader::Node CXmlPullReader::Stop(const std::wstring& reason) {
+    m_reason = reason;
+    m_error = Format(L"line %d, column %d: %s", m_line, m_column, reason);
+    m_done = true;
+    m_last = Node::Error;
+    Release();
+    return Node::Error;
+}
+
+CXmlPullReader::Node CXmlPullReader::Fail(const std::wstring& reason) {
+    if (m_last == Node::Error) return Node::Error;
+    return Stop(reason);
+}
+
+CXmlPullReader::Node CXmlPullReader::Next() {
+    if (m_done) return m_last;
+    if (m_pendingEnd) {
+        m_pendingEnd = false;
+        m_last = Node::End;
+        --m_depth;
+        return m_last;
+    }
+    xmlTextReaderPtr r = R(m_reader);
+    for (;;) {
+        const int got = xmlTextReaderRead(r);
+        if (got < 0 || !m_parserMessage.empty()) {
+            if (!m_parserMessage.empty()) {
+                m_line = m_parserLine;
+                m_column = m_parserColumn;
+                return Stop(m_parserMessage);
+            }
+            Where();
+            return Stop(L"malformed XML");
+        }
+        if (got == 0) {
+            m_done = true;
+            m_last = Node::Eof;
+            Release();
+            return m_last;
+        }
+        const int type = xmlTextReaderNodeType(r);
+        switch (type) {
+            case XML_READER_TYPE_DOCUMENT_TYPE:
+                Where();
+                return Stop(L"a document type declaration is not accepted");
+            case XML_READER_TYPE_ENTITY_REFERENCE:
+            case XML_READER_TYPE_ENTITY:
+                Where();
+                return Stop(L"entity references are not accepted");
+            case XML_READER_TYPE_ELEMENT: {
+                Where();
+                const int depth = xmlTextReaderDepth(r) + 1;
+                if (depth > kMaxDepth) return Stop(Format(L"elements nest deeper than %d", kMaxDepth));
+                m_depth = depth;
+                m_name = FromXml(xmlTextReaderConstLocalName(r));
+                m_ns = FromXml(xmlTextReaderConstNamespaceUri(r));
+                m_text.clear();
+                if (xmlTextReaderIsEmptyElement(r)) m_pendingEnd = true;
+                m_last = Node::Start;
+                return m_last;
+            }
+            case XML_READER_TYPE_END_ELEMENT:
+                Where();
+                m_name = FromXml(xmlTextReaderConstLocalName(r));
+                m_depth = xmlTextReaderDepth(r);
+                m_last = Node::End;
+                return m_last;
+            case XML_READER_TYPE_TEXT: {
+                Where();
+                const xmlChar* value = xmlTextReaderConstValue(r);
+                const size_t n = value ? xmlStrlen(value) : 0;
+                if (n > kMaxText) return Stop(Format(L"a text is longer than %d bytes", static_cast<int>(kMaxText)));
+                m_text = FromXml(value);
+                m_last = Node::Text;
+                return m_last;
+            }
+            default: break;  // CDATA, comments, instructions, blanks
+        }
+    }
+}
+
+}  // namespace lumora

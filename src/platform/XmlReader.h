@@ -1,0 +1,71 @@
+// A forward pull reader of XML files from outside. It reads no network
+// resource, loads no DTD and substitutes no entity of the file's own: a
+// document type declaration is refused outright, so that no entity
+// expansion can happen at all. Elements nest at most 64 deep and one text
+// holds at most 1 MiB. An error names its line and column.
+//
+// An element written in the self-closing form gives a start and an end
+// like any other, so that the caller need not tell the two forms apart.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace lumora {
+
+class CXmlPullReader {
+public:
+    enum class Node { Start, End, Text, Eof, Error };
+
+    static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxText = size_t{1} << 20;
+
+    CXmlPullReader() = default;
+    ~CXmlPullReader();
+    CXmlPullReader(const CXmlPullReader&) = delete;
+    CXmlPullReader& operator=(const CXmlPullReader&) = delete;
+
+    // False with Error() set when the file cannot be opened.
+    bool OpenFile(const std::wstring& path);
+    bool OpenMemory(const std::string& bytes);
+
+    // The next element start, element end or text (CDATA sections,
+    // comments, processing instructions and blank text between elements
+    // are passed over). After Error or Eof it keeps answering the same.
+    Node Next();
+
+    // The local name of the element started or ended.
+    const std::wstring& Name() const { return m_name; }
+    // The element's namespace (starts only).
+    const std::wstring& Namespace() const { return m_ns; }
+    const std::wstring& Text() const { return m_text; }
+    int Depth() const { return m_depth; }
+    int Line() const { return m_line; }
+    int Column() const { return m_column; }
+    // "line L, column C: reason".
+    const std::wstring& Error() const { return m_error; }
+    // The reason alone.
+    const std::wstring& Reason() const { return m_reason; }
+
+    // Ends the reading with an error of the caller's at the current node.
+    Node Fail(const std::wstring& reason);
+
+private:
+    void Release();
+    Node Stop(const std::wstring& reason);
+    void Where();
+
+    void* m_reader = nullptr;
+    std::string m_memory;
+    std::wstring m_name, m_ns, m_text, m_error, m_reason;
+    std::wstring m_parserMessage;
+    int m_parserLine = 0, m_parserColumn = 0;
+    int m_depth = 0, m_line = 0, m_column = 0;
+    bool m_pendingEnd = false;
+    bool m_done = false;
+    Node m_last = Node::Eof;
+
+    friend struct XmlPullReaderAccess;
+};
+
+}  // namespace lumora

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "PinnedZone.h"
+#include "ProjectXmlFixture.h"
+#include "document/SampleProject.h"
+
+namespace lumora::test {
+namespace {
+
+using projxml::OpenMSPXML;
+using projxml::SaveMSPXML;
+
+class ProjectXmlRoundTrip : public ::testing::Test {
+protected:
+    ScriptedMessageHost host;
+    TempFolder folder{"lumora_projxml"};
+};
+
+// Out and back in: the same tasks, outline, links, calendars, resources and
+// assignments; the file passes xmllint and our own schema.
+TEST_F(ProjectXmlRoundTrip, PlainPlanAndSampleComeBackWhole) {
+    struct Case {
+        const char* name;
+        void (*build)(CVexoDoc&);
+        bool places;
+    };
+    const Case cases[] = {
+        {"plain", [](CVexoDoc& d) { BuildPlainPlan(d); }, false},
+        {"sample", [](CVexoDoc& d) { BuildSampleProject(d); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVexoDoc source;
+        c.build(source);
+        const std::wstring file = folder.File((std::string(c.name) + ".xml").c_str());
+        const projxml::ExportResult out = SaveMSPXML(source, file);
+        ASSERT_TRUE(out.ok) << ToUtf8(out.error);
+        ASSERT_EQ(out.files.size(), 1u);
+        std::string lint;
+        EXPECT_EQ(Xmllint("--noout '" + ToUtf8(file) + "'", &lint), 0) << lint;
+        EXPECT_EQ(Xmllint("--noout --schema '" + SourceFile("resources/exchange/ProjectXml.xsd") + "' '" + ToUtf8(file) + "'", &lint), 0)
+            << lint;
+
+        CVexoDoc target;
+        const projxml::ImportResult in = OpenMSPXML(target, file);
+        ASSERT_TRUE(in.ok) << ToUtf8(in.error);
+        // The sample's plan (finish-start links on places) comes out with
+        // the same dates as well.
+        EXPECT_EQ(Summary(target, c.places, c.places), Summary(source, c.places, c.places));
+        EXPECT_TRUE(in.refusedLinks.empty());
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
