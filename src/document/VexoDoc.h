@@ -221,6 +221,10 @@ public:
     // Appends the bytes of a compound file holding the document (or the
     // project image, or the view image) to `out`.
     virtual void SaveToMemory(std::vector<uint8_t>& out, CProject* project = nullptr, CDocView* view = nullptr);
+    // Runs a load (or an import) that replaces the document's content; when it throws or
+    // is refused (LoadAccepted false) the document goes back to its image
+    // from before, and the answer is false.
+    bool LoadOrKeep(const std::function<void()>& load);
     virtual void LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* project = nullptr,
                                 CDocView* view = nullptr);
 
@@ -813,10 +817,6 @@ private:
     // its reading back (false when that fails).
     struct BackupImage;
     std::unique_ptr<BackupImage> TakeBackup();
-    // Runs a load that replaces the document's content; when it throws or
-    // is refused (LoadAccepted false) the document goes back to its image
-    // from before, and the answer is false.
-    bool LoadOrKeep(const std::function<void()>& load);
     bool RestoreBackup(BackupImage& backup);
     bool RestoringBackup = false;
     // The recalculation that ends a load also gives each project the spans

@@ -13,6 +13,7 @@
 #include <cwctype>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -98,7 +99,7 @@ bool WordIsTrue(const std::wstring& text) {
 
 void Check(const std::wstring& path) {
     CXmlPullReader r;
-    if (!r.OpenFile(path)) throw Refusal{0, r.Reason()};
+    if (!r.OpenFile(path)) throw Refusal{r.Line(), r.Reason()};
     std::vector<std::wstring> stack;
     std::unordered_set<long long> taskUids;
     bool root = true;
@@ -167,7 +168,7 @@ public:
 
     void Run(const std::wstring& path, ImportResult& result) {
         CXmlPullReader r;
-        if (!r.OpenFile(path)) throw Refusal{0, r.Reason()};
+        if (!r.OpenFile(path)) throw Refusal{r.Line(), r.Reason()};
         for (;;) {
             const CXmlPullReader::Node n = r.Next();
             if (n == CXmlPullReader::Node::Error) throw Refusal{r.Line(), r.Reason()};
@@ -756,7 +757,16 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
 
     CEditCommit commit(&doc, options.record);
     commit.Model();
-    try {
+    // The look-ups by element name fill the collections' field tables.
+    if (CProject* first = doc.GetProject(0)) {
+        commit.FieldSettings(&first->Tasks).FieldSettings(&first->Assignments).FieldSettings(&first->Links);
+    }
+    commit.FieldSettings(&doc.ResourcePools()).FieldSettings(&doc.Projects()).FieldSettings(&doc.Calendars());
+    // A failure puts back the document's own image from before, exactly;
+    // the commit then ends without a step.
+    std::optional<Refusal> failed;
+    const bool read = doc.LoadOrKeep([&] {
+      try {
         ValueGuard<bool> xmlMode(ProjectXmlText, true);
         ValueGuard<bool> suspended(doc.CalcSuspended, true);
         CalendarCacheBypass.fetch_add(1);
@@ -774,20 +784,20 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
         reader.Run(path, result);
         if (doc.Calendars().GetSize() == 0) doc.Calendars().EnsureDefault();
         doc.GetPlaceArray().RenumberOutline();
-    } catch (const Refusal& r) {
-        commit.Revert();
-        return refuse(r);
-    } catch (const std::exception& e) {
-        commit.Revert();
-        return refuse(Refusal{0, FromUtf8(e.what())});
-    }
-    try {
         doc.RelinkData(0);
         doc.ClearArrayCaches();
         doc.RecalcAll();
-    } catch (const std::exception& e) {
-        commit.Revert();
-        return refuse(Refusal{0, FromUtf8(e.what())});
+      } catch (const Refusal& r) {
+        failed = r;
+        throw std::runtime_error("refused");
+      } catch (const std::exception& e) {
+        if (!failed) failed = Refusal{0, FromUtf8(e.what())};
+        throw;
+      }
+    });
+    if (!read) {
+        if (!failed) failed = Refusal{0, L"the file could not be read"};
+        return refuse(*failed);
     }
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);

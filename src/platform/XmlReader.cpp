@@ -2,6 +2,8 @@
 
 #include <libxml/xmlreader.h>
 
+#include <fstream>
+
 #include "platform/Text.h"
 
 namespace lumora {
@@ -50,6 +52,14 @@ bool CXmlPullReader::OpenFile(const std::wstring& path) {
     m_error.clear();
     m_reason.clear();
     m_parserMessage.clear();
+    m_line = m_column = m_depth = 0;
+    {
+        std::ifstream in(ToUtf8(path), std::ios::binary);
+        std::string head(64 * 1024, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        if (RefuseDoctype(head)) return false;
+    }
     m_reader = xmlReaderForFile(ToUtf8(path).c_str(), nullptr, kOptions);
     if (!m_reader) {
         m_reason = L"the file cannot be read";
@@ -70,6 +80,8 @@ bool CXmlPullReader::OpenMemory(const std::string& bytes) {
     m_error.clear();
     m_reason.clear();
     m_parserMessage.clear();
+    m_line = m_column = m_depth = 0;
+    if (RefuseDoctype(m_memory.substr(0, 64 * 1024))) return false;
     m_reader = xmlReaderForMemory(m_memory.data(), static_cast<int>(m_memory.size()), nullptr, nullptr, kOptions);
     if (!m_reader) {
         m_reason = L"the text cannot be read";
@@ -82,14 +94,54 @@ bool CXmlPullReader::OpenMemory(const std::string& bytes) {
     return true;
 }
 
+// The line of the current node; its column when the parser still stands
+// on that line, else none (0).
 void CXmlPullReader::Where() {
-    m_line = xmlTextReaderGetParserLineNumber(R(m_reader));
-    m_column = xmlTextReaderGetParserColumnNumber(R(m_reader));
+    xmlTextReaderPtr r = R(m_reader);
+    const int parserLine = xmlTextReaderGetParserLineNumber(r);
+    const xmlNodePtr node = xmlTextReaderCurrentNode(r);
+    const long nodeLine = node ? xmlGetLineNo(node) : -1;
+    m_line = nodeLine > 0 ? static_cast<int>(nodeLine) : parserLine;
+    m_column = m_line == parserLine ? xmlTextReaderGetParserColumnNumber(r) : 0;
+}
+
+// A document type declaration in the prolog is refused before the parser
+// sees it, so that no declaration of it is ever processed.
+bool CXmlPullReader::RefuseDoctype(const std::string& head) {
+    size_t at = 0;
+    int line = 1;
+    auto advance = [&](size_t to) {
+        for (size_t k = at; k < to && k < head.size(); ++k)
+            if (head[k] == '\n') ++line;
+        at = to;
+    };
+    for (;;) {
+        const size_t lt = head.find('<', at);
+        if (lt == std::string::npos) return false;
+        advance(lt);
+        if (head.compare(lt, 4, "<!--") == 0) {
+            const size_t end = head.find("-->", lt + 4);
+            if (end == std::string::npos) return false;
+            advance(end + 3);
+        } else if (head.compare(lt, 2, "<?") == 0) {
+            const size_t end = head.find("?>", lt + 2);
+            if (end == std::string::npos) return false;
+            advance(end + 2);
+        } else if (head.compare(lt, 9, "<!DOCTYPE") == 0) {
+            m_line = line;
+            m_column = 0;
+            Stop(L"a document type declaration is not accepted");
+            return true;
+        } else {
+            return false;
+        }
+    }
 }
 
 CXmlPullReader::Node CXmlPullReader::Stop(const std::wstring& reason) {
     m_reason = reason;
-    m_error = Format(L"line %d, column %d: %s", m_line, m_column, reason);
+    m_error = m_column > 0 ? Format(L"line %d, column %d: %s", m_line, m_column, reason)
+                           : Format(L"line %d: %s", m_line, reason);
     m_done = true;
     m_last = Node::Error;
     Release();

@@ -42,7 +42,7 @@ public:
     int Depth() const { return m_depth; }
     int Line() const { return m_line; }
     int Column() const { return m_column; }
-    // "line L, column C: reason".
+    // "line L, column C: reason" (the column where it is known).
     const std::wstring& Error() const { return m_error; }
     // The reason alone.
     const std::wstring& Reason() const { return m_reason; }
@@ -54,6 +54,7 @@ private:
     void Release();
     Node Stop(const std::wstring& reason);
     void Where();
+    bool RefuseDoctype(const std::string& head);
 
     void* m_reader = nullptr;
     std::string m_memory;

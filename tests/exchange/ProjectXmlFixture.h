@@ -41,6 +41,13 @@ inline void WriteText(const std::wstring& path, const std::string& text) {
     out << text;
 }
 
+// "Now" stands still while the guard lives: a document's bytes carry the
+// time they were written.
+struct FixedNow {
+    FixedNow() { TIME::SetFixedNow(TIME::MakeTime(2026, 10, 1, 9)); }
+    ~FixedNow() { TIME::SetFixedNow(0); }
+};
+
 inline std::vector<uint8_t> Bytes(CVexoDoc& doc) {
     std::vector<uint8_t> out;
     doc.SaveToMemory(out);

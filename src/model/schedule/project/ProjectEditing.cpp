@@ -56,6 +56,11 @@ void CProject::Clear() {
     };
     if (doc) forget(doc->GetPlaceArray());
     forget(Places);
+    // So do the task pools, which count their members' values below.
+    if (doc) {
+        for (CBaseData* d : doc->TaskPools())
+            static_cast<CTaskPool*>(d)->Tasks.RemoveWhere([&](CBaseData* t) { return gone.count(t) != 0; });
+    }
     // Tasks first: they point into the other lists while they go.
     Tasks.RemoveAllItems(true);
     Assignments.RemoveAll();

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "FuzzCases.h"
+#include "ProjectXmlFixture.h"
+#include "document/SampleProject.h"
+#include "model/records/EditCommit.h"
+
+namespace lumora::test {
+namespace {
+
+using projxml::OpenMSPXML;
+using projxml::SaveMSPXML;
+
+const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string Project(const std::string& body) {
+    return std::string(kHead) + "<Project xmlns=\"http://schemas.microsoft.com/project\">\n" + body + "</Project>\n";
+}
+
+std::string Task(int uid, const std::string& more = "") {
+    return "<Task><UID>" + std::to_string(uid) + "</UID><Name>T" + std::to_string(uid) +
+           "</Name><OutlineNumber>" + std::to_string(uid) + "</OutlineNumber><OutlineLevel>1</OutlineLevel>" + more +
+           "</Task>\n";
+}
+
+// The sample as a document read from its file, in the state that a
+// document put back from its image has.
+void LoadSample(CVexoDoc& doc, const TempFolder& folder) {
+    CVexoDoc built;
+    BuildSampleProject(built);
+    const std::wstring path = folder.File("sample.vxd");
+    ASSERT_TRUE(built.OnSaveDocument(path));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+}
+
+class ProjectXmlRefusal : public ::testing::Test {
+protected:
+    FixedNow now;
+    ScriptedMessageHost host;
+    TempFolder folder{"lumora_projxml"};
+};
+
+// A file the import refuses changes nothing: the document's bytes stay as
+// they were, no undo step stays, and the message names the file, the line
+// and the reason.
+TEST_F(ProjectXmlRefusal, RefusedFilesChangeNothing) {
+    const std::string bigText(10 * 1024 * 1024, 'x');
+    std::string laughs = std::string(kHead) + "<!DOCTYPE Project [\n<!ENTITY a \"ha\">\n";
+    for (int i = 1; i < 10; ++i) {
+        laughs += "<!ENTITY " + std::string(1, char('a' + i)) + " \"";
+        for (int k = 0; k < 10; ++k) laughs += "&" + std::string(1, char('a' + i - 1)) + ";";
+        laughs += "\">\n";
+    }
+    laughs += "]>\n<Project xmlns=\"http://schemas.microsoft.com/project\"><Name>&j;</Name></Project>\n";
+    std::string deep = std::string(kHead) + "<Project>";
+    for (int i = 0; i < 100; ++i) deep += "<Tasks>";
+    for (int i = 0; i < 100; ++i) deep += "</Tasks>";
+    deep += "</Project>";
+    const std::string whole = Project("<Tasks>\n" + Task(1) + Task(2) + "</Tasks>\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;  // a part of the message
+        int line;            // 0: any
+    } cases[] = {
+        {"a 10 MB text", Project("<Tasks><Task><UID>1</UID><Name>" + bigText + "</Name></Task></Tasks>\n"), "", 0},
+        {"billion laughs", laughs, "document type", 2},
+        {"truncated", whole.substr(0, whole.size() / 2), "", 0},
+        {"self-link",
+         Project("<Tasks>\n" + Task(1) + Task(2, "\n<PredecessorLink><PredecessorUID>2</PredecessorUID></PredecessorLink>") +
+                 "</Tasks>\n"),
+         "linked to itself", 6},
+        {"two tasks of one UID", Project("<Tasks>\n" + Task(7) + Task(7) + "</Tasks>\n"), "two tasks have the UID 7", 5},
+        {"Occurrences 10^9",
+         Project("<Calendars><Calendar><UID>1</UID><Name>C</Name><WeekDays/><Exceptions><Exception>\n"
+                 "<TimePeriod><FromDate>2024-12-24T00:00:00</FromDate><ToDate>2024-12-24T23:59:00</ToDate></TimePeriod>\n"
+                 "<Type>2</Type><Occurrences>1000000000</Occurrences><Month>11</Month><MonthDay>24</MonthDay>\n"
+                 "</Exception></Exceptions></Calendar></Calendars>\n"),
+         "recurs", 5},
+        {"recurring past the range of times",
+         Project("<Calendars><Calendar><UID>1</UID><Name>C</Name><WeekDays/><Exceptions><Exception>\n"
+                 "<TimePeriod><FromDate>2024-12-24T00:00:00</FromDate><ToDate>2024-12-24T23:59:00</ToDate></TimePeriod>\n"
+                 "<Type>2</Type><Occurrences>900</Occurrences><Month>11</Month><MonthDay>24</MonthDay>\n"
+                 "</Exception></Exceptions></Calendar></Calendars>\n"),
+         "beyond the year", 0},
+        {"nested 100 deep", deep, "deeper than 64", 2},
+        {"not project XML", std::string(kHead) + "<Projects><Project/></Projects>\n", "not project XML", 2},
+        {"empty", "", "", 0},
+    };
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    const std::vector<uint8_t> before = Bytes(doc);
+    const std::string summary = Summary(doc, false, true);
+    const size_t steps = doc.UndoStack.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = folder.File("refused.xml");
+        WriteText(file, c.text);
+        const projxml::ImportResult r = OpenMSPXML(doc, file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(file), std::wstring::npos) << ToUtf8(r.error);
+        EXPECT_NE(r.error.find(FromUtf8(c.reason)), std::wstring::npos) << ToUtf8(r.error);
+        if (c.line > 0) {
+            EXPECT_EQ(r.line, c.line) << ToUtf8(r.error);
+            EXPECT_NE(r.error.find(Format(L"line %d", c.line)), std::wstring::npos) << ToUtf8(r.error);
+        }
+        EXPECT_EQ(Summary(doc, false, true), summary);
+        EXPECT_TRUE(Bytes(doc) == before);
+        if (getenv("DUMPX")) { auto b = Bytes(doc); std::ofstream("/tmp/x/after.bin", std::ios::binary).write((const char*)b.data(), b.size()); std::ofstream("/tmp/x/before.bin", std::ios::binary).write((const char*)before.data(), before.size()); }
+        EXPECT_EQ(doc.UndoStack.size(), steps);
+    }
+    EXPECT_FALSE(ProjectXmlText);
+}
+
+// A file that was read is one undo step: undone, the document's bytes are
+// those from before the import.
+TEST_F(ProjectXmlRefusal, AnImportIsOneUndoStep) {
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    const std::wstring file = folder.File("plan.xml");
+    ASSERT_TRUE(SaveMSPXML(source, file).ok);
+
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    const std::vector<uint8_t> before = Bytes(doc);
+    const size_t steps = doc.UndoStack.size();
+    const projxml::ImportResult r = OpenMSPXML(doc, file);
+    ASSERT_TRUE(r.ok) << ToUtf8(r.error);
+    EXPECT_EQ(doc.GetProject(0)->Tasks.GetSize(), 8);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    doc.Undo(1);
+    EXPECT_TRUE(Bytes(doc) == before);
+}
+
+// Damaged copies of an exported file: each is read or refused, and a
+// refused one leaves the document's bytes as they were.
+TEST(ProjectXmlFuzz, DamagedFilesAreReadOrRefused) {
+    FixedNow now;
+    ScriptedMessageHost host;
+    TempFolder folder{"lumora_projxml"};
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    const std::wstring exported = folder.File("plan.xml");
+    ASSERT_TRUE(SaveMSPXML(source, exported).ok);
+    const std::string text = ReadText(exported);
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    std::vector<uint8_t> before = Bytes(doc);
+    const int first = FuzzFirstCase(), count = FuzzIterations(60);
+    int refused = 0;
+    for (int i = first; i < first + count; ++i) {
+        std::mt19937 rng(static_cast<uint32_t>(i));
+        std::string damaged = text;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < edits && !damaged.empty(); ++k) {
+            const size_t at = rng() % damaged.size();
+            switch (rng() % 4) {
+                case 0: damaged[at] = static_cast<char>(rng() % 256); break;
+                case 1: damaged.erase(at, 1 + rng() % 40); break;
+                case 2: damaged.insert(at, damaged.substr(rng() % damaged.size(), 1 + rng() % 60)); break;
+                default: damaged.resize(at); break;
+            }
+        }
+        const std::wstring file = folder.File("damaged.xml");
+        WriteText(file, damaged);
+        const projxml::ImportResult r = OpenMSPXML(doc, file);
+        if (!r.ok) {
+            ++refused;
+            ASSERT_TRUE(Bytes(doc) == before) << "case " << i;
+        } else {
+            before = Bytes(doc);
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace lumora::test
