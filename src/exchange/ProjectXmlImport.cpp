@@ -395,6 +395,10 @@ private:
             TIME::Split(a, f);
             if (f.year + h->RepeatCount - 1 > 2099)
                 throw Refusal{m_line, Format(L"an exception recurs beyond the year 2099")};
+            // The copies are kept within the exception's span: it reaches
+            // to the last year's day.
+            const TimeValue last = TIME::MakeTime(f.year + h->RepeatCount - 1, h->RepeatMonth + 1, std::max(1, h->RepeatDay));
+            if (last > 0 && last + 86399 > h->FinishDate) h->FinishDate = last + 86399;
         }
         m_calendar->InsertException(*h);
         m_repeatType = m_repeatCount = m_repeatMonth = m_repeatDay = 0;

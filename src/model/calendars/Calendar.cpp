@@ -169,12 +169,7 @@ void CCalendar::InsertException(const CHoliday& e) {
             copy.RepeatCount = 0;
             copy.RepeatDay = 0;
             const TimeValue date = TIME::MakeTime(f.year + k, e.RepeatMonth + 1, e.RepeatDay);
-            // The finish moves first, so that a later year's start is not
-            // clamped to the first year's finish.
-            if (date > 0) {
-                copy.ClampFinish(date + kSecondsPerDay - 1);
-                copy.ClampStart(date);
-            }
+            if (date > 0) copy.ClampStart(date);
             copy.ClampFinish(copy.StartDate + kSecondsPerDay - 1);
             InsertException(copy);
         }
