@@ -1,13 +1,12 @@
 // Import of the desktop scheduler's project XML into a document.
 //
-// The file is read twice. The first pass reads it whole with the checking
-// reader and refuses what cannot be taken (malformed or truncated XML, a
-// document type declaration, nesting or texts beyond the reader's limits, a
-// task linked to itself, two tasks of one UID, a recurrence beyond the
-// range of times), so that a refused file never reaches the model. The
-// second pass builds the content inside one edit commit of the whole model:
-// anything that still goes wrong puts the document back as it was, and no
-// step stays.
+// The file is read once with the checking reader, straight into the model,
+// inside a frame that keeps the document's own image: anything the reader
+// refuses (malformed or truncated XML, a document type declaration, nesting
+// or texts beyond the reader's limits, a task linked to itself, two tasks
+// of one UID, a recurrence of more than 1,000 or beyond the range of times)
+// or that fails on the way puts the document back exactly as it was, and
+// no step stays. A read file is one undo step of the whole model.
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
@@ -95,72 +94,6 @@ bool WordIsTrue(const std::wstring& text) {
     return TextToDouble(u) != 0.0;
 }
 
-// --- The first pass: the file as a whole ---
-
-void Check(const std::wstring& path) {
-    CXmlPullReader r;
-    if (!r.OpenFile(path)) throw Refusal{r.Line(), r.Reason()};
-    std::vector<std::wstring> stack;
-    std::unordered_set<long long> taskUids;
-    bool root = true;
-    // Inside a Task (directly under Tasks): its UID and predecessors.
-    long long taskUid = -1;
-    int taskUidLine = 0;
-    std::vector<std::pair<long long, int>> preds;
-    int occurrencesStart = 0;
-    auto parent = [&](size_t up) -> const std::wstring& {
-        static const std::wstring none;
-        return stack.size() > up ? stack[stack.size() - 1 - up] : none;
-    };
-    for (;;) {
-        const CXmlPullReader::Node n = r.Next();
-        if (n == CXmlPullReader::Node::Error) throw Refusal{r.Line(), r.Reason()};
-        if (n == CXmlPullReader::Node::Eof) break;
-        if (n == CXmlPullReader::Node::Start) {
-            if (root) {
-                if (!Is(r.Name(), L"Project")) throw Refusal{r.Line(), L"the file is not project XML (its root is not Project)"};
-                root = false;
-            }
-            stack.push_back(r.Name());
-            if (Is(r.Name(), L"Task") && stack.size() >= 2 && Is(parent(1), L"Tasks")) {
-                taskUid = -1;
-                taskUidLine = r.Line();
-                preds.clear();
-            }
-            continue;
-        }
-        if (n == CXmlPullReader::Node::End) {
-            if (!stack.empty() && Is(stack.back(), L"Task") && stack.size() >= 2 && Is(parent(1), L"Tasks")) {
-                for (const auto& [uid, line] : preds) {
-                    if (taskUid >= 0 && uid == taskUid)
-                        throw Refusal{line, Format(L"task %lld is linked to itself", taskUid)};
-                }
-                if (taskUid >= 1 && !taskUids.insert(taskUid).second)
-                    throw Refusal{taskUidLine, Format(L"two tasks have the UID %lld", taskUid)};
-            }
-            if (!stack.empty()) stack.pop_back();
-            continue;
-        }
-        // Text.
-        if (stack.empty()) continue;
-        const std::wstring& name = stack.back();
-        if (Is(name, L"UID") && Is(parent(1), L"Task") && Is(parent(2), L"Tasks")) {
-            taskUid = Integer(r.Text());
-        } else if (Is(name, L"PredecessorUID") && Is(parent(1), L"PredecessorLink")) {
-            preds.emplace_back(Integer(r.Text()), r.Line());
-        } else if (Is(name, L"Occurrences")) {
-            const long long k = Integer(r.Text());
-            if (k > kMaxOccurrences || k < 0)
-                throw Refusal{r.Line(), Format(L"an exception recurs %lld times; at most %d are read", k, kMaxOccurrences)};
-            occurrencesStart = r.Line();
-        }
-    }
-    (void)occurrencesStart;
-    if (root) throw Refusal{0, L"the file holds no element"};
-    if (!stack.empty()) throw Refusal{r.Line(), L"the file ends inside an element"};
-}
-
-// --- The second pass: building the content ---
 
 class Reader {
 public:
@@ -178,6 +111,7 @@ public:
             else if (n == CXmlPullReader::Node::End) End(r.Name());
             else Text(r.Text());
         }
+        if (!m_rootSeen) throw Refusal{m_line, L"the file holds no element"};
         Finish(result);
     }
 
@@ -194,9 +128,14 @@ public:
 private:
     void Start(const std::wstring& name) {
         m_element = name;
+        if (!m_rootSeen) {
+            if (!Is(name, L"Project")) throw Refusal{m_line, L"the file is not project XML (its root is not Project)"};
+            m_rootSeen = true;
+        }
         if (Is(name, L"Project")) {
             m_inProject = true;
         } else if (Is(name, L"Task")) {
+            m_taskLine = m_line;
             delete m_task;
             m_task = static_cast<CTask*>(m_p.Tasks.NewElement());
             m_task->Plan.Dur = 0;
@@ -265,6 +204,8 @@ private:
             EndAssignment();
         } else if (Is(name, L"PredecessorLink")) {
             if (m_link) {
+                if (m_link->Succ && m_link->XmlPredId >= 0 && m_link->XmlPredId == m_link->Succ->Id)
+                    throw Refusal{m_line, Format(L"task %d is linked to itself", m_link->XmlPredId)};
                 if (m_link->Succ) m_links.push_back(m_link);
                 else delete m_link;
                 m_link = nullptr;
@@ -308,6 +249,11 @@ private:
             });
             delete t;
             return;
+        }
+        if (m_byId.count(t->Id)) {
+            const int32_t id = t->Id;
+            delete t;
+            throw Refusal{m_taskLine, Format(L"two tasks have the UID %d", id)};
         }
         m_p.Tasks.Add(t);
         m_byId[t->Id] = t;
@@ -580,7 +526,10 @@ private:
                 TimeValue t = IsoTime(value);
                 if (t > 0) m_exceptionFinish = t - t % 86400 + 86399;
             } else if (name == L"Occurrences") {
-                m_repeatCount = static_cast<int>(std::clamp<long long>(Integer(value), 0, kMaxOccurrences));
+                const long long k = Integer(value);
+                if (k < 0 || k > kMaxOccurrences)
+                    throw Refusal{m_line, Format(L"an exception recurs %lld times; at most %d are read", k, kMaxOccurrences)};
+                m_repeatCount = static_cast<int>(k);
             } else if (name == L"Month") {
                 m_repeatMonth = static_cast<int>(std::clamp<long long>(Integer(value), 0, 11));
             } else if (name == L"MonthDay") {
@@ -689,7 +638,8 @@ private:
 
     CVexoDoc& m_doc;
     CProject& m_p;
-    int m_line = 0;
+    int m_line = 0, m_taskLine = 0;
+    bool m_rootSeen = false;
     std::wstring m_element;
     bool m_inProject = false;
     CTask* m_task = nullptr;
@@ -753,12 +703,6 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
         Report(L"Project XML import refused: " + result.error);
         return result;
     };
-    try {
-        Check(path);
-    } catch (const Refusal& r) {
-        return refuse(r);
-    }
-
     CEditCommit commit(&doc, options.record);
     commit.Model();
     // The look-ups by element name fill the collections' field tables.
