@@ -168,6 +168,7 @@ public:
     // front; a missing one may be taken off the list (Yes); else it opens
     // in the main window as Open does.
     bool OpenRecentFile(int index) override;
+    bool OpenInNewWindow(const std::wstring& path) override { return OpenDocumentFile(path, true) != nullptr; }
     std::wstring CommonDataFolder() const override { return m_strCommonFolder; }
     std::vector<int> LanguageCommands() const override;
     // The recent-files pane: refilled whenever the list changes (the pane

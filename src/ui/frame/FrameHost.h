@@ -39,6 +39,8 @@ public:
     // A recent-file command: the entry of the recent-file list at `index`
     // (0 first); false when there was nothing to open it into.
     virtual bool OpenRecentFile(int /*index*/) { return false; }
+    // Opens the file into a new document of a window of its own.
+    virtual bool OpenInNewWindow(const std::wstring& /*path*/) { return false; }
     // The common data folder (with a trailing slash); empty for none.
     virtual std::wstring CommonDataFolder() const { return {}; }
     // The commands of the interface languages whose resources are installed.

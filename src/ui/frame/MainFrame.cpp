@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <wx/accel.h>
+#include <wx/filedlg.h>
 #include <wx/dcscreen.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -16,11 +17,13 @@
 
 #include "erp/ServiceLoad.h"
 #include "exchange/BrintaLink.h"
+#include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
+#include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -51,6 +54,10 @@ CMainFrame::ClientViewFactory& Factory() {
 }
 
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
+
+// The project XML commands of the application menu.
+constexpr int kExportProjectXml = 32964;
+constexpr int kImportProjectXml = 32965;
 
 struct FramePayload {
     intptr_t wParam = 0;
@@ -313,6 +320,9 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::MirvoLoad, [this] { OnMirvoLoad(); }, editable);
     // The outside scheduling product's exchange database.
     m_frameCommands.On(Cmd::BrintaExchange, [this] { OnBrintaExchange(); }, editable);
+    // The desktop scheduler's project XML out and in.
+    m_frameCommands.On(kExportProjectXml, [this] { OnExportProjectXml(); });
+    m_frameCommands.On(kImportProjectXml, [this] { OnImportProjectXml(); }, editable);
 }
 
 bool CMainFrame::DateTarget(CVexoDoc*& doc, CProject*& project) {
@@ -388,6 +398,47 @@ void CMainFrame::OnBrintaExchange() {
     // The load's push has refreshed the views; the chart shows the plan.
     hooks.afterExchange = [this](CVexoDoc&) { FitActiveChart(); };
     exchange::BrintaExchange(*doc, hooks);
+}
+
+void CMainFrame::OnExportProjectXml() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return;
+    doc->PlainTaskNames = false;
+    std::filesystem::path proposed(doc->PathName.empty() ? doc->Title + L".xml" : doc->PathName);
+    proposed.replace_extension(L".xml");
+    wxFileDialog dialog(this, wxString(), Wx(proposed.parent_path().wstring()), Wx(proposed.filename().wstring()),
+                        Wx(LoadResString(34696)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const projxml::ExportResult r = projxml::SaveMSPXML(*doc, dialog.GetPath().ToStdWstring());
+    if (!r.ok) ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+}
+
+void CMainFrame::OnImportProjectXml() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    wxFileDialog dialog(this, wxString(), wxString(), wxString(), Wx(LoadResString(34696)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    // Ctrl: into the first project, the others kept.
+    const bool firstOnly = wxGetKeyState(WXK_CONTROL);
+    if (doc->Modified || !doc->PathName.empty()) {
+        const int answer = ShowMessageBox(Format(LoadResString(772), doc->Title), Msg::YesNoCancel | Msg::IconQuestion);
+        if (answer == Msg::IdCancel) return;
+        if (answer == Msg::IdNo && doc->Modified) {
+            // The changed document stays as it is.
+            m_host.OpenInNewWindow(path);
+            return;
+        }
+    }
+    projxml::ImportOptions options;
+    options.firstProjectOnly = firstOnly;
+    const projxml::ImportResult r = projxml::OpenMSPXML(*doc, path, options);
+    if (!r.ok) {
+        ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+        return;
+    }
+    // The active part fits its time range to the new rows.
+    PostFrameMessage(FrameMsg::Refresh, 1);
 }
 
 bool CMainFrame::OnCommand(int id, int code) { return m_router.Route(id, code); }

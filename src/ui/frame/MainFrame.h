@@ -138,6 +138,11 @@ public:
     // The active part's time scale fitted to its rows, and the focus on its
     // chart when it shows one, else on its table.
     void FitActiveChart();
+    // Commands 32964 and 32965: the document written as the desktop
+    // scheduler's project XML, and such a file read into the document, or
+    // into a window of its own when the changed document is kept.
+    void OnExportProjectXml();
+    void OnImportProjectXml();
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Views ---
