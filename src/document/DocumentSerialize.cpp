@@ -10,6 +10,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
+#include "model/records/FormControl.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
@@ -40,19 +41,6 @@ CVexoArchive* Rev(CVexoArchive& ar, CVexoArchive::Link link, int32_t from) { ret
 
 [[noreturn]] void CountAboveLimit() { throw CFileException(CFileException::badSeek); }
 
-// The class library's string-list form: a count, then the strings.
-void SerializeStringList(CVexoArchive& ar, std::vector<std::wstring>& list) {
-    if (ar.IsStoring()) {
-        ar.WriteCount(list.size());
-        for (const auto& s : list) ar << s;
-        return;
-    }
-    const uint64_t n = ar.ReadCount();
-    ar.CheckCount(static_cast<int64_t>(std::min<uint64_t>(n, INT64_MAX)), 1);
-    list.clear();
-    list.reserve(static_cast<size_t>(n));
-    for (uint64_t i = 0; i < n; ++i) list.push_back(ar.ReadString());
-}
 
 // Document-wide collections of the order, by data-type code, with the
 // archive and the first revision of each.

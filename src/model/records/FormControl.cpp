@@ -104,22 +104,19 @@ void CVexoFormControl::Serialize(CVexoArchive& ar) {
     if (side) *side >> Reserved1 >> Reserved2 >> Caption;
 }
 
-namespace {
-
-void SerializePageList(CVexoArchive& ar, std::vector<std::wstring>& list) {
+void SerializeStringList(CVexoArchive& ar, std::vector<std::wstring>& list) {
     if (ar.IsStoring()) {
         ar.WriteCount(list.size());
         for (const auto& s : list) ar << s;
         return;
     }
     const uint64_t n = ar.ReadCount();
-    // Each name takes at least its length byte.
+    // Each string takes at least its length byte.
     ar.CheckCount(static_cast<int64_t>(std::min<uint64_t>(n, INT64_MAX)), 1);
     list.clear();
+    list.reserve(static_cast<size_t>(n));
     for (uint64_t i = 0; i < n; ++i) list.push_back(ar.ReadString());
 }
-
-}  // namespace
 
 void WriteFormsFile(CVexoArchive& ar, const FormControlList& controls, const FormPageLists& pages) {
     CVexoVersion version;
@@ -130,7 +127,7 @@ void WriteFormsFile(CVexoArchive& ar, const FormControlList& controls, const For
     for (const auto& c : controls) c->Serialize(ar);
     for (int t = 0; t < kFormsFilePageLists; ++t) {
         std::vector<std::wstring> list = pages[static_cast<size_t>(t)];
-        SerializePageList(ar, list);
+        SerializeStringList(ar, list);
     }
 }
 
@@ -164,7 +161,7 @@ size_t ReadFormsInto(CVexoArchive& ar, FormControlList& controls, std::vector<st
         }
         for (int t = 0; t < kFormsFilePageLists; ++t) {
             std::vector<std::wstring> list;
-            SerializePageList(ar, list);
+            SerializeStringList(ar, list);
             if (t == dataType) pages = std::move(list);
         }
     } catch (const CException&) {

@@ -78,6 +78,10 @@ int32_t RenumberProjectFormField(int32_t field, int32_t revision);
 constexpr int32_t kFormsFileRevision = 406;
 constexpr int kFormsFilePageLists = 22;
 
+// The class library's string-list form: a count, then the strings; the
+// count is checked against the bytes left before anything is read.
+void SerializeStringList(CVexoArchive& ar, std::vector<std::wstring>& list);
+
 // Writes a forms file: the version record (revision 406), every control of
 // the list and the page lists of data types 0 to 21.
 void WriteFormsFile(CVexoArchive& ar, const FormControlList& controls, const FormPageLists& pages);
