@@ -9,6 +9,7 @@
 // no step stays. A read file is one undo step of the whole model.
 #include <algorithm>
 #include <cstdio>
+#include <strings.h>
 #include <cwctype>
 #include <memory>
 #include <optional>
@@ -57,7 +58,9 @@ struct Refusal {
     std::wstring reason;
 };
 
-bool Is(const std::wstring& a, const wchar_t* b) { return EqualsNoCase(a, b); }
+// Element names stay as the file spells them (UTF-8); the names compared
+// with are ASCII.
+bool Is(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
 long long Integer(const std::wstring& text) { return LeadingInteger(Trim(text)); }
 
@@ -107,8 +110,8 @@ public:
             if (n == CXmlPullReader::Node::Error) throw Refusal{r.Line(), r.Reason()};
             if (n == CXmlPullReader::Node::Eof) break;
             m_line = r.Line();
-            if (n == CXmlPullReader::Node::Start) Start(r.Name());
-            else if (n == CXmlPullReader::Node::End) End(r.Name());
+            if (n == CXmlPullReader::Node::Start) Start(r.NameUtf8());
+            else if (n == CXmlPullReader::Node::End) End(r.NameUtf8());
             else Text(r.Text());
         }
         if (!m_rootSeen) throw Refusal{m_line, L"the file holds no element"};
@@ -126,15 +129,15 @@ public:
     }
 
 private:
-    void Start(const std::wstring& name) {
+    void Start(const std::string& name) {
         m_element = name;
         if (!m_rootSeen) {
-            if (!Is(name, L"Project")) throw Refusal{m_line, L"the file is not project XML (its root is not Project)"};
+            if (!Is(name, "Project")) throw Refusal{m_line, L"the file is not project XML (its root is not Project)"};
             m_rootSeen = true;
         }
-        if (Is(name, L"Project")) {
+        if (Is(name, "Project")) {
             m_inProject = true;
-        } else if (Is(name, L"Task")) {
+        } else if (Is(name, "Task")) {
             m_taskLine = m_line;
             delete m_task;
             m_task = static_cast<CTask*>(m_p.Tasks.NewElement());
@@ -142,45 +145,45 @@ private:
             m_manualStart.clear();
             m_pendingType = -1;
             m_pendingDate.clear();
-        } else if (Is(name, L"Baseline")) {
+        } else if (Is(name, "Baseline")) {
             if (m_task) m_inBaseline = true;
-        } else if (Is(name, L"Resource")) {
+        } else if (Is(name, "Resource")) {
             delete m_resource;
             m_resource = static_cast<CResourcePool*>(m_doc.ResourcePools().NewElement());
-        } else if (Is(name, L"Assignment")) {
+        } else if (Is(name, "Assignment")) {
             delete m_assignment;
             m_assignment = static_cast<CRes*>(m_p.Assignments.NewElement());
             m_assignment->SetAmountMode(1);
             m_assignment->Plan.Dur = 0;
             m_assignmentTask = m_assignmentResource = -1;
-        } else if (Is(name, L"PredecessorLink")) {
+        } else if (Is(name, "PredecessorLink")) {
             delete m_link;
             m_link = static_cast<CLink*>(m_p.Links.NewElement());
             m_link->Succ = m_task;
             m_link->Type = LinkType::FinishStart;
-        } else if (Is(name, L"Calendar")) {
+        } else if (Is(name, "Calendar")) {
             delete m_calendar;
             m_calendar = static_cast<CCalendar*>(m_doc.Calendars().NewElement());
             m_calendar->Clear();
             m_weekdaysSeen = false;
-        } else if (Is(name, L"WeekDays")) {
+        } else if (Is(name, "WeekDays")) {
             m_week = std::make_unique<CWorkWeek>();
             for (CWorkDay& d : m_week->Days) d.Clear();
             m_weekdaysSeen = true;
-        } else if (Is(name, L"WeekDay")) {
+        } else if (Is(name, "WeekDay")) {
             m_dayIndex = 0;
             m_inWeekDay = true;
             m_intervals = 0;
             m_heldFrom = -1;
             m_day.Clear();
             m_weekdaysSeen = true;
-        } else if (Is(name, L"Exception")) {
+        } else if (Is(name, "Exception")) {
             NewException(false);
             m_weekdaysSeen = true;
-        } else if (Is(name, L"ExtendedAttribute")) {
+        } else if (Is(name, "ExtendedAttribute")) {
             m_inExtended = true;
             m_fieldId = -1;
-        } else if (Is(name, L"FieldID")) {
+        } else if (Is(name, "FieldID")) {
             if (m_inExtended) m_fieldId = -1;
         }
     }
@@ -191,18 +194,18 @@ private:
         m_exceptionStart = m_exceptionFinish = 0;
     }
 
-    void End(const std::wstring& name) {
-        if (Is(name, L"Project")) {
+    void End(const std::string& name) {
+        if (Is(name, "Project")) {
             m_inProject = false;
-        } else if (Is(name, L"Task")) {
+        } else if (Is(name, "Task")) {
             EndTask();
-        } else if (Is(name, L"Baseline")) {
+        } else if (Is(name, "Baseline")) {
             m_inBaseline = false;
-        } else if (Is(name, L"Resource")) {
+        } else if (Is(name, "Resource")) {
             EndResource();
-        } else if (Is(name, L"Assignment")) {
+        } else if (Is(name, "Assignment")) {
             EndAssignment();
-        } else if (Is(name, L"PredecessorLink")) {
+        } else if (Is(name, "PredecessorLink")) {
             if (m_link) {
                 if (m_link->Succ && m_link->XmlPredId >= 0 && m_link->XmlPredId == m_link->Succ->Id)
                     throw Refusal{m_line, Format(L"task %d is linked to itself", m_link->XmlPredId)};
@@ -210,13 +213,13 @@ private:
                 else delete m_link;
                 m_link = nullptr;
             }
-        } else if (Is(name, L"WeekDays")) {
+        } else if (Is(name, "WeekDays")) {
             if (m_calendar && m_week) {
                 m_week->CalcWorkTimes();
                 m_calendar->WorkWeek = *m_week;
             }
             m_week.reset();
-        } else if (Is(name, L"WeekDay")) {
+        } else if (Is(name, "WeekDay")) {
             if (m_calendar && m_exception && m_exceptionFromDayType) {
                 EndException();
             } else if (m_calendar && m_week && m_dayIndex >= 1 && m_dayIndex <= 7) {
@@ -225,11 +228,11 @@ private:
             }
             m_inWeekDay = false;
             m_dayIndex = 0;
-        } else if (Is(name, L"Exception")) {
+        } else if (Is(name, "Exception")) {
             if (m_calendar && m_exception) EndException();
-        } else if (Is(name, L"Calendar")) {
+        } else if (Is(name, "Calendar")) {
             EndCalendar();
-        } else if (Is(name, L"ExtendedAttribute")) {
+        } else if (Is(name, "ExtendedAttribute")) {
             m_inExtended = false;
         }
         m_element.clear();
@@ -378,7 +381,7 @@ private:
     }
 
     void Text(const std::wstring& text) {
-        const std::wstring& name = m_element;
+        const std::string& name = m_element;
         if (name.empty()) return;
         std::wstring value = text;
         if (m_link) {
@@ -399,28 +402,28 @@ private:
         if (m_inExtended) ExtendedText(name, value);
     }
 
-    void LinkText(const std::wstring& name, std::wstring& value) {
+    void LinkText(const std::string& name, std::wstring& value) {
         if (Trim(value).empty()) return;
-        if (name == L"PredecessorUID") {
+        if (name == "PredecessorUID") {
             m_link->XmlPredId = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
-        } else if (name == L"Type") {
+        } else if (name == "Type") {
             m_link->ParseType(Trim(value));
-        } else if (name == L"LinkLag") {
+        } else if (name == "LinkLag") {
             m_link->SetFieldTextPlain(13, value);
         } else {
-            const int f = m_p.Links.FindXmlField(name, false, true);
+            const int f = Field(m_p.Links, m_linkFields, name);
             if (f >= 0 && f != 11 && f != 13) m_link->SetFieldTextPlain(f, value);
         }
     }
 
-    void TaskText(const std::wstring& name, std::wstring& value) {
+    void TaskText(const std::string& name, std::wstring& value) {
         CTask* t = m_task;
         if (m_inBaseline) {
             int f = -1;
-            if (name == L"Start") f = TaskField::TgtStart;
-            else if (name == L"Finish") f = TaskField::TgtFinish;
-            else if (name == L"Duration") f = TaskField::TgtDur;
-            else if (name == L"Work") f = TaskField::TgtHour;
+            if (name == "Start") f = TaskField::TgtStart;
+            else if (name == "Finish") f = TaskField::TgtFinish;
+            else if (name == "Duration") f = TaskField::TgtDur;
+            else if (name == "Work") f = TaskField::TgtHour;
             if (f == TaskField::TgtHour) {
                 // A duration form: hours.
                 CTask probe;
@@ -429,26 +432,26 @@ private:
             if (f >= 0 && !value.empty()) t->SetFieldTextPlain(f, value);
             return;
         }
-        if (Is(name, L"UID")) {
+        if (Is(name, "UID")) {
             const long long id = Integer(value);
             t->Id = static_cast<int32_t>(std::clamp<long long>(id, -1, 0x7fffffff));
             return;
         }
-        if (Is(name, L"Manual")) {
+        if (Is(name, "Manual")) {
             t->ManualSchedule = WordIsTrue(value) ? 1 : 0;
             return;
         }
-        if (name == L"ConstraintType") {
+        if (name == "ConstraintType") {
             m_pendingType = static_cast<int>(std::clamp<long long>(Integer(value), -1, 100));
             return;
         }
-        if (name == L"ConstraintDate") {
+        if (name == "ConstraintDate") {
             m_pendingDate = Trim(value);
             return;
         }
-        if (Is(name, L"ID")) return;  // the running number of the file
+        if (Is(name, "ID")) return;  // the running number of the file
         if (value.empty()) return;
-        const int f = m_p.Tasks.FindXmlField(name, false, true);
+        const int f = Field(m_p.Tasks, m_taskFields, name);
         if (f < 0) return;
         if (f == TaskField::MustStart) m_manualStart = Trim(value);
         t->SetFieldTextPlain(f, value);
@@ -462,50 +465,50 @@ private:
         return duration;
     }
 
-    void ResourceText(const std::wstring& name, std::wstring& value) {
+    void ResourceText(const std::string& name, std::wstring& value) {
         CResourcePool* r = m_resource;
-        if (Is(name, L"UID")) {
+        if (Is(name, "UID")) {
             r->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
             return;
         }
-        if (Is(name, L"ID") || value.empty()) return;
-        if (name == L"CalendarUID") {
+        if (Is(name, "ID") || value.empty()) return;
+        if (name == "CalendarUID") {
             r->CalendarId = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
             return;
         }
-        const int f = m_doc.ResourcePools().FindXmlField(name, false, true);
+        const int f = Field(m_doc.ResourcePools(), m_resourceFields, name);
         if (f < 0 || f == 1) return;
         r->SetFieldTextPlain(f, value);
     }
 
-    void AssignmentText(const std::wstring& name, std::wstring& value) {
+    void AssignmentText(const std::string& name, std::wstring& value) {
         CRes* a = m_assignment;
-        if (Is(name, L"UID")) {
+        if (Is(name, "UID")) {
             a->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
             return;
         }
-        if (name == L"TaskUID") {
+        if (name == "TaskUID") {
             m_assignmentTask = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
             return;
         }
-        if (name == L"ResourceUID") {
+        if (name == "ResourceUID") {
             m_assignmentResource = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
             return;
         }
         if (value.empty()) return;
         // Work comes as a duration; the setter takes hours.
-        if (name == L"Work" || Is(name, L"RegularWork") || name == L"ActualWork") {
+        if (name == "Work" || Is(name, "RegularWork") || name == "ActualWork") {
             value = HoursOf(value);
-            a->SetFieldTextPlain(name == L"ActualWork" ? 37 : 24, value);
+            a->SetFieldTextPlain(name == "ActualWork" ? 37 : 24, value);
             return;
         }
-        const int f = m_p.Assignments.FindXmlField(name, false, true);
+        const int f = Field(m_p.Assignments, m_assignmentFields, name);
         if (f < 0 || f == 1 || f == 10 || f == 13) return;
         a->SetFieldTextPlain(f, value);
     }
 
-    void DayText(const std::wstring& name, std::wstring& value) {
-        if (name == L"DayType") {
+    void DayText(const std::string& name, std::wstring& value) {
+        if (name == "DayType") {
             const long long type = Integer(value);
             if (type == 0) {
                 NewException(true);
@@ -518,32 +521,32 @@ private:
             return;
         }
         if (m_exception) {
-            if (name == L"FromDate") {
+            if (name == "FromDate") {
                 TimeValue t = IsoTime(value);
                 if (t > 0) t -= t % 86400;
                 if (t > 0 && (m_exceptionFinish <= 0 || t <= m_exceptionFinish)) m_exceptionStart = t;
-            } else if (name == L"ToDate") {
+            } else if (name == "ToDate") {
                 TimeValue t = IsoTime(value);
                 if (t > 0) m_exceptionFinish = t - t % 86400 + 86399;
-            } else if (name == L"Occurrences") {
+            } else if (name == "Occurrences") {
                 const long long k = Integer(value);
                 if (k < 0 || k > kMaxOccurrences)
                     throw Refusal{m_line, Format(L"an exception recurs %lld times; at most %d are read", k, kMaxOccurrences)};
                 m_repeatCount = static_cast<int>(k);
-            } else if (name == L"Month") {
+            } else if (name == "Month") {
                 m_repeatMonth = static_cast<int>(std::clamp<long long>(Integer(value), 0, 11));
-            } else if (name == L"MonthDay") {
+            } else if (name == "MonthDay") {
                 m_repeatDay = static_cast<int>(std::clamp<long long>(Integer(value), 0, 31));
-            } else if (name == L"Type") {
+            } else if (name == "Type") {
                 m_repeatType = static_cast<int>(std::clamp<long long>(Integer(value), 0, 100));
-            } else if (name == L"Name") {
+            } else if (name == "Name") {
                 m_exception->Name = value;
             }
             return;
         }
-        if (name == L"FromTime") {
+        if (name == "FromTime") {
             m_heldFrom = DayTime(value);
-        } else if (name == L"ToTime") {
+        } else if (name == "ToTime") {
             const int32_t to = DayTime(value);
             if (m_heldFrom >= 0 && to >= 0 && m_intervals < 4) {
                 m_day.Start[m_intervals] = m_heldFrom;
@@ -554,45 +557,45 @@ private:
         }
     }
 
-    void CalendarText(const std::wstring& name, std::wstring& value) {
+    void CalendarText(const std::string& name, std::wstring& value) {
         CCalendar* c = m_calendar;
-        if (Is(name, L"IsBaseCalendar")) {
+        if (Is(name, "IsBaseCalendar")) {
             c->IsDefault = Integer(value) != 0 ? 1 : 0;
             return;
         }
-        if (Is(name, L"UID")) {
+        if (Is(name, "UID")) {
             c->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), 0, 0x7fffffff));
             return;
         }
-        if (name == L"Name") {
+        if (name == "Name") {
             c->Name = value;
             return;
         }
     }
 
-    void ProjectText(const std::wstring& name, std::wstring& value) {
+    void ProjectText(const std::string& name, std::wstring& value) {
         if (value.empty()) return;
         CProject& p = m_p;
-        if (name == L"StartDate") {
+        if (name == "StartDate") {
             p.SetFieldTextPlain(34, value);
             return;
         }
-        if (name == L"CurrentDate") {
+        if (name == "CurrentDate") {
             p.SetFieldTextPlain(589, value);
             return;
         }
-        const int f = p.pArray ? p.pArray->FindXmlField(name, false, true) : -1;
+        const int f = p.pArray ? Field(*p.pArray, m_projectFields, name) : -1;
         if (f < 0) return;
         p.SetFieldTextPlain(f, value);
     }
 
-    void ExtendedText(const std::wstring& name, std::wstring& value) {
-        if (name == L"FieldID") {
+    void ExtendedText(const std::string& name, std::wstring& value) {
+        if (name == "FieldID") {
             const long long id = Integer(value);
             m_fieldId = id >= 0 && id < 0x7fffffff ? static_cast<int>(id) : -1;
             return;
         }
-        if (name != L"Value" || m_fieldId < 0 || !m_task) return;
+        if (name != "Value" || m_fieldId < 0 || !m_task) return;
         int f = -1;
         if (m_fieldId >= 188743731 && m_fieldId <= 188743740) f = TaskField::Text1 + (m_fieldId - 188743731);
         static const std::pair<int, int> kFields[] = {
@@ -636,11 +639,23 @@ private:
         result.calendars = m_calendars;
     }
 
+    // The field of an element name, looked up in the collection's
+    // catalogue once per name.
+    using FieldMap = std::unordered_map<std::string, int>;
+    static int Field(CBaseArray& array, FieldMap& map, const std::string& name) {
+        auto it = map.find(name);
+        if (it != map.end()) return it->second;
+        const int f = array.FindXmlField(FromUtf8(name), false, true);
+        map.emplace(name, f);
+        return f;
+    }
+
     CVexoDoc& m_doc;
     CProject& m_p;
+    FieldMap m_taskFields, m_linkFields, m_resourceFields, m_assignmentFields, m_projectFields;
     int m_line = 0, m_taskLine = 0;
     bool m_rootSeen = false;
-    std::wstring m_element;
+    std::string m_element;
     bool m_inProject = false;
     CTask* m_task = nullptr;
     bool m_inBaseline = false;

@@ -40,6 +40,29 @@ void StructuredError(void* arg, xmlErrorPtr error) { XmlPullReaderAccess::OnErro
 
 CXmlPullReader::~CXmlPullReader() { Release(); }
 
+const std::wstring& CXmlPullReader::Name() const {
+    if (!m_nameMade) {
+        m_name = FromUtf8(m_name8);
+        m_nameMade = true;
+    }
+    return m_name;
+}
+
+const std::wstring& CXmlPullReader::Namespace() const {
+    if (!m_nsMade) {
+        m_ns = FromUtf8(m_ns8);
+        m_nsMade = true;
+    }
+    return m_ns;
+}
+
+namespace {
+void Assign(std::string& to, const xmlChar* s) {
+    if (s) to.assign(reinterpret_cast<const char*>(s));
+    else to.clear();
+}
+}  // namespace
+
 void CXmlPullReader::Release() {
     if (m_reader) xmlFreeTextReader(R(m_reader));
     m_reader = nullptr;
@@ -193,8 +216,9 @@ CXmlPullReader::Node CXmlPullReader::Next() {
                 const int depth = xmlTextReaderDepth(r) + 1;
                 if (depth > kMaxDepth) return Stop(Format(L"elements nest deeper than %d", kMaxDepth));
                 m_depth = depth;
-                m_name = FromXml(xmlTextReaderConstLocalName(r));
-                m_ns = FromXml(xmlTextReaderConstNamespaceUri(r));
+                Assign(m_name8, xmlTextReaderConstLocalName(r));
+                Assign(m_ns8, xmlTextReaderConstNamespaceUri(r));
+                m_nameMade = m_nsMade = false;
                 m_text.clear();
                 if (xmlTextReaderIsEmptyElement(r)) m_pendingEnd = true;
                 m_last = Node::Start;
@@ -202,7 +226,8 @@ CXmlPullReader::Node CXmlPullReader::Next() {
             }
             case XML_READER_TYPE_END_ELEMENT:
                 Where();
-                m_name = FromXml(xmlTextReaderConstLocalName(r));
+                Assign(m_name8, xmlTextReaderConstLocalName(r));
+                m_nameMade = false;
                 m_depth = xmlTextReaderDepth(r);
                 m_last = Node::End;
                 return m_last;

@@ -34,10 +34,12 @@ public:
     // are passed over). After Error or Eof it keeps answering the same.
     Node Next();
 
-    // The local name of the element started or ended.
-    const std::wstring& Name() const { return m_name; }
+    // The local name of the element started or ended, as the file spells
+    // it (UTF-8) and as text; the text form is made when first asked for.
+    const std::string& NameUtf8() const { return m_name8; }
+    const std::wstring& Name() const;
     // The element's namespace (starts only).
-    const std::wstring& Namespace() const { return m_ns; }
+    const std::wstring& Namespace() const;
     const std::wstring& Text() const { return m_text; }
     int Depth() const { return m_depth; }
     int Line() const { return m_line; }
@@ -58,7 +60,10 @@ private:
 
     void* m_reader = nullptr;
     std::string m_memory;
-    std::wstring m_name, m_ns, m_text, m_error, m_reason;
+    std::string m_name8, m_ns8;
+    mutable std::wstring m_name, m_ns;
+    mutable bool m_nameMade = false, m_nsMade = false;
+    std::wstring m_text, m_error, m_reason;
     std::wstring m_parserMessage;
     int m_parserLine = 0, m_parserColumn = 0;
     int m_depth = 0, m_line = 0, m_column = 0;

@@ -115,4 +115,11 @@ constexpr int MirvoLoad = 34965;
 // --- The outside scheduling product's exchange database ---
 constexpr int BrintaExchange = 33744;
 
+// --- XML out and in: the desktop scheduler's project XML (Shift: the
+// program's own XML) and the program's own XML ---
+constexpr int ExportProjectXml = 32964;
+constexpr int ImportProjectXml = 32965;
+constexpr int ExportXml = 34005;
+constexpr int ImportXml = 34006;
+
 }  // namespace lumora::Cmd

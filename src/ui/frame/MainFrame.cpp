@@ -55,10 +55,6 @@ CMainFrame::ClientViewFactory& Factory() {
 
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
 
-// The project XML commands of the application menu.
-constexpr int kExportProjectXml = 32964;
-constexpr int kImportProjectXml = 32965;
-
 struct FramePayload {
     intptr_t wParam = 0;
     intptr_t lParam = 0;
@@ -321,8 +317,8 @@ void CMainFrame::SetupRouting() {
     // The outside scheduling product's exchange database.
     m_frameCommands.On(Cmd::BrintaExchange, [this] { OnBrintaExchange(); }, editable);
     // The desktop scheduler's project XML out and in.
-    m_frameCommands.On(kExportProjectXml, [this] { OnExportProjectXml(); });
-    m_frameCommands.On(kImportProjectXml, [this] { OnImportProjectXml(); }, editable);
+    m_frameCommands.On(Cmd::ExportProjectXml, [this] { OnExportProjectXml(); });
+    m_frameCommands.On(Cmd::ImportProjectXml, [this] { OnImportProjectXml(); }, editable);
 }
 
 bool CMainFrame::DateTarget(CVexoDoc*& doc, CProject*& project) {
