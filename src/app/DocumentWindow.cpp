@@ -39,8 +39,7 @@ public:
         bool enabled = true, checked = false;
         return part && part->UpdatePartCommand(id, enabled, checked);
     }
-    // An empty name: the frame names the tab itself.
-    std::wstring ViewName() const override { return std::wstring(); }
+    std::wstring ViewName() const override { return CVexoView::ViewName; }
     bool IsViewVisible() const override { return IsShownOnScreen(); }
     bool RowsFresh() override { return CVexoView::RowsFresh(); }
     void RefreshViewParts(bool) override {
@@ -108,8 +107,10 @@ void InstallDocumentWindow() {
         return !app || app->IsUserLevelVisible(key);
     });
     if (CVexoApp* app = TheApp()) SetRegisterTypesShown(app->m_bShowTextElements);
-    CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame& frame, CVexoDoc& document) -> wxWindow* {
+    CMainFrame::SetClientViewFactory(
+        [](wxWindow* parent, CMainFrame& frame, CVexoDoc& document, int viewIndex) -> wxWindow* {
         auto* view = new CFrameDocumentView(frame);
+        view->StoredViewIndex = viewIndex;
         if (!view->Create(parent, &document)) {
             delete view;
             return nullptr;

@@ -113,16 +113,23 @@ CRecentFileList& CRecentFileList::Instance() {
     return list;
 }
 
+namespace {
+// A project on the server ("Qumo://id:name") is kept as written.
+std::wstring EntryForm(const std::wstring& path) {
+    return StartsWithNoCase(path, L"Qumo:") ? path : FullPath(path);
+}
+}  // namespace
+
 void CRecentFileList::Add(const std::wstring& path) {
     if (path.empty()) return;
-    const std::wstring full = FullPath(path);
+    const std::wstring full = EntryForm(path);
     Remove(full);
     m_entries.insert(m_entries.begin(), full);
     if (m_entries.size() > kMaxEntries) m_entries.resize(kMaxEntries);
 }
 
 void CRecentFileList::Remove(const std::wstring& path) {
-    const std::wstring full = FullPath(path);
+    const std::wstring full = EntryForm(path);
     std::erase_if(m_entries, [&](const std::wstring& e) { return e == full; });
 }
 

@@ -43,6 +43,9 @@ public:
     virtual bool OpenInNewWindow(const std::wstring& /*path*/) { return false; }
     // The common data folder (with a trailing slash); empty for none.
     virtual std::wstring CommonDataFolder() const { return {}; }
+    // The names of the base document's views (the tab row's base-model
+    // menu); empty when no base document is loaded.
+    virtual std::vector<std::wstring> BaseViewNames() const { return {}; }
     // The commands of the interface languages whose resources are installed.
     virtual std::vector<int> LanguageCommands() const { return {}; }
 };

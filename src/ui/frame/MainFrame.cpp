@@ -48,11 +48,6 @@ namespace {
 
 wxDEFINE_EVENT(EVT_FRAME_MESSAGE, wxThreadEvent);
 
-CMainFrame::ClientViewFactory& Factory() {
-    static CMainFrame::ClientViewFactory factory;
-    return factory;
-}
-
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
 
 struct FramePayload {
@@ -83,7 +78,12 @@ constexpr int kStatusMinWidth = 4000;
 
 bool CMainFrame::TreeRebuildRequested[2] = {false, false};
 
-void CMainFrame::SetClientViewFactory(ClientViewFactory factory) { Factory() = std::move(factory); }
+CMainFrame::ClientViewFactory& CMainFrame::ClientFactory() {
+    static ClientViewFactory factory;
+    return factory;
+}
+
+void CMainFrame::SetClientViewFactory(ClientViewFactory factory) { ClientFactory() = std::move(factory); }
 
 CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     : wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxSize(1200, 800)),
@@ -115,21 +115,20 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     m_tabRow = new CVexoMainTabCtrl(area, kTabRowId);
     m_tabRow->InsertTab(0, LoadResText(608));
     m_tabRow->InsertTab(1, L"+");
-    m_tabRow->TabSelected = [this](int position) {
-        // The last tab adds a view, which the document view does; the
-        // others show theirs.
-        if (position < m_tabRow->GetTabCount() - 1) m_tabRow->SetActiveTab(position);
-    };
-    if (Factory() && m_document) m_client = Factory()(area, *this, *m_document);
-    if (!m_client) m_client = new wxPanel(area, wxID_ANY);
-    if (auto* view = dynamic_cast<IFrameView*>(m_client)) AddFrameView(view);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_tabRow, 0, wxEXPAND);
+    area->SetSizer(column);
+    // The document's first view gets its window; the others get theirs when
+    // their tabs are first chosen.
+    if (m_document) m_client = MakeViewWindow(*m_document, 0);
+    if (!m_client) {
+        m_client = new wxPanel(area, wxID_ANY);
+        column->Add(m_client, 1, wxEXPAND);
+    }
+    FillViewTabs(m_document.get(), 0);
     // A document opened into a new window is as its file holds it, as in
     // the shown window (SetDocument): closing it unchanged asks nothing.
     if (m_document) m_document->Modified = false;
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(m_tabRow, 0, wxEXPAND);
-    column->Add(m_client, 1, wxEXPAND);
-    area->SetSizer(column);
     LayoutTabRow();
 
     // The bars around the client area stay where they are.
@@ -159,6 +158,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
 
     if (m_document) Attach(*m_document);
     SetupRouting();
+    SetupViewTabCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
@@ -472,21 +472,28 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
 void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
     if (!document) return;
     // The views of the old document go before it does.
-    while (!m_views.empty()) RemoveFrameView(m_views.back());
-    if (m_client) {
-        m_clientArea->GetSizer()->Detach(m_client);
-        m_client->Destroy();
-        m_client = nullptr;
+    m_views.clear();
+    m_storedTabs.clear();
+    m_staleViews.clear();
+    if (m_client && std::find(m_viewWindows.begin(), m_viewWindows.end(), m_client) == m_viewWindows.end())
+        m_viewWindows.push_back(m_client);
+    for (wxWindow* window : m_viewWindows) {
+        m_clientArea->GetSizer()->Detach(window);
+        window->Destroy();
     }
+    m_viewWindows.clear();
+    m_client = nullptr;
     if (m_document) {
         Detach(*m_document);
         m_document->OnCloseDocument();
     }
     m_document = std::move(document);
-    if (Factory()) m_client = Factory()(m_clientArea, *this, *m_document);
-    if (!m_client) m_client = new wxPanel(m_clientArea, wxID_ANY);
-    m_clientArea->GetSizer()->Add(m_client, 1, wxEXPAND);
-    if (auto* view = dynamic_cast<IFrameView*>(m_client)) AddFrameView(view);
+    m_client = MakeViewWindow(*m_document, 0);
+    if (!m_client) {
+        m_client = new wxPanel(m_clientArea, wxID_ANY);
+        m_clientArea->GetSizer()->Add(m_client, 1, wxEXPAND);
+    }
+    FillViewTabs(m_document.get(), 0);
     Attach(*m_document);
     m_document->Modified = false;
     SetTitle(Wx(FrameTitle()));
@@ -606,6 +613,12 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
         ShowMessageBar(notice.Text);
         return;
     }
+    // An undo step put views back: the tabs follow the list it restored.
+    if ((notice.Kind == ChangeKind::ViewsRestored || notice.Kind == ChangeKind::ViewRestored) &&
+        &doc == GetActiveDocument()) {
+        FillViewTabs(&doc, notice.ActiveTab);
+        return;
+    }
     if (!IsChange(notice.Kind) || &doc != GetActiveDocument()) return;
     if (m_host.IsClosing() || UndoInProgress) return;
     ShowChange(doc, notice);
@@ -634,6 +647,12 @@ void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
                     view->RefreshViewParts(trees || view->TreeRebuildRequested());
                     view->ClearTreeRebuildRequest();
                 }
+            } else if (!visible) {
+                // A hidden window is rebuilt when its tab is chosen.
+                auto* window = dynamic_cast<wxWindow*>(view);
+                if (window && std::find(m_viewWindows.begin(), m_viewWindows.end(), window) != m_viewWindows.end() &&
+                    std::find(m_staleViews.begin(), m_staleViews.end(), view) == m_staleViews.end())
+                    m_staleViews.push_back(view);
             }
             if (visible) view->RedrawViewParts(notice.Object);
         }

@@ -44,7 +44,10 @@ class CMainFrame : public wxFrame,
 public:
     // Makes the window that shows a document in the client area. Without a
     // factory the client is an empty window.
-    using ClientViewFactory = std::function<wxWindow*(wxWindow* parent, CMainFrame& frame, CVexoDoc& document)>;
+    // `viewIndex` is the place in the document's view list that the window
+    // shows (the list's end: a new view).
+    using ClientViewFactory =
+        std::function<wxWindow*(wxWindow* parent, CMainFrame& frame, CVexoDoc& document, int viewIndex)>;
     static void SetClientViewFactory(ClientViewFactory factory);
 
     // Creates the frame (hidden) for the document, which it owns (null: a
@@ -152,6 +155,54 @@ public:
     void RemoveFrameView(IFrameView* view);
     const std::vector<IFrameView*>& FrameViews() const { return m_views; }
 
+    // --- View tabs: one tab per view of the document, then "+" ---
+    // Shows, hides and greys the tabs by the views' user levels.
+    void UpdateViewTabs();
+    // Tabs again from the document's view list; the tab `activeTab` is
+    // shown (its window made when it has none). Windows whose view left the
+    // list go.
+    void FillViewTabs(CVexoDoc* doc, int activeTab);
+    // Shows the view of a tab (the "+" tab adds one); false when there is
+    // no document or view.
+    bool ActivateView(int tab);
+    // A view added before "+" (a copy of `source` when given), as one undo
+    // step; false when nothing was added.
+    bool AddView(int position, CDocView* source, bool activate, CVexoDoc* doc);
+    // The i-th view of the active document's list; null out of range.
+    CDocView* GetDocView(int index);
+    // The active view sized into the area under the tab row.
+    void FitActiveView();
+    int ViewCount();
+    // The view tab commands, each one undo step: 32826 insert at the active
+    // tab, 32827 delete, 33168 and 33169 move left and right, 33691
+    // duplicate, 32838 rename (asked in a dialog).
+    void InsertView();
+    void DeleteView();
+    void MoveViewTab(bool right);
+    void OnDuplicateView();
+    void RenameView();
+    // A new name for the view of a tab (the dialog's and the tab row's own
+    // rename): as typed, each "&" kept; an empty name is refused with a
+    // message. False when nothing was renamed.
+    bool RenameViewTo(int tab, const std::wstring& text);
+    // The text a view's name shows on its tab (a stored "&&" is one "&").
+    static std::wstring TabText(const std::wstring& viewName);
+    // A menu as data: an item is a command with its text; a popup has
+    // items; an entry with neither is a separator.
+    struct MenuEntry {
+        int Id = 0;
+        std::wstring Text;
+        bool Enabled = true;
+        std::vector<MenuEntry> Items;
+        bool IsSeparator() const { return Id == 0 && Items.empty() && Text.empty(); }
+    };
+    // The tab row's context menu: menu 142's items that the user level
+    // shows, the base-model and load-views popups, copy and paste view.
+    std::vector<MenuEntry> ViewTabMenu();
+    // Whether the user level shows a view tab command (its update entry
+    // removes it from a menu otherwise).
+    bool ViewTabCommandShown(int id);
+
     // --- Central refresh ---
     // The frame's steps whose work belongs to code that is not here; each
     // empty hook is skipped. The model's steps are the document's upkeep
@@ -210,7 +261,16 @@ private:
     // The reaction to a change: the steps of the central refresh that are
     // the window's.
     void ShowChange(CVexoDoc& doc, const CChangeNotice& notice);
-    void UpdateViewTabs();
+    static ClientViewFactory& ClientFactory();
+    void SetupViewTabCommands();
+    void ShowViewTabMenu(const wxPoint& at);
+    // The window that shows a view of the list; null when it has none.
+    wxWindow* WindowOf(const CDocView* view) const;
+    wxWindow* MakeViewWindow(CVexoDoc& doc, int index);
+    // The configuration of view i (its window's when it has one).
+    CDocView* ViewConfig(CVexoDoc& doc, int index);
+    // A view added at `index` of the list as one step, then shown.
+    bool InsertViewAt(CVexoDoc& doc, int index, CDocView* source, const std::wstring& name, bool activate);
     void FillDateButtons(CProject& project);
     // The code and name boxes show the project's code and name (a box the
     // user is typing into keeps its text).
@@ -241,6 +301,14 @@ private:
     CCommandTable m_frameCommands;
     std::unique_ptr<ICommandTarget> m_documentCommands;
     std::vector<IFrameView*> m_views;
+    // The windows of the document's views (made when a tab is first shown)
+    // and the stand-ins of the views that have none yet.
+    std::vector<wxWindow*> m_viewWindows;
+    std::vector<std::unique_ptr<IFrameView>> m_storedTabs;
+    // Windows that a refresh passed by while hidden: rebuilt when shown.
+    std::vector<IFrameView*> m_staleViews;
+    // Set while the tabs are refilled: "+" adds nothing then.
+    bool m_filling = false;
     wxTimer m_resizeTimer;
     bool m_closing = false;
 };

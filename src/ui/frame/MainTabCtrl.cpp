@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 namespace lumora {
 
@@ -19,6 +20,68 @@ CVexoMainTabCtrl::CVexoMainTabCtrl(wxWindow* parent, int id)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CVexoMainTabCtrl::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CVexoMainTabCtrl::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CVexoMainTabCtrl::OnLeftDouble, this);
+    Bind(wxEVT_RIGHT_UP, &CVexoMainTabCtrl::OnRightUp, this);
+}
+
+void CVexoMainTabCtrl::RemoveAllTabs() {
+    EndRename(false);
+    m_tabs.clear();
+    m_active = 0;
+    Refresh();
+}
+
+wxWindow* CVexoMainTabCtrl::RenameBox() const { return m_renameBox; }
+
+void CVexoMainTabCtrl::BeginRename(int position) {
+    // The "+" tab has no name to change.
+    if (position < 0 || position >= GetTabCount() - 1 || !RenameTab) return;
+    EndRename(false);
+    const wxRect r = TabRect(position);
+    if (r.IsEmpty()) return;
+    m_renaming = position;
+    m_renameBox = new wxTextCtrl(this, wxID_ANY, wxString(m_tabs[static_cast<size_t>(position)].Label.c_str()),
+                                 r.GetTopLeft(), wxSize(std::max(r.width, 160), r.height), wxTE_PROCESS_ENTER);
+    m_renameBox->SetMaxLength(0);
+    m_renameBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CallAfter([this] { EndRename(true); }); });
+    m_renameBox->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE) {
+            CallAfter([this] { EndRename(false); });
+            return;
+        }
+        event.Skip();
+    });
+    m_renameBox->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        CallAfter([this] { EndRename(false); });
+    });
+    m_renameBox->SetFocus();
+    m_renameBox->SelectAll();
+}
+
+void CVexoMainTabCtrl::EndRename(bool commit) {
+    if (!m_renameBox) return;
+    wxTextCtrl* box = m_renameBox;
+    const int position = m_renaming;
+    const std::wstring text = box->GetValue().ToStdWstring();
+    m_renameBox = nullptr;
+    m_renaming = -1;
+    box->Hide();
+    box->Destroy();
+    if (commit && RenameTab) RenameTab(position, text);
+    Refresh();
+}
+
+void CVexoMainTabCtrl::OnLeftDouble(wxMouseEvent& event) {
+    for (int i = 0; i < GetTabCount() - 1; ++i)
+        if (TabRect(i).Contains(event.GetPosition())) {
+            BeginRename(i);
+            return;
+        }
+}
+
+void CVexoMainTabCtrl::OnRightUp(wxMouseEvent& event) {
+    if (ContextMenu) ContextMenu(event.GetPosition());
 }
 
 void CVexoMainTabCtrl::InsertTab(int position, const std::wstring& label) {

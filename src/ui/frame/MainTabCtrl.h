@@ -10,6 +10,8 @@
 
 #include <wx/control.h>
 
+class wxTextCtrl;
+
 namespace lumora {
 
 class CVexoMainTabCtrl : public wxControl {
@@ -41,13 +43,28 @@ public:
     wxRect TabRect(int position) const;
     // Called when the user picks a tab.
     std::function<void(int position)> TabSelected;
+    // The right button released over the row (client coordinates).
+    std::function<void(const wxPoint& at)> ContextMenu;
+    // A double click on a tab (not the last one) opens an edit box over it;
+    // Enter gives its text to this (false keeps the tab as it was), Escape
+    // or leaving it drops the text.
+    std::function<bool(int position, const std::wstring& text)> RenameTab;
+    void BeginRename(int position);
+    // The edit box while a tab is renamed in place; null otherwise.
+    wxWindow* RenameBox() const;
+    void RemoveAllTabs();
 
     wxSize DoGetBestSize() const override;
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDouble(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void EndRename(bool commit);
     std::vector<Tab> m_tabs;
+    wxTextCtrl* m_renameBox = nullptr;
+    int m_renaming = -1;
     int m_active = 0;
 };
 

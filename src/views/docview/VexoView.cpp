@@ -929,17 +929,20 @@ std::unique_ptr<CDocView> CVexoView::MakeStoredView(CVexoDoc&) { return std::mak
 void CVexoView::BindToDocument() {
     if (!m_doc || m_entry) return;
     auto& views = m_doc->Views;
-    if (views.empty()) {
+    const size_t index = static_cast<size_t>(std::max(0, StoredViewIndex));
+    if (index >= views.size()) {
         views.push_back(std::make_unique<CShownViewEntry>(this));
         return;
     }
-    // The document's first stored view comes on screen in this window; a
-    // first view that another window shows stays with it.
-    auto* stored = dynamic_cast<CVexoView*>(views[0].get());
+    // The document's stored view comes on screen in this window; a view
+    // that another window shows stays with it.
+    auto* stored = dynamic_cast<CVexoView*>(views[index].get());
     if (!stored) return;
     LoadViewData(stored);
-    views[0] = std::make_unique<CShownViewEntry>(this);
+    views[index] = std::make_unique<CShownViewEntry>(this);
 }
+
+const CDocView* CVexoView::DocEntry() const { return m_entry; }
 
 void CVexoView::LoadViewData(CVexoView* source) {
     if (!source || source == this) return;

@@ -93,6 +93,12 @@ public:
     void PushViewStep(CEditCommit& step);
     // The document's makers of stored views (installed by the application).
     static std::unique_ptr<CDocView> MakeStoredView(CVexoDoc& doc);
+    // The place in the document's view list that a window made with a
+    // document shows (set before Create; the list's end adds a view).
+    int StoredViewIndex = 0;
+    // The document's entry of this window; null when it has none (never
+    // bound, or the entry left the document's list).
+    const CDocView* DocEntry() const;
 
     // --- Parts ---
     CVexoViewPart* GetViewPart(int i) const { return m_parts[static_cast<size_t>(i)]; }

@@ -1,0 +1,429 @@
+// The main frame's view tabs: one tab per view of the document in the
+// order of its view list, then "+". A view gets its window when its tab is
+// first shown; the others are stored configurations. Every change of the
+// tabs (add, insert, delete, move, duplicate, rename) is one step of the
+// document's views, and an undo of such a step rebuilds the tabs from the
+// list it put back.
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+#include "document/RecentFileList.h"
+#include "model/records/EditCommit.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameView.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "views/docview/VexoView.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kInsertView = 32826;
+constexpr int kDeleteView = 32827;
+constexpr int kRenameView = 32838;
+constexpr int kMoveLeft = 33168;
+constexpr int kMoveRight = 33169;
+constexpr int kDuplicateView = 33691;
+constexpr int kAddElement = 33104;
+constexpr int kRemoveLastElement = 33105;
+constexpr int kEqualHeights = 33172;
+constexpr int kCopyView = 1278;
+constexpr int kPasteView = 1276;
+constexpr int kRecentViewsFirst = 7000;
+constexpr int kBaseViewsFirst = 17000;
+// The tab row's context menu (its first submenu).
+constexpr int kViewTabMenu = 142;
+constexpr int kViewCaption = 594;
+constexpr int kViewNameBase = 714;
+constexpr int kNameNeeded = 35500;
+
+// A step of the tabs alone: the views that stay keep their rows.
+constexpr int kTabStepFlags =
+    Refresh::NoViews | Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoWaitCursor;
+
+// The user-level keys of the view tab commands.
+struct TabCommandKey {
+    int Command;
+    const wchar_t* Key;
+};
+constexpr TabCommandKey kTabCommandKeys[] = {
+    {kMoveLeft, L"ShowMoveLeftInViewTabControl"},
+    {kMoveRight, L"ShowMoveRightInViewTabControl"},
+    {kInsertView, L"ShowInsertViewInViewTabControl"},
+    {kDeleteView, L"ShowDeleteViewInViewTabControl"},
+    {kRenameView, L"ShowRenameViewInViewTabControl"},
+    {kAddElement, L"ShowAddElementInViewTabControl"},
+    {kRemoveLastElement, L"ShowRemoveLastElementInViewTabControl"},
+    {kEqualHeights, L"ShowFitElementsInViewTabControl"},
+    {kDuplicateView, L"ShowDuplicateViewInViewTabControl"},
+};
+
+// A view that has no window yet, as the frame's refresh and tabs see it.
+class CStoredViewTab : public IFrameView {
+public:
+    explicit CStoredViewTab(CDocView* view) : m_view(view) {}
+    std::wstring ViewName() const override { return m_view->GetViewName(); }
+    bool IsViewVisible() const override { return false; }
+    // Its rows are built when its window is made.
+    void RefreshViewParts(bool) override {}
+    void RedrawViewParts(CBaseData*) override {}
+
+private:
+    CDocView* m_view;
+};
+
+std::wstring Doubled(const std::wstring& text) {
+    std::wstring out = text;
+    ReplaceAll(out, L"&", L"&&");
+    return out;
+}
+
+std::wstring NumberedName(int index) { return LoadResText(kViewNameBase) + L" " + std::to_wstring(index); }
+
+}  // namespace
+
+std::wstring CMainFrame::TabText(const std::wstring& viewName) {
+    std::wstring out = viewName;
+    ReplaceAll(out, L"&&", L"&");
+    return out;
+}
+
+wxWindow* CMainFrame::WindowOf(const CDocView* view) const {
+    if (!view) return nullptr;
+    for (wxWindow* w : m_viewWindows) {
+        auto* window = dynamic_cast<CVexoView*>(w);
+        if (window && window->DocEntry() == view) return w;
+    }
+    return nullptr;
+}
+
+CDocView* CMainFrame::ViewConfig(CVexoDoc& doc, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= doc.Views.size()) return nullptr;
+    CDocView* entry = doc.Views[static_cast<size_t>(index)].get();
+    if (auto* window = dynamic_cast<CVexoView*>(WindowOf(entry))) return window;
+    return entry;
+}
+
+int CMainFrame::ViewCount() {
+    CVexoDoc* doc = GetActiveDocument();
+    return doc ? static_cast<int>(doc->Views.size()) : 0;
+}
+
+CDocView* CMainFrame::GetDocView(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || index < 0 || static_cast<size_t>(index) >= doc->Views.size()) return nullptr;
+    return doc->Views[static_cast<size_t>(index)].get();
+}
+
+wxWindow* CMainFrame::MakeViewWindow(CVexoDoc& doc, int index) {
+    ClientViewFactory& factory = ClientFactory();
+    if (!factory) return nullptr;
+    wxWindow* window = factory(m_clientArea, *this, doc, index);
+    if (!window) return nullptr;
+    window->Hide();
+    m_clientArea->GetSizer()->Add(window, 1, wxEXPAND);
+    m_viewWindows.push_back(window);
+    return window;
+}
+
+void CMainFrame::FitActiveView() {
+    if (!m_client) return;
+    m_client->Enable();
+    m_client->Show();
+    m_clientArea->Layout();
+}
+
+bool CMainFrame::ActivateView(int tab) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return false;
+    ResetPropertyList();
+    const int count = static_cast<int>(doc->Views.size());
+    // The "+" tab adds a view; the one shown stays until the new one is.
+    if (tab == m_tabRow->GetTabCount() - 1 && tab > 0 && !m_filling)
+        return AddView(-1, nullptr, true, doc);
+    if (count == 0) {
+        if (tab >= 0 && tab < m_tabRow->GetTabCount() - 1) m_tabRow->SetActiveTab(tab);
+        return false;
+    }
+    tab = std::clamp(tab, 0, count - 1);
+    CDocView* entry = doc->Views[static_cast<size_t>(tab)].get();
+    wxWindow* window = WindowOf(entry);
+    if (!window) window = MakeViewWindow(*doc, tab);
+    if (!window) {
+        m_tabRow->SetActiveTab(tab);
+        return false;
+    }
+    for (wxWindow* other : m_viewWindows)
+        if (other != window && other->IsShown()) other->Hide();
+    if (m_client && m_client != window && std::find(m_viewWindows.begin(), m_viewWindows.end(), m_client) ==
+                                              m_viewWindows.end())
+        m_client->Hide();
+    m_client = window;
+    m_tabRow->SetActiveTab(tab);
+    FitActiveView();
+    auto* view = dynamic_cast<IFrameView*>(window);
+    if (view) {
+        // A refresh that passed it by while hidden is made up for now.
+        auto stale = std::find(m_staleViews.begin(), m_staleViews.end(), view);
+        if (stale != m_staleViews.end()) {
+            m_staleViews.erase(stale);
+            view->RefreshViewParts(false);
+        }
+        view->RedrawViewParts(nullptr);
+    }
+    if (auto* shown = dynamic_cast<CVexoView*>(window)) {
+        shown->LayoutDirty = true;
+        shown->RecalcLayout(1.0f);
+    }
+    return true;
+}
+
+void CMainFrame::FillViewTabs(CVexoDoc* doc, int activeTab) {
+    if (!m_tabRow) return;
+    m_filling = true;
+    if (doc && !doc->Views.empty()) {
+        // Windows whose view left the list (deleted, or taken back by an
+        // undo) go once the event that took them is done.
+        for (size_t k = 0; k < m_viewWindows.size();) {
+            wxWindow* w = m_viewWindows[k];
+            auto* window = dynamic_cast<CVexoView*>(w);
+            const CDocView* entry = window ? window->DocEntry() : nullptr;
+            const bool listed = entry && std::any_of(doc->Views.begin(), doc->Views.end(),
+                                                     [entry](const auto& v) { return v.get() == entry; });
+            if (listed) {
+                ++k;
+                continue;
+            }
+            m_viewWindows.erase(m_viewWindows.begin() + static_cast<std::ptrdiff_t>(k));
+            if (auto* view = dynamic_cast<IFrameView*>(w)) std::erase(m_staleViews, view);
+            if (m_client == w) m_client = nullptr;
+            w->Hide();
+            m_clientArea->GetSizer()->Detach(w);
+            wxTheApp->ScheduleForDestruction(w);
+        }
+        m_views.clear();
+        m_storedTabs.clear();
+        for (auto& entry : doc->Views) {
+            if (auto* view = dynamic_cast<IFrameView*>(WindowOf(entry.get()))) {
+                m_views.push_back(view);
+                continue;
+            }
+            m_storedTabs.push_back(std::make_unique<CStoredViewTab>(entry.get()));
+            m_views.push_back(m_storedTabs.back().get());
+        }
+    }
+    m_tabRow->RemoveAllTabs();
+    for (size_t k = 0; k < m_views.size(); ++k) {
+        std::wstring name = m_views[k]->ViewName();
+        if (name.empty()) name = LoadResText(608);
+        m_tabRow->InsertTab(static_cast<int>(k), TabText(name));
+    }
+    if (m_views.empty()) m_tabRow->InsertTab(0, LoadResText(608));
+    m_tabRow->InsertTab(m_tabRow->GetTabCount(), L"+");
+    UpdateViewTabs();
+    if (doc && !doc->Views.empty()) ActivateView(std::clamp(activeTab, 0, static_cast<int>(doc->Views.size()) - 1));
+    else m_tabRow->SetActiveTab(std::clamp(activeTab, 0, std::max(0, m_tabRow->GetTabCount() - 2)));
+    m_filling = false;
+    LayoutTabRow();
+}
+
+bool CMainFrame::InsertViewAt(CVexoDoc& doc, int index, CDocView* source, const std::wstring& name, bool activate) {
+    std::unique_ptr<CDocView> made = doc.CreateView();
+    auto* view = dynamic_cast<CVexoView*>(made.get());
+    if (!view) return false;
+    if (auto* from = dynamic_cast<CVexoView*>(source)) view->LoadViewData(from);
+    view->ViewName = name;
+    index = std::clamp(index, 0, static_cast<int>(doc.Views.size()));
+    const int before = m_tabRow->GetActiveTab();
+    CEditCommit step(&doc);
+    step.Views();
+    doc.Views.insert(doc.Views.begin() + index, std::move(made));
+    step.Push(kViewCaption, kTabStepFlags);
+    FillViewTabs(&doc, activate ? index : (before >= index ? before + 1 : before));
+    return true;
+}
+
+bool CMainFrame::AddView(int position, CDocView* source, bool activate, CVexoDoc* doc) {
+    if (!doc) doc = GetActiveDocument();
+    if (!doc) return false;
+    (void)position;
+    // The new tab goes where "+" is; a copied view keeps its name.
+    const int index = static_cast<int>(doc->Views.size());
+    const std::wstring name = source ? source->GetViewName() : NumberedName(index);
+    return InsertViewAt(*doc, index, source, name, activate);
+}
+
+void CMainFrame::InsertView() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->Views.empty()) return;
+    const int active = std::clamp(m_tabRow->GetActiveTab(), 0, static_cast<int>(doc->Views.size()) - 1);
+    InsertViewAt(*doc, active, nullptr, NumberedName(active), true);
+}
+
+void CMainFrame::OnDuplicateView() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->Views.empty()) return;
+    const int active = std::clamp(m_tabRow->GetActiveTab(), 0, static_cast<int>(doc->Views.size()) - 1);
+    // The copy stands right after the view it copies.
+    InsertViewAt(*doc, active + 1, ViewConfig(*doc, active), NumberedName(active), true);
+}
+
+void CMainFrame::DeleteView() {
+    CVexoDoc* doc = GetActiveDocument();
+    // The last view stays.
+    if (!doc || doc->Views.size() < 2) return;
+    const int active = std::clamp(m_tabRow->GetActiveTab(), 0, static_cast<int>(doc->Views.size()) - 1);
+    ResetPropertyList();
+    CEditCommit step(doc);
+    step.Views();
+    doc->Views.erase(doc->Views.begin() + active);
+    step.Push(kViewCaption, kTabStepFlags);
+    FillViewTabs(doc, 0);
+}
+
+void CMainFrame::MoveViewTab(bool right) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return;
+    const int count = static_cast<int>(doc->Views.size());
+    const int active = m_tabRow->GetActiveTab();
+    const int other = right ? active + 1 : active - 1;
+    // "+" never moves, and nothing moves past it.
+    if (active < 0 || active >= count || other < 0 || other >= count) return;
+    CEditCommit step(doc);
+    step.Views();
+    std::swap(doc->Views[static_cast<size_t>(active)], doc->Views[static_cast<size_t>(other)]);
+    step.Push(kViewCaption, kTabStepFlags);
+    FillViewTabs(doc, other);
+}
+
+bool CMainFrame::RenameViewTo(int tab, const std::wstring& text) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || tab < 0 || static_cast<size_t>(tab) >= doc->Views.size()) return false;
+    if (text.find_first_not_of(L" \t\r\n") == std::wstring::npos) {
+        ShowMessageBox(LoadResText(kNameNeeded), Msg::Ok | Msg::IconWarning);
+        return false;
+    }
+    auto* view = dynamic_cast<CVexoView*>(ViewConfig(*doc, tab));
+    if (!view) return false;
+    CEditCommit step(doc);
+    step.View(tab);
+    view->ViewName = Doubled(text);
+    step.Push(kViewCaption, kTabStepFlags);
+    FillViewTabs(doc, m_tabRow->GetActiveTab());
+    return true;
+}
+
+void CMainFrame::RenameView() {
+    CVexoDoc* doc = GetActiveDocument();
+    const int active = m_tabRow->GetActiveTab();
+    if (!doc || active < 0 || static_cast<size_t>(active) >= doc->Views.size()) return;
+    std::wstring text = m_tabRow->GetTab(active).Label;
+    if (!AskText(LoadResText(kViewCaption), text, LoadResText(kViewCaption))) return;
+    RenameViewTo(active, text);
+}
+
+bool CMainFrame::ViewTabCommandShown(int id) {
+    for (const TabCommandKey& k : kTabCommandKeys)
+        if (k.Command == id) return m_host.IsUserLevelVisible(k.Key);
+    return true;
+}
+
+void CMainFrame::SetupViewTabCommands() {
+    auto doc = [this] { return GetActiveDocument(); };
+    auto tabs = [this] { return m_tabRow ? m_tabRow->GetTabCount() : 0; };
+    auto active = [this] { return m_tabRow ? m_tabRow->GetActiveTab() : 0; };
+    m_frameCommands.On(kInsertView, [this] { InsertView(); });
+    m_frameCommands.On(kRenameView, [this] { RenameView(); });
+    m_frameCommands.On(kDeleteView, [this] { DeleteView(); }, [this, tabs](CCmdUI& ui) {
+        ui.Enabled = tabs() >= 3 && ViewCount() >= 2;
+    });
+    m_frameCommands.On(kMoveLeft, [this] { MoveViewTab(false); }, [active](CCmdUI& ui) { ui.Enabled = active() >= 1; });
+    m_frameCommands.On(kMoveRight, [this] { MoveViewTab(true); },
+                       [tabs, active](CCmdUI& ui) { ui.Enabled = tabs() > active() + 2; });
+    m_frameCommands.On(kDuplicateView, [this] { OnDuplicateView(); }, [this, doc](CCmdUI& ui) {
+        ui.Enabled = doc() && ViewTabCommandShown(kDuplicateView);
+    });
+    m_tabRow->TabSelected = [this](int position) {
+        if (m_filling) return;
+        ActivateView(position);
+    };
+    m_tabRow->RenameTab = [this](int position, const std::wstring& text) { return RenameViewTo(position, text); };
+    m_tabRow->ContextMenu = [this](const wxPoint& at) { ShowViewTabMenu(at); };
+}
+
+std::vector<CMainFrame::MenuEntry> CMainFrame::ViewTabMenu() {
+    std::vector<MenuEntry> menu;
+    for (const MenuResItem& item : LoadMenuItems(kViewTabMenu, "0")) {
+        if (item.IsSeparator()) {
+            if (!menu.empty() && !menu.back().IsSeparator()) menu.push_back(MenuEntry{});
+            continue;
+        }
+        if (!ViewTabCommandShown(item.Command)) continue;
+        MenuEntry entry;
+        entry.Id = item.Command;
+        entry.Text = item.Text;
+        entry.Enabled = CommandState(item.Command).Enabled;
+        menu.push_back(entry);
+    }
+    // The views of the base model.
+    std::vector<std::wstring> baseViews;
+    if (m_host.IsUserLevelVisible(L"ShowBaseModelsInViewTabControl")) baseViews = m_host.BaseViewNames();
+    if (!baseViews.empty()) {
+        MenuEntry popup;
+        popup.Text = LoadResText(618);
+        for (size_t i = 0; i < baseViews.size() && i <= 50; ++i)
+            popup.Items.push_back(MenuEntry{kBaseViewsFirst + static_cast<int>(i), TabText(baseViews[i]),
+                                            CommandState(kBaseViewsFirst + static_cast<int>(i)).Enabled, {}});
+        menu.push_back(popup);
+    }
+    // The views of a recent file; server projects are not listed, so the
+    // numbers can skip.
+    if (m_host.IsUserLevelVisible(L"ShowLoadViewsInViewTabControl")) {
+        MenuEntry popup;
+        popup.Text = LoadResText(33742);
+        const std::vector<std::wstring> entries = CRecentFileList::Instance().Entries();
+        for (size_t i = 0; i < entries.size() && i < 16; ++i) {
+            if (entries[i].empty() || StartsWithNoCase(entries[i], L"Qumo:")) continue;
+            popup.Items.push_back(MenuEntry{kRecentViewsFirst + static_cast<int>(i), entries[i],
+                                            CommandState(kRecentViewsFirst + static_cast<int>(i)).Enabled, {}});
+        }
+        menu.push_back(popup);
+    }
+    menu.push_back(MenuEntry{});
+    menu.push_back(MenuEntry{kCopyView, LoadResText(kCopyView), CommandState(kCopyView).Enabled, {}});
+    menu.push_back(MenuEntry{kPasteView, LoadResText(kPasteView), CommandState(kPasteView).Enabled, {}});
+    return menu;
+}
+
+namespace {
+void FillMenu(wxMenu& menu, const std::vector<CMainFrame::MenuEntry>& entries) {
+    for (const CMainFrame::MenuEntry& e : entries) {
+        if (e.IsSeparator()) {
+            menu.AppendSeparator();
+        } else if (!e.Items.empty() || e.Id == 0) {
+            auto* sub = new wxMenu;
+            FillMenu(*sub, e.Items);
+            menu.AppendSubMenu(sub, wxString(e.Text.c_str()));
+        } else {
+            menu.Append(e.Id, wxString(e.Text.c_str()));
+            menu.Enable(e.Id, e.Enabled);
+        }
+    }
+}
+}  // namespace
+
+void CMainFrame::ShowViewTabMenu(const wxPoint& at) {
+    wxMenu menu;
+    FillMenu(menu, ViewTabMenu());
+    const int chosen = m_tabRow->GetPopupMenuSelectionFromUser(menu, at);
+    if (chosen != wxID_NONE) OnCommand(chosen, 0);
+}
+
+}  // namespace lumora

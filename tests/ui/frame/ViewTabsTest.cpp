@@ -1,0 +1,291 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GuiTestEnvironment.h"
+#include "document/RecentFileList.h"
+#include "document/VexoDoc.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "ui/frame/FakeFrameHost.h"
+#include "ui/frame/FrameView.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "views/CommandIds.h"
+#include "views/docview/VexoView.h"
+
+namespace lumora::test {
+namespace {
+
+// The document window as the frame sees it: a view with its parts, and the
+// first target of the routing for undo and redo.
+class TestDocumentView : public CVexoView, public IFrameView, public ICommandTarget {
+public:
+    bool OnCommand(int id) override { return RunViewCommand(id); }
+    bool OnUpdateCommand(int id, CCmdUI& ui) override { return UpdateViewCommand(id, ui.Enabled); }
+    bool HasCommand(int id) override { return IsViewCommand(id); }
+    std::wstring ViewName() const override { return CVexoView::ViewName; }
+    bool IsViewVisible() const override { return IsShown(); }
+    void RefreshViewParts(bool) override { ++rebuilt; }
+    void RedrawViewParts(CBaseData*) override {}
+    int rebuilt = 0;
+};
+
+// A host whose user level hides the keys it is given.
+class LevelHost : public FakeHost {
+public:
+    bool IsUserLevelVisible(const std::wstring& key) const override {
+        return std::find(hidden.begin(), hidden.end(), key) == hidden.end();
+    }
+    std::vector<std::wstring> hidden;
+};
+
+struct ViewTabsTest : public ::testing::Test {
+    void SetUp() override {
+        CVexoDoc::SetViewFactory(&CVexoView::MakeStoredView);
+        CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame&, CVexoDoc& doc, int index) -> wxWindow* {
+            auto* view = new TestDocumentView;
+            view->StoredViewIndex = index;
+            if (!view->Create(parent, &doc)) {
+                delete view;
+                return nullptr;
+            }
+            return view;
+        });
+        auto document = std::make_unique<CVexoDoc>();
+        document->OnNewDocument();
+        document->CreateDefaultProject();
+        doc = document.get();
+        frame = new CMainFrame(host, std::move(document));
+        frame->SetSize(1000, 700);
+        frame->Show();
+        wxTheApp->Yield(true);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        CMainFrame::SetClientViewFactory(nullptr);
+        CVexoDoc::SetViewFactory(nullptr);
+    }
+    // The tab texts without "+", which must be last.
+    std::vector<std::wstring> Tabs() {
+        std::vector<std::wstring> out;
+        CVexoMainTabCtrl* row = frame->TabRow();
+        EXPECT_EQ(row->GetTab(row->GetTabCount() - 1).Label, L"+");
+        for (int i = 0; i + 1 < row->GetTabCount(); ++i) out.push_back(row->GetTab(i).Label);
+        return out;
+    }
+    std::vector<std::wstring> StoredNames() {
+        std::vector<std::wstring> out;
+        for (auto& v : doc->Views) out.push_back(v->GetViewName());
+        return out;
+    }
+    int Active() { return frame->TabRow()->GetActiveTab(); }
+    size_t Steps() { return doc->UndoCaptions().size(); }
+    void Undo() {
+        frame->OnCommand(Cmd::EditUndo, 0);
+        wxTheApp->ProcessIdle();
+    }
+    void Redo() {
+        frame->OnCommand(Cmd::EditRedo, 0);
+        wxTheApp->ProcessIdle();
+    }
+    // The tab chosen as a click chooses it.
+    void Choose(int tab) { frame->TabRow()->TabSelected(tab); }
+    static std::wstring Named(int i) { return LoadResText(714) + L" " + std::to_wstring(i); }
+
+    LevelHost host;
+    ScriptedMessageHost messages;
+    CVexoDoc* doc = nullptr;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(ViewTabsTest, PlusAddsANumberedViewAsOneStepThatUndoTakesBack) {
+    const std::wstring first = Tabs()[0];
+    ASSERT_EQ(doc->Views.size(), 1u);
+    wxWindow* firstWindow = frame->ClientView();
+    const size_t steps = Steps();
+    doc->Modified = false;
+
+    Choose(1);  // "+"
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{first, Named(1)}));
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(doc->Modified);
+    // The new view has a window of its own and is the one shown.
+    ASSERT_NE(frame->ClientView(), firstWindow);
+    EXPECT_TRUE(frame->ClientView()->IsShown());
+    EXPECT_FALSE(firstWindow->IsShown());
+    EXPECT_EQ(frame->GetDocView(1), doc->Views[1].get());
+    EXPECT_EQ(frame->GetDocView(2), nullptr);
+
+    Undo();
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{first}));
+    EXPECT_EQ(doc->Views.size(), 1u);
+    EXPECT_EQ(Active(), 0);
+    EXPECT_EQ(frame->ClientView(), firstWindow);
+    EXPECT_TRUE(firstWindow->IsShown());
+    Redo();
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{first, Named(1)}));
+}
+
+TEST_F(ViewTabsTest, InsertMoveDuplicateAndDeleteAreEachOneStepAndUndoPutsTheTabsBack) {
+    const std::wstring first = Tabs()[0];
+    Choose(1);
+    Choose(2);
+    ASSERT_EQ(Tabs(), (std::vector<std::wstring>{first, Named(1), Named(2)}));
+    // Each command, the tabs after it and the active tab after it.
+    struct Case {
+        int command;
+        int activeBefore;
+        std::vector<std::wstring> after;
+        int activeAfter;
+    };
+    const std::vector<Case> cases = {
+        {32826, 1, {first, Named(1), Named(1), Named(2)}, 1},  // insert at the active tab
+        {33169, 0, {Named(1), first, Named(2)}, 1},            // move right
+        {33168, 2, {first, Named(2), Named(1)}, 1},            // move left
+        {33691, 1, {first, Named(1), Named(1), Named(2)}, 2},  // duplicate after the active one
+        {32827, 1, {first, Named(2)}, 0},                      // delete
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Choose(c.activeBefore);
+        const std::vector<std::wstring> before = Tabs();
+        const std::vector<std::wstring> storedBefore = StoredNames();
+        const size_t steps = Steps();
+        ASSERT_TRUE(frame->CommandState(c.command).Enabled);
+        frame->OnCommand(c.command, 0);
+        EXPECT_EQ(Tabs(), c.after);
+        EXPECT_EQ(Active(), c.activeAfter);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(frame->FrameViews().size(), c.after.size());
+        Undo();
+        EXPECT_EQ(Tabs(), before);
+        EXPECT_EQ(StoredNames(), storedBefore);
+        EXPECT_EQ(Active(), c.activeBefore);
+        EXPECT_EQ(Steps(), steps);
+        // The view shown is the window of the active tab's view.
+        auto* shown = dynamic_cast<CVexoView*>(frame->ClientView());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->DocEntry(), doc->Views[static_cast<size_t>(Active())].get());
+        EXPECT_TRUE(shown->IsShown());
+    }
+}
+
+TEST_F(ViewTabsTest, TheLastViewCannotBeDeletedNorALastTabMovedRight) {
+    EXPECT_FALSE(frame->CommandState(32827).Enabled);
+    EXPECT_FALSE(frame->CommandState(33168).Enabled);
+    EXPECT_FALSE(frame->CommandState(33169).Enabled);
+    const size_t steps = Steps();
+    frame->DeleteView();
+    frame->MoveViewTab(true);
+    frame->MoveViewTab(false);
+    EXPECT_EQ(doc->Views.size(), 1u);
+    EXPECT_EQ(Steps(), steps);
+    Choose(1);
+    EXPECT_TRUE(frame->CommandState(32827).Enabled);
+    EXPECT_TRUE(frame->CommandState(33168).Enabled);
+    EXPECT_FALSE(frame->CommandState(33169).Enabled) << "the view before \"+\" stays last";
+}
+
+TEST_F(ViewTabsTest, RenamingKeepsTheTextExactlyAndRefusesAnEmptyName) {
+    const std::wstring first = Tabs()[0];
+    const std::wstring longName(300, L'x');
+    struct Case {
+        std::wstring typed;
+        bool taken;
+        std::wstring tab, stored;
+    };
+    const std::vector<Case> cases = {
+        {L"", false, first, first},
+        {L"   ", false, first, first},
+        {longName, true, longName, longName},
+        {L"A&B", true, L"A&B", L"A&&B"},
+        {L"A&&B", true, L"A&&B", L"A&&&&B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.typed));
+        const std::wstring before = Tabs()[0];
+        const size_t steps = Steps(), shown = messages.shown.size();
+        EXPECT_EQ(frame->RenameViewTo(0, c.typed), c.taken);
+        EXPECT_EQ(messages.shown.size(), shown + (c.taken ? 0 : 1)) << "a refusal says why";
+        EXPECT_EQ(Tabs()[0], c.tab);
+        EXPECT_EQ(doc->Views[0]->GetViewName(), c.stored);
+        EXPECT_EQ(Steps(), steps + (c.taken ? 1 : 0));
+        if (!c.taken) continue;
+        Undo();
+        EXPECT_EQ(Tabs()[0], before);
+        Redo();
+        EXPECT_EQ(Tabs()[0], c.tab);
+    }
+    // The same name again changes nothing and makes no step.
+    const size_t steps = Steps();
+    EXPECT_TRUE(frame->RenameViewTo(0, L"A&&B"));
+    EXPECT_EQ(Steps(), steps);
+
+    // The rename command asks with the tab's text and takes the answer.
+    messages.PushText(Msg::IdOk, L"Site & works");
+    frame->OnCommand(32838, 0);
+    EXPECT_EQ(Tabs()[0], L"Site & works");
+    EXPECT_EQ(messages.shown.back().entryText, L"A&&B");
+}
+
+TEST_F(ViewTabsTest, ANameSurvivesSavingAndOpening) {
+    frame->RenameViewTo(0, L"Flow & lines");
+    Choose(1);
+    std::vector<uint8_t> bytes;
+    doc->SaveToMemory(bytes);
+    CVexoDoc copy;
+    ASSERT_NO_THROW(copy.LoadFromMemory(bytes));
+    ASSERT_EQ(copy.Views.size(), 2u);
+    EXPECT_EQ(copy.Views[0]->GetViewName(), L"Flow && lines");
+    EXPECT_EQ(copy.Views[1]->GetViewName(), Named(1));
+}
+
+TEST_F(ViewTabsTest, TheContextMenuFollowsTheUserLevelAndListsLocalRecentFiles) {
+    auto ids = [](const std::vector<CMainFrame::MenuEntry>& menu) {
+        std::vector<int> out;
+        for (const auto& e : menu) out.push_back(e.Id);
+        return out;
+    };
+    auto popup = [](const std::vector<CMainFrame::MenuEntry>& menu, const std::wstring& text) {
+        for (const auto& e : menu)
+            if (e.Id == 0 && e.Text == text) return &e;
+        return static_cast<const CMainFrame::MenuEntry*>(nullptr);
+    };
+    CRecentFileList& recent = CRecentFileList::Instance();
+    const std::vector<std::wstring> kept = recent.Entries();
+    recent.SetEntries({L"/work/a.vxd", L"Qumo://12:Tower", L"qumo://13:Hall", L"/work/b & c.vxd"});
+
+    std::vector<CMainFrame::MenuEntry> menu = frame->ViewTabMenu();
+    std::vector<int> all = ids(menu);
+    for (int id : {32826, 33691, 32838, 32827, 33168, 33169, 33104, 33105, 33172, 1278, 1276})
+        EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
+    const CMainFrame::MenuEntry* load = popup(menu, LoadResText(33742));
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(load->Items.size(), 2u) << "server projects are not listed";
+    EXPECT_EQ(load->Items[0].Id, 7000);
+    EXPECT_EQ(load->Items[1].Id, 7003);
+    EXPECT_EQ(load->Items[1].Text, L"/work/b & c.vxd");
+    // Delete and move are greyed with one view.
+    for (const auto& e : menu)
+        if (e.Id == 32827 || e.Id == 33168 || e.Id == 33169) {
+            EXPECT_FALSE(e.Enabled) << e.Id;
+        }
+
+    host.hidden = {L"ShowDuplicateViewInViewTabControl", L"ShowDeleteViewInViewTabControl",
+                   L"ShowLoadViewsInViewTabControl"};
+    menu = frame->ViewTabMenu();
+    all = ids(menu);
+    EXPECT_EQ(std::find(all.begin(), all.end(), 33691), all.end());
+    EXPECT_EQ(std::find(all.begin(), all.end(), 32827), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), 32826), all.end());
+    EXPECT_EQ(popup(menu, LoadResText(33742)), nullptr);
+    EXPECT_FALSE(frame->CommandState(33691).Enabled);
+    recent.SetEntries(kept);
+}
+
+}  // namespace
+}  // namespace lumora::test
