@@ -28,6 +28,7 @@
 #include <wx/treelist.h>
 
 #include "app/VexoApp.h"
+#include "ui/frame/MainTabCtrl.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
@@ -282,6 +283,20 @@ private:
                         << " label=" << Quoted(p->GetLabel().ToStdWstring())
                         << " value=" << Quoted(p->GetValueAsString().ToStdWstring()) << "\n";
                 }
+            }
+        } else if (what == "tabs") {
+            // The view tab row's tabs: index, shown, active, rect, label.
+            CMainFrame* frame = Frame();
+            CVexoMainTabCtrl* row = frame ? frame->TabRow() : nullptr;
+            if (row && row->IsShownOnScreen()) {
+                const wxPoint origin = row->GetScreenPosition();
+                for (int i = 0; i < row->GetTabCount(); ++i) {
+                    const wxRect r = row->TabRect(i);
+                    out << "tab " << i << " " << (row->GetTab(i).Shown ? 1 : 0) << " "
+                        << (i == row->GetActiveTab() ? 1 : 0) << " " << origin.x + r.x << " " << origin.y + r.y << " "
+                        << r.width << " " << r.height << " label=" << Quoted(row->GetTab(i).Label) << "\n";
+                }
+                if (wxWindow* box = row->RenameBox()) out << "rename " << RectOf(box) << "\n";
             }
         } else if (what == "state") {
             CMainFrame* frame = Frame();

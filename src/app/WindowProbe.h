@@ -20,6 +20,8 @@
 //                   category: kind, id, enabled, checked, rect, label
 //   properties      the properties pane's grid and its shown rows: field,
 //                   read-only, the value cell's rect, caption and value
+//   tabs            the view tab row's tabs: index, shown, active, rect,
+//                   label (and the rename box while one is open)
 //   trees           the items of every shown tree list: depth, checked,
 //                   selected, rect and text
 #pragma once

@@ -20,6 +20,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
 
 namespace lumora {
 
@@ -181,6 +182,9 @@ bool CMainFrame::ActivateView(int tab) {
     if (auto* shown = dynamic_cast<CVexoView*>(window)) {
         shown->LayoutDirty = true;
         shown->RecalcLayout(1.0f);
+        // The keys go to the view shown, not to the one just hidden.
+        if (CVexoGrid* grid = shown->GetCommandTarget(); grid && grid->IsShownOnScreen()) grid->SetFocus();
+        else if (window->IsShownOnScreen()) window->SetFocus();
     }
     return true;
 }
@@ -349,6 +353,23 @@ void CMainFrame::SetupViewTabCommands() {
                        [tabs, active](CCmdUI& ui) { ui.Enabled = tabs() > active() + 2; });
     m_frameCommands.On(kDuplicateView, [this] { OnDuplicateView(); }, [this, doc](CCmdUI& ui) {
         ui.Enabled = doc() && ViewTabCommandShown(kDuplicateView);
+    });
+    // The parts of the view shown: one more, the last one less, equal
+    // heights; each a step of the view.
+    auto shownView = [this] { return dynamic_cast<CVexoView*>(m_client); };
+    m_frameCommands.On(kAddElement, [shownView] {
+        if (CVexoView* view = shownView()) view->AddViewPart();
+    });
+    m_frameCommands.On(kRemoveLastElement, [shownView] {
+        if (CVexoView* view = shownView()) view->RemoveLastViewPart();
+    });
+    m_frameCommands.On(kEqualHeights, [shownView, doc] {
+        CVexoView* view = shownView();
+        if (!view || !doc()) return;
+        CEditCommit step(doc());
+        view->DeclareViewStep(step);
+        view->EqualPartHeights();
+        view->PushViewStep(step);
     });
     m_tabRow->TabSelected = [this](int position) {
         if (m_filling) return;

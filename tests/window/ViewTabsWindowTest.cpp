@@ -1,0 +1,194 @@
+// The view tab row in the real program on the sample: "+" adds a view,
+// the ribbon moves it right, a double click renames it in place, the row's
+// context menu duplicates it and the ribbon deletes it. Each is one undo
+// step; Ctrl+Z after each gives the tabs, the shown view and the saved
+// views back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+struct ViewTab {
+    int index = 0;
+    bool shown = true, active = false;
+    Rect rect;
+    std::wstring label;
+};
+
+// The probe's "tabs": the tabs in order, and the rename box when open.
+std::vector<ViewTab> Tabs(Program& lumora, Rect* renameBox = nullptr) {
+    std::vector<ViewTab> out;
+    if (renameBox) *renameBox = Rect{};
+    for (const std::string& line : lumora.Ask("tabs")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "rename" && renameBox) {
+            in >> renameBox->x >> renameBox->y >> renameBox->w >> renameBox->h;
+        } else if (word == "tab") {
+            ViewTab t;
+            in >> t.index >> t.shown >> t.active >> t.rect.x >> t.rect.y >> t.rect.w >> t.rect.h;
+            const size_t at = line.find("label=\"");
+            std::string label = at == std::string::npos ? std::string() : line.substr(at + 7);
+            if (!label.empty() && label.back() == '"') label.pop_back();
+            t.label = FromUtf8(label);
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+std::vector<std::wstring> Labels(Program& lumora) {
+    std::vector<std::wstring> out;
+    for (const ViewTab& t : Tabs(lumora)) out.push_back(t.label);
+    return out;
+}
+
+int ActiveTab(Program& lumora) {
+    for (const ViewTab& t : Tabs(lumora))
+        if (t.active) return t.index;
+    return -1;
+}
+
+// The saved document's view names in list order.
+std::vector<std::wstring> SavedViews(const fs::path& file) {
+    std::vector<std::wstring> out;
+    auto doc = ReadDocument(file);
+    if (!doc) return {L"(does not open)"};
+    for (auto& v : doc->Views) out.push_back(v->GetViewName());
+    return out;
+}
+
+// What the shown view's parts show: data type and view kind of each.
+std::vector<std::pair<int, int>> Shown(Program& lumora) {
+    std::vector<std::pair<int, int>> out;
+    for (const PartInfo& p : lumora.Parts()) out.emplace_back(p.type, p.kind);
+    return out;
+}
+
+std::wstring Numbered(int i) { return LoadResText(714) + L" " + std::to_wstring(i); }
+
+TEST(ViewTabsWindow, EveryTabChangeIsOneStepThatCtrlZTakesBack) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "view-tabs");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<std::wstring> savedViews = SavedViews(file);
+    ASSERT_FALSE(savedViews.empty());
+    const std::vector<std::wstring> original = Labels(lumora);
+    ASSERT_EQ(original.size(), savedViews.size() + 1);
+    ASSERT_EQ(original.back(), L"+");
+    const auto originalParts = Shown(lumora);
+    const Image before = lumora.Screenshot("view-tabs-0-start");
+
+    // One step; Ctrl+Z gives the tabs, the shown view and the saved views
+    // back as they were.
+    auto undoneTo = [&](const char* what, const std::vector<std::wstring>& tabs, int active, int steps) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+        lumora.Key("ctrl+z");
+        EXPECT_EQ(lumora.State().undo, steps);
+        EXPECT_EQ(Labels(lumora), tabs);
+        EXPECT_EQ(ActiveTab(lumora), active);
+        lumora.Screenshot(std::string("view-tabs-") + what + "-undone");
+    };
+
+    // "+": a view named by string 714 and its index, shown at once.
+    const int n = static_cast<int>(savedViews.size());
+    int steps = lumora.State().undo;
+    lumora.Click(Tabs(lumora).back().rect.Centre());
+    std::vector<std::wstring> added = original;
+    added.insert(added.end() - 1, Numbered(n));
+    EXPECT_EQ(Labels(lumora), added);
+    EXPECT_EQ(ActiveTab(lumora), n);
+    const Image plus = lumora.Screenshot("view-tabs-1-plus");
+    const Rect newTab = Tabs(lumora)[static_cast<size_t>(n)].rect;
+    EXPECT_GT(plus.CountDifferent(before, newTab), newTab.w * newTab.h / 4) << "the new tab is drawn";
+    undoneTo("plus", original, 0, steps);
+    EXPECT_EQ(Shown(lumora), originalParts);
+    const Image undone = lumora.Screenshot("view-tabs-1-plus-undone-row");
+    const Rect row{newTab.x, newTab.y, newTab.w, newTab.h};
+    EXPECT_LT(undone.CountDifferent(before, row), row.w * row.h / 20) << "the row is drawn as before";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedViews(file), savedViews);
+
+    // Two views to work on: "+" again, then the first tab chosen.
+    lumora.Click(Tabs(lumora).back().rect.Centre());
+    lumora.Click(Tabs(lumora)[0].rect.Centre());
+    const std::vector<std::wstring> two = Labels(lumora);
+    ASSERT_EQ(two, added);
+    ASSERT_EQ(ActiveTab(lumora), 0);
+
+    // Move right from the ribbon's View category.
+    steps = lumora.State().undo;
+    lumora.Click(lumora.RibbonTab(LoadResText(594)).rect.Centre());
+    lumora.Click(lumora.RibbonButton(33169).rect.Centre());
+    std::vector<std::wstring> moved = two;
+    std::swap(moved[0], moved[1]);
+    EXPECT_EQ(Labels(lumora), moved);
+    EXPECT_EQ(ActiveTab(lumora), 1);
+    lumora.Screenshot("view-tabs-2-moved");
+    undoneTo("moved", two, 0, steps);
+
+    // Rename in place: a double click opens the box over the tab.
+    steps = lumora.State().undo;
+    lumora.DoubleClick(Tabs(lumora)[0].rect.Centre());
+    Rect box;
+    Tabs(lumora, &box);
+    ASSERT_GT(box.w, 0) << "the rename box is open";
+    lumora.Type("Site ");
+    lumora.Key("ampersand");
+    lumora.Type(" works");
+    lumora.Screenshot("view-tabs-3-renaming");
+    lumora.Key("Return");
+    std::vector<std::wstring> renamed = two;
+    renamed[0] = L"Site & works";
+    EXPECT_EQ(Labels(lumora), renamed);
+    lumora.Screenshot("view-tabs-3-renamed");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedViews(file)[0], L"Site && works") << "stored as the file form has it";
+    undoneTo("renamed", two, 0, steps);
+
+    // Duplicate from the row's context menu (its second item).
+    steps = lumora.State().undo;
+    lumora.Click(Tabs(lumora)[0].rect.Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("view-tabs-4-menu");
+    lumora.Key("Down");
+    lumora.Key("Down");
+    lumora.Key("Return");
+    std::vector<std::wstring> duplicated = two;
+    duplicated.insert(duplicated.begin() + 1, Numbered(0));
+    EXPECT_EQ(Labels(lumora), duplicated);
+    EXPECT_EQ(ActiveTab(lumora), 1);
+    EXPECT_EQ(Shown(lumora), originalParts) << "the copy shows what the first view shows";
+    lumora.Screenshot("view-tabs-4-duplicated");
+    undoneTo("duplicated", two, 0, steps);
+
+    // Delete from the ribbon: the first view goes, the next one shows.
+    steps = lumora.State().undo;
+    lumora.Click(lumora.RibbonButton(32827).rect.Centre());
+    std::vector<std::wstring> deleted = two;
+    deleted.erase(deleted.begin());
+    EXPECT_EQ(Labels(lumora), deleted);
+    lumora.Screenshot("view-tabs-5-deleted");
+    undoneTo("deleted", two, 0, steps);
+    EXPECT_EQ(Shown(lumora), originalParts);
+
+    ASSERT_TRUE(lumora.Save());
+    std::vector<std::wstring> expected = savedViews;
+    expected.push_back(Numbered(n));
+    EXPECT_EQ(SavedViews(file), expected);
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
