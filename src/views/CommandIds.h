@@ -26,6 +26,12 @@ constexpr int HelpLast = 9899;
 // --- Edit ---
 constexpr int EditUndo = 57643;
 constexpr int EditRedo = 57644;
+// The table's clipboard and its in-place editor.
+constexpr int EditClear = 57632;
+constexpr int EditCopy = 57634;
+constexpr int EditCut = 57635;
+constexpr int EditPaste = 57637;
+constexpr int EditCell = 33982;
 constexpr int InsertObject = 57856;
 
 // --- Imports of one kind of record from a file ---
@@ -78,6 +84,19 @@ constexpr int MoveRowUp = 33646;
 constexpr int MoveRowDown = 33647;
 constexpr int InsertElement = 33806;
 constexpr int DeleteElements = 33812;
+// The header menu's column commands.
+constexpr int InsertField = 32783;
+constexpr int HideColumns = 32784;
+constexpr int ColumnProperties = 32785;
+constexpr int ColumnPropertiesToo = 32852;
+constexpr int RenameField = 32849;
+// A column for field (id - first) at the header column, and the header
+// column's field replaced by field (id - first).
+constexpr int InsertFieldColumnFirst = 10000;
+constexpr int InsertFieldColumnLast = 10598;
+constexpr int ReplaceFieldColumnFirst = 10600;
+constexpr int ReplaceFieldColumnLast = 11198;
+constexpr int DuplicateElements = 33864;
 // The dialog of the current task.
 constexpr int TaskDialog = 32803;
 // The table's grid command, handed to the active part's grid.

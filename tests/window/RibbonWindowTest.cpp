@@ -40,12 +40,12 @@ TEST(RibbonWindow, TheRibbonShowsItsCategoriesAndItsButtonsActOrShowDisabled) {
         if (e.kind == "tab") tabs.push_back(e.label);
     EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Home", L"Format", L"Desktop", L"View", L"Edit", L"Project"}));
     // Home shows undo and redo, both disabled with nothing to undo; paste,
-    // which nothing carries out yet, shows disabled too; the pictures are
+    // which the active table carries out, shows enabled; the pictures are
     // drawn.
     const RibbonElement undo = lumora.RibbonButton(57643);
     EXPECT_FALSE(undo.enabled);
     EXPECT_FALSE(lumora.RibbonButton(57644).enabled);
-    EXPECT_FALSE(lumora.RibbonButton(57637).enabled);
+    EXPECT_TRUE(lumora.RibbonButton(57637).enabled);
     EXPECT_GT(InkIn(first, undo.rect), 40);
 
     // View's zoom out doubles the visible span, one click.

@@ -35,18 +35,6 @@ int NameX(const PartInfo& part) {
     return -1;
 }
 
-// What another program reads from the clipboard of the test's display.
-std::string ReadClipboard(const std::string& display) {
-    const std::string command = "DISPLAY=" + display + " timeout 10 xclip -o -selection clipboard 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
 
 TEST_F(TableClipboardWindow, TwoNamesCopiedArePastedUnderTheLastRowInOneStep) {
     Program lumora(*screen, "table-clipboard");

@@ -935,6 +935,20 @@ bool SaveDocument(CVexoDoc& doc, const fs::path& path) {
     return saved;
 }
 
+std::string ReadClipboard(const std::string& display, const std::string& target) {
+    std::string command = "DISPLAY=" + display + " timeout 10 xclip -o -selection clipboard";
+    if (!target.empty()) command += " -t " + target;
+    command += " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {
     CProject* project = doc.GetProject(-1);
     if (!project) return nullptr;

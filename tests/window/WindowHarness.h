@@ -324,5 +324,8 @@ bool WriteSite(const fs::path& path, int buildings, int floorsEach);
 bool SaveDocument(CVexoDoc& doc, const fs::path& path);
 // A task of a document's first project by its name; null when none.
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
+// What another program reads from the clipboard of a display: the text, or
+// the named target ("TARGETS" lists the formats on offer).
+std::string ReadClipboard(const std::string& display, const std::string& target = {});
 
 }  // namespace lumora::test::window

@@ -105,6 +105,13 @@ public:
     // A table command that the part or the frame carries out (copy, paste,
     // indent, link tasks ...); false when nothing handled it.
     virtual bool RunTableCommand(int /*command*/) { return false; }
+    // The state of a row command the part decides (insert, delete, indent,
+    // outdent, move); false when the part has no rule for the id.
+    virtual bool UpdateTableCommand(int /*id*/, bool& /*enabled*/) { return false; }
+    // A routed command id of the part's own command table (its switches and
+    // row commands), and its state; false when the part has no row for it.
+    virtual bool RunPartCommandId(int /*id*/) { return false; }
+    virtual bool UpdatePartCommandId(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
     virtual void CollapseToLevel(int /*level*/) {}
     // The object is in the part's marked-element list.
     virtual bool IsMarkedElement(CBaseData* /*object*/) { return false; }

@@ -183,6 +183,17 @@ void CGridTable::OnRightPress(GridPoint p) {
     HitTestRow(p, &column, &row, nullptr);
     if (column >= 0 && column < GetColumnCount()) MoveCurrentCell(column, false);
     const float header = m_layout->HeaderHeight * WindowScale * GetZoom();
+    if (p.y <= header && column >= 1 && column < GetColumnCount()) {
+        // A header outside the selected columns: its column becomes the
+        // selection, as the header menu's column commands take it.
+        int c0 = 0, r0 = 0, c1 = -1, r1 = 0;
+        const bool inside = IsWholeTableSelected() || (GetSelectionBounds(c0, r0, c1, r1) && column >= c0 && column <= c1);
+        if (inside) return;
+        DrawSelection();
+        Selection = {column, -2, column, -2};
+        DrawSelection();
+        return;
+    }
     if (p.y <= header || column < m_layout->FrozenColumns || row < 0 || IsCellSelected(column, row)) return;
     ClearSelection(true);
     if (column >= 1) GoToCell(column, row);

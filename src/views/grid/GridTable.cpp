@@ -1,4 +1,5 @@
 #include "views/grid/GridTable.h"
+#include "views/CommandTable.h"
 
 #include <algorithm>
 

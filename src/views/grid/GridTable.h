@@ -25,6 +25,8 @@
 namespace lumora {
 
 class BaseGraphics;
+class CCommandTable;
+struct CCmdUI;
 class CDrawing;
 class CBaseArray;
 class CBaseData;
@@ -359,6 +361,20 @@ public:
     // document.
     bool RunCommand(int command);
 
+    // --- Routed commands ---
+    // A command id sent to the table (a context menu, the frame's edit
+    // commands): the field-column ranges first, then the table's command
+    // table. False when nothing here handles it.
+    bool OnTableCommand(int id);
+    // The state of a command the table carries out; false when it has no
+    // row for the id.
+    bool OnUpdateTableCommand(int id, CCmdUI& ui);
+    bool HasTableCommand(int id);
+    // The column of the last header menu (-1: none) and the client point of
+    // the last context menu.
+    int32_t MenuColumn = -1;
+    GridPoint MenuPoint;
+
     // --- Painting ---
     // The whole table onto a surface: the screen draws no separators of data
     // rows and shows marked elements.
@@ -516,6 +532,9 @@ protected:
     virtual void RedrawTable() {}
     virtual void OnSelectionOverlayChanged() {}
     virtual void HideMonthCalendar() {}
+    // Copy, cut or paste while the in-place editor is open act on its text;
+    // false when no editor takes them.
+    virtual bool EditorClipboard(int /*command*/) { return false; }
 public:
     // The overlay marks (current cell, range) are painted anew.
     virtual void DrawSelection() {}
@@ -564,7 +583,13 @@ private:
     void CellTextOfPlaceTask(int column, int row, std::wstring& text);
     CBaseArray* RelatedCollectionOf(CGridColumnArray& set, int* kind);
 
+    CCommandTable& Commands();
+    void BuildTableCommands(CCommandTable& t);
+    bool InsertFieldColumn(int field, bool replace);
+    bool HideSelectedColumns();
+
     std::unique_ptr<CGridLayout> m_layout;
+    std::unique_ptr<CCommandTable> m_commands;
     CGridRowArray m_rows;
     CGridColumnArray m_fieldListColumns;
     std::wstring m_dateFormat = L"%d.%m.%y";

@@ -151,6 +151,7 @@ protected:
     void OnZoomChanged() override;
     void HideMonthCalendar() override;
     CFill& WindowBackground() override { return BackgroundFill; }
+    bool EditorClipboard(int command) override;
 
     void OnSize(wxSizeEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);
@@ -171,6 +172,12 @@ private:
     };
     void CreateControls();
     void BindInput();
+    // The header or cell menu at a client point (the current cell's from
+    // the context-menu key); the chosen command goes to the table.
+    void BindContextMenu();
+    void ShowContextMenu(wxPoint client, bool fromKey);
+    // A right-button drag panned the rows: its release opens no menu.
+    bool m_rightPanned = false;
     void OnKeyDownEvent(wxKeyEvent& event);
     void OnCharEvent(wxKeyEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -129,9 +129,11 @@ void CVexoGrid::BindInput() {
         HideMonthCalendar();
         if (EditorOpen) EndCellEdit(GridKey::Enter);
         m_panning = false;
+        m_rightPanned = false;
         OnRightPress({static_cast<float>(e.GetX()), static_cast<float>(e.GetY())});
         e.Skip();
     });
+    BindContextMenu();
     // A value picked in the list is stored at once; the list closes.
     ListCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
         CommitChoice(e.GetString().ToStdWstring());
@@ -378,7 +380,7 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
             m_panning = true;
             m_panLast = at;
         }
-        PanTo(m_panLast, at);
+        if (PanTo(m_panLast, at) && event.RightIsDown()) m_rightPanned = true;
         return;
     }
     if (m_dragging && event.LeftIsDown()) {

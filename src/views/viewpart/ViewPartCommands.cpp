@@ -11,7 +11,7 @@
 
 namespace lumora {
 
-bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
+bool CViewPartCore::UpdatePartCommandId(int id, bool& enabled, bool& checked) {
     CCmdUI ui{true, checked};
     if (!m_commands.OnUpdateCommand(id, ui)) return false;
     enabled = ui.Enabled;
@@ -19,7 +19,21 @@ bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
     return true;
 }
 
-bool CViewPartCore::RunPartCommand(int id) { return m_commands.OnCommand(id); }
+// The part's own rows first, then its table's (the edit commands, the
+// column commands): the frame's commands reach the table this way.
+bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
+    if (UpdatePartCommandId(id, enabled, checked)) return true;
+    CCmdUI ui{true, checked};
+    if (!Table || !Table->OnUpdateTableCommand(id, ui)) return false;
+    enabled = ui.Enabled;
+    checked = ui.Checked;
+    return true;
+}
+
+bool CViewPartCore::RunPartCommand(int id) {
+    if (m_commands.OnCommand(id)) return true;
+    return Table && Table->OnTableCommand(id);
+}
 
 int CViewPartCore::ViewStepCaption() { return 463; }
 

@@ -307,6 +307,9 @@ public:
 
     // --- Commands of the table and of the frame ---
     bool RunTableCommand(int command) override;
+    bool UpdateTableCommand(int id, bool& enabled) override { return UpdateRowCommand(id, enabled); }
+    bool RunPartCommandId(int id) override { return m_commands.OnCommand(id); }
+    bool UpdatePartCommandId(int id, bool& enabled, bool& checked) override;
     // The frame's ids of the row commands, with their update state; false
     // for other ids.
     bool UpdateRowCommand(int id, bool& enabled);

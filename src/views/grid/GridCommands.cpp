@@ -1,0 +1,163 @@
+// The table's own command table: the edit commands (copy, cut, paste,
+// clear, edit cell), the header menu's column commands and the row commands
+// that the view part carries out, with their update handlers; and the
+// dispatch of a command id sent to the table.
+#include <algorithm>
+#include <vector>
+
+#include "document/VexoDoc.h"
+#include "model/records/BaseArray.h"
+#include "views/CommandIds.h"
+#include "views/CommandTable.h"
+#include "views/grid/GridClipboard.h"
+#include "views/grid/GridSelectionQueries.h"
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+namespace {
+// The cell menu's item of the task form.
+constexpr int kTaskForm = 106;
+// The row commands the part carries out, as the keys send them.
+int KeyCommandOf(int id) {
+    switch (id) {
+        case Cmd::Indent: return CmdIndent;
+        case Cmd::Outdent: return CmdOutdent;
+        case Cmd::InsertElement: return CmdInsertRow;
+        case Cmd::DeleteElements: return CmdDeleteElements;
+        case Cmd::MoveRowUp: return CmdMoveRowUp;
+        case Cmd::MoveRowDown: return CmdMoveRowDown;
+        default: return 0;
+    }
+}
+}  // namespace
+
+CCommandTable& CGridTable::Commands() {
+    if (!m_commands) {
+        m_commands = std::make_unique<CCommandTable>();
+        BuildTableCommands(*m_commands);
+    }
+    return *m_commands;
+}
+
+void CGridTable::BuildTableCommands(CCommandTable& t) {
+    auto editable = [this] { return GetDocument() && !IsDocumentReadOnly(); };
+    // Copy needs only a document; the editor takes it for its own text.
+    t.On(Cmd::EditCopy, [this] {
+        if (!EditorClipboard(CmdCopy)) CopyTableToClipboard(*this);
+    }, [this](CCmdUI& ui) { ui.Enabled = GetDocument() != nullptr; });
+    t.On(Cmd::EditCut, [this] {
+        if (!EditorClipboard(CmdCut)) CutTableToClipboard(*this);
+    }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
+    // Paste makes elements: the part must let an insert happen.
+    t.On(Cmd::EditPaste, [this] {
+        if (!EditorClipboard(CmdPaste)) PasteClipboardIntoTable(*this, ShiftHeld);
+    }, [this, editable](CCmdUI& ui) {
+        ui.Enabled = editable() && (!Part || (Part->CanEditPart() && Part->CanInsertElement()));
+    });
+    t.On(Cmd::EditClear, [this] { ClearTableSelection(*this); }, [this, editable](CCmdUI& ui) {
+        ui.Enabled = editable() && (!Part || Part->CanEditPart());
+    });
+    t.On(Cmd::EditCell, [this] { BeginCellEdit(0); }, [this, editable](CCmdUI& ui) {
+        const auto& s = Selection;
+        ui.Enabled = editable() && s[0] == s[2] && s[1] == s[3] && s[0] >= -1 && s[1] >= -1;
+    });
+    // The header menu's column commands: not on a table of a given
+    // collection (a dialog's or a pane's).
+    auto columnState = [this, editable](CCmdUI& ui) { ui.Enabled = editable() && !(ExplicitArrayFlag && ExplicitArray); };
+    t.On(Cmd::HideColumns, [this] { HideSelectedColumns(); }, [this, columnState](CCmdUI& ui) {
+        columnState(ui);
+        ui.Enabled = ui.Enabled && GetColumnCount() > 2;
+    });
+    // The cell menu's task form is the part's task dialog.
+    t.On(kTaskForm, [this] {
+        if (Part) Part->RunPartCommandId(Cmd::TaskDialog);
+    }, [this](CCmdUI& ui) {
+        bool checked = false;
+        ui.Enabled = Part && Part->UpdatePartCommandId(Cmd::TaskDialog, ui.Enabled, checked) && ui.Enabled;
+    });
+    // The row commands: the part decides, as for its keys.
+    for (int id : {Cmd::Indent, Cmd::Outdent, Cmd::InsertElement, Cmd::DeleteElements, Cmd::MoveRowUp,
+                   Cmd::MoveRowDown}) {
+        t.On(id, [this, id] {
+            if (Part) Part->RunTableCommand(KeyCommandOf(id));
+        }, [this, id, editable](CCmdUI& ui) {
+            bool enabled = false;
+            ui.Enabled = Part && Part->UpdateTableCommand(id, enabled) ? enabled : false;
+            ui.Enabled = ui.Enabled && editable();
+        });
+    }
+}
+
+bool CGridTable::OnTableCommand(int id) {
+    if (id >= Cmd::InsertFieldColumnFirst && id <= Cmd::InsertFieldColumnLast)
+        return InsertFieldColumn(id - Cmd::InsertFieldColumnFirst, false);
+    if (id >= Cmd::ReplaceFieldColumnFirst && id <= Cmd::ReplaceFieldColumnLast) {
+        InsertFieldColumn(id - Cmd::ReplaceFieldColumnFirst, true);
+        return true;
+    }
+    return Commands().OnCommand(id);
+}
+
+bool CGridTable::OnUpdateTableCommand(int id, CCmdUI& ui) {
+    if ((id >= Cmd::InsertFieldColumnFirst && id <= Cmd::InsertFieldColumnLast) ||
+        (id >= Cmd::ReplaceFieldColumnFirst && id <= Cmd::ReplaceFieldColumnLast)) {
+        ui.Enabled = GetDocument() && !IsDocumentReadOnly() && !(ExplicitArrayFlag && ExplicitArray);
+        return true;
+    }
+    return Commands().OnUpdateCommand(id, ui);
+}
+
+bool CGridTable::HasTableCommand(int id) {
+    CCmdUI ui;
+    return OnUpdateTableCommand(id, ui);
+}
+
+bool CGridTable::InsertFieldColumn(int field, bool replace) {
+    CBaseArray* collection = GetDataArray();
+    if (!collection || IsDocumentReadOnly() || field < 0 || field >= collection->GetFieldCount()) return false;
+    CGridColumnArray& set = GetColumns();
+    const int count = set.GetSize();
+    int at = MenuColumn;
+    if (at <= 0 || at > count) at = count;
+    if (replace && at >= count) return false;
+    // Like a moved column, a sheet's change is the table's own: no step.
+    if (replace) {
+        const int width = set.GetAt(at).Width;
+        set.RemoveAt(at);
+        set.InsertColumn(collection, at, field).SetWidth(width);
+    } else {
+        set.InsertColumn(collection, at, field);
+    }
+    CurrentColumn = at;
+    UpdateColumnPositions();
+    InvalidateColumnSums();
+    if (Part) Part->SetGridScrollRange(GetColumnCount());
+    RepaintNow();
+    return true;
+}
+
+bool CGridTable::HideSelectedColumns() {
+    std::vector<int> columns;
+    GetSelectedColumns(*this, columns);
+    const int count = GetColumnCount();
+    // One column besides the row header always stays.
+    if (static_cast<int>(columns.size()) >= count - 1) return false;
+    // The table's sheets are no part of the document (its file and its
+    // undo images hold no columns): the change is the table's own.
+    std::sort(columns.begin(), columns.end());
+    CGridColumnArray& set = GetColumns();
+    for (auto it = columns.rbegin(); it != columns.rend(); ++it)
+        if (*it >= 1 && *it < set.GetSize()) set.RemoveAt(*it);
+    ClearSelection(true);
+    GetLayout().CurrentType = GetDataType();
+    if (Part) Part->SetGridScrollRange(GetColumnCount());
+    if (CurrentColumn <= 0 || CurrentColumn >= GetColumnCount()) CurrentColumn = GetColumnCount() - 1;
+    Selection = {CurrentColumn, CurrentRow, CurrentColumn, CurrentRow};
+    UpdateColumnPositions();
+    InvalidateColumnSums();
+    RepaintNow();
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,72 @@
+// The table window's context menus: the menu built as data by the table's
+// rules, shown as a pop-up menu owned by the table, the chosen command sent
+// to the table and then to its part.
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include "views/grid/GridMenus.h"
+#include "views/grid/VexoGrid.h"
+
+namespace lumora {
+
+namespace {
+void Fill(wxMenu& into, const CMenuNode& node) {
+    for (const CMenuNode& item : node.Items) {
+        if (item.Separator) {
+            if (into.GetMenuItemCount() > 0) into.AppendSeparator();
+        } else if (item.Submenu) {
+            auto* sub = new wxMenu;
+            Fill(*sub, item);
+            wxMenuItem* entry = into.AppendSubMenu(sub, wxString(item.Text.c_str()));
+            // A submenu without items cannot open.
+            if (sub->GetMenuItemCount() == 0) entry->Enable(false);
+        } else {
+            wxMenuItem* entry = item.Checked ? into.AppendCheckItem(item.Id, wxString(item.Text.c_str()))
+                                             : into.Append(item.Id, wxString(item.Text.c_str()));
+            if (item.Checked) entry->Check(true);
+            entry->Enable(item.Enabled);
+        }
+    }
+}
+}  // namespace
+
+void CVexoGrid::BindContextMenu() {
+    // A release without a panning drag opens the menu; so does the
+    // context-menu key (its event carries no point).
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
+        const bool panned = m_rightPanned;
+        m_rightPanned = false;
+        m_panning = false;
+        if (!panned) ShowContextMenu(e.GetPosition(), false);
+    });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+        if (e.GetPosition() == wxDefaultPosition) ShowContextMenu(wxPoint(-1, -1), true);
+    });
+}
+
+void CVexoGrid::ShowContextMenu(wxPoint client, bool fromKey) {
+    if (Part && Part->GetPrintMode() == 1) return;
+    if (EditorOpen) EndCellEdit(GridKey::Enter);
+    CMenuNode menu = BuildContextMenu(*this, static_cast<float>(client.x), static_cast<float>(client.y), fromKey);
+    if (menu.Items.empty()) return;
+    InitMenuStates(*this, menu);
+    wxMenu popup;
+    Fill(popup, menu);
+    if (popup.GetMenuItemCount() == 0) return;
+    const wxPoint at(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y));
+    const int chosen = GetPopupMenuSelectionFromUser(popup, at);
+    if (chosen == wxID_NONE || chosen <= 0) return;
+    if (!OnTableCommand(chosen) && Part) Part->RunPartCommandId(chosen);
+}
+
+bool CVexoGrid::EditorClipboard(int command) {
+    if (!EditorOpen || !CellEdit || !CellEdit->IsShown()) return false;
+    switch (command) {
+        case CmdCopy: CellEdit->Copy(); return true;
+        case CmdCut: CellEdit->Cut(); return true;
+        case CmdPaste: CellEdit->Paste(); return true;
+        default: return false;
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,305 @@
+// The table's routed commands and context menus in the document window: the
+// frame's edit ids reach the table through the part, the header and cell
+// menus follow the data type with their fixed positions, the user level
+// removes its groups and items, and hide columns is one layout step.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <string>
+#include <vector>
+
+#include "../../GuiTestEnvironment.h"
+#include "../../document/SampleProject.h"
+#include "../../document/UndoFixture.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "views/CommandIds.h"
+#include "views/CommandTable.h"
+#include "views/ViewGlobals.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridClipboard.h"
+#include "views/grid/GridMenus.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+struct TextClipboard : IGridClipboard {
+    bool Open() override { return true; }
+    void Close() override {}
+    bool SetText(const std::wstring& t) override {
+        text = t;
+        return true;
+    }
+    bool GetText(std::wstring& t) override {
+        t = text;
+        return !text.empty();
+    }
+    std::wstring text;
+};
+
+struct GateGuard {
+    ~GateGuard() { Options().UserLevelGate = nullptr; }
+    void Hide(std::vector<std::wstring> keys) {
+        Options().UserLevelGate = [keys](const std::wstring& key) {
+            return std::find(keys.begin(), keys.end(), key) == keys.end();
+        };
+    }
+};
+
+struct TableMenus : ::testing::Test {
+    void SetUp() override {
+        SetScreenScaleFactor(1.0f);
+        saved = GetGridClipboard();
+        SetGridClipboard(&clipboard);
+        BuildSampleProject(doc);
+        doc.SetRecalcFlag();
+        doc.RefreshAfterChange(0, nullptr, 0);
+        frame = new wxFrame(nullptr, wxID_ANY, "menus", wxDefaultPosition, wxSize(1000, 560));
+        view = new CVexoView;
+        ASSERT_TRUE(view->Create(frame, &doc, wxID_ANY, wxPoint(0, 0), wxSize(980, 500)));
+        frame->Show();
+        wxYield();
+        part = view->GetViewPart(0);
+        grid = part->Grid;
+        ASSERT_NE(grid, nullptr);
+        doc.ClearUndoStack();
+    }
+    void TearDown() override {
+        SetGridClipboard(saved);
+        frame->Destroy();
+        wxYield();
+    }
+    int Column(int field) {
+        for (int c = 1; c < grid->GetColumnCount(); ++c)
+            if (grid->GetColumnFieldId(c) == field) return c;
+        ADD_FAILURE() << "no column of field " << field;
+        return 1;
+    }
+    float CellY() { return grid->GetLayout().HeaderHeight * grid->WindowScale * grid->GetZoom() + 4; }
+    // The ids of a menu's level, 0 for separators, -1 for submenus.
+    static std::vector<int> Ids(const CMenuNode& menu) {
+        std::vector<int> out;
+        for (const CMenuNode& n : menu.Items) out.push_back(n.Submenu ? -1 : n.Id);
+        return out;
+    }
+
+    TableSettingsGuard settings;
+    PinnedClock clock;
+    GateGuard gates;
+    TextClipboard clipboard;
+    IGridClipboard* saved = nullptr;
+    CVexoDoc doc;
+    wxFrame* frame = nullptr;
+    CVexoView* view = nullptr;
+    CVexoViewPart* part = nullptr;
+    CVexoGrid* grid = nullptr;
+};
+
+TEST_F(TableMenus, TheFramesEditIdsReachTheTableThroughThePart) {
+    const int name = Column(TaskField::Name);
+    grid->GoToCell(name, 0);
+    grid->Selection = {name, 0, name, 1};
+    const std::wstring first = grid->CellText(name, 0), second = grid->CellText(name, 1);
+    bool enabled = false, checked = false;
+    for (int id : {Cmd::EditCopy, Cmd::EditCut, Cmd::EditPaste, Cmd::EditClear}) {
+        EXPECT_TRUE(part->UpdatePartCommand(id, enabled, checked)) << id;
+        EXPECT_TRUE(enabled) << id;
+    }
+    ASSERT_TRUE(part->RunPartCommand(Cmd::EditCopy));
+    EXPECT_EQ(clipboard.text, first + L"\r\n" + second);
+    EXPECT_TRUE(doc.UndoStack.empty());
+    // Paste over rows 2 and 3: one step.
+    grid->GoToCell(name, 2);
+    grid->Selection = {name, 2, name, 2};
+    ASSERT_TRUE(part->RunPartCommand(Cmd::EditPaste));
+    EXPECT_EQ(grid->CellText(name, 2), first);
+    EXPECT_EQ(grid->CellText(name, 3), second);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    // Clear of the current cell: one more.
+    grid->GoToCell(name, 2);
+    grid->Selection = {name, 2, name, 2};
+    ASSERT_TRUE(part->RunPartCommand(Cmd::EditClear));
+    EXPECT_EQ(grid->CellText(name, 2), L"");
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    // Edit cell needs a single cell.
+    EXPECT_TRUE(part->UpdatePartCommand(Cmd::EditCell, enabled, checked));
+    EXPECT_TRUE(enabled);
+    grid->Selection = {name, 0, name, 3};
+    part->UpdatePartCommand(Cmd::EditCell, enabled, checked);
+    EXPECT_FALSE(enabled);
+    // Read-only: copy stays, the rest is greyed and does nothing.
+    doc.ReadOnly = true;
+    for (int id : {Cmd::EditCut, Cmd::EditPaste, Cmd::EditClear, Cmd::EditCell, Cmd::HideColumns}) {
+        part->UpdatePartCommand(id, enabled, checked);
+        EXPECT_FALSE(enabled) << id;
+    }
+    part->UpdatePartCommand(Cmd::EditCopy, enabled, checked);
+    EXPECT_TRUE(enabled);
+    const size_t steps = doc.UndoStack.size();
+    part->RunPartCommand(Cmd::EditPaste);
+    part->RunPartCommand(Cmd::EditCut);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    doc.ReadOnly = false;
+}
+
+TEST_F(TableMenus, HeaderMenuKeepsItsPositionsAndHideColumnsHidesThem) {
+    const int name = Column(TaskField::Name);
+    float x = 0, y = 0, w = 0, h = 0;
+    grid->GetCellRect(x, y, w, h, name, -1);
+    CMenuNode menu = BuildContextMenu(*grid, x + w / 2, 2, false);
+    ASSERT_GT(menu.Count(), 5);
+    EXPECT_EQ(grid->MenuColumn, name);
+    EXPECT_EQ(menu.Items[1].Id, Cmd::HideColumns);
+    ASSERT_NE(menu.SubmenuAt(4), nullptr) << "the column settings' submenu";
+    EXPECT_EQ(Ids(*menu.SubmenuAt(4)).back(), 114);
+    // The add and change entries list the fields, the shown ones checked.
+    const CMenuNode* checkedName = nullptr;
+    for (const CMenuNode& n : menu.Items)
+        if (n.Submenu)
+            for (const CMenuNode& group : n.Items)
+                for (const CMenuNode& f : group.Items)
+                    if (f.Id == Cmd::InsertFieldColumnFirst + TaskField::Name) checkedName = &f;
+    ASSERT_NE(checkedName, nullptr);
+    EXPECT_TRUE(checkedName->Checked);
+    InitMenuStates(*grid, menu);
+    ASSERT_NE(menu.Find(Cmd::HideColumns), nullptr);
+    EXPECT_TRUE(menu.Find(Cmd::HideColumns)->Enabled);
+
+    // Hide: all but one selected does nothing; two of them go. The sheets
+    // are the table's own, not the document's: no step.
+    const int columns = grid->GetColumnCount();
+    ASSERT_GE(columns, 4);
+    grid->Selection = {1, -2, columns - 1, -2};
+    EXPECT_TRUE(grid->OnTableCommand(Cmd::HideColumns));
+    EXPECT_EQ(grid->GetColumnCount(), columns);
+    EXPECT_TRUE(doc.UndoStack.empty());
+    grid->Selection = {1, -2, 2, -2};
+    EXPECT_TRUE(grid->OnTableCommand(Cmd::HideColumns));
+    EXPECT_EQ(grid->GetColumnCount(), columns - 2);
+    EXPECT_TRUE(doc.UndoStack.empty());
+
+    // A field from the add entry: a column at the header column; from the
+    // change entry it takes the header column's place.
+    grid->MenuColumn = 1;
+    ASSERT_TRUE(grid->OnTableCommand(Cmd::InsertFieldColumnFirst + TaskField::Name));
+    EXPECT_EQ(grid->GetColumnCount(), columns - 1);
+    EXPECT_EQ(grid->GetColumnFieldId(1), TaskField::Name);
+    grid->MenuColumn = 2;
+    ASSERT_TRUE(grid->OnTableCommand(Cmd::ReplaceFieldColumnFirst + TaskField::Name));
+    EXPECT_EQ(grid->GetColumnCount(), columns - 1);
+    EXPECT_EQ(grid->GetColumnFieldId(2), TaskField::Name);
+
+    // The user level: no header menu at all; its items and groups go.
+    gates.Hide({L"ShowTableHeaderPopup"});
+    EXPECT_EQ(BuildContextMenu(*grid, x + w / 2, 2, false).Count(), 0);
+    EXPECT_GT(BuildContextMenu(*grid, x + w / 2, CellY(), false).Count(), 0) << "cell menus still show";
+    gates.Hide({L"ShowHideFieldInTableHeaderPopup", L"ShowSortInTableHeaderPopup"});
+    menu = BuildContextMenu(*grid, x + w / 2, 2, false);
+    InitMenuStates(*grid, menu);
+    EXPECT_EQ(menu.Find(Cmd::HideColumns), nullptr);
+    EXPECT_EQ(menu.Find(32897), nullptr) << "no sort menu";
+}
+
+TEST_F(TableMenus, CellMenusPerDataTypeAndTheirGates) {
+    // The task table's menu: Duplicate at position 2 of submenu 6, the
+    // column settings at the end of submenu 7, the two set-value lists.
+    grid->GoToCell(1, 0);
+    CMenuNode menu = BuildContextMenu(*grid, 30, CellY() + 4, false);
+    ASSERT_GT(menu.Count(), 9);
+    ASSERT_NE(menu.SubmenuAt(6), nullptr);
+    EXPECT_EQ(menu.SubmenuAt(6)->Items[2].Id, Cmd::DuplicateElements);
+    ASSERT_NE(menu.SubmenuAt(7), nullptr);
+    EXPECT_EQ(Ids(*menu.SubmenuAt(7)).back(), 114);
+    ASSERT_NE(menu.SubmenuAt(8), nullptr);
+    EXPECT_EQ(menu.SubmenuAt(8)->Items[0].Id, 15399);
+    ASSERT_NE(menu.SubmenuAt(9), nullptr);
+    EXPECT_EQ(menu.SubmenuAt(9)->Items[0].Id, 15099);
+    EXPECT_NE(menu.Find(34016), nullptr) << "one column selected: the cell submenus";
+    EXPECT_NE(menu.Find(106), nullptr);
+    InitMenuStates(*grid, menu);
+    ASSERT_NE(menu.Find(Cmd::Indent), nullptr);
+    EXPECT_TRUE(menu.Find(Cmd::EditCopy)->Enabled);
+    EXPECT_FALSE(menu.Find(34016)->Enabled) << "what no one carries out is greyed";
+    // The whole table selected: no cell submenus.
+    grid->Selection = {-2, -2, -2, -2};
+    EXPECT_EQ(BuildContextMenu(*grid, 30, CellY() + 4, false).Find(34016), nullptr);
+    grid->Selection = {1, 0, 1, 0};
+    // Indent and outdent go with the hierarchy key of task tables, the
+    // clipboard items with the ribbon's clipboard panel.
+    gates.Hide({L"ShowHierarchyGroupInTaskTablePopup", L"ShowClipboardPanelInRibbonHome"});
+    menu = BuildContextMenu(*grid, 30, CellY() + 4, false);
+    InitMenuStates(*grid, menu);
+    EXPECT_EQ(menu.Find(Cmd::Indent), nullptr);
+    EXPECT_EQ(menu.Find(Cmd::Outdent), nullptr);
+    EXPECT_EQ(menu.Find(Cmd::EditCopy), nullptr);
+    EXPECT_NE(menu.Find(Cmd::InsertElement), nullptr);
+    gates.Hide({});
+
+    // Per data type: the menu's own marks; links show none.
+    struct Case {
+        int command, type;
+        int marker;  // an id only this kind of menu carries, 0: none
+        bool hasMenu;
+    };
+    const Case cases[] = {
+        {402, 4, 0, true},     // resource pools: the template alone
+        {404, 3, 108, true},   // task pools: the task-pool dialog
+        {401, 2, 15099, true},  // assignments
+        {400, 9, 15099, true},  // projects
+        {397, 11, 15099, true},  // calendars
+        {543, 7, Cmd::DuplicateElements, true},  // places: Duplicate
+        {409, 8, 0, false},    // links: no menu
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(part->OnSelectDataType(c.command));
+        wxYield();
+        grid = part->Grid;
+        ASSERT_EQ(grid->GetDataType(), c.type);
+        menu = BuildContextMenu(*grid, 30, CellY() + 4, false);
+        EXPECT_EQ(menu.Count() > 0, c.hasMenu);
+        if (c.marker) {
+            EXPECT_NE(menu.Find(c.marker), nullptr);
+        }
+    }
+}
+
+TEST_F(TableMenus, GroupKeysFollowTheTableWord) {
+    struct Case {
+        int command, type, first;
+        const wchar_t* key;
+    };
+    const Case cases[] = {
+        {403, 1, 33806, L"ShowRowGroupInTaskTablePopup"},
+        {402, 4, 33806, L"ShowRowGroupInResPoolTablePopup"},
+        {401, 2, 33806, L"ShowRowGroupInResourceTablePopup"},
+        {404, 3, 34280, L"ShowCommentGroupInTaskPoolTablePopup"},
+        {400, 9, 34684, L"ShowHierarchyGroupInProjectTablePopup"},
+        {543, 7, 34093, L"ShowBufferedInPlaceTablePopup"},
+        {543, 7, 32784, L"ShowColumnGroupInTableHeaderPopup"},
+        {409, 8, 33806, L""},
+        {409, 8, 32897, L"ShowSortInTableHeaderPopup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(part->OnSelectDataType(c.command));
+        wxYield();
+        ASSERT_EQ(part->Grid->GetDataType(), c.type);
+        EXPECT_EQ(PopupGroupKey(*part->Grid, c.first), c.key);
+    }
+    // A hidden group's submenu leaves the menu.
+    ASSERT_TRUE(part->OnSelectDataType(403));
+    wxYield();
+    gates.Hide({L"ShowSelectGroupInTaskTablePopup"});
+    CMenuNode menu = BuildContextMenu(*part->Grid, 30, CellY() + 4, false);
+    ASSERT_NE(menu.Find(34849), nullptr);
+    InitMenuStates(*part->Grid, menu);
+    EXPECT_EQ(menu.Find(34849), nullptr);
+}
+
+}  // namespace
+}  // namespace lumora::test

@@ -1,0 +1,96 @@
+// The table's routed commands and context menus in the real program: the
+// ribbon's Copy and Paste act on the active table (one step, undone by
+// Ctrl+Z), a right click on a task row opens its cell menu, one on the
+// header the header menu, whose "Hide columns" hides the column.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+int NameX(const PartInfo& part) {
+    for (const Column& c : part.columns)
+        if (c.field == 14) return c.x + c.w / 2;
+    return -1;
+}
+
+
+TEST(TableMenusWindow, RibbonEditCommandsAndTheContextMenusAct) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "table-menus");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    auto before = ReadDocument(file);
+    ASSERT_TRUE(before);
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.rows.size(), 2u);
+    const int x = NameX(part);
+    ASSERT_GT(x, part.grid.x);
+    const int rows = part.rowCount;
+
+    // The ribbon's Copy on two selected names, its Paste under the last row.
+    lumora.Click({x, part.rows[0].MidY()});
+    lumora.Key("Escape");
+    lumora.Key("shift+Down");
+    const RibbonElement copy = lumora.RibbonButton(57634);
+    ASSERT_TRUE(copy.enabled);
+    lumora.Click(copy.rect.Centre());
+    EXPECT_EQ(ReadClipboard(screen.DisplayName()),
+              ToUtf8(part.rows[0].name) + "\r\n" + ToUtf8(part.rows[1].name));
+    EXPECT_EQ(lumora.State().undo, steps);
+    const Row& last = part.rows.back();
+    lumora.Click({x, last.MidY() + last.h});
+    lumora.Key("Escape");
+    const RibbonElement paste = lumora.RibbonButton(57637);
+    ASSERT_TRUE(paste.enabled);
+    lumora.Click(paste.rect.Centre());
+    EXPECT_EQ(lumora.Part(0).rowCount, rows + 2) << "two new tasks";
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    lumora.Screenshot("table-menus-ribbon-paste");
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_EQ(lumora.Part(0).rowCount, rows);
+
+    // A right click on a task row: its cell menu; Escape leaves it.
+    part = lumora.Part(0);
+    lumora.Click({x, part.rows[1].MidY()}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("table-menus-cell-menu");
+    lumora.Key("Escape");
+    EXPECT_EQ(lumora.State().undo, steps);
+
+    // A right click on a column's header: the header menu; "Hide columns"
+    // (its key H) hides that column.
+    ASSERT_GE(part.columns.size(), 4u);
+    const Column hidden = part.columns[2];
+    const size_t shown = part.columns.size();
+    lumora.Click({hidden.x + hidden.w / 2, part.grid.y + 4}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("table-menus-header-menu");
+    lumora.Key("h");
+    part = lumora.Part(0);
+    lumora.Screenshot("table-menus-column-hidden");
+    EXPECT_LE(part.columns.size(), shown);
+    bool stillShown = false;
+    for (const Column& c : part.columns)
+        if (c.field == hidden.field) stillShown = true;
+    EXPECT_FALSE(stillShown) << "the column of field " << hidden.field << " is hidden";
+    ASSERT_TRUE(lumora.Save());
+    auto after = ReadDocument(file);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->GetProject(0)->Tasks.GetSize(), before->GetProject(0)->Tasks.GetSize());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
