@@ -10,6 +10,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/dcmemory.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -31,9 +32,12 @@
 #include "ui/dialogs/DateTimePicker.h"
 #include "ui/dialogs/TaskFieldList.h"
 #include "views/grid/GridColumn.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/VexoGrid.h"
+#include "views/paint/ModelSamples.h"
+#include "views/paint/StylePaint.h"
 
 namespace lumora {
 
@@ -62,6 +66,30 @@ wxFont FontOf(const CText& style, float scale) {
 }
 
 }  // namespace
+
+bool PaintStyleButton(wxButton& button, CBaseData& element, int field, CFieldDefBits flags) {
+    const wxSize size = button.GetSize();
+    const int w = std::max(8, size.x - 10), h = std::max(6, size.y - 8);
+    wxBitmap picture(w, h);
+    int drawn = 0;
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        BaseGraphics g(dc);
+        const RectF cell{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        drawn = DrawModelFieldSample(element, g, field, cell);
+        if (drawn == 0) drawn = DrawStyleFieldSample(g, element, field, flags, cell);
+    }
+    if (drawn == 0) {
+        // Nothing to draw: the style's text.
+        button.SetLabel(Wx(element.FieldText(field)));
+        return false;
+    }
+    button.SetBitmap(picture);
+    button.SetLabel(wxString());
+    return true;
+}
 
 CFormDlg::ControlKind CFormDlg::KindOf(CFieldDefBits flags) {
     if ((flags & kDate) && (flags & kTyped)) return ControlKind::Date;
@@ -257,8 +285,8 @@ void CFormDlg::BuildControl(const CVexoFormControl& form, int& right, int& botto
             break;
         }
         case ControlKind::StyleButton: {
-            // The style's own dialog edits it once those dialogs are in;
-            // the button shows the style's text meanwhile.
+            // The button shows the style's sample; the style's own dialog
+            // edits it once those dialogs are in.
             auto* button = new wxButton(this, id, wxString(), at, wxSize(w, h), wxBU_EXACTFIT);
             f.Window = button;
             break;
@@ -383,7 +411,7 @@ void CFormDlg::LoadField(FieldWindow& f) {
             static_cast<CVexoDateTime*>(f.Window)->SetTimeValue(Element->GetDateValue(f.Field));
             break;
         case ControlKind::StyleButton:
-            f.Window->SetLabel(Wx(Element->FieldText(f.Field)));
+            PaintStyleButton(*static_cast<wxButton*>(f.Window), *Element, f.Field, f.Flags);
             f.Window->Refresh();
             break;
         case ControlKind::Edit:
@@ -520,6 +548,12 @@ CTaskDlg::~CTaskDlg() {
             t->Grid->Destroy();
             t->Grid = nullptr;
         }
+    // The pane may show a row of the tables just gone: it starts again from
+    // the document's own current element.
+    if (IGridFrame* frame = GetGridFrame()) {
+        if (Document) frame->MakeDocumentCurrent(Document);
+        frame->ResetPropertyList();
+    }
 }
 
 void CTaskDlg::Build() { CFormDlg::Build(Options().BaseFormsFile); }

@@ -32,8 +32,13 @@ class wxTextCtrl;
 
 namespace lumora {
 
+class CBaseData;
 class CVexoDateTime;
 class CVexoGrid;
+
+// A style button shows the sample of the element's style field (the text
+// when the field draws none); true when a sample was drawn.
+bool PaintStyleButton(wxButton& button, CBaseData& element, int field, CFieldDefBits flags);
 
 class CFormDlg : public CVexoDlg {
 public:

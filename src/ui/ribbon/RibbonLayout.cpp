@@ -357,7 +357,8 @@ RibbonCategory Edit(const RibbonInputs& in) {
     if (in.IsVisible(L"ShowTaskPanelInRibbonEdit"))
         c.Panels.push_back(
             {L"ShowTaskPanelInRibbonEdit", S(106, "Task"), L"",
-             {WithMenu(Button(34515, S(882, "Split"), 14, 32),
+             {Button(Cmd::TaskDialog, S(106, "Task") + L"...", 22),
+              WithMenu(Button(34515, S(882, "Split"), 14, 32),
                        {Button(33902, S(34211, "Split by Places")), Button(34160, S(34212, "Split in Two")),
                         Button(Cmd::RowOption, S(34582, "Split by Step"))}),
               Button(34516, S(34209, "Merge"), 31),

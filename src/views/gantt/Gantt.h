@@ -270,6 +270,15 @@ public:
     void OnHover(float x, float y);
     // The task dialog of a task, in one undo step; true for OK.
     bool OpenTaskDialog(CTask* task);
+    // What a double click at a point opens, asked in this order: a
+    // calendar row's working times, a legend cell's style, the time axis,
+    // a note's text, a link, an assignment of no duration, a task; else
+    // the chart's own double click. `element` is what it opens.
+    enum class DoubleClickTarget { Calendar, Legend, Header, Note, Link, Assignment, Task, Base };
+    DoubleClickTarget FindDoubleClickTarget(float x, float y, CBaseData*& element);
+    // Opens what the target names (the release of the double click); true
+    // when something opened.
+    bool OpenDoubleClickTarget(DoubleClickTarget target, CBaseData* element);
     // A time snapped to the snap step: a start forward into working time,
     // an end back into it.
     TimeValue SnapTime(TimeValue t, CCalendar* calendar, bool end) const;
@@ -439,7 +448,8 @@ protected:
     CBaseData* m_hoverElement = nullptr;
     // The task a double click pressed on, and where: its release opens the
     // task's dialog.
-    CTask* m_dialogTask = nullptr;
+    CBaseData* m_dialogElement = nullptr;
+    DoubleClickTarget m_dialogTarget = DoubleClickTarget::Base;
     std::pair<float, float> m_dialogPress{0.0f, 0.0f};
     // The drag's commit, from its first change to the release, and the
     // caption it is pushed with.

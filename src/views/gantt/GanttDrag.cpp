@@ -16,6 +16,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/pools/Supply.h"
+#include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/records/EditCommit.h"
 #include "model/core/Time.h"
@@ -23,6 +24,7 @@
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/ElementDialogs.h"
+#include "views/docview/TimeDialogs.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
 
@@ -34,6 +36,7 @@ constexpr int kCaptionDrag = 539, kCaptionFinish = 43, kCaptionProgress = 712;
 constexpr int kDay = 86400;
 // Fields of a task's dates.
 constexpr int kFieldMustStart = 34;
+constexpr int kWorkingTimesCaption = 34458;
 
 bool IsLeaf(CTask& t) { return t.GetFirstChildTask() == nullptr; }
 
@@ -892,34 +895,115 @@ void CGANTT::OnMouseEvent(wxMouseEvent& event) {
     }
     float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     // A second press soon after a release comes as a double click: it
-    // presses all the same, and on a task its release without a move opens
-    // the task's dialog (a double click that drags stays a drag).
+    // presses all the same, and its release without a move opens what lies
+    // under it (a double click that drags stays a drag).
     if (event.LeftDown() || event.LeftDClick()) {
-        m_dialogTask = nullptr;
-        if (event.LeftDClick() && ElementDialogs()) {
-            OnHover(x, y);
-            auto* task = dynamic_cast<CTask*>(m_hoverElement);
-            if (task && CanDrag(task)) {
-                m_dialogTask = task;
-                m_dialogPress = {x, y};
-            }
+        m_dialogElement = nullptr;
+        m_dialogTarget = DoubleClickTarget::Base;
+        if (event.LeftDClick()) {
+            m_dialogTarget = FindDoubleClickTarget(x, y, m_dialogElement);
+            m_dialogPress = {x, y};
         }
         MouseDown(x, y);
         if (!HasCapture()) CaptureMouse();
     } else if (event.LeftUp()) {
         MouseUp(x, y);
         if (HasCapture()) ReleaseMouse();
-        CTask* task = m_dialogTask;
-        m_dialogTask = nullptr;
-        if (task && std::abs(x - m_dialogPress.first) <= 3 && std::abs(y - m_dialogPress.second) <= 3) {
-            CurrentObject = task;
-            OpenTaskDialog(task);
+        const DoubleClickTarget target = m_dialogTarget;
+        CBaseData* element = m_dialogElement;
+        m_dialogTarget = DoubleClickTarget::Base;
+        m_dialogElement = nullptr;
+        if (element && std::abs(x - m_dialogPress.first) <= 3 && std::abs(y - m_dialogPress.second) <= 3 &&
+            OpenDoubleClickTarget(target, element))
             return;
-        }
     } else if (event.Dragging() || event.Moving()) {
         MouseMove(x, y, event.LeftIsDown());
     }
     event.Skip();
+}
+
+CGANTT::DoubleClickTarget CGANTT::FindDoubleClickTarget(float x, float y, CBaseData*& element) {
+    element = nullptr;
+    const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    // A calendar view: the row's calendar, nothing else.
+    if (type == DataType::Calendar) {
+        const int row = HitTestRowAt(y);
+        if (row >= 0 && Table && Table->IsDataRow(row)) element = dynamic_cast<CCalendar*>(Table->GetRowObject(row));
+        return DoubleClickTarget::Calendar;
+    }
+    RectF chart;
+    GetChartRect(chart);
+    if (y >= chart.Y + chart.Height) return DoubleClickTarget::Legend;
+    if (y <= GetHeaderHeight()) return DoubleClickTarget::Header;
+    if (Data.DisplayFlags & 0x8000000)
+        for (auto it = NoteAreas.rbegin(); it != NoteAreas.rend(); ++it) {
+            const RectF& r = it->Rect;
+            if (x >= r.X - 3 && x <= r.X + r.Width + 3 && y >= r.Y - 3 && y <= r.Y + r.Height + 3) {
+                element = it->Object;
+                return DoubleClickTarget::Note;
+            }
+        }
+    OnHover(x, y);
+    CBaseData* hit = m_hoverElement;
+    if (!hit) {
+        CProject* project = nullptr;
+        bool found = false;
+        if (CLink* link = HitTestLink(x, y, project, found); link && found) {
+            element = link;
+            return DoubleClickTarget::Link;
+        }
+    }
+    if (auto* task = dynamic_cast<CTask*>(hit); task && CanDrag(task)) {
+        element = task;
+        return DoubleClickTarget::Task;
+    }
+    if (auto* assignment = dynamic_cast<CRes*>(hit)) {
+        // One with a duration takes the chart's own double click.
+        if (assignment->GetDuration().Seconds != 0) return DoubleClickTarget::Base;
+        element = assignment;
+        return DoubleClickTarget::Assignment;
+    }
+    return DoubleClickTarget::Base;
+}
+
+bool CGANTT::OpenDoubleClickTarget(DoubleClickTarget target, CBaseData* element) {
+    CVexoDoc* doc = GetDocument();
+    if (!element || !doc) return false;
+    switch (target) {
+        case DoubleClickTarget::Calendar: {
+            auto* calendar = dynamic_cast<CCalendar*>(element);
+            if (!calendar || doc->ReadOnly) return false;
+            CWorkWeek week = calendar->WorkWeek;
+            if (!EditWorkingTimes(this, LoadResString(kWorkingTimesCaption), week)) return true;
+            CEditCommit commit(doc);
+            commit.Object(calendar);
+            calendar->WorkWeek = week;
+            calendar->RecalcWorkTimes();
+            if (calendar == &doc->DocCalendar) doc->UpdateWorkDayFlags();
+            commit.Push(kWorkingTimesCaption);
+            return true;
+        }
+        case DoubleClickTarget::Link: {
+            if (!ElementDialogs()) return false;
+            CurrentObject = element;
+            CElementDialogRequest request;
+            request.Parent = this;
+            request.Document = doc;
+            request.DataArray = element->pArray;
+            request.Element = element;
+            OpenElementDialog(request);
+            return true;
+        }
+        case DoubleClickTarget::Task:
+            if (!ElementDialogs()) return false;
+            CurrentObject = element;
+            OpenTaskDialog(static_cast<CTask*>(element));
+            return true;
+        default:
+            // The style, note and assignment editors are not in yet: the
+            // double click is taken, so that nothing behind it opens.
+            return false;
+    }
 }
 
 bool CGANTT::OpenTaskDialog(CTask* task) {

@@ -211,18 +211,25 @@ CTask* CPlaceDiag::GetCurrentTask() { return dynamic_cast<CTask*>(CurrentObject)
 
 bool CPlaceDiag::OpenTaskDialogAt(float x, float y) {
     if (!ElementDialogs()) return false;
-    int kind = 0;
+    RectF chart;
+    GetChartRect(chart);
+    // The legend band's styles and the time axis have editors of their own
+    // (not in yet); a note's box opens its text. None of them opens an
+    // element's dialog.
+    if (y >= chart.Y + chart.Height || y <= GetHeaderHeight()) return true;
+    const PointHit hit = HitTestPoint(x, y);
+    if (hit.What == PointHit::Note) return true;
     CBaseData* element = nullptr;
-    HitTest(x, y, kind, element);
-    auto* task = dynamic_cast<CTask*>(element);
-    if (!task) return false;
+    if (hit.What == PointHit::Link) element = hit.Object;
+    else if (auto* task = dynamic_cast<CTask*>(hit.Object); task && hit.What == PointHit::Element) element = task;
+    if (!element) return false;
     if (HasCapture()) ReleaseMouse();
-    SetCurrentObject(task);
+    SetCurrentObject(element);
     CElementDialogRequest request;
     request.Parent = this;
     request.Document = GetDocument();
-    request.DataArray = task->pArray;
-    request.Element = task;
+    request.DataArray = element->pArray;
+    request.Element = element;
     OpenElementDialog(request);
     return true;
 }

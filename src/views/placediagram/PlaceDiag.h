@@ -142,8 +142,9 @@ public:
     CBaseData* GetHoverElement() const { return HoverElement; }
     void SetHoverElement(CBaseData* element) { HoverElement = element; }
     CTask* GetCurrentTask();
-    // A double click: the task under the point opens its dialog, in one
-    // undo step; false when there is none or no dialog can open.
+    // A double click: in the legend band, the time axis or on a note it
+    // opens no element; else the link, or the task, under the point opens
+    // its dialog in one undo step. False when it took nothing.
     bool OpenTaskDialogAt(float x, float y);
     CLink* GetCurrentLink();
     CBaseData* GetCurrentAssignment();

@@ -390,3 +390,36 @@ TEST_F(FormDlgTest, TheOpenerMakesEverythingTheDialogWroteOneStep) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// The share of a bitmap's pixels that are not white.
+double PaintedShare(const wxBitmap& bitmap) {
+    const wxImage image = bitmap.ConvertToImage();
+    int painted = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 240 || image.GetGreen(x, y) < 240 || image.GetBlue(x, y) < 240) ++painted;
+    return static_cast<double>(painted) / std::max(1, image.GetWidth() * image.GetHeight());
+}
+
+TEST_F(FormDlgTest, StyleButtonsShowTheirStylesSample) {
+    WriteForms("BaseEng_3_5.forms", L"type;1\npage;Task\nfield;0;17;10;20;170;24\nfield;0;19;10;60;170;24");
+    CTaskDlg dlg(nullptr, For(walls));
+    dlg.Build();
+    auto* fill = dynamic_cast<wxButton*>(dlg.FieldControl(0, 17));
+    auto* line = dynamic_cast<wxButton*>(dlg.FieldControl(0, TaskField::Line));
+    ASSERT_TRUE(fill && line) << "style fields are buttons";
+    ASSERT_TRUE(fill->GetBitmapLabel().IsOk());
+    ASSERT_TRUE(line->GetBitmapLabel().IsOk());
+    // A fill covers most of its sample; a line crosses it.
+    EXPECT_GT(PaintedShare(fill->GetBitmapLabel()), 0.5);
+    const double lineShare = PaintedShare(line->GetBitmapLabel());
+    EXPECT_GT(lineShare, 0.0);
+    EXPECT_LT(lineShare, 0.5);
+    EXPECT_TRUE(fill->GetLabel().empty()) << "the sample stands for the text";
+}
+
+}  // namespace
+}  // namespace lumora::test
