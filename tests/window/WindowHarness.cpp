@@ -790,6 +790,55 @@ bool Program::WaitForMenu(std::chrono::milliseconds timeout) {
     }
 }
 
+bool Program::WaitForDialogWindow(std::chrono::milliseconds timeout, bool gone) {
+    Display* d = XOpenDisplay(m_screen.DisplayName().c_str());
+    if (!d) return false;
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False), pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    // A window property of 32-bit items; empty when it is not set.
+    auto property = [d](Window w, Atom name, Atom kind) {
+        std::vector<unsigned long> items;
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, name, 0, 64, False, kind, &type, &format, &n, &after, &data) == Success && data &&
+            format == 32) {
+            auto* v = reinterpret_cast<unsigned long*>(data);
+            items.assign(v, v + n);
+        }
+        if (data) XFree(data);
+        return items;
+    };
+    auto dialogFocused = [&] {
+        const auto a = property(DefaultRootWindow(d), active, XA_WINDOW);
+        if (a.empty() || a[0] == 0) return false;
+        const Window w = static_cast<Window>(a[0]);
+        const auto pid = property(w, pidAtom, XA_CARDINAL);
+        if (pid.empty() || static_cast<pid_t>(pid[0]) != m_pid) return false;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable) return false;
+        const auto types = property(w, typeAtom, XA_ATOM);
+        return std::find(types.begin(), types.end(), static_cast<unsigned long>(dialog)) != types.end();
+    };
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    bool met = false;
+    for (;;) {
+        Sync();
+        if (dialogFocused() != gone) {
+            met = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(d);
+    // The dialog's own widgets take the focus once it is shown.
+    if (met) Sync();
+    return met;
+}
+
 Rect Program::MainWindow() {
     for (const WindowInfo& w : Windows())
         if (w.depth == 0 && w.cls == "CMainFrame") return w.rect;

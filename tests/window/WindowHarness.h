@@ -282,6 +282,11 @@ public:
                                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Waits until a menu is on the screen (true) or `timeout` passes.
     bool WaitForMenu(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits until a dialog window of the program has the input focus, as
+    // the window manager tells it (true), or `timeout` passes: the
+    // desktop's own dialogs (the file chooser) are no windows the probe
+    // lists. With `gone`, waits until no dialog of the program has it.
+    bool WaitForDialogWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20), bool gone = false);
     // The main window's rectangle.
     Rect MainWindow();
 
