@@ -588,7 +588,12 @@ void CProject::LoadFromDatabase(db::CConnection& database, const std::function<v
     Assignments.ClearStateFlags();
     doc->TaskPools().ClearStateFlags();
     doc->ResourcePools().ClearStateFlags();
-    for (CBaseData* d : Tasks) static_cast<CTask*>(d)->RecalcAfterChange();
+    {
+        // Every task's roll-up would rebuild its resources' totals from all
+        // their assignments; the usage is recalculated once at the end.
+        CResourcePoolArray::CRollUpBatch resources(&doc->ResourcePools());
+        for (CBaseData* d : Tasks) static_cast<CTask*>(d)->RecalcAfterChange();
+    }
 }
 
 }  // namespace lumora
