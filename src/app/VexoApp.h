@@ -177,7 +177,7 @@ public:
     // The base document of the interface language: loaded once from the
     // common folder, empty when the file is missing.
     void LoadBaseDocument();
-    CVexoDoc* BaseDocument() const { return m_pBaseDoc.get(); }
+    CVexoDoc* BaseDocument() const override { return m_pBaseDoc.get(); }
     // Carries out the command line's shell command (open a file or make a
     // new document); false ends start-up.
     bool ProcessShellCommand();

@@ -39,7 +39,17 @@ struct ImportOptions {
     // Keep the first project's settings and the other projects (the import
     // replaces the first project's content only).
     bool firstProjectOnly = false;
+    // The application's base document: when it has a stored view, the
+    // first project takes its first project's settings block, fill and
+    // text style; an import into a new document also its summary and
+    // default task, its name and its code.
+    CVexoDoc* base = nullptr;
+    bool newDocument = false;
 };
+
+// The base document's part of an import into `doc` (ImportOptions::base);
+// nothing when the base has no stored view.
+void AdoptFromBase(CVexoDoc& doc, CVexoDoc& base, bool newDocument);
 
 struct ImportResult {
     bool ok = false;

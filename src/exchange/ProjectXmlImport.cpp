@@ -30,6 +30,7 @@
 #include "model/core/Time.h"
 #include "model/core/Types.h"
 #include "model/records/EditCommit.h"
+#include "model/records/Styles.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
@@ -702,6 +703,27 @@ CProject& Prepare(CVexoDoc& doc, const ImportOptions& options) {
     return *project;
 }
 
+}  // namespace
+
+void AdoptFromBase(CVexoDoc& doc, CVexoDoc& base, bool newDocument) {
+    CProject* to = doc.GetProject(0);
+    CProject* from = base.GetProject(0);
+    if (!to || !from || to == from || base.Views.empty()) return;
+    to->CopySettingsFrom(*from);
+    if (newDocument) {
+        // The summary task brings the fill and text style with it.
+        to->SummaryTask.Copy(from->SummaryTask);
+        to->DefaultTask.Copy(from->DefaultTask);
+        to->Name = from->Name;
+        to->Code = from->Code;
+        return;
+    }
+    if (CFill* fill = to->GetFillStyle(); fill && from->GetFillStyle()) *fill = *from->GetFillStyle();
+    if (CText* text = to->GetTextStyle(); text && from->GetTextStyle()) *text = *from->GetTextStyle();
+}
+
+namespace {
+
 void Report(const std::wstring& message) {
     std::printf("%s\n", ToUtf8(message).c_str());
     std::fflush(stdout);
@@ -745,6 +767,7 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
         ValueGuard<std::wstring> programDates(ProgramDateFormat, kIso);
         Reader reader(doc, project);
         reader.Run(path, result);
+        if (options.base) AdoptFromBase(doc, *options.base, options.newDocument);
         if (doc.Calendars().GetSize() == 0) doc.Calendars().EnsureDefault();
         doc.GetPlaceArray().RenumberOutline();
         doc.RelinkData(0);

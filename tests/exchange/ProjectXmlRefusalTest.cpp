@@ -108,7 +108,6 @@ TEST_F(ProjectXmlRefusal, RefusedFilesChangeNothing) {
         }
         EXPECT_EQ(Summary(doc, false, true), summary);
         EXPECT_TRUE(Bytes(doc) == before);
-        if (getenv("DUMPX")) { auto b = Bytes(doc); std::ofstream("/tmp/x/after.bin", std::ios::binary).write((const char*)b.data(), b.size()); std::ofstream("/tmp/x/before.bin", std::ios::binary).write((const char*)before.data(), before.size()); }
         EXPECT_EQ(doc.UndoStack.size(), steps);
     }
     EXPECT_FALSE(ProjectXmlText);
@@ -132,6 +131,51 @@ TEST_F(ProjectXmlRefusal, AnImportIsOneUndoStep) {
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
     doc.Undo(1);
     EXPECT_TRUE(Bytes(doc) == before);
+}
+
+// A stored view of the base document: the imports take its settings only
+// when it has one.
+class StoredView : public CDocView {
+public:
+    void SerializeView(CVexoArchive&) override {}
+};
+
+// The base document's settings block, styles and (into a new document) its
+// summary task and code come with the import, inside its one step.
+TEST_F(ProjectXmlRefusal, AnImportTakesTheBaseDocumentsSettings) {
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    const std::wstring file = folder.File("plan.xml");
+    ASSERT_TRUE(SaveMSPXML(source, file).ok);
+    CVexoDoc base;
+    CProject& template_ = *base.GetProject(0);
+    template_.BarColors[0] = 0xff123456;
+    template_.Code = L"TEMPLATE";
+    template_.SummaryTask.GetFillStyle()->Color1 = 0xff654321;
+    struct Case {
+        bool view, newDocument;
+        bool settings, code;
+    } cases[] = {{true, false, true, false}, {true, true, true, true}, {false, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view << ", new document " << c.newDocument);
+        base.Views.clear();
+        if (c.view) base.Views.push_back(std::make_unique<StoredView>());
+        CVexoDoc doc;
+        LoadSample(doc, folder);
+        CProject& p = *doc.GetProject(0);
+        const Argb color = p.BarColors[0];
+        const std::wstring code = p.Code;
+        const std::vector<uint8_t> before = Bytes(doc);
+        projxml::ImportOptions options;
+        options.base = &base;
+        options.newDocument = c.newDocument;
+        ASSERT_TRUE(OpenMSPXML(doc, file, options).ok);
+        EXPECT_EQ(p.BarColors[0], c.settings ? template_.BarColors[0] : color);
+        EXPECT_EQ(p.SummaryTask.GetFillStyle()->Color1 == 0xff654321, c.settings);
+        EXPECT_EQ(p.Code, c.code ? template_.Code : code);
+        doc.Undo(1);
+        EXPECT_TRUE(Bytes(doc) == before) << "one step";
+    }
 }
 
 // Damaged copies of an exported file: each is read or refused, and a

@@ -39,6 +39,9 @@ public:
     // A recent-file command: the entry of the recent-file list at `index`
     // (0 first); false when there was nothing to open it into.
     virtual bool OpenRecentFile(int /*index*/) { return false; }
+    // The application's base document (the user's template settings and
+    // stored views); null when there is none.
+    virtual CVexoDoc* BaseDocument() const { return nullptr; }
     // Opens the file into a new document of a window of its own.
     virtual bool OpenInNewWindow(const std::wstring& /*path*/) { return false; }
     // The common data folder (with a trailing slash); empty for none.

@@ -428,10 +428,20 @@ void CMainFrame::OnImportProjectXml() {
     }
     projxml::ImportOptions options;
     options.firstProjectOnly = firstOnly;
+    // The base document's settings come with the import's step; its first
+    // stored view goes to the view.
+    CVexoDoc* base = m_host.BaseDocument();
+    if (base && base != doc && !base->Views.empty()) options.base = base;
     const projxml::ImportResult r = projxml::OpenMSPXML(*doc, path, options);
     if (!r.ok) {
         ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
         return;
+    }
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    auto* stored = options.base ? dynamic_cast<CVexoView*>(options.base->Views.front().get()) : nullptr;
+    if (view && stored) {
+        view->LoadViewData(stored);
+        view->InitViewParts();
     }
     // The active part fits its time range to the new rows.
     PostFrameMessage(FrameMsg::Refresh, 1);
