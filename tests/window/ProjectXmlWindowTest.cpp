@@ -1,0 +1,216 @@
+// A planner hands the schedule to the desktop scheduler and takes it back in
+// the real program: the application menu's Save As list writes the sample
+// as project XML through the file dialog; the Open list reads that file
+// into the open document (the replace question answered Yes) as one step,
+// with the same bars in the Gantt chart, and one Ctrl+Z takes it back; the
+// file opened through File Open comes as a document of its own, again with
+// the same bars.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+// A shown button of the program named `name`, waited for: the application
+// menu and its lists open after the click or the move has been taken.
+std::optional<WindowInfo> WaitForButton(Program& lumora, const std::wstring& name) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        if (auto w = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& i) { return i.name == name; })) return w;
+        if (std::chrono::steady_clock::now() > until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        lumora.Sync();
+    }
+}
+
+// Opens the application menu, moves onto `list` and clicks its `entry`.
+void ChooseFromMenu(Program& lumora, const std::wstring& list, const std::wstring& entry) {
+    auto app = WaitForButton(lumora, L"ApplicationButton");
+    ASSERT_TRUE(app);
+    lumora.Click(app->rect.Centre());
+    auto sub = WaitForButton(lumora, list);
+    ASSERT_TRUE(sub);
+    lumora.MoveTo(sub->rect.Centre());
+    auto item = WaitForButton(lumora, entry);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->enabled);
+    lumora.Click(item->rect.Centre());
+}
+
+// Types a path into the desktop's file dialog once it has the focus; with
+// `closes`, waits until no dialog has the focus any more (no question
+// follows).
+void ChooseFile(Program& lumora, const fs::path& path, bool saving, const std::string& shot, bool closes = true) {
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
+    lumora.Screenshot(shot);
+    if (saving) {
+        lumora.Key("ctrl+a");
+    } else {
+        lumora.Key("ctrl+l");
+    }
+    lumora.Type(path.string());
+    lumora.Key("Return");
+    if (closes) ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true)) << "the file dialog closes";
+}
+
+bool WaitUntil(const std::function<bool()>& met, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!met()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+const wchar_t* const kNames[] = {L"Formwork A1", L"Concrete A1", L"Reinforcement B2", L"Concrete B3"};
+
+// The bars of the names where the probe has them, and their pixels.
+struct Bars {
+    std::vector<Bar> bars;
+    Image shot;
+};
+
+// The bar of the task of that name; a task read from project XML carries
+// its place after its name ("Concrete A1 / Building A>Floor 1").
+Bar BarNamed(Program& lumora, const std::wstring& name) {
+    const PartInfo p = lumora.Part(0);
+    for (const Row& r : p.rows) {
+        if (r.name != name && r.name.rfind(name + L" / ", 0) != 0) continue;
+        for (const Bar& b : p.bars)
+            if (b.row == r.index) return b;
+    }
+    ADD_FAILURE() << "no bar of " << ToUtf8(name);
+    return {};
+}
+
+// The bars and a picture taken between two readings that agree: a window
+// that the window manager still places moves under the picture.
+Bars TakeBars(Program& lumora, const std::string& shot) {
+    auto read = [&] {
+        std::vector<Bar> bars;
+        for (const wchar_t* name : kNames) bars.push_back(BarNamed(lumora, name));
+        return bars;
+    };
+    auto same = [](const std::vector<Bar>& a, const std::vector<Bar>& b) {
+        for (size_t k = 0; k < a.size(); ++k)
+            if (a[k].x0 != b[k].x0 || a[k].x1 != b[k].x1 || a[k].y != b[k].y) return false;
+        return true;
+    };
+    Bars b;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const Rect window = lumora.MainWindow();
+        std::vector<Bar> first = read();
+        b.shot = lumora.Screenshot(shot);
+        b.bars = read();
+        const Rect now = lumora.MainWindow();
+        if (same(first, b.bars) && window.x == now.x && window.y == now.y) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return b;
+}
+
+Rect Around(const Bar& bar) {
+    return {static_cast<int>(bar.x0), static_cast<int>(bar.y), std::max(1, static_cast<int>(bar.x1 - bar.x0)),
+            std::max(2, static_cast<int>(bar.h))};
+}
+
+// The same bars at the same places, painted alike.
+void ExpectSameBars(const Bars& a, const Bars& b) {
+    ASSERT_EQ(a.bars.size(), b.bars.size());
+    for (size_t k = 0; k < a.bars.size(); ++k) {
+        SCOPED_TRACE(ToUtf8(kNames[k]));
+        const Bar& x = a.bars[k];
+        const Bar& y = b.bars[k];
+        EXPECT_EQ(x.start, y.start);
+        EXPECT_EQ(x.finish, y.finish);
+        EXPECT_NEAR(x.x0, y.x0, 1.0f);
+        EXPECT_NEAR(x.x1, y.x1, 1.0f);
+        EXPECT_GT(x.x1 - x.x0, 3.0f);
+        const Rect ra = Around(x), rb = Around(y);
+        const Image ca = a.shot.Crop(ra), cb = b.shot.Crop(rb);
+        const Rect whole{0, 0, std::min(ca.Width(), cb.Width()), std::min(ca.Height(), cb.Height())};
+        EXPECT_LT(ca.CountDifferent(cb, whole), whole.w * whole.h / 10) << "the bar is painted alike";
+    }
+}
+
+TEST(ProjectXmlWindow, TheScheduleGoesOutAsProjectXmlAndComesBackWithTheSameBars) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "projxml");
+    const fs::path file = lumora.CopyOfSample();
+    const fs::path xml = lumora.Root() / "exported.xml";
+    ASSERT_TRUE(lumora.Start(file));
+    const Bars before = TakeBars(lumora, "projxml-before");
+    const int undoBefore = lumora.State().undo;
+
+    // Save As, project XML: the file dialog, then the written file.
+    ChooseFromMenu(lumora, L"Save As", L"MS Project XML");
+    ChooseFile(lumora, xml, true, "projxml-save-dialog");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(xml) && fs::file_size(xml) > 0; })) << "the export is written";
+    {
+        std::ifstream in(xml);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("<Project xmlns=\"http://schemas.microsoft.com/project\">"), std::string::npos);
+        EXPECT_NE(text.find("<Name>Concrete A1 / Building A&gt;Floor 1</Name>"), std::string::npos) << "with its place";
+        EXPECT_NE(text.find("</Project>"), std::string::npos) << "complete";
+    }
+    EXPECT_EQ(lumora.State().undo, undoBefore) << "an export is no step";
+
+    // Open, project XML, into the open document: the replace question, Yes.
+    ChooseFromMenu(lumora, L"Open", L"MS Project XML");
+    ChooseFile(lumora, xml, false, "projxml-open-dialog", false);
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the replace question";
+    lumora.Screenshot("projxml-question");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undoBefore + 1; })) << "one step";
+    lumora.Sync();
+    const Bars imported = TakeBars(lumora, "projxml-imported");
+    ExpectSameBars(before, imported);
+
+    // One Ctrl+Z: the sample as it was.
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undoBefore; }));
+    lumora.Sync();
+    const Bars undone = TakeBars(lumora, "projxml-undone");
+    ExpectSameBars(before, undone);
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        auto original = ReadDocument(lumora.CopyOfSample("Original.vxd"));
+        ASSERT_TRUE(saved && original);
+        CProject* s = saved->GetProject(0);
+        CProject* o = original->GetProject(0);
+        ASSERT_EQ(s->Tasks.GetSize(), o->Tasks.GetSize());
+        for (int i = 0; i < s->Tasks.GetSize(); ++i) {
+            auto* a = static_cast<CTask*>(s->Tasks.GetAt(i));
+            auto* b = static_cast<CTask*>(o->Tasks.GetAt(i));
+            EXPECT_EQ(a->Name, b->Name);
+            EXPECT_EQ(a->GetStart(), b->GetStart()) << ToUtf8(a->Name);
+            EXPECT_EQ(a->GetFinish(), b->GetFinish()) << ToUtf8(a->Name);
+        }
+    }
+
+    // File Open of the project XML file: a document of its own in the
+    // window, the same bars.
+    const std::wstring titleBefore = lumora.State().title;
+    ChooseFromMenu(lumora, L"Open", L"Karvo Lumora/Orsella Project");
+    ChooseFile(lumora, xml, false, "projxml-file-open");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().title != titleBefore; })) << "the file's document";
+    EXPECT_NE(lumora.State().title.find(L"exported"), std::wstring::npos) << ToUtf8(lumora.State().title);
+    lumora.Sync();
+    const Bars opened = TakeBars(lumora, "projxml-opened");
+    ExpectSameBars(before, opened);
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
