@@ -3,10 +3,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "views/grid/GridLayout.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
 
@@ -15,6 +27,14 @@ namespace lumora {
 namespace {
 constexpr int kCaptionPaste = 1276;
 constexpr int kCaptionClear = 484;
+// "The elements on the clipboard cannot be read ...".
+constexpr int kDamagedBlock = 39601;
+constexpr int kTaskType = 1;
+// The least a record takes in a block: the element's id, its parent id and
+// its related count.
+constexpr size_t kMinRecordBytes = 12;
+// A link's record: its two ends and its type at least.
+constexpr size_t kMinLinkBytes = 12;
 
 IGridClipboard* g_clipboard = nullptr;
 
@@ -47,6 +67,8 @@ bool IsWholeRowsSelection(const CGridTable& t) {
     return s[0] < 0 && s[2] < 0 && !(s[0] == -1 && s[1] == -1 && s[2] == -1 && s[3] == -1);
 }
 }  // namespace
+
+const char* const kPrivateClipboardFormat = "Orsella format 1.0.279.0";
 
 void SetGridClipboard(IGridClipboard* clipboard) { g_clipboard = clipboard; }
 IGridClipboard* GetGridClipboard() { return g_clipboard; }
@@ -206,20 +228,257 @@ bool PasteTextIntoTable(CGridTable& t, const std::wstring& text, bool shift) {
     return true;
 }
 
+namespace {
+// A block archive: every revision field in line, the clipboard flag set.
+void PrepareBlockArchive(CVexoArchive& ar, CVexoDoc* doc) {
+    ar.LinkAllToSelf();
+    ar.PasteFlag = 1;
+    ar.Document = doc;
+}
+
+bool IsRowForm(const CGridTable& t) {
+    const auto& s = t.Selection;
+    const bool empty = s[0] == -1 && s[1] == -1 && s[2] == -1 && s[3] == -1;
+    return !((s[0] >= 0 || s[2] >= 0 || empty) && CountMarkedRows(t) == 0);
+}
+
+// What reading a record into an element must leave as it was: its place in
+// the outline and in the collection, its id and its marks.
+struct KeptPlace {
+    explicit KeptPlace(CBaseData& e) : element(e), hier(dynamic_cast<CBaseHier*>(&e)) {
+        id = e.Id;
+        mark = e.Mark;
+        if (!hier) return;
+        next = hier->Next;
+        child = hier->FirstChild;
+        parent = hier->Parent;
+        level = hier->Level;
+        sibling = hier->SiblingIndex;
+        outline = hier->OutlineNumber;
+        collapsed = hier->IsCollapsed;
+    }
+    void Restore() {
+        element.Id = id;
+        element.Mark = mark;
+        if (!hier) return;
+        hier->Next = next;
+        hier->FirstChild = child;
+        hier->Parent = parent;
+        hier->Level = level;
+        hier->SiblingIndex = sibling;
+        hier->OutlineNumber = outline;
+        hier->IsCollapsed = collapsed;
+    }
+    CBaseData& element;
+    CBaseHier* hier;
+    int32_t id = 0;
+    uint8_t mark = 0;
+    CBaseHier *next = nullptr, *child = nullptr, *parent = nullptr;
+    int32_t level = 0, sibling = 0;
+    std::wstring outline;
+    bool collapsed = false;
+};
+
+struct PastedRecord {
+    CBaseData* element = nullptr;
+    int32_t parentId = -1;
+    int32_t copiedId = -1;
+};
+}  // namespace
+
+std::vector<uint8_t> BuildPrivateBlock(CGridTable& t) {
+    if (!IsRowForm(t) || NormalizeSelection(t) == 0) return {};
+    CVexoDoc* doc = t.GetDocument();
+    const int type = t.GetDataType();
+    std::vector<CBaseData*> elements;
+    std::unordered_set<const CBaseData*> selected;
+    for (int r = 0; r < t.GetRowCount(); ++r) {
+        if (!IsRowSelected(t, r, false, true)) continue;
+        const CGridRow* row = t.GetRow(r);
+        if (!row || !row->IsDataRow() || !row->Object) continue;
+        if (selected.insert(row->Object).second) elements.push_back(row->Object);
+    }
+    if (elements.empty()) return {};
+    CVexoArchive ar;
+    PrepareBlockArchive(ar, doc);
+    ar << static_cast<int32_t>(type) << static_cast<int32_t>(elements.size());
+    for (CBaseData* e : elements) {
+        e->Serialize(ar);
+        const auto* hier = dynamic_cast<const CBaseHier*>(e);
+        const CBaseHier* parent = hier ? hier->Parent : nullptr;
+        ar << static_cast<int32_t>(parent && selected.count(parent) ? parent->Id : -1);
+        e->SerializeState(ar);
+    }
+    if (type == kTaskType) {
+        CProject* project = doc ? doc->GetProject(-1) : nullptr;
+        std::vector<CLink*> links;
+        if (project)
+            for (int i = 0; i < project->Links.GetSize(); ++i) {
+                auto* link = static_cast<CLink*>(project->Links.GetAt(i));
+                if (link && link->IsActive() && selected.count(link->Pred) && selected.count(link->Succ))
+                    links.push_back(link);
+            }
+        ar << static_cast<int32_t>(links.size());
+        for (CLink* link : links) link->Serialize(ar);
+    }
+    return ar.TakeBytes();
+}
+
+PrivatePaste PastePrivateBlock(CGridTable& t, const std::vector<uint8_t>& block) {
+    CVexoDoc* doc = t.GetDocument();
+    if (!doc || t.IsDocumentReadOnly() || !t.Part) return PrivatePaste::Refused;
+    const int tableType = t.GetDataType();
+    auto damaged = [] {
+        ShowMessage(LoadResString(kDamagedBlock));
+        return PrivatePaste::Damaged;
+    };
+    CVexoArchive ar(block);
+    PrepareBlockArchive(ar, doc);
+    int32_t type = -1;
+    try {
+        ar >> type;
+    } catch (const std::exception&) {
+        return damaged();
+    }
+    if (type != tableType) return type >= 0 && type < kGridDataTypes ? PrivatePaste::OtherType : damaged();
+    CBaseArray* collection = t.GetDataArray();
+    CProject* project = type == kTaskType ? doc->GetProject(-1) : nullptr;
+    if (!collection || (type == kTaskType && !project)) return PrivatePaste::Refused;
+    // Below the elements the first record goes into the first empty row.
+    if (t.CurrentRow > t.GetRowCount()) t.CurrentRow = t.GetRowCount();
+    std::vector<CBaseData*> made;
+    bool failed = false;
+    {
+        CEditCommit step(doc, !t.NoUndo);
+        CObject* target = t.Part->GetUndoTarget() ? t.Part->GetUndoTarget() : collection;
+        step.Collection(target);
+        if (project) step.Collection(&project->Links);
+        try {
+            const int32_t n = ReadRecordCount(ar, kMinRecordBytes);
+            std::vector<PastedRecord> records(static_cast<size_t>(n));
+            for (PastedRecord& rec : records) {
+                CBaseData* element = t.Part->MakeElementAtCurrentRow();
+                if (element) {
+                    made.push_back(element);
+                    t.RowsChanged();
+                }
+                // A record that no element takes is still read, into a scratch
+                // element, so that the next ones stay in step.
+                std::unique_ptr<CBaseData> scratch;
+                CBaseData* into = element;
+                if (!into) {
+                    scratch.reset(collection->NewElement());
+                    into = scratch.get();
+                    if (!into) throw CArchiveException(CArchiveException::badClass, "no element for the record");
+                }
+                KeptPlace kept(*into);
+                into->Serialize(ar);
+                ar >> rec.parentId;
+                rec.copiedId = into->Id;
+                kept.Restore();
+                into->SerializeState(ar);
+                if (element) rec.element = element;
+                t.CurrentRow = t.CurrentRow + 1;
+            }
+            // Parents among the pasted elements: the child goes under the
+            // element made from its parent's record.
+            std::unordered_map<int32_t, CBaseData*> byCopiedId;
+            for (const PastedRecord& rec : records)
+                if (rec.element) byCopiedId.emplace(rec.copiedId, rec.element);
+            auto* hierCollection = dynamic_cast<CHierArray*>(collection);
+            bool relinked = false;
+            for (const PastedRecord& rec : records) {
+                if (!rec.element || rec.parentId < 0 || !hierCollection) continue;
+                auto found = byCopiedId.find(rec.parentId);
+                if (found == byCopiedId.end() || found->second == rec.element) continue;
+                auto* child = dynamic_cast<CBaseHier*>(rec.element);
+                auto* parent = dynamic_cast<CBaseHier*>(found->second);
+                if (!child || !parent || child->pArray != parent->pArray) continue;
+                // Never under its own subtree.
+                bool inside = false;
+                for (CBaseHier* p = parent; p; p = p->Parent)
+                    if (p == child) inside = true;
+                if (inside) continue;
+                hierCollection->RemoveFromOutline(child);
+                hierCollection->LinkAt(parent, child, nullptr);
+                relinked = true;
+            }
+            if (relinked) hierCollection->RenumberOutline();
+            if (project) {
+                const int32_t links = ReadRecordCount(ar, kMinLinkBytes);
+                for (int32_t i = 0; i < links; ++i) {
+                    auto link = std::make_unique<CLink>();
+                    link->pArray = &project->Links;
+                    link->Serialize(ar);
+                    auto pred = byCopiedId.find(link->PredId);
+                    auto succ = byCopiedId.find(link->SuccId);
+                    link->Pred = pred == byCopiedId.end() ? nullptr : static_cast<CTask*>(pred->second);
+                    link->Succ = succ == byCopiedId.end() ? nullptr : static_cast<CTask*>(succ->second);
+                    link->pArray = nullptr;
+                    if (!link->Pred || !link->Succ) continue;
+                    link->PredId = link->Pred->Id;
+                    link->SuccId = link->Succ->Id;
+                    link->Id = 0;
+                    if (!link->IsActive()) continue;
+                    project->AddLink(link.release());
+                }
+            }
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        if (failed) {
+            // What was made goes again: no part may keep it.
+            t.Part->ForgetElements(made);
+            step.Revert();
+        } else {
+            step.Push(kCaptionPaste, Refresh::TableEdit);
+        }
+    }
+    if (failed) {
+        t.RowsChanged();
+        doc->RefreshAfterChange(0, nullptr, 0);
+        return damaged();
+    }
+    t.InvalidateColumnSums();
+    t.SetCurrentCell(t.CurrentRow, true, 0, false);
+    t.RepaintNow();
+    return PrivatePaste::Pasted;
+}
+
 bool CopyTableToClipboard(CGridTable& t) {
     ClipboardSession clipboard(GetGridClipboard());
     if (!clipboard) return false;
-    return clipboard->SetText(BuildCopyText(t));
+    const std::wstring text = BuildCopyText(t);
+    std::vector<uint8_t> block;
+    try {
+        block = BuildPrivateBlock(t);
+    } catch (const std::exception&) {
+        // The text still goes.
+        block.clear();
+    }
+    return clipboard->SetContent(text, block, t.ClipboardPicture());
 }
 
 bool PasteClipboardIntoTable(CGridTable& t, bool shift) {
     if (t.IsDocumentReadOnly()) return false;
     std::wstring text;
+    std::vector<uint8_t> block;
+    bool hasText = false, hasBlock = false;
     {
         ClipboardSession clipboard(GetGridClipboard());
-        if (!clipboard || !clipboard->GetText(text)) return false;
+        if (!clipboard) return false;
+        hasBlock = clipboard->GetBlock(block);
+        hasText = clipboard->GetText(text);
     }
-    return PasteTextIntoTable(t, text, shift);
+    if (hasBlock) {
+        switch (PastePrivateBlock(t, block)) {
+            case PrivatePaste::Pasted: return true;
+            case PrivatePaste::Damaged:
+            case PrivatePaste::Refused: return false;
+            case PrivatePaste::OtherType: break;
+        }
+    }
+    return hasText && PasteTextIntoTable(t, text, shift);
 }
 
 bool CutTableToClipboard(CGridTable& t) {

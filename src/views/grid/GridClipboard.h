@@ -7,6 +7,7 @@
 // clear is one undo step.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,18 @@ public:
     virtual bool SetText(const std::wstring& text) = 0;
     // False when the clipboard holds no text.
     virtual bool GetText(std::wstring& text) = 0;
+    // Replaces the content with a text, a block of whole elements in the
+    // private format (empty: none) and a PNG picture of the table (empty:
+    // none); a clipboard without those forms takes the text.
+    virtual bool SetContent(const std::wstring& text, const std::vector<uint8_t>& /*block*/,
+                            const std::vector<uint8_t>& /*png*/) {
+        return SetText(text);
+    }
+    // False when the clipboard holds no block of the private format.
+    virtual bool GetBlock(std::vector<uint8_t>& /*block*/) { return false; }
 };
+// The name of the private format (the desktop's clipboards list it).
+extern const char* const kPrivateClipboardFormat;
 // The clipboard of the program (null: none; copy and paste do nothing).
 void SetGridClipboard(IGridClipboard* clipboard);
 IGridClipboard* GetGridClipboard();
@@ -43,6 +55,19 @@ std::wstring BuildCopyText(CGridTable& table);
 // makes a new element for every line. One undo step; false when the
 // document refuses changes.
 bool PasteTextIntoTable(CGridTable& table, const std::wstring& text, bool shift);
+
+// The private block of a copy of whole rows: the data type, the count and
+// one record per selected row with an element (the element, its parent's
+// id when that parent's row is selected too, else -1, and what hangs on
+// it), then for tasks the links among them. Empty for the cell form.
+std::vector<uint8_t> BuildPrivateBlock(CGridTable& table);
+enum class PrivatePaste { OtherType, Pasted, Refused, Damaged };
+// Pastes a private block from the current row: new elements of the records
+// with their outline and links among them rebuilt, in one undo step. A
+// block of another data type the table can show is left to the text
+// (OtherType); a block that cannot be read (cut short, counts past its
+// bytes, an unknown data type) is reported and changes nothing (Damaged).
+PrivatePaste PastePrivateBlock(CGridTable& table, const std::vector<uint8_t>& block);
 
 // The edit commands on the program's clipboard; false when nothing was done.
 bool CopyTableToClipboard(CGridTable& table);

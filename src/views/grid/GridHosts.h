@@ -80,6 +80,10 @@ public:
     virtual void UpdateViewParts() {}
     // Inserts an element at the current row; false when none was made.
     virtual bool InsertElementAtCurrentRow() { return false; }
+    // The same, answering the element made (null: none).
+    virtual CBaseData* MakeElementAtCurrentRow() { return nullptr; }
+    // Elements about to go again (a paste put back): no part keeps them.
+    virtual void ForgetElements(const std::vector<CBaseData*>& /*doomed*/) {}
     // The choice tree of a cell whose field chooses an element of an
     // outline (a task's place or task pool): false when the part has none
     // for the field, and the table lists the field's choices itself.

@@ -536,6 +536,9 @@ protected:
     // false when no editor takes them.
     virtual bool EditorClipboard(int /*command*/) { return false; }
 public:
+    // The picture a copy puts beside the text: the table as PNG bytes
+    // without its selection marks, framed; empty without a window.
+    virtual std::vector<uint8_t> ClipboardPicture() { return {}; }
     // The overlay marks (current cell, range) are painted anew.
     virtual void DrawSelection() {}
     // Invalidates and repaints the table and its chart at once.

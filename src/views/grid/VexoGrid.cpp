@@ -7,6 +7,9 @@
 #include <wx/calctrl.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/popupwin.h>
 #include <wx/sizer.h>
@@ -142,8 +145,52 @@ public:
         text = data.GetText().ToStdWstring();
         return true;
     }
+    bool SetContent(const std::wstring& text, const std::vector<uint8_t>& block,
+                    const std::vector<uint8_t>& png) override {
+        auto* all = new wxDataObjectComposite;
+        all->Add(new wxTextDataObject(wxString(text.c_str(), text.size())), true);
+        auto custom = [all](const char* format, const std::vector<uint8_t>& bytes) {
+            if (bytes.empty()) return;
+            auto* data = new wxCustomDataObject(wxDataFormat(format));
+            data->SetData(bytes.size(), bytes.data());
+            all->Add(data);
+        };
+        custom(kPrivateClipboardFormat, block);
+        custom("image/png", png);
+        return wxTheClipboard->SetData(all);
+    }
+    bool GetBlock(std::vector<uint8_t>& block) override {
+        const wxDataFormat format(kPrivateClipboardFormat);
+        if (!wxTheClipboard->IsSupported(format)) return false;
+        wxCustomDataObject data(format);
+        if (!wxTheClipboard->GetData(data)) return false;
+        const auto* bytes = static_cast<const uint8_t*>(data.GetData());
+        block.assign(bytes, bytes + data.GetSize());
+        return true;
+    }
 };
 }  // namespace
+
+std::vector<uint8_t> CVexoGrid::ClipboardPicture() {
+    const uint8_t marks = SuppressMarks;
+    SuppressMarks = 1;
+    wxBitmap picture = Snapshot();
+    SuppressMarks = marks;
+    if (!picture.IsOk()) return {};
+    {
+        // Framed by the table's line and a black line of one pixel.
+        wxMemoryDC dc(picture);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(*wxBLACK, 1));
+        dc.DrawRectangle(0, 0, picture.GetWidth(), picture.GetHeight());
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryOutputStream out;
+    if (!picture.ConvertToImage().SaveFile(out, wxBITMAP_TYPE_PNG)) return {};
+    std::vector<uint8_t> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
 
 CVexoGrid::CVexoGrid() {
     ViewPart = nullptr;

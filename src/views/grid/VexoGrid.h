@@ -152,6 +152,9 @@ protected:
     void HideMonthCalendar() override;
     CFill& WindowBackground() override { return BackgroundFill; }
     bool EditorClipboard(int command) override;
+public:
+    std::vector<uint8_t> ClipboardPicture() override;
+protected:
 
     void OnSize(wxSizeEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);

@@ -240,7 +240,9 @@ public:
     CBaseData* OnInsertElement();
     // The same for the table, which stores into the element and refreshes
     // itself: the current row stays.
-    bool InsertElementAtCurrentRow() override;
+    bool InsertElementAtCurrentRow() override { return MakeElementAtCurrentRow() != nullptr; }
+    CBaseData* MakeElementAtCurrentRow() override;
+    void ForgetElements(const std::vector<CBaseData*>& doomed) override { DropObjectReferences(doomed); }
 
     // Makes an element of the data type at a row (below 0: the current
     // row): a task, or without `create` an empty row before the element at

@@ -79,14 +79,14 @@ CBaseHier* CViewPartCore::GetPrevElement(int row) {
     return nullptr;
 }
 
-bool CViewPartCore::InsertElementAtCurrentRow() {
+CBaseData* CViewPartCore::MakeElementAtCurrentRow() {
     // The table stores into the new element itself and then refreshes: the
     // insertion keeps the current row and runs no refresh of its own.
     const bool batch = BatchFlag;
     BatchFlag = true;
     CBaseData* made = OnInsertElement();
     BatchFlag = batch;
-    return made != nullptr;
+    return made;
 }
 
 CBaseData* CViewPartCore::InsertElement(int row, bool create, bool /*update*/, bool /*redraw*/) {
