@@ -159,6 +159,8 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     if (m_document) Attach(*m_document);
     SetupRouting();
     SetupViewTabCommands();
+    Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
+    Hooks.ShowPanels = [this](bool forceLayout) { ShowPanels(forceLayout); };
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
@@ -699,6 +701,7 @@ void CMainFrame::ShowCellValue(const std::wstring& text) { SetValueBox(text); }
 
 void CMainFrame::CreateDockingPanes() {
     m_properties = new CPropertiesWnd(this, this);
+    Slot(Pane::Properties).Window = m_properties;
     m_aui.AddPane(m_properties, wxAuiPaneInfo()
                                     .Name("properties")
                                     .Caption(wxString(RibbonText(609, L"Properties").c_str()))
@@ -715,6 +718,8 @@ void CMainFrame::CreateDockingPanes() {
             wxAuiPaneInfo& pane = m_aui.GetPane(m_properties);
             pane.Show(!pane.IsShown());
             m_aui.Update();
+            // With Ctrl the pane comes into the middle of the frame.
+            FloatPaneCentred(Pane::Properties);
         },
         [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_properties).IsShown(); });
     for (auto [command, mode] : {std::pair{Cmd::PropertiesElement, CPropertiesWnd::Element},

@@ -12,6 +12,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "document/VexoDoc.h"
 #include "ui/frame/CommandRouter.h"
@@ -24,7 +25,9 @@ namespace lumora {
 
 class CProject;
 class CPropertiesWnd;
+class CVexoGrid;
 class CVexoMainTabCtrl;
+class CVexoWnd;
 class CVexoRibbon;
 struct RibbonInputs;
 class CVexoStatusBar;
@@ -154,6 +157,47 @@ public:
     void AddFrameView(IFrameView* view);
     void RemoveFrameView(IFrameView* view);
     const std::vector<IFrameView*>& FrameViews() const { return m_views; }
+
+    // --- What commands act on ---
+    // The table that element, clipboard and format commands act on, by the
+    // first rule that applies: none while the preview shows, without a
+    // document or while a main window closes; else the grid that last had
+    // the focus while it still has its window; else the form pane's grid
+    // when the pane shows and that grid has the focus; else the active
+    // view part's table.
+    CVexoGrid* GetActiveEditTarget();
+    // The active view part's window of its view kind; the chart's is null
+    // while the preview shows and for a form.
+    CVexoWnd* GetActiveViewWindow();
+    wxWindow* GetActiveChartWindow();
+    // Forgets the grid that last had the focus (the panes rebuilt).
+    void ForgetFocusedGrid();
+
+    // --- Docking panes ---
+    // The frame's panes by their place. The properties pane is the frame's
+    // own; a pane whose window is not made stays empty and every service
+    // passes it by.
+    enum class Pane { Progress, News, Properties, Project, Form };
+    // Docks a pane's window (caption, side and initial visibility as the
+    // frame's panes have them); `refill` fills its contents for an edit
+    // target. A form pane names its grid.
+    void AttachPane(Pane which, wxWindow* window, std::function<void(CVexoGrid* target)> refill = nullptr,
+                    CVexoGrid* formGrid = nullptr);
+    wxWindow* PaneWindow(Pane which) const;
+    bool IsPaneShown(Pane which);
+    void ShowPane(Pane which, bool show);
+    // Shows or hides the panes for the active document and the user level:
+    // the progress and project panes are hidden once on the first call
+    // after the settings were reset, then left as the user leaves them.
+    void ShowPanels(bool forceLayout);
+    // With Ctrl held and the pane shown: the pane floats in the middle half
+    // of the frame. False when it was left where it was.
+    bool FloatPaneCentred(Pane which);
+    // Repaints the panes and the status bar's date buttons.
+    void InvalidatePanes();
+    // The text a command string shows as a caption: its second line when
+    // it has one.
+    static std::wstring CaptionOf(const std::wstring& text);
 
     // --- View tabs: one tab per view of the document, then "+" ---
     // Shows, hides and greys the tabs by the views' user levels.
@@ -309,6 +353,16 @@ private:
     std::vector<IFrameView*> m_staleViews;
     // Set while the tabs are refilled: "+" adds nothing then.
     bool m_filling = false;
+    // The grid that last had the focus (gone with its window).
+    wxWeakRef<wxWindow> m_focusedGrid;
+    void OnChildFocus(wxChildFocusEvent& event);
+    struct PaneSlot {
+        wxWindow* Window = nullptr;
+        std::function<void(CVexoGrid*)> Refill;
+    };
+    PaneSlot m_panes[5];
+    wxWeakRef<wxWindow> m_formGrid;
+    PaneSlot& Slot(Pane which) { return m_panes[static_cast<int>(which)]; }
     wxTimer m_resizeTimer;
     bool m_closing = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/frame/FakeFrameHost.h"
+#include "ui/frame/TestDocumentView.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
@@ -18,56 +19,7 @@
 namespace lumora::test {
 namespace {
 
-// The document window as the frame sees it: a view with its parts, and the
-// first target of the routing for undo and redo.
-class TestDocumentView : public CVexoView, public IFrameView, public ICommandTarget {
-public:
-    bool OnCommand(int id) override { return RunViewCommand(id); }
-    bool OnUpdateCommand(int id, CCmdUI& ui) override { return UpdateViewCommand(id, ui.Enabled); }
-    bool HasCommand(int id) override { return IsViewCommand(id); }
-    std::wstring ViewName() const override { return CVexoView::ViewName; }
-    bool IsViewVisible() const override { return IsShown(); }
-    void RefreshViewParts(bool) override { ++rebuilt; }
-    void RedrawViewParts(CBaseData*) override {}
-    int rebuilt = 0;
-};
-
-// A host whose user level hides the keys it is given.
-class LevelHost : public FakeHost {
-public:
-    bool IsUserLevelVisible(const std::wstring& key) const override {
-        return std::find(hidden.begin(), hidden.end(), key) == hidden.end();
-    }
-    std::vector<std::wstring> hidden;
-};
-
-struct ViewTabsTest : public ::testing::Test {
-    void SetUp() override {
-        CVexoDoc::SetViewFactory(&CVexoView::MakeStoredView);
-        CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame&, CVexoDoc& doc, int index) -> wxWindow* {
-            auto* view = new TestDocumentView;
-            view->StoredViewIndex = index;
-            if (!view->Create(parent, &doc)) {
-                delete view;
-                return nullptr;
-            }
-            return view;
-        });
-        auto document = std::make_unique<CVexoDoc>();
-        document->OnNewDocument();
-        document->CreateDefaultProject();
-        doc = document.get();
-        frame = new CMainFrame(host, std::move(document));
-        frame->SetSize(1000, 700);
-        frame->Show();
-        wxTheApp->Yield(true);
-    }
-    void TearDown() override {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CMainFrame::SetClientViewFactory(nullptr);
-        CVexoDoc::SetViewFactory(nullptr);
-    }
+struct ViewTabsTest : public FrameWithViews {
     // The tab texts without "+", which must be last.
     std::vector<std::wstring> Tabs() {
         std::vector<std::wstring> out;
@@ -95,10 +47,6 @@ struct ViewTabsTest : public ::testing::Test {
     void Choose(int tab) { frame->TabRow()->TabSelected(tab); }
     static std::wstring Named(int i) { return LoadResText(714) + L" " + std::to_wstring(i); }
 
-    LevelHost host;
-    ScriptedMessageHost messages;
-    CVexoDoc* doc = nullptr;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(ViewTabsTest, PlusAddsANumberedViewAsOneStepThatUndoTakesBack) {

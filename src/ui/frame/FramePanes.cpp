@@ -1,0 +1,196 @@
+// The main frame's answers to "what does this command act on" and its
+// docking panes: which of them show for the active document and the user
+// level, one floated into the middle of the frame, all repainted at once.
+#include <wx/aui/framemanager.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "platform/Profile.h"
+#include "platform/Resources.h"
+#include "ui/frame/FrameHost.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusBar.h"
+#include "ui/properties/PropertiesWnd.h"
+#include "views/VexoWnd.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+
+struct PaneLook {
+    const char* Name;
+    int Caption;
+    bool Shown;  // at creation
+    int Side;    // wxAUI_DOCK_*
+};
+// Progress, news, properties, project, form.
+constexpr PaneLook kPaneLooks[] = {
+    {"progress", 925, false, wxAUI_DOCK_LEFT}, {"news", 1157, true, wxAUI_DOCK_BOTTOM},
+    {"properties", 1158, true, wxAUI_DOCK_RIGHT}, {"project", 33904, true, wxAUI_DOCK_LEFT},
+    {"form", 71, true, wxAUI_DOCK_LEFT},
+};
+
+CVexoGrid* GridOf(CVexoViewPart* part) {
+    if (!part) return nullptr;
+    if (part->Grid) return part->Grid;
+    // A linked part shows the table of the part it follows.
+    auto* master = dynamic_cast<CVexoViewPart*>(part->MasterPart);
+    return master ? master->Grid : nullptr;
+}
+
+}  // namespace
+
+// --- What commands act on ---
+
+CVexoGrid* CMainFrame::GetActiveEditTarget() {
+    if (PreviewShown) return nullptr;
+    if (!GetActiveDocument()) return nullptr;
+    if (m_host.IsClosing()) return nullptr;
+    if (auto* grid = dynamic_cast<CVexoGrid*>(m_focusedGrid.get()); grid && grid->GetHandle()) return grid;
+    wxWindow* form = PaneWindow(Pane::Form);
+    auto* formGrid = dynamic_cast<CVexoGrid*>(m_formGrid.get());
+    if (form && form->GetHandle() && formGrid && formGrid->GetHandle() && IsPaneShown(Pane::Form) &&
+        wxWindow::FindFocus() == formGrid)
+        return formGrid;
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;
+    if (part && part->GetHandle()) return GridOf(part);
+    return nullptr;
+}
+
+CVexoWnd* CMainFrame::GetActiveViewWindow() {
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;
+    if (!part || !part->GetHandle()) return nullptr;
+    return part->ActiveWindow;
+}
+
+wxWindow* CMainFrame::GetActiveChartWindow() {
+    if (PreviewShown) return nullptr;
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;
+    if (!part || !part->GetHandle() || part->ViewKind == 2) return nullptr;
+    return part->ActiveWindow;
+}
+
+void CMainFrame::ForgetFocusedGrid() { m_focusedGrid = nullptr; }
+
+void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
+    event.Skip();
+    // The grid that has the focus now, or the one whose child has it.
+    for (wxWindow* w = wxWindow::FindFocus(); w && w != this; w = w->GetParent()) {
+        auto* grid = dynamic_cast<CVexoGrid*>(w);
+        if (!grid) continue;
+        CVexoDoc* doc = grid->GetDocument();
+        if (!doc || !doc->Loading) m_focusedGrid = grid;
+        return;
+    }
+}
+
+// --- Docking panes ---
+
+std::wstring CMainFrame::CaptionOf(const std::wstring& text) {
+    const size_t feed = text.find(L'\n');
+    return feed == std::wstring::npos ? text : text.substr(feed + 1);
+}
+
+void CMainFrame::AttachPane(Pane which, wxWindow* window, std::function<void(CVexoGrid*)> refill, CVexoGrid* formGrid) {
+    PaneSlot& slot = Slot(which);
+    if (!window || slot.Window) return;
+    const PaneLook& look = kPaneLooks[static_cast<int>(which)];
+    slot.Window = window;
+    slot.Refill = std::move(refill);
+    if (which == Pane::Form) m_formGrid = formGrid;
+    wxAuiPaneInfo info;
+    info.Name(look.Name)
+        .Caption(wxString(CaptionOf(LoadResText(look.Caption)).c_str()))
+        .Direction(look.Side)
+        .BestSize(wxSize(200, 200))
+        .MinSize(wxSize(100, 80))
+        .Show(look.Shown);
+    // The form pane starts floating.
+    if (which == Pane::Form) info.Float().FloatingSize(wxSize(400, 400));
+    m_aui.AddPane(window, info);
+    m_aui.Update();
+}
+
+wxWindow* CMainFrame::PaneWindow(Pane which) const { return m_panes[static_cast<int>(which)].Window; }
+
+bool CMainFrame::IsPaneShown(Pane which) {
+    wxWindow* w = PaneWindow(which);
+    if (!w) return false;
+    wxAuiPaneInfo& info = m_aui.GetPane(w);
+    return info.IsOk() && info.IsShown();
+}
+
+void CMainFrame::ShowPane(Pane which, bool show) {
+    wxWindow* w = PaneWindow(which);
+    if (!w) return;
+    wxAuiPaneInfo& info = m_aui.GetPane(w);
+    if (!info.IsOk() || info.IsShown() == show) return;
+    info.Show(show);
+    m_aui.Update();
+}
+
+void CMainFrame::ShowPanels(bool forceLayout) {
+    CVexoGrid* target = GetActiveEditTarget();
+    if (!target) return;
+    IProfile& profile = m_host.Profile();
+    if (PaneSlot& progress = Slot(Pane::Progress); progress.Window) {
+        if (m_host.IsUserLevelVisible(L"ShowProgressPanelOnDesktop")) {
+            // Hidden once on the first call after the settings were reset.
+            if (IsPaneShown(Pane::Progress) && profile.GetInt(L"Show2015Panels", 0) == 0) ShowPane(Pane::Progress, false);
+            else if (progress.Refill) progress.Refill(nullptr);
+        } else {
+            ShowPane(Pane::Progress, false);
+        }
+    }
+    if (PaneSlot& project = Slot(Pane::Project); project.Window) {
+        if (m_host.IsUserLevelVisible(L"ShowProjectPanelOnDesktop")) {
+            wxAuiPaneInfo& info = m_aui.GetPane(project.Window);
+            if (info.IsOk()) info.Caption(wxString(CaptionOf(LoadResText(33904)).c_str()));
+            if (IsPaneShown(Pane::Project) && profile.GetInt(L"ShowProjectPanel", 0) == 0) ShowPane(Pane::Project, false);
+            profile.WriteInt(L"ShowProjectPanel", 1);
+            if (project.Refill) project.Refill(target);
+        } else {
+            ShowPane(Pane::Project, false);
+        }
+    }
+    if (Slot(Pane::News).Window && !m_host.IsUserLevelVisible(L"ShowInformationPanelOnDesktop"))
+        ShowPane(Pane::News, false);
+    if (m_statusBar) m_statusBar->Refresh();
+    if (forceLayout) m_aui.Update();
+    profile.WriteInt(L"Show2015Panels", 1);
+    profile.WriteInt(L"Show2018Panels", 1);
+}
+
+bool CMainFrame::FloatPaneCentred(Pane which) {
+    wxWindow* w = PaneWindow(which);
+    if (!w || !wxGetKeyState(WXK_CONTROL) || !IsPaneShown(which)) return false;
+    // The middle half of the frame: a quarter off each side.
+    const wxRect frame = GetScreenRect();
+    const wxRect target(frame.x + frame.width / 4, frame.y + frame.height / 4, frame.width / 2, frame.height / 2);
+    wxAuiPaneInfo& info = m_aui.GetPane(w);
+    info.Resizable(true).Hide().Float().FloatingPosition(target.GetPosition()).FloatingSize(target.GetSize());
+    m_aui.Update();
+    info.Show();
+    m_aui.Update();
+    if (info.frame) {
+        info.frame->SetSize(wxRect(target).Inflate(3));
+        info.frame->Raise();
+    }
+    w->SetFocus();
+    return true;
+}
+
+void CMainFrame::InvalidatePanes() {
+    for (const PaneSlot& slot : m_panes)
+        if (slot.Window) slot.Window->Refresh();
+    if (m_messageBar) m_messageBar->Refresh();
+    if (m_statusBar) m_statusBar->Refresh();
+}
+
+}  // namespace lumora

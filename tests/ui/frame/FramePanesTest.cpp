@@ -1,0 +1,179 @@
+#include <string>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "GuiTestEnvironment.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/TestDocumentView.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+using FramePanesTest = FrameWithViews;
+
+CVexoGrid* ActiveGrid(CMainFrame* frame) {
+    auto* view = dynamic_cast<CVexoView*>(frame->ClientView());
+    return view ? view->GetActiveViewPart()->Grid : nullptr;
+}
+
+void Settle() {
+    for (int k = 0; k < 10; ++k) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+TEST_F(FramePanesTest, TheEditTargetIsTheFirstRuleThatApplies) {
+    CVexoGrid* partGrid = ActiveGrid(frame);
+    ASSERT_NE(partGrid, nullptr);
+    // A form pane whose view part has a grid of its own (a document of its
+    // own, so that it adds no view to the frame's).
+    CVexoDoc formDoc;
+    formDoc.OnNewDocument();
+    formDoc.CreateDefaultProject();
+    auto* formView = new TestDocumentView;
+    ASSERT_TRUE(formView->Create(frame, &formDoc));
+    CVexoGrid* formGrid = formView->GetViewPart(0)->Grid;
+    frame->AttachPane(CMainFrame::Pane::Form, formView, nullptr, formGrid);
+    frame->ShowPane(CMainFrame::Pane::Form, true);
+    // Another grid that takes the focus: the last focused one.
+    CVexoDoc otherDoc;
+    otherDoc.OnNewDocument();
+    otherDoc.CreateDefaultProject();
+    auto* otherView = new TestDocumentView;
+    ASSERT_TRUE(otherView->Create(frame->ClientArea(), &otherDoc));
+    CVexoGrid* otherGrid = otherView->GetViewPart(0)->Grid;
+    Settle();
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        CVexoGrid* expected;
+    };
+    const std::vector<Case> cases = {
+        {"the active part's table", [&] { frame->ForgetFocusedGrid(); }, partGrid},
+        {"the form pane's grid with the focus",
+         [&] {
+             formGrid->SetFocus();
+             Settle();
+             frame->ForgetFocusedGrid();
+         },
+         formGrid},
+        {"the last focused grid while it has its window",
+         [&] {
+             otherGrid->SetFocus();
+             Settle();
+         },
+         otherGrid},
+        {"nothing while the preview shows", [&] { frame->PreviewShown = true; }, nullptr},
+        {"nothing while a main window closes", [&] { host.closing = true; }, nullptr},
+        {"a destroyed last focused grid is forgotten",
+         [&] {
+             frame->ShowPane(CMainFrame::Pane::Form, false);
+             otherGrid->SetFocus();
+             Settle();
+             otherView->Destroy();
+             otherView = nullptr;
+             Settle();
+         },
+         partGrid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        // A form grid without the focus is passed by.
+        if (c.expected == partGrid) {
+            EXPECT_NE(wxWindow::FindFocus(), formGrid);
+        }
+        EXPECT_EQ(frame->GetActiveEditTarget(), c.expected);
+        frame->PreviewShown = false;
+        host.closing = false;
+    }
+    // The chart window is none while the preview shows.
+    EXPECT_NE(frame->GetActiveViewWindow(), nullptr);
+    EXPECT_EQ(frame->GetActiveChartWindow(), frame->GetActiveViewWindow());
+    frame->PreviewShown = true;
+    EXPECT_EQ(frame->GetActiveChartWindow(), nullptr);
+    frame->PreviewShown = false;
+}
+
+TEST_F(FramePanesTest, ThePanelsAreHiddenOnceAfterTheSettingsWereResetThenLeftAsTheUserLeavesThem) {
+    using Pane = CMainFrame::Pane;
+    int progressFills = 0, projectFills = 0;
+    CVexoGrid* projectTarget = nullptr;
+    frame->AttachPane(Pane::Progress, new wxPanel(frame), [&](CVexoGrid*) { ++progressFills; });
+    frame->AttachPane(Pane::Project, new wxPanel(frame), [&](CVexoGrid* t) {
+        ++projectFills;
+        projectTarget = t;
+    });
+    frame->AttachPane(Pane::News, new wxPanel(frame));
+    auto& settings = host.settings.ints;
+    struct Case {
+        const char* what;
+        bool progressShown, projectShown;  // before the call
+        std::vector<std::wstring> hiddenKeys;
+        bool progressAfter, projectAfter, newsAfter;
+        int progressFilled, projectFilled;
+    };
+    frame->ShowPane(Pane::News, true);
+    const std::vector<Case> cases = {
+        {"first call after a reset", true, true, {}, false, false, true, 0, 1},
+        {"later calls leave them shown", true, true, {}, true, true, true, 1, 1},
+        {"a hidden pane stays hidden and is refilled", false, false, {}, false, false, true, 1, 1},
+        {"the user level hides them",
+         true,
+         true,
+         {L"ShowProgressPanelOnDesktop", L"ShowProjectPanelOnDesktop", L"ShowInformationPanelOnDesktop"},
+         false,
+         false,
+         false,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->ShowPane(Pane::Progress, c.progressShown);
+        frame->ShowPane(Pane::Project, c.projectShown);
+        host.hidden = c.hiddenKeys;
+        progressFills = projectFills = 0;
+        frame->ShowPanels(false);
+        EXPECT_EQ(frame->IsPaneShown(Pane::Progress), c.progressAfter);
+        EXPECT_EQ(frame->IsPaneShown(Pane::Project), c.projectAfter);
+        EXPECT_EQ(frame->IsPaneShown(Pane::News), c.newsAfter);
+        EXPECT_EQ(progressFills, c.progressFilled);
+        EXPECT_EQ(projectFills, c.projectFilled);
+        EXPECT_EQ(settings[L"Show2015Panels"], 1);
+        EXPECT_EQ(settings[L"Show2018Panels"], 1);
+        if (c.projectFilled) {
+            EXPECT_EQ(projectTarget, ActiveGrid(frame));
+        }
+    }
+    EXPECT_EQ(settings[L"ShowProjectPanel"], 1);
+
+    // Without an edit target nothing changes, not even the settings.
+    settings.clear();
+    host.hidden = {L"ShowProgressPanelOnDesktop"};
+    frame->ShowPane(Pane::Progress, true);
+    frame->PreviewShown = true;
+    frame->ShowPanels(true);
+    frame->PreviewShown = false;
+    EXPECT_TRUE(frame->IsPaneShown(Pane::Progress));
+    EXPECT_TRUE(settings.empty());
+}
+
+TEST_F(FramePanesTest, APaneFloatsIntoTheMiddleOnlyWithControlHeld) {
+    using Pane = CMainFrame::Pane;
+    ASSERT_NE(frame->PaneWindow(Pane::Properties), nullptr);
+    EXPECT_EQ(frame->PaneWindow(Pane::Progress), nullptr) << "a pane not made stays empty";
+    EXPECT_FALSE(frame->FloatPaneCentred(Pane::Progress));
+    // The Control key is not held here: the pane keeps its place.
+    EXPECT_FALSE(frame->FloatPaneCentred(Pane::Properties));
+    EXPECT_TRUE(frame->IsPaneShown(Pane::Properties));
+}
+
+}  // namespace
+}  // namespace lumora::test

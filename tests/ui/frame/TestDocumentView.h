@@ -1,0 +1,99 @@
+// A frame with real document views for the frame tests: the view as the
+// frame's refresh and routing see it, a host whose user level hides the
+// keys it is given and keeps the settings written, and a fixture that
+// opens a shown frame on a new document.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GuiTestEnvironment.h"
+#include "document/VexoDoc.h"
+#include "platform/EmptyProfile.h"
+#include "platform/Messages.h"
+#include "ui/frame/FakeFrameHost.h"
+#include "ui/frame/FrameView.h"
+#include "ui/frame/MainFrame.h"
+#include "views/docview/VexoView.h"
+
+namespace lumora::test {
+
+// The document window as the frame sees it: a view with its parts, and the
+// first target of the routing for undo and redo.
+class TestDocumentView : public CVexoView, public IFrameView, public ICommandTarget {
+public:
+    bool OnCommand(int id) override { return RunViewCommand(id); }
+    bool OnUpdateCommand(int id, CCmdUI& ui) override { return UpdateViewCommand(id, ui.Enabled); }
+    bool HasCommand(int id) override { return IsViewCommand(id); }
+    std::wstring ViewName() const override { return CVexoView::ViewName; }
+    bool IsViewVisible() const override { return IsShown(); }
+    void RefreshViewParts(bool) override { ++rebuilt; }
+    void RedrawViewParts(CBaseData*) override {}
+    int rebuilt = 0;
+};
+
+// A host whose user level hides the keys it is given.
+class LevelHost : public FakeHost {
+public:
+    // The integer and text settings written, read back.
+    class StoringProfile : public EmptyProfile {
+    public:
+        using IProfile::GetInt;
+        using IProfile::GetString;
+        using IProfile::WriteInt;
+        using IProfile::WriteString;
+        int GetInt(std::wstring_view, std::wstring_view entry, int def) override {
+            auto it = ints.find(std::wstring(entry));
+            return it == ints.end() ? def : it->second;
+        }
+        bool WriteInt(std::wstring_view, std::wstring_view entry, int value) override {
+            ints[std::wstring(entry)] = value;
+            return true;
+        }
+        std::map<std::wstring, int> ints;
+    };
+    IProfile& Profile() override { return settings; }
+    StoringProfile settings;
+    bool IsUserLevelVisible(const std::wstring& key) const override {
+        return std::find(hidden.begin(), hidden.end(), key) == hidden.end();
+    }
+    std::vector<std::wstring> hidden;
+};
+
+// Installs the view makers and opens a shown frame on a new document.
+struct FrameWithViews : public ::testing::Test {
+    void SetUp() override {
+        CVexoDoc::SetViewFactory(&CVexoView::MakeStoredView);
+        CMainFrame::SetClientViewFactory([](wxWindow* parent, CMainFrame&, CVexoDoc& doc, int index) -> wxWindow* {
+            auto* view = new TestDocumentView;
+            view->StoredViewIndex = index;
+            if (!view->Create(parent, &doc)) {
+                delete view;
+                return nullptr;
+            }
+            return view;
+        });
+        auto document = std::make_unique<CVexoDoc>();
+        document->OnNewDocument();
+        document->CreateDefaultProject();
+        doc = document.get();
+        frame = new CMainFrame(host, std::move(document));
+        frame->SetSize(1000, 700);
+        frame->Show();
+        wxTheApp->Yield(true);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        CMainFrame::SetClientViewFactory(nullptr);
+        CVexoDoc::SetViewFactory(nullptr);
+    }
+    LevelHost host;
+    ScriptedMessageHost messages;
+    CVexoDoc* doc = nullptr;
+    CMainFrame* frame = nullptr;
+};
+
+}  // namespace lumora::test
