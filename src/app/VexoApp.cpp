@@ -557,6 +557,24 @@ void CVexoApp::AddToRecentFileList(const std::wstring& path) {
     if (RecentFilesChanged) RecentFilesChanged();
 }
 
+bool CVexoApp::ActivateOpenDocument(const std::wstring& path) {
+    for (const CVexoDocFrameInfo& info : m_docFrames) {
+        CVexoDoc* shown = info.Frame ? info.Frame->GetActiveDocument() : nullptr;
+        if (shown && !shown->PathName.empty() && CanonicalPath(shown->PathName) == CanonicalPath(path)) {
+            info.Frame->BringToTop();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::wstring> CVexoApp::BaseViewNames() const {
+    std::vector<std::wstring> names;
+    if (m_pBaseDoc)
+        for (const auto& view : m_pBaseDoc->Views) names.push_back(view->GetViewName());
+    return names;
+}
+
 bool CVexoApp::OpenRecentFile(int index) {
     const std::vector<std::wstring> entries = CRecentFileList::Instance().Entries();
     if (!m_mainFrame || !m_mainFrame->GetActiveDocument() || index < 0 ||

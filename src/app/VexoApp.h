@@ -170,6 +170,10 @@ public:
     bool OpenRecentFile(int index) override;
     bool OpenInNewWindow(const std::wstring& path) override { return OpenDocumentFile(path, true) != nullptr; }
     std::wstring CommonDataFolder() const override { return m_strCommonFolder; }
+    bool ActivateOpenDocument(const std::wstring& path) override;
+    void WriteRecentFiles() override { WriteRecentFileList(); }
+    std::wstring ProgramPath() const override { return m_strModulePath; }
+    std::vector<std::wstring> BaseViewNames() const override;
     std::vector<int> LanguageCommands() const override;
     // The recent-files pane: refilled whenever the list changes (the pane
     // itself belongs to the shell).

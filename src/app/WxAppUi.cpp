@@ -36,9 +36,15 @@ public:
     explicit CWxAppUi(CVexoApp& app) : m_app(app) {
         InstallStoredViews(true);
         projxml::InstallDocumentReaders();
+        // The recent-file pages follow the list.
+        m_app.RecentFilesChanged = [this] {
+            for (IMainFrame* f : m_app.MainFrames())
+                if (auto* frame = dynamic_cast<CMainFrame*>(f)) frame->RefreshListPanes(false);
+        };
     }
     ~CWxAppUi() override {
         CloseSplash();
+        m_app.RecentFilesChanged = nullptr;
         InstallStoredViews(false);
     }
 

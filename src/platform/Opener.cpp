@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/FilePath.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -70,6 +72,16 @@ bool OpenTarget(const std::wstring& target) {
     std::wstring argument;
     if (!CheckOpenTarget(target, argument)) return false;
     return StartProcess({L"xdg-open", argument});
+}
+
+bool OpenFolder(const std::wstring& folder) {
+    std::error_code ec;
+    const std::wstring text = Trim(folder);
+    if (text.empty() || text.find_first_of(L"\r\n") != std::wstring::npos) return false;
+    if (!std::filesystem::is_directory(PathOf(text), ec)) return false;
+    // A full path never starts with "-": the handler cannot read it as an
+    // option.
+    return StartProcess({L"xdg-open", CanonicalPath(text)});
 }
 
 }  // namespace lumora

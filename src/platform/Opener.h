@@ -12,5 +12,9 @@ bool CheckOpenTarget(const std::wstring& target, std::wstring& argument);
 // Opens the target with "xdg-open"; false when it is refused or the
 // handler could not be started.
 bool OpenTarget(const std::wstring& target);
+// Opens an existing folder in the desktop's file manager ("xdg-open" with
+// the folder's full path as its one argument); false when the folder does
+// not exist or the handler could not be started.
+bool OpenFolder(const std::wstring& folder);
 
 }  // namespace lumora

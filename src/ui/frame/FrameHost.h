@@ -46,6 +46,13 @@ public:
     virtual bool OpenInNewWindow(const std::wstring& /*path*/) { return false; }
     // The common data folder (with a trailing slash); empty for none.
     virtual std::wstring CommonDataFolder() const { return {}; }
+    // A main window that shows the file comes to the top; false when none
+    // shows it.
+    virtual bool ActivateOpenDocument(const std::wstring& /*path*/) { return false; }
+    // Writes the recent-file list to the settings.
+    virtual void WriteRecentFiles() {}
+    // The program's own executable (another run of it opens a file).
+    virtual std::wstring ProgramPath() const { return {}; }
     // The names of the base document's views (the tab row's base-model
     // menu); empty when no base document is loaded.
     virtual std::vector<std::wstring> BaseViewNames() const { return {}; }

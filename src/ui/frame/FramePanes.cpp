@@ -11,6 +11,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"
 #include "ui/properties/PropertiesWnd.h"
+#include "ui/ribbon/MessageBar.h"
 #include "views/VexoWnd.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"

@@ -32,6 +32,7 @@
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/StatusBar.h"
 #include "ui/properties/PropertiesWnd.h"
+#include "ui/ribbon/MessageBar.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "document/RecentFileList.h"
 #include "model/options/VexoData.h"
@@ -66,7 +67,6 @@ public:
 };
 
 constexpr int kTabRowId = 101;
-constexpr int kCaptionBarId = 1998;
 constexpr int kZoomSlider = 1087;
 // How long the window must stay one size before the resize ends.
 constexpr int kResizeSettleMs = 200;
@@ -105,8 +105,8 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     m_host.SetSplashStatus(L"Creating statusbar...");
     m_statusBar = new CVexoStatusBar(this, m_host.UserLevelName());
 
-    m_messageBar = new wxStaticText(this, kCaptionBarId, wxString(" "), wxDefaultPosition, wxDefaultSize,
-                                    wxST_NO_AUTORESIZE | wxALIGN_LEFT);
+    m_messageBar = new CMessageBar(this);
+    m_messageBar->Command = [this](int id) { OnCommand(id, 0); };
     m_host.SetSplashStatus(L"Creating frame...");
 
     // The client area: the tab row above the document's view.
@@ -152,6 +152,8 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     m_aui.AddPane(m_ribbon, fixed("ribbon", 2).Top().Resizable(false));
     m_aui.AddPane(area, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
     CreateDockingPanes();
+    CreateOutlookBar();
+    ShowMessageBar(std::wstring());
     BuildRibbon(true);
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
@@ -771,7 +773,7 @@ void CMainFrame::UpdateViewTabs() {
 
 void CMainFrame::ShowMessageBar(const std::wstring& text) {
     m_messageText = text;
-    if (m_messageBar) m_messageBar->SetLabel(Wx(text));
+    if (m_messageBar) m_messageBar->SetText(text);
 }
 
 void CMainFrame::PostFrameMessage(int message, intptr_t wParam, intptr_t lParam) {

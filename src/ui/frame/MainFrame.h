@@ -19,14 +19,17 @@
 #include "ui/frame/IMainFrame.h"
 #include "views/grid/GridHosts.h"
 
-class wxStaticText;
+class wxAuiNotebook;
 
 namespace lumora {
 
 class CProject;
 class CPropertiesWnd;
+class CMessageBar;
 class CVexoGrid;
 class CVexoMainTabCtrl;
+class CVexoMRUList;
+class CVexoSampleList;
 class CVexoWnd;
 class CVexoRibbon;
 struct RibbonInputs;
@@ -199,6 +202,30 @@ public:
     // it has one.
     static std::wstring CaptionOf(const std::wstring& text);
 
+    // --- The outlook bar: a column of list pages ---
+    // The bar with the pages whose user-level keys are on (the recent-file
+    // page always); false when the bar cannot be made.
+    bool CreateOutlookBar();
+    // Each shown page's caption again (after a language switch).
+    void RelabelOutlookPages();
+    // Refills the lists that exist; the multi-project list only with bAll.
+    void RefreshListPanes(bool all);
+    wxAuiNotebook* OutlookBar() const { return m_outlook; }
+    CVexoMRUList* RecentFilePage() const { return m_recentPage; }
+    CVexoSampleList* SamplePage() const { return m_samplePage; }
+    // Refills the recent-file page and writes the list to the settings.
+    void RefreshRecentFiles();
+
+    // --- Opening into the frame ---
+    // A chosen file opened into this frame's document, after the replace
+    // question when the document has changes (No: the file opens in another
+    // run of the program, this document stays). `asNew` names the document
+    // as new and marks its projects changed. 1 when opened (here or
+    // elsewhere), 0 when cancelled or without a document.
+    int OnDocumentOpened(const std::wstring& path, bool asNew);
+    // The message bar's button (command 1997) and its text.
+    CMessageBar* MessageBar() const { return m_messageBar; }
+
     // --- View tabs: one tab per view of the document, then "+" ---
     // Shows, hides and greys the tabs by the views' user levels.
     void UpdateViewTabs();
@@ -339,7 +366,12 @@ private:
     CPropertiesWnd* m_properties = nullptr;
     // The ribbon's pane height while it shows its panels and its tabs only.
     void FitRibbon();
-    wxStaticText* m_messageBar = nullptr;
+    CMessageBar* m_messageBar = nullptr;
+    wxAuiNotebook* m_outlook = nullptr;
+    CVexoMRUList* m_recentPage = nullptr;
+    CVexoSampleList* m_samplePage = nullptr;
+    // The pages in the order made, with the keys that made them.
+    std::vector<int> m_outlookPages;
     std::wstring m_messageText;
     CCommandRouter m_router;
     CCommandTable m_frameCommands;

@@ -56,6 +56,9 @@ public:
     };
     IProfile& Profile() override { return settings; }
     StoringProfile settings;
+    void WriteRecentFiles() override { ++recentWrites; }
+    std::wstring ProgramPath() const override { return L"/opt/lumora/lumora"; }
+    int recentWrites = 0;
     bool IsUserLevelVisible(const std::wstring& key) const override {
         return std::find(hidden.begin(), hidden.end(), key) == hidden.end();
     }

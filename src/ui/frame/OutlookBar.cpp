@@ -1,0 +1,163 @@
+// The main frame's outlook bar (a docked column of list pages) and the open
+// of a chosen file into the frame, with the replace question.
+#include <algorithm>
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
+
+#include "document/RecentFileList.h"
+#include "model/schedule/project/Project.h"
+#include "platform/FilePath.h"
+#include "platform/Messages.h"
+#include "platform/Opener.h"
+#include "platform/Process.h"
+#include "platform/Profile.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "ui/frame/FrameHost.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/lists/VexoMRUList.h"
+#include "ui/lists/VexoSampleList.h"
+#include "ui/properties/PropertiesWnd.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
+#include "views/timescale/TimeScale.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+
+// The pages of the bar in their order: the key that shows each (none:
+// always) and its captions at creation and after a language switch. Only
+// the pages whose lists are built here are made.
+struct OutlookPage {
+    const wchar_t* Key;
+    int Caption, Relabel;
+    bool Built;
+};
+constexpr OutlookPage kOutlookPages[] = {
+    {nullptr, 514, 514, true},                            // recent files
+    {L"ShowModelsInGallery", 767, 767, false},            // models
+    {L"ShowSamplesInGallery", 766, 766, true},            // samples
+    {L"ShowStylesInGallery", 1286, 34102, false},         // styles
+    {L"ShowMultiProjectInGallery", 110, 34122, false},    // multi-project
+    {L"ShowProblemReportMasterInGallery", 0, 0, false},   // problems
+    {L"ShowRATUInGallery", 0, 0, false},                  // work-content library
+    {L"ShowBAKInGallery", 34320, 34320, false},           // backups
+};
+
+}  // namespace
+
+bool CMainFrame::CreateOutlookBar() {
+    m_outlook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(220, 300),
+                                  wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
+    if (!m_outlook) return false;
+    for (size_t k = 0; k < std::size(kOutlookPages); ++k) {
+        const OutlookPage& page = kOutlookPages[k];
+        if (!page.Built || (page.Key && !m_host.IsUserLevelVisible(page.Key))) continue;
+        wxWindow* window = nullptr;
+        if (k == 0) {
+            m_recentPage = new CVexoMRUList(m_outlook);
+            m_recentPage->Command = [this](int id) { OnCommand(id, 0); };
+            m_recentPage->ListChanged = [this] {
+                RefreshRecentFiles();
+                BuildRibbon(false);
+            };
+            // The project-file commands come with their own work; the
+            // folder of the file opens here.
+            m_recentPage->CanRun = [](int) { return false; };
+            m_recentPage->RunOnFile = [this](int command, const std::wstring& path) {
+                ResetPropertyList();
+                if (m_host.ActivateOpenDocument(path)) return true;
+                if (command == CVexoSampleList::kOpenFolder && !StartsWithNoCase(path, L"Qumo:"))
+                    OpenFolder(PathOf(path).parent_path().wstring());
+                return true;
+            };
+            window = m_recentPage;
+        } else {
+            m_samplePage = new CVexoSampleList(m_outlook);
+            m_samplePage->OpenFile = [this](const std::wstring& path) {
+                OnDocumentOpened(path, false);
+                RefreshListPanes(true);
+            };
+            window = m_samplePage;
+        }
+        m_outlook->AddPage(window, wxString(LoadResText(page.Caption).c_str()));
+        m_outlookPages.push_back(static_cast<int>(k));
+    }
+    // A page change refreshes the lists while the frame shows.
+    m_outlook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
+        event.Skip();
+        if (IsShown()) RefreshListPanes(true);
+    });
+    m_aui.AddPane(m_outlook, wxAuiPaneInfo()
+                                 .Name("outlook")
+                                 .Caption(wxString(LoadResText(1252).c_str()))
+                                 .Left()
+                                 .Layer(1)
+                                 .BestSize(wxSize(220, -1))
+                                 .MinSize(wxSize(120, 100)));
+    return true;
+}
+
+void CMainFrame::RelabelOutlookPages() {
+    if (!m_outlook) return;
+    for (size_t i = 0; i < m_outlookPages.size() && i < m_outlook->GetPageCount(); ++i) {
+        const OutlookPage& page = kOutlookPages[static_cast<size_t>(m_outlookPages[i])];
+        m_outlook->SetPageText(i, wxString(LoadResText(page.Relabel).c_str()));
+    }
+}
+
+void CMainFrame::RefreshListPanes(bool all) {
+    (void)all;
+    if (m_recentPage) m_recentPage->FillList();
+    if (m_samplePage) m_samplePage->FillList();
+}
+
+void CMainFrame::RefreshRecentFiles() {
+    if (m_recentPage) m_recentPage->FillList();
+    m_host.WriteRecentFiles();
+}
+
+int CMainFrame::OnDocumentOpened(const std::wstring& path, bool asNew) {
+    ResetPropertyList();
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return 0;
+    // The replace question: a changed document.
+    if (doc->Modified) {
+        const std::wstring name = doc->PathName.empty() ? doc->Title : doc->PathName;
+        const int answer = ShowMessageBox(Format(LoadResString(772), name), Msg::YesNoCancel | Msg::IconQuestion);
+        if (answer == Msg::IdCancel) return 0;
+        ReplaceAnswer = answer == Msg::IdYes ? 1 : 0;
+        if (ReplaceAnswer == 0 && doc->Modified) {
+            // The changed document stays; the file opens in another run of
+            // the program, given as one argument (no shell reads it).
+            StartProcess({m_host.ProgramPath(), path});
+            return 1;
+        }
+        if (!doc->SaveModified()) return 0;
+    }
+    // Read aside first: a file that fails leaves the shown document as it
+    // was.
+    auto opened = std::make_unique<CVexoDoc>();
+    if (!opened->OnOpenDocument(path)) return 0;
+    CVexoDoc* now = opened.get();
+    if (asNew) {
+        for (int k = 0; CProject* project = now->GetProject(k); ++k) project->Modified = true;
+        now->PathName = LoadResText(714) + L".vxd";
+        now->Title = now->PathName;
+    } else {
+        CRecentFileList::Instance().Add(path);
+        RefreshRecentFiles();
+    }
+    doc->Modified = false;
+    SetDocument(std::move(opened));
+    if (asNew) now->Modified = true;
+    ShowPanels(false);
+    // The chart fits its time range to the new rows as it refreshes.
+    PostFrameMessage(FrameMsg::Refresh, 1);
+    return 1;
+}
+
+}  // namespace lumora

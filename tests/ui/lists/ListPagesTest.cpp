@@ -1,0 +1,213 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+
+#include "GuiTestEnvironment.h"
+#include "TempFolder.h"
+#include "document/RecentFileList.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
+#include "platform/Process.h"
+#include "platform/Resources.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/TestDocumentView.h"
+#include "ui/lists/VexoMRUList.h"
+#include "ui/lists/VexoSampleList.h"
+#include "ui/ribbon/MessageBar.h"
+
+namespace lumora::test {
+namespace {
+
+// The outlook bar's pages in a shown frame, with the recent-file list and
+// the process starter of the test.
+struct ListPagesTest : public FrameWithViews {
+    void SetUp() override {
+        kept = CRecentFileList::Instance().Entries();
+        SetProcessSpawner([this](const std::vector<std::wstring>& argv) {
+            spawned.push_back(argv);
+            return true;
+        });
+        FrameWithViews::SetUp();
+    }
+    void TearDown() override {
+        FrameWithViews::TearDown();
+        SetProcessSpawner(nullptr);
+        CRecentFileList::Instance().SetEntries(kept);
+    }
+    std::vector<std::wstring> Items(wxListCtrl* list) {
+        std::vector<std::wstring> out;
+        for (int i = 0; i < list->GetItemCount(); ++i) out.push_back(list->GetItemText(i).ToStdWstring());
+        return out;
+    }
+    std::vector<std::wstring> kept;
+    std::vector<std::vector<std::wstring>> spawned;
+    TempFolder folder{"lumora_lists"};
+};
+
+TEST_F(ListPagesTest, TheRecentFilePageListsOpensAndDropsEntries) {
+    CVexoMRUList* page = frame->RecentFilePage();
+    ASSERT_NE(page, nullptr);
+    const std::wstring here = std::filesystem::current_path().wstring();
+    const std::wstring local = here + L"/Tower.vxd";
+    const std::wstring deep = folder.File("a-long-folder-name/and-another-one/Bridge works.vxd");
+    std::filesystem::create_directories(std::filesystem::path(deep).parent_path());
+    std::ofstream(std::filesystem::path(deep)) << "x";
+    CRecentFileList::Instance().SetEntries({local, L"qumo://12:Hall", deep});
+    frame->RefreshListPanes(false);
+
+    // A file here by its name, a server project as written, any other file
+    // by its path shortened to 30 characters.
+    const std::vector<std::wstring> items = Items(page);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], L"Tower.vxd");
+    EXPECT_EQ(items[1], L"qumo://12:Hall");
+    EXPECT_LE(items[2].size(), 30u);
+    EXPECT_NE(items[2].find(L"..."), std::wstring::npos);
+    EXPECT_NE(items[2].find(L"Bridge works.vxd"), std::wstring::npos);
+    EXPECT_EQ(page->EntryText(2), deep) << "the tooltip shows the whole entry";
+    EXPECT_EQ(CVexoMRUList::DisplayName(L"/a/b.vxd", L"/c"), L"/a/b.vxd");
+
+    // A double click opens the entry of its index.
+    page->OpenItem(2);
+    EXPECT_EQ(host.recentOpened, (std::vector<int>{2}));
+
+    // The context menu: the folder of the file opens; the other file
+    // commands wait for their work.
+    for (const CVexoMRUList::MenuItem& m : page->ContextMenu(2)) {
+        if (m.Command == 0) continue;
+        EXPECT_EQ(m.Enabled, m.Command == 33961) << m.Command;
+        EXPECT_FALSE(m.Text.empty()) << m.Command;
+    }
+    page->RunCommand(33961, 2);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0], (std::vector<std::wstring>{L"xdg-open", std::filesystem::path(deep).parent_path().wstring()}));
+    // A server project has no folder to open.
+    page->RunCommand(33961, 1);
+    EXPECT_EQ(spawned.size(), 1u);
+
+    // Delete shifts the others up, in the page and in the list written to
+    // the settings.
+    const int writes = host.recentWrites;
+    page->RemoveItem(0);
+    EXPECT_EQ(Items(page), (std::vector<std::wstring>{items[1], items[2]}));
+    EXPECT_EQ(CRecentFileList::Instance().Entries(), (std::vector<std::wstring>{L"qumo://12:Hall", deep}));
+    EXPECT_EQ(host.recentWrites, writes + 1);
+    page->OpenItem(1);
+    EXPECT_EQ(host.recentOpened.back(), 1) << "the entry now at index 1";
+}
+
+TEST_F(ListPagesTest, TheSamplePageListsTheSampleFilesAndOpensOneIntoTheFrame) {
+    const std::wstring samples = folder.File("samples");
+    std::filesystem::create_directories(std::filesystem::path(samples));
+    CVexoDoc sample;
+    sample.OnNewDocument();
+    sample.CreateDefaultProject();
+    sample.GetProject(-1)->Name = L"Sample site";
+    ASSERT_TRUE(sample.OnSaveDocument(samples + L"/Site.vxd"));
+    sample.OnCloseDocument();
+    std::ofstream(std::filesystem::path(samples + L"/notes.txt")) << "x";
+    const std::wstring before = Options().SampleDir;
+    Options().SampleDir = samples;
+    CVexoSampleList* page = frame->SamplePage();
+    ASSERT_NE(page, nullptr);
+    frame->RefreshListPanes(true);
+    ASSERT_EQ(page->GetCount(), 1u);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId item = page->GetFirstChild(page->GetRootItem(), cookie);
+    EXPECT_EQ(page->GetItemText(item).ToStdWstring(), L"Site.vxd");
+
+    // The folder opens only while it exists.
+    EXPECT_TRUE(page->OpenFolder());
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0][0], L"xdg-open");
+
+    // A double click opens the file into the frame's document.
+    page->OpenItem(item);
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_EQ(frame->GetActiveDocument()->GetProject(-1)->Name, L"Sample site");
+    frame->GetActiveDocument()->OnCloseDocument();
+
+    Options().SampleDir = samples + L"/gone";
+    frame->RefreshListPanes(true);
+    EXPECT_EQ(page->GetCount(), 0u);
+    EXPECT_FALSE(page->OpenFolder());
+    EXPECT_EQ(spawned.size(), 1u);
+    Options().SampleDir = before;
+}
+
+TEST_F(ListPagesTest, OpeningIntoAChangedDocumentAsksAndNoLeavesItToAnotherRun) {
+    const std::wstring path = folder.File("Other.vxd");
+    {
+        CVexoDoc other;
+        other.OnNewDocument();
+        other.CreateDefaultProject();
+        other.GetProject(-1)->Name = L"Other";
+        ASSERT_TRUE(other.OnSaveDocument(path));
+        other.OnCloseDocument();
+    }
+    doc->Modified = true;
+    doc->GetProject(-1)->Name = L"Mine";
+    // Cancel: nothing happens.
+    messages.Push(Msg::IdCancel);
+    EXPECT_EQ(frame->OnDocumentOpened(path, false), 0);
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    // No: the program runs again with the file as one argument, this
+    // document stays.
+    messages.Push(Msg::IdNo);
+    EXPECT_EQ(frame->OnDocumentOpened(path, false), 1);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0], (std::vector<std::wstring>{L"/opt/lumora/lumora", path}));
+    EXPECT_EQ(frame->GetActiveDocument()->GetProject(-1)->Name, L"Mine");
+    EXPECT_EQ(frame->ReplaceAnswer, 0);
+
+    // Unchanged: opened as new, named by string 714, its projects changed.
+    doc->Modified = false;
+    EXPECT_EQ(frame->OnDocumentOpened(path, true), 1);
+    CVexoDoc* now = frame->GetActiveDocument();
+    EXPECT_EQ(now->GetProject(-1)->Name, L"Other");
+    EXPECT_EQ(now->PathName, LoadResText(714) + L".vxd");
+    EXPECT_TRUE(now->GetProject(-1)->Modified);
+    EXPECT_TRUE(now->Modified);
+    now->Modified = false;
+    now->OnCloseDocument();
+}
+
+TEST_F(ListPagesTest, TheMessageBarTakesTextsAndItsButtonSendsItsCommand) {
+    CMessageBar* bar = frame->MessageBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ButtonLabel(), LoadResText(110));
+    frame->ShowMessageBar(L"Reading tasks...");
+    EXPECT_EQ(bar->Text(), L"Reading tasks...");
+    EXPECT_EQ(frame->MessageBarText(), L"Reading tasks...");
+    bar->Hide();
+    frame->ShowMessageBar(L"");
+    EXPECT_FALSE(bar->IsShown()) << "a text leaves the bar as it is";
+    EXPECT_EQ(bar->ButtonLabel(), LoadResText(110));
+    int sent = 0;
+    bar->Command = [&sent](int id) { sent = id; };
+    wxCommandEvent click(wxEVT_BUTTON, bar->Button()->GetId());
+    click.SetEventObject(bar->Button());
+    bar->Button()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(sent, 1997);
+}
+
+TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey) {
+    ASSERT_NE(frame->OutlookBar(), nullptr);
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 2u);
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
+    host.hidden = {L"ShowSamplesInGallery"};
+    auto* second = new CMainFrame(host, nullptr);
+    EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
+    EXPECT_EQ(second->SamplePage(), nullptr);
+    second->RelabelOutlookPages();
+    EXPECT_EQ(second->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
+    second->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+}  // namespace
+}  // namespace lumora::test
