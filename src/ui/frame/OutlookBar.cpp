@@ -28,6 +28,8 @@ namespace lumora {
 
 namespace {
 
+constexpr int kOutlookCommand = 33828;
+
 // The pages of the bar in their order: the key that shows each (none:
 // always) and its captions at creation and after a language switch. Only
 // the pages whose lists are built here are made.
@@ -97,7 +99,36 @@ bool CMainFrame::CreateOutlookBar() {
                                  .Left()
                                  .Layer(1)
                                  .BestSize(wxSize(220, -1))
-                                 .MinSize(wxSize(120, 100)));
+                                 .MinSize(wxSize(120, 100))
+                                 // Folded away at the start (the views keep
+                                 // their width); Desktop's Outlook Bar shows it.
+                                 .Hide());
+    m_frameCommands.On(
+        kOutlookCommand,
+        [this] {
+            wxAuiPaneInfo& pane = m_aui.GetPane(m_outlook);
+            pane.Show(!pane.IsShown());
+            // Shown narrower than 200 pixels it becomes 200 wide.
+            if (pane.IsShown() && m_outlook->GetClientSize().x < 200) pane.BestSize(wxSize(200, -1));
+            m_aui.Update();
+            if (pane.IsShown()) RefreshListPanes(true);
+        },
+        [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_outlook).IsShown(); });
+    // The other panes' buttons: each shows or hides its pane when it is
+    // made, then floats it into the middle with Ctrl.
+    for (auto [command, which] : {std::pair{33904, Pane::Project}, std::pair{33943, Pane::Progress},
+                                  std::pair{33814, Pane::News}})
+        m_frameCommands.On(
+            command,
+            [this, which] {
+                if (!PaneWindow(which)) return;
+                ShowPane(which, !IsPaneShown(which));
+                if (which != Pane::News) FloatPaneCentred(which);
+            },
+            [this, which](CCmdUI& ui) {
+                ui.Enabled = PaneWindow(which) != nullptr;
+                ui.Checked = IsPaneShown(which);
+            });
     return true;
 }
 

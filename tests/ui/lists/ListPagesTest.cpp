@@ -197,6 +197,14 @@ TEST_F(ListPagesTest, TheMessageBarTakesTextsAndItsButtonSendsItsCommand) {
 
 TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey) {
     ASSERT_NE(frame->OutlookBar(), nullptr);
+    // Folded away at the start; Desktop's Outlook Bar shows and hides it.
+    EXPECT_FALSE(frame->OutlookBar()->IsShown());
+    EXPECT_FALSE(frame->CommandState(33828).Checked);
+    frame->OnCommand(33828, 0);
+    EXPECT_TRUE(frame->OutlookBar()->IsShown());
+    EXPECT_TRUE(frame->CommandState(33828).Checked);
+    frame->OnCommand(33828, 0);
+    EXPECT_FALSE(frame->OutlookBar()->IsShown());
     EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 2u);
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     host.hidden = {L"ShowSamplesInGallery"};
