@@ -1,5 +1,8 @@
 #include "ui/frame/CommandRouter.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace lumora {
 
 namespace {
@@ -204,6 +207,87 @@ bool CCommandRouter::HasHandler(int id) {
     for (ICommandTarget* target : Chain())
         if (target && target->HasCommand(id)) return true;
     return false;
+}
+
+// --- Update conditions ---
+
+const std::vector<CCommandRouter::UpdateRule>& CCommandRouter::UpdateRules() {
+    using X = Extra;
+    static const std::vector<UpdateRule> rows = [] {
+        std::vector<UpdateRule> r;
+        // E alone.
+        for (auto [first, last] : std::initializer_list<std::pair<int, int>>{
+                 {33290, 33290}, {33298, 33301}, {33304, 33307}, {33363, 33364}, {33367, 33368}, {33409, 33410},
+                 {33479, 33485}, {33549, 33555}, {33255, 33256}, {33820, 33820}, {33879, 33879}, {548, 548},
+                 {32884, 32885}, {32894, 32895}, {33735, 33736}, {32897, 32898}, {33097, 33098}, {33635, 33635},
+                 {33026, 33026}, {33809, 33809}, {33800, 33800}, {33792, 33792}, {33794, 33794}, {33788, 33788},
+                 {33910, 33910}, {34047, 34051}, {34081, 34081}, {34411, 34411}, {34505, 34505}, {34512, 34514},
+                 {34601, 34601}, {34675, 34676}, {34932, 34932}, {34961, 34961}, {34964, 34966}, {491, 491},
+                 {38, 38}, {35, 35}, {13000, 13299}, {34425, 34425}, {32900, 32900}})
+            r.push_back({first, last, E});
+        for (int id : {32799, 32800, 32867, 33829, 33291}) r.push_back({id, id, E | P | H});
+        r.push_back({34504, 34504, E | P | A, X::PartNotForm});
+        r.push_back({33646, 33647, E, X::MoveRows});
+        r.push_back({32784, 32784, E, X::PlainTableWideEnough, L"ShowHideFieldInTableHeaderPopup"});
+        r.push_back({32783, 32783, E, X::PlainTable});
+        for (int id : {33786, 33793, 33799, 33795, 33810, 34074, 33847, 33737, 33739, 33763})
+            r.push_back({id, id, GridEditable, X::NeedsTarget});
+        r.push_back({33982, 33982, GridEditable, X::OneCell, L"ShowClipboardPanelInRibbonHome"});
+        for (int id : {33271, 33272, 33273, 33274, 33727, 34534, 33814, 33904, 33778, 33828, 33943})
+            r.push_back({id, id, Always});
+        r.push_back({1998, 1998, Always, X::MessageBarCheck});
+        r.push_back({1210, 1219, Always});
+        r.push_back({1310, 1410, Always});
+        r.push_back({33691, 33691, Always, X::None, L"ShowDuplicateViewInViewTabControl"});
+        r.push_back({33742, 33742, Always, X::None, L"ShowLoadViewsInViewTabControl"});
+        r.push_back({33782, 33782, E, X::PickedFormatCheck});
+        r.push_back({34578, 34578, E, X::TaskTarget});
+        return r;
+    }();
+    return rows;
+}
+
+const CCommandRouter::UpdateRule* CCommandRouter::FindUpdateRule(int id) {
+    for (const UpdateRule& row : UpdateRules())
+        if (In(id, row.First, row.Last)) return &row;
+    return nullptr;
+}
+
+bool CCommandRouter::ApplyUpdateRule(int id, const Facts& f, CCmdUI& ui) {
+    const UpdateRule* row = FindUpdateRule(id);
+    if (!row) return false;
+    ui = CCmdUI{};
+    if (row->Needs & Always) {
+        if (row->More == Extra::MessageBarCheck) ui.Checked = f.MessageBarShown;
+        return true;
+    }
+    // A row that needs an edit target keeps the default state without one.
+    const bool needsTarget = row->More == Extra::NeedsTarget || row->More == Extra::OneCell ||
+                             row->More == Extra::PlainTable || row->More == Extra::PlainTableWideEnough;
+    if (needsTarget && !f.Target) return true;
+    bool on = true;
+    if (row->Needs & E) on = on && f.Editable;
+    if (row->Needs & P) on = on && !f.PreviewShown;
+    if (row->Needs & A) on = on && f.ActivePart;
+    if (row->Needs & H) on = on && f.Hierarchical;
+    if (row->Needs & GridEditable) on = on && f.TargetEditable;
+    switch (row->More) {
+        case Extra::MoveRows:
+            if (on && !f.PreviewShown && f.ActivePart) on = f.ProjectRowsInMulti || f.PartCanMoveRows;
+            break;
+        case Extra::PlainTableWideEnough: on = on && f.TargetPlainTable && f.TargetColumns > 2; break;
+        case Extra::PlainTable: on = on && f.TargetPlainTable; break;
+        case Extra::OneCell: on = on && f.TargetOneCell; break;
+        case Extra::PartNotForm: on = on && !f.PartInFormMode; break;
+        case Extra::TaskTarget:
+            on = on && f.Target && f.TargetDataType == 1;
+            ui.Checked = f.PickedTask;
+            break;
+        case Extra::PickedFormatCheck: ui.Checked = f.PickedFormat; break;
+        default: break;
+    }
+    ui.Enabled = on;
+    return true;
 }
 
 }  // namespace lumora

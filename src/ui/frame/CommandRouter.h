@@ -6,6 +6,7 @@
 // shows greyed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,6 +98,63 @@ public:
     };
     // The pre-handling's rows in the order they are tested.
     static const std::vector<PreRow>& PreHandling();
+
+    // --- The update conditions of the frame's own commands ---
+    // What a condition tests, as the frame finds it when asked.
+    struct Facts {
+        bool Editable = false;      // E: the document exists and may be edited
+        bool PreviewShown = false;  // not P
+        bool ActivePart = false;    // A: the active view part has its window
+        bool Hierarchical = false;  // H: A, and its data type is hierarchical
+        bool Target = false;        // G: an edit target exists
+        bool TargetEditable = false;
+        bool TargetOneCell = false;      // its selection is one cell
+        bool TargetPlainTable = false;   // it shows neither an explicit list nor a form
+        int TargetColumns = 0;
+        int TargetDataType = 0;
+        bool PartInFormMode = false;
+        bool PartCanMoveRows = false;
+        bool ProjectRowsInMulti = false;  // project rows in a multi-project document
+        bool MessageBarShown = false;
+        bool PickedFormat = false, PickedTask = false;
+    };
+    enum Need : uint16_t {
+        E = 1,
+        P = 2,
+        A = 4,
+        H = 8,
+        // The grid's document may be edited (needs an edit target).
+        GridEditable = 16,
+        // Enabled whatever holds (the check mark alone is the row's).
+        Always = 32,
+    };
+    // How a row decides beyond its needs.
+    enum class Extra : uint8_t {
+        None,
+        // Without an edit target the command keeps the default state.
+        NeedsTarget,
+        // 33646 and 33647: enabled while the preview shows or without a part,
+        // else by the rows' kind.
+        MoveRows,
+        PlainTableWideEnough,  // 32784: more than 2 columns too
+        PlainTable,            // 32783
+        OneCell,               // 33982
+        PartNotForm,           // 34504
+        TaskTarget,            // 34578
+        MessageBarCheck,       // 1998
+        PickedFormatCheck,     // 33782
+    };
+    struct UpdateRule {
+        int First, Last;
+        uint16_t Needs;
+        Extra More = Extra::None;
+        // A user-level key whose item leaves its menu when off (empty: none).
+        const wchar_t* Key = nullptr;
+    };
+    static const std::vector<UpdateRule>& UpdateRules();
+    static const UpdateRule* FindUpdateRule(int id);
+    // The state of a command by its row; false when no row names it.
+    static bool ApplyUpdateRule(int id, const Facts& facts, CCmdUI& ui);
 
 private:
     State Now() const { return CurrentState ? CurrentState() : State{}; }

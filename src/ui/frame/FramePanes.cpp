@@ -1,6 +1,9 @@
 // The main frame's answers to "what does this command act on" and its
 // docking panes: which of them show for the active document and the user
 // level, one floated into the middle of the frame, all repainted at once.
+#include <algorithm>
+#include <iterator>
+
 #include <wx/aui/framemanager.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -78,6 +81,37 @@ wxWindow* CMainFrame::GetActiveChartWindow() {
 }
 
 void CMainFrame::ForgetFocusedGrid() { m_focusedGrid = nullptr; }
+
+CCommandRouter::Facts CMainFrame::UpdateFacts() {
+    CCommandRouter::Facts f;
+    CVexoDoc* doc = GetActiveDocument();
+    f.Editable = doc && !doc->ReadOnly && !doc->IsWriteProtected();
+    f.PreviewShown = PreviewShown;
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;
+    f.ActivePart = part && part->GetHandle();
+    if (f.ActivePart) {
+        // Tasks, task pools, resources, places, supply pools and week task
+        // pools have outlines.
+        constexpr int kHierarchical[] = {1, 3, 4, 7, 23, 41};
+        f.Hierarchical = std::find(std::begin(kHierarchical), std::end(kHierarchical), part->DataType) != std::end(kHierarchical);
+        f.PartInFormMode = part->ViewKind == 2;
+        f.ProjectRowsInMulti = part->DataType == 9 && doc && doc->MultiProject;
+        f.PartCanMoveRows = part->CanMoveElements(nullptr);
+    }
+    if (CVexoGrid* grid = GetActiveEditTarget()) {
+        f.Target = true;
+        CVexoDoc* gridDoc = grid->GetDocument();
+        f.TargetEditable = gridDoc && !gridDoc->ReadOnly && !gridDoc->IsWriteProtected();
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+        f.TargetOneCell = grid->GetSelectionBounds(c0, r0, c1, r1) && c0 == c1 && r0 == r1;
+        f.TargetPlainTable = !grid->ExplicitArray && !f.PartInFormMode;
+        f.TargetColumns = grid->GetColumnCount();
+        f.TargetDataType = part ? part->DataType : 0;
+    }
+    f.MessageBarShown = m_messageBar && m_messageBar->IsShown();
+    return f;
+}
 
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();

@@ -942,6 +942,8 @@ CCmdUI CMainFrame::CommandState(int id) {
         ui.Enabled = false;
         return ui;
     }
+    // The frame's own commands by their row of the update conditions.
+    if (CCommandRouter::FindUpdateRule(id) && CCommandRouter::ApplyUpdateRule(id, UpdateFacts(), ui)) return ui;
     auto in = [id](const std::initializer_list<std::pair<int, int>>& ranges) {
         for (auto [first, last] : ranges)
             if (id >= first && id <= last) return true;

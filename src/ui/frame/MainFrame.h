@@ -119,6 +119,8 @@ public:
     CCmdUI CommandState(int id);
     // Whether the routing has a handler for the command.
     bool HasCommandHandler(int id);
+    // What the update conditions of the frame's commands test, now.
+    CCommandRouter::Facts UpdateFacts();
 
     // --- Ribbon ---
     // Builds (or rebuilds) the whole ribbon; the first build puts the

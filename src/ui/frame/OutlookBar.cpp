@@ -19,6 +19,7 @@
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/VexoSampleList.h"
 #include "ui/properties/PropertiesWnd.h"
+#include "ui/ribbon/MessageBar.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
@@ -114,6 +115,13 @@ bool CMainFrame::CreateOutlookBar() {
             if (pane.IsShown()) RefreshListPanes(true);
         },
         [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_outlook).IsShown(); });
+    // Desktop's check box shows and hides the message bar.
+    m_frameCommands.On(1998, [this] {
+        wxAuiPaneInfo& pane = m_aui.GetPane(m_messageBar);
+        if (!pane.IsOk()) return;
+        pane.Show(!pane.IsShown());
+        m_aui.Update();
+    });
     // The other panes' buttons: each shows or hides its pane when it is
     // made, then floats it into the middle with Ctrl.
     for (auto [command, which] : {std::pair{33904, Pane::Project}, std::pair{33943, Pane::Progress},
