@@ -11,10 +11,17 @@
 #include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/MessageBar.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include "ui/lists/VexoMRUList.h"
+#include "ui/lists/VexoSampleList.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "model/options/VexoData.h"
+#include <wx/aui/auibook.h>
 #include "views/VexoWnd.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
@@ -219,6 +226,54 @@ bool CMainFrame::FloatPaneCentred(Pane which) {
     }
     w->SetFocus();
     return true;
+}
+
+void CMainFrame::ApplyUiFont() {
+    const CText& style = Options().PanelFont;
+    wxFontInfo info(static_cast<double>(style.Size > 0 ? style.Size : 11.0f));
+    info.FaceName(wxString(style.FaceName.c_str()))
+        .Bold((style.StyleBits & 1) != 0)
+        .Italic((style.StyleBits & 2) != 0)
+        .Underlined((style.StyleBits & 4) != 0)
+        .Strikethrough((style.StyleBits & 8) != 0);
+    const wxFont font(info);
+    if (!font.IsOk()) return;
+    std::vector<wxWindow*> windows = {m_tabRow, m_messageBar, m_outlook, m_recentPage, m_samplePage};
+    for (const PaneSlot& slot : m_panes)
+        if (slot.Window && slot.Window != m_properties) windows.push_back(slot.Window);
+    // Each window keeps a value of its own: none is left holding a font
+    // that another replaces.
+    for (wxWindow* w : windows)
+        if (w) w->SetFont(wxFont(font));
+    if (m_tabRow) m_tabRow->Refresh();
+    LayoutTabRow();
+}
+
+void CMainFrame::RefreshViewPartTrees() {
+    for (IFrameView* v : m_views) {
+        auto* view = dynamic_cast<CVexoView*>(v);
+        if (!view || !view->IsShown()) continue;
+        for (int i = 0; i < view->ViewPartCount && i < CVexoView::kMaxParts; ++i)
+            if (CVexoViewPart* part = view->GetViewPart(i); part && part->GetHandle()) part->Refresh();
+    }
+}
+
+size_t CMainFrame::CommandHash::operator()(int id) const {
+    // The minimal standard generator one step from the id (Schrage's
+    // method keeps it in 32 bits).
+    int64_t seed = id == 0 ? 1 : id;
+    const int64_t hi = seed / 127773, lo = seed % 127773;
+    int64_t next = 16807 * lo - 2836 * hi;
+    if (next <= 0) next += 2147483647;
+    return static_cast<size_t>(next);
+}
+
+const wxBitmap* CMainFrame::GetCommandImage(int id) {
+    if (id != 33026 && id != 33066) return nullptr;
+    auto it = m_commandImages.find(id);
+    if (it == m_commandImages.end())
+        it = m_commandImages.emplace(id, wxBitmap(CVexoRibbon::DrawStripImage(id == 33026 ? 21 : 22, 16))).first;
+    return &it->second;
 }
 
 void CMainFrame::InvalidatePanes() {

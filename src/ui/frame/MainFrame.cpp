@@ -154,6 +154,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     CreateDockingPanes();
     CreateOutlookBar();
     ShowMessageBar(std::wstring());
+    ApplyUiFont();
     BuildRibbon(true);
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
@@ -525,7 +526,16 @@ void CMainFrame::ReplaceDocument() {
         ReplaceAnswer = 0;
         return;
     }
-    SetDocument(m_host.NewDocument());
+    ResetPropertyList();
+    ShowMessageBar(std::wstring());
+    ForgetFocusedGrid();
+    std::unique_ptr<CVexoDoc> fresh = m_host.NewDocument();
+    if (!fresh) return;
+    if (fresh->Title.empty()) fresh->Title = LoadResString(61443);
+    SetDocument(std::move(fresh));
+    RefreshListPanes(true);
+    InvalidatePanes();
+    ShowPanels(true);
 }
 
 // --- Views ---

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -200,6 +202,14 @@ public:
     bool FloatPaneCentred(Pane which);
     // Repaints the panes and the status bar's date buttons.
     void InvalidatePanes();
+    // The options' interface font on the tab row, the panes, the list pages
+    // and the message bar, each window given a font value of its own.
+    void ApplyUiFont();
+    // Repaints the item trees of the document's shown view parts.
+    void RefreshViewPartTrees();
+    // The images of commands 33026 and 33066 (made on first request);
+    // null for any other command.
+    const wxBitmap* GetCommandImage(int id);
     // The text a command string shows as a caption: its second line when
     // it has one.
     static std::wstring CaptionOf(const std::wstring& text);
@@ -396,6 +406,11 @@ private:
     };
     PaneSlot m_panes[5];
     wxWeakRef<wxWindow> m_formGrid;
+    // The command images by command id (Park-Miller hashed).
+    struct CommandHash {
+        size_t operator()(int id) const;
+    };
+    std::unordered_map<int, wxBitmap, CommandHash> m_commandImages;
     PaneSlot& Slot(Pane which) { return m_panes[static_cast<int>(which)]; }
     wxTimer m_resizeTimer;
     bool m_closing = false;

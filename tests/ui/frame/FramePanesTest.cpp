@@ -9,6 +9,10 @@
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/options/VexoData.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "ui/lists/VexoMRUList.h"
+#include "ui/ribbon/MessageBar.h"
 
 namespace lumora::test {
 namespace {
@@ -173,6 +177,47 @@ TEST_F(FramePanesTest, APaneFloatsIntoTheMiddleOnlyWithControlHeld) {
     // The Control key is not held here: the pane keeps its place.
     EXPECT_FALSE(frame->FloatPaneCentred(Pane::Properties));
     EXPECT_TRUE(frame->IsPaneShown(Pane::Properties));
+}
+
+TEST_F(FramePanesTest, ClosingTheDocumentStartsAfreshWithEmptyMessagesAndThePanelsShown) {
+    frame->ShowMessageBar(L"Reading...");
+    frame->AttachPane(CMainFrame::Pane::Progress, new wxPanel(frame));
+    frame->ShowPane(CMainFrame::Pane::Progress, true);
+    frame->ReplaceAnswer = 1;
+    frame->OnCommand(57602, 0);
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_NE(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(frame->MessageBarText(), L"");
+    // The first panels call after a reset hides the progress pane.
+    EXPECT_FALSE(frame->IsPaneShown(CMainFrame::Pane::Progress));
+    EXPECT_EQ(host.settings.ints[L"Show2015Panels"], 1);
+    // One tab and "+" for the fresh document's view.
+    EXPECT_EQ(frame->TabRow()->GetTabCount(), 2);
+    EXPECT_EQ(frame->GetActiveEditTarget(), ActiveGrid(frame));
+}
+
+TEST_F(FramePanesTest, EachWindowGetsAFontValueOfItsOwn) {
+    const CText kept = Options().PanelFont;
+    Options().PanelFont.Size = 14.0f;
+    Options().PanelFont.StyleBits = 1;
+    frame->ApplyUiFont();
+    wxFont tabs = frame->TabRow()->GetFont();
+    EXPECT_EQ(tabs.GetPointSize(), 14);
+    EXPECT_EQ(tabs.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(frame->MessageBar()->GetFont().GetPointSize(), 14);
+    EXPECT_EQ(frame->RecentFilePage()->GetFont().GetPointSize(), 14);
+    // A change of one window's font leaves the others as they were.
+    wxFont bigger = frame->MessageBar()->GetFont();
+    bigger.SetPointSize(20);
+    frame->MessageBar()->SetFont(bigger);
+    EXPECT_EQ(frame->TabRow()->GetFont().GetPointSize(), 14);
+    // Applied again, every window takes the options' font again.
+    Options().PanelFont = kept;
+    frame->ApplyUiFont();
+    EXPECT_EQ(frame->MessageBar()->GetFont().GetPointSize(), frame->TabRow()->GetFont().GetPointSize());
+    ASSERT_NE(frame->GetCommandImage(33026), nullptr);
+    EXPECT_EQ(frame->GetCommandImage(33026), frame->GetCommandImage(33026)) << "made once";
+    EXPECT_EQ(frame->GetCommandImage(33027), nullptr);
 }
 
 }  // namespace
