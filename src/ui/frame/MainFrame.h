@@ -282,6 +282,10 @@ public:
     // The tab row's context menu: menu 142's items that the user level
     // shows, the base-model and load-views popups, copy and paste view.
     std::vector<MenuEntry> ViewTabMenu();
+    // The views of a project file into the document as one step: after
+    // its own views when the question's answer is Yes, in their place for
+    // No (and without asking). False when cancelled or unreadable.
+    bool LoadViewsOfFile(const std::wstring& path, bool ask);
     // Whether the user level shows a view tab command (its update entry
     // removes it from a menu otherwise).
     bool ViewTabCommandShown(int id);

@@ -44,6 +44,7 @@ constexpr int kViewTabMenu = 142;
 constexpr int kViewCaption = 594;
 constexpr int kViewNameBase = 714;
 constexpr int kNameNeeded = 35500;
+constexpr int kKeepViewsQuestion = 34762;
 
 // A step of the tabs alone: the views that stay keep their rows.
 constexpr int kTabStepFlags =
@@ -333,6 +334,28 @@ void CMainFrame::RenameView() {
     RenameViewTo(active, text);
 }
 
+bool CMainFrame::LoadViewsOfFile(const std::wstring& path, bool ask) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return false;
+    // Yes adds the file's views after the document's own, No puts them in
+    // their place.
+    int answer = Msg::IdNo;
+    if (ask) answer = ShowMessageBox(LoadResText(kKeepViewsQuestion), Msg::YesNoCancel | Msg::IconQuestion);
+    if (answer == Msg::IdCancel) return false;
+    const int active = m_tabRow->GetActiveTab();
+    CEditCommit step(doc);
+    step.Views();
+    if (!doc->OpenViewsOfFile(path, answer == Msg::IdYes)) {
+        step.Revert();
+        FillViewTabs(doc, active);
+        return false;
+    }
+    step.Push(kViewCaption, kTabStepFlags);
+    FillViewTabs(doc, answer == Msg::IdYes ? active : 0);
+    RefreshViewPartTrees();
+    return true;
+}
+
 bool CMainFrame::ViewTabCommandShown(int id) {
     for (const TabCommandKey& k : kTabCommandKeys)
         if (k.Command == id) return m_host.IsUserLevelVisible(k.Key);
@@ -371,6 +394,17 @@ void CMainFrame::SetupViewTabCommands() {
         view->EqualPartHeights();
         view->PushViewStep(step);
     });
+    // The views of a recent file (server projects have none to read here);
+    // Ctrl skips the question.
+    m_router.Handlers.RecentViews = [this](int index) {
+        const std::vector<std::wstring> entries = CRecentFileList::Instance().Entries();
+        if (index < 0 || static_cast<size_t>(index) >= entries.size() ||
+            StartsWithNoCase(entries[static_cast<size_t>(index)], L"Qumo:"))
+            return CCommandRouter::Outcome::NotHandled;
+        return LoadViewsOfFile(entries[static_cast<size_t>(index)], !MessageHost().IsCtrlDown())
+                   ? CCommandRouter::Outcome::Handled
+                   : CCommandRouter::Outcome::NotHandled;
+    };
     m_tabRow->TabSelected = [this](int position) {
         if (m_filling) return;
         ActivateView(position);

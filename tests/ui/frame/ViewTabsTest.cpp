@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GuiTestEnvironment.h"
+#include "TempFolder.h"
 #include "document/RecentFileList.h"
 #include "document/VexoDoc.h"
 #include "platform/Messages.h"
@@ -233,6 +234,50 @@ TEST_F(ViewTabsTest, TheContextMenuFollowsTheUserLevelAndListsLocalRecentFiles) 
     EXPECT_EQ(popup(menu, LoadResText(33742)), nullptr);
     EXPECT_FALSE(frame->CommandState(33691).Enabled);
     recent.SetEntries(kept);
+}
+
+TEST_F(ViewTabsTest, TheViewsOfARecentFileComeInAsOneStepAddedOrInPlace) {
+    TempFolder folder{"lumora_views"};
+    const std::wstring path = folder.File("Views.vxd");
+    {
+        // A file with two views of its own.
+        frame->RenameViewTo(0, L"Flow");
+        Choose(1);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(doc->OnSaveDocument(path));
+        Undo();
+        Undo();
+    }
+    const std::vector<std::wstring> own = Tabs();
+    ASSERT_EQ(own.size(), 1u);
+    CRecentFileList& recent = CRecentFileList::Instance();
+    const std::vector<std::wstring> kept = recent.Entries();
+    recent.SetEntries({L"Qumo://3:Hall", path});
+
+    EXPECT_FALSE(frame->OnCommand(7000, 0)) << "a server project has no views to read here";
+    // Yes: after the document's own.
+    const size_t steps = Steps();
+    messages.Push(Msg::IdYes);
+    EXPECT_TRUE(frame->OnCommand(7001, 0));
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{own[0], L"Flow", Named(1)}));
+    EXPECT_EQ(Steps(), steps + 1);
+    Undo();
+    EXPECT_EQ(Tabs(), own);
+    // No: in their place; Cancel: nothing.
+    messages.Push(Msg::IdNo);
+    EXPECT_TRUE(frame->OnCommand(7001, 0));
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{L"Flow", Named(1)}));
+    auto* shown = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->DocEntry(), doc->Views[0].get());
+    Undo();
+    EXPECT_EQ(Tabs(), own);
+    messages.Push(Msg::IdCancel);
+    frame->OnCommand(7001, 0);
+    EXPECT_EQ(Tabs(), own);
+    EXPECT_EQ(Steps(), steps);
+    recent.SetEntries(kept);
+    doc->Modified = false;
 }
 
 }  // namespace
