@@ -36,6 +36,7 @@
 #include "ui/dialogs/ExchangeDialogs.h"
 #include "ui/dialogs/ServiceDialogs.h"
 #include "ui/dialogs/FormDlg.h"
+#include "ui/dialogs/PlaceDialogs.h"
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
@@ -78,6 +79,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_ownMessages = std::make_unique<CWxMessageHost>();
     m_ownServiceDialogs = std::make_unique<CWxServiceDialogs>();
     m_ownElementDialogs = std::make_unique<CWxElementDialogs>();
+    m_ownPlaceDialogs = std::make_unique<CWxPlaceDialogs>();
     m_ownExchangeDialogs = std::make_unique<CWxExchangeDialogs>();
     auto secrets = std::make_unique<CFileSecretStore>(m_services.Folders.UserConfigFolder + L"Secrets.key");
     secrets->LegacyPassPhrase = InstallationPassPhrase(m_services.Folders.MachineSettingsFile());
@@ -87,6 +89,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_services.Messages = m_ownMessages.get();
     m_services.ServiceDialogs = m_ownServiceDialogs.get();
     m_services.ElementDialogs = m_ownElementDialogs.get();
+    m_services.PlaceDialogs = m_ownPlaceDialogs.get();
     m_services.ExchangeDialogs = m_ownExchangeDialogs.get();
     m_services.Secrets = m_ownSecrets.get();
     m_ownServices = true;
@@ -123,6 +126,7 @@ CVexoApp::~CVexoApp() {
     if (m_services.Messages) SetMessageHost(nullptr);
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(nullptr);
     if (m_services.ElementDialogs && ElementDialogs() == m_services.ElementDialogs) SetElementDialogs(nullptr);
+    if (m_services.PlaceDialogs && PlaceDialogs() == m_services.PlaceDialogs) SetPlaceDialogs(nullptr);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(nullptr);
     exchange::Brinta().Remember = nullptr;
     if (ServerProjectLink() == m_serverLink.get()) SetServerProjectLink(nullptr);
@@ -435,6 +439,7 @@ bool CVexoApp::InitInstance() {
     if (m_services.Messages) SetMessageHost(m_services.Messages);
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(m_services.ServiceDialogs);
     if (m_services.ElementDialogs) SetElementDialogs(m_services.ElementDialogs);
+    if (m_services.PlaceDialogs) SetPlaceDialogs(m_services.PlaceDialogs);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(m_services.ExchangeDialogs);
     SetApplicationName(m_strProductTitle);
     for (const Step& step : StartSteps()) {

@@ -20,6 +20,7 @@
 #include "app/CommandLineInfo.h"
 #include "erp/ServiceDialogs.h"
 #include "views/ElementDialogs.h"
+#include "views/PlaceDialogs.h"
 #include "exchange/BrintaLink.h"
 #include "app/Languages.h"
 #include "platform/AppFolders.h"
@@ -75,6 +76,7 @@ public:
         erp::IServiceDialogs* ServiceDialogs = nullptr;
         // The element dialogs the views open (links, tasks).
         IElementDialogs* ElementDialogs = nullptr;
+        IPlaceDialogs* PlaceDialogs = nullptr;
         exchange::IExchangeDialogs* ExchangeDialogs = nullptr;
     };
 
@@ -343,6 +345,7 @@ private:
     std::unique_ptr<IMessageHost> m_ownMessages;
     std::unique_ptr<erp::IServiceDialogs> m_ownServiceDialogs;
     std::unique_ptr<IElementDialogs> m_ownElementDialogs;
+    std::unique_ptr<IPlaceDialogs> m_ownPlaceDialogs;
     std::unique_ptr<exchange::IExchangeDialogs> m_ownExchangeDialogs;
     std::unique_ptr<IServerProjectLink> m_serverLink;
     std::unique_ptr<ISecretStore> m_ownSecrets;

@@ -1068,7 +1068,14 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
             if (!list) {
                 if (auto* item = dynamic_cast<CBaseData*>(t.Object)) list = item->pArray;
             }
-            if (list && list->Project) sortAndRelink(list);
+            if (list && list->Project) {
+                sortAndRelink(list);
+            } else if (auto* hier = dynamic_cast<CHierArray*>(list); hier && !hier->IsEmpty() && !hier->FirstRoot) {
+                // A document's own outline (the places) comes back as its
+                // elements with their outline texts: linked from those.
+                hier->RelinkKeepingOutlineTexts();
+                RelinkData(0);
+            }
             repaint();
             break;
         }

@@ -99,6 +99,14 @@ constexpr int ReplaceFieldColumnLast = 11198;
 constexpr int DuplicateElements = 33864;
 // The dialog of the current task.
 constexpr int TaskDialog = 32803;
+// Tasks made and chained over places: the table's order dialogs, the
+// insert-tasks dialog with the table's places or pools checked, the
+// create-places dialog, and the frame's insert-tasks dialog.
+constexpr int ChangeOrder = 462;
+constexpr int CreateTasksInPlaces = 34145;
+constexpr int AddTasksToPlaces = 34292;
+constexpr int CreatePlaces = 34288;
+constexpr int InsertTasksDialog = 34671;
 // The table's grid command, handed to the active part's grid.
 constexpr int GridCommand = 33630;
 

@@ -27,6 +27,7 @@
 #include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "ui/dialogs/PlaceDialogs.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainTabCtrl.h"
@@ -324,6 +325,23 @@ void CMainFrame::SetupRouting() {
     // The desktop scheduler's project XML out and in.
     m_frameCommands.On(Cmd::ExportProjectXml, [this] { OnExportProjectXml(); });
     m_frameCommands.On(Cmd::ImportProjectXml, [this] { OnImportProjectXml(); }, editable);
+    // Tasks of chosen pools on chosen places: a document of one project.
+    m_frameCommands.On(Cmd::InsertTasksDialog, [this] { OnInsertTasksDialog(); }, [this, editable](CCmdUI& ui) {
+        editable(ui);
+        CVexoDoc* doc = GetActiveDocument();
+        if (doc && doc->MultiProject) ui.Enabled = false;
+    });
+}
+
+void CMainFrame::OnInsertTasksDialog() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    CPlaceDialogRequest request;
+    request.Parent = this;
+    request.Document = doc;
+    request.Import = m_router.Handlers.Import;
+    CInsertTasksDlg dlg(this, request);
+    dlg.ShowModal();
 }
 
 bool CMainFrame::DateTarget(CVexoDoc*& doc, CProject*& project) {

@@ -156,6 +156,7 @@ public:
     // into a window of its own when the changed document is kept.
     void OnExportProjectXml();
     void OnImportProjectXml();
+    void OnInsertTasksDialog();
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Views ---

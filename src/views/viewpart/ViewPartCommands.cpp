@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include <wx/window.h>
+
 #include "document/VexoDoc.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/TaskPool.h"
 #include "platform/Resources.h"
+#include "views/PlaceDialogs.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
 
@@ -143,6 +149,20 @@ void CViewPartCore::BuildPartCommands() {
         editable(ui);
         ui.Enabled = ui.Enabled && GetDocument() && GetDialogTask();
     });
+    // The table's place and pool operations: an editable document of one
+    // project; create places only while the document has no places.
+    auto placeWork = [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = doc && !doc->ReadOnly && !doc->IsWriteProtected() && !doc->MultiProject && Table && PlaceDialogs();
+    };
+    t.On(Cmd::ChangeOrder, [this] { OnChangeOrder(); }, placeWork);
+    t.On(Cmd::CreateTasksInPlaces, [this] { OnInsertTasksDialog(true); }, placeWork);
+    t.On(Cmd::AddTasksToPlaces, [this] { OnInsertTasksDialog(false); }, placeWork);
+    t.On(Cmd::CreatePlaces, [this] { OnCreatePlaces(); }, [this, placeWork](CCmdUI& ui) {
+        placeWork(ui);
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = ui.Enabled && !doc->GetPlaceArray().FirstRoot;
+    });
     // The data-type switches: checked for the type shown.
     auto select = [this](int id) { OnSelectDataType(id); };
     auto selectState = [this, editable](int id, CCmdUI& ui) {
@@ -229,6 +249,65 @@ bool CViewPartCore::OnSelectDataType(int command) {
     step.Push(ViewStepCaption(), Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoViews |
                                      Refresh::NoWaitCursor | Refresh::NotModified);
     return true;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+namespace {
+
+CPlaceDialogRequest PlaceRequest(CViewPartCore& part) {
+    CPlaceDialogRequest request;
+    request.Parent = dynamic_cast<wxWindow*>(&part);
+    request.Document = part.GetDocument();
+    return request;
+}
+
+}  // namespace
+
+void CViewPartCore::OnChangeOrder() {
+    IPlaceDialogs* dialogs = PlaceDialogs();
+    if (!dialogs || !Table || !GetDocument()) return;
+    std::vector<CBaseData*> selected;
+    Table->GetSelectedObjects(selected);
+    CPlaceDialogRequest request = PlaceRequest(*this);
+    if (Table->GetDataType() != DataType::TaskPool) {
+        // The selected rows taken as places.
+        for (CBaseData* e : selected)
+            if (dynamic_cast<CPlace*>(e)) request.Places.push_back(e);
+        dialogs->PlaceTasks(request);
+        return;
+    }
+    request.Pool = dynamic_cast<CTaskPool*>(Table->GetCurrentObject());
+    for (CBaseData* e : selected)
+        if (dynamic_cast<CTaskPool*>(e)) request.Pools.push_back(e);
+    if (request.Pools.size() >= 2) {
+        if (!request.Pool) request.Pool = static_cast<CTaskPool*>(request.Pools.front());
+        dialogs->PoolPlaces(request);
+        return;
+    }
+    request.Pools.clear();
+    if (request.Pool) dialogs->PoolTasksOrder(request);
+}
+
+void CViewPartCore::OnInsertTasksDialog(bool placesChecked) {
+    IPlaceDialogs* dialogs = PlaceDialogs();
+    if (!dialogs || !Table || !GetDocument()) return;
+    std::vector<CBaseData*> selected;
+    Table->GetSelectedObjects(selected);
+    CPlaceDialogRequest request = PlaceRequest(*this);
+    for (CBaseData* e : selected) {
+        if (placesChecked && dynamic_cast<CPlace*>(e)) request.Places.push_back(e);
+        if (!placesChecked && dynamic_cast<CTaskPool*>(e)) request.Pools.push_back(e);
+    }
+    dialogs->InsertTasks(request);
+}
+
+void CViewPartCore::OnCreatePlaces() {
+    IPlaceDialogs* dialogs = PlaceDialogs();
+    if (!dialogs || !GetDocument()) return;
+    dialogs->CreatePlaces(PlaceRequest(*this));
 }
 
 }  // namespace lumora

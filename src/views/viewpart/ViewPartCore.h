@@ -347,6 +347,11 @@ protected:
     // table's), and its dialog; none without a window.
     virtual CBaseData* GetDialogTask() { return nullptr; }
     virtual void OpenTaskDialog(CBaseData* /*task*/) {}
+    // The table's place and pool dialogs (462, 34145, 34292, 34288); each
+    // dialog makes its own step.
+    void OnChangeOrder();
+    void OnInsertTasksDialog(bool placesChecked);
+    void OnCreatePlaces();
     // Shows the view kind's window; false when the kind has none here.
     virtual bool ChangeViewKind(int kind) {
         ViewKind = kind;

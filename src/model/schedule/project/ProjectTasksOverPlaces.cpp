@@ -170,7 +170,16 @@ void CProject::CreateTasksOnPlaces(const CBaseDataList& pools, const CBaseDataLi
             // All the new tasks follow the existing ones as top-level tasks.
             Tasks.AppendRoot(t);
             t->Copy(DefaultTask);
-            t->SetTaskPool(pool);
+            // The pool's values, its code among them: a task keeps its pool
+            // through a save by that code.
+            if (pool) {
+                const std::wstring unit = t->Extra().Unit;
+                t->ApplyTaskPool(pool);
+                // A pool without a unit leaves the default task's.
+                if (pool->Unit.empty()) t->ExtraForWrite().Unit = unit;
+            } else {
+                t->SetTaskPool(nullptr);
+            }
             if (pool) t->BufferFlags = static_cast<uint8_t>((t->BufferFlags & ~1) | (pool->Buffered ? 1 : 0));
             t->SetPlace(PlaceOf(e), true);
             if (auto* space = dynamic_cast<CPoleSpace*>(e)) TakePositions(t, space, downward);
