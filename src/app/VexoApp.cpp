@@ -580,6 +580,11 @@ std::vector<std::wstring> CVexoApp::BaseViewNames() const {
     return names;
 }
 
+CDocView* CVexoApp::BaseView(int index) const {
+    if (!m_pBaseDoc || index < 0 || static_cast<size_t>(index) >= m_pBaseDoc->Views.size()) return nullptr;
+    return m_pBaseDoc->Views[static_cast<size_t>(index)].get();
+}
+
 bool CVexoApp::OpenRecentFile(int index) {
     const std::vector<std::wstring> entries = CRecentFileList::Instance().Entries();
     if (!m_mainFrame || !m_mainFrame->GetActiveDocument() || index < 0 ||

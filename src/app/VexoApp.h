@@ -176,6 +176,7 @@ public:
     void WriteRecentFiles() override { WriteRecentFileList(); }
     std::wstring ProgramPath() const override { return m_strModulePath; }
     std::vector<std::wstring> BaseViewNames() const override;
+    CDocView* BaseView(int index) const override;
     std::vector<int> LanguageCommands() const override;
     // The recent-files pane: refilled whenever the list changes (the pane
     // itself belongs to the shell).

@@ -9,6 +9,7 @@
 
 namespace lumora {
 
+class CDocView;
 class ICommandTarget;
 class CVexoDoc;
 class IMainFrame;
@@ -56,6 +57,8 @@ public:
     // The names of the base document's views (the tab row's base-model
     // menu); empty when no base document is loaded.
     virtual std::vector<std::wstring> BaseViewNames() const { return {}; }
+    // The base document's view i (its configuration); null past the end.
+    virtual CDocView* BaseView(int /*index*/) const { return nullptr; }
     // The commands of the interface languages whose resources are installed.
     virtual std::vector<int> LanguageCommands() const { return {}; }
 };

@@ -157,7 +157,12 @@ bool CMainFrame::ActivateView(int tab) {
     tab = std::clamp(tab, 0, count - 1);
     CDocView* entry = doc->Views[static_cast<size_t>(tab)].get();
     wxWindow* window = WindowOf(entry);
-    if (!window) window = MakeViewWindow(*doc, tab);
+    if (!window) {
+        window = MakeViewWindow(*doc, tab);
+        // The refresh reaches the new window from now on, not its stand-in.
+        auto* made = dynamic_cast<IFrameView*>(window);
+        if (made && static_cast<size_t>(tab) < m_views.size()) m_views[static_cast<size_t>(tab)] = made;
+    }
     if (!window) {
         m_tabRow->SetActiveTab(tab);
         return false;
@@ -393,6 +398,23 @@ void CMainFrame::SetupViewTabCommands() {
         view->DeclareViewStep(step);
         view->EqualPartHeights();
         view->PushViewStep(step);
+    });
+    // A view of the base model takes the place of the shown view's
+    // configuration, as one step of that view.
+    m_frameCommands.OnRange(kBaseViewsFirst, kBaseViewsFirst + 50, [this, doc](int id) {
+        auto* source = dynamic_cast<CVexoView*>(m_host.BaseView(id - kBaseViewsFirst));
+        auto* view = dynamic_cast<CVexoView*>(m_client);
+        const int active = m_tabRow->GetActiveTab();
+        if (!source || !view || !doc() || active < 0 || static_cast<size_t>(active) >= doc()->Views.size()) return;
+        CEditCommit step(doc());
+        step.View(active);
+        view->LoadViewData(source);
+        view->InitViewParts();
+        view->ApplySettingsToViewParts();
+        view->RefreshViewParts(nullptr);
+        step.Push(kViewCaption, kTabStepFlags);
+        FillViewTabs(doc(), active);
+        if (CVexoGrid* grid = view->GetCommandTarget(); grid && grid->IsShownOnScreen()) grid->SetFocus();
     });
     // The views of a recent file (server projects have none to read here);
     // Ctrl skips the question.

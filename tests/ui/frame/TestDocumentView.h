@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,17 @@ public:
     void WriteRecentFiles() override { ++recentWrites; }
     std::wstring ProgramPath() const override { return L"/opt/lumora/lumora"; }
     int recentWrites = 0;
+    // The base document's views.
+    std::vector<std::unique_ptr<CVexoView>> baseViews;
+    CDocView* BaseView(int index) const override {
+        return index >= 0 && static_cast<size_t>(index) < baseViews.size() ? baseViews[static_cast<size_t>(index)].get()
+                                                                            : nullptr;
+    }
+    std::vector<std::wstring> BaseViewNames() const override {
+        std::vector<std::wstring> out;
+        for (const auto& v : baseViews) out.push_back(v->ViewName);
+        return out;
+    }
     bool IsUserLevelVisible(const std::wstring& key) const override {
         return std::find(hidden.begin(), hidden.end(), key) == hidden.end();
     }

@@ -280,5 +280,53 @@ TEST_F(ViewTabsTest, TheViewsOfARecentFileComeInAsOneStepAddedOrInPlace) {
     doc->Modified = false;
 }
 
+TEST_F(ViewTabsTest, AViewOfTheBaseModelReplacesTheShownViewAsOneStep) {
+    auto base = std::make_unique<CVexoView>();
+    base->ViewName = L"Base & plan";
+    base->ViewPartCount = 2;
+    host.baseViews.push_back(std::move(base));
+    const std::wstring first = Tabs()[0];
+    auto* shown = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->ViewPartCount, 1);
+
+    // The tab row's menu offers it under the base-model popup.
+    bool offered = false;
+    for (const auto& e : frame->ViewTabMenu())
+        if (e.Text == LoadResText(618))
+            offered = e.Items.size() == 1 && e.Items[0].Id == 17000 && e.Items[0].Text == L"Base & plan" && e.Items[0].Enabled;
+    EXPECT_TRUE(offered);
+
+    const size_t steps = Steps();
+    EXPECT_TRUE(frame->OnCommand(17000, 0));
+    EXPECT_EQ(shown->ViewPartCount, 2);
+    EXPECT_EQ(Tabs()[0], L"Base & plan");
+    EXPECT_EQ(Steps(), steps + 1);
+    Undo();
+    EXPECT_EQ(shown->ViewPartCount, 1);
+    EXPECT_EQ(Tabs()[0], first);
+    // An entry past the base model's views changes nothing.
+    frame->OnCommand(17001, 0);
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(ViewTabsTest, AViewHiddenDuringAChangeRebuildsItsRowsWhenItsTabIsChosen) {
+    Choose(1);
+    auto* second = dynamic_cast<TestDocumentView*>(frame->ClientView());
+    ASSERT_NE(second, nullptr);
+    Choose(0);
+    auto* first = dynamic_cast<TestDocumentView*>(frame->ClientView());
+    ASSERT_NE(first, second);
+    const int before = second->rebuilt, shownBefore = first->rebuilt;
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_EQ(first->rebuilt, shownBefore + 1);
+    EXPECT_EQ(second->rebuilt, before) << "a hidden view waits";
+    Choose(1);
+    EXPECT_EQ(second->rebuilt, before + 1) << "and catches up when shown";
+    Choose(0);
+    Choose(1);
+    EXPECT_EQ(second->rebuilt, before + 1) << "once";
+}
+
 }  // namespace
 }  // namespace lumora::test
