@@ -32,7 +32,7 @@ PDFGraphics::PDFGraphics() {
 PDFGraphics::~PDFGraphics() { Free(); }
 
 bool PDFGraphics::AddPage(float widthPt, float heightPt, float dotsPerInch) {
-    if (!m_doc || widthPt <= 0 || heightPt <= 0 || dotsPerInch <= 0) return false;
+    if (!m_doc || widthPt <= 0 || heightPt <= 0 || dotsPerInch < 0) return false;
     EndPage();
     HPDF_Page page = HPDF_AddPage(static_cast<HPDF_Doc>(m_doc));
     if (!page) return false;
@@ -41,6 +41,7 @@ bool PDFGraphics::AddPage(float widthPt, float heightPt, float dotsPerInch) {
     m_page = page;
     m_pageWidth = widthPt;
     m_pageHeight = heightPt;
+    if (dotsPerInch == 0) return true;
     auto pb = std::make_unique<PageBitmap>();
     pb->scale = dotsPerInch / 72.0f;
     int w = static_cast<int>(widthPt * pb->scale + 0.5f), h = static_cast<int>(heightPt * pb->scale + 0.5f);

@@ -20,7 +20,8 @@ public:
     bool IsPdf() const override { return true; }
 
     // Starts a page of the size in points; drawing goes to a picture of it at
-    // `dotsPerInch`, in page points.
+    // `dotsPerInch`, in page points. With 0 the page takes only pictures
+    // placed on it.
     bool AddPage(float widthPt, float heightPt, float dotsPerInch = 150);
     // Places the picture of the page drawn so far on it.
     void EndPage();

@@ -130,6 +130,9 @@ bool CVexoView::Create(wxWindow* parent, CVexoDoc* doc, wxWindowID id, const wxP
     Bind(wxEVT_LEFT_UP, &CVexoView::OnMouse, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoView::OnMouse, this);
     Bind(wxEVT_SHOW, &CVexoView::OnShow, this);
+    Bind(wxEVT_CHAR_HOOK, &CVexoView::OnCharHook, this);
+    Bind(wxEVT_MOUSEWHEEL, &CVexoView::OnWheel, this);
+    Bind(wxEVT_SET_FOCUS, &CVexoView::OnFocus, this);
     BindToDocument();
     InitViewParts();
     // A view made for a loaded document settles before its first paint.
@@ -891,6 +894,7 @@ void CVexoView::BuildViewCommands() {
     t.On(Cmd::FilePrintDirect, [this] { OnFilePrint(true); }, printState);
     // Insert Object: there is nothing to embed on this system.
     t.On(Cmd::InsertObject, nullptr, [](CCmdUI& ui) { ui.Enabled = false; });
+    BuildEditCommands();
 }
 
 bool CVexoView::RunViewCommand(int id) { return m_commands.OnCommand(id); }

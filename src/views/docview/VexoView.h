@@ -23,6 +23,9 @@
 #include "views/docview/PageModel.h"
 
 class wxDC;
+class wxFocusEvent;
+class wxKeyEvent;
+class wxMouseEvent;
 
 namespace lumora {
 
@@ -215,6 +218,16 @@ public:
     // Rows built since the first show's; the next refresh must rebuild.
     void ForgetFreshRows() { m_rowsFresh = false; }
 
+    // --- Commands on the table and the focused control ---
+    // Moves or aligns the tasks of the command target's chosen rows (the
+    // task-move ids), one undo step; false when there is nothing to move.
+    bool MoveSelectedTasks(int id);
+    // Copy, cut, paste: to the control that has the focus when it is not
+    // the table, else the table's own.
+    bool ClipboardCommand(int id);
+    // The tip of a child control: the string of its id.
+    static std::wstring ToolTipText(int id);
+
     // --- Printing ---
     // The number of shown parts that are printed; when none is, part 0
     // becomes printed.
@@ -289,6 +302,9 @@ public:
     int PrintCurrentPage = 0;
     int PreviewCurrentPage = 0;
     float LastBandStretch = 1.0f;
+    // The pages of an export or the preview are laid out on the printer's
+    // sheet and drawn onto a raster this much smaller.
+    float ExportScale = 1.0f;
     // The file a job writes; empty: the printer's.
     std::wstring PrintOutputFile;
     // The printer named on the command line for print direct.
@@ -322,6 +338,10 @@ private:
     friend class CShownViewEntry;
 
     void BuildViewCommands();
+    void BuildEditCommands();
+    void OnCharHook(wxKeyEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnFocus(wxFocusEvent& event);
     CCommandTable m_commands;
     CVexoDoc* m_doc = nullptr;
     std::array<CVexoViewPart*, kMaxParts> m_parts{};

@@ -231,6 +231,7 @@ void CVexoView::DrawPrinterPage(wxDC& dc, const PageDevice& sheet, PrintInfo& in
 
     BaseGraphics g(dc);
     if (!g.IsOk()) return;
+    if (ExportScale > 0 && ExportScale != 1.0f) g.ScaleTransform(ExportScale, ExportScale);
     // The sheet shows its tile of the drawing; the drawing is in page units.
     g.TranslateTransform(-static_cast<float>(tile.Column * sheet.Width), -static_cast<float>(tile.Row * sheet.Height));
     g.ScaleTransform(s, s);

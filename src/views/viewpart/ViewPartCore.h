@@ -96,6 +96,9 @@ public:
     void AddCollapsed(const CBaseData* element);
     void RemoveCollapsed(const CBaseData* element);
     void ClearCollapsed();
+    // The outline shows down to the level (0: the roots alone): elements of
+    // that level or deeper fold; the rows are rebuilt.
+    void CollapseToLevel(int level) override;
     const std::vector<uint64_t>& CollapsedKeys() const { return m_idList; }
 
     // --- Rows ---

@@ -315,6 +315,10 @@ public:
     TimeValue SetStart(TimeValue time);
     TimeValue ClearMustStart();
     TimeValue ClearMustFinish();
+    // Moves the task's fixed start (from its shown start) and, when set, its
+    // fixed finish by the time: in working time of its calendar, else in
+    // calendar seconds.
+    void MoveBy(int64_t seconds, bool workTime);
     // Reads a scheduling keyword into ALAP; other texts leave it.
     void ParseScheduleKeyword(const std::wstring& text);
     void ParsePlaceType(const std::wstring& text);

@@ -166,6 +166,22 @@ TimeValue CTask::SetMustFinish(TimeValue time, bool ask) {
     return GetMustFinish();
 }
 
+void CTask::MoveBy(int64_t seconds, bool workTime) {
+    if (seconds == 0) return;
+    const CCalendar* cal = GetCalendar();
+    auto moved = [&](TimeValue t) {
+        if (!workTime) return t + seconds;
+        return seconds > 0 ? AddWork(cal, t, seconds) : SubtractWork(cal, t, -seconds);
+    };
+    const TimeValue start = moved(GetStart());
+    const TimeValue finish = MustFinish >= 1 ? moved(MustFinish) : 0;
+    // The fixed dates never cross: later moves the finish first, earlier
+    // the start.
+    if (finish >= 1 && seconds > 0) SetDateValue(TaskField::MustFinish, finish);
+    if (start >= 1) SetDateValue(TaskField::MustStart, start);
+    if (finish >= 1 && seconds < 0) SetDateValue(TaskField::MustFinish, finish);
+}
+
 TimeValue CTask::SetStart(TimeValue time) {
     SetModifiedTime(0);
     if (time < 1) return ClearMustStart();

@@ -1,0 +1,323 @@
+#include "views/docview/PageExport.h"
+
+#include <wx/bitmap.h>
+#include <wx/cmndata.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/paper.h>
+#include <wx/palette.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "document/VexoDoc.h"
+#include "platform/Mail.h"
+#include "platform/PrivateFolder.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/gui/PDFGraphics.h"
+#include "views/docview/VexoView.h"
+
+namespace lumora {
+
+namespace {
+constexpr int kSheetDpi = 600;
+constexpr int kCannotWrite = 61843;
+// A page picture larger than this many pixels is refused, not allocated.
+constexpr int64_t kMaxPicturePixels = 400LL * 1000 * 1000;
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring WithoutExtension(const std::wstring& name) {
+    const size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::wstring CannotWrite(const std::wstring& path) {
+    std::wstring text = LoadResString(kCannotWrite);
+    if (text.empty()) text = L"The file cannot be written:";
+    return text + L"\n" + path;
+}
+
+// Pages drawn onto pictures: each page once, on a raster of its own.
+class RasterSink : public IPrintSink {
+public:
+    // The pages are laid out on the sheet and drawn onto the raster.
+    RasterSink(const PageDevice& sheet, const PageDevice& raster) : m_sheet(sheet), m_raster(raster) {}
+    bool BeginPage(int page) override {
+        m_page = page;
+        m_bitmap = wxBitmap(m_raster.Width, m_raster.Height, 24);
+        if (!m_bitmap.IsOk()) return false;
+        m_dc = std::make_unique<wxMemoryDC>(m_bitmap);
+        m_dc->SetBackground(*wxWHITE_BRUSH);
+        m_dc->Clear();
+        return true;
+    }
+    wxDC* PageDC() override { return m_dc.get(); }
+    PageDevice Device() override { return m_sheet; }
+    bool EndPage() override {
+        m_dc.reset();
+        return Take(m_page, m_bitmap.ConvertToImage());
+    }
+    virtual bool Take(int page, const wxImage& image) = 0;
+
+protected:
+    PageDevice m_sheet, m_raster;
+
+private:
+    int m_page = 0;
+    wxBitmap m_bitmap;
+    std::unique_ptr<wxMemoryDC> m_dc;
+};
+
+class PdfSink : public RasterSink {
+public:
+    PdfSink(const PageDevice& sheet, const PdfRaster& r, PDFGraphics& pdf)
+        : RasterSink(sheet, r.Raster), m_size(r), m_pdf(pdf) {}
+    bool Take(int, const wxImage& image) override {
+        if (!m_pdf.AddPage(m_size.WidthPt, m_size.HeightPt, 0)) return false;
+        ++Pages;
+        return m_pdf.PlaceImage(image, RectF{0, 0, m_size.WidthPt, m_size.HeightPt});
+    }
+    int Pages = 0;
+
+private:
+    PdfRaster m_size;
+    PDFGraphics& m_pdf;
+};
+
+// The pages one below the other (a poster's sheets in their places).
+class ColumnSink : public RasterSink {
+public:
+    ColumnSink(const PageDevice& sheet, const PageDevice& raster, int across, bool poster)
+        : RasterSink(sheet, raster), m_across(across), m_poster(poster) {}
+    bool Prepare(int pages, int down) {
+        const int columns = m_poster ? m_across : 1;
+        const int rows = m_poster ? down : pages;
+        const int64_t w = static_cast<int64_t>(m_raster.Width) * columns, h = static_cast<int64_t>(m_raster.Height) * rows;
+        if (w < 1 || h < 1 || w * h > kMaxPicturePixels) return false;
+        Picture.Create(static_cast<int>(w), static_cast<int>(h), false);
+        if (!Picture.IsOk()) return false;
+        Picture.SetRGB(wxRect(0, 0, static_cast<int>(w), static_cast<int>(h)), 255, 255, 255);
+        return true;
+    }
+    bool Take(int page, const wxImage& image) override {
+        const PosterTile tile = PosterTileOf(page, m_across, m_poster);
+        const int row = m_poster ? tile.Row : page - 1;
+        Picture.Paste(image, tile.Column * m_raster.Width, row * m_raster.Height);
+        return true;
+    }
+    wxImage Picture;
+
+private:
+    int m_across;
+    bool m_poster;
+};
+
+wxBitmapType TypeOf(int format) {
+    switch (format) {
+        case PictureFormat::Bmp: return wxBITMAP_TYPE_BMP;
+        case PictureFormat::Jpeg: return wxBITMAP_TYPE_JPEG;
+        case PictureFormat::Png: return wxBITMAP_TYPE_PNG;
+        case PictureFormat::Gif: return wxBITMAP_TYPE_GIF;
+        case PictureFormat::Tiff: return wxBITMAP_TYPE_TIFF;
+        default: return wxBITMAP_TYPE_INVALID;
+    }
+}
+
+// A job drawn onto a raster: the view scales its pages for the job's time.
+struct RasterScope {
+    CVexoView& view;
+    RasterScope(CVexoView& v, const PageDevice& sheet, const PageDevice& raster) : view(v) {
+        view.ExportScale = sheet.Width > 0 ? static_cast<float>(raster.Width) / static_cast<float>(sheet.Width) : 1.0f;
+    }
+    ~RasterScope() { view.ExportScale = 1.0f; }
+};
+
+// Every pixel to the nearest of 6 x 7 x 6 colours, with that palette: the
+// pages are mostly white, black and a few fills, and a GIF takes 256.
+void ReduceToColourCube(wxImage& image) {
+    constexpr int R = 6, G = 7, B = 6;
+    unsigned char reds[R * G * B], greens[R * G * B], blues[R * G * B];
+    auto level = [](int v, int n) { return (v * (n - 1) + 127) / 255; };
+    auto value = [](int l, int n) { return static_cast<unsigned char>(l * 255 / (n - 1)); };
+    for (int r = 0; r < R; ++r)
+        for (int g = 0; g < G; ++g)
+            for (int b = 0; b < B; ++b) {
+                const int k = (r * G + g) * B + b;
+                reds[k] = value(r, R);
+                greens[k] = value(g, G);
+                blues[k] = value(b, B);
+            }
+    unsigned char* p = image.GetData();
+    const size_t n = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    for (size_t i = 0; i < n; ++i, p += 3) {
+        p[0] = value(level(p[0], R), R);
+        p[1] = value(level(p[1], G), G);
+        p[2] = value(level(p[2], B), B);
+    }
+    image.SetPalette(wxPalette(R * G * B, reds, greens, blues));
+}
+
+// The path beside the target that a file is written to before it takes
+// the target's name.
+std::string TempBeside(const std::wstring& path) { return ToUtf8(path) + ".part"; }
+}  // namespace
+
+int EffectiveSharpness(int sharpness) { return sharpness >= 1 && sharpness <= 20 ? sharpness : 4; }
+
+PageDevice ExportSheet(const CVexoView& view) {
+    wxPrintData data;
+    wxSize mm(210, 297);
+    if (const wxPrintPaperType* paper = wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()) : nullptr) {
+        const wxSize tenths = paper->GetSize();
+        if (tenths.x > 0 && tenths.y > 0) mm = wxSize(tenths.x / 10, tenths.y / 10);
+    }
+    PageDevice d;
+    d.DpiX = d.DpiY = kSheetDpi;
+    d.Width = static_cast<int>(std::lround(mm.x * kSheetDpi / 25.4));
+    d.Height = static_cast<int>(std::lround(mm.y * kSheetDpi / 25.4));
+    if (view.PrintLandscape) std::swap(d.Width, d.Height);
+    return d;
+}
+
+PdfRaster PdfRasterOf(const PageDevice& sheet, int sharpness) {
+    const float q = static_cast<float>(EffectiveSharpness(sharpness));
+    const float r = sheet.DpiX > 0 ? 600.0f / static_cast<float>(sheet.DpiX) : 1.0f;
+    const float f = q / r;
+    PdfRaster out;
+    out.WidthPt = static_cast<float>(sheet.Width) / (f * 2.08f);
+    out.HeightPt = static_cast<float>(sheet.Height) / (f * 2.08f);
+    out.Raster.Width = static_cast<int>(std::trunc(static_cast<float>(sheet.Width) / f));
+    out.Raster.Height = static_cast<int>(std::trunc(static_cast<float>(sheet.Height) / f));
+    out.Raster.DpiX = std::max(1, static_cast<int>(std::lround(static_cast<float>(sheet.DpiX) / f)));
+    out.Raster.DpiY = std::max(1, static_cast<int>(std::lround(static_cast<float>(sheet.DpiY) / f)));
+    out.Raster.OffsetX = static_cast<int>(static_cast<float>(sheet.OffsetX) / f);
+    out.Raster.OffsetY = static_cast<int>(static_cast<float>(sheet.OffsetY) / f);
+    return out;
+}
+
+std::wstring ExportTitle(const std::wstring& viewName) {
+    std::wstring t = viewName;
+    for (wchar_t& c : t)
+        if (std::wstring_view(L"+<>|*?:/\\").find(c) != std::wstring_view::npos) c = L'_';
+    return t;
+}
+
+std::wstring DefaultPdfName(const std::wstring& documentPath, const std::wstring& viewName) {
+    const std::wstring title = ExportTitle(viewName);
+    if (!documentPath.empty()) return WithoutExtension(FileNameOf(documentPath)) + title + L".PDF";
+    if (!title.empty()) return title + L".PDF";
+    return L"Qumo.PDF";
+}
+
+std::wstring MailPdfName(const std::wstring& documentPath, const std::wstring& viewName) {
+    const std::wstring title = ExportTitle(viewName);
+    if (!documentPath.empty()) {
+        std::wstring name = WithoutExtension(FileNameOf(documentPath));
+        if (!title.empty()) name += L"_" + title;
+        return name + L".PDF";
+    }
+    return title.empty() ? L"Qumo.PDF" : title + L".PDF";
+}
+
+std::wstring DefaultPictureName(const std::wstring& documentPath, int format) {
+    (void)format;
+    if (documentPath.empty()) return L"Qumo.";
+    return WithoutExtension(FileNameOf(documentPath));
+}
+
+bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages) {
+    if (pages) *pages = 0;
+    const PageDevice sheet = ExportSheet(view);
+    const PdfRaster raster = PdfRasterOf(sheet, sharpness);
+    PDFGraphics pdf;
+    if (!pdf.GetDocument()) {
+        error = CannotWrite(path);
+        return false;
+    }
+    PdfSink sink(sheet, raster, pdf);
+    bool cancelled = false;
+    {
+        RasterScope scope(view, sheet, raster.Raster);
+        view.RunPrintJob(sink, 1, 0xFFFF, cancelled);
+    }
+    if (sink.Pages == 0 || !pdf.SaveToFile(path)) {
+        error = CannotWrite(path);
+        return false;
+    }
+    if (pages) *pages = sink.Pages;
+    return true;
+}
+
+bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error) {
+    const wxBitmapType type = TypeOf(format);
+    if (format != PictureFormat::Pdf && type == wxBITMAP_TYPE_INVALID) {
+        error = CannotWrite(path);
+        return false;
+    }
+    // The pages at the raster of the default sharpness.
+    const PageDevice sheet = ExportSheet(view);
+    const PdfRaster raster = PdfRasterOf(sheet, 4);
+    ColumnSink sink(sheet, raster.Raster, std::max(1, view.PosterPagesAcross), view.PosterMode);
+    PrintInfo info;
+    const int count = view.PreparePrinting(sheet, info);
+    view.EndPrinting();
+    if (!sink.Prepare(count, std::max(1, view.PosterPagesDown))) {
+        error = CannotWrite(path) + L"\n" + Format(L"%d x %d", raster.Raster.Width, raster.Raster.Height * count);
+        return false;
+    }
+    bool cancelled = false;
+    {
+        RasterScope scope(view, sheet, raster.Raster);
+        view.RunPrintJob(sink, 1, 0xFFFF, cancelled);
+    }
+    const std::string temp = TempBeside(path);
+    bool ok = false;
+    if (format == PictureFormat::Pdf) {
+        // One page the size of the picture at its raster.
+        const float w = static_cast<float>(sink.Picture.GetWidth()) * 72.0f / static_cast<float>(raster.Raster.DpiX);
+        const float h = static_cast<float>(sink.Picture.GetHeight()) * 72.0f / static_cast<float>(raster.Raster.DpiY);
+        PDFGraphics pdf;
+        ok = pdf.AddPage(w, h, 0) && pdf.PlaceImage(sink.Picture, RectF{0, 0, w, h}) && pdf.SaveToFile(path);
+    } else {
+        if (!wxImage::FindHandler(type)) wxInitAllImageHandlers();
+        wxImage picture = sink.Picture;
+        // GIF holds at most 256 colours.
+        if (format == PictureFormat::Gif) {
+            ReduceToColourCube(picture);
+        }
+        ok = wxImage::FindHandler(type) && picture.SaveFile(wxString::FromUTF8(temp.c_str()), type) &&
+             std::rename(temp.c_str(), ToUtf8(path).c_str()) == 0;
+        if (!ok) std::remove(temp.c_str());
+    }
+    if (!ok) {
+        error = CannotWrite(path) + L"\n" +
+                Format(L"%d x %d", sink.Picture.GetWidth(), sink.Picture.GetHeight());
+        return false;
+    }
+    return true;
+}
+
+bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstring* sent) {
+    const std::wstring folder = PrivateFolder();
+    if (folder.empty()) {
+        error = CannotWrite(L"");
+        return false;
+    }
+    CVexoDoc* doc = view.GetViewDocument();
+    const std::wstring path = folder + MailPdfName(doc ? doc->PathName : std::wstring(), view.ViewName);
+    if (!ExportPdf(view, path, sharpness, error)) return false;
+    if (sent) *sent = path;
+    // The file stays for the mail program; the private folder goes with the
+    // program.
+    return MailService().SendFile(path, error);
+}
+
+}  // namespace lumora

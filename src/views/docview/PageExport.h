@@ -1,0 +1,56 @@
+// The printed pages of the document view as files: a PDF written by the
+// program (each page drawn once onto a raster of the chosen sharpness and
+// placed on its page from memory), pictures of the pages, and a PDF handed
+// to the mail program. The pages are the print job's: the same page table,
+// notes and bands.
+#pragma once
+
+#include <string>
+
+#include "views/docview/PageModel.h"
+
+namespace lumora {
+
+class CVexoView;
+
+namespace PictureFormat {
+constexpr int Bmp = 1, Jpeg = 2, Png = 3, Gif = 4, Tiff = 5, Pdf = 6;
+}  // namespace PictureFormat
+
+// "PDFSharpness" as the exports use it: 1 to 20, anything else 4.
+int EffectiveSharpness(int sharpness);
+
+// The sheet the exports lay their pages out on: the paper of the print
+// settings (portrait or landscape as the view prints) at 600 dots per inch.
+PageDevice ExportSheet(const CVexoView& view);
+
+// One PDF page: its size in points and the raster it is drawn on.
+struct PdfRaster {
+    float WidthPt = 0, HeightPt = 0;
+    PageDevice Raster;
+};
+// The raster of a sheet at a sharpness: the sheet's pixels divided by
+// (sharpness / (600 / the sheet's dots per inch)); 4 on a 600 dpi sheet
+// draws at 150 dpi and keeps the paper's size in points.
+PdfRaster PdfRasterOf(const PageDevice& sheet, int sharpness);
+
+// A view name made fit for a file name: each of + < > | * ? : / \ becomes _.
+std::wstring ExportTitle(const std::wstring& viewName);
+// The proposed file name of a PDF export (with its extension).
+std::wstring DefaultPdfName(const std::wstring& documentPath, const std::wstring& viewName);
+// The name of the mail attachment ("Site_GANTT.PDF"); never empty.
+std::wstring MailPdfName(const std::wstring& documentPath, const std::wstring& viewName);
+// The proposed name of a picture ("Qumo." without a document path).
+std::wstring DefaultPictureName(const std::wstring& documentPath, int format);
+
+// Writes every printed page into the PDF; false with the reason in `error`
+// (nothing is left at the path then). Pages written go to `pages`.
+bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages = nullptr);
+// Writes the pages (one below the other; a poster whole) as a picture of
+// the format; format 6 is one PDF page of the whole picture.
+bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error);
+// Writes the PDF into the private folder and hands it to the mail service;
+// the file stays until the program ends. The written path goes to `sent`.
+bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstring* sent = nullptr);
+
+}  // namespace lumora

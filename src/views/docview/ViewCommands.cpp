@@ -1,0 +1,122 @@
+// The document view's commands that reach past the time range: task moves
+// of the table's chosen rows, outline levels of the active part, the
+// clipboard to whichever control has the focus, and the keys and wheel the
+// view passes on.
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+
+#include "document/VexoDoc.h"
+#include "platform/Resources.h"
+#include "model/schedule/tasks/Task.h"
+#include "views/VexoWnd.h"
+#include "views/docview/TaskMoves.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridClipboard.h"
+#include "views/grid/GridSelectionQueries.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
+constexpr int kLevelFirst = 32868, kLevelLast = 32872;
+
+// A window of the program that edits text on its own (a cell editor, a
+// note, a box of a bar).
+wxTextEntryBase* TextEntryOf(wxWindow* w) { return dynamic_cast<wxTextEntryBase*>(w); }
+}  // namespace
+
+bool CVexoView::MoveSelectedTasks(int id) {
+    CVexoGrid* grid = GetCommandTarget();
+    if (!m_doc || !grid || !grid->GetHandle() || grid->GetDataType() != DataType::Task) return false;
+    std::vector<int> rows;
+    GetSelectedRowIndexes(*grid, rows);
+    // Without a marked range the current row is the selection.
+    if (rows.empty() && grid->IsRowDataRow(grid->CurrentRow)) rows.push_back(grid->CurrentRow);
+    std::vector<CTask*> tasks;
+    for (int row : rows)
+        if (auto* task = dynamic_cast<CTask*>(grid->GetRowObject(row))) tasks.push_back(task);
+    return MoveTasks(*m_doc, tasks, id);
+}
+
+bool CVexoView::ClipboardCommand(int id) {
+    CVexoGrid* grid = GetCommandTarget();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && focus != grid) {
+        if (wxTextEntryBase* entry = TextEntryOf(focus)) {
+            if (id == kCopy) entry->Copy();
+            else if (id == kCut) entry->Cut();
+            else entry->Paste();
+            return true;
+        }
+    }
+    if (!grid || !grid->GetHandle()) return false;
+    if (id == kCopy) return CopyTableToClipboard(*grid);
+    if (id == kCut) return CutTableToClipboard(*grid);
+    return PasteClipboardIntoTable(*grid, wxGetKeyState(WXK_SHIFT));
+}
+
+void CVexoView::BuildEditCommands() {
+    CCommandTable& t = m_commands;
+    auto hasCurrent = [this](int, CCmdUI& ui) {
+        CVexoGrid* grid = GetCommandTarget();
+        ui.Enabled = grid && grid->IsRowDataRow(grid->CurrentRow) && grid->GetRowObject(grid->CurrentRow) && m_doc &&
+                     !m_doc->ReadOnly;
+    };
+    auto move = [this](int id) { MoveSelectedTasks(id); };
+    t.OnRange(TaskMove::First, TaskMove::Last, move, hasCurrent);
+    t.OnRange(TaskMove::WeekStart, TaskMove::MonthStart, move, hasCurrent);
+    t.OnRange(kLevelFirst, kLevelLast, [this](int id) {
+        if (CVexoViewPart* part = GetActiveViewPart(); part && part->GetHandle()) part->CollapseToLevel(id - kLevelFirst);
+    });
+    auto clip = [this](int id) { ClipboardCommand(id); };
+    t.OnRange(kCopy, kCopy, clip, [this](int, CCmdUI& ui) { ui.Enabled = GetCommandTarget() != nullptr; });
+    auto editable = [this](int, CCmdUI& ui) {
+        ui.Enabled = GetCommandTarget() != nullptr && m_doc && !m_doc->ReadOnly;
+    };
+    t.OnRange(kCut, kCut, clip, editable);
+    t.OnRange(kPaste, kPaste, clip, editable);
+}
+
+void CVexoView::OnCharHook(wxKeyEvent& event) {
+    // F11 with a table to work in: the main window fills the screen or
+    // gives it back.
+    if (event.GetKeyCode() == WXK_F11 && GetCommandTarget()) {
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)))
+            top->ShowFullScreen(!top->IsFullScreen());
+        return;
+    }
+    event.Skip();
+}
+
+void CVexoView::OnWheel(wxMouseEvent& event) {
+    // Over the gaps and dividers: the child window under the pointer
+    // scrolls, when it is one of the view's.
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    wxWindow* under = wxFindWindowAtPoint(screen);
+    for (wxWindow* w = under; w && w != this; w = w->GetParent()) {
+        if (auto* wnd = dynamic_cast<CVexoWnd*>(w)) {
+            int flags = 0;
+            if (event.ControlDown()) flags |= CVexoWnd::kWheelControl;
+            if (event.ShiftDown()) flags |= CVexoWnd::kWheelShift;
+            if (wnd->HandleMouseWheel(flags, event.GetWheelRotation(), screen)) return;
+            break;
+        }
+    }
+    event.Skip();
+}
+
+void CVexoView::OnFocus(wxFocusEvent& event) {
+    // The view itself takes no typing: the active part's table does.
+    CVexoViewPart* part = GetActiveViewPart();
+    if (part && part->GetHandle() && part->Grid && part->Grid->GetHandle()) {
+        part->Grid->SetFocus();
+        return;
+    }
+    event.Skip();
+}
+
+std::wstring CVexoView::ToolTipText(int id) { return id > 0 ? LoadResString(id & 0xFFFF) : std::wstring(); }
+
+}  // namespace lumora
