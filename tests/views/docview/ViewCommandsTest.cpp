@@ -1,8 +1,12 @@
-// Task moves of the document view: the table's chosen tasks move by days,
+// Commands of the document view: the table's chosen tasks move by days,
 // align to weeks and months, or take their progress up to the status date,
-// each command one undo step.
+// each command one undo step; outline levels; the clipboard commands reach
+// the control that has the focus.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
@@ -132,6 +136,42 @@ TEST_F(TaskMoves, ProgressUpToTheStatusDate) {
     view->RunViewCommand(34187);
     EXPECT_LT(task->Act.Start, 1);
     EXPECT_EQ(Steps(), 0u);
+}
+
+TEST_F(TaskMoves, OutlineLevelsFoldThePlacesBelowThem) {
+    // The places: buildings with their floors.
+    CVexoViewPart* part = view->GetViewPart(0);
+    ASSERT_TRUE(part->RunPartCommand(32831));
+    wxYield();
+    grid = part->Grid;
+    const int all = grid->GetRowCount();
+    const size_t steps = Steps();
+    ASSERT_TRUE(view->RunViewCommand(32868));
+    EXPECT_EQ(grid->GetRowCount(), 2) << "the buildings alone";
+    CPlaceArray& places = doc.GetPlaceArray();
+    for (int i = 0; i < places.GetSize(); ++i) {
+        auto* p = static_cast<CBaseHier*>(places.GetAt(i));
+        EXPECT_EQ(p->IsCollapsed, p->Level >= 0);
+    }
+    ASSERT_TRUE(view->RunViewCommand(32869));
+    EXPECT_EQ(grid->GetRowCount(), all) << "buildings and floors";
+    EXPECT_EQ(Steps(), steps) << "folding is no step";
+}
+
+TEST_F(TaskMoves, CopyGoesToTheControlThatHasTheFocus) {
+    auto* box = new wxTextCtrl(frame, wxID_ANY, "from the box", wxPoint(0, 510), wxSize(200, 24));
+    box->SetFocus();
+    box->SetSelection(0, 4);
+    wxYield();
+    if (wxWindow::FindFocus() != box) GTEST_SKIP() << "the box did not take the focus";
+    ASSERT_TRUE(view->RunViewCommand(57634));
+    wxYield();
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    const bool got = wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(data.GetText(), "from");
 }
 
 }  // namespace
