@@ -2,6 +2,7 @@
 // of the table's chosen rows, outline levels of the active part, the
 // clipboard to whichever control has the focus, and the keys and wheel the
 // view passes on.
+#include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -76,7 +77,16 @@ void CVexoView::BuildEditCommands() {
         ui.Enabled = GetCommandTarget() != nullptr && m_doc && !m_doc->ReadOnly;
     };
     t.OnRange(kCut, kCut, clip, editable);
-    t.OnRange(kPaste, kPaste, clip, editable);
+    // Paste: while there is text to paste.
+    t.OnRange(kPaste, kPaste, clip, [this, editable](int id, CCmdUI& ui) {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (wxTextEntryBase* entry = focus && focus != GetCommandTarget() ? TextEntryOf(focus) : nullptr) {
+            ui.Enabled = entry->CanPaste();
+            return;
+        }
+        editable(id, ui);
+        ui.Enabled = ui.Enabled && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT));
+    });
 }
 
 void CVexoView::OnCharHook(wxKeyEvent& event) {
