@@ -1,10 +1,9 @@
 #include "views/docview/PageExport.h"
 
 #include <wx/bitmap.h>
-#include <wx/cmndata.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/paper.h>
+#include <wx/log.h>
 #include <wx/palette.h>
 
 #include <algorithm>
@@ -173,12 +172,9 @@ std::string TempBeside(const std::wstring& path) { return ToUtf8(path) + ".part"
 int EffectiveSharpness(int sharpness) { return sharpness >= 1 && sharpness <= 20 ? sharpness : 4; }
 
 PageDevice ExportSheet(const CVexoView& view) {
-    wxPrintData data;
-    wxSize mm(210, 297);
-    if (const wxPrintPaperType* paper = wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()) : nullptr) {
-        const wxSize tenths = paper->GetSize();
-        if (tenths.x > 0 && tenths.y > 0) mm = wxSize(tenths.x / 10, tenths.y / 10);
-    }
+    // A4: asking the desktop's print settings for their paper starts its
+    // printer backends, which keep running behind the program.
+    const wxSize mm(210, 297);
     PageDevice d;
     d.DpiX = d.DpiY = kSheetDpi;
     d.Width = static_cast<int>(std::lround(mm.x * kSheetDpi / 25.4));
@@ -288,6 +284,8 @@ bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::w
         ok = pdf.AddPage(w, h, 0) && pdf.PlaceImage(sink.Picture, RectF{0, 0, w, h}) && pdf.SaveToFile(path);
     } else {
         if (!wxImage::FindHandler(type)) wxInitAllImageHandlers();
+        // A failure is told once, by the caller's message.
+        wxLogNull quiet;
         wxImage picture = sink.Picture;
         // GIF holds at most 256 colours.
         if (format == PictureFormat::Gif) {

@@ -20,8 +20,8 @@ constexpr int Bmp = 1, Jpeg = 2, Png = 3, Gif = 4, Tiff = 5, Pdf = 6;
 // "PDFSharpness" as the exports use it: 1 to 20, anything else 4.
 int EffectiveSharpness(int sharpness);
 
-// The sheet the exports lay their pages out on: the paper of the print
-// settings (portrait or landscape as the view prints) at 600 dots per inch.
+// The sheet the exports lay their pages out on: A4 (portrait or landscape
+// as the view prints) at 600 dots per inch.
 PageDevice ExportSheet(const CVexoView& view);
 
 // One PDF page: its size in points and the raster it is drawn on.
