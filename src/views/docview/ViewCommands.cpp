@@ -2,7 +2,6 @@
 // of the table's chosen rows, outline levels of the active part, the
 // clipboard to whichever control has the focus, and the keys and wheel the
 // view passes on.
-#include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -77,16 +76,9 @@ void CVexoView::BuildEditCommands() {
         ui.Enabled = GetCommandTarget() != nullptr && m_doc && !m_doc->ReadOnly;
     };
     t.OnRange(kCut, kCut, clip, editable);
-    // Paste: while there is text to paste.
-    t.OnRange(kPaste, kPaste, clip, [this, editable](int id, CCmdUI& ui) {
-        wxWindow* focus = wxWindow::FindFocus();
-        if (wxTextEntryBase* entry = focus && focus != GetCommandTarget() ? TextEntryOf(focus) : nullptr) {
-            ui.Enabled = entry->CanPaste();
-            return;
-        }
-        editable(id, ui);
-        ui.Enabled = ui.Enabled && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT));
-    });
+    // Paste stays the table's own (its keys and its update): asking the
+    // desktop's clipboard for its formats on every update of the bar is
+    // neither cheap nor steady.
 }
 
 void CVexoView::OnCharHook(wxKeyEvent& event) {
