@@ -106,10 +106,11 @@ TEST(RowCommandsWindow, EachRowCommandIsOneStepAndCtrlZGivesTheDocumentBack) {
     }
     undoneToOriginal("Ctrl+Delete");
 
-    // Alt+Shift+Up is left out here: in the real frame the key also reaches
-    // CVexoGrid's Alt+Up row-height handler and the result was not steady
-    // (passed 1 run in 3). The move is tested in ViewPartEditTest through the
-    // keys and the frame command.
+    // Alt+Shift+Up is left out here: under the test's X server the arrow
+    // after Alt and Shift did not reach the program in 1 run of 3 (the
+    // program's log shows the two modifiers and no arrow). The move is
+    // tested in ViewPartEditTest through the keys and the frame command,
+    // and GridInputTest shows the key no longer sizes the rows.
 
     // A bar dragged two rows down moves its task two rows down.
     const Bar bar = lumora.BarOf(L"Formwork A1");

@@ -356,9 +356,16 @@ PrivatePaste PastePrivateBlock(CGridTable& t, const std::vector<uint8_t>& block)
         try {
             const int32_t n = ReadRecordCount(ar, kMinRecordBytes);
             std::vector<PastedRecord> records(static_cast<size_t>(n));
-            for (PastedRecord& rec : records) {
-                CBaseData* element = t.Part->MakeElementAtCurrentRow();
-                if (element) {
+            // Many records: the part makes their elements in one pass.
+            const std::vector<CBaseData*> batch = t.Part->MakeElementsAtCurrentRow(n);
+            if (!batch.empty()) t.RowsChanged();
+            for (size_t i = 0; i < records.size(); ++i) {
+                PastedRecord& rec = records[i];
+                CBaseData* element = nullptr;
+                if (!batch.empty()) {
+                    element = i < batch.size() ? batch[i] : nullptr;
+                    if (element) made.push_back(element);
+                } else if ((element = t.Part->MakeElementAtCurrentRow()) != nullptr) {
                     made.push_back(element);
                     t.RowsChanged();
                 }
@@ -378,7 +385,11 @@ PrivatePaste PastePrivateBlock(CGridTable& t, const std::vector<uint8_t>& block)
                 kept.Restore();
                 into->SerializeState(ar);
                 if (element) rec.element = element;
-                t.CurrentRow = t.CurrentRow + 1;
+                if (batch.empty()) t.CurrentRow = t.CurrentRow + 1;
+            }
+            if (!batch.empty()) {
+                const int shown = made.empty() ? -1 : t.FindRowOfObject(made.back());
+                t.CurrentRow = shown >= 0 ? shown + 1 : t.CurrentRow + static_cast<int>(made.size());
             }
             // Parents among the pasted elements: the child goes under the
             // element made from its parent's record.

@@ -82,6 +82,9 @@ public:
     virtual bool InsertElementAtCurrentRow() { return false; }
     // The same, answering the element made (null: none).
     virtual CBaseData* MakeElementAtCurrentRow() { return nullptr; }
+    // Count new elements at the current row in one pass, in row order (a
+    // paste of many records); empty when the part makes them one by one.
+    virtual std::vector<CBaseData*> MakeElementsAtCurrentRow(int /*count*/) { return {}; }
     // Elements about to go again (a paste put back): no part keeps them.
     virtual void ForgetElements(const std::vector<CBaseData*>& /*doomed*/) {}
     // The choice tree of a cell whose field chooses an element of an

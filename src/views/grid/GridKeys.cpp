@@ -131,8 +131,9 @@ const KeyBinding kCtrlKeys[] = {
 const KeyBinding kAltKeys[] = {
     {GridKey::Left, 0, [](CGridTable& t, GridMods) { Command(t, CmdOutdent); }},
     {GridKey::Right, 0, [](CGridTable& t, GridMods) { Command(t, CmdIndent); }},
-    {GridKey::Up, 0, [](CGridTable& t, GridMods) { RowHeightBy(t, -2); }},
-    {GridKey::Down, 0, [](CGridTable& t, GridMods) { RowHeightBy(t, 2); }},
+    // With Shift these keys move the row (the system keys' table).
+    {GridKey::Up, 1, [](CGridTable& t, GridMods) { RowHeightBy(t, -2); }},
+    {GridKey::Down, 1, [](CGridTable& t, GridMods) { RowHeightBy(t, 2); }},
 };
 
 // Plain moves drop the selection unless Shift extends it.

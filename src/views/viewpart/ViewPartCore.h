@@ -245,6 +245,7 @@ public:
     // itself: the current row stays.
     bool InsertElementAtCurrentRow() override { return MakeElementAtCurrentRow() != nullptr; }
     CBaseData* MakeElementAtCurrentRow() override;
+    std::vector<CBaseData*> MakeElementsAtCurrentRow(int count) override;
     void ForgetElements(const std::vector<CBaseData*>& doomed) override { DropObjectReferences(doomed); }
 
     // Makes an element of the data type at a row (below 0: the current

@@ -89,6 +89,55 @@ CBaseData* CViewPartCore::MakeElementAtCurrentRow() {
     return made;
 }
 
+std::vector<CBaseData*> CViewPartCore::MakeElementsAtCurrentRow(int count) {
+    std::vector<CBaseData*> made;
+    CVexoDoc* doc = GetDocument();
+    // Tasks in one pass; other types one by one.
+    if (!Table || !doc || count <= 0 || DataType != DataType::Task || !CanInsertElement()) return made;
+    const int row = Table->CurrentRow;
+    if (row < 0) return made;
+    CGridRow* current = Table->GetRow(row);
+    CBaseData* at = current && current->IsDataRow() ? current->Object : nullptr;
+    CBaseHier* next = GetNextElement(row);
+    CBaseHier* prev = GetPrevElement(row);
+    CProject* project = doc->GetProject(-1);
+    if (doc->MultiProject && row >= Table->GetRowCount()) project = doc->GetLastProject();
+    if (CProject* m = GetMasterProject()) project = m;
+    CBaseData* around = at ? at : next;
+    if (around && around->pArray) project = around->Proj();
+    auto* tasks = around ? dynamic_cast<CTaskArray*>(around->pArray) : nullptr;
+    if (!tasks && project) tasks = &project->Tasks;
+    if (!tasks || !project) return made;
+    CGridRow* masterRow = MasterCurrentRow();
+    CTask* parent = MasterPart && MasterPart->DataType == DataType::Task && masterRow && masterRow->IsDataRow()
+                        ? dynamic_cast<CTask*>(masterRow->Object)
+                        : nullptr;
+    if (parent && prev == parent) prev = nullptr;
+    if (next && prev && next->Level < prev->Level) next = nullptr;
+    CEditCommit commit(doc);
+    commit.Object(project);
+    made.reserve(static_cast<size_t>(count));
+    CTask* summary = project->GetSummaryTask();
+    for (int i = 0; i < count; ++i) {
+        auto* task = static_cast<CTask*>(tasks->NewElement());
+        task->Parent = parent;
+        // The first goes where a single insert puts it, each further one
+        // right after the one before.
+        if (made.empty()) tasks->InsertTask(task, next, prev, true, true);
+        else tasks->InsertTask(task, nullptr, static_cast<CTask*>(made.back()), false, true);
+        TakeProjectDefaults(*task, *summary);
+        Options().PickRandomStyle(task->Fill, *task->GetLineStyle());
+        made.push_back(task);
+    }
+    tasks->RenumberOutline();
+    doc->SetModifiedFlag(true);
+    doc->SetRecalcFlag();
+    RefreshGrid();
+    if (MasterPart) MasterPart->RefreshGrid();
+    commit.Push(LoadResString(kInsertCaption));
+    return made;
+}
+
 CBaseData* CViewPartCore::InsertElement(int row, bool create, bool /*update*/, bool /*redraw*/) {
     CVexoDoc* doc = GetDocument();
     if (!Table || !doc || !CanInsertElement()) return nullptr;

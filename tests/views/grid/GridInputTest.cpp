@@ -585,6 +585,17 @@ TEST_F(InputTable, TheWheelScrollsColumnsOverTheHeaderAndSizesRowsWithShift) {
     EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 20);
 }
 
+TEST_F(InputTable, AltUpSizesRowsAndAltShiftUpLeavesThemToTheMove) {
+    Key(GridKey::Up, false, false, true);
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 18);
+    Key(GridKey::Down, false, false, true);
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 20);
+    // With Shift the keys move the row (the part's command): no height.
+    Key(GridKey::Up, true, false, true);
+    Key(GridKey::Down, true, false, true);
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 20);
+}
+
 TEST_F(InputTable, ALongPressOpensTheCellsLinkAsOneArgument) {
     std::vector<std::vector<std::wstring>> launched;
     SetProcessSpawner([&](const std::vector<std::wstring>& argv) {
