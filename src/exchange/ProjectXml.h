@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/schedule/project/Project.h"
+
 namespace lumora {
 
 class CVexoDoc;
@@ -65,6 +67,10 @@ struct ImportResult {
 // refuses, changes nothing (no step stays) and gives the reason with its
 // line.
 ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOptions& options = {});
+
+// The links of each successor and the tasks in any link, for the writers
+// of one project (CProject::XmlLinkIndex).
+CProject::CXmlLinkIndex LinkIndexOf(CProject& project);
 
 // Installs the readers of the document's ".xml" open path.
 void InstallDocumentReaders();

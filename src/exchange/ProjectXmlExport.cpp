@@ -29,6 +29,17 @@ std::wstring ProjectFilePath(const std::wstring& path, int index) {
     return Format(L"%s (%d)%s", stem, index + 1, ext);
 }
 
+CProject::CXmlLinkIndex LinkIndexOf(CProject& project) {
+    CProject::CXmlLinkIndex links;
+    for (CBaseData* d : project.Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->Succ) links.Incoming[l->Succ].push_back(l);
+        if (l->Pred) links.Linked.insert(l->Pred);
+        if (l->Succ) links.Linked.insert(l->Succ);
+    }
+    return links;
+}
+
 namespace {
 
 // The message of a failed writer step, as the standard output and the log
@@ -106,13 +117,7 @@ bool WriteProject(CVexoDoc& doc, CProject& project, int index, const std::wstrin
     if (failed(w.FullEndElement())) return false;
 
     doc.ShowMessageBar(L"Write XML: Tasks");
-    CProject::CXmlLinkIndex links;
-    for (CBaseData* d : project.Links) {
-        auto* l = static_cast<CLink*>(d);
-        if (l->Succ) links.Incoming[l->Succ].push_back(l);
-        if (l->Pred) links.Linked.insert(l->Pred);
-        if (l->Succ) links.Linked.insert(l->Succ);
-    }
+    const CProject::CXmlLinkIndex links = LinkIndexOf(project);
     ValueGuard<const CProject::CXmlLinkIndex*> linkIndex(project.XmlLinkIndex, &links);
     w.StartElement(L"Tasks");
     project.Tasks.WriteXmlElements(&w, false, true);

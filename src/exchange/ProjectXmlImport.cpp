@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "document/VexoDoc.h"
+#include "exchange/CalendarXml.h"
+#include "exchange/OwnXml.h"
 #include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
@@ -51,41 +53,6 @@ namespace lumora::projxml {
 
 namespace {
 
-constexpr int kMaxOccurrences = 1000;
-
-// A refusal of the file, at a line of it.
-struct Refusal {
-    int line = 0;
-    std::wstring reason;
-};
-
-// Element names stay as the file spells them (UTF-8); the names compared
-// with are ASCII.
-bool Is(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
-
-long long Integer(const std::wstring& text) { return LeadingInteger(Trim(text)); }
-
-// "2024-03-01T08:00:00" (the time may be left out); 0 when it does not read.
-TimeValue IsoTime(const std::wstring& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    const std::string t = ToUtf8(Trim(text));
-    const int n = std::sscanf(t.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
-    if (n < 3 || y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 24 || mi < 0 || mi > 59 || s < 0 || s > 59)
-        return 0;
-    if (y < 1970 || y > 2100) return 0;
-    const TimeValue v = TIME::MakeTime(y, mo, d, h, mi, s);
-    return ClampStoredTime(v);
-}
-
-// "08:00:00", "8:00" or "8": seconds of the day; -1 when it does not read.
-int32_t DayTime(const std::wstring& text) {
-    int h = 0, m = 0, s = 0;
-    const std::string t = ToUtf8(Trim(text));
-    const int n = std::sscanf(t.c_str(), "%d:%d:%d", &h, &m, &s);
-    if (n < 1 || h < 0 || h > 24 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
-    const int32_t v = h * 3600 + m * 60 + s;
-    return v > 86400 ? 86400 : v;
-}
 
 bool WordIsTrue(const std::wstring& text) {
     std::wstring u = Trim(text);
@@ -111,6 +78,7 @@ public:
             if (n == CXmlPullReader::Node::Error) throw Refusal{r.Line(), r.Reason()};
             if (n == CXmlPullReader::Node::Eof) break;
             m_line = r.Line();
+            m_cal.Line = m_line;
             if (n == CXmlPullReader::Node::Start) Start(r.NameUtf8());
             else if (n == CXmlPullReader::Node::End) End(r.NameUtf8());
             else Text(r.Text());
@@ -125,13 +93,13 @@ public:
         delete m_resource;
         delete m_assignment;
         delete m_link;
-        delete m_calendar;
         for (CLink* l : m_links) delete l;
     }
 
 private:
     void Start(const std::string& name) {
         m_element = name;
+        if (m_rootSeen && m_cal.Start(name)) return;
         if (!m_rootSeen) {
             if (!Is(name, "Project")) throw Refusal{m_line, L"the file is not project XML (its root is not Project)"};
             m_rootSeen = true;
@@ -162,25 +130,6 @@ private:
             m_link = static_cast<CLink*>(m_p.Links.NewElement());
             m_link->Succ = m_task;
             m_link->Type = LinkType::FinishStart;
-        } else if (Is(name, "Calendar")) {
-            delete m_calendar;
-            m_calendar = static_cast<CCalendar*>(m_doc.Calendars().NewElement());
-            m_calendar->Clear();
-            m_weekdaysSeen = false;
-        } else if (Is(name, "WeekDays")) {
-            m_week = std::make_unique<CWorkWeek>();
-            for (CWorkDay& d : m_week->Days) d.Clear();
-            m_weekdaysSeen = true;
-        } else if (Is(name, "WeekDay")) {
-            m_dayIndex = 0;
-            m_inWeekDay = true;
-            m_intervals = 0;
-            m_heldFrom = -1;
-            m_day.Clear();
-            m_weekdaysSeen = true;
-        } else if (Is(name, "Exception")) {
-            NewException(false);
-            m_weekdaysSeen = true;
         } else if (Is(name, "ExtendedAttribute")) {
             m_inExtended = true;
             m_fieldId = -1;
@@ -189,13 +138,11 @@ private:
         }
     }
 
-    void NewException(bool fromDayType) {
-        m_exception = std::make_unique<CHoliday>();
-        m_exceptionFromDayType = fromDayType;
-        m_exceptionStart = m_exceptionFinish = 0;
-    }
-
     void End(const std::string& name) {
+        if (m_cal.End(name)) {
+            m_element.clear();
+            return;
+        }
         if (Is(name, "Project")) {
             m_inProject = false;
         } else if (Is(name, "Task")) {
@@ -214,25 +161,6 @@ private:
                 else delete m_link;
                 m_link = nullptr;
             }
-        } else if (Is(name, "WeekDays")) {
-            if (m_calendar && m_week) {
-                m_week->CalcWorkTimes();
-                m_calendar->WorkWeek = *m_week;
-            }
-            m_week.reset();
-        } else if (Is(name, "WeekDay")) {
-            if (m_calendar && m_exception && m_exceptionFromDayType) {
-                EndException();
-            } else if (m_calendar && m_week && m_dayIndex >= 1 && m_dayIndex <= 7) {
-                m_day.CalcWorkTime();
-                m_week->Days[m_dayIndex] = m_day;
-            }
-            m_inWeekDay = false;
-            m_dayIndex = 0;
-        } else if (Is(name, "Exception")) {
-            if (m_calendar && m_exception) EndException();
-        } else if (Is(name, "Calendar")) {
-            EndCalendar();
         } else if (Is(name, "ExtendedAttribute")) {
             m_inExtended = false;
         }
@@ -322,65 +250,6 @@ private:
         ++m_assignments;
     }
 
-    void EndException() {
-        std::unique_ptr<CHoliday> h = std::move(m_exception);
-        m_exceptionFromDayType = false;
-        TimeValue a = m_exceptionStart, b = m_exceptionFinish;
-        if (a <= 0) return;
-        if (b < a) b = a + 86399;
-        if (h->Name.empty()) {
-            h->Name = TIME::Format(a, L"%d.%m.%y");
-            if (b - a > 86400) h->Name += L"-" + TIME::Format(b, L"%d.%m.%y");
-            h->Name += L" " + LoadResString(810);
-        }
-        h->StartDate = a;
-        h->FinishDate = b;
-        h->RepeatKind = m_repeatType;
-        h->RepeatCount = m_repeatCount > 1 ? m_repeatCount : 0;
-        h->RepeatMonth = m_repeatMonth;
-        h->RepeatDay = m_repeatCount > 1 ? m_repeatDay : 0;
-        if (h->RepeatCount > 0 && h->RepeatKind == 2) {
-            // Every year of the repeat must lie inside the range of times.
-            TIME::Fields f;
-            TIME::Split(a, f);
-            if (f.year + h->RepeatCount - 1 > 2099)
-                throw Refusal{m_line, Format(L"an exception recurs beyond the year 2099")};
-            // The copies are kept within the exception's span: it reaches
-            // to the last year's day.
-            const TimeValue last = TIME::MakeTime(f.year + h->RepeatCount - 1, h->RepeatMonth + 1, std::max(1, h->RepeatDay));
-            if (last > 0 && last + 86399 > h->FinishDate) h->FinishDate = last + 86399;
-        }
-        m_calendar->InsertException(*h);
-        m_repeatType = m_repeatCount = m_repeatMonth = m_repeatDay = 0;
-    }
-
-    void EndCalendar() {
-        if (!m_calendar) return;
-        CCalendar* c = m_calendar;
-        m_calendar = nullptr;
-        CCalArray& list = m_doc.Calendars();
-        if (!m_calendarSeen) {
-            m_calendarSeen = true;
-            list.RemoveAllItems(false);
-        }
-        c->WorkWeek.CalcWorkTimes();
-        bool anyWork = false;
-        for (int d = 1; d <= 7; ++d) anyWork = anyWork || c->WorkWeek.Days[d].WorkSeconds > 0;
-        if (!anyWork) {
-            // Keeps the exceptions, gives every day 24 hours.
-            for (int d = 1; d <= 7; ++d) c->WorkWeek.Days[d].SetSingleInterval(0, 86400);
-            c->WorkWeek.CalcWorkTimes();
-        }
-        if (!m_weekdaysSeen) {
-            delete c;
-            return;
-        }
-        c->BuildExceptionIndex();
-        c->Name = list.MakeUniqueName(c->Name);
-        list.Add(c);
-        ++m_calendars;
-    }
-
     void Text(const std::wstring& text) {
         const std::string& name = m_element;
         if (name.empty()) return;
@@ -393,11 +262,9 @@ private:
             ResourceText(name, value);
         } else if (m_assignment) {
             AssignmentText(name, value);
-        } else if (m_calendar && (m_exception || m_inWeekDay)) {
-            DayText(name, value);
-        } else if (m_calendar && !m_week) {
-            CalendarText(name, value);
-        } else if (m_inProject && !m_calendar) {
+        } else if (m_cal.Text(name, value)) {
+            // a calendar's part
+        } else if (m_inProject) {
             ProjectText(name, value);
         }
         if (m_inExtended) ExtendedText(name, value);
@@ -508,72 +375,6 @@ private:
         a->SetFieldTextPlain(f, value);
     }
 
-    void DayText(const std::string& name, std::wstring& value) {
-        if (name == "DayType") {
-            const long long type = Integer(value);
-            if (type == 0) {
-                NewException(true);
-                m_dayIndex = 0;
-            } else if (type == 1) {
-                m_dayIndex = 7;
-            } else if (type >= 2 && type <= 7) {
-                m_dayIndex = static_cast<int>(type - 1);
-            }
-            return;
-        }
-        if (m_exception) {
-            if (name == "FromDate") {
-                TimeValue t = IsoTime(value);
-                if (t > 0) t -= t % 86400;
-                if (t > 0 && (m_exceptionFinish <= 0 || t <= m_exceptionFinish)) m_exceptionStart = t;
-            } else if (name == "ToDate") {
-                TimeValue t = IsoTime(value);
-                if (t > 0) m_exceptionFinish = t - t % 86400 + 86399;
-            } else if (name == "Occurrences") {
-                const long long k = Integer(value);
-                if (k < 0 || k > kMaxOccurrences)
-                    throw Refusal{m_line, Format(L"an exception recurs %lld times; at most %d are read", k, kMaxOccurrences)};
-                m_repeatCount = static_cast<int>(k);
-            } else if (name == "Month") {
-                m_repeatMonth = static_cast<int>(std::clamp<long long>(Integer(value), 0, 11));
-            } else if (name == "MonthDay") {
-                m_repeatDay = static_cast<int>(std::clamp<long long>(Integer(value), 0, 31));
-            } else if (name == "Type") {
-                m_repeatType = static_cast<int>(std::clamp<long long>(Integer(value), 0, 100));
-            } else if (name == "Name") {
-                m_exception->Name = value;
-            }
-            return;
-        }
-        if (name == "FromTime") {
-            m_heldFrom = DayTime(value);
-        } else if (name == "ToTime") {
-            const int32_t to = DayTime(value);
-            if (m_heldFrom >= 0 && to >= 0 && m_intervals < 4) {
-                m_day.Start[m_intervals] = m_heldFrom;
-                m_day.End[m_intervals] = to;
-                ++m_intervals;
-            }
-            m_heldFrom = -1;
-        }
-    }
-
-    void CalendarText(const std::string& name, std::wstring& value) {
-        CCalendar* c = m_calendar;
-        if (Is(name, "IsBaseCalendar")) {
-            c->IsDefault = Integer(value) != 0 ? 1 : 0;
-            return;
-        }
-        if (Is(name, "UID")) {
-            c->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), 0, 0x7fffffff));
-            return;
-        }
-        if (name == "Name") {
-            c->Name = value;
-            return;
-        }
-    }
-
     void ProjectText(const std::string& name, std::wstring& value) {
         if (value.empty()) return;
         CProject& p = m_p;
@@ -637,7 +438,7 @@ private:
         result.links = m_linkCount;
         result.resources = m_resourceCount;
         result.assignments = m_assignments;
-        result.calendars = m_calendars;
+        result.calendars = m_cal.Count();
     }
 
     // The field of an element name, looked up in the collection's
@@ -654,6 +455,7 @@ private:
     CVexoDoc& m_doc;
     CProject& m_p;
     FieldMap m_taskFields, m_linkFields, m_resourceFields, m_assignmentFields, m_projectFields;
+    CCalendarXmlReader m_cal{m_doc, false};
     int m_line = 0, m_taskLine = 0;
     bool m_rootSeen = false;
     std::string m_element;
@@ -665,24 +467,13 @@ private:
     int32_t m_assignmentTask = -1, m_assignmentResource = -1;
     CLink* m_link = nullptr;
     std::vector<CLink*> m_links;
-    CCalendar* m_calendar = nullptr;
-    bool m_calendarSeen = false, m_weekdaysSeen = false;
-    std::unique_ptr<CWorkWeek> m_week;
-    bool m_inWeekDay = false;
-    int m_dayIndex = 0, m_intervals = 0;
-    int32_t m_heldFrom = -1;
-    CWorkDay m_day;
-    std::unique_ptr<CHoliday> m_exception;
-    bool m_exceptionFromDayType = false;
-    TimeValue m_exceptionStart = 0, m_exceptionFinish = 0;
-    int m_repeatType = 0, m_repeatCount = 0, m_repeatMonth = 0, m_repeatDay = 0;
     int m_pendingType = -1;
     std::wstring m_pendingDate, m_manualStart;
     bool m_inExtended = false;
     int m_fieldId = -1;
     std::unordered_map<int32_t, CTask*> m_byId;
     std::unordered_map<int32_t, CResourcePool*> m_resources;
-    int m_tasks = 0, m_linkCount = 0, m_resourceCount = 0, m_assignments = 0, m_calendars = 0;
+    int m_tasks = 0, m_linkCount = 0, m_resourceCount = 0, m_assignments = 0;
 };
 
 // Empties what the file replaces: the first project's content (the other
@@ -749,9 +540,7 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
     commit.FieldSettings(&doc.ResourcePools()).FieldSettings(&doc.Projects()).FieldSettings(&doc.Calendars());
     // A failure puts back the document's own image from before, exactly;
     // the commit then ends without a step.
-    std::optional<Refusal> failed;
-    const bool read = doc.LoadOrKeep([&] {
-      try {
+    const std::optional<Refusal> failed = ReadOrRefuse(doc, [&] {
         ValueGuard<bool> xmlMode(ProjectXmlText, true);
         ValueGuard<bool> suspended(doc.CalcSuspended, true);
         CalendarCacheBypass.fetch_add(1);
@@ -773,18 +562,8 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
         doc.RelinkData(0);
         doc.ClearArrayCaches();
         doc.RecalcAll();
-      } catch (const Refusal& r) {
-        failed = r;
-        throw std::runtime_error("refused");
-      } catch (const std::exception& e) {
-        if (!failed) failed = Refusal{0, FromUtf8(e.what())};
-        throw;
-      }
     });
-    if (!read) {
-        if (!failed) failed = Refusal{0, L"the file could not be read"};
-        return refuse(*failed);
-    }
+    if (failed) return refuse(*failed);
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
     commit.Push(L"Import project XML");
@@ -808,6 +587,13 @@ namespace lumora::projxml {
 void InstallDocumentReaders() {
     SetProjectXmlReader([](CVexoDoc& doc, const std::wstring& path, std::wstring& error) {
         // The document is new and read aside: a failure discards it.
+        if (ownxml::IsOwnXmlFile(path)) {
+            ownxml::ImportOptions options;
+            options.record = false;
+            const ownxml::ImportResult r = ownxml::OpenXML(doc, path, options);
+            error = r.error;
+            return r.ok;
+        }
         ImportOptions options;
         options.record = false;
         const ImportResult r = OpenMSPXML(doc, path, options);

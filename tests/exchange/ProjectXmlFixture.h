@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "document/SampleProject.h"
 #include "document/VexoDoc.h"
 #include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
@@ -174,6 +175,16 @@ inline void BuildPlainPlan(CVexoDoc& doc, int leavesPerSummary = 3) {
     p->Tasks.RenumberOutline();
     doc.RelinkData(0);
     doc.RecalcAll();
+}
+
+// The sample as a document read from its file, in the state that a
+// document put back from its image has.
+inline void LoadSample(CVexoDoc& doc, const TempFolder& folder) {
+    CVexoDoc built;
+    BuildSampleProject(built);
+    const std::wstring path = folder.File("sample.vxd");
+    ASSERT_TRUE(built.OnSaveDocument(path));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
 }
 
 // xmllint's answer to the arguments; the exit code and the messages.

@@ -25,15 +25,6 @@ std::string Task(int uid, const std::string& more = "") {
            "</Task>\n";
 }
 
-// The sample as a document read from its file, in the state that a
-// document put back from its image has.
-void LoadSample(CVexoDoc& doc, const TempFolder& folder) {
-    CVexoDoc built;
-    BuildSampleProject(built);
-    const std::wstring path = folder.File("sample.vxd");
-    ASSERT_TRUE(built.OnSaveDocument(path));
-    ASSERT_TRUE(doc.OnOpenDocument(path));
-}
 
 class ProjectXmlRefusal : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "model/records/BaseData.h"
 #include "model/records/BaseHier.h"
 #include "model/records/FieldDef.h"
+#include "model/records/XmlElements.h"
 #include "platform/Text.h"
 #include "platform/XmlWriter.h"
 
@@ -22,24 +23,28 @@ std::wstring Lower(const std::wstring& s) {
     return out;
 }
 
-// Blanks go, "%" becomes "Percent" and "/" "Per", in this order.
-std::wstring CleanElementName(std::wstring name) {
+}  // namespace
+
+std::wstring XmlElementName(std::wstring name) {
     std::erase(name, L' ');
     ReplaceAll(name, L"%", L"Percent");
     ReplaceAll(name, L"/", L"Per");
     return name;
 }
 
-}  // namespace
-
-int CBaseArray::WriteXmlElements(IXmlWriter* writer, bool useCodeNames, bool outline) {
+int WriteXmlElementsWith(CBaseArray& array, IXmlWriter* writer, bool useCodeNames, bool outline,
+                         const XmlExtras& extras, CBaseData* only) {
     if (!writer) return -1;
     ValueGuard<bool> grouping(Grouping, false);
     ValueGuard<bool> units(UnitNames, false);
-    ValueGuard<std::wstring> dates(DateFormat, L"%Y-%m-%dT%H:%M:%S");
+    ValueGuard<std::wstring> dates(array.DateFormat, L"%Y-%m-%dT%H:%M:%S");
     int number = outline ? 1 : 0;
     std::vector<CFieldDef> defs;
     auto writeOne = [&](CBaseData* element) {
+        if (only && element != only) {
+            ++number;
+            return true;
+        }
         writer->WriteStartElement(element->GetXmlName());
         if (writer->Failed()) return false;
         bool own = false;
@@ -49,19 +54,20 @@ int CBaseArray::WriteXmlElements(IXmlWriter* writer, bool useCodeNames, bool out
                 auto* h = dynamic_cast<CBaseHier*>(element);
                 writer->WriteElementString(L"IsCollapsed", h && h->IsCollapsed ? L"1" : L"0");
             }
-            const int n = GetFieldCount();
+            if (extras) extras(*writer, *element);
+            const int n = array.GetFieldCount();
             if (defs.empty()) {
                 defs.resize(static_cast<size_t>(n));
-                for (int i = 0; i < n; ++i) GetFieldDef(i, &defs[static_cast<size_t>(i)]);
+                for (int i = 0; i < n; ++i) array.GetFieldDef(i, &defs[static_cast<size_t>(i)]);
             }
             std::wstring text;
             for (int i = 0; i < n; ++i) {
                 const CFieldDef& def = defs[static_cast<size_t>(i)];
                 if (def.Flags & 0x80000000u) continue;
-                std::wstring name = useCodeNames ? (static_cast<size_t>(i) < CodeNames.size() ? CodeNames[static_cast<size_t>(i)]
-                                                                                            : def.CodeName)
+                const auto k = static_cast<size_t>(i);
+                std::wstring name = useCodeNames ? (k < array.CodeNames.size() ? array.CodeNames[k] : def.CodeName)
                                                  : def.ProjectXmlName;
-                name = CleanElementName(name);
+                name = XmlElementName(std::move(name));
                 if (name.empty()) continue;
                 text.clear();
                 element->GetFieldText(i, text);
@@ -77,7 +83,7 @@ int CBaseArray::WriteXmlElements(IXmlWriter* writer, bool useCodeNames, bool out
         ++number;
         return !writer->Failed();
     };
-    auto* hier = outline ? dynamic_cast<CHierArray*>(this) : nullptr;
+    auto* hier = outline ? dynamic_cast<CHierArray*>(&array) : nullptr;
     if (hier) {
         bool ok = true;
         hier->ForEachInOutline([&](CBaseHier* item) {
@@ -85,14 +91,20 @@ int CBaseArray::WriteXmlElements(IXmlWriter* writer, bool useCodeNames, bool out
         });
         return ok ? 1 : -1;
     }
-    for (int i = 0; i < GetSize(); ++i) {
-        if (!writeOne(GetAt(i))) return -1;
+    for (int i = 0; i < array.GetSize(); ++i) {
+        if (!writeOne(array.GetAt(i))) return -1;
     }
     return 1;
 }
 
+int CBaseArray::WriteXmlElements(IXmlWriter* writer, bool useCodeNames, bool outline) {
+    return WriteXmlElementsWith(*this, writer, useCodeNames, outline, nullptr);
+}
+
 int CBaseArray::FindXmlField(const std::wstring& name, bool byCodeName, bool useCache) {
-    const std::wstring lower = Lower(name);
+    // Code names and project-XML names are remembered apart: a name of one
+    // form says nothing about the other.
+    const std::wstring lower = (byCodeName ? L"\x01" : L"") + Lower(name);
     if (useCache) {
         for (const CXMLFieldHash& h : XmlFieldMap) {
             if (h.Name == lower) return h.Field;
@@ -103,7 +115,8 @@ int CBaseArray::FindXmlField(const std::wstring& name, bool byCodeName, bool use
     CFieldDef def;
     for (int i = 0; i < n; ++i) {
         GetFieldDef(i, &def);
-        if (Lower(byCodeName ? def.CodeName : def.ProjectXmlName) == lower) {
+        // Compared in the form the writer gives the name.
+        if ((byCodeName ? L"\x01" : L"") + Lower(XmlElementName(byCodeName ? def.CodeName : def.ProjectXmlName)) == lower) {
             if (useCache) XmlFieldMap.push_back({lower, i});
             return i;
         }

@@ -1,4 +1,4 @@
-#include "server/Base64.h"
+#include "platform/Base64.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-// Base64 of a server project's stored document image (standard alphabet,
-// "=" padding). The encoder writes the full 3-byte groups 19 to a line (76
-// characters), each full line followed by CR LF, and ends with the padded
-// group of the last 1 or 2 bytes: an image whose length is a multiple of 57
-// bytes ends with CR LF, any other with its last characters. The decoder is
-// lenient: it skips every character outside the alphabet (line breaks, "="
-// anywhere, blanks), and it refuses an image larger than its limit before
-// making any room for it.
+// Base64 of stored document images: a server project's, the own XML's views
+// and recorded progress (standard alphabet, "=" padding). The encoder writes
+// the full 3-byte groups 19 to a line (76 characters), each full line
+// followed by CR LF, and ends with the padded group of the last 1 or 2
+// bytes: an image whose length is a multiple of 57 bytes ends with CR LF,
+// any other with its last characters. The decoder is lenient: it skips every
+// character outside the alphabet (line breaks, "=" anywhere, blanks), and it
+// refuses an image larger than its limit before making any room for it.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "TempFolder.h"
-#include "server/Base64.h"
+#include "platform/Base64.h"
 
 namespace lumora::test {
 namespace {

@@ -1,0 +1,87 @@
+// The calendar elements of the desktop scheduler's project XML, which the
+// program's own XML also writes its calendars in: the week, its days and
+// intervals, exceptions and their yearly repeats. Shared by both imports.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/calendars/WorkWeek.h"
+#include "model/core/Types.h"
+
+namespace lumora {
+class CVexoDoc;
+}
+
+namespace lumora::projxml {
+
+inline constexpr int kMaxOccurrences = 1000;
+
+// A refusal of the file, at a line of it.
+struct Refusal {
+    int line = 0;
+    std::wstring reason;
+};
+
+// Runs the read inside the document's load-or-keep: a failure puts back
+// the document's own image from before. Answers what refused the file,
+// nothing when the read went through.
+std::optional<Refusal> ReadOrRefuse(CVexoDoc& doc, const std::function<void()>& read);
+
+// Element names stay as the file spells them (UTF-8); the names compared
+// with are ASCII.
+bool Is(const std::string& a, const char* b);
+long long Integer(const std::wstring& text);
+// "2024-03-01T08:00:00" (the time may be left out); 0 when it does not read.
+TimeValue IsoTime(const std::wstring& text);
+// "08:00:00", "8:00" or "8": seconds of the day; -1 when it does not read.
+int32_t DayTime(const std::wstring& text);
+
+class CCalendarXmlReader {
+public:
+    // With `fills`, an exception's "Fill" gives its fill.
+    CCalendarXmlReader(CVexoDoc& doc, bool fills) : m_doc(doc), m_fills(fills) {}
+    ~CCalendarXmlReader() { delete m_calendar; }
+    CCalendarXmlReader(const CCalendarXmlReader&) = delete;
+    CCalendarXmlReader& operator=(const CCalendarXmlReader&) = delete;
+
+    // A start or an end of a calendar part: true when it was one.
+    bool Start(const std::string& name);
+    bool End(const std::string& name);
+    // A text: true when a calendar is being read (it takes the text).
+    bool Text(const std::string& name, std::wstring& value);
+    bool InCalendar() const { return m_calendar != nullptr; }
+    // Calendars read; the first replaced the document's.
+    int Count() const { return m_calendars; }
+
+    // The line of the node being read, for refusals.
+    int Line = 0;
+
+private:
+    void NewException(bool fromDayType);
+    void EndException();
+    void EndCalendar();
+    void DayText(const std::string& name, std::wstring& value);
+    void CalendarText(const std::string& name, std::wstring& value);
+
+    CVexoDoc& m_doc;
+    bool m_fills;
+    CCalendar* m_calendar = nullptr;
+    bool m_calendarSeen = false, m_weekdaysSeen = false;
+    std::unique_ptr<CWorkWeek> m_week;
+    bool m_inWeekDay = false;
+    int m_dayIndex = 0, m_intervals = 0;
+    int32_t m_heldFrom = -1;
+    CWorkDay m_day;
+    std::unique_ptr<CHoliday> m_exception;
+    bool m_exceptionFromDayType = false;
+    TimeValue m_exceptionStart = 0, m_exceptionFinish = 0;
+    int m_repeatType = 0, m_repeatCount = 0, m_repeatMonth = 0, m_repeatDay = 0;
+    int m_calendars = 0;
+};
+
+}  // namespace lumora::projxml

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "ProjectXmlFixture.h"
+#include "document/SampleProject.h"
+#include "exchange/OwnXml.h"
+#include "model/records/FieldDef.h"
+#include "model/records/XmlElements.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Base64.h"
+#include "platform/XmlReader.h"
+#include "model/core/XmlModes.h"
+
+namespace lumora::test {
+namespace {
+
+using ownxml::SaveXML;
+
+// A stored view whose image is a few fixed bytes.
+class StoredView : public CDocView {
+public:
+    void SerializeView(CVexoArchive&) override {}
+};
+
+// Views put back from a document's image are made as the view layer
+// makes them, for the lifetime of the guard.
+struct ViewFactory {
+    ViewFactory() {
+        CVexoDoc::SetViewFactory([](CVexoDoc&) { return std::make_unique<StoredView>(); });
+    }
+    ~ViewFactory() { CVexoDoc::SetViewFactory(nullptr); }
+};
+
+
+class OwnXml : public ::testing::Test {
+protected:
+    ScriptedMessageHost host;
+    FixedNow now;
+    TempFolder folder{"lumora_ownxml"};
+};
+
+// The element names at one depth of a file, in order, with the texts of
+// the elements below them by name (the last of each name).
+struct Outline {
+    std::vector<std::string> names;
+    std::vector<std::map<std::string, std::wstring>> children;
+};
+
+// The first line where two texts differ, with its neighbours; empty when
+// they are equal.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream ia(a), ib(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ha = static_cast<bool>(std::getline(ia, la)), hb = static_cast<bool>(std::getline(ib, lb));
+        if (!ha && !hb) return {};
+        if (ha != hb || la != lb) return "line " + std::to_string(line) + ": '" + la + "' / '" + lb + "'";
+    }
+}
+
+Outline ReadOutline(const std::wstring& file, int depth) {
+    Outline o;
+    CXmlPullReader r;
+    EXPECT_TRUE(r.OpenFile(file)) << ToUtf8(r.Error());
+    std::string child;
+    for (;;) {
+        const CXmlPullReader::Node n = r.Next();
+        if (n == CXmlPullReader::Node::Eof) break;
+        if (n == CXmlPullReader::Node::Error) {
+            ADD_FAILURE() << ToUtf8(r.Error());
+            break;
+        }
+        if (n == CXmlPullReader::Node::Start && r.Depth() == depth) {
+            o.names.push_back(r.NameUtf8());
+            o.children.emplace_back();
+        } else if (n == CXmlPullReader::Node::Start && r.Depth() == depth + 1) {
+            child = r.NameUtf8();
+        } else if (n == CXmlPullReader::Node::Text && !o.children.empty() && !child.empty()) {
+            o.children.back()[child] = r.Text();
+        } else if (n == CXmlPullReader::Node::End) {
+            child.clear();
+        }
+    }
+    return o;
+}
+
+// One root, the project and its twelve sections in order, then the
+// recorded progress and one view per stored view; a well-formed file.
+TEST_F(OwnXml, TheDocumentIsWrittenAsOneRootWithTheSectionsInOrder) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    doc.Views.push_back(std::make_unique<StoredView>());
+    doc.Views.push_back(std::make_unique<StoredView>());
+    const std::wstring file = folder.File("sample.xml");
+    const ownxml::ExportResult r = SaveXML(doc, file);
+    ASSERT_TRUE(r.ok) << ToUtf8(r.error);
+    std::string lint;
+    EXPECT_EQ(Xmllint("--noout '" + ToUtf8(file) + "'", &lint), 0) << lint;
+
+    const Outline roots = ReadOutline(file, 1);
+    EXPECT_EQ(roots.names, std::vector<std::string>{"Projects"});
+    const Outline sections = ReadOutline(file, 2);
+    const std::vector<std::string> expected{"Project",  "Calendars",    "ResourcePools", "TaskPools", "XMLPlaces",
+                                            "Tasks",    "Resources",    "Links",         "Efforts",   "WeekTasks",
+                                            "PeriodValues", "SupplyPools", "Supplies",   "MiscData",  "View",
+                                            "View"};
+    EXPECT_EQ(sections.names, expected);
+    // "ViewDataLen" gives the image's length; the data is base64.
+    ASSERT_EQ(sections.children.size(), expected.size());
+    const auto& view = sections.children.back();
+    ASSERT_TRUE(view.count("ViewData") && view.count("ViewDataLen"));
+    EXPECT_GT(std::stoi(ToUtf8(view.at("ViewDataLen"))), 0);
+    EXPECT_FALSE(sections.children[13].at("MiscValues").empty());
+
+    // The tasks: every task of the outline, its extras, its fields under
+    // their code names, a zero number left out.
+    const Outline elements = ReadOutline(file, 3);
+    int tasks = 0;
+    CProject& p = *doc.GetProject(0);
+    CFieldDef def;
+    for (size_t k = 0; k < elements.names.size(); ++k) {
+        if (elements.names[k] != "Task") continue;
+        const auto& c = elements.children[k];
+        auto* t = static_cast<CTask*>(p.Tasks.GetAt(tasks++));
+        SCOPED_TRACE(ToUtf8(t->Name));
+        for (const char* extra : {"IsCollapsed", "EmptyRows", "TextPosX", "TextPosY", "Manual"})
+            EXPECT_TRUE(c.count(extra)) << extra;
+        EXPECT_EQ(c.count("PlaceSucc"), t->PlaceSucc ? 1u : 0u);
+        for (int f = 0; f < p.Tasks.GetFieldCount(); ++f) {
+            p.Tasks.GetFieldDef(f, &def);
+            const std::string name = ToUtf8(XmlElementName(def.CodeName));
+            if (name.empty() || (def.Flags & 0x80000000u) || !c.count(name)) continue;
+            if ((def.Flags & 0x4) && !(def.Flags & 0x1000)) {
+                EXPECT_NE(TextToDouble(c.at(name)), 0.0) << name << ": a zero number is left out";
+            }
+        }
+        EXPECT_EQ(c.count("Name") ? c.at("Name") : L"", t->Name);
+    }
+    EXPECT_EQ(tasks, p.Tasks.GetSize());
+}
+
+// A failed export leaves the target as it was.
+TEST_F(OwnXml, AFailedExportLeavesTheTargetAsItWas) {
+    CVexoDoc doc;
+    BuildPlainPlan(doc);
+    const std::wstring file = folder.File("kept.xml");
+    WriteText(file, "kept");
+    const ownxml::ExportResult r = SaveXML(doc, folder.File("no/such/folder/out.xml"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(L"no/such/folder"), std::wstring::npos) << ToUtf8(r.error);
+    EXPECT_EQ(ReadText(file), "kept");
+    EXPECT_FALSE(XmlWriteMode);
+    EXPECT_FALSE(XmlReadMode);
+}
+
+// Text positions: "%g", and a fixed form without an exponent.
+TEST(OwnXmlForms, TextPositionsHaveNoExponent) {
+    const std::pair<float, const wchar_t*> cases[] = {
+        {0.5f, L"0.5"}, {12.0f, L"12"}, {1e-05f, L"0.00001"}, {-2.25f, L"-2.25"}, {0.0f, L"0"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(ownxml::TextPositionText(value), text) << value;
+}
+
+// Every catalogue: each written field name leads back to its field; the
+// only names that two fields share are the supplies' planned and actual
+// amount and hours, which the reader tells apart by their order.
+TEST_F(OwnXml, EveryWrittenFieldNameLeadsBackToItsField) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    doc.InitFieldDefs();
+    CProject& p = *doc.GetProject(0);
+    EXPECT_EQ(XmlElementName(L"Done %"), L"DonePercent");
+    EXPECT_EQ(XmlElementName(L"Cost/Unit of work"), L"CostPerUnitofwork");
+    const std::pair<const char*, CBaseArray*> lists[] = {
+        {"projects", &doc.Projects()},       {"resource pools", &doc.ResourcePools()}, {"task pools", &doc.TaskPools()},
+        {"places", &doc.GetPlaceArray()},    {"tasks", &p.Tasks},                      {"assignments", &p.Assignments},
+        {"links", &p.Links},                 {"efforts", &p.Efforts},                  {"week tasks", &p.WeekTasks},
+        {"period values", &p.Actuals},       {"supply pools", &doc.SupplyPools()},     {"supplies", &p.Supplies}};
+    std::set<std::string> shared;
+    for (const auto& [label, list] : lists) {
+        SCOPED_TRACE(label);
+        std::map<std::wstring, int> seen;
+        CFieldDef def;
+        for (int f = 0; f < list->GetFieldCount(); ++f) {
+            list->GetFieldDef(f, &def);
+            if (def.Flags & 0x80000000u) continue;
+            const std::wstring name = XmlElementName(def.CodeName);
+            if (name.empty()) continue;
+            std::wstring lower = name;
+            for (wchar_t& ch : lower) ch = static_cast<wchar_t>(std::towlower(ch));
+            const auto [it, added] = seen.emplace(lower, f);
+            if (!added) shared.insert(std::string(label) + " " + ToUtf8(name));
+            EXPECT_EQ(list->FindXmlField(name, true, true), it->second) << ToUtf8(name);
+        }
+    }
+    EXPECT_EQ(shared, (std::set<std::string>{"supplies Amount", "supplies Hour", "supply pools Amount", "supply pools Hour"}));
+}
+
+// Out, into a new document, out again: the tasks, outline, links,
+// calendars, resources and assignments as they were, the view read back;
+// from the read document on, each round gives the same bytes.
+TEST_F(OwnXml, ExportImportExportGivesTheSameBytes) {
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    source.Views.push_back(std::make_unique<StoredView>());
+    std::vector<std::string> texts;
+    CVexoDoc* from = &source;
+    std::vector<std::unique_ptr<CVexoDoc>> rounds;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::wstring file = folder.File(("round" + std::to_string(round) + ".xml").c_str());
+        ASSERT_TRUE(SaveXML(*from, file).ok);
+        texts.push_back(ReadText(file));
+        auto target = std::make_unique<CVexoDoc>();
+        target->Views.push_back(std::make_unique<StoredView>());
+        const ownxml::ImportResult in = ownxml::OpenXML(*target, file);
+        ASSERT_TRUE(in.ok) << ToUtf8(in.error);
+        EXPECT_TRUE(in.refusedLinks.empty());
+        EXPECT_EQ(in.views, 1);
+        EXPECT_EQ(Summary(*target, false, true), Summary(source, false, true));
+        from = target.get();
+        rounds.push_back(std::move(target));
+    }
+    EXPECT_EQ(FirstDifference(texts[2], texts[1]), "");
+}
+
+// Refused with the reason and its line; the document's bytes as before and
+// no step.
+TEST_F(OwnXml, ABadFileChangesNothing) {
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    source.Views.push_back(std::make_unique<StoredView>());
+    const std::wstring good = folder.File("good.xml");
+    ASSERT_TRUE(SaveXML(source, good).ok);
+    const std::string text = ReadText(good);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        const size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+        return t;
+    };
+    // A view whose image is random bytes, packed as the writer packs one.
+    std::vector<uint8_t> noise(4000);
+    std::mt19937 rng(7);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(rng());
+    uLongf packedSize = compressBound(static_cast<uLong>(noise.size()));
+    std::vector<uint8_t> packed(packedSize);
+    ASSERT_EQ(compress(packed.data(), &packedSize, noise.data(), static_cast<uLong>(noise.size())), Z_OK);
+    packed.resize(packedSize);
+    const std::string randomView = "<View><ViewData>" + EncodeBase64Lines(packed) + "</ViewData><ViewDataLen>" +
+                                   std::to_string(noise.size()) + "</ViewDataLen></View>";
+    const size_t view = text.find("<View>");
+    const size_t viewEnd = text.find("</View>") + 7;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"length 2^31", text.substr(0, text.find("<ViewDataLen>")) + "<ViewDataLen>2147483648</ViewDataLen>" +
+                            text.substr(text.find("</ViewDataLen>") + 14),
+         "ViewDataLen"},
+        {"random image", text.substr(0, view) + randomView + text.substr(viewEnd), "view image"},
+        {"bad packing", text.substr(0, text.find("<ViewData>") + 10) + "AAAA" + text.substr(text.find("</ViewData>")),
+         "unpack"},
+        {"entity", replaced("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                            "<?xml version=\"1.0\"?>\n<!DOCTYPE Projects [<!ENTITY a \"aaaaaaaaaa\">]>"),
+         "document type"},
+        {"10 MB text", replaced("<Name>", "<Name>" + std::string(10 << 20, 'x')), "text"},
+        {"truncated", text.substr(0, text.size() / 2), ""},
+        {"other root", "<?xml version=\"1.0\"?>\n<Project><Tasks/></Project>\n", "root"},
+    };
+    ViewFactory views;
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    doc.Views.push_back(std::make_unique<StoredView>());
+    const std::vector<uint8_t> before = Bytes(doc);
+    const size_t steps = doc.UndoStack.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = folder.File("bad.xml");
+        WriteText(file, c.text);
+        const ownxml::ImportResult r = ownxml::OpenXML(doc, file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(file), std::wstring::npos) << ToUtf8(r.error);
+        EXPECT_NE(r.error.find(FromUtf8(c.reason)), std::wstring::npos) << ToUtf8(r.error);
+        EXPECT_TRUE(Bytes(doc) == before);
+        EXPECT_EQ(doc.UndoStack.size(), steps);
+    }
+    EXPECT_FALSE(XmlWriteMode);
+    EXPECT_FALSE(XmlReadMode);
+    EXPECT_FALSE(XmlImportMode);
+}
+
+// A file read into an open document is one undo step; undone, the plan is
+// the sample's again.
+TEST_F(OwnXml, AnImportIsOneUndoStep) {
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    const std::wstring file = folder.File("plan.xml");
+    ASSERT_TRUE(SaveXML(source, file).ok);
+    ViewFactory views;
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    doc.Views.push_back(std::make_unique<StoredView>());
+    const std::string before = Summary(doc, false, true);
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(ownxml::OpenXML(doc, file).ok);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(Summary(doc, false, true), Summary(source, false, true));
+    doc.Undo(1);
+    EXPECT_EQ(Summary(doc, false, true), before);
+}
+
+// The sample comes back with the same plan, and the place-chain setting
+// read from the file leaves no question of pinning the buffered tasks
+// pending: the file's tasks bring their own starts.
+TEST_F(OwnXml, TheSampleComesBackWithTheSamePlanAndAsksNothing) {
+    ViewFactory views;
+    CVexoDoc source;
+    LoadSample(source, folder);
+    const std::wstring file = folder.File("sample.xml");
+    ASSERT_TRUE(SaveXML(source, file).ok);
+    CVexoDoc doc;
+    ASSERT_TRUE(ownxml::OpenXML(doc, file).ok);
+    EXPECT_EQ(doc.GetProject(0)->SummaryTask.BufferFlags & 1, source.GetProject(0)->SummaryTask.BufferFlags & 1);
+    EXPECT_FALSE(doc.GetProject(0)->BuffersPending);
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(Summary(doc, false, true), Summary(source, false, true));
+    // The places keep their outline: each its path of names.
+    ASSERT_EQ(doc.GetPlaceArray().GetSize(), source.GetPlaceArray().GetSize());
+    int below = 0;
+    for (int i = 0; i < source.GetPlaceArray().GetSize(); ++i) {
+        auto* a = static_cast<CPlace*>(source.GetPlaceArray().GetAt(i));
+        auto* b = static_cast<CPlace*>(doc.GetPlaceArray().GetAt(i));
+        EXPECT_EQ(b->FullText(1), a->FullText(1));
+        if (a->FullText(1).find(L'>') != std::wstring::npos) ++below;
+    }
+    EXPECT_GT(below, 0) << "the sample has places below places";
+}
+
+// The first lines tell the own XML from project XML.
+TEST_F(OwnXml, TheFirstLinesTellTheFormat) {
+    const std::pair<std::string, bool> cases[] = {
+        {"<?xml version=\"1.0\"?>\n<Projects>\n", true},
+        {"<?xml version=\"1.0\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Name>Projects</Name>\n", false},
+        {"<?xml version=\"1.0\"?>\n<Other/>\n", false},
+        {std::string(9, '\n') + "<Projects>\n", false}};
+    for (const auto& [text, own] : cases) {
+        const std::wstring file = folder.File("which.xml");
+        WriteText(file, text);
+        EXPECT_EQ(ownxml::IsOwnXmlFile(file), own) << text;
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
