@@ -50,19 +50,6 @@ bool HasXmlExtension(const std::wstring& path) {
     return EqualsNoCase(ext, L".xml");
 }
 
-// The program's own XML names its root "<Projects>" within the first nine
-// lines; anything else is taken for project XML.
-bool IsOwnXml(const std::wstring& path) {
-    std::ifstream in(PathOf(path), std::ios::binary);
-    std::string line;
-    for (int i = 0; i < 9 && in; ++i) {
-        if (!std::getline(in, line)) break;
-        if (line.size() > 1024) line.resize(1024);
-        if (line.find("<Projects>") != std::string::npos) return true;
-    }
-    return false;
-}
-
 // What the user is told of a file that did not open: the kind of fault in
 // the user's terms. The file's own name goes beside it; the technical text,
 // which may name internal streams, goes to the log.
@@ -175,10 +162,9 @@ bool CVexoDoc::AcquireLockFile(bool take, bool& found, CLockRecord& record) {
 
 bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
     if (HasXmlExtension(path)) {
-        const bool own = IsOwnXml(path);
-        if (own || !XmlReader()) {
-            // The reader of the program's own XML comes later.
-            LastLoadError = LoadResString(own ? 34992 : 34991);
+        // The installed reader tells the program's own XML from project XML.
+        if (!XmlReader()) {
+            LastLoadError = LoadResString(34991);
             ShowMessageBox(LastLoadError, Msg::Ok | Msg::IconError);
             return false;
         }

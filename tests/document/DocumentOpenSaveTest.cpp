@@ -233,7 +233,7 @@ TEST_F(DocumentOpenSaveTest, AReadOnlyFolderOpensReadOnlyAndRefusesTheSave) {
     EXPECT_FALSE(fs::exists(dir.path / "site" / "copy.vxd"));
 }
 
-TEST_F(DocumentOpenSaveTest, XmlFilesAreNotReadYet) {
+TEST_F(DocumentOpenSaveTest, XmlFilesNeedAnInstalledReader) {
     CVexoDoc doc;
     Fill(doc);
     const std::wstring before = Describe(doc);
@@ -248,7 +248,7 @@ TEST_F(DocumentOpenSaveTest, XmlFilesAreNotReadYet) {
         f << "<?xml version=\"1.0\"?>\n<Project>\n</Project>\n";
     }
     EXPECT_FALSE(doc.OnOpenDocument(own));
-    EXPECT_EQ(doc.LastLoadError, LoadResString(34992));
+    EXPECT_EQ(doc.LastLoadError, LoadResString(34991));
     EXPECT_FALSE(doc.OnOpenDocument(project));
     EXPECT_EQ(doc.LastLoadError, LoadResString(34991));
     EXPECT_EQ(host.shown.size(), 2u);

@@ -60,7 +60,10 @@ void ChooseFile(Program& lumora, const fs::path& path, bool saving, const std::s
     }
     lumora.Type(path.string());
     lumora.Key("Return");
-    if (closes) ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true)) << "the file dialog closes";
+    if (closes && !lumora.WaitForDialogWindow(std::chrono::seconds(20), true)) {
+        lumora.Screenshot(shot + "-stuck");
+        FAIL() << "the file dialog closes";
+    }
 }
 
 bool WaitUntil(const std::function<bool()>& met, std::chrono::seconds timeout = std::chrono::seconds(30)) {
@@ -209,6 +212,56 @@ TEST(ProjectXmlWindow, TheScheduleGoesOutAsProjectXmlAndComesBackWithTheSameBars
     lumora.Sync();
     const Bars opened = TakeBars(lumora, "projxml-opened");
     ExpectSameBars(before, opened);
+    lumora.Kill();
+}
+
+
+// The view tab row's labels, as the probe tells them.
+std::vector<std::wstring> TabLabels(Program& lumora) {
+    std::vector<std::wstring> out;
+    for (const std::string& line : lumora.Ask("tabs")) {
+        if (line.rfind("tab ", 0) != 0) continue;
+        const size_t at = line.find("label=\"");
+        std::string label = at == std::string::npos ? std::string() : line.substr(at + 7);
+        if (!label.empty() && label.back() == '"') label.pop_back();
+        out.push_back(FromUtf8(label));
+    }
+    return out;
+}
+
+// The whole document out as the program's own XML through the Save As
+// list, and the file opened through File Open: a document of its own with
+// the same view tabs and the same bars.
+TEST(OwnXmlWindow, TheDocumentGoesOutAsItsOwnXmlAndOpensWithTheSameViewsAndBars) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "ownxml");
+    const fs::path file = lumora.CopyOfSample();
+    const fs::path xml = lumora.Root() / "own.xml";
+    ASSERT_TRUE(lumora.Start(file));
+    const Bars before = TakeBars(lumora, "ownxml-before");
+    const std::vector<std::wstring> tabs = TabLabels(lumora);
+    ASSERT_FALSE(tabs.empty());
+
+    ChooseFromMenu(lumora, L"Save As", L"Karvo Lumora XML");
+    ChooseFile(lumora, xml, true, "ownxml-save-dialog");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(xml) && fs::file_size(xml) > 0; })) << "the export is written";
+    {
+        std::ifstream in(xml);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("<Projects>"), std::string::npos);
+        EXPECT_NE(text.find("<ViewDataLen>"), std::string::npos) << "the views";
+        EXPECT_NE(text.find("</Projects>"), std::string::npos) << "complete";
+    }
+
+    const std::wstring titleBefore = lumora.State().title;
+    ChooseFromMenu(lumora, L"Open", L"Karvo Lumora/Orsella Project");
+    ChooseFile(lumora, xml, false, "ownxml-file-open");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().title != titleBefore; })) << "the file's document";
+    EXPECT_NE(lumora.State().title.find(L"own"), std::wstring::npos) << ToUtf8(lumora.State().title);
+    lumora.Sync();
+    const Bars opened = TakeBars(lumora, "ownxml-opened");
+    ExpectSameBars(before, opened);
+    EXPECT_EQ(TabLabels(lumora), tabs);
     lumora.Kill();
 }
 

@@ -17,6 +17,7 @@
 
 #include "erp/ServiceLoad.h"
 #include "exchange/BrintaLink.h"
+#include "exchange/OwnXml.h"
 #include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
@@ -324,7 +325,9 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::BrintaExchange, [this] { OnBrintaExchange(); }, editable);
     // The desktop scheduler's project XML out and in.
     m_frameCommands.On(Cmd::ExportProjectXml, [this] { OnExportProjectXml(); });
+    m_frameCommands.On(Cmd::ExportXml, [this] { OnExportXml(); });
     m_frameCommands.On(Cmd::ImportProjectXml, [this] { OnImportProjectXml(); }, editable);
+    m_frameCommands.On(Cmd::ImportXml, [this] { OnImportXml(); }, editable);
     // Tasks of chosen pools on chosen places: a document of one project.
     m_frameCommands.On(Cmd::InsertTasksDialog, [this] { OnInsertTasksDialog(); }, [this, editable](CCmdUI& ui) {
         editable(ui);
@@ -419,20 +422,51 @@ void CMainFrame::OnBrintaExchange() {
     exchange::BrintaExchange(*doc, hooks);
 }
 
+namespace {
+// The save dialog of the XML exports: the document's path with ".xml".
+bool AskXmlPath(wxWindow* owner, const CVexoDoc& doc, std::wstring& path) {
+    std::filesystem::path proposed(doc.PathName.empty() ? doc.Title + L".xml" : doc.PathName);
+    proposed.replace_extension(L".xml");
+    wxFileDialog dialog(owner, wxString(), Wx(proposed.parent_path().wstring()), Wx(proposed.filename().wstring()),
+                        Wx(LoadResString(34696)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = dialog.GetPath().ToStdWstring();
+    return true;
+}
+}  // namespace
+
 void CMainFrame::OnExportProjectXml() {
+    // Shift: the program's own XML.
+    if (wxGetKeyState(WXK_SHIFT)) {
+        OnExportXml();
+        return;
+    }
     CVexoDoc* doc = GetActiveDocument();
     if (!doc) return;
     doc->PlainTaskNames = false;
-    std::filesystem::path proposed(doc->PathName.empty() ? doc->Title + L".xml" : doc->PathName);
-    proposed.replace_extension(L".xml");
-    wxFileDialog dialog(this, wxString(), Wx(proposed.parent_path().wstring()), Wx(proposed.filename().wstring()),
-                        Wx(LoadResString(34696)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const projxml::ExportResult r = projxml::SaveMSPXML(*doc, dialog.GetPath().ToStdWstring());
+    std::wstring path;
+    if (!AskXmlPath(this, *doc, path)) return;
+    const projxml::ExportResult r = projxml::SaveMSPXML(*doc, path);
+    if (!r.ok) ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+}
+
+void CMainFrame::OnExportXml() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return;
+    std::wstring path;
+    if (!AskXmlPath(this, *doc, path)) return;
+    const ownxml::ExportResult r = ownxml::SaveXML(*doc, path);
     if (!r.ok) ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
 }
 
 void CMainFrame::OnImportProjectXml() {
+    // Shift: the program's own XML.
+    ImportXmlFile(wxGetKeyState(WXK_SHIFT));
+}
+
+void CMainFrame::OnImportXml() { ImportXmlFile(true); }
+
+void CMainFrame::ImportXmlFile(bool own) {
     CVexoDoc* doc = GetActiveDocument();
     if (!doc || doc->IsWriteProtected()) return;
     wxFileDialog dialog(this, wxString(), wxString(), wxString(), Wx(LoadResString(34696)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -448,6 +482,12 @@ void CMainFrame::OnImportProjectXml() {
             m_host.OpenInNewWindow(path);
             return;
         }
+    }
+    if (own) {
+        const ownxml::ImportResult r = ownxml::OpenXML(*doc, path);
+        if (!r.ok) ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+        else PostFrameMessage(FrameMsg::Refresh, 1);
+        return;
     }
     projxml::ImportOptions options;
     options.firstProjectOnly = firstOnly;

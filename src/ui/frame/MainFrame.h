@@ -155,8 +155,12 @@ public:
     // scheduler's project XML, and such a file read into the document, or
     // into a window of its own when the changed document is kept.
     void OnExportProjectXml();
+    void OnExportXml();
     void OnImportProjectXml();
     void OnInsertTasksDialog();
+    void OnImportXml();
+    // The XML imports: the file dialog, the replace question, the import.
+    void ImportXmlFile(bool own);
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Views ---
