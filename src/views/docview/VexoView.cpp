@@ -24,6 +24,8 @@
 #include "model/records/archive/VexoArchive.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/NoteEdit.h"
+#include "views/docview/PreviewView.h"
 #include "views/docview/TimeDialogs.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
@@ -114,6 +116,9 @@ CVexoView::CVexoView() {
 }
 
 CVexoView::~CVexoView() {
+    // The notes go with the window: no edit of theirs is kept on the way.
+    for (CNoteEdit* note : Notes)
+        if (note) note->FocusTaken = note->FocusLost = nullptr;
     m_dragStep.reset();
     if (m_entry) m_entry->WindowGone();
     // Parts with windows go with this window; the spare ones are ours.
@@ -146,6 +151,7 @@ CVexoViewPart* CVexoView::GetActiveViewPart() const {
 }
 
 void CVexoView::InitViewParts() {
+    if (GetHandle()) CreateNotes();
     Refreshing = true;
     const wxSize client = GetClientSize();
     for (int i = 0; i < ViewPartCount; ++i) {
@@ -167,6 +173,13 @@ void CVexoView::RecalcLayout(float ratio) {
     LayoutDirty = false;
     if (!m_parts[0]->GetHandle()) return;
     const wxSize client = GetClientSize();
+    // The preview stands over the parts until it closes.
+    if (Preview) {
+        Preview->SetSize(client);
+        LayoutDirty = true;
+        return;
+    }
+    PositionNotes(client.x, client.y);
     const float scale = GetScreenScaleFactor();
     int top = kPartGap;
     if (ShowHeaderNotes) top = HeaderHeight + kPartGap;
@@ -909,6 +922,12 @@ bool CVexoView::UpdateViewCommand(int id, bool& enabled) {
 }
 
 bool CVexoView::EditUndo(bool redo, int steps) {
+    // A note with the focus undoes its own last edit.
+    if (FocusedNote && NoteHasFocus()) {
+        if (redo) FocusedNote->Redo();
+        else FocusedNote->Undo();
+        return false;
+    }
     if (CVexoGrid* grid = GetCommandTarget(); grid && grid->EditorOpen && grid->CellEdit) {
         if (redo) grid->CellEdit->Redo();
         else grid->CellEdit->Undo();
@@ -1066,6 +1085,10 @@ void CVexoView::SerializeView(CVexoArchive& ar) {
     }
     WriteLog(Format(L"Serializing view %s!", ViewName));
     if (ar.Above(54)) {
+        // A note being edited is asked for its text.
+        if (store && !StoringNote)
+            for (size_t i = 0; i < Notes.size(); ++i)
+                if (Notes[i] && Notes[i]->Edited()) NoteTexts[i] = Notes[i]->GetRTF();
         for (std::wstring& note : NoteTexts) {
             if (store) WriteNarrow(ar, note);
             else ar >> note;
@@ -1167,6 +1190,8 @@ void CVexoView::AfterStateRestored() {
     }
     RefreshPartIndexes();
     for (int k = 0; k < ViewPartCount; ++k) m_parts[static_cast<size_t>(k)]->RefreshGrid();
+    NotesChanged();
+    if (Preview) Preview->Invalidate();
     LayoutDirty = true;
     RecalcLayout(1.0f);
     UpdateTimeSlider();

@@ -30,7 +30,9 @@ class wxMouseEvent;
 namespace lumora {
 
 class CEditCommit;
+class CNoteEdit;
 class CVexoArchive;
+class CVexoPreviewView;
 class CVexoGrid;
 class CVexoViewPart;
 class CShownViewEntry;
@@ -227,6 +229,34 @@ public:
     bool ClipboardCommand(int id);
     // The tip of a child control: the string of its id.
     static std::wstring ToolTipText(int id);
+
+    // --- Note rows ---
+    // The six notes' windows (first step of making the parts' windows).
+    void CreateNotes();
+    // The notes' windows show NoteTexts again.
+    void NotesChanged();
+    // A note's edits become its text, one view step.
+    void StoreNote(CNoteEdit& note);
+    void PositionNotes(int width, int height);
+    // The row of the focused note grows (shrinks) by the pixels.
+    void ChangeNoteRow(int delta);
+    // A text format command on the focused note; false without one.
+    bool FormatFocusedNote(int command);
+    bool NoteHasFocus() const;
+    std::array<CNoteEdit*, 6> Notes{};
+    // Set while a note's edit is being kept: the view's image before it
+    // holds the note's old text.
+    bool StoringNote = false;
+    CNoteEdit* FocusedNote = nullptr;
+
+    // --- Page preview ---
+    // The preview takes the view's place (command 57609); the view comes
+    // back when it closes.
+    CVexoPreviewView* BeginPrintPreview();
+    void EndPrintPreview();
+    CVexoPreviewView* Preview = nullptr;
+    // The first preview takes the visible range as its print period.
+    bool PrintPeriodUnset = true;
 
     // --- Printing ---
     // The number of shown parts that are printed; when none is, part 0

@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/VexoWnd.h"
+#include "views/docview/NoteEdit.h"
 #include "views/docview/TaskMoves.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridClipboard.h"
@@ -21,6 +22,7 @@ namespace lumora {
 namespace {
 constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
 constexpr int kLevelFirst = 32868, kLevelLast = 32872;
+constexpr int kNoteRowGrows = 33678, kNoteRowShrinks = 33679;
 
 // A window of the program that edits text on its own (a cell editor, a
 // note, a box of a bar).
@@ -76,6 +78,15 @@ void CVexoView::BuildEditCommands() {
         ui.Enabled = GetCommandTarget() != nullptr && m_doc && !m_doc->ReadOnly;
     };
     t.OnRange(kCut, kCut, clip, editable);
+    // Text formats: the focused note's.
+    for (int id : {NoteFormat::Bold, NoteFormat::Italic, NoteFormat::Underline, NoteFormat::Larger, NoteFormat::Smaller})
+        t.OnRange(id, id, [this](int command) { FormatFocusedNote(command); });
+    t.On(kNoteRowGrows, [this] { ChangeNoteRow(10); }, [this](CCmdUI& ui) { ui.Enabled = FocusedNote != nullptr; });
+    t.On(kNoteRowShrinks, [this] { ChangeNoteRow(-10); }, [this](CCmdUI& ui) { ui.Enabled = FocusedNote != nullptr; });
+    t.On(Cmd::FilePrintPreview, [this] {
+        if (Preview) EndPrintPreview();
+        else BeginPrintPreview();
+    });
     // Paste stays the table's own (its keys and its update): asking the
     // desktop's clipboard for its formats on every update of the bar is
     // neither cheap nor steady.

@@ -1,0 +1,135 @@
+#include "views/docview/PreviewLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/core/Time.h"
+
+namespace lumora {
+
+double ZoomScale(int state, double fit) {
+    switch (state) {
+        case 1: return fit < 1.0 ? (fit + 1.0) / 2.0 : (3.0 * fit - 1.0) / 2.0;
+        case 2: return fit >= 1.0 ? 2.0 * fit - 1.0 : 1.0;
+        case 3: return 1.5;
+        case 4: return 2.5;
+        case 5: return 4.0;
+        default: return fit;
+    }
+}
+
+PreviewPlacement PlacePreviewPages(float cw, float ch, float pw, float ph, int state, int across, int down) {
+    PreviewPlacement out;
+    if (pw <= 0 || ph <= 0) return out;
+    constexpr float gap = 8.0f;
+    if (state > 0) {
+        across = down = 1;
+    }
+    across = std::max(1, across);
+    down = std::max(1, down);
+    const float cellW = std::max(1.0f, (cw - gap * static_cast<float>(across + 1)) / static_cast<float>(across));
+    const float cellH = std::max(1.0f, (ch - gap * static_cast<float>(down + 1)) / static_cast<float>(down));
+    const double fit = std::min(cellW / pw, cellH / ph);
+    out.Scale = ZoomScale(std::clamp(state, 0, Preview::MaxZoom), fit);
+    const float w = static_cast<float>(pw * out.Scale), h = static_cast<float>(ph * out.Scale);
+    if (state > 0) {
+        // One page; centred while it is smaller than the window.
+        out.Width = w + 2 * gap;
+        out.Height = h + 2 * gap;
+        const float x = std::max(gap, (cw - w) / 2), y = std::max(gap, (ch - h) / 2);
+        out.Pages.push_back({x, y, w, h});
+        return out;
+    }
+    out.Width = cw;
+    out.Height = ch;
+    for (int r = 0; r < down; ++r)
+        for (int c = 0; c < across; ++c) {
+            const float x = gap + static_cast<float>(c) * (cellW + gap) + (cellW - w) / 2;
+            const float y = gap + static_cast<float>(r) * (cellH + gap) + (cellH - h) / 2;
+            out.Pages.push_back({x, y, w, h});
+        }
+    return out;
+}
+
+PageLine PageLineAt(const PageComposition& page, float x, float y, float tol) {
+    auto near = [tol](float a, float b) { return std::fabs(a - b) <= tol; };
+    PageLine l;
+    if (!page.Bands.empty() && near(x, page.Left + page.PrintSplitterPos)) return {1, 0, 0};
+    if (near(x, page.Left)) return {3, 0, 1};
+    if (page.HeaderHeight > 0 && near(y, page.Top + page.HeaderHeight)) return {3, 0, 5};
+    if (near(y, page.Top)) return {3, 0, 2};
+    if (near(x, page.Right)) return {3, 0, 3};
+    if (page.FooterHeight > 0 && near(y, page.Bottom - page.FooterHeight)) return {3, 0, 6};
+    if (near(y, page.Bottom)) return {3, 0, 4};
+    for (size_t k = 1; k <= page.Bands.size() && k < page.Edges.size(); ++k)
+        if (near(y, page.Top + page.Edges[k])) return {2, static_cast<int>(k), 0};
+    return l;
+}
+
+void DragPageLine(const PageLine& line, const PageComposition& page, float x, float y, PageLineValues& v) {
+    const float pw = static_cast<float>(page.Units.PageWidth), ph = static_cast<float>(page.Units.PageHeight);
+    auto pos = [](float f) { return std::max(0.0f, f); };
+    // The page edges of the printable area (the margins start there).
+    const float ox = page.Left - v.Margins[0];
+    const float oy = page.Top - v.Margins[1];
+    if (line.Mode == 1) {
+        v.PrintSplitterPos = pos(x - page.Left);
+    } else if (line.Mode == 2 && line.Part >= 1 && line.Part <= 5) {
+        v.Edges[static_cast<size_t>(line.Part - 1)] = pos(y - page.Top);
+    } else if (line.Mode == 3) {
+        switch (line.Edge) {
+            case 1: v.Margins[0] = pos(x - ox); break;
+            case 2: v.Margins[1] = pos(y - oy); break;
+            case 3: v.Margins[2] = pos(pw - ox - x); break;
+            case 4: v.Margins[3] = pos(ph - oy - y); break;
+            case 5: v.HeaderHeight = std::trunc(pos(y - page.Top)); break;
+            case 6: v.FooterHeight = std::trunc(pos(page.Bottom - y)); break;
+            default: break;
+        }
+    }
+}
+
+bool PrintPeriodOf(int command, TimeValue now, TimeValue s, TimeValue e, TimeValue& start, TimeValue& end) {
+    if (e <= s) e = s + 604800;
+    const TimeValue span = e - s;
+    auto range = [&](TimeValue a, TimeValue b) {
+        start = a;
+        end = b;
+        return true;
+    };
+    switch (command) {
+        case 34053: return range(s - span / 10, e + span / 10);
+        case 34054: case 34055: case 34056: {
+            const TimeValue a = TIME::StartOfYear(now + (command - 34055) * 31536000LL);
+            return range(a, TIME::EndOfYear(a));
+        }
+        case 34057: case 34058: case 34059: {
+            const TimeValue a = TIME::StartOfQuarter(now + (command - 34058) * 7776000LL);
+            return range(a, TIME::EndOfQuarter(a));
+        }
+        case 34060: case 34061: case 34062: {
+            const TimeValue a = TIME::StartOfMonth(now + (command - 34061) * 2592000LL);
+            return range(a, TIME::EndOfMonth(a));
+        }
+        case 34063: case 34064: case 34065: {
+            const TimeValue a = TIME::StartOfWeek(now + (command - 34064) * 604800LL);
+            return range(a, a + 604799);
+        }
+        case 34066: case 34067: case 34068: {
+            const TimeValue a = (now + (command - 34067) * 86400LL) / 86400 * 86400;
+            return range(a, a + 86400);
+        }
+        case 34461: return range(s, s + span / 2);
+        case 34462: return range(e - span / 2, e);
+        case 34463: return range(s, s + span / 3);
+        case 34464: return range(s + span / 3, e - span / 3);
+        case 34465: return range(e - span / 3, e);
+        case 34466: return range(s, s + span / 4);
+        case 34467: return range(s + span / 4, e - 2 * (span / 4));
+        case 34468: return range(s + 2 * (span / 4), e - span / 4);
+        case 34469: return range(e - span / 4, e);
+        default: return false;
+    }
+}
+
+}  // namespace lumora

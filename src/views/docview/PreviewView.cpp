@@ -1,0 +1,718 @@
+#include "views/docview/PreviewView.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/options/VexoData.h"
+#include "model/records/EditCommit.h"
+#include "platform/Messages.h"
+#include "platform/Opener.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/gui/KeyboardState.h"
+#include "views/ViewGlobals.h"
+#include "views/docview/NoteDialog.h"
+#include "views/docview/NoteEdit.h"
+#include "views/docview/PageExport.h"
+#include "views/docview/TimeDialogs.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+wxString Wx(const std::wstring& s) { return wxString(s.c_str(), s.size()); }
+
+std::wstring Text(int id, const wchar_t* fallback) {
+    std::wstring t = LoadResString(id);
+    return t.empty() ? std::wstring(fallback) : t;
+}
+
+// The picture of a page is made at this scale of the screen's and drawn
+// scaled; a page line drag draws again at once.
+constexpr int kPageLinePen = 3;
+constexpr unsigned kPosterLineColour = 0xFF0000FFu;
+
+void AppendMenuItems(wxMenu& menu, int id, const std::string& path) {
+    for (const MenuResItem& item : LoadMenuItems(id, path)) {
+        if (item.IsSeparator()) {
+            menu.AppendSeparator();
+        } else if (item.Command == 0) {
+            auto* sub = new wxMenu;
+            AppendMenuItems(*sub, id, path + "/" + std::to_string(item.Position));
+            menu.AppendSubMenu(sub, Wx(item.Text));
+        } else {
+            menu.Append(item.Command, Wx(item.Text));
+        }
+    }
+}
+}  // namespace
+
+CVexoPreviewView::CVexoPreviewView(CVexoView* view)
+    : wxPanel(view, wxID_ANY, wxPoint(0, 0), view->GetClientSize()), m_view(view) {
+    BuildBar();
+    m_canvas = new wxWindow(this, IdCanvas, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_bar, 0, wxEXPAND);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+    SetSizer(sizer);
+    m_canvas->Bind(wxEVT_PAINT, &CVexoPreviewView::OnPaintCanvas, this);
+    for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN})
+        m_canvas->Bind(type, [this](wxMouseEvent& e) { OnCanvasMouse(e); });
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndLineDrag(); });
+    m_canvas->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    m_canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        Invalidate();
+        e.Skip();
+    });
+    Bind(wxEVT_CHAR_HOOK, &CVexoPreviewView::OnKey, this);
+    Layout();
+    UpdateControls();
+}
+
+CVexoPreviewView::~CVexoPreviewView() {
+    if (m_dragStep) m_dragStep->Revert();
+}
+
+void CVexoPreviewView::BuildBar() {
+    auto* bar = new wxPanel(this);
+    m_bar = bar;
+    auto* row = new wxWrapSizer(wxHORIZONTAL);
+    // Window ids stay below the command ids: each button carries its
+    // command.
+    auto button = [&](int id, const std::wstring& text) {
+        auto* b = new wxButton(bar, wxID_ANY, Wx(text), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { RunCommand(id); });
+        row->Add(b, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+        return b;
+    };
+    button(IdClose, Text(58120, L"Close"));
+    button(IdPrint, Text(58116, L"Print..."));
+    button(IdPrevPage, L"<");
+    button(IdNextPage, L">");
+    button(IdZoomIn, Text(58117, L"Zoom in"));
+    button(IdZoomOut, Text(58118, L"Zoom out"));
+    button(IdPagesMenu, Text(58113, L"Pages"));
+    wxArrayString zooms;
+    for (int z : Preview::ZoomList) zooms.Add(wxString::Format("%d %%", z));
+    m_zoomBox = new wxComboBox(bar, IdZoomBox, wxEmptyString, wxDefaultPosition, wxSize(90, -1), zooms,
+                               wxTE_PROCESS_ENTER);
+    row->Add(new wxStaticText(bar, wxID_ANY, Wx(Text(1076, L"Zoom"))), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row->Add(m_zoomBox, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    m_zoomBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ApplyZoomText(m_zoomBox->GetValue().ToStdWstring()); });
+    m_zoomBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ApplyZoomText(m_zoomBox->GetValue().ToStdWstring()); });
+    m_zoomBox->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        ApplyZoomText(m_zoomBox->GetValue().ToStdWstring());
+        e.Skip();
+    });
+    row->Add(new wxStaticText(bar, wxID_ANY, Wx(Text(908, L"Pages"))), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    m_pagesBox = new wxTextCtrl(bar, IdPagesBox, wxEmptyString, wxDefaultPosition, wxSize(44, -1), wxTE_PROCESS_ENTER);
+    row->Add(m_pagesBox, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    m_pagesBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+        long n = 0;
+        if (m_pagesBox->GetValue().ToLong(&n)) FitToPages(static_cast<int>(n));
+        UpdateControls();
+    });
+    button(IdLandscape, Text(1000, L"Landscape"));
+    button(IdLayoutLines, Text(1001, L"Layout lines"));
+    button(IdPoster, Text(33975, L"Poster"));
+    m_across = new wxSpinCtrl(bar, wxID_ANY, "2", wxDefaultPosition, wxSize(60, -1), wxSP_ARROW_KEYS, 1, 16, 2);
+    m_down = new wxSpinCtrl(bar, wxID_ANY, "2", wxDefaultPosition, wxSize(60, -1), wxSP_ARROW_KEYS, 1, 16, 2);
+    row->Add(m_across, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row->Add(m_down, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    auto posterCounts = [this](wxSpinEvent&) {
+        if (m_view->PosterMode) SetPoster(true, m_across->GetValue(), m_down->GetValue());
+    };
+    m_across->Bind(wxEVT_SPINCTRL, posterCounts);
+    m_down->Bind(wxEVT_SPINCTRL, posterCounts);
+    button(IdResetLayout, Text(1071, L"Reset layout"));
+    button(IdHeaders, Text(33775, L"Define headers"));
+    button(IdPeriodMenu, Text(1075, L"Print period"));
+    button(IdExportPdf, Text(33959, L"PDF..."));
+    button(IdExportMenu, Text(506, L"Export"));
+    button(IdMail, Text(1072, L"Mail"));
+    bar->SetSizer(row);
+}
+
+bool CVexoPreviewView::RunCommand(int id) {
+    switch (id) {
+        case IdClose: Close(); return true;
+        case IdPrint: Print(); return true;
+        case IdNextPage: SetCurrentPage(CurrentPage + 1); return true;
+        case IdPrevPage: SetCurrentPage(CurrentPage - 1); return true;
+        case IdZoomIn: ZoomIn(); return true;
+        case IdZoomOut: ZoomOut(); return true;
+        case IdPagesMenu: ShowPagesMenu(); return true;
+        case IdLandscape: SetLandscape(!m_view->PrintLandscape); return true;
+        case IdLayoutLines:
+            ShowLayoutLines = !ShowLayoutLines;
+            Invalidate();
+            return true;
+        case IdPoster: SetPoster(!m_view->PosterMode, m_across->GetValue(), m_down->GetValue()); return true;
+        case IdResetLayout: ResetPageLayout(); return true;
+        case IdHeaders: EditHeaders(); return true;
+        case IdPeriodMenu: ShowPeriodMenu(); return true;
+        case IdExportPdf: ExportPdfChosen(); return true;
+        case IdExportMenu: ShowExportMenu(); return true;
+        case IdMail: SendMail(); return true;
+        default: return false;
+    }
+}
+
+void CVexoPreviewView::OnKey(wxKeyEvent& event) {
+    switch (event.GetKeyCode()) {
+        case WXK_ESCAPE: Close(); return;
+        case WXK_PAGEDOWN: SetCurrentPage(CurrentPage + ShownPages()); return;
+        case WXK_PAGEUP: SetCurrentPage(CurrentPage - ShownPages()); return;
+        default: event.Skip();
+    }
+}
+
+void CVexoPreviewView::Close() {
+    // The view takes its place again after this event.
+    CVexoView* view = m_view;
+    view->CallAfter([view] { view->EndPrintPreview(); });
+}
+
+void CVexoPreviewView::UpdateControls() {
+    if (m_zoomBox) m_zoomBox->ChangeValue(wxString::Format("%d %%", static_cast<int>(m_view->PrintZoom)));
+    if (m_pagesBox) m_pagesBox->ChangeValue(wxString::Format("%d", PageTotal()));
+    if (m_across) m_across->SetValue(std::max(1, m_view->PosterPagesAcross));
+    if (m_down) m_down->SetValue(std::max(1, m_view->PosterPagesDown));
+}
+
+void CVexoPreviewView::Invalidate() {
+    m_pictures.clear();
+    if (m_canvas) m_canvas->Refresh();
+}
+
+// --- Pages ---
+
+int CVexoPreviewView::PageTotal() {
+    if (m_view->PosterMode) return 1;
+    if (m_view->PageCount < 1) {
+        PrintInfo info;
+        m_view->PreparePrinting(ExportSheet(*m_view), info);
+        m_view->EndPrinting();
+    }
+    return std::max(1, m_view->PageCount);
+}
+
+void CVexoPreviewView::SetZoomState(int state) {
+    const int s = std::clamp(state, 0, Preview::MaxZoom);
+    if (s == ZoomState) return;
+    ZoomState = s;
+    Invalidate();
+}
+
+void CVexoPreviewView::SetArrangement(int command) {
+    const int k = command - 32771;
+    if (k < 0 || k >= static_cast<int>(Preview::Arrangements.size())) return;
+    PagesAcross = Preview::Arrangements[static_cast<size_t>(k)].first;
+    PagesDown = Preview::Arrangements[static_cast<size_t>(k)].second;
+    // The last page stays inside the document.
+    const int total = PageTotal();
+    if (ZoomState == 0 && CurrentPage >= total - ShownPages()) CurrentPage = std::max(1, total - ShownPages() + 1);
+    Invalidate();
+}
+
+void CVexoPreviewView::SetCurrentPage(int page) {
+    const int p = std::clamp(page, 1, PageTotal());
+    if (p == CurrentPage) return;
+    CurrentPage = p;
+    Invalidate();
+}
+
+bool CVexoPreviewView::ApplyZoomText(const std::wstring& text) {
+    const double v = std::wcstod(text.c_str(), nullptr);
+    if (!(v >= 10 && v <= 400)) {
+        UpdateControls();
+        return false;
+    }
+    const float old = m_view->PrintZoom;
+    if (static_cast<float>(v) == old) return false;
+    CEditCommit step(m_view->GetViewDocument());
+    m_view->DeclareViewStep(step);
+    m_view->PrintZoom = static_cast<float>(v);
+    m_view->PageRows = -1;
+    m_view->PageCount = -1;
+    m_view->PushViewStep(step);
+    CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
+    UpdateControls();
+    Invalidate();
+    return true;
+}
+
+bool CVexoPreviewView::FitToPages(int pages) {
+    CVexoViewPart* part = m_view->GetViewPart(m_view->GetFocusedViewPartIndex());
+    CVexoGrid* grid = part ? part->Grid : nullptr;
+    const int rows = grid ? grid->GetRowCount() : 0;
+    if (pages < 1 || pages > std::min(rows, 25)) return false;
+    // The largest zoom of the list whose pages hold the rows.
+    const float old = m_view->PrintZoom;
+    float chosen = 0;
+    for (float z = 400; z >= 10; z -= 5) {
+        m_view->PrintZoom = z;
+        m_view->PageCount = -1;
+        if (PageTotal() <= pages) {
+            chosen = z;
+            break;
+        }
+    }
+    m_view->PrintZoom = old;
+    m_view->PageCount = -1;
+    if (chosen <= 0) return false;
+    return ApplyZoomText(Format(L"%d", static_cast<int>(chosen)));
+}
+
+void CVexoPreviewView::SetPoster(bool on, int across, int down) {
+    CEditCommit step(m_view->GetViewDocument());
+    m_view->DeclareViewStep(step);
+    m_view->PosterMode = on;
+    m_view->PosterPagesAcross = on ? std::max(1, across) : m_view->PosterPagesAcross;
+    m_view->PosterPagesDown = on ? std::max(1, down) : m_view->PosterPagesDown;
+    m_view->PageCount = -1;
+    m_view->PushViewStep(step);
+    PagesAcross = PagesDown = 1;
+    CurrentPage = 1;
+    UpdateControls();
+    Invalidate();
+}
+
+void CVexoPreviewView::SetLandscape(bool on) {
+    CEditCommit step(m_view->GetViewDocument());
+    m_view->DeclareViewStep(step);
+    m_view->PrintLandscape = on;
+    m_view->PageCount = -1;
+    m_view->PageRows = -1;
+    m_view->PushViewStep(step);
+    CurrentPage = 1;
+    UpdateControls();
+    Invalidate();
+}
+
+void CVexoPreviewView::ResetPageLayout() {
+    CEditCommit step(m_view->GetViewDocument());
+    m_view->DeclareViewStep(step);
+    m_view->HeaderHeight = m_view->FooterHeight = 40;
+    m_view->PageMargins = {};
+    m_view->PageRows = -1;
+    m_view->PageCount = -1;
+    m_view->PageLayoutReset = true;
+    m_view->PushViewStep(step);
+    UpdateControls();
+    Invalidate();
+}
+
+bool CVexoPreviewView::ChoosePrintPeriod(int command) {
+    CVexoView& v = *m_view;
+    TimeValue start = 0, end = 0;
+    bool take = false;
+    if (command == 34052) {
+        start = v.PrintStart >= 1 ? v.PrintStart : v.GetViewStart();
+        end = v.PrintEnd >= 1 ? v.PrintEnd : v.GetViewEnd();
+        take = AskDate(this, LoadResString(33818), start) && AskDate(this, LoadResString(33819), end) && start < end;
+    } else if (command == 768) {
+        start = v.ViewStart;
+        end = v.ViewEnd;
+        take = true;
+    } else if (command == 34735) {
+        CEditCommit step(v.GetViewDocument());
+        v.DeclareViewStep(step);
+        v.OwnPrintPeriod = !v.OwnPrintPeriod;
+        v.PushViewStep(step);
+        return true;
+    } else {
+        TimeValue s = 0, e = 0;
+        if (CVexoDoc* doc = v.GetViewDocument()) doc->GetTimeRange(s, e);
+        take = PrintPeriodOf(command, TIME::Now(), s, e, start, end);
+        if (!take && (command < 34053 || command > 34469)) return false;
+    }
+    if (take && start >= 1 && end > start) {
+        CEditCommit step(v.GetViewDocument());
+        v.DeclareViewStep(step);
+        v.PrintStart = start;
+        v.PrintEnd = end;
+        v.PageCount = -1;
+        v.PushViewStep(step);
+    }
+    CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
+    Invalidate();
+    return true;
+}
+
+// --- Placement and pictures ---
+
+wxSize CVexoPreviewView::PageSizeOnScreen() {
+    const PageDevice sheet = ExportSheet(*m_view);
+    const int across = m_view->PosterMode ? std::max(1, m_view->PosterPagesAcross) : 1;
+    const int down = m_view->PosterMode ? std::max(1, m_view->PosterPagesDown) : 1;
+    // Pixels of 96 to the inch.
+    return wxSize(sheet.Width * 96 / sheet.DpiX * across, sheet.Height * 96 / sheet.DpiY * down);
+}
+
+PreviewPlacement CVexoPreviewView::Placement() {
+    const wxSize client = m_canvas->GetClientSize();
+    const wxSize page = PageSizeOnScreen();
+    const int across = m_view->PosterMode ? 1 : PagesAcross, down = m_view->PosterMode ? 1 : PagesDown;
+    return PlacePreviewPages(static_cast<float>(client.x), static_cast<float>(client.y), static_cast<float>(page.x),
+                             static_cast<float>(page.y), ZoomState, across, down);
+}
+
+PageComposition CVexoPreviewView::Composition() { return m_view->ComposePage(ExportSheet(*m_view)); }
+
+wxImage CVexoPreviewView::PageImage(int page, int width, int height) {
+    const auto key = std::make_tuple(page, width, height);
+    if (auto it = m_pictures.find(key); it != m_pictures.end()) return it->second;
+    wxImage out;
+    if (width < 1 || height < 1) return out;
+    const PageDevice sheet = ExportSheet(*m_view);
+    wxBitmap bitmap(width, height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        PrintInfo info;
+        info.Preview = true;
+        const int across = m_view->PosterMode ? std::max(1, m_view->PosterPagesAcross) : 1;
+        const int down = m_view->PosterMode ? std::max(1, m_view->PosterPagesDown) : 1;
+        m_view->ExportScale = static_cast<float>(width) / static_cast<float>(sheet.Width * across);
+        m_view->PreparePrinting(sheet, info);
+        if (page <= info.MaxPage || m_view->PosterMode) {
+            if (m_view->PosterMode) {
+                // The whole poster: each sheet in its place.
+                const int sw = width / across, sh = height / down;
+                for (int k = 1; k <= across * down; ++k) {
+                    const PosterTile tile = PosterTileOf(k, across, true);
+                    wxBitmap part(sw, sh, 24);
+                    {
+                        wxMemoryDC pdc(part);
+                        pdc.SetBackground(*wxWHITE_BRUSH);
+                        pdc.Clear();
+                        info.CurrentPage = k;
+                        m_view->ExportScale = static_cast<float>(sw) / static_cast<float>(sheet.Width);
+                        m_view->DrawPrinterPage(pdc, sheet, info);
+                    }
+                    dc.DrawBitmap(part, tile.Column * sw, tile.Row * sh);
+                }
+            } else {
+                info.CurrentPage = page;
+                m_view->DrawPrinterPage(dc, sheet, info);
+            }
+        }
+        m_view->ExportScale = 1.0f;
+        m_view->EndPrinting();
+    }
+    out = bitmap.ConvertToImage();
+    m_pictures[key] = out;
+    return out;
+}
+
+void CVexoPreviewView::OnPaintCanvas(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(m_canvas);
+    DrawCanvas(dc);
+}
+
+void CVexoPreviewView::DrawCanvas(wxDC& dc) {
+    dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
+    dc.Clear();
+    const PreviewPlacement placement = Placement();
+    const int total = PageTotal();
+    for (size_t i = 0; i < placement.Pages.size(); ++i) {
+        const RectF& r = placement.Pages[i];
+        const wxRect rect(static_cast<int>(r.X), static_cast<int>(r.Y), static_cast<int>(r.Width), static_cast<int>(r.Height));
+        dc.SetPen(wxPen(wxColour(64, 64, 64), 2));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(rect);
+        const int page = CurrentPage + static_cast<int>(i);
+        // Pages past the document's last are framed and left empty.
+        if (page > total) continue;
+        const wxImage image = PageImage(page, rect.width, rect.height);
+        if (image.IsOk()) dc.DrawBitmap(wxBitmap(image), rect.x, rect.y);
+        if (m_view->PosterMode && ShowLayoutLines) {
+            const int a = std::max(1, m_view->PosterPagesAcross), d = std::max(1, m_view->PosterPagesDown);
+            const unsigned c = kPosterLineColour;
+            wxPen pen(wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF), kPageLinePen, wxPENSTYLE_LONG_DASH);
+            dc.SetPen(pen);
+            for (int k = 0; k <= a; ++k) {
+                const int x = std::min(rect.x + k * rect.width / a, rect.GetRight());
+                dc.DrawLine(x, rect.y + 3, x, rect.GetBottom() + 1);
+            }
+            for (int k = 0; k <= d; ++k) {
+                const int y = std::min(rect.y + k * rect.height / d, rect.GetBottom());
+                dc.DrawLine(rect.x, y, rect.GetRight(), y);
+            }
+        }
+    }
+}
+
+// --- Page lines ---
+
+bool CVexoPreviewView::PagePoint(wxPoint client, int& page, float& x, float& y) {
+    const PreviewPlacement placement = Placement();
+    const PageComposition comp = Composition();
+    for (size_t i = 0; i < placement.Pages.size(); ++i) {
+        const RectF& r = placement.Pages[i];
+        // A few pixels around the page still find its edges.
+        constexpr float slack = 4.0f;
+        const float cx = static_cast<float>(client.x), cy = static_cast<float>(client.y);
+        if (cx < r.X - slack || cy < r.Y - slack || cx > r.GetRight() + slack || cy > r.GetBottom() + slack) continue;
+        page = CurrentPage + static_cast<int>(i);
+        const float across = m_view->PosterMode ? static_cast<float>(std::max(1, m_view->PosterPagesAcross)) : 1.0f;
+        const float down = m_view->PosterMode ? static_cast<float>(std::max(1, m_view->PosterPagesDown)) : 1.0f;
+        x = (static_cast<float>(client.x) - r.X) * static_cast<float>(comp.Units.PageWidth) * across / r.Width;
+        y = (static_cast<float>(client.y) - r.Y) * static_cast<float>(comp.Units.PageHeight) * down / r.Height;
+        return true;
+    }
+    return false;
+}
+
+PageLine CVexoPreviewView::LineAt(wxPoint client) {
+    int page = 0;
+    float x = 0, y = 0;
+    if (m_view->PosterMode || !PagePoint(client, page, x, y)) return {};
+    return PageLineAt(Composition(), x, y);
+}
+
+bool CVexoPreviewView::BeginLineDrag(wxPoint client) {
+    m_line = LineAt(client);
+    if (m_line.Mode == 0) return false;
+    float x = 0, y = 0;
+    PagePoint(client, m_dragPage, x, y);
+    m_canvas->CaptureMouse();
+    return true;
+}
+
+void CVexoPreviewView::DragLineTo(wxPoint client) {
+    if (m_line.Mode == 0) return;
+    const PreviewPlacement placement = Placement();
+    if (placement.Pages.empty()) return;
+    // The point on the page of the press, also outside it.
+    const size_t i = static_cast<size_t>(std::clamp(m_dragPage - CurrentPage, 0, static_cast<int>(placement.Pages.size()) - 1));
+    const RectF& r = placement.Pages[i];
+    const PageComposition comp = Composition();
+    const float x = (static_cast<float>(client.x) - r.X) * static_cast<float>(comp.Units.PageWidth) / r.Width;
+    const float y = (static_cast<float>(client.y) - r.Y) * static_cast<float>(comp.Units.PageHeight) / r.Height;
+    CVexoView& v = *m_view;
+    PageLineValues values;
+    values.Margins = v.PageMargins;
+    values.HeaderHeight = static_cast<float>(v.HeaderHeight);
+    values.FooterHeight = static_cast<float>(v.FooterHeight);
+    values.PrintSplitterPos = v.PrintSplitterPos;
+    values.Edges = v.PrintPartEdges;
+    DragPageLine(m_line, comp, x, y, values);
+    const bool changed = values.Margins != v.PageMargins || values.HeaderHeight != static_cast<float>(v.HeaderHeight) ||
+                         values.FooterHeight != static_cast<float>(v.FooterHeight) ||
+                         values.PrintSplitterPos != v.PrintSplitterPos || values.Edges != v.PrintPartEdges;
+    if (!changed) return;
+    if (!m_dragStep) {
+        m_dragStep = std::make_unique<CEditCommit>(v.GetViewDocument());
+        v.DeclareViewStep(*m_dragStep);
+    }
+    v.PageMargins = values.Margins;
+    v.HeaderHeight = static_cast<int>(values.HeaderHeight);
+    v.FooterHeight = static_cast<int>(values.FooterHeight);
+    v.PrintSplitterPos = values.PrintSplitterPos;
+    v.PrintPartEdges = values.Edges;
+    if (m_line.Mode == 2) v.PageSetupLoaded = true;
+    v.PageRows = -1;
+    Invalidate();
+    m_canvas->Update();
+}
+
+void CVexoPreviewView::EndLineDrag() {
+    if (m_canvas->HasCapture()) m_canvas->ReleaseMouse();
+    if (m_dragStep) {
+        m_view->PageCount = -1;
+        m_view->PushViewStep(*m_dragStep);
+        m_dragStep.reset();
+    }
+    m_line = {};
+    UpdateControls();
+    Invalidate();
+}
+
+void CVexoPreviewView::OnCanvasMouse(wxMouseEvent& event) {
+    const wxPoint p = event.GetPosition();
+    if (event.LeftDown()) {
+        m_canvas->SetFocus();
+        if (BeginLineDrag(p)) return;
+        int page = 0;
+        float x = 0, y = 0;
+        if (PagePoint(p, page, x, y)) {
+            // A click on a page magnifies it; the largest step goes back to
+            // the whole pages.
+            if (ZoomState == 0) CurrentPage = std::clamp(page, 1, PageTotal());
+            SetZoomState(ZoomState == Preview::MaxZoom ? 0 : ZoomState + 1);
+        }
+        return;
+    }
+    if (event.LeftUp()) {
+        if (m_line.Mode != 0) EndLineDrag();
+        return;
+    }
+    if (event.Dragging() && m_line.Mode != 0) {
+        DragLineTo(p);
+        return;
+    }
+    if (event.Moving()) {
+        if (p == m_lastMove) return;
+        m_lastMove = p;
+        const PageLine line = LineAt(p);
+        m_canvas->SetCursor(line.Mode == 0 ? wxCursor(wxCURSOR_MAGNIFIER)
+                                           : wxCursor(line.Vertical() ? wxCURSOR_SIZEWE : wxCURSOR_SIZENS));
+    }
+}
+
+// --- Commands ---
+
+void CVexoPreviewView::Print() {
+    m_view->OnFilePrint(false);
+    Invalidate();
+}
+
+void CVexoPreviewView::ExportDone(bool ok, const std::wstring& error, const std::wstring& path) {
+    if (!ok) {
+        ShowMessage(error, Msg::Ok | Msg::IconError);
+        return;
+    }
+    // Ctrl held at the end of the save opens the file.
+    if (KeyboardState().IsControlDown()) OpenTarget(path);
+}
+
+void CVexoPreviewView::ExportPdfChosen() {
+    CVexoDoc* doc = m_view->GetViewDocument();
+    const std::wstring name = DefaultPdfName(doc ? doc->PathName : std::wstring(), m_view->ViewName);
+    wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, Wx(name), "PDF files|*.PDF;*.pdf",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    std::wstring error;
+    wxBusyCursor busy;
+    const bool ok = ExportPdf(*m_view, path, Options().PDFSharpness, error);
+    ExportDone(ok, error, path);
+}
+
+void CVexoPreviewView::ExportPictureChosen(int format) {
+    if (format == PictureFormat::Pdf) {
+        ExportPdfChosen();
+        return;
+    }
+    static const wchar_t* const kFilters[] = {L"", L"Bitmap files|*.bmp", L"JPEG files|*.jpg;*.jpeg",
+                                              L"PNG files|*.png", L"GIF files|*.gif", L"TIFF files|*.tiff"};
+    static const wchar_t* const kExtensions[] = {L"", L"bmp", L"jpg", L"png", L"gif", L"tiff"};
+    if (format < 1 || format > 5) return;
+    CVexoDoc* doc = m_view->GetViewDocument();
+    const std::wstring name = DefaultPictureName(doc ? doc->PathName : std::wstring(), format) +
+                              (doc && !doc->PathName.empty() ? L"." : L"") + kExtensions[format];
+    wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, Wx(name), kFilters[format],
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    const bool lines = ShowLayoutLines;
+    ShowLayoutLines = false;
+    std::wstring error;
+    bool ok = false;
+    {
+        wxBusyCursor busy;
+        ok = ExportPicture(*m_view, path, format, error);
+    }
+    ShowLayoutLines = lines;
+    ExportDone(ok, error, path);
+}
+
+void CVexoPreviewView::SendMail() {
+    std::wstring error;
+    bool ok = false;
+    {
+        wxBusyCursor busy;
+        ok = SendPdfMail(*m_view, Options().PDFSharpness, error);
+    }
+    if (!ok) ShowMessage(Text(61842, L"The pages could not be handed to the mail program.") + L"\n" + error,
+                         Msg::Ok | Msg::IconError);
+}
+
+void CVexoPreviewView::EditHeaders() {
+    if (EditPageNotes(this, *m_view)) {
+        UpdateControls();
+        Invalidate();
+    }
+}
+
+void CVexoPreviewView::ShowPeriodMenu() {
+    wxMenu menu;
+    AppendMenuItems(menu, 524, "0");
+    menu.AppendSeparator();
+    menu.Append(768, Wx(Text(768, L"Visible range of the view")));
+    if (wxMenuItem* own = menu.FindItem(34735)) {
+        own->SetCheckable(true);
+        own->Check(m_view->OwnPrintPeriod);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen != wxID_NONE) ChoosePrintPeriod(chosen);
+}
+
+void CVexoPreviewView::ShowPagesMenu() {
+    wxMenu menu;
+    AppendMenuItems(menu, 130, "0");
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen != wxID_NONE) SetArrangement(chosen);
+}
+
+void CVexoPreviewView::ShowExportMenu() {
+    wxMenu menu;
+    AppendMenuItems(menu, 131, "0");
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen >= 1 && chosen <= 6) ExportPictureChosen(chosen);
+}
+
+// --- The view's side ---
+
+CVexoPreviewView* CVexoView::BeginPrintPreview() {
+    if (Preview) return Preview;
+    if (!GetHandle()) return nullptr;
+    if ((!OwnPrintPeriod && PrintPeriodUnset) || (OwnPrintPeriod && PrintStart == 0)) {
+        PrintStart = ViewStart;
+        PrintEnd = ViewEnd;
+    }
+    PrintPeriodUnset = false;
+    PageCount = -1;
+    for (int k = 0; k < kMaxParts; ++k)
+        if (CVexoViewPart* part = GetViewPart(k); part && part->GetHandle()) part->Hide();
+    for (CNoteEdit* note : Notes)
+        if (note) note->Hide();
+    Preview = new CVexoPreviewView(this);
+    Preview->SetSize(GetClientSize());
+    Preview->Show();
+    Preview->Canvas()->SetFocus();
+    return Preview;
+}
+
+void CVexoView::EndPrintPreview() {
+    if (!Preview) return;
+    Preview->Destroy();
+    Preview = nullptr;
+    PageCount = -1;
+    LayoutDirty = true;
+    RecalcLayout(1.0f);
+    RedrawViewParts();
+    if (CVexoGrid* grid = GetCommandTarget(); grid && grid->GetHandle()) grid->SetFocus();
+}
+
+}  // namespace lumora

@@ -1,0 +1,150 @@
+// The page preview: the document view's printed pages on the screen in the
+// view's place. 1 to 9 pages at once or one page in five larger steps; the
+// margins, the note bands, the part edges and the table/chart split are
+// dragged on the page (each drag one step of the view's undo); its bar holds
+// the print, zoom, page, poster, period, header and export controls.
+#pragma once
+
+#include <wx/panel.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "views/docview/PageModel.h"
+#include "views/docview/PreviewLayout.h"
+
+class wxComboBox;
+class wxDC;
+class wxSpinCtrl;
+class wxTextCtrl;
+class wxToggleButton;
+
+namespace lumora {
+
+class CEditCommit;
+class CVexoView;
+
+class CVexoPreviewView : public wxPanel {
+public:
+    // Ids of the bar's controls: the commands they stand for.
+    enum : int {
+        IdClose = 58120,
+        IdPrint = 58116,
+        IdNextPage = 58114,
+        IdPrevPage = 58115,
+        IdZoomIn = 58117,
+        IdZoomOut = 58118,
+        IdPagesMenu = 58119,
+        IdLandscape = 1000,
+        IdLayoutLines = 1001,
+        IdResetLayout = 1071,
+        IdMail = 1072,
+        IdPeriodMenu = 1075,
+        IdZoomBox = 1076,
+        IdPagesBox = 1089,
+        IdHeaders = 33775,
+        IdExportPdf = 33959,
+        IdExportMenu = 506,
+        IdPoster = 33975,
+        IdPosterAcross = 33976,
+        IdPosterDown = 33977,
+        IdCanvas = 1200,
+    };
+
+    // Made over the whole view (its child), which it shows until closed.
+    explicit CVexoPreviewView(CVexoView* view);
+    ~CVexoPreviewView() override;
+
+    CVexoView* SourceView() const { return m_view; }
+
+    // --- Zoom and pages ---
+    int ZoomState = 0;
+    int PagesAcross = 1, PagesDown = 1;
+    int CurrentPage = 1;
+    bool ShowLayoutLines = true;
+    void SetZoomState(int state);
+    void ZoomIn() { SetZoomState(ZoomState + 1); }
+    void ZoomOut() { SetZoomState(ZoomState - 1); }
+    // Commands 32771 to 32776.
+    void SetArrangement(int command);
+    void SetCurrentPage(int page);
+    int ShownPages() const { return ZoomState == 0 ? PagesAcross * PagesDown : 1; }
+    // The pages there are (a poster is one).
+    int PageTotal();
+    // The zoom box's text: a print zoom of 10 to 400 percent is taken,
+    // anything else leaves the zoom.
+    bool ApplyZoomText(const std::wstring& text);
+    // The page count box: the zoom that fits the rows into that many pages
+    // (1 to the rows, at most 25); others are ignored.
+    bool FitToPages(int pages);
+    void SetPoster(bool on, int across, int down);
+    void SetLandscape(bool on);
+    void ResetPageLayout();
+    // A print period choice of the period menu (and 768, 34735).
+    bool ChoosePrintPeriod(int command);
+
+    // --- Page lines (client coordinates of the page canvas) ---
+    // The page and the point on it in page units under a client point;
+    // false when no page is there.
+    bool PagePoint(wxPoint client, int& page, float& x, float& y);
+    PageLine LineAt(wxPoint client);
+    // A drag from press to release: one view step, declared at its first
+    // change.
+    bool BeginLineDrag(wxPoint client);
+    void DragLineTo(wxPoint client);
+    void EndLineDrag();
+    const PageLine& DraggedLine() const { return m_line; }
+
+    // The composition of the shown pages (page units of the sheet).
+    PageComposition Composition();
+    // The screen rectangles of the shown pages.
+    PreviewPlacement Placement();
+    // The pictures of the shown pages (tests and the paint).
+    wxImage PageImage(int page, int width, int height);
+    wxWindow* Canvas() const { return m_canvas; }
+    // The canvas's picture: the shown pages, their frames and the poster's
+    // sheet lines.
+    void DrawCanvas(wxDC& dc);
+
+    // --- Commands of the bar ---
+    void Print();
+    void ExportPdfChosen();
+    void ExportPictureChosen(int format);
+    void SendMail();
+    void EditHeaders();
+    void ShowPeriodMenu();
+    void ShowPagesMenu();
+    void ShowExportMenu();
+    void Close();
+    // A command of the bar; false for others.
+    bool RunCommand(int id);
+    // The bar's controls show the view's values.
+    void UpdateControls();
+    // A change of what the pages show: the pictures are drawn again.
+    void Invalidate();
+
+private:
+    void BuildBar();
+    void OnPaintCanvas(wxPaintEvent& event);
+    void OnCanvasMouse(wxMouseEvent& event);
+
+    void OnKey(wxKeyEvent& event);
+    wxSize PageSizeOnScreen();
+    void ExportDone(bool ok, const std::wstring& error, const std::wstring& path);
+
+    CVexoView* m_view;
+    wxWindow* m_bar = nullptr;
+    wxWindow* m_canvas = nullptr;
+    wxComboBox* m_zoomBox = nullptr;
+    wxTextCtrl* m_pagesBox = nullptr;
+    wxSpinCtrl* m_across = nullptr;
+    wxSpinCtrl* m_down = nullptr;
+    std::map<std::tuple<int, int, int>, wxImage> m_pictures;
+    PageLine m_line;
+    int m_dragPage = 0;
+    std::unique_ptr<CEditCommit> m_dragStep;
+    wxPoint m_lastMove{-1, -1};
+};
+
+}  // namespace lumora

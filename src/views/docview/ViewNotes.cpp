@@ -1,0 +1,93 @@
+// The note rows of the document view on screen: three notes over the parts
+// and three under them, each an editor of its RTF. An edit is kept when the
+// note loses the focus, as one step of the view's undo.
+#include <wx/window.h>
+
+#include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
+#include "views/docview/NoteEdit.h"
+#include "views/docview/VexoView.h"
+
+namespace lumora {
+
+void CVexoView::CreateNotes() {
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        if (Notes[i]) continue;
+        auto* note = new CNoteEdit(this, static_cast<int>(i));
+        note->FocusTaken = [this](CNoteEdit& n) { FocusedNote = &n; };
+        note->FocusLost = [this](CNoteEdit& n) { StoreNote(n); };
+        note->Hide();
+        Notes[i] = note;
+    }
+    NotesChanged();
+}
+
+void CVexoView::NotesChanged() {
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        CNoteEdit* note = Notes[i];
+        if (!note) continue;
+        note->SetRTF(NoteTexts[i]);
+        note->SetParagraphAlignment(static_cast<int>(i % 3));
+        note->MarkStored();
+    }
+    LayoutDirty = true;
+}
+
+void CVexoView::StoreNote(CNoteEdit& note) {
+    const size_t i = static_cast<size_t>(note.Index());
+    if (i >= NoteTexts.size() || !note.Edited()) return;
+    const std::wstring text = note.GetRTF();
+    StoringNote = true;
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
+    NoteTexts[i] = text;
+    PushViewStep(step);
+    StoringNote = false;
+    note.MarkStored();
+}
+
+void CVexoView::PositionNotes(int width, int height) {
+    for (int i = 0; i < 6; ++i) {
+        CNoteEdit* note = Notes[static_cast<size_t>(i)];
+        if (!note) continue;
+        const bool header = i < 3;
+        const bool shown = header ? ShowHeaderNotes : ShowFooterNotes;
+        const int column = i % 3;
+        if (!shown) {
+            note->SetSize(0, 0, 0, 0);
+            note->Hide();
+            continue;
+        }
+        const int x = column * width / 3;
+        if (header) note->SetSize(x, 5, width / 3, std::max(0, HeaderHeight - 3));
+        else note->SetSize(x, height - FooterHeight, width / 3, std::max(0, FooterHeight - 8));
+        note->Show();
+    }
+}
+
+void CVexoView::ChangeNoteRow(int delta) {
+    if (!FocusedNote) return;
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
+    int& height = FocusedNote->Index() < 3 ? HeaderHeight : FooterHeight;
+    height = std::max(10, height + delta);
+    PushViewStep(step);
+    LayoutDirty = true;
+    RecalcLayout(1.0f);
+    RedrawViewParts();
+}
+
+bool CVexoView::FormatFocusedNote(int command) {
+    if (!FocusedNote) return false;
+    FocusedNote->ApplyFormat(command);
+    return true;
+}
+
+bool CVexoView::NoteHasFocus() const {
+    wxWindow* focus = wxWindow::FindFocus();
+    for (CNoteEdit* note : Notes)
+        if (note && note == focus) return true;
+    return false;
+}
+
+}  // namespace lumora

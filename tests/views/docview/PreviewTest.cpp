@@ -1,0 +1,221 @@
+// The page preview: its page arrangement and zoom, the page lines dragged
+// on the page (one view step each), the poster's sheet lines and the print
+// period menu.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include "../../GuiTestEnvironment.h"
+#include "../../document/SampleProject.h"
+#include "model/core/Time.h"
+#include "views/ViewGlobals.h"
+#include "views/docview/PreviewLayout.h"
+#include "views/docview/PreviewView.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+TEST(PreviewLayout, ZoomStatesScaleThePage) {
+    struct Case {
+        int state;
+        double fit, scale;
+    } cases[] = {{0, 0.5, 0.5}, {1, 0.5, 0.75}, {1, 2.0, 2.5}, {2, 0.5, 1.0}, {2, 2.0, 3.0},
+                 {3, 0.5, 1.5}, {4, 0.5, 2.5}, {5, 0.5, 4.0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ZoomScale(c.state, c.fit), c.scale) << c.state;
+}
+
+TEST(PreviewLayout, PrintPeriodsOfTheMenu) {
+    const TimeValue now = TIME::MakeTime(2026, 6, 10, 15, 30);  // a Wednesday
+    const TimeValue s = TIME::MakeTime(2026, 1, 1), e = TIME::MakeTime(2026, 11, 1);
+    struct Case {
+        int command;
+        TimeValue start, end;
+    } cases[] = {
+        {34066, TIME::MakeTime(2026, 6, 9), TIME::MakeTime(2026, 6, 10)},
+        {34067, TIME::MakeTime(2026, 6, 10), TIME::MakeTime(2026, 6, 11)},
+        {34064, TIME::MakeTime(2026, 6, 8), TIME::MakeTime(2026, 6, 8) + 604799},
+        {34061, TIME::MakeTime(2026, 6, 1), TIME::EndOfMonthOf(2026, 6)},
+        {34055, TIME::MakeTime(2026, 1, 1), TIME::EndOfYear(TIME::MakeTime(2026, 1, 1))},
+        {34053, s - (e - s) / 10, e + (e - s) / 10},
+        {34461, s, s + (e - s) / 2},
+        {34469, e - (e - s) / 4, e},
+    };
+    for (const Case& c : cases) {
+        TimeValue a = 0, b = 0;
+        ASSERT_TRUE(PrintPeriodOf(c.command, now, s, e, a, b)) << c.command;
+        EXPECT_EQ(a, c.start) << c.command;
+        EXPECT_EQ(b, c.end) << c.command;
+    }
+    // An empty or reversed range is a week before it is cut.
+    TimeValue a = 0, b = 0;
+    ASSERT_TRUE(PrintPeriodOf(34461, now, s, s - 10, a, b));
+    EXPECT_EQ(b - a, 604800 / 2);
+    EXPECT_FALSE(PrintPeriodOf(1234, now, s, e, a, b));
+}
+
+struct PreviewWindow : ::testing::Test {
+    void SetUp() override {
+        SetScreenScaleFactor(1.0f);
+        BuildSampleProject(doc);
+        frame = new wxFrame(nullptr, wxID_ANY, "preview", wxDefaultPosition, wxSize(1100, 800));
+        view = new CVexoView;
+        ASSERT_TRUE(view->Create(frame, &doc, wxID_ANY, wxPoint(0, 0), wxSize(1080, 760)));
+        frame->Show();
+        wxYield();
+        view->SettleFirstShow();
+        view->AddViewPart();
+        view->ShowHeaderNotes = true;
+        view->NoteTexts[1] = L"{\\rtf1\\fs28 [5] [8]/[9]}";
+        view->PrintZoom = 150;
+        wxYield();
+        doc.ClearUndoStack();
+        preview = view->BeginPrintPreview();
+        ASSERT_NE(preview, nullptr);
+        wxYield();
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxYield();
+    }
+    wxImage Canvas() {
+        const wxSize size = preview->Canvas()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            preview->DrawCanvas(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+    // The client point of a place on page i (page units).
+    wxPoint At(size_t i, float x, float y) {
+        const RectF r = preview->Placement().Pages.at(i);
+        const PageComposition c = preview->Composition();
+        return wxPoint(static_cast<int>(r.X + x * r.Width / static_cast<float>(c.Units.PageWidth)),
+                       static_cast<int>(r.Y + y * r.Height / static_cast<float>(c.Units.PageHeight)));
+    }
+
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    wxFrame* frame = nullptr;
+    CVexoView* view = nullptr;
+    CVexoPreviewView* preview = nullptr;
+};
+
+TEST_F(PreviewWindow, PagesShownAtOnceAndEmptyFramesPastTheLastPage) {
+    const int total = preview->PageTotal();
+    ASSERT_GE(total, 2);
+    preview->SetArrangement(32773);
+    EXPECT_EQ(preview->Placement().Pages.size(), 3u);
+    preview->SetArrangement(32776);
+    EXPECT_EQ(preview->Placement().Pages.size(), 9u);
+    EXPECT_EQ(preview->CurrentPage, 1) << "the last page stays inside the document";
+    const wxImage image = Canvas();
+    KeepScreenshot(image, "preview-nine-pages");
+    // A page past the last is white inside its frame; a page with rows is not.
+    const RectF last = preview->Placement().Pages[8], first = preview->Placement().Pages[0];
+    auto dark = [&](const RectF& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.Y) + 4; y < static_cast<int>(r.GetBottom()) - 4; ++y)
+            for (int x = static_cast<int>(r.X) + 4; x < static_cast<int>(r.GetRight()) - 4; ++x)
+                n += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 400;
+        return n;
+    };
+    EXPECT_EQ(dark(last), 0);
+    EXPECT_GT(dark(first), 50);
+}
+
+TEST_F(PreviewWindow, ZoomStepsStopAtTheirEndsAndBadBoxesLeaveTheZoom) {
+    preview->ZoomOut();
+    EXPECT_EQ(preview->ZoomState, 0);
+    for (int k = 0; k < 7; ++k) preview->ZoomIn();
+    EXPECT_EQ(preview->ZoomState, 5);
+    EXPECT_EQ(preview->Placement().Pages.size(), 1u);
+    for (const wchar_t* text : {L"5", L"450", L"abc", L""}) {
+        EXPECT_FALSE(preview->ApplyZoomText(text)) << text;
+        EXPECT_FLOAT_EQ(view->PrintZoom, 150) << text;
+    }
+    EXPECT_TRUE(preview->ApplyZoomText(L"200 %"));
+    EXPECT_FLOAT_EQ(view->PrintZoom, 200);
+    EXPECT_FALSE(preview->FitToPages(0));
+    EXPECT_FALSE(preview->FitToPages(30));
+    EXPECT_FLOAT_EQ(view->PrintZoom, 200);
+    ASSERT_TRUE(preview->FitToPages(1));
+    EXPECT_EQ(preview->PageTotal(), 1);
+}
+
+TEST_F(PreviewWindow, DraggedPageLinesAreOneViewStepEach) {
+    const PageComposition before = preview->Composition();
+    const float left = view->PageMargins[0];
+    // The left margin, dragged past the page's edge, stays 0.
+    const wxPoint margin = At(0, before.Left, before.Top + 300);
+    ASSERT_EQ(preview->LineAt(margin).Mode, 3);
+    ASSERT_EQ(preview->LineAt(margin).Edge, 1);
+    ASSERT_TRUE(preview->BeginLineDrag(margin));
+    preview->DragLineTo(At(0, 60, before.Top + 300));
+    EXPECT_NEAR(view->PageMargins[0], 60, 3);
+    preview->DragLineTo(margin - wxPoint(80, 0));
+    EXPECT_FLOAT_EQ(view->PageMargins[0], 0);
+    preview->DragLineTo(At(0, 40, before.Top + 300));
+    preview->EndLineDrag();
+    EXPECT_NEAR(view->PageMargins[0], 40, 3);
+    EXPECT_EQ(doc.UndoCaptions().size(), 1u);
+
+    // The split: the pages show the table wider.
+    const PageComposition moved = preview->Composition();
+    const float split = moved.Left + moved.PrintSplitterPos;
+    const wxImage old = preview->PageImage(1, 500, 700);
+    ASSERT_TRUE(preview->BeginLineDrag(At(0, split, moved.Top + 400)));
+    EXPECT_EQ(preview->DraggedLine().Mode, 1);
+    preview->DragLineTo(At(0, split + 100, moved.Top + 400));
+    preview->EndLineDrag();
+    EXPECT_NEAR(view->PrintSplitterPos, moved.PrintSplitterPos + 100, 3);
+    const wxImage now = preview->PageImage(1, 500, 700);
+    int changed = 0;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 500; ++x) changed += old.GetRed(x, y) != now.GetRed(x, y);
+    EXPECT_GT(changed, 500);
+    KeepScreenshot(now, "preview-split-moved");
+    EXPECT_EQ(doc.UndoCaptions().size(), 2u);
+
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_NEAR(view->PrintSplitterPos, moved.PrintSplitterPos, 0.5f);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_FLOAT_EQ(view->PageMargins[0], left);
+}
+
+TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
+    preview->SetPoster(true, 2, 3);
+    ASSERT_EQ(preview->Placement().Pages.size(), 1u);
+    const wxImage image = Canvas();
+    KeepScreenshot(image, "preview-poster-2x3");
+    const RectF r = preview->Placement().Pages[0];
+    auto blue = [&](int x, int y) {
+        return image.GetBlue(x, y) > 200 && image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60;
+    };
+    // Columns with many blue pixels: the vertical lines; rows: the horizontal.
+    int vertical = 0, horizontal = 0;
+    bool inLine = false;
+    for (int x = static_cast<int>(r.X) - 2; x <= static_cast<int>(r.GetRight()) + 2; ++x) {
+        int n = 0;
+        for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.GetBottom()); ++y) n += blue(x, y);
+        const bool line = n > r.Height / 3;
+        vertical += line && !inLine;
+        inLine = line;
+    }
+    inLine = false;
+    for (int y = static_cast<int>(r.Y) - 2; y <= static_cast<int>(r.GetBottom()) + 2; ++y) {
+        int n = 0;
+        for (int x = static_cast<int>(r.X); x < static_cast<int>(r.GetRight()); ++x) n += blue(x, y);
+        const bool line = n > r.Width / 3;
+        horizontal += line && !inLine;
+        inLine = line;
+    }
+    EXPECT_EQ(vertical, 3);
+    EXPECT_EQ(horizontal, 4);
+}
+
+}  // namespace
+}  // namespace lumora::test
