@@ -148,7 +148,9 @@ TEST_F(EditCommitTest, AnExceptionPutsTheDeclaredStateBackAndLeavesNoStep) {
     // The windows hear that what they showed meanwhile is gone.
     ASSERT_EQ(first.changes.size(), 1u);
     EXPECT_EQ(first.changes[0].Kind, ChangeKind::Refresh);
-    // The next gesture records as ever.
+    // The next gesture records as ever. The put-back collection holds new
+    // elements, so the task is looked up again.
+    dig = task(0);
     {
         CEditCommit commit(&doc);
         commit.Field(dig, TaskField::Name);
