@@ -867,6 +867,18 @@ CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent)
     return opened;
 }
 
+bool CVexoApp::OpenInNewWindow(const std::function<bool(CVexoDoc&)>& read) {
+    auto document = std::make_unique<CVexoDoc>();
+    if (!read(*document)) return false;
+    IMainFrame* frame = Ui().CreateMainFrame(std::move(document));
+    if (!frame) return false;
+    // An import has no file of the program's own: no name, no recent entry.
+    AddDocFrameInfo(std::wstring(), frame);
+    frame->PostFrameMessage(FrameMsg::Refresh, 1);
+    frame->LayoutTabRow();
+    return true;
+}
+
 // --- The user level ---
 
 bool CVexoApp::IsUserLevelVisible(const std::wstring& key) const { return m_pData->IsUserLevelVisibleAt(m_nUserLevel, key); }

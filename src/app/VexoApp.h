@@ -170,7 +170,7 @@ public:
     // front; a missing one may be taken off the list (Yes); else it opens
     // in the main window as Open does.
     bool OpenRecentFile(int index) override;
-    bool OpenInNewWindow(const std::wstring& path) override { return OpenDocumentFile(path, true) != nullptr; }
+    bool OpenInNewWindow(const std::function<bool(CVexoDoc&)>& read) override;
     std::wstring CommonDataFolder() const override { return m_strCommonFolder; }
     bool ActivateOpenDocument(const std::wstring& path) override;
     void WriteRecentFiles() override { WriteRecentFileList(); }

@@ -68,6 +68,12 @@ struct ImportResult {
 // line.
 ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOptions& options = {});
 
+// Reads the file into a new document of a window of its own, without a
+// step: with a base document that has a stored view, the first project
+// takes the base's settings, summary task, name and code, and the document
+// the base's first stored view.
+ImportResult OpenInNewDocument(CVexoDoc& doc, const std::wstring& path, CVexoDoc* base);
+
 // The links of each successor and the tasks in any link, for the writers
 // of one project (CProject::XmlLinkIndex).
 CProject::CXmlLinkIndex LinkIndexOf(CProject& project);

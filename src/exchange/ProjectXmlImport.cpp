@@ -28,6 +28,7 @@
 #include "model/calendars/WorkWeek.h"
 #include "model/core/Globals.h"
 #include "model/core/StoredTime.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/core/Types.h"
@@ -578,6 +579,27 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
     doc.ShowMessageBar(L"");
     result.ok = true;
     return result;
+}
+
+ImportResult OpenInNewDocument(CVexoDoc& doc, const std::wstring& path, CVexoDoc* base) {
+    ImportOptions options;
+    options.record = false;
+    options.newDocument = true;
+    if (base && base != &doc && !base->Views.empty()) options.base = base;
+    ImportResult r = OpenMSPXML(doc, path, options);
+    if (!r.ok || !options.base || !doc.Views.empty()) return r;
+    // The stored view goes over as its stream, so that the new document's
+    // view holds no element of the base.
+    std::unique_ptr<CDocView> view = doc.CreateView();
+    if (!view) return r;
+    CVexoArchive out;
+    out.LinkAllToSelf();
+    base->Views.front()->SerializeView(out);
+    CVexoArchive in(out.TakeBytes());
+    in.LinkAllToSelf();
+    view->SerializeView(in);
+    doc.Views.push_back(std::move(view));
+    return r;
 }
 
 }  // namespace lumora::projxml

@@ -169,6 +169,64 @@ TEST_F(ProjectXmlRefusal, AnImportTakesTheBaseDocumentsSettings) {
     }
 }
 
+// A view that keeps its stream as bytes: what the new document's view read
+// is what the base's view wrote.
+class BytesView : public CDocView {
+public:
+    std::vector<uint8_t> bytes;
+    void SerializeView(CVexoArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << static_cast<uint32_t>(bytes.size());
+            for (uint8_t b : bytes) ar << b;
+            return;
+        }
+        uint32_t n = 0;
+        ar >> n;
+        bytes.resize(n);
+        for (uint8_t& b : bytes) ar >> b;
+    }
+};
+
+// A file opened into a new window's document takes the base document's
+// settings, code and first stored view, records no step, and a base
+// without stored views gives nothing.
+TEST_F(ProjectXmlRefusal, ANewWindowsDocumentTakesTheBaseDocumentsView) {
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    const std::wstring file = folder.File("plan.xml");
+    ASSERT_TRUE(SaveMSPXML(source, file).ok);
+    CVexoDoc::SetViewFactory([](CVexoDoc&) { return std::make_unique<BytesView>(); });
+    CVexoDoc base;
+    base.GetProject(0)->Code = L"TEMPLATE";
+    auto stored = std::make_unique<BytesView>();
+    stored->bytes = {7, 0, 255, 42};
+    for (bool withView : {true, false}) {
+        SCOPED_TRACE(withView ? "base with a view" : "base without views");
+        base.Views.clear();
+        if (withView) base.Views.push_back(std::make_unique<BytesView>(*stored));
+        CVexoDoc doc;
+        const size_t steps = doc.UndoStack.size();
+        const projxml::ImportResult r = projxml::OpenInNewDocument(doc, file, &base);
+        ASSERT_TRUE(r.ok) << ToUtf8(r.error);
+        EXPECT_EQ(doc.GetProject(0)->Tasks.GetSize(), source.GetProject(0)->Tasks.GetSize());
+        EXPECT_EQ(doc.UndoStack.size(), steps) << "no step in a new document";
+        EXPECT_EQ(doc.GetProject(0)->Code == L"TEMPLATE", withView);
+        ASSERT_EQ(doc.Views.size(), withView ? 1u : 0u);
+        if (withView) {
+            EXPECT_EQ(static_cast<BytesView&>(*doc.Views.front()).bytes, stored->bytes);
+        }
+    }
+    // A refused file leaves the new document without the base's view.
+    const std::wstring broken = folder.File("broken.xml");
+    WriteText(broken, Project(Task(1) + "<Task><UID>1</UID>"));
+    base.Views.clear();
+    base.Views.push_back(std::make_unique<BytesView>(*stored));
+    CVexoDoc doc;
+    EXPECT_FALSE(projxml::OpenInNewDocument(doc, broken, &base).ok);
+    EXPECT_TRUE(doc.Views.empty());
+    CVexoDoc::SetViewFactory(nullptr);
+}
+
 // Damaged copies of an exported file: each is read or refused, and a
 // refused one leaves the document's bytes as they were.
 TEST(ProjectXmlFuzz, DamagedFilesAreReadOrRefused) {

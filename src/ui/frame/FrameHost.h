@@ -3,6 +3,7 @@
 // application fills it in; the frame never reaches the application's class.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,9 @@ public:
     // The application's base document (the user's template settings and
     // stored views); null when there is none.
     virtual CVexoDoc* BaseDocument() const { return nullptr; }
-    // Opens the file into a new document of a window of its own.
-    virtual bool OpenInNewWindow(const std::wstring& /*path*/) { return false; }
+    // A new document in a window of its own, filled by `read`; nothing is
+    // shown when `read` answers false (it has told the user why).
+    virtual bool OpenInNewWindow(const std::function<bool(CVexoDoc&)>& /*read*/) { return false; }
     // The common data folder (with a trailing slash); empty for none.
     virtual std::wstring CommonDataFolder() const { return {}; }
     // A main window that shows the file comes to the top; false when none

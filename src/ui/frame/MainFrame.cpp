@@ -479,7 +479,31 @@ void CMainFrame::ImportXmlFile(bool own) {
         if (answer == Msg::IdCancel) return;
         if (answer == Msg::IdNo && doc->Modified) {
             // The changed document stays as it is.
-            m_host.OpenInNewWindow(path);
+            CVexoDoc* base = m_host.BaseDocument();
+            m_host.OpenInNewWindow([&](CVexoDoc& fresh) {
+                std::wstring error;
+                bool ok = false;
+                if (own) {
+                    ownxml::ImportOptions options;
+                    options.record = false;
+                    const ownxml::ImportResult r = ownxml::OpenXML(fresh, path, options);
+                    ok = r.ok;
+                    error = r.error;
+                } else {
+                    const projxml::ImportResult r = projxml::OpenInNewDocument(fresh, path, base);
+                    ok = r.ok;
+                    error = r.error;
+                }
+                if (!ok) {
+                    ShowMessageBox(error, Msg::Ok | Msg::IconError);
+                    return false;
+                }
+                // Saving asks for a name instead of writing over the XML.
+                fresh.PathName.clear();
+                fresh.Title = std::filesystem::path(path).stem().wstring();
+                fresh.SetModifiedFlag(true);
+                return true;
+            });
             return;
         }
     }
