@@ -564,15 +564,19 @@ void CVexoView::ShiftTime(int64_t d) {
 }
 
 void CVexoView::DoubleSpan() {
+    // Doubling without a bound would leave the calendar's years within a
+    // few dozen steps.
     const TimeValue s = GetViewStart(), e = GetViewEnd();
-    if (e + (e - s) > 0) ViewEnd = e + (e - s);
+    const TimeValue end = CTimeScale::BoundZoomEnd(s, e + (e - s));
+    if (end > 0) ViewEnd = end;
     UpdateTimeSlider();
     Refresh();
 }
 
 void CVexoView::HalveSpan() {
     const TimeValue s = GetViewStart(), e = GetViewEnd();
-    if (s + (e - s) / 2 > 0) ViewEnd = s + (e - s) / 2;
+    const TimeValue end = CTimeScale::BoundZoomEnd(s, s + (e - s) / 2);
+    if (end > 0) ViewEnd = end;
     UpdateTimeSlider();
     Refresh();
 }

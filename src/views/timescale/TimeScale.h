@@ -12,6 +12,8 @@
 // span on every call.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -37,7 +39,13 @@ class CTimeTableData;
 class CWorkWeek;
 class CTimeScaleData;
 class CVexoArchive;
+class CEditCommit;
 class TimeScaleRow;
+struct CMenuNode;
+
+// Whether the main window's ribbon shows an element of a command id; the
+// application installs the answer (none: no element).
+void SetRibbonElementQuery(std::function<bool(int)> query);
 
 // A named set of day and month texts for the axis labels.
 struct CVexoTimeNames {
@@ -250,6 +258,39 @@ protected:
                           const CTimeTableData& settings, const CGraphField* series, bool ownLists, double& value,
                           double& second);
     static double ProratedTaskSum(CProject& project, int field, const CPeriodItem& period);
+
+public:
+    // --- Snapping, current object, tooltip ---
+    // Rounds a dragged time to the snap step (up: to the period's end), then
+    // onto the calendar's working time when one is given.
+    TimeValue SnapTime(TimeValue& out, TimeValue t, bool up, const CCalendar* calendar) const;
+    // The current object; null when none or marked deleted.
+    CBaseData* GetCurrentObject() const;
+    // Makes the object current (the hover and selection marks follow);
+    // answers GetCurrentObject.
+    CBaseData* SetCurrentObject(CBaseData* object);
+    // Repaints the window when the ribbon shows an element of the command.
+    virtual void InvalidateCommand(unsigned id);
+    virtual const std::wstring& GetToolTipText() const;
+
+    // --- Undo steps of view edits ---
+    // One undo step of the view (its parts' settings included) around a
+    // change, with the caption string; no document: the change alone.
+    void RecordUndo(unsigned captionId, const std::function<void()>& change);
+    void RecordViewListUndo(unsigned captionId, const std::function<void()>& change);
+    // The window's document takes edits (it exists and is not read-only).
+    bool IsDocumentEditable() const;
+
+    // --- Range commands ---
+    // 33259 and 33260: the shared span doubled or halved, the end held
+    // inside 1980 ... 2100 and at least an hour after the start.
+    void OnZoomOut();
+    void OnZoomIn();
+    static TimeValue BoundZoomEnd(TimeValue start, TimeValue end);
+    // Stores a new range (or end): the own range when the window keeps one,
+    // else the shared range, where a value below 1 keeps the old one.
+    void StoreRange(TimeValue start, TimeValue end);
+    void StoreRangeEnd(TimeValue end);
 
 public:
     // --- Members ---
