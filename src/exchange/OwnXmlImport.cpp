@@ -128,6 +128,7 @@ private:
         if (!m_array) return;
         m_element = m_array->NewElement();
         m_seen.clear();
+        m_stamp = Stamp{m_element->Changed, kind == Kind::Task ? static_cast<CTask*>(m_element)->ChangedBy.str() : std::wstring()};
         if (kind == Kind::Assignment) static_cast<CRes*>(m_element)->Plan.Dur = 0;
         m_elementLine = m_line;
     }
@@ -270,6 +271,8 @@ private:
         if (m_kind == Kind::Task && Computed(f)) return;
         if (m_kind == Kind::Link || m_kind == Kind::PeriodValue) e->SetFieldText(f, value);
         else e->SetFieldTextPlain(f, value);
+        if (f == BaseField::Changed) m_stamp.changed = e->Changed;
+        if (m_kind == Kind::Task && f == TaskField::ChangedBy) m_stamp.by = static_cast<CTask*>(e)->ChangedBy.str();
         if (m_kind == Kind::Task && f == TaskField::Name && m_tasks % 256 == 0) m_doc.ShowMessageBar(L"Task: " + value);
     }
 
@@ -288,7 +291,13 @@ private:
             throw Refusal{m_elementLine, Format(L"two elements of the id %d in one list", id)};
         }
         m_array->Add(e);
-        if (m_kind == Kind::Task) ++m_tasks;
+        // Setting the fields stamped the element as changed now by the
+        // user: it keeps the stamp the file gives it.
+        e->Changed = m_stamp.changed;
+        if (m_kind == Kind::Task) {
+            static_cast<CTask*>(e)->ChangedBy = m_stamp.by;
+            ++m_tasks;
+        }
         if (m_kind == Kind::Assignment) {
             auto* a = static_cast<CRes*>(e);
             if (a->Task) a->Task->AttachAssignment(a);
@@ -344,12 +353,14 @@ private:
         std::vector<CLink*> links;
         links.swap(m_links);
         // The outlines from the outline numbers: the tasks', the places'
-        // and the pools'.
+        // and the pools'. The resources keep the numbers the file gives
+        // them, none included, as a document's own load keeps them.
         m_p.SortByOutline(&m_p.Tasks);
         for (CBaseArray* list : {static_cast<CBaseArray*>(&m_doc.GetPlaceArray()), static_cast<CBaseArray*>(&m_doc.TaskPools()),
-                                 static_cast<CBaseArray*>(&m_doc.ResourcePools()), static_cast<CBaseArray*>(&m_doc.SupplyPools())}) {
+                                 static_cast<CBaseArray*>(&m_doc.SupplyPools())}) {
             if (auto* hier = dynamic_cast<CHierArray*>(list)) hier->RebuildFromOutlineNumbers();
         }
+        m_doc.ResourcePools().RelinkKeepingOutlineTexts();
         for (CLink* l : links) {
             CProject* project = &m_p;
             if (!l->Pred && l->PredId >= 0) l->Pred = static_cast<CTask*>(project->Tasks.FindById(l->PredId));
@@ -391,6 +402,11 @@ private:
     CBaseData* m_element = nullptr;
     std::vector<CLink*> m_links;
     View m_view;
+    struct Stamp {
+        TimeValue changed = 0;
+        std::wstring by;
+    };
+    Stamp m_stamp;
 };
 
 // Empties what the file replaces: the other projects, the first project's
@@ -401,6 +417,13 @@ CProject& Prepare(CVexoDoc& doc) {
     while (projects.GetSize() > 1) projects.RemoveItem(static_cast<CBaseHier*>(projects.GetAt(projects.GetSize() - 1)), false);
     auto* project = static_cast<CProject*>(projects.GetAt(0));
     project->Clear();
+    // The document's collections belong to the project read, as a
+    // document's own load binds them (their elements name its project).
+    for (int code : {DataType::TaskPool, DataType::Resource, DataType::Place, DataType::Area, DataType::SupplyPool,
+                     DataType::WeekTaskPool}) {
+        if (CBaseArray* a = doc.GetDataArray(code, -1)) a->Project = project;
+    }
+    doc.Calendars().Project = project;
     doc.SupplyPools().RemoveAllItems(false);
     doc.TaskPools().RemoveAllItems(false);
     doc.ResourcePools().RemoveAllItems(false);

@@ -231,6 +231,29 @@ TEST_F(OwnXml, ExportImportExportGivesTheSameBytes) {
     EXPECT_EQ(FirstDifference(texts[2], texts[1]), "");
 }
 
+// The sample as read from its own file: out, into a new document, out
+// again gives the same bytes; the change stamps, the resources' outline
+// texts (none) and the task pools' project come back as they were.
+TEST_F(OwnXml, TheSampleGoesOutAndComesBackToTheSameBytes) {
+    ViewFactory views;
+    CVexoDoc source;
+    LoadSample(source, folder);
+    source.Views.push_back(std::make_unique<StoredView>());
+    const std::wstring first = folder.File("first.xml"), second = folder.File("second.xml");
+    ASSERT_TRUE(SaveXML(source, first).ok);
+    CVexoDoc doc;
+    const ownxml::ImportResult in = ownxml::OpenXML(doc, first);
+    ASSERT_TRUE(in.ok) << ToUtf8(in.error);
+    EXPECT_EQ(in.views, 1);
+    ASSERT_TRUE(SaveXML(doc, second).ok);
+    const std::string a = ReadText(first), b = ReadText(second);
+    EXPECT_EQ(FirstDifference(b, a), "");
+    EXPECT_NE(a.find("<ProjName>"), std::string::npos);
+    std::string lint;
+    EXPECT_EQ(Xmllint("--noout '" + ToUtf8(second) + "'", &lint), 0) << lint;
+    EXPECT_EQ(Summary(doc, false, true), Summary(source, false, true));
+}
+
 // Refused with the reason and its line; the document's bytes as before and
 // no step.
 TEST_F(OwnXml, ABadFileChangesNothing) {
@@ -362,3 +385,4 @@ TEST_F(OwnXml, TheFirstLinesTellTheFormat) {
 
 }  // namespace
 }  // namespace lumora::test
+
