@@ -37,6 +37,7 @@
 #include "ui/dialogs/ServiceDialogs.h"
 #include "ui/dialogs/FormDlg.h"
 #include "ui/dialogs/PlaceDialogs.h"
+#include "ui/dialogs/ValueDialogs.h"
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
@@ -81,6 +82,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_ownElementDialogs = std::make_unique<CWxElementDialogs>();
     m_ownPlaceDialogs = std::make_unique<CWxPlaceDialogs>();
     m_ownExchangeDialogs = std::make_unique<CWxExchangeDialogs>();
+    m_ownValueDialogs = std::make_unique<CWxValueDialogs>();
     auto secrets = std::make_unique<CFileSecretStore>(m_services.Folders.UserConfigFolder + L"Secrets.key");
     secrets->LegacyPassPhrase = InstallationPassPhrase(m_services.Folders.MachineSettingsFile());
     m_ownSecrets = std::move(secrets);
@@ -91,6 +93,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_services.ElementDialogs = m_ownElementDialogs.get();
     m_services.PlaceDialogs = m_ownPlaceDialogs.get();
     m_services.ExchangeDialogs = m_ownExchangeDialogs.get();
+    m_services.ValueDialogs = m_ownValueDialogs.get();
     m_services.Secrets = m_ownSecrets.get();
     m_ownServices = true;
 }
@@ -128,6 +131,7 @@ CVexoApp::~CVexoApp() {
     if (m_services.ElementDialogs && ElementDialogs() == m_services.ElementDialogs) SetElementDialogs(nullptr);
     if (m_services.PlaceDialogs && PlaceDialogs() == m_services.PlaceDialogs) SetPlaceDialogs(nullptr);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(nullptr);
+    if (m_services.ValueDialogs && ValueDialogs() == m_services.ValueDialogs) SetValueDialogs(nullptr);
     exchange::Brinta().Remember = nullptr;
     if (ServerProjectLink() == m_serverLink.get()) SetServerProjectLink(nullptr);
     if (g_app == this) g_app = nullptr;
@@ -441,6 +445,7 @@ bool CVexoApp::InitInstance() {
     if (m_services.ElementDialogs) SetElementDialogs(m_services.ElementDialogs);
     if (m_services.PlaceDialogs) SetPlaceDialogs(m_services.PlaceDialogs);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(m_services.ExchangeDialogs);
+    if (m_services.ValueDialogs) SetValueDialogs(m_services.ValueDialogs);
     SetApplicationName(m_strProductTitle);
     for (const Step& step : StartSteps()) {
         Log(step.number, step.name);

@@ -20,6 +20,7 @@
 #include "app/CommandLineInfo.h"
 #include "erp/ServiceDialogs.h"
 #include "views/ElementDialogs.h"
+#include "views/ValueQuestions.h"
 #include "views/PlaceDialogs.h"
 #include "exchange/BrintaLink.h"
 #include "app/Languages.h"
@@ -78,6 +79,8 @@ public:
         IElementDialogs* ElementDialogs = nullptr;
         IPlaceDialogs* PlaceDialogs = nullptr;
         exchange::IExchangeDialogs* ExchangeDialogs = nullptr;
+        // The value, date, period, value-list and target questions.
+        IValueDialogs* ValueDialogs = nullptr;
     };
 
     // The program's application: its services are made by OnInit.
@@ -348,6 +351,7 @@ private:
     std::unique_ptr<IElementDialogs> m_ownElementDialogs;
     std::unique_ptr<IPlaceDialogs> m_ownPlaceDialogs;
     std::unique_ptr<exchange::IExchangeDialogs> m_ownExchangeDialogs;
+    std::unique_ptr<IValueDialogs> m_ownValueDialogs;
     std::unique_ptr<IServerProjectLink> m_serverLink;
     std::unique_ptr<ISecretStore> m_ownSecrets;
     std::unique_ptr<IOptionsHost> m_optionsHost;

@@ -29,6 +29,7 @@
 #include "views/docview/NoteEdit.h"
 #include "views/docview/PageExport.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/ValueQuestions.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -327,7 +328,7 @@ bool CVexoPreviewView::ChoosePrintPeriod(int command) {
     if (command == 34052) {
         start = v.PrintStart >= 1 ? v.PrintStart : v.GetViewStart();
         end = v.PrintEnd >= 1 ? v.PrintEnd : v.GetViewEnd();
-        take = AskDate(this, LoadResString(33818), start) && AskDate(this, LoadResString(33819), end) && start < end;
+        take = AskPeriod(this, start, end) && start < end;
     } else if (command == 768) {
         start = v.ViewStart;
         end = v.ViewEnd;

@@ -27,6 +27,7 @@
 #include "views/docview/NoteEdit.h"
 #include "views/docview/PreviewView.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/ValueQuestions.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
@@ -788,7 +789,7 @@ void CVexoView::SetDateQuestion(DateQuestion question) { DateQuestionSlot() = st
 
 void CVexoView::ChooseStartDate() {
     TimeValue date = GetViewStart();
-    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, true) : AskDate(this, LoadResString(33818), date);
+    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, true) : AskDateTime(this, LoadResString(33818), date);
     if (!ok || date < 1) return;
     if (date < GetViewEnd()) ViewStart = date;
     UpdateTimeSlider();
@@ -797,7 +798,7 @@ void CVexoView::ChooseStartDate() {
 
 void CVexoView::ChooseEndDate() {
     TimeValue date = GetViewEnd();
-    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, false) : AskDate(this, LoadResString(33819), date);
+    const bool ok = DateQuestionSlot() ? DateQuestionSlot()(date, false) : AskDateTime(this, LoadResString(33819), date);
     if (!ok || date < 1) return;
     if (date > GetViewStart()) ViewEnd = date;
     UpdateTimeSlider();
