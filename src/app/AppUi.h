@@ -33,13 +33,19 @@ public:
     // cannot be made.
     virtual IMainFrame* CreateMainFrame(std::unique_ptr<CVexoDoc> document) = 0;
 
-    // The user-level dialog in its start-up form: the level names, the
-    // current level; answers the chosen level, or -1 when it was closed
-    // without a choice.
-    virtual int AskUserLevel(const std::vector<std::wstring>& names, int current) = 0;
-    // The autosave dialog: the autosaved files; false when cancelled, else
-    // `chosen` is the file to recover.
-    virtual bool AskAutosaveRecovery(const std::vector<std::wstring>& files, std::wstring& chosen) = 0;
+    // The user-level dialog: the level names, the current level, whether
+    // it is the first start's question; answers the chosen level, or -1
+    // when it was closed without a choice.
+    virtual int AskUserLevel(const std::vector<std::wstring>& names, int current, bool firstStart) = 0;
+    // The autosave dialog over the autosave folder (ending with a
+    // separator) and the copies found there (full paths), which the user may
+    // delete; false when cancelled, else `chosen` is the file to recover
+    // (empty when none was chosen).
+    virtual bool AskAutosaveRecovery(const std::wstring& folder, const std::vector<std::wstring>& files,
+                                     std::wstring& chosen) = 0;
+    // The password of a protected document, under a caption that names it:
+    // false for Cancel. The text goes to the caller alone.
+    virtual bool AskPassword(const std::wstring& /*caption*/, std::wstring& /*password*/) { return false; }
     // The Save As question of a recovered document: false when cancelled,
     // else `path` is where to save it.
     virtual bool AskSavePath(CVexoDoc& document, std::wstring& path) = 0;

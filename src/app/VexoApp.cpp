@@ -1,6 +1,7 @@
 #include "app/VexoApp.h"
 #include "app/WindowProbe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/SaveCommentPrompt.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -36,6 +38,8 @@
 #include "ui/dialogs/ExchangeDialogs.h"
 #include "ui/dialogs/ServiceDialogs.h"
 #include "ui/dialogs/FormDlg.h"
+#include "ui/dialogs/AutoSaveDlg.h"
+#include "ui/dialogs/PasswordDialogs.h"
 #include "ui/dialogs/PlaceDialogs.h"
 #include "ui/dialogs/ValueDialogs.h"
 #include "ui/frame/MainFrame.h"
@@ -132,6 +136,8 @@ CVexoApp::~CVexoApp() {
     if (m_services.PlaceDialogs && PlaceDialogs() == m_services.PlaceDialogs) SetPlaceDialogs(nullptr);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(nullptr);
     if (m_services.ValueDialogs && ValueDialogs() == m_services.ValueDialogs) SetValueDialogs(nullptr);
+    SetPasswordPrompt(nullptr);
+    SetSaveCommentPrompt(nullptr);
     exchange::Brinta().Remember = nullptr;
     if (ServerProjectLink() == m_serverLink.get()) SetServerProjectLink(nullptr);
     if (g_app == this) g_app = nullptr;
@@ -418,13 +424,7 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
                  return true;
              }
              m_startLog.back() += L": asked";
-             const CSortStringArray names(Data().UserLevelNames);
-             const int level = Ui().AskUserLevel(names, m_nUserLevel);
-             if (level >= 0) {
-                 m_nUserLevel = level;
-                 profile.WriteInt(L"UserLevel", level);
-                 if (m_mainFrame) m_mainFrame->SetUserLevelText(UserLevelName());
-             }
+             AskUserLevel(true, profile);
              return true;
          }},
         {51, L"layout reset",
@@ -446,6 +446,13 @@ bool CVexoApp::InitInstance() {
     if (m_services.PlaceDialogs) SetPlaceDialogs(m_services.PlaceDialogs);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(m_services.ExchangeDialogs);
     if (m_services.ValueDialogs) SetValueDialogs(m_services.ValueDialogs);
+    // A protected document asks its password in the program's dialog; the
+    // answer goes to the document's compare alone.
+    SetPasswordPrompt([this](const std::wstring& prompt, std::wstring& password) {
+        return Ui().AskPassword(prompt, password);
+    });
+    // A project that asks for a save comment shows it for editing.
+    SetSaveCommentPrompt([](std::wstring& comment) { return EditLongText(nullptr, LoadResString(34844), comment); });
     SetApplicationName(m_strProductTitle);
     for (const Step& step : StartSteps()) {
         Log(step.number, step.name);
@@ -888,14 +895,17 @@ bool CVexoApp::OpenInNewWindow(const std::function<bool(CVexoDoc&)>& read) {
 
 bool CVexoApp::IsUserLevelVisible(const std::wstring& key) const { return m_pData->IsUserLevelVisibleAt(m_nUserLevel, key); }
 
-void CVexoApp::OnUserLevel() {
+void CVexoApp::OnUserLevel() { AskUserLevel(false, Profile()); }
+
+void CVexoApp::AskUserLevel(bool firstStart, IProfile& profile) {
     const CSortStringArray names(m_pData->UserLevelNames);
-    const int level = Ui().AskUserLevel(names, m_nUserLevel);
+    const int level = Ui().AskUserLevel(names, m_nUserLevel, firstStart);
     if (level < 0) return;
     // What is already built keeps its elements until it is built again.
-    if (level != m_nUserLevel) LoadMessageBox(34732, Msg::Ok | Msg::IconInformation);
+    if (CUserLevelDlg::NoticeDue(firstStart, level, m_nUserLevel))
+        LoadMessageBox(CUserLevelDlg::kNotice, Msg::Ok | Msg::IconInformation);
     m_nUserLevel = level;
-    Profile().WriteInt(L"UserLevel", level);
+    profile.WriteInt(L"UserLevel", level);
     if (m_mainFrame) m_mainFrame->SetUserLevelText(UserLevelName());
 }
 
@@ -928,16 +938,17 @@ void CVexoApp::AutosaveTick() {
 void CVexoApp::RecoverAutosaves() {
     CVexoDoc* doc = ActiveDocument();
     if (!doc) return;
+    // Only plain copies inside the folder: never a link to elsewhere.
+    const std::wstring folder = m_strCommonFolder + L"AutoSave/";
     std::vector<std::wstring> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(PathOf(m_strCommonFolder + L"AutoSave"), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::wstring name = TextOf(it->path().filename());
-        if (!name.empty() && EndsWithNoCase(name, L".vxd") && name.size() > 4) files.push_back(TextOf(it->path()));
-    }
+    for (const std::wstring& name : ListAutosaveCopies(folder)) files.push_back(folder + name);
     if (files.empty()) return;
     std::wstring chosen;
-    if (!Ui().AskAutosaveRecovery(files, chosen) || !FileExists(chosen)) return;
+    if (!Ui().AskAutosaveRecovery(folder, files, chosen) || chosen.empty()) return;
+    const std::wstring name = TextOf(PathOf(chosen).filename());
+    const std::vector<std::wstring> left = ListAutosaveCopies(folder);
+    if (chosen != folder + name || std::find(left.begin(), left.end(), name) == left.end()) return;
+    std::error_code ec;
     m_bRecovering = true;
     doc->ReadOnly = true;
     if (doc->OnOpenDocument(chosen)) {

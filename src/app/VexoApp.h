@@ -160,6 +160,9 @@ public:
     // The user-level dialog (the status bar's level button): a chosen level
     // is stored and shown.
     void OnUserLevel();
+    // The user-level question; the chosen level is the application's and
+    // the profile's, with the restart notice when it asks for one.
+    void AskUserLevel(bool firstStart, IProfile& profile);
     // Opens a document file in a window of its own (or brings the window
     // that shows it to the top); the document, or null when the file could
     // not be read.

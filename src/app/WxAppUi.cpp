@@ -1,6 +1,5 @@
 #include "app/WxAppUi.h"
 
-#include <wx/choicdlg.h>
 #include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/font.h>
@@ -13,6 +12,8 @@
 #include "document/VexoDoc.h"
 #include "platform/FilePath.h"
 #include "platform/Resources.h"
+#include "ui/dialogs/AutoSaveDlg.h"
+#include "ui/dialogs/PasswordDialogs.h"
 #include "ui/frame/MainFrame.h"
 
 namespace lumora {
@@ -97,23 +98,25 @@ public:
         return frame;
     }
 
-    int AskUserLevel(const std::vector<std::wstring>& names, int current) override {
-        wxArrayString choices;
-        for (const std::wstring& n : names) choices.Add(Wx(n));
-        if (choices.empty()) return -1;
-        wxSingleChoiceDialog dialog(wxTheApp->GetTopWindow(), Wx(LoadResString(34886)), Wx(m_app.m_strProductTitle),
-                                    choices);
-        dialog.SetSelection(current >= 0 && current < static_cast<int>(choices.size()) ? current : 0);
-        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+    int AskUserLevel(const std::vector<std::wstring>& names, int current, bool firstStart) override {
+        if (names.empty()) return -1;
+        CUserLevelDlg dialog(wxTheApp->GetTopWindow(), names, current, firstStart);
+        return dialog.ShowModal() == wxID_OK ? dialog.Chosen : -1;
     }
 
-    bool AskAutosaveRecovery(const std::vector<std::wstring>& files, std::wstring& chosen) override {
-        wxArrayString choices;
-        for (const std::wstring& f : files) choices.Add(Wx(TextOf(PathOf(f).filename())));
-        wxSingleChoiceDialog dialog(wxTheApp->GetTopWindow(), Wx(LoadResString(63010)), Wx(m_app.m_strProductTitle),
-                                    choices);
+    bool AskAutosaveRecovery(const std::wstring& folder, const std::vector<std::wstring>&,
+                             std::wstring& chosen) override {
+        CAutoSaveDlg dialog(wxTheApp->GetTopWindow(), folder);
         if (dialog.ShowModal() != wxID_OK) return false;
-        chosen = files[static_cast<size_t>(dialog.GetSelection())];
+        chosen = dialog.Result;
+        return true;
+    }
+
+    bool AskPassword(const std::wstring& caption, std::wstring& password) override {
+        CEnterPasswordEditDlg dialog(wxTheApp->GetTopWindow(), caption, std::wstring());
+        if (dialog.ShowModal() != wxID_OK) return false;
+        password = dialog.Password;
+        dialog.Password.clear();
         return true;
     }
 

@@ -67,11 +67,19 @@ public:
         if (App) App->AddMainFrame(Frames.back().get());
         return Frames.back().get();
     }
-    int AskUserLevel(const std::vector<std::wstring>& names, int) override {
+    int AskUserLevel(const std::vector<std::wstring>& names, int, bool firstStart) override {
         AskedLevels.push_back(names);
+        FirstStartAsks.push_back(firstStart);
         return LevelAnswer;
     }
-    bool AskAutosaveRecovery(const std::vector<std::wstring>& files, std::wstring& chosen) override {
+    bool AskPassword(const std::wstring& caption, std::wstring& password) override {
+        PasswordCaptions.push_back(caption);
+        if (PasswordAnswers.empty()) return false;
+        password = PasswordAnswers.front();
+        PasswordAnswers.erase(PasswordAnswers.begin());
+        return true;
+    }
+    bool AskAutosaveRecovery(const std::wstring&, const std::vector<std::wstring>& files, std::wstring& chosen) override {
         RecoveryOffers.push_back(files);
         if (RecoveryChoice < 0 || static_cast<size_t>(RecoveryChoice) >= files.size()) return false;
         chosen = files[static_cast<size_t>(RecoveryChoice)];
@@ -95,6 +103,9 @@ public:
     std::vector<std::unique_ptr<FakeFrame>> Frames;
     std::vector<std::vector<std::wstring>> AskedLevels;
     int LevelAnswer = -1;
+    std::vector<bool> FirstStartAsks;
+    std::vector<std::wstring> PasswordCaptions;
+    std::vector<std::wstring> PasswordAnswers;
     std::vector<std::vector<std::wstring>> RecoveryOffers;
     int RecoveryChoice = -1;
     std::wstring SavePath;

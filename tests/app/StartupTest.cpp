@@ -5,7 +5,9 @@
 #include "AppFixture.h"
 #include "app/SettingsCatalogue.h"
 #include "erp/ServiceConnection.h"
+#include "model/schedule/project/Project.h"
 #include "platform/FileSecretStore.h"
+#include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 
 namespace lumora::test {
@@ -325,6 +327,90 @@ TEST(Settings, ValuesWithRulesOfTheirOwn) {
     app.ExitInstance();
     EXPECT_EQ(profile.IntOr(L"BAKRemoveTime", 0), 12) << "truncated";
     EXPECT_EQ(profile.TextOr(L"RestartId", L"?"), L"");
+}
+
+
+// How many times the restart notice of a new user level was shown.
+int LevelNotices(const ScriptedMessageHost& messages) {
+    int n = 0;
+    for (const MessageRequest& r : messages.shown)
+        if (r.text == LoadResString(34732)) ++n;
+    return n;
+}
+
+TEST(Startup, TheFirstStartsLevelTellsOfTheRestartUnlessItIsLevelZero) {
+    struct Case {
+        int answer;
+        int notices;
+    };
+    for (const Case c : {Case{2, 1}, Case{0, 0}, Case{-1, 0}}) {
+        StubApp a;
+        a.profile.SetText(L"UserLevelsEng", L"Expert;Basic;Novice");
+        a.ui.LevelAnswer = c.answer;
+        ASSERT_TRUE(a.app->InitInstance()) << c.answer;
+        ASSERT_EQ(a.ui.FirstStartAsks, std::vector<bool>{true}) << c.answer;
+        EXPECT_EQ(LevelNotices(a.messages), c.notices) << c.answer;
+        EXPECT_EQ(a.profile.IntOr(L"UserLevel", -2), c.answer >= 0 ? c.answer : -2) << c.answer;
+    }
+    // Asked again later: the notice comes only for another level.
+    StubApp a;
+    a.profile.SetText(L"UserLevelsEng", L"Expert;Basic;Novice");
+    a.profile.SetInt(L"UserLevel", 1);
+    ASSERT_TRUE(a.app->InitInstance());
+    for (const int answer : {1, 0}) {
+        a.ui.LevelAnswer = answer;
+        a.app->OnUserLevel();
+    }
+    EXPECT_EQ(a.ui.FirstStartAsks, (std::vector<bool>{false, false}));
+    EXPECT_EQ(LevelNotices(a.messages), 1);
+    EXPECT_EQ(a.app->UserLevel(), 0);
+    EXPECT_EQ(a.profile.IntOr(L"UserLevel", -2), 0);
+}
+
+TEST(Startup, AProtectedDocumentAsksItsPasswordInTheProgramsDialog) {
+    struct Case {
+        std::vector<std::wstring> answers;  // none: Cancel
+        bool opens;
+    };
+    const Case cases[] = {{{L"Secret"}, true}, {{L"secret"}, false}, {{}, false}};
+    for (const Case& c : cases) {
+        StubApp a;
+        a.profile.SetInt(L"UserLevel", 0);
+        const std::wstring path = TextOf(a.folders.Root / "Locked.vxd");
+        {
+            CVexoDoc doc;
+            doc.OnNewDocument();
+            doc.GetProject(-1)->Name = L"Locked site";
+            doc.SetPassword(L"Secret");
+            doc.PasswordFlags = 0x1;
+            doc.SaveToPath(path, nullptr);
+        }
+        ASSERT_TRUE(a.app->InitInstance());
+        a.ui.PasswordAnswers = c.answers;
+        CVexoDoc* doc = a.app->OpenDocumentFile(path);
+        EXPECT_EQ(a.ui.PasswordCaptions.size(), 1u);
+        const bool opened = doc && doc->GetProject(-1) && doc->GetProject(-1)->Name == L"Locked site";
+        EXPECT_EQ(opened, c.opens);
+    }
+}
+
+TEST(Startup, AnAutosavedLinkIsNeitherOfferedNorFollowed) {
+    StubApp s;
+    s.profile.SetInt(L"UserLevel", 0);
+    const std::wstring autosave = s.folders.Common() + L"AutoSave/";
+    fs::create_directories(PathOf(autosave));
+    const fs::path outside = s.folders.Root / "Elsewhere.vxd";
+    {
+        CVexoDoc doc;
+        doc.OnNewDocument();
+        doc.SaveToPath(TextOf(outside), nullptr);
+    }
+    fs::create_symlink(outside, PathOf(autosave) / "x.vxd");
+    s.ui.RecoveryChoice = 0;
+    ASSERT_TRUE(s.app->InitInstance());
+    EXPECT_TRUE(s.ui.RecoveryOffers.empty());
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_symlink(PathOf(autosave) / "x.vxd"));
 }
 
 }  // namespace

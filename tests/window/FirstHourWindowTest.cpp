@@ -760,27 +760,29 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_NEAR(static_cast<double>(r.start), static_cast<double>(docStart - margin), 3600.0);
         EXPECT_NEAR(static_cast<double>(r.end), static_cast<double>(docFinish + margin), 3600.0);
 
-        // Start and Finish ask for a date: the arrows move the day, Enter
-        // takes it.
+        // Start and Finish ask for a date with its time of day: the arrows
+        // move the day, Enter takes it at the time the picker shows.
         const Program::Range fitted = r;
         lumora.Click(button(L"Start"));
-        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Start date of the view"));
+        ASSERT_TRUE(lumora.WaitForWindow("CSelectDateDlg", L"Start date of the view"));
+        lumora.Screenshot("first-hour-status-start-date-" + size);
         for (int k = 0; k < 7; ++k) lumora.Key("Right");
         lumora.Key("Return");
         r = lumora.ViewRange();
-        EXPECT_EQ(r.start, fitted.start / kDay * kDay + 7 * kDay);
+        EXPECT_EQ(r.start, fitted.start + 7 * kDay);
         EXPECT_EQ(r.end, fitted.end);
         lumora.Click(button(L"Finish"));
-        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"End date of the view"));
+        ASSERT_TRUE(lumora.WaitForWindow("CSelectDateDlg", L"End date of the view"));
         for (int k = 0; k < 7; ++k) lumora.Key("Left");
         lumora.Key("Return");
         r = lumora.ViewRange();
-        EXPECT_EQ(r.end, fitted.end / kDay * kDay - 7 * kDay);
+        EXPECT_EQ(r.end, fitted.end - 7 * kDay);
         // Escape keeps the range.
         lumora.Click(button(L"Start"));
+        ASSERT_TRUE(lumora.WaitForWindow("CSelectDateDlg"));
         lumora.Key("Right");
         lumora.Key("Escape");
-        EXPECT_FALSE(lumora.FindWindow("wxDialog"));
+        EXPECT_FALSE(lumora.FindWindow("CSelectDateDlg"));
         EXPECT_EQ(lumora.ViewRange().start, r.start);
 
         // "Today" chooses the time step: Week rounds the range to whole
@@ -1014,7 +1016,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
 
         // The user-level button shows the level and chooses another one.
         lumora.Click(button(L"Beginner"));
-        ASSERT_TRUE(lumora.WaitForWindow("wxSingleChoiceDialog"));
+        ASSERT_TRUE(lumora.WaitForWindow("CUserLevelDlg"));
         lumora.Screenshot("first-hour-status-level-" + size);
         lumora.Key("Down");
         lumora.Key("Return");

@@ -5,6 +5,7 @@
 #include "model/schedule/places/Area.h"
 #include "model/schedule/pools/EffortPool.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/SaveCommentPrompt.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/pools/WeekTaskPool.h"
 #include "model/core/Time.h"
@@ -15,7 +16,22 @@ namespace {
 // The records see the document through their own face of it.
 CRecordDocument* DocumentAsRecords(CVexoDocBase* document) { return document; }
 const bool g_viewHandedDown = (SetDocumentView(&DocumentAsRecords), true);
+
+SaveCommentPrompt& CommentPrompt() {
+    static SaveCommentPrompt prompt;
+    return prompt;
+}
 }  // namespace
+
+void SetSaveCommentPrompt(SaveCommentPrompt prompt) { CommentPrompt() = std::move(prompt); }
+
+bool AskSaveCommentText(std::wstring& comment) {
+    if (!CommentPrompt()) return false;
+    std::wstring edited = comment;
+    if (!CommentPrompt()(edited)) return false;
+    comment = edited;
+    return true;
+}
 
 TimeValue CVexoDocBase::FindTimeRange(TimeValue& start, TimeValue& finish) {
     static const TimeValue limit = TIME::MakeTime(2099, 1, 1);

@@ -10,6 +10,7 @@
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/SaveCommentPrompt.h"
 #include "model/schedule/resources/Res.h"
 #include "model/records/archive/SerializeDetail.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
@@ -430,7 +431,7 @@ void CProject::UpdateSaveLog(CVexoArchive& ar) {
     const std::wstring previous = SaveComment;
     if (AskSaveComment) {
         std::wstring edited = SaveComment;
-        if (doc->EditSaveComment(edited)) SaveComment = edited;
+        if (doc->EditSaveComment(edited) || AskSaveCommentText(edited)) SaveComment = edited;
     }
     if (SaveComment == previous && !SaveComment.empty()) return;
     const std::wstring when = SaveTimeText(TIME::Now(), doc->GetDateTimeFormat());
