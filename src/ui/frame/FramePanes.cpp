@@ -117,6 +117,8 @@ CCommandRouter::Facts CMainFrame::UpdateFacts() {
         f.TargetDataType = part ? part->DataType : 0;
     }
     f.MessageBarShown = m_messageBar && m_messageBar->IsShown();
+    f.PickedFormat = m_pickedFormat != nullptr;
+    f.PickedTask = m_pickedTask != nullptr;
     return f;
 }
 

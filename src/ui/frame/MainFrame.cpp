@@ -22,6 +22,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
+#include "model/records/Styles.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
@@ -334,6 +335,7 @@ void CMainFrame::SetupRouting() {
         CVexoDoc* doc = GetActiveDocument();
         if (doc && doc->MultiProject) ui.Enabled = false;
     });
+    SetupForwarding();
 }
 
 void CMainFrame::OnInsertTasksDialog() {

@@ -29,6 +29,11 @@ class CProject;
 class CPropertiesWnd;
 class CMessageBar;
 class CVexoGrid;
+class CVexoView;
+class CVexoViewPart;
+class CTimeScale;
+class CTask;
+struct CStyleRecord;
 class CVexoMainTabCtrl;
 class CVexoMRUList;
 class CVexoSampleList;
@@ -184,6 +189,59 @@ public:
     wxWindow* GetActiveChartWindow();
     // Forgets the grid that last had the focus (the panes rebuilt).
     void ForgetFocusedGrid();
+
+    // --- Forwarded commands: the ribbon's Home, Edit and View commands
+    // that the table, the view part or a chart carry out ---
+    // What a forwarded command may ask for, found when it runs.
+    struct ForwardTargets {
+        CVexoGrid* Edit = nullptr;             // the edit target
+        CVexoViewPart* EditPart = nullptr;     // its view part
+        CTimeScale* EditChart = nullptr;       // the chart beside it
+        CTimeScale* ViewWindow = nullptr;      // the active part's time view
+        CVexoViewPart* ViewPart = nullptr;     // that window's part
+        CTimeScale* Chart = nullptr;           // the active chart window
+        CVexoViewPart* ActivePart = nullptr;   // the active view's part
+        CVexoView* View = nullptr;             // the active view
+    };
+    ForwardTargets FindForwardTargets();
+    enum class Fwd : uint8_t { Edit, EditPart, EditChart, ViewWindow, Chart, ActivePart, View, Focus };
+    // One row: the ids, the target they need, the operation (null: no
+    // operation is there yet, so the command is disabled and does
+    // nothing) and the update rule (null: the frame's rule of the id, else
+    // enabled).
+    struct ForwardRow {
+        int First, Last;
+        Fwd Target;
+        void (*Run)(CMainFrame& frame, const ForwardTargets& t, int id);
+        void (*Update)(CMainFrame& frame, const ForwardTargets& t, int id, CCmdUI& ui);
+    };
+    static const std::vector<ForwardRow>& ForwardRows();
+    // The forwarded ids whose operation is not there yet.
+    static std::vector<int> UnbuiltForwardIds();
+    // "Show Level" (33829): the next level of the active part's outline
+    // (1 .. 4, then everything, then 0 again).
+    void OnShowLevel();
+    // The shown-level counter of a collection (the next Show Level goes on
+    // from it).
+    int ShownLevel(const void* collection) const;
+    // The line colour of button 33847 on the edit target (33847 only) and
+    // in the first (33847) or second (34074) ribbon style record.
+    void OnLineColor(bool second);
+    static uint32_t ToArgb(uint32_t colorref) {
+        return 0xFF000000u | (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
+    }
+    // The format painter (33782) and the assignment painter (34578): what
+    // the next release over a table applies.
+    void OnFormatPainter();
+    void OnPickTask();
+    CStyleRecord* GetStyleRecord() override { return m_pickedFormat.get(); }
+    void ForgetStyleRecord() override { m_pickedFormat.reset(); }
+    CTask* GetAssignmentSource() override { return m_pickedTask; }
+    void ForgetAssignmentSource() override { m_pickedTask = nullptr; }
+    // The two ribbon line styles' colours (ARGB; 0 none yet).
+    uint32_t RibbonLineColor[2] = {0, 0};
+    // The colour that button 33847 holds (a COLORREF).
+    uint32_t LineButtonColor = 0x000000FF;
 
     // --- Docking panes ---
     // The frame's panes by their place. The properties pane is the frame's
@@ -346,6 +404,7 @@ private:
         if (RefreshLog) RefreshLog->push_back(name);
     }
     void SetupRouting();
+    void SetupForwarding();
     // Subscribes the frame to its document as listener, progress bar and
     // view tabs, and back.
     void Attach(CVexoDoc& doc);
@@ -423,6 +482,9 @@ private:
     PaneSlot& Slot(Pane which) { return m_panes[static_cast<int>(which)]; }
     wxTimer m_resizeTimer;
     bool m_closing = false;
+    std::unique_ptr<CStyleRecord> m_pickedFormat;
+    CTask* m_pickedTask = nullptr;
+    std::unordered_map<const void*, int> m_shownLevels;
 };
 
 }  // namespace lumora

@@ -23,6 +23,7 @@
 #include "views/docview/PageModel.h"
 
 class wxDC;
+class wxTextEntryBase;
 class wxFocusEvent;
 class wxKeyEvent;
 class wxMouseEvent;
@@ -243,6 +244,9 @@ public:
     // A text format command on the focused note; false without one.
     bool FormatFocusedNote(int command);
     bool NoteHasFocus() const;
+    // The view's own text box that has the focus (a note, an editor that is
+    // not the command table's); null when none.
+    wxTextEntryBase* FocusedTextEntry();
     std::array<CNoteEdit*, 6> Notes{};
     // Set while a note's edit is being kept: the view's image before it
     // holds the note's old text.

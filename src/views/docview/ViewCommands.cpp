@@ -42,6 +42,16 @@ bool CVexoView::MoveSelectedTasks(int id) {
     return MoveTasks(*m_doc, tasks, id);
 }
 
+wxTextEntryBase* CVexoView::FocusedTextEntry() {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || focus == GetCommandTarget()) return nullptr;
+    // Only the view's own boxes (its notes, a cell's editor): a box of
+    // another window keeps its keys.
+    for (wxWindow* w = focus; w; w = w->GetParent())
+        if (w == this) return TextEntryOf(focus);
+    return nullptr;
+}
+
 bool CVexoView::ClipboardCommand(int id) {
     CVexoGrid* grid = GetCommandTarget();
     wxWindow* focus = wxWindow::FindFocus();
@@ -87,9 +97,24 @@ void CVexoView::BuildEditCommands() {
         if (Preview) EndPrintPreview();
         else BeginPrintPreview();
     });
-    // Paste stays the table's own (its keys and its update): asking the
-    // desktop's clipboard for its formats on every update of the bar is
-    // neither cheap nor steady.
+    // Paste into a focused note or text box; else the table's own (its
+    // update, which does not ask the desktop's clipboard on every update
+    // of the bar).
+    t.OnRange(kPaste, kPaste, [this](int id) {
+        if (wxTextEntryBase* entry = FocusedTextEntry()) {
+            if (entry->IsEditable()) entry->Paste();
+            return;
+        }
+        if (CVexoGrid* grid = GetCommandTarget(); grid && grid->GetHandle()) grid->OnTableCommand(id);
+    }, [this](int id, CCmdUI& ui) {
+        if (wxTextEntryBase* entry = FocusedTextEntry()) {
+            ui.Enabled = entry->IsEditable() && m_doc && !m_doc->ReadOnly;
+            return;
+        }
+        CVexoGrid* grid = GetCommandTarget();
+        ui.Enabled = false;
+        if (grid && grid->GetHandle()) grid->OnUpdateTableCommand(id, ui);
+    });
 }
 
 void CVexoView::OnCharHook(wxKeyEvent& event) {

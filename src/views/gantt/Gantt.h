@@ -363,6 +363,14 @@ public:
     // The rows of the marker (top + 1 and bottom - 1); false without one.
     bool GetCurrentRowMarker(float& top, float& bottom);
 
+    // --- Percent options: an on/off layer paired with its size in percent
+    // (0 the progress layer, 1 the target layer, 2 the remaining layer, 3
+    // the alarm layer) ---
+    bool IsPercentOptionOn(int option);
+    // Off when it is on with a size above 0, else on (a size of 0 becomes
+    // 10), in one chart step; false for an unknown option.
+    bool TogglePercentOption(int option);
+
     // --- Members ---
     int FilterButtonX;
     int LegendIndent;

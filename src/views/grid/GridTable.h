@@ -431,6 +431,11 @@ public:
     // Rows grow by dy: the selected rows' (or the row's) own heights when
     // rows have their own heights, else the layout's row height.
     void DragRowHeight(int row, float dy);
+    // The ribbon's row height steps: the common height (the layout's times
+    // the window's scale) by 2 up or down, 5 .. "GridMaxRowHeight"; in a
+    // table of own heights with several rows selected each selected row's
+    // own height instead. False when nothing changed.
+    bool StepRowHeight(bool up);
     // A moved column takes the place of the column under the pointer.
     bool DragColumnTo(int from, int to);
     // A range drag: the range's last corner follows the pointer; a pointer

@@ -12,6 +12,7 @@
 // span on every call.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,6 +126,22 @@ public:
     virtual int GetOptionFinished() { return 1; }
     virtual int GetOptionStarted() { return 1; }
     virtual int GetOptionNotStarted() { return 1; }
+
+    // --- Commands on the table's chosen rows and on the chart's options ---
+    // The elements of the selected data rows of the table beside the chart.
+    std::vector<CBaseData*> SelectedRowElements();
+    // To the status date (Ctrl: the progress follows it instead), one undo
+    // step; false when nothing was there to change.
+    bool OnToTimeNow(bool ctrl);
+    // The six date constraints of the chosen tasks (of a project's summary
+    // task for project rows) cleared, one undo step.
+    bool OnClearConstraints();
+    // Progress k/10 of command 33594 + k (Ctrl with several rows: the tasks
+    // are moved to the status date instead), one undo step.
+    bool OnSetProgress(int id, bool ctrl);
+    // Inverts a bit of the settings' option word in a chart step (caption
+    // 39) and repaints; false without settings.
+    bool ToggleOptionBit(uint32_t bit);
 
     // --- Range and geometry ---
     // The window's own range when it keeps one, else its view's shared range.

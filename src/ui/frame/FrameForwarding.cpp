@@ -1,0 +1,358 @@
+// The ribbon's commands that the frame only passes on: each row of one
+// table names its ids, the window it is meant for, the operation there and
+// its update rule. A row whose operation is not there yet keeps its
+// command disabled, and the command does nothing.
+#include <algorithm>
+#include <climits>
+
+#include <wx/utils.h>
+
+#include "document/VexoDoc.h"
+#include "model/records/BaseHier.h"
+#include "model/records/Styles.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "ui/frame/MainFrame.h"
+#include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/VexoGrid.h"
+#include "views/timescale/TimeScale.h"
+#include "views/timescale/TimeScaleData.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+
+using Targets = CMainFrame::ForwardTargets;
+using Fwd = CMainFrame::Fwd;
+
+bool Editable(CVexoDoc* doc) { return doc && !doc->ReadOnly && !doc->IsWriteProtected(); }
+
+// The part's data type is one of these.
+bool TypeIn(CVexoViewPart* part, std::initializer_list<int> types) {
+    return part && std::find(types.begin(), types.end(), part->DataType) != types.end();
+}
+
+int PartViewKind(CTimeScale* chart) { return chart && chart->ViewPart ? chart->ViewPart->GetViewKind() : 0; }
+
+// The chart's document may be edited.
+bool ChartEditable(CTimeScale* chart) {
+    if (!chart) return false;
+    CVexoDoc* doc = chart->GetDocument();
+    return Editable(doc ? doc : chart->GetViewDocument());
+}
+
+// --- The time views' commands on the chosen rows ---
+void TimeViewRowsState(const Targets& t, CCmdUI& ui, std::initializer_list<int> types) {
+    if (!t.ViewWindow) return;
+    ui.Enabled = t.ViewPart && t.ViewPart->CanEdit(nullptr) && TypeIn(t.ViewPart, types);
+}
+
+// --- The chart option bits and the percent options ---
+uint32_t OptionBitOf(int id) {
+    switch (id) {
+        case 34543: return TimeScaleFlag::ProgressLine;
+        case 34544: return TimeScaleFlag::TargetProgressLine;
+        case 34545: return TimeScaleFlag::SnapshotLines;
+        case 34546: return TimeScaleFlag::SnapshotSecondLines;
+        default: return 0;
+    }
+}
+
+int PercentOptionOf(int id) {
+    switch (id) {
+        case 34520: return 0;
+        case 34521: return 1;
+        case 34565: return 2;
+        case 34563: return 3;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+CMainFrame::ForwardTargets CMainFrame::FindForwardTargets() {
+    ForwardTargets t;
+    t.Edit = GetActiveEditTarget();
+    if (t.Edit) {
+        t.EditPart = dynamic_cast<CVexoViewPart*>(t.Edit->Part);
+        t.EditChart = t.Edit->GetChart();
+    }
+    t.View = PreviewShown ? nullptr : dynamic_cast<CVexoView*>(m_client);
+    if (t.View) {
+        CVexoViewPart* part = t.View->GetActiveViewPart();
+        if (part && part->GetHandle()) t.ActivePart = part;
+    }
+    t.ViewWindow = dynamic_cast<CTimeScale*>(GetActiveViewWindow());
+    if (t.ViewWindow) t.ViewPart = dynamic_cast<CVexoViewPart*>(t.ViewWindow->ViewPart);
+    t.Chart = dynamic_cast<CTimeScale*>(GetActiveChartWindow());
+    return t;
+}
+
+const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
+    using F = CMainFrame;
+    static const std::vector<ForwardRow> rows = [] {
+        std::vector<ForwardRow> r;
+        // --- Outline and element lists of the active part ---
+        r.push_back({32799, 32800, Fwd::ActivePart, nullptr, nullptr});  // the part's element id list
+        r.push_back({32867, 32867, Fwd::ActivePart,
+                     [](F&, const Targets& t, int) {
+                         if (t.ActivePart->IsHierarchical()) t.ActivePart->CollapseToLevel(INT_MAX);
+                     },
+                     nullptr});
+        r.push_back({33829, 33829, Fwd::ActivePart, [](F& f, const Targets&, int) { f.OnShowLevel(); }, nullptr});
+        // --- The table's layout, columns and rows ---
+        r.push_back({33291, 33291, Fwd::Edit, nullptr, nullptr});         // the layout's switch
+        r.push_back({34504, 34504, Fwd::Edit, nullptr, nullptr});         // the insert-field dialog
+        r.push_back({33097, 33098, Fwd::Edit, nullptr, nullptr});         // the per-field number setting
+        r.push_back({32897, 32898, Fwd::Edit, nullptr, nullptr});         // sort by the current column
+        r.push_back({32900, 32900, Fwd::Edit, nullptr, nullptr});         // sort keys
+        r.push_back({33735, 33736, Fwd::Edit, nullptr, nullptr});         // move the column
+        r.push_back({34425, 34425, Fwd::Edit, nullptr, nullptr});         // rebind the column set
+        r.push_back({33737, 33737, Fwd::Edit, nullptr, nullptr});         // fit the selected columns
+        r.push_back({33739, 33739, Fwd::Edit, nullptr, nullptr});         // fit the columns
+        r.push_back({33763, 33763, Fwd::Edit, nullptr, nullptr});
+        r.push_back({Cmd::EditCell, Cmd::EditCell, Fwd::Focus,
+                     [](F&, const Targets&, int) {
+                         // F2 on the focused table: its in-place editor.
+                         for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+                             if (auto* grid = dynamic_cast<CVexoGrid*>(w)) {
+                                 grid->BeginCellEdit(0);
+                                 return;
+                             }
+                     },
+                     nullptr});
+        // --- Text and style formats of the selection ---
+        for (int id : {33786, 33793, 33799, 33795, 33788, 33792, 33794, 33809, 33800, 33810, 33635, 33636})
+            r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        r.push_back({33255, 33256, Fwd::ViewWindow, nullptr, nullptr});  // the chart's calendar times
+        // --- The view's parts ---
+        r.push_back({33109, 33109, Fwd::ActivePart,
+                     [](F&, const Targets& t, int) {
+                         if (!t.View) return;
+                         const int k = t.View->ActivePartIndex;
+                         if (k > 0 && k < 5) t.View->SwapViewParts(k, k - 1);
+                     },
+                     nullptr});
+        r.push_back({33110, 33110, Fwd::ActivePart,
+                     [](F&, const Targets& t, int) {
+                         if (!t.View) return;
+                         const int k = t.View->ActivePartIndex;
+                         // The last shown part stays where it is.
+                         if (k >= 0 && k + 1 < std::min(t.View->ViewPartCount, 5))
+                             t.View->SwapViewParts(k, k + 1);
+                     },
+                     nullptr});
+        r.push_back({32825, 32825, Fwd::View, nullptr, nullptr});  // the view as a picture on the clipboard
+        r.push_back({34478, 34478, Fwd::View, nullptr, nullptr});  // the view saved as a picture
+        // Tasks in the Gantt chart, places in the place diagram.
+        r.push_back({720, 720, Fwd::EditPart,
+                     [](F&, const Targets& t, int) {
+                         t.EditPart->RunPartCommandId(403);
+                         t.EditPart->SetViewKind(1);
+                     },
+                     nullptr});
+        r.push_back({550, 550, Fwd::EditPart,
+                     [](F&, const Targets& t, int) {
+                         t.EditPart->RunPartCommandId(543);
+                         t.EditPart->SetViewKind(8);
+                     },
+                     nullptr});
+        // --- Links between the chosen rows ---
+        for (int id : {33174, 33175, 33176, 33754, 33177, 34470}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        r.push_back({Cmd::DuplicateElements, Cmd::DuplicateElements, Fwd::Edit, nullptr, nullptr});
+        r.push_back({33820, 33820, Fwd::Edit, nullptr, nullptr});  // filter by the current cell
+        // --- The time view's commands on the chosen rows ---
+        r.push_back({33892, 33892, Fwd::ViewWindow,
+                     [](F&, const Targets& t, int) { t.ViewWindow->OnToTimeNow(wxGetKeyState(WXK_CONTROL)); },
+                     [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2}); }});
+        r.push_back({33893, 33893, Fwd::ViewWindow,
+                     [](F&, const Targets& t, int) { t.ViewWindow->OnClearConstraints(); },
+                     [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2, 9}); }});
+        r.push_back({33594, 33604, Fwd::ViewWindow,
+                     [](F&, const Targets& t, int id) { t.ViewWindow->OnSetProgress(id, wxGetKeyState(WXK_CONTROL)); },
+                     [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2}); }});
+        // Splitting tasks and the place and pool panels.
+        r.push_back({33984, 33994, Fwd::EditPart, nullptr, nullptr});
+        r.push_back({33902, 33902, Fwd::Edit, nullptr, nullptr});
+        r.push_back({34160, 34160, Fwd::Edit, nullptr, nullptr});
+        r.push_back({34515, 34515, Fwd::Edit, nullptr, nullptr});
+        // --- Row heights ---
+        auto rowHeight = [](F& f, const Targets& t, int, CCmdUI& ui) {
+            if (!t.Edit) return;
+            ui.Enabled = Editable(f.GetActiveDocument()) && !(t.EditPart && t.EditPart->IsLocationTaskView());
+        };
+        r.push_back({34045, 34045, Fwd::Edit, [](F&, const Targets& t, int) { t.Edit->StepRowHeight(true); }, rowHeight});
+        r.push_back({34046, 34046, Fwd::Edit, [](F&, const Targets& t, int) { t.Edit->StepRowHeight(false); }, rowHeight});
+        // --- The chart's option bits (the chart beside the edit target) ---
+        r.push_back({34543, 34546, Fwd::EditChart,
+                     [](F&, const Targets& t, int id) { t.EditChart->ToggleOptionBit(OptionBitOf(id)); },
+                     [](F&, const Targets& t, int id, CCmdUI& ui) {
+                         if (!t.EditChart) return;
+                         ui.Enabled = ChartEditable(t.EditChart);
+                         if ((id == 34544 || id == 34546) && PartViewKind(t.EditChart) == 8) ui.Enabled = false;
+                         const CTimeScaleData* data = t.EditChart->GetTimeScaleData();
+                         ui.Checked = data && (data->DisplayFlags & OptionBitOf(id)) != 0;
+                     }});
+        // --- The percent options of the active chart ---
+        auto percentState = [](F&, const Targets& t, int id, CCmdUI& ui) {
+            if (!t.Chart) return;
+            ui.Enabled = ChartEditable(t.Chart) && !(id == 34565 && PartViewKind(t.Chart) == 8);
+            auto* gantt = dynamic_cast<CGANTT*>(t.Chart);
+            ui.Checked = gantt && gantt->IsPercentOptionOn(PercentOptionOf(id));
+        };
+        for (int id : {34520, 34521, 34565, 34563})
+            r.push_back({id, id, Fwd::Chart,
+                         [](F&, const Targets& t, int command) {
+                             if (auto* gantt = dynamic_cast<CGANTT*>(t.Chart))
+                                 gantt->TogglePercentOption(PercentOptionOf(command));
+                         },
+                         percentState});
+        // --- Table operations of the view display ---
+        r.push_back({34486, 34486, Fwd::Edit,
+                     [](F&, const Targets& t, int) {
+                         t.Edit->Selection = {-2, -2, -2, -2};
+                         t.Edit->UpdateSelectionSummary(false);
+                         t.Edit->Redraw();
+                     },
+                     nullptr});
+        r.push_back({34487, 34487, Fwd::Edit,
+                     [](F&, const Targets& t, int) {
+                         t.Edit->ClearSelection(true);
+                         if (t.EditPart && t.EditPart->IsHierarchical()) t.EditPart->CollapseToLevel(0);
+                     },
+                     nullptr});
+        r.push_back({34488, 34488, Fwd::Edit, nullptr, nullptr});  // expand the selected rows
+        for (int id : {491, 38, 35, 34411, 34300}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        return r;
+    }();
+    return rows;
+}
+
+std::vector<int> CMainFrame::UnbuiltForwardIds() {
+    std::vector<int> out;
+    for (const ForwardRow& row : ForwardRows())
+        if (!row.Run)
+            for (int id = row.First; id <= row.Last; ++id) out.push_back(id);
+    return out;
+}
+
+void CMainFrame::SetupForwarding() {
+    // The frame's own painters and colours; their rows of the update
+    // conditions give their state.
+    m_frameCommands.On(33782, [this] { OnFormatPainter(); });
+    m_frameCommands.On(34578, [this] { OnPickTask(); });
+    m_frameCommands.On(33847, [this] { OnLineColor(false); });
+    m_frameCommands.On(34074, [this] { OnLineColor(true); });
+    for (const ForwardRow& row : ForwardRows()) {
+        const ForwardRow* r = &row;
+        auto present = [](const ForwardRow& row, const ForwardTargets& t) {
+            switch (row.Target) {
+                case Fwd::Edit: return t.Edit != nullptr;
+                case Fwd::EditPart: return t.EditPart != nullptr;
+                case Fwd::EditChart: return t.EditChart != nullptr;
+                case Fwd::ViewWindow: return t.ViewWindow != nullptr;
+                case Fwd::Chart: return t.Chart != nullptr;
+                case Fwd::ActivePart: return t.ActivePart != nullptr;
+                case Fwd::View: return t.View != nullptr;
+                case Fwd::Focus: return true;
+            }
+            return false;
+        };
+        m_frameCommands.OnRange(
+            row.First, row.Last,
+            [this, r, present](int id) {
+                if (!r->Run) return;
+                const ForwardTargets t = FindForwardTargets();
+                // Without its window the command does nothing.
+                if (present(*r, t)) r->Run(*this, t, id);
+            },
+            [this, r](int id, CCmdUI& ui) {
+                ui = CCmdUI{};
+                if (!r->Run) {
+                    ui.Enabled = false;
+                    return;
+                }
+                if (r->Update) {
+                    r->Update(*this, FindForwardTargets(), id, ui);
+                    return;
+                }
+                if (CCommandRouter::FindUpdateRule(id)) CCommandRouter::ApplyUpdateRule(id, UpdateFacts(), ui);
+            });
+    }
+}
+
+// --- Handlers that do more than pass the command on ---
+
+int CMainFrame::ShownLevel(const void* collection) const {
+    auto it = m_shownLevels.find(collection);
+    return it == m_shownLevels.end() ? 0 : it->second;
+}
+
+void CMainFrame::OnShowLevel() {
+    const ForwardTargets t = FindForwardTargets();
+    CVexoViewPart* part = t.ActivePart;
+    CVexoDoc* doc = GetActiveDocument();
+    if (!part || !doc || !part->IsHierarchical()) return;
+    // Tasks: the outlines of every project; the counter is the first's.
+    std::vector<CBaseArray*> lists;
+    if (part->DataType == 1) {
+        for (int i = 0; CProject* p = doc->GetProject(i); ++i) lists.push_back(&p->Tasks);
+    } else if (CBaseArray* list = doc->GetDataArray(part->DataType, part->RegisterIndex)) {
+        lists.push_back(list);
+    }
+    if (lists.empty()) return;
+    int deepest = 0;
+    for (CBaseArray* list : lists)
+        for (int i = 0; i < list->GetSize(); ++i)
+            if (auto* h = dynamic_cast<CBaseHier*>(list->GetAt(i))) deepest = std::max(deepest, h->Level);
+    int& counter = m_shownLevels[lists.front()];
+    ++counter;
+    if (counter > deepest) {
+        counter = 0;
+        part->CollapseToLevel(0);
+    } else if (counter <= 4) {
+        part->CollapseToLevel(counter);
+    } else {
+        part->CollapseToLevel(INT_MAX);
+    }
+}
+
+void CMainFrame::OnLineColor(bool second) {
+    const uint32_t argb = ToArgb(LineButtonColor);
+    if (!second)
+        if (CVexoGrid* grid = GetActiveEditTarget()) (void)grid;  // the table's line colour is not there yet
+    RibbonLineColor[second ? 1 : 0] = argb;
+    RefreshAfterChange(argb, nullptr, 0);
+}
+
+void CMainFrame::OnFormatPainter() {
+    m_pickedFormat.reset();
+    CVexoGrid* grid = GetActiveEditTarget();
+    CBaseData* current = grid ? grid->GetCurrentObject() : nullptr;
+    if (!current) return;
+    auto record = std::make_unique<CStyleRecord>();
+    record->Text = CText(11.0f, L"Arial");
+    record->Line.Width = 1.0f;
+    record->Line.Color = 0xFF000000;
+    record->Fill.Kind = 1;
+    record->Fill.Color1 = 0xFF5F9EA0;
+    record->Fill.Color2 = 0xFFADD8E6;
+    record->Symbol.Shape = 0;
+    record->Symbol.Color = 0xFF000000;
+    record->Symbol.LineWidth = 3;
+    record->Symbol.Size = 10;
+    current->GetStyle(*record, 1);
+    m_pickedFormat = std::move(record);
+}
+
+void CMainFrame::OnPickTask() {
+    CVexoGrid* grid = GetActiveEditTarget();
+    if (!grid || grid->GetDataType() != 1) return;
+    auto* task = dynamic_cast<CTask*>(grid->GetCurrentObject());
+    if (!task) return;
+    m_pickedTask = task;
+}
+
+}  // namespace lumora
