@@ -454,13 +454,15 @@ bool CVexoApp::InitInstance() {
     // A project that asks for a save comment shows it for editing.
     SetSaveCommentPrompt([](std::wstring& comment) { return EditLongText(nullptr, LoadResString(34844), comment); });
     SetApplicationName(m_strProductTitle);
+    // The probe answers from the first question of start-up on; it says
+    // "ok" only once start-up is done.
+    StartWindowProbe(*this);
     for (const Step& step : StartSteps()) {
         Log(step.number, step.name);
         if (!step.run()) return false;
         if (StepDone) StepDone(*this, step.number);
     }
     m_initDone = true;
-    StartWindowProbe(*this);
     if (AfterStart) AfterStart(*this);
     return true;
 }

@@ -160,6 +160,8 @@ public:
     // The user-level dialog (the status bar's level button): a chosen level
     // is stored and shown.
     void OnUserLevel();
+    // Start-up has run all its steps.
+    bool InitDone() const { return m_initDone; }
     // The user-level question; the chosen level is the application's and
     // the profile's, with the restart notice when it asks for one.
     void AskUserLevel(bool firstStart, IProfile& profile);

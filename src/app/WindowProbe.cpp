@@ -208,7 +208,7 @@ private:
         std::string what;
         in >> what;
         if (what == "sync") {
-            out << "ok\n";
+            out << (m_app.InitDone() ? "ok\n" : "starting\n");
         } else if (what == "menus") {
             out << "menus " << m_menus.Open << "\n";
         } else if (what == "windows") {

@@ -825,7 +825,9 @@ void CVexoDoc::CheckPassword(CVexoDoc& target, bool prompt) {
     if (!target.PasswordGiven && (target.PasswordFlags & 0x1)) {
         target.ClearContents(&target != this);
         if (&target != this) target.AddDefaultCalendar();
-        CountAboveLimit();
+        // Refused as the user's choice, not as a damaged file: the wrong
+        // password was told already, a Cancel needs no message.
+        throw CCancelled();
     }
 }
 

@@ -209,6 +209,30 @@ TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
     EXPECT_TRUE(doc.IsWriteProtected());
 }
 
+// Opened from its file, a document refused for its password says only
+// that: no second message calls the file damaged.
+TEST_F(DocumentPassTest, ARefusedPasswordIsNoDamagedFile) {
+    const std::wstring path = dir.File("Locked.vxd");
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.SetPassword(L"Secret");
+        doc.PasswordFlags = 0x1;
+        doc.SaveToPath(path, nullptr);
+    }
+    for (const bool ok : {true, false}) {
+        host.shown.clear();
+        Answer(ok, L"wrong");
+        CVexoDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << ok;
+        ASSERT_EQ(host.shown.size(), ok ? 1u : 0u) << ok;
+        if (ok) EXPECT_EQ(host.shown[0].text, LoadResString(34877));
+    }
+    Answer(true, L"Secret");
+    CVexoDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+}
+
 // The data of the tasks that the password flags protect.
 TEST_F(DocumentPassTest, WithheldTaskData) {
     struct Doc : CVexoDoc {

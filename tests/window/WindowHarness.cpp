@@ -400,6 +400,10 @@ fs::path Program::CopyOfSample(const std::string& name) const {
 }
 
 bool Program::Start(const fs::path& document, std::vector<std::string> args) {
+    return Launch(document, std::move(args)) && WaitUntilStarted();
+}
+
+bool Program::Launch(const fs::path& document, std::vector<std::string> args) {
     const char* program = std::getenv("LUMORA_PROGRAM");
     if (!program) {
         ADD_FAILURE() << "LUMORA_PROGRAM names no program";
@@ -419,11 +423,19 @@ bool Program::Start(const fs::path& document, std::vector<std::string> args) {
                                       {"LUMORA_PROBE_DIR", m_probe.string()}});
     m_pid = Spawn(argv, env, m_root / "program.log");
     if (m_pid <= 0) return false;
-    // The probe answers once the program runs its loop; then the window
-    // must be there and shown.
+    const auto until = Clock::now() + 60s;
+    while (Clock::now() < until && Running())
+        if (!AskQuietly("sync", 1s).empty()) return true;
+    ADD_FAILURE() << "the program's probe did not answer";
+    return false;
+}
+
+bool Program::WaitUntilStarted() {
+    // The probe answers "ok" once start-up is done; then the window must
+    // be there and shown.
     const auto until = Clock::now() + 60s;
     while (Clock::now() < until && Running()) {
-        const std::vector<std::string> answer = Ask("sync");
+        const std::vector<std::string> answer = AskQuietly("sync", 1s);
         if (!answer.empty() && answer[0] == "ok") {
             if (MainWindow().w > 0) {
                 Sync();
@@ -496,6 +508,12 @@ void Program::Kill() {
 }
 
 std::vector<std::string> Program::Ask(const std::string& request) {
+    std::vector<std::string> lines = AskQuietly(request, 30s);
+    if (lines.empty() && Running()) ADD_FAILURE() << "no answer to \"" << request << "\"";
+    return lines;
+}
+
+std::vector<std::string> Program::AskQuietly(const std::string& request, std::chrono::milliseconds timeout) {
     std::vector<std::string> lines;
     if (!Running()) return lines;
     const fs::path answer = m_probe / "answer";
@@ -506,8 +524,9 @@ std::vector<std::string> Program::Ask(const std::string& request) {
         out << request << "\n";
     }
     fs::rename(m_probe / "request.tmp", m_probe / "request", ec);
-    if (!WaitForFile(answer, 30s)) {
-        ADD_FAILURE() << "no answer to \"" << request << "\"";
+    if (!WaitForFile(answer, timeout)) {
+        // A request the probe did not take stays no longer.
+        fs::remove(m_probe / "request", ec);
         return lines;
     }
     std::ifstream in(answer);

@@ -231,6 +231,11 @@ public:
     // Starts the program on a document (empty: a new one) and waits until
     // its main window is shown and painted. False when it does not come.
     bool Start(const fs::path& document = {}, std::vector<std::string> args = {});
+    // Starts the program and waits only until its probe answers, while
+    // start-up may still be asking its questions (a password, the autosaved
+    // copies, the user level); WaitUntilStarted then waits for its window.
+    bool Launch(const fs::path& document = {}, std::vector<std::string> args = {});
+    bool WaitUntilStarted();
     bool Running();
     // Closes the main window as the window manager's close button does and
     // waits for the end; the program is killed when it does not end.
@@ -241,6 +246,9 @@ public:
 
     // --- Questions to the probe ---
     std::vector<std::string> Ask(const std::string& request);
+    // As Ask, but nothing when there is no answer in `timeout`, without
+    // failing the test.
+    std::vector<std::string> AskQuietly(const std::string& request, std::chrono::milliseconds timeout);
     // Waits until everything the program was sent has run and painted.
     void Sync();
     std::vector<WindowInfo> Windows();

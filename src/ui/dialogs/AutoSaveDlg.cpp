@@ -74,6 +74,7 @@ CAutoSaveDlg::CAutoSaveDlg(wxWindow* parent, const std::wstring& folder)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     List->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOk(); });
     FillList();
+    CentreOnParent();
     List->SetFocus();
 }
 

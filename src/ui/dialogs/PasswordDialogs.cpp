@@ -215,6 +215,7 @@ CUserLevelDlg::CUserLevelDlg(wxWindow* parent, const std::vector<std::wstring>& 
     if (row != wxNOT_FOUND) List->SetSelection(row);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     List->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOk(); });
+    CentreOnParent();
     List->SetFocus();
 }
 
