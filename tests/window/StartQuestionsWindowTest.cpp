@@ -137,12 +137,16 @@ TEST(StartQuestionsWindow, AutosavedCopiesAreListedDeletedAndRecovered) {
     auto list = Control(lumora, "CAutoSaveDlg", kAutosaveList);
     ASSERT_TRUE(list);
     // Both copies are listed: the first row, then the second by Down.
+    auto selected = [&lumora] {
+        auto l = Control(lumora, "CAutoSaveDlg", kAutosaveList);
+        return l ? l->value : std::wstring(L"(no list)");
+    };
     lumora.Click({list->rect.x + 20, list->rect.y + 8});
-    const std::wstring firstRow = Control(lumora, "CAutoSaveDlg", kAutosaveList)->value;
+    const std::wstring firstRow = selected();
     lumora.Key("Down");
-    const std::wstring secondRow = Control(lumora, "CAutoSaveDlg", kAutosaveList)->value;
+    const std::wstring secondRow = selected();
     lumora.Key("Down");
-    EXPECT_EQ(Control(lumora, "CAutoSaveDlg", kAutosaveList)->value, secondRow) << "two entries only";
+    EXPECT_EQ(selected(), secondRow) << "two entries only";
     EXPECT_NE(firstRow, secondRow);
     for (const std::wstring& row : {firstRow, secondRow})
         EXPECT_TRUE(row == L"First.vxd" || row == L"Second.vxd") << ToUtf8(row);
@@ -156,8 +160,13 @@ TEST(StartQuestionsWindow, AutosavedCopiesAreListedDeletedAndRecovered) {
     EXPECT_TRUE(fs::is_symlink(folder / "x.vxd"));
     EXPECT_TRUE(fs::exists(outside));
     // OK on the one left opens it and says so.
+    lumora.Screenshot("autosave-deleted");
+    list = Control(lumora, "CAutoSaveDlg", kAutosaveList);
+    ASSERT_TRUE(list);
     lumora.Click({list->rect.x + 20, list->rect.y + 8});
-    EXPECT_EQ(Control(lumora, "CAutoSaveDlg", kAutosaveList)->value, firstRow);
+    list = Control(lumora, "CAutoSaveDlg", kAutosaveList);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->value, firstRow);
     auto ok = Control(lumora, "CAutoSaveDlg", kOk);
     ASSERT_TRUE(ok);
     lumora.Click(ok->rect.Centre());

@@ -425,7 +425,7 @@ bool Program::Launch(const fs::path& document, std::vector<std::string> args) {
     if (m_pid <= 0) return false;
     const auto until = Clock::now() + 60s;
     while (Clock::now() < until && Running())
-        if (!AskQuietly("sync", 1s).empty()) return true;
+        if (AskQuietly("sync", 1s)) return true;
     ADD_FAILURE() << "the program's probe did not answer";
     return false;
 }
@@ -435,8 +435,8 @@ bool Program::WaitUntilStarted() {
     // be there and shown.
     const auto until = Clock::now() + 60s;
     while (Clock::now() < until && Running()) {
-        const std::vector<std::string> answer = AskQuietly("sync", 1s);
-        if (!answer.empty() && answer[0] == "ok") {
+        const std::optional<std::vector<std::string>> answer = AskQuietly("sync", 1s);
+        if (answer && !answer->empty() && (*answer)[0] == "ok") {
             if (MainWindow().w > 0) {
                 Sync();
                 return true;
@@ -508,14 +508,19 @@ void Program::Kill() {
 }
 
 std::vector<std::string> Program::Ask(const std::string& request) {
-    std::vector<std::string> lines = AskQuietly(request, 30s);
-    if (lines.empty() && Running()) ADD_FAILURE() << "no answer to \"" << request << "\"";
-    return lines;
+    if (!Running()) return {};
+    std::optional<std::vector<std::string>> lines = AskQuietly(request, 30s);
+    if (!lines) {
+        ADD_FAILURE() << "no answer to \"" << request << "\"";
+        return {};
+    }
+    return *lines;
 }
 
-std::vector<std::string> Program::AskQuietly(const std::string& request, std::chrono::milliseconds timeout) {
+std::optional<std::vector<std::string>> Program::AskQuietly(const std::string& request,
+                                                             std::chrono::milliseconds timeout) {
     std::vector<std::string> lines;
-    if (!Running()) return lines;
+    if (!Running()) return std::nullopt;
     const fs::path answer = m_probe / "answer";
     std::error_code ec;
     fs::remove(answer, ec);
@@ -527,7 +532,7 @@ std::vector<std::string> Program::AskQuietly(const std::string& request, std::ch
     if (!WaitForFile(answer, timeout)) {
         // A request the probe did not take stays no longer.
         fs::remove(m_probe / "request", ec);
-        return lines;
+        return std::nullopt;
     }
     std::ifstream in(answer);
     for (std::string line; std::getline(in, line) && line != "end";) lines.push_back(line);

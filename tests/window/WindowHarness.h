@@ -246,9 +246,9 @@ public:
 
     // --- Questions to the probe ---
     std::vector<std::string> Ask(const std::string& request);
-    // As Ask, but nothing when there is no answer in `timeout`, without
+    // As Ask, but no value when there is no answer in `timeout`, without
     // failing the test.
-    std::vector<std::string> AskQuietly(const std::string& request, std::chrono::milliseconds timeout);
+    std::optional<std::vector<std::string>> AskQuietly(const std::string& request, std::chrono::milliseconds timeout);
     // Waits until everything the program was sent has run and painted.
     void Sync();
     std::vector<WindowInfo> Windows();
