@@ -51,18 +51,6 @@ std::optional<WindowInfo> Control(Program& lumora, int id) {
     return lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect); });
 }
 
-// Whether a file holds the text, as UTF-8 or as UTF-16.
-bool Holds(const fs::path& file, const std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string wide;
-    for (char c : text) {
-        wide += c;
-        wide += '\0';
-    }
-    return bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos;
-}
-
 template <class List>
 int CountOf(List& list) {
     return static_cast<int>(list.GetSize());
@@ -239,7 +227,7 @@ TEST(ErpLoadWindow, AServiceProjectLoadsThroughTheDialogsAndOneUndoTakesItBack) 
         if (!entry.is_regular_file()) continue;
         ++files;
         for (const std::string& secret : {kPassword, kToken, std::string("Tr0ub4dor")})
-            EXPECT_FALSE(Holds(entry.path(), secret)) << entry.path() << " holds " << secret;
+            EXPECT_FALSE(FileHolds(entry.path(), secret)) << entry.path() << " holds " << secret;
     }
     EXPECT_GT(files, 2);
 }

@@ -31,17 +31,6 @@ std::optional<WindowInfo> Control(Program& lumora, const std::string& dialog, in
     return lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.id == id && w.depth > 0 && w.rect.Inside(d->rect); });
 }
 
-bool Holds(const fs::path& file, const std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string wide;
-    for (char c : text) {
-        wide += c;
-        wide += '\0';
-    }
-    return bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos;
-}
-
 void WriteInt(Program& lumora, const std::wstring& name, int value) {
     CFileProfile user(TextOf(lumora.Root() / "config" / "KarvoLumora" / "Settings.bin"), L"", L"");
     user.WriteInt(name, value);
@@ -114,8 +103,8 @@ TEST(StartQuestionsWindow, AProtectedDocumentOpensOnlyWithItsPassword) {
         EXPECT_TRUE(fs::exists(lumora.Root() / "state" / "KarvoLumora" / "QumoPlanner.LOG"));
         for (const auto& entry : fs::recursive_directory_iterator(lumora.Root())) {
             if (!entry.is_regular_file()) continue;
-            EXPECT_FALSE(Holds(entry.path(), kPassword)) << entry.path();
-            EXPECT_FALSE(Holds(entry.path(), "Tr0ub4dor")) << entry.path();
+            EXPECT_FALSE(FileHolds(entry.path(), kPassword)) << entry.path();
+            EXPECT_FALSE(FileHolds(entry.path(), "Tr0ub4dor")) << entry.path();
         }
     }
 }

@@ -1030,4 +1030,15 @@ CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {
     return nullptr;
 }
 
+bool FileHolds(const fs::path& file, const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string wide;
+    for (char c : text) {
+        wide += c;
+        wide += '\0';
+    }
+    return bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos;
+}
+
 }  // namespace lumora::test::window

@@ -333,6 +333,9 @@ std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path);
 // A site of the sample's kind with more buildings and floors (a table
 // longer than the screen), written to `path`; false when it is not.
 bool WriteSite(const fs::path& path, int buildings, int floorsEach);
+// Whether a file holds the text, as UTF-8 or as UTF-16 (a secret that must
+// not be written anywhere).
+bool FileHolds(const fs::path& file, const std::string& text);
 // Saves a document to `path` and leaves no lock file beside it.
 bool SaveDocument(CVexoDoc& doc, const fs::path& path);
 // A task of a document's first project by its name; null when none.

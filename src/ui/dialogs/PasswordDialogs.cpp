@@ -30,6 +30,17 @@ wxSizer* WithButtons(wxDialog& dialog, wxSizer* body) {
     return sizer;
 }
 
+// The show-characters box, OK, and Cancel that empties the edits first.
+template <class Dialog>
+void BindButtons(Dialog& dialog, wxCheckBox* show) {
+    show->Bind(wxEVT_CHECKBOX, [&dialog](wxCommandEvent& e) { dialog.ShowCharacters(e.IsChecked()); });
+    dialog.Bind(wxEVT_BUTTON, [&dialog](wxCommandEvent&) { dialog.OnOk(); }, wxID_OK);
+    dialog.Bind(wxEVT_BUTTON, [&dialog](wxCommandEvent& e) {
+        dialog.Wipe();
+        e.Skip();
+    }, wxID_CANCEL);
+}
+
 }  // namespace
 
 // --- One password edit ---
@@ -105,12 +116,7 @@ CPasswordEditDlg::CPasswordEditDlg(wxWindow* parent, const std::wstring& passwor
             e.Skip();
             UpdateOk();
         });
-    ShowBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { ShowCharacters(e.IsChecked()); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        Wipe();
-        e.Skip();
-    }, wxID_CANCEL);
+    BindButtons(*this, ShowBox);
     UpdateOk();
     Edit->FocusAll();
 }
@@ -166,12 +172,7 @@ CEnterPasswordEditDlg::CEnterPasswordEditDlg(wxWindow* parent, const std::wstrin
     grid->Add(ShowBox);
     SetSizerAndFit(WithButtons(*this, grid));
     ApplyBackground();
-    ShowBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { ShowCharacters(e.IsChecked()); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        Wipe();
-        e.Skip();
-    }, wxID_CANCEL);
+    BindButtons(*this, ShowBox);
     Edit->FocusAll();
 }
 
