@@ -24,22 +24,26 @@ class CFrameDocumentView : public CVexoView, public IFrameView, public ICommandT
 public:
     explicit CFrameDocumentView(CMainFrame& frame) : m_frame(frame) {}
     bool OnCommand(int id) override {
+        if (CMainFrame::IsFrameRangeCommand(id)) return false;
         if (RunViewCommand(id)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->RunPartCommand(id);
     }
     bool OnUpdateCommand(int id, CCmdUI& ui) override {
+        if (CMainFrame::IsFrameRangeCommand(id)) return false;
         if (UpdateViewCommand(id, ui.Enabled)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->UpdatePartCommand(id, ui.Enabled, ui.Checked);
     }
     bool HasCommand(int id) override {
+        if (CMainFrame::IsFrameRangeCommand(id)) return false;
         if (IsViewCommand(id)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         bool enabled = true, checked = false;
         return part && part->UpdatePartCommand(id, enabled, checked);
     }
     std::wstring ViewName() const override { return CVexoView::ViewName; }
+    int ViewUserLevel() const override { return GetUserLevel(); }
     bool IsViewVisible() const override { return IsShownOnScreen(); }
     bool RowsFresh() override { return CVexoView::RowsFresh(); }
     void RefreshViewParts(bool) override {

@@ -134,6 +134,11 @@ public:
     void LoadPreDefElements();
     void LoadModels();
     const std::vector<CVexoPreDefElement>& PreDefElements() const { return m_PreDefElements; }
+    std::vector<PredefinedElement> PredefinedElements() const override {
+        std::vector<PredefinedElement> out;
+        for (const CVexoPreDefElement& e : m_PreDefElements) out.push_back({e.DataType, e.ViewKind, e.Name});
+        return out;
+    }
     const std::vector<std::unique_ptr<CVexoModelDoc>>& Models() const { return m_Models; }
 
     // --- Main frames ---

@@ -110,6 +110,21 @@ constexpr int InsertTasksDialog = 34671;
 // The table's grid command, handed to the active part's grid.
 constexpr int GridCommand = 33630;
 
+// The frame's numbered families: a predefined element (20001 + i), the
+// active view's user level (10000 + level, 9999 none), the table's ranges
+// handed to the edit target (the calendar items from 13001 on are the
+// frame's), the view-menu button's items, and the view parts' filters as
+// numbered across the document's views.
+constexpr int PredefinedFirst = 20000;
+constexpr int PredefinedLast = 20099;
+constexpr int ViewUserLevelFirst = 9999;
+constexpr int ViewUserLevelLast = 10099;
+constexpr int GridRangeFirst = 12300;
+constexpr int GridRangeLast = 13000;
+constexpr int ButtonMenuFirst = 14201;
+constexpr int ButtonMenuLast = 14300;
+constexpr int ViewPartFiltersFirst = 25000;
+
 // --- Project ---
 constexpr int ProjectCode = 33875;
 constexpr int ProjectName = 33876;

@@ -52,6 +52,9 @@ public:
     // below; true when handled.
     static constexpr int kWheelShift = 0x4, kWheelControl = 0x8;
     virtual bool HandleMouseWheel(int /*keyFlags*/, int /*delta*/, wxPoint /*screenPoint*/) { return false; }
+    // The items of the ribbon's view-menu button (ids from 14201 on) and
+    // one of them carried out; nothing in the base.
+    virtual void OnButtonMenuCommand(int /*id*/) {}
 
     // --- Owners ---
     // The window's own view, else its view part's; null without both.

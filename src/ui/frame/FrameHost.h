@@ -61,6 +61,13 @@ public:
     virtual std::vector<std::wstring> BaseViewNames() const { return {}; }
     // The base document's view i (its configuration); null past the end.
     virtual CDocView* BaseView(int /*index*/) const { return nullptr; }
+    // The predefined elements (a data type, a view kind and a name), in file
+    // order.
+    struct PredefinedElement {
+        int DataType = 0, ViewKind = 0;
+        std::wstring Name;
+    };
+    virtual std::vector<PredefinedElement> PredefinedElements() const { return {}; }
     // The commands of the interface languages whose resources are installed.
     virtual std::vector<int> LanguageCommands() const { return {}; }
 };

@@ -206,6 +206,7 @@ void CMainFrame::ShowPanels(bool forceLayout) {
     if (Slot(Pane::News).Window && !m_host.IsUserLevelVisible(L"ShowInformationPanelOnDesktop"))
         ShowPane(Pane::News, false);
     if (m_statusBar) m_statusBar->Refresh();
+    FillPanelMenus();
     if (forceLayout) m_aui.Update();
     profile.WriteInt(L"Show2015Panels", 1);
     profile.WriteInt(L"Show2018Panels", 1);

@@ -22,6 +22,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
+#include "model/records/Filter.h"
 #include "model/records/Styles.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
@@ -336,6 +337,7 @@ void CMainFrame::SetupRouting() {
         if (doc && doc->MultiProject) ui.Enabled = false;
     });
     SetupForwarding();
+    SetupRangedCommands();
 }
 
 void CMainFrame::OnInsertTasksDialog() {
@@ -1002,6 +1004,7 @@ RibbonInputs CMainFrame::CollectRibbonInputs() {
         for (std::wstring line; std::getline(help, line);) in.HelpLines.push_back(line);
     }
     in.RecentFiles = CRecentFileList::Instance().Entries();
+    for (const IFrameHost::PredefinedElement& e : m_host.PredefinedElements()) in.Elements.push_back(e.Name);
     in.Languages = m_host.LanguageCommands();
     in.UserLevelCount = options.UserLevelNames.empty() ? 0 : static_cast<int>(CSortStringArray(options.UserLevelNames).size());
     return in;

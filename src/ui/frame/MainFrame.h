@@ -34,6 +34,7 @@ class CVexoViewPart;
 class CTimeScale;
 class CTask;
 struct CStyleRecord;
+class CQFilterArray;
 class CVexoMainTabCtrl;
 class CVexoMRUList;
 class CVexoSampleList;
@@ -243,7 +244,44 @@ public:
     // The colour that button 33847 holds (a COLORREF).
     uint32_t LineButtonColor = 0x000000FF;
 
-    // --- Docking panes ---
+    // --- Ranged commands, view display commands and the views' services ---
+    // Ids of the frame's families that the view's parts must not take for
+    // their own (the table's field-column ids overlap the user levels).
+    static bool IsFrameRangeCommand(int id);
+    // 20001 + i: predefined element i on the edit target's part.
+    void OnPredefinedElement(int id);
+    // 10000 + level (9999: none) for the active view, one view step.
+    void OnViewUserLevel(int id);
+    // A table range command sent to the edit target's table.
+    void OnGridRangeCommand(int id);
+    void OnButtonMenuCommand(int id);
+    // Refills the view-menu button from the target's view window; the
+    // ribbon has no such button, so nothing is filled.
+    void SetRibbonButtonMenu();
+    // 34522 table-wide, 34523 window-wide, 34524 neither.
+    void OnPartLayout(int id);
+    void OnPartRowOption();
+    void OnPlaceDiagramFlag();
+    // The display quantity 1 .. 5 of the target's view window.
+    void SetDisplayQuantity(int quantity);
+    void OnDisplayQuantityMenu();
+    static std::wstring QuantityLabelText(int quantity);
+    // The quantity label's text (string 34405, ":" and the quantity).
+    std::wstring QuantityLabel;
+    // Recent filter sets: false when an equal set is held (the shorter
+    // set's conditions decide).
+    bool AddRecentFilter(const CQFilterArray& set);
+    std::vector<std::unique_ptr<CQFilterArray>> RecentFilterSets;
+    // The conditions of the part numbered `id` (25000 on, counting the
+    // parts with filters across the views) added to `target`.
+    void CopyViewPartFilters(int id, CQFilterArray& target);
+    // An element about to be deleted leaves every part's lists, trees,
+    // hover marks and the frame's painters.
+    void RemoveObjectFromViews(CBaseData* element) override;
+    // The drop-down menus of the calendar, target, snapshot and progress
+    // buttons, from the document.
+    void FillPanelMenus();
+
     // The frame's panes by their place. The properties pane is the frame's
     // own; a pane whose window is not made stays empty and every service
     // passes it by.
@@ -340,6 +378,8 @@ public:
         std::wstring Text;
         bool Enabled = true;
         std::vector<MenuEntry> Items;
+        // A check item, and its mark.
+        bool Checkable = false, Checked = false;
         bool IsSeparator() const { return Id == 0 && Items.empty() && Text.empty(); }
     };
     // The tab row's context menu: menu 142's items that the user level
@@ -405,6 +445,9 @@ private:
     }
     void SetupRouting();
     void SetupForwarding();
+    void SetupRangedCommands();
+    // The edit target's view part.
+    CVexoViewPart* TargetPart();
     // Subscribes the frame to its document as listener, progress bar and
     // view tabs, and back.
     void Attach(CVexoDoc& doc);
@@ -484,6 +527,8 @@ private:
     bool m_closing = false;
     std::unique_ptr<CStyleRecord> m_pickedFormat;
     CTask* m_pickedTask = nullptr;
+    // The view-menu button (none on this ribbon).
+    wxWindow* m_viewMenuButton = nullptr;
     std::unordered_map<const void*, int> m_shownLevels;
 };
 

@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 
 #include "document/RecentFileList.h"
+#include "model/core/TextUtil.h"
+#include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -476,6 +478,26 @@ std::vector<CMainFrame::MenuEntry> CMainFrame::ViewTabMenu() {
     menu.push_back(MenuEntry{});
     menu.push_back(MenuEntry{kCopyView, LoadResText(kCopyView), CommandState(kCopyView).Enabled, {}});
     menu.push_back(MenuEntry{kPasteView, LoadResText(kPasteView), CommandState(kPasteView).Enabled, {}});
+    // The view's user level: for everyone, or for the users of a level and
+    // those below it.
+    const CSortStringArray levels(Options().UserLevelNames);
+    if (levels.size() >= 2) {
+        MenuEntry popup;
+        popup.Text = CaptionOf(LoadResText(Cmd::UserLevel));
+        auto entry = [this](int id, const std::wstring& text) {
+            MenuEntry e{id, text, true, {}};
+            const CCmdUI ui = CommandState(id);
+            e.Enabled = ui.Enabled;
+            e.Checkable = true;
+            e.Checked = ui.Checked;
+            return e;
+        };
+        popup.Items.push_back(entry(Cmd::ViewUserLevelFirst, L"-"));
+        for (size_t k = 0; k < levels.size() && k <= 100; ++k)
+            popup.Items.push_back(entry(Cmd::ViewUserLevelFirst + 1 + static_cast<int>(k), levels[k]));
+        menu.push_back(MenuEntry{});
+        menu.push_back(popup);
+    }
     return menu;
 }
 
@@ -489,8 +511,10 @@ void FillMenu(wxMenu& menu, const std::vector<CMainFrame::MenuEntry>& entries) {
             FillMenu(*sub, e.Items);
             menu.AppendSubMenu(sub, wxString(e.Text.c_str()));
         } else {
-            menu.Append(e.Id, wxString(e.Text.c_str()));
+            if (e.Checkable) menu.AppendCheckItem(e.Id, wxString(e.Text.c_str()));
+            else menu.Append(e.Id, wxString(e.Text.c_str()));
             menu.Enable(e.Id, e.Enabled);
+            if (e.Checkable) menu.Check(e.Id, e.Checked);
         }
     }
 }

@@ -34,6 +34,13 @@ RibbonItem Combo(int id, std::wstring label, std::vector<std::wstring> choices, 
     return item;
 }
 
+// A button whose drop-down list the frame fills at run time.
+RibbonItem ListButton(int id, std::wstring label, int small = -1, int large = -1) {
+    RibbonItem item = Button(id, std::move(label), small, large);
+    item.Hybrid = true;
+    return item;
+}
+
 RibbonItem Sep() {
     RibbonItem item;
     item.Type = Kind::Separator;
@@ -335,7 +342,7 @@ RibbonCategory View(const RibbonInputs& in) {
               Check(34521, S(711, "Targets")), Check(34565, S(34564, "Forecast")), Button(Cmd::StatusDate, S(602, "Status Date")),
               Check(34543, S(34543, "Snapshot Lines")), Check(34544, S(34544, "Snapshot Bars")),
               Button(34569, S(34567, "New Snapshot")), Check(34545, S(34545, "Delays")),
-              Check(34546, S(34546, "Advances")), Button(34570, S(34568, "Snapshots"))}});
+              Check(34546, S(34546, "Advances")), ListButton(34570, S(34568, "Snapshots"))}});
     c.ImageCount = V + 4;
     return c;
 }
@@ -403,7 +410,7 @@ RibbonCategory Project(const RibbonInputs& in) {
                             {Button(34088, S(110, "Project"), 25, 25), Button(34091, S(71, "Forms"), 28, 28)}});
     if (in.IsVisible(L"ShowVersionInRibbonProject"))
         c.Panels.push_back({L"ShowVersionInRibbonProject", S(862, "Versions"), L"",
-                            {Button(13400, S(485, "Show Version"), 29, 29), Button(13500, S(484, "Delete Version"), 29, 29),
+                            {ListButton(13400, S(485, "Show Version"), 29, 29), ListButton(13500, S(484, "Delete Version"), 29, 29),
                              Button(33880, S(544, "New Version"), 29, 29)}});
     if (in.IsVisible(L"ShowScheduleInRibbonProject")) {
         RibbonPanel p{L"ShowScheduleInRibbonProject", S(48, "Schedule"), L"",
@@ -418,9 +425,9 @@ RibbonCategory Project(const RibbonInputs& in) {
     }
     if (in.IsVisible(L"ShowCalendarInRibbonProject"))
         c.Panels.push_back({L"ShowCalendarInRibbonProject", S(729, "Calendars"), L"",
-                            {Button(13000, S(34079, "Task Calendar"), 30), Button(34512, S(34095, "Document Calendar"), 30),
-                             Button(13100, S(34080, "Edit Calendar"), 30), Button(34081, S(34548, "New Calendar"), 30),
-                             Button(13300, S(484, "Delete Calendar"), 30), Button(Cmd::ImportCalendarsToo, S(34586, "Import Calendars"), 30)}});
+                            {ListButton(13000, S(34079, "Task Calendar"), 30), ListButton(34512, S(34095, "Document Calendar"), 30),
+                             ListButton(13100, S(34080, "Edit Calendar"), 30), Button(34081, S(34548, "New Calendar"), 30),
+                             ListButton(13300, S(484, "Delete Calendar"), 30), Button(Cmd::ImportCalendarsToo, S(34586, "Import Calendars"), 30)}});
     if (in.IsVisible(L"ShowResourceInRibbonProject"))
         c.Panels.push_back({L"ShowResourceInRibbonProject", S(107, "Resources"), L"",
                             {Check(34509, S(34218, "Lock Pools")), Check(34510, S(34219, "Lock Resources")),
@@ -428,8 +435,8 @@ RibbonCategory Project(const RibbonInputs& in) {
     if (in.IsVisible(L"ShowTargetInRibbonProject"))
         c.Panels.push_back({L"ShowTargetInRibbonProject", S(711, "Targets"), L"",
                             {Button(34417, S(34549, "Set Target"), 30), Button(34507, S(487, "Previous Target"), 30),
-                             Button(34508, S(488, "Next Target"), 30), Button(13600, S(485, "Show Target"), 30),
-                             Button(13800, S(484, "Delete Target"), 30), Button(13700, S(486, "Edit Target"), 30)}});
+                             Button(34508, S(488, "Next Target"), 30), ListButton(13600, S(485, "Show Target"), 30),
+                             ListButton(13800, S(484, "Delete Target"), 30), ListButton(13700, S(486, "Edit Target"), 30)}});
     if (in.IsVisible(L"ShowLoadDataInRibbonProject")) {
         std::vector<RibbonItem> load;
         for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{

@@ -514,6 +514,18 @@ void CVexoRibbon::ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint 
     if (chosen != wxID_NONE && Command) Command(chosen);
 }
 
+bool CVexoRibbon::SetItemMenu(int id, std::vector<RibbonItem> items) {
+    auto* item = const_cast<RibbonItem*>(FindLayoutItem(m_layout, id));
+    if (!item) return false;
+    item->Menu = std::move(items);
+    return true;
+}
+
+bool CVexoRibbon::HasItemMenu(int id) const {
+    const RibbonItem* item = FindLayoutItem(m_layout, id);
+    return item && !item->Menu.empty();
+}
+
 void CVexoRibbon::OnDropDown(wxCommandEvent& event) {
     auto& e = static_cast<wxRibbonButtonBarEvent&>(event);
     const int id = event.GetId();

@@ -83,6 +83,12 @@ public:
         wxRect Rect;
     };
     std::vector<ElementInfo> Elements();
+    // The drop-down items of a button, rebuilt from the document (the
+    // calendar, target, snapshot and progress buttons); false when the
+    // ribbon has no such button.
+    bool SetItemMenu(int id, std::vector<RibbonItem> items);
+    // True when the button of the command has drop-down items.
+    bool HasItemMenu(int id) const;
     // The combo box of a command in the shown categories; null when none.
     wxComboBox* FindCombo(int id) const;
 

@@ -244,6 +244,10 @@ public:
     // A text format command on the focused note; false without one.
     bool FormatFocusedNote(int command);
     bool NoteHasFocus() const;
+    // The lowest user level the view is meant for (-1: everyone), kept in
+    // the view's named strings.
+    int GetUserLevel() const;
+    void SetUserLevel(int level);
     // The view's own text box that has the focus (a note, an editor that is
     // not the command table's); null when none.
     wxTextEntryBase* FocusedTextEntry();

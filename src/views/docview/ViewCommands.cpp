@@ -52,6 +52,21 @@ wxTextEntryBase* CVexoView::FocusedTextEntry() {
     return nullptr;
 }
 
+namespace {
+constexpr wchar_t kUserLevelKey[] = L"UserLevel";
+}  // namespace
+
+int CVexoView::GetUserLevel() const {
+    for (const auto& [key, value] : ViewStrings)
+        if (key == kUserLevelKey) return static_cast<int>(std::wcstol(value.c_str(), nullptr, 10));
+    return -1;
+}
+
+void CVexoView::SetUserLevel(int level) {
+    std::erase_if(ViewStrings, [](const auto& e) { return e.first == kUserLevelKey; });
+    if (level != -1) ViewStrings.emplace_back(kUserLevelKey, std::to_wstring(level));
+}
+
 bool CVexoView::ClipboardCommand(int id) {
     CVexoGrid* grid = GetCommandTarget();
     wxWindow* focus = wxWindow::FindFocus();

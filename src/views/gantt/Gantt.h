@@ -323,6 +323,8 @@ public:
     // away. Both are overlay state over the kept picture.
     void DrawSelectionOverlay() override;
     void DrawHoverMark() override;
+    // The element whose hover mark shows; null when none.
+    CBaseData* HoverElement() const { return m_hoverElement; }
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
     // The frames of the mark: four pixels of RGB(250, 120, 5) round the bar,
     // from one pixel outside it.

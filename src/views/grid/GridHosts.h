@@ -161,6 +161,8 @@ public:
     virtual void ShowCellValue(const std::wstring& text) = 0;
     virtual void MakeDocumentCurrent(CVexoDoc* /*doc*/) {}
     virtual void ResetPropertyList() {}
+    // An element is about to be deleted: no view keeps it.
+    virtual void RemoveObjectFromViews(CBaseData* /*element*/) {}
     // The table's current element (null: none) for the properties pane;
     // `rebuild` builds its rows anew, `fieldMask` lists only the fields
     // sharing a flag bit with it.

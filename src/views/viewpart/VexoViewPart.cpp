@@ -188,7 +188,9 @@ void CVexoViewPart::RecalcLayout() {
     const int bar = static_cast<int>(kScrollWidth * s);
     const int width = std::max(0, client.x - bar);
     const int height = std::max(0, client.y - strip);
-    const int split = std::clamp(SplitterPos, 0, width);
+    const int split = TableWide    ? std::max(0, width - static_cast<int>(40 * s) - static_cast<int>(kDividerWidth * s))
+                      : WindowWide ? 0
+                                   : std::clamp(SplitterPos, 0, width);
     const int divider = std::min(split, static_cast<int>(kDividerWidth * s));
     if (Grid) Grid->SetSize(0, 0, split - divider, height);
     if (ActiveWindow) ActiveWindow->SetSize(split, 0, std::max(0, width - split), height);

@@ -219,6 +219,9 @@ public:
     int32_t SplitMode = 0;
     bool TasksByLocation = false;
     bool PlaceDiagramShown = false;
+    // The table takes the part's width but a strip, or none of it (the
+    // window takes it); at most one is set.
+    bool TableWide = false, WindowWide = false;
     std::vector<CBaseData*> MasterSelection;
     bool OwnRowHeights = false;
     CPeriodArray Periods;

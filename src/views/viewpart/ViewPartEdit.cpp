@@ -139,6 +139,8 @@ void CViewPartCore::ShowRefusal(int message) {
 
 void CViewPartCore::DropObjectReferences(const std::vector<CBaseData*>& doomed) {
     if (doomed.empty()) return;
+    if (IGridFrame* frame = GetGridFrame())
+        for (CBaseData* d : doomed) frame->RemoveObjectFromViews(d);
     // Sub-elements go with an element of an outline.
     std::unordered_set<const CBaseData*> set;
     for (CBaseData* d : doomed) {

@@ -23,6 +23,10 @@
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/records/Filter.h"
+#include "model/calendars/Calendar.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include "ui/ribbon/RibbonLayout.h"
 
 namespace lumora::test {
 namespace {
@@ -217,6 +221,175 @@ TEST_F(ForwardedCommands, CommandsWithoutTheirTargetChangeNothing) {
     for (int id : {34045, 34046, 34543, 33829, 34486}) frame->OnCommand(id, 0);
     frame->PreviewShown = false;
     EXPECT_EQ(Steps(), 0u);
+}
+
+
+TEST_F(ForwardedCommands, RangedCommandCases) {
+    host.predefined = {{7, 8, L"Places in the place diagram"}, {1, 1, L"Tasks"}};
+    struct Case {
+        const char* what;
+        int id;
+        int type, kind;  // the part afterwards
+    };
+    const int type = part->DataType, kind = part->ViewKind;
+    const std::vector<Case> cases = {
+        {"20000 chooses nothing", 20000, type, kind},
+        {"past the last element nothing", 20000 + 2 + 1, type, kind},
+        {"20001 the first element", 20001, 7, 8},
+        {"20002 the second", 20002, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->OnCommand(c.id, 0);
+        EXPECT_EQ(part->DataType, c.type);
+        EXPECT_EQ(part->ViewKind, c.kind);
+    }
+    // A view's user level: 9999 none, 10000 + level; the item of the
+    // view's level is checked, and each choice is one view step.
+    const size_t steps = Steps();
+    frame->OnCommand(10001, 0);
+    EXPECT_EQ(view->GetUserLevel(), 1);
+    EXPECT_TRUE(frame->CommandState(10001).Checked);
+    EXPECT_FALSE(frame->CommandState(9999).Checked);
+    frame->OnCommand(9999, 0);
+    EXPECT_EQ(view->GetUserLevel(), -1);
+    EXPECT_TRUE(frame->CommandState(9999).Checked);
+    EXPECT_EQ(Steps(), steps + 2);
+    Undo();
+    EXPECT_EQ(view->GetUserLevel(), 1) << "the step undone";
+}
+
+TEST_F(ForwardedCommands, IdsOutOfRangeOrWithoutTargetLeaveTheDocumentAndUndoAsTheyWere) {
+    host.predefined = {{1, 1, L"Tasks"}};
+    ChooseThree();
+    const size_t steps = Steps();
+    const int type = part->DataType;
+    frame->OnCommand(20000 + 1 + 1, 0);
+    frame->PreviewShown = true;  // no edit target
+    for (int id : {13199, 12300, 12900, 14201, 20001, 34522, 34450, 34547, 34381})
+        frame->OnCommand(id, 0);
+    frame->PreviewShown = false;
+    // 14201 with a target but no view window.
+    CVexoWnd* window = part->ActiveWindow;
+    part->ActiveWindow = nullptr;
+    frame->OnCommand(14201, 0);
+    part->ActiveWindow = window;
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(part->DataType, type);
+    // The view's part takes no field-column command for a user level.
+    frame->OnCommand(10002, 0);
+    EXPECT_EQ(view->GetUserLevel(), 2);
+}
+
+TEST_F(ForwardedCommands, PartLayoutsAndTheDisplayQuantity) {
+    frame->OnCommand(34522, 0);
+    EXPECT_TRUE(part->TableWide);
+    EXPECT_FALSE(part->WindowWide);
+    EXPECT_TRUE(frame->CommandState(34522).Checked);
+    frame->OnCommand(34523, 0);
+    EXPECT_FALSE(part->TableWide);
+    EXPECT_TRUE(part->WindowWide);
+    EXPECT_EQ(grid->GetSize().x, 0) << "the window takes the part";
+    frame->OnCommand(34524, 0);
+    EXPECT_FALSE(part->TableWide || part->WindowWide);
+    EXPECT_TRUE(frame->CommandState(34524).Checked);
+    auto* chart = dynamic_cast<CTimeScale*>(part->ActiveWindow);
+    ASSERT_NE(chart, nullptr);
+    frame->OnCommand(34453, 0);
+    EXPECT_EQ(chart->ProgressMeasure, 4);
+    EXPECT_TRUE(frame->CommandState(34453).Checked);
+    EXPECT_NE(frame->QuantityLabel.find(L":"), std::wstring::npos);
+}
+
+TEST_F(ForwardedCommands, FilterSetsAreKeptOnceAndPartsCountFrom25000) {
+    CQFilter a, b, c;
+    a.Field = 10;
+    a.Value = L"a";
+    b.Field = 11;
+    b.Value = L"b";
+    c.Field = 12;
+    c.Value = L"c";
+    CQFilterArray three, two, none;
+    three.AddUnique(a);
+    three.AddUnique(b);
+    three.AddUnique(c);
+    two.AddUnique(a);
+    two.AddUnique(b);
+    EXPECT_TRUE(frame->AddRecentFilter(none)) << "an empty list takes even an empty set";
+    EXPECT_FALSE(frame->AddRecentFilter(three)) << "the empty set equals every set";
+    frame->RecentFilterSets.clear();
+    EXPECT_TRUE(frame->AddRecentFilter(three));
+    EXPECT_FALSE(frame->AddRecentFilter(two)) << "a set that the held one begins with";
+    EXPECT_FALSE(frame->AddRecentFilter(none));
+    EXPECT_EQ(frame->RecentFilterSets.size(), 1u);
+
+    // The part with filters is number 25000; no part has 25001.
+    part->Filters.AddUnique(a);
+    CQFilterArray target;
+    frame->CopyViewPartFilters(25001, target);
+    EXPECT_TRUE(target.IsEmpty());
+    frame->CopyViewPartFilters(25000, target);
+    ASSERT_EQ(target.GetSize(), 1);
+    EXPECT_TRUE(target.GetAt(0).IsSameAs(a));
+}
+
+TEST_F(ForwardedCommands, ADeletedHoveredTaskLeavesNoHoverMark) {
+    auto* gantt = dynamic_cast<CGANTT*>(part->ActiveWindow);
+    ASSERT_NE(gantt, nullptr);
+    wxTheApp->Yield(true);
+    auto* task = dynamic_cast<CTask*>(grid->GetRowObject(1));
+    ASSERT_NE(task, nullptr);
+    // Hover its bar.
+    float top = 0, height = 0;
+    gantt->GetRowPosition(1, top, height);
+    const float x = (gantt->TimeToX(task->GetStart()) + gantt->TimeToX(task->GetFinish())) / 2;
+    gantt->OnHover(x, top + height / 2);
+    ASSERT_EQ(gantt->HoverElement(), task);
+    grid->SetCurrentRow(1);
+    grid->Selection = {1, 1, 1, 1};
+    frame->OnCommand(34578, 0);
+    ASSERT_EQ(frame->GetAssignmentSource(), task);
+    part->RunPartCommand(Cmd::DeleteElements);
+    ASSERT_EQ(grid->GetRowObject(1) == task, false);
+    EXPECT_EQ(gantt->HoverElement(), nullptr);
+    EXPECT_EQ(frame->GetAssignmentSource(), nullptr) << "the painter forgets it too";
+    gantt->Refresh();
+    gantt->Update();
+    wxTheApp->Yield(true);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(ForwardedCommands, ThePanelsFillTheCalendarTargetAndSnapshotMenus) {
+    CCalendar* second = static_cast<CCalendar*>(doc->Calendars().NewElement());
+    second->Name = L"Night shifts";
+    doc->Calendars().Add(second);
+    frame->ShowPanels(false);
+    CVexoRibbon* ribbon = frame->Ribbon();
+    ASSERT_NE(ribbon, nullptr);
+    auto menu = [&](int id) {
+        std::vector<std::pair<int, std::wstring>> out;
+        if (const RibbonItem* item = FindLayoutItem(ribbon->Layout(), id))
+            for (const RibbonItem& sub : item->Menu) out.emplace_back(sub.Id, sub.Label);
+        return out;
+    };
+    const int n = doc->Calendars().GetSize();
+    ASSERT_GE(n, 2);
+    const auto set = menu(13000);
+    ASSERT_EQ(static_cast<int>(set.size()), n);
+    EXPECT_EQ(set[0].first, 13001);
+    EXPECT_EQ(set[static_cast<size_t>(n - 1)], (std::pair<int, std::wstring>{13001 + n - 1, L"Night shifts"}));
+    EXPECT_EQ(menu(13100).front().first, 13101);
+    EXPECT_EQ(menu(34512).front().first, 13201);
+    // The delete menu leaves the protected (default) calendar out.
+    int deletable = 0;
+    for (int i = 0; i < n; ++i) deletable += doc->Calendars().GetCalendar(i)->IsDefault ? 0 : 1;
+    EXPECT_EQ(static_cast<int>(menu(13300).size()), deletable);
+    EXPECT_TRUE(menu(13400).empty()) << "no snapshots";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ public:
     bool OnUpdateCommand(int id, CCmdUI& ui) override { return UpdateViewCommand(id, ui.Enabled); }
     bool HasCommand(int id) override { return IsViewCommand(id); }
     std::wstring ViewName() const override { return CVexoView::ViewName; }
+    int ViewUserLevel() const override { return GetUserLevel(); }
     bool IsViewVisible() const override { return IsShown(); }
     void RefreshViewParts(bool) override { ++rebuilt; }
     void RedrawViewParts(CBaseData*) override {}
@@ -75,6 +76,8 @@ public:
         return std::find(hidden.begin(), hidden.end(), key) == hidden.end();
     }
     std::vector<std::wstring> hidden;
+    std::vector<PredefinedElement> predefined;
+    std::vector<PredefinedElement> PredefinedElements() const override { return predefined; }
 };
 
 // Installs the view makers and opens a shown frame on a new document.

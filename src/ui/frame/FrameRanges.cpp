@@ -1,0 +1,370 @@
+// The frame's numbered command families (predefined elements, a view's
+// user level, table ranges, the view-menu button's items), the view
+// display commands of the active part, and the services the views call:
+// recent filter sets, a part's filters copied, and an element that goes
+// taken out of every view part first.
+#include <algorithm>
+#include <unordered_set>
+
+#include <wx/menu.h>
+
+#include "document/VexoDoc.h"
+#include "document/DocumentSettings.h"
+#include "model/calendars/Calendar.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Target.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
+#include "model/records/Filter.h"
+#include "platform/Resources.h"
+#include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameView.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/MainTabCtrl.h"
+#include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/GridLayout.h"
+#include "views/grid/VexoGrid.h"
+#include "views/placediagram/PlaceDiag.h"
+#include "views/timescale/TimeScale.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+constexpr int kCaptionView = 39;
+constexpr int kGreyTab = 0xC0C0C0;
+constexpr int kPlaceDiagramKind = 8;
+// The display quantities' captions in the menu and on the label.
+constexpr int kQuantityMenuCaptions[] = {180, 183, 221, 184, 188};
+constexpr int kQuantityLabelCaptions[] = {34539, 34540, 34541, 569, 570};
+constexpr int kQuantityLabel = 34405;
+
+bool Editable(CVexoDoc* doc) { return doc && !doc->ReadOnly && !doc->IsWriteProtected(); }
+
+// A view step around a change of the active view's parts.
+void ViewStep(CVexoView& view, const std::function<void()>& change) {
+    CEditCommit step(view.GetViewDocument());
+    view.DeclareViewStep(step);
+    change();
+    view.PushViewStep(step);
+}
+}  // namespace
+
+bool CMainFrame::IsFrameRangeCommand(int id) {
+    return (id >= Cmd::PredefinedFirst && id <= Cmd::PredefinedLast) ||
+           (id >= Cmd::ViewUserLevelFirst && id <= Cmd::ViewUserLevelLast) ||
+           (id >= Cmd::ButtonMenuFirst && id <= Cmd::ButtonMenuLast);
+}
+
+void CMainFrame::SetupRangedCommands() {
+    CCommandTable& t = m_frameCommands;
+    t.OnRange(Cmd::PredefinedFirst, Cmd::PredefinedLast, [this](int id) { OnPredefinedElement(id); });
+    t.OnRange(Cmd::ViewUserLevelFirst, Cmd::ViewUserLevelLast, [this](int id) { OnViewUserLevel(id); },
+              [this](int id, CCmdUI& ui) {
+                  ui.Enabled = true;
+                  auto* view = dynamic_cast<CVexoView*>(m_client);
+                  ui.Checked = view && view->GetUserLevel() == id - 10000;
+              });
+    // The buttons whose drop-down lists carry the commands: a click on the
+    // button itself does nothing, the list is there while the document can
+    // be changed and has entries to list.
+    for (int id : {13000, 13400, 13500, 13600, 13700, 13800})
+        t.On(id, [] {}, [this, id](CCmdUI& ui) {
+            ui.Enabled = Editable(GetActiveDocument()) && m_ribbon && m_ribbon->HasItemMenu(id);
+        });
+    // The table ranges: the table carries them out and gives their state;
+    // the calendar items of 13001 on are the frame's.
+    t.OnRange(Cmd::GridRangeFirst, Cmd::GridRangeLast, [this](int id) { OnGridRangeCommand(id); },
+              [this](int id, CCmdUI& ui) {
+                  CVexoGrid* grid = GetActiveEditTarget();
+                  ui.Enabled = false;
+                  if (grid) grid->OnUpdateTableCommand(id, ui);
+              });
+    for (auto [id, sent] : {std::pair{34417, 33150}, std::pair{34507, 12201}, std::pair{34508, 12202}})
+        t.On(id, [this, sent = sent] { OnGridRangeCommand(sent); }, [this, sent = sent](CCmdUI& ui) {
+            CVexoDoc* doc = GetActiveDocument();
+            CVexoGrid* grid = GetActiveEditTarget();
+            ui.Enabled = Editable(doc) && !doc->MultiProject && grid && grid->HasTableCommand(sent);
+        });
+    t.OnRange(Cmd::ButtonMenuFirst, Cmd::ButtonMenuLast, [this](int id) { OnButtonMenuCommand(id); });
+
+    // --- The view display commands of the active part ---
+    auto editable = [this](CCmdUI& ui) { ui.Enabled = Editable(GetActiveDocument()); };
+    for (int id : {34522, 34523, 34524})
+        t.On(id, [this, id] { OnPartLayout(id); }, [this, id, editable](CCmdUI& ui) {
+            editable(ui);
+            CVexoViewPart* part = TargetPart();
+            if (!part) return;
+            ui.Checked = id == 34522 ? part->TableWide : id == 34523 ? part->WindowWide : !part->TableWide && !part->WindowWide;
+        });
+    t.On(34381, [this] { OnPartRowOption(); }, [this](CCmdUI& ui) {
+        CVexoViewPart* part = TargetPart();
+        ui.Enabled = part && Editable(part->GetDocument());
+        ui.Checked = part && part->RowOption;
+    });
+    t.On(34547, [this] { OnPlaceDiagramFlag(); }, [this](CCmdUI& ui) {
+        CVexoViewPart* part = TargetPart();
+        if (part && part->ViewKind != kPlaceDiagramKind) part->PlaceDiagramShown = false;
+        ui.Enabled = part && Editable(GetActiveDocument()) && part->ViewKind == kPlaceDiagramKind;
+        ui.Checked = part && part->PlaceDiagramShown;
+    });
+    t.OnRange(34450, 34454, [this](int id) { SetDisplayQuantity(id - 34449); }, [this, editable](int id, CCmdUI& ui) {
+        editable(ui);
+        auto* chart = dynamic_cast<CTimeScale*>(TargetPart() ? TargetPart()->ActiveWindow : nullptr);
+        ui.Checked = chart && chart->ProgressMeasure == id - 34449;
+    });
+    t.On(34518, [this] { OnDisplayQuantityMenu(); }, [this, editable](CCmdUI& ui) {
+        editable(ui);
+        CVexoViewPart* part = TargetPart();
+        ui.Enabled = ui.Enabled && part && (part->DataType == 1 || part->ViewKind == kPlaceDiagramKind);
+    });
+}
+
+CVexoViewPart* CMainFrame::TargetPart() {
+    CVexoGrid* grid = GetActiveEditTarget();
+    return grid ? dynamic_cast<CVexoViewPart*>(grid->Part) : nullptr;
+}
+
+// --- Ranged commands ---
+
+void CMainFrame::OnPredefinedElement(int id) {
+    const std::vector<IFrameHost::PredefinedElement> elements = m_host.PredefinedElements();
+    const int i = id - Cmd::PredefinedFirst - 1;
+    CVexoViewPart* part = TargetPart();
+    if (i < 0 || i >= static_cast<int>(elements.size()) || !part) return;
+    const IFrameHost::PredefinedElement& e = elements[static_cast<size_t>(i)];
+    part->SelectTableLayout(0);
+    part->SetViewKind(1);
+    // The rows take the common height again.
+    if (CVexoGrid* grid = part->Grid) grid->OwnRowHeights = 0;
+    part->OwnRowHeights = false;
+    part->TasksByLocation = e.ViewKind == kPlaceDiagramKind;
+    part->SetDataType(e.DataType);
+    if (CVexoGrid* grid = part->Grid) {
+        grid->PrepareDataType(true);
+        grid->LoadDefaultLayout();
+    }
+    part->RefreshGrid();
+    part->RecalcLayout();
+    part->Redraw();
+    if (e.ViewKind == kPlaceDiagramKind) part->PlaceDiagramShown = true;
+    part->SetViewKind(e.ViewKind);
+    SetRibbonButtonMenu();
+}
+
+void CMainFrame::OnViewUserLevel(int id) {
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    if (!view) return;
+    const int level = id - 10000;
+    ViewStep(*view, [&] { view->SetUserLevel(level); });
+    // A view for fewer users than this one greys at once; the others wait
+    // for the next update of the tabs.
+    if (level != -1 && level < m_host.UserLevel() && m_tabRow)
+        m_tabRow->SetTabBackground(m_tabRow->GetActiveTab(), kGreyTab);
+}
+
+void CMainFrame::OnGridRangeCommand(int id) {
+    if (CVexoGrid* grid = GetActiveEditTarget()) grid->OnTableCommand(id);
+}
+
+void CMainFrame::OnButtonMenuCommand(int id) {
+    CVexoGrid* grid = GetActiveEditTarget();
+    auto* part = grid ? dynamic_cast<CVexoViewPart*>(grid->Part) : nullptr;
+    if (!part || !part->ActiveWindow || !m_viewMenuButton) return;
+    part->ActiveWindow->OnButtonMenuCommand(id);
+}
+
+void CMainFrame::SetRibbonButtonMenu() {
+    // The ribbon has no view-menu button: there is nothing to fill.
+    CVexoGrid* grid = GetActiveEditTarget();
+    auto* part = grid ? dynamic_cast<CVexoViewPart*>(grid->Part) : nullptr;
+    if (!part || !part->ActiveWindow || !m_viewMenuButton) return;
+}
+
+// --- View display commands ---
+
+void CMainFrame::OnPartLayout(int id) {
+    CVexoViewPart* part = TargetPart();
+    if (!part) return;
+    part->TableWide = id == 34522;
+    part->WindowWide = id == 34523;
+    part->LayoutDirty = true;
+    part->RecalcLayout();
+}
+
+void CMainFrame::OnPartRowOption() {
+    CVexoViewPart* part = TargetPart();
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    if (!part || !part->ActiveWindow || !view) return;
+    ViewStep(*view, [&] {
+        part->RowOption = !part->RowOption;
+        part->RefreshGrid();
+    });
+    part->ActiveWindow->Refresh();
+    if (part->Grid) part->Grid->Refresh();
+}
+
+void CMainFrame::OnPlaceDiagramFlag() {
+    CVexoViewPart* part = TargetPart();
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    if (!part || !part->ActiveWindow || !view) return;
+    ViewStep(*view, [&] {
+        part->PlaceDiagramShown = !part->PlaceDiagramShown;
+        if (part->Grid) part->Grid->PrepareDataType(false);
+        part->Redraw();
+    });
+    RefreshAfterChange(0, nullptr, 0);
+}
+
+void CMainFrame::SetDisplayQuantity(int quantity) {
+    CVexoViewPart* part = TargetPart();
+    auto* chart = dynamic_cast<CTimeScale*>(part ? part->ActiveWindow : nullptr);
+    if (!chart || quantity < 1 || quantity > 5) return;
+    chart->ProgressMeasure = quantity;
+    chart->InvalidateContent();
+    chart->Redraw();
+    QuantityLabel = QuantityLabelText(quantity);
+}
+
+std::wstring CMainFrame::QuantityLabelText(int quantity) {
+    std::wstring text = LoadResText(kQuantityLabel) + L":";
+    if (quantity >= 1 && quantity <= 5) text += LoadResText(kQuantityLabelCaptions[quantity - 1]);
+    return text;
+}
+
+void CMainFrame::OnDisplayQuantityMenu() {
+    CVexoViewPart* part = TargetPart();
+    auto* chart = dynamic_cast<CTimeScale*>(part ? part->ActiveWindow : nullptr);
+    if (!chart) return;
+    wxMenu menu;
+    for (int k = 1; k <= 5; ++k) {
+        menu.AppendCheckItem(k, wxString(LoadResText(kQuantityMenuCaptions[k - 1]).c_str()));
+        menu.Check(k, chart->ProgressMeasure == k);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition()));
+    if (chosen >= 1 && chosen <= 5) SetDisplayQuantity(chosen);
+}
+
+// --- View services ---
+
+bool CMainFrame::AddRecentFilter(const CQFilterArray& set) {
+    auto equal = [](const CQFilterArray& a, const CQFilterArray& b) {
+        const int n = std::min(a.GetSize(), b.GetSize());
+        for (int i = 0; i < n; ++i)
+            if (!a.GetAt(i).IsSameAs(b.GetAt(i))) return false;
+        return true;
+    };
+    for (const auto& held : RecentFilterSets)
+        if (equal(*held, set)) return false;
+    auto copy = std::make_unique<CQFilterArray>();
+    copy->Name = set.Name;
+    copy->Number = set.Number;
+    for (const auto& c : set) copy->AddUnique(*c);
+    RecentFilterSets.push_back(std::move(copy));
+    return true;
+}
+
+void CMainFrame::CopyViewPartFilters(int id, CQFilterArray& target) {
+    int number = Cmd::ViewPartFiltersFirst;
+    for (IFrameView* frameView : m_views) {
+        auto* view = dynamic_cast<CVexoView*>(frameView);
+        if (!view) continue;
+        for (int k = 0; k < std::min(view->ViewPartCount, 5); ++k) {
+            CVexoViewPart* part = view->GetViewPart(k);
+            if (!part) continue;
+            // A linked part filters by the part it follows.
+            CVexoViewPart* source = part;
+            if (auto* master = dynamic_cast<CVexoViewPart*>(part->MasterPart); master && part->Linked) source = master;
+            if (source->Filters.IsEmpty()) continue;
+            if (number++ != id) continue;
+            for (const auto& c : source->Filters) target.AddUnique(*c);
+            return;
+        }
+    }
+}
+
+void CMainFrame::RemoveObjectFromViews(CBaseData* element) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || !element) return;
+    std::unordered_set<const CBaseData*> doomed{element};
+    if (auto* h = dynamic_cast<CBaseHier*>(element)) {
+        const CBaseHier* end = h->NextSibling();
+        for (CBaseHier* c = h->GetNextInOutline(); c && c != end && c->IsWithin(h); c = c->GetNextInOutline())
+            doomed.insert(c);
+    }
+    for (IFrameView* frameView : m_views) {
+        auto* view = dynamic_cast<CVexoView*>(frameView);
+        if (!view) continue;
+        for (int k = 0; k < std::min(view->ViewPartCount, 5); ++k)
+            if (CVexoViewPart* part = view->GetViewPart(k)) part->ForgetElements(doomed);
+    }
+    if (m_pickedTask && doomed.count(m_pickedTask)) m_pickedTask = nullptr;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+void CMainFrame::FillPanelMenus() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!m_ribbon || !doc) return;
+    auto item = [](int id, const std::wstring& name, bool check = false) {
+        RibbonItem i;
+        i.Id = id;
+        i.Label = name;
+        if (check) i.Type = RibbonItem::Kind::Check;
+        return i;
+    };
+    // Calendars: the selection's calendar, edit, the chart's calendar and
+    // delete (the last lists only the calendars that may go).
+    std::vector<RibbonItem> set, edit, chart, remove;
+    CCalArray& calendars = doc->Calendars();
+    for (int i = 0; i < calendars.GetSize() && i < 99; ++i) {
+        CCalendar* c = calendars.GetCalendar(i);
+        if (!c) continue;
+        set.push_back(item(13001 + i, c->Name));
+        edit.push_back(item(13101 + i, c->Name));
+        chart.push_back(item(13201 + i, c->Name));
+        if (!c->IsDefault) remove.push_back(item(13301 + i, c->Name));
+    }
+    m_ribbon->SetItemMenu(13000, std::move(set));
+    m_ribbon->SetItemMenu(13100, std::move(edit));
+    m_ribbon->SetItemMenu(34512, std::move(chart));
+    m_ribbon->SetItemMenu(13300, std::move(remove));
+    // Targets of the current project: choose, edit (its range ends where
+    // the calendar items begin: 100 entries) and delete.
+    std::vector<RibbonItem> choose, change, drop;
+    if (CProject* project = doc->GetProject(-1)) {
+        CTgtArray& targets = project->Targets;
+        for (int i = 0; i < targets.GetSize(); ++i) {
+            auto* target = static_cast<CTgtInfo*>(targets.GetAt(i));
+            if (!target) continue;
+            if (i < 300) choose.push_back(item(12300 + i, target->Name, true));
+            if (i < 100) change.push_back(item(12900 + i, target->Name));
+            if (i < 300) drop.push_back(item(12600 + i, target->Name));
+        }
+    }
+    m_ribbon->SetItemMenu(13600, std::move(choose));
+    m_ribbon->SetItemMenu(13700, std::move(change));
+    m_ribbon->SetItemMenu(13800, std::move(drop));
+    // Snapshots: the current one checked; delete.
+    std::vector<RibbonItem> show, forget;
+    for (size_t i = 0; i < doc->Snapshots.size() && i < 99; ++i) {
+        const std::wstring& name = doc->Snapshots[i] ? doc->Snapshots[i]->Name : std::wstring();
+        show.push_back(item(13401 + static_cast<int>(i), name, true));
+        forget.push_back(item(13501 + static_cast<int>(i), name));
+    }
+    m_ribbon->SetItemMenu(13400, std::move(show));
+    m_ribbon->SetItemMenu(13500, std::move(forget));
+    // The progress snapshots of the current project.
+    std::vector<RibbonItem> progress;
+    if (CProject* project = doc->GetProject(-1))
+        for (int i = 0; i < project->Progress.GetSize() && i < 100; ++i)
+            if (auto* p = dynamic_cast<CProgressInfo*>(project->Progress.GetAt(i))) progress.push_back(item(13900 + i, p->Name));
+    m_ribbon->SetItemMenu(34570, std::move(progress));
+}
+
+}  // namespace lumora

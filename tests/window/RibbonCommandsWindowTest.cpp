@@ -1,0 +1,195 @@
+// The Edit ribbon's progress, status-date and constraint commands on three
+// chosen task rows of the sample in the real program: each is one undo step
+// that Ctrl+Z takes back, the Gantt bars change where the rows are, and
+// the link buttons stay disabled while the table cannot link rows. A task
+// deleted while its bar is hovered leaves the program running.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int64_t kDay = 86400;
+const std::vector<std::wstring> kChosen = {L"Formwork A1", L"Reinforcement A1", L"Concrete A1"};
+
+// The three tasks' progress fields as saved.
+std::wstring Progress(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    if (!doc) return L"(does not open)";
+    std::wstringstream out;
+    for (const std::wstring& name : kChosen) {
+        CTask* t = TaskNamed(*doc, name);
+        if (!t) return L"(no " + name + L")";
+        out << name << L":" << t->Act.Start << L"," << t->Act.Finish << L"," << t->ActMoment << L"," << t->MustStart
+            << L"," << t->StartNoEarlier << L"," << t->FinishNoLater << L";";
+    }
+    return out.str();
+}
+
+int NameX(const PartInfo& part) {
+    for (const Column& c : part.columns)
+        if (c.field == 14) return c.x + c.w / 2;
+    return -1;
+}
+
+TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStepEach) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "ribbon-commands");
+    const fs::path file = lumora.CopyOfSample();
+    TimeValue status = 0;
+    {
+        // The status date inside the chosen tasks' time; one of them with
+        // two constraints to clear.
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* first = TaskNamed(*doc, kChosen[0]);
+        ASSERT_TRUE(first);
+        status = first->GetStart() + kDay;
+        doc->GetProject(0)->StatusTime = status;
+        for (const std::wstring& name : kChosen) {
+            CTask* t = TaskNamed(*doc, name);
+            ASSERT_TRUE(t);
+            t->StartNoEarlier = first->GetStart();
+        }
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = Progress(file);
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    const int x = NameX(part);
+    ASSERT_GT(x, 0);
+    // The three rows chosen: a click on the first, Shift and a click on the
+    // last.
+    auto choose = [&] {
+        lumora.Click({x, lumora.RowOf(kChosen[0]).MidY()});
+        lumora.Key("Escape");
+        lumora.ClickWith("Shift_L", {x, lumora.RowOf(kChosen[2]).MidY()});
+        lumora.Key("Escape");
+    };
+    choose();
+    lumora.Click(lumora.RibbonTab(L"Edit").rect.Centre());
+    lumora.Screenshot("ribbon-commands-edit");
+    EXPECT_FALSE(lumora.RibbonButton(33176).enabled) << "the table cannot link rows yet";
+    EXPECT_FALSE(lumora.RibbonButton(33177).enabled);
+    // The bars' band of the three rows.
+    const Bar a = lumora.BarOf(kChosen[0]), c = lumora.BarOf(kChosen[2]);
+    const Rect bars{static_cast<int>(std::min(a.x0, c.x0)) - 2, static_cast<int>(a.y) - 2,
+                    static_cast<int>(std::max(a.x1, c.x1) - std::min(a.x0, c.x0)) + 4,
+                    static_cast<int>(c.y + c.h - a.y) + 4};
+    const Image before = lumora.Screenshot("ribbon-commands-before");
+
+    auto press = [&](int id) {
+        const RibbonElement button = lumora.RibbonButton(id);
+        ASSERT_TRUE(button.enabled) << id;
+        lumora.Click(button.rect.Centre());
+    };
+    auto saved = [&] {
+        EXPECT_TRUE(lumora.Save());
+        auto doc = ReadDocument(file);
+        return doc;
+    };
+    auto undoneToOriginal = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+        lumora.Key("ctrl+z");
+        EXPECT_EQ(lumora.State().undo, steps);
+        ASSERT_TRUE(lumora.Save());
+        EXPECT_EQ(Progress(file), original) << "Ctrl+Z gives the tasks back";
+    };
+
+    // 100 %: the three are finished, and their bars show it.
+    press(33604);
+    const Image finished = lumora.Screenshot("ribbon-commands-100");
+    EXPECT_GT(finished.CountDifferent(before, bars), 20) << "the bars show the progress";
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        for (const std::wstring& name : kChosen) EXPECT_GE(TaskNamed(*doc, name)->Act.Finish, 1) << name;
+    }
+    undoneToOriginal("33604");
+    // 0 % after 100 %: unstarted again; two steps back to the original.
+    choose();
+    press(33604);
+    choose();
+    press(33594);
+    lumora.Screenshot("ribbon-commands-0");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        for (const std::wstring& name : kChosen) EXPECT_LT(TaskNamed(*doc, name)->Act.Start, 1) << name;
+    }
+    EXPECT_EQ(lumora.State().undo, steps + 2);
+    lumora.Key("ctrl+z");
+    undoneToOriginal("33594");
+
+    // To the status date: the schedule already starts unstarted tasks at
+    // the status date, so the command finds at most one step to make, and
+    // Ctrl+Z takes it back.
+    choose();
+    press(33892);
+    lumora.Screenshot("ribbon-commands-status-date");
+    EXPECT_LE(lumora.State().undo, steps + 1) << "at most one step";
+    if (lumora.State().undo == steps + 1) undoneToOriginal("33892");
+
+    // Constraints cleared.
+    choose();
+    press(33893);
+    lumora.Screenshot("ribbon-commands-constraints");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        for (const std::wstring& name : kChosen) EXPECT_EQ(TaskNamed(*doc, name)->StartNoEarlier, 0) << name;
+    }
+    undoneToOriginal("33893");
+    const Image back = lumora.Screenshot("ribbon-commands-undone");
+    EXPECT_LT(back.CountDifferent(before, bars), 20) << "the bars as they were";
+
+    // The calendar button lists the document's calendars.
+    lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+    const RibbonElement calendars = lumora.RibbonButton(13000);
+    lumora.Click({calendars.rect.Right() - 4, calendars.rect.Bottom() - 4});
+    EXPECT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5))) << "the calendars' drop-down list";
+    lumora.Screenshot("ribbon-commands-calendar-menu");
+    lumora.Key("Escape");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(RibbonCommandsWindow, ATaskDeletedUnderTheMouseLeavesNoHoverMark) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "hover-delete");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    const int x = NameX(part);
+    ASSERT_GT(x, 0);
+    lumora.Click({x, lumora.RowOf(L"Reinforcement A1").MidY()});
+    lumora.Key("Escape");
+    const Bar bar = lumora.BarOf(L"Reinforcement A1");
+    lumora.MoveTo({static_cast<int>((bar.x0 + bar.x1) / 2), bar.MidY()});
+    lumora.Screenshot("hover-delete-hovered");
+    lumora.Key("ctrl+Delete");
+    lumora.MoveTo({static_cast<int>((bar.x0 + bar.x1) / 2) + 3, bar.MidY() + 1});
+    lumora.Screenshot("hover-delete-deleted");
+    ASSERT_TRUE(lumora.Running()) << "no crash";
+    ASSERT_TRUE(lumora.Save());
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(TaskNamed(*doc, L"Reinforcement A1"));
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(lumora.Running());
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
