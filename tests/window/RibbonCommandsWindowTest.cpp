@@ -10,6 +10,7 @@
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -160,7 +161,25 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
     lumora.Click({calendars.rect.Right() - 4, calendars.rect.Bottom() - 4});
     EXPECT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5))) << "the calendars' drop-down list";
     lumora.Screenshot("ribbon-commands-calendar-menu");
-    lumora.Key("Escape");
+    // Its second entry gives the three chosen tasks that calendar, one step.
+    lumora.Key("Down");
+    lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Screenshot("ribbon-commands-calendar-set");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        CCalendar* second = doc->Calendars().GetCalendar(1);
+        ASSERT_TRUE(second);
+        for (const std::wstring& name : kChosen) {
+            CCalendar* cal = TaskNamed(*doc, name)->GetCalendar();
+            EXPECT_TRUE(cal && cal->Name == second->Name) << name;
+        }
+    }
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
 }
 

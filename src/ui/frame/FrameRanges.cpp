@@ -14,6 +14,7 @@
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Target.h"
+#include "model/schedule/tasks/Task.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
@@ -35,6 +36,7 @@ namespace lumora {
 
 namespace {
 constexpr int kCaptionView = 39;
+constexpr int kCaptionTaskCalendar = 34079;
 constexpr int kGreyTab = 0xC0C0C0;
 constexpr int kPlaceDiagramKind = 8;
 // The display quantities' captions in the menu and on the label.
@@ -75,6 +77,12 @@ void CMainFrame::SetupRangedCommands() {
         t.On(id, [] {}, [this, id](CCmdUI& ui) {
             ui.Enabled = Editable(GetActiveDocument()) && m_ribbon && m_ribbon->HasItemMenu(id);
         });
+    // The calendar list of the task calendar button: the chosen rows'
+    // tasks take that calendar, one step.
+    t.OnRange(13001, 13099, [this](int id) { OnTaskCalendarItem(id - 13001); }, [this](int id, CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Enabled = Editable(doc) && GetActiveEditTarget() && doc->Calendars().GetCalendar(id - 13001);
+    });
     // The table ranges: the table carries them out and gives their state;
     // the calendar items of 13001 on are the frame's.
     t.OnRange(Cmd::GridRangeFirst, Cmd::GridRangeLast, [this](int id) { OnGridRangeCommand(id); },
@@ -168,6 +176,27 @@ void CMainFrame::OnViewUserLevel(int id) {
 
 void CMainFrame::OnGridRangeCommand(int id) {
     if (CVexoGrid* grid = GetActiveEditTarget()) grid->OnTableCommand(id);
+}
+
+void CMainFrame::OnTaskCalendarItem(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoGrid* grid = GetActiveEditTarget();
+    if (!Editable(doc) || !grid) return;
+    CCalendar* calendar = doc->Calendars().GetCalendar(index);
+    if (!calendar) return;
+    std::vector<CTask*> tasks;
+    auto take = [&tasks](CBaseData* element) {
+        auto* task = dynamic_cast<CTask*>(element);
+        if (task && std::find(tasks.begin(), tasks.end(), task) == tasks.end()) tasks.push_back(task);
+    };
+    for (int row = 0; row < grid->GetRowCount(); ++row)
+        if (grid->IsDataRow(row) && grid->IsRowSelected(row)) take(grid->GetRowObject(row));
+    if (tasks.empty()) take(grid->GetCurrentObject());
+    if (tasks.empty()) return;
+    CEditCommit step(doc);
+    for (CTask* task : tasks) step.Object(task);
+    for (CTask* task : tasks) task->SetCalendarPtr(calendar);
+    step.Push(kCaptionTaskCalendar);
 }
 
 void CMainFrame::OnButtonMenuCommand(int id) {

@@ -281,6 +281,8 @@ public:
     // The drop-down menus of the calendar, target, snapshot and progress
     // buttons, from the document.
     void FillPanelMenus();
+    // The chosen rows' tasks take the document's calendar of that index.
+    void OnTaskCalendarItem(int index);
 
     // The frame's panes by their place. The properties pane is the frame's
     // own; a pane whose window is not made stays empty and every service
