@@ -353,14 +353,14 @@ private:
         std::vector<CLink*> links;
         links.swap(m_links);
         // The outlines from the outline numbers: the tasks', the places'
-        // and the pools'. The resources keep the numbers the file gives
-        // them, none included, as a document's own load keeps them.
+        // and the task pools'. The resources and the supply pools keep the
+        // numbers the file gives them (none, or a group's mark), as a
+        // document's own load keeps them.
         m_p.SortByOutline(&m_p.Tasks);
-        for (CBaseArray* list : {static_cast<CBaseArray*>(&m_doc.GetPlaceArray()), static_cast<CBaseArray*>(&m_doc.TaskPools()),
-                                 static_cast<CBaseArray*>(&m_doc.SupplyPools())}) {
-            if (auto* hier = dynamic_cast<CHierArray*>(list)) hier->RebuildFromOutlineNumbers();
-        }
+        m_doc.GetPlaceArray().RebuildFromOutlineNumbers();
+        m_doc.TaskPools().RebuildFromOutlineNumbers();
         m_doc.ResourcePools().RelinkKeepingOutlineTexts();
+        m_doc.SupplyPools().RelinkKeepingOutlineTexts();
         for (CLink* l : links) {
             CProject* project = &m_p;
             if (!l->Pred && l->PredId >= 0) l->Pred = static_cast<CTask*>(project->Tasks.FindById(l->PredId));
@@ -493,7 +493,7 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
         ValueGuard<bool> importMode(XmlImportMode, true);
         ValueGuard<bool> unique(ExchangeUniqueIds, true);
         ValueGuard<bool> ids(IdExchangeMode, true);
-        ValueGuard<bool> suspended(doc.CalcSuspended, true);
+        std::optional<ValueGuard<bool>> suspended(std::in_place, doc.CalcSuspended, true);
         CounterGuard recheck(CalendarCacheBypass);
         CProject& project = Prepare(doc);
         static const std::wstring kIso = L"%Y-%m-%dT%H:%M:%S";
@@ -501,6 +501,7 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
         ValueGuard<std::wstring> resDates(project.Assignments.DateFormat, kIso);
         ValueGuard<std::wstring> actualDates(project.Actuals.DateFormat, kIso);
         ValueGuard<std::wstring> supplyDates(project.Supplies.DateFormat, kIso);
+        ValueGuard<std::wstring> weekTaskDates(project.WeekTasks.DateFormat, kIso);
         ValueGuard<std::wstring> calDates(doc.Calendars().DateFormat, kIso);
         ValueGuard<std::wstring> programDates(ProgramDateFormat, kIso);
         // Place chains read as on do not ask the user's question of
@@ -527,6 +528,9 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
                 LoadImage(doc, reader.m_views[k], nullptr, &discarded, L"view");
             }
         }
+        // The completion runs the scheduling as a load does: supplies,
+        // efforts and week tasks take their tasks' dates.
+        suspended.reset();
         doc.GetPlaceArray().RenumberOutline();
         doc.RelinkData(0);
         project.ResolveLoadedReferences(true);

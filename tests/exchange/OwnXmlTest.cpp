@@ -7,12 +7,20 @@
 #include <set>
 #include <sstream>
 
+#include "model/GeneratedProject.h"
 #include "ProjectXmlFixture.h"
 #include "document/SampleProject.h"
 #include "exchange/OwnXml.h"
 #include "model/records/FieldDef.h"
 #include "model/records/XmlElements.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Base64.h"
@@ -28,6 +36,17 @@ using ownxml::SaveXML;
 class StoredView : public CDocView {
 public:
     void SerializeView(CVexoArchive&) override {}
+};
+
+// A view whose image holds a name and a zoom of its own.
+class RecordedView : public CDocView {
+public:
+    std::wstring Name;
+    int32_t Zoom = 0;
+    void SerializeView(CVexoArchive& ar) override {
+        if (ar.IsStoring()) ar << Name << Zoom;
+        else ar >> Name >> Zoom;
+    }
 };
 
 // Views put back from a document's image are made as the view layer
@@ -386,3 +405,201 @@ TEST_F(OwnXml, TheFirstLinesTellTheFormat) {
 }  // namespace
 }  // namespace lumora::test
 
+
+namespace lumora::test {
+namespace {
+
+// A generated document of every kind the file carries: tasks on 500
+// floors in their place chains and links, five task pools, twenty
+// resources with an assignment on every tenth task, efforts, week tasks,
+// two supply pools with supplies, recorded actuals, calendars 1 and 3 (no
+// 2) and three views; written and read once, so that it stands as a
+// document read from a file.
+void BuildWholeDocument(CVexoDoc& into, const TempFolder& folder, int taskCount) {
+    GeneratedProject g(taskCount, std::make_unique<CVexoDoc>());
+    auto& doc = static_cast<CVexoDoc&>(*g.doc);
+    CProject& p = *g.project;
+    p.StatusTime = p.SummaryTask.MustStart;
+    for (size_t k = 0; k < g.floors.size(); ++k) g.floors[k]->Code = Format(L"F%zu", k + 1);
+    doc.GetPlaceArray().RenumberOutline();
+    auto* night = static_cast<CCalendar*>(doc.Calendars().NewElement());
+    night->Id = 3;
+    night->Name = L"Night shift";
+    for (int d = 1; d <= 5; ++d) night->WorkWeek.Days[d].SetSingleInterval(22 * 3600, 86400);
+    for (int d = 6; d <= 7; ++d) night->WorkWeek.Days[d].Clear();
+    night->WorkWeek.CalcWorkTimes();
+    doc.Calendars().Add(night);
+    std::vector<CTaskPool*> pools;
+    for (int k = 0; k < 5; ++k) {
+        auto* pool = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+        pool->Code = Format(L"P%d", k);
+        pool->Name = Format(L"Trade %d", k);
+        doc.TaskPools().Add(pool);
+        pools.push_back(pool);
+    }
+    doc.TaskPools().RenumberOutline();
+    for (int r = 0; r < 20; ++r) {
+        auto* pool = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        pool->Code = Format(L"R%02d", r);
+        pool->Name = Format(L"Crew %d", r);
+        doc.ResourcePools().Add(pool);
+    }
+    CSupplyPool* group = doc.SupplyPools().CreateElement();
+    group->Code = L"G";
+    group->Name = L"Steel";
+    doc.SupplyPools().Insert(group, nullptr, nullptr, false);
+    CSupplyPool* bars = doc.SupplyPools().CreateElement();
+    bars->Code = L"G1";
+    bars->Name = L"Bars";
+    bars->Lead = CPeriod(int64_t{2 * 28800});
+    bars->Parent = group;
+    doc.SupplyPools().Insert(bars, nullptr, nullptr, false);
+    doc.SupplyPools().RenumberOutline();
+    const TimeValue day = TIME::MakeTime(2025, 1, 8, 8);
+    for (int i = 0; i < taskCount; ++i) {
+        CTask* t = p.Tasks.GetTask(i);
+        t->Name = Format(L"Task %d", i + 1);
+        t->Code = pools[static_cast<size_t>(i % 5)]->Code;
+        t->SetTaskPool(pools[static_cast<size_t>(i % 5)]);
+        if (i % 7 == 3) {
+            t->CalendarId = 3;
+            t->SetCalendarPtr(night);
+        }
+        if (i % 10 == 0) {
+            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+            a->Code = a->Name = Format(L"R%02d", (i / 10) % 20);
+            p.Assignments.Add(a);
+            t->AttachAssignment(a);
+        }
+        if (i % 50 == 1) {
+            CEffort* e = p.Efforts.CreateElement();
+            e->Task = t;
+            e->EffortCode = Format(L"E%d", i);
+            e->EffortName = L"Formwork";
+            e->Amount.Value = 10 + i % 30;
+            p.Efforts.AddEffort(e);
+            t->Efforts.push_back(e);
+        }
+        if (i % 100 == 2) {
+            CWeekTask* w = p.WeekTasks.CreateElement();
+            w->Task = t;
+            w->Code = Format(L"W%d", i);
+            w->Name = L"Week plan";
+            w->PlanAmount.Value = 5;
+            p.WeekTasks.Add(w);
+        }
+        if (i % 100 == 4) {
+            CSupply* s = p.Supplies.CreateElement();
+            s->Task = t;
+            // As a supply picked from its pool takes the pool's values.
+            s->Master = bars;
+            s->Code = bars->Code;
+            s->Name = bars->Name;
+            s->Lead = bars->Lead;
+            p.Supplies.Add(s);
+            t->Supplies.push_back(s);
+        }
+        if (i % 200 == 5) {
+            auto* a = static_cast<CActuals*>(p.Actuals.NewElement());
+            a->ActualOwnerKind = CActuals::KindTask;
+            a->TaskID = a->OwnerID = t->Id;
+            a->ResID = -1;
+            a->ActStartDate = day + 86400 * (i % 9);
+            a->ActFinishDate = a->ActStartDate + 3600;
+            a->Value.Value = 1 + i % 4;
+            p.Actuals.Add(a);
+        }
+    }
+    p.Tasks.RenumberOutline();
+    for (int v = 0; v < 3; ++v) {
+        auto view = std::make_unique<RecordedView>();
+        view->Name = Format(L"View %d", v + 1);
+        view->Zoom = 100 + 25 * v;
+        doc.Views.push_back(std::move(view));
+    }
+    doc.RelinkData(0);
+    doc.RecalcAll();
+    // A document's own file numbers its calendars afresh; the program's
+    // XML keeps their ids.
+    const std::wstring path = folder.File("whole0.xml");
+    ASSERT_TRUE(ownxml::SaveXML(doc, path).ok);
+    ASSERT_TRUE(ownxml::OpenXML(into, path).ok);
+}
+
+// What the exchange must give back beside the plan: the places' outline,
+// the pools, the recorded actuals, the efforts, week tasks, supplies and
+// the views' records.
+std::string WholeSummary(CVexoDoc& doc) {
+    std::ostringstream s;
+    s << Summary(doc, false, true);
+    CProject& p = *doc.GetProject(0);
+    for (CBaseData* d : doc.GetPlaceArray()) {
+        auto* place = static_cast<CPlace*>(d);
+        s << "place " << place->Id << " " << ToUtf8(place->OutlineNumber) << " " << ToUtf8(place->FullText(1)) << "\n";
+    }
+    for (CBaseData* d : doc.TaskPools()) s << "task pool " << d->Id << " " << ToUtf8(static_cast<CTaskPool*>(d)->Code) << "\n";
+    int pooled = 0, nights = 0;
+    for (CBaseData* d : p.Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (t->TaskPool) ++pooled;
+        if (t->CalendarId == 3 && t->GetCalendar() && t->GetCalendar()->Id == 3) ++nights;
+    }
+    s << "pooled " << pooled << " night shift " << nights << "\n";
+    for (CBaseData* d : p.Actuals) {
+        auto* a = static_cast<CActuals*>(d);
+        s << "actual " << a->TaskID << " " << a->ActStartDate << " " << a->Value.Value << "\n";
+    }
+    for (CBaseData* d : p.Efforts) {
+        auto* e = static_cast<CEffort*>(d);
+        s << "effort " << ToUtf8(e->EffortCode) << " task " << (e->Task ? e->Task->Id : -1) << " " << e->Amount.Value << "\n";
+    }
+    for (CBaseData* d : p.WeekTasks) {
+        auto* w = static_cast<CWeekTask*>(d);
+        s << "week task " << ToUtf8(w->Code) << " task " << (w->Task ? w->Task->Id : -1) << "\n";
+    }
+    for (CBaseData* d : p.Supplies) {
+        auto* x = static_cast<CSupply*>(d);
+        s << "supply " << ToUtf8(x->Code) << " task " << (x->Task ? x->Task->Id : -1) << " pool "
+          << (x->Master ? ToUtf8(x->Master->Code) : "-") << "\n";
+    }
+    for (const std::unique_ptr<CDocView>& v : doc.Views) {
+        auto* r = dynamic_cast<RecordedView*>(v.get());
+        s << "view " << (r ? ToUtf8(r->Name) + " " + std::to_string(r->Zoom) : "-") << "\n";
+    }
+    return s.str();
+}
+
+// A generated document with everything the file carries: out, into a new
+// document, out again gives the same bytes, and what was read is what was
+// written. 2,000 tasks keep the run short; LUMORA_OWNXML_TASKS=20000 runs
+// the full size.
+TEST_F(OwnXml, AWholeGeneratedDocumentComesBackToTheSameBytes) {
+    const char* size = std::getenv("LUMORA_OWNXML_TASKS");
+    const int kTasks = size ? std::clamp(std::atoi(size), 100, 100000) : 2000;
+    CVexoDoc::SetViewFactory([](CVexoDoc&) { return std::make_unique<RecordedView>(); });
+    struct Reset {
+        ~Reset() { CVexoDoc::SetViewFactory(nullptr); }
+    } reset;
+    CVexoDoc source;
+    BuildWholeDocument(source, folder, kTasks);
+    ASSERT_EQ(source.Views.size(), 3u);
+    const std::wstring first = folder.File("whole1.xml"), second = folder.File("whole2.xml");
+    ASSERT_TRUE(SaveXML(source, first).ok);
+    CVexoDoc doc;
+    const ownxml::ImportResult in = ownxml::OpenXML(doc, first);
+    ASSERT_TRUE(in.ok) << ToUtf8(in.error);
+    EXPECT_EQ(in.tasks, kTasks);
+    EXPECT_EQ(in.views, 3);
+    EXPECT_TRUE(in.refusedLinks.empty());
+    ASSERT_TRUE(SaveXML(doc, second).ok);
+    EXPECT_EQ(FirstDifference(ReadText(second), ReadText(first)), "");
+    const std::string expected = WholeSummary(source), got = WholeSummary(doc);
+    EXPECT_EQ(FirstDifference(got, expected), "");
+    EXPECT_NE(expected.find("view View 3 150"), std::string::npos);
+    EXPECT_NE(expected.find("night shift " + std::to_string((kTasks + 3) / 7) + "\n"), std::string::npos) << "calendar 3 reaches its tasks";
+    std::string lint;
+    EXPECT_EQ(Xmllint("--noout '" + ToUtf8(second) + "'", &lint), 0) << lint.substr(0, 400);
+}
+
+}  // namespace
+}  // namespace lumora::test

@@ -532,8 +532,19 @@ bool CSupplyPool::SetFieldTextPlain(int field, std::wstring& text) { return Take
 
 bool CSupplyPool::SetFieldText(int field, std::wstring& text) {
     if (!StampSuspended) SetModifiedTime(TIME::Now());
-    if (field < CodeField || field > InUseField || field == HierField) return CBaseHier::SetFieldText(field, text);
+    if (field < CodeField || field > InUseField) return CBaseHier::SetFieldText(field, text);
     switch (field) {
+        case HierField: {
+            // The outline number as the field shows it: a group's "+ " or
+            // "- " mark first, which says whether it is collapsed.
+            std::wstring number = Trim(text);
+            if (!number.empty() && (number[0] == L'+' || number[0] == L'-')) {
+                IsCollapsed = number[0] == L'+';
+                number = Trim(number.substr(1));
+            }
+            OutlineNumber = number;
+            break;
+        }
         case CodeField: Code = text; break;
         case NameField: Name = text; break;
         case DateField: Date = TIME::Parse(text, DateFormatOf(*this)); break;
