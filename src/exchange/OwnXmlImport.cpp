@@ -324,6 +324,7 @@ private:
     struct View {
         std::optional<std::vector<uint8_t>> data;
         long long length = -1;
+        bool older = false;
     };
 
     void ViewText(std::wstring& value) {
@@ -334,6 +335,9 @@ private:
             if (m_view.length <= 0 || m_view.length > static_cast<long long>(kMaxImage))
                 throw Refusal{m_line, Format(L"ViewDataLen %lld lies outside 1 to %d MiB", m_view.length,
                                              static_cast<int>(kMaxImage >> 20))};
+            // A length after its data: a file up to revision 151 holds the
+            // view's older image form.
+            m_view.older = m_view.data.has_value() && m_revision <= 151;
         }
     }
 
@@ -344,7 +348,7 @@ private:
         const int rc = uncompress(image.data(), &size, m_view.data->data(), static_cast<uLong>(m_view.data->size()));
         if (rc != Z_OK || size != image.size())
             throw Refusal{m_line, Format(L"a view image does not unpack to its ViewDataLen of %lld bytes", m_view.length)};
-        m_views.push_back(std::move(image));
+        m_views.push_back(ViewImage{std::move(image), m_view.older});
         m_view = View{};
     }
 
@@ -381,7 +385,11 @@ private:
 public:
     // What the pass leaves for the completion.
     std::vector<uint8_t> m_progress;
-    std::vector<std::vector<uint8_t>> m_views;
+    struct ViewImage {
+        std::vector<uint8_t> bytes;
+        bool older = false;  // a version record and the view's own record
+    };
+    std::vector<ViewImage> m_views;
     long long m_revision = 0;
 
     static constexpr size_t kMaxImage = size_t{64} << 20;
@@ -440,7 +448,23 @@ public:
 
 // An image read by the document's image reader; a refused one refuses the
 // file.
-void LoadImage(CVexoDoc& doc, const std::vector<uint8_t>& image, CProject* project, CDocView* view, const wchar_t* what) {
+void LoadImage(CVexoDoc& doc, const std::vector<uint8_t>& image, CProject* project, CDocView* view, const wchar_t* what,
+               bool older = false) {
+    if (older) {
+        // The older view form: a version record, then the view's own
+        // record, read by the checking archive.
+        try {
+            CVexoArchive ar(image);
+            ar.Document = &doc;
+            CVexoVersion version;
+            version.Serialize(ar);
+            ar.SetVersion(version);
+            view->SerializeView(ar);
+        } catch (const std::exception& e) {
+            throw Refusal{0, Format(L"the %s image is not readable (%s)", what, FromUtf8(e.what()))};
+        }
+        return;
+    }
     // The image's version record is its own; the document keeps its own.
     const CVexoVersion version = doc.Version;
     ValueGuard<bool> accepted(doc.LoadAccepted, true);
@@ -476,17 +500,10 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
         return result;
     };
     CEditCommit commit(&doc, options.record);
-    commit.Model();
-    // The field look-ups fill the collections' field tables, and the
-    // recorded progress's image brings field settings of its own.
-    if (CProject* first = doc.GetProject(0)) {
-        commit.FieldSettings(&first->Tasks).FieldSettings(&first->Assignments).FieldSettings(&first->Links);
-        commit.FieldSettings(&first->Actuals).FieldSettings(&first->Efforts).FieldSettings(&first->WeekTasks);
-        commit.FieldSettings(&first->Supplies).FieldSettings(&first->CalculationRows);
-    }
-    commit.FieldSettings(&doc.ResourcePools()).FieldSettings(&doc.TaskPools()).FieldSettings(&doc.GetPlaceArray());
-    commit.FieldSettings(&doc.Projects()).FieldSettings(&doc.Calendars()).FieldSettings(&doc.SupplyPools());
-    if (CBaseArray* pools = doc.GetDataArray(DataType::ProgressRow, -1)) commit.FieldSettings(pools);
+    // The whole document: beside the model and its field settings, the
+    // recorded progress's image brings the document's settings and forms,
+    // and the views take their stored images.
+    commit.Document();
     const std::optional<Refusal> failed = projxml::ReadOrRefuse(doc, [&] {
         ValueGuard<bool> writeMode(XmlWriteMode, true);
         ValueGuard<bool> readMode(XmlReadMode, true);
@@ -518,14 +535,15 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
             if (k >= doc.Views.size()) {
                 if (std::unique_ptr<CDocView> view = doc.CreateView()) doc.Views.push_back(std::move(view));
             }
+            const auto& [image, older] = reader.m_views[k];
             if (k < doc.Views.size()) {
-                LoadImage(doc, reader.m_views[k], nullptr, doc.Views[k].get(), L"view");
+                LoadImage(doc, image, nullptr, doc.Views[k].get(), L"view", older);
                 ++result.views;
             } else {
                 // No view to take it (no view layer): the image is read
                 // all the same, so that a bad one still refuses the file.
                 DiscardedView discarded;
-                LoadImage(doc, reader.m_views[k], nullptr, &discarded, L"view");
+                LoadImage(doc, image, nullptr, &discarded, L"view", older);
             }
         }
         // The completion runs the scheduling as a load does: supplies,

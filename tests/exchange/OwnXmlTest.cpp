@@ -353,12 +353,14 @@ TEST_F(OwnXml, AnImportIsOneUndoStep) {
     LoadSample(doc, folder);
     doc.Views.push_back(std::make_unique<StoredView>());
     const std::string before = Summary(doc, false, true);
+    const std::vector<uint8_t> bytes = Bytes(doc);
     const size_t steps = doc.UndoStack.size();
     ASSERT_TRUE(ownxml::OpenXML(doc, file).ok);
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
     EXPECT_EQ(Summary(doc, false, true), Summary(source, false, true));
     doc.Undo(1);
     EXPECT_EQ(Summary(doc, false, true), before);
+    EXPECT_TRUE(Bytes(doc) == bytes) << "the document's image as before";
 }
 
 // The sample comes back with the same plan, and the place-chain setting
@@ -599,6 +601,91 @@ TEST_F(OwnXml, AWholeGeneratedDocumentComesBackToTheSameBytes) {
     EXPECT_NE(expected.find("night shift " + std::to_string((kTasks + 3) / 7) + "\n"), std::string::npos) << "calendar 3 reaches its tasks";
     std::string lint;
     EXPECT_EQ(Xmllint("--noout '" + ToUtf8(second) + "'", &lint), 0) << lint.substr(0, 400);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// A view image packed and written as the file holds it.
+std::string PackedView(const std::vector<uint8_t>& image) {
+    uLongf size = compressBound(static_cast<uLong>(image.size()));
+    std::vector<uint8_t> packed(size);
+    EXPECT_EQ(compress(packed.data(), &size, image.data(), static_cast<uLong>(image.size())), Z_OK);
+    packed.resize(size);
+    return EncodeBase64Lines(packed);
+}
+
+// Up to revision 151 a view's data before its length is the older form: a
+// version record and the view's own record. From 152, and with the length
+// first, the document's image of one view.
+TEST_F(OwnXml, ViewsOfRevision151AreReadInTheirOlderForm) {
+    CVexoDoc::SetViewFactory([](CVexoDoc&) { return std::make_unique<RecordedView>(); });
+    struct Reset {
+        ~Reset() { CVexoDoc::SetViewFactory(nullptr); }
+    } reset;
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    auto view = std::make_unique<RecordedView>();
+    view->Name = L"Site plan";
+    view->Zoom = 150;
+    RecordedView& kept = *view;
+    source.Views.push_back(std::move(view));
+    const std::wstring file = folder.File("views.xml");
+    ASSERT_TRUE(SaveXML(source, file).ok);
+    const std::string text = ReadText(file);
+    std::vector<uint8_t> current;
+    source.SaveToMemory(current, nullptr, &kept);
+    CVexoArchive older;
+    CVexoVersion version;
+    version.SetCurrent();
+    version.Revision = 151;
+    version.Serialize(older);
+    older.SetVersion(version);
+    kept.SerializeView(older);
+    const std::vector<uint8_t> olderImage = older.TakeBytes();
+
+    const size_t revision = text.find("<Revision>");
+    ASSERT_NE(revision, std::string::npos);
+    const size_t revisionEnd = text.find("</Revision>", revision);
+    const size_t viewAt = text.find("<View>"), viewEnd = text.find("</View>") + 7;
+    auto file151 = [&](const std::string& revisionText, const std::string& viewText) {
+        return text.substr(0, revision) + "<Revision>" + revisionText + text.substr(revisionEnd, viewAt - revisionEnd) +
+               viewText + text.substr(viewEnd);
+    };
+    auto dataFirst = [](const std::vector<uint8_t>& image) {
+        return "<View><ViewData>" + PackedView(image) + "</ViewData><ViewDataLen>" + std::to_string(image.size()) +
+               "</ViewDataLen></View>";
+    };
+    auto lengthFirst = [](const std::vector<uint8_t>& image) {
+        return "<View><ViewDataLen>" + std::to_string(image.size()) + "</ViewDataLen><ViewData>" + PackedView(image) +
+               "</ViewData></View>";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"151, older form", file151("151", dataFirst(olderImage)), true},
+        {"151, length first, current image", file151("151", lengthFirst(current)), true},
+        {"152, current image", file151("152", dataFirst(current)), true},
+        {"152, older form refused", file151("152", dataFirst(olderImage)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(file, c.text);
+        CVexoDoc doc;
+        const ownxml::ImportResult r = ownxml::OpenXML(doc, file);
+        ASSERT_EQ(r.ok, c.ok) << ToUtf8(r.error);
+        if (!c.ok) continue;
+        ASSERT_EQ(doc.Views.size(), 1u);
+        auto* read = dynamic_cast<RecordedView*>(doc.Views[0].get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Name, L"Site plan");
+        EXPECT_EQ(read->Zoom, 150);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "WindowHarness.h"
@@ -216,22 +217,38 @@ TEST(ProjectXmlWindow, TheScheduleGoesOutAsProjectXmlAndComesBackWithTheSameBars
 }
 
 
-// The view tab row's labels, as the probe tells them.
-std::vector<std::wstring> TabLabels(Program& lumora) {
-    std::vector<std::wstring> out;
+struct TabInfo {
+    Rect rect;
+    std::wstring label;
+};
+
+// The view tab row, as the probe tells it: each tab's place and label.
+std::vector<TabInfo> Tabs(Program& lumora) {
+    std::vector<TabInfo> out;
     for (const std::string& line : lumora.Ask("tabs")) {
         if (line.rfind("tab ", 0) != 0) continue;
+        std::istringstream in(line.substr(4));
+        int index = 0, shown = 0, active = 0;
+        TabInfo t;
+        in >> index >> shown >> active >> t.rect.x >> t.rect.y >> t.rect.w >> t.rect.h;
         const size_t at = line.find("label=\"");
         std::string label = at == std::string::npos ? std::string() : line.substr(at + 7);
         if (!label.empty() && label.back() == '"') label.pop_back();
-        out.push_back(FromUtf8(label));
+        t.label = FromUtf8(label);
+        out.push_back(t);
     }
     return out;
 }
 
-// The whole document out as the program's own XML through the Save As
-// list, and the file opened through File Open: a document of its own with
-// the same view tabs and the same bars.
+std::vector<std::wstring> TabLabels(Program& lumora) {
+    std::vector<std::wstring> out;
+    for (const TabInfo& t : Tabs(lumora)) out.push_back(t.label);
+    return out;
+}
+
+// The whole document with three views out as the program's own XML
+// through the Save As list, and the file opened through File Open: a
+// document of its own with the same three view tabs and the same bars.
 TEST(OwnXmlWindow, TheDocumentGoesOutAsItsOwnXmlAndOpensWithTheSameViewsAndBars) {
     Screen screen(1600, 1000);
     Program lumora(screen, "ownxml");
@@ -239,8 +256,19 @@ TEST(OwnXmlWindow, TheDocumentGoesOutAsItsOwnXmlAndOpensWithTheSameViewsAndBars)
     const fs::path xml = lumora.Root() / "own.xml";
     ASSERT_TRUE(lumora.Start(file));
     const Bars before = TakeBars(lumora, "ownxml-before");
+    // Three views: the tab row's "+" twice, then back to the first view.
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<TabInfo> row = Tabs(lumora);
+        ASSERT_FALSE(row.empty());
+        lumora.Click(row.back().rect.Centre());
+        lumora.Sync();
+    }
+    lumora.Click(Tabs(lumora).front().rect.Centre());
+    lumora.Sync();
+    // Saved, so that opening another file asks nothing.
+    ASSERT_TRUE(lumora.Save());
     const std::vector<std::wstring> tabs = TabLabels(lumora);
-    ASSERT_FALSE(tabs.empty());
+    ASSERT_EQ(tabs.size(), 4u) << "three views and the \"+\"";
 
     ChooseFromMenu(lumora, L"Save As", L"Karvo Lumora XML");
     ChooseFile(lumora, xml, true, "ownxml-save-dialog");
