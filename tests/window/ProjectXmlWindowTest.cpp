@@ -293,5 +293,55 @@ TEST(OwnXmlWindow, TheDocumentGoesOutAsItsOwnXmlAndOpensWithTheSameViewsAndBars)
     lumora.Kill();
 }
 
+// The file of three views read into the open document of one view
+// through the Open list: the replace question answered Yes, one step, the
+// three view tabs shown with the same bars; Ctrl+Z gives the one view back.
+TEST(OwnXmlWindow, AFileOfThreeViewsReadIntoTheOpenDocumentShowsEveryTab) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "ownxml-into");
+    const fs::path file = lumora.CopyOfSample();
+    const fs::path xml = lumora.Root() / "three.xml";
+    ASSERT_TRUE(lumora.Start(file));
+    const Bars before = TakeBars(lumora, "ownxml-into-before");
+    const std::vector<std::wstring> one = TabLabels(lumora);
+    const int steps = lumora.State().undo;
+    for (int k = 0; k < 2; ++k) {
+        lumora.Click(Tabs(lumora).back().rect.Centre());
+        lumora.Sync();
+    }
+    lumora.Click(Tabs(lumora).front().rect.Centre());
+    lumora.Sync();
+    const std::vector<std::wstring> three = TabLabels(lumora);
+    ASSERT_EQ(three.size(), one.size() + 2);
+    ChooseFromMenu(lumora, L"Save As", L"Karvo Lumora XML");
+    ChooseFile(lumora, xml, true, "ownxml-into-save-dialog");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(xml) && fs::file_size(xml) > 0; })) << "the export is written";
+    // Back to the one view, the file kept.
+    lumora.Key("ctrl+z");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    lumora.Sync();
+    ASSERT_EQ(TabLabels(lumora), one);
+
+    ChooseFromMenu(lumora, L"Open", L"Karvo Lumora XML");
+    ChooseFile(lumora, xml, false, "ownxml-into-open-dialog", false);
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the replace question";
+    lumora.Screenshot("ownxml-into-question");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
+    lumora.Sync();
+    EXPECT_EQ(TabLabels(lumora), three);
+    const Bars imported = TakeBars(lumora, "ownxml-into-imported");
+    ExpectSameBars(before, imported);
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    lumora.Sync();
+    EXPECT_EQ(TabLabels(lumora), one);
+    const Bars undone = TakeBars(lumora, "ownxml-into-undone");
+    ExpectSameBars(before, undone);
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window

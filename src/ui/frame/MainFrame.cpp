@@ -513,8 +513,13 @@ void CMainFrame::ImportXmlFile(bool own) {
     }
     if (own) {
         const ownxml::ImportResult r = ownxml::OpenXML(*doc, path);
-        if (!r.ok) ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
-        else PostFrameMessage(FrameMsg::Refresh, 1);
+        if (!r.ok) {
+            ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+            return;
+        }
+        // The file's views: a tab each, the first shown.
+        FillViewTabs(doc, 0);
+        PostFrameMessage(FrameMsg::Refresh, 1);
         return;
     }
     projxml::ImportOptions options;
