@@ -51,6 +51,10 @@ public:
     // Moves the split between the tables and the charts by `dx` pixels
     // (the chart's left edge dragged); false when the host has no split.
     virtual bool MoveSplitterBy(int /*dx*/) { return false; }
+    // The document calendar's working times in their dialog, one step on
+    // OK; a visible-time preset of the options applied to them, one step.
+    virtual void EditDocumentWorkingTimes() {}
+    virtual void ApplyVisibleTimePreset(int /*index*/) {}
 };
 
 class IViewPartHost {
@@ -167,6 +171,15 @@ public:
     virtual uint64_t GetRowsVersion() { return 0; }
     // Invalidates the table and the companion window of its view.
     virtual void Redraw() {}
+    // The header band dragged to a client y: the layout's header height
+    // becomes y over the zoom, held within 10 ... 200.
+    virtual void DragHeaderHeight(float /*y*/) {}
+    // The row height one pixel higher (step 1) or lower (-1), held within 5
+    // and the largest row height; in the tasks-by-location layout its
+    // second row height, unbounded.
+    virtual void StepRowHeight(int /*step*/) {}
+    // Scrolls the rows so that `row` is at the top.
+    virtual void SetFirstVisibleRow(int /*row*/) {}
 };
 
 }  // namespace lumora

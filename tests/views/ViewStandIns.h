@@ -2,6 +2,7 @@
 // that the view windows ask for their range, document and rows.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "document/VexoDoc.h"
@@ -90,6 +91,12 @@ public:
     }
     uint64_t Version = 0;
     uint64_t GetRowsVersion() override { return Version; }
+    // The layout's edits of the chart's drags, as the table makes them.
+    void DragHeaderHeight(float y) override { HeaderHeight = std::clamp(y / Zoom, 10.0f, 200.0f); }
+    void StepRowHeight(int step) override { RowHeight = std::clamp(RowHeight + static_cast<float>(step), 5.0f, 400.0f); }
+    int TopRow = 0;
+    int GetFirstVisibleRow() override { return TopRow; }
+    void SetFirstVisibleRow(int row) override { TopRow = row; }
     bool IsRowSelected(int row) override {
         return Selected.empty() || (static_cast<size_t>(row) < Selected.size() && Selected[static_cast<size_t>(row)]);
     }

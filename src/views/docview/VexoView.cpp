@@ -853,14 +853,25 @@ void CVexoView::ChooseVisibleTime() {
     for (size_t j = 0; j < presets.size(); ++j)
         menu.Append(kFirstPresetItem + static_cast<int>(j), wxString(presets[j].Name.c_str()));
     const int chosen = GetPopupMenuSelectionFromUser(menu);
-    if (chosen == kWorkingTimesItem && m_doc && !m_doc->ReadOnly) {
-        CWorkWeek week = m_doc->DocCalendar.WorkWeek;
-        if (EditWorkingTimes(this, LoadResString(34458), week)) SetWorkWeek(week, nullptr);
+    if (chosen == kWorkingTimesItem) {
+        EditDocumentWorkingTimes();
     } else if (chosen >= kFirstPresetItem && static_cast<size_t>(chosen - kFirstPresetItem) < presets.size()) {
         ApplyVisibleTime(presets[static_cast<size_t>(chosen - kFirstPresetItem)]);
     }
     // Every way out of the menu refreshes.
     if (m_doc) m_doc->RefreshAfterChange(0, nullptr, 0);
+}
+
+void CVexoView::EditDocumentWorkingTimes() {
+    if (!m_doc || m_doc->ReadOnly) return;
+    CWorkWeek week = m_doc->DocCalendar.WorkWeek;
+    if (EditWorkingTimes(this, LoadResString(34458), week)) SetWorkWeek(week, nullptr);
+}
+
+void CVexoView::ApplyVisibleTimePreset(int index) {
+    const std::vector<CVisibleTime>& presets = Options().VisibleTimes;
+    if (index < 0 || static_cast<size_t>(index) >= presets.size()) return;
+    ApplyVisibleTime(presets[static_cast<size_t>(index)]);
 }
 
 void CVexoView::ApplyVisibleTime(const CVisibleTime& preset) {

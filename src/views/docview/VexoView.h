@@ -167,6 +167,8 @@ public:
     // Scroll codes 0 line left, 1 line right, 2 page left, 3 page right,
     // 4 and 5 the thumb at `position` minutes.
     void ScrollTime(int code, int position) override;
+    void EditDocumentWorkingTimes() override;
+    void ApplyVisibleTimePreset(int index) override;
     void ShiftTime(int64_t seconds);
     void DoubleSpan();
     void HalveSpan();

@@ -73,10 +73,6 @@ CGANTT::~CGANTT() = default;
 
 bool CGANTT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CTimeScale::Create(parent, id, pos, size, style)) return false;
-    Bind(wxEVT_LEFT_DOWN, &CGANTT::OnMouseEvent, this);
-    Bind(wxEVT_LEFT_UP, &CGANTT::OnMouseEvent, this);
-    Bind(wxEVT_LEFT_DCLICK, &CGANTT::OnMouseEvent, this);
-    Bind(wxEVT_MOTION, &CGANTT::OnMouseEvent, this);
     CreateToolButtons();
     PositionToolButtons();
     return true;
@@ -87,6 +83,11 @@ void CGANTT::OnBarsDontCrash() {
     m_layout.Invalidate();
     if (Table) Table->Redraw();
     Redraw();
+}
+
+void CGANTT::BuildChartCommands(CCommandTable& t) {
+    CTimeScale::BuildChartCommands(t);
+    t.On(33955, [this] { OnBarsDontCrash(); });
 }
 
 bool CGANTT::ElementInfoBandShown() const {

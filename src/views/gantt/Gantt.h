@@ -126,6 +126,7 @@ public:
     virtual void ResetColourMode() { Data.LegendMode = 0; }
     // Command 33955: separate or combined bars.
     void OnBarsDontCrash();
+    void BuildChartCommands(CCommandTable& table) override;
 
     // --- Bars (painters shared by every row painter) ---
     // The bar box of a layer in its row (or lane), filled and outlined;
@@ -414,7 +415,9 @@ protected:
     // At release: the dragged split takes in the first other split it
     // overlaps with working time.
     void MergeDraggedSplit(CEffort& effort);
-    void OnMouseEvent(wxMouseEvent& event);
+    // The chart's own elements take the mouse first; the rest goes on to
+    // the time scale.
+    bool HandleViewMouse(wxMouseEvent& event) override;
     void CreateToolButtons();
     void OnHelp(wxHelpEvent& event);
     int HitTestTaskBar(CTask& task, float x, GanttHitPart& part, CBaseData*& element, bool rowItem,

@@ -888,38 +888,49 @@ void CGANTT::MouseUp(float x, float y) {
     DrawSelectionOverlay();
 }
 
-void CGANTT::OnMouseEvent(wxMouseEvent& event) {
-    if (!Pressed && HandleSplitterMouse(event)) {
-        event.Skip();
-        return;
-    }
+bool CGANTT::HandleViewMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
     float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     // A second press soon after a release comes as a double click: it
     // presses all the same, and its release without a move opens what lies
-    // under it (a double click that drags stays a drag).
-    if (event.LeftDown() || event.LeftDClick()) {
+    // under it (a double click that drags stays a drag). What the chart does
+    // not take here goes to the time scale's handlers: panning, zooming, the
+    // header edge and the calendar's edges.
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
         m_dialogElement = nullptr;
         m_dialogTarget = DoubleClickTarget::Base;
-        if (event.LeftDClick()) {
+        if (type == wxEVT_LEFT_DCLICK) {
             m_dialogTarget = FindDoubleClickTarget(x, y, m_dialogElement);
             m_dialogPress = {x, y};
         }
         MouseDown(x, y);
-        if (!HasCapture()) CaptureMouse();
-    } else if (event.LeftUp()) {
+        const bool own = DragMode != DragNone || m_dialogElement != nullptr;
+        if (own && !HasCapture()) CaptureMouse();
+        return own;
+    }
+    if (type == wxEVT_LEFT_UP) {
+        const bool owned = Pressed && (DragMode != DragNone || m_dialogElement != nullptr);
         MouseUp(x, y);
-        if (HasCapture()) ReleaseMouse();
+        if (owned && HasCapture()) ReleaseMouse();
         const DoubleClickTarget target = m_dialogTarget;
         CBaseData* element = m_dialogElement;
         m_dialogTarget = DoubleClickTarget::Base;
         m_dialogElement = nullptr;
-        if (element && std::abs(x - m_dialogPress.first) <= 3 && std::abs(y - m_dialogPress.second) <= 3 &&
-            OpenDoubleClickTarget(target, element))
-            return;
-    } else if (event.Dragging() || event.Moving()) {
-        MouseMove(x, y, event.LeftIsDown());
+        if (element && std::abs(x - m_dialogPress.first) <= 3 && std::abs(y - m_dialogPress.second) <= 3)
+            OpenDoubleClickTarget(target, element);
+        return owned;
     }
-    event.Skip();
+    if (type == wxEVT_MOTION) {
+        if (event.LeftIsDown()) {
+            if (!Pressed || DragMode == DragNone) return false;
+            MouseMove(x, y, true);
+            return true;
+        }
+        if (event.RightIsDown()) return false;
+        MouseMove(x, y, false);
+        return DragMode != DragNone;
+    }
+    return false;
 }
 
 CGANTT::DoubleClickTarget CGANTT::FindDoubleClickTarget(float x, float y, CBaseData*& element) {

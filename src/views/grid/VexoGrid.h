@@ -119,6 +119,9 @@ public:
     CBaseData* GetCurrentObject() override { return CGridTable::GetCurrentObject(); }
     int FindRowOfObject(CBaseData* object) override { return CGridTable::FindRowOfObject(object); }
     void Redraw() override { CVexoWnd::Redraw(); }
+    void DragHeaderHeight(float y) override { CGridTable::DragHeaderHeight(y); }
+    void StepRowHeight(int step) override;
+    void SetFirstVisibleRow(int row) override;
     bool GetRowFill(int row, CFill& fill) override { return CGridTable::GetRowFill(row, fill, false); }
     using CGridTable::CalcPageRows;
     using CGridTable::GetDataType;

@@ -1,6 +1,7 @@
 // The table window's painting entry, its overlay, and the window events
 // that reach the table's rules: keys, characters, the wheel, clicks and
 // drags, and the in-place edit box.
+#include <algorithm>
 #include <cmath>
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -595,6 +596,30 @@ void CVexoGrid::CommitCheckedTreeItems() {
         joined += Tree->GetItemText(item).ToStdWstring();
     }
     CommitChoice(joined);
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+void CVexoGrid::StepRowHeight(int step) {
+    CGridLayout& layout = GetLayout();
+    if (layout.LocationTask) {
+        layout.AltRowHeight = std::max(1.0f, layout.AltRowHeight + static_cast<float>(step));
+    } else {
+        const float h = layout.RowHeight * WindowScale + static_cast<float>(step);
+        layout.RowHeight = std::clamp(h, 5.0f, static_cast<float>(GridMaxRowHeight()));
+    }
+    RowsChanged();
+    CGridTable::CalcPageRows(true, 1.0f, 0);
+    UpdateScrollBars();
+    RepaintNow();
+}
+
+void CVexoGrid::SetFirstVisibleRow(int row) {
+    GetLayout().TopRow = std::max(0, row);
+    UpdateScrollBars();
+    RepaintNow();
 }
 
 }  // namespace lumora

@@ -4,31 +4,11 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "views/PopupMenus.h"
 #include "views/grid/GridMenus.h"
 #include "views/grid/VexoGrid.h"
 
 namespace lumora {
-
-namespace {
-void Fill(wxMenu& into, const CMenuNode& node) {
-    for (const CMenuNode& item : node.Items) {
-        if (item.Separator) {
-            if (into.GetMenuItemCount() > 0) into.AppendSeparator();
-        } else if (item.Submenu) {
-            auto* sub = new wxMenu;
-            Fill(*sub, item);
-            wxMenuItem* entry = into.AppendSubMenu(sub, wxString(item.Text.c_str()));
-            // A submenu without items cannot open.
-            if (sub->GetMenuItemCount() == 0) entry->Enable(false);
-        } else {
-            wxMenuItem* entry = item.Checked ? into.AppendCheckItem(item.Id, wxString(item.Text.c_str()))
-                                             : into.Append(item.Id, wxString(item.Text.c_str()));
-            if (item.Checked) entry->Check(true);
-            entry->Enable(item.Enabled);
-        }
-    }
-}
-}  // namespace
 
 void CVexoGrid::BindContextMenu() {
     // A release without a panning drag opens the menu; so does the
@@ -51,7 +31,7 @@ void CVexoGrid::ShowContextMenu(wxPoint client, bool fromKey) {
     if (menu.Items.empty()) return;
     InitMenuStates(*this, menu);
     wxMenu popup;
-    Fill(popup, menu);
+    FillWxMenu(popup, menu);
     if (popup.GetMenuItemCount() == 0) return;
     const wxPoint at(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y));
     const int chosen = GetPopupMenuSelectionFromUser(popup, at);

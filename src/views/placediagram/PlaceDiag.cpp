@@ -98,14 +98,6 @@ bool CPlaceDiag::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
                                   wxDefaultSize, wxBU_EXACTFIT);
     TaskPoolButton->Hide();
     Bind(wxEVT_SIZE, &CPlaceDiag::OnSize, this);
-    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION})
-        Bind(type, [this](wxMouseEvent& e) {
-            HandleSplitterMouse(e);
-            e.Skip();
-        });
-    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-        if (!OpenTaskDialogAt(static_cast<float>(e.GetX()), static_cast<float>(e.GetY()))) e.Skip();
-    });
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) {
         wxObject* b = e.GetEventObject();
         if (b == SelectedOnlyButton) SetSelectedOnly(!SelectedOnly);

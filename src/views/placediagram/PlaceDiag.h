@@ -146,6 +146,12 @@ public:
     // opens no element; else the link, or the task, under the point opens
     // its dialog in one undo step. False when it took nothing.
     bool OpenTaskDialogAt(float x, float y);
+    // A double click on a task opens its dialog; everything else goes on to
+    // the time scale.
+    bool HandleViewMouse(wxMouseEvent& event) override {
+        return event.GetEventType() == wxEVT_LEFT_DCLICK &&
+               OpenTaskDialogAt(static_cast<float>(event.GetX()), static_cast<float>(event.GetY()));
+    }
     CLink* GetCurrentLink();
     CBaseData* GetCurrentAssignment();
     CProject* GetCurrentProjectObject();

@@ -25,38 +25,31 @@ bool CTimeScale::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     SettingsTreeHeight = static_cast<int>(500 * s);
     if (!CVexoWnd::Create(parent, id, pos, size, style)) return false;
     CreateViewFont();
-    return true;
-}
-
-bool CTimeScale::HandleSplitterMouse(const wxMouseEvent& event) {
-    // How near the chart's left edge the split is taken.
-    constexpr int kSplitterGrip = 15;
-    const int x = event.GetX();
-    if (m_splitterDrag) {
-        if (event.LeftUp() || !event.LeftIsDown()) {
-            m_splitterDrag = false;
-            if (HasCapture()) ReleaseMouse();
-            return true;
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+                            wxEVT_MOTION, wxEVT_AUX1_DOWN, wxEVT_AUX2_DOWN})
+        Bind(type, &CTimeScale::DispatchMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        if (e.GetWheelAxis() != wxMOUSE_WHEEL_HORIZONTAL) {
+            e.Skip();
+            return;
         }
-        // The chart moves with the split: the point's distance from its
-        // left edge is the step.
-        if (event.Dragging() && x != 0)
-            if (IViewHost* view = GetView()) view->MoveSplitterBy(x);
-        return true;
-    }
-    if (event.LeftDown() && m_splitterHover) {
-        m_splitterDrag = true;
-        if (!HasCapture()) CaptureMouse();
-        return true;
-    }
-    if (event.Moving()) {
-        const bool near = std::abs(x) <= kSplitterGrip && event.GetY() >= 0 && event.GetY() < GetClientSize().y;
-        if (near) SetViewCursor(wxCURSOR_SIZEWE);
-        else if (m_splitterHover) SetViewCursor(wxCURSOR_ARROW);
-        m_splitterHover = near;
-        return near;
-    }
-    return false;
+        OnMouseHWheel(e.ControlDown() ? MouseControl : 0, e.GetWheelRotation());
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTimeScale::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &CTimeScale::OnKeyEvent, this);
+    Bind(wxEVT_KEY_UP, &CTimeScale::OnKeyEvent, this);
+    EnableTouchEvents(wxTOUCH_ZOOM_GESTURE | wxTOUCH_PRESS_GESTURES);
+    Bind(wxEVT_GESTURE_ZOOM, [this](wxZoomGestureEvent& e) {
+        OnZoomGesture(e.IsGestureStart(), static_cast<int64_t>(e.GetZoomFactor() * 300.0), ClientToScreen(e.GetPosition()));
+    });
+    // A two-finger tap and a press-and-tap act as a right click.
+    auto rightClick = [this](wxPoint at) {
+        OnRButtonDown(MouseRight, at);
+        OnRButtonUp(0, at);
+    };
+    Bind(wxEVT_TWO_FINGER_TAP, [rightClick](wxTwoFingerTapEvent& e) { rightClick(e.GetPosition()); });
+    Bind(wxEVT_PRESS_AND_TAP, [rightClick](wxPressAndTapEvent& e) { rightClick(e.GetPosition()); });
+    return true;
 }
 
 void CTimeScale::SerializeSettings(CVexoArchive&) {}
@@ -261,6 +254,13 @@ void CTimeScale::InvertTimeSelection() {
 }
 
 void CTimeScale::DrawOverlay(BaseGraphics& g) {
+    if (HolidayOutlined) {
+        // The hovered document holiday's outline, red.
+        PenSpec red;
+        red.Color = 0xFFFF0000u;
+        const float H = static_cast<float>(static_cast<int>(GetHeaderHeight()));
+        g.DrawRectangle(red, RectF{HolidayOutlineX0, H, HolidayOutlineX1 - HolidayOutlineX0, HolidayOutlineBottom - H});
+    }
     if (m_timeSelectionShown) {
         float a = TimeToX(TimeSelectionStart), b = TimeToX(TimeSelectionEnd);
         float x0 = static_cast<float>(static_cast<int>(std::min(a, b)));

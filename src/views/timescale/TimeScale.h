@@ -21,6 +21,8 @@
 
 #include "model/core/Types.h"
 #include "model/core/Values.h"
+#include "views/CommandTable.h"
+#include "views/MenuModel.h"
 #include "views/timescale/SettingsTreeItem.h"
 #include "views/VexoWnd.h"
 
@@ -42,7 +44,6 @@ class CTimeScaleData;
 class CVexoArchive;
 class CEditCommit;
 class TimeScaleRow;
-struct CMenuNode;
 
 // Whether the main window's ribbon shows an element of a command id; the
 // application installs the answer (none: no element).
@@ -114,7 +115,6 @@ public:
     virtual bool RepaintForRowChange(int /*row*/) { return false; }
     virtual void AddViewMenuItems(wxMenu* /*menu*/) {}
     virtual void OnViewMenuCommand(int /*command*/) {}
-    virtual void AdjustContextMenu(wxMenu* /*menu*/) {}
     // Deletes an object handed to the window.
     virtual void DeleteItem(CBaseData* object);
     // Repaints the chart below the header band.
@@ -298,6 +298,101 @@ public:
     // The window's document takes edits (it exists and is not read-only).
     bool IsDocumentEditable() const;
 
+    // --- Mouse ---
+    // The key and button flags of the handlers.
+    enum MouseFlag : int { MouseLeft = 0x1, MouseRight = 0x2, MouseShift = 0x4, MouseControl = 0x8, MouseMiddle = 0x10 };
+    // The drag modes of the base (TimeDragMode).
+    enum TimeDrag : int {
+        TimeDragNone = 0,
+        TimeDragHeader = 3,
+        TimeDragSplitter = 8,
+        TimeDragExceptionStart = 13,
+        TimeDragExceptionFinish = 14,
+        TimeDragMilestoneStart = 15,
+        TimeDragMilestoneFinish = 16,
+        // A drag that a derived view owns: the base does not pan.
+        TimeDragOwned = 17,
+    };
+    // The handlers in client coordinates. The window's events come here
+    // after the derived view's HandleViewMouse declined them; tests call
+    // them directly.
+    void OnLButtonDown(int flags, wxPoint point);
+    void OnMouseMove(int flags, wxPoint point);
+    void OnLButtonUp(int flags, wxPoint point);
+    void OnLButtonDblClk(int flags, wxPoint point);
+    void OnRButtonDown(int flags, wxPoint point);
+    void OnRButtonUp(int flags, wxPoint point);
+    // The derived view's own handling of a mouse event; true when it took
+    // it (the base then does nothing with it).
+    virtual bool HandleViewMouse(wxMouseEvent& /*event*/) { return false; }
+    // The wheel over the window (screen point); true.
+    bool HandleMouseWheel(int keyFlags, int delta, wxPoint screenPoint) override;
+    // The horizontal wheel: the zoom slider with Ctrl, else time scrolling.
+    void OnMouseHWheel(int flags, int delta);
+    // Button 1 back, 2 forward.
+    void OnXButtonDown(int flags, int button);
+    // Ctrl going down or up refreshes the hover at the pointer.
+    void OnKeyDown(int key, bool down);
+    // Scroll codes 0 line back, 1 line forward, 2 and 3 a page (Part
+    // ScrollTime's codes).
+    void OnHScroll(int code, int position);
+    // A pinch: begin remembers its start; later steps zoom the rows or move
+    // the range end.
+    void OnZoomGesture(bool begin, int64_t distance, wxPoint screen);
+    // Zooms the range around a client x by 1/q of the working time on each
+    // side (delta >= 0 in, else out).
+    void ZoomAroundX(float x, int delta, int q);
+    // The period of the axis row under a point of the header band; false
+    // when the row's unit has none (the times are left as they were).
+    bool GetPeriodAt(wxPoint point, TimeValue& start, TimeValue& end);
+    // Earliest start and latest finish of the selected rows' elements.
+    void GetSelectionSpan(TimeValue& start, TimeValue& finish);
+    // The first counted axis row of unit 11, 12 or 13; -1 none.
+    int FindExceptionAxisRow();
+    int FindMilestoneAxisRow();
+    int FindHolidayAxisRow();
+    void GetAxisRowBounds(int row, float& top, float& bottom);
+    int CountAxisRows();
+    // Time runs downwards (the matrix view's periods down the side).
+    bool IsVerticalTime() const;
+    // The clock of the long press (milliseconds); tests set their
+    // own.
+    static std::function<int64_t()> TickSource;
+    static int64_t PressTime;
+    static constexpr int64_t kLongPress = 1000;
+
+    // --- Menus ---
+    // The chart's, the time axis's and a picked range's menus as data (the
+    // chart's with its run-time entries, before the user level filters it).
+    CMenuNode BuildChartMenu();
+    CMenuNode BuildTimeAxisMenu();
+    CMenuNode BuildTimeRangeMenu();
+    void ShowChartMenu(wxPoint point);
+    void ShowTimeAxisMenu(wxPoint point);
+    // Carries out a command of the time-range menu over the days s ... f.
+    void RunTimeRangeCommand(int id, TimeValue s, TimeValue f);
+    // Shows a menu at a client point and answers the chosen command (0:
+    // none); tests answer in its place.
+    virtual int TrackPopup(const CMenuNode& menu, wxPoint client);
+    // Derived views add or remove their entries of the chart's menu.
+    virtual void AdjustContextMenu(CMenuNode& /*menu*/) {}
+    // Removes a submenu entry whose user-level key is hidden.
+    virtual void FilterContextMenu(CMenuNode& menu, int position);
+    // Every entry's state from the window's commands (greyed without a
+    // handler), the user level's hidden entries removed.
+    void UpdateMenuStates(CMenuNode& menu);
+    // The window's commands (the range, the calendar, the milestones);
+    // derived views add theirs in BuildChartCommands.
+    bool RunChartCommand(int id);
+    bool UpdateChartCommand(int id, CCmdUI& ui);
+    CCommandTable& ChartCommands();
+    virtual void BuildChartCommands(CCommandTable& table);
+    // The questions of the range menu's dialogs: a milestone's name and the
+    // working times of a calendar copy (with an exception chosen, -1 none);
+    // false for Cancel. Tests set their own answers (null: the dialogs).
+    static void SetNameQuestion(std::function<bool(std::wstring&)> question);
+    static void SetCalendarTimesQuestion(std::function<bool(CCalendar&, int)> question);
+
     // --- Range commands ---
     // 33259 and 33260: the shared span doubled or halved, the end held
     // inside 1980 ... 2100 and at least an hour after the start.
@@ -349,13 +444,48 @@ public:
     TimeValue OwnRangeStart = 0, OwnRangeEnd = 0;
     CVexoTimeNames TimeNames;
 
-    // The split between the table and the chart at the chart's left edge:
-    // near the edge the sizing cursor shows, and a drag from there moves
-    // the view's split. True when the event was the split's.
-    bool HandleSplitterMouse(const wxMouseEvent& event);
+    // The base's drag mode (TimeDrag); a derived view sets TimeDragOwned
+    // while it owns a drag.
+    int TimeDragMode = 0;
+    // The view's range unit while the left button is down (0 none).
+    int SavedRangeUnit = 0;
+    // Where the context menu was opened (client coordinates).
+    wxPoint ContextPoint{0, 0};
+    // The document holiday outlined under the mouse (its x span), drawn
+    // over the kept picture.
+    bool HolidayOutlined = false;
+    float HolidayOutlineX0 = 0, HolidayOutlineX1 = 0, HolidayOutlineBottom = 0;
+
 
 private:
-    bool m_splitterHover = false, m_splitterDrag = false;
+    void DispatchMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnKeyEvent(wxKeyEvent& event);
+    // The drag of an exception's or a milestone's edge: one step from its
+    // first change to the release.
+    void DragExceptionEdge(int x);
+    void DragMilestoneEdge(int x);
+    void EndEdgeDrag();
+    // The hover tests of the chart's element lists.
+    void HoverExceptions(int flags, wxPoint p);
+    bool HoverMilestones(int flags, wxPoint p);
+    void HoverHolidays(wxPoint p);
+    // The zooms and pans of a move with a button down; false when the move
+    // ended the handler.
+    bool DragRange(int flags, wxPoint p);
+    void HandleTimeAxisRelease(int flags, wxPoint point);
+    void ResetTimeAxisSelection();
+    bool AskName(std::wstring& name);
+    bool AskCalendarTimes(CCalendar& calendar, int preselected);
+    void ChooseShownCalendar(int index);
+    // The context point's day: exception days, milestones, note areas.
+    void EditContextDay(int id);
+    void EditShownCalendarTimes();
+    CCommandTable m_commands;
+    bool m_commandsBuilt = false;
+    std::unique_ptr<CEditCommit> m_edgeCommit;
+    CHoliday* m_edgeException = nullptr;
+    bool m_splitterHover = false;
     // The rotated name of an exception or milestone over x0..x1, top..bottom.
     void DrawRotatedLabel(BaseGraphics& g, const CHoliday& h, float x0, float x1, float top, float bottom);
     // The milestones of the document in list order.

@@ -1,0 +1,26 @@
+#include "views/PopupMenus.h"
+
+#include <wx/menu.h>
+
+namespace lumora {
+
+void FillWxMenu(wxMenu& into, const CMenuNode& node) {
+    for (const CMenuNode& item : node.Items) {
+        if (item.Separator) {
+            if (into.GetMenuItemCount() > 0) into.AppendSeparator();
+        } else if (item.Submenu) {
+            auto* sub = new wxMenu;
+            FillWxMenu(*sub, item);
+            wxMenuItem* entry = into.AppendSubMenu(sub, wxString(item.Text.c_str()));
+            // A submenu without items cannot open.
+            if (sub->GetMenuItemCount() == 0) entry->Enable(false);
+        } else {
+            wxMenuItem* entry = item.Checked ? into.AppendCheckItem(item.Id, wxString(item.Text.c_str()))
+                                             : into.Append(item.Id, wxString(item.Text.c_str()));
+            if (item.Checked) entry->Check(true);
+            entry->Enable(item.Enabled);
+        }
+    }
+}
+
+}  // namespace lumora
