@@ -461,8 +461,31 @@ void CTimeScale::EndEdgeDrag() {
     const bool exception = TimeDragMode == TimeDragExceptionStart || TimeDragMode == TimeDragExceptionFinish;
     std::unique_ptr<CEditCommit> commit = std::move(m_edgeCommit);
     if (exception && ShownCalendar) {
+        CCalendar& cal = *ShownCalendar;
+        // An edge dragged over a neighbour takes its days: as when an
+        // exception is added, none stays inside another, so that the list
+        // reads back (and undoes) as it stands.
+        int dragged = -1;
+        for (int i = 0; i < cal.GetExceptionCount(); ++i)
+            if (&cal.GetException(i) == m_edgeException) dragged = i;
+        if (dragged >= 0) {
+            const TimeValue a = m_edgeException->StartDate, b = m_edgeException->FinishDate;
+            bool inside = false;
+            for (int i = cal.GetExceptionCount() - 1; i >= 0; --i) {
+                if (i == dragged) continue;
+                const CHoliday& x = cal.GetException(i);
+                if (x.StartDate >= a && x.FinishDate <= b) {
+                    cal.Exceptions.RemoveAt(i);
+                    if (i < dragged) --dragged;
+                } else if (x.StartDate <= a && x.FinishDate >= b) {
+                    inside = true;
+                }
+            }
+            if (inside) cal.Exceptions.RemoveAt(dragged);
+        }
+        m_edgeException = nullptr;
         // Whatever the steps left, the calendar's list ends sorted.
-        ShownCalendar->BuildExceptionIndex();
+        cal.BuildExceptionIndex();
     }
     if (commit) commit->Push(LoadResString(exception ? kCaptionCalendar : kCaptionMilestone), exception ? 0 : Refresh::NoRecalc);
 }
