@@ -52,22 +52,7 @@ TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
     EXPECT_NEAR(static_cast<double>(after.Span()), static_cast<double>(before.Span()), 5 * kDay)
         << "a pan keeps the span (in working time)";
     EXPECT_EQ(lumora.State().undo, 0) << "panning changes no document";
-    lumora.Screenshot("time-mouse-1-panned");
-
-    // A right drag to the right widens the range; far to the left it never
-    // leaves less than an hour.
-    lumora.Drag({chart.x + 300, emptyY}, {chart.x + 400, emptyY}, 5, 3);
-    const Program::Range wider = lumora.ViewRange();
-    EXPECT_GT(wider.Span(), after.Span());
-    lumora.Screenshot("time-mouse-2-zoomed");
-    for (int k = 0; k < 6; ++k) lumora.Drag({chart.x + chart.w - 20, emptyY}, {chart.x + 20, emptyY}, 8, 3);
-    const Program::Range narrow = lumora.ViewRange();
-    EXPECT_GE(narrow.Span(), 3600);
-    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(300))) << "a zoom opens no menu";
-    // Back to a range of some weeks around the start.
-    for (int k = 0; k < 4 && lumora.ViewRange().Span() < 20 * kDay; ++k)
-        lumora.Drag({chart.x + 20, emptyY}, {chart.x + chart.w - 20, emptyY}, 8, 3);
-    lumora.Screenshot("time-mouse-3-weeks");
+    lumora.Screenshot("time-mouse-2-panned");
 
     // A range of three weekdays picked in the time axis with Ctrl: one step
     // of non-working days in the shown calendar.
@@ -83,7 +68,7 @@ TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
     lumora.Sync();
     const int stepsAfterDays = lumora.State().undo;
     EXPECT_EQ(stepsAfterDays, 1);
-    lumora.Screenshot("time-mouse-4-days-off");
+    lumora.Screenshot("time-mouse-3-days-off");
 
     // Ctrl and a drag of the exception's finish edge two days on.
     const int finishX = static_cast<int>(std::lround(lumora.XOf(0, monday + 3 * kDay - 1)));
@@ -94,7 +79,7 @@ TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
     lumora.Drag({finishX - 1, emptyY}, {targetX, emptyY}, 8);
     screen.HoldKey("Control_L", false);
     lumora.Sync();
-    lumora.Screenshot("time-mouse-5-finish-dragged");
+    lumora.Screenshot("time-mouse-4-finish-dragged");
     EXPECT_EQ(lumora.State().undo, stepsAfterDays + 1) << "the drag is one step";
     ASSERT_TRUE(lumora.Save());
     {
@@ -114,7 +99,7 @@ TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->FinishDate, monday + 3 * kDay - 1) << "one Ctrl+Z gives the finish back";
     }
-    lumora.Screenshot("time-mouse-6-undone");
+    lumora.Screenshot("time-mouse-5-undone");
 
     // The header's edge: dragged far up it stops at 10 pixels, far down at
     // 200.
@@ -129,7 +114,18 @@ TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
     lumora.Drag({chart.x + 400, edge}, {chart.x + 400, chart.y + 400}, 8);
     part = lumora.Part(0);
     EXPECT_NEAR(part.rows.front().y - chart.y, 200, 2);
-    lumora.Screenshot("time-mouse-7-tall-header");
+    lumora.Screenshot("time-mouse-6-tall-header");
+
+    // A right drag to the right widens the range; far to the left it never
+    // leaves less than an hour.
+    lumora.Drag({chart.x + 300, emptyY}, {chart.x + 400, emptyY}, 5, 3);
+    const Program::Range wider = lumora.ViewRange();
+    EXPECT_GT(wider.Span(), after.Span());
+    lumora.Screenshot("time-mouse-7-zoomed");
+    for (int k = 0; k < 6; ++k) lumora.Drag({chart.x + chart.w - 20, emptyY}, {chart.x + 20, emptyY}, 8, 3);
+    const Program::Range narrow = lumora.ViewRange();
+    EXPECT_GE(narrow.Span(), 3600);
+    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(300))) << "a zoom opens no menu";
 
     // A right click on the time axis opens the time-axis menu.
     lumora.Click({chart.x + 400, chart.y + 50}, 3);
