@@ -55,6 +55,9 @@ public:
     // OK; a visible-time preset of the options applied to them, one step.
     virtual void EditDocumentWorkingTimes() {}
     virtual void ApplyVisibleTimePreset(int /*index*/) {}
+    // Gives every time view of the host the settings of `source` (a
+    // CTimeScaleData), one step of the views.
+    virtual void ApplyTimeScaleToAll(const CBaseData& /*source*/) {}
 };
 
 class IViewPartHost {
@@ -104,6 +107,9 @@ public:
     // Moves the element of one table row to another (the chart's row
     // drags); answers its row afterwards, -1 when the part refuses.
     virtual int MoveRow(int /*from*/, int /*to*/) { return -1; }
+    // The view-kind tab before (-1) or after (1) the active one becomes
+    // active; nothing past the first or the last.
+    virtual void StepViewKindTab(int /*step*/) {}
 };
 
 // The rows of the table window beside a chart and the geometry they share.

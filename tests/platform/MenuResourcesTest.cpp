@@ -53,7 +53,8 @@ TEST(MenuResources, PathsOfAMenuNameEveryLevelThatHoldsItems) {
     }
     ASSERT_TRUE(LoadMenuTable(path.string()));
     EXPECT_EQ(LoadMenuPaths(300), (std::vector<std::string>{"-", "0", "0/1"}));
-    EXPECT_EQ(LoadMenuPaths(188), (std::vector<std::string>{"0/4", "0/5"}));
+    // A menu the loaded table lacks comes from the English one.
+    EXPECT_EQ(LoadMenuPaths(188), (std::vector<std::string>{"-", "0", "0/0", "0/0/2", "0/1", "0/2", "0/4", "0/5"}));
     EXPECT_TRUE(LoadMenuPaths(9999).empty());
     ResetMenuTable();
     EXPECT_TRUE(LoadMenuPaths(300).empty());

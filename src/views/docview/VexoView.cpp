@@ -31,6 +31,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
+#include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -866,6 +867,23 @@ void CVexoView::EditDocumentWorkingTimes() {
     if (!m_doc || m_doc->ReadOnly) return;
     CWorkWeek week = m_doc->DocCalendar.WorkWeek;
     if (EditWorkingTimes(this, LoadResString(34458), week)) SetWorkWeek(week, nullptr);
+}
+
+void CVexoView::ApplyTimeScaleToAll(const CBaseData& source) {
+    const auto* data = dynamic_cast<const CTimeScaleData*>(&source);
+    if (!data) return;
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
+    for (int i = 0; i < kMaxParts; ++i) {
+        CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
+        if (!part) continue;
+        for (CTimeScale* window : part->TimeWindows())
+            if (CTimeScaleData* target = window->GetTimeScaleData(); target && target != data) {
+                *target = *data;
+                if (window->GetHandle()) window->Invalidate();
+            }
+    }
+    PushViewStep(step);
 }
 
 void CVexoView::ApplyVisibleTimePreset(int index) {

@@ -169,6 +169,7 @@ public:
     void ScrollTime(int code, int position) override;
     void EditDocumentWorkingTimes() override;
     void ApplyVisibleTimePreset(int index) override;
+    void ApplyTimeScaleToAll(const CBaseData& source) override;
     void ShiftTime(int64_t seconds);
     void DoubleSpan();
     void HalveSpan();

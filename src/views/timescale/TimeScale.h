@@ -392,6 +392,15 @@ public:
     // false for Cancel. Tests set their own answers (null: the dialogs).
     static void SetNameQuestion(std::function<bool(std::wstring&)> question);
     static void SetCalendarTimesQuestion(std::function<bool(CCalendar&, int)> question);
+    // Centres the range on a time, keeping its length.
+    void GoToDate(TimeValue t);
+
+    // --- Rows ---
+    // The element of a row of the view's table; null outside the rows.
+    CBaseData* GetRowObject(int row) const;
+    // The current object when it is a live task of a task, task-pool or
+    // place view; else null.
+    CBaseData* GetCurrentTask() const;
 
     // --- Range commands ---
     // 33259 and 33260: the shared span doubled or halved, the end held
@@ -502,6 +511,18 @@ private:
     bool m_timeSelectionShown = false;
     TimeValue m_originCache[2] = {0, 0};
 };
+
+// Where a calendar view drew an element, for the mouse's hit tests.
+struct CTaskAreas {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    CBaseData* Element = nullptr;
+};
+
+// The object's type code is 1, an ordinary task's.
+bool IsPlainTask(CBaseData* object);
+// The window's rectangle on the screen (with the flag) or its client
+// rectangle; empty without a window.
+wxRect GetWindowOrClientRect(wxWindow* window, bool screen);
 
 // Widens (start, finish) by the element's dates: a start that is set and
 // earlier, a later finish.

@@ -527,6 +527,17 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
     t.On(33921, [this] { EditContextDay(33921); }, editable);
     t.On(33255, [this] { EditShownCalendarTimes(); }, editable);
     t.On(33256, [this] { EditShownCalendarTimes(); }, editable);
+    t.On(33942, [this] {
+        CTimeScaleData* data = GetTimeScaleData();
+        if (IViewHost* view = GetView(); view && data) view->ApplyTimeScaleToAll(*data);
+    }, editable);
+    t.On(33774, [this] {
+        TimeValue date = XToTime(static_cast<float>(ContextPoint.x));
+        if (AskDate(this, LoadResString(33774), date)) GoToDate(date);
+    }, always);
+    // Scroll commands: a line of time to the left or the right.
+    t.On(33638, [this] { OnHScroll(0, 0); }, always);
+    t.On(33639, [this] { OnHScroll(1, 0); }, always);
     t.On(34458, [this] {
         if (!IsDocumentEditable()) return;
         if (IViewHost* view = GetView()) view->EditDocumentWorkingTimes();
@@ -537,6 +548,12 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
     }, [this](int id, CCmdUI& ui) {
         ui.Enabled = IsDocumentEditable() && static_cast<size_t>(id - kFirstPreset) < Options().VisibleTimes.size();
     });
+}
+
+void CTimeScale::GoToDate(TimeValue t) {
+    const TimeValue span = GetRangeEnd() - GetRangeStart();
+    StoreRange(t - span / 2, t + span / 2);
+    if (IViewHost* view = GetView()) view->UpdateTimeSlider();
 }
 
 void CTimeScale::ChooseShownCalendar(int index) {

@@ -786,6 +786,7 @@ void CTimeScale::OnMouseHWheel(int flags, int delta) {
 
 void CTimeScale::OnXButtonDown(int flags, int button) {
     if (flags & MouseControl) OnHScroll(button == 2 ? 1 : 0, 0);
+    else if (ViewPart) ViewPart->StepViewKindTab(button == 2 ? 1 : -1);
 }
 
 void CTimeScale::OnKeyDown(int key, bool) {

@@ -8,6 +8,7 @@
 #include "model/core/Time.h"
 #include "model/records/BaseData.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "views/timescale/TimeScale.h"
 
@@ -83,6 +84,25 @@ void CTimeScale::InvalidateCommand(unsigned id) {
 }
 
 const std::wstring& CTimeScale::GetToolTipText() const { return ToolTipText; }
+
+CBaseData* CTimeScale::GetRowObject(int row) const {
+    if (!Table || row < 0 || row >= Table->GetRowCount()) return nullptr;
+    return Table->GetRowObject(row);
+}
+
+CBaseData* CTimeScale::GetCurrentTask() const {
+    CBaseData* o = GetCurrentObject();
+    const int type = GetDataType();
+    if (!o || o->Hidden != 0 || !(type == 1 || type == 3 || type == 7)) return nullptr;
+    return dynamic_cast<CTask*>(o) ? o : nullptr;
+}
+
+bool IsPlainTask(CBaseData* object) { return object && object->GetTypeCode() == 1; }
+
+wxRect GetWindowOrClientRect(wxWindow* window, bool screen) {
+    if (!window) return wxRect();
+    return screen ? window->GetScreenRect() : window->GetClientRect();
+}
 
 bool CTimeScale::IsDocumentEditable() const {
     CVexoDoc* doc = GetDocument();

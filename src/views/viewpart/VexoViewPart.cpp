@@ -98,6 +98,13 @@ CVexoDoc* CVexoViewPart::GetDocument() {
     return View ? View->GetViewDocument() : nullptr;
 }
 
+std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
+    std::vector<CTimeScale*> out;
+    if (m_gantt) out.push_back(m_gantt);
+    if (m_placeDiag) out.push_back(m_placeDiag);
+    return out;
+}
+
 CGANTT* CVexoViewPart::GetGantt() {
     if (!m_gantt) {
         m_gantt = new CGANTT;
@@ -140,6 +147,15 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_gantt && m_gantt != window) m_gantt->Hide();
     if (m_placeDiag && m_placeDiag != window) m_placeDiag->Hide();
     if (window) window->Show();
+}
+
+void CVexoViewPart::StepViewKindTab(int step) {
+    int k = 0;
+    while (k < kViewKinds && TabViewKind(k) != ViewKind) ++k;
+    const int to = k + step;
+    if (k >= kViewKinds || to < 0 || to >= kViewKinds) return;
+    SetViewKind(TabViewKind(to));
+    if (ViewKindTabs[static_cast<size_t>(to)]) ViewKindTabs[static_cast<size_t>(to)]->Refresh();
 }
 
 int CVexoViewPart::ViewStepCaption() {

@@ -24,6 +24,7 @@ namespace lumora {
 class CGANTT;
 class CGANTTData;
 class CPlaceDiag;
+class CTimeScale;
 class CVexoGrid;
 
 class CVexoViewPart : public CVexoWnd, public CViewPartCore, public IViewPartHost {
@@ -57,6 +58,8 @@ public:
     // The Gantt chart and the place diagram, each made on first use.
     CGANTT* GetGantt();
     CPlaceDiag* GetPlaceDiag();
+    // The time-scale windows the part has made so far (none is made here).
+    std::vector<CTimeScale*> TimeWindows() const;
     CVexoWnd* ActiveWindow = nullptr;
     wxScrollBar* RowScrollBar = nullptr;
     wxScrollBar* ColumnScrollBar = nullptr;
@@ -119,6 +122,7 @@ protected:
     CBaseData* GetDialogTask() override;
     void OpenTaskDialog(CBaseData* task) override;
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
+    void StepViewKindTab(int step) override;
     void SwapDisplayRecords(int from, int to) override;
     int ViewStepCaption() override;
     void AfterRowsRebuilt() override;

@@ -406,3 +406,64 @@ TEST_F(TimeScaleMouse, TheAxisPeriodsAndAPickedRangeWithCtrlAndShift) {
 }
 
 }  // namespace
+
+namespace {
+
+CMenuNode Popup(int first) {
+    CMenuNode p = CMenuNode::Popup(L"sub");
+    p.Append(CMenuNode::Item(first, L"first"));
+    return p;
+}
+
+TEST_F(TimeScaleMouse, TheUserLevelHidesSubmenusByTheirFirstCommandAndSingleEntries) {
+    SetUserLevelQuery([](const std::wstring& key) {
+        return key != L"ShowPlaceDiagLinkPopup" && key != L"ShowTaskGANTTSettings" && key != L"ShowPlaceDiagBarPopup";
+    });
+    auto build = [] {
+        CMenuNode m = CMenuNode::Popup(L"");
+        m.Append(Popup(33238));
+        m.Append(Popup(33009));
+        m.Append(Popup(32971));
+        m.Append(CMenuNode::Item(576, L"settings"));
+        m.Append(CMenuNode::Item(33259, L"zoom"));
+        return m;
+    };
+    struct Case {
+        int type, kind;
+        std::vector<int> firstIds;  // what is left, by first command
+    };
+    const Case cases[] = {
+        // The place diagram: both hidden submenus in a row go.
+        {7, 8, {32971, 33259}},
+        // The Gantt: the place diagram's link key means nothing there.
+        {1, 1, {33238, 33009, 32971, 33259}},
+        // Resources keep every submenu; the single entry goes all the same.
+        {4, 1, {33238, 33009, 32971, 33259}},
+    };
+    for (const Case& c : cases) {
+        part.DataType = c.type;
+        part.ViewKind = c.kind;
+        CMenuNode menu = build();
+        chart->UpdateMenuStates(menu);
+        std::vector<int> left;
+        for (const CMenuNode& item : menu.Items) left.push_back(item.Submenu ? item.FirstId() : item.Id);
+        EXPECT_EQ(left, c.firstIds) << "type " << c.type;
+        EXPECT_TRUE(menu.Find(33259)->Enabled) << "the zoom is always on";
+    }
+    SetUserLevelQuery(nullptr);
+}
+
+TEST_F(TimeScaleMouse, GoingToADateCentresTheRangeAndTheExtraButtonsScrollWithCtrl) {
+    const TimeValue span = view.End - view.Start;
+    chart->GoToDate(At(2024, 6, 1, 12));
+    EXPECT_EQ(view.Start, At(2024, 6, 1, 12) - span / 2);
+    EXPECT_EQ(view.End, At(2024, 6, 1, 12) + span / 2);
+    view.Scrolls.clear();
+    chart->OnXButtonDown(C, 2);
+    chart->OnXButtonDown(C, 1);
+    EXPECT_EQ(view.Scrolls, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(chart->RunChartCommand(33639));
+    EXPECT_EQ(view.Scrolls.back(), 1);
+}
+
+}  // namespace
