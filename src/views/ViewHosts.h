@@ -183,7 +183,7 @@ public:
     // The row height one pixel higher (step 1) or lower (-1), held within 5
     // and the largest row height; in the tasks-by-location layout its
     // second row height, unbounded.
-    virtual void StepRowHeight(int /*step*/) {}
+    virtual void StepChartRowHeight(int /*step*/) {}
     // Scrolls the rows so that `row` is at the top.
     virtual void SetFirstVisibleRow(int /*row*/) {}
 };

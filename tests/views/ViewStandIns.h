@@ -93,7 +93,7 @@ public:
     uint64_t GetRowsVersion() override { return Version; }
     // The layout's edits of the chart's drags, as the table makes them.
     void DragHeaderHeight(float y) override { HeaderHeight = std::clamp(y / Zoom, 10.0f, 200.0f); }
-    void StepRowHeight(int step) override { RowHeight = std::clamp(RowHeight + static_cast<float>(step), 5.0f, 400.0f); }
+    void StepChartRowHeight(int step) override { RowHeight = std::clamp(RowHeight + static_cast<float>(step), 5.0f, 400.0f); }
     int TopRow = 0;
     int GetFirstVisibleRow() override { return TopRow; }
     void SetFirstVisibleRow(int row) override { TopRow = row; }

@@ -120,7 +120,7 @@ public:
     int FindRowOfObject(CBaseData* object) override { return CGridTable::FindRowOfObject(object); }
     void Redraw() override { CVexoWnd::Redraw(); }
     void DragHeaderHeight(float y) override { CGridTable::DragHeaderHeight(y); }
-    void StepRowHeight(int step) override;
+    void StepChartRowHeight(int step) override;
     void SetFirstVisibleRow(int row) override;
     bool GetRowFill(int row, CFill& fill) override { return CGridTable::GetRowFill(row, fill, false); }
     using CGridTable::CalcPageRows;

@@ -602,7 +602,7 @@ void CVexoGrid::CommitCheckedTreeItems() {
 
 namespace lumora {
 
-void CVexoGrid::StepRowHeight(int step) {
+void CVexoGrid::StepChartRowHeight(int step) {
     CGridLayout& layout = GetLayout();
     if (layout.LocationTask) {
         layout.AltRowHeight = std::max(1.0f, layout.AltRowHeight + static_cast<float>(step));

@@ -290,7 +290,7 @@ bool CTimeScale::DragRange(int flags, wxPoint p) {
         if (!IsVerticalTime() && !location && std::abs(dy) > std::abs(dx) + 2) {
             // Up and down: the row height by one pixel.
             if (Table) {
-                Table->StepRowHeight(dy > 0 ? 1 : -1);
+                Table->StepChartRowHeight(dy > 0 ? 1 : -1);
                 Table->Redraw();
             }
             Redraw();
@@ -759,7 +759,7 @@ bool CTimeScale::HandleMouseWheel(int keyFlags, int delta, wxPoint screenPoint) 
         ZoomAroundX(static_cast<float>(p.x), delta, 10);
     } else if (shift) {
         if (!(ViewPart && ViewPart->IsLocationTaskView()) && Table) {
-            Table->StepRowHeight(delta < 0 ? 1 : -1);
+            Table->StepChartRowHeight(delta < 0 ? 1 : -1);
             Table->Redraw();
             Redraw();
             Moved = RightDragged = true;
