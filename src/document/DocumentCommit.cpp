@@ -12,10 +12,12 @@
 // exception applies its own steps back, newest first.
 #include <algorithm>
 
+#include "document/ElementsUndo.h"
 #include "document/UndoNames.h"
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/options/VexoData.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
 
 namespace lumora {
@@ -33,7 +35,7 @@ CBaseData* ElementOf(const CEditTouch& t) { return IsElementTouch(t.Kind) ? stat
 // A collection's and an element's steps are named after their target.
 bool NamedKind(int kind) {
     return kind == UndoKind::State || kind == UndoKind::Item || kind == UndoKind::ItemState ||
-           kind == UndoKind::Items || kind == UndoKind::FieldSettings;
+           kind == UndoKind::Items || kind == UndoKind::FieldSettings || kind == UndoKind::Elements;
 }
 
 }  // namespace
@@ -80,7 +82,8 @@ bool CVexoDoc::TouchCovered(const CEditTouch& t) const {
                     if (t.Kind == W::Collection && t.Target == e.Target) return true;
                     break;
                 }
-                if ((t.Kind == W::Collection || t.Kind == W::Items || t.Kind == W::Outline) && t.Target == e.Target)
+                if ((t.Kind == W::Collection || t.Kind == W::Items || t.Kind == W::Outline || t.Kind == W::Elements) &&
+                    t.Target == e.Target)
                     return true;
                 if (element && element->pArray == list && !weekTasks) return true;
                 break;
@@ -109,6 +112,12 @@ bool CVexoDoc::TouchCovered(const CEditTouch& t) const {
             case W::ViewPart:
                 if (t.Kind == W::ViewPart && t.View == e.View && t.Part == e.Part) return true;
                 break;
+            case W::Elements:
+                if (t.Kind == W::Elements && t.Target == e.Target && t.Ids &&
+                    std::all_of(t.Ids->begin(), t.Ids->end(),
+                                [&](int id) { return std::find(d.Ids.begin(), d.Ids.end(), id) != d.Ids.end(); }))
+                    return true;
+                break;
             case W::Outline:
             case W::FieldSettings:
             case W::Settings:
@@ -136,6 +145,19 @@ std::unique_ptr<CUndo> CVexoDoc::BuildTouchStep(const CEditTouch& t) {
             break;
         }
         case W::Collection: image(UndoKind::State, CUndoTarget::Of(t.Target), nullptr); break;
+        case W::Elements: {
+            // A project's tasks keep the members alone; anything else, or
+            // members whose records the image cannot hold, the whole list.
+            auto* tasks = dynamic_cast<CTaskArray*>(static_cast<CBaseArray*>(t.Target));
+            std::vector<int32_t> members;
+            if (tasks && tasks->Project && t.Ids) members = ElementsUndo::Members(*tasks, *t.Ids);
+            if (members.empty() && !(t.Ids && t.Ids->empty() && tasks && tasks->Project)) {
+                image(UndoKind::State, CUndoTarget::Of(t.Target), nullptr);
+                break;
+            }
+            image(UndoKind::Elements, CUndoTarget::Of(t.Target), [&members](CUndo& r) { r.IdList = std::move(members); });
+            break;
+        }
         case W::Items: {
             const std::vector<int> ids = t.Ids ? *t.Ids : std::vector<int>();
             image(UndoKind::Items, CUndoTarget::Of(t.Target), [&ids](CUndo& r) { r.IdList.assign(ids.begin(), ids.end()); });
@@ -217,6 +239,7 @@ void CVexoDoc::PushCommit(int level, const CEditCaption& caption, int flags) {
     // An inner commit's push ends only itself: the outermost makes the step.
     if (!m_commit || level != 0) return;
     Gesture& g = *m_commit;
+    for (auto& part : g.Parts) CompleteElementsStep(*part);
     for (size_t k = g.Parts.size(); k-- > 0;) {
         if (!StepUnchanged(*g.Parts[k])) continue;
         g.Parts.erase(g.Parts.begin() + static_cast<ptrdiff_t>(k));

@@ -12,13 +12,16 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 
+#include "document/ElementsUndo.h"
 #include "document/UndoNames.h"
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/options/VexoData.h"
@@ -282,6 +285,7 @@ void CUndo::TakeOver(CUndo& capture) {
     Id = capture.Id;
     Number = capture.Number;
     IdList = std::move(capture.IdList);
+    Order = std::move(capture.Order);
     Target = capture.Target;
     OldText = std::move(capture.OldText);
     OldDate = capture.OldDate;
@@ -536,7 +540,7 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
     constexpr int kLargeCollection = 512;
     auto* list = dynamic_cast<CBaseArray*>(t.Object);
     const bool large = r.Kind == UndoKind::Document || r.Kind == UndoKind::Model ||
-                       ((r.Kind == UndoKind::State || r.Kind == UndoKind::Items) && list &&
+                       ((r.Kind == UndoKind::State || r.Kind == UndoKind::Items || r.Kind == UndoKind::Elements) && list &&
                         list->GetSize() >= kLargeCollection);
     ImageWriter image(ar, large);
     switch (r.Kind) {
@@ -555,6 +559,7 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
             static_cast<CBaseArray*>(t.Object)->SerializeItems(ar, &ids);
             break;
         }
+        case UndoKind::Elements: ElementsUndo::Write(r, *static_cast<CTaskArray*>(static_cast<CBaseArray*>(t.Object)), ar); break;
         case UndoKind::Views:
             ar << static_cast<int32_t>(Views.size());
             for (auto& v : Views) v->SerializeView(ar);
@@ -851,6 +856,19 @@ bool CVexoDoc::StepUnchanged(CUndo& step) {
             auto* list = dynamic_cast<CHierArray*>(Resolve(step.Target));
             return list && OutlineTexts(*list) == step.Outline;
         }
+        case UndoKind::Elements: {
+            // The order tells most changes at once; the same order still
+            // leaves the members' records to compare.
+            auto* tasks = dynamic_cast<CTaskArray*>(dynamic_cast<CBaseArray*>(Resolve(step.Target)));
+            if (!tasks || static_cast<size_t>(tasks->GetSize()) != step.Order.size()) return false;
+            for (size_t k = 0; k < step.Order.size(); ++k)
+                if (tasks->GetAt(static_cast<int>(k))->Id != step.Order[k]) return false;
+            std::unique_ptr<CUndo> now;
+            ValueGuard<bool> recording(UndoSuppressed, false);
+            RecordImageStep(step.Kind, CUndoTarget::Of(tasks), nullptr, false, false,
+                            [&step](CUndo& r) { r.IdList = step.IdList; }, &now);
+            return now && now->Image == step.Image;
+        }
         case UndoKind::State:
         case UndoKind::Item:
         case UndoKind::ItemState:
@@ -877,6 +895,17 @@ bool CVexoDoc::StepUnchanged(CUndo& step) {
 }
 
 // --- Applying ---
+
+void CVexoDoc::CompleteElementsStep(CUndo& step) {
+    if (step.Kind != UndoKind::Elements) return;
+    auto* tasks = dynamic_cast<CTaskArray*>(dynamic_cast<CBaseArray*>(Resolve(step.Target)));
+    if (!tasks) return;
+    std::vector<int32_t> added = ElementsUndo::AddedSince(step, *tasks);
+    if (added.empty()) return;
+    std::unordered_set<int32_t> held(step.IdList.begin(), step.IdList.end());
+    for (int32_t id : added)
+        if (held.insert(id).second) step.IdList.push_back(id);
+}
 
 CUndoTarget CVexoDoc::ResolveStep(const CUndo& r) {
     CUndoTarget t;
@@ -907,6 +936,7 @@ std::unique_ptr<CUndo> CVexoDoc::CaptureFor(CUndo& r, const CUndoTarget& target)
         c->Outline = OutlineTexts(*static_cast<CHierArray*>(target.Object));
         return c;
     }
+    if (r.Kind == UndoKind::Elements) CompleteElementsStep(r);
     RecordImageStep(r.Kind, target, &r.Caption, false, false, [&](CUndo& k) {
         k.Number = r.Number;
         k.Id = r.Id;
@@ -932,6 +962,11 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
         case UndoKind::Items: {
             const std::vector<int> ids(r.IdList.begin(), r.IdList.end());
             static_cast<CBaseArray*>(t.Object)->SerializeItems(ar, &ids);
+            break;
+        }
+        case UndoKind::Elements: {
+            CompleteElementsStep(r);
+            ElementsUndo::Read(r, *static_cast<CTaskArray*>(static_cast<CBaseArray*>(t.Object)), ar);
             break;
         }
         case UndoKind::Views: {
@@ -1063,6 +1098,10 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
         Notify(notice);
     };
     switch (r.Kind) {
+        case UndoKind::Elements:
+            sortAndRelink(dynamic_cast<CBaseArray*>(t.Object));
+            repaint();
+            break;
         case UndoKind::State: {
             CBaseArray* list = dynamic_cast<CBaseArray*>(t.Object);
             if (!list) {

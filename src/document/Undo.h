@@ -89,6 +89,9 @@ enum : int {
     // One gesture's step of several parts (Parts), none holding another:
     // undo applies them last first, redo first first.
     Group = 30,
+    // Some of a project's tasks with what hangs on them (IdList), the order
+    // of its lists and the outline of every task (ElementsUndo.h).
+    Elements = 31,
 };
 }
 
@@ -107,8 +110,10 @@ public:
     // Kind 23: the view's index; kind 24: the part's index in its view.
     int32_t Id = -1;
     CUndoAddress Target;
-    // Kind 20: the ids of the items recorded.
+    // Kinds 20 and 31: the ids of the items recorded.
     std::vector<int32_t> IdList;
+    // Kind 31: the ids of the tasks in their order when the image was made.
+    std::vector<int32_t> Order;
     // Field steps: the field's text before the change (dates to the minute,
     // numbers to six decimals), and its value exactly: a date's seconds, a
     // number's value and a text of it that reads back as the same value.

@@ -760,6 +760,9 @@ private:
     static uint32_t FieldStepParts(CBaseData* object, int field);
     // Whether a declared step's target reads now as the step holds it.
     bool StepUnchanged(CUndo& step);
+    // An elements step takes the tasks made since it was recorded among its
+    // members, so that applying it takes them away.
+    void CompleteElementsStep(CUndo& step);
     // Whether an open gesture's declarations already hold this one.
     bool TouchCovered(const CEditTouch& touch) const;
     void RevertParts(size_t firstPart);

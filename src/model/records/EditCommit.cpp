@@ -51,6 +51,15 @@ CEditCommit& CEditCommit::Collection(CObject* collection) {
     return Touch(t);
 }
 
+CEditCommit& CEditCommit::Elements(CBaseArray* collection, const std::vector<int>& ids) {
+    if (!collection) return *this;
+    CEditTouch t;
+    t.Kind = CEditTouch::What::Elements;
+    t.Target = collection;
+    t.Ids = &ids;
+    return Touch(t);
+}
+
 CEditCommit& CEditCommit::Items(CBaseArray* collection, const std::vector<int>& ids) {
     if (!collection) return *this;
     CEditTouch t;

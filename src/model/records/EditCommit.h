@@ -93,6 +93,7 @@ struct CEditTouch {
         Object,         // an element with its dependents
         Collection,     // a whole collection (or an element's state image)
         Items,          // the listed items of a collection
+        Elements,       // listed elements that stay, go or are added, with the collection's order
         Outline,        // the outline codes and collapsed marks of a collection
         FieldSettings,  // a collection's field settings
         Model,          // every collection and project of the document
@@ -137,6 +138,10 @@ public:
     CEditCommit& Collection(CObject* collection);
     // The listed items of a collection.
     CEditCommit& Items(CBaseArray* collection, const std::vector<int>& ids);
+    // Elements of a collection that the gesture deletes or changes, with what
+    // hangs on them, and any it adds: the step holds those and the order and
+    // outline of the collection, not every element (else the collection).
+    CEditCommit& Elements(CBaseArray* collection, const std::vector<int>& ids);
     // The outline of a collection: codes and collapsed marks.
     CEditCommit& Outline(CHierArray* collection);
     // A collection's field settings: captions, options, formats.

@@ -79,7 +79,14 @@ void CViewPartCore::DeleteTasks(const std::vector<CTask*>& tasks) {
     }
     if (doomed.empty()) return;
     CEditCommit commit(doc);
-    for (CTaskArray* list : lists) commit.Collection(list);
+    // Each list keeps the tasks that go (and the tasks they touch), not
+    // every task.
+    for (CTaskArray* list : lists) {
+        std::vector<int> ids;
+        for (CBaseData* d : doomed)
+            if (d->pArray == list) ids.push_back(d->Id);
+        commit.Elements(list, ids);
+    }
     DropObjectReferences(doomed);
     for (CTaskArray* list : lists) {
         list->DeferDeletion = true;

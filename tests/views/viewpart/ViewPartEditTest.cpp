@@ -16,6 +16,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "document/Undo.h"
 #include "model/calendars/Holiday.h"
 #include "platform/Messages.h"
 #include "views/grid/GridTable.h"
@@ -525,6 +526,50 @@ TEST(ViewPartDelete, NoPartKeepsADeletedElement) {
         EXPECT_TRUE(o != static_cast<CBaseData*>(a) && o != static_cast<CBaseData*>(x)) << "row " << r;
     }
     other.Table = nullptr;
+}
+
+// Deleting tasks keeps the tasks that go and the tasks they touch, not the
+// whole list: undo gives the bytes back, redo the bytes after the delete,
+// whatever hangs on the tasks (links either way, assignments, empty rows).
+TEST(ViewPartDelete, TheStepKeepsTheDeletedTasksAndGivesTheBytesBackBothWays) {
+    const struct {
+        const char* what;
+        std::initializer_list<const wchar_t*> chosen;
+    } cases[] = {
+        {"a leaf", {L"A12"}},
+        {"a summary with its sub-tasks", {L"A1"}},
+        {"a linked predecessor and a far leaf", {L"A11", L"B21"}},
+        {"both ends of a link", {L"C", L"D1"}},
+        {"tasks with assignments and empty rows", {L"B", L"E"}},
+        {"the first and the last root", {L"A", L"E"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutlinePart p(L"A(A1(A11,A12),A2),B(B1,..B2(B21)),C,D(D1),...E");
+        p.Link(L"A11", L"B1");
+        p.Link(L"C", L"D1");
+        p.Link(L"B21", L"E");
+        std::wstring text = L"2 Carpenter;Crane";
+        p.Find(L"B1")->SetFieldText(TaskField::Resources, text);
+        text = L"Crane";
+        p.Find(L"E")->SetFieldText(TaskField::Resources, text);
+        p.doc.ClearUndoStack();
+        const DocumentImage before = p.Image();
+        const int tasks = p.project->Tasks.GetSize();
+        p.Select(c.chosen);
+        p.part.RunTableCommand(CmdDeleteElements);
+        ASSERT_LT(p.project->Tasks.GetSize(), tasks);
+        ASSERT_EQ(p.doc.UndoPosition, 0) << "one step";
+        EXPECT_EQ(p.doc.UndoStack[0]->Kind, UndoKind::Elements) << "the step holds the tasks, not the list";
+        const DocumentImage after = p.Image();
+        p.doc.Undo(1);
+        EXPECT_EQ(p.project->Tasks.GetSize(), tasks);
+        EXPECT_TRUE(p.Image() == before) << "undo";
+        p.doc.Redo(1);
+        EXPECT_TRUE(p.Image() == after) << "redo";
+        p.doc.Undo(1);
+        EXPECT_TRUE(p.Image() == before) << "undo again";
+    }
 }
 
 // --- Random sequences ---
