@@ -26,6 +26,7 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/PoolMembers.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Exceptions.h"
@@ -119,13 +120,7 @@ void RemoveTasks(CProject& p, const std::vector<CTask*>& doomed) {
         t->Supplies.clear();
         t->Links.clear();
         if (CPlace* place = t->GetPlace()) place->TaskList.RemoveOne(t);
-        const int cap = doc ? doc->TaskPools().GetSize() + 1 : 64;
-        int steps = 0;
-        for (CTaskPool* pool = t->TaskPool; pool && steps < cap; pool = static_cast<CTaskPool*>(pool->Parent), ++steps) {
-            const int i = pool->Tasks.IndexOf(t);
-            if (i >= 0) pool->Tasks.RemoveAt(i);
-            if (pool->Parent == pool) break;
-        }
+        LeavePoolMemberLists(*t, doc);
     }
     std::unordered_set<int32_t> doomedIds;
     for (CTask* t : doomed) doomedIds.insert(t->Id);

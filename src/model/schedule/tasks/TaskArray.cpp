@@ -14,6 +14,7 @@
 #include "model/core/Globals.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/PoolMembers.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Target.h"
@@ -27,6 +28,16 @@
 #include "platform/Text.h"
 
 namespace lumora {
+
+void LeavePoolMemberLists(CTask& task, CVexoDocBase* doc) {
+    const int cap = doc ? doc->TaskPools().GetSize() + 1 : 64;
+    int steps = 0;
+    for (CTaskPool* pool = task.TaskPool; pool && steps < cap; pool = static_cast<CTaskPool*>(pool->Parent), ++steps) {
+        const int i = pool->Tasks.IndexOf(&task);
+        if (i >= 0) pool->Tasks.RemoveAt(i);
+        if (pool->Parent == pool) break;
+    }
+}
 
 LUMORA_IMPLEMENT_DYNCREATE(CTaskArray, CHierArray)
 
@@ -211,14 +222,7 @@ void CTaskArray::DestroyTrees(const std::vector<CTask*>& roots, const std::vecto
     }
     for (CTask* t : doomed) {
         t->Links.clear();
-        // The pool and its parents list the task among their members.
-        const int cap = doc ? doc->TaskPools().GetSize() + 1 : 64;
-        int steps = 0;
-        for (CTaskPool* pool = t->TaskPool; pool && steps < cap; pool = static_cast<CTaskPool*>(pool->Parent), ++steps) {
-            const int i = pool->Tasks.IndexOf(t);
-            if (i >= 0) pool->Tasks.RemoveAt(i);
-            if (pool->Parent == pool) break;
-        }
+        LeavePoolMemberLists(*t, doc);
     }
     // No task keeps a chain pointer to a destroyed one.
     for (CBaseData* d : *this) {
