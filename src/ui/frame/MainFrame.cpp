@@ -338,6 +338,7 @@ void CMainFrame::SetupRouting() {
     });
     SetupForwarding();
     SetupRangedCommands();
+    SetupTimeCommands();
 }
 
 void CMainFrame::OnInsertTasksDialog() {

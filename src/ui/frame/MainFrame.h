@@ -169,6 +169,21 @@ public:
     void ImportXmlFile(bool own);
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
+    // --- Visible time of the active table's view ---
+    // 34052 the period dialog, 34053 the fit to the document, 34054-34068
+    // the year, quarter, month, week or day before, of and after now,
+    // 34461-34469 halves, thirds and quarters of the rows' range, 34735 the
+    // fit lock (the range kept when a file opens).
+    void OnPeriodCommand(int id);
+    // The status date's periods: 0 the fit to the document, 1 to the
+    // selected rows, 2 and 3 the status date's year and the next, 4 and 5
+    // the quarters, 6 and 7 the months, 8 and 9 the weeks.
+    void OnStatusDatePeriod(int kind);
+    // The kind that command 33014 shows.
+    int StatusDatePeriodKind = 6;
+    // The start (end) period menu of the active table's chart.
+    void OnPeriodMenu(bool end);
+
     // --- Views ---
     // The views of the document in tab order; the client view is the first
     // when it is one.
@@ -448,6 +463,7 @@ private:
     void SetupRouting();
     void SetupForwarding();
     void SetupRangedCommands();
+    void SetupTimeCommands();
     // The edit target's view part.
     CVexoViewPart* TargetPart();
     // Subscribes the frame to its document as listener, progress bar and

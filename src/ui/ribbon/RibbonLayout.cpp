@@ -4,6 +4,7 @@
 
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
+#include "views/MenuModel.h"
 
 namespace lumora {
 
@@ -59,6 +60,23 @@ RibbonItem WithMenu(RibbonItem item, std::vector<RibbonItem> menu) {
     return item;
 }
 
+// A menu of the language resources as drop-down items (submenus nest).
+std::vector<RibbonItem> ResMenuItems(const CMenuNode& node) {
+    std::vector<RibbonItem> out;
+    for (const CMenuNode& n : node.Items) {
+        if (n.Separator) {
+            out.push_back(Sep());
+        } else if (n.Submenu) {
+            RibbonItem sub = Button(-1, n.Text);
+            sub.Menu = ResMenuItems(n);
+            out.push_back(std::move(sub));
+        } else {
+            out.push_back(Button(n.Id, n.Text));
+        }
+    }
+    return out;
+}
+
 // The text after the first line break of a string, when it has one.
 std::wstring SecondLine(int id, const wchar_t* english) {
     std::wstring text = RibbonText(id, english);
@@ -76,6 +94,23 @@ std::wstring NoAmpersand(std::wstring text) {
 }
 
 #define S(id, text) RibbonText(id, L##text)
+
+// The period button: its drop-down is the print period menu's first
+// submenu, the fit lock a check item in it.
+RibbonItem PeriodButton(std::wstring label) {
+    RibbonItem item = WithMenu(Button(34528, std::move(label)), ResMenuItems(LoadResMenu(524)));
+    item.DropDownOnly = true;
+    std::vector<RibbonItem*> open{&item};
+    while (!open.empty()) {
+        RibbonItem* at = open.back();
+        open.pop_back();
+        for (RibbonItem& sub : at->Menu) {
+            if (sub.Id == 34735) sub.Type = Kind::Check;
+            open.push_back(&sub);
+        }
+    }
+    return item;
+}
 
 // --- Application menu ---
 
@@ -329,7 +364,7 @@ RibbonCategory View(const RibbonInputs& in) {
     }
     if (in.IsVisible(L"ShowPeriodPanelInRibbonView"))
         c.Panels.push_back({L"ShowPeriodPanelInRibbonView", S(555, "Period"), L"",
-                            {Button(34528, S(555, "Period")), Button(Cmd::DoubleSpan, S(545, "Zoom Out"), V),
+                            {PeriodButton(S(555, "Period")), Button(Cmd::DoubleSpan, S(545, "Zoom Out"), V),
                              Button(Cmd::HalveSpan, S(546, "Zoom In"), V + 1), Button(34530, S(34382, "Previous")),
                              Button(34531, S(34383, "Next")), Check(34381, S(34381, "Today Line"))}});
     if (in.IsVisible(L"ShowProgressPanelInRibbonView"))

@@ -25,8 +25,11 @@ struct RibbonItem {
     bool Hybrid = false;
     // The key tip the Parts give (others are made from the label).
     std::wstring KeyTip;
-    // A drop-down menu, or the application menu's list on the right.
+    // A drop-down menu, or the application menu's list on the right. An
+    // item with a menu and id -1 is a submenu.
     std::vector<RibbonItem> Menu;
+    // The button only opens its menu (it sends no command of its own).
+    bool DropDownOnly = false;
     // Combo boxes: their items and the one selected.
     std::vector<std::wstring> Choices;
     int Selected = -1;

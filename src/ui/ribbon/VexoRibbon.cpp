@@ -378,6 +378,7 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
             }
             wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
             if (item.Type == Kind::Check) kind = wxRIBBON_BUTTON_TOGGLE;
+            else if (item.DropDownOnly) kind = wxRIBBON_BUTTON_DROPDOWN;
             else if (item.Hybrid || !item.Menu.empty()) kind = wxRIBBON_BUTTON_HYBRID;
             const int small = item.Small >= 0 ? item.Small : (item.Large >= 0 ? item.Large : 1000 + item.Id % 97);
             const int large = item.Large >= 0 ? item.Large : small;
@@ -498,18 +499,31 @@ void CVexoRibbon::OnButton(wxCommandEvent& event) {
     if (Command) Command(event.GetId());
 }
 
-void CVexoRibbon::ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at) {
-    wxMenu menu;
-    for (const RibbonItem& sub : item.Menu) {
-        if (sub.Type == Kind::Separator) menu.AppendSeparator();
-        else if (sub.Type == Kind::Check) menu.AppendCheckItem(sub.Id, Wx(sub.Label));
+void CVexoRibbon::FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& items) {
+    for (const RibbonItem& sub : items) {
+        if (sub.Type == Kind::Separator) {
+            menu.AppendSeparator();
+            continue;
+        }
+        if (sub.Id < 0 && !sub.Menu.empty()) {
+            auto* inner = new wxMenu;
+            FillItemMenu(*inner, sub.Menu);
+            menu.AppendSubMenu(inner, Wx(sub.Label));
+            continue;
+        }
+        if (sub.Type == Kind::Check) menu.AppendCheckItem(sub.Id, Wx(sub.Label));
         else menu.Append(sub.Id, Wx(sub.Label));
-        if (sub.Id >= 0 && sub.Type != Kind::Separator && State) {
+        if (sub.Id >= 0 && State) {
             const CCmdUI ui = State(sub.Id);
             menu.Enable(sub.Id, ui.Enabled);
             if (sub.Type == Kind::Check) menu.Check(sub.Id, ui.Checked);
         }
     }
+}
+
+void CVexoRibbon::ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at) {
+    wxMenu menu;
+    FillItemMenu(menu, item.Menu);
     const int chosen = under->GetPopupMenuSelectionFromUser(menu, at);
     if (chosen != wxID_NONE && Command) Command(chosen);
 }

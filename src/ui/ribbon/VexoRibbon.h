@@ -19,6 +19,7 @@
 #include "ui/ribbon/RibbonLayout.h"
 
 class wxButton;
+class wxMenu;
 class wxComboBox;
 class wxEventFilter;
 class wxRibbonButtonBar;
@@ -112,6 +113,7 @@ private:
     void OnUpdate(wxUpdateUIEvent& event);
     void OnRightClick(int id, wxWindow* where, wxPoint at);
     void ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at);
+    void FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& items);
     void OnSize(wxSizeEvent& event);
     void ClearTips();
     void TipAt(const std::wstring& text, wxPoint screen, std::function<void()> run);

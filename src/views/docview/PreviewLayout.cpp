@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/core/Time.h"
+#include "views/docview/VisiblePeriods.h"
 
 namespace lumora {
 
@@ -99,25 +100,12 @@ bool PrintPeriodOf(int command, TimeValue now, TimeValue s, TimeValue e, TimeVal
     };
     switch (command) {
         case 34053: return range(s - span / 10, e + span / 10);
-        case 34054: case 34055: case 34056: {
-            const TimeValue a = TIME::StartOfYear(now + (command - 34055) * 31536000LL);
-            return range(a, TIME::EndOfYear(a));
-        }
-        case 34057: case 34058: case 34059: {
-            const TimeValue a = TIME::StartOfQuarter(now + (command - 34058) * 7776000LL);
-            return range(a, TIME::EndOfQuarter(a));
-        }
-        case 34060: case 34061: case 34062: {
-            const TimeValue a = TIME::StartOfMonth(now + (command - 34061) * 2592000LL);
-            return range(a, TIME::EndOfMonth(a));
-        }
-        case 34063: case 34064: case 34065: {
-            const TimeValue a = TIME::StartOfWeek(now + (command - 34064) * 604800LL);
-            return range(a, a + 604799);
-        }
-        case 34066: case 34067: case 34068: {
-            const TimeValue a = (now + (command - 34067) * 86400LL) / 86400 * 86400;
-            return range(a, a + 86400);
+        case 34054: case 34055: case 34056: case 34057: case 34058: case 34059: case 34060: case 34061: case 34062:
+        case 34063: case 34064: case 34065: case 34066: case 34067: case 34068: {
+            int unit = 0, offset = 0;
+            FixedPeriodOf(command, unit, offset);
+            const TimeValue a = PeriodStart(unit, now, offset);
+            return range(a, PeriodEnd(unit, a));
         }
         case 34461: return range(s, s + span / 2);
         case 34462: return range(e - span / 2, e);

@@ -601,7 +601,7 @@ bool CVexoView::RangeOfRows(TimeValue& start, TimeValue& end) {
     return end != 0 && start != kOpenEnd;
 }
 
-void CVexoView::GetProjectTimeRange(TimeValue& start, TimeValue& end) {
+void CVexoView::GetRowsTimeRange(TimeValue& start, TimeValue& end) {
     if (RangeOfRows(start, end)) return;
     CProject* p = m_doc ? m_doc->GetProject(0) : nullptr;
     if (p) {
@@ -612,7 +612,7 @@ void CVexoView::GetProjectTimeRange(TimeValue& start, TimeValue& end) {
 
 namespace {
 void SliderBounds(CVexoView& view, TimeValue& a, TimeValue& b, TimeValue minimum) {
-    view.GetProjectTimeRange(a, b);
+    view.GetRowsTimeRange(a, b);
     if (b == 0 || a == kOpenEnd) {
         a = view.GetViewStart();
         b = view.GetViewEnd();
@@ -670,7 +670,7 @@ void CVexoView::SettleFirstShow() {
     if (m_doc) m_freshUndo = {m_doc->UndoStack.size(), m_doc->UndoPosition};
     if (!KeepTimeRange) {
         TimeValue a, b;
-        GetProjectTimeRange(a, b);
+        GetRowsTimeRange(a, b);
         if (b > a && a != kOpenEnd) {
             // A margin of a twentieth on both sides.
             const TimeValue margin = (b - a) / 20;

@@ -210,7 +210,7 @@ public:
     bool EditUndo(bool redo, int steps = 1);
     // The range of the first part's rows' elements, else the first
     // project's; (open, 0) when neither has one.
-    void GetProjectTimeRange(TimeValue& start, TimeValue& end);
+    void GetRowsTimeRange(TimeValue& start, TimeValue& end);
     // The slider of the status bar: its position for a maximum, and the
     // range after a move or a release (a maximum of 0 changes nothing).
     int TimeSliderPosition(int maximum);

@@ -9,6 +9,7 @@
 #include "model/records/BaseData.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
+#include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScaleData.h"
@@ -213,6 +214,14 @@ void CTimeScale::FitTimeRange(bool selectedOnly, bool wholeDocument) {
         if (newEnd > 0) view->SetViewEnd(newEnd);
     }
     if (IViewHost* view = GetView()) view->UpdateTimeSlider();
+}
+
+void CTimeScale::EditTimeRange() {
+    TimeValue start = GetRangeStart(), end = GetRangeEnd();
+    if (!AskPeriod(this, start, end) || start < 1 || end <= start) return;
+    StoreRange(start, end);
+    if (IViewHost* view = GetView()) view->UpdateTimeSlider();
+    else Redraw();
 }
 
 void CTimeScale::InvalidateRow(int row) {

@@ -162,6 +162,9 @@ public:
     static int64_t GetVisibleSpan(IViewHost* view);
     // Fits the range to the rows (the selected ones only, or the document).
     void FitTimeRange(bool selectedOnly, bool wholeDocument);
+    // The range's start and end in the period dialog; OK takes them when the
+    // start lies before the end.
+    void EditTimeRange();
     // Refreshes the span and the chart rectangle: what every paint does first.
     void PrepareGeometry();
     // The calendar that maps times: the document's.

@@ -170,7 +170,7 @@ TEST_F(DocView, TheRangeRoundsToItsUnitAndScrolls) {
 TEST_F(DocView, TheSliderSpansTwiceTheRowsAndAZeroMaximumLeavesTheRange) {
     view->GetViewPart(0)->RefreshGrid();
     TimeValue a = 0, b = 0;
-    view->GetProjectTimeRange(a, b);
+    view->GetRowsTimeRange(a, b);
     ASSERT_GT(b, a);
     // The sample is shorter than half a year: the slider takes 182.5 days.
     ASSERT_LT(b - a, 15768000);
@@ -293,7 +293,7 @@ TEST_F(DocView, TheSampleShowsAsATableBesideAChartOverTheFittedRange) {
     CProject* p = doc.GetProject(0);
     EXPECT_EQ(part->Grid->CGridTable::GetRowCount(), p->Tasks.GetSize());
     TimeValue a = 0, b = 0;
-    view->GetProjectTimeRange(a, b);
+    view->GetRowsTimeRange(a, b);
     EXPECT_LT(view->ViewStart, a);
     EXPECT_GT(view->ViewEnd, b);
     CGANTT* chart = part->GetGantt();
