@@ -109,11 +109,7 @@ TEST(StartQuestionsWindow, AProtectedDocumentOpensOnlyWithItsPassword) {
     }
 }
 
-// Off in the whole run: after the other window tests in this process the
-// probe no longer finds the dialog's list once a copy is deleted (the
-// dialog is still on screen); run alone it passes.
-// --gtest_also_run_disabled_tests runs it.
-TEST(StartQuestionsWindow, DISABLED_AutosavedCopiesAreListedDeletedAndRecovered) {
+TEST(StartQuestionsWindow, AutosavedCopiesAreListedDeletedAndRecovered) {
     Screen screen(1280, 900);
     Program lumora(screen, "autosave-list");
     const fs::path folder = lumora.Root() / "data" / "KarvoLumora" / "Karvo Lumora 3.5" / "AutoSave";

@@ -26,10 +26,7 @@ const CHoliday* ExceptionAt(CVexoDoc& doc, int64_t t) {
     return i >= 0 ? &cal->GetException(i) : nullptr;
 }
 
-// Off in the whole run: after the other window tests in this process the
-// pan ends about 21 hours from the expected time; run alone it passes.
-// --gtest_also_run_disabled_tests runs it.
-TEST(TimeMouseWindow, DISABLED_PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
+TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
     Screen screen(1600, 1000);
     Program lumora(screen, "time-mouse");
     const fs::path file = lumora.CopyOfSample();
