@@ -32,6 +32,7 @@
 #include "document/VexoDoc.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
@@ -232,6 +233,15 @@ private:
             int part = 0;
             in >> part;
             Lines(part, out);
+        } else if (what == "links" || what == "notes") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            auto* gantt = p ? dynamic_cast<CGANTT*>(p->ActiveWindow) : nullptr;
+            if (gantt && gantt->IsShown()) {
+                if (what == "links") Links(*gantt, out);
+                else Notes(*gantt, out);
+            }
         } else if (what == "trees") {
             std::vector<wxTreeListCtrl*> trees;
             for (wxWindow* top : wxTopLevelWindows) CollectTrees(top, trees);
@@ -370,6 +380,30 @@ private:
             if (!diagram->GetTaskLine(*task, p1, p2)) continue;
             out << "line " << Quoted(task->Name) << " " << at.x + p1.X << " " << at.y + p1.Y << " " << at.x + p2.X << " "
                 << at.y + p2.Y << " start=" << task->GetStart() << " finish=" << task->Plan.Finish << "\n";
+        }
+    }
+
+    // The links the chart painted: their ends, type and lag, and the points
+    // of their lines (the head's corners left out), in screen coordinates.
+    void Links(CGANTT& gantt, std::ostream& out) {
+        const wxPoint at = gantt.GetScreenPosition();
+        std::vector<PointF> points;
+        for (CLink* link : gantt.DrawnLinks) {
+            if (!link || !link->Pred || !link->Succ || gantt.GetLinkPath(*link, points) < 3) continue;
+            out << "link " << Quoted(link->Pred->Name) << " " << Quoted(link->Succ->Name) << " type=" << link->Type
+                << " lag=" << link->Lag.Seconds;
+            for (size_t i = 0; i + 2 < points.size(); ++i) out << " " << at.x + points[i].X << " " << at.y + points[i].Y;
+            out << "\n";
+        }
+    }
+    // The painted notes: their rectangles on the screen and their texts.
+    void Notes(CGANTT& gantt, std::ostream& out) {
+        const wxPoint at = gantt.GetScreenPosition();
+        for (const CLegendArea& a : gantt.NoteAreas) {
+            std::wstring text;
+            if (a.Object) a.Object->GetFieldText(9, text);
+            out << "note " << at.x + a.Rect.X << " " << at.y + a.Rect.Y << " " << a.Rect.Width << " " << a.Rect.Height
+                << " text=" << Quoted(text) << "\n";
         }
     }
 

@@ -690,6 +690,42 @@ std::vector<FlowLine> Program::Lines(int part) {
     return out;
 }
 
+std::vector<LinkPath> Program::Links(int part) {
+    std::vector<LinkPath> out;
+    for (const std::string& line : Ask("links " + std::to_string(part))) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word != "link") continue;
+        LinkPath l;
+        l.pred = W(Unquote(in));
+        l.succ = W(Unquote(in));
+        l.type = std::stoi(Field(in, "type"));
+        l.lag = std::stoll(Field(in, "lag"));
+        for (float x = 0, y = 0; in >> x >> y;)
+            l.points.push_back({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<NoteBox> Program::Notes(int part) {
+    std::vector<NoteBox> out;
+    for (const std::string& line : Ask("notes " + std::to_string(part))) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word != "note") continue;
+        float x = 0, y = 0, w = 0, h = 0;
+        in >> x >> y >> w >> h;
+        NoteBox n;
+        n.rect = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+        n.text = W(Unquote(in));
+        out.push_back(n);
+    }
+    return out;
+}
+
 ProgramState Program::State() {
     ProgramState s;
     for (const std::string& line : Ask("state")) {

@@ -181,6 +181,21 @@ struct FlowLine {
     int64_t start = 0, finish = 0;
 };
 
+// A link the chart painted: its tasks, type and lag, and its line's points
+// on the screen.
+struct LinkPath {
+    std::wstring pred, succ;
+    int type = 0;
+    int64_t lag = 0;
+    std::vector<Point> points;
+};
+
+// A note the chart painted, on the screen.
+struct NoteBox {
+    Rect rect;
+    std::wstring text;
+};
+
 // An item of a shown tree list (the choice tree of a table cell).
 struct TreeItem {
     int depth = 0;
@@ -261,6 +276,8 @@ public:
     int64_t TimeAt(int part, int screenX);
     float XOf(int part, int64_t time);
     std::vector<FlowLine> Lines(int part);
+    std::vector<LinkPath> Links(int part = 0);
+    std::vector<NoteBox> Notes(int part = 0);
     ProgramState State();
     std::vector<RibbonElement> Ribbon();
     // The ribbon tab of that label, or the button of that command in the

@@ -69,7 +69,7 @@ CGANTT::CGANTT()
     BackgroundFill = GanttOptions().ChartFill;
 }
 
-CGANTT::~CGANTT() = default;
+CGANTT::~CGANTT() { delete NewLink; }
 
 bool CGANTT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CTimeScale::Create(parent, id, pos, size, style)) return false;

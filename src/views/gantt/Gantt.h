@@ -258,8 +258,23 @@ public:
     // The exception of HitCalendar and the effort split hit; -1 none.
     int HitException = -1;
     int DragEffortSplit = -1;
-    // The link being drawn with the mouse.
+    // The link being drawn with the mouse; the chart owns it until the
+    // release adds it to its project or drops it.
     CLink* NewLink = nullptr;
+    // The lag of the dragged link at the press, and the snapped time of the
+    // press that each move measures from.
+    int64_t LagAtStart = 0;
+    TimeValue LagPressTime = 0;
+    // A right press cancelled the drag: moves are ignored until the left
+    // button is let go, and the next right release opens no menu.
+    bool MovesSuspended = false;
+    // Puts the dragged element back as it was at the press, drops a link
+    // being drawn and suspends the moves (a right press during a drag).
+    // False when no drag was going on.
+    bool CancelDrag();
+    // The rubber band of the link being drawn: from the predecessor's edge
+    // to the successor's, or to the mouse while it is over none.
+    bool GetRubberBand(std::vector<PointF>& points);
 
     // --- Mouse editing ---
     // The button handlers in client coordinates; the window's mouse events
@@ -459,6 +474,23 @@ protected:
 
     CGanttRowLayout m_layout;
     CBaseData* m_hoverElement = nullptr;
+    // The painted link under the mouse that a press drags the lag of.
+    CLink* m_hoverLink = nullptr;
+    // A right press cancelled a drag: the next right release opens no menu.
+    bool m_menuCancelled = false;
+    // Where the mouse is while a link is drawn.
+    PointF m_bandEnd{0, 0};
+    // The drawn link's successor and type follow the point.
+    void TrackNewLink(float x, float y);
+    // The release of a drawn link: added to its project in one step, or
+    // dropped.
+    void CommitNewLink();
+    void DragLinkLagTo(float x);
+    // A link from the task begins (the band shows it); a press on a
+    // painted link begins its lag drag.
+    bool StartNewLink(CTask& predecessor);
+    bool StartLagDrag(CLink& link, float x, float y);
+    void DrawRubberBand(BaseGraphics& g);
     // The task a double click pressed on, and where: its release opens the
     // task's dialog.
     CBaseData* m_dialogElement = nullptr;
@@ -468,6 +500,8 @@ protected:
     // caption it is pushed with.
     std::unique_ptr<CEditCommit> m_dragCommit;
     int m_dragCaption = -1;
+    // A caption of two strings, for a commit whose id is -1.
+    std::wstring m_dragCaptionText;
     int m_focusRow = -1;
     CBaseData* m_focusElement = nullptr;
     // Cascade offsets of the children drawn in their summary's row, per

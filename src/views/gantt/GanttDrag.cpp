@@ -8,6 +8,7 @@
 
 #include <wx/cursor.h>
 #include <wx/event.h>
+#include <wx/utils.h>
 
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -74,6 +75,7 @@ void CGANTT::OnHover(float x, float y) {
     int row = -1;
     HitId = HitTestElement(x, y, row, part, element);
     m_hoverElement = HitId >= 0 ? element : nullptr;
+    m_hoverLink = nullptr;
     const bool ctrl = KeyboardState().IsControlDown();
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
     auto* task = dynamic_cast<CTask*>(element);
@@ -127,6 +129,31 @@ void CGANTT::OnHover(float x, float y) {
     } else if (ctrl && (type == DataType::Task || type == DataType::Assignment || type == DataType::TaskPool ||
                         type == DataType::Resource)) {
         plus();
+    } else if (!ctrl && Data.ShowLinks && (Data.LinkShowBits & 7)) {
+        // A painted link under the mouse offers its lag, and tells what it
+        // joins.
+        CProject* project = nullptr;
+        bool found = false;
+        CLink* link = HitTestLink(x, y, project, found);
+        if (link && found && CanDrag(link)) {
+            m_hoverLink = link;
+            DragMode = DragLinkLag;
+            std::wstring label;
+            link->GetLabel(label, 10);
+            if (CVexoDoc* doc = GetDocument()) doc->ShowMessageBar(label);
+            if (GetHandle()) {
+                SetViewCursor(wxCURSOR_SIZEWE);
+                if (ToolTipText != label) {
+                    ToolTipText = label;
+                    SetToolTip(wxString(label.c_str()));
+                }
+            }
+            return;
+        }
+    }
+    if (!m_hoverLink && !ToolTipText.empty() && GetHandle()) {
+        ToolTipText.clear();
+        UnsetToolTip();
     }
     // Nothing to edit under the mouse: the chart's open hand.
     if (DragMode == DragNone && !ctrlCursor) cursor = GanttCursorId(GanttCursor::Hand);
@@ -183,11 +210,19 @@ void CGANTT::MouseDown(float x, float y) {
     DownX = x;
     DownY = y;
     GrabOffsetX = 0;
+    MovesSuspended = false;
+    m_menuCancelled = false;
+    delete NewLink;
+    NewLink = nullptr;
     // A press whose release never came ends its drag here.
     EndChange(false);
     DrawHoverMark();
     // The pending mode of the point, with the shift state of this moment.
     OnHover(x, y);
+    if (DragMode == DragLinkLag) {
+        if (!m_hoverLink || !CanDrag(m_hoverLink) || !StartLagDrag(*m_hoverLink, x, y)) DragMode = DragNone;
+        return;
+    }
     CBaseData* element = m_hoverElement;
     if (!CanDrag(element)) {
         DragMode = DragNone;
@@ -198,6 +233,11 @@ void CGANTT::MouseDown(float x, float y) {
     if (auto* t = dynamic_cast<CTask*>(DragTask))
         if (DragMode == DragMove) GrabOffsetX = x - TimeToX(t->GetStart());
     const int kind = element->GetTypeCode();
+    if (DragMode == DragLinkFromStart || DragMode == DragLinkFromFinish) {
+        auto* from = dynamic_cast<CTask*>(element);
+        if (!from || !StartNewLink(*from)) DragMode = DragNone;
+        return;
+    }
     if (auto* e = dynamic_cast<CEffort*>(element)) {
         // Ctrl on an effort's split cuts it there; the press goes on as a
         // move of the second part.
@@ -263,7 +303,8 @@ void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
 void CGANTT::EndChange(bool recalculate) {
     if (!m_dragCommit) return;
     std::unique_ptr<CEditCommit> commit = std::move(m_dragCommit);
-    commit->Push(LoadResString(m_dragCaption), recalculate ? 0 : Refresh::NoRecalc);
+    const std::wstring caption = m_dragCaption >= 0 ? LoadResString(m_dragCaption) : m_dragCaptionText;
+    commit->Push(caption, recalculate ? 0 : Refresh::NoRecalc);
 }
 
 void CGANTT::LiveUpdate(CBaseData& element) {
@@ -482,8 +523,31 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
         SkipFirstMove = false;
         return;
     }
+    if (MovesSuspended) return;
+    if (DragMode == DragLinkLag) {
+        DragLinkLagTo(x);
+        ScrollWhileOutside(x);
+        return;
+    }
+    if (DragMode == DragLinkFromStart || DragMode == DragLinkFromFinish) {
+        TrackNewLink(x, y);
+        ScrollWhileOutside(x);
+        return;
+    }
     CBaseData* element = CurrentObject;
     if (DragMode == DragNone || !element || !CanDrag(element)) return;
+    // An edge drag of a task that goes more up or down than sideways draws
+    // a link from that edge instead.
+    if ((DragMode == DragStart || DragMode == DragFinish) && !DragStarted &&
+        std::fabs(y - DownY) > std::fabs(x - DownX) && std::fabs(y - DownY) >= 3.0f &&
+        (!ViewPart || ViewPart->GetDataType() == DataType::Task)) {
+        if (auto* task = dynamic_cast<CTask*>(element)) {
+            DragMode = DragMode == DragStart ? DragLinkFromStart : DragLinkFromFinish;
+            if (StartNewLink(*task)) TrackNewLink(x, y);
+            else DragMode = DragNone;
+            return;
+        }
+    }
     // A move drag whose first move goes more up or down than sideways
     // moves the element between rows.
     if (DragMode == DragMove && !DragStarted && std::fabs(y - DownY) > std::fabs(x - DownX) &&
@@ -877,6 +941,10 @@ void CGANTT::MouseUp(float x, float y) {
     DragDateFieldId = 0;
     DragDateField = DateMark::None;
     int mode = DragMode;
+    if (mode == DragLinkFromStart || mode == DragLinkFromFinish) CommitNewLink();
+    delete NewLink;
+    NewLink = nullptr;
+    MovesSuspended = false;
     DragMode = DragNone;
     HitCalendar = nullptr;
     HitException = -1;
@@ -884,7 +952,7 @@ void CGANTT::MouseUp(float x, float y) {
     SplitJustCreated = false;
     // The release ends the drag's one step, its upkeep and its notice.
     EndChange(mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
-              mode == DragProgress || mode == DragVertical);
+              mode == DragProgress || mode == DragVertical || mode == DragLinkLag);
     DrawSelectionOverlay();
 }
 
@@ -908,8 +976,24 @@ bool CGANTT::HandleViewMouse(wxMouseEvent& event) {
         if (own && !HasCapture()) CaptureMouse();
         return own;
     }
+    if (type == wxEVT_RIGHT_DOWN) {
+        // Pressed while the left button drags: the drag is undone, and its
+        // release opens no menu.
+        if (Pressed && (event.LeftIsDown() || wxGetMouseState().LeftIsDown()) && CancelDrag()) {
+            m_menuCancelled = true;
+            return true;
+        }
+        return false;
+    }
+    if (type == wxEVT_RIGHT_UP) {
+        if (m_menuCancelled) {
+            m_menuCancelled = false;
+            return true;
+        }
+        return false;
+    }
     if (type == wxEVT_LEFT_UP) {
-        const bool owned = Pressed && (DragMode != DragNone || m_dialogElement != nullptr);
+        const bool owned = Pressed && (DragMode != DragNone || m_dialogElement != nullptr || MovesSuspended);
         MouseUp(x, y);
         if (owned && HasCapture()) ReleaseMouse();
         const DoubleClickTarget target = m_dialogTarget;
@@ -922,6 +1006,8 @@ bool CGANTT::HandleViewMouse(wxMouseEvent& event) {
     }
     if (type == wxEVT_MOTION) {
         if (event.LeftIsDown()) {
+            // A cancelled drag takes the moves until the release: no pan.
+            if (Pressed && MovesSuspended) return true;
             if (!Pressed || DragMode == DragNone) return false;
             MouseMove(x, y, true);
             return true;

@@ -141,6 +141,7 @@ void CGANTT::DrawOverlay(BaseGraphics& g) {
     DrawCurrentRowMarker(g);
     DrawDragDates(g);
     DrawLinkOutline(g);
+    DrawRubberBand(g);
     RectF r;
     if (m_focusElement && GetFocusRect(m_focusRow, m_focusElement, r)) {
         CLine frame;
@@ -183,6 +184,19 @@ void CGANTT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) 
         MarkedRow = -1;
     }
     if (doomed.count(m_hoverElement)) m_hoverElement = nullptr;
+    if (doomed.count(m_hoverLink)) m_hoverLink = nullptr;
+    if (doomed.count(OutlinedLink)) OutlinedLink = nullptr;
+    if (NewLink && (doomed.count(NewLink->Pred) || doomed.count(NewLink->Succ))) {
+        delete NewLink;
+        NewLink = nullptr;
+    }
+    auto dropAreas = [&](std::vector<CLegendArea>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const CLegendArea& a) { return doomed.count(a.Object) != 0; }),
+                   list.end());
+    };
+    dropAreas(NoteAreas);
+    dropAreas(BarAreas);
     if (doomed.count(m_focusElement)) {
         m_focusElement = nullptr;
         m_focusRow = -1;

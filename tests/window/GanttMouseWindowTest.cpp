@@ -1,0 +1,176 @@
+// The Gantt chart edited with the real mouse (see WindowHarness.h): a drag
+// from one task's finish to another's start draws a finish-to-start link,
+// a drag of that link one day to the right gives it a day of lag, and a
+// right press during a bar drag puts the bar back without a menu. Each
+// change is one undo step, and the saved file holds it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
+#include "model/core/Time.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int64_t kDay = 86400;
+
+CLink* SavedLink(CVexoDoc& doc, const std::wstring& pred, const std::wstring& succ) {
+    CProject* project = doc.GetProject(0);
+    if (!project) return nullptr;
+    for (CBaseData* d : project->Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->Pred && l->Succ && l->Pred->Name == pred && l->Succ->Name == succ) return l;
+    }
+    return nullptr;
+}
+
+const LinkPath* PaintedLink(const std::vector<LinkPath>& links, const std::wstring& pred, const std::wstring& succ) {
+    for (const LinkPath& l : links)
+        if (l.pred == pred && l.succ == succ) return &l;
+    return nullptr;
+}
+
+// The zones of a bar as the chart cuts it: the link handle after its
+// finish, and its first third.
+Point AfterFinish(const Bar& b) {
+    const float tol = std::clamp((b.x1 - b.x0) / 3, 5.0f, 15.0f);
+    return {static_cast<int>(std::lround(b.x1 + 2.5f * tol)), b.MidY()};
+}
+Point StartThird(const Bar& b) { return {static_cast<int>(std::lround(b.x0 + (b.x1 - b.x0) / 6)), b.MidY()}; }
+
+// Whether the screen shows a dark line through the point (within a pixel),
+// against the chart two rows of pixels off it.
+bool LineThrough(const Image& shot, Point p, bool horizontal) {
+    for (int d = -1; d <= 1; ++d) {
+        const Point q = horizontal ? Point{p.x, p.y + d} : Point{p.x + d, p.y};
+        const Point off = horizontal ? Point{p.x, p.y + 6} : Point{p.x + 6, p.y};
+        const Rgb c = shot.At(q.x, q.y);
+        if (c.r + c.g + c.b < 300 && c.DistanceTo(shot.At(off.x, off.y)) > 120) return true;
+    }
+    return false;
+}
+
+TEST(GanttMouseWindow, ALinkIsDrawnItsLagDraggedAndARightPressCancelsABarDrag) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-mouse");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_EQ(lumora.Part(0).kind, 1) << "the sample opens on its Gantt chart";
+    // Formwork A1 ends days before Concrete A2 starts, and nothing links
+    // them yet.
+    const std::wstring A = L"Formwork A1", B = L"Concrete A2";
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(SavedLink(*saved, A, B), nullptr);
+    }
+    const Bar a = lumora.BarOf(A), b = lumora.BarOf(B);
+    lumora.Screenshot("gantt-mouse-0-start");
+
+    // From A's finish to B's start, press, ten moves, release.
+    lumora.Drag(AfterFinish(a), StartThird(b), 10);
+    EXPECT_EQ(lumora.State().undo, 1) << "the link is one step";
+    std::vector<LinkPath> links = lumora.Links(0);
+    const LinkPath* drawn = PaintedLink(links, A, B);
+    ASSERT_NE(drawn, nullptr) << "the chart paints the new link";
+    EXPECT_EQ(drawn->type, 2);
+    ASSERT_GE(drawn->points.size(), 3u);
+    const Image linked = lumora.Screenshot("gantt-mouse-1-linked");
+    // Its first stretch runs along A's row from A's finish towards B.
+    const Point p0 = drawn->points[0], p1 = drawn->points[1];
+    ASSERT_EQ(p0.y, p1.y);
+    ASSERT_GT(p1.x - p0.x, 100) << "the link runs over free chart";
+    EXPECT_TRUE(LineThrough(linked, {(p0.x + p1.x) / 2, p0.y}, true)) << "the link is on the screen";
+    ASSERT_TRUE(lumora.Save());
+    // Where the link is taken: past A's link handle, on the morning of a
+    // working day that a working day follows (the drag snaps to days).
+    Point grab{-1, p0.y};
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CLink* link = SavedLink(*saved, A, B);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Type, LinkType::FinishStart);
+        EXPECT_EQ(link->Lag.Seconds, 0);
+        CCalendar* cal = link->Pred->GetCalendar();
+        ASSERT_TRUE(cal);
+        for (int x = p0.x + 70; x < p1.x - 10 && grab.x < 0; ++x) {
+            const int64_t t = lumora.TimeAt(0, x);
+            const int64_t hour = (t - TIME::DayStart(t)) / 3600;
+            if (hour >= 2 && hour <= 9 && cal->GetWorkTime(TIME::DayStart(t), TIME::DayStart(t) + 2 * kDay) == 16 * 3600)
+                grab.x = x;
+        }
+    }
+    ASSERT_GT(grab.x, 0) << "a working morning lies on the link";
+
+    // The link taken in the middle of that stretch and moved one day to
+    // the right: one working day of lag.
+    const int64_t t = lumora.TimeAt(0, grab.x);
+    const int day = static_cast<int>(std::lround(lumora.XOf(0, t + kDay) - lumora.XOf(0, t)));
+    ASSERT_GT(day, 10);
+    lumora.Drag(grab, {grab.x + day, grab.y}, 8);
+    lumora.Screenshot("gantt-mouse-2-lag");
+    EXPECT_EQ(lumora.State().undo, 2) << "the lag is one step";
+    links = lumora.Links(0);
+    drawn = PaintedLink(links, A, B);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->lag, 8 * 3600);
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CLink* link = SavedLink(*saved, A, B);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Lag.Seconds, 8 * 3600) << "one working day of lag";
+    }
+
+    // A bar dragged to the right, then the right button pressed while the
+    // left still holds: the bar is back, no step, and no menu opens.
+    const Bar before = lumora.BarOf(L"Formwork B1");
+    const Point middle{static_cast<int>((before.x0 + before.x1) / 2), before.MidY()};
+    lumora.MoveTo(middle);
+    screen.Press(1);
+    lumora.Sync();
+    for (int k = 1; k <= 6; ++k) {
+        screen.MoveTo({middle.x + 15 * k, middle.y});
+        lumora.Sync();
+    }
+    EXPECT_GT(lumora.BarOf(L"Formwork B1").start, before.start) << "the bar follows the mouse";
+    lumora.Screenshot("gantt-mouse-3-dragging");
+    screen.Press(3);
+    lumora.Sync();
+    screen.Release(3);
+    lumora.Sync();
+    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(1500))) << "the cancel opens no menu";
+    screen.MoveTo({middle.x + 150, middle.y});
+    lumora.Sync();
+    screen.Release(1);
+    lumora.Sync();
+    lumora.Screenshot("gantt-mouse-4-cancelled");
+    const Bar after = lumora.BarOf(L"Formwork B1");
+    EXPECT_EQ(after.start, before.start) << "the bar is back where it was";
+    EXPECT_EQ(after.finish, before.finish);
+    EXPECT_EQ(lumora.State().undo, 2) << "a cancelled drag leaves no step";
+
+    // Two undos give the file as it was: no link.
+    lumora.Key("ctrl+z");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(SavedLink(*saved, A, B), nullptr);
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
