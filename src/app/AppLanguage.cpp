@@ -11,6 +11,7 @@
 #include "app/Languages.h"
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
+#include "ui/frame/MainFrame.h"
 #include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
@@ -150,6 +151,7 @@ void CVexoApp::ApplyLanguage() {
     if (!m_mainFrame) return;
     if (CVexoDoc* doc = m_mainFrame->GetActiveDocument()) doc->InitFieldDefs();
     m_mainFrame->SetUserLevelText(UserLevelName());
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame)) frame->ReloadStatusBarTexts();
     // Views and panes show their texts again; nothing of the document
     // changed.
     m_mainFrame->RefreshAfterChange(0, nullptr, 0x400);

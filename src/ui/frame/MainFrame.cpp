@@ -4,6 +4,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <utility>
+#include <algorithm>
+#include <cwctype>
 
 #include <wx/accel.h>
 #include <wx/filedlg.h>
@@ -23,8 +25,11 @@
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
 #include "model/records/Filter.h"
+#include "model/records/FieldDef.h"
+#include "model/records/BaseArray.h"
 #include "model/records/Styles.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -77,6 +82,8 @@ constexpr int kResizeSettleMs = 200;
 // The status bar asks for more width than any window has: the docking
 // manager then gives it the whole width of the frame.
 constexpr int kStatusMinWidth = 4000;
+// "%s" is not a number: what the Value box refuses for a number field.
+constexpr int kNotANumberMessage = 64110;
 
 }  // namespace
 
@@ -203,7 +210,12 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
             event.Skip();
             return;
         }
-        view->StoreCellValue(m_statusBar->ElementText(Cmd::CellValue));
+        const std::wstring text = m_statusBar->ElementText(Cmd::CellValue);
+        if (!CellValueFits(text)) {
+            ShowMessageBox(Format(LoadResString(kNotANumberMessage), text), Msg::Ok | Msg::IconWarning);
+            return;
+        }
+        view->StoreCellValue(text);
     });
     // The title follows the document's modified mark (an edit, a save, an
     // undo back to the saved state).
@@ -285,7 +297,10 @@ void CMainFrame::SetupRouting() {
         CVexoDoc* doc = GetActiveDocument();
         CProject* project = doc ? doc->GetProject(-1) : nullptr;
         if (!project || !m_router.EditChanged) return;
-        const std::wstring text = m_statusBar->ElementText(command);
+        // The program's tables take at most this many characters of a code
+        // or name: a longer text is cut, not refused.
+        const std::wstring text = m_statusBar->ElementText(command).substr(0, kProjectTextLength);
+        if (text.size() < m_statusBar->ElementText(command).size()) m_statusBar->SetElementText(command, text);
         std::wstring now;
         project->GetFieldText(field, now);
         if (now.empty()) now = field == 13 ? project->Code : project->Name;
@@ -363,6 +378,11 @@ namespace {
 TimeValue Today() { return TIME::Now() / 86400 * 86400; }
 }  // namespace
 
+bool CMainFrame::AskFrameDate(int caption, TimeValue& date) {
+    if (DateQuestion) return DateQuestion(caption, date);
+    return AskDate(this, LoadResString(caption), date);
+}
+
 void CMainFrame::ChooseProjectStart() {
     CVexoDoc* doc = nullptr;
     CProject* project = nullptr;
@@ -376,7 +396,7 @@ void CMainFrame::ChooseProjectStart() {
     if (date < 1) date = project->GetStart();
     if (date < 1) date = Today();
     date = toWork(date);
-    if (!AskDate(this, LoadResString(755), date)) return;
+    if (!AskFrameDate(755, date)) return;
     // One step (the start moves every task that follows it); its refresh
     // runs the scheduling run and fills the date buttons.
     CEditCommit step(doc);
@@ -394,9 +414,20 @@ void CMainFrame::ChooseStatusDate() {
     auto toWork = [calendar](TimeValue t) { return calendar ? calendar->AddWorkTime(t, 0) : t; };
     TimeValue date = toWork(project->StatusTime >= 1 ? project->StatusTime : Today());
     // Cancel leaves no step.
-    if (!AskDate(this, LoadResString(756), date)) return;
+    if (!AskFrameDate(756, date)) return;
     CEditCommit step(doc);
     step.Model();
+    // With the previous progress kept, each task remembers where its
+    // progress line stood at the old status date.
+    if (Options().PreviousProgress && project->StatusTime >= 1) {
+        CTaskArray& tasks = project->Tasks;
+        for (int i = 0; i < tasks.GetSize(); ++i)
+            if (auto* task = dynamic_cast<CTask*>(tasks.GetAt(i))) {
+                TimeValue point = 0;
+                task->GetProgressPoint(point, project->StatusTime);
+                task->PrevProgress = point;
+            }
+    }
     project->StatusTime = toWork(date);
     step.Push(602);
 }
@@ -655,7 +686,11 @@ void CMainFrame::RemoveFrameView(IFrameView* view) {
 
 // --- Central refresh ---
 
-void CMainFrame::FillDateButtons(CProject& project) {
+void CMainFrame::UpdateProjectFields(CProject* given) {
+    CVexoDoc* doc = GetActiveDocument();
+    CProject* found = given ? given : (doc ? doc->GetProject(-1) : nullptr);
+    if (!found || !m_statusBar) return;
+    CProject& project = *found;
     std::wstring start, status;
     project.GetFieldText(34, start);
     project.GetFieldText(589, status);
@@ -747,7 +782,7 @@ void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
     CProject* project = doc.GetProject(-1);
     if (project && !(flags & Refresh::NoDateButtons)) {
         Step(L"date buttons");
-        FillDateButtons(*project);
+        UpdateProjectFields(project);
     }
     if (!(flags & Refresh::NoViews)) {
         Step(L"views");
@@ -861,6 +896,36 @@ void CMainFrame::TableDestroyed(void* table) {
 
 void CMainFrame::SetValueBox(const std::wstring& text) {
     if (m_statusBar) m_statusBar->SetElementText(Cmd::CellValue, text);
+}
+
+bool CMainFrame::CellValueFits(const std::wstring& text) {
+    CVexoGrid* grid = GetActiveEditTarget();
+    CBaseArray* data = grid ? grid->GetDataArray() : nullptr;
+    const int columns = grid ? grid->GetColumnCount() : 0;
+    if (!data || columns < 1) return true;
+    const int field = grid->GetColumnFieldId(std::clamp(grid->GetCurrentColumn(), 0, columns - 1));
+    CFieldDef def;
+    data->GetFieldDef(field, &def);
+    using namespace FieldBit;
+    const bool numeric = (def.Flags & (Number | Duration | Currency | Percentage)) && !(def.Flags & (Text | Date));
+    // A number field reads a text without digits as 0: such a typo would
+    // wipe the value.
+    const std::wstring typed = Trim(text);
+    return !numeric || typed.empty() || std::any_of(typed.begin(), typed.end(), [](wchar_t c) { return std::iswdigit(c); });
+}
+
+void CMainFrame::ReloadStatusBarTexts() {
+    if (!m_statusBar) return;
+    const std::wstring level = m_statusBar->ElementText(34886);
+    const std::wstring value = m_statusBar->ElementText(Cmd::CellValue);
+    // The bar is made again from the new language's texts; what the boxes
+    // show is put back.
+    m_statusBar->CreateStatusBar(level);
+    m_statusBar->SetElementText(Cmd::CellValue, value);
+    FitStatusBar();
+    ShowMessageBar(std::wstring());
+    UpdateProjectFields(nullptr);
+    if (auto* view = dynamic_cast<IFrameView*>(m_client)) view->RedrawViewParts(nullptr);
 }
 
 void CMainFrame::UpdateViewTabs() {

@@ -100,6 +100,22 @@ public:
     // The Value box shows a text; its spin buttons stand at the text's
     // leading integer.
     void SetValueBox(const std::wstring& text);
+    // Whether the Value box's text may go into the active table's current
+    // cell: a number, duration or money field takes no text without digits.
+    bool CellValueFits(const std::wstring& text);
+    // The status bar's texts in the interface language just loaded, its
+    // boxes and buttons filled again.
+    void ReloadStatusBarTexts();
+    // The date dialog of the frame's date commands (caption string id; the
+    // date in and out); false for Cancel. Empty: the program's dialog
+    // (tests script it).
+    std::function<bool(int caption, TimeValue& date)> DateQuestion;
+    bool AskFrameDate(int caption, TimeValue& date);
+    // The project's name, code, start and status date on the status bar
+    // (null: the current project of the frame's document).
+    void UpdateProjectFields(CProject* project);
+    // The longest code or name the boxes give a project.
+    static constexpr size_t kProjectTextLength = 255;
 
     // --- The document's notices: the frame's reaction to a change (date
     // buttons, views, tabs, form pane, properties, panels, title), the
@@ -483,7 +499,6 @@ private:
     CDocView* ViewConfig(CVexoDoc& doc, int index);
     // A view added at `index` of the list as one step, then shown.
     bool InsertViewAt(CVexoDoc& doc, int index, CDocView* source, const std::wstring& name, bool activate);
-    void FillDateButtons(CProject& project);
     // The code and name boxes show the project's code and name (a box the
     // user is typing into keeps its text).
     void FillProjectBoxes(CProject& project);

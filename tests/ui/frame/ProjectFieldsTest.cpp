@@ -1,0 +1,156 @@
+// The status bar's project fields and the Value box on a real frame: a long
+// code is cut to what the tables take, a Value box text without digits is
+// refused on a number field, a number beyond any duration leaves the task,
+// and the status date keeps the previous progress when asked, one step or
+// none.
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusBar.h"
+#include "ui/frame/TestDocumentView.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+struct ProjectFields : FrameWithViews {
+    void SetUp() override {
+        FrameWithViews::SetUp();
+        BuildSampleProject(*doc);
+        doc->SetRecalcFlag();
+        doc->RefreshAfterChange(0, nullptr, 0);
+        auto* view = dynamic_cast<CVexoView*>(frame->ClientView());
+        ASSERT_NE(view, nullptr);
+        view->GetActiveViewPart()->RefreshGrid();
+        grid = frame->GetActiveEditTarget();
+        ASSERT_NE(grid, nullptr);
+        doc->ClearUndoStack();
+    }
+    void TearDown() override {
+        frame->DateQuestion = nullptr;
+        Options().PreviousProgress = false;
+        FrameWithViews::TearDown();
+    }
+    int ColumnOf(int field) {
+        for (int c = 0; c < grid->GetColumnCount(); ++c)
+            if (grid->GetColumnFieldId(c) == field) return c;
+        return -1;
+    }
+    size_t Steps() const { return doc->UndoCaptions().size(); }
+    TableSettingsGuard settings;
+    CVexoGrid* grid = nullptr;
+};
+
+TEST_F(ProjectFields, ALongCodeIsCutToWhatTheTablesTakeInOneStep) {
+    CProject* project = doc->GetProject(-1);
+    const std::wstring old = project->Code;
+    const std::wstring typed(300, L'K');
+    frame->StatusBar()->SetElementText(Cmd::ProjectCode, typed);
+    frame->OnCommand(Cmd::ProjectCode, EditCode::Change);
+    frame->OnCommand(Cmd::ProjectCode, EditCode::KillFocus);
+    EXPECT_EQ(project->Code, std::wstring(255, L'K'));
+    EXPECT_EQ(frame->StatusBar()->ElementText(Cmd::ProjectCode), project->Code) << "the box shows what was kept";
+    EXPECT_EQ(Steps(), 1u);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(doc->GetProject(-1)->Code, old);
+}
+
+TEST_F(ProjectFields, TheValueBoxRefusesATextWithoutDigitsOnANumberField) {
+    const int duration = ColumnOf(TaskField::PlanDur), name = ColumnOf(TaskField::Name);
+    ASSERT_GE(duration, 0);
+    ASSERT_GE(name, 0);
+    grid->SetCurrentRow(1);
+    auto* task = dynamic_cast<CTask*>(grid->GetRowObject(1));
+    ASSERT_NE(task, nullptr);
+    const int64_t before = task->GetPlanDuration();
+    ASSERT_GT(before, 0);
+    grid->CurrentColumn = duration;
+    for (const wchar_t* text : {L"abc", L"d", L"  x "}) EXPECT_FALSE(frame->CellValueFits(text)) << ToUtf8(text);
+    for (const wchar_t* text : {L"12", L"2 d", L"*2", L"2000000", L""}) EXPECT_TRUE(frame->CellValueFits(text)) << ToUtf8(text);
+    // Enter in the box: a message, and the task as it was.
+    frame->StatusBar()->SetElementText(Cmd::CellValue, L"abc");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, Cmd::CellValue);
+    frame->GetEventHandler()->ProcessEvent(enter);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(L"abc"), std::wstring::npos);
+    EXPECT_EQ(task->GetPlanDuration(), before);
+    EXPECT_EQ(Steps(), 0u);
+    // Two million days lie beyond any duration: the task keeps its own.
+    grid->SetCellValue(duration, 1, L"2000000", true);
+    task = dynamic_cast<CTask*>(grid->GetRowObject(1));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetPlanDuration(), before);
+    // A text field takes any text.
+    grid->CurrentColumn = name;
+    EXPECT_TRUE(frame->CellValueFits(L"abc"));
+}
+
+TEST_F(ProjectFields, TheStatusDateKeepsThePreviousProgressInItsOneStep) {
+    CProject* project = doc->GetProject(-1);
+    const TimeValue old = TIME::MakeTime(2026, 11, 4, 12);
+    project->StatusTime = old;
+    std::vector<std::pair<CTask*, TimeValue>> expected;
+    for (int i = 0; i < project->Tasks.GetSize(); ++i)
+        if (auto* t = dynamic_cast<CTask*>(project->Tasks.GetAt(i))) {
+            TimeValue p = 0;
+            t->GetProgressPoint(p, old);
+            expected.emplace_back(t, p);
+            ASSERT_EQ(t->PrevProgress, 0);
+        }
+    ASSERT_FALSE(expected.empty());
+    int asked = 0;
+    frame->DateQuestion = [&](int caption, TimeValue& date) {
+        ++asked;
+        EXPECT_EQ(caption, 756);
+        date = TIME::MakeTime(2026, 11, 18, 12);
+        return asked > 1;  // the first time: Cancel
+    };
+    Options().PreviousProgress = true;
+    frame->OnCommand(Cmd::StatusDate, 0);
+    EXPECT_EQ(Steps(), 0u) << "Cancel leaves no step";
+    EXPECT_EQ(project->StatusTime, old);
+    frame->OnCommand(Cmd::StatusDate, 0);
+    ASSERT_EQ(Steps(), 1u);
+    EXPECT_GT(project->StatusTime, old);
+    for (auto [task, point] : expected) EXPECT_EQ(task->PrevProgress, point) << ToUtf8(task->Name);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(doc->GetProject(-1)->StatusTime, old);
+    CTaskArray& tasks = doc->GetProject(-1)->Tasks;
+    for (int i = 0; i < tasks.GetSize(); ++i)
+        if (auto* t = dynamic_cast<CTask*>(tasks.GetAt(i))) EXPECT_EQ(t->PrevProgress, 0) << ToUtf8(t->Name);
+}
+
+TEST_F(ProjectFields, TheProjectStartIsOneStepAndCancelNone) {
+    CProject* project = doc->GetProject(-1);
+    CTask* summary = project->GetSummaryTask();
+    const TimeValue start = summary->GetMustStart();
+    bool ok = false;
+    frame->DateQuestion = [&](int caption, TimeValue& date) {
+        EXPECT_EQ(caption, 755);
+        date += 7 * 86400;
+        return ok;
+    };
+    frame->OnCommand(Cmd::ProjectStart, 0);
+    EXPECT_EQ(Steps(), 0u);
+    EXPECT_EQ(summary->GetMustStart(), start);
+    ok = true;
+    frame->OnCommand(Cmd::ProjectStart, 0);
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_GT(doc->GetProject(-1)->GetSummaryTask()->GetMustStart(), start);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(doc->GetProject(-1)->GetSummaryTask()->GetMustStart(), start);
+}
+
+}  // namespace
+}  // namespace lumora::test
