@@ -5,6 +5,7 @@
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
 #include "model/records/ViewPartQuery.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Messages.h"
 
 using namespace lumora;
@@ -381,7 +382,7 @@ TEST_F(BaseDataTest, TextConditions) {
         bool neg, caseFlag, want;
     } cases[] = {
         {1, L"a;b", L"B", false, false, true},    {1, L"a;b", L"c", false, false, false},
-        {2, L"a;b", L"a", false, false, true},    {2, L"a;b", L"z", false, false, true},
+        {2, L"a;b", L"a", false, false, false},   {2, L"a;b", L"z", false, false, true},
         {16, L"x", L"X", false, false, true},     {17, L"x", L"X", false, false, false},
         {1, L";", L"", false, false, true},       {8, L"con", L"Concrete", false, false, true},
         {8, L"con", L"Concrete", false, true, false}, {9, L"CRET", L"Concrete", false, false, true},
@@ -450,6 +451,8 @@ TEST_F(BaseDataTest, ConditionsOfOneFieldCombine) {
     EXPECT_TRUE(shown({Cond(9, 1, 16, L"a"), Cond(9, 1, 16, L"b")}));
     // Not equal and not equal: both.
     EXPECT_FALSE(shown({Cond(9, 2, 16, L"a"), Cond(9, 2, 16, L"b")}));
+    // Begins with and equal: either.
+    EXPECT_TRUE(shown({Cond(9, 8, 16, L"x"), Cond(9, 1, 16, L"b")}));
     EXPECT_TRUE(shown({Cond(9, 2, 16, L"a"), Cond(9, 2, 16, L"c")}));
     // Different fields: both.
     a->Amount = L"5";
@@ -457,6 +460,180 @@ TEST_F(BaseDataTest, ConditionsOfOneFieldCombine) {
     EXPECT_TRUE(shown({Cond(9, 1, 16, L"b"), Cond(10, 1, 16, L"5")}));
     EXPECT_TRUE(shown({}));
     EXPECT_TRUE(a->IsShownInViewPart(nullptr, nullptr, 0, false, false));
+}
+
+// The conditions' rules and texts, and the rules of a set, in one table.
+TEST_F(BaseDataTest, FilterConditionTable) {
+    auto number = [](int op, double n, const wchar_t* text = L"") {
+        CQFilter c = Cond(10, op, CQFilter::TypeNumber, text);
+        c.Number = n;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<CQFilter> conditions;
+        const wchar_t* name;
+        const wchar_t* amount;
+        bool shown;
+    };
+    std::vector<Case> cases = {
+        {"kind 0 never passes", {Cond(9, 1, 0, L"b")}, L"b", L"", false},
+        {"kind 0 with any operator", {Cond(9, 9, 0, L"")}, L"b", L"", false},
+        {"; keeps an empty text", {Cond(9, 1, 16, L";")}, L"", L"", true},
+        {"; drops a text", {Cond(9, 1, 16, L";")}, L"b", L"", false},
+        {"at least 5 and at most 10: 5", {number(4, 5), number(3, 10)}, L"", L"5", true},
+        {"at least 5 and at most 10: 10", {number(4, 5), number(3, 10)}, L"", L"10", true},
+        {"at least 5 and at most 10: 4", {number(4, 5), number(3, 10)}, L"", L"4", false},
+        {"at least 5 and at most 10: 11", {number(4, 5), number(3, 10)}, L"", L"11", false},
+        {"equal 3 or equal 7: 3", {number(1, 3), number(1, 7)}, L"", L"3", true},
+        {"equal 3 or equal 7: 7", {number(1, 3), number(1, 7)}, L"", L"7", true},
+        {"equal 3 or equal 7: 5", {number(1, 3), number(1, 7)}, L"", L"5", false},
+        {"different from A;B: A", {Cond(9, 2, 16, L"A;B")}, L"a", L"", false},
+        {"different from A;B: B", {Cond(9, 17, 16, L"A;B")}, L"B", L"", false},
+        {"different from A;B: C", {Cond(9, 2, 16, L"A;B")}, L"C", L"", true},
+        {"different from 1;2 (numbers)", {number(2, 0, L"1;2")}, L"", L"2", false},
+        {"equal A;B negated: A", {Cond(9, 1, 16, L"A;B", true)}, L"A", L"", false},
+        {"equal A;B negated: C", {Cond(9, 1, 16, L"A;B", true)}, L"C", L"", true},
+        {"equal 3 and at least 5 on one field", {number(1, 3), number(4, 5)}, L"", L"3", false},
+    };
+    CTestItem* a = items.AddItem();
+    for (auto& c : cases) {
+        a->Name = c.name;
+        a->Amount = c.amount;
+        std::vector<CQFilter*> ptrs;
+        for (auto& f : c.conditions) ptrs.push_back(&f);
+        EXPECT_EQ(a->IsShownInViewPart(&ptrs, nullptr, 0, false, false), c.shown) << c.what;
+    }
+
+    // Texts: a number condition shows its typed text first, its formatted
+    // numbers afterwards (10.000000 shortens to 10, 1.500000 does not).
+    CQFilter ten = number(1, 10, L"10");
+    EXPECT_EQ(ten.Text(), L"Equal to 10");
+    EXPECT_EQ(ten.Text(), L"Equal to 10");
+    CQFilter half = number(1, 1.5, L"1.5");
+    EXPECT_EQ(half.Text(), L"Equal to 1.5");
+    EXPECT_EQ(half.Text(), L"Equal to 1.500000");
+    CQFilter dates = Cond(9, 5, CQFilter::TypeDate, L"01.02.24 08:00");
+    dates.Value2 = L"29.02.24 17:00";
+    EXPECT_EQ(dates.Text(), L"Between 01.02.24 08:00 and 29.02.24 17:00");
+    EXPECT_EQ(Cond(9, 1, 16).Text(), L"Equal to (empty)");
+    EXPECT_EQ(Cond(0, 11, 0).Text(), L"Selected elements");
+    EXPECT_EQ(Cond(0, 13, 0).Text(), L"");
+    EXPECT_EQ(Cond(0, 40, 0).Text(), L"");
+
+    // Sameness: field, operator and the first text without case; numbers
+    // for a number field of the collection; both empty.
+    CQFilter upper = Cond(9, 1, 16, L"ROOF"), lower = Cond(9, 1, 16, L"roof");
+    EXPECT_TRUE(upper.IsSameAs(lower));
+    EXPECT_FALSE(upper.IsSameAs(Cond(9, 2, 16, L"roof")));
+    EXPECT_FALSE(upper.IsSameAs(Cond(10, 1, 16, L"roof")));
+    EXPECT_TRUE(Cond(9, 14, 0).IsSameAs(Cond(9, 14, 0)));
+    CQFilter five = number(1, 5), five2 = number(1, 5), six = number(1, 6);
+    five.Collection = &items;
+    EXPECT_TRUE(five.IsSameAs(five2));
+    five.Value = L"x";
+    EXPECT_TRUE(five.IsSameAs(five2)) << "a number field compares the numbers";
+    five.Collection = nullptr;
+    EXPECT_FALSE(five.IsSameAs(five2)) << "without a collection only the texts decide";
+    EXPECT_FALSE(number(1, 5, L"5").IsSameAs(number(1, 5, L"5.0")));
+    (void)six;
+
+    CQFilterArray set;
+    EXPECT_EQ(set.AddUnique(upper), 0);
+    EXPECT_EQ(set.AddUnique(lower), -1);
+    EXPECT_EQ(set.Add(lower), 1);
+    set.RemoveByOperator(14);
+    EXPECT_EQ(set.GetSize(), 2);
+    set.AddUnique(Cond(0, 14, 0));
+    set.Add(Cond(0, 14, 0));
+    set.RemoveByOperator(14);
+    EXPECT_EQ(set.GetSize(), 2);
+    CQFilterArray none, other;
+    other.AddUnique(Cond(9, 2, 16, L"x"));
+    EXPECT_TRUE(set.IsSameAs(none));
+    EXPECT_FALSE(set.IsSameAs(other));
+
+    // Storage: a stored duplicate reads back once; a setting file carries
+    // no name.
+    set.Name = L"Roofs";
+    CVexoArchive out;
+    set.Serialize(out);
+    CVexoArchive in(out.Bytes());
+    CQFilterArray read;
+    read.Serialize(in);
+    EXPECT_EQ(read.GetSize(), 1);
+    EXPECT_EQ(read.GetAt(0).Value, L"ROOF");
+    EXPECT_EQ(read.Name, L"");
+    EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST_F(BaseDataTest, FilterSetNameGoesWithTheDocumentRevision) {
+    CQFilterArray set;
+    CQFilter c = Cond(9, 8, 16, L"Ro");
+    c.ListTextA = L"a";
+    c.DateValue = 1234567;
+    c.Number2 = 2.5;
+    c.MatchCase = true;
+    set.Add(c);
+    set.Name = L"Roofs";
+    set.Number = 7;
+    for (int revision : {188, 406}) {
+        CVexoArchive out, rev;
+        out.SetRevision(revision);
+        rev.SetRevision(revision);
+        out.Links[CVexoArchive::Rev153] = &rev;
+        set.Serialize(out);
+        CVexoArchive in(out.Bytes()), inRev(rev.Bytes());
+        in.SetRevision(revision);
+        in.Links[CVexoArchive::Rev153] = &inRev;
+        CQFilterArray back;
+        back.Serialize(in);
+        EXPECT_EQ(back.Name, L"Roofs") << revision;
+        EXPECT_EQ(back.Number, 7);
+        EXPECT_EQ(rev.Bytes().empty(), revision < 190) << revision;
+        ASSERT_EQ(back.GetSize(), 1);
+        const CQFilter& r = back.GetAt(0);
+        EXPECT_EQ(r.ListTextA, L"a");
+        EXPECT_EQ(r.DateValue, 1234567);
+        EXPECT_EQ(r.Number2, 2.5);
+        EXPECT_TRUE(r.MatchCase);
+        EXPECT_EQ(r.Operator, 8);
+    }
+}
+
+TEST_F(BaseDataTest, FilterConditionFields) {
+    CQFilter c = Cond(10, 4, CQFilter::TypeNumber, L"5");
+    c.Collection = &items;
+    c.Number = NoValue;
+    EXPECT_EQ(c.FieldText(12), L"Amount");
+    EXPECT_EQ(c.FieldText(13), L"At least 5");
+    EXPECT_EQ(c.FieldText(14), L"0.00");
+    EXPECT_EQ(c.FieldText(16), L"5");
+    EXPECT_EQ(c.GetValueCount(13), 18);
+    EXPECT_EQ(c.GetValueCount(12), items.GetFieldCount());
+    EXPECT_EQ(c.GetValueCount(11), 22);
+    c.SetText(12, L"NAME");
+    EXPECT_EQ(c.Field, 9);
+    c.SetText(13, L"ends with");
+    EXPECT_EQ(c.Operator, 10);
+    c.SetText(13, L"no such");
+    EXPECT_EQ(c.Operator, -1);
+    c.SetText(14, L"2.5");
+    EXPECT_EQ(c.Number, 2.5);
+    c.SetText(20, L"yes");
+    EXPECT_TRUE(c.Negate);
+    c.SetText(10, L"Mine");
+    EXPECT_EQ(c.FieldText(10), L"Mine");
+    std::wstring name;
+    c.GetFieldName(14, name);
+    EXPECT_EQ(name, L"Number 1");
+    std::wstring label = L"kept";
+    c.GetLabel(label, 0);
+    EXPECT_EQ(label, L"kept");
+    CQFilter loose;
+    loose.DataType = 3;
+    EXPECT_EQ(loose.FieldText(11), L"3");
+    EXPECT_EQ(loose.GetValueCount(12), 0);
 }
 
 namespace {

@@ -472,6 +472,8 @@ TEST_F(WeekTaskPeriodTest, SpanValueOfTheViews) {
     // A week task that the conditions reject gives nothing.
     CQFilter nameIsX;
     nameIsX.Field = 10;
+    nameIsX.Operator = CQFilter::Equal;
+    nameIsX.ValueKind = CQFilter::TypeText;
     nameIsX.Value = L"X";
     std::vector<CQFilter*> conditions{&nameIsX};
     EXPECT_DOUBLE_EQ(w->GetSpanValue(21, v, Mar(6), Mar(7), &conditions), 0);

@@ -470,21 +470,22 @@ bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CVie
         records.push_back({c->Field, result, c->Operator});
     }
     if (records.empty()) return true;
-    std::stable_sort(records.begin(), records.end(),
-                     [](const Record& a, const Record& b) { return a.field * 100 - a.op < b.field * 100 - b.op; });
-    auto bothAnded = [](int a, int b) { return (a == 2 || a == 5) && (b == 2 || b == 5); };
-    // Conditions of one field are alternatives, except pairs of "not equal"
-    // and "between", which must all hold.
-    for (size_t i = 0; i + 1 < records.size();) {
-        if (records[i].field == records[i + 1].field && !bothAnded(records[i].op, records[i + 1].op)) {
-            records[i].result = records[i].result || records[i + 1].result;
-            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        } else {
-            ++i;
+    // By field: the alternatives (equal, begins with, contains, ends with)
+    // are joined with OR, every other condition must hold beside them.
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.field < b.field; });
+    for (size_t i = 0; i < records.size();) {
+        size_t j = i;
+        bool anyAlternative = false, alternativeHolds = false;
+        for (; j < records.size() && records[j].field == records[i].field; ++j) {
+            if (CQFilter::IsAlternativeOperator(records[j].op)) {
+                anyAlternative = true;
+                alternativeHolds = alternativeHolds || records[j].result;
+            } else if (!records[j].result) {
+                return false;
+            }
         }
-    }
-    for (const Record& r : records) {
-        if (!r.result) return false;
+        if (anyAlternative && !alternativeHolds) return false;
+        i = j;
     }
     return true;
 }
@@ -530,13 +531,13 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
                 case 16:
                 case 2:
                 case 17: {
+                    // Equal to one alternative, or different from all of them.
                     const bool equal = op == 1 || op == 16;
-                    auto one = [&](const std::wstring& item) { return apply(EqualsNoCase(text, item) == equal); };
-                    if (!IsListText(c->Value)) return one(c->Value);
-                    for (const auto& item : ConditionItems(c->Value)) {
-                        if (one(item)) return true;
-                    }
-                    return false;
+                    bool any = false;
+                    if (!IsListText(c->Value)) any = EqualsNoCase(text, c->Value);
+                    else
+                        for (const auto& item : ConditionItems(c->Value)) any = any || EqualsNoCase(text, item);
+                    return apply(any == equal);
                 }
                 case 5: {
                     std::wstring t = ToLower(text);
@@ -559,11 +560,11 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
                 case 2:
                 case 17: {
                     const bool equal = op == 1 || op == 16;
-                    if (!IsListText(c->Value)) return apply((v == c->Number) == equal);
-                    for (const auto& item : ConditionItems(c->Value)) {
-                        if (apply((v == LeadingDouble(Trim(item))) == equal)) return true;
-                    }
-                    return false;
+                    bool any = false;
+                    if (!IsListText(c->Value)) any = v == c->Number;
+                    else
+                        for (const auto& item : ConditionItems(c->Value)) any = any || v == LeadingDouble(Trim(item));
+                    return apply(any == equal);
                 }
                 case 3:
                 case 7: return apply(v <= c->Number);
@@ -579,11 +580,11 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
             bool v = TextToBool(text);
             if (op != 1 && op != 16 && op != 2 && op != 17) return false;
             const bool equal = op == 1 || op == 16;
-            if (!IsListText(c->Value)) return apply((v == TextToBool(c->Value)) == equal);
-            for (const auto& item : ConditionItems(c->Value)) {
-                if (apply((v == TextToBool(item)) == equal)) return true;
-            }
-            return false;
+            bool any = false;
+            if (!IsListText(c->Value)) any = v == TextToBool(c->Value);
+            else
+                for (const auto& item : ConditionItems(c->Value)) any = any || v == TextToBool(item);
+            return apply(any == equal);
         }
         default: return false;
     }

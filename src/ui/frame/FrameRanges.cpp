@@ -280,14 +280,8 @@ void CMainFrame::OnDisplayQuantityMenu() {
 // --- View services ---
 
 bool CMainFrame::AddRecentFilter(const CQFilterArray& set) {
-    auto equal = [](const CQFilterArray& a, const CQFilterArray& b) {
-        const int n = std::min(a.GetSize(), b.GetSize());
-        for (int i = 0; i < n; ++i)
-            if (!a.GetAt(i).IsSameAs(b.GetAt(i))) return false;
-        return true;
-    };
     for (const auto& held : RecentFilterSets)
-        if (equal(*held, set)) return false;
+        if (held->IsSameAs(set)) return false;
     auto copy = std::make_unique<CQFilterArray>();
     copy->Name = set.Name;
     copy->Number = set.Number;

@@ -361,6 +361,7 @@ TEST(ViewPartRows, OutlineOrderEmptyRowsFiltersAndCollapsed) {
     CQFilter f;
     f.Field = ItemField::Name;
     f.Operator = CQFilter::Equal;
+    f.ValueKind = CQFilter::TypeText;
     f.Value = L"Roof";
     p.part.Filters.AddUnique(f);
     p.part.RefreshGrid();
@@ -387,6 +388,8 @@ TEST(ViewPartRows, CalendarsIgnoreFilters) {
     table.PrepareDataType(false);
     CQFilter f;
     f.Field = 1;
+    f.Operator = CQFilter::Equal;
+    f.ValueKind = CQFilter::TypeText;
     f.Value = L"no such";
     part.Filters.AddUnique(f);
     part.RefreshGrid();
@@ -539,6 +542,8 @@ TEST(ViewPartRefresh, ReverseFieldRowsTopRowAndVisibleTime) {
     // The field rows: one empty row per field, whatever the filters.
     CQFilter f;
     f.Field = ItemField::Name;
+    f.Operator = CQFilter::Equal;
+    f.ValueKind = CQFilter::TypeText;
     f.Value = L"none";
     part.Filters.AddUnique(f);
     part.FieldRowsMode = true;
