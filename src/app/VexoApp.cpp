@@ -42,6 +42,7 @@
 #include "ui/dialogs/PasswordDialogs.h"
 #include "ui/dialogs/PlaceDialogs.h"
 #include "ui/dialogs/ValueDialogs.h"
+#include "ui/dialogs/CalendarDialogs.h"
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
@@ -87,6 +88,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_ownPlaceDialogs = std::make_unique<CWxPlaceDialogs>();
     m_ownExchangeDialogs = std::make_unique<CWxExchangeDialogs>();
     m_ownValueDialogs = std::make_unique<CWxValueDialogs>();
+    m_ownCalendarDialogs = std::make_unique<CWxCalendarDialogs>();
     auto secrets = std::make_unique<CFileSecretStore>(m_services.Folders.UserConfigFolder + L"Secrets.key");
     secrets->LegacyPassPhrase = InstallationPassPhrase(m_services.Folders.MachineSettingsFile());
     m_ownSecrets = std::move(secrets);
@@ -98,6 +100,7 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_services.PlaceDialogs = m_ownPlaceDialogs.get();
     m_services.ExchangeDialogs = m_ownExchangeDialogs.get();
     m_services.ValueDialogs = m_ownValueDialogs.get();
+    m_services.CalendarDialogs = m_ownCalendarDialogs.get();
     m_services.Secrets = m_ownSecrets.get();
     m_ownServices = true;
 }
@@ -136,6 +139,7 @@ CVexoApp::~CVexoApp() {
     if (m_services.PlaceDialogs && PlaceDialogs() == m_services.PlaceDialogs) SetPlaceDialogs(nullptr);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(nullptr);
     if (m_services.ValueDialogs && ValueDialogs() == m_services.ValueDialogs) SetValueDialogs(nullptr);
+    if (m_services.CalendarDialogs && CalendarDialogs() == m_services.CalendarDialogs) SetCalendarDialogs(nullptr);
     SetPasswordPrompt(nullptr);
     SetSaveCommentPrompt(nullptr);
     exchange::Brinta().Remember = nullptr;
@@ -446,6 +450,7 @@ bool CVexoApp::InitInstance() {
     if (m_services.PlaceDialogs) SetPlaceDialogs(m_services.PlaceDialogs);
     if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(m_services.ExchangeDialogs);
     if (m_services.ValueDialogs) SetValueDialogs(m_services.ValueDialogs);
+    if (m_services.CalendarDialogs) SetCalendarDialogs(m_services.CalendarDialogs);
     // A protected document asks its password in the program's dialog; the
     // answer goes to the document's compare alone.
     SetPasswordPrompt([this](const std::wstring& prompt, std::wstring& password) {

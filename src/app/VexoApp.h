@@ -21,6 +21,7 @@
 #include "erp/ServiceDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/ValueQuestions.h"
+#include "views/CalendarDialogs.h"
 #include "views/PlaceDialogs.h"
 #include "exchange/BrintaLink.h"
 #include "app/Languages.h"
@@ -81,6 +82,8 @@ public:
         exchange::IExchangeDialogs* ExchangeDialogs = nullptr;
         // The value, date, period, value-list and target questions.
         IValueDialogs* ValueDialogs = nullptr;
+        // The calendar times and hide periods dialogs.
+        ICalendarDialogs* CalendarDialogs = nullptr;
     };
 
     // The program's application: its services are made by OnInit.
@@ -362,6 +365,7 @@ private:
     std::unique_ptr<IPlaceDialogs> m_ownPlaceDialogs;
     std::unique_ptr<exchange::IExchangeDialogs> m_ownExchangeDialogs;
     std::unique_ptr<IValueDialogs> m_ownValueDialogs;
+    std::unique_ptr<ICalendarDialogs> m_ownCalendarDialogs;
     std::unique_ptr<IServerProjectLink> m_serverLink;
     std::unique_ptr<ISecretStore> m_ownSecrets;
     std::unique_ptr<IOptionsHost> m_optionsHost;

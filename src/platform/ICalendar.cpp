@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -516,6 +517,7 @@ struct Pass {
     std::vector<RawEvent> events;
     std::vector<RawZone> zones;
     int calendars = 0;
+    bool calendarEnded = false;
     bool tooMany = false;
     bool timedOut = false;
 };
@@ -586,6 +588,7 @@ private:
         for (size_t k = m_stack.size(); k-- > 0;) {
             if (m_stack[k].name != name) continue;
             if (m_stack[k].kind == Kind::Event) m_pass.events[m_stack[k].index].ended = true;
+            if (m_stack[k].kind == Kind::Calendar) m_pass.calendarEnded = true;
             m_stack.resize(k);
             return;
         }
@@ -990,6 +993,7 @@ ICalendarRead ParseICalendar(std::string_view text, const ICalendarLimits& limit
         read.Fault = ICalendarFault::NoEvents;
         return read;
     }
+    read.CalendarEnded = pass.calendarEnded;
     Bounds b{std::max<int64_t>(limits.First, 0), std::max(limits.Last, limits.First), 0, 0};
     b.firstYear = YearOfTime(b.first);
     b.lastYear = YearOfTime(b.last - 1);
@@ -1100,6 +1104,120 @@ std::wstring ICalendarMessage(const ICalendarRead& read, const std::wstring& pat
         case ICalendarSkip::None: break;
     }
     return Format(LoadResString(read.Events.empty() ? 35678 : 35677), path, read.Skipped, read.FirstSkippedLine, reason);
+}
+
+
+// --- Writing ---
+
+namespace {
+
+std::string EscapedText(std::string_view v) {
+    std::string out;
+    out.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case ';': out += "\\;"; break;
+            case ',': out += "\\,"; break;
+            case '\n': out += "\\n"; break;
+            case '\r':
+                // A CR LF pair is one line break.
+                if (i + 1 >= v.size() || v[i + 1] != '\n') out += "\\n";
+                break;
+            default:
+                // Other control characters have no place in a text value.
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A content line folded at 75 octets, never inside a UTF-8 sequence.
+void AppendFolded(std::string& out, std::string_view line) {
+    constexpr size_t kLimit = 75;
+    size_t room = kLimit;
+    size_t i = 0;
+    while (line.size() - i > room) {
+        size_t cut = i + room;
+        while (cut > i && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        if (cut == i) cut = i + room;
+        out.append(line.substr(i, cut - i));
+        out += "\r\n ";
+        i = cut;
+        room = kLimit - 1;
+    }
+    out.append(line.substr(i));
+    out += "\r\n";
+}
+
+std::string StampText(int64_t t, bool utc) {
+    const int64_t days = t >= 0 ? t / kDay : -((-t + kDay - 1) / kDay);
+    const int64_t secs = t - days * kDay;
+    // Civil date of a day count (the inverse of DaysFromCivil).
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04lld%02d%02dT%02d%02d%02d%s", static_cast<long long>(y), m, d,
+                  static_cast<int>(secs / 3600), static_cast<int>(secs % 3600 / 60), static_cast<int>(secs % 60),
+                  utc ? "Z" : "");
+    return buffer;
+}
+
+}  // namespace
+
+std::string WriteICalendar(const std::vector<ICalendarEvent>& events, std::string_view productId,
+                           std::string_view uidDomain, int64_t stampUtc) {
+    std::string out;
+    AppendFolded(out, "BEGIN:VCALENDAR");
+    AppendFolded(out, "VERSION:2.0");
+    AppendFolded(out, "PRODID:" + EscapedText(productId));
+    const std::string stamp = StampText(stampUtc, true);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ICalendarEvent& e = events[i];
+        AppendFolded(out, "BEGIN:VEVENT");
+        AppendFolded(out, "UID:" + StampText(e.Start, false) + "-" + std::to_string(i + 1) + "@" + std::string(uidDomain));
+        AppendFolded(out, "DTSTAMP:" + stamp);
+        AppendFolded(out, "DTSTART:" + StampText(e.Start, false));
+        AppendFolded(out, "DTEND:" + StampText(e.End, false));
+        AppendFolded(out, "DESCRIPTION:" + EscapedText(ToUtf8(e.Description)));
+        AppendFolded(out, "SUMMARY:" + EscapedText(ToUtf8(e.Summary)));
+        AppendFolded(out, "END:VEVENT");
+    }
+    AppendFolded(out, "END:VCALENDAR");
+    return out;
+}
+
+bool WriteICalendarFile(const std::wstring& path, const std::string& text) {
+    if (path.empty()) return false;
+    const std::filesystem::path target = PathOf(path);
+    std::filesystem::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lumora

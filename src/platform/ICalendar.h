@@ -67,6 +67,9 @@ struct ICalendarRead {
     int Skipped = 0;
     int FirstSkippedLine = 0;
     ICalendarSkip FirstSkip = ICalendarSkip::None;
+    // Whether a calendar of the file reached its END:VCALENDAR (a file cut
+    // off after its last whole event does not).
+    bool CalendarEnded = false;
 };
 
 // The largest calendar file read.
@@ -81,5 +84,16 @@ ICalendarRead ReadICalendarFile(const std::wstring& path, const ICalendarLimits&
 // What the user is told of a read of the file: why it was refused, or which
 // events were left out; empty when every event was read.
 std::wstring ICalendarMessage(const ICalendarRead& read, const std::wstring& path, const ICalendarLimits& limits);
+
+// A calendar text of the events (RFC 5545: VERSION 2.0, the product line,
+// UTF-8, CR LF, texts escaped and lines folded at 75 octets). Start and
+// end are written as floating local times, as the program keeps them; each
+// event gets a UID made of `uidDomain` and its place in the list, and the
+// stamp `stampUtc` (seconds since 1970, UTC).
+std::string WriteICalendar(const std::vector<ICalendarEvent>& events, std::string_view productId,
+                           std::string_view uidDomain, int64_t stampUtc);
+// Writes the text beside the target and renames it over it when complete;
+// false when the file cannot be written (the old one stays).
+bool WriteICalendarFile(const std::wstring& path, const std::string& text);
 
 }  // namespace lumora

@@ -3,6 +3,7 @@
 #include "model/core/Time.h"
 #include "platform/ICalendar.h"
 #include "platform/Messages.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -84,6 +85,12 @@ bool CCalendar::ImportICalendar(const std::wstring& path) {
     const std::wstring message = ICalendarMessage(read, path, limits);
     if (read.Fault != ICalendarFault::None || read.Events.empty()) {
         ShowMessageBox(message, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    // A calendar cut off after its last whole event may have lost events:
+    // nothing of it is taken.
+    if (!read.CalendarEnded) {
+        ShowMessageBox(Format(LoadResString(35692), path), Msg::Ok | Msg::IconError);
         return false;
     }
     std::vector<TimedSpan> spans;

@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "model/calendars/Calendar.h"
+#include "views/CalendarDialogs.h"
 #include "model/calendars/WorkWeek.h"
 #include "model/options/ConfigFiles.h"
 #include "model/options/VexoData.h"
@@ -865,6 +866,14 @@ void CVexoView::ChooseVisibleTime() {
 
 void CVexoView::EditDocumentWorkingTimes() {
     if (!m_doc || m_doc->ReadOnly) return;
+    if (CalendarDialogs()) {
+        // The document's default times: its weekdays and its periods.
+        CCalendarTimesRequest request;
+        request.Parent = this;
+        request.DefaultTimes = true;
+        if (EditCalendarTimes(m_doc, m_doc->DocCalendar, request)) UpdateTimeSlider();
+        return;
+    }
     CWorkWeek week = m_doc->DocCalendar.WorkWeek;
     if (EditWorkingTimes(this, LoadResString(34458), week)) SetWorkWeek(week, nullptr);
 }

@@ -23,6 +23,7 @@
 #include "model/records/EditCommit.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/CalendarDialogs.h"
 #include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/TimeDialogs.h"
@@ -125,6 +126,15 @@ bool CTimeScale::AskName(std::wstring& name) {
 
 bool CTimeScale::AskCalendarTimes(CCalendar& calendar, int preselected) {
     if (CalendarQuestionSlot()) return CalendarQuestionSlot()(calendar, preselected);
+    if (ICalendarDialogs* dialogs = CalendarDialogs()) {
+        // A preselected exception is edited alone.
+        CCalendarTimesRequest request;
+        request.Parent = this;
+        request.Calendar = &calendar;
+        request.WeekdayMode = preselected < 0;
+        request.Preselected = request.PreselectionCheck = preselected;
+        return dialogs->EditCalendarTimes(request);
+    }
     // The working times of the calendar's week (the exception list comes
     // with the calendar dialog).
     return EditWorkingTimes(this, LoadResString(34458), calendar.WorkWeek);
