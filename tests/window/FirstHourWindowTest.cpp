@@ -899,12 +899,31 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Key("Down");
         lumora.Key("Return");
-        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Working times"));
-        for (int k = 0; k < 5; ++k) lumora.Key("Tab");
-        lumora.Type("8:00-12:00");
+        // The calendar times dialog on the document's default times:
+        // Saturday, the list's sixth day, works from 08:00 to 12:00.
+        ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg"));
+        auto control = [&](int id) {
+            auto dialog = lumora.FindWindow("CCalendarTimesDlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
+            EXPECT_TRUE(dialog);
+            return lumora.FindWindow("", {}, [&](const WindowInfo& w) {
+                return dialog && w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect);
+            }).value_or(WindowInfo{});
+        };
+        const WindowInfo weekdays = control(1001);
+        lumora.Click({weekdays.rect.x + 20, weekdays.rect.y + 8});
+        lumora.Key("Home");
+        for (int k = 0; k < 5; ++k) lumora.Key("Down");
+        for (const auto& [id, text] : {std::pair{1014, "8:00"}, std::pair{1015, "12:00"}}) {
+            lumora.Click(control(id).rect.Centre());
+            lumora.Key("ctrl+a");
+            lumora.Type(text);
+            lumora.Key("Tab");
+        }
         lumora.Screenshot("first-hour-status-working-times-" + size);
-        lumora.Key("Return");
-        EXPECT_FALSE(lumora.FindWindow("wxDialog"));
+        lumora.Click(control(5100).rect.Centre());
+        for (int k = 0; k < 100 && lumora.FindWindow("CCalendarTimesDlg"); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(lumora.FindWindow("CCalendarTimesDlg"));
         EXPECT_EQ(lumora.State().undo, undo + 1);
         EXPECT_EQ(savedSaturday(), 4 * 3600);
         const float shift = lumora.XOf(0, monday + kDay) - lumora.XOf(0, monday);

@@ -108,7 +108,8 @@ int CCalendarTimesDlg::SpinPosition(int32_t seconds, bool end) {
 CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate, Wx(LoadResText(729))) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    nameRow->Add(new wxStaticText(this, wxID_ANY, "Calendar name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    CalendarNameLabel = new wxStaticText(this, wxID_ANY, "Calendar name:");
+    nameRow->Add(CalendarNameLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     CalendarName = new wxTextCtrl(this, IdCalendarName, wxString(), wxDefaultPosition, wxSize(FromDIP(260), -1));
     nameRow->Add(CalendarName, 1);
     top->Add(nameRow, 0, wxEXPAND | wxBOTTOM, 8);
@@ -137,7 +138,8 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
     WeekdayLabel = new wxStaticText(this, IdWeekdayLabel, "Working times of the weekday:");
     right->Add(WeekdayLabel, 0, wxBOTTOM, 6);
     auto* exceptionGrid = new wxFlexGridSizer(2, 4, 6);
-    exceptionGrid->Add(new wxStaticText(this, wxID_ANY, "Name:"), 0, wxALIGN_CENTER_VERTICAL);
+    ExceptionNameLabel = new wxStaticText(this, wxID_ANY, "Name:");
+    exceptionGrid->Add(ExceptionNameLabel, 0, wxALIGN_CENTER_VERTICAL);
     ExceptionName = new wxTextCtrl(this, IdExceptionName, wxString(), wxDefaultPosition, wxSize(FromDIP(200), -1));
     exceptionGrid->Add(ExceptionName, 1, wxEXPAND);
     FirstDayLabel = new wxStaticText(this, IdFirstDayLabel, "First day:");
@@ -159,7 +161,7 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
         for (int e = 0; e < 2; ++e) {
             const int slot = 2 * k + e;
             Times[slot] = new wxTextCtrl(this, IdFirstStart + slot, wxString(), wxDefaultPosition,
-                                         wxSize(FromDIP(80), -1), wxTE_PROCESS_ENTER);
+                                         wxSize(FromDIP(80), -1));
             Spins[slot] = new wxSpinButton(this, IdFirstSpin + slot, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
             Spins[slot]->SetRange(0, kDay / kSpinStep);
             times->Add(Times[slot], 0, wxALIGN_CENTER_VERTICAL);
@@ -175,7 +177,8 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
     for (wxButton* b : {NonWorkingButton, DefaultDayButton, PresetsButton}) dayButtons->Add(b, 0, wxRIGHT, 4);
     right->Add(dayButtons, 0, wxBOTTOM, 10);
     auto* fillRow = new wxBoxSizer(wxHORIZONTAL);
-    fillRow->Add(new wxStaticText(this, wxID_ANY, "Fill:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    FillLabel = new wxStaticText(this, wxID_ANY, "Fill:");
+    fillRow->Add(FillLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     FillButton = new wxButton(this, IdFill, wxString(), wxDefaultPosition, wxSize(FromDIP(120), FromDIP(28)));
     fillRow->Add(FillButton);
     right->Add(fillRow);
@@ -200,10 +203,6 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
     for (int slot = 0; slot < 8; ++slot) {
         Times[slot]->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
             e.Skip();
-            StoreTimes();
-            ShowSelection();
-        });
-        Times[slot]->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
             StoreTimes();
             ShowSelection();
         });
@@ -234,9 +233,11 @@ void CCalendarTimesDlg::InitControls() {
         DefaultDayButton->SetLabel(Wx(LoadResText(kTextDefaultDay)));
         ExceptionsRadio->SetLabel(Wx(LoadResText(kTextPeriod)));
         CalendarName->Hide();
+        CalendarNameLabel->Hide();
         CalendarName->Disable();
     } else if (WorkWeekOnly) {
         CalendarName->Hide();
+        CalendarNameLabel->Hide();
         CalendarName->Disable();
         ExceptionsRadio->Hide();
         ExceptionsRadio->Disable();
@@ -287,7 +288,8 @@ CHoliday* CCalendarTimesDlg::SelectedException() {
 }
 
 void CCalendarTimesDlg::ShowExceptionControls(bool show) {
-    for (wxWindow* w : std::initializer_list<wxWindow*>{ExceptionName, FirstDayLabel, LastDayLabel, FirstDay, LastDay, FillButton})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{ExceptionNameLabel, ExceptionName, FirstDayLabel, LastDayLabel, FirstDay,
+                                                        LastDay, FillLabel, FillButton})
         w->Show(show);
 }
 

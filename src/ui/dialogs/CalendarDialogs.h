@@ -114,6 +114,9 @@ public:
     wxStaticText* FirstDayLabel = nullptr;
     wxStaticText* LastDayLabel = nullptr;
     wxStaticText* WeekdayLabel = nullptr;
+    wxStaticText* CalendarNameLabel = nullptr;
+    wxStaticText* ExceptionNameLabel = nullptr;
+    wxStaticText* FillLabel = nullptr;
     wxTextCtrl* Times[8] = {};  // start 1, end 1, start 2, ...
     wxSpinButton* Spins[8] = {};
     wxButton* AddButton = nullptr;

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -244,6 +245,33 @@ TEST_F(CalendarTimesDlgTest, APresetFillsTheSelectedDayAndNothingWithoutOne) {
     EXPECT_EQ(d->Calendar.WorkWeek.Days[6].WorkSeconds, 0);
     EXPECT_EQ(d->Times[0]->GetValue(), "");
     presets = saved;
+}
+
+TEST_F(CalendarTimesDlgTest, TheShippedPresetsReadAsWholeDays) {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    ASSERT_TRUE(source) << "the tests run from the build";
+    CVexoData& options = Options();
+    const auto saved = options.WorkTimes;
+    const std::wstring folder = options.ConfigFolder;
+    options.ConfigFolder = FromUtf8(std::string(source) + "/resources/User_3_5/");
+    options.LoadWorkTimes();
+    options.ConfigFolder = folder;
+    ASSERT_GE(options.WorkTimes.size(), 5u);
+    for (const auto& preset : options.WorkTimes) {
+        EXPECT_FALSE(preset.Name.empty());
+        EXPECT_GT(preset.Day.WorkSeconds, 0) << ToUtf8(preset.Name);
+        EXPECT_LE(preset.Day.WorkSeconds, 86400) << ToUtf8(preset.Name);
+    }
+    EXPECT_EQ(options.WorkTimes[0].Name, L"Day shift");
+    EXPECT_EQ(options.WorkTimes[0].Day.WorkSeconds, 8 * 3600);
+    // The night shift runs to the end of the day.
+    auto d = Open({}, true);
+    d->Select(4);
+    for (size_t i = 0; i < options.WorkTimes.size(); ++i)
+        if (options.WorkTimes[i].Name == L"Night shift") d->ApplyPreset(static_cast<int>(i));
+    EXPECT_EQ(d->Calendar.WorkWeek.Days[5].WorkSeconds, 8 * 3600);
+    EXPECT_EQ(d->Times[3]->GetValue(), "24:00:00");
+    options.WorkTimes = saved;
 }
 
 TEST_F(CalendarTimesDlgTest, ExportedExceptionsComeBackByNameAndDays) {

@@ -1,0 +1,154 @@
+// The calendar times dialog in the real program: the time axis's Working
+// times opens it on the document calendar; Friday typed as 07:00 to 15:00
+// and an exception day added move the chart's non-working time on OK in one
+// step, and one Undo takes both back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
+#include "model/core/Time.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int kOk = 5100;
+constexpr int kList = 1001, kExceptions = 1069, kAdd = 1003, kFirstStart = 1014, kFirstEnd = 1015;
+
+std::optional<WindowInfo> Control(Program& lumora, int id) {
+    auto dialog = lumora.FindWindow("CCalendarTimesDlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
+    if (!dialog) return std::nullopt;
+    return lumora.FindWindow("", {}, [&](const WindowInfo& w) {
+        return w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect);
+    });
+}
+
+bool WaitForUndo(Program& lumora, int steps) {
+    for (int i = 0; i < 100; ++i) {
+        if (lumora.State().undo == steps) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool WaitUntilGone(Program& lumora, const std::string& cls) {
+    for (int i = 0; i < 100; ++i) {
+        if (!lumora.FindWindow(cls)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Today as the program counts it: the local wall clock as a time value.
+int64_t Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return TIME::MakeTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+struct SavedCalendar {
+    int64_t fridayStart = -1, fridayEnd = -1;
+    int exceptions = -1;
+    bool dayOff = false;
+};
+
+SavedCalendar Saved(Program& lumora, const fs::path& file) {
+    SavedCalendar s;
+    EXPECT_TRUE(lumora.Save());
+    auto doc = ReadDocument(file);
+    if (!doc) return s;
+    const CCalendar& cal = doc->DocCalendar;
+    s.fridayStart = cal.WorkWeek.Days[5].Start[0];
+    s.fridayEnd = cal.WorkWeek.Days[5].End[0];
+    s.exceptions = cal.GetExceptionCount();
+    const int64_t today = Today();
+    const int k = cal.FindException(today + 12 * 3600);
+    s.dayOff = k >= 0 && cal.GetException(k).StartDate == today && cal.GetException(k).FinishDate == today + kDay - 1 &&
+               cal.GetException(k).WorkDay.WorkSeconds == 0;
+    return s;
+}
+
+void TypeInto(Program& lumora, int id, const std::string& text) {
+    auto box = Control(lumora, id);
+    ASSERT_TRUE(box) << "control " << id;
+    lumora.Click(box->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type(text);
+    lumora.Key("Tab");
+}
+
+TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "calendar-times");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const SavedCalendar before = Saved(lumora, file);
+    ASSERT_EQ(before.fridayStart, 8 * 3600);
+    const PartInfo part = lumora.Part(0);
+    const Image sample = lumora.Screenshot("calendar-times-0-sample");
+
+    // The time axis's menu, its last submenu (the visible time), Working times.
+    lumora.Click({part.chart.x + 400, part.chart.y + 12}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Up");
+    lumora.Key("Right");
+    lumora.Screenshot("calendar-times-1-menu");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg")) << "Working times opens the calendar times dialog";
+    lumora.Screenshot("calendar-times-2-dialog");
+
+    // Friday: the list's fifth weekday.
+    auto list = Control(lumora, kList);
+    ASSERT_TRUE(list);
+    lumora.Click({list->rect.x + 20, list->rect.y + 8});
+    lumora.Key("Home");
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    TypeInto(lumora, kFirstStart, "7:00");
+    TypeInto(lumora, kFirstEnd, "15");
+    auto end = Control(lumora, kFirstEnd);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->value, L"15:00:00") << "the end as the day stores it";
+    lumora.Screenshot("calendar-times-3-friday");
+
+    // An exception day: today, without work.
+    auto exceptions = Control(lumora, kExceptions);
+    ASSERT_TRUE(exceptions);
+    lumora.Click(exceptions->rect.Centre());
+    auto add = Control(lumora, kAdd);
+    ASSERT_TRUE(add);
+    lumora.Click(add->rect.Centre());
+    lumora.Screenshot("calendar-times-4-exception");
+    EXPECT_EQ(lumora.State().undo, 0) << "the dialog edits its own copy";
+
+    auto ok = Control(lumora, kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitUntilGone(lumora, "CCalendarTimesDlg"));
+    ASSERT_TRUE(WaitForUndo(lumora, 1)) << "OK is one step";
+    const Image after = lumora.Screenshot("calendar-times-5-after");
+    const SavedCalendar changed = Saved(lumora, file);
+    EXPECT_EQ(changed.fridayStart, 7 * 3600);
+    EXPECT_EQ(changed.fridayEnd, 15 * 3600);
+    EXPECT_EQ(changed.exceptions, before.exceptions + 1);
+    EXPECT_TRUE(changed.dayOff) << "today without work";
+    EXPECT_GT(after.CountDifferent(sample, part.chart), 200) << "the chart's non-working time moved";
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForUndo(lumora, 0));
+    const Image undone = lumora.Screenshot("calendar-times-6-undone");
+    const SavedCalendar back = Saved(lumora, file);
+    EXPECT_EQ(back.fridayStart, before.fridayStart);
+    EXPECT_EQ(back.fridayEnd, before.fridayEnd);
+    EXPECT_EQ(back.exceptions, before.exceptions);
+    EXPECT_FALSE(back.dayOff);
+    EXPECT_LT(undone.CountDifferent(sample, part.chart), 50) << "the chart as the sample showed it";
+}
+
+}  // namespace
+}  // namespace lumora::test::window
