@@ -58,9 +58,11 @@ struct SavedCalendar {
     bool dayOff = false;
 };
 
-SavedCalendar Saved(Program& lumora, const fs::path& file) {
+SavedCalendar Saved(Program& lumora, const fs::path& file, bool save = true) {
     SavedCalendar s;
-    EXPECT_TRUE(lumora.Save());
+    if (save) {
+        EXPECT_TRUE(lumora.Save());
+    }
     auto doc = ReadDocument(file);
     if (!doc) return s;
     const CCalendar& cal = doc->DocCalendar;
@@ -87,8 +89,8 @@ TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
     Screen screen(1600, 1000);
     Program lumora(screen, "calendar-times");
     const fs::path file = lumora.CopyOfSample();
+    const SavedCalendar before = Saved(lumora, file, false);
     ASSERT_TRUE(lumora.Start(file));
-    const SavedCalendar before = Saved(lumora, file);
     ASSERT_EQ(before.fridayStart, 8 * 3600);
     const PartInfo part = lumora.Part(0);
     const Image sample = lumora.Screenshot("calendar-times-0-sample");
@@ -98,6 +100,7 @@ TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
     ASSERT_TRUE(lumora.WaitForMenu());
     lumora.Key("Up");
     lumora.Key("Right");
+    lumora.Key("Down");
     lumora.Screenshot("calendar-times-1-menu");
     lumora.Key("Return");
     ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg")) << "Working times opens the calendar times dialog";

@@ -848,8 +848,8 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         ASSERT_TRUE(formwork);
         EXPECT_EQ(formwork->Plan.Dur, 2 * 8 * 3600) << "the typed value in the cell";
 
-        // "Whole project" opens the visible-time menu: the hidden periods
-        // (not built yet), the working times, then the presets. The time
+        // "Whole project" opens the visible-time menu: the hidden periods,
+        // the working times, then the presets. The time
         // axis runs in the working time of the document's calendar: the
         // sample's weekend takes no room.
         const int64_t saturday = TIME::MakeTime(2026, 12, 26), monday = saturday + 2 * kDay;
@@ -878,7 +878,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         lumora.Click(button(L"Whole project"));
         ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Screenshot("first-hour-status-visible-menu-" + size);
-        for (int k = 0; k < 2; ++k) lumora.Key("Down");
+        for (int k = 0; k < 3; ++k) lumora.Key("Down");
         lumora.Key("Return");
         EXPECT_EQ(lumora.State().undo, undo + 1);
         const float day = lumora.XOf(0, monday + kDay) - lumora.XOf(0, monday);
@@ -897,7 +897,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         undo = lumora.State().undo;
         lumora.Click(button(L"Whole project"));
         ASSERT_TRUE(lumora.WaitForMenu());
-        lumora.Key("Down");
+        for (int k = 0; k < 2; ++k) lumora.Key("Down");
         lumora.Key("Return");
         // The calendar times dialog on the document's default times:
         // Saturday, the list's sixth day, works from 08:00 to 12:00.

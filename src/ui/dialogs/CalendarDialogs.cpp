@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "model/calendars/CalendarFile.h"
+#include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "platform/Messages.h"
@@ -549,6 +550,207 @@ void CCalendarTimesDlg::OnOk() {
     FinishDialog(*this, wxID_OK);
 }
 
+// --- Hide periods ---
+
+namespace {
+
+constexpr int kQuarters = 1000, kMonths = 2000, kWeeks = 3000;
+constexpr int kTextRoot = 110, kTextQuarters = 578, kTextMonths = 579, kTextWeeks = 36, kTextHidePeriods = 752;
+constexpr int kTextQuarter = 34879, kTextMonth = 34880, kTextWeek = 34881, kTextUncheckAll = 34365;
+constexpr int kAskLostExceptions = 35691;
+
+int MonthNameId(int month) { return month <= 7 ? 120 + month : 374 + month; }
+
+class CPeriodCode : public wxClientData {
+public:
+    explicit CPeriodCode(int code) : Code(code) {}
+    int Code;
+};
+
+int CodeOf(const wxTreeListCtrl& tree, wxTreeListItem item) {
+    const auto* data = dynamic_cast<const CPeriodCode*>(tree.GetItemData(item));
+    return data ? data->Code : 0;
+}
+
+}  // namespace
+
+CHidePeriodsDlg::CHidePeriodsDlg(wxWindow* parent)
+    : CVexoDlg(parent, kFormTemplate, Wx(LoadResText(kTextHidePeriods))) {
+    SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
+    Tree = new wxTreeListCtrl(this, IdTree, wxDefaultPosition, wxDefaultSize, wxTL_CHECKBOX | wxTL_3STATE | wxTL_SINGLE);
+    Tree->AppendColumn(wxString());
+    UncheckAllButton = new wxButton(this, IdUncheckAll, Wx(LoadResText(kTextUncheckAll)));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(this, wxID_OK);
+    auto* cancel = new wxButton(this, wxID_CANCEL);
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 4);
+    buttons->Add(cancel, 0, wxRIGHT, 16);
+    buttons->Add(UncheckAllButton);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(Tree, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(buttons, 0, wxALL, 4);
+    SetSizer(sizer);
+    SetSize(FromDIP(wxSize(600, 600)));
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { InitControls(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (OnOk()) FinishDialog(*this, wxID_OK);
+    }, wxID_OK);
+    UncheckAllButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { UncheckAll(); });
+    // A group's box stands for its periods.
+    Tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, [this](wxTreeListEvent& e) {
+        const wxTreeListItem item = e.GetItem();
+        if (CodeOf(*Tree, item) == 0) Tree->CheckItemRecursively(item, Tree->GetCheckedState(item));
+        else Tree->UpdateItemParentStateRecursively(item);
+    });
+}
+
+bool CHidePeriodsDlg::PeriodSpan(int code, int year, TimeValue& start, TimeValue& finish) {
+    const int group = code / 1000, n = code % 1000;
+    if (group == 1 && n >= 1 && n <= 4) {
+        start = TIME::MakeTime(year, 3 * n - 2, 1);
+        finish = TIME::EndOfQuarter(start);
+    } else if (group == 2 && n >= 1 && n <= 12) {
+        start = TIME::MakeTime(year, n, 1);
+        finish = TIME::EndOfMonthOf(year, n);
+    } else if (group == 3 && n >= 1 && n <= 53) {
+        start = TIME::StartOfWeekNumber(year, n);
+        finish = start + 7 * kDay - 1;
+    } else {
+        return false;
+    }
+    start = TIME::DayStart(start);
+    finish = std::max(TIME::DayStart(finish) + kDay - 1, start);
+    return true;
+}
+
+std::vector<int> CHidePeriodsDlg::Codes() {
+    std::vector<int> codes;
+    for (int q = 1; q <= 4; ++q) codes.push_back(kQuarters + q);
+    for (int m = 1; m <= 12; ++m) codes.push_back(kMonths + m);
+    for (int w = 1; w <= 53; ++w) codes.push_back(kWeeks + w);
+    return codes;
+}
+
+void CHidePeriodsDlg::InitControls() {
+    ApplyBackground();
+    Tree->DeleteAllItems();
+    const CCalendar* cal = Document ? &Document->DocCalendar : nullptr;
+    auto hidden = [&](int code) {
+        TimeValue a = 0, b = 0;
+        if (!cal || !PeriodSpan(code, kFirstYear, a, b)) return false;
+        for (int i = 0; i < cal->GetExceptionCount(); ++i) {
+            const CHoliday& e = cal->GetException(i);
+            if (e.StartDate == a && e.FinishDate == b) return true;
+        }
+        return false;
+    };
+    const wxTreeListItem root = Tree->AppendItem(Tree->GetRootItem(), Wx(LoadResText(kTextRoot)));
+    struct Group {
+        int text, base, count;
+    };
+    for (const Group& g : {Group{kTextQuarters, kQuarters, 4}, Group{kTextMonths, kMonths, 12}, Group{kTextWeeks, kWeeks, 53}}) {
+        const wxTreeListItem group = Tree->AppendItem(root, Wx(LoadResText(g.text)));
+        bool any = false;
+        for (int n = 1; n <= g.count; ++n) {
+            std::wstring text;
+            if (g.base == kQuarters) text = Format(L"%s %dQ", LoadResText(kTextQuarter), n);
+            else if (g.base == kMonths) text = Format(L"%s %s", LoadResText(kTextMonth), LoadResText(MonthNameId(n)));
+            else text = Format(L"%s %d", LoadResText(kTextWeek), n);
+            const wxTreeListItem item = Tree->AppendItem(group, Wx(text), -1, -1, new CPeriodCode(g.base + n));
+            if (hidden(g.base + n)) {
+                Tree->CheckItem(item, wxCHK_CHECKED);
+                any = true;
+            }
+        }
+        Tree->UpdateItemParentStateRecursively(Tree->GetFirstChild(group));
+        if (any) Tree->Expand(group);
+    }
+    Tree->Expand(root);
+}
+
+wxTreeListItem CHidePeriodsDlg::FindItem(int code) const {
+    for (wxTreeListItem item = Tree->GetFirstItem(); item.IsOk(); item = Tree->GetNextItem(item))
+        if (CodeOf(*Tree, item) == code) return item;
+    return wxTreeListItem();
+}
+
+bool CHidePeriodsDlg::IsChecked(int code) const {
+    const wxTreeListItem item = FindItem(code);
+    return item.IsOk() && Tree->GetCheckedState(item) == wxCHK_CHECKED;
+}
+
+void CHidePeriodsDlg::SetChecked(int code, bool checked) {
+    const wxTreeListItem item = FindItem(code);
+    if (!item.IsOk()) return;
+    Tree->CheckItem(item, checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    Tree->UpdateItemParentStateRecursively(item);
+}
+
+void CHidePeriodsDlg::UncheckAll() {
+    for (wxTreeListItem item = Tree->GetFirstItem(); item.IsOk(); item = Tree->GetNextItem(item))
+        Tree->CheckItem(item, wxCHK_UNCHECKED);
+}
+
+int CHidePeriodsDlg::CountLostExceptions(std::wstring* example) const {
+    if (!Document) return 0;
+    const CCalendar& cal = Document->DocCalendar;
+    std::vector<std::pair<TimeValue, TimeValue>> periods, checked;
+    for (int code : Codes())
+        for (int y = kFirstYear; y <= kLastYear; ++y) {
+            TimeValue a = 0, b = 0;
+            PeriodSpan(code, y, a, b);
+            periods.emplace_back(a, b);
+            if (IsChecked(code)) checked.emplace_back(a, b);
+        }
+    if (checked.empty()) return 0;
+    std::sort(periods.begin(), periods.end());
+    int lost = 0;
+    for (int i = 0; i < cal.GetExceptionCount(); ++i) {
+        const CHoliday& e = cal.GetException(i);
+        if (std::binary_search(periods.begin(), periods.end(), std::pair{e.StartDate, e.FinishDate})) continue;
+        const bool inside = std::any_of(checked.begin(), checked.end(), [&](const auto& p) {
+            return e.StartDate >= p.first && e.FinishDate <= p.second;
+        });
+        if (!inside) continue;
+        if (lost++ == 0 && example)
+            *example = e.Name.empty() ? TIME::Format(e.StartDate, L"%d.%m.%Y") : e.Name + L", " + TIME::Format(e.StartDate, L"%d.%m.%Y");
+    }
+    return lost;
+}
+
+void CHidePeriodsDlg::Apply() {
+    if (!Document) return;
+    CCalendar& cal = Document->DocCalendar;
+    for (int code : Codes()) {
+        const bool checked = IsChecked(code);
+        for (int y = kFirstYear; y <= kLastYear; ++y) {
+            CHoliday h;
+            PeriodSpan(code, y, h.StartDate, h.FinishDate);
+            if (checked) {
+                h.WorkDay.CalcWorkTime();
+                cal.InsertException(h);
+                cal.BuildExceptionIndex();
+            } else {
+                cal.RemoveException(h);
+            }
+        }
+    }
+    cal.BuildExceptionIndex();
+    cal.WorkWeek.CalcWorkTimes();
+    cal.RecalcWorkTimes();
+}
+
+bool CHidePeriodsDlg::OnOk() {
+    std::wstring example;
+    const int lost = CountLostExceptions(&example);
+    if (lost > 0 &&
+        ShowMessageBox(Format(LoadResText(kAskLostExceptions), lost, example), Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return false;
+    Apply();
+    return true;
+}
+
 // --- The seam ---
 
 bool CWxCalendarDialogs::EditCalendarTimes(const CCalendarTimesRequest& request) {
@@ -566,6 +768,11 @@ bool CWxCalendarDialogs::EditCalendarTimes(const CCalendarTimesRequest& request)
     return true;
 }
 
-bool CWxCalendarDialogs::HidePeriods(wxWindow* /*parent*/, CVexoDoc& /*doc*/) { return false; }
+bool CWxCalendarDialogs::HidePeriods(wxWindow* parent, CVexoDoc& doc) {
+    CHidePeriodsDlg dialog(OwnerOr(parent));
+    dialog.Document = &doc;
+    dialog.CentreOnParent();
+    return dialog.ShowModal() == wxID_OK;
+}
 
 }  // namespace lumora

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/treelist.h>
+
 #include "model/calendars/Calendar.h"
 #include "ui/dialogs/VexoDlg.h"
 #include "views/CalendarDialogs.h"
@@ -20,8 +22,6 @@ class wxRadioButton;
 class wxSpinButton;
 class wxStaticText;
 class wxTextCtrl;
-class wxTreeCtrl;
-class wxTreeItemId;
 
 namespace lumora {
 
@@ -140,7 +140,45 @@ private:
     bool m_locked = false;
 };
 
-class CHidePeriodsDlg;
+// The quarters, months and ISO weeks hidden from the time axis in every
+// year from 2000 to 2039: a checked period is one exception without work in
+// the document calendar for each of those years.
+class CHidePeriodsDlg : public CVexoDlg {
+public:
+    enum : int { IdTree = 102, IdUncheckAll = 105 };
+    static constexpr int kFirstYear = 2000, kLastYear = 2039;
+
+    explicit CHidePeriodsDlg(wxWindow* parent);
+
+    // Set by the opener.
+    CVexoDoc* Document = nullptr;
+
+    // The span of a period (1001-1004 quarters, 2001-2012 months, 3001-3053
+    // weeks) in a year, whole days; false for another code.
+    static bool PeriodSpan(int code, int year, TimeValue& start, TimeValue& finish);
+    // Every code in the order OK writes them.
+    static std::vector<int> Codes();
+
+    void InitControls();
+    // The item's check state; false when the tree has no item of the code.
+    bool IsChecked(int code) const;
+    void SetChecked(int code, bool checked);
+    void UncheckAll();
+    // How many exceptions that are no period of any year lie wholly inside
+    // a checked period and would go; the first of them in `example`.
+    int CountLostExceptions(std::wstring* example) const;
+    // Writes the periods into the document calendar.
+    void Apply();
+    // Asks first when exceptions of the user would go; false when the user
+    // keeps the dialog open.
+    bool OnOk();
+
+    wxTreeListCtrl* Tree = nullptr;
+    wxButton* UncheckAllButton = nullptr;
+
+private:
+    wxTreeListItem FindItem(int code) const;
+};
 
 class CWxCalendarDialogs : public ICalendarDialogs {
 public:

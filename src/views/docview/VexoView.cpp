@@ -848,14 +848,15 @@ constexpr int kCaptionVisibleTime = 752;
 void CVexoView::ChooseVisibleTime() {
     wxMenu menu;
     menu.Append(kHidePeriodsItem, wxString((LoadResString(34882) + L"...").c_str()));
-    // The hidden periods have no dialog here yet.
-    menu.Enable(kHidePeriodsItem, false);
+    menu.Enable(kHidePeriodsItem, CalendarDialogs() && m_doc && !m_doc->ReadOnly);
     menu.Append(kWorkingTimesItem, wxString(LoadResString(34458).c_str()));
     const std::vector<CVisibleTime>& presets = Options().VisibleTimes;
     for (size_t j = 0; j < presets.size(); ++j)
         menu.Append(kFirstPresetItem + static_cast<int>(j), wxString(presets[j].Name.c_str()));
     const int chosen = GetPopupMenuSelectionFromUser(menu);
-    if (chosen == kWorkingTimesItem) {
+    if (chosen == kHidePeriodsItem) {
+        if (HideDocumentPeriods(this, m_doc)) UpdateTimeSlider();
+    } else if (chosen == kWorkingTimesItem) {
         EditDocumentWorkingTimes();
     } else if (chosen >= kFirstPresetItem && static_cast<size_t>(chosen - kFirstPresetItem) < presets.size()) {
         ApplyVisibleTime(presets[static_cast<size_t>(chosen - kFirstPresetItem)]);

@@ -548,6 +548,14 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
     // Scroll commands: a line of time to the left or the right.
     t.On(33638, [this] { OnHScroll(0, 0); }, always);
     t.On(33639, [this] { OnHScroll(1, 0); }, always);
+    t.On(34882, [this] {
+        if (!IsDocumentEditable()) return;
+        CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+        if (HideDocumentPeriods(this, doc)) {
+            if (IViewHost* view = GetView()) view->UpdateTimeSlider();
+            Redraw();
+        }
+    }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && CalendarDialogs(); });
     t.On(34458, [this] {
         if (!IsDocumentEditable()) return;
         if (IViewHost* view = GetView()) view->EditDocumentWorkingTimes();

@@ -17,6 +17,7 @@
 #include "GuiTestEnvironment.h"
 #include "PinnedZone.h"
 #include "TempFolder.h"
+#include "document/VexoDoc.h"
 #include "model/calendars/CalendarFile.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -34,9 +35,12 @@ constexpr int64_t kDay = 86400;
 struct RecordingHost : IMessageHost {
     MessageReply Show(const MessageRequest& r) override {
         texts.push_back(r.text);
-        return {};
+        MessageReply reply;
+        reply.button = answer;
+        return reply;
     }
     std::vector<std::wstring> texts;
+    int answer = Msg::IdOk;
 };
 
 wxDateTime Date(int y, int m, int d) {
@@ -386,6 +390,176 @@ TEST_F(CalendarTimesDlgTest, AFileThatDoesNotReadLeavesTheWorkingCopyAsItWas) {
     EXPECT_FALSE(d->ExportFile(nowhere));
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find(L"out.ics"), std::wstring::npos);
+}
+
+// --- Hide periods ---
+
+// The hide periods dialog as the opener runs it, with the periods a test
+// checks and unchecks before OK.
+struct ScriptedHidePeriods : ICalendarDialogs {
+    bool EditCalendarTimes(const CCalendarTimesRequest&) override { return false; }
+    bool HidePeriods(wxWindow*, CVexoDoc& doc) override {
+        CHidePeriodsDlg dialog(nullptr);
+        dialog.Document = &doc;
+        dialog.InitControls();
+        shown.clear();
+        for (int code : CHidePeriodsDlg::Codes())
+            if (dialog.IsChecked(code)) shown.push_back(code);
+        if (uncheckAll) dialog.UncheckAll();
+        for (auto [code, on] : changes) dialog.SetChecked(code, on);
+        return !cancel && dialog.OnOk();
+    }
+    std::vector<std::pair<int, bool>> changes;
+    std::vector<int> shown;
+    bool uncheckAll = false, cancel = false;
+};
+
+struct HidePeriodsTest : ::testing::Test {
+    void SetUp() override {
+        SetMessageHost(&messages);
+        SetCalendarDialogs(&dialogs);
+        doc = std::make_unique<CVexoDoc>();
+        doc->OnNewDocument();
+        doc->CreateDefaultProject();
+        doc->DocCalendar.Exceptions.RemoveAll();
+        doc->DocCalendar.BuildExceptionIndex();
+    }
+    void TearDown() override {
+        SetCalendarDialogs(nullptr);
+        SetMessageHost(nullptr);
+    }
+    bool Run(std::vector<std::pair<int, bool>> changes) {
+        dialogs.changes = std::move(changes);
+        return HideDocumentPeriods(nullptr, doc.get());
+    }
+    int Count(TimeValue a, TimeValue b) const {
+        int n = 0;
+        for (int i = 0; i < doc->DocCalendar.GetExceptionCount(); ++i) {
+            const CHoliday& e = doc->DocCalendar.GetException(i);
+            if (e.StartDate == a && e.FinishDate == b) ++n;
+        }
+        return n;
+    }
+    PinnedZone zone{"Europe/Helsinki"};
+    RecordingHost messages;
+    ScriptedHidePeriods dialogs;
+    std::unique_ptr<CVexoDoc> doc;
+};
+
+TEST(HidePeriodSpans, EveryPeriodIsWholeDaysOfItsYear) {
+    struct Case {
+        int code, year;
+        int y0, m0, d0, y1, m1, d1;
+    };
+    const Case cases[] = {
+        {1002, 2000, 2000, 4, 1, 2000, 6, 30},  {1004, 2039, 2039, 10, 1, 2039, 12, 31},
+        {2002, 2000, 2000, 2, 1, 2000, 2, 29},  {2002, 2004, 2004, 2, 1, 2004, 2, 29},
+        {2002, 2036, 2036, 2, 1, 2036, 2, 29},  {2002, 2001, 2001, 2, 1, 2001, 2, 28},
+        {2002, 2039, 2039, 2, 1, 2039, 2, 28},  {2012, 2010, 2010, 12, 1, 2010, 12, 31},
+        // ISO weeks: week 1 holds the first Thursday; 2000 has 52 weeks, so
+        // its week 53 is the first week of 2001.
+        {3001, 2000, 2000, 1, 3, 2000, 1, 9},   {3053, 2000, 2001, 1, 1, 2001, 1, 7},
+        {3053, 2004, 2004, 12, 27, 2005, 1, 2}, {3001, 2021, 2021, 1, 4, 2021, 1, 10},
+    };
+    for (const Case& c : cases) {
+        TimeValue a = 0, b = 0;
+        ASSERT_TRUE(CHidePeriodsDlg::PeriodSpan(c.code, c.year, a, b)) << c.code;
+        EXPECT_EQ(a, TIME::MakeTime(c.y0, c.m0, c.d0)) << c.code << " " << c.year;
+        EXPECT_EQ(b, TIME::MakeTime(c.y1, c.m1, c.d1) + kDay - 1) << c.code << " " << c.year;
+    }
+    TimeValue a = 0, b = 0;
+    for (int bad : {0, 1000, 1005, 2013, 3054, 4001}) EXPECT_FALSE(CHidePeriodsDlg::PeriodSpan(bad, 2000, a, b)) << bad;
+    EXPECT_EQ(CHidePeriodsDlg::Codes().size(), 69u);
+}
+
+TEST_F(HidePeriodsTest, AQuarterHiddenIsFortyExceptionsShownCheckedAndOneStep) {
+    // A day of the user's outside the quarter stays whatever happens.
+    const TimeValue may = TIME::MakeTime(2012, 8, 6);
+    doc->DocCalendar.AddException(may, may, L"Holiday");
+    const int before = doc->DocCalendar.GetExceptionCount();
+    ASSERT_TRUE(Run({{1002, true}}));
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), before + 40);
+    for (int y = 2000; y <= 2039; ++y)
+        EXPECT_EQ(Count(TIME::MakeTime(y, 4, 1), TIME::MakeTime(y, 7, 1) - 1), 1) << y;
+    const CHoliday& one = doc->DocCalendar.GetException(doc->DocCalendar.FindException(TIME::MakeTime(2020, 5, 5)));
+    EXPECT_EQ(one.WorkDay.WorkSeconds, 0);
+    EXPECT_TRUE(one.Name.empty());
+    EXPECT_EQ(doc->DocCalendar.GetWorkTime(TIME::MakeTime(2020, 4, 1), TIME::MakeTime(2020, 7, 1)), 0);
+    EXPECT_EQ(doc->UndoStack.size(), 1u) << "one step";
+
+    // Opened again: the quarter shows checked; unchecked, exactly its forty go.
+    ASSERT_TRUE(Run({{1002, false}}));
+    EXPECT_EQ(dialogs.shown, std::vector<int>{1002});
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), before);
+    EXPECT_EQ(Count(may, may + kDay - 1), 1);
+    // Undo gives the quarter back, undo again takes it away.
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), before + 40);
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), before);
+
+    // Cancel leaves everything, and no step.
+    const int steps = static_cast<int>(doc->UndoStack.size());
+    dialogs.cancel = true;
+    EXPECT_FALSE(Run({{1001, true}}));
+    dialogs.cancel = false;
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), before);
+    EXPECT_EQ(static_cast<int>(doc->UndoStack.size()), steps);
+}
+
+TEST_F(HidePeriodsTest, ExceptionsOfTheUserInsideAHiddenPeriodGoOnlyWhenTheUserSaysSo) {
+    // 1 to 15 April 2010, made in the calendar dialog, and a day in May 2031.
+    doc->DocCalendar.AddException(TIME::MakeTime(2010, 4, 1), TIME::MakeTime(2010, 4, 15), L"Crane hire");
+    // A month made hidden before lies inside the quarter too, but is a period.
+    ASSERT_TRUE(Run({{2005, true}}));
+    EXPECT_TRUE(messages.texts.empty()) << "nothing of the user's inside May";
+    doc->DocCalendar.AddException(TIME::MakeTime(2031, 5, 2), TIME::MakeTime(2031, 5, 2), L"Inspection");
+    const int before = doc->DocCalendar.GetExceptionCount();
+    ASSERT_EQ(before, 42);
+
+    messages.answer = Msg::IdNo;
+    EXPECT_FALSE(Run({{1002, true}}));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find(L" 2 "), std::wstring::npos) << "how many go";
+    EXPECT_NE(messages.texts[0].find(L"Crane hire"), std::wstring::npos) << "the message names one of them";
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), before) << "No changes nothing";
+
+    messages.answer = Msg::IdYes;
+    ASSERT_TRUE(Run({{1002, true}}));
+    // The quarter's forty replace the user's two and the month's forty,
+    // which are appended again after them.
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), 80);
+    EXPECT_EQ(Count(TIME::MakeTime(2010, 4, 1), TIME::MakeTime(2010, 4, 16) - 1), 0);
+    EXPECT_EQ(Count(TIME::MakeTime(2010, 5, 1), TIME::MakeTime(2010, 6, 1) - 1), 1);
+    // Undo brings the user's exceptions back.
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), before);
+    EXPECT_EQ(Count(TIME::MakeTime(2010, 4, 1), TIME::MakeTime(2010, 4, 16) - 1), 1);
+
+    // A checked month written again takes what lies inside it again: the
+    // question comes back while May stays checked, not once it is shown.
+    messages.texts.clear();
+    messages.answer = Msg::IdNo;
+    EXPECT_FALSE(Run({{3040, true}}));
+    EXPECT_EQ(messages.texts.size(), 1u);
+    messages.texts.clear();
+    ASSERT_TRUE(Run({{2005, false}, {3040, true}}));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), 2 + 40);
+}
+
+TEST_F(HidePeriodsTest, UncheckingEverythingRemovesEveryPeriodAndOnlyThem) {
+    ASSERT_TRUE(Run({{1001, true}, {2001, true}, {3053, true}}));
+    // The quarter first, then the month inside it, then the weeks.
+    EXPECT_EQ(doc->DocCalendar.GetExceptionCount(), 120);
+    const TimeValue user = TIME::MakeTime(2015, 9, 9);
+    doc->DocCalendar.AddException(user, user, L"Kept");
+    dialogs.uncheckAll = true;
+    ASSERT_TRUE(Run({}));
+    dialogs.uncheckAll = false;
+    EXPECT_EQ(dialogs.shown, (std::vector<int>{1001, 2001, 3053}));
+    ASSERT_EQ(doc->DocCalendar.GetExceptionCount(), 1);
+    EXPECT_EQ(doc->DocCalendar.GetException(0).Name, L"Kept");
 }
 
 }  // namespace
