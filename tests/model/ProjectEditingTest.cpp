@@ -215,6 +215,23 @@ TEST_F(ProjectEditingTest, MoveToStartMovesAFixedWindowWhole) {
     EXPECT_EQ(t->MustFinish, At(2024, 3, 8, 16));
 }
 
+TEST_F(ProjectEditingTest, MoveToStartMovesTheStatusDateOfAProjectWithoutAFixedStart) {
+    CTask* t = Dated(L"Task", kDay);
+    t->StartNoEarlier = At(2024, 3, 5, 8);
+    project->GetSummaryTask()->ClearMustStart();
+    project->StatusTime = At(2024, 3, 5, 12);
+    project->Recalculate();
+    TimeValue first = 32535244799LL, last = 0;
+    project->GetDateRange(first, last);
+    const CCalendar* cal = doc.Calendars().GetCalendar(0);
+    const int64_t shift = cal->GetWorkTime(first, At(2024, 3, 11, 8));
+    ASSERT_GT(shift, 0);
+    project->MoveToStart(At(2024, 3, 11, 8));
+    EXPECT_EQ(project->GetSummaryTask()->GetMustStart(), 0);
+    EXPECT_EQ(cal->GetWorkTime(At(2024, 3, 5, 12), project->StatusTime), shift);
+    EXPECT_EQ(cal->GetWorkTime(At(2024, 3, 5, 8), t->StartNoEarlier), shift);
+}
+
 // --- Drag ---
 
 TEST_F(ProjectEditingTest, DragIsTheFinishGainedWhenTheTaskTakesNoTime) {

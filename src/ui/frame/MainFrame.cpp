@@ -354,6 +354,7 @@ void CMainFrame::SetupRouting() {
     SetupForwarding();
     SetupRangedCommands();
     SetupTimeCommands();
+    SetupProjectCommands();
 }
 
 void CMainFrame::OnInsertTasksDialog() {

@@ -200,6 +200,14 @@ public:
     // The start (end) period menu of the active table's chart.
     void OnPeriodMenu(bool end);
 
+    // --- Project ---
+    // 33860: the project of the table's current element (else the first)
+    // moved to a start asked in the date dialog, every fixed date by the
+    // same working time of the project calendar, one undo step.
+    void OnMoveProject();
+    void MoveProject(TimeValue newStart, CProject* project);
+    CProject* MoveTargetProject();
+
     // --- Views ---
     // The views of the document in tab order; the client view is the first
     // when it is one.
@@ -480,6 +488,7 @@ private:
     void SetupForwarding();
     void SetupRangedCommands();
     void SetupTimeCommands();
+    void SetupProjectCommands();
     // The edit target's view part.
     CVexoViewPart* TargetPart();
     // Subscribes the frame to its document as listener, progress bar and

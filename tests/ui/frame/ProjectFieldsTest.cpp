@@ -8,6 +8,7 @@
 
 #include "../../document/SampleProject.h"
 #include "GuiTestEnvironment.h"
+#include "model/calendars/Calendar.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -150,6 +151,81 @@ TEST_F(ProjectFields, TheProjectStartIsOneStepAndCancelNone) {
     EXPECT_GT(doc->GetProject(-1)->GetSummaryTask()->GetMustStart(), start);
     frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(doc->GetProject(-1)->GetSummaryTask()->GetMustStart(), start);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Every task's start and finish, the status date and the summary's start.
+struct ProjectDates {
+    std::vector<std::pair<TimeValue, TimeValue>> tasks;
+    TimeValue status = 0, summaryStart = 0;
+    bool operator==(const ProjectDates&) const = default;
+};
+
+ProjectDates DatesOf(CProject& p) {
+    ProjectDates out;
+    for (int i = 0; i < p.Tasks.GetSize(); ++i)
+        if (auto* t = dynamic_cast<CTask*>(p.Tasks.GetAt(i))) out.tasks.emplace_back(t->Plan.Start, t->Plan.Finish);
+    out.status = p.StatusTime;
+    out.summaryStart = p.GetSummaryTask()->GetMustStart();
+    return out;
+}
+
+TEST_F(ProjectFields, MovingTheProjectKeepsEveryTaskOnItsWorkingHourInOneStep) {
+    CProject* project = doc->GetProject(0);
+    project->StatusTime = TIME::MakeTime(2026, 11, 4, 12);
+    // A project starts at its fixed start, as every saved one does.
+    project->GetSummaryTask()->SetMustStart(TIME::MakeTime(2026, 11, 2, 8), false);
+    doc->SetRecalcFlag();
+    doc->RefreshAfterChange(0, nullptr, 0);
+    doc->ClearUndoStack();
+    const ProjectDates before = DatesOf(*project);
+    ASSERT_GE(before.tasks.size(), 4u);
+    CCalendar* calendar = project->GetSummaryTask()->GetCalendar();
+    ASSERT_NE(calendar, nullptr);
+    TimeValue first = 32535244799LL, last = 0;
+    project->GetDateRange(first, last);
+    TimeValue offered = 0;
+    // Cancel: nothing moves, no step.
+    frame->DateQuestion = [&](int caption, TimeValue& date) {
+        EXPECT_EQ(caption, 539);
+        offered = date;
+        return false;
+    };
+    EXPECT_TRUE(frame->CommandState(33860).Enabled);
+    frame->OnCommand(33860, 0);
+    EXPECT_EQ(offered, calendar->AddWorkTime(first, 0)) << "the dialog opens at the project's first working time";
+    EXPECT_EQ(Steps(), 0u);
+    EXPECT_TRUE(DatesOf(*doc->GetProject(0)) == before);
+    // Five working days later.
+    const TimeValue target = calendar->AddWorkTime(offered, 5 * 28800);
+    const int64_t shift = calendar->GetWorkTime(first, target);
+    frame->DateQuestion = [&](int, TimeValue& date) {
+        date = target;
+        return true;
+    };
+    frame->OnCommand(33860, 0);
+    ASSERT_EQ(Steps(), 1u);
+    project = doc->GetProject(0);
+    const ProjectDates after = DatesOf(*project);
+    ASSERT_EQ(after.tasks.size(), before.tasks.size());
+    for (size_t i = 0; i < before.tasks.size(); ++i) {
+        EXPECT_EQ(calendar->GetWorkTime(before.tasks[i].first, after.tasks[i].first), shift) << i;
+        EXPECT_EQ(calendar->GetWorkTime(before.tasks[i].second, after.tasks[i].second), shift) << i;
+        EXPECT_EQ(after.tasks[i].first % 86400, before.tasks[i].first % 86400) << "the same hour " << i;
+    }
+    EXPECT_EQ(calendar->GetWorkTime(before.status, after.status), shift);
+    // One undo: every date back.
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_TRUE(DatesOf(*doc->GetProject(0)) == before);
+    // A document that takes no edits offers no move.
+    doc->ReadOnly = true;
+    EXPECT_FALSE(frame->CommandState(33860).Enabled);
+    doc->ReadOnly = false;
 }
 
 }  // namespace

@@ -146,10 +146,9 @@ void CProject::MoveToStart(TimeValue newStart) {
         }
     }
 
-    if (plannedStart > 0) {
-        summary->SetMustStart(plannedStart, false);
-        if (status > 0) StatusTime = ToWorkTime(cal, status);
-    }
+    // The status date moves also for a project without a fixed start.
+    if (plannedStart > 0) summary->SetMustStart(plannedStart, false);
+    if (status > 0) StatusTime = ToWorkTime(cal, status);
     if (const TimeValue pf = GetPlannedFinish(); pf > 0) summary->SetMustFinish(MoveByWork(cal, pf, delta), false);
     for (CBaseData* d : Supplies) {
         auto* s = static_cast<CSupply*>(d);
