@@ -17,6 +17,7 @@
 #include "document/ElementsUndo.h"
 #include "document/UndoNames.h"
 #include "document/VexoDoc.h"
+#include "model/schedule/project/CalendarPointers.h"
 #include "model/core/Globals.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/project/Project.h"
@@ -546,8 +547,15 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
     switch (r.Kind) {
         case UndoKind::State:
             ar << std::wstring_view(kStateTag);
-            if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) list->SerializeState(ar);
-            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) {
+            if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) {
+                list->SerializeState(ar);
+                // The calendars' records hold no ids, by which the elements
+                // name their calendar: the step keeps them.
+                if (list == &CalendarList()) {
+                    ar << static_cast<int32_t>(list->GetSize());
+                    for (CBaseData* d : *list) ar << static_cast<int32_t>(d ? d->Id : -1);
+                }
+            } else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) {
                 item->SerializeState(ar);
                 if (auto* task = dynamic_cast<CTask*>(item)) SerializeTaskParts(ar, *task, r.Number);
             }
@@ -947,12 +955,32 @@ std::unique_ptr<CUndo> CVexoDoc::CaptureFor(CUndo& r, const CUndoTarget& target)
     return c;
 }
 
+namespace {
+
+// The ids of the calendars as the step kept them, in list order.
+void RestoreCalendarIds(CBaseArray& list, CVexoArchive& ar) {
+    int32_t count = 0;
+    ar >> count;
+    if (count != list.GetSize()) throw CArchiveException(CArchiveException::badIndex, "the calendar ids do not match the list");
+    for (int i = 0; i < count; ++i) {
+        int32_t id = -1;
+        ar >> id;
+        if (CBaseData* d = list.GetAt(i)) d->Id = id;
+    }
+    list.IdsChanged();
+    if (list.HasIdIndex()) list.RebuildIdIndex();
+}
+
+}  // namespace
+
 void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
     switch (r.Kind) {
         case UndoKind::State:
             ar.ReadString();
-            if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) list->SerializeState(ar);
-            else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) {
+            if (auto* list = dynamic_cast<CBaseArray*>(t.Object)) {
+                list->SerializeState(ar);
+                if (list == &CalendarList()) RestoreCalendarIds(*list, ar);
+            } else if (auto* item = dynamic_cast<CBaseData*>(t.Object)) {
                 item->SerializeState(ar);
                 if (auto* task = dynamic_cast<CTask*>(item)) SerializeTaskParts(ar, *task, r.Number);
             }
@@ -1107,6 +1135,9 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
             if (!list) {
                 if (auto* item = dynamic_cast<CBaseData*>(t.Object)) list = item->pArray;
             }
+            // The calendars are made anew: what pointed at the old ones
+            // looks them up again.
+            if (list && list == &CalendarList()) ForgetCalendarPointers(*this);
             if (list && list->Project) {
                 sortAndRelink(list);
             } else if (auto* hier = dynamic_cast<CHierArray*>(list); hier && !hier->IsEmpty() && !hier->FirstRoot) {

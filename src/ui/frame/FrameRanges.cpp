@@ -11,6 +11,7 @@
 #include "document/VexoDoc.h"
 #include "document/DocumentSettings.h"
 #include "model/calendars/Calendar.h"
+#include "model/schedule/project/CalendarPointers.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Target.h"
@@ -21,9 +22,12 @@
 #include "model/records/Filter.h"
 #include "platform/Resources.h"
 #include "ui/frame/FrameHost.h"
+#include "ui/properties/PropertiesWnd.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
+#include "views/CalendarDialogs.h"
+#include "views/ValueQuestions.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/GridLayout.h"
@@ -73,7 +77,7 @@ void CMainFrame::SetupRangedCommands() {
     // The buttons whose drop-down lists carry the commands: a click on the
     // button itself does nothing, the list is there while the document can
     // be changed and has entries to list.
-    for (int id : {13000, 13400, 13500, 13600, 13700, 13800})
+    for (int id : {13000, 13100, 13300, 34512, 13400, 13500, 13600, 13700, 13800})
         t.On(id, [] {}, [this, id](CCmdUI& ui) {
             ui.Enabled = Editable(GetActiveDocument()) && m_ribbon && m_ribbon->HasItemMenu(id);
         });
@@ -82,6 +86,29 @@ void CMainFrame::SetupRangedCommands() {
     t.OnRange(13001, 13099, [this](int id) { OnTaskCalendarItem(id - 13001); }, [this](int id, CCmdUI& ui) {
         CVexoDoc* doc = GetActiveDocument();
         ui.Enabled = Editable(doc) && GetActiveEditTarget() && doc->Calendars().GetCalendar(id - 13001);
+    });
+    // The calendar lists: edit, show in the active chart, delete; and the
+    // new calendar.
+    auto calendarAt = [this](int index) -> CCalendar* {
+        CVexoDoc* doc = GetActiveDocument();
+        if (!doc || index < 0 || index >= doc->Calendars().GetSize()) return nullptr;
+        return doc->Calendars().GetCalendar(index);
+    };
+    t.OnRange(13101, 13199, [this](int id) { OnEditCalendar(id - 13101); }, [this, calendarAt](int id, CCmdUI& ui) {
+        ui.Enabled = Editable(GetActiveDocument()) && CalendarDialogs() && calendarAt(id - 13101);
+    });
+    t.OnRange(13201, 13299, [this](int id) { OnChartCalendar(id - 13201); }, [this, calendarAt](int id, CCmdUI& ui) {
+        CVexoViewPart* part = TargetPart();
+        ui.Enabled = Editable(GetActiveDocument()) && calendarAt(id - 13201) && part &&
+                     dynamic_cast<CTimeScale*>(part->ActiveWindow);
+    });
+    t.OnRange(13301, 13399, [this](int id) { OnDeleteCalendar(id - 13301); }, [this, calendarAt](int id, CCmdUI& ui) {
+        // The first calendar and a protected one never go.
+        const CCalendar* c = calendarAt(id - 13301);
+        ui.Enabled = Editable(GetActiveDocument()) && id > 13301 && c && !c->IsDefault;
+    });
+    t.On(34081, [this] { OnNewCalendar(); }, [this](CCmdUI& ui) {
+        ui.Enabled = Editable(GetActiveDocument()) && CalendarDialogs() && ValueDialogs();
     });
     // The table ranges: the table carries them out and gives their state;
     // the calendar items of 13001 on are the frame's.
@@ -197,6 +224,93 @@ void CMainFrame::OnTaskCalendarItem(int index) {
     for (CTask* task : tasks) step.Object(task);
     for (CTask* task : tasks) task->SetCalendarPtr(calendar);
     step.Push(kCaptionTaskCalendar);
+}
+
+void CMainFrame::OnEditCalendar(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc) || index < 0 || index >= doc->Calendars().GetSize()) return;
+    CCalendar* calendar = doc->Calendars().GetCalendar(index);
+    if (!calendar) return;
+    CCalendarTimesRequest request;
+    request.Parent = this;
+    // Its name may have changed: the lists show it.
+    if (EditCalendarTimes(doc, *calendar, request)) ShowPanels(true);
+}
+
+void CMainFrame::OnChartCalendar(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoViewPart* part = TargetPart();
+    auto* chart = part ? dynamic_cast<CTimeScale*>(part->ActiveWindow) : nullptr;
+    if (!doc || !chart || index < 0 || index >= doc->Calendars().GetSize()) return;
+    CCalendar* calendar = doc->Calendars().GetCalendar(index);
+    if (!calendar) return;
+    // What the chart shows its time through is the window's own, not the
+    // document's: no step.
+    chart->ShownCalendar = calendar;
+    chart->ShownCalendarId = calendar->Id;
+    chart->Redraw();
+}
+
+void CMainFrame::OnDeleteCalendar(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc)) return;
+    CCalArray& list = doc->Calendars();
+    if (index < 1 || index >= list.GetSize()) return;
+    CCalendar* calendar = list.GetCalendar(index);
+    if (!calendar || calendar->IsDefault) return;
+    const int32_t id = calendar->Id;
+    CEditCommit step(doc);
+    step.Collection(&list);
+    // Charts that show their time through it go back to the first calendar.
+    for (IFrameView* frameView : m_views) {
+        auto* view = dynamic_cast<CVexoView*>(frameView);
+        if (!view) continue;
+        for (int k = 0; k < std::min(view->ViewPartCount, 5); ++k)
+            if (CVexoViewPart* part = view->GetViewPart(k))
+                for (CTimeScale* chart : part->TimeWindows())
+                    if (chart->ShownCalendarId == id) {
+                        chart->ShownCalendar = nullptr;
+                        chart->ShownCalendarId = -1;
+                    }
+    }
+    RemoveObjectFromViews(calendar);
+    if (m_properties) m_properties->ResetPropertyList(false);
+    doc->RecalcTaskPools(calendar);
+    // Elements that used it find the default calendar by its id being gone.
+    ForgetCalendarPointers(*doc);
+    list.RemoveItem(calendar, false);
+    doc->SetRecalcFlag();
+    step.Push(484);
+    ShowPanels(true);
+}
+
+void CMainFrame::OnNewCalendar() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc) || !CalendarDialogs()) return;
+    CValueQuestion question;
+    question.Parent = this;
+    question.Caption = LoadResString(714);
+    question.Prompt = LoadResString(729);
+    question.HideCheck = true;
+    if (!AskValue(question)) return;
+    CCalArray& list = doc->Calendars();
+    // The new calendar and its first working times are one step: Cancel in
+    // the working times keeps the calendar.
+    CEditCommit step(doc);
+    step.Collection(&list);
+    auto* calendar = static_cast<CCalendar*>(list.NewElement());
+    calendar->AddFinnishHolidays();
+    calendar->BuildExceptionIndex();
+    list.InsertNamed(calendar, nullptr, nullptr, false);
+    std::wstring name = question.Value;
+    calendar->SetFieldText(10, name);
+    if (m_properties) m_properties->ResetPropertyList(false);
+    CCalendarTimesRequest request;
+    request.Parent = this;
+    EditCalendarTimes(doc, *calendar, request);
+    doc->SetRecalcFlag();
+    step.Push(34548);
+    ShowPanels(true);
 }
 
 void CMainFrame::OnButtonMenuCommand(int id) {

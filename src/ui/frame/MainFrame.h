@@ -322,6 +322,12 @@ public:
     void FillPanelMenus();
     // The chosen rows' tasks take the document's calendar of that index.
     void OnTaskCalendarItem(int index);
+    // The calendar lists of the ribbon: edit calendar i, show the active
+    // chart through it, delete it; and a new calendar.
+    void OnEditCalendar(int index);
+    void OnChartCalendar(int index);
+    void OnDeleteCalendar(int index);
+    void OnNewCalendar();
 
     // The frame's panes by their place. The properties pane is the frame's
     // own; a pane whose window is not made stays empty and every service

@@ -24,6 +24,7 @@
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/CalendarDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/docview/TimeDialogs.h"
 #include "views/gantt/Gantt.h"
@@ -1070,6 +1071,13 @@ bool CGANTT::OpenDoubleClickTarget(DoubleClickTarget target, CBaseData* element)
         case DoubleClickTarget::Calendar: {
             auto* calendar = dynamic_cast<CCalendar*>(element);
             if (!calendar || doc->ReadOnly) return false;
+            if (CalendarDialogs()) {
+                // The row's calendar in the calendar times dialog, its weekdays first.
+                CCalendarTimesRequest request;
+                request.Parent = this;
+                EditCalendarTimes(doc, *calendar, request);
+                return true;
+            }
             CWorkWeek week = calendar->WorkWeek;
             if (!EditWorkingTimes(this, LoadResString(kWorkingTimesCaption), week)) return true;
             CEditCommit commit(doc);

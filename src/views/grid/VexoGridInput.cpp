@@ -20,6 +20,10 @@
 #include "platform/gui/BaseGraphics.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/records/EditCommit.h"
+#include "views/CalendarDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridStyleCombo.h"
@@ -435,6 +439,28 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
     if (row < 0 || column <= 0) return;
     if (column != CurrentColumn || row != CurrentRow) GoToCell(column, row);
+    // A week task's day periods (field 104): its work week in the calendar
+    // times dialog, the week alone.
+    if (auto* weekTask = IsRowDataRow(row) ? dynamic_cast<CWeekTask*>(GetRowObject(row)) : nullptr;
+        weekTask && GetColumnFieldId(column) == 104 && CalendarDialogs()) {
+        CVexoDoc* doc = GetDocument();
+        if (!doc || doc->ReadOnly || doc->IsWriteProtected()) return;
+        if (HasCapture()) ReleaseMouse();
+        CCalendar week;
+        week.WorkWeek = weekTask->DayPeriodSet.Week;
+        CCalendarTimesRequest request;
+        request.Parent = this;
+        request.Calendar = &week;
+        request.WorkWeekOnly = true;
+        if (!CalendarDialogs()->EditCalendarTimes(request)) return;
+        CEditCommit commit(doc);
+        commit.Object(weekTask);
+        weekTask->DayPeriodSet.Week = week.WorkWeek;
+        weekTask->DayPeriodSet.Week.CalcWorkTimes();
+        weekTask->RecalcPeriods();
+        commit.Push(729);
+        return;
+    }
     if (OpenElementDialogAt(column, row)) return;
     BeginCellEdit(0);
 }

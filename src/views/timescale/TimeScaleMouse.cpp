@@ -200,8 +200,25 @@ void CTimeScale::OnLButtonDblClk(int flags, wxPoint point) {
     // press.
     DoubleClicked = true;
     const float H = GetHeaderHeight();
-    // The working times of the hovered exception come with their dialog;
-    // the double click fits the range all the same.
+    // The hovered exception of the shown calendar opens alone in the
+    // calendar times dialog; the double click fits the range all the same.
+    if (point.y > H && HoveredException >= 0) {
+        CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+        CCalendar* cal = ResolveShownCalendar();
+        if (doc && cal && IsDocumentEditable() && HoveredException < cal->GetExceptionCount()) {
+            CCalendar copy;
+            copy.CopyFrom(*cal);
+            if (AskCalendarTimes(copy, HoveredException)) {
+                CEditCommit step(doc);
+                step.Object(cal);
+                cal->CopyFrom(copy);
+                cal->RecalcWorkTimes();
+                if (cal == &doc->DocCalendar) doc->UpdateWorkDayFlags();
+                step.Push(LoadResString(729));
+                Redraw();
+            }
+        }
+    }
     if ((flags & MouseControl) && point.y < H) {
         TimeValue s = 0, e = 0;
         if (GetPeriodAt(point, s, e)) {

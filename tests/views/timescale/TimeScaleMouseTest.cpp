@@ -341,6 +341,40 @@ TEST_F(TimeScaleMouse, CancelInTheMilestoneAndExceptionDialogsLeavesTheCalendarA
     EXPECT_GE(calendar->FindException(At(2024, 3, 12, 10)), 0);
 }
 
+TEST_F(TimeScaleMouse, ADoubleClickOnAnExceptionEditsItAloneInOneStep) {
+    const int y = 150;
+    ExceptionAt(At(2024, 3, 12), At(2024, 3, 12));
+    const int x = X(At(2024, 3, 12)) + 2;
+    chart->OnMouseMove(0, {x, y});
+    ASSERT_EQ(chart->HoveredException, 0);
+    int chosen = -2;
+    CTimeScale::SetCalendarTimesQuestion([&](CCalendar& copy, int index) {
+        chosen = index;
+        if (index >= 0) copy.GetException(index).WorkDay.SetSingleInterval(8 * 3600, 12 * 3600);
+        return true;
+    });
+    chart->OnLButtonDblClk(L, {x, y});
+    EXPECT_EQ(chosen, 0) << "the hovered exception is preselected";
+    EXPECT_EQ(calendar->GetException(0).WorkDay.WorkSeconds, 4 * 3600);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    doc.Undo();
+    EXPECT_EQ(calendar->GetException(0).WorkDay.WorkSeconds, 0);
+    // Cancel: nothing, no step; away from any exception: no dialog.
+    CTimeScale::SetCalendarTimesQuestion([&](CCalendar&, int index) {
+        chosen = index;
+        return false;
+    });
+    chart->OnMouseMove(0, {x, y});
+    chart->OnLButtonDblClk(L, {x, y});
+    EXPECT_EQ(calendar->GetException(0).WorkDay.WorkSeconds, 0);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    chosen = -2;
+    const int away = X(At(2024, 3, 20));
+    chart->OnMouseMove(0, {away, y});
+    chart->OnLButtonDblClk(L, {away, y});
+    EXPECT_EQ(chosen, -2);
+}
+
 TEST_F(TimeScaleMouse, AReadOnlyDocumentIgnoresEveryDragAndMenuEdit) {
     calendar->AddException(At(2024, 3, 12), At(2024, 3, 12), L"x");
     doc.AddMilestoneSpan(At(2024, 3, 18), At(2024, 3, 18));
