@@ -153,5 +153,90 @@ TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
     EXPECT_LT(undone.CountDifferent(sample, part.chart), 50) << "the chart as the sample showed it";
 }
 
+// The calendar of that name in the saved document: its Friday's start and
+// its exception count; -1, -1 when there is none.
+std::pair<int64_t, int> SavedCalendarNamed(Program& lumora, const fs::path& file, const std::wstring& name) {
+    EXPECT_TRUE(lumora.Save());
+    auto doc = ReadDocument(file);
+    if (!doc) return {-1, -1};
+    for (int i = 0; i < doc->Calendars().GetSize(); ++i)
+        if (CCalendar* c = doc->Calendars().GetCalendar(i); c && c->Name == name)
+            return {c->WorkWeek.Days[5].Start[0], c->GetExceptionCount()};
+    return {-1, -1};
+}
+
+TEST(CalendarDialogWindow, TheRibbonMakesEditsAndDeletesACalendarInOneStepEach) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "calendar-lists");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    auto openList = [&](int button) {
+        lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+        const RibbonElement list = lumora.RibbonButton(button);
+        EXPECT_TRUE(list.enabled) << button;
+        lumora.Click({list.rect.Right() - 4, list.rect.Bottom() - 4});
+        return lumora.WaitForMenu(std::chrono::seconds(5));
+    };
+    auto pressOk = [&] {
+        auto ok = Control(lumora, kOk);
+        ASSERT_TRUE(ok);
+        lumora.Click(ok->rect.Centre());
+        ASSERT_TRUE(WaitUntilGone(lumora, "CCalendarTimesDlg"));
+    };
+
+    // New Calendar: a name, then the new calendar in the dialog.
+    lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+    const RibbonElement make = lumora.RibbonButton(34081);
+    ASSERT_TRUE(make.enabled);
+    lumora.Click(make.rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("CFilterValueDlg"));
+    lumora.Type("Night shifts");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg")) << "the new calendar opens for editing";
+    lumora.Screenshot("calendar-lists-1-new");
+    pressOk();
+    ASSERT_TRUE(WaitForUndo(lumora, 1));
+    auto [friday, holidays] = SavedCalendarNamed(lumora, file, L"Night shifts");
+    EXPECT_EQ(friday, 8 * 3600);
+    EXPECT_GT(holidays, 50) << "the public holidays";
+
+    // Edit Calendar: its last entry is the new calendar; Friday 07:00-15:00.
+    ASSERT_TRUE(openList(13100));
+    lumora.Screenshot("calendar-lists-2-edit-menu");
+    lumora.Key("Up");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg"));
+    auto list = Control(lumora, kList);
+    ASSERT_TRUE(list);
+    lumora.Click({list->rect.x + 20, list->rect.y + 8});
+    lumora.Key("Home");
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    TypeInto(lumora, kFirstStart, "7:00");
+    TypeInto(lumora, kFirstEnd, "15:00");
+    pressOk();
+    ASSERT_TRUE(WaitForUndo(lumora, 2));
+    EXPECT_EQ(SavedCalendarNamed(lumora, file, L"Night shifts").first, 7 * 3600);
+
+    // Delete Calendar: the new calendar is its last entry.
+    ASSERT_TRUE(openList(13300));
+    lumora.Screenshot("calendar-lists-3-delete-menu");
+    lumora.Key("Up");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForUndo(lumora, 3));
+    EXPECT_EQ(SavedCalendarNamed(lumora, file, L"Night shifts").second, -1) << "deleted";
+
+    // Each Undo takes one back.
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForUndo(lumora, 2));
+    EXPECT_EQ(SavedCalendarNamed(lumora, file, L"Night shifts").first, 7 * 3600) << "back as it was edited";
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForUndo(lumora, 1));
+    EXPECT_EQ(SavedCalendarNamed(lumora, file, L"Night shifts").first, 8 * 3600);
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForUndo(lumora, 0));
+    EXPECT_EQ(SavedCalendarNamed(lumora, file, L"Night shifts").second, -1);
+    lumora.Screenshot("calendar-lists-4-undone");
+}
+
 }  // namespace
 }  // namespace lumora::test::window
