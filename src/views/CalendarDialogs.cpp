@@ -3,6 +3,7 @@
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 
@@ -25,6 +26,24 @@ bool EditCalendarTimes(CVexoDoc* doc, CCalendar& target, CCalendarTimesRequest r
     target.CopyFrom(copy);
     target.RecalcWorkTimes();
     if (&target == &doc->DocCalendar) doc->UpdateWorkDayFlags();
+    commit.Push(kCaptionCalendar);
+    return true;
+}
+
+bool EditWeekTaskDays(CVexoDoc* doc, CWeekTask& task, wxWindow* parent) {
+    if (!g_dialogs || !doc || doc->ReadOnly || doc->IsWriteProtected()) return false;
+    CCalendar week;
+    week.WorkWeek = task.DayPeriodSet.Week;
+    CCalendarTimesRequest request;
+    request.Parent = parent;
+    request.Calendar = &week;
+    request.WorkWeekOnly = true;
+    if (!g_dialogs->EditCalendarTimes(request)) return false;
+    CEditCommit commit(doc);
+    commit.Object(&task);
+    task.DayPeriodSet.Week = week.WorkWeek;
+    task.DayPeriodSet.Week.CalcWorkTimes();
+    task.RecalcPeriods();
     commit.Push(kCaptionCalendar);
     return true;
 }

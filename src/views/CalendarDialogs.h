@@ -10,6 +10,7 @@ namespace lumora {
 
 class CCalendar;
 class CVexoDoc;
+class CWeekTask;
 
 struct CCalendarTimesRequest {
     wxWindow* Parent = nullptr;
@@ -46,6 +47,10 @@ void SetCalendarDialogs(ICalendarDialogs* dialogs);
 // the work-day flags recounted when it is the document calendar. Cancel, or
 // no installed dialog, leaves everything as it was. True for OK.
 bool EditCalendarTimes(CVexoDoc* doc, CCalendar& target, CCalendarTimesRequest request);
+
+// A week task's day periods: its work week alone in the dialog, back into
+// the task as one undo step of it (caption 729). True for OK.
+bool EditWeekTaskDays(CVexoDoc* doc, CWeekTask& task, wxWindow* parent);
 
 // The hidden periods of the document calendar as one undo step of it;
 // nothing for Cancel. True for OK.

@@ -57,6 +57,14 @@ void ViewStep(CVexoView& view, const std::function<void()>& change) {
     change();
     view.PushViewStep(step);
 }
+
+// The part's focused chart, or else its first one: a table with a chart.
+CTimeScale* PartChart(CVexoViewPart* part) {
+    if (!part) return nullptr;
+    if (auto* chart = dynamic_cast<CTimeScale*>(part->ActiveWindow)) return chart;
+    std::vector<CTimeScale*> charts = part->TimeWindows();
+    return charts.empty() ? nullptr : charts.front();
+}
 }  // namespace
 
 bool CMainFrame::IsFrameRangeCommand(int id) {
@@ -99,8 +107,7 @@ void CMainFrame::SetupRangedCommands() {
     });
     t.OnRange(13201, 13299, [this](int id) { OnChartCalendar(id - 13201); }, [this, calendarAt](int id, CCmdUI& ui) {
         CVexoViewPart* part = TargetPart();
-        ui.Enabled = Editable(GetActiveDocument()) && calendarAt(id - 13201) && part &&
-                     dynamic_cast<CTimeScale*>(part->ActiveWindow);
+        ui.Enabled = Editable(GetActiveDocument()) && calendarAt(id - 13201) && PartChart(part);
     });
     t.OnRange(13301, 13399, [this](int id) { OnDeleteCalendar(id - 13301); }, [this, calendarAt](int id, CCmdUI& ui) {
         // The first calendar and a protected one never go.
@@ -240,7 +247,7 @@ void CMainFrame::OnEditCalendar(int index) {
 void CMainFrame::OnChartCalendar(int index) {
     CVexoDoc* doc = GetActiveDocument();
     CVexoViewPart* part = TargetPart();
-    auto* chart = part ? dynamic_cast<CTimeScale*>(part->ActiveWindow) : nullptr;
+    CTimeScale* chart = PartChart(part);
     if (!doc || !chart || index < 0 || index >= doc->Calendars().GetSize()) return;
     CCalendar* calendar = doc->Calendars().GetCalendar(index);
     if (!calendar) return;

@@ -20,9 +20,7 @@
 #include "platform/gui/BaseGraphics.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/TaskField.h"
-#include "model/calendars/Calendar.h"
 #include "model/schedule/pools/WeekTask.h"
-#include "model/records/EditCommit.h"
 #include "views/CalendarDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
@@ -443,22 +441,8 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     // times dialog, the week alone.
     if (auto* weekTask = IsRowDataRow(row) ? dynamic_cast<CWeekTask*>(GetRowObject(row)) : nullptr;
         weekTask && GetColumnFieldId(column) == 104 && CalendarDialogs()) {
-        CVexoDoc* doc = GetDocument();
-        if (!doc || doc->ReadOnly || doc->IsWriteProtected()) return;
         if (HasCapture()) ReleaseMouse();
-        CCalendar week;
-        week.WorkWeek = weekTask->DayPeriodSet.Week;
-        CCalendarTimesRequest request;
-        request.Parent = this;
-        request.Calendar = &week;
-        request.WorkWeekOnly = true;
-        if (!CalendarDialogs()->EditCalendarTimes(request)) return;
-        CEditCommit commit(doc);
-        commit.Object(weekTask);
-        weekTask->DayPeriodSet.Week = week.WorkWeek;
-        weekTask->DayPeriodSet.Week.CalcWorkTimes();
-        weekTask->RecalcPeriods();
-        commit.Push(729);
+        EditWeekTaskDays(GetDocument(), *weekTask, this);
         return;
     }
     if (OpenElementDialogAt(column, row)) return;

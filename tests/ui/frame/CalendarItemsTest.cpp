@@ -11,6 +11,7 @@
 #include "model/calendars/Calendar.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -20,6 +21,7 @@
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -31,6 +33,7 @@ struct ScriptedCalendarTimes : ICalendarDialogs {
     bool EditCalendarTimes(const CCalendarTimesRequest& request) override {
         ++calls;
         shown = request.Calendar->Name;
+        weekOnly = request.WorkWeekOnly;
         if (!ok) return false;
         if (!rename.empty()) request.Calendar->Name = rename;
         request.Calendar->WorkWeek.Days[5].SetSingleInterval(7 * 3600, 15 * 3600);
@@ -39,7 +42,7 @@ struct ScriptedCalendarTimes : ICalendarDialogs {
     }
     bool HidePeriods(wxWindow*, CVexoDoc&) override { return false; }
     int calls = 0;
-    bool ok = true;
+    bool ok = true, weekOnly = false;
     std::wstring rename, shown;
 };
 
@@ -192,6 +195,58 @@ TEST_F(CalendarItems, TheChartShowsItsTimeThroughTheChosenCalendar) {
     // Deleting it gives the chart the first calendar again.
     frame->OnCommand(13301 + last, 0);
     EXPECT_EQ(charts[0]->ResolveShownCalendar(), Calendar(0));
+}
+
+TEST_F(CalendarItems, ATableWithAChartShowsItThroughTheChosenCalendar) {
+    std::vector<CTimeScale*> charts = part->TimeWindows();
+    ASSERT_FALSE(charts.empty());
+    // The table has the focus, not the chart.
+    part->ActiveWindow = nullptr;
+    const int last = Count() - 1;
+    frame->OnCommand(13201 + last, 0);
+    EXPECT_EQ(charts[0]->ResolveShownCalendar(), Calendar(last));
+    EXPECT_EQ(Steps(), 0u) << "what a chart shows is the window's own";
+    // Out of range changes nothing.
+    frame->OnCommand(13201 + Count() + 3, 0);
+    EXPECT_EQ(charts[0]->ResolveShownCalendar(), Calendar(last));
+}
+
+TEST_F(CalendarItems, AWeekTasksDayPeriodsAreItsWeekAloneInOneStep) {
+    CProject* project = doc->GetProject(0);
+    auto* task = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
+    project->WeekTasks.Add(task);
+    doc->ClearUndoStack();
+    const CWorkDay friday = task->DayPeriodSet.Week.Days[5];
+    ASSERT_TRUE(EditWeekTaskDays(doc, *task, nullptr));
+    EXPECT_TRUE(times.weekOnly) << "no name and no exceptions";
+    EXPECT_EQ(task->DayPeriodSet.Week.Days[5].Start[0], 7 * 3600);
+    EXPECT_EQ(task->DayPeriodSet.Week.Days[5].End[0], 15 * 3600);
+    EXPECT_EQ(Steps(), 1u);
+    Undo();
+    EXPECT_EQ(task->DayPeriodSet.Week.Days[5].Start[0], friday.Start[0]);
+    EXPECT_EQ(task->DayPeriodSet.Week.Days[5].End[0], friday.End[0]);
+    // Cancel leaves the task and the steps alone.
+    doc->ClearUndoStack();
+    times.ok = false;
+    EXPECT_FALSE(EditWeekTaskDays(doc, *task, nullptr));
+    EXPECT_EQ(task->DayPeriodSet.Week.Days[5].Start[0], friday.Start[0]);
+    EXPECT_EQ(Steps(), 0u);
+}
+
+TEST_F(CalendarItems, ACalendarRowOfTheChartOpensItsCalendarInOneStep) {
+    CGANTT* gantt = nullptr;
+    for (CTimeScale* chart : part->TimeWindows())
+        if (!gantt) gantt = dynamic_cast<CGANTT*>(chart);
+    ASSERT_NE(gantt, nullptr);
+    CCalendar* calendar = Calendar(Count() - 1);
+    const int before = calendar->WorkWeek.Days[5].Start[0];
+    EXPECT_TRUE(gantt->OpenDoubleClickTarget(CGANTT::DoubleClickTarget::Calendar, calendar));
+    EXPECT_EQ(times.shown, calendar->Name);
+    EXPECT_FALSE(times.weekOnly);
+    EXPECT_EQ(calendar->WorkWeek.Days[5].Start[0], 7 * 3600);
+    EXPECT_EQ(Steps(), 1u);
+    Undo();
+    EXPECT_EQ(Calendar(Count() - 1)->WorkWeek.Days[5].Start[0], before);
 }
 
 }  // namespace
