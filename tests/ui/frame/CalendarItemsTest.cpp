@@ -177,6 +177,7 @@ TEST_F(CalendarItems, ANewCalendarIsNamedGetsThePublicHolidaysAndOpensInOneStep)
     EXPECT_EQ(times.calls, 1) << "it opens for editing";
     EXPECT_EQ(made->WorkWeek.Days[5].Start[0], 7 * 3600);
     EXPECT_EQ(Steps(), 1u) << "the calendar and its working times, one step";
+    EXPECT_EQ(doc->UndoCaptions().front().rfind(L"New calendar", 0), 0u) << "the step says what it did";
     Undo();
     EXPECT_EQ(Count(), before);
     // Cancel in the name question makes nothing.
