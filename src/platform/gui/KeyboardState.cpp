@@ -10,6 +10,7 @@ class CWxKeyboardState : public IKeyboardState {
 public:
     bool IsShiftDown() override { return wxGetKeyState(WXK_SHIFT); }
     bool IsControlDown() override { return wxGetKeyState(WXK_CONTROL); }
+    bool IsAltDown() override { return wxGetKeyState(WXK_ALT); }
 };
 
 IKeyboardState* g_state = nullptr;

@@ -10,6 +10,7 @@ public:
     virtual ~IKeyboardState() = default;
     virtual bool IsShiftDown() = 0;
     virtual bool IsControlDown() = 0;
+    virtual bool IsAltDown() { return false; }
 };
 
 // The service in use: the window library's key state unless one is set.
@@ -22,7 +23,8 @@ class CScriptedKeyboardState : public IKeyboardState {
 public:
     bool IsShiftDown() override { return Shift; }
     bool IsControlDown() override { return Control; }
-    bool Shift = false, Control = false;
+    bool IsAltDown() override { return Alt; }
+    bool Shift = false, Control = false, Alt = false;
 };
 
 }  // namespace lumora

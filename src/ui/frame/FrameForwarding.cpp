@@ -174,7 +174,18 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                      [](F&, const Targets& t, int id) { t.ViewWindow->OnSetProgress(id, wxGetKeyState(WXK_CONTROL)); },
                      [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2}); }});
         // Splitting tasks and the place and pool panels.
-        r.push_back({33984, 33994, Fwd::EditPart, nullptr, nullptr});
+        r.push_back({33984, 33985, Fwd::EditPart, nullptr, nullptr});
+        // A share of the chosen tasks in the chart beside the table (Ctrl:
+        // the second piece starts fixed instead of linked).
+        r.push_back({33986, 33994, Fwd::EditChart,
+                     [](F&, const Targets& t, int id) {
+                         if (auto* gantt = dynamic_cast<CGANTT*>(t.EditChart))
+                             gantt->SplitCommandTasks((id - 33985) / 10.0, wxGetKeyState(WXK_CONTROL));
+                     },
+                     [](F&, const Targets& t, int, CCmdUI& ui) {
+                         ui.Enabled = ChartEditable(t.EditChart) && dynamic_cast<CGANTT*>(t.EditChart) &&
+                                      TypeIn(t.EditPart, {1, 7});
+                     }});
         r.push_back({33902, 33902, Fwd::Edit, nullptr, nullptr});
         r.push_back({34160, 34160, Fwd::Edit, nullptr, nullptr});
         r.push_back({34515, 34515, Fwd::Edit, nullptr, nullptr});

@@ -85,10 +85,6 @@ void CGANTT::OnBarsDontCrash() {
     Redraw();
 }
 
-void CGANTT::BuildChartCommands(CCommandTable& t) {
-    CTimeScale::BuildChartCommands(t);
-    t.On(33955, [this] { OnBarsDontCrash(); });
-}
 
 bool CGANTT::ElementInfoBandShown() const {
     return ShowElementInfo && IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());

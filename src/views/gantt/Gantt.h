@@ -9,6 +9,7 @@
 // table's rows or the model change.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -361,6 +362,31 @@ public:
     // row's cell with separate bars, else its bar rectangle in the row.
     bool GetFocusRect(int row, CBaseData* element, RectF& out);
     void DrawOverlay(BaseGraphics& g) override;
+
+    // --- Commands of the chart's menus (GanttCommands.cpp) ---
+    // The tasks (assignments) a command acts on: those of the chosen rows
+    // when the current one is among them or none is current, else the
+    // current one; only those the part lets be edited.
+    std::vector<CTask*> CommandTasks();
+    std::vector<CRes*> CommandAssignments();
+    // Changes each of them in one step; false when there was none.
+    bool ChangeTasks(int caption, int flags, const std::function<void(CTask&)>& change);
+    bool ChangeAssignments(int caption, int flags, const std::function<void(CRes&)>& change);
+    // Commands 33986 ... 33994: the tasks split at the share, in one step.
+    bool SplitCommandTasks(double fraction, bool mustStart);
+    // Commands 33573 and 33574: the target set from the plan, or cleared.
+    bool SetTaskTargets(bool clear);
+    // The current link: its type (refused when it closes a loop), deleted,
+    // reversed; the links of the command's tasks removed.
+    bool SetLinkType(int type);
+    bool DeleteCurrentLink();
+    bool ReverseCurrentLink();
+    bool RemoveTaskLinks();
+    // A note of the element at (x, y) from its anchor, in one step.
+    CNote* AddNoteTo(CBaseData& owner, float x, float y);
+    bool ChangeCurrentSupply(int caption, const std::function<bool(CSupply&, CProject&)>& change);
+    // The type the link commands give a new link (2 finish-to-start).
+    int NewLinkType = 2;
 
     // --- Tool buttons ---
     // The palette button in the chart's left margin and the three filter

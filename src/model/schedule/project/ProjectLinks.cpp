@@ -178,6 +178,10 @@ bool CProject::DeleteLink(CLink* link) {
     AddUniqueUInt(MirvoDeletedLinkIds, static_cast<uint32_t>(link->ErpId));
     link->DeletedMark = 1;
     Links.Remove(link);
+    // The ends' own lists let go of it too: a paint or a loop search before
+    // the next rebuild would follow it.
+    for (CTask* end : {link->Pred, link->Succ})
+        if (end) end->Links.erase(std::remove(end->Links.begin(), end->Links.end(), link), end->Links.end());
     delete link;
     return true;
 }

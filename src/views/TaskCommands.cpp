@@ -1,0 +1,152 @@
+#include "views/TaskCommands.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "model/calendars/Calendar.h"
+#include "model/core/Types.h"
+#include "model/core/Time.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int64_t kCap = 0x7fffffff;
+
+int64_t CappedDuration(CTask& t) { return std::min<int64_t>(std::max<int64_t>(t.GetDuration().Seconds, 0), kCap); }
+
+// A new task of the list, filled from the project's default task and then
+// from the source.
+CTask* NewCopy(CTaskArray& list, CTask& source, CTask* parent, CBaseHier* after) {
+    auto* t = static_cast<CTask*>(list.NewElement());
+    t->Modified = true;
+    t->Parent = parent;
+    list.InsertTask(t, nullptr, after, false, false);
+    if (CProject* project = list.Project) t->Copy(project->DefaultTask);
+    t->Copy(source);
+    t->Parent = parent;
+    t->Modified = true;
+    return t;
+}
+
+// A piece keeps its share of the amounts; without amount, its share of the
+// duration.
+void GiveShare(CTask& piece, double share, int64_t duration) {
+    piece.ScaleAmounts(share);
+    if (piece.Plan.Amount == 0 || piece.Plan.Amount == NoValue) piece.SetDuration(CPeriod(duration), true, true);
+    piece.CalcDates();
+}
+
+}  // namespace
+
+TimeValue SplitTime(CTask& task, double fraction) {
+    CCalendar* cal = task.GetCalendar();
+    const auto work = static_cast<int64_t>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(CappedDuration(task)));
+    const TimeValue start = task.GetStart();
+    return cal ? cal->AddWorkTime(start, work) : start + work;
+}
+
+CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
+    auto* list = dynamic_cast<CTaskArray*>(task.pArray);
+    CProject* project = list ? list->Project : nullptr;
+    if (!list || !project) return nullptr;
+    const double f = std::clamp(how.Fraction, 0.0, 1.0);
+    const int64_t D = CappedDuration(task);
+    const TimeValue at = SplitTime(task, f);
+    const int64_t firstWork = static_cast<int64_t>(f * static_cast<double>(D));
+    CTask* first = nullptr;
+    CTask* second = nullptr;
+    task.BarSubRows = 1;
+    if (!task.GetFirstChildTask()) {
+        // The task becomes the summary of its two pieces: the first takes
+        // its links, both take copies of its assignments.
+        first = NewCopy(*list, task, &task, nullptr);
+        second = NewCopy(*list, task, &task, first);
+        // Folded: the chart draws the pieces in the task's own row.
+        task.IsCollapsed = true;
+        project->Links.ReplaceTask(&task, first);
+        project->LinksChanged();
+        first->CopyAssignments(task);
+        second->CopyAssignments(task);
+        bool removed = false;
+        while (task.GetFirstRes()) {
+            if (!task.RemoveAssignment(task.GetFirstRes(), false)) break;
+            removed = true;
+        }
+        if (removed) task.RollUpValues();
+        task.ClearCalcValues();
+        task.ClearCalcCosts();
+        GiveShare(*first, f, firstWork);
+        GiveShare(*second, 1 - f, D - first->GetDuration().Seconds);
+    } else {
+        // A summary is cut itself: the rest follows it as its sibling.
+        first = &task;
+        second = NewCopy(*list, task, dynamic_cast<CTask*>(task.Parent), &task);
+        second->CopyAssignments(task);
+        CCalendar* cal = task.GetCalendar();
+        const int64_t kept = cal ? cal->GetWorkTime(task.GetStart(), at) : at - task.GetStart();
+        GiveShare(task, f, kept);
+        GiveShare(*second, 1 - f, D - task.GetDuration().Seconds);
+    }
+    if (how.MustStart) {
+        second->SetMustStart(at, false);
+    } else if (!how.Unlinked) {
+        second->MustStart = second->MustFinish = 0;
+        second->StartNoEarlier = second->StartNoLater = 0;
+        second->FinishNoEarlier = second->FinishNoLater = 0;
+        auto* link = static_cast<CLink*>(project->Links.NewElement());
+        link->SetLine(Options().DefaultLinkLine);
+        link->Pred = first;
+        link->Succ = second;
+        link->PredId = first->Id;
+        link->SuccId = second->Id;
+        link->Type = LinkType::FinishStart;
+        project->AddLink(link, false, true, true, false, true);
+    }
+    second->ListMark = 0;
+    list->RenumberOutline();
+    second->Reschedule(false);
+    if (firstOut) *firstOut = first;
+    return second;
+}
+
+TimeValue PeriodCopyStart(TimeValue base, int kind, int i) {
+    switch (kind) {
+        case 1: return base + static_cast<TimeValue>(i) * 86400;
+        case 2: return base + static_cast<TimeValue>(i) * 604800;
+        case 3: return base + static_cast<TimeValue>(i) * 1209600;
+        default: break;
+    }
+    static const int kMonths[] = {1, 2, 3, 4, 6, 12};
+    if (kind < 4 || kind > 9 || base <= 0) return -1;
+    TIME::Fields parts;
+    if (!TIME::Split(base, parts)) return 0;
+    const int months = parts.mon + kMonths[kind - 4] * i;
+    const int year = parts.year + months / 12, month = months % 12 + 1;
+    if (year > 2100) return 0;
+    // The day runs on no further than the month's last day.
+    const int day = std::min(parts.mday, TIME::DaysInMonth(year, month));
+    return TIME::MakeTime(year, month, day, parts.hour, parts.min, parts.sec);
+}
+
+bool ParseCopyCount(const std::wstring& text, int& count) {
+    size_t from = 0, to = text.size();
+    while (from < to && std::iswspace(text[from])) ++from;
+    while (to > from && std::iswspace(text[to - 1])) --to;
+    if (from == to || to - from > 3) return false;
+    int n = 0;
+    for (size_t k = from; k < to; ++k) {
+        if (!std::iswdigit(text[k])) return false;
+        n = n * 10 + (text[k] - L'0');
+    }
+    if (n < 1 || n > 999) return false;
+    count = n;
+    return true;
+}
+
+}  // namespace lumora

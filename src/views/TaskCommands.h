@@ -1,0 +1,50 @@
+// Operations on tasks that the chart and the view part share: a task split
+// in two pieces at a share of its duration, and the copies of tasks at
+// regular periods. They change the model only; the caller's commit makes
+// them one undo step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/core/Values.h"
+
+namespace lumora {
+
+class CTask;
+
+// How a task is split.
+struct CTaskSplit {
+    // The share of the task's duration the first piece keeps (0 .. 1).
+    double Fraction = 0.5;
+    // The second piece starts fixed at the split time instead of following
+    // the first through a finish-to-start link.
+    bool MustStart = false;
+    // No link and no fixed start: the second piece starts where the task
+    // did (a sub-task added with Ctrl at the click).
+    bool Unlinked = false;
+};
+
+// Splits the task. Without sub-tasks it becomes a summary of two pieces
+// (the first takes its links and both copies of its assignments); with
+// sub-tasks the second piece follows it as its sibling. The amounts are
+// shared by the fraction; a piece without amount takes its share of the
+// duration in working time. Answers the second piece; the first is `first`.
+CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** first = nullptr);
+
+// The split time of a fraction: the working time of the share from the
+// task's start.
+TimeValue SplitTime(CTask& task, double fraction);
+
+// The start of copy i (1 ..) of a task duplicated at period kind k (1 day,
+// 2 week, 3 two weeks, 4 .. 9 months 1, 2, 3, 4, 6, 12), counted from the
+// base. A month without the base's day ends the copy at the month's last
+// day; past 2100 the answer is 0; other kinds keep the base (-1).
+TimeValue PeriodCopyStart(TimeValue base, int kind, int i);
+
+// Reads the count of the duplicate-by-periods question: 1 ... 999. False
+// for any other text.
+bool ParseCopyCount(const std::wstring& text, int& count);
+
+}  // namespace lumora
