@@ -62,7 +62,11 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
     CTask* first = nullptr;
     CTask* second = nullptr;
     task.BarSubRows = 1;
-    if (!task.GetFirstChildTask()) {
+    auto share = [&](CTask& piece, double part, int64_t duration) {
+        if (how.Share) GiveShare(piece, part, duration);
+        else piece.CalcDates();
+    };
+    if (!task.GetFirstChildTask() && !how.Sibling) {
         // The task becomes the summary of its two pieces: the first takes
         // its links, both take copies of its assignments.
         first = NewCopy(*list, task, &task, nullptr);
@@ -81,8 +85,8 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
         if (removed) task.RollUpValues();
         task.ClearCalcValues();
         task.ClearCalcCosts();
-        GiveShare(*first, f, firstWork);
-        GiveShare(*second, 1 - f, D - first->GetDuration().Seconds);
+        share(*first, f, firstWork);
+        share(*second, 1 - f, D - first->GetDuration().Seconds);
     } else {
         // A summary is cut itself: the rest follows it as its sibling.
         first = &task;
@@ -90,11 +94,11 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
         second->CopyAssignments(task);
         CCalendar* cal = task.GetCalendar();
         const int64_t kept = cal ? cal->GetWorkTime(task.GetStart(), at) : at - task.GetStart();
-        GiveShare(task, f, kept);
-        GiveShare(*second, 1 - f, D - task.GetDuration().Seconds);
+        share(task, f, kept);
+        share(*second, 1 - f, D - task.GetDuration().Seconds);
     }
     if (how.MustStart) {
-        second->SetMustStart(at, false);
+        second->SetMustStart(how.At > 0 ? how.At : at, false);
     } else if (!how.Unlinked) {
         second->MustStart = second->MustFinish = 0;
         second->StartNoEarlier = second->StartNoLater = 0;

@@ -21,9 +21,16 @@ struct CTaskSplit {
     // The second piece starts fixed at the split time instead of following
     // the first through a finish-to-start link.
     bool MustStart = false;
-    // No link and no fixed start: the second piece starts where the task
-    // did (a sub-task added with Ctrl at the click).
+    // No link and no fixed start.
     bool Unlinked = false;
+    // The pieces share the amounts and the duration; without, both keep
+    // the task's (a sub-task added at a click).
+    bool Share = true;
+    // The task is cut itself and the rest follows it as its sibling, also
+    // when it has no sub-tasks (a sub-task cut in its summary's row).
+    bool Sibling = false;
+    // The fixed start of the second piece; 0: the split time.
+    TimeValue At = 0;
 };
 
 // Splits the task. Without sub-tasks it becomes a summary of two pieces

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/core/Values.h"
+#include "views/MenuModel.h"
 #include "views/gantt/GanttData.h"
 #include "views/gantt/GanttRowLayout.h"
 #include "views/timescale/TimeScale.h"
@@ -95,6 +96,10 @@ wxImage GanttCursorImage(GanttCursor cursor);
 // The span of an element's bar: a task's constraint-drawn dates, another
 // element's start and finish.
 void ElementBarSpan(CBaseData* element, TimeValue& start, TimeValue& finish);
+
+// The pixel size a picture file's header gives (PNG, GIF, BMP, JPEG);
+// false for any other file.
+bool PictureSize(const std::vector<uint8_t>& bytes, int64_t& width, int64_t& height);
 
 // The pictures of the filter buttons: kind 0 not started, 1 started, 2
 // finished; `down` the pressed picture.
@@ -387,6 +392,23 @@ public:
     bool ChangeCurrentSupply(int caption, const std::function<bool(CSupply&, CProject&)>& change);
     // The type the link commands give a new link (2 finish-to-start).
     int NewLinkType = 2;
+
+    // --- Element menus (GanttMenus.cpp) ---
+    // The right release's menu of the element under the point (a note, a
+    // link, a supply, a task, an assignment, a project row), which becomes
+    // current; false when none is there (the time scale's menu then).
+    bool ShowElementMenu(wxPoint point);
+    CMenuNode BuildElementMenu(CBaseData& element);
+    CMenuNode BuildNoteMenu(CNote& note);
+    // A choice of the note menu, in one step; false when nothing changed.
+    bool RunNoteCommand(CNote& note, int id);
+    // The note leaves its project, and nothing of the chart points at it.
+    bool DeleteNote(CNote& note);
+    // A picture file into the note: refused (with the reason) when it is
+    // none or claims a size beyond what a note decodes.
+    bool LoadNotePicture(CNote& note, const std::wstring& path, std::wstring& error);
+    // The pool and resource choices of the menus (15000 .., 16000 ..).
+    void BuildPopupCommands(CCommandTable& table);
 
     // --- Tool buttons ---
     // The palette button in the chart's left margin and the three filter

@@ -289,6 +289,7 @@ CNote* CGANTT::AddNoteTo(CBaseData& owner, float x, float y) {
     note->AttachType = owner.GetTypeCode();
     note->AttachId = owner.Id;
     project->Notes.Add(note);
+    m_layout.ForgetNotes();
     commit.Push(kCaptionNote, Refresh::NoRecalc);
     if (GetHandle()) Redraw();
     return note;
@@ -314,6 +315,7 @@ bool CGANTT::ChangeCurrentSupply(int caption, const std::function<bool(CSupply&,
 void CGANTT::BuildChartCommands(CCommandTable& t) {
     CTimeScale::BuildChartCommands(t);
     t.On(33955, [this] { OnBarsDontCrash(); });
+    BuildPopupCommands(t);
     auto editable = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };
     auto taskShown = [this] { return !ViewPart || ViewPart->GetDataType() == DataType::Task; };
     auto assignmentShown = [this] { return !ViewPart || ViewPart->GetDataType() == DataType::Assignment; };

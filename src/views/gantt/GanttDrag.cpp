@@ -991,7 +991,10 @@ bool CGANTT::HandleViewMouse(wxMouseEvent& event) {
             m_menuCancelled = false;
             return true;
         }
-        return false;
+        // A right drag zooms: its release is the time scale's.
+        if (RightDragged || Pressed) return false;
+        if (GetHandle() && HasCapture()) ReleaseMouse();
+        return ShowElementMenu(event.GetPosition());
     }
     if (type == wxEVT_LEFT_UP) {
         const bool owned = Pressed && (DragMode != DragNone || m_dialogElement != nullptr || MovesSuspended);

@@ -196,6 +196,7 @@ void CGANTT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) 
                    list.end());
     };
     dropAreas(NoteAreas);
+    m_layout.ForgetNotes();
     dropAreas(BarAreas);
     if (doomed.count(m_focusElement)) {
         m_focusElement = nullptr;

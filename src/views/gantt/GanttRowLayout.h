@@ -61,6 +61,11 @@ public:
         m_hasNotes = true;
     }
     const std::vector<CBaseData*>& NotesOf(int row) const;
+    // A note added or deleted: the index is made again at the next paint.
+    void ForgetNotes() {
+        m_notes.clear();
+        m_hasNotes = false;
+    }
     // The cascade offsets of a row's candidates; null until set.
     const std::vector<int>* Offsets(int row) const;
     const std::vector<int>& SetOffsets(int row, std::vector<int>&& offsets) {
