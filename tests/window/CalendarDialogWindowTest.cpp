@@ -85,6 +85,17 @@ void TypeInto(Program& lumora, int id, const std::string& text) {
     lumora.Key("Tab");
 }
 
+// Friday, the list's fifth weekday, from 07:00 to `end`.
+void TypeFridayShift(Program& lumora, const std::string& end) {
+    auto list = Control(lumora, kList);
+    ASSERT_TRUE(list);
+    lumora.Click({list->rect.x + 20, list->rect.y + 8});
+    lumora.Key("Home");
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    TypeInto(lumora, kFirstStart, "7:00");
+    TypeInto(lumora, kFirstEnd, end);
+}
+
 TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
     Screen screen(1600, 1000);
     Program lumora(screen, "calendar-times");
@@ -106,14 +117,8 @@ TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
     ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg")) << "Working times opens the calendar times dialog";
     lumora.Screenshot("calendar-times-2-dialog");
 
-    // Friday: the list's fifth weekday.
-    auto list = Control(lumora, kList);
-    ASSERT_TRUE(list);
-    lumora.Click({list->rect.x + 20, list->rect.y + 8});
-    lumora.Key("Home");
-    for (int k = 0; k < 4; ++k) lumora.Key("Down");
-    TypeInto(lumora, kFirstStart, "7:00");
-    TypeInto(lumora, kFirstEnd, "15");
+    // Friday: the end typed as hours alone.
+    ASSERT_NO_FATAL_FAILURE(TypeFridayShift(lumora, "15"));
     auto end = Control(lumora, kFirstEnd);
     ASSERT_TRUE(end);
     EXPECT_EQ(end->value, L"15:00:00") << "the end as the day stores it";
@@ -206,13 +211,7 @@ TEST(CalendarDialogWindow, TheRibbonMakesEditsAndDeletesACalendarInOneStepEach) 
     lumora.Key("Up");
     lumora.Key("Return");
     ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg"));
-    auto list = Control(lumora, kList);
-    ASSERT_TRUE(list);
-    lumora.Click({list->rect.x + 20, list->rect.y + 8});
-    lumora.Key("Home");
-    for (int k = 0; k < 4; ++k) lumora.Key("Down");
-    TypeInto(lumora, kFirstStart, "7:00");
-    TypeInto(lumora, kFirstEnd, "15:00");
+    ASSERT_NO_FATAL_FAILURE(TypeFridayShift(lumora, "15:00"));
     pressOk();
     ASSERT_TRUE(WaitForUndo(lumora, 2));
     EXPECT_EQ(SavedCalendarNamed(lumora, file, L"Night shifts").first, 7 * 3600);
