@@ -1,11 +1,28 @@
-// The Project category's commands of the frame that move or change a whole
-// project: the move to a new start.
+// The frame's commands that move or change a whole project or the chosen
+// elements: the move to a new start, the outline order of sub-elements,
+// the sub-tasks' bar types, the crew factor, the split by place step, the
+// place chains, the automatic calculation and the document's protection.
+// Each change is one undo step through the document's edit commit.
+#include <algorithm>
+#include <cmath>
+
+#include <wx/menu.h>
+
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "ui/dialogs/PasswordDialogs.h"
 #include "ui/frame/MainFrame.h"
+#include "views/ValueQuestions.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -14,10 +31,80 @@ namespace lumora {
 namespace {
 constexpr int kMoveProject = 33860, kCaptionMove = 539;
 constexpr TimeValue kOpenEnd = 32535244799LL;
+constexpr int kReverseChildren = 34514, kSortChildren = 34601, kCaptionReverse = 34157;
+constexpr int kCrewHalve = 34384, kCrewDouble = 34385, kCaptionCrew = 68;
+constexpr int kSplitByStep = 34542, kSplitPrompt = 34576, kCaptionSplit = 882;
+constexpr int kPlaceChains = 34620, kAutoCalc = 34635, kCalcNow = 34676, kProtection = 34675;
+constexpr int kCaptionBarType = 439;
+constexpr int kLinkSubTasks = 34516, kCaptionLinks = 621;
+
+// The bar type that a sub-task command gives.
+int BarTypeOf(int id) {
+    switch (id) {
+        case 33561: return 0;
+        case 33562: return 3;
+        case 33563: return 2;
+        case 33564: return 1;
+        default: return 4;  // 33801
+    }
+}
+
+bool Editable(CVexoDoc* doc) { return doc && !doc->ReadOnly && !doc->IsWriteProtected(); }
+
+// The protection menu's items: the caption string and the flag bit.
+struct ProtectionItem {
+    int item, caption;
+    uint32_t bit;
+};
+constexpr ProtectionItem kProtectionItems[] = {
+    {1, 34703, 0x1},   {2, 34704, 0x2},  {14, 486, 0x2000}, {3, 569, 0x4},   {4, 570, 0x8},
+    {5, 711, 0x10},    {6, 712, 0x20},   {7, 34327, 0x40},  {8, 112, 0x80},  {9, 113, 0x100},
+    {10, 68, 0x200},   {11, 108, 0x400}, {12, 620, 0x800},  {13, 71, 0x1000}};
+constexpr int kPasswordItem = 100, kClearItem = 15;
+
 }  // namespace
+
+double GetPlaceStep(const CPlace& place) {
+    const double step = place.PoleStep.Value;
+    if (IsNoValue(step)) return 0;
+    if (step != 0) return step;
+    return std::fabs(ValueOrZero(place.EndPos.Value) - ValueOrZero(place.StartPos.Value)) / 10.0;
+}
 
 void CMainFrame::SetupProjectCommands() {
     CCommandTable& t = m_frameCommands;
+    auto editable = [this](CCmdUI& ui) { ui.Enabled = Editable(GetActiveDocument()); };
+    // A task table of a document that takes edits.
+    auto taskTable = [this](CCmdUI& ui) {
+        CVexoGrid* grid = GetActiveEditTarget();
+        ui.Enabled = Editable(GetActiveDocument()) && grid && grid->GetDataType() == 1;
+    };
+    t.On(kLinkSubTasks, [this] { OnLinkSubTasks(); }, taskTable);
+    t.On(kReverseChildren, [this] { OnOutlineOrder(false); }, editable);
+    t.On(kSortChildren, [this] { OnOutlineOrder(true); }, editable);
+    t.OnRange(33561, 33564, [this](int id) { OnSubTaskBarType(id); }, [taskTable](int, CCmdUI& ui) { taskTable(ui); });
+    t.On(33801, [this] { OnSubTaskBarType(33801); }, taskTable);
+    t.On(kCrewHalve, [this] { OnCrewFactor(0.5); }, taskTable);
+    t.On(kCrewDouble, [this] { OnCrewFactor(2.0); }, taskTable);
+    t.On(kSplitByStep, [this] { OnSplitByStep(); }, [this](CCmdUI& ui) {
+        CVexoGrid* grid = GetActiveEditTarget();
+        auto* task = grid && grid->GetDataType() == 1 ? dynamic_cast<CTask*>(grid->GetCurrentObject()) : nullptr;
+        CPlace* place = task ? task->GetPlace() : nullptr;
+        ui.Enabled = Editable(GetActiveDocument()) && place && GetPlaceStep(*place) != 0;
+    });
+    t.On(kPlaceChains, [this] { OnPlaceChains(); }, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        CProject* project = doc ? doc->GetProject(-1) : nullptr;
+        ui.Enabled = Editable(doc);
+        ui.Checked = project && (project->GetSummaryTask()->BufferFlags & 1) != 0;
+    });
+    t.On(kAutoCalc, [this] { OnAutoCalculation(); }, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Enabled = Editable(doc);
+        ui.Checked = doc && doc->AutoCalc;
+    });
+    t.On(kCalcNow, [this] { OnCalculateNow(); }, editable);
+    t.On(kProtection, [this] { OnDocumentProtection(); }, editable);
     t.On(kMoveProject, [this] { OnMoveProject(); }, [this](CCmdUI& ui) {
         CVexoDoc* doc = GetActiveDocument();
         ui.Enabled = doc && !doc->ReadOnly && !doc->IsWriteProtected() && !PreviewShown;
@@ -72,6 +159,242 @@ void CMainFrame::MoveProject(TimeValue newStart, CProject* project) {
     project->MoveToStart(newStart);
     doc->SetRecalcFlag();
     step.Push(kCaptionMove);
+}
+
+std::vector<CBaseData*> CMainFrame::SelectedElements() {
+    std::vector<CBaseData*> out;
+    if (CVexoGrid* grid = GetActiveEditTarget()) grid->GetSelectedObjects(out);
+    out.erase(std::remove(out.begin(), out.end(), nullptr), out.end());
+    return out;
+}
+
+void CMainFrame::OnOutlineOrder(bool sort) {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoGrid* grid = GetActiveEditTarget();
+    CBaseArray* data = grid ? grid->GetDataArray() : nullptr;
+    if (!Editable(doc) || !data) return;
+    CEditCommit step(doc);
+    step.Collection(data);
+    for (CBaseData* e : SelectedElements())
+        if (auto* h = dynamic_cast<CBaseHier*>(e); h && h->HasChildren()) {
+            if (sort) h->SortChildrenByStart();
+            else h->ReverseChildren();
+        }
+    step.Push(sort ? kSortChildren : kCaptionReverse);
+}
+
+void CMainFrame::OnLinkSubTasks() {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoGrid* grid = GetActiveEditTarget();
+    CProject* first = doc ? doc->GetProject(-1) : nullptr;
+    if (!Editable(doc) || !first || !grid || grid->GetDataType() != 1) return;
+    CEditCommit step(doc);
+    step.Collection(&first->Tasks).Collection(&first->Links);
+    // A sub-task chosen with its parent is linked once, under its parent.
+    std::vector<CBaseData*> done;
+    for (CBaseData* e : SelectedElements()) {
+        auto* task = dynamic_cast<CTask*>(e);
+        if (!task || std::find(done.begin(), done.end(), e) != done.end()) continue;
+        done.push_back(e);
+        CTask* previous = nullptr;
+        for (CBaseHier* c = task->FirstChild; c && task->HasChildren(); c = c->NextSibling()) {
+            auto* child = dynamic_cast<CTask*>(c);
+            if (!child || child->Hidden) continue;
+            if (previous) {
+                auto* link = static_cast<CLink*>(first->Links.NewElement());
+                link->Pred = previous;
+                link->Succ = child;
+                link->Type = LinkType::FinishStart;
+                // A refused link is deleted by the list.
+                first->AddLink(link);
+            }
+            previous = child;
+        }
+    }
+    doc->SetRecalcFlag();
+    step.Push(kCaptionLinks);
+}
+
+void CMainFrame::OnSubTaskBarType(int id) {
+    CVexoDoc* doc = GetActiveDocument();
+    CProject* first = doc ? doc->GetProject(-1) : nullptr;
+    if (!Editable(doc) || !first || !GetActiveEditTarget()) return;
+    const int type = BarTypeOf(id);
+    CEditCommit step(doc);
+    step.Collection(&first->Tasks);
+    for (CBaseData* e : SelectedElements()) {
+        auto* element = dynamic_cast<CBaseHier*>(e);
+        if (!element) continue;
+        CProject* own = e->pArray ? e->Proj() : nullptr;
+        for (int i = 0; i < first->Tasks.GetSize(); ++i) {
+            auto* t = dynamic_cast<CTask*>(first->Tasks.GetAt(i));
+            if (t && t != element && t->IsWithin(element) && (!own || own == first)) t->BarType = type;
+        }
+    }
+    step.Push(kCaptionBarType);
+}
+
+void CMainFrame::OnCrewFactor(double factor) {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoGrid* grid = GetActiveEditTarget();
+    CProject* first = doc ? doc->GetProject(-1) : nullptr;
+    if (!Editable(doc) || !first || !grid || grid->GetDataType() != 1) return;
+    CEditCommit step(doc);
+    step.Collection(&first->Tasks);
+    for (CBaseData* e : SelectedElements()) {
+        auto* task = dynamic_cast<CTask*>(e);
+        // A factor without a value stays without one.
+        if (!task || IsNoValue(task->WorkGroupCount.Value)) continue;
+        task->SetCrewFactor(task->WorkGroupCount.Value * factor);
+    }
+    doc->SetRecalcFlag();
+    step.Push(kCaptionCrew);
+}
+
+void CMainFrame::OnSplitByStep() {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoGrid* grid = GetActiveEditTarget();
+    CProject* first = doc ? doc->GetProject(-1) : nullptr;
+    if (!Editable(doc) || !first || !grid || grid->GetDataType() != 1) return;
+    auto* current = dynamic_cast<CTask*>(grid->GetCurrentObject());
+    CPlace* place = current ? current->GetPlace() : nullptr;
+    if (!place) return;
+    CValueQuestion question;
+    question.Parent = this;
+    question.Caption = LoadResString(kSplitByStep);
+    question.Prompt = LoadResString(kSplitPrompt);
+    question.HideCheck = true;
+    CNumber(GetPlaceStep(*place)).Format(question.Value, 2);
+    const double step = AskValue(question) ? TextToDouble(question.Value) : 0;
+    if (step != 0 && !IsNoValue(step)) {
+        CEditCommit commit(doc);
+        commit.Collection(&first->Tasks);
+        doc->CalcSuspended = true;
+        for (CBaseData* e : SelectedElements())
+            if (auto* task = dynamic_cast<CTask*>(e)) first->SplitTask(task, step);
+        doc->CalcSuspended = false;
+        commit.Push(kCaptionSplit);
+    }
+    RefreshAfterChange(0, nullptr, 0);
+}
+
+void CMainFrame::OnPlaceChains() {
+    CVexoDoc* doc = GetActiveDocument();
+    CProject* project = doc ? doc->GetProject(-1) : nullptr;
+    if (!Editable(doc) || !project) return;
+    CTask* summary = project->GetSummaryTask();
+    CEditCommit step(doc);
+    step.Model();
+    summary->RebuildPlaceChain((summary->BufferFlags & 1) == 0);
+    if ((summary->BufferFlags & 1) == 0) {
+        project->BuffersPending = true;
+        project->CreateMissingPools();
+    }
+    doc->SetRecalcFlag();
+    step.Push(kPlaceChains);
+}
+
+void CMainFrame::OnAutoCalculation() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc)) return;
+    doc->AutoCalc = !doc->AutoCalc;
+    doc->SetRecalcFlag();
+    RefreshAfterChange(0, nullptr, 0);
+}
+
+void CMainFrame::OnCalculateNow() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc)) return;
+    const bool automatic = doc->AutoCalc;
+    doc->AutoCalc = true;
+    doc->SetRecalcFlag();
+    doc->RefreshAfterChange(0, nullptr, 0);
+    doc->AutoCalc = automatic;
+}
+
+namespace {
+CMainFrame::MenuEntry Entry(int id, const std::wstring& text) {
+    CMainFrame::MenuEntry e;
+    e.Id = id;
+    e.Text = text;
+    return e;
+}
+}  // namespace
+
+std::vector<CMainFrame::MenuEntry> CMainFrame::ProtectionMenu() {
+    CVexoDoc* doc = GetActiveDocument();
+    const uint32_t flags = doc ? static_cast<uint32_t>(doc->PasswordFlags) : 0;
+    std::vector<MenuEntry> out;
+    out.push_back(Entry(kPasswordItem, LoadResString(34627) + L"..."));
+    out.push_back({});
+    MenuEntry sub = Entry(0, LoadResString(34628));
+    for (const ProtectionItem& p : kProtectionItems) {
+        MenuEntry e = Entry(p.item, LoadResString(p.caption));
+        e.Checkable = true;
+        e.Checked = (flags & p.bit) != 0;
+        sub.Items.push_back(std::move(e));
+        if (p.item == 14 || p.item == 13) sub.Items.push_back({});
+    }
+    // Clearing the values the switches name is not offered yet: it deletes
+    // whole collections, which wants the deletes of their own commands.
+    MenuEntry clear = Entry(kClearItem, LoadResString(34705));
+    clear.Enabled = false;
+    sub.Items.push_back(std::move(clear));
+    out.push_back(std::move(sub));
+    return out;
+}
+
+void CMainFrame::OnDocumentProtection() {
+    if (!Editable(GetActiveDocument())) return;
+    wxMenu menu;
+    std::function<void(wxMenu&, const std::vector<MenuEntry>&)> fill = [&](wxMenu& into,
+                                                                          const std::vector<MenuEntry>& entries) {
+        for (const MenuEntry& e : entries) {
+            if (e.IsSeparator()) {
+                into.AppendSeparator();
+            } else if (!e.Items.empty()) {
+                auto* inner = new wxMenu;
+                fill(*inner, e.Items);
+                into.AppendSubMenu(inner, wxString(e.Text.c_str()));
+            } else if (e.Checkable) {
+                into.AppendCheckItem(e.Id, wxString(e.Text.c_str()));
+                into.Check(e.Id, e.Checked);
+            } else {
+                into.Append(e.Id, wxString(e.Text.c_str()));
+                into.Enable(e.Id, e.Enabled);
+            }
+        }
+    };
+    fill(menu, ProtectionMenu());
+    const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition()));
+    if (chosen != wxID_NONE && chosen > 0) OnProtectionItem(chosen);
+}
+
+void CMainFrame::OnProtectionItem(int item) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return;
+    if (item >= 1 && item <= 14) {
+        // The protection switches are the document's: they go with its file.
+        doc->PasswordFlags ^= static_cast<int32_t>(1u << (item - 1));
+        doc->SetModifiedFlag();
+        return;
+    }
+    if (item == kPasswordItem) {
+        // The dialog starts empty: a stored password is never shown.
+        std::wstring password;
+        if (PasswordQuestion ? !PasswordQuestion(password) : !AskNewPassword(password)) return;
+        doc->SetPassword(password);
+        doc->SetModifiedFlag();
+        return;
+    }
+}
+
+bool CMainFrame::AskNewPassword(std::wstring& password) {
+    CPasswordEditDlg dialog(this, std::wstring());
+    const bool ok = dialog.ShowModal() == wxID_OK;
+    if (ok) password = dialog.Password;
+    dialog.Wipe();
+    return ok;
 }
 
 }  // namespace lumora

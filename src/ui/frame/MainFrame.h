@@ -45,6 +45,12 @@ class CVexoStatusBar;
 class IFrameHost;
 class IFrameView;
 
+class CPlace;
+// The step that the split by place step proposes for a place: its own
+// step, else a tenth of its length (a start without a value reads as 0);
+// 0 for a step without a value.
+double GetPlaceStep(const CPlace& place);
+
 // The flag bits of the central refresh (Refresh::) are the document's
 // (model/records/EditCommit.h).
 
@@ -207,6 +213,33 @@ public:
     void OnMoveProject();
     void MoveProject(TimeValue newStart, CProject* project);
     CProject* MoveTargetProject();
+    // The chosen rows' elements of the active table.
+    std::vector<CBaseData*> SelectedElements();
+    // 34514 and 34601: the sub-elements of the chosen rows reversed (sorted
+    // by start), at every depth.
+    void OnOutlineOrder(bool sort);
+    // 34516: the sub-tasks of each chosen task linked one after the next.
+    void OnLinkSubTasks();
+    // 33561-33564, 33801: every task below a chosen row takes the bar type.
+    void OnSubTaskBarType(int id);
+    // 34384 and 34385: the chosen tasks' crew factor halved or doubled.
+    void OnCrewFactor(double factor);
+    // 34542: the chosen tasks cut into sub-tasks along their place by the
+    // step asked (the place's step proposed); 0 cuts nothing. An active
+    // view part takes the id first for its row switch.
+    void OnSplitByStep();
+    // 34620: the project's place chains on or off.
+    void OnPlaceChains();
+    // 34635 and 34676: the automatic calculation switched, a run at once.
+    void OnAutoCalculation();
+    void OnCalculateNow();
+    // 34675: the protection menu: the password, the protection switches
+    // and the clearing of the values they name.
+    void OnDocumentProtection();
+    void OnProtectionItem(int item);
+    // The new document password (the dialog starts empty); false for Cancel.
+    bool AskNewPassword(std::wstring& password);
+    std::function<bool(std::wstring& password)> PasswordQuestion;
 
     // --- Views ---
     // The views of the document in tab order; the client view is the first
@@ -429,6 +462,9 @@ public:
         bool Checkable = false, Checked = false;
         bool IsSeparator() const { return Id == 0 && Items.empty() && Text.empty(); }
     };
+    // The protection menu's items (100 the password, 1 to 14 the switches
+    // with their marks, 15 the clearing).
+    std::vector<MenuEntry> ProtectionMenu();
     // The tab row's context menu: menu 142's items that the user level
     // shows, the base-model and load-views popups, copy and paste view.
     std::vector<MenuEntry> ViewTabMenu();

@@ -25,23 +25,16 @@
 namespace lumora::test {
 namespace {
 
-struct ProjectFields : FrameWithViews {
+struct ProjectFields : FrameWithSample {
     void SetUp() override {
-        FrameWithViews::SetUp();
-        BuildSampleProject(*doc);
-        doc->SetRecalcFlag();
-        doc->RefreshAfterChange(0, nullptr, 0);
-        auto* view = dynamic_cast<CVexoView*>(frame->ClientView());
-        ASSERT_NE(view, nullptr);
-        view->GetActiveViewPart()->RefreshGrid();
-        grid = frame->GetActiveEditTarget();
-        ASSERT_NE(grid, nullptr);
+        FrameWithSample::SetUp();
+        if (HasFatalFailure()) return;
         doc->ClearUndoStack();
     }
     void TearDown() override {
         frame->DateQuestion = nullptr;
         Options().PreviousProgress = false;
-        FrameWithViews::TearDown();
+        FrameWithSample::TearDown();
     }
     int ColumnOf(int field) {
         for (int c = 0; c < grid->GetColumnCount(); ++c)
@@ -49,8 +42,6 @@ struct ProjectFields : FrameWithViews {
         return -1;
     }
     size_t Steps() const { return doc->UndoCaptions().size(); }
-    TableSettingsGuard settings;
-    CVexoGrid* grid = nullptr;
 };
 
 TEST_F(ProjectFields, ALongCodeIsCutToWhatTheTablesTakeInOneStep) {
@@ -128,8 +119,11 @@ TEST_F(ProjectFields, TheStatusDateKeepsThePreviousProgressInItsOneStep) {
     frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(doc->GetProject(-1)->StatusTime, old);
     CTaskArray& tasks = doc->GetProject(-1)->Tasks;
-    for (int i = 0; i < tasks.GetSize(); ++i)
-        if (auto* t = dynamic_cast<CTask*>(tasks.GetAt(i))) EXPECT_EQ(t->PrevProgress, 0) << ToUtf8(t->Name);
+    for (int i = 0; i < tasks.GetSize(); ++i) {
+        if (auto* t = dynamic_cast<CTask*>(tasks.GetAt(i))) {
+            EXPECT_EQ(t->PrevProgress, 0) << ToUtf8(t->Name);
+        }
+    }
 }
 
 TEST_F(ProjectFields, TheProjectStartIsOneStepAndCancelNone) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "document/VexoDoc.h"
 #include "platform/EmptyProfile.h"
@@ -18,6 +19,9 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
 
@@ -112,6 +116,26 @@ struct FrameWithViews : public ::testing::Test {
     ScriptedMessageHost messages;
     CVexoDoc* doc = nullptr;
     CMainFrame* frame = nullptr;
+};
+
+// The frame on the sample project, scheduled, with the rows of its first
+// part built: the view and the table that commands act on.
+struct FrameWithSample : FrameWithViews {
+    void SetUp() override {
+        FrameWithViews::SetUp();
+        BuildSampleProject(*doc);
+        doc->SetRecalcFlag();
+        doc->RefreshAfterChange(0, nullptr, 0);
+        view = dynamic_cast<CVexoView*>(frame->ClientView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetActiveViewPart(), nullptr);
+        view->GetActiveViewPart()->RefreshGrid();
+        grid = frame->GetActiveEditTarget();
+        ASSERT_NE(grid, nullptr);
+    }
+    TableSettingsGuard settings;
+    CVexoView* view = nullptr;
+    CVexoGrid* grid = nullptr;
 };
 
 }  // namespace lumora::test

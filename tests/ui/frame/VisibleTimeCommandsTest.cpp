@@ -24,26 +24,16 @@ namespace {
 
 TimeValue T(int y, int m, int d, int h = 0) { return TIME::MakeTime(y, m, d, h); }
 
-struct VisibleTime : FrameWithViews {
+struct VisibleTime : FrameWithSample {
     void SetUp() override {
-        FrameWithViews::SetUp();
-        BuildSampleProject(*doc);
-        doc->SetRecalcFlag();
-        doc->RefreshAfterChange(0, nullptr, 0);
-        view = dynamic_cast<CVexoView*>(frame->ClientView());
-        ASSERT_NE(view, nullptr);
-        CVexoViewPart* part = view->GetActiveViewPart();
-        ASSERT_NE(part, nullptr);
-        part->RefreshGrid();
-        ASSERT_NE(frame->GetActiveEditTarget(), nullptr);
+        FrameWithSample::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(dynamic_cast<CVexoView*>(frame->GetActiveEditTarget()->GetView()), view);
     }
     void TearDown() override {
         TIME::SetFixedNow(0);
-        FrameWithViews::TearDown();
+        FrameWithSample::TearDown();
     }
-    TableSettingsGuard settings;
-    CVexoView* view = nullptr;
 };
 
 TEST_F(VisibleTime, FixedPeriodsStepByTheCalendarsUnits) {
