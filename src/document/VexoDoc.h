@@ -577,6 +577,17 @@ public:
     bool HoldsServerReservation = false;
     std::wstring ServerLogin;
     std::wstring ServerDatabase;
+    // The server state of a server project: File Save goes to the server
+    // while linked; a declined update or a read-only project refuses that
+    // save. Run-time only: a file read back is not linked.
+    bool ServerLinked = false;
+    bool ServerUpdateDeclined = false;
+    bool ServerReadOnly = false;
+    // The server id of the project's root location.
+    std::wstring ServerRootLocation;
+    // Set when content arrived that no file holds yet (an insert through a
+    // view, an import, a server project's planning data).
+    bool UnsavedContent = false;
     CVexoDoc* MergeTarget = nullptr;
     TimeValue ContentStart = 0, ContentFinish = 0;
     TimeValue RangeStart = 0, RangeFinish = 0;

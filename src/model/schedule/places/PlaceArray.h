@@ -127,6 +127,10 @@ public:
     CPlace* FindPlace(const std::wstring* t1, const std::wstring* t2, const std::wstring* t3, bool byCode) const;
     CPlace* FindByFullText(const std::wstring& path) const;
     bool CreatePath(CPlace* parent, CPlace* place, const std::wstring& path, bool reuse);
+    // The server open's name of CreatePath: the separator is always ">".
+    bool InsertByPath(CPlace* parent, CPlace* place, const std::wstring& path, wchar_t /*separator*/, bool check) {
+        return CreatePath(parent, place, path, check);
+    }
     void ClearTaskLists();
     bool CanMoveItem(CBaseHier* newParent, CBaseHier* item) const;
     // The place read with that id by the last load that merged into present
