@@ -35,6 +35,7 @@
 #include "platform/Text.h"
 #include "platform/VexoCrypt.h"
 #include "server/OpenQumo.h"
+#include "server/QumoOpen.h"
 #include "ui/dialogs/ExchangeDialogs.h"
 #include "ui/dialogs/ServiceDialogs.h"
 #include "ui/dialogs/FormDlg.h"
@@ -108,11 +109,14 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
 CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Options()), m_cmdInfo(this) {
     g_app = this;
     // Documents ask the project server through the program's settings.
-    m_serverLink = std::make_unique<CQumoDocumentLink>();
+    m_serverLink = std::make_unique<CAppServerLink>(*this);
     SetServerProjectLink(m_serverLink.get());
     m_appCommands.On(Cmd::FileNew, [this] { OnFileNew(); });
     m_appCommands.On(Cmd::FileOpen, [this] { OnFileOpen(); });
     m_appCommands.On(Cmd::UserLevel, [this] { OnUserLevel(); });
+    // The project server: open and save.
+    m_appCommands.On(34025, [this] { OnOpenFromQumo(); });
+    m_appCommands.On(34026, [this] { OnSaveToQumo(); }, [this](CCmdUI& ui) { UpdateSaveToQumo(ui); });
     for (const CLanguageRow& row : Languages())
         m_appCommands.On(
             row.Command, [this, &row] { SwitchLanguage(row.Command); },
@@ -618,7 +622,12 @@ bool CVexoApp::OpenRecentFile(int index) {
             return true;
         }
     }
-    // Server projects are opened by the server's client, which is not here.
+    // A server entry opens its project from the server.
+    int32_t serverProject = 0;
+    if (ParseQumoRecentEntry(path, serverProject)) {
+        OpenQumoProjectById(serverProject);
+        return true;
+    }
     if (StartsWithNoCase(path, L"Qumo://")) return true;
     if (!FileExists(path)) {
         if (ShowMessageBox(path + L"\n" + LoadResString(798), Msg::YesNo, m_strProductTitle) == Msg::IdYes) {
@@ -823,6 +832,12 @@ void CVexoApp::OnFileOpen() {
 }
 
 CVexoDoc* CVexoApp::OpenInMainWindow(const std::wstring& path) {
+    // "Qumo://<id>:..." names a server project (a program started for one).
+    int32_t serverProject = 0;
+    if (ParseQumoRecentEntry(path, serverProject)) {
+        OpenQumoProjectById(serverProject);
+        return m_mainFrame ? m_mainFrame->GetActiveDocument() : nullptr;
+    }
     IMainFrame* frame = m_mainFrame;
     CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;
     if (!doc) return OpenDocumentFile(path, true);

@@ -27,6 +27,7 @@
 #include "app/Languages.h"
 #include "platform/AppFolders.h"
 #include "platform/LogFile.h"
+#include "server/OpenQumo.h"
 #include "ui/frame/CommandRouter.h"
 #include "ui/frame/FrameHost.h"
 
@@ -63,6 +64,19 @@ struct CVexoPreDefElement {
 struct CVexoModelDoc {
     std::unique_ptr<CVexoDoc> Document;
     std::wstring Name;
+};
+
+class CVexoApp;
+
+// The documents' link to the server, whose File Save runs the program's
+// save with its questions and report.
+class CAppServerLink : public CQumoDocumentLink {
+public:
+    explicit CAppServerLink(CVexoApp& app) : m_app(app) {}
+    bool SaveToServer(CVexoDoc& document) override;
+
+private:
+    CVexoApp& m_app;
 };
 
 class CVexoApp : public wxApp, public IFrameHost {
@@ -129,6 +143,25 @@ public:
     // Adds a path to the recent-file list, unless it is a base document, and
     // writes the list to the settings.
     void AddToRecentFileList(const std::wstring& path);
+
+    // --- Server projects (ServerCommands.cpp) ---
+    // Command 34025: the login when due, the picker, the open.
+    void OnOpenFromQumo();
+    // The login dialog with the settings; with testOnOk its OK tests the
+    // connection and stays open while it fails. True after OK.
+    bool ShowQumoLogin(bool testOnOk);
+    // Opens a server project into the window: built into a document of its
+    // own, which takes the window's place only when the open worked. 0 when
+    // nothing was opened.
+    int OpenQumoProjectById(int32_t projectId);
+    // The save to the server with its report; false after a failure, which
+    // has been shown, with the document's changes kept.
+    bool SaveToQumo(CVexoDoc& doc);
+    // File Save of a linked document.
+    bool FileSaveToQumo(CVexoDoc& doc);
+    // Command 34026 and its state.
+    void OnSaveToQumo();
+    void UpdateSaveToQumo(CCmdUI& ui);
     void LoadRecentFileList();
     void WriteRecentFileList();
 
@@ -315,6 +348,8 @@ public:
     bool m_bFilterList = false;
     bool m_bEnableGridFieldState = false;
     bool m_bEnableMRUForQumo = false;
+    // True until an open command reached the picker: the login shows first.
+    bool m_qumoFirstOpen = true;
     bool m_bEnableRibbonMoves = false;
     bool m_bEnableXMLUpdate = false;
     bool m_bGridHotValues = false;

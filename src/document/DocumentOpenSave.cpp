@@ -510,6 +510,9 @@ bool CVexoDoc::SaveProjectFiles() {
 }
 
 bool CVexoDoc::OnFileSave() {
+    // A server project goes back to its server, not to a file.
+    if (ServerLinked)
+        if (IServerProjectLink* link = ServerProjectLink()) return link->SaveToServer(*this);
     // A document of several projects saves them into their own files.
     if (MultiProject) {
         const bool ok = SaveProjectFiles();
@@ -529,6 +532,7 @@ bool CVexoDoc::OnFileSaveAs() {
     // The document is writable again under its new name, a local file that
     // no longer needs the server project's reservation.
     OpenedFromBackup = false;
+    ServerLinked = false;
     ReleaseServerProject();
     if (!MultiProject) TakeLock(PathName);
     return true;

@@ -382,6 +382,10 @@ void CVexoDoc::ReadServerKeys() {
     ServerTimeStamp = stamp;
     if (login.empty() || database.empty()) return;
     ServerLoginKnown = true;
+    // File Save sends it back, after checking that the server and its
+    // copy are still the ones it came from.
+    ServerLinked = true;
+    FromServer = true;
     // The title names the server project once, however often the settings
     // are read again (an undo step of the settings reads them).
     const std::wstring suffix = L" (" + database + L" : " + id + L"," + login + L")";

@@ -17,6 +17,10 @@ public:
     virtual std::wstring TimeStampOf(const std::wstring& projectId) = 0;
     // Ends on the server the reservation of the document's project.
     virtual void Release(CVexoDoc& document) = 0;
+    // File Save of a document linked to its server project; answers
+    // whether it was saved (to the server, or as a file when the user
+    // chose so).
+    virtual bool SaveToServer(CVexoDoc& /*document*/) { return false; }
 };
 
 // The link in use, or null.

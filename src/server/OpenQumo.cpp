@@ -5,6 +5,7 @@
 #include "document/VexoDoc.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "server/QumoAddress.h"
 #include "server/QumoPlanService.h"
 
 namespace lumora {
@@ -72,6 +73,26 @@ bool TestQumoConnection(const QumoSettings& s) {
 }
 
 bool TestQumoConnection() { return TestQumoConnection(QumoSettings::Current()); }
+
+bool TestQumoAddress(const std::wstring& host, const QumoSettings& s) {
+    if (host.empty()) return false;
+    QumoAddress address;
+    std::wstring error;
+    if (!ParseQumoAddress(host, address, error)) {
+        ShowMessageBox(error);
+        return false;
+    }
+    QumoConnectOptions options;
+    options.RootCertificate = ToUtf8(s.RootCertificate);
+    const int answer = CPgConnection::Ping(QumoConnectionKeywords(address, "", "", options));
+    if (answer == 0) {
+        LoadMessageBox(34214);
+        return true;
+    }
+    ShowMessageBox(answer == 1 ? L"The project server at " + host + L" answers but takes no connections now."
+                               : L"No project server answers at " + host + L".");
+    return false;
+}
 
 void GetQumoProjectTimeStamp(const std::wstring& projectId, std::wstring& stamp, const QumoSettings& s) {
     stamp.clear();

@@ -40,6 +40,10 @@ void EndQumoLogin(std::unique_ptr<CQumoSession>& holder);
 // says so).
 bool TestQumoConnection(const QumoSettings& settings);
 bool TestQumoConnection();
+// The login dialog's test button: whether a server answers at the address
+// as typed, over TLS with the settings' authorities; no login, no proxy.
+// Shows what it found; false for an empty address without a message.
+bool TestQumoAddress(const std::wstring& host, const QumoSettings& settings);
 
 // The time stamp that the server lists for the project whose id text is
 // exactly `projectId`; empty when there is none or the server cannot say.

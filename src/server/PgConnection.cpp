@@ -109,6 +109,17 @@ CPgConnection CPgConnection::Connect(const PgKeywords& keywords) {
     return c;
 }
 
+int CPgConnection::Ping(const PgKeywords& keywords) {
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : keywords) {
+        keys.push_back(key.c_str());
+        values.push_back(value.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return static_cast<int>(PQpingParams(keys.data(), values.data(), 0));
+}
+
 bool CPgConnection::IsOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
 
 std::wstring CPgConnection::ErrorMessage() const {

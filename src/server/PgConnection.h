@@ -69,6 +69,9 @@ public:
     // value is taken as it stands. Afterwards IsOpen says whether it worked
     // and ErrorMessage why not.
     static CPgConnection Connect(const PgKeywords& keywords);
+    // Whether a server answers at the keywords' address (no login): 0 it
+    // does, 1 it refuses connections, 2 no answer, 3 the keywords are bad.
+    static int Ping(const PgKeywords& keywords);
 
     bool IsOpen() const;
     // libpq's last message, trimmed; empty when there is none.

@@ -40,7 +40,8 @@ struct PgServer {
                 {"user", admin},         {"password", adminPassword},
                 {"sslmode", "verify-full"}, {"sslrootcert", ca}, {"gssencmode", "disable"}};
     }
-    // Stops or starts the server ("stop", "start").
+    // Stops, kills (pg_ctl -m immediate) or starts the server ("stop", "kill",
+    // "start").
     bool Control(const char* what) const {
         const std::string command = "bash '" + fixture + "' " + what + " '" + dir + "'";
         return std::system(command.c_str()) == 0;

@@ -12,7 +12,7 @@
 #   LUMORA_PG_CA          the run's certificate authority
 #   LUMORA_PG_FOREIGN_CA  another authority, which signed nothing here
 #   LUMORA_PG_ADMIN, LUMORA_PG_ADMIN_PASSWORD            the superuser
-#   LUMORA_PG_FIXTURE, LUMORA_PG_DIR   for "pg-fixture.sh stop|start <dir>"
+#   LUMORA_PG_FIXTURE, LUMORA_PG_DIR   for "pg-fixture.sh stop|kill|start <dir>"
 #
 # The server is stopped and the folder removed when the command ends, also
 # when it fails or the script is interrupted; a guard process does the same
@@ -65,6 +65,12 @@ start_server() {
 stop_server() {
   local dir="$1"
   as_owner "$(bindir)/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+}
+
+# As a crash would: no shutdown, the next start recovers from the log.
+kill_server() {
+  local dir="$1"
+  as_owner "$(bindir)/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
 }
 
 make_certificates() {
@@ -174,7 +180,8 @@ guard() {
 case "${1:-}" in
   run) shift; run "$@" ;;
   stop) stop_server "$2" ;;
+  kill) kill_server "$2" ;;
   start) start_server "$2" ;;
   guard) guard "$2" "$3" ;;
-  *) fail "usage: pg-fixture.sh run <schema.sql> <command> [arguments...] | stop <dir> | start <dir>" ;;
+  *) fail "usage: pg-fixture.sh run <schema.sql> <command> [arguments...] | stop|kill|start <dir>" ;;
 esac

@@ -982,7 +982,11 @@ void CMainFrame::ShowFrame() {
 
 bool CMainFrame::CloseFrame() {
     if (m_document && !m_document->SaveModified()) return false;
-    if (m_document) m_document->Modified = false;
+    if (m_document) {
+        m_document->Modified = false;
+        // A server project's reservation goes back as the window closes.
+        m_document->ReleaseServerProject();
+    }
     m_closing = true;
     Destroy();
     return true;
@@ -993,7 +997,11 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event) {
         event.Veto();
         return;
     }
-    if (m_document) m_document->Modified = false;
+    if (m_document) {
+        m_document->Modified = false;
+        // A server project's reservation goes back as the window closes.
+        m_document->ReleaseServerProject();
+    }
     m_closing = true;
     Destroy();
 }
