@@ -481,28 +481,22 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
             return true;
         });
     }, supplyState);
-    t.On(34221, [this] {
-        ChangeCurrentSupply(34221, [](CSupply& s, CProject& p) {
-            s.Locked = !s.Locked;
-            p.CalcSupplies(s.Task);
-            return true;
+    // Locked and finished switch the same way: the flag, then the supplies again.
+    auto supplyFlag = [this, &t, supplyState](int id, bool CSupply::*flag) {
+        t.On(id, [this, id, flag] {
+            ChangeCurrentSupply(id, [flag](CSupply& s, CProject& p) {
+                s.*flag = !(s.*flag);
+                p.CalcSupplies(s.Task);
+                return true;
+            });
+        }, [this, supplyState, flag](CCmdUI& ui) {
+            supplyState(ui);
+            auto* s = dynamic_cast<CSupply*>(CurrentObject);
+            ui.Checked = s && s->*flag;
         });
-    }, [this, supplyState](CCmdUI& ui) {
-        supplyState(ui);
-        auto* s = dynamic_cast<CSupply*>(CurrentObject);
-        ui.Checked = s && s->Locked;
-    });
-    t.On(762, [this] {
-        ChangeCurrentSupply(762, [](CSupply& s, CProject& p) {
-            s.Finished = !s.Finished;
-            p.CalcSupplies(s.Task);
-            return true;
-        });
-    }, [this, supplyState](CCmdUI& ui) {
-        supplyState(ui);
-        auto* s = dynamic_cast<CSupply*>(CurrentObject);
-        ui.Checked = s && s->Finished;
-    });
+    };
+    supplyFlag(34221, &CSupply::Locked);
+    supplyFlag(762, &CSupply::Finished);
 }
 
 }  // namespace lumora
