@@ -16,6 +16,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/records/EditCommit.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/core/TextUtil.h"
@@ -71,7 +72,7 @@ CPlaceDiag::CPlaceDiag() {
     Data.ExtraSwitch = 1;
 }
 
-CPlaceDiag::~CPlaceDiag() = default;
+CPlaceDiag::~CPlaceDiag() { delete NewLink; }
 
 bool CPlaceDiag::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CTimeScale::Create(parent, id, pos, size, style)) return false;

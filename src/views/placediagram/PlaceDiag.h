@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,8 @@ class wxSizeEvent;
 namespace lumora {
 
 class CCalendar;
+class CEditCommit;
+class CObject;
 class CLink;
 class CNote;
 class CPlace;
@@ -146,12 +149,9 @@ public:
     // opens no element; else the link, or the task, under the point opens
     // its dialog in one undo step. False when it took nothing.
     bool OpenTaskDialogAt(float x, float y);
-    // A double click on a task opens its dialog; everything else goes on to
-    // the time scale.
-    bool HandleViewMouse(wxMouseEvent& event) override {
-        return event.GetEventType() == wxEVT_LEFT_DCLICK &&
-               OpenTaskDialogAt(static_cast<float>(event.GetX()), static_cast<float>(event.GetY()));
-    }
+    // The chart's own gestures take the mouse first (a double click on a
+    // task opens its dialog); the rest goes on to the time scale.
+    bool HandleViewMouse(wxMouseEvent& event) override;
     CLink* GetCurrentLink();
     CBaseData* GetCurrentAssignment();
     CProject* GetCurrentProjectObject();
@@ -268,6 +268,60 @@ public:
     };
     PointHit HitTestPoint(float x, float y);
 
+    // --- Mouse editing (PlaceMouse.cpp) ---
+    // What the next move of a press does.
+    enum PlaceDrag : int {
+        PlaceDragNone = 0,
+        PlaceDragStart = 1,
+        PlaceDragFinish = 2,
+        PlaceDragProgress = 3,
+        PlaceDragMove = 4,
+        PlaceDragLinkFromStart = 6,
+        PlaceDragLinkFromFinish = 7,
+        PlaceDragLag = 8,
+        PlaceDragConstraint = 9,
+        PlaceDragStartPos = 11,
+        PlaceDragEndPos = 12,
+        PlaceDragBothPos = 13,
+        PlaceDragLabelOffset = 14,
+        PlaceDragLabelAlong = 15,
+        PlaceDragNoteMove = 16,
+        PlaceDragNoteLast = 22,
+        PlaceDragRange = 23,
+    };
+    // The handlers in client coordinates; the window's events call them,
+    // tests script them. Down answers whether the chart took the press.
+    void MouseHover(float x, float y);
+    bool MouseDown(float x, float y);
+    void MouseMove(float x, float y, bool held);
+    void MouseUp(float x, float y);
+    // A right press while the left button drags: everything the drag
+    // changed goes back, no step stays and the right release opens no menu.
+    // False when no drag was going on.
+    bool CancelDrag();
+    // A dragged time: snapped down (up: to the step's end) to the snap
+    // step, then onto the working time of the calendar.
+    TimeValue SnapDragTime(float x, CCalendar* calendar, bool up = false);
+    // The share a progress drag gives: the working time done over the
+    // planned duration, 1 for a task planned with none.
+    static double ProgressShare(int64_t done, int64_t planned);
+    // The element is the window's to edit: the document takes edits and
+    // the part lets the element be changed.
+    bool CanDrag(CBaseData* element);
+    // The grid row of an Alt range selection (-1 none) and its times.
+    int RangeEndRow = -1;
+    TimeValue RangeStartTime = 0, RangeEndTime = 0;
+    int HitResult = -1, HitKind = PlaceHitNone, HitRow = -1;
+    float GrabOffset = 0, GrabOffsetY = 0;
+    TimeValue DragOrigin = 0, PressSnapTime = 0;
+    bool UndoRecorded = false, PressPending = false, ButtonPressed = false, SkipNextRightClick = false;
+    // The link being drawn: the chart's own until the release hands it to
+    // its project (never a link a project holds).
+    CLink* NewLink = nullptr;
+    // The task a link drag starts from, the row a move drag started on.
+    CTask* LinkFrom = nullptr;
+    int PressRow = -1;
+
     // --- Members ---
     CGANTTData Data;
     bool ShowWeekTasks = false;
@@ -303,6 +357,41 @@ public:
     wxAnyButton* TaskPoolButton = nullptr;
 
 protected:
+    // The drag's commit, opened on its first step (before any change) and
+    // pushed at the release; a cancel reverts it.
+    std::unique_ptr<CEditCommit> m_dragCommit;
+    std::wstring m_dragCaption;
+    void BeginChange(CObject* what, int captionId, bool object = false);
+    void EndChange(bool recalculate);
+    // The task the drag edits: the current element, else the one held.
+    CTask* DraggedTask();
+    void DragStart(CTask& task, float x);
+    void DragFinish(CTask& task, float x);
+    void DragProgress(CTask& task, float x);
+    void DragMove(CTask& task, float x, float y);
+    void DragConstraint(CTask& task, float x);
+    void DragPositions(CTask& task, float y);
+    void DragLabel(CTask& task, float x, float y);
+    void DragLag(CLink& link, float x);
+    // A link from the task begins; each move retargets it; the release
+    // hands it to its project in one step, or drops it.
+    bool StartNewLink(CTask& from);
+    void TrackNewLink(float x, float y);
+    void CommitNewLink();
+    void ToggleRubberBand();
+    // Shift creates a missing constraint at the dragged time; true when the
+    // step did that.
+    bool CreateConstraintWithShift(CTask& task, TimeValue t, bool startEdge);
+    // The live model after a step: the project's run when it is small, a
+    // repaint.
+    void AfterStep(CTask& task, bool recalculate);
+    void ResetDrag();
+    bool m_menuCancelled = false;
+    PointF m_bandFrom{0, 0}, m_bandTo{0, 0};
+    bool m_bandShown = false;
+    int64_t m_lagAtPress = 0;
+    TimeValue m_lagPressTime = 0;
+
     void OnSize(wxSizeEvent& event);
     // The place of a row's element, when it is a place.
     CPlace* RowPlace(int row);
