@@ -217,7 +217,10 @@ bool CPlaceDiag::MouseDown(float x, float y) {
         CProject* project = ProjectOf(link);
         CVexoDoc* doc = GetDocument();
         if (!project || !doc || !CanDrag(link)) return true;
+        // The run after the deletion moves the successors: the tasks are
+        // part of the step.
         CEditCommit commit(doc);
+        commit.Collection(&project->Tasks);
         commit.Collection(&project->Links);
         project->DeleteLinkById(link->Id);
         CurrentObject = nullptr;
@@ -576,6 +579,8 @@ void CPlaceDiag::DragLag(CLink& link, float x) {
     if (!UndoRecorded) {
         BeginChange(&link, -1, true);
         m_dragCaption = LoadResString(kCaptionLink) + L" " + LoadResString(kCaptionLag);
+        // The lag moves the successors: their tasks are part of the step.
+        if (CProject* p = ProjectOf(&link); p && m_dragCommit) m_dragCommit->Collection(&p->Tasks);
     }
     link.SetLag(lag);
     link.ErpChanged = 1;
@@ -649,6 +654,7 @@ void CPlaceDiag::CommitNewLink() {
         return;
     }
     CEditCommit commit(doc);
+    commit.Collection(&project->Tasks);
     commit.Collection(&project->Links);
     // The project refuses a self-link, one within a parent chain and a loop
     // (with a message), and asks about a duplicate; a refused link is gone.

@@ -104,8 +104,19 @@ protected:
         Settle();
         const std::vector<uint8_t> now = ModelImage(doc);
         const auto at = std::mismatch(now.begin(), now.end(), image.begin(), image.end());
+        std::string around;
+        char hex[8];
+        for (auto it = at.first - std::min<std::ptrdiff_t>(at.first - now.begin(), 8); it != now.end() && it < at.first + 24; ++it) {
+            std::snprintf(hex, sizeof hex, "%02x ", *it);
+            around += hex;
+        }
+        around += " | ";
+        for (auto it = at.second - std::min<std::ptrdiff_t>(at.second - image.begin(), 8); it != image.end() && it < at.second + 24; ++it) {
+            std::snprintf(hex, sizeof hex, "%02x ", *it);
+            around += hex;
+        }
         EXPECT_TRUE(now == image) << "the stored image differs: " << now.size() << " bytes against " << image.size()
-                                  << ", the first difference at " << (at.first - now.begin());
+                                  << ", the first difference at " << (at.first - now.begin()) << ": " << around;
     }
     // One step more than before, and its undo gives the image back.
     void ExpectOneStepRestoring(const std::vector<uint8_t>& image) {
@@ -124,11 +135,12 @@ protected:
     }
     // A point of a link's line where no task is hit, so that the link is
     // what the mouse finds.
-    PointF FreePointOn(PointF p1, PointF p2) {
-        for (float f : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
+    PointF FreePointOn(PointF p1, PointF p2, CLink* link = nullptr) {
+        for (int k = 1; k < 40; ++k) {
+            const float f = static_cast<float>(k) / 40;
             const PointF p{p1.X + (p2.X - p1.X) * f, p1.Y + (p2.Y - p1.Y) * f};
             const CPlaceDiag::PointHit hit = chart->HitTestPoint(p.X, p.Y);
-            if (hit.What == CPlaceDiag::PointHit::Link) return p;
+            if (hit.What == CPlaceDiag::PointHit::Link && (!link || hit.Object == link)) return p;
         }
         ADD_FAILURE() << "no free point on the link";
         return p1;
