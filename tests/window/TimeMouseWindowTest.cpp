@@ -26,11 +26,7 @@ const CHoliday* ExceptionAt(CVexoDoc& doc, int64_t t) {
     return i >= 0 ? &cal->GetException(i) : nullptr;
 }
 
-// Off: on the current program a 200-pixel pan ends 75,556 s short of
-// the time under the start point, alone as in the whole run; the drag's
-// arithmetic has to be found and mended before it runs again.
-// --gtest_also_run_disabled_tests runs it.
-TEST(TimeMouseWindow, DISABLED_PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
+TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
     Screen screen(1600, 1000);
     Program lumora(screen, "time-mouse");
     const fs::path file = lumora.CopyOfSample();

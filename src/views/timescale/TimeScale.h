@@ -471,6 +471,11 @@ public:
 
 private:
     void DispatchMouse(wxMouseEvent& event);
+    // Where the last press or move came: a release elsewhere brings the
+    // move the toolkit folded into it first.
+    wxPoint m_lastEventPoint{0, 0};
+    // The button pressed in this window and not yet released: 0 none.
+    int m_pressedButton = 0;
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKeyEvent(wxKeyEvent& event);
     // The drag of an exception's or a milestone's edge: one step from its

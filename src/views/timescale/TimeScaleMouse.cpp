@@ -89,6 +89,24 @@ void CTimeScale::DispatchMouse(wxMouseEvent& event) {
     const wxPoint p = event.GetPosition();
     int flags = FlagsOf(event);
     const wxEventType type = event.GetEventType();
+    // GTK may drop the last move of a drag when the release follows at
+    // once; the release then comes at a point no move reached. That move
+    // is handled first, with the button still down, so that a pan or a
+    // drag ends where the button went up.
+    const int released = type == wxEVT_LEFT_UP ? 1 : type == wxEVT_RIGHT_UP ? 3 : 0;
+    if (released && released == m_pressedButton && p != m_lastEventPoint) {
+        wxMouseEvent move(event);
+        move.SetEventType(wxEVT_MOTION);
+        if (released == 1) move.SetLeftDown(true);
+        else move.SetRightDown(true);
+        DispatchMouse(move);
+    }
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) m_pressedButton = 1;
+    else if (type == wxEVT_RIGHT_DOWN) m_pressedButton = 3;
+    else if (released) m_pressedButton = 0;
+    if (type == wxEVT_MOTION || type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_LEFT_DCLICK ||
+        released)
+        m_lastEventPoint = p;
     // The header edge and the split are the base's, even over an element.
     const bool baseOwns = TimeDragMode == TimeDragHeader || TimeDragMode == TimeDragSplitter;
     const bool nearSplit = std::abs(p.x) <= kSplitterGrip && !event.ButtonIsDown(wxMOUSE_BTN_ANY);
@@ -121,6 +139,7 @@ void CTimeScale::DispatchMouse(wxMouseEvent& event) {
 
 void CTimeScale::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse: the drag ends as a release would.
+    m_pressedButton = 0;
     if (m_edgeCommit) EndEdgeDrag();
     TimeDragMode = TimeDragNone;
     if (SavedRangeUnit > 0)

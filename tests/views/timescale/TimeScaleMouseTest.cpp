@@ -282,6 +282,46 @@ TEST_F(TimeScaleMouse, TheHeaderEdgeStopsAtItsLimitsAndTheLeftDragPansByTheMappe
     part.View = &view;
 }
 
+// The window's own events: a release at a point that no move reached (the
+// toolkit folds the last move into it) ends the pan there, as a move to it
+// would; a release whose press this window never had moves nothing.
+TEST_F(TimeScaleMouse, AReleaseBeyondTheLastMoveEndsThePanWhereTheButtonWentUp) {
+    auto send = [this](wxEventType type, wxPoint p, bool left) {
+        wxMouseEvent e(type);
+        e.SetPosition(p);
+        e.SetLeftDown(left);
+        e.SetEventObject(chart);
+        chart->GetEventHandler()->ProcessEvent(e);
+    };
+    struct Case {
+        const char* what;
+        bool press;
+        std::vector<int> moves;
+        int release;
+        int panned;  // pixels the range moves to the left
+    };
+    const Case cases[] = {
+        {"the last move folded into the release", true, {260}, 180, 120},
+        {"every move delivered", true, {260, 180}, 180, 120},
+        {"a release without a move", true, {}, 220, 80},
+        {"no press in this window", false, {300}, 180, 0},
+    };
+    const TimeValue start = view.Start, end = view.End;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.Start = start;
+        view.End = end;
+        chart->PrepareGeometry();
+        const TimeValue expected = c.panned ? chart->XToTime(static_cast<float>(c.panned)) : start;
+        send(wxEVT_MOTION, {300, 150}, false);
+        if (c.press) send(wxEVT_LEFT_DOWN, {300, 150}, true);
+        for (int x : c.moves) send(wxEVT_MOTION, {x, 150}, c.press);
+        send(wxEVT_LEFT_UP, {c.release, 150}, false);
+        EXPECT_EQ(view.Start, expected);
+        EXPECT_EQ(doc.DocCalendar.GetWorkTime(view.Start, view.End), doc.DocCalendar.GetWorkTime(start, end));
+    }
+}
+
 TEST_F(TimeScaleMouse, TheRightDragZoomsButNeverUnderAnHourAndShowsNoMenu) {
     const TimeValue end = view.End;
     Drag(R, {300, 150}, {{320, 150}, {340, 151}});
