@@ -235,7 +235,13 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                      },
                      nullptr});
         r.push_back({34488, 34488, Fwd::Edit, nullptr, nullptr});  // expand the selected rows
-        for (int id : {491, 38, 35, 34411, 34300}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        for (int id : {491, 38, 35, 34411}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        // The workbook import of the active table.
+        r.push_back({34300, 34300, Fwd::Edit, [](F&, const Targets& t, int id) { t.Edit->OnTableCommand(id); },
+                     [](F&, const Targets& t, int id, CCmdUI& ui) {
+                         ui.Enabled = false;
+                         if (t.Edit) t.Edit->OnUpdateTableCommand(id, ui);
+                     }});
         return r;
     }();
     return rows;

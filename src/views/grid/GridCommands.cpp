@@ -12,6 +12,7 @@
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "views/grid/TableExchange.h"
 
 namespace lumora {
 
@@ -76,6 +77,15 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
         bool checked = false;
         ui.Enabled = Part && Part->UpdatePartCommandId(Cmd::TaskDialog, ui.Enabled, checked) && ui.Enabled;
     });
+    // The table's files. The XML export shares its id with the frame's
+    // project export, so only the table's own menu reaches it (see
+    // RunTableFileCommand); the others are routed commands as well.
+    namespace F = TableFileCmd;
+    auto hasDocument = [this](CCmdUI& ui) { ui.Enabled = GetDocument() != nullptr; };
+    for (int id : {F::ExportText, F::ExportWorkbook, F::ExportCsv, F::SaveLayout, F::LoadLayout})
+        t.On(id, [this, id] { RunTableFileCommand(*this, id); }, hasDocument);
+    for (int id : {F::ImportText, F::ImportWorkbook})
+        t.On(id, [this, id] { RunTableFileCommand(*this, id); }, [this](CCmdUI& ui) { ui.Enabled = IsTableImportEnabled(*this); });
     // The row commands: the part decides, as for its keys.
     for (int id : {Cmd::Indent, Cmd::Outdent, Cmd::InsertElement, Cmd::DeleteElements, Cmd::MoveRowUp,
                    Cmd::MoveRowDown}) {

@@ -16,6 +16,7 @@
 #include "views/CommandTable.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "views/grid/TableExchange.h"
 
 namespace lumora {
 
@@ -192,6 +193,7 @@ constexpr ItemGate kItemGates[] = {
     {Cmd::Indent, L"ShowHierarchyGroupInTaskTablePopup"},
     {Cmd::Outdent, L"ShowHierarchyGroupInTaskTablePopup"},
     {Cmd::HideColumns, L"ShowHideFieldInTableHeaderPopup"},
+    {TableFileCmd::SaveLayout, L"ShowSaveLayoutInTableHeaderPopup"},
     {Cmd::EditClear, L"ShowClipboardPanelInRibbonHome"},
     {Cmd::EditCopy, L"ShowClipboardPanelInRibbonHome"},
     {Cmd::EditCut, L"ShowClipboardPanelInRibbonHome"},
@@ -202,6 +204,10 @@ constexpr ItemGate kItemGates[] = {
 // Asks the table, then its part, for the item's state; false when neither
 // carries the command out.
 bool AskState(CGridTable& t, int id, CCmdUI& ui) {
+    if (id == TableFileCmd::ExportXml) {
+        ui.Enabled = t.GetDocument() != nullptr;
+        return true;
+    }
     if (t.OnUpdateTableCommand(id, ui)) return true;
     return t.Part && t.Part->UpdatePartCommandId(id, ui.Enabled, ui.Checked);
 }

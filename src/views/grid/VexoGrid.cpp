@@ -23,6 +23,7 @@
 #include "views/ViewGlobals.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridStyleCombo.h"
+#include "views/grid/TableExchange.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -206,6 +207,7 @@ bool CVexoGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     if (!CVexoWnd::Create(parent, id, pos, size, style)) return false;
     static SystemClipboard clipboard;
     if (!GetGridClipboard()) SetGridClipboard(&clipboard);
+    if (!GetTableFileHost()) SetTableFileHost(&DesktopTableFileHost());
     CreateControls();
     BindInput();
     PrepareDataType(false);

@@ -6,6 +6,7 @@
 
 #include "views/PopupMenus.h"
 #include "views/grid/GridMenus.h"
+#include "views/grid/TableExchange.h"
 #include "views/grid/VexoGrid.h"
 
 namespace lumora {
@@ -36,6 +37,12 @@ void CVexoGrid::ShowContextMenu(wxPoint client, bool fromKey) {
     const wxPoint at(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y));
     const int chosen = GetPopupMenuSelectionFromUser(popup, at);
     if (chosen == wxID_NONE || chosen <= 0) return;
+    // The table's XML export is reached from here only (its id is also the
+    // frame's project export).
+    if (chosen == TableFileCmd::ExportXml) {
+        RunTableFileCommand(*this, chosen);
+        return;
+    }
     if (!OnTableCommand(chosen) && Part) Part->RunPartCommandId(chosen);
 }
 

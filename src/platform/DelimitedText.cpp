@@ -1,0 +1,198 @@
+#include "platform/DelimitedText.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/FilePath.h"
+#include "platform/LogFile.h"
+#include "platform/Text.h"
+
+namespace lumora {
+
+namespace {
+bool StartsFormula(wchar_t c) { return c == L'=' || c == L'+' || c == L'-' || c == L'@' || c == L'\t' || c == L'\r'; }
+
+// A sign, digits with at most one decimal mark and grouping spaces: what a
+// spreadsheet reads as a number, never as a formula.
+bool IsPlainNumber(std::wstring_view s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == L'-' || s[i] == L'+')) ++i;
+    bool digit = false, mark = false;
+    for (; i < s.size(); ++i) {
+        const wchar_t c = s[i];
+        if (c >= L'0' && c <= L'9') {
+            digit = true;
+        } else if ((c == L'.' || c == L',') && !mark) {
+            mark = true;
+        } else if (c != L' ' && c != 0xA0) {
+            return false;
+        }
+    }
+    return digit;
+}
+}  // namespace
+
+std::wstring QuoteDelimitedField(std::wstring_view field, wchar_t separator) {
+    bool quote = false;
+    for (wchar_t c : field)
+        if (c == separator || c == L'"' || c == L'\r' || c == L'\n') {
+            quote = true;
+            break;
+        }
+    if (!quote) return std::wstring(field);
+    std::wstring out;
+    out.reserve(field.size() + 2);
+    out += L'"';
+    for (wchar_t c : field) {
+        if (c == L'"') out += L'"';
+        out += c;
+    }
+    out += L'"';
+    return out;
+}
+
+std::wstring FormulaSafeText(std::wstring_view cell) {
+    if (cell.empty()) return {};
+    if (cell[0] == L'\'' || (StartsFormula(cell[0]) && !IsPlainNumber(cell))) return L"'" + std::wstring(cell);
+    return std::wstring(cell);
+}
+
+std::wstring FromFormulaSafeText(std::wstring_view cell) {
+    if (cell.size() >= 2 && cell[0] == L'\'' && (cell[1] == L'\'' || StartsFormula(cell[1])))
+        return std::wstring(cell.substr(1));
+    return std::wstring(cell);
+}
+
+wchar_t GuessSeparator(std::wstring_view text) {
+    bool quoted = false, semicolon = false, comma = false;
+    for (wchar_t c : text) {
+        if (c == L'"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == L'\t') return L'\t';
+            if (c == L';') semicolon = true;
+            if (c == L',') comma = true;
+        }
+    }
+    if (semicolon) return L';';
+    return comma ? L',' : L';';
+}
+
+DelimitedTable SplitDelimited(std::wstring_view text, wchar_t separator) {
+    DelimitedTable out;
+    std::vector<std::wstring> line;
+    std::wstring field;
+    size_t lineNumber = 1, quoteStart = 0;
+    bool quoted = false, atFieldStart = true;
+    auto endLine = [&] {
+        line.push_back(std::move(field));
+        field.clear();
+        out.Lines.push_back(std::move(line));
+        line.clear();
+        atFieldStart = true;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (quoted) {
+            if (c == L'"') {
+                if (i + 1 < text.size() && text[i + 1] == L'"') {
+                    field += L'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == L'\n' || (c == L'\r' && !(i + 1 < text.size() && text[i + 1] == L'\n'))) ++lineNumber;
+                field += c;
+            }
+            continue;
+        }
+        if (c == L'"' && atFieldStart) {
+            quoted = true;
+            quoteStart = lineNumber;
+            atFieldStart = false;
+        } else if (c == separator) {
+            line.push_back(std::move(field));
+            field.clear();
+            atFieldStart = true;
+        } else if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            endLine();
+            ++lineNumber;
+        } else {
+            field += c;
+            atFieldStart = false;
+        }
+    }
+    if (quoted) out.UnclosedQuoteLine = quoteStart;
+    // A text ending in a line break has no further line.
+    if (!field.empty() || !line.empty() || quoted) endLine();
+    return out;
+}
+
+std::wstring DecodeTextFile(std::string_view bytes, bool utf16) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+        return FromUtf16LeBytes(bytes.substr(2));
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+        return FromUtf8(bytes.substr(3));
+    return utf16 ? FromUtf16LeBytes(bytes) : FromUtf8(bytes);
+}
+
+std::string EncodeTextFile(std::wstring_view text, bool utf16) {
+    if (!utf16) return ToUtf8(text);
+    return std::string("\xFF\xFE", 2) + ToUtf16LeBytes(text);
+}
+
+bool WriteFileReplacing(const std::wstring& path, std::string_view bytes, std::wstring* error) {
+    namespace fs = std::filesystem;
+    const fs::path target = PathOf(path);
+    fs::path partial = target;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (out) out.flush();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(partial, ec);
+            if (error) *error = L"The file " + path + L" cannot be written.";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(partial, target, ec);
+    if (ec) {
+        fs::remove(partial, ec);
+        if (error) *error = L"The file " + path + L" cannot be written.";
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes, size_t limit, std::wstring* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p = PathOf(path);
+    const auto size = fs::file_size(p, ec);
+    std::ifstream in(p, std::ios::binary);
+    if (ec || !in) {
+        if (error) *error = L"The file " + path + L" cannot be opened.";
+        return false;
+    }
+    if (size > limit) {
+        if (error) *error = Format(L"The file %s is larger than %d MB.", path, static_cast<int>(limit >> 20));
+        return false;
+    }
+    bytes.assign(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<size_t>(in.gcount()) != size) {
+        if (error) *error = L"The file " + path + L" cannot be read.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lumora

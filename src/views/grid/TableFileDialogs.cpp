@@ -1,0 +1,46 @@
+// The desktop's dialogs for a table's files: the file dialogs of the
+// window library, a single-choice list for the sheet, the desktop's handler
+// for a written file.
+#include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "platform/Opener.h"
+#include "views/grid/TableExchange.h"
+
+namespace lumora {
+
+namespace {
+class DesktopFileHost : public ITableFileHost {
+public:
+    bool AskPath(bool save, const std::wstring& proposed, const std::wstring& filter, std::wstring& path,
+                 int& filterIndex) override {
+        wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        const wxFileName start(wxString(proposed.c_str()));
+        const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+        wxFileDialog dialog(parent, save ? _("Save") : _("Open"), start.GetPath(), start.GetFullName(),
+                            wxString(filter.c_str()), style);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().ToStdWstring();
+        filterIndex = dialog.GetFilterIndex();
+        return true;
+    }
+    int ChooseSheet(const std::vector<std::wstring>& choices) override {
+        wxArrayString items;
+        for (const std::wstring& c : choices) items.Add(wxString(c.c_str()));
+        wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        wxSingleChoiceDialog dialog(parent, _("Choose the sheet or range to import:"), _("Import workbook"), items);
+        if (dialog.ShowModal() != wxID_OK) return -1;
+        return dialog.GetSelection();
+    }
+    void OpenFile(const std::wstring& path) override { OpenTarget(path); }
+};
+}  // namespace
+
+ITableFileHost& DesktopTableFileHost() {
+    static DesktopFileHost host;
+    return host;
+}
+
+}  // namespace lumora

@@ -1,0 +1,227 @@
+// Workbooks: what the writer puts in a sheet the reader gives back typed
+// (texts, numbers, dates); named ranges and shared strings of a workbook
+// made by hand; outside workbooks that lie about their sizes or indexes,
+// truncated .xls files and non-workbooks are refused with a reason.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <array>
+#include <fstream>
+#include <functional>
+
+#include "TempFolder.h"
+#include "platform/Text.h"
+#include "platform/Workbook.h"
+
+namespace lumora {
+namespace {
+
+using test::TempFolder;
+
+// A zip file of stored parts; `declared` overrides the unpacked size the
+// directory gives for the part of that name.
+void WriteZip(const std::wstring& path, const std::vector<std::pair<std::string, std::string>>& parts,
+              const std::string& liar = {}, uint64_t declared = 0) {
+    zipFile zf = zipOpen64(std::filesystem::path(path).string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& [name, body] : parts) {
+        zip_fileinfo info{};
+        const bool raw = name == liar;
+        ASSERT_EQ(zipOpenNewFileInZip2_64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, raw ? 1 : 0, 1),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zf, body.data(), static_cast<unsigned>(body.size())), ZIP_OK);
+        if (raw) ASSERT_EQ(zipCloseFileInZipRaw64(zf, declared, 0), ZIP_OK);
+        else ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
+const char* const kRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="x" Target="worksheets/sheet1.xml"/></Relationships>)";
+const char* const kBook =
+    R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+    R"(<sheet name="Plan A" sheetId="1" r:id="rId1"/></sheets><definedNames>)"
+    R"(<definedName name="Block">'Plan A'!$A$1:$C$10</definedName>)"
+    R"(<definedName name="_xlnm.Print_Area" localSheetId="0">'Plan A'!$A$1:$B$2</definedName>)"
+    R"(</definedNames></workbook>)";
+const char* const kStyles =
+    R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\ hh:mm"/></numFmts>)"
+    R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="4"/></cellXfs></styleSheet>)";
+const char* const kStrings =
+    R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<si><t>Name</t></si><si><r><t>Rich </t></r><r><t>text</t></r><rPh><t>skip</t></rPh></si></sst>)";
+
+std::string Sheet(const std::string& rows) {
+    std::string out =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    out.append(rows);
+    out.append("</sheetData></worksheet>");
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> Parts(const std::string& sheet) {
+    return {{"xl/workbook.xml", kBook},
+            {"xl/_rels/workbook.xml.rels", kRels},
+            {"xl/styles.xml", kStyles},
+            {"xl/sharedStrings.xml", kStrings},
+            {"xl/worksheets/sheet1.xml", sheet}};
+}
+
+TEST(Workbook, WrittenCellsComeBackTyped) {
+    TempFolder dir;
+    const std::wstring path = dir.File("out.xlsx");
+    {
+        CWorkbookWriter w;
+        ASSERT_TRUE(w.Create(path));
+        ASSERT_TRUE(w.AddSheet(L"Tasks"));
+        w.WriteString(0, 0, L"Name");
+        w.WriteString(0, 1, L"Start");
+        w.WriteString(0, 2, L"Amount");
+        w.WriteString(1, 0, L"=1+1");
+        w.WriteDate(1, 1, WorkbookDate(2026, 3, 2, 7, 30, 15));
+        w.WriteNumber(1, 2, -12.5);
+        w.WriteString(2, 0, L"Ünïcode ; \"q\"");
+        // A name that a sheet may not have, twice.
+        ASSERT_TRUE(w.AddSheet(L"a/b:c"));
+        ASSERT_TRUE(w.AddSheet(L"A_B_C"));
+        std::wstring error;
+        ASSERT_TRUE(w.Save(error)) << ToUtf8(error);
+    }
+    Workbook book;
+    std::wstring error;
+    ASSERT_TRUE(ReadWorkbook(path, book, error));
+    ASSERT_EQ(book.Sheets.size(), 3u);
+    EXPECT_EQ(book.Sheets[0].Name, L"Tasks");
+    EXPECT_EQ(book.Sheets[1].Name, L"a_b_c");
+    EXPECT_NE(book.Sheets[2].Name, L"A_B_C") << "names differ without case";
+    const WorkbookSheet& s = book.Sheets[0];
+    EXPECT_EQ(s.FirstRow, 0);
+    EXPECT_EQ(s.LastRow, 3);
+    EXPECT_EQ(s.LastColumn, 3);
+    ASSERT_TRUE(s.Cell(1, 0));
+    EXPECT_EQ(s.Cell(1, 0)->Type, WorkbookCell::Kind::Text);
+    EXPECT_EQ(s.Cell(1, 0)->Text, L"=1+1");
+    ASSERT_TRUE(s.Cell(1, 1));
+    EXPECT_TRUE(s.Cell(1, 1)->IsDate);
+    int y, mo, d, h, mi, se;
+    ASSERT_TRUE(WorkbookDateParts(s.Cell(1, 1)->Number, y, mo, d, h, mi, se));
+    EXPECT_EQ((std::array<int, 6>{y, mo, d, h, mi, se}), (std::array<int, 6>{2026, 3, 2, 7, 30, 15}));
+    ASSERT_TRUE(s.Cell(1, 2));
+    EXPECT_FALSE(s.Cell(1, 2)->IsDate);
+    EXPECT_DOUBLE_EQ(s.Cell(1, 2)->Number, -12.5);
+    EXPECT_EQ(s.Cell(2, 0)->Text, L"Ünïcode ; \"q\"");
+    EXPECT_EQ(s.Cell(2, 1), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).string() + ".partial"));
+}
+
+TEST(Workbook, DatesOfTheSpreadsheetCalendar) {
+    EXPECT_DOUBLE_EQ(WorkbookDate(1900, 3, 1, 0, 0, 0), 61.0);
+    EXPECT_DOUBLE_EQ(WorkbookDate(2026, 1, 1, 12, 0, 0), 46023.5);
+    int y, mo, d, h, mi, s;
+    ASSERT_TRUE(WorkbookDateParts(46023.5 + 1.0 / 86400 * 0.4, y, mo, d, h, mi, s));
+    EXPECT_EQ(h, 12);
+    EXPECT_EQ(s, 0) << "to the nearest second";
+    EXPECT_FALSE(WorkbookDateParts(-1, y, mo, d, h, mi, s));
+}
+
+TEST(Workbook, SharedStringsStylesAndNamedRangesOfAnOutsideWorkbook) {
+    TempFolder dir;
+    const std::wstring path = dir.File("in.xlsx");
+    WriteZip(path, Parts(Sheet(R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2" t="s"><v>1</v></c></row>)"
+                               R"(<row r="3"><c r="B3" s="1"><v>46023.25</v></c><c r="D3" s="2"><v>7</v></c>)"
+                               R"(<c r="E3" t="inlineStr"><is><t>inline</t></is></c><c r="F3" t="b"><v>1</v></c></row>)")));
+    Workbook book;
+    std::wstring error;
+    ASSERT_TRUE(ReadWorkbook(path, book, error));
+    ASSERT_EQ(book.Sheets.size(), 1u);
+    const WorkbookSheet& s = book.Sheets[0];
+    EXPECT_EQ(s.Name, L"Plan A");
+    EXPECT_EQ(s.FirstRow, 1);
+    EXPECT_EQ(s.FirstColumn, 1);
+    EXPECT_EQ(s.LastRow, 3);
+    EXPECT_EQ(s.LastColumn, 6);
+    EXPECT_EQ(s.Cell(1, 1)->Text, L"Name");
+    EXPECT_EQ(s.Cell(1, 2)->Text, L"Rich text") << "runs joined, phonetic text left out";
+    EXPECT_TRUE(s.Cell(2, 1)->IsDate) << "a format code of its own";
+    EXPECT_FALSE(s.Cell(2, 3)->IsDate) << "a number format";
+    EXPECT_EQ(s.Cell(2, 4)->Text, L"inline");
+    EXPECT_EQ(s.Cell(2, 5)->Type, WorkbookCell::Kind::Number);
+    ASSERT_EQ(book.Names.size(), 1u) << "built-in names are left out";
+    EXPECT_EQ(book.Names[0].Name, L"Block");
+    EXPECT_EQ(book.Names[0].Sheet, 0);
+    EXPECT_EQ(book.Names[0].FirstRow, 0);
+    EXPECT_EQ(book.Names[0].LastRow, 9);
+    EXPECT_EQ(book.Names[0].LastColumn, 2);
+}
+
+TEST(Workbook, OutsideWorkbooksThatLieAreRefusedWithAReason) {
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        std::function<void(const std::wstring&)> make;
+        WorkbookLimits limits;
+        const wchar_t* reason;
+    };
+    const std::string good = Sheet(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
+    WorkbookLimits small;
+    small.MaxEntryBytes = 4096;
+    const std::vector<Case> cases = {
+        {"a sheet that says it unpacks to 2 GB",
+         [&](const std::wstring& p) { WriteZip(p, Parts(good), "xl/worksheets/sheet1.xml", uint64_t{2} << 30); }, {},
+         L"unpacks to 2147483648 bytes"},
+        {"a sheet larger than the limit",
+         [&](const std::wstring& p) {
+             std::string rows(8000, ' ');
+             rows.append(R"(<row r="1"/>)");
+             WriteZip(p, Parts(Sheet(rows)));
+         },
+         small,
+         L"more than the 4096 allowed"},
+        {"a shared string that does not exist",
+         [&](const std::wstring& p) { WriteZip(p, Parts(Sheet(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)"))); },
+         {}, L"shared string 7"},
+        {"a row past the limit",
+         [&](const std::wstring& p) { WriteZip(p, Parts(Sheet(R"(<row r="2000000"><c><v>1</v></c></row>)"))); }, {},
+         L"outside 1 to 1048576"},
+        {"a column past the limit",
+         [&](const std::wstring& p) { WriteZip(p, Parts(Sheet(R"(<row r="1"><c r="ZZZ1"><v>1</v></c></row>)"))); }, {},
+         L"outside 1 to 16384"},
+        {"an entity declaration",
+         [&](const std::wstring& p) {
+             WriteZip(p, Parts(R"(<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "aaaa">]><worksheet/>)"));
+         },
+         {}, L"document type"},
+        {"broken XML", [&](const std::wstring& p) { WriteZip(p, Parts(Sheet("<row r=\"1\"><c>"))); }, {},
+         L"no well-formed XML"},
+        {"no zip at all",
+         [&](const std::wstring& p) { std::ofstream(std::filesystem::path(p)) << "just text"; }, {}, L"not a zip file"},
+        {"a truncated .xls",
+         [&](const std::wstring& p) {
+             std::ofstream out(std::filesystem::path(p), std::ios::binary);
+             out.write("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+             out << std::string(300, '\0');
+         },
+         {}, L"no readable Excel 97-2003 workbook"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.File((std::to_string(n++) + (std::string(c.name).find(".xls") != std::string::npos
+                                                                         ? ".xls"
+                                                                         : ".xlsx"))
+                                               .c_str());
+        c.make(path);
+        Workbook book;
+        std::wstring error;
+        EXPECT_FALSE(ReadWorkbook(path, book, error, c.limits));
+        EXPECT_NE(error.find(c.reason), std::wstring::npos) << ToUtf8(error);
+        EXPECT_TRUE(book.Sheets.empty());
+    }
+}
+
+}  // namespace
+}  // namespace lumora

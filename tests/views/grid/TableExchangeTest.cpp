@@ -1,0 +1,408 @@
+// A table's files: text, CSV, XML and workbook exports of the sample's task
+// table, read back into a new document and by outside readers (Python's csv
+// module and openpyxl, xmllint); a UniqueID column updates tasks in place;
+// an import is one undo step; bad files leave the document as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "../../document/SampleProject.h"
+#include "../../document/UndoFixture.h"
+#include "TempFolder.h"
+#include "model/core/Globals.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/DelimitedText.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+#include "platform/Workbook.h"
+#include "views/CommandTable.h"
+#include "views/grid/GridTableFixture.h"
+#include "views/grid/TableExchange.h"
+
+namespace lumora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The cells that break naive files.
+const wchar_t* const kTricky[] = {L"semi;colon", L"say \"hi\"", L"two\nlines", L"=cmd|' /C calc'!A0", L"-5",
+                                  L"=1+1"};
+
+struct ScriptedHost : ITableFileHost {
+    bool AskPath(bool, const std::wstring&, const std::wstring&, std::wstring& path, int& filterIndex) override {
+        if (paths.empty()) return false;
+        path = paths.front();
+        paths.erase(paths.begin());
+        filterIndex = filter;
+        return true;
+    }
+    int ChooseSheet(const std::vector<std::wstring>& c) override {
+        choices = c;
+        return pick;
+    }
+    void OpenFile(const std::wstring& path) override { opened.push_back(path); }
+    std::vector<std::wstring> paths, opened, choices;
+    int filter = 0, pick = 0;
+};
+
+// The task table of a document with the columns the tests read: name,
+// UniqueID, outline number, a date and an amount.
+struct TaskTable {
+    explicit TaskTable(CVexoDoc& d) : doc(d), bound(d, 1) {
+        CGridColumnArray& set = bound.table.GetColumns();
+        while (set.GetSize() > 1) set.RemoveAt(1);
+        CBaseArray* tasks = bound.table.GetDataArray();
+        for (int f : {TaskField::Name, TaskField::UniqueID, TaskField::Hier, TaskField::MustStart, TaskField::PlanAmount})
+            set.AddColumn(tasks, f, 80);
+        bound.table.CodeField = TaskField::Hier;
+        Rebuild();
+    }
+    void Rebuild() {
+        bound.table.DeleteRows();
+        for (int i = 0; i < Tasks().GetSize(); ++i) bound.table.AddRow(Tasks().GetAt(i));
+        bound.table.RowsChanged();
+    }
+    CTaskArray& Tasks() { return doc.GetProject(0)->Tasks; }
+    CTask* Task(int i) { return static_cast<CTask*>(Tasks().GetAt(i)); }
+    CVexoDoc& doc;
+    BoundTable bound;
+};
+
+// The sample with tricky names, unique ids, must-starts with a time of day
+// and amounts with decimals.
+void Prepare(CVexoDoc& doc) {
+    BuildSampleProject(doc);
+    CTaskArray& tasks = doc.GetProject(0)->Tasks;
+    for (int i = 0; i < tasks.GetSize(); ++i) {
+        auto* t = static_cast<CTask*>(tasks.GetAt(i));
+        if (i < static_cast<int>(std::size(kTricky))) t->Name = kTricky[i];
+        t->ExtraForWrite().UniqueID = Format(L"U%d", 100 + i);
+        t->SetDateValue(TaskField::MustStart, TIME::MakeTime(2026, 3, 2 + i, 10, 30));
+        t->Plan.Amount = 12.5 + i;
+    }
+}
+
+struct TableExchange : ::testing::Test {
+    void SetUp() override { SetTableFileHost(&host); }
+    void TearDown() override { SetTableFileHost(nullptr); }
+    TableSettingsGuard settings;
+    UndoOptions undo;
+    PinnedClock clock;
+    ScriptedMessageHost messages;
+    ScriptedHost host;
+    TempFolder dir;
+};
+
+std::string ReadBytes(const std::wstring& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Runs a Python check with Debian's interpreter; the script prints "ok".
+std::string RunPython(const std::string& script, const fs::path& folder) {
+    const fs::path file = folder / "check.py";
+    std::ofstream(file) << script;
+    const fs::path out = folder / "check.out";
+    const std::string command = "/usr/bin/python3 '" + file.string() + "' > '" + out.string() + "' 2>&1";
+    const int rc = std::system(command.c_str());
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return rc == 0 ? text : "exit " + std::to_string(rc) + ": " + text;
+}
+
+void ExpectSameTasks(TaskTable& a, TaskTable& b, bool times) {
+    b.Rebuild();
+    ASSERT_EQ(a.Tasks().GetSize(), b.Tasks().GetSize());
+    for (int i = 0; i < a.Tasks().GetSize(); ++i) {
+        SCOPED_TRACE(i);
+        CTask* x = a.Task(i);
+        CTask* y = b.Task(i);
+        EXPECT_EQ(x->Name, y->Name);
+        EXPECT_EQ(x->Extra().UniqueID, y->Extra().UniqueID);
+        EXPECT_EQ(x->OutlineNumber, y->OutlineNumber);
+        EXPECT_EQ(x->Level, y->Level);
+        if (times) EXPECT_EQ(x->GetDateValue(TaskField::MustStart), y->GetDateValue(TaskField::MustStart));
+        else EXPECT_EQ(TIME::DayStart(x->GetDateValue(TaskField::MustStart)), TIME::DayStart(y->GetDateValue(TaskField::MustStart)));
+        // A text carries the amount as the table shows it, a workbook the
+        // amount itself.
+        if (times) EXPECT_DOUBLE_EQ(x->Plan.Amount, y->Plan.Amount);
+        else EXPECT_EQ(a.bound.table.CellText(5, i), b.bound.table.CellText(5, i));
+    }
+}
+
+TEST_F(TableExchange, TextGoesOutQuotedAndComesBackEqualInOneStep) {
+    CVexoDoc source;
+    Prepare(source);
+    TaskTable from(source);
+    const std::wstring file = dir.File("tasks.txt");
+    for (bool utf16 : {true, false}) {
+        SCOPED_TRACE(utf16);
+        std::wstring error;
+        ASSERT_TRUE(ExportTableText(from.bound.table, file, utf16, error)) << ToUtf8(error);
+        const std::string bytes = ReadBytes(file);
+        EXPECT_EQ(bytes.substr(0, 2) == "\xFF\xFE", utf16) << "UTF-16 carries its mark";
+        const std::wstring text = DecodeTextFile(bytes, false);
+        EXPECT_NE(text.find(L"\"semi;colon\""), std::wstring::npos);
+        EXPECT_NE(text.find(L"'=cmd|' /C calc'!A0"), std::wstring::npos) << "the formula guard";
+        EXPECT_NE(text.find(L"\n-5;"), std::wstring::npos) << "a number keeps no guard";
+        EXPECT_EQ(text.find(L"\r\n", text.size() - 2), std::wstring::npos) << "no break after the last line";
+
+        CVexoDoc target;
+        TaskTable into(target);
+        const size_t steps = target.UndoStack.size();
+        // The file dialog's first filter: UTF-16 when unmarked; the mark and
+        // the bytes decide either way.
+        ASSERT_TRUE(ImportTableText(into.bound.table, file, true, error)) << ToUtf8(error);
+        EXPECT_EQ(target.UndoStack.size(), steps + 1) << "one step";
+        ExpectSameTasks(from, into, false);
+        EXPECT_EQ(target.Undo(), 1);
+        EXPECT_EQ(into.Tasks().GetSize(), 0) << "one Undo empties it";
+    }
+}
+
+TEST_F(TableExchange, AUniqueIdUpdatesItsTaskAndOthersAddTasks) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    const int before = table.Tasks().GetSize();
+    const std::wstring file = dir.File("keys.csv");
+    std::ofstream(fs::path(file), std::ios::binary)
+        << "Unique ID;Name\nu101;Renamed\n;Fresh one\nNEW;Twice\nNEW;Twice\nNoSuchField;x\n";
+    std::wstring error;
+    ASSERT_TRUE(ImportTableText(table.bound.table, file, false, error)) << ToUtf8(error);
+    EXPECT_EQ(table.Task(1)->Name, L"Renamed") << "found without case";
+    ASSERT_EQ(table.Tasks().GetSize(), before + 4) << "an empty key and an unknown one add tasks, each line one";
+    EXPECT_EQ(table.Task(before)->Name, L"Fresh one");
+    EXPECT_EQ(table.Task(before + 1)->Name, L"Twice");
+    EXPECT_EQ(table.Task(before + 2)->Name, L"Twice");
+    for (int i = 0; i < table.Tasks().GetSize(); ++i)
+        EXPECT_FALSE(table.Task(i)->OutlineNumber.empty()) << "renumbered after the outline numbers were cleared";
+}
+
+TEST_F(TableExchange, BadTextFilesAreToldAndChangeNothing) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    const DocumentImage before = Canonical(doc);
+    const size_t steps = doc.UndoStack.size();
+    struct Case {
+        const char* bytes;
+        const wchar_t* reason;
+    };
+    for (const Case& c : {Case{"Name;Unique ID\n\"open;U1\nnext;U2\n", L"line 2 is never closed"},
+                          Case{"", L"is empty"}}) {
+        const std::wstring file = dir.File("bad.txt");
+        std::ofstream(fs::path(file), std::ios::binary) << c.bytes;
+        host.paths = {file};
+        messages.shown.clear();
+        EXPECT_TRUE(RunTableFileCommand(table.bound.table, TableFileCmd::ImportText));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].text.find(c.reason), std::wstring::npos) << ToUtf8(messages.shown[0].text);
+        EXPECT_EQ(doc.UndoStack.size(), steps);
+        EXPECT_TRUE(Canonical(doc) == before);
+    }
+    host.paths = {dir.File("missing.txt")};
+    messages.shown.clear();
+    RunTableFileCommand(table.bound.table, TableFileCmd::ImportText);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(L"cannot be opened"), std::wstring::npos);
+}
+
+TEST_F(TableExchange, CsvShowsTheSafeFormToPythonsReader) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    table.Task(1)->OutlineNumber = L"1.1";
+    const std::wstring csv = TableCsv(table.bound.table);
+    EXPECT_EQ(csv.rfind(L"Row;", 0), 0u) << "column 0's caption first";
+    EXPECT_NE(csv.find(L";=\"1.1\";"), std::wstring::npos) << "an outline number stays a text";
+    EXPECT_NE(csv.find(L"\"say \"\"hi\"\"\""), std::wstring::npos) << "quotes doubled";
+    EXPECT_EQ(csv.find(L"\r"), std::wstring::npos) << "lines end in LF";
+    const std::wstring file = dir.File("Excel.csv");
+    std::wstring error;
+    ASSERT_TRUE(ExportTableCsv(table.bound.table, file, error));
+    const std::string out = RunPython(
+        "import csv, sys\n"
+        "rows = list(csv.reader(open(sys.argv[0].replace('check.py', 'Excel.csv'), encoding='utf-16', newline=''), "
+        "delimiter=';'))\n"
+        "names = [r[1] for r in rows[1:7]]\n"
+        "want = ['semi;colon', 'say \"hi\"', 'two\\nlines', \"'=cmd|' /C calc'!A0\", '-5', \"'=1+1\"]\n"
+        "assert names == want, names\n"
+        "assert rows[0][1] == 'Name', rows[0]\n"
+        "print('ok')\n",
+        dir.path);
+    EXPECT_EQ(out, "ok\n");
+    // Read back as a table text: the same names.
+    CVexoDoc target;
+    TaskTable into(target);
+    ASSERT_TRUE(ImportTableText(into.bound.table, file, true, error)) << ToUtf8(error);
+    for (size_t i = 0; i < std::size(kTricky); ++i) EXPECT_EQ(into.Task(static_cast<int>(i))->Name, kTricky[i]);
+}
+
+TEST_F(TableExchange, XmlNamesAreMadeValidAndTheFilePassesXmllint) {
+    struct Case {
+        const wchar_t* caption;
+        const wchar_t* name;
+    };
+    for (const Case& c : {Case{L"Name", L"Name"}, Case{L"Unique ID", L"Unique_ID"}, Case{L"1st", L"_1st"},
+                          Case{L"", L"Column"}, Case{L"a:b<c>", L"a_b_c_"}, Case{L"-x", L"_-x"},
+                          Case{L"Päivä", L"Päivä"}, Case{L"%", L"_"}})
+        EXPECT_EQ(XmlElementName(c.caption), c.name) << ToUtf8(c.caption);
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    const std::wstring file = dir.File("table.xml");
+    std::wstring error;
+    ASSERT_TRUE(ExportTableXml(table.bound.table, file, error)) << ToUtf8(error);
+    const std::string command = "xmllint --noout '" + fs::path(file).string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string text = ReadBytes(file);
+    EXPECT_NE(text.find("<Unique_ID>U100</Unique_ID>"), std::string::npos);
+    EXPECT_NE(text.find("semi;colon"), std::string::npos);
+    // No rows: an empty table.
+    table.bound.table.DeleteRows();
+    ASSERT_TRUE(ExportTableXml(table.bound.table, file, error));
+    const std::string empty = ReadBytes(file);
+    EXPECT_EQ(empty.find("<Row"), std::string::npos);
+    EXPECT_NE(empty.find("<Table"), std::string::npos);
+}
+
+TEST_F(TableExchange, WorkbookHasASheetPerSetAndComesBackWithTimesInOneStep) {
+    CVexoDoc source;
+    Prepare(source);
+    TaskTable from(source);
+    // A second column set with the name alone.
+    CGridTable& t = from.bound.table;
+    t.InsertDefaultSheet(1, L"Short");
+    CGridColumnArray& second = t.GetColumns(1, 1);
+    while (second.GetSize() > 1) second.RemoveAt(1);
+    second.AddColumn(t.GetDataArray(), TaskField::Name, 80);
+    t.GetLayout().CurrentSheet = 0;
+    const std::wstring file = dir.File("tasks.xlsx");
+    std::wstring error;
+    ASSERT_TRUE(ExportTableWorkbook(t, file, error)) << ToUtf8(error);
+    EXPECT_EQ(t.GetLayout().CurrentSheet, 0) << "the current set stays";
+    Workbook book;
+    ASSERT_TRUE(ReadWorkbook(file, book, error)) << ToUtf8(error);
+    ASSERT_EQ(book.Sheets.size(), 2u);
+    EXPECT_EQ(book.Sheets[1].Name, L"Short");
+    EXPECT_EQ(book.Sheets[1].LastColumn, 1);
+    EXPECT_EQ(book.Sheets[1].LastRow, from.Tasks().GetSize() + 1) << "every row on every sheet";
+
+    const std::string out = RunPython(
+        "import datetime, sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[0].replace('check.py', 'tasks.xlsx'))\n"
+        "assert len(wb.worksheets) == 2, wb.sheetnames\n"
+        "ws = wb.worksheets[0]\n"
+        "head = [c.value for c in ws[1]]\n"
+        "assert head[0] == 'Name', head\n"
+        "start, amount = 3, 4\n"
+        "row = [c.value for c in ws[2]]\n"
+        "assert isinstance(row[start], datetime.datetime), row\n"
+        "assert row[start] == datetime.datetime(2026, 3, 2, 10, 30), row[start]\n"
+        "assert isinstance(row[amount], (int, float)) and not isinstance(row[amount], bool), row\n"
+        "assert ws.cell(7, 1).value == '=1+1' and ws.cell(7, 1).data_type == 's', ws.cell(7, 1).data_type\n"
+        "assert ws.cell(5, 1).value == '=cmd|\\' /C calc\\'!A0'\n"
+        "print('ok')\n",
+        dir.path);
+    EXPECT_EQ(out, "ok\n");
+
+    CVexoDoc target;
+    TaskTable into(target);
+    ASSERT_TRUE(ImportTableWorkbook(into.bound.table, file, error)) << ToUtf8(error);
+    EXPECT_EQ(host.choices, (std::vector<std::wstring>{L"Sheet 1", L"Short"})) << "two sheets: the choice is asked";
+    ExpectSameTasks(from, into, true);
+    EXPECT_EQ(target.UndoStack.size(), 1u);
+    EXPECT_EQ(target.Undo(), 1);
+    EXPECT_EQ(into.Tasks().GetSize(), 0);
+
+    host.pick = -1;
+    EXPECT_FALSE(ImportTableWorkbook(into.bound.table, file, error));
+    EXPECT_TRUE(error.empty()) << "a cancelled choice is no failure";
+    EXPECT_EQ(into.Tasks().GetSize(), 0);
+}
+
+TEST_F(TableExchange, AnEmptyAmountStaysEmptyInTheWorkbook) {
+    CVexoDoc source;
+    Prepare(source);
+    TaskTable from(source);
+    CGridColumnArray& set = from.bound.table.GetColumns();
+    set.AddColumn(from.bound.table.GetDataArray(), TaskField::Code, 40);
+    const std::wstring file = dir.File("empty.xlsx");
+    std::wstring error;
+    ASSERT_TRUE(ExportTableWorkbook(from.bound.table, file, error));
+    Workbook book;
+    ASSERT_TRUE(ReadWorkbook(file, book, error));
+    const WorkbookSheet& s = book.Sheets[0];
+    for (int r = 1; r < s.LastRow; ++r) {
+        const std::wstring shown = from.bound.table.CellText(set.GetSize() - 1, r - 1);
+        EXPECT_EQ(s.Cell(r, set.GetSize() - 2) == nullptr, shown.empty()) << r;
+    }
+}
+
+TEST_F(TableExchange, ABadWorkbookIsToldAndChangesNothing) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    const DocumentImage before = Canonical(doc);
+    const std::wstring file = dir.File("broken.xls");
+    {
+        std::ofstream out(fs::path(file), std::ios::binary);
+        out.write("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    }
+    host.paths = {file};
+    RunTableFileCommand(table.bound.table, TableFileCmd::ImportWorkbook);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(L"cannot be read"), std::wstring::npos) << ToUtf8(messages.shown[0].text);
+    EXPECT_TRUE(Canonical(doc) == before);
+    EXPECT_TRUE(doc.UndoStack.empty());
+}
+
+TEST_F(TableExchange, TheCommandsAskForTheirFilesAndTheImportsFollowTheDataType) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    CGridTable& t = table.bound.table;
+    // Export text through the command: the file opens afterwards.
+    const std::wstring file = dir.File("command.txt");
+    host.paths = {file};
+    host.filter = 1;
+    ASSERT_TRUE(RunTableFileCommand(t, TableFileCmd::ExportText));
+    ASSERT_EQ(host.opened, std::vector<std::wstring>{file});
+    EXPECT_NE(ReadBytes(file).substr(0, 2), "\xFF\xFE") << "the second filter writes UTF-8";
+    // A workbook path of any case becomes an .xlsx.
+    EXPECT_EQ(WorkbookPathOf(L"a.XLSX"), L"a.XLSX");
+    EXPECT_EQ(WorkbookPathOf(L"a.XLS"), L"a.XLSx");
+    EXPECT_EQ(WorkbookPathOf(L"a"), L"a.xlsx");
+    // Cancel: nothing happens.
+    host.paths.clear();
+    const size_t steps = doc.UndoStack.size();
+    EXPECT_TRUE(RunTableFileCommand(t, TableFileCmd::ImportText));
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    EXPECT_FALSE(RunTableFileCommand(t, 12345));
+
+    struct Case {
+        int type;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1, true}, Case{3, true}, Case{4, true}, Case{7, true}, Case{23, true}, Case{2, false},
+                          Case{9, false}, Case{11, false}}) {
+        BoundTable other(doc, c.type);
+        EXPECT_EQ(IsTableImportEnabled(other.table), c.enabled) << c.type;
+    }
+    doc.ReadOnly = true;
+    EXPECT_FALSE(IsTableImportEnabled(t)) << "a read-only document";
+    CCmdUI ui;
+    ASSERT_TRUE(t.OnUpdateTableCommand(TableFileCmd::ImportWorkbook, ui));
+    EXPECT_FALSE(ui.Enabled);
+    ASSERT_TRUE(t.OnUpdateTableCommand(TableFileCmd::ExportWorkbook, ui));
+    EXPECT_TRUE(ui.Enabled);
+    doc.ReadOnly = false;
+}
+
+}  // namespace
+}  // namespace lumora::test
