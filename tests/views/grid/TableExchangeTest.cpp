@@ -385,6 +385,25 @@ TEST_F(TableExchange, TheCommandsAskForTheirFilesAndTheImportsFollowTheDataType)
     EXPECT_EQ(doc.UndoStack.size(), steps);
     EXPECT_FALSE(RunTableFileCommand(t, 12345));
 
+    // The layout: saved through its command, loaded into another table;
+    // a file that is no layout is told and leaves the layout as it was.
+    const std::wstring layout = dir.File("look.tbl");
+    host.paths = {layout};
+    ASSERT_TRUE(RunTableFileCommand(t, TableFileCmd::SaveLayout));
+    ASSERT_TRUE(fs::exists(fs::path(layout)));
+    TaskTable other(doc);
+    CGridColumnArray& set = other.bound.table.GetColumns();
+    while (set.GetSize() > 2) set.RemoveAt(2);
+    host.paths = {layout};
+    messages.shown.clear();
+    ASSERT_TRUE(RunTableFileCommand(other.bound.table, TableFileCmd::LoadLayout));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(other.bound.table.GetColumns().GetSize(), t.GetColumns().GetSize());
+    host.paths = {file};
+    ASSERT_TRUE(RunTableFileCommand(other.bound.table, TableFileCmd::LoadLayout));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(other.bound.table.GetColumns().GetSize(), t.GetColumns().GetSize());
+
     struct Case {
         int type;
         bool enabled;

@@ -1,0 +1,153 @@
+// A planner hands the sample's task table to a spreadsheet and back in the
+// real program: the cell menu's Import/Export, Export workbook writes the
+// .xlsx through the file dialog; in a new document (Ctrl+N) Import workbook
+// reads it as one step, and the new table written out again holds the same
+// names, dates with their times, amounts and outline numbers; one Ctrl+Z
+// empties the table again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+#include "WindowHarness.h"
+#include "platform/FilePath.h"
+#include "platform/Text.h"
+#include "platform/Workbook.h"
+
+namespace lumora::test::window {
+namespace {
+
+bool WaitUntil(const std::function<bool()>& met, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!met()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// The file dialog once it has the focus: the path typed, Return.
+void ChooseFile(Program& lumora, const fs::path& path, bool saving, const std::string& shot) {
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
+    lumora.Screenshot(shot);
+    lumora.Key(saving ? "ctrl+a" : "ctrl+l");
+    lumora.Type(path.string());
+    lumora.Key("Return");
+}
+
+// The cell menu of the task table, its Import/Export submenu, an entry.
+void ChooseTableEntry(Program& lumora, const std::string& key, const std::string& shot) {
+    const PartInfo part = lumora.Part(0);
+    Point at{part.grid.x + part.grid.w / 3, part.grid.y + part.grid.h / 2};
+    if (!part.rows.empty()) at.y = part.rows[0].MidY();
+    lumora.Click(at);
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the cell menu";
+    lumora.Key("x");
+    lumora.Screenshot(shot);
+    lumora.Key(key);
+}
+
+// The sheet of the task table: its header and cells as the reader gives
+// them back.
+WorkbookSheet FirstSheet(const fs::path& file) {
+    Workbook book;
+    std::wstring error;
+    EXPECT_TRUE(ReadWorkbook(TextOf(file), book, error)) << ToUtf8(error);
+    return book.Sheets.empty() ? WorkbookSheet{} : book.Sheets[0];
+}
+
+TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumentInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "table-workbook");
+    const fs::path sample = lumora.CopyOfSample();
+    const fs::path xlsx = lumora.Root() / "tasks.xlsx";
+    const fs::path again = lumora.Root() / "again.xlsx";
+    ASSERT_TRUE(lumora.Start(sample));
+    const int tasks = lumora.Part(0).rowCount;
+    ASSERT_GT(tasks, 3);
+    const int steps = lumora.State().undo;
+
+    ChooseTableEntry(lumora, "w", "table-workbook-menu");
+    ChooseFile(lumora, xlsx, true, "table-workbook-save");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(xlsx) && fs::file_size(xlsx) > 0; })) << "the workbook is written";
+    EXPECT_EQ(lumora.State().undo, steps) << "an export is no step";
+
+    // A new document: its task table is empty.
+    lumora.Key("ctrl+n");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount < tasks; })) << "a new document";
+    const int emptyRows = lumora.Part(0).rowCount;
+    const int newSteps = lumora.State().undo;
+    ChooseTableEntry(lumora, "k", "table-workbook-import-menu");
+    ChooseFile(lumora, xlsx, false, "table-workbook-open");
+    // The file dialog's completion list may take the first Return.
+    if (!WaitUntil([&] { return lumora.State().undo == newSteps + 1; }, std::chrono::seconds(4))) {
+        lumora.Screenshot("table-workbook-open-again");
+        lumora.Key("Return");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == newSteps + 1; })) << "one step";
+    // The new document has none of the task pools the tasks name: its
+    // upkeep asks whether to make them; no.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30))) << "the pools question";
+    lumora.Screenshot("table-workbook-pools-question");
+    lumora.Key("alt+n");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == newSteps + 1 && lumora.Part(0).rowCount >= tasks; }))
+        << "one step with every task";
+    lumora.Sync();
+    EXPECT_EQ(lumora.Part(0).rowCount, tasks);
+    lumora.Screenshot("table-workbook-imported");
+
+    // What the new document's table holds goes out again: the same cells.
+    ChooseTableEntry(lumora, "w", "table-workbook-menu-again");
+    ChooseFile(lumora, again, true, "table-workbook-save-again");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(again) && fs::file_size(again) > 0; }));
+    const WorkbookSheet a = FirstSheet(xlsx), b = FirstSheet(again);
+    ASSERT_EQ(a.LastRow, b.LastRow);
+    ASSERT_EQ(a.LastColumn, b.LastColumn);
+    int dates = 0, numbers = 0, outline = -1, name = -1, timed = 0;
+    for (int c = 0; c < a.LastColumn; ++c) {
+        const WorkbookCell* h = a.Cell(0, c);
+        if (h && h->Text == L"Name") name = c;
+        if (h && h->Text == L"Outline number") outline = c;
+    }
+    ASSERT_GE(name, 0);
+    ASSERT_GE(outline, 0);
+    for (int r = 1; r < a.LastRow; ++r) {
+        for (int c = 0; c < a.LastColumn; ++c) {
+            const WorkbookCell* x = a.Cell(r, c);
+            const WorkbookCell* y = b.Cell(r, c);
+            const WorkbookCell* head = a.Cell(0, c);
+            SCOPED_TRACE(ToUtf8(head ? head->Text : L"?") + " row " + std::to_string(r));
+            // The id is the new document's own; it has no places.
+            if (head && (head->Text == L"ID" || head->Text == L"Place")) continue;
+            ASSERT_EQ(x == nullptr, y == nullptr);
+            if (!x) continue;
+            EXPECT_EQ(x->Type, y->Type);
+            EXPECT_EQ(x->IsDate, y->IsDate);
+            if (x->Type == WorkbookCell::Kind::Text) EXPECT_EQ(x->Text, y->Text);
+            else EXPECT_NEAR(x->Number, y->Number, 1e-6);
+            if (x->IsDate) ++dates;
+            if (x->IsDate && x->Number != std::floor(x->Number)) ++timed;
+            if (x->Type == WorkbookCell::Kind::Number && !x->IsDate) ++numbers;
+        }
+    }
+    EXPECT_GT(dates, 0);
+    EXPECT_GT(timed, 0) << "dates with a time of day";
+    EXPECT_GT(numbers, 0);
+
+    // One Ctrl+Z: the table is empty again.
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == newSteps; }));
+    lumora.Sync();
+    EXPECT_EQ(lumora.Part(0).rowCount, emptyRows);
+    lumora.Screenshot("table-workbook-undone");
+    // The new document was never saved: the program goes without its
+    // question.
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
