@@ -435,6 +435,7 @@ struct RawEvent {
     RawValue start, end, duration;
     bool hasSummary = false, hasDescription = false;
     std::string summary, description;
+    std::vector<std::string> attendees;
 };
 
 struct RawObservance {
@@ -451,10 +452,38 @@ struct RawZone {
     std::vector<RawObservance> parts;
 };
 
-// One content line: its name, the TZID parameter and the value.
+// One content line: its name, the TZID and CN parameters and the value.
 struct Property {
-    std::string_view name, tzid, value;
+    std::string_view name, tzid, cn, value;
+    bool hasCn = false;
 };
+
+// No event names more attendees than this.
+constexpr size_t kMaxAttendees = 1000;
+
+// A parameter value with its caret escapes undone (^n a line break, ^' a
+// double quote, ^^ a caret).
+std::string Uncareted(std::string_view v) {
+    std::string out;
+    out.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '^' && i + 1 < v.size()) {
+            const char c = v[i + 1];
+            if (c == 'n' || c == 'N') {
+                out.push_back('\n');
+                ++i;
+                continue;
+            }
+            if (c == '\'' || c == '^') {
+                out.push_back(c == '\'' ? '"' : '^');
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(v[i]);
+    }
+    return out;
+}
 
 bool IsNameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }
 
@@ -485,6 +514,10 @@ bool SplitLine(std::string_view line, Property& p) {
                 value = line.substr(from, i - from);
             }
             if (firstValue && Is(parameter, "TZID")) p.tzid = value;
+            if (firstValue && Is(parameter, "CN")) {
+                p.cn = value;
+                p.hasCn = true;
+            }
             firstValue = false;
             if (i < n && line[i] == ',') {
                 ++i;
@@ -520,6 +553,8 @@ struct Pass {
     bool calendarEnded = false;
     bool tooMany = false;
     bool timedOut = false;
+    // The first line of a content line beyond kMaxICalendarLine.
+    int longLine = 0;
 };
 
 class Reader {
@@ -606,6 +641,8 @@ private:
             } else if (Is(p.name, "DESCRIPTION") && !e.hasDescription) {
                 e.hasDescription = true;
                 e.description.assign(p.value);
+            } else if (Is(p.name, "ATTENDEE") && p.hasCn && !p.cn.empty() && e.attendees.size() < kMaxAttendees) {
+                e.attendees.push_back(Uncareted(p.cn));
             }
         } else if (f.kind == Kind::Zone) {
             RawZone& z = m_pass.zones[f.index];
@@ -659,8 +696,18 @@ void ReadLines(std::string_view text, Reader& reader, Deadline& deadline, Pass& 
             return;
         }
         if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-            if (have) logical.append(line.substr(1));
+            if (have) {
+                if (logical.size() + line.size() - 1 > kMaxICalendarLine) {
+                    pass.longLine = logicalLine;
+                    return;
+                }
+                logical.append(line.substr(1));
+            }
             continue;
+        }
+        if (line.size() > kMaxICalendarLine) {
+            pass.longLine = number;
+            return;
         }
         if (have) reader.Line(logical, logicalLine);
         logical.assign(line);
@@ -912,8 +959,21 @@ struct Bounds {
     bool HoldsYear(int64_t y) const { return y >= firstYear && y <= lastYear; }
 };
 
-ICalendarSkip ReadEvent(const RawEvent& raw, Zones& zones, const Bounds& b, ICalendarEvent& out) {
+void TakeTexts(const RawEvent& raw, ICalendarEvent& out) {
+    out.Summary = FromUtf8(Unescaped(raw.summary));
+    out.Description = FromUtf8(Unescaped(raw.description));
+    out.Attendees.reserve(raw.attendees.size());
+    for (const std::string& a : raw.attendees) out.Attendees.push_back(FromUtf8(a));
+}
+
+ICalendarSkip ReadEvent(const RawEvent& raw, Zones& zones, const Bounds& b, bool keepWithoutStart, ICalendarEvent& out) {
     if (!raw.ended) return ICalendarSkip::Unended;
+    if (!raw.start.present && keepWithoutStart) {
+        out.NoStart = true;
+        out.Line = raw.line;
+        TakeTexts(raw, out);
+        return ICalendarSkip::None;
+    }
     if (!raw.start.present) return ICalendarSkip::NoStart;
     Stamp s;
     if (!ParseTime(raw.start, s)) return ICalendarSkip::BadTime;
@@ -940,6 +1000,7 @@ ICalendarSkip ReadEvent(const RawEvent& raw, Zones& zones, const Bounds& b, ICal
         hasEnd = true;
     }
     const int64_t startDay = out.Start - ((out.Start % kDay) + kDay) % kDay;
+    out.Finish = hasEnd ? end : out.AllDay ? startDay + kDay : out.Start;
     if (!hasEnd) {
         out.End = startDay + kDay - 1;
     } else if (end < out.Start) {
@@ -953,8 +1014,7 @@ ICalendarSkip ReadEvent(const RawEvent& raw, Zones& zones, const Bounds& b, ICal
         out.End = end;
     }
     if (out.Start < b.first || out.End >= b.last) return ICalendarSkip::OutOfRange;
-    out.Summary = FromUtf8(Unescaped(raw.summary));
-    out.Description = FromUtf8(Unescaped(raw.description));
+    TakeTexts(raw, out);
     return ICalendarSkip::None;
 }
 
@@ -983,6 +1043,11 @@ ICalendarRead ParseICalendar(std::string_view text, const ICalendarLimits& limit
     }
     if (pass.tooMany) {
         read.Fault = ICalendarFault::TooLarge;
+        return read;
+    }
+    if (pass.longLine > 0) {
+        read.Fault = ICalendarFault::LongLine;
+        read.FaultLine = pass.longLine;
         return read;
     }
     if (pass.calendars == 0) {
@@ -1021,7 +1086,7 @@ ICalendarRead ParseICalendar(std::string_view text, const ICalendarLimits& limit
     read.Events.reserve(pass.events.size());
     for (const RawEvent& raw : pass.events) {
         ICalendarEvent event;
-        const ICalendarSkip skip = ReadEvent(raw, zones, b, event);
+        const ICalendarSkip skip = ReadEvent(raw, zones, b, limits.KeepWithoutStart, event);
         if (deadline.Passed()) {
             read = ICalendarRead();
             read.Fault = ICalendarFault::TimedOut;
@@ -1084,6 +1149,8 @@ std::wstring ICalendarMessage(const ICalendarRead& read, const std::wstring& pat
         case ICalendarFault::NoEvents: return Format(LoadResString(35675), path);
         case ICalendarFault::TimedOut:
             return Format(LoadResString(35676), path, static_cast<int>(std::ceil(std::clamp(limits.Seconds, 0.0, 1e6))));
+        case ICalendarFault::LongLine:
+            return Format(LoadResString(35741), path, read.FaultLine, static_cast<int>(kMaxICalendarLine >> 20));
         case ICalendarFault::None: break;
     }
     if (read.Skipped == 0) return std::wstring();
@@ -1131,6 +1198,26 @@ std::string EscapedText(std::string_view v) {
         }
     }
     return out;
+}
+
+// A parameter value: caret escapes for a double quote, a caret and a line
+// break, and quoted when it holds a character that ends a plain value.
+std::string ParameterValue(std::string_view v) {
+    std::string out;
+    bool quote = v.empty();
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c == '"') out += "^'";
+        else if (c == '^') out += "^^";
+        else if (c == '\n') out += "^n";
+        else if (c == '\r') {
+            if (i + 1 >= v.size() || v[i + 1] != '\n') out += "^n";
+        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
+            if (c == ';' || c == ':' || c == ',') quote = true;
+            out.push_back(c);
+        }
+    }
+    return quote ? "\"" + out + "\"" : out;
 }
 
 // A content line folded at 75 octets, never inside a UTF-8 sequence.
@@ -1183,12 +1270,14 @@ std::string WriteICalendar(const std::vector<ICalendarEvent>& events, std::strin
     for (size_t i = 0; i < events.size(); ++i) {
         const ICalendarEvent& e = events[i];
         AppendFolded(out, "BEGIN:VEVENT");
-        AppendFolded(out, "UID:" + StampText(e.Start, false) + "-" + std::to_string(i + 1) + "@" + std::string(uidDomain));
+        if (!e.Uid.empty()) AppendFolded(out, "UID:" + EscapedText(e.Uid));
+        else AppendFolded(out, "UID:" + StampText(e.Start, false) + "-" + std::to_string(i + 1) + "@" + std::string(uidDomain));
         AppendFolded(out, "DTSTAMP:" + stamp);
         AppendFolded(out, "DTSTART:" + StampText(e.Start, false));
         AppendFolded(out, "DTEND:" + StampText(e.End, false));
         AppendFolded(out, "DESCRIPTION:" + EscapedText(ToUtf8(e.Description)));
         AppendFolded(out, "SUMMARY:" + EscapedText(ToUtf8(e.Summary)));
+        for (const std::wstring& a : e.Attendees) AppendFolded(out, "ATTENDEE;CN=" + ParameterValue(ToUtf8(a)) + ":mailto:");
         AppendFolded(out, "END:VEVENT");
     }
     AppendFolded(out, "END:VCALENDAR");

@@ -24,8 +24,17 @@ struct ICalendarEvent {
     // second before its end when that end is a midnight.
     int64_t End = 0;
     bool AllDay = false;
+    // The end as the file gives it (DTEND, or the start and DURATION), not
+    // inclusive; the start when the event gives neither.
+    int64_t Finish = 0;
     std::wstring Summary;
     std::wstring Description;
+    // The CN names of the event's ATTENDEE lines, in file order.
+    std::vector<std::wstring> Attendees;
+    // Written as the event's UID when not empty.
+    std::string Uid;
+    // The event gave no DTSTART (kept only with ICalendarLimits::KeepWithoutStart).
+    bool NoStart = false;
     // The line of the file where the event begins.
     int Line = 0;
 };
@@ -50,6 +59,7 @@ enum class ICalendarFault : uint8_t {
     NotCalendar,  // no calendar in it, or not a text at all
     NoEvents,     // a calendar without events (to-dos, journals and the like only)
     TimedOut,
+    LongLine,     // a content line longer than kMaxICalendarLine
 };
 
 struct ICalendarLimits {
@@ -58,6 +68,9 @@ struct ICalendarLimits {
     int64_t Last = INT64_MAX;
     // The read of a file ends here, refused.
     double Seconds = 20;
+    // Events without DTSTART are kept (NoStart set, start and end 0)
+    // instead of being left out.
+    bool KeepWithoutStart = false;
 };
 
 struct ICalendarRead {
@@ -70,10 +83,14 @@ struct ICalendarRead {
     // Whether a calendar of the file reached its END:VCALENDAR (a file cut
     // off after its last whole event does not).
     bool CalendarEnded = false;
+    // The line of a LongLine fault.
+    int FaultLine = 0;
 };
 
 // The largest calendar file read.
 constexpr size_t kMaxICalendarBytes = 64u * 1024u * 1024u;
+// The longest content line (folded lines joined).
+constexpr size_t kMaxICalendarLine = 1024u * 1024u;
 
 // Reads the events of a calendar text (CRLF, LF or CR lines, a byte-order
 // mark, folded lines, parameters, escaped texts, UTF-8). A recurring event
@@ -88,8 +105,9 @@ std::wstring ICalendarMessage(const ICalendarRead& read, const std::wstring& pat
 // A calendar text of the events (RFC 5545: VERSION 2.0, the product line,
 // UTF-8, CR LF, texts escaped and lines folded at 75 octets). Start and
 // end are written as floating local times, as the program keeps them; each
-// event gets a UID made of `uidDomain` and its place in the list, and the
-// stamp `stampUtc` (seconds since 1970, UTC).
+// event gets its own Uid or else a UID made of `uidDomain` and its place in
+// the list, the stamp `stampUtc` (seconds since 1970, UTC), and an ATTENDEE
+// line per attendee name (CN quoted where it must be).
 std::string WriteICalendar(const std::vector<ICalendarEvent>& events, std::string_view productId,
                            std::string_view uidDomain, int64_t stampUtc);
 // Writes the text beside the target and renames it over it when complete;

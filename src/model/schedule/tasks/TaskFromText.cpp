@@ -113,8 +113,10 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
     if (r->Plan.UnitHour == 0 && r->Plan.Amount != 0) r->Plan.UnitHour = ValueOrZero(r->Plan.Hour / r->Plan.Amount);
     r->CalcUnitCosts();
     RollUpValues();
-    // An imported calendar names resources the document may not have.
-    if (ICalendarImportUnderWay && doc && !name.empty() && !doc->ResourcePools().FindByName(name, true)) {
+    // An imported calendar names resources the document may not have; one
+    // known by its code is not made again.
+    if (ICalendarImportUnderWay && doc && !name.empty() && !doc->ResourcePools().FindByName(name, true) &&
+        !doc->ResourcePools().FindByCode(name)) {
         auto* pool = static_cast<CResourcePool*>(doc->ResourcePools().NewElement());
         doc->ResourcePools().Add(pool);
         std::wstring a = name, b = name;

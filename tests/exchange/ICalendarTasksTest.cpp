@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "ProjectXmlFixture.h"
+#include "document/SampleProject.h"
+#include "exchange/ICalendarTasks.h"
+#include "model/core/Globals.h"
+#include "platform/ICalendar.h"
+#include "platform/Resources.h"
+
+namespace lumora::test {
+namespace {
+
+using ical::ExportICalendar;
+using ical::ImportICalendar;
+
+constexpr int64_t kStamp = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+class ICalendarTasks : public ::testing::Test {
+protected:
+    FixedNow now;
+    ScriptedMessageHost host;
+    TempFolder folder{"lumora_icaltasks"};
+};
+
+std::string RunPython(const std::string& script, const std::wstring& path) {
+    const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + ToUtf8(path) + "' 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The sample with a task whose name and memo hold the characters a
+// calendar text must escape, and two assignments on it.
+void SampleWithTexts(CVexoDoc& doc, const TempFolder& folder) {
+    LoadSample(doc, folder);
+    CProject* p = doc.GetProject(0);
+    auto* first = static_cast<CTask*>(static_cast<CBaseHier*>(p->Tasks.FirstRoot));
+    first->Name = L"Formwork, east; Ä";
+    first->ExtraForWrite().TaskMemo = L"Pour at 10:00, check; then\nÄlä unohda \\ ends";
+    auto* a = static_cast<CRes*>(p->Assignments.NewElement());
+    a->Code = L"STL";
+    a->Name = L"STL";
+    p->Assignments.Add(a);
+    first->AttachAssignment(a);
+    doc.RelinkData(0);
+    doc.RecalcAll();
+}
+
+// The calendar programs' reading of the file: every event with its times,
+// texts and attendees.
+TEST_F(ICalendarTasks, ExportIsReadByAnotherReaderAndOurs) {
+    CVexoDoc doc;
+    SampleWithTexts(doc, folder);
+    CProject* p = doc.GetProject(0);
+    const std::wstring file = folder.File("plan.ics");
+    const ical::ExportResult r = ExportICalendar(doc, file, kStamp);
+    ASSERT_TRUE(r.ok) << ToUtf8(r.message);
+    EXPECT_EQ(r.events, p->Tasks.GetSize());
+    EXPECT_EQ(r.skipped, 0);
+
+    const std::string text = ReadText(file);
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at) {
+        ASSERT_GT(at, 0u);
+        EXPECT_EQ(text[at - 1], '\r') << "every line ends in CR LF";
+    }
+    EXPECT_NE(text.find("VERSION:2.0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("PRODID:"), std::string::npos);
+
+    const std::string script =
+        "import sys, icalendar\n"
+        "c = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "ev = [e for e in c.walk() if e.name == 'VEVENT']\n"
+        "print('events', len(ev), len(set(str(e.get('UID')) for e in ev)))\n"
+        "for e in ev:\n"
+        "    a = e.get('ATTENDEE')\n"
+        "    a = [] if a is None else (a if isinstance(a, list) else [a])\n"
+        "    print(e.get('DTSTART').dt.strftime('%Y%m%dT%H%M%S'), e.get('DTEND').dt.strftime('%Y%m%dT%H%M%S'),\n"
+        "          ascii(str(e.get('SUMMARY'))), ascii(str(e.get('DESCRIPTION'))), ascii([str(x.params.get('CN')) for x in a]))\n";
+    const std::string out = RunPython(script, file);
+    EXPECT_NE(out.find("events " + std::to_string(p->Tasks.GetSize()) + " " + std::to_string(p->Tasks.GetSize())), std::string::npos)
+        << out;
+    auto* first = static_cast<CTask*>(static_cast<CBaseHier*>(p->Tasks.FirstRoot));
+    char times[64];
+    std::snprintf(times, sizeof times, "%s %s", ToUtf8(TIME::Format(first->GetStart(), L"%Y%m%dT%H%M%S")).c_str(),
+                  ToUtf8(TIME::Format(first->GetFinish(), L"%Y%m%dT%H%M%S")).c_str());
+    EXPECT_NE(out.find(std::string(times) +
+                       " 'Formwork, east; \\xc4' 'Pour at 10:00, check; then\\n\\xc4l\\xe4 unohda \\\\ ends' ['CAR', 'STL']"),
+              std::string::npos)
+        << times << "\n" << out;
+
+    const ICalendarRead read = ReadICalendarFile(file);
+    ASSERT_EQ(read.Fault, ICalendarFault::None);
+    ASSERT_EQ(read.Events.size(), static_cast<size_t>(p->Tasks.GetSize()));
+    EXPECT_EQ(read.Events[0].Summary, first->Name);
+    EXPECT_EQ(read.Events[0].Description, first->Extra().TaskMemo);
+    EXPECT_EQ(read.Events[0].Start, first->GetStart());
+    EXPECT_EQ(read.Events[0].Finish, first->GetFinish());
+    EXPECT_EQ(read.Events[0].Attendees, (std::vector<std::wstring>{L"CAR", L"STL"}));
+
+    // The UIDs stay from export to export.
+    const std::wstring again = folder.File("again.ics");
+    ASSERT_TRUE(ExportICalendar(doc, again, kStamp + 3600).ok);
+    auto uids = [](const std::string& t) {
+        std::vector<std::string> out;
+        for (size_t at = 0; (at = t.find("\nUID:", at)) != std::string::npos; ++at)
+            out.push_back(t.substr(at + 5, t.find('\r', at) - at - 5));
+        return out;
+    };
+    EXPECT_EQ(uids(ReadText(again)), uids(text));
+    EXPECT_EQ(uids(text).size(), static_cast<size_t>(p->Tasks.GetSize()));
+}
+
+// Out and back in: under one new parent, the tasks with their starts,
+// working-time durations, memos and resources; one undo step.
+TEST_F(ICalendarTasks, ExportThenImportGivesTheTasksBack) {
+    CVexoDoc doc;
+    SampleWithTexts(doc, folder);
+    CProject* p = doc.GetProject(0);
+    const std::wstring file = folder.File("plan.ics");
+    ASSERT_TRUE(ExportICalendar(doc, file, kStamp).ok);
+    std::vector<CTask*> before;
+    p->Tasks.ForEachInOutline([&](CBaseHier* h) { before.push_back(static_cast<CTask*>(h)); });
+    const std::vector<uint8_t> bytes = Bytes(doc);
+    const size_t pools = static_cast<size_t>(doc.ResourcePools().GetSize());
+    const size_t steps = doc.UndoStack.size();
+
+    const ical::ImportResult r = ImportICalendar(doc, file);
+    ASSERT_TRUE(r.ok) << ToUtf8(r.message);
+    EXPECT_EQ(r.tasks, static_cast<int>(before.size()));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_FALSE(ICalendarImportUnderWay);
+    EXPECT_EQ(static_cast<size_t>(doc.ResourcePools().GetSize()), pools) << "known resources are not made again";
+
+    auto* parent = static_cast<CTask*>(p->Tasks.GetLastRoot());
+    ASSERT_NE(parent, before.back());
+    EXPECT_EQ(parent->Name, file);
+    EXPECT_TRUE(parent->IsCollapsed);
+    std::vector<CTask*> children;
+    parent->ForEachChild([&](CTask* c) { children.push_back(c); });
+    ASSERT_EQ(children.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(ToUtf8(before[i]->Name));
+        CTask* t = children[i];
+        EXPECT_EQ(t->Name, before[i]->Name);
+        EXPECT_EQ(t->Extra().TaskMemo, before[i]->Extra().TaskMemo);
+        EXPECT_EQ(t->GetMustStart(), before[i]->GetStart());
+        EXPECT_EQ(t->GetStart(), before[i]->GetStart());
+        EXPECT_EQ(t->Plan.Dur, before[i]->Plan.Dur);
+        EXPECT_EQ(t->GetFinish(), before[i]->GetFinish());
+        EXPECT_EQ(t->GetMustFinish(), 0);
+        std::vector<std::wstring> a, b;
+        t->ForEachAssignment([&](CRes* x) { a.push_back(x->Resource ? x->Resource->Code : L"-"); });
+        before[i]->ForEachAssignment([&](CRes* x) { b.push_back(x->Resource ? x->Resource->Code : L"-"); });
+        EXPECT_EQ(a, b);
+    }
+    doc.Undo(1);
+    EXPECT_TRUE(Bytes(doc) == bytes) << "one undo step takes the import back whole";
+}
+
+std::string Calendar(const std::string& body) { return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + body + "END:VCALENDAR\r\n"; }
+
+// What a hand-written file gives, case by case.
+TEST_F(ICalendarTasks, EventsOfHandWrittenFiles) {
+    struct Case {
+        const char* what;
+        std::string body;
+        const wchar_t* name;
+        const wchar_t* memo;
+        TimeValue mustStart;
+        std::vector<std::wstring> resources;
+    } cases[] = {
+        {"a colon in the description",
+         "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261103T120000\r\nSUMMARY:Meeting\r\n"
+         "DESCRIPTION:Starts at 10:00: sharp\r\nEND:VEVENT\r\n",
+         L"Meeting", L"Starts at 10:00: sharp", TIME::MakeTime(2026, 11, 3, 8), {}},
+        {"a summary inside an alarm",
+         "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261103T120000\r\nSUMMARY:Pour\r\n"
+         "BEGIN:VALARM\r\nACTION:DISPLAY\r\nSUMMARY:Alarm text\r\nDESCRIPTION:Ring\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VEVENT\r\n",
+         L"Pour", L"", TIME::MakeTime(2026, 11, 3, 8), {}},
+        {"attendees with and without quotes, an address after mailto",
+         "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261103T160000\r\nSUMMARY:Lift\r\n"
+         "ATTENDEE;ROLE=REQ-PARTICIPANT;CN=\"Crane, tower\":mailto:crane@site.example\r\n"
+         "ATTENDEE;CN=Welders:MAILTO:\r\nATTENDEE:mailto:nobody@site.example\r\nEND:VEVENT\r\n",
+         L"Lift", L"", TIME::MakeTime(2026, 11, 3, 8), {L"Crane, tower", L"Welders"}},
+        {"no start: a task without a fixed start",
+         "BEGIN:VEVENT\r\nSUMMARY:Some day\r\nDESCRIPTION:Later\r\nEND:VEVENT\r\n", L"Some day", L"Later", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        LoadSample(doc, folder);
+        const std::wstring file = folder.File("case.ics");
+        WriteText(file, Calendar(c.body));
+        const ical::ImportResult r = ImportICalendar(doc, file);
+        ASSERT_TRUE(r.ok) << ToUtf8(r.message);
+        ASSERT_EQ(r.tasks, 1);
+        auto* parent = static_cast<CTask*>(doc.GetProject(0)->Tasks.GetLastRoot());
+        auto* t = static_cast<CTask*>(parent->FirstChild);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Name, c.name);
+        EXPECT_EQ(t->Extra().TaskMemo, c.memo);
+        EXPECT_EQ(t->GetMustStart(), c.mustStart);
+        std::vector<std::wstring> names;
+        t->ForEachAssignment([&](CRes* x) {
+            names.push_back(x->Resource ? x->Resource->Name : L"(unbound " + x->Code + L")");
+        });
+        EXPECT_EQ(names, c.resources);
+        for (const std::wstring& n : c.resources) EXPECT_NE(doc.ResourcePools().FindByName(n, true), nullptr);
+    }
+    // The working time of a morning: four hours of the site's day.
+    {
+        CVexoDoc doc;
+        LoadSample(doc, folder);
+        const std::wstring file = folder.File("morning.ics");
+        WriteText(file, Calendar(cases[0].body));
+        ASSERT_TRUE(ImportICalendar(doc, file).ok);
+        auto* parent = static_cast<CTask*>(doc.GetProject(0)->Tasks.GetLastRoot());
+        EXPECT_EQ(static_cast<CTask*>(parent->FirstChild)->Plan.Dur, 4 * 3600);
+    }
+}
+
+// The same file twice: two parents of the same name.
+TEST_F(ICalendarTasks, TwoImportsGiveTwoParents) {
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    const int tasks = doc.GetProject(0)->Tasks.GetSize();
+    const std::wstring file = folder.File("twice.ics");
+    WriteText(file, Calendar("BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261103T120000\r\nSUMMARY:A\r\nEND:VEVENT\r\n"));
+    ASSERT_TRUE(ImportICalendar(doc, file).ok);
+    ASSERT_TRUE(ImportICalendar(doc, file).ok);
+    CProject* p = doc.GetProject(0);
+    EXPECT_EQ(p->Tasks.GetSize(), tasks + 4);
+    int parents = 0;
+    for (CBaseHier* h = p->Tasks.FirstRoot; h; h = h->NextSibling()) parents += static_cast<CTask*>(h)->Name == file;
+    EXPECT_EQ(parents, 2);
+}
+
+// A file that does not read changes nothing and says why.
+TEST_F(ICalendarTasks, RefusedFilesChangeNothing) {
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(64, '\0');
+    const std::string event = "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nSUMMARY:A\r\nEND:VEVENT\r\n";
+    const std::string whole = Calendar(event + event);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::wstring needle;
+    } cases[] = {
+        {"a 10 MB content line", Calendar("BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDESCRIPTION:" +
+                                          std::string(10 << 20, 'x') + "\r\nEND:VEVENT\r\n"),
+         L"line 6"},
+        {"a 10 MB line folded", Calendar("BEGIN:VEVENT\r\nDESCRIPTION:" + [] {
+             std::string s;
+             for (int i = 0; i < (10 << 20) / 74; ++i) {
+                 s.append(74, 'y');
+                 s.append("\r\n ");
+             }
+             return s;
+         }() + "x\r\nEND:VEVENT\r\n"),
+         L"line 5"},
+        {"a picture named .ics", png, L"not a calendar"},
+        {"cut off after an event", whole.substr(0, whole.find("END:VEVENT") + 12), L"cut off"},
+        {"no events", Calendar(""), L"no events"},
+    };
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    const std::vector<uint8_t> before = Bytes(doc);
+    const size_t steps = doc.UndoStack.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring file = folder.File("refused.ics");
+        WriteText(file, c.bytes);
+        const ical::ImportResult r = ImportICalendar(doc, file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.tasks, 0);
+        EXPECT_NE(r.message.find(file), std::wstring::npos) << ToUtf8(r.message);
+        EXPECT_NE(r.message.find(c.needle), std::wstring::npos) << ToUtf8(r.message);
+        EXPECT_TRUE(Bytes(doc) == before);
+        EXPECT_EQ(doc.UndoStack.size(), steps);
+    }
+    // A file that cannot be opened: a message, and no parent task.
+    const ical::ImportResult missing = ImportICalendar(doc, folder.File("missing.ics"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message, Format(LoadResString(35671), folder.File("missing.ics")));
+    EXPECT_TRUE(Bytes(doc) == before);
+    EXPECT_FALSE(ICalendarImportUnderWay);
+}
+
+// A task without a start makes no valid event: it is left out and counted.
+TEST_F(ICalendarTasks, TasksWithoutStartAreLeftOutAndCounted) {
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    CProject* p = doc.GetProject(0);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+        t->Name = L"Unplanned";
+        p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+    }
+    // Beyond the run: no start at all.
+    p->Tasks.ForEachInOutline([](CBaseHier* h) {
+        auto* t = static_cast<CTask*>(h);
+        if (t->Name == L"Unplanned") t->Plan.Start = 0;
+    });
+    const std::wstring file = folder.File("some.ics");
+    const ical::ExportResult r = ExportICalendar(doc, file, kStamp);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(r.events, p->Tasks.GetSize() - 2);
+    EXPECT_EQ(r.message, Format(LoadResString(35742), 2, file));
+    EXPECT_EQ(ReadText(file).find("DTSTART:\r\n"), std::string::npos);
+    // A file that cannot be written says so and leaves no file.
+    const ical::ExportResult bad = ExportICalendar(doc, folder.File("no/such/folder.ics"), kStamp);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.message, Format(LoadResString(35690), folder.File("no/such/folder.ics")));
+}
+
+}  // namespace
+}  // namespace lumora::test
