@@ -259,6 +259,8 @@ public:
     // The field of a hit extra date (401.., 201.., 211..); 0 for a constraint.
     int DragDateFieldId = 0;
     CBaseData* DragTask = nullptr;
+    // The assignment a drag in a resource view moves between resources.
+    CRes* DragRes = nullptr;
     CCalendar* HitCalendar = nullptr;
     int HitCalendarRow = -1;
     // The exception of HitCalendar and the effort split hit; -1 none.
@@ -468,6 +470,12 @@ protected:
     // A bar dragged up or down moves its element's row to the row under
     // the mouse (tasks and efforts), in the drag's one step.
     void DragRows(float y);
+    // The data types whose rows a bar is dragged between.
+    static bool MovesBetweenRows(int type);
+    void DragOwnRows(CBaseData* element, int target);
+    void DragToGroupRow(int type, CBaseData* element, CBaseData* group);
+    void DragToResourceRow(CBaseData* element, CBaseData* group);
+    void RedrawDraggedRows();
     void DragSupply(CSupply& supply, float x);
     // The pending mode over an assignment in an assignment view, by its
     // amount mode and the part hit.

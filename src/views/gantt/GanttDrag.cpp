@@ -14,6 +14,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/calendars/Holiday.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/pools/Supply.h"
@@ -27,6 +28,7 @@
 #include "views/CalendarDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
 
@@ -231,6 +233,7 @@ void CGANTT::MouseDown(float x, float y) {
     }
     CurrentObject = element;
     DragTask = element && element->GetTypeCode() == DataType::Task ? element : nullptr;
+    DragRes = nullptr;
     if (auto* t = dynamic_cast<CTask*>(DragTask))
         if (DragMode == DragMove) GrabOffsetX = x - TimeToX(t->GetStart());
     const int kind = element->GetTypeCode();
@@ -552,8 +555,7 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     // A move drag whose first move goes more up or down than sideways
     // moves the element between rows.
     if (DragMode == DragMove && !DragStarted && std::fabs(y - DownY) > std::fabs(x - DownX) &&
-        std::fabs(y - DownY) >= 3.0f && ViewPart &&
-        (ViewPart->GetDataType() == DataType::Task || ViewPart->GetDataType() == DataType::Effort))
+        std::fabs(y - DownY) >= 3.0f && ViewPart && MovesBetweenRows(ViewPart->GetDataType()))
         DragMode = DragVertical;
     if (DragMode == DragVertical) {
         DragRows(y);
@@ -570,12 +572,52 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
     if (outsideScrolls) ScrollWhileOutside(x);
 }
 
+bool CGANTT::MovesBetweenRows(int type) {
+    switch (type) {
+        case DataType::Task:
+        case DataType::Effort:
+        case DataType::Assignment:
+        case DataType::TaskPool:
+        case DataType::Resource:
+        case DataType::Place:
+        case DataType::TaskRegister: return true;
+        default: return false;
+    }
+}
+
 void CGANTT::DragRows(float y) {
-    if (Options().Option85 || GanttOptions().KeepBarsInRows || !ViewPart || !Table) return;
+    if (Options().Option85 || !ViewPart || !Table) return;
     const int type = ViewPart->GetDataType();
-    if (type != DataType::Task && type != DataType::Effort) return;
     CBaseData* element = CurrentObject;
     const int target = HitTestRowAt(y);
+    if (type == DataType::Task || type == DataType::Effort) {
+        if (!GanttOptions().KeepBarsInRows) DragOwnRows(element, target);
+    } else if (type == DataType::Assignment) {
+        // The assignment goes to the row in one step.
+        const int from = element ? Table->FindRowOfObject(element) : -1;
+        if (from >= 0 && target >= 0 && from != target && dynamic_cast<CRes*>(element)) {
+            BeginChange(*element, kCaptionDrag, false);
+            ViewPart->MoveRow(from, target);
+            HitRow = target;
+            RedrawDraggedRows();
+        }
+    } else if (target >= 0 && target != HitRow && element && !Data.SeparateBars && Table->IsDataRow(target)) {
+        // Rows of groups: the dragged task or assignment joins the group of
+        // the row under the mouse.
+        CBaseData* group = Table->GetRowObject(target);
+        if (type == DataType::Resource) DragToResourceRow(element, group);
+        else DragToGroupRow(type, element, group);
+        HitRow = target;
+    }
+    // Near the bottom edge the rows scroll up under the mouse; there is no
+    // scrolling the other way.
+    RectF chart;
+    GetChartRect(chart);
+    if (GetHandle() && wxGetMouseState().LeftIsDown() && y > chart.Y + chart.Height - 20 * GetScreenScaleFactor())
+        Table->SetFirstVisibleRow(Table->GetFirstVisibleRow() + 1);
+}
+
+void CGANTT::DragOwnRows(CBaseData* element, int target) {
     if (!element || target < 0 || HitRow < 0 || target == HitRow) return;
     auto* h = dynamic_cast<CBaseHier*>(element);
     if (!h || h->HasChildren()) {
@@ -591,11 +633,69 @@ void CGANTT::DragRows(float y) {
         ViewPart->MoveRow(from, target);
     }
     HitRow = target;
+    RedrawDraggedRows();
+}
+
+void CGANTT::RedrawDraggedRows() {
     DragStarted = true;
     if (GetHandle()) {
         Redraw();
         Update();
     }
+}
+
+void CGANTT::DragToGroupRow(int type, CBaseData* element, CBaseData* group) {
+    if (!DragStarted && !DragTask) DragTask = dynamic_cast<CTask*>(element);
+    auto* task = dynamic_cast<CTask*>(DragTask);
+    if (!task || !group || !CanDrag(task)) return;
+    std::wstring value;
+    int field = -1;
+    if (type == DataType::TaskPool) {
+        group->GetFieldText(14, value);
+        field = 13;
+    } else if (type == DataType::TaskRegister) {
+        group->GetFieldText(14, value);
+        field = 207 + ViewPart->GetRegisterIndex();
+    }
+    if (type == DataType::Place) {
+        auto* place = dynamic_cast<CPlace*>(group);
+        if (!place || task->GetPlace() == place) return;
+        BeginChange(*task, kCaptionDrag, true);
+        task->SetPlace(place, true);
+    } else {
+        if (field < 0) return;
+        std::wstring now;
+        task->GetFieldText(field, now);
+        if (now == value) return;
+        BeginChange(*task, kCaptionDrag, true);
+        task->SetFieldText(field, value);
+    }
+    RedrawDraggedRows();
+}
+
+void CGANTT::DragToResourceRow(CBaseData* element, CBaseData* group) {
+    if (!group) return;
+    std::wstring code;
+    group->GetFieldText(10, code);
+    if (!DragStarted && !DragRes) {
+        // The assignment of the row where the drag started: the dragged one,
+        // or the dragged task's of that resource.
+        DragRes = dynamic_cast<CRes*>(element);
+        if (!DragRes && HitRow >= 0)
+            if (auto* task = dynamic_cast<CTask*>(element)) {
+                std::wstring start;
+                if (CBaseData* from = Table->GetRowObject(HitRow)) from->GetFieldText(10, start);
+                DragRes = task->FindAssignment(start);
+            }
+    }
+    CRes* res = DragRes;
+    if (!res || !res->Task || !CanDrag(res)) return;
+    std::wstring now;
+    res->GetFieldText(11, now);
+    if (now == code) return;
+    BeginChange(*res->Task, kCaptionDrag, true);
+    res->SetFieldText(11, code);
+    RedrawDraggedRows();
 }
 
 void CGANTT::ScrollWhileOutside(float x) {

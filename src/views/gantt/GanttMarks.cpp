@@ -179,6 +179,7 @@ void CGANTT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) 
     drop(DrawnElements);
     drop(DragElements);
     if (doomed.count(DragTask)) DragTask = nullptr;
+    if (DragRes && doomed.count(static_cast<const CBaseData*>(DragRes))) DragRes = nullptr;
     if (doomed.count(MarkedObject)) {
         MarkedObject = nullptr;
         MarkedRow = -1;

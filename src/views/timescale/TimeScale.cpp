@@ -281,6 +281,12 @@ void CTimeScale::DrawOverlay(BaseGraphics& g) {
 void CTimeScale::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
     if (doomed.count(DragElement)) DragElement = nullptr;
     if (doomed.count(CurrentObject)) CurrentObject = nullptr;
+    // A chart that shows its time through a deleted calendar goes back to
+    // the first one.
+    if (ShownCalendar && doomed.count(static_cast<const CBaseData*>(ShownCalendar))) {
+        ShownCalendar = nullptr;
+        ShownCalendarId = -1;
+    }
 }
 
 }  // namespace lumora

@@ -28,6 +28,7 @@ namespace lumora {
 class CBaseHier;
 class CGridTable;
 class CProject;
+class CEditCommit;
 class CQGroup;
 class CTask;
 class CTimeValue;
@@ -301,6 +302,8 @@ public:
     // The table's move-row commands: the current row's element one row up
     // or down in one undo step; false when nothing moved.
     bool MoveCurrentRow(int step);
+    // Declares what a move of the element touches.
+    void DeclareMove(CEditCommit& commit, CBaseData* element);
 
     // --- Deleting ---
     // Deletes what the selection covers, else the current element (or the
@@ -366,6 +369,19 @@ protected:
     }
 
 private:
+    // Rule of week tasks: a new one on the Monday of the visible range's
+    // first working week (or the master task's span), or in a table that
+    // does not show the outline's order a copy of the current one.
+    CBaseData* InsertWeekTask(CEditCommit& commit, CBaseData* at, CBaseData* master);
+    // An empty text at the row of the register's value list; pushes the
+    // commit.
+    void InsertRegisterText(CEditCommit& commit, int row);
+    int m_insertCaption = 544;
+    // An assignment moved within its task's chain (see MoveElement).
+    bool MoveAssignment(int from, int to);
+    // The register's value texts; null for other types.
+    std::vector<std::wstring>* RegisterValues();
+    static bool IsRegisterType(int type);
     void BuildPartCommands();
     void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);
     void BuildPoolRows(CGridTable& table, CBaseArray* pools, bool outlineKept);

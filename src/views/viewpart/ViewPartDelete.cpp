@@ -9,8 +9,15 @@
 #include "document/VexoDoc.h"
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
+#include "model/calendars/Calendar.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/project/CalendarPointers.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -128,17 +135,28 @@ void CViewPartCore::DeleteSelectedRows() {
         chosen.push_back(d);
     }
     if (chosen.empty()) return;
-    // The document's default calendar and the last project stay.
+    // The document's default calendars and the last project stay.
     if (DataType == DataType::Calendar) {
         CBaseData* first = doc->Calendars().GetSize() ? doc->Calendars().GetAt(0) : nullptr;
-        chosen.erase(std::remove(chosen.begin(), chosen.end(), first), chosen.end());
+        chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
+                                    [&](CBaseData* d) {
+                                        auto* c = dynamic_cast<CCalendar*>(d);
+                                        return d == first || !c || c->IsDefault;
+                                    }),
+                     chosen.end());
     }
+    // A protected week task stays.
+    if (DataType == DataType::WeekTask)
+        chosen.erase(std::remove_if(chosen.begin(), chosen.end(), [](CBaseData* d) { return (d->Flags & 0x2) != 0; }),
+                     chosen.end());
     if (DataType == DataType::Project && static_cast<int>(chosen.size()) >= doc->Projects().GetSize()) chosen.pop_back();
     const bool known = DataType == DataType::TaskPool || DataType == DataType::Resource ||
                        DataType == DataType::Place || DataType == DataType::Area ||
                        DataType == DataType::SupplyPool || DataType == DataType::Link ||
                        DataType == DataType::Milestone || DataType == DataType::Project ||
-                       DataType == DataType::Assignment;
+                       DataType == DataType::Assignment || DataType == DataType::Calendar ||
+                       DataType == DataType::PeriodValue || DataType == DataType::Effort ||
+                       DataType == DataType::Supply || DataType == DataType::WeekTask;
     if (!known || chosen.empty()) return;
 
     CEditCommit commit(doc);
@@ -146,6 +164,19 @@ void CViewPartCore::DeleteSelectedRows() {
     // takes them back whole.
     commit.Model();
     DropObjectReferences(chosen);
+    // What the kinds recompute afterwards, once per owner.
+    std::vector<std::pair<CProject*, CTask*>> efforts, supplies;
+    std::vector<std::pair<CTask*, int>> periodSums;
+    std::vector<CProject*> redistribute;
+    auto once = [](auto& list, auto value) {
+        if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    };
+    if (DataType == DataType::Calendar) {
+        for (CBaseData* d : chosen) doc->RecalcTaskPools(static_cast<CCalendar*>(d));
+        // Elements that used one find the default calendar by its id being
+        // gone.
+        ForgetCalendarPointers(*doc);
+    }
     for (CBaseData* d : chosen) {
         switch (DataType) {
             case DataType::TaskPool:
@@ -181,9 +212,55 @@ void CViewPartCore::DeleteSelectedRows() {
                 }
                 break;
             }
+            case DataType::Calendar:
+                doc->Calendars().RemoveItem(static_cast<CBaseHier*>(d), false);
+                break;
+            case DataType::Effort: {
+                auto* e = static_cast<CEffort*>(d);
+                CProject* p = e->Proj();
+                CTask* task = e->GetTask();
+                if (task) std::erase(task->Efforts, e);
+                if (auto* list = dynamic_cast<CHierArray*>(e->pArray)) list->RemoveItem(e, false);
+                if (p) once(efforts, std::make_pair(p, task));
+                break;
+            }
+            case DataType::Supply: {
+                auto* s = static_cast<CSupply*>(d);
+                CProject* p = s->Proj();
+                CTask* task = s->Task;
+                if (task) std::erase(task->Supplies, static_cast<CBaseData*>(s));
+                if (auto* list = dynamic_cast<CHierArray*>(s->pArray)) list->RemoveItem(s, false);
+                if (p) once(supplies, std::make_pair(p, task));
+                break;
+            }
+            case DataType::PeriodValue: {
+                auto* a = static_cast<CActuals*>(d);
+                CProject* p = a->Proj();
+                if (a->Task) {
+                    std::erase(a->Task->ActualsList, a);
+                    once(periodSums, std::make_pair(a->Task, static_cast<int>(a->Field)));
+                }
+                if (a->Res) std::erase(a->Res->CActualsList, a);
+                if (a->WeekTask) std::erase(a->WeekTask->CActualsList, a);
+                if (a->ResourcePool) std::erase(a->ResourcePool->ActualsList, a);
+                if (auto* list = dynamic_cast<CHierArray*>(a->pArray)) list->RemoveItem(a, false);
+                if (p) once(redistribute, p);
+                break;
+            }
+            case DataType::WeekTask: {
+                auto* w = static_cast<CWeekTask*>(d);
+                CProject* p = w->Proj();
+                if (auto* list = dynamic_cast<CWeekTaskArray*>(w->pArray)) list->RemoveWeekTask(w);
+                if (p) once(redistribute, p);
+                break;
+            }
             default: break;
         }
     }
+    for (auto [p, task] : efforts) p->SumEfforts(task);
+    for (auto [p, task] : supplies) p->CalcSupplies(task);
+    for (auto [task, field] : periodSums) task->SumActualsOfPeriod(field);
+    for (CProject* p : redistribute) p->DistributeActuals();
     // Tasks find their pools and places again.
     if (DataType == DataType::TaskPool || DataType == DataType::Place) {
         for (CBaseData* pd : doc->Projects()) {

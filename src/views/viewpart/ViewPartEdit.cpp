@@ -47,8 +47,11 @@ bool CViewPartCore::CanInsertElement(CProject* project) {
     if (IsReadOnly() || !Table) return false;
     CVexoDoc* doc = GetDocument();
     if (DataType != DataType::Task && Table->CurrentRow > Table->GetRowCount()) return false;
+    // Week tasks need only a current row in the master part; their list's
+    // insert lock holds for them too.
     if (DataType == DataType::WeekTask)
-        return !MasterPart || (MasterPart->Table && MasterPart->Table->GetCurrentObject());
+        return (!MasterPart || (MasterPart->Table && MasterPart->Table->GetCurrentObject())) &&
+               !(LockBits(project ? project : CurrentProject()) & 1);
     if (doc->EditLock && DataType != DataType::Assignment) {
         if (DataType == DataType::Resource) return true;
         if (DataType != DataType::Task) return false;

@@ -11,6 +11,10 @@
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
 #include "model/core/Time.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Link.h"
 #include "platform/Messages.h"
 #include "model/records/BaseHier.h"
@@ -28,6 +32,9 @@ namespace lumora {
 namespace {
 
 constexpr int kInsertCaption = 544;
+constexpr int kDuplicateCaption = 829;
+// A new week task plans 40 working hours.
+constexpr int64_t kWeekTaskDuration = 144000;
 
 CBaseHier* TopAncestor(CBaseHier* item) {
     while (item && item->Parent) item = item->Parent;
@@ -304,6 +311,80 @@ CBaseData* CViewPartCore::OnInsertElement() {
         link->Pending = 1;
         if (!project->AddLink(link, false)) return nullptr;
         made = link;
+    } else if (DataType == DataType::Assignment) {
+        auto* task = dynamic_cast<CTask*>(master);
+        CProject* project = task ? task->Proj() : nullptr;
+        if (!task || !project) return nullptr;
+        CResArray& list = project->Assignments;
+        // The task with its chain and the order of the project's lists.
+        commit.Elements(&project->Tasks, {task->Id});
+        auto* res = static_cast<CRes*>(list.NewElement());
+        // Its place in the chain: first on row 0, before the row's
+        // assignment when that one follows another of the task, else last.
+        auto* atRes = dynamic_cast<CRes*>(at);
+        if (atRes && atRes->Task != task) atRes = nullptr;
+        CRes* after = nullptr;
+        CRes* before = nullptr;
+        if (row == 0) before = task->GetFirstRes();
+        else if (atRes && atRes != task->GetFirstRes()) before = atRes;
+        if (before) {
+            task->ForEachAssignment([&](CRes* r) {
+                if (CTask::NextAssignment(r) == before) after = r;
+            });
+        }
+        // The list keeps the chain's order, so that a load links it alike.
+        const int index = before ? list.IndexOf(before) : -1;
+        if (index >= 0) list.InsertAt(index, res);
+        else list.Add(res);
+        res->pArray = &list;
+        if (before && !after) {
+            // A new head.
+            res->Task = task;
+            res->Next = task->GetFirstRes();
+            task->FirstRes = res;
+        } else {
+            task->AttachAssignment(res, before ? after : nullptr);
+        }
+        res->AttachToTask(task);
+        task->RollUpValues();
+        made = res;
+    } else if (DataType == DataType::Effort || DataType == DataType::Supply) {
+        auto* task = dynamic_cast<CTask*>(master);
+        CProject* project = task ? task->Proj() : nullptr;
+        if (!task || !project) return nullptr;
+        commit.Elements(&project->Tasks, {task->Id});
+        if (DataType == DataType::Effort) {
+            CEffortArray& list = project->Efforts;
+            auto* e = static_cast<CEffort*>(list.NewElement());
+            const int index = at && at->pArray == &list ? list.IndexOf(at) : -1;
+            if (index >= 0) list.InsertAt(index, e);
+            else list.Add(e);
+            e->pArray = &list;
+            e->Task = task;
+            e->AttachToTask(task);
+            task->Efforts.push_back(e);
+            list.RenumberOutline();
+            project->SumEfforts(task);
+            made = e;
+        } else {
+            CSupplyArray& list = project->Supplies;
+            auto* supply = static_cast<CSupply*>(list.NewElement());
+            const int index = at && at->pArray == &list ? list.IndexOf(at) : -1;
+            if (index >= 0) list.InsertAt(index, supply);
+            else list.Add(supply);
+            supply->pArray = &list;
+            supply->Task = task;
+            task->Supplies.push_back(supply);
+            project->CalcSupplies(task);
+            made = supply;
+        }
+    } else if (DataType == DataType::WeekTask) {
+        made = InsertWeekTask(commit, at, master);
+        if (!made) return nullptr;
+    } else if (DataType == DataType::TaskRegister || DataType == DataType::ResourceRegister ||
+               DataType == DataType::ProjectRegister || DataType == DataType::PlaceRegister) {
+        InsertRegisterText(commit, row);
+        return nullptr;
     } else {
         return nullptr;
     }
@@ -316,9 +397,85 @@ CBaseData* CViewPartCore::OnInsertElement() {
         if (shown >= 0) Table->SetCurrentCell(shown, true, 0, false);
     }
     // Inside the table's own gesture this joins it.
-    commit.Push(LoadResString(kInsertCaption));
+    commit.Push(LoadResString(m_insertCaption));
+    m_insertCaption = kInsertCaption;
     if (MasterPart) MasterPart->RedrawPart();
     return made;
+}
+
+CBaseData* CViewPartCore::InsertWeekTask(CEditCommit& commit, CBaseData* at, CBaseData* master) {
+    CVexoDoc* doc = GetDocument();
+    auto* task = dynamic_cast<CTask*>(master);
+    CProject* project = task ? task->Proj() : doc->GetProject(0);
+    if (!project) return nullptr;
+    CWeekTaskArray& list = project->WeekTasks;
+    auto* source = dynamic_cast<CWeekTask*>(at);
+    if (source && source->pArray != &list) source = nullptr;
+    if (ReverseRows || HasSortKeys() || IsFiltered()) {
+        // The rows do not say where a new one goes: the current one is
+        // copied in front of itself.
+        if (!source) return nullptr;
+        commit.Collection(&list);
+        CWeekTask* copy = list.CreateElement();
+        copy->CopyFrom(*source);
+        copy->Parent = source->Parent;
+        list.Insert(copy, source, nullptr, false);
+        list.RenumberOutline();
+        project->BuildTaskWeekTasks(nullptr);
+        copy->CopyPeriodsFrom(*source);
+        m_insertCaption = kDuplicateCaption;
+        return copy;
+    }
+    CCalendar* calendar = doc->Calendars().GetSize() ? doc->Calendars().GetCalendar(0) : nullptr;
+    if (!calendar) return nullptr;
+    commit.Collection(&list);
+    if (task) commit.Elements(&project->Tasks, {task->Id});
+    CWeekTask* w = list.CreateElement();
+    if (source) w->Parent = source->Parent;
+    list.Insert(w, source, nullptr, false);
+    list.RenumberOutline();
+    w->Task = task;
+    w->TaskId = task ? task->Id : 0;
+    TimeValue from = 0, to = 0;
+    GetVisibleRange(from, to);
+    // The Monday of the week of the first working second of the range.
+    const TimeValue monday = TIME::StartOfWeek(calendar->AddWorkTime(from, 1));
+    w->PlanDuration.Seconds = kWeekTaskDuration;
+    w->SetStart(monday);
+    if (task) {
+        const TimeValue start = task->GetStart(false), finish = task->GetFinish();
+        if (start > from && start < to) w->SetStart(start);
+        if (finish > w->EarlyStart) {
+            w->EarlyFinish = finish;
+            CCalendar* own = w->GetCalendar();
+            const int64_t work = own ? own->GetWorkTime(w->EarlyStart, finish) : finish - w->EarlyStart;
+            w->PlanDuration.Seconds = CapDuration(work);
+        }
+        project->BuildTaskWeekTasks(task);
+    }
+    w->CalcStartFromPeriods();
+    w->CalcFinishFromPeriods();
+    return w;
+}
+
+void CViewPartCore::InsertRegisterText(CEditCommit& commit, int row) {
+    CVexoDoc* doc = GetDocument();
+    CBaseArray* reg = GetDataArray();
+    CBaseArray* owner = reg ? reg->ValueListOwner() : nullptr;
+    if (!owner || row < 0) return;
+    std::vector<std::wstring>* values = owner->GetValueList(RegisterIndex);
+    if (!values) return;
+    // The project register's texts belong to the project list: the model
+    // takes them back.
+    if (owner == &doc->Projects()) commit.Model();
+    else commit.Collection(owner);
+    if (static_cast<size_t>(row) > values->size()) values->resize(static_cast<size_t>(row));
+    values->insert(values->begin() + row, std::wstring());
+    doc->RegisterRebuildPending = true;
+    doc->RebuildLookupIndexes(DataType, RegisterIndex);
+    doc->SetModifiedFlag(true);
+    RefreshGrid();
+    commit.Push(LoadResString(kInsertCaption), Refresh::NoRecalc);
 }
 
 }  // namespace lumora

@@ -11,6 +11,8 @@
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -229,9 +231,25 @@ int CViewPartCore::MoveElement(int s, int t, bool notify) {
         return Table->FindRowOfObject(source);
     };
 
+    if (DataType == DataType::Assignment) return finish(MoveAssignment(s, t));
+    if (IsRegisterType(DataType)) {
+        // The register's value texts change their order; the rows follow.
+        std::vector<std::wstring>* values = RegisterValues();
+        if (!doc || !values || s >= static_cast<int>(values->size()) || t >= static_cast<int>(values->size())) return t;
+        std::wstring text = (*values)[static_cast<size_t>(s)];
+        values->erase(values->begin() + s);
+        values->insert(values->begin() + t, text);
+        doc->RegisterRebuildPending = true;
+        doc->RebuildLookupIndexes(DataType, RegisterIndex);
+        RefreshGrid();
+        return t;
+    }
     auto* S = dynamic_cast<CBaseHier*>(source);
     auto* L = S ? dynamic_cast<CHierArray*>(S->pArray) : nullptr;
-    if (!S || !L || DataType == DataType::Project) {
+    const bool flatType = DataType == DataType::Project || DataType == DataType::Effort ||
+                          DataType == DataType::Milestone || DataType == DataType::Supply;
+    if (DataType == DataType::Supply && (!MasterPart || MasterPart->DataType != DataType::Task)) return t;
+    if (!S || !L || flatType) {
         // Flat collections exchange storage places within one collection.
         CBaseArray* list = source->pArray;
         if (!list) return t;
@@ -240,6 +258,9 @@ int CViewPartCore::MoveElement(int s, int t, bool notify) {
         if (!other) other = list->GetAt(list->GetSize() - 1);
         if (!other || other == source) return t;
         list->SwapElements(source, other);
+        // A task's supplies take their dates in their new order.
+        if (auto* supply = dynamic_cast<CSupply*>(source); supply && supply->Proj())
+            supply->Proj()->CalcSupplies(supply->Task);
         return finish(true);
     }
     const bool isTask = dynamic_cast<CTask*>(S) != nullptr;
@@ -323,6 +344,81 @@ int CViewPartCore::MoveElement(int s, int t, bool notify) {
     return finish(changed);
 }
 
+bool CViewPartCore::MoveAssignment(int s, int t) {
+    const int n = Table->GetRowCount();
+    auto* S = dynamic_cast<CRes*>(Table->GetRowObject(s));
+    if (!S || !S->Task || !S->pArray) return false;
+    CRes* T = nullptr;
+    if (t < n) {
+        T = dynamic_cast<CRes*>(Table->GetRowObject(t));
+        // Only within the chain of S's task: every chain keeps all its
+        // members.
+        if (!T || T->pArray != S->pArray || T->Task != S->Task) return false;
+    }
+    CTask* task = S->Task;
+    auto previousOf = [&](CRes* r) {
+        CRes* found = nullptr;
+        task->ForEachAssignment([&](CRes* a) {
+            if (CTask::NextAssignment(a) == r) found = a;
+        });
+        return found;
+    };
+    if (!T && !CTask::NextAssignment(S)) return false;
+    task->DetachAssignment(S);
+    if (!T) {
+        task->AttachAssignment(S, nullptr);
+    } else if (t == s + 1) {
+        // One row down: after the row's assignment.
+        task->AttachAssignment(S, T);
+    } else if (CRes* before = previousOf(T)) {
+        task->AttachAssignment(S, before);
+    } else {
+        // Before the head: the new head.
+        S->Task = task;
+        S->Next = task->GetFirstRes();
+        task->FirstRes = S;
+    }
+    // The list keeps the chain's order, so that a load links it alike.
+    CBaseArray* list = S->pArray;
+    list->RemoveAt(list->IndexOf(S));
+    if (CRes* next = CTask::NextAssignment(S); next && list->IndexOf(next) >= 0) {
+        list->InsertAt(list->IndexOf(next), S);
+    } else if (CRes* prev = previousOf(S); prev && list->IndexOf(prev) >= 0) {
+        list->InsertAt(list->IndexOf(prev) + 1, S);
+    } else {
+        list->Add(S);
+    }
+    return true;
+}
+
+std::vector<std::wstring>* CViewPartCore::RegisterValues() {
+    CBaseArray* reg = GetDataArray();
+    CBaseArray* owner = reg ? reg->ValueListOwner() : nullptr;
+    return owner ? owner->GetValueList(RegisterIndex) : nullptr;
+}
+
+bool CViewPartCore::IsRegisterType(int type) {
+    return type == DataType::TaskRegister || type == DataType::ResourceRegister ||
+           type == DataType::ProjectRegister || type == DataType::PlaceRegister;
+}
+
+void CViewPartCore::DeclareMove(CEditCommit& commit, CBaseData* element) {
+    CVexoDoc* doc = GetDocument();
+    CBaseArray* list = element->pArray;
+    if (IsRegisterType(DataType)) {
+        CBaseArray* owner = list ? list->ValueListOwner() : nullptr;
+        if (!owner || owner == &doc->Projects()) commit.Model();
+        else commit.Collection(owner);
+        return;
+    }
+    // The assignment list's image is its task list's, chains included.
+    auto* outline = dynamic_cast<CHierArray*>(list);
+    if (outline && IsOutlineType(DataType) && !dynamic_cast<CTaskArray*>(outline)) commit.Outline(outline);
+    else commit.Collection(list);
+    // A supply's move dates its task's supplies again.
+    if (auto* supply = dynamic_cast<CSupply*>(element); supply && supply->Task) commit.Object(supply->Task);
+}
+
 bool CViewPartCore::MoveCurrentRow(int step) {
     CVexoDoc* doc = GetDocument();
     if (!doc || !Table || !CanMoveElements(nullptr)) return false;
@@ -333,10 +429,7 @@ bool CViewPartCore::MoveCurrentRow(int step) {
     CBaseArray* list = element->pArray;
     if (!list || !CanEdit(element)) return false;
     CEditCommit commit(doc);
-    // Moves of tasks may also shift empty rows between neighbours.
-    auto* outline = dynamic_cast<CHierArray*>(list);
-    if (outline && !dynamic_cast<CTaskArray*>(outline)) commit.Outline(outline);
-    else commit.Collection(list);
+    DeclareMove(commit, element);
     const int now = MoveElement(row, row + step, true);
     Table->ClearSelection(true);
     if (now >= 0) Table->SetCurrentCell(now, true, 0, false);

@@ -17,7 +17,14 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "document/Undo.h"
+#include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/Res.h"
 #include "platform/Messages.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
@@ -619,6 +626,429 @@ TEST(ViewPartRowCommands, RandomSequencesKeepTheOutlineWholeAndUndoAllGivesTheBy
         EXPECT_GT(p.doc.UndoPosition - first, 5) << "the sequence changed the outline";
         p.doc.Undo(p.doc.UndoPosition - first);
         EXPECT_TRUE(p.Image() == before) << "undo all";
+    }
+}
+
+// --- Kinds beside tasks ---
+
+// What hangs on a task of the fixture, made as a load would leave it.
+CRes* AddAssignment(OutlinePart& p, CTask* task, const std::wstring& name) {
+    auto* r = static_cast<CRes*>(p.project->Assignments.NewElement());
+    r->Name = name;
+    p.project->Assignments.Add(r);
+    task->AttachAssignment(r);
+    r->AttachToTask(task);
+    return r;
+}
+
+CEffort* AddEffort(OutlinePart& p, CTask* task) {
+    auto* e = static_cast<CEffort*>(p.project->Efforts.NewElement());
+    p.project->Efforts.Add(e);
+    e->Task = task;
+    e->EffortCode = L"Formwork";
+    e->AttachToTask(task);
+    task->Efforts.push_back(e);
+    p.project->SumEfforts(task);
+    return e;
+}
+
+CSupply* AddSupply(OutlinePart& p, CTask* task, const std::wstring& code) {
+    auto* s = static_cast<CSupply*>(p.project->Supplies.NewElement());
+    s->Code = code;
+    s->Task = task;
+    s->TaskId = task->Id;
+    p.project->Supplies.Add(s);
+    task->Supplies.push_back(s);
+    p.project->CalcSupplies(task);
+    return s;
+}
+
+CWeekTask* AddWeekTask(OutlinePart& p, CTask* task) {
+    CWeekTask* w = p.project->WeekTasks.CreateElement();
+    p.project->WeekTasks.Insert(w, nullptr, nullptr, false);
+    w->Task = task;
+    w->TaskId = task->Id;
+    p.project->BuildTaskWeekTasks(nullptr);
+    return w;
+}
+
+// A recorded value of the task's field 90 over a day; a value of 0 would
+// be dropped as carrying nothing.
+CActuals* AddPeriodValue(OutlinePart& p, CTask* task, int day, double value) {
+    auto* a = static_cast<CActuals*>(p.project->Actuals.NewElement());
+    a->ActualOwnerKind = CActuals::KindTask;
+    a->Task = task;
+    a->TaskID = a->OwnerID = task->Id;
+    a->Field = 90;
+    a->ActStartDate = TIME::MakeTime(2026, 11, day, 7);
+    a->ActFinishDate = TIME::MakeTime(2026, 11, day, 15);
+    a->Value.Value = value;
+    p.project->Actuals.Add(a);
+    p.project->DistributeActuals();
+    return a;
+}
+
+// The assignments of a task in chain order, and whether the project's list
+// holds them in the same order (a load links a chain in list order).
+std::wstring Chain(CTask* task) {
+    std::wstring out;
+    bool first = true;
+    task->ForEachAssignment([&](CRes* r) {
+        out += (first ? L"" : L",") + r->Name;
+        first = false;
+    });
+    return out;
+}
+bool ListFollowsChains(CProject& p) {
+    std::map<CTask*, std::vector<CRes*>> stored;
+    for (CBaseData* d : p.Assignments)
+        if (auto* r = static_cast<CRes*>(d); r->Task) stored[r->Task].push_back(r);
+    for (auto& [task, list] : stored) {
+        std::vector<CRes*> chain;
+        task->ForEachAssignment([&](CRes* r) { chain.push_back(r); });
+        if (chain != list) return false;
+    }
+    return true;
+}
+
+// Deleting each kind through its part's key: the element goes with what
+// hangs on it, its owner's values follow, one step whose undo gives the
+// document's bytes back and whose redo gives the bytes after the delete.
+TEST(ViewPartDelete, EachKindGoesWithWhatHangsOnItInOneStep) {
+    struct Case {
+        const char* what;
+        int type;
+        // Makes the element to delete (and what stays beside it).
+        std::function<CBaseData*(OutlinePart&)> make;
+        // After the delete, on the task A.
+        std::function<void(OutlinePart&, CTask&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"an effort leaves its task's efforts", DataType::Effort,
+         [](OutlinePart& p) { return AddEffort(p, p.Find(L"A")); },
+         [](OutlinePart&, CTask& a) { EXPECT_TRUE(a.Efforts.empty()); }},
+        {"a supply leaves its task's supplies and the other is dated again", DataType::Supply,
+         [](OutlinePart& p) {
+             AddSupply(p, p.Find(L"A"), L"S2");
+             return AddSupply(p, p.Find(L"A"), L"S1");
+         },
+         [](OutlinePart&, CTask& a) {
+             ASSERT_EQ(a.Supplies.size(), 1u);
+             EXPECT_EQ(static_cast<CSupply*>(a.Supplies[0])->Code, L"S2");
+         }},
+        {"a week task leaves its task's week tasks", DataType::WeekTask,
+         [](OutlinePart& p) { return AddWeekTask(p, p.Find(L"A")); },
+         [](OutlinePart&, CTask& a) { EXPECT_TRUE(a.WeekTasks.empty()); }},
+        {"a period value: the task's sum of the field is the one left", DataType::PeriodValue,
+         [](OutlinePart& p) {
+             AddPeriodValue(p, p.Find(L"A"), 3, 5);
+             return AddPeriodValue(p, p.Find(L"A"), 4, 8);
+         },
+         [](OutlinePart& p, CTask& a) {
+             ASSERT_EQ(a.ActualsList.size(), 1u);
+             EXPECT_EQ(a.ActualsList[0]->Value.Value, 5);
+             EXPECT_EQ(p.project->Actuals.GetSize(), 1);
+         }},
+        {"an assignment leaves its task's chain", DataType::Assignment,
+         [](OutlinePart& p) {
+             AddAssignment(p, p.Find(L"A"), L"Pump");
+             CRes* r = AddAssignment(p, p.Find(L"A"), L"Crane");
+             AddAssignment(p, p.Find(L"A"), L"Truck");
+             return r;
+         },
+         [](OutlinePart& p, CTask& a) {
+             EXPECT_EQ(Chain(&a), L"Pump,Truck");
+             EXPECT_TRUE(ListFollowsChains(*p.project));
+         }},
+        {"a calendar that is not the default one", DataType::Calendar,
+         [](OutlinePart& p) {
+             CCalArray& list = p.doc.Calendars();
+             auto* c = static_cast<CCalendar*>(list.NewElement());
+             c->Name = L"Night shift";
+             list.InsertNamed(c, nullptr, nullptr, false);
+             list.RenumberOutline();
+             return c;
+         },
+         [](OutlinePart& p, CTask&) { EXPECT_GE(p.doc.Calendars().GetSize(), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutlinePart p(L"A,B");
+        p.Select({L"A"});
+        CBaseData* element = c.make(p);
+        CBaseArray* list = element->pArray;
+        const int id = element->Id;
+        const int size = list->GetSize();
+        // Supplies take leads from dates that a run moved: the fixture
+        // settles where the document's own upkeep leaves it.
+        for (int round = 0; round < 3; ++round) {
+            p.doc.RecalcAll();
+            p.project->CalcSupplies(nullptr);
+        }
+        p.doc.ClearUndoStack();
+        DetailPart part(p, c.type);
+        if (c.type == DataType::Calendar) part.MasterPart = nullptr;
+        part.RefreshGrid();
+        const int row = part.table.FindRowOfObject(element);
+        ASSERT_GE(row, 0);
+        part.table.CurrentRow = row;
+        const DocumentImage before = p.Image();
+        part.RunTableCommand(CmdDeleteElements);
+        EXPECT_EQ(list->GetSize(), size - 1);
+        EXPECT_FALSE(list->FindById(id));
+        c.check(p, *p.Find(L"A"));
+        ASSERT_EQ(p.doc.UndoPosition, 0) << "one step";
+        const DocumentImage after = p.Image();
+        p.doc.Undo(1);
+        // The model's image brings new projects.
+        p.project = p.doc.GetProject(0);
+        list = p.doc.GetDataArray(c.type, -1);
+        EXPECT_EQ(list->GetSize(), size);
+        EXPECT_TRUE(p.Image() == before) << "undo";
+        p.doc.Redo(1);
+        p.project = p.doc.GetProject(0);
+        EXPECT_TRUE(p.Image() == after) << "redo";
+    }
+}
+
+TEST(ViewPartDelete, TheDefaultCalendarStays) {
+    OutlinePart p(L"A");
+    DetailPart part(p, DataType::Calendar);
+    part.MasterPart = nullptr;
+    part.RefreshGrid();
+    ASSERT_GE(part.table.GetRowCount(), 1);
+    part.table.CurrentRow = 0;
+    const int calendars = p.doc.Calendars().GetSize();
+    const int position = p.doc.UndoPosition;
+    part.RunTableCommand(CmdDeleteElements);
+    EXPECT_EQ(p.doc.Calendars().GetSize(), calendars);
+    EXPECT_EQ(p.doc.UndoPosition, position);
+}
+
+// New elements of the kinds that hang on the master part's task: where
+// they go, what they take from it, one step that gives the bytes back.
+TEST(ViewPartInsert, AssignmentsEffortsAndSuppliesOfTheMasterTask) {
+    struct Case {
+        const char* what;
+        int type;
+        // The current row (-1: past the last row).
+        int row;
+        std::function<void(OutlinePart&, CTask&, CBaseData&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"an assignment on row 0 heads the chain", DataType::Assignment, 0,
+         [](OutlinePart& p, CTask& a, CBaseData& made) {
+             EXPECT_EQ(a.GetFirstRes(), &made);
+             EXPECT_EQ(Chain(&a), L",Pump,Crane");
+             EXPECT_TRUE(ListFollowsChains(*p.project));
+         }},
+        {"an assignment on a later row goes before that row's", DataType::Assignment, 1,
+         [](OutlinePart& p, CTask& a, CBaseData&) {
+             EXPECT_EQ(Chain(&a), L"Pump,,Crane");
+             EXPECT_TRUE(ListFollowsChains(*p.project));
+         }},
+        {"an assignment past the last row follows the last", DataType::Assignment, -1,
+         [](OutlinePart& p, CTask& a, CBaseData& made) {
+             EXPECT_EQ(Chain(&a), L"Pump,Crane,");
+             EXPECT_EQ(static_cast<CRes&>(made).Task, &a);
+             EXPECT_EQ(static_cast<CRes&>(made).GetStart(), a.GetStart(false)) << "it takes the task's dates";
+             EXPECT_TRUE(ListFollowsChains(*p.project));
+         }},
+        {"an effort joins the task's efforts", DataType::Effort, -1,
+         [](OutlinePart&, CTask& a, CBaseData& made) {
+             ASSERT_EQ(a.Efforts.size(), 1u);
+             EXPECT_EQ(a.Efforts[0], &made);
+             EXPECT_EQ(static_cast<CEffort&>(made).GetTask(), &a);
+         }},
+        {"a supply joins the task's supplies", DataType::Supply, -1,
+         [](OutlinePart&, CTask& a, CBaseData& made) {
+             ASSERT_EQ(a.Supplies.size(), 1u);
+             EXPECT_EQ(a.Supplies[0], &made);
+             EXPECT_EQ(static_cast<CSupply&>(made).Task, &a);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutlinePart p(L"A,B");
+        CTask* a = p.Find(L"A");
+        AddAssignment(p, a, L"Pump");
+        AddAssignment(p, a, L"Crane");
+        p.Select({L"A"});
+        p.doc.RecalcAll();
+        p.doc.ClearUndoStack();
+        DetailPart part(p, c.type);
+        part.table.CurrentRow = c.row < 0 ? part.table.GetRowCount() : c.row;
+        const DocumentImage before = p.Image();
+        CBaseData* made = part.OnInsertElement();
+        ASSERT_TRUE(made);
+        c.check(p, *a, *made);
+        EXPECT_EQ(p.doc.UndoPosition, 0) << "one step";
+        p.doc.Undo(1);
+        EXPECT_TRUE(p.Image() == before) << "undo";
+    }
+    // Without a task in the master part nothing is made.
+    OutlinePart p(L"A");
+    p.table.CurrentRow = p.table.GetRowCount();
+    for (int type : {DataType::Assignment, DataType::Effort, DataType::Supply}) {
+        DetailPart part(p, type);
+        const int position = p.doc.UndoPosition;
+        EXPECT_FALSE(part.OnInsertElement());
+        EXPECT_EQ(p.doc.UndoPosition, position);
+    }
+}
+
+TEST(ViewPartInsert, AWeekTaskStartsOnTheMondayOfTheFirstWorkingWeekAndPlansFortyHours) {
+    OutlinePart p(L"A");
+    DetailPart part(p, DataType::WeekTask);
+    part.MasterPart = nullptr;
+    part.RefreshGrid();
+    part.table.CurrentRow = part.table.GetRowCount();
+    // The visible range of the part starts on Monday 2 November; from a
+    // Saturday the first working second lies in the week after.
+    struct Range : DetailPart {
+        using DetailPart::DetailPart;
+        void GetVisibleRange(TimeValue& s, TimeValue& e) override {
+            s = TIME::MakeTime(2026, 10, 31);
+            e = TIME::MakeTime(2026, 11, 14);
+        }
+    } weekend(p, DataType::WeekTask);
+    weekend.MasterPart = nullptr;
+    weekend.RefreshGrid();
+    for (DetailPart* d : {&part, static_cast<DetailPart*>(&weekend)}) {
+        d->table.CurrentRow = d->table.GetRowCount();
+        const int position = p.doc.UndoPosition;
+        auto* w = dynamic_cast<CWeekTask*>(d->OnInsertElement());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(TIME::DayStart(w->EarlyStart), TIME::MakeTime(2026, 11, 2)) << "Monday of that week";
+        EXPECT_EQ(w->PlanDuration.Seconds, 144000) << "40 working hours";
+        EXPECT_GT(w->EarlyFinish, w->EarlyStart);
+        EXPECT_FALSE(w->Task);
+        EXPECT_EQ(p.doc.UndoPosition, position + 1);
+    }
+    // A sorted table copies the current week task in front of itself.
+    part.RefreshGrid();
+    const int weekTasks = p.project->WeekTasks.GetSize();
+    auto* first = static_cast<CWeekTask*>(part.table.GetRowObject(0));
+    ASSERT_TRUE(first);
+    first->Name = L"Formwork";
+    part.table.GetLayout().Keys[0].Field = 10;
+    part.table.CurrentRow = 0;
+    auto* copy = dynamic_cast<CWeekTask*>(part.OnInsertElement());
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, first);
+    EXPECT_EQ(copy->Name, L"Formwork");
+    EXPECT_EQ(p.project->WeekTasks.GetSize(), weekTasks + 1);
+    EXPECT_EQ(p.doc.UndoCaptions().front().substr(0, 9), L"Duplicate");
+}
+
+// Moving an assignment reorders its task's chain (and the list with it);
+// a target in another task's chain is refused whole.
+TEST(ViewPartMove, AssignmentsMoveWithinTheirChain) {
+    struct Case {
+        const char* what;
+        int from, to;
+        const wchar_t* chain;
+    };
+    const std::vector<Case> cases = {
+        {"one row down: after the next one", 0, 1, L"Q,P,R,S"},
+        {"two rows down: before the target", 0, 2, L"Q,P,R,S"},
+        {"two rows up: before the target", 2, 0, L"R,P,Q,S"},
+        {"past the last row: last", 1, 4, L"P,R,S,Q"},
+        {"the last past the last row: nothing", 3, 4, L"P,Q,R,S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutlinePart p(L"A,B");
+        CTask* a = p.Find(L"A");
+        for (const wchar_t* n : {L"P", L"Q", L"R", L"S"}) AddAssignment(p, a, n);
+        p.Select({L"A"});
+        DetailPart part(p, DataType::Assignment);
+        ASSERT_EQ(part.table.GetRowCount(), 4);
+        CEditCommit commit(&p.doc);
+        commit.Collection(&p.project->Assignments);
+        part.MoveElement(c.from, c.to, true);
+        commit.Push(539);
+        EXPECT_EQ(Chain(a), c.chain);
+        EXPECT_TRUE(ListFollowsChains(*p.project));
+    }
+    // Through the key: one step, undone to the same bytes.
+    OutlinePart p(L"A,B");
+    CTask* a = p.Find(L"A");
+    CTask* b = p.Find(L"B");
+    for (const wchar_t* n : {L"P", L"Q"}) AddAssignment(p, a, n);
+    AddAssignment(p, b, L"X");
+    p.Select({L"A"});
+    p.doc.RecalcAll();
+    p.doc.ClearUndoStack();
+    DetailPart part(p, DataType::Assignment);
+    part.table.CurrentRow = 0;
+    const DocumentImage before = p.Image();
+    part.RunTableCommand(CmdMoveRowDown);
+    EXPECT_EQ(Chain(a), L"Q,P");
+    EXPECT_EQ(p.doc.UndoPosition, 0);
+    p.doc.Undo(1);
+    EXPECT_TRUE(p.Image() == before);
+    // All assignments shown: a row of B's chain is no target for A's.
+    part.MasterPart = nullptr;
+    part.RefreshGrid();
+    const int pRow = part.table.FindRowOfObject(a->GetFirstRes());
+    const int xRow = part.table.FindRowOfObject(b->GetFirstRes());
+    ASSERT_GE(pRow, 0);
+    ASSERT_GE(xRow, 0);
+    part.MoveElement(pRow, xRow, true);
+    EXPECT_EQ(Chain(a), L"P,Q");
+    EXPECT_EQ(Chain(b), L"X");
+}
+
+// Every new kind refuses on a protected document and under its list's
+// lock bits: nothing changes, no step, through the key as through the
+// frame's command.
+TEST(ViewPartRowCommands, TheKindsRefuseUnderProtectionAndLocks) {
+    struct Kind {
+        int type;
+        std::function<CBaseData*(OutlinePart&)> make;
+    };
+    const std::vector<Kind> kinds = {
+        {DataType::Assignment, [](OutlinePart& p) { return AddAssignment(p, p.Find(L"A"), L"Pump"); }},
+        {DataType::Effort, [](OutlinePart& p) { return AddEffort(p, p.Find(L"A")); }},
+        {DataType::Supply, [](OutlinePart& p) { return AddSupply(p, p.Find(L"A"), L"S1"); }},
+        {DataType::WeekTask, [](OutlinePart& p) { return AddWeekTask(p, p.Find(L"A")); }},
+        {DataType::PeriodValue, [](OutlinePart& p) { return AddPeriodValue(p, p.Find(L"A"), 3, 5); }},
+    };
+    struct Lock {
+        const char* what;
+        int bits;
+        bool protect;
+        std::vector<int> refused;
+    };
+    const std::vector<Lock> locks = {
+        {"a protected document", 0, true, {CmdInsertRow, CmdDeleteElements, CmdMoveRowDown}},
+        {"lock bit 1", 1, false, {CmdInsertRow, CmdMoveRowDown}},
+        {"lock bit 2", 2, false, {CmdDeleteElements}},
+    };
+    for (const Kind& k : kinds) {
+        for (const Lock& l : locks) {
+            for (int command : l.refused) {
+                SCOPED_TRACE(std::to_string(k.type) + " " + l.what + " " + std::to_string(command));
+                OutlinePart p(L"A,B");
+                p.Select({L"A"});
+                CBaseData* element = k.make(p);
+                DetailPart part(p, k.type);
+                part.RefreshGrid();
+                part.table.CurrentRow = part.table.FindRowOfObject(element);
+                ASSERT_GE(part.table.CurrentRow, 0);
+                if (l.protect) {
+                    p.doc.PasswordFlags |= 0x2000;
+                    p.doc.PasswordGiven = false;
+                }
+                element->pArray->ArrayFlags = l.bits;
+                const DocumentImage before = p.Image();
+                const int position = p.doc.UndoPosition;
+                part.RunTableCommand(command);
+                EXPECT_EQ(p.doc.UndoPosition, position);
+                EXPECT_TRUE(p.Image() == before);
+            }
+        }
     }
 }
 
