@@ -1,5 +1,5 @@
 // The row commands in the real program on the sample: Insert, Ctrl+Delete
-// on two selected tasks, Alt+Right and Alt+Left, and a Gantt
+// on two selected tasks, Alt+Right and Alt+Left, Alt+Shift+Up and a Gantt
 // bar dragged two rows down. Each is one undo step, and Ctrl+Z gives the
 // saved document back as it was.
 #include <gtest/gtest.h>
@@ -106,11 +106,19 @@ TEST(RowCommandsWindow, EachRowCommandIsOneStepAndCtrlZGivesTheDocumentBack) {
     }
     undoneToOriginal("Ctrl+Delete");
 
-    // Alt+Shift+Up is left out here: under the test's X server the arrow
-    // after Alt and Shift did not reach the program in 1 run of 3 (the
-    // program's log shows the two modifiers and no arrow). The move is
-    // tested in ViewPartEditTest through the keys and the frame command,
-    // and GridInputTest shows the key no longer sizes the rows.
+    // Alt+Shift+Up: the task moves above the one before it. The keys go
+    // down one at a time, Shift first: with Alt pressed before Shift the
+    // arrow's press and release at times never reached the program (its
+    // event filter saw Alt and Shift arrive at the table, then nothing),
+    // in about one run of three.
+    click(L"Reinforcement A1");
+    lumora.KeyByKey("shift+alt+Up");
+    lumora.Screenshot("row-commands-moved-up");
+    part = lumora.Part(0);
+    ASSERT_GE(part.rows.size(), 2u);
+    EXPECT_EQ(part.rows[0].name, L"Reinforcement A1");
+    EXPECT_EQ(part.rows[1].name, L"Formwork A1");
+    undoneToOriginal("Alt+Shift+Up");
 
     // A bar dragged two rows down moves its task two rows down.
     const Bar bar = lumora.BarOf(L"Formwork A1");

@@ -965,6 +965,22 @@ void Program::Key(const std::string& chord) {
     Sync();
 }
 
+void Program::KeyByKey(const std::string& chord) {
+    std::vector<std::string> names;
+    std::stringstream in(chord);
+    for (std::string part; std::getline(in, part, '+');) names.push_back(part.empty() ? "+" : part);
+    if (names.empty()) return;
+    // Each modifier goes down and is taken in before the next.
+    for (size_t k = 0; k + 1 < names.size(); ++k) {
+        m_screen.HoldKey(names[k], true);
+        Sync();
+    }
+    m_screen.Key(names.back());
+    Sync();
+    for (size_t k = names.size() - 1; k-- > 0;) m_screen.HoldKey(names[k], false);
+    Sync();
+}
+
 void Program::Type(const std::string& text) {
     m_screen.Type(text);
     Sync();

@@ -325,6 +325,8 @@ public:
     void Drag(Point from, Point to, int moves, int button = 1);
     void Wheel(Point at, int notches);
     void Key(const std::string& chord);
+    // The same with each modifier pressed and taken in before the next.
+    void KeyByKey(const std::string& chord);
     void Type(const std::string& text);
 
     // The screen, kept as NAME.png in the artefact folder.

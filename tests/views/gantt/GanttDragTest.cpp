@@ -8,6 +8,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/core/Globals.h"
+#include "model/options/VexoData.h"
 #include "platform/gui/KeyboardState.h"
 
 using namespace lumora;
@@ -583,6 +584,71 @@ TEST(GanttCursors, HotSpotsWhereThePicturesPoint) {
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// A bar dragged up or down in a view whose rows are groups joins the group
+// of the row under the mouse: a task another task pool's code, an
+// assignment another resource's; its own row and option 85 change nothing.
+TEST_F(GanttDragTest, ABarDraggedOntoAnotherGroupsRowJoinsThatGroup) {
+    struct Case {
+        const char* what;
+        int type;
+        bool option85;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a task onto another pool's row", DataType::TaskPool, false, true},
+        {"an assignment onto another resource's row", DataType::Resource, false, true},
+        {"option 85 keeps the task in its pool", DataType::TaskPool, true, false},
+    };
+    CTask* t = tasks[0];
+    CRes* a = t->GetFirstRes();
+    ASSERT_TRUE(a);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ClearUndoStack();
+        undoBefore = doc.UndoStack.size();
+        const bool pools = c.type == DataType::TaskPool;
+        CBaseArray& groups = pools ? static_cast<CBaseArray&>(doc.TaskPools()) : doc.ResourcePools();
+        // The row of the task's own group first, another group below it.
+        std::wstring own = pools ? t->Code : a->Code;
+        CBaseData* first = nullptr;
+        CBaseData* second = nullptr;
+        for (CBaseData* g : groups) {
+            std::wstring code;
+            g->GetFieldText(pools ? 14 : 10, code);
+            if (code == own) first = g;
+            else if (!second) second = g;
+        }
+        ASSERT_TRUE(first && second);
+        std::wstring target;
+        second->GetFieldText(pools ? 14 : 10, target);
+        part.DataType = c.type;
+        chart->Data.SeparateBars = 0;
+        table.Objects = {first, second};
+        Options().Option85 = c.option85;
+        Paint();
+        const std::vector<uint8_t> image = SettledImage();
+        const std::vector<TimeValue> before = Schedule();
+        const float x = (StartX(t) + FinishX(t)) / 2;
+        chart->MouseMove(x, Mid(0), false);
+        chart->MouseDown(x, Mid(0));
+        chart->MouseMove(x, Mid(0), true);
+        chart->MouseMove(x, Mid(0) + 6, true);
+        chart->MouseMove(x, Mid(1), true);
+        chart->MouseUp(x, Mid(1));
+        Options().Option85 = false;
+        std::wstring now;
+        if (pools) t->GetFieldText(13, now);
+        else a->GetFieldText(11, now);
+        if (!c.moves) {
+            EXPECT_EQ(now, own);
+            EXPECT_EQ(doc.UndoStack.size(), undoBefore);
+            continue;
+        }
+        EXPECT_EQ(now, target);
+        ExpectOneStepRestoring(before, image);
+    }
 }
 
 }  // namespace

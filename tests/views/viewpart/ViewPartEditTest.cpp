@@ -1052,5 +1052,52 @@ TEST(ViewPartRowCommands, TheKindsRefuseUnderProtectionAndLocks) {
     }
 }
 
+// Seeded random inserts, deletes and moves of assignments, in a part below
+// the task part and in one that shows every assignment, keep each chain
+// whole: every assignment of the list in exactly one chain, each chain in
+// the list's order; undoing them all gives the first bytes back.
+TEST(ViewPartRowCommands, RandomAssignmentCommandsKeepEveryChainWhole) {
+    for (unsigned seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        OutlinePart p(L"A,B,C");
+        for (const wchar_t* n : {L"P", L"Q", L"R", L"S"}) AddAssignment(p, p.Find(L"A"), n);
+        for (const wchar_t* n : {L"X", L"Y"}) AddAssignment(p, p.Find(L"B"), n);
+        p.doc.RecalcAll();
+        p.doc.ClearUndoStack();
+        const DocumentImage before = p.Image();
+        std::mt19937 random(seed);
+        DetailPart part(p, DataType::Assignment);
+        int steps = 0;
+        for (int step = 0; step < 30; ++step) {
+            // The master's task, or none (every assignment shown).
+            const unsigned pick = random() % 4;
+            p.Select({pick == 0 ? L"A" : pick == 1 ? L"B" : L"C"});
+            part.MasterPart = pick == 3 ? nullptr : &p.part;
+            part.RefreshGrid();
+            part.table.ClearSelection(true);
+            const int rows = part.table.GetRowCount();
+            part.table.CurrentRow = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
+            const int commands[] = {CmdInsertRow, CmdDeleteElements, CmdMoveRowUp, CmdMoveRowDown};
+            const int position = p.doc.UndoPosition;
+            part.RunTableCommand(commands[random() % 4]);
+            steps += p.doc.UndoPosition - position;
+            std::unordered_set<const CRes*> seen;
+            for (CBaseData* d : p.project->Tasks) {
+                auto* t = static_cast<CTask*>(d);
+                t->ForEachAssignment([&](CRes* r) {
+                    EXPECT_EQ(r->Task, t);
+                    EXPECT_TRUE(seen.insert(r).second) << "in two chains at step " << step;
+                });
+            }
+            ASSERT_EQ(static_cast<int>(seen.size()), p.project->Assignments.GetSize()) << "step " << step;
+            ASSERT_TRUE(ListFollowsChains(*p.project)) << "step " << step;
+        }
+        EXPECT_GT(steps, 5);
+        p.doc.Undo(p.doc.UndoPosition + 1);
+        p.project = p.doc.GetProject(0);
+        EXPECT_TRUE(p.Image() == before) << "undo all";
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
