@@ -465,10 +465,9 @@ void CViewPartCore::InsertRegisterText(CEditCommit& commit, int row) {
     if (!owner || row < 0) return;
     std::vector<std::wstring>* values = owner->GetValueList(RegisterIndex);
     if (!values) return;
-    // The project register's texts belong to the project list: the model
-    // takes them back.
-    if (owner == &doc->Projects()) commit.Model();
-    else commit.Collection(owner);
+    // A collection's image leaves its value lists out: the model's keeps
+    // them.
+    commit.Model();
     if (static_cast<size_t>(row) > values->size()) values->resize(static_cast<size_t>(row));
     values->insert(values->begin() + row, std::wstring());
     doc->RegisterRebuildPending = true;

@@ -403,12 +403,11 @@ bool CViewPartCore::IsRegisterType(int type) {
 }
 
 void CViewPartCore::DeclareMove(CEditCommit& commit, CBaseData* element) {
-    CVexoDoc* doc = GetDocument();
     CBaseArray* list = element->pArray;
     if (IsRegisterType(DataType)) {
-        CBaseArray* owner = list ? list->ValueListOwner() : nullptr;
-        if (!owner || owner == &doc->Projects()) commit.Model();
-        else commit.Collection(owner);
+        // The register's texts are a value list of its source collection,
+        // which only the model's image keeps.
+        commit.Model();
         return;
     }
     // The assignment list's image is its task list's, chains included.

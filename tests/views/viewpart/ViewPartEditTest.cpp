@@ -1099,5 +1099,32 @@ TEST(ViewPartRowCommands, RandomAssignmentCommandsKeepEveryChainWhole) {
     }
 }
 
+// A register's rows are the texts of its value list: a new row is an
+// empty text at the row, a move takes the text along; each one step.
+TEST(ViewPartInsert, ARegisterTextGoesInAtTheRowAndMovesWithItsRow) {
+    OutlinePart p(L"A");
+    std::vector<std::wstring>* values = p.doc.TaskPools().GetValueList(0);
+    ASSERT_TRUE(values);
+    *values = {L"North", L"South"};
+    p.doc.RegisterRebuildPending = true;
+    p.doc.RebuildLookupIndexes(0, -1);
+    DetailPart part(p, DataType::TaskRegister);
+    part.MasterPart = nullptr;
+    part.RegisterIndex = 0;
+    part.RefreshGrid();
+    ASSERT_EQ(part.table.GetRowCount(), 2);
+    const int position = p.doc.UndoPosition;
+    part.table.CurrentRow = 1;
+    EXPECT_FALSE(part.OnInsertElement()) << "a register makes no element";
+    EXPECT_EQ(*p.doc.TaskPools().GetValueList(0), (std::vector<std::wstring>{L"North", L"", L"South"}));
+    EXPECT_EQ(p.doc.UndoPosition, position + 1);
+    part.table.CurrentRow = 0;
+    part.RunTableCommand(CmdMoveRowDown);
+    EXPECT_EQ(*p.doc.TaskPools().GetValueList(0), (std::vector<std::wstring>{L"", L"North", L"South"}));
+    EXPECT_EQ(p.doc.UndoPosition, position + 2);
+    p.doc.Undo(2);
+    EXPECT_EQ(*p.doc.TaskPools().GetValueList(0), (std::vector<std::wstring>{L"North", L"South"}));
+}
+
 }  // namespace
 }  // namespace lumora::test
