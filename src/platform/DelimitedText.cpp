@@ -34,6 +34,19 @@ bool IsPlainNumber(std::wstring_view s) {
 }
 }  // namespace
 
+void AppendDelimitedCell(std::wstring& line, std::wstring_view cell, wchar_t separator) {
+    // Most cells need neither the guard nor quotes.
+    bool plain = cell.empty() || !(cell[0] == L'\'' || StartsFormula(cell[0]));
+    if (plain)
+        for (wchar_t c : cell)
+            if (c == separator || c == L'"' || c == L'\r' || c == L'\n') {
+                plain = false;
+                break;
+            }
+    if (plain) line.append(cell);
+    else line += QuoteDelimitedField(FormulaSafeText(cell), separator);
+}
+
 std::wstring QuoteDelimitedField(std::wstring_view field, wchar_t separator) {
     bool quote = false;
     for (wchar_t c : field)
@@ -143,7 +156,27 @@ std::wstring DecodeTextFile(std::string_view bytes, bool utf16) {
 
 std::string EncodeTextFile(std::wstring_view text, bool utf16) {
     if (!utf16) return ToUtf8(text);
-    return std::string("\xFF\xFE", 2) + ToUtf16LeBytes(text);
+    // Straight into the bytes: a table's text runs to tens of megabytes.
+    std::string out(2 + text.size() * 2 + 16, '\0');
+    size_t n = 0;
+    out[n++] = '\xFF';
+    out[n++] = '\xFE';
+    auto put = [&](uint32_t unit) {
+        if (n + 2 > out.size()) out.resize(out.size() * 2);
+        out[n++] = static_cast<char>(unit & 0xFF);
+        out[n++] = static_cast<char>(unit >> 8);
+    };
+    for (wchar_t c : text) {
+        const auto cp = static_cast<uint32_t>(c);
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp > 0x10FFFF ? 0xFFFD : cp);
+        }
+    }
+    out.resize(n);
+    return out;
 }
 
 bool WriteFileReplacing(const std::wstring& path, std::string_view bytes, std::wstring* error) {

@@ -15,6 +15,9 @@ namespace lumora {
 // The field as written between two separators.
 std::wstring QuoteDelimitedField(std::wstring_view field, wchar_t separator);
 
+// Appends the cell guarded (FormulaSafeText) and quoted as a field.
+void AppendDelimitedCell(std::wstring& line, std::wstring_view cell, wchar_t separator);
+
 // A cell that begins with "=", "+", "-", "@", TAB or CR and is not a plain
 // number, or that already begins with the apostrophe, takes an apostrophe
 // in front.

@@ -73,7 +73,9 @@ TEST(DelimitedText, FormulaCellsTakeAnApostropheThatComesOffAgain) {
     for (const Case& c : cases) {
         const std::wstring safe = FormulaSafeText(c.cell);
         EXPECT_EQ(safe != c.cell, c.guarded) << c.cell;
-        if (c.guarded) EXPECT_EQ(safe, std::wstring(L"'") + c.cell);
+        if (c.guarded) {
+            EXPECT_EQ(safe, std::wstring(L"'") + c.cell);
+        }
         EXPECT_EQ(FromFormulaSafeText(safe), c.cell) << c.cell;
     }
 }

@@ -332,11 +332,14 @@ std::wstring TableText(CGridTable& t) {
     ExportTexts mode;
     const int columns = t.GetColumnCount();
     const int rows = t.GetRowCount();
-    std::wstring out;
+    std::wstring out, cell;
+    out.reserve(static_cast<size_t>(rows + 1) * static_cast<size_t>(std::max(columns, 1)) * 8);
     for (int r = -1; r < rows; ++r) {
         for (int c = 1; c < columns; ++c) {
-            const std::wstring cell = r < 0 ? HeaderOf(t, c) : CellOf(t, c, r);
-            out += QuoteDelimitedField(FormulaSafeText(cell), L';');
+            cell.clear();
+            if (r < 0) t.GetColumnHeaderText(c, cell);
+            else t.GetCellText(c, r, cell);
+            AppendDelimitedCell(out, cell, L';');
             if (c + 1 < columns) out += L';';
         }
         if (r + 1 < rows) out += L"\r\n";
@@ -358,7 +361,7 @@ bool ImportTableText(CGridTable& t, const std::wstring& path, bool utf16, std::w
     const bool marked = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                                               (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0));
     const std::wstring text = DecodeTextFile(bytes, marked ? false : utf16 && LooksLikeUtf16(bytes));
-    const DelimitedTable table = SplitDelimited(text, GuessSeparator(text));
+    DelimitedTable table = SplitDelimited(text, GuessSeparator(text));
     if (table.UnclosedQuoteLine) {
         error = Format(L"The file %s cannot be read: the quoted field that begins on line %d is never closed.", path,
                        static_cast<int>(table.UnclosedQuoteLine));
@@ -372,10 +375,13 @@ bool ImportTableText(CGridTable& t, const std::wstring& path, bool utf16, std::w
     in.Header = table.Lines[0];
     in.Rows.reserve(table.Lines.size() - 1);
     for (size_t i = 1; i < table.Lines.size(); ++i) {
-        std::vector<InCell> row(table.Lines[i].size());
+        auto& fields = table.Lines[i];
+        std::vector<InCell> row(fields.size());
         for (size_t j = 0; j < row.size(); ++j) {
             row[j].Type = InCell::Kind::Text;
-            row[j].Text = FromFormulaSafeText(table.Lines[i][j]);
+            std::wstring& f = fields[j];
+            if (f.size() >= 2 && f[0] == L'\'') row[j].Text = FromFormulaSafeText(f);
+            else row[j].Text = std::move(f);
         }
         in.Rows.push_back(std::move(row));
     }

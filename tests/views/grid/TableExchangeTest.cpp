@@ -125,12 +125,19 @@ void ExpectSameTasks(TaskTable& a, TaskTable& b, bool times) {
         EXPECT_EQ(x->Extra().UniqueID, y->Extra().UniqueID);
         EXPECT_EQ(x->OutlineNumber, y->OutlineNumber);
         EXPECT_EQ(x->Level, y->Level);
-        if (times) EXPECT_EQ(x->GetDateValue(TaskField::MustStart), y->GetDateValue(TaskField::MustStart));
-        else EXPECT_EQ(TIME::DayStart(x->GetDateValue(TaskField::MustStart)), TIME::DayStart(y->GetDateValue(TaskField::MustStart)));
+        if (times) {
+            EXPECT_EQ(x->GetDateValue(TaskField::MustStart), y->GetDateValue(TaskField::MustStart));
+        } else {
+            EXPECT_EQ(TIME::DayStart(x->GetDateValue(TaskField::MustStart)),
+                      TIME::DayStart(y->GetDateValue(TaskField::MustStart)));
+        }
         // A text carries the amount as the table shows it, a workbook the
         // amount itself.
-        if (times) EXPECT_DOUBLE_EQ(x->Plan.Amount, y->Plan.Amount);
-        else EXPECT_EQ(a.bound.table.CellText(5, i), b.bound.table.CellText(5, i));
+        if (times) {
+            EXPECT_DOUBLE_EQ(x->Plan.Amount, y->Plan.Amount);
+        } else {
+            EXPECT_EQ(a.bound.table.CellText(5, i), b.bound.table.CellText(5, i));
+        }
     }
 }
 
