@@ -101,9 +101,11 @@ ssl_key_file = '$dir/server.key'
 password_encryption = 'scram-sha-256'
 max_connections = 40
 shared_buffers = 16MB
-# A throw-away cluster: nothing is worth waiting for the disk.
+# A throw-away cluster: nothing is worth waiting for the disk. Commits
+# still reach the log before they are answered: the crash tests kill the
+# server, and a commit only in the log's buffers would go with it.
 fsync = off
-synchronous_commit = off
+synchronous_commit = on
 full_page_writes = off
 EOF
   # The socket lies in the fixture's own folder, which only the server's
