@@ -10,10 +10,17 @@
 #include "model/core/StoredTime.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace lumora::projxml {
+
+void Report(const std::wstring& message) {
+    std::printf("%s\n", ToUtf8(message).c_str());
+    std::fflush(stdout);
+    WriteLog(message);
+}
 
 std::optional<Refusal> ReadOrRefuse(CVexoDoc& doc, const std::function<void()>& read) {
     std::optional<Refusal> failed;

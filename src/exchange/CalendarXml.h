@@ -32,6 +32,9 @@ struct Refusal {
 // nothing when the read went through.
 std::optional<Refusal> ReadOrRefuse(CVexoDoc& doc, const std::function<void()>& read);
 
+// A refusal or a note of an import: to the standard output and the log.
+void Report(const std::wstring& message);
+
 // Element names stay as the file spells them (UTF-8); the names compared
 // with are ASCII.
 bool Is(const std::string& a, const char* b);

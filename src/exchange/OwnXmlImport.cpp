@@ -51,14 +51,9 @@ namespace lumora::ownxml {
 
 using projxml::Is;
 using projxml::Refusal;
+using projxml::Report;
 
 namespace {
-
-void Report(const std::wstring& message) {
-    std::printf("%s\n", ToUtf8(message).c_str());
-    std::fflush(stdout);
-    WriteLog(message);
-}
 
 // The kinds of element a section holds, by their element names.
 enum class Kind { None, Task, Resource, TaskPool, Assignment, WeekTask, Supply, SupplyPool, Effort, PeriodValue, Amounts, Place, Link };

@@ -514,16 +514,6 @@ void AdoptFromBase(CVexoDoc& doc, CVexoDoc& base, bool newDocument) {
     if (CText* text = to->GetTextStyle(); text && from->GetTextStyle()) *text = *from->GetTextStyle();
 }
 
-namespace {
-
-void Report(const std::wstring& message) {
-    std::printf("%s\n", ToUtf8(message).c_str());
-    std::fflush(stdout);
-    WriteLog(message);
-}
-
-}  // namespace
-
 ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOptions& options) {
     ImportResult result;
     auto refuse = [&](const Refusal& r) {

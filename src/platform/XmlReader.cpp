@@ -176,10 +176,34 @@ CXmlPullReader::Node CXmlPullReader::Fail(const std::wstring& reason) {
     return Stop(reason);
 }
 
+bool CXmlPullReader::ReadAttributes() {
+    m_attributes.clear();
+    xmlTextReaderPtr r = R(m_reader);
+    if (xmlTextReaderHasAttributes(r) != 1) return true;
+    while (xmlTextReaderMoveToNextAttribute(r) == 1) {
+        if (xmlTextReaderIsNamespaceDecl(r) == 1) continue;
+        if (m_attributes.size() >= kMaxAttributes) {
+            Stop(Format(L"an element has more than %d attributes", static_cast<int>(kMaxAttributes)));
+            return false;
+        }
+        const xmlChar* value = xmlTextReaderConstValue(r);
+        if (value && static_cast<size_t>(xmlStrlen(value)) > kMaxText) {
+            Stop(Format(L"a text is longer than %d bytes", static_cast<int>(kMaxText)));
+            return false;
+        }
+        std::string name;
+        Assign(name, xmlTextReaderConstLocalName(r));
+        m_attributes.emplace_back(std::move(name), FromXml(value));
+    }
+    xmlTextReaderMoveToElement(r);
+    return true;
+}
+
 CXmlPullReader::Node CXmlPullReader::Next() {
     if (m_done) return m_last;
     if (m_pendingEnd) {
         m_pendingEnd = false;
+        m_attributes.clear();
         m_last = Node::End;
         --m_depth;
         return m_last;
@@ -214,18 +238,20 @@ CXmlPullReader::Node CXmlPullReader::Next() {
             case XML_READER_TYPE_ELEMENT: {
                 Where();
                 const int depth = xmlTextReaderDepth(r) + 1;
-                if (depth > kMaxDepth) return Stop(Format(L"elements nest deeper than %d", kMaxDepth));
+                if (depth > m_maxDepth) return Stop(Format(L"elements nest deeper than %d", m_maxDepth));
                 m_depth = depth;
                 Assign(m_name8, xmlTextReaderConstLocalName(r));
                 Assign(m_ns8, xmlTextReaderConstNamespaceUri(r));
                 m_nameMade = m_nsMade = false;
                 m_text.clear();
+                if (!ReadAttributes()) return m_last;
                 if (xmlTextReaderIsEmptyElement(r)) m_pendingEnd = true;
                 m_last = Node::Start;
                 return m_last;
             }
             case XML_READER_TYPE_END_ELEMENT:
                 Where();
+                m_attributes.clear();
                 Assign(m_name8, xmlTextReaderConstLocalName(r));
                 m_nameMade = false;
                 m_depth = xmlTextReaderDepth(r);
@@ -237,6 +263,7 @@ CXmlPullReader::Node CXmlPullReader::Next() {
                 const size_t n = value ? xmlStrlen(value) : 0;
                 if (n > kMaxText) return Stop(Format(L"a text is longer than %d bytes", static_cast<int>(kMaxText)));
                 m_text = FromXml(value);
+                m_attributes.clear();
                 m_last = Node::Text;
                 return m_last;
             }

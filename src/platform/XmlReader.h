@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lumora {
 
@@ -19,6 +21,8 @@ public:
 
     static constexpr int kMaxDepth = 64;
     static constexpr size_t kMaxText = size_t{1} << 20;
+    // No element has more attributes than this.
+    static constexpr size_t kMaxAttributes = 256;
 
     CXmlPullReader() = default;
     ~CXmlPullReader();
@@ -49,6 +53,16 @@ public:
     // The reason alone.
     const std::wstring& Reason() const { return m_reason; }
 
+    // The attributes of the element started (local names as the file
+    // spells them, UTF-8), namespace declarations left out; empty at other
+    // nodes.
+    using Attribute = std::pair<std::string, std::wstring>;
+    const std::vector<Attribute>& Attributes() const { return m_attributes; }
+
+    // A format of its own may nest less deep than kMaxDepth (set before
+    // the first node is read).
+    void SetMaxDepth(int depth) { m_maxDepth = depth < 1 ? 1 : depth > kMaxDepth ? kMaxDepth : depth; }
+
     // Ends the reading with an error of the caller's at the current node.
     Node Fail(const std::wstring& reason);
 
@@ -57,6 +71,7 @@ private:
     Node Stop(const std::wstring& reason);
     void Where();
     bool RefuseDoctype(const std::string& head);
+    bool ReadAttributes();
 
     void* m_reader = nullptr;
     std::string m_memory;
@@ -66,6 +81,8 @@ private:
     std::wstring m_text, m_error, m_reason;
     std::wstring m_parserMessage;
     int m_parserLine = 0, m_parserColumn = 0;
+    std::vector<Attribute> m_attributes;
+    int m_maxDepth = kMaxDepth;
     int m_depth = 0, m_line = 0, m_column = 0;
     bool m_pendingEnd = false;
     bool m_done = false;
