@@ -297,9 +297,11 @@ void CGridTable::OnVScroll(int code, int position) {
     CGridLayout& layout = *m_layout;
     if (!IsLocationView()) {
         const int page = CalcPageRows(false, 1.0f, 0);
+        // A line request carries its line count in the position (0: one).
+        const int lines = position > 0 ? position : 1;
         switch (code) {
-            case LineUp: layout.TopRow = std::max(0, layout.TopRow - 1); break;
-            case LineDown: layout.TopRow += 1; break;
+            case LineUp: layout.TopRow = std::max(0, layout.TopRow - lines); break;
+            case LineDown: layout.TopRow += lines; break;
             case PageUpCode: layout.TopRow = std::max(0, layout.TopRow - page); break;
             case PageDownCode: layout.TopRow += page; break;
             case ThumbPosition:

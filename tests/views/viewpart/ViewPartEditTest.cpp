@@ -1126,5 +1126,24 @@ TEST(ViewPartInsert, ARegisterTextGoesInAtTheRowAndMovesWithItsRow) {
     EXPECT_EQ(*p.doc.TaskPools().GetValueList(0), (std::vector<std::wstring>{L"North", L"South"}));
 }
 
+// A line scroll carries its line count in the position: 0 is one line.
+TEST(ViewPartMove, LineScrollsStepByTheirCount) {
+    OutlinePart p(L"A,B,C,D,E,F,G,H");
+    const struct {
+        int top, code, position, expected;
+    } cases[] = {
+        {0, CGridTable::LineDown, 0, 1},
+        {0, CGridTable::LineDown, 3, 3},
+        {5, CGridTable::LineUp, 0, 4},
+        {2, CGridTable::LineUp, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.position));
+        p.table.GetLayout().TopRow = c.top;
+        p.table.OnVScroll(c.code, c.position);
+        EXPECT_EQ(p.table.GetLayout().TopRow, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
