@@ -188,9 +188,20 @@ private:
             std::getline(in, line);
         }
         fs::remove(request, ec);
+        // "#N request": the answer goes to "answer.N", so that a late answer
+        // to a request its asker gave up on is never read as another's.
+        std::string answerName = "answer";
+        if (line.size() > 1 && line[0] == '#') {
+            const size_t blank = line.find(' ');
+            const std::string id = line.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+            if (!id.empty() && id.size() <= 12 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                answerName += "." + id;
+                line = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+            }
+        }
         m_pending = true;
         // Answered when the events and paints before it have run.
-        CallAfter([this, line] {
+        CallAfter([this, line, answerName] {
             m_pending = false;
             std::ostringstream out;
             Answer(line, out);
@@ -200,7 +211,7 @@ private:
                 file << out.str() << "end\n";
             }
             std::error_code e;
-            fs::rename(tmp, m_dir / "answer", e);
+            fs::rename(tmp, m_dir / answerName, e);
         });
     }
 

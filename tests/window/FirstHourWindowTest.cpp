@@ -4,6 +4,7 @@
 // its task in one undo step, a click on a bar changes nothing, and what is
 // saved opens again.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -595,7 +596,8 @@ TEST_F(FirstHour, EachGestureIsOneStepAndUndoingThemAllSavesTheDocumentAsBefore)
 TEST_F(FirstHour, ASavedEditComesBackAfterTheWindowIsClosedAndTheFileOpened) {
     const fs::path file = [] {
         Program first(*screen, "reopen-first");
-        const fs::path copy = first.Root().parent_path() / "lumora-window-reopen.vxd";
+        // Of this run alone: window runs of other clones may share the folder.
+        const fs::path copy = first.Root().parent_path() / ("lumora-window-" + std::to_string(::getpid()) + "-reopen.vxd");
         fs::copy_file(first.CopyOfSample(), copy, fs::copy_options::overwrite_existing);
         return copy;
     }();

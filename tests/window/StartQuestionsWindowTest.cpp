@@ -26,9 +26,7 @@ constexpr int kPasswordBox = 1014, kAutosaveList = 1001, kDeleteCopy = 100, kOk 
 
 // A control of the shown top-level window of class `dialog`, by its id.
 std::optional<WindowInfo> Control(Program& lumora, const std::string& dialog, int id) {
-    std::optional<WindowInfo> d = lumora.FindWindow(dialog, {}, [](const WindowInfo& w) { return w.depth == 0; });
-    if (!d) return std::nullopt;
-    return lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.id == id && w.depth > 0 && w.rect.Inside(d->rect); });
+    return lumora.FindControl(dialog, id);
 }
 
 void WriteInt(Program& lumora, const std::wstring& name, int value) {
@@ -109,10 +107,7 @@ TEST(StartQuestionsWindow, AProtectedDocumentOpensOnlyWithItsPassword) {
     }
 }
 
-// Off: in some whole runs the probe no longer finds the dialog's list once
-// a copy is deleted (the dialog is still on screen); alone it passes.
-// --gtest_also_run_disabled_tests runs it.
-TEST(StartQuestionsWindow, DISABLED_AutosavedCopiesAreListedDeletedAndRecovered) {
+TEST(StartQuestionsWindow, AutosavedCopiesAreListedDeletedAndRecovered) {
     Screen screen(1280, 900);
     Program lumora(screen, "autosave-list");
     const fs::path folder = lumora.Root() / "data" / "KarvoLumora" / "Karvo Lumora 3.5" / "AutoSave";

@@ -424,8 +424,10 @@ bool Program::Launch(const fs::path& document, std::vector<std::string> args) {
     m_pid = Spawn(argv, env, m_root / "program.log");
     if (m_pid <= 0) return false;
     const auto until = Clock::now() + 60s;
+    // One request waited for at length: a new one a second would only
+    // queue behind it while start-up keeps the program busy.
     while (Clock::now() < until && Running())
-        if (AskQuietly("sync", 1s)) return true;
+        if (AskQuietly("sync", 10s)) return true;
     ADD_FAILURE() << "the program's probe did not answer";
     return false;
 }
@@ -435,7 +437,7 @@ bool Program::WaitUntilStarted() {
     // be there and shown.
     const auto until = Clock::now() + 60s;
     while (Clock::now() < until && Running()) {
-        const std::optional<std::vector<std::string>> answer = AskQuietly("sync", 1s);
+        const std::optional<std::vector<std::string>> answer = AskQuietly("sync", 10s);
         if (answer && !answer->empty() && (*answer)[0] == "ok") {
             if (MainWindow().w > 0) {
                 Sync();
@@ -521,12 +523,20 @@ std::optional<std::vector<std::string>> Program::AskQuietly(const std::string& r
                                                              std::chrono::milliseconds timeout) {
     std::vector<std::string> lines;
     if (!Running()) return std::nullopt;
-    const fs::path answer = m_probe / "answer";
+    // Each request has a number and its answer a file of that number: an
+    // answer that comes after its request timed out is never taken for the
+    // answer of a later one.
+    const int id = ++m_sequence;
+    const fs::path answer = m_probe / ("answer." + std::to_string(id));
     std::error_code ec;
-    fs::remove(answer, ec);
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(m_probe, ec))
+        if (entry.path().filename().string().rfind("answer.", 0) == 0 && entry.path().filename() != "answer.tmp")
+            stale.push_back(entry.path());
+    for (const fs::path& old : stale) fs::remove(old, ec);
     {
         std::ofstream out(m_probe / "request.tmp", std::ios::trunc);
-        out << request << "\n";
+        out << "#" << id << " " << request << "\n";
     }
     fs::rename(m_probe / "request.tmp", m_probe / "request", ec);
     if (!WaitForFile(answer, timeout)) {
@@ -824,6 +834,21 @@ std::optional<WindowInfo> Program::FindWindow(const std::string& cls, const std:
         if (!classMatches || (!label.empty() && w.label != label)) continue;
         if (also && !also(w)) continue;
         return w;
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowInfo> Program::FindControl(const std::string& dialog, int id) {
+    const std::vector<WindowInfo> windows = Windows();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const WindowInfo& top = windows[i];
+        const bool classMatches = top.depth == 0 && top.cls.size() >= dialog.size() &&
+                                  top.cls.compare(top.cls.size() - dialog.size(), dialog.size(), dialog) == 0;
+        if (!classMatches) continue;
+        // Its descendants follow it, deeper than it, up to the next window
+        // of the top.
+        for (size_t k = i + 1; k < windows.size() && windows[k].depth > 0; ++k)
+            if (windows[k].id == id) return windows[k];
     }
     return std::nullopt;
 }

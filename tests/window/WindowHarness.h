@@ -301,6 +301,10 @@ public:
     // `label` when given); nothing when none.
     std::optional<WindowInfo> FindWindow(const std::string& cls, const std::wstring& label = {},
                                          std::function<bool(const WindowInfo&)> also = nullptr);
+    // A control of the shown top-level window whose class ends with
+    // `dialog`, by its id: one of that window's own descendants in the
+    // probe's listing, wherever the window manager has put the window.
+    std::optional<WindowInfo> FindControl(const std::string& dialog, int id);
     // As FindWindow, waiting up to `timeout` for the window to show: a
     // dialog opened by a key or a menu comes after the input is taken.
     std::optional<WindowInfo> WaitForWindow(const std::string& cls, const std::wstring& label = {},
