@@ -6,12 +6,15 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
+#include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
@@ -20,13 +23,7 @@ constexpr int64_t kDay = 86400;
 constexpr int kOk = 5100;
 constexpr int kList = 1001, kExceptions = 1069, kAdd = 1003, kFirstStart = 1014, kFirstEnd = 1015;
 
-std::optional<WindowInfo> Control(Program& lumora, int id) {
-    auto dialog = lumora.FindWindow("CCalendarTimesDlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
-    if (!dialog) return std::nullopt;
-    return lumora.FindWindow("", {}, [&](const WindowInfo& w) {
-        return w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect);
-    });
-}
+std::optional<WindowInfo> Control(Program& lumora, int id) { return lumora.FindControl("CCalendarTimesDlg", id); }
 
 bool WaitForUndo(Program& lumora, int steps) {
     for (int i = 0; i < 100; ++i) {
@@ -106,7 +103,7 @@ TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
     const PartInfo part = lumora.Part(0);
     const Image sample = lumora.Screenshot("calendar-times-0-sample");
 
-    // The time axis's menu, its last submenu (the visible time), Working times.
+    // The time axis's menu, its last submenu (the calendar times), Working times.
     lumora.Click({part.chart.x + 400, part.chart.y + 12}, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
     lumora.Key("Up");
@@ -114,7 +111,9 @@ TEST(CalendarDialogWindow, FridayAndAnExceptionDayMoveTheChartInOneStep) {
     lumora.Key("Down");
     lumora.Screenshot("calendar-times-1-menu");
     lumora.Key("Return");
-    ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg")) << "Working times opens the calendar times dialog";
+    auto dialog = lumora.WaitForWindow("CCalendarTimesDlg");
+    ASSERT_TRUE(dialog) << "Working times opens the calendar times dialog";
+    EXPECT_NE(dialog->label.find(L"Calendar"), std::wstring::npos) << "its title names it: " << ToUtf8(dialog->label);
     lumora.Screenshot("calendar-times-2-dialog");
 
     // Friday: the end typed as hours alone.
@@ -235,6 +234,115 @@ TEST(CalendarDialogWindow, TheRibbonMakesEditsAndDeletesACalendarInOneStepEach) 
     ASSERT_TRUE(WaitForUndo(lumora, 0));
     EXPECT_EQ(SavedCalendarNamed(lumora, file, L"Night shifts").second, -1);
     lumora.Screenshot("calendar-lists-4-undone");
+}
+
+// The document calendar's exceptions as (start, finish) pairs.
+std::multiset<std::pair<int64_t, int64_t>> SavedSpans(Program& lumora, const fs::path& file) {
+    std::multiset<std::pair<int64_t, int64_t>> spans;
+    EXPECT_TRUE(lumora.Save());
+    auto doc = ReadDocument(file);
+    if (!doc) return spans;
+    const CCalendar& cal = doc->DocCalendar;
+    for (int i = 0; i < cal.GetExceptionCount(); ++i)
+        spans.emplace(cal.GetException(i).StartDate, cal.GetException(i).FinishDate);
+    return spans;
+}
+
+// Whether a span lies wholly inside the second quarter of a year from 2000
+// to 2039, and whether it is that quarter exactly.
+bool InsideSecondQuarter(const std::pair<int64_t, int64_t>& s, bool exactly) {
+    for (int y = 2000; y <= 2039; ++y) {
+        const int64_t a = TIME::MakeTime(y, 4, 1), b = TIME::MakeTime(y, 7, 1) - 1;
+        if (exactly ? s.first == a && s.second == b : s.first >= a && s.second <= b) return true;
+    }
+    return false;
+}
+
+TEST(CalendarDialogWindow, ASecondQuarterHiddenIsFortyExceptionsShownCheckedAndUncheckedAgain) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "hide-periods");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::multiset<std::pair<int64_t, int64_t>> before = SavedSpans(lumora, file);
+    const PartInfo part = lumora.Part(0);
+
+    // The time axis's menu, its last submenu, its first entry.
+    auto openDialog = [&] {
+        lumora.Click({part.chart.x + 400, part.chart.y + 12}, 3);
+        EXPECT_TRUE(lumora.WaitForMenu());
+        lumora.Key("Up");
+        lumora.Key("Right");
+        lumora.Key("Return");
+        return lumora.WaitForWindow("CHidePeriodsDlg").has_value();
+    };
+    auto quarter = [&]() -> std::optional<TreeItem> {
+        for (const TreeItem& t : lumora.TreeItems())
+            if (t.text == L"Quarter 2Q") return t;
+        return std::nullopt;
+    };
+    // The item's box: left of its text, one indent further a level.
+    auto toggle = [&](const TreeItem& t) {
+        const bool was = t.checked;
+        const int box = 28 + 26 * t.depth;
+        for (int dx : {box, box - 6, box + 6}) {
+            lumora.Click({t.rect.x + dx, t.rect.y + t.rect.h / 2});
+            auto now = quarter();
+            if (now && now->checked != was) return true;
+        }
+        return false;
+    };
+    auto pressOk = [&] {
+        auto ok = lumora.FindControl("CHidePeriodsDlg", kOk);
+        ASSERT_TRUE(ok);
+        lumora.Click(ok->rect.Centre());
+    };
+
+    ASSERT_TRUE(openDialog()) << "the time axis opens the hide periods dialog";
+    // The quarters' group opens by its row and the plus key.
+    for (const TreeItem& t : lumora.TreeItems())
+        if (t.text == L"Quarter" && t.depth == 1) {
+            lumora.Click({t.rect.x + t.rect.w / 2, t.rect.y + t.rect.h / 2});
+            lumora.Key("plus");
+        }
+    std::optional<TreeItem> q2 = quarter();
+    ASSERT_TRUE(q2) << "the quarters are listed";
+    EXPECT_FALSE(q2->checked);
+    ASSERT_TRUE(toggle(*q2)) << "a click on its box checks the quarter";
+    lumora.Screenshot("hide-periods-1-checked");
+    pressOk();
+    // The sample's own days inside a second quarter go only when the user
+    // says so: the question comes when there are any.
+    int lost = 0;
+    for (const auto& s : before)
+        if (InsideSecondQuarter(s, false)) ++lost;
+    if (lost > 0) {
+        ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(10))) << lost << " would go";
+        lumora.Key("Return");
+    }
+    ASSERT_TRUE(WaitUntilGone(lumora, "CHidePeriodsDlg"));
+    ASSERT_TRUE(WaitForUndo(lumora, 1)) << "OK is one step";
+    lumora.Screenshot("hide-periods-2-hidden");
+    const std::multiset<std::pair<int64_t, int64_t>> hidden = SavedSpans(lumora, file);
+    std::multiset<std::pair<int64_t, int64_t>> periods, others;
+    for (const auto& s : hidden) (InsideSecondQuarter(s, true) ? periods : others).insert(s);
+    EXPECT_EQ(periods.size(), 40u) << "one a year from 2000 to 2039";
+    EXPECT_EQ(hidden.size(), before.size() - static_cast<size_t>(lost) + 40);
+    for (const auto& s : others) EXPECT_EQ(before.count(s), 1u) << "nothing else changed: " << s.first;
+
+    // Opened again, the quarter shows checked; unchecked, exactly its forty
+    // go and the rest stays.
+    ASSERT_TRUE(openDialog());
+    q2 = quarter();
+    ASSERT_TRUE(q2);
+    EXPECT_TRUE(q2->checked) << "read back from the calendar";
+    lumora.Screenshot("hide-periods-3-reopened");
+    ASSERT_TRUE(toggle(*q2));
+    pressOk();
+    ASSERT_TRUE(WaitUntilGone(lumora, "CHidePeriodsDlg"));
+    ASSERT_TRUE(WaitForUndo(lumora, 2));
+    EXPECT_EQ(SavedSpans(lumora, file), others) << "the forty went, nothing else";
+    lumora.Screenshot("hide-periods-4-shown-again");
+    lumora.Kill();
 }
 
 }  // namespace
