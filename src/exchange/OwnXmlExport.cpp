@@ -21,6 +21,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/resources/AssignmentSpanIndex.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
@@ -171,6 +172,9 @@ ExportResult SaveXML(CVexoDoc& doc, const std::wstring& path) {
     static const std::wstring kIso = L"%Y-%m-%dT%H:%M:%S";
     ValueGuard<std::wstring> programDates(ProgramDateFormat, kIso);
     ValueGuard<std::wstring> calendarDates(doc.Calendars().DateFormat, kIso);
+    // Every assignment's resource load is written, and nothing changes
+    // meanwhile: each resource visits only the assignments near the span.
+    CAssignmentSpanIndex spans;
     // One root: every project with its own sections after it.
     if (failed(w.StartElement(L"Projects"))) return result;
     Writer writer(doc, w);

@@ -3,10 +3,13 @@
 // assignment's values over consecutive periods.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <random>
 
 #include "ModelFixture.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/AssignmentSpanIndex.h"
 #include "model/calendars/Calendar.h"
 #include "model/records/PeriodList.h"
 #include "model/schedule/resources/Res.h"
@@ -14,6 +17,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/records/TimeValue.h"
 #include "model/schedule/pools/WeekTask.h"
+#include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 
 namespace lumora::test {
@@ -151,6 +155,67 @@ TEST_F(ResourcePeriodsTest, LoadOverloadRemainderAndUsability) {
     CTimeValue slot;
     EXPECT_DOUBLE_EQ(one->GetValueInPeriod(ResField::OverloadPcs, out, kWeekFrom, kWeekTo, &slot), 2);
     EXPECT_EQ(slot.GetSize(), 1);
+}
+
+// The span index visits only the assignments near a span: every load of
+// an assignment and of a resource comes out the same to the bit with it as
+// without, for spans that touch, hold, miss or are points, assignments
+// backwards or of no time, with recorded actuals and a register among them.
+TEST_F(ResourcePeriodsTest, TheSpanIndexGivesTheSameLoadsToTheBit) {
+    CResourcePool* summary = Add(L"SUM", 3);
+    CResourcePool* kid = Add(L"KID", 1, summary);
+    CResourcePool* one = Add(L"ONE", 2);
+    CResourcePool* const resources[] = {summary, kid, one};
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> day(1, 58), hours(0, 10), kind(0, 9);
+    std::vector<CRes*> all;
+    for (int i = 0; i < 300; ++i) {
+        const TimeValue from = Mar(1) + day(random) * 86400LL + hours(random) * 3600LL;
+        TimeValue to = from + day(random) * 43200LL;
+        const int k = kind(random);
+        if (k == 0) to = from;                 // a point in time
+        if (k == 1) to = from - 3 * 86400LL;   // finish before start
+        CRes* a = Assign(resources[i % 3], from, to, hours(random) * 4.0, i);
+        if (k == 2) AddUniqueUInt(a->ActualFieldsForWrite(), 24);
+        if (k == 3 && i % 7 == 0) a->IsRegister = true;
+        all.push_back(a);
+    }
+    pool().RecalcUsage();
+    auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    std::vector<double> plain;
+    for (CRes* a : all)
+        for (int f = 255; f <= 261; ++f) plain.push_back(a->GetFieldValue(f));
+    std::vector<std::pair<TimeValue, TimeValue>> spans = {{Mar(4), Mar(10)}, {Mar(4, 8), Mar(4, 8)}, {Mar(1), Mar(31)}};
+    for (int k = 0; k < 40; ++k) {
+        const TimeValue a = Mar(1) + day(random) * 86400LL;
+        spans.emplace_back(a, a + day(random) * 21600LL);
+    }
+    const int fields[] = {ResField::PlanPcs,     ResField::PlanHour,    ResField::OverloadH, ResField::OverloadPcs,
+                          ResField::RemAvailH,   ResField::RemAvailPcs, ResField::Usability};
+    std::vector<double> pooled;
+    for (CResourcePool* r : resources)
+        for (auto [from, to] : spans)
+            for (int f : fields) pooled.push_back(Value(r, f, from, to));
+    bool nonZero = false;
+    {
+        CAssignmentSpanIndex index;
+        ASSERT_EQ(CAssignmentSpanIndex::Current(), &index);
+        size_t i = 0;
+        for (CRes* a : all)
+            for (int f = 255; f <= 261; ++f, ++i) {
+                const double v = a->GetFieldValue(f);
+                EXPECT_EQ(bits(v), bits(plain[i])) << "assignment " << a->Id << " field " << f;
+                nonZero = nonZero || v != 0;
+            }
+        i = 0;
+        for (CResourcePool* r : resources)
+            for (auto [from, to] : spans)
+                for (int f : fields) {
+                    EXPECT_EQ(bits(Value(r, f, from, to)), bits(pooled[i++])) << r->Code << " " << f << " " << from;
+                }
+    }
+    EXPECT_EQ(CAssignmentSpanIndex::Current(), nullptr) << "gone with its scope";
+    EXPECT_TRUE(nonZero) << "the loads are not all empty";
 }
 
 TEST_F(ResourcePeriodsTest, SummaryOverloadIsItsChildrensPlusItsOwnCode) {

@@ -10,6 +10,7 @@
 #include "model/options/VexoData.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/AssignmentSpanIndex.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/TaskField.h"
@@ -251,6 +252,22 @@ double CRes::GetValueInPeriod(int f, double& out, TimeValue from, TimeValue to, 
     // Units without averaging are the crew while it works.
     if (units) return out = v;
     return out = v * CPeriod(d).Ratio(w);
+}
+
+bool AssignmentSpanOf(CRes& r, int f, TimeValue& start, TimeValue& reach) {
+    // What GetValueInPeriod answers without looking at the span.
+    if (f < 0 || CompareDrawing || r.IsRegister || r.IsInIdList(f)) return false;
+    if (r.pArray && !FormulasOff && r.pArray->HasFieldText(f)) return false;
+    int a = 0, b = 0;
+    DateFields(r.pArray, f, a, b);
+    if (a != b) return false;
+    TimeValue s = 0, e = 0;
+    r.GetStartFinish(f, s, e);
+    // Outside [s, max(s, e)] it neither overlaps a span nor lies as a point
+    // inside one.
+    start = s;
+    reach = std::max(s, e);
+    return true;
 }
 
 double CRes::SumOfRegisterRow(int f, TimeValue from, TimeValue to) {

@@ -2,8 +2,11 @@
 // document's time range and its recorded availability, the load of its
 // assignments and week tasks, and its overloaded periods.
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/AssignmentSpanIndex.h"
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
@@ -187,11 +190,11 @@ double CResourcePool::CalcPeriodValue(int f, double& out, TimeValue from, TimeVa
         }
         const bool ratio = IsRatioField(list, m);
         double numSum = 0, denSum = 0;
-        for (CBaseData* d : Assignments) {
+        auto visit = [&](CBaseData* d) {
             auto* r = static_cast<CRes*>(d);
             const bool own = EqualsNoCase(r->Code, Code);
-            if (!own && (ownCodeOnly || !r->Resource || !IsAncestorOf(r->Resource))) continue;
-            if (view && !r->IsShownInViewPart(nullptr, view, 1, false, true)) continue;
+            if (!own && (ownCodeOnly || !r->Resource || !IsAncestorOf(r->Resource))) return;
+            if (view && !r->IsShownInViewPart(nullptr, view, 1, false, true)) return;
             if (ratio) {
                 double num = 0, den = 0;
                 if (r->GetRatioTerms(m, num, den, from, to)) {
@@ -199,7 +202,7 @@ double CResourcePool::CalcPeriodValue(int f, double& out, TimeValue from, TimeVa
                     denSum += den;
                     if (num != 0 && collector) collector->Append(r);
                 }
-                continue;
+                return;
             }
             double v = 0;
             r->GetValueInPeriod(m, v, from, to, nullptr);
@@ -207,6 +210,16 @@ double CResourcePool::CalcPeriodValue(int f, double& out, TimeValue from, TimeVa
                 out += sign * v;
                 if (collector) collector->Append(r);
             }
+        };
+        // A ratio's terms and a view's filter are not bound to the span: the
+        // index serves neither.
+        CAssignmentSpanIndex* index = CAssignmentSpanIndex::Current();
+        if (index && !ratio && !view && !CompareDrawing && (from != 0 || to != 0)) {
+            std::vector<size_t> candidates;
+            index->Candidates(*this, m, from, to, candidates);
+            for (size_t i : candidates) visit(Assignments[static_cast<int>(i)]);
+        } else {
+            for (CBaseData* d : Assignments) visit(d);
         }
         if (ratio && denSum != 0) out = numSum / denSum;
     }
@@ -252,6 +265,58 @@ bool CResourcePool::CollectOverloads(std::vector<std::unique_ptr<CTimeValue>>& o
         out.push_back(std::move(p));
     }
     return !out.empty();
+}
+
+// --- The span index ---
+
+namespace {
+thread_local CAssignmentSpanIndex* g_spanIndex = nullptr;
+
+struct SpanEntry {
+    TimeValue start = 0, reach = 0;
+    size_t position = 0;
+};
+}  // namespace
+
+struct CAssignmentSpanIndex::Impl {
+    struct List {
+        std::vector<SpanEntry> bySpan;  // sorted by start
+        std::vector<size_t> always;
+    };
+    std::map<std::pair<const CResourcePool*, int>, List> lists;
+};
+
+CAssignmentSpanIndex::CAssignmentSpanIndex() : m_impl(std::make_unique<Impl>()), m_outer(g_spanIndex) {
+    g_spanIndex = this;
+}
+
+CAssignmentSpanIndex::~CAssignmentSpanIndex() { g_spanIndex = m_outer; }
+
+CAssignmentSpanIndex* CAssignmentSpanIndex::Current() { return g_spanIndex; }
+
+void CAssignmentSpanIndex::Candidates(CResourcePool& pool, int field, TimeValue from, TimeValue to,
+                                      std::vector<size_t>& out) {
+    out.clear();
+    auto [it, made] = m_impl->lists.try_emplace({&pool, field});
+    Impl::List& list = it->second;
+    if (made) {
+        for (int i = 0; i < pool.Assignments.GetSize(); ++i) {
+            auto* r = static_cast<CRes*>(pool.Assignments[i]);
+            SpanEntry e;
+            e.position = static_cast<size_t>(i);
+            if (r && AssignmentSpanOf(*r, field, e.start, e.reach)) list.bySpan.push_back(e);
+            else list.always.push_back(e.position);
+        }
+        std::sort(list.bySpan.begin(), list.bySpan.end(),
+                  [](const SpanEntry& a, const SpanEntry& b) { return a.start < b.start; });
+    }
+    const auto last = std::upper_bound(list.bySpan.begin(), list.bySpan.end(), to,
+                                       [](TimeValue t, const SpanEntry& e) { return t < e.start; });
+    for (auto e = list.bySpan.begin(); e != last; ++e)
+        if (e->reach >= from) out.push_back(e->position);
+    out.insert(out.end(), list.always.begin(), list.always.end());
+    // The list's own order: the sums add in the same order as without.
+    std::sort(out.begin(), out.end());
 }
 
 }  // namespace lumora
