@@ -98,6 +98,11 @@ public:
     virtual CBaseArray* GetFieldArray() { return nullptr; }
     // The master part the part is linked to, or null.
     virtual IViewPartHost* GetMasterPart() { return nullptr; }
+    // The elements of the part's selected data rows, in row order.
+    virtual std::vector<CBaseData*> GetSelectedElements() { return {}; }
+    // Every row with sub-rows collapsed, but those from first to last,
+    // which are expanded.
+    virtual void ExpandOnlyRows(int /*first*/, int /*last*/) {}
     // The current project of a master part that lists projects; null when
     // the part has no such master.
     virtual CProject* GetMasterProject() { return nullptr; }
@@ -186,6 +191,8 @@ public:
     virtual void StepChartRowHeight(int /*step*/) {}
     // Scrolls the rows so that `row` is at the top.
     virtual void SetFirstVisibleRow(int /*row*/) {}
+    // Makes the row the table's current row.
+    virtual void MakeRowCurrent(int /*row*/) {}
 };
 
 }  // namespace lumora

@@ -102,6 +102,7 @@ public:
     int GetRowCount() override { return CGridTable::GetRowCount(); }
     void GetRowRect(int row, float& y, float& height) override;
     CBaseData* GetRowObject(int row) override { return CGridTable::GetRowObject(row); }
+    void MakeRowCurrent(int row) override { SetCurrentRow(row); }
     bool IsDataRow(int row) override { return IsRowDataRow(row); }
     CBaseData* GetRowLinkedObject(int row) override {
         CGridRow* r = row >= 0 && row < CGridTable::GetRowCount() ? GetRow(row) : nullptr;

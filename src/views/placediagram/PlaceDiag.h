@@ -305,6 +305,15 @@ public:
     // The share a progress drag gives: the working time done over the
     // planned duration, 1 for a task planned with none.
     static double ProgressShare(int64_t done, int64_t planned);
+    // A Ctrl press on a place row inserts tasks there (see PlaceInsert.cpp)
+    // and goes on as a drag of the new task's finish; false when the row
+    // takes none.
+    bool InsertTasksAt(float x, float y);
+    // The release of a finish drag with Alt over other rows: the task
+    // without a place becomes one task per row; false when nothing split.
+    bool SplitOverRows(CTask& task, float y);
+    // The release of an Alt range selection.
+    void ApplyRange();
     // The element is the window's to edit: the document takes edits and
     // the part lets the element be changed.
     bool CanDrag(CBaseData* element);
@@ -386,6 +395,17 @@ protected:
     // repaint.
     void AfterStep(CTask& task, bool recalculate);
     void ResetDrag();
+    // After a paint outside a press: the current, hovered and marked
+    // elements that the picture no longer holds (an undo gave the model new
+    // objects) are let go, never read again.
+    void DropStaleElements();
+    // The line kind a Ctrl click gives by where it lies in its row: 2 a
+    // falling line (top third), 3 an area, 4 a level line, 1 a rising line.
+    int LineKindAt(int row, float y);
+    CTask* MakeTask(CProject& project, CPlace* place, int placeType, int64_t duration);
+    // The press's commit over the project's tasks and links and the
+    // places, with its caption (it joins a drag's commit already open).
+    void OpenInsertCommit(CProject& project, int captionId);
     bool m_menuCancelled = false;
     PointF m_bandFrom{0, 0}, m_bandTo{0, 0};
     bool m_bandShown = false;

@@ -309,6 +309,7 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
     int64_t run = 0;
     if (!projects.empty()) run = projects.front()->LastRunTicks;
     FastEnough = static_cast<uint64_t>(run + elapsed) < static_cast<uint64_t>(InteractiveTimeLimit);
+    DropStaleElements();
 }
 
 }  // namespace lumora

@@ -89,6 +89,29 @@ CTask* CPlaceDiag::DraggedTask() {
     return nullptr;
 }
 
+void CPlaceDiag::DropStaleElements() {
+    if (ButtonPressed || !(CurrentObject || HoverElement || MarkedObject)) return;
+    std::unordered_set<const CBaseData*> known;
+    bool built = false;
+    // Compared by address only: a pointer that is gone is never read.
+    auto live = [&](CBaseData* o) {
+        if (!o || m_shown.count(o)) return true;
+        if (!built) {
+            built = true;
+            for (CProject* p : ShownProjects())
+                for (CBaseData* d : p->Links) known.insert(d);
+            if (Table)
+                for (int row = 0; row < Table->GetRowCount(); ++row) known.insert(Table->GetRowObject(row));
+            for (const CLegendArea& a : NoteAreas) known.insert(a.Object);
+            for (const CLegendArea& a : LegendAreas) known.insert(a.Object);
+        }
+        return known.count(o) != 0;
+    };
+    if (!live(CurrentObject)) CurrentObject = nullptr;
+    if (!live(HoverElement)) HoverElement = nullptr;
+    if (!live(MarkedObject)) MarkedObject = nullptr;
+}
+
 // --- Hover ---
 
 void CPlaceDiag::MouseHover(float x, float y) {
@@ -246,6 +269,8 @@ bool CPlaceDiag::MouseDown(float x, float y) {
     GetChartRect(chart);
     if (y <= GetHeaderHeight() || y >= chart.Y + chart.Height) return false;
     HitRow = PressRow = HitTestRow(y);
+    // Ctrl over empty chart inserts tasks on the row's place.
+    if (ctrl && DragMode == PlaceDragNone && !GetCurrentTask() && InsertTasksAt(x, y)) return true;
     CTask* task = DraggedTask();
     if (!task || DragMode == PlaceDragNone) {
         DragMode = PlaceDragNone;
@@ -678,19 +703,11 @@ void CPlaceDiag::ResetDrag() {
 
 void CPlaceDiag::MouseUp(float x, float y) {
     (void)x;
-    (void)y;
     if (!ButtonPressed) return;
     ButtonPressed = false;
     CBaseData* remembered = GetCurrentObject();
     if (DragMode == PlaceDragRange) {
-        const TimeValue a = std::min(RangeStartTime, RangeEndTime), b = std::max(RangeStartTime, RangeEndTime);
-        const int r0 = std::min(AltRangeFirstRow, RangeEndRow), r1 = std::max(AltRangeFirstRow, RangeEndRow);
-        ClearXorFeedback();
-        if (b > a && r0 >= 0) {
-            StoreRange(a, b);
-            (void)r1;
-            if (IViewHost* view = GetView()) view->UpdateTimeSlider();
-        }
+        ApplyRange();
         ResetDrag();
         SkipNextRightClick = false;
         if (GetHandle()) Redraw();
@@ -701,6 +718,13 @@ void CPlaceDiag::MouseUp(float x, float y) {
     switch (DragMode) {
         case PlaceDragLinkFromStart:
         case PlaceDragLinkFromFinish: CommitNewLink(); break;
+        case PlaceDragFinish:
+            // Released with Alt over other rows, a task without a place is
+            // split over them; the split destroys it.
+            if (KeyboardState().IsAltDown())
+                if (CTask* task = DraggedTask(); task && SplitOverRows(*task, y)) remembered = nullptr;
+            EndChange(true);
+            break;
         default: EndChange(true); break;
     }
     // A link never stays here past the release.

@@ -292,6 +292,29 @@ void CVexoViewPart::RefreshGrid() {
     AfterRowsRebuilt();
 }
 
+std::vector<CBaseData*> CVexoViewPart::GetSelectedElements() {
+    std::vector<CBaseData*> out;
+    if (CGridTable* table = GetGrid()) table->GetSelectedObjects(out);
+    return out;
+}
+
+void CVexoViewPart::ExpandOnlyRows(int first, int last) {
+    CGridTable* table = GetGrid();
+    if (!table) return;
+    bool changed = false;
+    for (int row = 0; row < table->GetRowCount(); ++row) {
+        auto* h = dynamic_cast<CBaseHier*>(table->GetRowObject(row));
+        if (!h || !h->HasChildren()) continue;
+        const bool collapse = row < first || row > last;
+        if (h->IsCollapsed == collapse) continue;
+        h->IsCollapsed = collapse;
+        if (collapse) AddCollapsed(h);
+        else RemoveCollapsed(h);
+        changed = true;
+    }
+    if (changed) RefreshGrid();
+}
+
 void CVexoViewPart::AfterRowsRebuilt() {
     UpdateRowScrollBar();
     if (Grid) SetGridScrollRange(Grid->GetColumns().GetSize());

@@ -80,6 +80,8 @@ public:
     void UpdateRowScrollBar();
     // Rebuilds the rows and repaints the table and the chart.
     void RefreshGrid() override;
+    std::vector<CBaseData*> GetSelectedElements() override;
+    void ExpandOnlyRows(int first, int last) override;
     // Set while a refresh that repaints the parts at its end rebuilds the
     // rows: the rebuild only marks table and chart for painting, so that
     // they paint once.

@@ -37,6 +37,13 @@ public:
     bool Positions = false, Reversed = false;
     bool GetPositionSwitch() override { return Positions; }
     bool GetStationsReversed() override { return Reversed; }
+    std::vector<CBaseData*> Chosen;
+    std::vector<CBaseData*> GetSelectedElements() override { return Chosen; }
+    int ExpandedFirst = -1, ExpandedLast = -1;
+    void ExpandOnlyRows(int first, int last) override {
+        ExpandedFirst = first;
+        ExpandedLast = last;
+    }
 };
 
 // The option switches a test changes, given back afterwards.
