@@ -382,6 +382,8 @@ private:
     // The register's value texts; null for other types.
     std::vector<std::wstring>* RegisterValues();
     static bool IsRegisterType(int type);
+    // The texts of the selected rows leave the register's value list.
+    void DeleteRegisterTexts();
     void BuildPartCommands();
     void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);
     void BuildPoolRows(CGridTable& table, CBaseArray* pools, bool outlineKept);

@@ -123,6 +123,7 @@ void CViewPartCore::DeleteSelectedRows() {
             if (auto* t = dynamic_cast<CTask*>(d)) tasks.push_back(t);
         return DeleteTasks(tasks);
     }
+    if (IsRegisterType(DataType)) return DeleteRegisterTexts();
     // Each element once, an element inside a deleted subtree with it.
     std::vector<CBaseData*> chosen;
     std::unordered_set<const CBaseData*> taken;
@@ -270,6 +271,32 @@ void CViewPartCore::DeleteSelectedRows() {
         }
     }
     if (auto* list = dynamic_cast<CHierArray*>(GetDataArray())) list->RenumberOutline();
+    doc->SetRecalcFlag();
+    Table->ClearSelection(true);
+    RefreshGrid();
+    commit.Push(DeleteCaption());
+}
+
+void CViewPartCore::DeleteRegisterTexts() {
+    CVexoDoc* doc = GetDocument();
+    std::vector<std::wstring>* values = RegisterValues();
+    if (!values) return;
+    std::vector<int> rows;
+    for (int r : SelectedDataRows())
+        if (r < static_cast<int>(values->size())) rows.push_back(r);
+    if (rows.empty()) return;
+    // The texts are a value list of the register's source collection,
+    // which only the model's image keeps.
+    CEditCommit commit(doc);
+    commit.Model();
+    // The register's rows go with the rebuild: no part keeps one.
+    std::vector<CBaseData*> shown;
+    for (int r = 0; r < Table->GetRowCount(); ++r)
+        if (CBaseData* o = Table->GetRowObject(r)) shown.push_back(o);
+    DropObjectReferences(shown);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) values->erase(values->begin() + *it);
+    doc->RegisterRebuildPending = true;
+    doc->RebuildLookupIndexes(DataType, RegisterIndex);
     doc->SetRecalcFlag();
     Table->ClearSelection(true);
     RefreshGrid();

@@ -1100,7 +1100,8 @@ TEST(ViewPartRowCommands, RandomAssignmentCommandsKeepEveryChainWhole) {
 }
 
 // A register's rows are the texts of its value list: a new row is an
-// empty text at the row, a move takes the text along; each one step.
+// empty text at the row, a move takes the text along, a delete takes it
+// out; each one step.
 TEST(ViewPartInsert, ARegisterTextGoesInAtTheRowAndMovesWithItsRow) {
     OutlinePart p(L"A");
     std::vector<std::wstring>* values = p.doc.TaskPools().GetValueList(0);
@@ -1122,7 +1123,13 @@ TEST(ViewPartInsert, ARegisterTextGoesInAtTheRowAndMovesWithItsRow) {
     part.RunTableCommand(CmdMoveRowDown);
     EXPECT_EQ(*p.doc.TaskPools().GetValueList(0), (std::vector<std::wstring>{L"", L"North", L"South"}));
     EXPECT_EQ(p.doc.UndoPosition, position + 2);
-    p.doc.Undo(2);
+    // Ctrl+Delete takes the current row's text out.
+    part.table.CurrentRow = 2;
+    part.RunTableCommand(CmdDeleteElements);
+    EXPECT_EQ(*p.doc.TaskPools().GetValueList(0), (std::vector<std::wstring>{L"", L"North"}));
+    EXPECT_EQ(p.doc.UndoPosition, position + 3);
+    EXPECT_EQ(part.table.GetRowCount(), 2);
+    p.doc.Undo(3);
     EXPECT_EQ(*p.doc.TaskPools().GetValueList(0), (std::vector<std::wstring>{L"North", L"South"}));
 }
 
