@@ -7,6 +7,8 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "document/VexoDoc.h"
@@ -105,11 +107,20 @@ void BM_PlaceFinishDragStep(benchmark::State& state) {
     chart.MouseMove(x, y, true);
     chart.MouseMove(x + day, y, true);
     int k = 0;
+    double move = 0, paint = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         chart.MouseMove(x + day * static_cast<float>(2 + (k++ % 2)), y, true);
+        const auto t1 = std::chrono::steady_clock::now();
         BaseGraphics g(dc);
         chart.Draw(g);
+        const auto t2 = std::chrono::steady_clock::now();
+        move += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paint += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
+    // The share of the model step and of the paint in each move.
+    state.counters["step_ms"] = move / static_cast<double>(std::max(k, 1));
+    state.counters["paint_ms"] = paint / static_cast<double>(std::max(k, 1));
     chart.MouseUp(x, y);
 }
 BENCHMARK(BM_PlaceFinishDragStep)->Unit(benchmark::kMillisecond);

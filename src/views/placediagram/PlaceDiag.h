@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -305,6 +306,31 @@ public:
     // The share a progress drag gives: the working time done over the
     // planned duration, 1 for a task planned with none.
     static double ProgressShare(int64_t done, int64_t planned);
+    // --- Commands (PlaceCommands.cpp) ---
+    // The first command of the place choices of the task menu.
+    static constexpr int kFirstPlaceChoice = 16500;
+    void BuildChartCommands(CCommandTable& table) override;
+    // The switch of a drawing layer (0 planned, 1 actual, 2 target, 3
+    // buffers, 4 and 5 unused here, 6 period values) and whether it shows.
+    uint8_t& LayerSwitch(int layer);
+    bool LayerShown(int layer);
+    // A change of how the chart draws, a step of the view when asked; a
+    // repaint.
+    void ChangeView(bool step, const std::function<void()>& change);
+    // A change of the current task (link) in one undo step of its own
+    // project; false when there is none to change.
+    bool ChangeCurrentTask(int caption, const std::function<void(CTask&)>& change, bool recalculate = true);
+    bool ChangeCurrentLink(int caption, const std::function<void(CLink&, CProject&)>& change);
+    // The current task split at the share; with Ctrl the second piece is
+    // linked to the first instead of fixed at the split time.
+    bool SplitCurrentTask(double fraction, bool ctrl);
+    // The right release's menu of the task or link under the point, which
+    // becomes current; false when none is there.
+    CMenuNode BuildElementMenu(CBaseData& element);
+    bool ShowElementMenu(wxPoint point);
+    // Tests answer the menus in the window's place (null: the real menu).
+    std::function<int(const CMenuNode&)> PopupAnswer;
+    int TrackPopup(const CMenuNode& menu, wxPoint client) override;
     // A Ctrl press on a place row inserts tasks there (see PlaceInsert.cpp)
     // and goes on as a drag of the new task's finish; false when the row
     // takes none.

@@ -89,8 +89,18 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
 
     FlagsGuard flags(Data);
     Data.DisplayFlags &= ~(TimeScaleFlag::TargetProgressLine | TimeScaleFlag::SnapshotSecondLines);
-    const int count = Table ? Table->GetRowCount() : 0;
     const int first = Table ? std::max(0, Table->GetFirstVisibleRow()) : 0;
+    // The rows down to the first that begins below the window: a long
+    // list paints the rows it shows only.
+    int count = Table ? Table->GetRowCount() : 0;
+    for (int row = first; row < count; ++row) {
+        float top = 0, h = 0;
+        Table->GetRowRect(row, top, h);
+        if (top > static_cast<float>(client.Bottom)) {
+            count = row;
+            break;
+        }
+    }
     const float legendWidth = type == DataType::Place ? PlaceLegendWidth() : 0;
 
     // The tasks of each place, for the place rows.

@@ -791,7 +791,10 @@ bool CPlaceDiag::HandleViewMouse(wxMouseEvent& event) {
             m_menuCancelled = false;
             return true;
         }
-        return false;
+        // A right drag zooms: its release is the time scale's.
+        if (RightDragged || ButtonPressed) return false;
+        if (GetHandle() && HasCapture()) ReleaseMouse();
+        return ShowElementMenu(event.GetPosition());
     }
     if (type == wxEVT_LEFT_UP) {
         const bool owned = ButtonPressed || SkipNextRightClick;

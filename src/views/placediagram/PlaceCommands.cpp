@@ -1,0 +1,462 @@
+// The place diagram's commands as tables: the display switches (which change
+// only how the chart draws; some are a step of the view) and the commands on
+// the current element (which change the model: one undo step in the
+// element's own project, then the central refresh). The right release opens
+// the menu of what lies under the pointer.
+#include <algorithm>
+
+#include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/Resources.h"
+#include "platform/gui/KeyboardState.h"
+#include "views/TaskCommands.h"
+#include "views/placediagram/PlaceDiag.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kCaptionView = 39, kCaptionStyle = 856, kCaptionSplit = 882, kCaptionCrew = 68, kCaptionTarget = 711,
+              kCaptionPlace = 71, kCaptionDelete = 484, kCaptionLink = 621;
+
+struct IdValue {
+    int Id;
+    int Value;
+};
+
+// A task's line kind and where its text goes.
+constexpr IdValue kPlaceTypes[] = {{33561, 0}, {33564, 1}, {33563, 2}, {33562, 3}, {33801, 4}};
+constexpr IdValue kPlaceTexts[] = {{479, 0}, {34412, 1}, {34413, 2}, {33245, 3}, {34414, 4}};
+// A link's type: finish-start, start-start, finish-finish, start-finish.
+constexpr IdValue kLinkTypes[] = {{33607, 2}, {33608, 1}, {33609, 4}, {33610, 3}};
+// Colouring: with a view step, and the older ids without one.
+constexpr IdValue kLegendModes[] = {{33283, 0}, {33284, 1}, {33285, 2}, {33286, 3}, {33958, 4}, {33965, 5}};
+constexpr IdValue kPlainLegendModes[] = {{33681, 0}, {33682, 1}, {33683, 2}, {33684, 3}};
+constexpr IdValue kConstraintMarks[] = {{33620, 0}, {33621, 1}, {33622, 2}};
+// The snap step of mouse editing, in working seconds.
+constexpr IdValue kSnapSteps[] = {{33548, 0},      {33417, 3600},   {33418, 7200},   {33419, 14400}, {33420, 28800},
+                                  {33421, 57600},  {33422, 144000}, {33423, 288000}, {33424, 576000}};
+// The link filter's bits: with float, conflicting, driving.
+constexpr IdValue kLinkBits[] = {{33237, 1}, {33238, 4}, {33239, 2}};
+// Range commands of a line kind's switch and its layer (its height 100 or
+// 0 with the switch).
+struct LayerRange {
+    int First, Last, Layer;
+};
+constexpr LayerRange kLayerRanges[] = {
+    {33192, 33202, 1}, {33203, 33213, 2}, {33214, 33224, 3}, {33314, 33324, 4}, {33343, 33353, 5}};
+// The alignment of a layer: top, middle, bottom (the buffers' ids run
+// 33234, 33236, 33235).
+struct AlignIds {
+    int Ids[3];
+    int Layer;
+};
+constexpr AlignIds kAlignments[] = {{{33228, 33229, 33230}, 1}, {{33231, 33232, 33233}, 2},
+                                    {{33234, 33236, 33235}, 3}, {{33325, 33326, 33327}, 4},
+                                    {{33354, 33355, 33356}, 5}, {{34378, 34379, 34380}, 6}};
+constexpr float kAlignValues[3] = {0, 50, 100};
+
+}  // namespace
+
+uint8_t& CPlaceDiag::LayerSwitch(int layer) {
+    switch (layer) {
+        case 0: return Data.ShowBar0;
+        case 1: return Data.ShowBar1;
+        case 2: return Data.ShowBar2;
+        case 3: return Data.ShowBar3;
+        case 4: return Data.ShowBar4;
+        case 5: return Data.ShowBar5;
+        default: return Data.ShowBar6;
+    }
+}
+
+bool CPlaceDiag::LayerShown(int layer) {
+    return LayerSwitch(layer) != 0 && BarSize(Data.BarPos[static_cast<size_t>(layer)]) / 100 > 0;
+}
+
+void CPlaceDiag::ChangeView(bool step, const std::function<void()>& change) {
+    if (step) RecordUndo(kCaptionView, change);
+    else change();
+    if (GetHandle()) Redraw();
+}
+
+bool CPlaceDiag::ChangeCurrentTask(int caption, const std::function<void(CTask&)>& change, bool recalculate) {
+    CVexoDoc* doc = GetDocument();
+    auto* task = dynamic_cast<CTask*>(GetCurrentObject());
+    if (!doc || !task || task->DeletedMark || !IsDocumentEditable() || !CanDrag(task)) return false;
+    // The step is the task's own project's, whichever project that is.
+    CEditCommit commit(doc);
+    commit.Collection(task->pArray ? static_cast<CObject*>(task->pArray) : task);
+    if (CProject* p = ProjectOf(task)) commit.Collection(&p->Links);
+    change(*task);
+    commit.Push(caption, recalculate ? 0 : Refresh::NoRecalc);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CPlaceDiag::SplitCurrentTask(double fraction, bool ctrl) {
+    auto* task = dynamic_cast<CTask*>(GetCurrentObject());
+    CProject* project = task ? ProjectOf(task) : nullptr;
+    if (!project) return false;
+    bool linked = false;
+    const bool done = ChangeCurrentTask(kCaptionSplit, [&](CTask& t) {
+        CTaskSplit how;
+        how.Fraction = fraction;
+        // With Ctrl the second piece follows the first by a link, which
+        // the project owns; the chart keeps no pointer to it.
+        how.MustStart = !ctrl;
+        linked = SplitTask(t, how) != nullptr && ctrl;
+        project->Tasks.RenumberOutline();
+    });
+    if (done && linked) {
+        LinkFilter() = 7;
+        Data.ShowLinks = 1;
+        if (GetHandle()) Redraw();
+    }
+    return done;
+}
+
+bool CPlaceDiag::ChangeCurrentLink(int caption, const std::function<void(CLink&, CProject&)>& change) {
+    CVexoDoc* doc = GetDocument();
+    CLink* link = GetCurrentLink();
+    CProject* project = link ? ProjectOf(link) : nullptr;
+    if (!doc || !project || !IsDocumentEditable() || !CanDrag(link)) return false;
+    CEditCommit commit(doc);
+    commit.Collection(&project->Tasks);
+    commit.Collection(&project->Links);
+    change(*link, *project);
+    commit.Push(caption);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
+    auto always = [](CCmdUI& ui) { ui.Enabled = true; };
+    auto editable = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };
+    auto task = [this] { return dynamic_cast<CTask*>(GetCurrentObject()); };
+    auto tasksShown = [this] { return GetDataType() == DataType::Task || GetDataType() == DataType::Place; };
+
+    // --- Display: line kinds ---
+    for (auto [id, layer] : {IdValue{33178, 0}, IdValue{32972, 1}, IdValue{32973, 2}, IdValue{33117, 3}}) {
+        const int l = layer;
+        t.On(id, [this, l, id = id] {
+            // The switch takes the negation of what shows; the height stays.
+            ChangeView(id != 33178, [this, l] { LayerSwitch(l) = LayerShown(l) ? 0 : 1; });
+        }, [this, l](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = LayerShown(l);
+        });
+    }
+    for (const LayerRange& r : kLayerRanges) {
+        const int l = r.Layer;
+        t.OnRange(r.First, r.Last, [this, l](int) {
+            ChangeView(true, [this, l] {
+                uint8_t& on = LayerSwitch(l);
+                on = on ? 0 : 1;
+                SetBarSize(Data.BarPos[static_cast<size_t>(l)], on ? 100.0f : 0.0f);
+            });
+        }, [this, l](int, CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = LayerShown(l);
+        });
+    }
+    t.OnRange(33181, 33191, [this](int) {
+        ChangeView(false, [this] {
+            Data.ShowBar0 = Data.ShowBar0 ? 0 : 1;
+            SetBarSize(Data.BarPos[0], Data.ShowBar0 ? 100.0f : 0.0f);
+        });
+    }, [this](int, CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = LayerShown(0);
+    });
+    t.OnRange(34367, 34377, [this](int id) {
+        ChangeView(false, [this, id] {
+            Data.ShowBar6 = id == 34367 ? 0 : 1;
+            SetBarSize(Data.BarPos[6], static_cast<float>((id - 34367) * 10));
+        });
+    }, [this](int id, CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = static_cast<int>(BarSize(Data.BarPos[6]) / 100 * 10) == id - 34367;
+    });
+    for (const AlignIds& a : kAlignments)
+        for (int k = 0; k < 3; ++k) {
+            const int l = a.Layer;
+            const float v = kAlignValues[k];
+            t.On(a.Ids[k], [this, l, v] {
+                ChangeView(false, [this, l, v] { Data.BarPos[static_cast<size_t>(l)].Height = v; });
+            }, [this, l, v](CCmdUI& ui) {
+                ui.Enabled = true;
+                ui.Checked = BarPlace(Data.BarPos[static_cast<size_t>(l)]) == v;
+            });
+        }
+
+    // --- Display: links, colouring, marks ---
+    for (auto [id, bit] : kLinkBits) {
+        const auto b = static_cast<uint8_t>(bit);
+        t.On(id, [this, b] { ChangeView(true, [this, b] { LinkFilter() ^= b; }); },
+             [this, b](CCmdUI& ui) {
+                 ui.Enabled = true;
+                 ui.Checked = (LinkFilter() & b) != 0;
+             });
+    }
+    for (int v : {0, 1})
+        t.On(33240 + v, [this, v] { ChangeView(false, [this, v] { ColourLinksByState() = static_cast<uint8_t>(v); }); },
+             [this, v](CCmdUI& ui) {
+                 ui.Enabled = true;
+                 ui.Checked = (ColourLinksByState() != 0) == (v != 0);
+             });
+    t.On(33648, [this] { ChangeView(false, [this] { ShowLinkLag() = ShowLinkLag() ? 0 : 1; }); },
+         [this](CCmdUI& ui) {
+             ui.Enabled = true;
+             ui.Checked = ShowLinkLag() != 0;
+         });
+    for (bool step : {true, false})
+        for (auto [id, mode] : step ? std::vector<IdValue>(std::begin(kLegendModes), std::end(kLegendModes))
+                                    : std::vector<IdValue>(std::begin(kPlainLegendModes), std::end(kPlainLegendModes))) {
+            const int m = mode;
+            t.On(id, [this, m, step] { ChangeView(step, [this, m] { Data.LegendMode = m; }); },
+                 [this, m](CCmdUI& ui) {
+                     ui.Enabled = true;
+                     ui.Checked = Data.LegendMode == m;
+                 });
+        }
+    for (auto [id, v] : kConstraintMarks) {
+        const int m = v;
+        t.On(id, [this, m] { ChangeView(false, [this, m] { Data.ThreeWayOption = m; }); },
+             [this, m](CCmdUI& ui) {
+                 ui.Enabled = true;
+                 ui.Checked = Data.ThreeWayOption == m;
+             });
+    }
+    t.On(33623, [this] { ChangeView(false, [this] { Data.YesNoOption = Data.YesNoOption ? 0 : 1; }); },
+         [this](CCmdUI& ui) {
+             ui.Enabled = true;
+             ui.Checked = Data.YesNoOption == 1;
+         });
+
+    // --- Display: groups, columns, filters, snapping ---
+    t.On(34861, [this] { ChangeView(false, [this] { ShowWeekTasks = !ShowWeekTasks; }); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = ShowWeekTasks;
+    });
+    for (auto [id, member] : {std::pair{34404, &CGANTTData::HierLines}, std::pair{34924, &CGANTTData::ShowPlaceLegendLeft},
+                              std::pair{34925, &CGANTTData::ShowPlaceLegendRight}}) {
+        auto m = member;
+        t.On(id, [this, m] { ChangeView(false, [this, m] { Data.*m = Data.*m ? 0 : 1; }); }, [this, m](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = Data.*m != 0;
+        });
+    }
+    t.On(33160, [this] { SetSelectedOnly(!SelectedOnly); }, [this](CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable();
+        ui.Checked = SelectedOnly;
+    });
+    t.On(33457, [this] { SetShowNotStarted(Data.NotStarted == 0); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = Data.NotStarted != 0;
+    });
+    t.On(33458, [this] { SetShowStarted(Data.Started == 0); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = Data.Started != 0;
+    });
+    t.On(33459, [this] { SetShowFinished(Data.Finished == 0); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = Data.Finished != 0;
+    });
+    for (auto [id, seconds] : kSnapSteps) {
+        const int s = seconds;
+        t.On(id, [this, s] { ChangeView(false, [this, s] { SnapStep = s; }); }, [this, s](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = SnapStep == s;
+        });
+    }
+
+    // --- The current task ---
+    for (auto [id, value] : kPlaceTypes) {
+        const int v = value;
+        t.On(id, [this, v] { ChangeCurrentTask(kCaptionStyle, [v](CTask& x) { x.PlaceType = v; }, false); },
+             [=, this](CCmdUI& ui) {
+                 ui.Enabled = (id == 33563 || id == 33564) ? IsDocumentEditable() : true;
+                 ui.Checked = tasksShown() && task() && task()->PlaceType == v;
+             });
+    }
+    for (auto [id, value] : kPlaceTexts) {
+        const auto v = static_cast<uint8_t>(value);
+        t.On(id, [=, this] {
+            if (tasksShown()) ChangeCurrentTask(kCaptionStyle, [v](CTask& x) { x.PlaceText = v; }, false);
+        }, [=](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = tasksShown() && task() && task()->PlaceText == v;
+        });
+    }
+    t.On(33619, [this] {
+        ChangeCurrentTask(kCaptionStyle, [](CTask& x) { x.PlaceText = x.PlaceText == 0 ? 1 : 0; }, false);
+    }, [=, this](CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable() && task();
+        ui.Checked = task() && task()->PlaceText != 0;
+    });
+    t.On(33566, [this] {
+        ChangeCurrentTask(kCaptionStyle, [](CTask& x) { x.BarSubRows = x.BarSubRows ? 0 : 1; }, false);
+    }, editable);
+    for (int alap : {0, 1})
+        t.On(33568 + alap, [this, alap] {
+            ChangeCurrentTask(kCaptionStyle, [alap](CTask& x) { x.ALAP = static_cast<uint8_t>(alap); });
+        }, [=, this](CCmdUI& ui) {
+            ui.Enabled = IsDocumentEditable();
+            ui.Checked = task() && task()->ALAP == alap;
+        });
+    t.On(33688, [this] {
+        ChangeCurrentTask(kCaptionStyle, [](CTask& x) {
+            x.MustStart = x.MustFinish = x.StartNoEarlier = x.StartNoLater = x.FinishNoEarlier = x.FinishNoLater = 0;
+        });
+    }, editable);
+    t.On(33689, [this] {
+        ChangeCurrentTask(kCaptionDelete, [this](CTask& x) {
+            CProject* p = ProjectOf(&x);
+            if (!p) return;
+            // From the last link to the first.
+            for (int i = p->Links.GetSize() - 1; i >= 0; --i) {
+                auto* l = static_cast<CLink*>(p->Links.GetAt(i));
+                if (l && ((l->Pred && l->Pred->Id == x.Id) || (l->Succ && l->Succ->Id == x.Id)))
+                    p->DeleteLinkById(l->Id);
+            }
+        });
+    }, editable);
+    t.On(33558, [this] {
+        auto* x = dynamic_cast<CTask*>(GetCurrentObject());
+        CProject* p = x ? ProjectOf(x) : nullptr;
+        if (!p) return;
+        ChangeCurrentTask(kCaptionDelete, [this, p](CTask& doomed) {
+            HoverElement = nullptr;
+            CurrentObject = nullptr;
+            ForgetElements({&doomed});
+            ShownElements.clear();
+            p->Tasks.DeleteTask(&doomed, false);
+            p->Tasks.RenumberOutline();
+        });
+    }, editable);
+    for (int sign : {1, -1})
+        t.On(sign > 0 ? 34707 : 34708, [this, sign] {
+            ChangeCurrentTask(kCaptionCrew, [sign](CTask& x) {
+                const double next = x.WorkGroupCount.GetValue() + sign;
+                // A crew of none is refused.
+                if (next > 0) x.SetCrewFactor(next);
+            });
+        }, [=](CCmdUI& ui) { ui.Enabled = task() && task()->CountAssignments() > 0; });
+    t.OnRange(33594, 33604, [this](int id) {
+        const double f = (id - 33594) / 10.0;
+        ChangeCurrentTask(kCaptionStyle, [f](CTask& x) { x.SetProgress(f, false); });
+    }, [this](int, CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable();
+        ui.Checked = false;
+    });
+    t.OnRange(33986, 33994, [this](int id) { SplitCurrentTask((id - 33985) / 10.0, KeyboardState().IsControlDown()); },
+              [](int, CCmdUI& ui) { ui.Enabled = true; });
+    t.OnRange(kFirstPlaceChoice, kFirstPlaceChoice + 499, [this, tasksShown](int id) {
+        CVexoDoc* doc = GetDocument();
+        const int k = id - kFirstPlaceChoice;
+        if (!doc || k >= doc->GetPlaceArray().GetSize()) return;
+        auto* place = static_cast<CPlace*>(doc->GetPlaceArray().GetAt(k));
+        if (!place || !tasksShown()) return;
+        ChangeCurrentTask(kCaptionPlace, [place](CTask& x) { x.SetPlace(place, x.IsBuffered()); });
+    }, [this](int id, CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable();
+        auto* x = dynamic_cast<CTask*>(GetCurrentObject());
+        CVexoDoc* doc = GetDocument();
+        const int k = id - kFirstPlaceChoice;
+        ui.Checked = x && doc && k < doc->GetPlaceArray().GetSize() && x->GetPlace() == doc->GetPlaceArray().GetAt(k);
+    });
+
+    // --- The current link ---
+    for (auto [id, type] : kLinkTypes) {
+        const int v = type;
+        t.On(id, [this, v] {
+            ChangeCurrentLink(kCaptionLink, [v](CLink& l, CProject& p) {
+                l.Type = v;
+                p.LinksChanged();
+            });
+        }, [this, v](CCmdUI& ui) {
+            ui.Enabled = IsDocumentEditable();
+            CLink* l = GetCurrentLink();
+            ui.Checked = l && l->Type == v;
+        });
+    }
+    t.On(33616, [this] {
+        ChangeCurrentLink(kCaptionDelete, [this](CLink& l, CProject& p) {
+            CurrentObject = nullptr;
+            HoverElement = nullptr;
+            p.DeleteLinkById(l.Id);
+        });
+    }, editable);
+    (void)always;
+    (void)kCaptionTarget;
+    // The base's rows after the chart's own: the first row naming an id
+    // runs it, and the place choices lie inside the base's calendar range.
+    CTimeScale::BuildChartCommands(t);
+}
+
+CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
+    if (dynamic_cast<CLink*>(&element)) return LoadResMenu(497);
+    auto* task = dynamic_cast<CTask*>(&element);
+    if (!task) return CMenuNode{};
+    CMenuNode menu = LoadResMenu(495);
+    // The places to move the task to, its own checked.
+    CMenuNode places = CMenuNode::Popup(LoadResString(kCaptionPlace));
+    if (CVexoDoc* doc = GetDocument()) {
+        CPlaceArray& list = doc->GetPlaceArray();
+        for (int i = 0; i < list.GetSize() && i < 500; ++i) {
+            auto* p = static_cast<CPlace*>(list.GetAt(i));
+            CMenuNode item = CMenuNode::Item(kFirstPlaceChoice + i, p->FieldText(14));
+            item.Checked = task->GetPlace() == p;
+            places.Append(std::move(item));
+        }
+    }
+    menu.InsertAt(3, std::move(places));
+    CMenuNode texts = CMenuNode::Popup(LoadResString(564));
+    for (auto [id, value] : kPlaceTexts) {
+        (void)value;
+        texts.Append(CMenuNode::Item(id, LoadResString(static_cast<unsigned>(id))));
+    }
+    menu.InsertAt(13, std::move(texts));
+    for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) menu.RemoveId(id);
+    if (CMenuNode* bar = menu.SubmenuAt(0)) {
+        for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) bar->RemoveId(id);
+    }
+    return menu;
+}
+
+int CPlaceDiag::TrackPopup(const CMenuNode& menu, wxPoint client) {
+    if (PopupAnswer) return PopupAnswer(menu);
+    return CTimeScale::TrackPopup(menu, client);
+}
+
+bool CPlaceDiag::ShowElementMenu(wxPoint point) {
+    const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
+    RectF chart;
+    GetChartRect(chart);
+    if (y >= chart.Y + chart.Height || y <= GetHeaderHeight()) return false;
+    const int type = GetDataType();
+    if (type != DataType::Task && type != DataType::Place) return false;
+    const PointHit hit = HitTestPoint(x, y);
+    CBaseData* element = hit.What == PointHit::Link || hit.What == PointHit::Element ? hit.Object : nullptr;
+    if (!dynamic_cast<CTask*>(element) && !dynamic_cast<CLink*>(element)) return false;
+    DragMode = PlaceDragNone;
+    ClickTime = XToTime(x);
+    SetCurrentObject(element);
+    CMenuNode menu = BuildElementMenu(*element);
+    if (menu.Items.empty()) return false;
+    UpdateMenuStates(menu);
+    ContextPoint = point;
+    const int chosen = TrackPopup(menu, point);
+    if (chosen > 0) RunChartCommand(chosen);
+    return true;
+}
+
+}  // namespace lumora

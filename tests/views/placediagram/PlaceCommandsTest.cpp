@@ -1,0 +1,249 @@
+// The place diagram's commands on the sample: display switches change only
+// the view settings, commands on the current task and link are one undo
+// step of the element's own project, the split's Ctrl link belongs to the
+// project alone, and the right release opens the menu of what lies under
+// the pointer.
+#include <gtest/gtest.h>
+
+#include "PlaceDragFixture.h"
+#include "model/schedule/tasks/Link.h"
+#include "views/MenuModel.h"
+#include "views/TaskCommands.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+class PlaceCommandsTest : public PlaceDragTest {
+protected:
+    bool Checked(int id) {
+        CCmdUI ui;
+        EXPECT_TRUE(chart->UpdateChartCommand(id, ui)) << id;
+        return ui.Checked;
+    }
+    void MakeCurrent(CBaseData* element) { chart->SetCurrentObject(element); }
+    void SetTrackPopupAnswer(std::function<int(const CMenuNode&)> answer) { chart->PopupAnswer = std::move(answer); }
+    // A right click as the window gets it, after the hover.
+    void SendRight(PointF p) {
+        chart->MouseMove(p.X, p.Y, false);
+        for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+            wxMouseEvent event(type);
+            event.m_x = static_cast<int>(p.X);
+            event.m_y = static_cast<int>(p.Y);
+            event.m_rightDown = type == wxEVT_RIGHT_DOWN;
+            event.SetEventObject(chart);
+            chart->GetEventHandler()->ProcessEvent(event);
+        }
+    }
+};
+
+TEST_F(PlaceCommandsTest, DisplayCommandsChangeTheirSettingAndItsCheck) {
+    CGANTTData& d = chart->Data;
+    struct Case {
+        int id;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {33621, [&] { return d.ThreeWayOption == 1; }},
+        {33622, [&] { return d.ThreeWayOption == 2; }},
+        {33620, [&] { return d.ThreeWayOption == 0; }},
+        {33284, [&] { return d.LegendMode == 1; }},
+        {33965, [&] { return d.LegendMode == 5; }},
+        {33681, [&] { return d.LegendMode == 0; }},
+        {33417, [&] { return chart->SnapStep == 3600; }},
+        {33422, [&] { return chart->SnapStep == 144000; }},
+        {33548, [&] { return chart->SnapStep == 0; }},
+        {33420, [&] { return chart->SnapStep == 28800; }},
+        {34924, [&] { return d.ShowPlaceLegendLeft != 0; }},
+        {34404, [&] { return d.HierLines != 0; }},
+        {33229, [&] { return BarPlace(d.BarPos[1]) == 50; }},
+        {33235, [&] { return BarPlace(d.BarPos[3]) == 100; }},
+        {33236, [&] { return BarPlace(d.BarPos[3]) == 50; }},
+        {34370, [&] { return d.ShowBar6 == 1 && BarSize(d.BarPos[6]) == 30; }},
+        {34367, [&] { return d.ShowBar6 == 0 && BarSize(d.BarPos[6]) == 0; }},
+    };
+    const size_t steps = doc.UndoStack.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(chart->RunChartCommand(c.id));
+        EXPECT_TRUE(c.holds());
+        EXPECT_TRUE(Checked(c.id));
+    }
+    EXPECT_EQ(doc.UndoStack.size(), steps + 2) << "of these only the colouring commands are steps of the view";
+    // A range command of a line kind: every id the same, the height with
+    // the switch.
+    d.ShowBar1 = 0;
+    SetBarSize(d.BarPos[1], 0);
+    ASSERT_TRUE(chart->RunChartCommand(33196));
+    EXPECT_EQ(d.ShowBar1, 1);
+    EXPECT_EQ(BarSize(d.BarPos[1]), 100);
+    EXPECT_TRUE(Checked(33201));
+    ASSERT_TRUE(chart->RunChartCommand(33201));
+    EXPECT_EQ(d.ShowBar1, 0);
+    EXPECT_EQ(BarSize(d.BarPos[1]), 0);
+    // The toggle of a kind whose height is 0 leaves its switch on.
+    d.ShowBar2 = 1;
+    SetBarSize(d.BarPos[2], 0);
+    EXPECT_FALSE(Checked(32973));
+    ASSERT_TRUE(chart->RunChartCommand(32973));
+    EXPECT_EQ(d.ShowBar2, 1);
+    // Link filter bits.
+    chart->LinkFilter() = 0;
+    ASSERT_TRUE(chart->RunChartCommand(33238));
+    EXPECT_EQ(chart->LinkFilter(), 4);
+    EXPECT_TRUE(Checked(33238));
+    EXPECT_FALSE(Checked(33237));
+}
+
+TEST_F(PlaceCommandsTest, TaskCommandsAreOneStepOfTheTasksProject) {
+    const std::vector<uint8_t> image = SettledImage();
+    struct Case {
+        int id;
+        std::function<bool(CTask&)> holds;
+    };
+    const Case cases[] = {
+        {33562, [](CTask& t) { return t.PlaceType == 3; }},
+        {33801, [](CTask& t) { return t.PlaceType == 4; }},
+        {33245, [](CTask& t) { return t.PlaceText == 3; }},
+        {33569, [](CTask& t) { return t.ALAP == 1; }},
+        {33600, [](CTask& t) { return t.Act.Start > 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        MakeCurrent(Named(L"Formwork A2"));
+        ASSERT_TRUE(chart->RunChartCommand(c.id));
+        Settle();
+        EXPECT_TRUE(c.holds(*Named(L"Formwork A2")));
+        ExpectOneStepRestoring(image);
+        Paint();
+    }
+    // 33619: on 0 gives 1, on 3 gives 0.
+    MakeCurrent(Named(L"Formwork A2"));
+    ASSERT_TRUE(chart->RunChartCommand(33619));
+    EXPECT_EQ(Named(L"Formwork A2")->PlaceText, 1);
+    ASSERT_TRUE(chart->RunChartCommand(33245));
+    ASSERT_TRUE(chart->RunChartCommand(33619));
+    EXPECT_EQ(Named(L"Formwork A2")->PlaceText, 0);
+    // A crew of one is not taken to none, and nothing is recorded.
+    Paint();
+    MakeCurrent(Named(L"Formwork A3"));
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(chart->RunChartCommand(34708));
+    EXPECT_DOUBLE_EQ(Named(L"Formwork A3")->WorkGroupCount.GetValue(), 1.0);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    // The place choice of the menu moves the task.
+    CPlaceArray& places = doc.GetPlaceArray();
+    int b3 = -1;
+    for (int i = 0; i < places.GetSize(); ++i)
+        if (places.GetAt(i) == PlaceCoded(L"B3")) b3 = i;
+    ASSERT_GE(b3, 0);
+    ASSERT_TRUE(chart->RunChartCommand(CPlaceDiag::kFirstPlaceChoice + b3));
+    EXPECT_EQ(Named(L"Formwork A3")->GetPlace(), PlaceCoded(L"B3"));
+    EXPECT_TRUE(Checked(CPlaceDiag::kFirstPlaceChoice + b3));
+}
+
+// A split at 30 %: 3 and 7 working days, the second fixed at the split
+// time; with Ctrl linked finish to start with no constraints, the link the
+// project's alone, so that a release and a save later touch no freed link.
+TEST_F(PlaceCommandsTest, ASplitGivesItsSharesAndItsCtrlLinkStaysTheProjects) {
+    auto* t = static_cast<CTask*>(sample->Tasks.NewElement());
+    t->Name = L"Long";
+    sample->Tasks.AppendRoot(t);
+    t->SetMustStart(TIME::MakeTime(2026, 12, 1, 8), false);
+    t->Plan.Dur = 10 * 8 * 3600;
+    t->Plan.Amount = 100;
+    t->PlaceType = 1;
+    t->SetPlace(PlaceCoded(L"B3"), false);
+    sample->Tasks.RenumberOutline();
+    doc.RelinkData(0);
+    SettledImage();
+    for (bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl);
+        t = Named(L"Long");
+        MakeCurrent(t);
+        keys.Control = ctrl;
+        ASSERT_TRUE(chart->RunChartCommand(33988));
+        keys.Control = false;
+        Settle();
+        t = Named(L"Long");
+        CTask* a = t->GetFirstChildTask();
+        ASSERT_NE(a, nullptr);
+        auto* b = static_cast<CTask*>(a->NextSibling());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->GetDuration().Seconds, 3 * 8 * 3600);
+        EXPECT_EQ(b->GetDuration().Seconds, 7 * 8 * 3600);
+        EXPECT_DOUBLE_EQ(a->Plan.Amount, 30);
+        EXPECT_DOUBLE_EQ(b->Plan.Amount, 70);
+        EXPECT_EQ(chart->NewLink, nullptr) << "the chart keeps no link";
+        CLink* link = LinkBetween(a, b);
+        if (ctrl) {
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->Type, LinkType::FinishStart);
+            EXPECT_EQ(b->MustStart, 0);
+            EXPECT_EQ(chart->LinkFilter(), 7);
+            // A press and a release, then the document stored: the link
+            // is still the project's.
+            Paint();
+            const PointF p{static_cast<float>(Width) - 15, 100};
+            chart->MouseMove(p.X, p.Y, false);
+            chart->MouseDown(p.X, p.Y);
+            chart->MouseUp(p.X, p.Y);
+            EXPECT_FALSE(ModelImage(doc).empty());
+            EXPECT_EQ(LinkBetween(a, b), link);
+            EXPECT_EQ(link->Pred, a);
+        } else {
+            EXPECT_EQ(link, nullptr);
+            EXPECT_EQ(Work(a->GetStart(false), b->GetStart(false)), 3 * 8 * 3600) << "fixed at the split time";
+            EXPECT_GT(b->MustStart, 0);
+        }
+        ASSERT_EQ(doc.Undo(), 1);
+        Settle();
+        Paint();
+    }
+}
+
+TEST_F(PlaceCommandsTest, LinkCommandsAndTheRightReleaseMenus) {
+    chart->Data.ShowLinks = 1;
+    chart->LinkFilter() = 7;
+    const std::vector<uint8_t> image = SettledImage();
+    auto theLink = [&] { return LinkBetween(Named(L"Formwork A3"), Named(L"Formwork B1")); };
+    PointF p1, p2;
+    ASSERT_EQ(chart->GetLinkPoints(*theLink(), p1, p2), 2);
+    const PointF q = FreePointOn(p1, p2, theLink());
+    // The right release over the link opens the link menu; the answer
+    // makes it start to start.
+    int shown = 0;
+    CMenuNode last;
+    SetTrackPopupAnswer([&](const CMenuNode& menu) {
+        ++shown;
+        last = menu;
+        return 33608;
+    });
+    SendRight(q);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(last.Find(33607), nullptr);
+    Settle();
+    EXPECT_EQ(theLink()->Type, LinkType::StartStart);
+    ExpectOneStepRestoring(image);
+    // Over a task: the task menu, its place checked in the place choices.
+    CTask* t = Named(L"Formwork A2");
+    SetTrackPopupAnswer([&](const CMenuNode& menu) {
+        ++shown;
+        last = menu;
+        return 0;
+    });
+    SendRight(On(t, 0.5f));
+    EXPECT_EQ(shown, 2);
+    ASSERT_NE(last.Find(33558), nullptr);
+    ASSERT_NE(last.Find(33988), nullptr);
+    bool checkedPlace = false;
+    for (int i = 0; i < doc.GetPlaceArray().GetSize(); ++i)
+        if (const CMenuNode* item = last.Find(CPlaceDiag::kFirstPlaceChoice + i))
+            checkedPlace |= item->Checked && doc.GetPlaceArray().GetAt(i) == PlaceCoded(L"A2");
+    EXPECT_TRUE(checkedPlace);
+    EXPECT_EQ(chart->GetCurrentObject(), t);
+    SetTrackPopupAnswer(nullptr);
+}
+
+}  // namespace
