@@ -118,10 +118,13 @@ std::vector<CalendarCase> CalendarCases() {
         }
         cases.push_back({"ten and twenty thousand events", Calendar(body), count, nullptr});
     }
+    // A content line past the reader's bound refuses the file, naming the line.
     cases.push_back({"a line of 8 MiB",
                      Calendar("BEGIN:VEVENT\r\nDTSTART:20240304T080000\r\nSUMMARY:" + std::string(8u << 20, 'x') +
                               "\r\nEND:VEVENT\r\n"),
-                     1, nullptr});
+                     -1, [](const std::wstring& path, const std::string& t) {
+                         return Format(LoadResString(35741), path, EventLine(t, "SUMMARY:") + 2, 1);
+                     }});
     // 3. Dates outside the time range, and an end before the start.
     {
         const std::string text =
