@@ -11,6 +11,7 @@
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/LinkArray.h"
@@ -261,6 +262,9 @@ int CViewPartCore::MoveElement(int s, int t, bool notify) {
         // A task's supplies take their dates in their new order.
         if (auto* supply = dynamic_cast<CSupply*>(source); supply && supply->Proj())
             supply->Proj()->CalcSupplies(supply->Task);
+        // A task's efforts follow their list's order.
+        if (auto* effort = dynamic_cast<CEffort*>(source); effort && effort->Proj() && effort->GetTask())
+            effort->Proj()->SumEfforts(effort->GetTask());
         return finish(true);
     }
     const bool isTask = dynamic_cast<CTask*>(S) != nullptr;
@@ -407,6 +411,12 @@ void CViewPartCore::DeclareMove(CEditCommit& commit, CBaseData* element) {
     if (IsRegisterType(DataType)) {
         // The register's texts are a value list of its source collection,
         // which only the model's image keeps.
+        commit.Model();
+        return;
+    }
+    // Efforts and their tasks' sums: the model's image takes them back
+    // alike.
+    if (DataType == DataType::Effort) {
         commit.Model();
         return;
     }

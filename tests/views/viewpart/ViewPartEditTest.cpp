@@ -1152,5 +1152,45 @@ TEST(ViewPartMove, LineScrollsStepByTheirCount) {
     }
 }
 
+// Efforts and supplies of a task exchange their places in their list with
+// the row's neighbour: one step, undone to the same bytes.
+TEST(ViewPartMove, EffortsAndSuppliesExchangeWithTheirNeighbour) {
+    for (int type : {DataType::Effort, DataType::Supply}) {
+        SCOPED_TRACE(type);
+        OutlinePart p(L"A,B");
+        CTask* a = p.Find(L"A");
+        CBaseData* first = type == DataType::Effort ? static_cast<CBaseData*>(AddEffort(p, a)) : AddSupply(p, a, L"S1");
+        CBaseData* second = type == DataType::Effort ? static_cast<CBaseData*>(AddEffort(p, a)) : AddSupply(p, a, L"S2");
+        p.Select({L"A"});
+        for (int round = 0; round < 3; ++round) {
+            p.doc.RecalcAll();
+            p.project->CalcSupplies(nullptr);
+        }
+        p.doc.ClearUndoStack();
+        DetailPart part(p, type);
+        part.RefreshGrid();
+        ASSERT_EQ(part.table.GetRowCount(), 2);
+        part.table.CurrentRow = part.table.FindRowOfObject(first);
+        ASSERT_EQ(part.table.CurrentRow, 0);
+        const DocumentImage before = p.Image();
+        part.RunTableCommand(CmdMoveRowDown);
+        CBaseArray* list = first->pArray;
+        EXPECT_EQ(list->IndexOf(second), 0);
+        EXPECT_EQ(list->IndexOf(first), 1);
+        EXPECT_EQ(part.table.CurrentRow, 1) << "the row follows the element";
+        if (type == DataType::Supply) {
+            ASSERT_EQ(a->Supplies.size(), 2u);
+            EXPECT_EQ(a->Supplies[0], second) << "the task's supplies in their new order";
+        } else {
+            ASSERT_EQ(a->Efforts.size(), 2u);
+            EXPECT_EQ(a->Efforts[0], second) << "the task's efforts in their new order";
+        }
+        ASSERT_EQ(p.doc.UndoPosition, 0);
+        p.doc.Undo(1);
+        p.project = p.doc.GetProject(0);
+        EXPECT_TRUE(p.Image() == before);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
