@@ -236,7 +236,7 @@ int CViewPartCore::MoveElement(int s, int t, bool notify) {
     if (IsRegisterType(DataType)) {
         // The register's value texts change their order; the rows follow.
         std::vector<std::wstring>* values = RegisterValues();
-        if (!doc || !values || s >= static_cast<int>(values->size()) || t >= static_cast<int>(values->size())) return t;
+        if (!doc || !values || s >= static_cast<int>(values->size()) || t >= static_cast<int>(values->size())) return s;
         std::wstring text = (*values)[static_cast<size_t>(s)];
         values->erase(values->begin() + s);
         values->insert(values->begin() + t, text);
@@ -255,9 +255,9 @@ int CViewPartCore::MoveElement(int s, int t, bool notify) {
         CBaseArray* list = source->pArray;
         if (!list) return t;
         CBaseData* other = target && target->pArray == list ? target : nullptr;
-        if (!other && t < n) return t;
+        if (!other && t < n) return finish(false);
         if (!other) other = list->GetAt(list->GetSize() - 1);
-        if (!other || other == source) return t;
+        if (!other || other == source) return finish(false);
         list->SwapElements(source, other);
         // A task's supplies take their dates in their new order.
         if (auto* supply = dynamic_cast<CSupply*>(source); supply && supply->Proj())
@@ -440,6 +440,12 @@ bool CViewPartCore::MoveCurrentRow(int step) {
     CEditCommit commit(doc);
     DeclareMove(commit, element);
     const int now = MoveElement(row, row + step, true);
+    // The model's image is not compared: a move that changed nothing
+    // leaves no step.
+    if (now == row) {
+        commit.Revert();
+        return false;
+    }
     Table->ClearSelection(true);
     if (now >= 0) Table->SetCurrentCell(now, true, 0, false);
     commit.Push(Caption(kMoveCaption, L"Move"));
