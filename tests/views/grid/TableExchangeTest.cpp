@@ -3,10 +3,12 @@
 // module and openpyxl, xmllint); a UniqueID column updates tasks in place;
 // an import is one undo step; bad files leave the document as it was.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "../../document/SampleProject.h"
 #include "../../document/UndoFixture.h"
@@ -351,22 +353,59 @@ TEST_F(TableExchange, AnEmptyAmountStaysEmptyInTheWorkbook) {
     }
 }
 
+// A workbook whose sheet says it unpacks to 2 GB.
+void WriteHugeEntryWorkbook(const std::wstring& path) {
+    zipFile zf = zipOpen64(fs::path(path).string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    const std::pair<const char*, std::string> parts[] = {
+        {"xl/workbook.xml",
+         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+         R"(<sheet name="Tasks" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", "<worksheet/>"},
+    };
+    for (const auto& [name, body] : parts) {
+        const bool liar = std::string(name) == "xl/worksheets/sheet1.xml";
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip2_64(zf, name, &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, liar ? 1 : 0, 1), ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zf, body.data(), static_cast<unsigned>(body.size())), ZIP_OK);
+        if (liar) ASSERT_EQ(zipCloseFileInZipRaw64(zf, uint64_t{2} << 30, 0), ZIP_OK);
+        else ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
 TEST_F(TableExchange, ABadWorkbookIsToldAndChangesNothing) {
     CVexoDoc doc;
     Prepare(doc);
     TaskTable table(doc);
     const DocumentImage before = Canonical(doc);
-    const std::wstring file = dir.File("broken.xls");
-    {
-        std::ofstream out(fs::path(file), std::ios::binary);
-        out.write("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    struct Case {
+        const char* name;
+        std::function<void(const std::wstring&)> make;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"broken.xls",
+         [](const std::wstring& p) {
+             std::ofstream out(fs::path(p), std::ios::binary);
+             out.write("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+         },
+         L"cannot be read"},
+        {"huge.xlsx", [](const std::wstring& p) { WriteHugeEntryWorkbook(p); }, L"unpacks to 2147483648 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = dir.File(c.name);
+        c.make(file);
+        host.paths = {file};
+        messages.shown.clear();
+        RunTableFileCommand(table.bound.table, TableFileCmd::ImportWorkbook);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].text.find(c.reason), std::wstring::npos) << ToUtf8(messages.shown[0].text);
+        EXPECT_TRUE(Canonical(doc) == before);
+        EXPECT_TRUE(doc.UndoStack.empty());
     }
-    host.paths = {file};
-    RunTableFileCommand(table.bound.table, TableFileCmd::ImportWorkbook);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].text.find(L"cannot be read"), std::wstring::npos) << ToUtf8(messages.shown[0].text);
-    EXPECT_TRUE(Canonical(doc) == before);
-    EXPECT_TRUE(doc.UndoStack.empty());
 }
 
 TEST_F(TableExchange, TheCommandsAskForTheirFilesAndTheImportsFollowTheDataType) {
