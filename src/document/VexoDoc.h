@@ -683,6 +683,8 @@ public:
     // changes are sent back to that project.
     bool MirvoLinked = false;
     int32_t MirvoProjectId = -1;
+    // The tenant of that project, in which the changes are sent.
+    std::wstring MirvoTenantId;
 
     static bool EqualsPath(const std::wstring& a, const std::wstring& b);
 

@@ -6,6 +6,7 @@
 #include "erp/ServiceDialogs.h"
 #include "erp/model/ReadJson.h"
 #include "model/options/VexoData.h"
+#include "platform/Log.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -185,8 +186,15 @@ std::string CServiceSession::Mask(const std::string& text) const {
 }
 
 void CServiceSession::ShowError(const std::string& text) {
+    const std::wstring masked = FromUtf8(Mask(text));
+    // The log keeps what the user was told, masked like it.
+    WriteLog(L"Mirvo: " + masked);
+    if (m_report) {
+        m_report(masked);
+        return;
+    }
     bool checked = false;
-    ShowErrorMessage(FromUtf8(Mask(text)), &checked);
+    ShowErrorMessage(masked, &checked);
 }
 
 std::string CServiceSession::StatusText(CRestConnection& connection, const std::string& body) {
@@ -323,18 +331,23 @@ bool CServiceSession::ChooseTenant() {
     return true;
 }
 
-std::unique_ptr<CServiceSession> MirvoConnect() {
+std::unique_ptr<CServiceSession> MirvoConnect(const ConnectOptions& options) {
     std::unique_ptr<CServiceSession> s(new CServiceSession);
     s->m_settings = GetServiceSettings();
-    CVexoData& options = Options();
+    s->m_report = options.Report;
+    CVexoData& stored = Options();
     // 1. Credentials: the remembered login, else the dialog. Ctrl forces the
     // dialog and a new tenant choice.
-    const bool ctrl = MessageHost().IsCtrlDown();
+    const bool ctrl = options.Interactive && MessageHost().IsCtrlDown();
+    if (!options.Interactive && g_remembered.TenantId.empty()) {
+        s->ShowError("Not logged in to Mirvo: the changes wait for the next synchronisation.");
+        return nullptr;
+    }
     if (ctrl || g_remembered.TenantId.empty()) {
-        std::wstring user = options.MirvoLogin, password = options.MirvoPassword;
+        std::wstring user = stored.MirvoLogin, password = stored.MirvoPassword;
         if (!ServiceDialogs().Login(LoadResString(kLoginCaption), user, password)) return nullptr;
-        options.MirvoLogin = user;
-        options.MirvoPassword = password;
+        stored.MirvoLogin = user;
+        stored.MirvoPassword = password;
         s->m_user = ToUtf8(user);
         s->m_password = ToUtf8(password);
     } else {
@@ -342,6 +355,9 @@ std::unique_ptr<CServiceSession> MirvoConnect() {
         s->m_password = ToUtf8(g_remembered.Password);
         s->m_tenant = ToUtf8(g_remembered.TenantId);
     }
+    // A linked document's changes go to its own tenant.
+    const bool fixedTenant = !options.Tenant.empty();
+    if (fixedTenant) s->m_tenant = options.Tenant;
     // 2-4. The token.
     s->m_identity = std::make_unique<CRestConnection>(s->m_settings.Transport);
     if (!s->ConnectTo(*s->m_identity, s->m_settings.IdentityHost)) return nullptr;
@@ -350,7 +366,8 @@ std::unique_ptr<CServiceSession> MirvoConnect() {
     // 5-6. The API host and the tenant.
     s->m_api = std::make_unique<CRestConnection>(s->m_settings.Transport);
     if (!s->ConnectTo(*s->m_api, s->m_settings.ApiHost)) return nullptr;
-    if ((MessageHost().IsCtrlDown() || s->m_tenant.empty()) && !s->ChooseTenant()) return nullptr;
+    const bool ask = !fixedTenant && ((options.Interactive && MessageHost().IsCtrlDown()) || s->m_tenant.empty());
+    if (ask && !s->ChooseTenant()) return nullptr;
     // 7. The headers of every later request.
     if (!s->SetApiHeaders(true)) return nullptr;
     return s;

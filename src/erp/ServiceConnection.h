@@ -12,6 +12,7 @@
 // in their sealed form, as the stored login.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,18 @@ extern const char* const kSecretMask;
 // replaced by the mask.
 std::string MaskSecrets(const std::string& text, const std::vector<std::string>& secrets);
 
+// How a command runs the sequence.
+struct ConnectOptions {
+    // The tenant to work in (a linked document's); empty: the remembered
+    // login's, else the user chooses one.
+    std::string Tenant;
+    // False for a run that nobody started by hand: no dialog opens and Ctrl
+    // is not read, so without a remembered login the run stops.
+    bool Interactive = true;
+    // Where failures are told, masked; empty: the error dialog.
+    std::function<void(const std::wstring&)> Report;
+};
+
 class CServiceSession {
 public:
     // The API connection with its headers set: the caller's requests go here.
@@ -73,7 +86,7 @@ public:
     // the remembered login.
     void RememberLogin();
 
-    friend std::unique_ptr<CServiceSession> MirvoConnect();
+    friend std::unique_ptr<CServiceSession> MirvoConnect(const ConnectOptions& options);
 
 private:
     CServiceSession() = default;
@@ -86,12 +99,13 @@ private:
     std::unique_ptr<CRestConnection> m_identity;
     std::unique_ptr<CRestConnection> m_api;
     std::string m_user, m_password, m_token, m_tenant;
+    std::function<void(const std::wstring&)> m_report;
     // The other tokens of the token answer, masked like the token.
     std::vector<std::string> m_otherSecrets;
 };
 
 // Runs the sequence. Null when it stopped: the user cancelled or has been
 // told what went wrong; nothing of the document has changed.
-std::unique_ptr<CServiceSession> MirvoConnect();
+std::unique_ptr<CServiceSession> MirvoConnect(const ConnectOptions& options = {});
 
 }  // namespace lumora::erp

@@ -280,6 +280,7 @@ public:
     }
 
     void Links(CProject& project) {
+        ValueGuard<bool> loading(project.MirvoLoading, true);
         for (const LoadLink& row : m_plan.links) {
             auto* link = static_cast<CLink*>(project.Links.NewElement());
             link->ErpId = row.id;
@@ -687,10 +688,19 @@ bool MirvoLoad(const LoadHooks& hooks) {
     if (hooks.afterBuild) hooks.afterBuild(*doc);
     // Linked only now, so that the build's refresh starts no synchronisation.
     doc->MirvoLinked = true;
+    doc->MirvoTenantId = FromUtf8(session->TenantId());
     session->RememberLogin();
     if (CProject* first = doc->GetProject(-1)) {
+        // What the service just gave is no change; what the document had
+        // before is new to the service.
         for (CBaseData* d : first->Tasks) static_cast<CTask*>(d)->MirvoChanged = false;
-        for (CBaseData* d : first->Links) static_cast<CLink*>(d)->ErpChanged = 0;
+        for (CBaseData* d : first->Links) {
+            auto* l = static_cast<CLink*>(d);
+            l->ErpChanged = 0;
+            if (l->ErpId > 0) l->ErpAdded = 0;
+        }
+        first->Tasks.MirvoDeletedTaskIds.clear();
+        first->MirvoDeletedLinkIds.clear();
     }
     return true;
 }

@@ -150,9 +150,11 @@ constexpr int UserLevel = 34886;
 constexpr int AppButton = 33066;
 constexpr int MinimizeRibbon = 33886;
 
-// --- The ERP service's button and its load entry ---
+// --- The ERP service's button and its entries ---
 constexpr int MirvoButton = 34964;
 constexpr int MirvoLoad = 34965;
+constexpr int MirvoExport = 34966;
+constexpr int MirvoSync = 34967;
 
 // --- The outside scheduling product's exchange database ---
 constexpr int BrintaExchange = 33744;

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -222,6 +223,21 @@ private:
     pid_t m_pid = -1;
     int m_port = 0;
 };
+
+// Each phantom id of a body as "_generated#n", n by first appearance, so
+// that a body compares with its fixture and equal ids stay equal.
+inline std::string NumberPhantoms(const std::string& body) {
+    static const std::regex phantom("_generated[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    std::map<std::string, int> seen;
+    std::string out;
+    size_t last = 0;
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), phantom); it != std::sregex_iterator(); ++it) {
+        auto [at, added] = seen.emplace(it->str(), static_cast<int>(seen.size()) + 1);
+        out += body.substr(last, static_cast<size_t>(it->position()) - last) + "_generated#" + std::to_string(at->second);
+        last = static_cast<size_t>(it->position() + it->length());
+    }
+    return out + body.substr(last);
+}
 
 // The service commands go to this server as at the program's start: no
 // login remembered, "planner" with the password "stored" as the stored one.

@@ -17,7 +17,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "model/core/Globals.h"
 #include "erp/ServiceLoad.h"
+#include "erp/ServiceSync.h"
 #include "exchange/BrintaLink.h"
 #include "exchange/OwnXml.h"
 #include "exchange/ProjectXml.h"
@@ -175,6 +177,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetupViewTabCommands();
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Hooks.ShowPanels = [this](bool forceLayout) { ShowPanels(forceLayout); };
+    Hooks.MirvoSync = [](CVexoDoc& doc) { erp::MirvoSync(doc, erp::SyncMode::Automatic); };
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
@@ -338,6 +341,11 @@ void CMainFrame::SetupRouting() {
     // The ERP service's button and its load entry.
     m_frameCommands.On(Cmd::MirvoButton, [this] { OnMirvoLoad(); }, editable);
     m_frameCommands.On(Cmd::MirvoLoad, [this] { OnMirvoLoad(); }, editable);
+    m_frameCommands.On(Cmd::MirvoSync, [this] { OnMirvoSync(); }, [this, editable](CCmdUI& ui) {
+        editable(ui);
+        CVexoDoc* doc = GetActiveDocument();
+        if (!doc || !doc->MirvoLinked) ui.Enabled = false;
+    });
     // The outside scheduling product's exchange database.
     m_frameCommands.On(Cmd::BrintaExchange, [this] { OnBrintaExchange(); }, editable);
     // The desktop scheduler's project XML out and in.
@@ -448,6 +456,30 @@ void CMainFrame::OnMirvoLoad() {
     hooks.activeDocument = [this] { return GetActiveDocument(); };
     hooks.afterBuild = [this](CVexoDoc&) { FitActiveChart(); };
     erp::MirvoLoad(hooks);
+}
+
+void CMainFrame::OnMirvoSync() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || !doc->MirvoLinked || doc->IsWriteProtected() || m_mirvoSyncRunning) return;
+    ValueGuard<bool> running(m_mirvoSyncRunning, true);
+    erp::MirvoSync(*doc, erp::SyncMode::Command);
+}
+
+void CMainFrame::QueueMirvoSync() {
+    // What a run changes itself is nothing to send.
+    if (m_mirvoSyncQueued || m_mirvoSyncRunning) return;
+    m_mirvoSyncQueued = true;
+    CallAfter([this] { RunQueuedMirvoSync(); });
+}
+
+void CMainFrame::RunQueuedMirvoSync() {
+    m_mirvoSyncQueued = false;
+    if (m_mirvoSyncRunning || m_closing) return;
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || !doc->MirvoLinked || m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) != 1 || !Hooks.MirvoSync)
+        return;
+    ValueGuard<bool> running(m_mirvoSyncRunning, true);
+    Hooks.MirvoSync(*doc);
 }
 
 void CMainFrame::OnBrintaExchange() {
@@ -824,8 +856,10 @@ void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
     const bool modelChanged = !(flags & Refresh::NoUpkeep);
     if (modelChanged && doc.MirvoLinked && m_host.Profile().GetInt(L"MirvoInteractiveUpdate", 0) == 1 &&
         Hooks.MirvoSync) {
-        Step(L"erp");
-        Hooks.MirvoSync(doc);
+        // Not here: a run's dialog or message would land in the middle of
+        // the refresh.
+        Step(L"erp queued");
+        QueueMirvoSync();
     }
     SetTitle(Wx(FrameTitle()));
 }

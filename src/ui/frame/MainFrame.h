@@ -174,6 +174,14 @@ public:
     // Commands 34964 and 34965: a project of the ERP service is added to the
     // active document (enabled while that may be edited).
     void OnMirvoLoad();
+    // Command 34967: the changes of a loaded document go back to the service
+    // (enabled for a linked document that may be edited).
+    void OnMirvoSync();
+    // The automatic synchronisation after a refresh: queued, it runs once
+    // when the program is idle again, however many refreshes asked for it,
+    // and never inside another run.
+    void QueueMirvoSync();
+    void RunQueuedMirvoSync();
     // Command 33744: the outside scheduling product's exchange database.
     void OnBrintaExchange();
     // The active part's time scale fitted to its rows, and the focus on its
@@ -523,6 +531,8 @@ protected:
     void OnResizeDone(wxTimerEvent& event);
 
 private:
+    bool m_mirvoSyncQueued = false;
+    bool m_mirvoSyncRunning = false;
     void Step(const wchar_t* name) {
         if (RefreshLog) RefreshLog->push_back(name);
     }

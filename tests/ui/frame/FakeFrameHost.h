@@ -1,8 +1,9 @@
-// A frame host for the frame tests: an empty profile, a fresh document on
+// A frame host for the frame tests: a profile of a few integers, a fresh document on
 // request, and the recent files and frames it was asked about.
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,17 @@
 #include "ui/frame/IMainFrame.h"
 
 namespace lumora::test {
+
+// The integers set here, every other read its default.
+class FakeProfile : public EmptyProfile {
+public:
+    using IProfile::GetInt;
+    int GetInt(std::wstring_view, std::wstring_view entry, int def) override {
+        auto it = ints.find(std::wstring(entry));
+        return it != ints.end() ? it->second : def;
+    }
+    std::map<std::wstring, int> ints;
+};
 
 class FakeHost : public IFrameHost {
 public:
@@ -45,7 +57,7 @@ public:
     int level = 1;
     std::wstring levelName;
     bool closing = false;
-    EmptyProfile profile;
+    FakeProfile profile;
 };
 
 }  // namespace lumora::test

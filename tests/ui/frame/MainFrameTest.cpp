@@ -187,6 +187,48 @@ TEST_F(MainFrameTest, NothingIsRefreshedWhileClosingOrWhileUndoStepsRun) {
     EXPECT_TRUE(log.empty());
 }
 
+// A linked document's refreshes queue the service's synchronisation: it
+// runs once when the program is idle again, never inside a refresh, and a
+// refresh inside the run asks for no other.
+TEST_F(MainFrameTest, TheAutomaticSyncRunsOnceAtIdleAfterTheRefreshes) {
+    host.profile.ints[L"MirvoInteractiveUpdate"] = 1;
+    Make(NewDocument());
+    CVexoDoc& doc = *frame->GetActiveDocument();
+    doc.MirvoLinked = true;
+    int runs = 0;
+    bool refreshing = false;
+    frame->Hooks.MirvoSync = [&](CVexoDoc& d) {
+        ++runs;
+        EXPECT_EQ(&d, &doc);
+        EXPECT_FALSE(refreshing);
+        frame->RefreshAfterChange(0, nullptr, 0);
+    };
+    for (int edit = 0; edit < 3; ++edit) {
+        refreshing = true;
+        frame->RefreshAfterChange(0, nullptr, 0);
+        refreshing = false;
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(Count(L"erp queued"), 3);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(runs, 1);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(runs, 1);
+
+    // A change of the views alone, an unlinked document or the setting at 0
+    // ask for nothing.
+    frame->RefreshAfterChange(0, nullptr, Refresh::NoUpkeep);
+    wxTheApp->ProcessPendingEvents();
+    doc.MirvoLinked = false;
+    frame->RefreshAfterChange(0, nullptr, 0);
+    wxTheApp->ProcessPendingEvents();
+    doc.MirvoLinked = true;
+    host.profile.ints[L"MirvoInteractiveUpdate"] = 0;
+    frame->RefreshAfterChange(0, nullptr, 0);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(MainFrameTest, FileCloseGoesOnWithAFreshDocumentOrClosesOneOfSeveralFrames) {
     Make(NewDocument());
     frame->GetActiveDocument()->Title = L"Old";

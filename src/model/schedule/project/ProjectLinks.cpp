@@ -90,6 +90,8 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
         if (refusedLabel) link->GetLabel(*refusedLabel, 10);
     };
     // A link inserted in a table before its ends are chosen.
+    // What the ERP load makes, the service has already.
+    if (!MirvoLoading) link->ErpAdded = 1;
     if (link->Pred == link->Succ && link->PredId >= 0) {
         Links.Add(link);
         return true;

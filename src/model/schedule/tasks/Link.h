@@ -119,6 +119,9 @@ public:
     uint8_t Pending = 0;
     // Set by every edit; the ERP synchronisation sends the links that have it.
     uint8_t ErpChanged = 0;
+    // Set when the link is made outside the ERP load: the synchronisation
+    // sends it as new until the service has taken it.
+    uint8_t ErpAdded = 0;
     // A forced link is kept even where the link rules refuse it, and loop
     // searches do not follow it.
     uint8_t Forced = 0;

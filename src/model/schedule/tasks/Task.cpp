@@ -239,6 +239,8 @@ void CTask::CopyStylesFrom(const CTaskPool& pool) {
 
 TimeValue CTask::SetModifiedTime(TimeValue time) {
     OwnModified = 1;
+    // The ERP synchronisation sends the tasks that changed.
+    MirvoChanged = true;
     const TimeValue stamp = CBaseHier::SetModifiedTime(time);
     ChangedBy = UserName();
     if (!IsProjectSummary) {
