@@ -366,7 +366,8 @@ std::unique_ptr<CServiceSession> MirvoConnect(const ConnectOptions& options) {
     // 5-6. The API host and the tenant.
     s->m_api = std::make_unique<CRestConnection>(s->m_settings.Transport);
     if (!s->ConnectTo(*s->m_api, s->m_settings.ApiHost)) return nullptr;
-    const bool ask = !fixedTenant && ((options.Interactive && MessageHost().IsCtrlDown()) || s->m_tenant.empty());
+    const bool ask = options.AskTenant ||
+                     (!fixedTenant && ((options.Interactive && MessageHost().IsCtrlDown()) || s->m_tenant.empty()));
     if (ask && !s->ChooseTenant()) return nullptr;
     // 7. The headers of every later request.
     if (!s->SetApiHeaders(true)) return nullptr;

@@ -58,6 +58,8 @@ struct ConnectOptions {
     // The tenant to work in (a linked document's); empty: the remembered
     // login's, else the user chooses one.
     std::string Tenant;
+    // The tenant list is asked for even with a remembered tenant.
+    bool AskTenant = false;
     // False for a run that nobody started by hand: no dialog opens and Ctrl
     // is not read, so without a remembered login the run stops.
     bool Interactive = true;

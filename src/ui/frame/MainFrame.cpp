@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "erp/ServiceExport.h"
 #include "model/core/Globals.h"
 #include "erp/ServiceLoad.h"
 #include "erp/ServiceSync.h"
@@ -341,6 +342,7 @@ void CMainFrame::SetupRouting() {
     // The ERP service's button and its load entry.
     m_frameCommands.On(Cmd::MirvoButton, [this] { OnMirvoLoad(); }, editable);
     m_frameCommands.On(Cmd::MirvoLoad, [this] { OnMirvoLoad(); }, editable);
+    m_frameCommands.On(Cmd::MirvoExport, [this] { OnMirvoExport(); }, editable);
     m_frameCommands.On(Cmd::MirvoSync, [this] { OnMirvoSync(); }, [this, editable](CCmdUI& ui) {
         editable(ui);
         CVexoDoc* doc = GetActiveDocument();
@@ -456,6 +458,10 @@ void CMainFrame::OnMirvoLoad() {
     hooks.activeDocument = [this] { return GetActiveDocument(); };
     hooks.afterBuild = [this](CVexoDoc&) { FitActiveChart(); };
     erp::MirvoLoad(hooks);
+}
+
+void CMainFrame::OnMirvoExport() {
+    if (CVexoDoc* doc = GetActiveDocument()) erp::MirvoExport(*doc);
 }
 
 void CMainFrame::OnMirvoSync() {

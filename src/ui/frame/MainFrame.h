@@ -174,6 +174,9 @@ public:
     // Commands 34964 and 34965: a project of the ERP service is added to the
     // active document (enabled while that may be edited).
     void OnMirvoLoad();
+    // Command 34966: the current project is created as a new project of the
+    // service (enabled while the document may be edited).
+    void OnMirvoExport();
     // Command 34967: the changes of a loaded document go back to the service
     // (enabled for a linked document that may be edited).
     void OnMirvoSync();
