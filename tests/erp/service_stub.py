@@ -14,7 +14,9 @@ between requests:
                "body": "...", "bodyFile": "token.json", "delay": 0.0}]}
 
 The first route of the request's method and path (query included) answers;
-none answers 404. Each request is appended to the record file as one JSON
+none answers 404. A "{n}" in a body becomes the count of the requests of
+that method and path so far, from 1, so that each creation gets its own
+number. Each request is appended to the record file as one JSON
 line: method, path, headers and body. The port it listens on is written to
 the port file once it listens.
 """
@@ -36,6 +38,7 @@ class Stub:
         self.record = args.record
         self.fixtures = args.fixtures
         self.lock = threading.Lock()
+        self.counts = {}
 
     def route(self, method, path):
         try:
@@ -76,6 +79,10 @@ class Handler(BaseHTTPRequestHandler):
         if route is None:
             route = {"status": 404, "body": "no route"}
         payload = stub.body_of(route)
+        with stub.lock:
+            n = stub.counts.get((self.command, self.path), 0) + 1
+            stub.counts[(self.command, self.path)] = n
+        payload = payload.replace(b"{n}", str(n).encode("ascii"))
         if route.get("delay"):
             time.sleep(float(route["delay"]))
         try:

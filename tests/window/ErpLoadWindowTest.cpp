@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ErpWindow.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "erp/ServiceStub.h"
@@ -33,23 +34,6 @@ const std::string kPassword = "Tr0ub4dor pass";
 // The ids of the dialogs' controls and of their OK button.
 constexpr int kUserBox = 1004, kPasswordBox = 1014, kPlainBox = 1015, kShowBox = 1051, kList = 1001, kOk = 5100,
               kCancel = 5101;
-
-// The shown service dialog (CMirvoLoginDlg, CMirvoProjectsDlg) with that
-// caption, waited for.
-std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::wstring& caption) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto d = lumora.FindWindow("Dlg", caption, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
-}
-
-// A control of the shown dialog by its id.
-std::optional<WindowInfo> Control(Program& lumora, int id) {
-    std::optional<WindowInfo> dialog = lumora.FindWindow("Dlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
-    if (!dialog) return std::nullopt;
-    return lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect); });
-}
 
 template <class List>
 int CountOf(List& list) {

@@ -1,0 +1,72 @@
+// What the ERP window tests share: the service's dialogs found by caption
+// and their controls by id, and an entry of the service button's list.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "WindowHarness.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+
+// The shown service dialog (CMirvoLoginDlg, CMirvoProjectsDlg) with that
+// caption, waited for.
+inline std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::wstring& caption) {
+    for (int i = 0; i < 200; ++i) {
+        if (auto d = lumora.FindWindow("Dlg", caption, [](const WindowInfo& w) { return w.depth == 0; })) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+// The shown top-level window of a class, waited for.
+inline std::optional<WindowInfo> WaitForClass(Program& lumora, const std::string& cls) {
+    for (int i = 0; i < 200; ++i) {
+        if (auto d = lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+// A control of the shown dialog by its id.
+inline std::optional<WindowInfo> Control(Program& lumora, int id) {
+    std::optional<WindowInfo> dialog = lumora.FindWindow("Dlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
+    if (!dialog) return std::nullopt;
+    return lumora.FindWindow("", {},
+                             [&](const WindowInfo& w) { return w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect); });
+}
+
+// Clicks an entry of the service button's list in the application menu.
+inline void ServiceEntry(Program& lumora, const std::wstring& entry, const char* screenshot = nullptr) {
+    auto app = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.name == L"ApplicationButton"; });
+    ASSERT_TRUE(app);
+    lumora.Click(app->rect.Centre());
+    auto mirvo = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.name == L"Mirvo"; });
+    ASSERT_TRUE(mirvo);
+    lumora.MoveTo(mirvo->rect.Centre());
+    std::optional<WindowInfo> item;
+    for (int i = 0; i < 100 && !item; ++i) {
+        item = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) { return w.name == entry; });
+        if (!item) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(item) << ToUtf8(entry);
+    EXPECT_TRUE(item->enabled) << ToUtf8(entry);
+    if (screenshot) lumora.Screenshot(screenshot);
+    lumora.Click(item->rect.Centre());
+}
+
+// The first shown text that begins with `text`, waited for.
+inline std::optional<WindowInfo> WaitForText(Program& lumora, const std::wstring& text) {
+    for (int i = 0; i < 300; ++i) {
+        if (auto w = lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.label.find(text) == 0; })) return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumora::test::window
