@@ -7,6 +7,7 @@
 #include "document/VexoDoc.h"
 #include "erp/ServiceConnection.h"
 #include "exchange/BrintaLink.h"
+#include "exchange/ProjectDbImport.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "platform/Profile.h"
@@ -212,6 +213,27 @@ const std::vector<SettingSpec>& Rows() {
          [](CVexoApp& a, const SettingSpec& r) {
              exchange::Brinta().RememberedPath = a.Profile().GetString(r.Name);
              exchange::Brinta().Remember = [&a](const std::wstring& path) { a.Profile().WriteString(L"BrintaAccessFile", path); };
+         },
+         nullptr, false},
+        // The project database import: the ODBC driver of its files and the
+        // property that names the file to that driver.
+        {L"ProjectDbDriver", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) { exchange::ProjectDb().Driver = a.Profile().GetString(r.Name, L"MDBTools"); },
+         nullptr, false},
+        {L"ProjectDbFileProperty", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) { exchange::ProjectDb().FileProperty = a.Profile().GetString(r.Name, L"DBQ"); },
+         nullptr, false},
+        // The other scheduling product's data source; its password is the
+        // sealed one of the exchange database's secret store.
+        {L"BrintaDataSource", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) {
+             exchange::OutsideDbSettings& s = exchange::OutsideDb();
+             s.Dsn = a.Profile().GetString(r.Name);
+             s.User = a.Profile().GetString(L"BrintaUser");
+             s.Application = a.Profile().GetString(L"BrintaApplication");
+             s.Workstation = a.Profile().GetString(L"BrintaWorkstation");
+             s.Database = a.Profile().GetString(L"BrintaDatabase");
+             s.Password = ReadPassword(a, L"BrintaAccessPasswordEncrypt");
          },
          nullptr, false},
         {L"ElementName", K::Flag, 1, nullptr, [](CVexoApp& a) { return Ptr(a.Data().ElementName); }, nullptr, nullptr,

@@ -37,6 +37,7 @@
 #include "server/OpenQumo.h"
 #include "server/QumoOpen.h"
 #include "ui/dialogs/ExchangeDialogs.h"
+#include "ui/dialogs/MPDProjects.h"
 #include "ui/dialogs/ServiceDialogs.h"
 #include "ui/dialogs/FormDlg.h"
 #include "ui/dialogs/AutoSaveDlg.h"
@@ -141,7 +142,10 @@ CVexoApp::~CVexoApp() {
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(nullptr);
     if (m_services.ElementDialogs && ElementDialogs() == m_services.ElementDialogs) SetElementDialogs(nullptr);
     if (m_services.PlaceDialogs && PlaceDialogs() == m_services.PlaceDialogs) SetPlaceDialogs(nullptr);
-    if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(nullptr);
+    if (m_services.ExchangeDialogs) {
+        exchange::SetExchangeDialogs(nullptr);
+        exchange::SetProjectPicker(nullptr);
+    }
     if (m_services.ValueDialogs && ValueDialogs() == m_services.ValueDialogs) SetValueDialogs(nullptr);
     if (m_services.CalendarDialogs && CalendarDialogs() == m_services.CalendarDialogs) SetCalendarDialogs(nullptr);
     SetPasswordPrompt(nullptr);
@@ -452,7 +456,12 @@ bool CVexoApp::InitInstance() {
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(m_services.ServiceDialogs);
     if (m_services.ElementDialogs) SetElementDialogs(m_services.ElementDialogs);
     if (m_services.PlaceDialogs) SetPlaceDialogs(m_services.PlaceDialogs);
-    if (m_services.ExchangeDialogs) exchange::SetExchangeDialogs(m_services.ExchangeDialogs);
+    if (m_services.ExchangeDialogs) {
+        exchange::SetExchangeDialogs(m_services.ExchangeDialogs);
+        // The project database import's picker goes with the file dialogs.
+        static CWxProjectPicker picker;
+        exchange::SetProjectPicker(&picker);
+    }
     if (m_services.ValueDialogs) SetValueDialogs(m_services.ValueDialogs);
     if (m_services.CalendarDialogs) SetCalendarDialogs(m_services.CalendarDialogs);
     // A protected document asks its password in the program's dialog; the

@@ -194,6 +194,11 @@ std::vector<int> BindByName(const std::wstring& table, const std::vector<Column>
 
 }  // namespace
 
+// The table's name in messages.
+static std::wstring Qualified(const std::wstring& schema, const std::wstring& table) {
+    return schema.empty() ? table : schema + L"." + table;
+}
+
 // --- Errors ---
 
 CDbError::CDbError(std::wstring table, int64_t row, std::wstring column, std::wstring text)
@@ -250,7 +255,10 @@ private:
     void Read(const Column& c, int i, Value& v) {
         v.Clear();
         const int type = sqlite3_column_type(m_stmt, i);
-        if (type == SQLITE_NULL) return;
+        if (type == SQLITE_NULL) {
+            v.null = true;
+            return;
+        }
         switch (c.type) {
         case ColumnType::I4:
         case ColumnType::Bool: {
@@ -332,9 +340,11 @@ public:
         return stmt;
     }
 
-    std::unique_ptr<CRowset> OpenTable(const std::wstring& table, const std::vector<Column>& layout) override {
-        if (!HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
-        sqlite3_stmt* stmt = Prepare(table, L"SELECT * FROM " + Quote(table));
+    std::unique_ptr<CRowset> OpenTable(const std::wstring& table, const std::vector<Column>& layout,
+                                       const std::wstring& schema) override {
+        if (!HasTableIn(schema, table)) throw CDbError(Qualified(schema, table), 0, {}, L"the database has no such table");
+        sqlite3_stmt* stmt =
+            Prepare(table, L"SELECT * FROM " + (schema.empty() ? std::wstring() : Quote(schema) + L".") + Quote(table));
         const int n = sqlite3_column_count(stmt);
         std::vector<std::wstring> names, declared;
         std::vector<Kind> kinds;
@@ -354,9 +364,11 @@ public:
         return std::make_unique<CSqliteRowset>(m_db, stmt, table, layout, std::move(bound));
     }
 
-    bool HasTable(const std::wstring& table) override {
-        sqlite3_stmt* stmt =
-            Prepare(table, L"SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    bool HasTable(const std::wstring& table) override { return HasTableIn({}, table); }
+
+    bool HasTableIn(const std::wstring& schema, const std::wstring& table) {
+        sqlite3_stmt* stmt = Prepare(table, L"SELECT 1 FROM " + (schema.empty() ? std::wstring() : Quote(schema) + L".") +
+                                                L"sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
         const std::string name = ToUtf8(table);
         sqlite3_bind_text(stmt, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(stmt);
@@ -521,6 +533,8 @@ private:
         if (!SQL_SUCCEEDED(rc)) throw CDbError(m_table, m_row, c.name, Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
     }
 
+    static void Null(Value& v) { v.null = true; }
+
     void Read(const Column& c, SQLUSMALLINT i, Value& v) {
         v.Clear();
         SQLLEN indicator = 0;
@@ -529,7 +543,7 @@ private:
         case ColumnType::Bool: {
             SQLINTEGER n = 0;
             Check(SQLGetData(m_stmt, i, SQL_C_SLONG, &n, 0, &indicator), c);
-            if (indicator == SQL_NULL_DATA) return;
+            if (indicator == SQL_NULL_DATA) return Null(v);
             v.integer = c.type == ColumnType::Bool ? (n != 0 ? 1 : 0) : n;
             v.yes = n != 0;
             break;
@@ -537,7 +551,7 @@ private:
         case ColumnType::R8: {
             double d = 0;
             Check(SQLGetData(m_stmt, i, SQL_C_DOUBLE, &d, 0, &indicator), c);
-            if (indicator == SQL_NULL_DATA) return;
+            if (indicator == SQL_NULL_DATA) return Null(v);
             v.number = d;
             break;
         }
@@ -546,7 +560,7 @@ private:
             const SQLRETURN rc =
                 SQLGetData(m_stmt, i, SQL_C_CHAR, m_buffer.data(), static_cast<SQLLEN>(m_buffer.size()), &indicator);
             Check(rc, c);
-            if (indicator == SQL_NULL_DATA) return;
+            if (indicator == SQL_NULL_DATA) return Null(v);
             // The rest of a longer text is not read: it is cut anyway.
             v.text = CapText(FromUtf8(m_buffer.c_str()), c.capacity);
             break;
@@ -555,7 +569,7 @@ private:
         case ColumnType::Timestamp: {
             SQL_TIMESTAMP_STRUCT ts{};
             Check(SQLGetData(m_stmt, i, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator), c);
-            if (indicator == SQL_NULL_DATA) return;
+            if (indicator == SQL_NULL_DATA) return Null(v);
             Timestamp t{ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second};
             if (!IsValidTimestamp(t)) throw CDbError(m_table, m_row, c.name, L"the value is no valid date and time");
             v.time = t;
@@ -618,9 +632,14 @@ public:
         return stmt;
     }
 
-    std::unique_ptr<CRowset> OpenTable(const std::wstring& table, const std::vector<Column>& layout) override {
-        if (!HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
-        SQLHSTMT stmt = Statement(table, L"SELECT * FROM " + Quote(table));
+    std::unique_ptr<CRowset> OpenTable(const std::wstring& table, const std::vector<Column>& layout,
+                                       const std::wstring& schema) override {
+        // A table of another schema is not looked for in the catalogue, which
+        // some drivers list for the main database alone: the driver's own
+        // answer to the statement names it.
+        if (schema.empty() && !HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
+        SQLHSTMT stmt = Statement(Qualified(schema, table),
+                                  L"SELECT * FROM " + (schema.empty() ? std::wstring() : Quote(schema) + L".") + Quote(table));
         SQLSMALLINT n = 0;
         SQLNumResultCols(stmt, &n);
         std::vector<std::wstring> names, declared;

@@ -43,17 +43,19 @@ struct Timestamp {
 // The value of one column; only the members of its type are set. A date
 // (Date or Timestamp) has its fields in `time` and, as a day number since
 // 1899-12-30 with the time as the fraction, in `number`; a NULL leaves all
-// zero.
+// zero and sets `null`.
 struct Value {
     int32_t integer = 0;
     double number = 0.0;
     bool yes = false;
+    bool null = false;
     std::wstring text;
     Timestamp time;
     void Clear() {
         integer = 0;
         number = 0.0;
         yes = false;
+        null = false;
         text.clear();
         time = Timestamp();
     }
@@ -92,8 +94,11 @@ protected:
 class CConnection {
 public:
     virtual ~CConnection() = default;
-    // Opens the table for reading, the layout's columns bound by name.
-    virtual std::unique_ptr<CRowset> OpenTable(const std::wstring& table, const std::vector<Column>& layout) = 0;
+    // Opens the table for reading, the layout's columns bound by name. A
+    // schema (an attached database, a schema of the server) qualifies the
+    // table, both quoted apart.
+    virtual std::unique_ptr<CRowset> OpenTable(const std::wstring& table, const std::vector<Column>& layout,
+                                               const std::wstring& schema = {}) = 0;
     virtual bool HasTable(const std::wstring& table) = 0;
     // A statement without results.
     virtual void Execute(const std::wstring& sql) = 0;

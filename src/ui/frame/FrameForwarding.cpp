@@ -174,7 +174,7 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                      [](F&, const Targets& t, int id) { t.ViewWindow->OnSetProgress(id, wxGetKeyState(WXK_CONTROL)); },
                      [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2}); }});
         // Splitting tasks and the place and pool panels.
-        r.push_back({33984, 33985, Fwd::EditPart, nullptr, nullptr});
+        r.push_back({33984, 33984, Fwd::EditPart, nullptr, nullptr});
         // A share of the chosen tasks in the chart beside the table (Ctrl:
         // the second piece starts fixed instead of linked).
         r.push_back({33986, 33994, Fwd::EditChart,

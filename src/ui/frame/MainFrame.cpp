@@ -22,6 +22,7 @@
 #include "erp/ServiceLoad.h"
 #include "erp/ServiceSync.h"
 #include "exchange/BrintaLink.h"
+#include "exchange/ProjectDbImport.h"
 #include "exchange/OwnXml.h"
 #include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
@@ -355,6 +356,16 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::ExportXml, [this] { OnExportXml(); });
     m_frameCommands.On(Cmd::ImportProjectXml, [this] { OnImportProjectXml(); }, editable);
     m_frameCommands.On(Cmd::ImportXml, [this] { OnImportXml(); }, editable);
+    // A project of the desktop scheduler's project database file.
+    constexpr int kImportProjectDb = 33985;
+    m_frameCommands.On(kImportProjectDb, [this] {
+        CVexoDoc* doc = GetActiveDocument();
+        if (!doc) return;
+        exchange::ImportHooks hooks;
+        // The push has refreshed the views; the chart shows the plan.
+        hooks.afterImport = [this](CVexoDoc&) { FitActiveChart(); };
+        exchange::ImportProjectDatabase(*doc, hooks);
+    }, editable);
     // Tasks of chosen pools on chosen places: a document of one project.
     m_frameCommands.On(Cmd::InsertTasksDialog, [this] { OnInsertTasksDialog(); }, [this, editable](CCmdUI& ui) {
         editable(ui);
