@@ -12,6 +12,7 @@
 #include "document/VexoDoc.h"
 #include "exchange/ProjectDbImport.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectDbRecords.h"
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
@@ -138,7 +139,6 @@ void BM_ImportProjectDatabase(benchmark::State& state) {
         links = p.Links.GetSize();
         assignments = p.Assignments.GetSize();
         state.PauseTiming();
-        exchange::ForgetImportedContent(*doc);
         doc.reset();
         state.ResumeTiming();
     }
@@ -149,5 +149,28 @@ void BM_ImportProjectDatabase(benchmark::State& state) {
     SetMessageHost(nullptr);
 }
 BENCHMARK(BM_ImportProjectDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The part of the import that is the driver's: every row of the five
+// tables through the record sets, nothing made of them.
+void BM_RowsThroughTheDriver(benchmark::State& state) {
+    exchange::ProjectDb().Driver = L"SQLite3";
+    exchange::ProjectDb().FileProperty = L"Database";
+    const std::wstring path = FromUtf8(File());
+    for (auto _ : state) {
+        auto database = exchange::OpenProjectDatabase(path);
+        int64_t rows = 0;
+        auto count = [&rows](CVexoRecordset&& rs) {
+            rs.SetFilter(1);
+            rs.Open();
+            while (rs.Next()) ++rows;
+        };
+        count(CMSP_TASKS(*database));
+        count(CMSP_RESOURCES(*database));
+        count(CMSP_ASSIGNMENTS(*database));
+        count(CMSP_LINKS(*database));
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_RowsThroughTheDriver)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "exchange/ProjectDbImport.h"
 
 #include <cstdio>
-#include <unordered_set>
 
 #include "document/VexoDoc.h"
 #include "exchange/BrintaLink.h"
@@ -30,10 +29,6 @@ public:
 };
 CNoPicker g_noPicker;
 IProjectPicker* g_picker = &g_noPicker;
-
-// Documents that carry an imported plan, by address only (never used to
-// reach them). The mark is not stored with the document.
-std::unordered_set<const CVexoDoc*> g_imported;
 
 std::wstring Text(int id, const wchar_t* english) {
     std::wstring t = LoadResString(id);
@@ -72,8 +67,11 @@ OutsideDbSettings& OutsideDb() { return g_outside; }
 IProjectPicker& ProjectPicker() { return *g_picker; }
 void SetProjectPicker(IProjectPicker* picker) { g_picker = picker ? picker : &g_noPicker; }
 
-bool HasImportedContent(const CVexoDoc& doc) { return g_imported.count(&doc) != 0; }
-void ForgetImportedContent(const CVexoDoc& doc) { g_imported.erase(&doc); }
+bool HasImportedContent(CVexoDoc& doc) {
+    for (int i = 0; CProject* p = doc.GetProject(i); ++i)
+        if (p->DbProjectId >= 0) return true;
+    return false;
+}
 
 std::wstring ProjectDbConnection(const std::wstring& path) {
     return db::OdbcProperty(L"Driver", g_settings.Driver) + L";" + db::OdbcProperty(g_settings.FileProperty, path);
@@ -165,15 +163,19 @@ bool ImportFromDatabase(CVexoDoc& doc, db::CConnection& database, bool otherProd
             AddBaseCalendar(doc);
             if (!otherProduct) CopyChosenProject(database, chosen, project);
             project.SourceProjectNo = chosen;
+            // The mark of an imported plan, which the project's file does
+            // not keep.
+            project.DbProjectId = chosen;
+            CImportIds ids;
             if (otherProduct) {
-                LoadFromOutsideDatabase(project.Tasks, database);
-                LoadBrintaAssignments(project.Assignments, database);
-                LoadFromOutsideDatabase(project.Links, database);
+                LoadFromOutsideDatabase(project.Tasks, database, ids);
+                LoadBrintaAssignments(project.Assignments, database, ids);
+                LoadFromOutsideDatabase(project.Links, database, ids);
             } else {
-                LoadFromMspDatabase(project.Tasks, database);
-                LoadFromMPD(doc.ResourcePools(), database, chosen);
-                LoadMSPAssignments(project.Assignments, database);
-                LoadFromMspDatabase(project.Links, database);
+                LoadFromMspDatabase(project.Tasks, database, ids);
+                LoadFromMPD(doc.ResourcePools(), database, chosen, ids);
+                LoadMSPAssignments(project.Assignments, database, ids);
+                LoadFromMspDatabase(project.Links, database, ids);
             }
             project.SortByOutline(&project.Tasks);
             doc.RelinkData(0);
@@ -188,7 +190,6 @@ bool ImportFromDatabase(CVexoDoc& doc, db::CConnection& database, bool otherProd
     }
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    g_imported.insert(&doc);
     commit.Push(Text(39422, L"Import from project database"));
     if (hooks.afterImport) hooks.afterImport(doc);
     return true;

@@ -79,10 +79,11 @@ public:
 IProjectPicker& ProjectPicker();
 void SetProjectPicker(IProjectPicker* picker);
 
-// Whether the document holds a plan imported from a project database (a
-// second import then goes into a new project); not stored.
-bool HasImportedContent(const CVexoDoc& doc);
-void ForgetImportedContent(const CVexoDoc& doc);
+// Whether a project of the document holds a plan imported from a project
+// database in this session (a second import then goes into a new
+// project). The mark is the project's database id, which its file does
+// not keep.
+bool HasImportedContent(CVexoDoc& doc);
 
 struct ImportHooks {
     // After an import that changed the document.

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "TempFolder.h"
 #include "document/VexoDoc.h"
@@ -59,11 +60,13 @@ public:
     int asked = 0;
 };
 
-// The picker: notes the entries and takes the one at `choose` (-1: Cancel).
+// The picker: notes the entries and takes the one at `choose` (-1: Cancel,
+// -2: OK with nothing chosen).
 class ScriptedPicker : public exchange::IProjectPicker {
 public:
     bool PickProject(const std::vector<exchange::ProjectEntry>& e, bool, int32_t& chosen) override {
         entries = e;
+        if (choose == -2) return true;
         if (choose < 0 || static_cast<size_t>(choose) >= e.size()) return false;
         chosen = e[static_cast<size_t>(choose)].Id;
         return true;
@@ -165,7 +168,6 @@ protected:
         doc.CreateDefaultProject();
     }
     void TearDown() override {
-        exchange::ForgetImportedContent(doc);
         TIME::SetFixedNow(0);
         SetMessageHost(nullptr);
         exchange::SetExchangeDialogs(nullptr);
@@ -189,7 +191,7 @@ protected:
 
 TEST_F(ProjectDbImportTest, ThePickerListsTheProjectsAndTheChoiceGivesTheProjectItsNameAndDates) {
     ASSERT_TRUE(Import(MakeDatabase(folder.File("site.mpd")))) << ToUtf8(LastMessage());
-    EXPECT_EQ(files.lastFilter.find(L"*.mpd"), files.lastFilter.find(L"(*.mpd)") + 1);
+    EXPECT_NE(files.lastFilter.find(L"|*.mpd|"), std::wstring::npos) << "the dialog offers the database files";
     ASSERT_EQ(picker.entries.size(), 2u) << "PROJ_ID -1 is not listed";
     EXPECT_EQ(picker.entries[0].Text, L"Harbour");
     EXPECT_EQ(picker.entries[0].Id, 4);
@@ -252,6 +254,7 @@ TEST_F(ProjectDbImportTest, TheRowsBecomeTasksResourcesAssignmentsAndLinksAsTheT
         {"target start", static_cast<double>(piles->Tgt().Start), static_cast<double>(TIME::MakeTime(2025, 3, 4, 8, 0, 0))},
         {"constraint date as MustStart", static_cast<double>(piles->MustStart),
          static_cast<double>(TIME::MakeTime(2025, 3, 5, 8, 0, 0))},
+        {"no constraint date leaves no MustStart", static_cast<double>(dredging->MustStart), 0},
         {"resources of the project with a key", static_cast<double>(codes.size()), 2},
         {"an assignment without its task is dropped", static_cast<double>(p.Assignments.GetSize()), 2},
         {"ASSN_WORK 480000 is 8 hours", chain[0]->Plan.Hour, 8},
@@ -278,6 +281,41 @@ TEST_F(ProjectDbImportTest, TheRowsBecomeTasksResourcesAssignmentsAndLinksAsTheT
     EXPECT_EQ(chain[0]->Plan.Finish, TIME::MakeTime(2025, 3, 5, 16, 0, 0));
 }
 
+// Into a project that holds tasks and resources of the same ids already:
+// the rows find the ones the import brought, which take free ids.
+TEST_F(ProjectDbImportTest, LinksAndAssignmentsFindTheImportedTasksBesideOlderOnesOfTheSameIds) {
+    CProject& p = *doc.GetProject(0);
+    auto* older = new CTask();
+    p.Tasks.InsertTask(older, nullptr, nullptr, false, false);
+    older->Id = 1;
+    older->Name = L"Older";
+    auto* crane = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+    crane->pArray = &doc.ResourcePools();
+    crane->Id = 2;
+    crane->Code = L"CRANE";
+    doc.ResourcePools().Insert(crane, nullptr, nullptr, false);
+    ASSERT_TRUE(Import(MakeDatabase(folder.File("site.mpd")))) << ToUtf8(LastMessage());
+    CLink* ss = nullptr;
+    for (CBaseData* d : p.Links) {
+        if (d->Id == 1) ss = static_cast<CLink*>(d);
+    }
+    ASSERT_TRUE(ss);
+    ASSERT_TRUE(ss->Pred);
+    EXPECT_EQ(static_cast<CTask*>(ss->Pred)->Name, L"Dredging");
+    EXPECT_TRUE(older->Links.empty());
+    EXPECT_EQ(older->Id, 1);
+    EXPECT_NE(ss->Pred->Id, 1) << "no id twice in the project";
+    std::set<int> taskIds;
+    for (CBaseData* d : p.Tasks) taskIds.insert(d->Id);
+    EXPECT_EQ(taskIds.size(), static_cast<size_t>(p.Tasks.GetSize()));
+    std::set<int> resourceIds;
+    for (CBaseData* d : doc.ResourcePools()) resourceIds.insert(d->Id);
+    EXPECT_EQ(resourceIds.size(), static_cast<size_t>(doc.ResourcePools().GetSize()));
+    const CTask* piles = ss->Succ;
+    ASSERT_TRUE(piles && piles->GetFirstRes());
+    EXPECT_EQ(piles->GetFirstRes()->Code, L"ab (1)") << "the imported resource 2, not the older one";
+}
+
 // The dates are the wall-clock readings of the table, in any zone.
 TEST_F(ProjectDbImportTest, DatesReadTheSameUnderHelsinkiAndUtc) {
     const std::wstring path = MakeDatabase(folder.File("site.mpd"));
@@ -290,7 +328,6 @@ TEST_F(ProjectDbImportTest, DatesReadTheSameUnderHelsinkiAndUtc) {
         other.CreateDefaultProject();
         files.answer = path;
         EXPECT_TRUE(exchange::ImportProjectDatabase(other)) << zone << ": " << ToUtf8(LastMessage());
-        exchange::ForgetImportedContent(other);
         CProject& p = *other.GetProject(0);
         auto* piles = static_cast<CTask*>(p.Tasks.FindById(2));
         EXPECT_TRUE(piles);
@@ -328,6 +365,7 @@ TEST_F(ProjectDbImportTest, CancelsAndDatabaseErrorsChangeNothing) {
     const Case cases[] = {
         {"Cancel in the file dialog", L"", 0, false},
         {"Cancel in the picker", good, -1, false},
+        {"OK in the picker with nothing chosen", good, -2, false},
         {"a text file named .mpd", text, 0, true},
         {"[MSP_TASKS] without TASK_UID", withoutUid, 0, true},
     };
@@ -344,7 +382,9 @@ TEST_F(ProjectDbImportTest, CancelsAndDatabaseErrorsChangeNothing) {
         EXPECT_EQ(CalendarsNamed(doc, L"Base"), 0);
         EXPECT_EQ(static_cast<int>(doc.UndoStack.size()), undo) << "no undo step";
         EXPECT_EQ(host.texts.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_NE(LastMessage().find(L"as it was"), std::wstring::npos) << ToUtf8(LastMessage());
+        if (c.message) {
+            EXPECT_NE(LastMessage().find(L"as it was"), std::wstring::npos) << ToUtf8(LastMessage());
+        }
     }
     EXPECT_NE(LastMessage().find(L"TASK_UID"), std::wstring::npos) << "the missing column is named";
 }

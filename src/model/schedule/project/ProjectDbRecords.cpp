@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwctype>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/calendars/Calendar.h"
 #include "model/core/Values.h"
@@ -175,21 +176,37 @@ int64_t WorkTime(CRes& res, TimeValue from, TimeValue to) {
 
 int64_t Capped(int64_t seconds) { return std::min<int64_t>(seconds, MaxDuration); }
 
-// The project's tasks by id, the first of an id winning as a search would.
-class CTasksById {
+// The ids of a collection before an import, and those the import gave:
+// a row's id when it is free, else the next id above all of them.
+class CFreeIds {
 public:
-    explicit CTasksById(const CProject* project) {
-        if (!project) return;
-        for (CBaseData* d : project->Tasks) m_tasks.emplace(d->Id, static_cast<CTask*>(d));
+    explicit CFreeIds(CBaseArray& list) {
+        for (CBaseData* d : list) {
+            m_taken.insert(d->Id);
+            m_highest = std::max(m_highest, d->Id);
+        }
     }
-    CTask* Find(int32_t id) const {
-        auto it = m_tasks.find(id);
-        return it == m_tasks.end() ? nullptr : it->second;
+    int32_t Take(int32_t wanted) {
+        if (m_taken.insert(wanted).second) {
+            m_highest = std::max(m_highest, wanted);
+            return wanted;
+        }
+        while (m_highest < INT32_MAX && m_taken.count(++m_highest)) {
+        }
+        m_taken.insert(m_highest);
+        return m_highest;
     }
 
 private:
-    std::unordered_map<int32_t, CTask*> m_tasks;
+    std::unordered_set<int32_t> m_taken;
+    int32_t m_highest = 0;
 };
+
+template <class Map>
+auto Find(const Map& map, int32_t id) -> typename Map::mapped_type {
+    auto it = map.find(id);
+    return it == map.end() ? nullptr : it->second;
+}
 
 CProject* ProjectOf(CBaseArray& list) { return dynamic_cast<CProject*>(list.GetTopProject()); }
 
@@ -240,10 +257,11 @@ bool AddLinkOf(CLinkArray& links, CProject* project, int32_t id, CTask* pred, CT
 
 // --- The desktop scheduler's loaders ---
 
-int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database) {
+int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database, CImportIds& ids) {
     CMSP_TASKS rs(database);
     rs.SetFilter(SourceOf(tasks));
     rs.Open();
+    CFreeIds free(tasks);
     int added = 0;
     using C = CMSP_TASKS;
     while (rs.Next()) {
@@ -252,7 +270,8 @@ int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database) {
         auto* task = new CTask();
         tasks.InsertTask(task, nullptr, nullptr, false, true);
         task->OutlineNumber = rs.Text(C::TASK_OUTLINE_NUM);
-        task->Id = uid;
+        task->Id = free.Take(uid);
+        ids.Tasks.emplace(uid, task);
         task->Plan.Dur = std::max<int64_t>(0, TenthMinutes(Number(rs, C::TASK_DUR)));
         task->Act.Dur = std::max<int64_t>(0, TenthMinutes(Number(rs, C::TASK_ACT_DUR)));
         if (TimeValue t = rs.Date(C::TASK_ACT_START)) task->Act.Start = t;
@@ -262,7 +281,9 @@ int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database) {
             if (baseStart) tgt.Start = baseStart;
             if (baseFinish) tgt.Finish = baseFinish;
         });
-        if (TimeValue t = rs.Date(C::TASK_CONSTRAINT_DATE)) task->SetMustStart(t, false);
+        // Whatever the constraint type, and also without a date: that clears
+        // the new task's default start, so that the links date the task.
+        task->SetMustStart(rs.Date(C::TASK_CONSTRAINT_DATE), false);
         // The fixed cost stands in currency units; the other two in cents.
         task->Plan.CostTask = rs.Double(C::TASK_FIXED_COST);
         const double act = rs.Double(C::TASK_ACT_COST), rem = rs.Double(C::TASK_REM_COST);
@@ -274,12 +295,12 @@ int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database) {
     return added;
 }
 
-int LoadFromMspDatabase(CLinkArray& links, db::CConnection& database) {
+int LoadFromMspDatabase(CLinkArray& links, db::CConnection& database, CImportIds& ids) {
     CProject* project = ProjectOf(links);
     CMSP_LINKS rs(database);
     rs.SetFilter(SourceOf(links));
     rs.Open();
-    const CTasksById tasks(project);
+    CFreeIds free(links);
     int added = 0;
     using C = CMSP_LINKS;
     while (rs.Next()) {
@@ -287,17 +308,18 @@ int LoadFromMspDatabase(CLinkArray& links, db::CConnection& database) {
         if (uid < 0) continue;
         const int type = rs.IsNull(C::LINK_TYPE) ? -1 : LinkTypeOfCode(rs.Long(C::LINK_TYPE));
         const int64_t lag = TenthMinutes(Number(rs, C::LINK_LAG));
-        if (AddLinkOf(links, project, uid, tasks.Find(rs.Long(C::LINK_PRED_UID)), tasks.Find(rs.Long(C::LINK_SUCC_UID)), type,
-                      lag))
+        if (AddLinkOf(links, project, free.Take(uid), Find(ids.Tasks, rs.Long(C::LINK_PRED_UID)),
+                      Find(ids.Tasks, rs.Long(C::LINK_SUCC_UID)), type, lag))
             ++added;
     }
     return added;
 }
 
-int LoadFromMPD(CResourcePoolArray& pool, db::CConnection& database, int32_t projectId) {
+int LoadFromMPD(CResourcePoolArray& pool, db::CConnection& database, int32_t projectId, CImportIds& ids) {
     CMSP_RESOURCES rs(database);
     rs.SetFilter(projectId);
     rs.Open();
+    CFreeIds free(pool);
     int added = 0;
     using C = CMSP_RESOURCES;
     while (rs.Next()) {
@@ -305,7 +327,8 @@ int LoadFromMPD(CResourcePoolArray& pool, db::CConnection& database, int32_t pro
         if (uid < 0) continue;
         auto* resource = static_cast<CResourcePool*>(pool.NewElement());
         resource->pArray = &pool;
-        resource->Id = uid;
+        resource->Id = free.Take(uid);
+        ids.Resources.emplace(uid, resource);
         resource->Name = rs.Text(C::RES_NAME);
         // The insert makes a code that another resource has (in any case)
         // unique with " (n)".
@@ -322,27 +345,22 @@ int LoadFromMPD(CResourcePoolArray& pool, db::CConnection& database, int32_t pro
     return added;
 }
 
-int LoadMSPAssignments(CResArray& assignments, db::CConnection& database) {
-    CProject* project = ProjectOf(assignments);
+int LoadMSPAssignments(CResArray& assignments, db::CConnection& database, CImportIds& ids) {
     CMSP_ASSIGNMENTS rs(database);
     rs.SetFilter(SourceOf(assignments));
     rs.Open();
-    const CTasksById tasks(project);
-    std::unordered_map<int32_t, const CResourcePool*> resources;
-    if (CVexoDocBase* doc = project ? project->GetDoc() : nullptr) {
-        for (CBaseData* d : doc->ResourcePools()) resources.emplace(d->Id, static_cast<const CResourcePool*>(d));
-    }
+    CFreeIds free(assignments);
     int added = 0;
     using C = CMSP_ASSIGNMENTS;
     while (rs.Next()) {
         const int32_t uid = rs.Long(C::ASSN_UID);
         if (uid < 0) continue;
-        CTask* task = tasks.Find(rs.Long(C::TASK_UID));
+        CTask* task = Find(ids.Tasks, rs.Long(C::TASK_UID));
         // An assignment without its task is dropped.
         if (!task) continue;
-        CRes* res = NewAssignment(assignments, *task, uid);
-        auto r = resources.find(rs.Long(C::RES_UID));
-        res->Code = r != resources.end() ? r->second->Code : std::wstring();
+        CRes* res = NewAssignment(assignments, *task, free.Take(uid));
+        const CResourcePool* resource = Find(ids.Resources, rs.Long(C::RES_UID));
+        res->Code = resource ? resource->Code : std::wstring();
         const TimeValue start = rs.Date(C::ASSN_START_DATE), finish = rs.Date(C::ASSN_FINISH_DATE);
         res->Plan.Start = start;
         if (finish) res->SetFinish(finish);
@@ -368,10 +386,11 @@ int LoadMSPAssignments(CResArray& assignments, db::CConnection& database) {
 
 // --- The other product's loaders ---
 
-int LoadFromOutsideDatabase(CTaskArray& tasks, db::CConnection& database) {
+int LoadFromOutsideDatabase(CTaskArray& tasks, db::CConnection& database, CImportIds& ids) {
     CBRINTABRT_TASKS rs(database);
     rs.SetFilter(SourceOf(tasks));
     rs.Open();
+    CFreeIds free(tasks);
     int added = 0;
     while (rs.Next()) {
         const int32_t uid = IdOf(rs.Double(CBRINTABRT_TASKS::TASK_UID));
@@ -379,45 +398,45 @@ int LoadFromOutsideDatabase(CTaskArray& tasks, db::CConnection& database) {
         auto* task = new CTask();
         tasks.InsertTask(task, nullptr, nullptr, false, true);
         // The id, so that the product's assignments and links find it.
-        task->Id = uid;
+        task->Id = free.Take(uid);
+        ids.Tasks.emplace(uid, task);
         ++added;
     }
     return added;
 }
 
-int LoadFromOutsideDatabase(CLinkArray& links, db::CConnection& database) {
+int LoadFromOutsideDatabase(CLinkArray& links, db::CConnection& database, CImportIds& ids) {
     CProject* project = ProjectOf(links);
     CBRINTABRT_LINKS rs(database);
     rs.SetFilter(SourceOf(links));
     rs.Open();
-    const CTasksById tasks(project);
+    CFreeIds free(links);
     int added = 0;
     using C = CBRINTABRT_LINKS;
     while (rs.Next()) {
         const int32_t uid = IdOf(rs.Double(C::LINK_UID));
         if (uid < 0) continue;
         const int type = LinkTypeOfCode(DecimalOf(rs.Text(C::LINK_TYPE)));
-        if (AddLinkOf(links, project, uid, tasks.Find(IdOf(rs.Double(C::LINK_PRED_UID))),
-                      tasks.Find(IdOf(rs.Double(C::LINK_SUCC_UID))), type, TenthMinutes(rs.Double(C::LINK_LAG))))
+        if (AddLinkOf(links, project, free.Take(uid), Find(ids.Tasks, IdOf(rs.Double(C::LINK_PRED_UID))),
+                      Find(ids.Tasks, IdOf(rs.Double(C::LINK_SUCC_UID))), type, TenthMinutes(rs.Double(C::LINK_LAG))))
             ++added;
     }
     return added;
 }
 
-int LoadBrintaAssignments(CResArray& assignments, db::CConnection& database) {
-    CProject* project = ProjectOf(assignments);
+int LoadBrintaAssignments(CResArray& assignments, db::CConnection& database, CImportIds& ids) {
     CBRINTABRT_RESOURCES rs(database);
     rs.SetFilter(SourceOf(assignments));
     rs.Open();
-    const CTasksById tasks(project);
+    CFreeIds free(assignments);
     int added = 0;
     using C = CBRINTABRT_RESOURCES;
     while (rs.Next()) {
         const double resource = rs.Double(C::RES_UID);
         if (resource == NoValue || resource < 0.0) continue;
-        CTask* task = tasks.Find(IdOf(rs.Double(C::TASK_UID)));
+        CTask* task = Find(ids.Tasks, IdOf(rs.Double(C::TASK_UID)));
         if (!task) continue;
-        CRes* res = NewAssignment(assignments, *task, IdOf(rs.Double(C::ASSN_UID)));
+        CRes* res = NewAssignment(assignments, *task, free.Take(IdOf(rs.Double(C::ASSN_UID))));
         std::wstring code = rs.Text(C::ASSN_CODE), name = rs.Text(C::ASSN_NAME);
         res->SetFieldText(11, code);
         res->SetFieldText(12, name);

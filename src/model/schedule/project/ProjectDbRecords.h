@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/Types.h"
@@ -33,7 +34,9 @@ namespace lumora {
 
 class CLinkArray;
 class CResArray;
+class CResourcePool;
 class CResourcePoolArray;
+class CTask;
 class CTaskArray;
 
 class CVexoRecordset {
@@ -204,21 +207,30 @@ protected:
 // whose key is 0 or more; rows with a negative or NULL key are passed over.
 // Database errors raise db::CDbError; the caller's undo step puts the
 // model back. Each answers the number of elements it added.
+//
+// The tasks and resources one import made are kept by their rows' ids, and
+// its links and assignments find them there, never a task or resource that
+// the project or pool held before under the same id. An element whose row
+// id its collection holds already gets the next free id.
+struct CImportIds {
+    std::unordered_map<int32_t, CTask*> Tasks;
+    std::unordered_map<int32_t, const CResourcePool*> Resources;
+};
 
 // Tasks, with TASK_UID as id.
-int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database);
-// Links between the project's tasks, added through the project's checks.
-int LoadFromMspDatabase(CLinkArray& links, db::CConnection& database);
+int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database, CImportIds& ids);
+// Links between the imported tasks, added through the project's checks.
+int LoadFromMspDatabase(CLinkArray& links, db::CConnection& database, CImportIds& ids);
 // The document's resource pool; codes made unique.
-int LoadFromMPD(CResourcePoolArray& pool, db::CConnection& database, int32_t projectId);
+int LoadFromMPD(CResourcePoolArray& pool, db::CConnection& database, int32_t projectId, CImportIds& ids);
 // Assignments, each appended to its task's chain; one without task dropped.
-int LoadMSPAssignments(CResArray& assignments, db::CConnection& database);
+int LoadMSPAssignments(CResArray& assignments, db::CConnection& database, CImportIds& ids);
 
 // The other product: empty tasks with TASK_UID (its fraction dropped) as
 // id, links by the double ids, assignments from its resource table.
-int LoadFromOutsideDatabase(CTaskArray& tasks, db::CConnection& database);
-int LoadFromOutsideDatabase(CLinkArray& links, db::CConnection& database);
-int LoadBrintaAssignments(CResArray& assignments, db::CConnection& database);
+int LoadFromOutsideDatabase(CTaskArray& tasks, db::CConnection& database, CImportIds& ids);
+int LoadFromOutsideDatabase(CLinkArray& links, db::CConnection& database, CImportIds& ids);
+int LoadBrintaAssignments(CResArray& assignments, db::CConnection& database, CImportIds& ids);
 
 // The link type of the tables' code: 0 finish-finish, 1 finish-start,
 // 2 start-finish, 3 start-start; another code gives none (-1).
