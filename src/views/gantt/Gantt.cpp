@@ -22,6 +22,7 @@
 #include "views/ViewGlobals.h"
 #include "views/paint/StylePaint.h"
 #include "views/gantt/GanttOptions.h"
+#include "views/gantt/GanttSupport.h"
 
 namespace lumora {
 
@@ -161,17 +162,8 @@ void CGANTT::Draw(BaseGraphics& g) {
     int first = Table ? Table->GetFirstVisibleRow() : 0;
     int pageRows = Table ? Table->CalcPageRows() : 0;
     int last = first + pageRows < rowCount ? first + pageRows : rowCount;
-    if (EraseBackground && (saved.Flags() & TimeScaleFlag::RowBackgrounds) && Table) {
-        for (int row = first; row <= first + pageRows && row < rowCount; ++row) {
-            RectF r = GetRowCellRect(row);
-            r.X = 0;
-            r.Width = right;
-            CFill fill;
-            if (Table->IsDataRow(row))
-                if (CBaseData* o = Table->GetRowObject(row)) fill = o->Fill;
-            if (Table->GetRowFill(row, fill)) fill.FillRectF(g, r);
-        }
-    }
+    if (EraseBackground && (saved.Flags() & TimeScaleFlag::RowBackgrounds) && Table)
+        FillRowBands(*this, g, first, pageRows, right);
     CTimeScale::Draw(g);
     saved.Restore();
     if (printMode == 0 && ViewPart) {

@@ -55,4 +55,19 @@ bool LinkHasStoredConflict(CLink& link) {
     return total < 1;
 }
 
+void FillRowBands(CGANTT& chart, BaseGraphics& g, int first, int page, float right) {
+    ITableRows* table = chart.Table;
+    if (!table) return;
+    const int rows = table->GetRowCount();
+    for (int row = first; row <= first + page && row < rows; ++row) {
+        RectF r = chart.GetRowCellRect(row);
+        r.X = 0;
+        r.Width = right;
+        CFill fill;
+        if (table->IsDataRow(row))
+            if (CBaseData* o = table->GetRowObject(row)) fill = o->Fill;
+        if (table->GetRowFill(row, fill)) fill.FillRectF(g, r);
+    }
+}
+
 }  // namespace lumora

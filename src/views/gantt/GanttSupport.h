@@ -9,6 +9,7 @@
 namespace lumora {
 
 class CBaseData;
+class CGANTT;
 class CLink;
 
 inline bool PointsEqual(const PointF& a, const PointF& b) { return a.X == b.X && a.Y == b.Y; }
@@ -24,5 +25,9 @@ bool AddUniqueObject(std::vector<CBaseData*>& list, CBaseData* object);
 // The link's conflict from the free float the run stored: unlike the
 // link's own test it computes nothing into the link, so painters use it.
 bool LinkHasStoredConflict(CLink& link);
+// The bands of the table rows first ... first + page (below the row count)
+// across the width, each in its row object's fill where the table paints
+// one.
+void FillRowBands(CGANTT& chart, BaseGraphics& g, int first, int page, float right);
 
 }  // namespace lumora

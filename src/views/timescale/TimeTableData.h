@@ -11,12 +11,14 @@
 #include "model/records/BaseData.h"
 #include "model/records/Styles.h"
 #include "model/records/TimeValue.h"
+#include "views/timescale/PeriodList.h"
 
 namespace lumora {
 
 class CBaseArray;
 class CQFilter;
 class CVexoArchive;
+class CVexoFieldBtn;
 
 // One series of the time-based views.
 class CGraphField : public CBaseData {
@@ -28,6 +30,21 @@ public:
     CGraphField& operator=(const CGraphField& other);
 
     void Serialize(CVexoArchive& ar) override;
+
+    // --- Field interface: 18 fields; 9 the title, 10 the fill, 11 to 14
+    // the switches, 15 the kind, 17 the properties as lines ---
+    static constexpr int kFieldCount = 18;
+    int GetFieldCount() override { return kFieldCount; }
+    void GetFieldDef(int field, CFieldDef* def) override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text) override;
+    int GetFieldText(int field, std::wstring& text) override;
+    bool SetFieldText(int field, std::wstring& text) override;
+    int DrawFieldSample(BaseGraphics& g, int field, const RectF& cell) override;
+    CFill* GetFillStyle() override { return &Fill; }
+    // Replaces the property bag by the "name;value" lines of the text;
+    // other lines are dropped.
+    void ParseProperties(const std::wstring& text);
 
     int32_t FieldNo = 0;
     CFill Fill;
@@ -58,6 +75,11 @@ public:
     int32_t Target = -1;
     // The series' values widen the value range of the graph.
     bool WidensRange = true;
+    // The period values of the last paint; never stored or copied.
+    CPeriodList Values;
+    // The legend button that a view made for the field; not owned and
+    // never copied.
+    CVexoFieldBtn* Button = nullptr;
 
 private:
     void SerializeProperties(CVexoArchive& ar, CVexoArchive& rev200);

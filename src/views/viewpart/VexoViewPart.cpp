@@ -12,6 +12,7 @@
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
+#include "views/graph/Graph.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -102,6 +103,7 @@ std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     std::vector<CTimeScale*> out;
     if (m_gantt) out.push_back(m_gantt);
     if (m_placeDiag) out.push_back(m_placeDiag);
+    if (m_graph) out.push_back(m_graph);
     return out;
 }
 
@@ -115,6 +117,18 @@ CGANTT* CVexoViewPart::GetGantt() {
         m_gantt->Hide();
     }
     return m_gantt;
+}
+
+CGraph* CVexoViewPart::GetGraph() {
+    if (!m_graph) {
+        m_graph = new CGraph;
+        m_graph->ViewPart = this;
+        m_graph->View = View;
+        m_graph->Table = Grid;
+        m_graph->Create(this, PartIndex + IdGraph);
+        m_graph->Hide();
+    }
+    return m_graph;
 }
 
 CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
@@ -146,6 +160,7 @@ void CVexoViewPart::SwapDisplayRecords(int from, int to) {
 void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_gantt && m_gantt != window) m_gantt->Hide();
     if (m_placeDiag && m_placeDiag != window) m_placeDiag->Hide();
+    if (m_graph && m_graph != window) m_graph->Hide();
     if (window) window->Show();
 }
 
@@ -176,7 +191,9 @@ bool CVexoViewPart::SetViewKind(int kind) {
         Grid->GetLayout().LocationTask = 0;
         Grid->Show();
     }
-    CTimeScale* chart = kind == 8 ? static_cast<CTimeScale*>(GetPlaceDiag()) : GetGantt();
+    CTimeScale* chart = kind == 8   ? static_cast<CTimeScale*>(GetPlaceDiag())
+                        : kind == 4 ? static_cast<CTimeScale*>(GetGraph())
+                                    : GetGantt();
     ActiveWindow = chart;
     ShowOnly(chart);
     if (Grid) Grid->SetChart(chart);
@@ -385,6 +402,7 @@ void CVexoViewPart::AfterUndo() {
 void CVexoViewPart::CurrentElementChanged() {
     if (m_gantt && m_gantt->IsShown()) m_gantt->Redraw();
     if (m_placeDiag && m_placeDiag->IsShown()) m_placeDiag->Redraw();
+    if (m_graph && m_graph->IsShown()) m_graph->Redraw();
 }
 
 void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
@@ -452,6 +470,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     CViewPartCore::ForgetElements(doomed);
     if (m_gantt) m_gantt->ForgetElements(doomed);
     if (m_placeDiag) m_placeDiag->ForgetElements(doomed);
+    if (m_graph) m_graph->ForgetElements(doomed);
 }
 
 }  // namespace lumora

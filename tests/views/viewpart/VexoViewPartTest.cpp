@@ -20,6 +20,7 @@
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/graph/Graph.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -78,11 +79,25 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->Grid->CGridTable::GetRowObject(0), p->Tasks.FirstRoot.get());
 
     // Kinds whose charts are not here keep the part where it is.
-    EXPECT_FALSE(part->SetViewKind(4));
+    EXPECT_FALSE(part->SetViewKind(3));
     EXPECT_EQ(part->ViewKind, 1);
     EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
     EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
-    for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k) EXPECT_FALSE(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled()) << k;
+    // Tab 4 is the graph's; the others between have no chart here yet.
+    for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k)
+        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), CVexoViewPart::TabViewKind(k) == 4) << k;
+    // The graph is made when its tab is first chosen, over the same rows.
+    EXPECT_EQ(part->GraphIfMade(), nullptr);
+    ASSERT_TRUE(part->SetViewKind(4));
+    CGraph* graph = part->GraphIfMade();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(part->ActiveWindow, graph);
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_FALSE(gantt->IsShown());
+    EXPECT_EQ(graph->Table, part->Grid);
+    ASSERT_TRUE(part->SetViewKind(1));
+    EXPECT_FALSE(graph->IsShown());
+    EXPECT_EQ(part->GraphIfMade(), graph);
     // The last tab shows the place diagram (kind 8) in the chart's place.
     auto& placeTab = *part->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
     EXPECT_TRUE(placeTab.IsEnabled());

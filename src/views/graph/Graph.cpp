@@ -1,0 +1,474 @@
+#include "views/graph/Graph.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+
+#include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/records/archive/VexoArchive.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/ViewGlobals.h"
+#include "views/gantt/GanttOptions.h"
+#include "views/paint/StylePaint.h"
+
+namespace lumora {
+
+namespace {
+
+// The faces of the graph's tool buttons: a picture on a raised or a
+// pressed 21 x 20 face.
+wxBitmap ToolFace(int picture, bool down) {
+    wxBitmap bmp(21, 20, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(wxBrush(down ? wxColour(200, 200, 200) : wxColour(240, 240, 240)));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, 21, 20);
+    const int o = down ? 1 : 0;
+    dc.SetPen(wxPen(wxColour(0, 0, 128)));
+    dc.SetBrush(wxBrush(wxColour(0, 0, 128)));
+    switch (picture) {
+        case 0:  // selected rows only: two rows, one marked
+            dc.DrawRectangle(4 + o, 5 + o, 13, 3);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(4 + o, 11 + o, 13, 3);
+            break;
+        case 1:  // running sums: rising steps
+            for (int k = 0; k < 3; ++k) dc.DrawRectangle(4 + 4 * k + o, 14 - 4 * k + o, 4, 2 + 4 * k);
+            break;
+        default:  // the period unit: a clock
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawCircle(10 + o, 10 + o, 6);
+            dc.DrawLine(10 + o, 10 + o, 10 + o, 6 + o);
+            dc.DrawLine(10 + o, 10 + o, 13 + o, 10 + o);
+            break;
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+CGraphData* OptionsGraphRecord() { return dynamic_cast<CGraphData*>(Options().GraphData.Record.get()); }
+
+}  // namespace
+
+// --- The field button ---
+
+CVexoFieldBtn::CVexoFieldBtn(CGraph* graph, int id, const std::wstring& label, const wxRect& rect)
+    : wxWindow(graph, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE), Label(label), m_graph(graph) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CVexoFieldBtn::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { m_graph->OnGraphCommand(GetId()); });
+}
+
+void CVexoFieldBtn::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!Field) return;
+    BaseGraphics g(dc);
+    const wxSize size = GetClientSize();
+    const RectF swatch{0, 3, 20, static_cast<float>(size.y - 6)};
+    if (Field->Fill.Kind < 4) Field->Fill.FillRectF(g, swatch);
+    Field->Fill.Outline.DrawRectF(g, swatch);
+    if (Label.empty()) return;
+    CText text = Field->Text;
+    text.ScaleSize(GetScreenScaleFactor());
+    text.StyleBits = Field->Flag11 ? (text.StyleBits | 4) : (text.StyleBits & ~4);
+    text.Font.Reset();
+    text.LineAlignment = CText::Center;
+    text.DrawString(g, Label, RectF{20, 0, static_cast<float>(size.x - 20), static_cast<float>(size.y)});
+}
+
+// --- The view ---
+
+CGraph::CGraph() {
+    // The graph draws its own legend row: the field buttons.
+    ShowElementInfo = false;
+    if (CGraphData* defaults = OptionsGraphRecord()) {
+        GraphData.GraphFill = defaults->GraphFill;
+        static_cast<CTimeTableData&>(GraphData) = *defaults;
+    }
+    BackgroundFill = Options().GraphViewFill;
+    const float s = GetScreenScaleFactor();
+    FilterButtonX = static_cast<int>(88 * s);
+    LegendIndent = static_cast<int>(66 * s);
+}
+
+CGraph::~CGraph() {
+    for (auto& f : GraphData.Fields) f->Button = nullptr;
+}
+
+bool CGraph::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    if (!CGANTT::Create(parent, id, pos, size, style)) return false;
+    auto make = [this](int picture, int tip) {
+        auto* b = new wxBitmapButton(this, wxID_ANY, ToolFace(picture, false), wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_NONE);
+        b->SetBitmapPressed(ToolFace(picture, true));
+        b->Hide();
+        const std::wstring text = LoadResString(tip);
+        if (!text.empty()) b->SetToolTip(text);
+        return b;
+    };
+    SelectionButton = make(0, 759);
+    CumulativeButton = make(1, 757);
+    TimeUnitButton = make(2, 758);
+    std::wstring caption = LoadResString(714);
+    FieldsButton = new wxButton(this, wxID_ANY, wxString(caption.c_str()), wxDefaultPosition, wxDefaultSize,
+                                wxBU_EXACTFIT);
+    const std::wstring tip = LoadResString(101);
+    if (!tip.empty()) FieldsButton->SetToolTip(tip);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        const wxObject* from = e.GetEventObject();
+        if (from == FieldsButton) OnGraphCommand(IdFieldsButton);
+        else if (from == SelectionButton) OnGraphCommand(IdSelectionButton);
+        else if (from == CumulativeButton) OnGraphCommand(IdCumulativeButton);
+        else if (from == TimeUnitButton) OnGraphCommand(IdTimeUnitButton);
+        else if (from == PaletteButton) OnGraphCommand(IdPaletteButton, wxGetKeyState(WXK_CONTROL));
+        else e.Skip();
+    });
+    GraphData.CumulativeMode = GraphData.CumulativeMode == 0 || GraphData.UnitAxis ? 0 : 1;
+    GraphData.Rebuild = 1;
+    UpdateButtonFaces();
+    PositionToolButtons();
+    return true;
+}
+
+void CGraph::EnsureSubscribed() {
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    if (doc == m_subscribed) return;
+    m_subscription.reset();
+    m_subscribed = doc;
+    if (doc) m_subscription = std::make_unique<CDocumentSubscription>(*doc, *this);
+}
+
+void CGraph::OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) {
+    if (IsChange(notice.Kind)) ++m_changeCount;
+}
+
+void CGraph::InvalidateContent() {
+    CGANTT::InvalidateContent();
+    ++m_changeCount;
+    if (GraphData.SelectionOnly) {
+        GraphData.Rebuild = 1;
+        if (GetHandle()) Redraw();
+    }
+}
+
+void CGraph::ClearHoverMark() {
+    m_hoverElement = nullptr;
+    HoverArea = -1;
+    HoverShown = false;
+}
+
+void CGraph::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    CGANTT::ForgetElements(doomed);
+    ElementSubset.erase(std::remove_if(ElementSubset.begin(), ElementSubset.end(),
+                                       [&](CBaseData* e) { return doomed.count(e) != 0; }),
+                        ElementSubset.end());
+    ++m_changeCount;
+}
+
+bool CGraph::HandleViewMouse(wxMouseEvent& event) {
+    if (event.GetEventType() == wxEVT_MOTION && !event.LeftIsDown()) {
+        if (HoverAt(static_cast<float>(event.GetX()), static_cast<float>(event.GetY())) && GetHandle())
+            RefreshOverlay();
+    }
+    // The Gantt's element editing is not the graph's: the time scale takes
+    // the rest (panning, zooming, the header).
+    return false;
+}
+
+void CGraph::SerializeSettings(CVexoArchive& ar) {
+    CGANTT::SerializeSettings(ar);
+    GraphData.Serialize(ar);
+    if (ar.IsLoading()) {
+        // The label decimals of the fixed scale come from the file.
+        GraphData.GraphStyle = ClampGraphDecimals(GraphData.GraphStyle);
+        for (auto& f : GraphData.Fields) f->Button = nullptr;
+        for (CVexoFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+        CurrentField = -1;
+    }
+    GraphData.Rebuild = 1;
+    m_seriesKey.clear();
+    UpdateButtonFaces();
+    if (GetHandle()) {
+        LayoutFieldButtons();
+        Redraw();
+    }
+}
+
+void CGraph::UpdateButtonFaces() {
+    auto face = [](wxBitmapButton* b, int picture, bool on) {
+        if (!b) return;
+        b->SetBitmapLabel(ToolFace(picture, on));
+        b->SetBitmapPressed(ToolFace(picture, !on));
+    };
+    face(SelectionButton, 0, GraphData.SelectionOnly != 0);
+    face(CumulativeButton, 1, GraphData.CumulativeMode != 0);
+}
+
+void CGraph::PositionToolButtons() {
+    CGANTT::PositionToolButtons();
+    if (!GetHandle()) return;
+    const float s = GetScreenScaleFactor();
+    const bool allowed = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
+    if (PaletteButton) PaletteButton->Show(allowed && IsUserLevelShown(L"ShowGANTTPaletteButton"));
+    const int y = GetClientSize().y - static_cast<int>(20 * s);
+    const std::pair<wxBitmapButton*, int> buttons[] = {
+        {SelectionButton, 22}, {TimeUnitButton, 44}, {CumulativeButton, 66}};
+    for (const auto& [b, x] : buttons) {
+        if (!b) continue;
+        b->SetSize(static_cast<int>(x * s), y, static_cast<int>(21 * s), static_cast<int>(20 * s));
+        const bool shown = b != CumulativeButton || IsUserLevelShown(L"ShowGraphCumulative");
+        b->Show(allowed && shown);
+    }
+    for (wxBitmapButton* b : FilterButtons)
+        if (b) b->Hide();
+    LayoutFieldButtons();
+}
+
+std::wstring CGraph::FieldButtonLabel(const CGraphField& f) {
+    if (PaletteButton && !FieldLabel.empty()) return FieldLabel;
+    std::wstring name;
+    if (CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr) fields->GetFieldName(f.FieldNo, name);
+    if (f.FieldFilters.empty()) return name;
+    std::wstring values;
+    for (const CVexoFieldFilter& filter : f.FieldFilters) values += filter.Text + L" ";
+    return values + L" " + name;
+}
+
+void CGraph::LayoutFieldButtons() {
+    if (!GetHandle()) return;
+    const float s = GetScreenScaleFactor();
+    RectF chart;
+    GetChartRect(chart);
+    int rows = 0;
+    for (const auto& f : GraphData.Fields)
+        if (f->Flag14) ++rows;
+    const int y0 = static_cast<int>(chart.Y + chart.Height + 16 * s * rows + (GraphData.UnitAxis ? 16 * s : 0));
+    const int h = static_cast<int>(20 * s);
+    float x = 90 * s + static_cast<float>(LegendIndent);
+    const bool allowed = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
+    // Buttons of fields that are gone go with them.
+    while (m_fieldButtons.size() > GraphData.Fields.size()) {
+        m_fieldButtons.back()->Destroy();
+        m_fieldButtons.pop_back();
+    }
+    wxClientDC measure(this);
+    BaseGraphics g(measure);
+    for (size_t i = 0; i < GraphData.Fields.size(); ++i) {
+        CGraphField& f = *GraphData.Fields[i];
+        const std::wstring label = FieldButtonLabel(f);
+        const float width = (MeasureStringWidth(f.Text, g, label) + 26) * s;
+        const wxRect rect(static_cast<int>(x), y0, static_cast<int>(x + width) - static_cast<int>(x), h);
+        f.Title = label;
+        const int id = IdFieldButtonBase + static_cast<int>(i);
+        if (i >= m_fieldButtons.size()) m_fieldButtons.push_back(new CVexoFieldBtn(this, id, label, rect));
+        CVexoFieldBtn* b = m_fieldButtons[i];
+        b->SetId(id);
+        b->Label = label;
+        b->Field = &f;
+        f.Button = b;
+        b->SetSize(rect);
+        b->Show(allowed);
+        b->Refresh();
+        x += width;
+    }
+    if (FieldsButton) {
+        FieldsButton->SetSize(static_cast<int>(x), y0, static_cast<int>(60 * s), h);
+        FieldsButton->Show(allowed);
+        ButtonStripEnd = static_cast<int>(x) + static_cast<int>(60 * s);
+    }
+}
+
+// --- Series ---
+
+void CGraph::AddField(int fieldNo, int kind, int split, bool valuesRow, const CFill* fill, bool stacked) {
+    auto f = std::make_unique<CGraphField>();
+    f->Flag13 = split;
+    if (split != 0 || stacked) f->Flag12 = 1;
+    f->Kind = kind;
+    if (kind == 1 || kind == 2) {
+        if (fill) {
+            f->Fill = *fill;
+        } else {
+            f->Fill.DeleteBrush();
+            f->Fill.Kind = 4;
+            f->Fill.Outline.Width = 3.0f;
+            f->Fill.Outline.Color = 0xFFFF0000u;
+        }
+    } else {
+        const CBar& bar = GanttOptions().PlannedBar;
+        f->Fill.DeleteBrush();
+        f->Fill.Kind = bar.Kind;
+        f->Fill.Outline = bar.Outline;
+        f->Fill.Color1 = bar.Color1;
+        f->Fill.Color2 = bar.Color2;
+        f->Fill.Opacity = bar.Opacity;
+        f->Fill.HatchPattern = bar.HatchPattern;
+    }
+    f->Text = GraphData.GraphText;
+    f->FieldNo = fieldNo;
+    f->Flag14 = valuesRow ? 1 : 0;
+    GraphData.Fields.push_back(std::move(f));
+    GraphData.Rebuild = 1;
+    LayoutFieldButtons();
+    if (GetHandle()) Redraw();
+}
+
+void CGraph::RemoveAllFields() {
+    while (!GraphData.Fields.empty()) {
+        GraphData.Fields.back()->Button = nullptr;
+        GraphData.Fields.pop_back();
+    }
+    for (CVexoFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+    CurrentField = -1;
+    GraphData.Rebuild = 1;
+}
+
+int CGraph::FindFieldFilter(const std::vector<CVexoFieldFilter>& filters, const CVexoFieldFilter& filter) {
+    for (size_t k = 0; k < filters.size(); ++k) {
+        const CVexoFieldFilter& f = filters[k];
+        if (f.TextIndex == filter.TextIndex && f.Text == filter.Text && f.Extra == filter.Extra &&
+            f.Kind == filter.Kind)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+void CGraph::SetCumulative(int on) {
+    GraphData.Rebuild = 1;
+    GraphData.CumulativeMode = on;
+    UpdateButtonFaces();
+    if (GetHandle()) Redraw();
+}
+
+void CGraph::SetSelectionOnly(int on) {
+    GraphData.Rebuild = 1;
+    GraphData.SelectionOnly = on;
+    UpdateButtonFaces();
+    if (GetHandle()) Redraw();
+}
+
+bool CGraph::AdoptSettingsFromOpenView() {
+    // Without model or base documents holding a graph of the data type the
+    // part keeps its own definition.
+    return false;
+}
+
+// --- Commands ---
+
+CMenuNode CGraph::BuildPaletteMenu() {
+    CMenuNode menu;
+    CMenuNode presets = CMenuNode::Popup(LoadResString(767));
+    FillPresetMenu(presets);
+    menu.Append(std::move(presets));
+    menu.Append(CMenuNode::Item(34740, LoadResString(34740)));
+    menu.Append(CMenuNode::Item(34921, LoadResString(34921)));
+    return menu;
+}
+
+bool CGraph::OnGraphCommand(int id, bool ctrl) {
+    try {
+        if (id == IdCumulativeButton) {
+            if (!GraphData.UnitAxis) SetCumulative(GraphData.CumulativeMode == 0 ? 1 : 0);
+            return true;
+        }
+        if (id >= IdPresetFirst && id <= IdPresetLast) {
+            ApplyPreset(id, ctrl);
+            return true;
+        }
+        if (id == IdSelectionButton) {
+            SetSelectionOnly(GraphData.SelectionOnly == 0 ? 1 : 0);
+            return true;
+        }
+        if (id == IdPaletteButton) {
+            const CMenuNode menu = BuildPaletteMenu();
+            wxPoint at = ScreenToClient(wxGetMousePosition());
+            const int chosen = TrackPopup(menu, at);
+            if (chosen != 0 && chosen != IdPaletteButton) OnGraphCommand(chosen, ctrl);
+            return true;
+        }
+        if (id > IdAddFieldBase && id < IdAddFieldBase + 599) {
+            RecordUndo(717, [&] { AddField(id - IdAddFieldBase, 0, 0, true, nullptr, false); });
+            if (GetHandle()) Redraw();
+            return true;
+        }
+        if (id > IdChangeFieldBase && id < IdChangeFieldBase + 599) {
+            if (CurrentField < 0 || CurrentField >= GraphData.FieldCount()) return true;
+            RecordUndo(717, [&] {
+                CGraphField* f = GraphData.GetField(CurrentField);
+                f->FieldNo = id - IdChangeFieldBase;
+                f->Title.clear();
+                GraphData.Rebuild = 1;
+            });
+            LayoutFieldButtons();
+            if (GetHandle()) Redraw();
+            return true;
+        }
+        if (id == IdTimeUnitButton) {
+            // The period units of the unit commands, in their order.
+            static const std::pair<int, int> units[] = {{32813, 2}, {32814, 3}, {32815, 4}, {32816, 5},
+                                                        {32817, 6}, {32818, 7}, {32820, 8}};
+            CMenuNode menu;
+            for (const auto& [command, unit] : units) {
+                CMenuNode item = CMenuNode::Item(command, LoadResString(command));
+                item.Checked = GraphData.PeriodUnit == unit;
+                menu.Append(std::move(item));
+            }
+            const int chosen = TrackPopup(menu, ScreenToClient(wxGetMousePosition()));
+            for (const auto& [command, unit] : units)
+                if (chosen == command) {
+                    GraphData.Rebuild = 1;
+                    GraphData.PeriodUnit = unit;
+                    if (GetHandle()) Redraw();
+                }
+            return true;
+        }
+        if (id == IdFieldsButton) {
+            CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+            const int number = fields ? fields->FindField(LoadResString(221), 0) : -1;
+            if (number > 0) AddField(number, 0, 0, true, nullptr, false);
+            return true;
+        }
+        if (id >= IdFieldButtonBase && id < IdFieldButtonBase + GraphData.FieldCount()) {
+            if (!IsUserLevelShown(L"ShowGraphPopupOnField")) return true;
+            CurrentField = id - IdFieldButtonBase;
+            CMenuNode menu;
+            CMenuNode add = CMenuNode::Popup(LoadResString(101)), change = CMenuNode::Popup(LoadResString(457));
+            if (CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr) {
+                const int own = GraphData.GetField(CurrentField)->FieldNo;
+                for (int n = 1; n < 599; ++n) {
+                    std::wstring name;
+                    fields->GetFieldName(n, name);
+                    if (name.empty()) continue;
+                    add.Append(CMenuNode::Item(IdAddFieldBase + n, name));
+                    CMenuNode item = CMenuNode::Item(IdChangeFieldBase + n, name);
+                    item.Checked = n == own;
+                    change.Append(std::move(item));
+                }
+            }
+            menu.Append(std::move(add));
+            menu.Append(std::move(change));
+            wxPoint at(0, 0);
+            if (CGraphField* f = GraphData.GetField(CurrentField); f && f->Button) at = f->Button->GetPosition();
+            const int chosen = TrackPopup(menu, at);
+            if (chosen != 0) OnGraphCommand(chosen, ctrl);
+            return true;
+        }
+    } catch (const CInvalidArgException&) {
+        // An index that went away between the menu and the command.
+        return true;
+    }
+    return false;
+}
+
+}  // namespace lumora
