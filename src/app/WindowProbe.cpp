@@ -40,6 +40,7 @@
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
+#include "views/graph/Graph.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -240,6 +241,11 @@ private:
             const int left = chart->GetScreenPosition().x;
             if (what == "time") out << "time " << chart->XToTime(static_cast<float>(value - left)) << "\n";
             else out << "x " << left + chart->TimeToX(static_cast<TimeValue>(value)) << "\n";
+        } else if (what == "graph") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (CGraph* graph = p ? p->GraphIfMade() : nullptr) Graph(*graph, out);
         } else if (what == "lines") {
             int part = 0;
             in >> part;
@@ -376,6 +382,20 @@ private:
                 }
             }
         }
+    }
+
+    // The graph's series, its palette and fields buttons, and the areas of
+    // its last paint with their values, in screen coordinates.
+    void Graph(CGraph& graph, std::ostream& out) {
+        const wxPoint at = graph.GetScreenPosition();
+        out << "graph shown=" << (graph.IsShown() ? 1 : 0) << " " << RectOf(&graph) << "\n";
+        for (const auto& f : graph.GraphData.Fields)
+            out << "field " << f->FieldNo << " kind=" << f->Kind << " mark=" << static_cast<int>(f->Mark) << "\n";
+        if (graph.PaletteButton && graph.PaletteButton->IsShown()) out << "palette " << RectOf(graph.PaletteButton) << "\n";
+        if (graph.FieldsButton && graph.FieldsButton->IsShown()) out << "fields " << RectOf(graph.FieldsButton) << "\n";
+        for (const CGraphArea& a : graph.Areas)
+            out << "area " << at.x + a.Rect.X << " " << at.y + a.Rect.Y << " " << a.Rect.Width << " " << a.Rect.Height
+                << " " << a.LowerValue << " " << a.UpperValue << " " << (a.IsSegment ? 1 : 0) << "\n";
     }
 
     void Lines(int part, std::ostream& out) {

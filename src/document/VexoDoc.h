@@ -599,6 +599,8 @@ public:
     bool Loading = false;
     // Pass options: callers set them around a pass.
     bool DragInProgress = false;
+    // The chart drags that move elements hold it while they run.
+    void SetDragFlag(uint8_t on) { DragInProgress = on != 0; }
     bool ImportFromFile = false;
     bool ModelDocument = false;
     bool FormsImport = false;

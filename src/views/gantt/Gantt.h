@@ -347,6 +347,8 @@ public:
     // away. Both are overlay state over the kept picture.
     void DrawSelectionOverlay() override;
     void DrawHoverMark() override;
+    // Forgets the element under the mouse.
+    void ClearHoverMark() override { m_hoverElement = nullptr; }
     // The element whose hover mark shows; null when none.
     CBaseData* HoverElement() const { return m_hoverElement; }
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;

@@ -299,6 +299,7 @@ void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
     CVexoDoc* doc = GetDocument();
     if (!doc) return;
     m_dragCommit = std::make_unique<CEditCommit>(doc);
+    doc->SetDragFlag(1);
     m_dragCaption = captionId;
     if (itemState) m_dragCommit->Object(&element);
     else m_dragCommit->Collection(element.pArray ? static_cast<CObject*>(element.pArray) : &element);
@@ -307,6 +308,7 @@ void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
 void CGANTT::EndChange(bool recalculate) {
     if (!m_dragCommit) return;
     std::unique_ptr<CEditCommit> commit = std::move(m_dragCommit);
+    if (CVexoDoc* doc = GetDocument()) doc->SetDragFlag(0);
     const std::wstring caption = m_dragCaption >= 0 ? LoadResString(m_dragCaption) : m_dragCaptionText;
     commit->Push(caption, recalculate ? 0 : Refresh::NoRecalc);
 }

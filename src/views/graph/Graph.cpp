@@ -163,7 +163,7 @@ void CGraph::InvalidateContent() {
 }
 
 void CGraph::ClearHoverMark() {
-    m_hoverElement = nullptr;
+    CGANTT::ClearHoverMark();
     HoverArea = -1;
     HoverShown = false;
 }
@@ -371,8 +371,9 @@ CMenuNode CGraph::BuildPaletteMenu() {
     CMenuNode presets = CMenuNode::Popup(LoadResString(767));
     FillPresetMenu(presets);
     menu.Append(std::move(presets));
-    menu.Append(CMenuNode::Item(34740, LoadResString(34740)));
-    menu.Append(CMenuNode::Item(34921, LoadResString(34921)));
+    // The scale dialog and the year axis are not built yet.
+    menu.Append(CMenuNode::Item(34740, LoadResString(34740), false));
+    menu.Append(CMenuNode::Item(34921, LoadResString(34921), false));
     return menu;
 }
 

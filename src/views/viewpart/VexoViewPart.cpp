@@ -157,6 +157,13 @@ void CVexoViewPart::SwapDisplayRecords(int from, int to) {
         m_gantt->Data = *DisplayRecords[static_cast<size_t>(to)];
 }
 
+void CVexoViewPart::ResetChartFields() {
+    if (!m_graph) return;
+    m_graph->RemoveAllFields();
+    m_graph->LayoutFieldButtons();
+    m_graph->AdoptSettingsFromOpenView();
+}
+
 void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_gantt && m_gantt != window) m_gantt->Hide();
     if (m_placeDiag && m_placeDiag != window) m_placeDiag->Hide();

@@ -132,6 +132,7 @@ protected:
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
     void StepViewKindTab(int step) override;
     void SwapDisplayRecords(int from, int to) override;
+    void ResetChartFields() override;
     int ViewStepCaption() override;
     void AfterRowsRebuilt() override;
     void GetVisibleRange(TimeValue& start, TimeValue& end) override;

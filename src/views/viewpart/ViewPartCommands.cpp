@@ -84,6 +84,7 @@ void CViewPartCore::ResetChartsForDataType(bool applyDefaults) {
     const bool seen = TypeSeen[static_cast<size_t>(DataType)];
     TypeSeen[static_cast<size_t>(DataType)] = true;
     if (CVexoDoc* doc = GetDocument()) doc->RefreshProperties();
+    ResetChartFields();
     // A type shown for the first time starts from its default layout; a
     // type shown before keeps the layout it had.
     if (applyDefaults && !seen && Table) Table->ResetSheetToDefaults();

@@ -347,6 +347,9 @@ protected:
     // The chart's display settings are stored as the record of data type
     // `from`; the record stored for `to`, if any, becomes the chart's.
     virtual void SwapDisplayRecords(int /*from*/, int /*to*/) {}
+    // The data type changed: the charts that list series of the old type's
+    // fields empty their lists and take the new type's from an open view.
+    virtual void ResetChartFields() {}
     // Rows rebuilt: scroll bars, icons, tree, companion windows.
     virtual void AfterRowsRebuilt() {}
     virtual void FillItemTree() {}

@@ -652,3 +652,25 @@ TEST_F(GanttDragTest, ABarDraggedOntoAnotherGroupsRowJoinsThatGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GanttDragTest, TheDocumentKnowsADragWhileItMovesElements) {
+    CTask* t = tasks[0];
+    const float s = StartX(t), f = FinishX(t);
+    const float x = (s + f) / 2, y = Mid(0);
+    EXPECT_FALSE(doc.DragInProgress);
+    chart->MouseMove(x, y, false);
+    chart->MouseDown(x, y);
+    chart->MouseMove(x, y, true);
+    chart->MouseMove(x + 40, y, true);
+    EXPECT_TRUE(doc.DragInProgress) << "while the bar moves";
+    chart->MouseUp(x + 40, y);
+    EXPECT_FALSE(doc.DragInProgress) << "after the release";
+    // The hover element is forgotten on request.
+    chart->OnHover(x, y);
+    chart->ClearHoverMark();
+    EXPECT_EQ(chart->HoverElement(), nullptr);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // slots, hidden negatives, split rows, the early end of an empty scale, kept
 // series, the settings archive, presets and the hover marks.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 
 #include "document/ChangeNotice.h"
 #include "model/ArchiveFixture.h"
@@ -314,6 +315,38 @@ TEST_F(GraphTest, HoverMarksFollowTheAreaUnderThePointer) {
     Paint();
     EXPECT_EQ(graph->HoverArea, -1);
     option = kept;
+}
+
+TEST_F(GraphTest, FieldButtonsRunInARowAfterTheToolButtons) {
+    SetElementInfoShown(true);
+    Add(88);
+    graph->AddField(57, 1, 0, true, nullptr, false);
+    graph->LayoutFieldButtons();
+    const CGraphField& first = *graph->GraphData.Fields[0];
+    const CGraphField& second = *graph->GraphData.Fields[1];
+    ASSERT_NE(first.Button, nullptr);
+    ASSERT_NE(second.Button, nullptr);
+    EXPECT_EQ(first.Button->GetId(), 9900);
+    EXPECT_EQ(second.Button->GetId(), 9901);
+    EXPECT_EQ(first.Button->Field, &first);
+    const float s = GetScreenScaleFactor();
+    EXPECT_EQ(first.Button->GetPosition().x, static_cast<int>(90 * s + 66 * s));
+    EXPECT_EQ(second.Button->GetPosition().x, first.Button->GetPosition().x + first.Button->GetSize().x);
+    // Under the chart and the one values row.
+    RectF chart;
+    graph->GetChartRect(chart);
+    EXPECT_EQ(first.Button->GetPosition().y, static_cast<int>(chart.Height + 16 * s));
+    const wxRect fields = graph->FieldsButton->GetRect();
+    EXPECT_EQ(fields.x, second.Button->GetPosition().x + second.Button->GetSize().x);
+    EXPECT_EQ(graph->ButtonStripEnd, fields.x + fields.width);
+    // A copy of the field takes no button; the source keeps its own.
+    CGraphField copy(first);
+    EXPECT_EQ(copy.Button, nullptr);
+    EXPECT_NE(first.Button, nullptr);
+    // Fewer fields, fewer buttons.
+    graph->RemoveAllFields();
+    graph->LayoutFieldButtons();
+    EXPECT_EQ(graph->FieldsButton->GetPosition().x, static_cast<int>(90 * s + 66 * s));
 }
 
 TEST(GraphViewPart, TheGraphTabIsReachable) { EXPECT_TRUE(CVexoViewPart::CanShowViewKind(4)); }

@@ -98,6 +98,12 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     ASSERT_TRUE(part->SetViewKind(1));
     EXPECT_FALSE(graph->IsShown());
     EXPECT_EQ(part->GraphIfMade(), graph);
+    // A data-type switch empties the series of the old type's fields.
+    graph->AddField(88, 0, 0, true, nullptr, false);
+    ASSERT_TRUE(part->OnSelectDataType(402));
+    EXPECT_EQ(part->DataType, 4);
+    EXPECT_EQ(graph->GraphData.FieldCount(), 0);
+    ASSERT_TRUE(part->OnSelectDataType(403));
     // The last tab shows the place diagram (kind 8) in the chart's place.
     auto& placeTab = *part->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
     EXPECT_TRUE(placeTab.IsEnabled());

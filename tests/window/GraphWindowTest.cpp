@@ -1,0 +1,192 @@
+// The graph view in the real program on the sample: the Graph tab of the
+// resource part, the palette button's popup and its first preset give a bar
+// per week at the week's place on the shared time axis, as high as the
+// resources' planned hours of that week, and the step line of their
+// available hours; the time scroll bar moves the bars with the axis.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "platform/Resources.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test::window {
+namespace {
+
+struct GraphArea {
+    float x = 0, y = 0, w = 0, h = 0;
+    double lower = 0, upper = 0;
+    bool segment = false;
+};
+
+struct GraphState {
+    bool shown = false;
+    std::vector<std::pair<int, int>> fields;  // number, kind
+    Rect palette;
+    std::vector<GraphArea> areas;
+};
+
+GraphState AskGraph(Program& lumora, int part) {
+    GraphState g;
+    for (const std::string& line : lumora.Ask("graph " + std::to_string(part))) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "graph") {
+            g.shown = line.find("shown=1") != std::string::npos;
+        } else if (word == "field") {
+            int number = 0;
+            std::string kind;
+            in >> number >> kind;
+            g.fields.emplace_back(number, std::stoi(kind.substr(5)));
+        } else if (word == "palette") {
+            in >> g.palette.x >> g.palette.y >> g.palette.w >> g.palette.h;
+        } else if (word == "area") {
+            GraphArea a;
+            int segment = 0;
+            in >> a.x >> a.y >> a.w >> a.h >> a.lower >> a.upper >> segment;
+            a.segment = segment != 0;
+            g.areas.push_back(a);
+        }
+    }
+    return g;
+}
+
+// The planned hours (field 26) of every resource of the document over a
+// week, from the assignments' own values.
+double PlannedHours(CVexoDoc& doc, TimeValue from, TimeValue to) {
+    const int field = CResourcePool::AssignmentFieldOf(26);
+    double sum = 0, out = 0;
+    for (CBaseData* d : doc.ResourcePools()) {
+        auto* pool = dynamic_cast<CResourcePool*>(d);
+        if (!pool) continue;
+        for (CBaseData* e : pool->Assignments)
+            if (auto* a = dynamic_cast<CRes*>(e)) sum += a->GetValueInPeriod(field < 0 ? 26 : field, out, from, to, nullptr);
+    }
+    return sum;
+}
+
+bool IsWhite(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
+
+TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        // Saved once by the program, the sample holds its window's view.
+        Program first(screen, "graph-first");
+        ASSERT_TRUE(first.Start(file));
+        ASSERT_TRUE(first.Save());
+        first.Close();
+    }
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    {
+        // The sample's view shows its resources in the Gantt kind.
+        ASSERT_FALSE(doc->Views.empty());
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        CVexoViewPart* resources = view->GetViewPart(0);
+        resources->DataType = 4;
+        resources->ViewKind = 1;
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+
+    std::vector<PartInfo> parts = lumora.Parts();
+    int resourcePart = -1;
+    for (const PartInfo& p : parts)
+        if (p.type == 4 && resourcePart < 0) resourcePart = p.index;
+    ASSERT_GE(resourcePart, 0) << "the sample shows a resource part";
+    const PartInfo part = lumora.Part(resourcePart);
+
+    // The Graph tab of the resource part.
+    const std::wstring caption = LoadResText(717);
+    auto tab = lumora.FindWindow("wxToggleButton", caption,
+                                 [&](const WindowInfo& w) {
+                                     return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
+                                 });
+    ASSERT_TRUE(tab) << "the Graph tab";
+    EXPECT_TRUE(tab->enabled);
+    lumora.Screenshot("graph-0-parts");
+    lumora.Click(tab->rect.Centre());
+    lumora.Screenshot("graph-1-tab");
+    EXPECT_EQ(lumora.Part(resourcePart).kind, 4);
+    GraphState graph = AskGraph(lumora, resourcePart);
+    ASSERT_TRUE(graph.shown);
+    ASSERT_GT(graph.palette.w, 0) << "the palette button";
+    lumora.Screenshot("graph-1-tab");
+
+    // The palette popup: its first entry is the preset menu, whose first
+    // entry is planned hours as bars with the available hours as a line.
+    lumora.Click(graph.palette.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    lumora.Key("Right");
+    lumora.Key("Return");
+    lumora.Sync();
+    graph = AskGraph(lumora, resourcePart);
+    ASSERT_EQ(graph.fields, (std::vector<std::pair<int, int>>{{26, 0}, {161, 1}}));
+    const Image shot = lumora.Screenshot("graph-2-preset");
+
+    // A bar per week (the even areas; the odd ones are the line's steps)
+    // at the x of its week's start, as high as the week's planned hours
+    // by the model; the line of the available hours is drawn in red.
+    const PartInfo shown = lumora.Part(resourcePart);
+    int lines = 0;
+    for (size_t k = 0; k + 1 < graph.areas.size(); k += 2) {
+        const GraphArea& bar = graph.areas[k];
+        const GraphArea& line = graph.areas[k + 1];
+        const int x = static_cast<int>(bar.x + bar.w / 2);
+        if (bar.w < 4 || bar.x < shown.chart.x || x >= shown.chart.Right()) continue;
+        const int64_t start = lumora.TimeAt(resourcePart, static_cast<int>(std::lround(bar.x)) + 1);
+        const TimeValue week = TIME::StartOfWeek(start);
+        EXPECT_NEAR(lumora.XOf(resourcePart, week), bar.x, 1.5) << "week " << week;
+        const double hours = PlannedHours(*doc, week, week + 7 * 86400 - 1);
+        EXPECT_NEAR(bar.upper, hours, 0.01) << "week " << week;
+        EXPECT_DOUBLE_EQ(bar.lower, 0);
+        if (hours > 0 && bar.h > 6)
+            EXPECT_FALSE(IsWhite(shot.At(x, static_cast<int>(bar.y + bar.h / 2)))) << "the bar of week " << week;
+        EXPECT_NEAR(line.x, bar.x, 0.5);
+        if (line.upper > 0) {
+            const Rgb c = shot.At(x, static_cast<int>(std::lround(line.y)));
+            EXPECT_GT(c.r, 200) << "the line of week " << week;
+            EXPECT_LT(c.g, 80) << "the line of week " << week;
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 0) << "the available hours are on the screen";
+
+    // Panning the time axis (a left drag over the chart) moves the bars
+    // with it: a week of the new range has its bar, once, at its new x.
+    auto barsAt = [&](const GraphState& g, float x) {
+        int found = 0;
+        for (size_t k = 0; k < g.areas.size(); k += 2)
+            if (std::abs(g.areas[k].x - x) < 1.5f) ++found;
+        return found;
+    };
+    const Program::Range before = lumora.ViewRange();
+    const int y = shown.chart.y + shown.chart.h / 3;
+    lumora.Drag({shown.chart.x + 500, y}, {shown.chart.x + 300, y}, 10);
+    const Program::Range moved = lumora.ViewRange();
+    EXPECT_GT(moved.start, before.start) << "the range moved forward";
+    const TimeValue week = TIME::StartOfWeek(moved.start + moved.Span() / 2);
+    const float x = lumora.XOf(resourcePart, week);
+    EXPECT_GT(x, shown.chart.x);
+    EXPECT_LT(x, shown.chart.Right());
+    const GraphState after = AskGraph(lumora, resourcePart);
+    EXPECT_EQ(barsAt(after, x), 1) << "the week's bar at its new x";
+    EXPECT_EQ(barsAt(graph, x), 0) << "where no bar stood before";
+    lumora.Screenshot("graph-3-scrolled");
+}
+
+}  // namespace
+}  // namespace lumora::test::window
