@@ -96,8 +96,16 @@ ImportResult ImportICalendar(CVexoDoc& doc, const std::wstring& path) {
         parent->ClearMustStart();
         parent->Name = path;
         parent->IsCollapsed = true;
+        // The resources' totals once for the whole file, not per attendee.
+        CResourcePoolArray::CRollUpBatch batch(&doc.ResourcePools());
+        CTask* previous = nullptr;
         for (ICalendarEvent& e : read.Events) {
-            CTask* t = project->CreateTask(parent);
+            // Linked after the previous child: a walk to the end of the
+            // children each time would grow with the square of the events.
+            auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+            t->Parent = parent;
+            project->Tasks.InsertTask(t, nullptr, previous, true, true);
+            previous = t;
             t->ClearMustStart();
             t->Name = std::move(e.Summary);
             t->ExtraForWrite().TaskMemo = std::move(e.Description);

@@ -165,5 +165,10 @@ constexpr int ExportProjectXml = 32964;
 constexpr int ImportProjectXml = 32965;
 constexpr int ExportXml = 34005;
 constexpr int ImportXml = 34006;
+// Tasks out to and in from calendar programs' iCalendar files; a take-off
+// product's quantity XML in.
+constexpr int ExportICalendar = 33816;
+constexpr int ImportICalendar = 33817;
+constexpr int ImportQuantityXml = 34034;
 
 }  // namespace lumora::Cmd

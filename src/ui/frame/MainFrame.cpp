@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 #include <algorithm>
+#include <ctime>
 #include <cwctype>
 
 #include <wx/accel.h>
@@ -24,7 +25,9 @@
 #include "exchange/BrintaLink.h"
 #include "exchange/ProjectDbImport.h"
 #include "exchange/OwnXml.h"
+#include "exchange/ICalendarTasks.h"
 #include "exchange/ProjectXml.h"
+#include "exchange/QuantityXml.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
@@ -366,6 +369,9 @@ void CMainFrame::SetupRouting() {
         hooks.afterImport = [this](CVexoDoc&) { FitActiveChart(); };
         exchange::ImportProjectDatabase(*doc, hooks);
     }, editable);
+    m_frameCommands.On(Cmd::ExportICalendar, [this] { OnExportICalendar(); });
+    m_frameCommands.On(Cmd::ImportICalendar, [this] { OnImportICalendar(); }, editable);
+    m_frameCommands.On(Cmd::ImportQuantityXml, [this] { OnImportQuantityXml(); }, editable);
     // Tasks of chosen pools on chosen places: a document of one project.
     m_frameCommands.On(Cmd::InsertTasksDialog, [this] { OnInsertTasksDialog(); }, [this, editable](CCmdUI& ui) {
         editable(ui);
@@ -622,6 +628,82 @@ void CMainFrame::ImportXmlFile(bool own) {
         view->InitViewParts();
     }
     // The active part fits its time range to the new rows.
+    PostFrameMessage(FrameMsg::Refresh, 1);
+}
+
+namespace {
+const wchar_t kICalendarFilter[] = L"iCalendar files (*.ics)|*.ics|All files (*.*)|*.*";
+}  // namespace
+
+void CMainFrame::OnExportICalendar() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc) return;
+    std::filesystem::path proposed(doc->PathName.empty() ? doc->Title + L".ics" : doc->PathName);
+    proposed.replace_extension(L".ics");
+    wxFileDialog dialog(this, wxString(), Wx(proposed.parent_path().wstring()), Wx(proposed.filename().wstring()),
+                        Wx(kICalendarFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const ical::ExportResult r = ical::ExportICalendar(*doc, dialog.GetPath().ToStdWstring(), static_cast<int64_t>(std::time(nullptr)));
+    if (!r.message.empty()) ShowMessageBox(r.message, Msg::Ok | (r.ok ? Msg::IconInformation : Msg::IconError));
+}
+
+void CMainFrame::OnImportICalendar() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    const std::filesystem::path at(doc->PathName);
+    wxFileDialog dialog(this, wxString(), Wx(at.parent_path().wstring()), wxString(), Wx(kICalendarFilter),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const ical::ImportResult r = ical::ImportICalendar(*doc, dialog.GetPath().ToStdWstring());
+    if (!r.message.empty()) ShowMessageBox(r.message, Msg::Ok | (r.ok ? Msg::IconInformation : Msg::IconError));
+    if (r.ok) PostFrameMessage(FrameMsg::Refresh, 1);
+}
+
+void CMainFrame::OnImportQuantityXml() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    wxFileDialog dialog(this, wxString(), wxString(), wxString(), Wx(LoadResString(34696)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    CVexoDoc* base = m_host.BaseDocument();
+    if (base == doc || (base && base->Views.empty())) base = nullptr;
+    if (doc->Modified || !doc->PathName.empty()) {
+        const int answer = ShowMessageBox(Format(LoadResString(772), doc->Title), Msg::YesNoCancel | Msg::IconQuestion);
+        if (answer == Msg::IdCancel) return;
+        if (answer == Msg::IdNo && doc->Modified) {
+            m_host.OpenInNewWindow([&](CVexoDoc& fresh) {
+                qtyxml::ImportOptions options;
+                options.record = false;
+                options.base = base;
+                const qtyxml::ImportResult r = qtyxml::OpenQuantityXML(fresh, path, options);
+                if (!r.ok) {
+                    ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+                    return false;
+                }
+                // Project XML written from it leaves the places out of the names.
+                fresh.PlainTaskNames = true;
+                fresh.PathName.clear();
+                fresh.Title = std::filesystem::path(path).stem().wstring();
+                fresh.SetModifiedFlag(true);
+                return true;
+            });
+            return;
+        }
+    }
+    qtyxml::ImportOptions options;
+    options.emptyProjects = true;
+    options.base = base;
+    const qtyxml::ImportResult r = qtyxml::OpenQuantityXML(*doc, path, options);
+    if (!r.ok) {
+        ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+        return;
+    }
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    auto* stored = base ? dynamic_cast<CVexoView*>(base->Views.front().get()) : nullptr;
+    if (view && stored) {
+        view->LoadViewData(stored);
+        view->InitViewParts();
+    }
     PostFrameMessage(FrameMsg::Refresh, 1);
 }
 

@@ -200,6 +200,13 @@ public:
     void OnImportXml();
     // The XML imports: the file dialog, the replace question, the import.
     void ImportXmlFile(bool own);
+    // Commands 33816 and 33817: the current project's tasks written as an
+    // iCalendar file, and such a file's events read in as tasks.
+    void OnExportICalendar();
+    void OnImportICalendar();
+    // Command 34034: a take-off product's quantity XML, into the emptied
+    // document or into a window of its own when the changed document is kept.
+    void OnImportQuantityXml();
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Visible time of the active table's view ---
