@@ -988,6 +988,9 @@ TEST(ViewPartMove, AssignmentsMoveWithinTheirChain) {
     EXPECT_EQ(p.doc.UndoPosition, 0);
     p.doc.Undo(1);
     EXPECT_TRUE(p.Image() == before);
+    // The undo brings the task list back as new tasks.
+    a = p.Find(L"A");
+    b = p.Find(L"B");
     // All assignments shown: a row of B's chain is no target for A's.
     part.MasterPart = nullptr;
     part.RefreshGrid();
