@@ -10,6 +10,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
+#include "platform/Parallel.h"
 #include "platform/SlabPool.h"
 
 using namespace lumora;
@@ -54,6 +55,9 @@ TEST(LoadRoomTest, ManyElementsArriveAndBrokenReadsLeaveNothingBehind) {
         EXPECT_EQ(taskPool.SpareBlocks(), 0u);
         EXPECT_EQ(linkPool.SpareBlocks(), 0u);
     }
+    // The parallel team keeps the threads it starts: start them all now, so
+    // that a loop in a damaged read cannot count as a helper left behind.
+    ParallelRanges(1 << 20, 1, [](int, int) {});
     const size_t threads = Threads();
 
     struct Damage {
