@@ -38,6 +38,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
+#include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/graph/Graph.h"
@@ -289,6 +290,28 @@ private:
                 const RectF& c = view->LastJobChart;
                 out << "chart " << c.X << " " << c.Y << " " << c.Width << " " << c.Height << "\n";
                 for (const auto& [first, last] : view->LastJobRows) out << "page " << first << " " << last << "\n";
+            }
+        } else if (what == "preview") {
+            // The page preview: its canvas, the shown pages on the screen,
+            // the page's geometry in page units and the values the page
+            // lines set.
+            CVexoView* view = View();
+            CVexoPreviewView* pv = view ? view->Preview : nullptr;
+            if (pv && pv->Canvas() && pv->Canvas()->IsShownOnScreen()) {
+                out << "preview " << RectOf(pv->Canvas()) << " zoom=" << pv->ZoomState << " page=" << pv->CurrentPage
+                    << " total=" << pv->PageTotal() << " shown=" << pv->ShownPages()
+                    << " poster=" << (view->PosterMode ? 1 : 0) << " " << view->PosterPagesAcross << " "
+                    << view->PosterPagesDown << " lines=" << (pv->ShowLayoutLines ? 1 : 0)
+                    << " printzoom=" << view->PrintZoom << "\n";
+                const wxPoint origin = pv->Canvas()->GetScreenPosition();
+                for (const RectF& r : pv->Placement().Pages)
+                    out << "sheet " << origin.x + r.X << " " << origin.y + r.Y << " " << r.Width << " " << r.Height << "\n";
+                const PageComposition c = pv->Composition();
+                out << "layout " << c.Units.PageWidth << " " << c.Units.PageHeight << " " << c.Left << " " << c.Top << " "
+                    << c.Right << " " << c.Bottom << " " << c.Left + c.PrintSplitterPos << " " << c.HeaderHeight << " "
+                    << c.FooterHeight << "\n";
+                out << "margins " << view->PageMargins[0] << " " << view->PageMargins[1] << " " << view->PageMargins[2]
+                    << " " << view->PageMargins[3] << " split=" << view->PrintSplitterPos << "\n";
             }
         } else if (what == "properties") {
             // The properties pane's rows: field, read-only, the value

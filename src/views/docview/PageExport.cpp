@@ -1,6 +1,9 @@
 #include "views/docview/PageExport.h"
 
 #include <wx/bitmap.h>
+#include <wx/clipbrd.h>
+#include <wx/cmndata.h>
+#include <wx/paper.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -171,10 +174,30 @@ std::string TempBeside(const std::wstring& path) { return ToUtf8(path) + ".part"
 
 int EffectiveSharpness(int sharpness) { return sharpness >= 1 && sharpness <= 20 ? sharpness : 4; }
 
+namespace {
+int g_paper = wxPAPER_A4;
+}  // namespace
+
+int PagePaper() { return g_paper; }
+
+void SetPagePaper(int paper) {
+    if (wxThePrintPaperDatabase && wxThePrintPaperDatabase->FindPaperType(static_cast<wxPaperSize>(paper)))
+        g_paper = paper;
+}
+
+wxSize PagePaperMm() {
+    // The paper of the page set-up, not the desktop's print settings:
+    // asking those starts its printer backends, which keep running behind
+    // the program.
+    const wxPrintPaperType* type =
+        wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(static_cast<wxPaperSize>(g_paper)) : nullptr;
+    if (!type || type->GetWidth() < 10 || type->GetHeight() < 10) return wxSize(210, 297);
+    // Tenths of a millimetre.
+    return wxSize((type->GetWidth() + 5) / 10, (type->GetHeight() + 5) / 10);
+}
+
 PageDevice ExportSheet(const CVexoView& view) {
-    // A4: asking the desktop's print settings for their paper starts its
-    // printer backends, which keep running behind the program.
-    const wxSize mm(210, 297);
+    const wxSize mm = PagePaperMm();
     PageDevice d;
     d.DpiX = d.DpiY = kSheetDpi;
     d.Width = static_cast<int>(std::lround(mm.x * kSheetDpi / 25.4));
@@ -252,21 +275,17 @@ bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::ws
     return true;
 }
 
-bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error) {
-    const wxBitmapType type = TypeOf(format);
-    if (format != PictureFormat::Pdf && type == wxBITMAP_TYPE_INVALID) {
-        error = CannotWrite(path);
-        return false;
-    }
+bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstring& size) {
     // The pages at the raster of the default sharpness.
     const PageDevice sheet = ExportSheet(view);
     const PdfRaster raster = PdfRasterOf(sheet, 4);
+    dpi = raster.Raster.DpiX;
     ColumnSink sink(sheet, raster.Raster, std::max(1, view.PosterPagesAcross), view.PosterMode);
     PrintInfo info;
     const int count = view.PreparePrinting(sheet, info);
     view.EndPrinting();
     if (!sink.Prepare(count, std::max(1, view.PosterPagesDown))) {
-        error = CannotWrite(path) + L"\n" + Format(L"%d x %d", raster.Raster.Width, raster.Raster.Height * count);
+        size = Format(L"%d x %d", raster.Raster.Width, raster.Raster.Height * count);
         return false;
     }
     bool cancelled = false;
@@ -274,19 +293,47 @@ bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::w
         RasterScope scope(view, sheet, raster.Raster);
         view.RunPrintJob(sink, 1, 0xFFFF, cancelled);
     }
+    picture = sink.Picture;
+    return true;
+}
+
+bool CopyPagesToClipboard(CVexoView& view) {
+    wxImage picture;
+    int dpi = 0;
+    std::wstring size;
+    if (!RenderPagesPicture(view, picture, dpi, size) || !wxTheClipboard->Open()) return false;
+    wxTheClipboard->Clear();
+    const bool ok = wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(picture)));
+    wxTheClipboard->Close();
+    return ok;
+}
+
+bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error) {
+    const wxBitmapType type = TypeOf(format);
+    if (format != PictureFormat::Pdf && type == wxBITMAP_TYPE_INVALID) {
+        error = CannotWrite(path);
+        return false;
+    }
+    wxImage pages;
+    int dpi = 0;
+    std::wstring size;
+    if (!RenderPagesPicture(view, pages, dpi, size)) {
+        error = CannotWrite(path) + L"\n" + size;
+        return false;
+    }
     const std::string temp = TempBeside(path);
     bool ok = false;
     if (format == PictureFormat::Pdf) {
         // One page the size of the picture at its raster.
-        const float w = static_cast<float>(sink.Picture.GetWidth()) * 72.0f / static_cast<float>(raster.Raster.DpiX);
-        const float h = static_cast<float>(sink.Picture.GetHeight()) * 72.0f / static_cast<float>(raster.Raster.DpiY);
+        const float w = static_cast<float>(pages.GetWidth()) * 72.0f / static_cast<float>(dpi);
+        const float h = static_cast<float>(pages.GetHeight()) * 72.0f / static_cast<float>(dpi);
         PDFGraphics pdf;
-        ok = pdf.AddPage(w, h, 0) && pdf.PlaceImage(sink.Picture, RectF{0, 0, w, h}) && pdf.SaveToFile(path);
+        ok = pdf.AddPage(w, h, 0) && pdf.PlaceImage(pages, RectF{0, 0, w, h}) && pdf.SaveToFile(path);
     } else {
         if (!wxImage::FindHandler(type)) wxInitAllImageHandlers();
         // A failure is told once, by the caller's message.
         wxLogNull quiet;
-        wxImage picture = sink.Picture;
+        wxImage picture = pages;
         // GIF holds at most 256 colours.
         if (format == PictureFormat::Gif) {
             ReduceToColourCube(picture);
@@ -297,7 +344,7 @@ bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::w
     }
     if (!ok) {
         error = CannotWrite(path) + L"\n" +
-                Format(L"%d x %d", sink.Picture.GetWidth(), sink.Picture.GetHeight());
+                Format(L"%d x %d", pages.GetWidth(), pages.GetHeight());
         return false;
     }
     return true;

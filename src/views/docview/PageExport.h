@@ -5,9 +5,13 @@
 // notes and bands.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 #include <string>
 
 #include "views/docview/PageModel.h"
+
+class wxImage;
 
 namespace lumora {
 
@@ -20,8 +24,15 @@ constexpr int Bmp = 1, Jpeg = 2, Png = 3, Gif = 4, Tiff = 5, Pdf = 6;
 // "PDFSharpness" as the exports use it: 1 to 20, anything else 4.
 int EffectiveSharpness(int sharpness);
 
-// The sheet the exports lay their pages out on: A4 (portrait or landscape
-// as the view prints) at 600 dots per inch.
+// The paper of the page set-up (a wxPaperSize, A4 until one is chosen)
+// and its portrait size in whole millimetres. An unknown paper is refused.
+int PagePaper();
+void SetPagePaper(int paper);
+wxSize PagePaperMm();
+
+// The sheet the preview and the exports lay their pages out on: the page
+// set-up's paper (portrait or landscape as the view prints) at 600 dots
+// per inch.
 PageDevice ExportSheet(const CVexoView& view);
 
 // One PDF page: its size in points and the raster it is drawn on.
@@ -49,6 +60,12 @@ bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::ws
 // Writes the pages (one below the other; a poster whole) as a picture of
 // the format; format 6 is one PDF page of the whole picture.
 bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error);
+// The pages one below the other (a poster whole) at the raster of the
+// default sharpness, and that raster's dots per inch; false with the
+// refused size in `size` when the picture would be too large.
+bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstring& size);
+// That picture on the clipboard as a bitmap, in place of what it held.
+bool CopyPagesToClipboard(CVexoView& view);
 // Writes the PDF into the private folder and hands it to the mail service;
 // the file stays until the program ends. The written path goes to `sent`.
 bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstring* sent = nullptr);

@@ -4,6 +4,9 @@
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/cmndata.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/utils.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -142,6 +145,7 @@ void CVexoPreviewView::BuildBar() {
     };
     m_across->Bind(wxEVT_SPINCTRL, posterCounts);
     m_down->Bind(wxEVT_SPINCTRL, posterCounts);
+    button(IdPageSetup, Text(33885, L"Page setup..."));
     button(IdResetLayout, Text(1071, L"Reset layout"));
     button(IdHeaders, Text(33775, L"Define headers"));
     button(IdPeriodMenu, Text(1075, L"Print period"));
@@ -168,6 +172,8 @@ bool CVexoPreviewView::RunCommand(int id) {
         case IdPoster: SetPoster(!m_view->PosterMode, m_across->GetValue(), m_down->GetValue()); return true;
         case IdResetLayout: ResetPageLayout(); return true;
         case IdHeaders: EditHeaders(); return true;
+        case IdPageSetup: PageSetup(); return true;
+        case IdCopy: CopyPages(); return true;
         case IdPeriodMenu: ShowPeriodMenu(); return true;
         case IdExportPdf: ExportPdfChosen(); return true;
         case IdExportMenu: ShowExportMenu(); return true;
@@ -319,6 +325,74 @@ void CVexoPreviewView::ResetPageLayout() {
     m_view->PushViewStep(step);
     UpdateControls();
     Invalidate();
+}
+
+int CVexoPreviewView::MarginMm(float units) { return static_cast<int>(std::lround(units * 0.254f)); }
+
+float CVexoPreviewView::MarginUnits(int mm) { return static_cast<float>(mm) / 0.254f; }
+
+bool CVexoPreviewView::ApplyPageSetup(int paper, bool landscape, const std::array<int, 4>& marginsMm) {
+    CVexoView& v = *m_view;
+    std::array<float, 4> margins = v.PageMargins;
+    for (size_t k = 0; k < margins.size(); ++k)
+        if (marginsMm[k] != MarginMm(margins[k])) margins[k] = MarginUnits(std::max(0, marginsMm[k]));
+    const int paperBefore = PagePaper();
+    SetPagePaper(paper);
+    const bool paperChanged = PagePaper() != paperBefore;
+    if (margins == v.PageMargins && landscape == v.PrintLandscape) {
+        if (paperChanged) {
+            v.PageCount = -1;
+            v.PageRows = -1;
+            CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
+            UpdateControls();
+            Invalidate();
+        }
+        return paperChanged;
+    }
+    CEditCommit step(v.GetViewDocument());
+    v.DeclareViewStep(step);
+    v.PageMargins = margins;
+    v.PrintLandscape = landscape;
+    v.PageRows = -1;
+    v.PageCount = -1;
+    v.PushViewStep(step);
+    CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
+    UpdateControls();
+    Invalidate();
+    return true;
+}
+
+void CVexoPreviewView::PageSetup() {
+    // The program's own dialog: the desktop's has no margins, and asking it
+    // starts the printer backends.
+    wxPageSetupDialogData data;
+    data.EnableMargins(true);
+    data.EnablePaper(true);
+    data.EnableOrientation(true);
+    data.GetPrintData().SetPaperId(static_cast<wxPaperSize>(PagePaper()));
+    data.GetPrintData().SetOrientation(m_view->PrintLandscape ? wxLANDSCAPE : wxPORTRAIT);
+    const std::array<float, 4>& m = m_view->PageMargins;
+    data.SetMarginTopLeft(wxPoint(MarginMm(m[0]), MarginMm(m[1])));
+    data.SetMarginBottomRight(wxPoint(MarginMm(m[2]), MarginMm(m[3])));
+    data.SetMinMarginTopLeft(wxPoint(0, 0));
+    data.SetMinMarginBottomRight(wxPoint(0, 0));
+    wxGenericPageSetupDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxPageSetupDialogData& out = dialog.GetPageSetupDialogData();
+    const wxPoint tl = out.GetMarginTopLeft(), br = out.GetMarginBottomRight();
+    ApplyPageSetup(out.GetPrintData().GetPaperId(), out.GetPrintData().GetOrientation() == wxLANDSCAPE,
+                   {tl.x, tl.y, br.x, br.y});
+}
+
+bool CVexoPreviewView::CopyPages() {
+    const bool lines = ShowLayoutLines;
+    ShowLayoutLines = false;
+    wxBusyCursor busy;
+    const bool ok = CopyPagesToClipboard(*m_view);
+    ShowLayoutLines = lines;
+    m_view->PageRows = -1;
+    Invalidate();
+    return ok;
 }
 
 bool CVexoPreviewView::ChoosePrintPeriod(int command) {

@@ -7,6 +7,7 @@
 
 #include <wx/panel.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,8 @@ public:
         IdPoster = 33975,
         IdPosterAcross = 33976,
         IdPosterDown = 33977,
+        IdPageSetup = 33885,
+        IdCopy = 57634,
         IdCanvas = 1200,
     };
 
@@ -83,6 +86,17 @@ public:
     void ResetPageLayout();
     // A print period choice of the period menu (and 768, 34735).
     bool ChoosePrintPeriod(int command);
+    // The page set-up's choice: the paper (a wxPaperSize), the orientation
+    // and the margins in whole millimetres as its dialog shows them. A
+    // margin left at the millimetres shown keeps its exact value; a change
+    // is one view step.
+    bool ApplyPageSetup(int paper, bool landscape, const std::array<int, 4>& marginsMm);
+    // A margin in page units (hundredths of an inch) in whole millimetres,
+    // and back.
+    static int MarginMm(float units);
+    static float MarginUnits(int mm);
+    // The pages on the clipboard as one picture, without the layout lines.
+    bool CopyPages();
 
     // --- Page lines (client coordinates of the page canvas) ---
     // The page and the point on it in page units under a client point;
@@ -113,6 +127,7 @@ public:
     void ExportPictureChosen(int format);
     void SendMail();
     void EditHeaders();
+    void PageSetup();
     void ShowPeriodMenu();
     void ShowPagesMenu();
     void ShowExportMenu();

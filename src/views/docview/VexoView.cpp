@@ -1226,7 +1226,8 @@ void CVexoView::AfterStateRestored() {
                 part->Create(this, this, k);
             }
             part->SplitterPos = SplitterPos;
-            part->Show();
+            // The preview stands in the parts' place until it closes.
+            part->Show(Preview == nullptr);
         } else if (part->GetHandle()) {
             part->SetSize(0, 0, 0, 0);
             part->Hide();

@@ -231,6 +231,9 @@ public:
     // Copy, cut, paste: to the control that has the focus when it is not
     // the table, else the table's own.
     bool ClipboardCommand(int id);
+    // The view as a picture on the clipboard: its parts' tables and charts
+    // where the screen shows them (32825).
+    bool CopyPicture();
     // The tip of a child control: the string of its id.
     static std::wstring ToolTipText(int id);
 

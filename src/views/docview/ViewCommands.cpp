@@ -9,6 +9,8 @@
 #include "platform/Resources.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/VexoWnd.h"
+#include "views/WindowPicture.h"
+#include "views/docview/PreviewView.h"
 #include "views/docview/NoteEdit.h"
 #include "views/docview/TaskMoves.h"
 #include "views/docview/VexoView.h"
@@ -21,6 +23,7 @@ namespace lumora {
 
 namespace {
 constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
+constexpr int kCopyViewPicture = 32825;
 constexpr int kLevelFirst = 32868, kLevelLast = 32872;
 constexpr int kNoteRowGrows = 33678, kNoteRowShrinks = 33679;
 
@@ -68,6 +71,8 @@ void CVexoView::SetUserLevel(int level) {
 }
 
 bool CVexoView::ClipboardCommand(int id) {
+    // The preview copies its pages.
+    if (Preview) return id == kCopy && Preview->CopyPages();
     CVexoGrid* grid = GetCommandTarget();
     wxWindow* focus = wxWindow::FindFocus();
     if (focus && focus != grid) {
@@ -84,6 +89,16 @@ bool CVexoView::ClipboardCommand(int id) {
     return PasteClipboardIntoTable(*grid, wxGetKeyState(WXK_SHIFT));
 }
 
+bool CVexoView::CopyPicture() {
+    std::vector<CVexoWnd*> windows;
+    for (int k = 0; k < ViewPartCount; ++k)
+        if (CVexoViewPart* part = GetViewPart(k); part && part->GetHandle() && part->IsShown()) {
+            windows.push_back(part->Grid);
+            windows.push_back(part->ActiveWindow);
+        }
+    return PutPictureOnClipboard(AreaPicture(this, windows));
+}
+
 void CVexoView::BuildEditCommands() {
     CCommandTable& t = m_commands;
     auto hasCurrent = [this](int, CCmdUI& ui) {
@@ -98,7 +113,8 @@ void CVexoView::BuildEditCommands() {
         if (CVexoViewPart* part = GetActiveViewPart(); part && part->GetHandle()) part->CollapseToLevel(id - kLevelFirst);
     });
     auto clip = [this](int id) { ClipboardCommand(id); };
-    t.OnRange(kCopy, kCopy, clip, [this](int, CCmdUI& ui) { ui.Enabled = GetCommandTarget() != nullptr; });
+    t.OnRange(kCopy, kCopy, clip, [this](int, CCmdUI& ui) { ui.Enabled = Preview || GetCommandTarget() != nullptr; });
+    t.On(kCopyViewPicture, [this] { CopyPicture(); }, [](CCmdUI& ui) { ui.Enabled = true; });
     auto editable = [this](int, CCmdUI& ui) {
         ui.Enabled = GetCommandTarget() != nullptr && m_doc && !m_doc->ReadOnly;
     };

@@ -17,6 +17,7 @@
 #include "platform/Resources.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/NoteText.h"
+#include "views/docview/PageExport.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/PageTable.h"
 #include "views/grid/VexoGrid.h"
@@ -392,6 +393,9 @@ private:
 
 void CVexoView::OnFilePrint(bool direct) {
     wxPrintDialogData data;
+    // The paper and orientation of the page set-up, as the preview shows.
+    data.GetPrintData().SetPaperId(static_cast<wxPaperSize>(PagePaper()));
+    data.GetPrintData().SetOrientation(PrintLandscape ? wxLANDSCAPE : wxPORTRAIT);
     if (direct && !DirectPrinterName.empty()) {
         // A printer named from outside is used only when CUPS lists it.
         if (!IsPrinterListed(DirectPrinterName)) {

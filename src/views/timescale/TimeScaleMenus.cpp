@@ -26,6 +26,7 @@
 #include "views/CalendarDialogs.h"
 #include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
+#include "views/WindowPicture.h"
 #include "views/docview/TimeDialogs.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
@@ -518,6 +519,8 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
     t.On(33259, [this] { OnZoomOut(); }, always);
     t.On(33260, [this] { OnZoomIn(); }, always);
     t.On(33923, [this] { Redraw(); }, always);
+    // The chart as the screen shows it, at the screen's scale.
+    t.On(kCopyAsPicture, [this] { PutPictureOnClipboard(AreaPicture(this, {this}, GetScreenScaleFactor())); }, editable);
     t.On(33015, [this] { FitTimeRange(false, false); }, editable);
     t.On(33016, [this] { FitTimeRange(true, false); }, editable);
     t.OnRange(kFirstCalendar, kLastCalendar, [this](int id) { ChooseShownCalendar(id - kFirstCalendar); },

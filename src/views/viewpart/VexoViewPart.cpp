@@ -10,6 +10,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
+#include "views/WindowPicture.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
 #include "views/graph/Graph.h"
@@ -20,6 +21,7 @@
 namespace lumora {
 
 namespace {
+constexpr int kCopyPartPicture = 33789;
 // The tab strips and the horizontal scroll bars are this high, times the
 // screen scale.
 constexpr int kStripHeight = 20;
@@ -50,6 +52,9 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     View = view;
     PartIndex = partIndex;
     if (!CVexoWnd::Create(parent, wxID_ANY, pos, size)) return false;
+    // The part as a picture: its table and chart as the screen shows them.
+    PartCommands().On(kCopyPartPicture, [this] { PutPictureOnClipboard(AreaPicture(this, {Grid, ActiveWindow})); },
+                      [](CCmdUI& ui) { ui.Enabled = true; });
     for (int k = 0; k < kViewKinds; ++k) {
         std::wstring caption = LoadResText(kViewKindCaptions[k]);
         if (caption.empty()) caption = std::to_wstring(k + 1);

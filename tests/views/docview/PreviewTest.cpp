@@ -2,6 +2,7 @@
 // on the page (one view step each), the poster's sheet lines and the print
 // period menu.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
@@ -9,6 +10,7 @@
 #include "../../document/SampleProject.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/PageExport.h"
 #include "views/docview/PreviewLayout.h"
 #include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
@@ -184,6 +186,63 @@ TEST_F(PreviewWindow, DraggedPageLinesAreOneViewStepEach) {
     EXPECT_NEAR(view->PrintSplitterPos, moved.PrintSplitterPos, 0.5f);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_FLOAT_EQ(view->PageMargins[0], left);
+}
+
+TEST_F(PreviewWindow, ThePageSetUpTakesPaperOrientationAndMarginsInOneStep) {
+    struct Case {
+        float units;
+        int mm;
+    } conversions[] = {{0, 0}, {100, 25}, {39.37f, 10}, {30, 8}, {1000, 254}};
+    for (const Case& c : conversions) EXPECT_EQ(CVexoPreviewView::MarginMm(c.units), c.mm) << c.units;
+    EXPECT_NEAR(CVexoPreviewView::MarginUnits(254), 1000.0f, 0.01f);
+
+    view->PageMargins = {30, 0, 0, 0};
+    doc.ClearUndoStack();
+    const PageComposition a4 = preview->Composition();
+    // What the dialog shows, taken back unchanged: nothing changes.
+    EXPECT_FALSE(preview->ApplyPageSetup(wxPAPER_A4, false, {8, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(view->PageMargins[0], 30.0f) << "an untouched margin keeps its exact value";
+    EXPECT_TRUE(doc.UndoCaptions().empty());
+    // New margins in millimetres, landscape: one step, exact conversion.
+    EXPECT_TRUE(preview->ApplyPageSetup(wxPAPER_A4, true, {8, 10, 25, -3}));
+    EXPECT_FLOAT_EQ(view->PageMargins[0], 30.0f);
+    EXPECT_NEAR(view->PageMargins[1], 39.37f, 0.01f);
+    EXPECT_NEAR(view->PageMargins[2], 98.43f, 0.01f);
+    EXPECT_FLOAT_EQ(view->PageMargins[3], 0.0f) << "no margin below 0";
+    EXPECT_TRUE(view->PrintLandscape);
+    EXPECT_EQ(doc.UndoCaptions().size(), 1u);
+    const PageComposition landscape = preview->Composition();
+    EXPECT_EQ(landscape.Units.PageWidth, a4.Units.PageHeight);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_FLOAT_EQ(view->PageMargins[1], 0.0f);
+    EXPECT_FALSE(view->PrintLandscape);
+
+    // The paper: A3's page is larger; an unknown paper is refused.
+    EXPECT_TRUE(preview->ApplyPageSetup(wxPAPER_A3, false, {8, 0, 0, 0}));
+    const PageComposition a3 = preview->Composition();
+    EXPECT_NEAR(a3.Units.PageWidth, 297 / 0.254, 2);
+    EXPECT_NEAR(a3.Units.PageHeight, 420 / 0.254, 2);
+    EXPECT_FALSE(preview->ApplyPageSetup(-7, false, {8, 0, 0, 0}));
+    EXPECT_EQ(PagePaper(), static_cast<int>(wxPAPER_A3));
+    SetPagePaper(wxPAPER_A4);
+    EXPECT_NEAR(preview->Composition().Units.PageWidth, 210 / 0.254, 2);
+}
+
+TEST_F(PreviewWindow, CopyPutsThePagesOneBelowTheOtherOnTheClipboard) {
+    const int pages = preview->PageTotal();
+    ASSERT_GE(pages, 2);
+    ASSERT_TRUE(preview->CopyPages());
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(got);
+    // The sheet at 600 dots per inch, a quarter of it, the pages stacked.
+    const PageDevice sheet = ExportSheet(*view);
+    const PdfRaster raster = PdfRasterOf(sheet, 4);
+    EXPECT_EQ(data.GetBitmap().GetWidth(), raster.Raster.Width);
+    EXPECT_EQ(data.GetBitmap().GetHeight(), raster.Raster.Height * pages);
+    EXPECT_TRUE(preview->ShowLayoutLines) << "the layout lines are shown again";
 }
 
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {

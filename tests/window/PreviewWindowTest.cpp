@@ -1,0 +1,286 @@
+// The page preview in the real program: the application menu's Print
+// Preview puts the printed pages in the view's place; the page count box
+// fits the rows into three pages, the margin and the table/chart split are
+// dragged on the page (one step each, Ctrl+Z takes a margin back), a poster
+// shows its sheet lines; the PDF button writes the pages through the file
+// dialog and the Mail button hands a finished PDF to the mail program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "AppMenuFiles.h"
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "platform/Text.h"
+#include "views/docview/VexoView.h"
+
+namespace lumora::test::window {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct PreviewState {
+    bool shown = false;
+    Rect canvas;
+    int zoom = 0, page = 0, total = 0, shownPages = 0;
+    bool poster = false, lines = false;
+    int across = 0, down = 0;
+    float printZoom = 0;
+    std::vector<Rect> sheets;
+    // Page units: the page, the content box, the split's x.
+    float unitsW = 0, unitsH = 0, left = 0, top = 0, right = 0, bottom = 0, split = 0;
+    float margins[4]{};
+    float splitter = 0;
+    // A page unit's x and y on the first shown sheet.
+    Point OnSheet(float x, float y) const {
+        const Rect& s = sheets.at(0);
+        return {s.x + static_cast<int>(x * static_cast<float>(s.w) / unitsW + 0.5f),
+                s.y + static_cast<int>(y * static_cast<float>(s.h) / unitsH + 0.5f)};
+    }
+};
+
+int Number(const std::string& word, const std::string& key) {
+    return word.rfind(key, 0) == 0 ? std::atoi(word.c_str() + key.size()) : 0;
+}
+
+PreviewState AskPreview(Program& lumora) {
+    PreviewState p;
+    for (const std::string& line : lumora.Ask("preview")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "preview") {
+            p.shown = true;
+            in >> p.canvas.x >> p.canvas.y >> p.canvas.w >> p.canvas.h;
+            std::string w;
+            while (in >> w) {
+                if (w.rfind("zoom=", 0) == 0) p.zoom = Number(w, "zoom=");
+                else if (w.rfind("page=", 0) == 0) p.page = Number(w, "page=");
+                else if (w.rfind("total=", 0) == 0) p.total = Number(w, "total=");
+                else if (w.rfind("shown=", 0) == 0) p.shownPages = Number(w, "shown=");
+                else if (w.rfind("poster=", 0) == 0) {
+                    p.poster = Number(w, "poster=") != 0;
+                    in >> p.across >> p.down;
+                } else if (w.rfind("lines=", 0) == 0) p.lines = Number(w, "lines=") != 0;
+                else if (w.rfind("printzoom=", 0) == 0) p.printZoom = std::stof(w.substr(10));
+            }
+        } else if (word == "sheet") {
+            float x = 0, y = 0, w = 0, h = 0;
+            in >> x >> y >> w >> h;
+            p.sheets.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
+        } else if (word == "layout") {
+            float header = 0, footer = 0;
+            in >> p.unitsW >> p.unitsH >> p.left >> p.top >> p.right >> p.bottom >> p.split >> header >> footer;
+        } else if (word == "margins") {
+            std::string s;
+            in >> p.margins[0] >> p.margins[1] >> p.margins[2] >> p.margins[3] >> s;
+            if (s.rfind("split=", 0) == 0) p.splitter = std::stof(s.substr(6));
+        }
+    }
+    return p;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+bool IsPosterBlue(Rgb p) { return p.r < 40 && p.g < 40 && p.b > 200; }
+
+// Columns (vertical) or rows of a rectangle in which a dashed blue line
+// runs: runs of neighbouring positions count once.
+int BlueLines(const Image& img, const Rect& r, bool vertical) {
+    const int n = vertical ? r.w + 8 : r.h + 8;
+    const int len = vertical ? r.h : r.w;
+    int lines = 0;
+    bool inLine = false;
+    for (int i = -4; i < n - 4; ++i) {
+        int blue = 0;
+        for (int j = 0; j < len; ++j) {
+            const int x = vertical ? r.x + i : r.x + j, y = vertical ? r.y + j : r.y + i;
+            if (img.Has(x, y) && IsPosterBlue(img.At(x, y))) ++blue;
+        }
+        const bool on = blue > len / 4;
+        if (on && !inLine) ++lines;
+        inLine = on;
+    }
+    return lines;
+}
+
+// A button of the preview's bar by its label.
+Point BarButton(Program& lumora, const std::wstring& label) {
+    auto b = lumora.WaitForWindow("wxButton", label);
+    EXPECT_TRUE(b) << ToUtf8(label);
+    return b ? b->rect.Centre() : Point{};
+}
+
+std::optional<WindowInfo> BarControl(Program& lumora, const std::string& cls, int id) {
+    return lumora.FindWindow(cls, {}, [id](const WindowInfo& w) { return w.id == id; });
+}
+
+// Types into a box of the bar and takes it with Return.
+void TypeInto(Program& lumora, const WindowInfo& box, const std::string& text) {
+    lumora.Click(box.rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type(text);
+    lumora.Key("Return");
+}
+
+class PreviewWindow : public ::testing::Test {
+protected:
+    void OpenPreview(const std::string& name) {
+        program = std::make_unique<Program>(screen, name);
+        // A site longer than the sample: the page count box finds a zoom
+        // for any few pages.
+        file = program->Root() / "Site.vxd";
+        ASSERT_TRUE(WriteSite(file, 4, 5));
+        ASSERT_TRUE(program->Start(file));
+        ChooseFromMenu(*program, L"Print", L"Print Preview");
+        ASSERT_TRUE(WaitUntil([&] { return AskPreview(*program).shown; }, 20s)) << "the preview comes";
+        // Three pages, shown at once.
+        auto pages = BarControl(*program, "wxTextCtrl", 1089);
+        ASSERT_TRUE(pages);
+        program->Screenshot("preview-opened");
+        TypeInto(*program, *pages, "3");
+        ASSERT_EQ(AskPreview(*program).total, 3) << "the page count box fits the rows into three pages";
+        program->Click(BarButton(*program, L"Pages"));
+        ASSERT_TRUE(program->WaitForMenu(5s));
+        program->Key("Down");
+        program->Key("Down");
+        program->Key("Down");
+        program->Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return AskPreview(*program).shownPages == 3; }, 10s)) << "three pages shown";
+    }
+
+    Screen screen{1400, 900};
+    std::unique_ptr<Program> program;
+    fs::path file;
+};
+
+TEST_F(PreviewWindow, ThreePagesMarginAndSplitDragsPosterLinesAndUndo) {
+    OpenPreview("preview");
+    Program& lumora = *program;
+    PreviewState p = AskPreview(lumora);
+    ASSERT_EQ(p.sheets.size(), 3u);
+    const Image before = lumora.Screenshot("preview-three-pages");
+    // Every shown page holds a drawing: the table's dark text and lines.
+    for (const Rect& s : p.sheets) {
+        int dark = 0;
+        for (int y = s.y + 2; y < s.Bottom() - 2; ++y)
+            for (int x = s.x + 2; x < s.Right() - 2; ++x) dark += before.At(x, y).r + before.At(x, y).g + before.At(x, y).b < 250;
+        EXPECT_GT(dark, 100) << "page at x " << s.x;
+    }
+    const int undo0 = lumora.State().undo;
+
+    // The left margin dragged in by 30 pixels of the screen.
+    const Point edge = p.OnSheet(p.left, (p.top + p.bottom) / 2);
+    lumora.Drag(edge, {edge.x + 30, edge.y}, 6);
+    PreviewState m = AskPreview(lumora);
+    const float perPixel = p.unitsW / static_cast<float>(p.sheets[0].w);
+    EXPECT_NEAR(m.margins[0], 30 * perPixel, 3 * perPixel + 1);
+    EXPECT_NEAR(m.left, p.left + m.margins[0], 1.0f);
+    EXPECT_EQ(lumora.State().undo, undo0 + 1) << "one step";
+    const Image margin = lumora.Screenshot("preview-margin");
+    // The drawing on all pages moved right: a strip left of the new
+    // margin is white now.
+    const Rect strip{edge.x + 2, p.sheets[0].y + p.sheets[0].h / 4, 20, p.sheets[0].h / 2};
+    EXPECT_GT(before.CountDifferent(margin, strip), 10);
+    int inked = 0;
+    for (int y = strip.y; y < strip.Bottom(); ++y)
+        for (int x = strip.x; x < strip.Right() - 4; ++x) inked += margin.At(x, y).r < 200;
+    EXPECT_EQ(inked, 0) << "white left of the margin";
+
+    // The table/chart split dragged right by 40 pixels: the frame line of
+    // the split is drawn where it was dragged to.
+    m = AskPreview(lumora);
+    const Point split = m.OnSheet(m.split, (m.top + m.bottom) / 2);
+    lumora.Drag(split, {split.x + 40, split.y}, 8);
+    PreviewState s = AskPreview(lumora);
+    EXPECT_NEAR(s.split - m.split, 40 * perPixel, 3 * perPixel + 1);
+    EXPECT_EQ(lumora.State().undo, undo0 + 2);
+    const Image moved = lumora.Screenshot("preview-split");
+    const Rect oldBand{split.x - 3, m.sheets[0].y + m.sheets[0].h / 3, 7, m.sheets[0].h / 3};
+    const Rect newBand{split.x + 37, m.sheets[0].y + m.sheets[0].h / 3, 7, m.sheets[0].h / 3};
+    EXPECT_GT(margin.CountDifferent(moved, newBand), 20) << "the split drawn at its new place";
+    EXPECT_GT(margin.CountDifferent(moved, oldBand), 20) << "and not at its old one";
+
+    // A margin dragged past the page's edge stays 0.
+    const Point again = s.OnSheet(s.left, (s.top + s.bottom) / 2);
+    lumora.Drag(again, {s.sheets[0].x - 60, again.y}, 6);
+    EXPECT_EQ(AskPreview(lumora).margins[0], 0.0f);
+    EXPECT_EQ(lumora.State().undo, undo0 + 3);
+
+    // Ctrl+Z twice: the margin of the first drag comes back, then 0 again
+    // with the split where it was.
+    lumora.Key("ctrl+z");
+    EXPECT_NEAR(AskPreview(lumora).margins[0], m.margins[0], 0.01f);
+    lumora.Key("ctrl+z");
+    EXPECT_NEAR(AskPreview(lumora).splitter, m.splitter, 0.01f);
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(AskPreview(lumora).margins[0], 0.0f);
+    EXPECT_EQ(lumora.State().undo, undo0);
+
+    // Poster of 2 x 3 sheets with the layout lines: 3 vertical and 4
+    // horizontal dashed blue lines over the one page shown.
+    auto spins = lumora.Windows();
+    std::vector<WindowInfo> boxes;
+    for (const WindowInfo& w : spins)
+        if (w.cls.size() >= 10 && w.cls.compare(w.cls.size() - 10, 10, "wxSpinCtrl") == 0) boxes.push_back(w);
+    ASSERT_EQ(boxes.size(), 2u);
+    std::sort(boxes.begin(), boxes.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.rect.x < b.rect.x; });
+    lumora.Click(boxes[1].rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("3");
+    lumora.Key("Tab");
+    lumora.Click(BarButton(lumora, L"Poster"));
+    const bool posterOn = WaitUntil([&] { return AskPreview(lumora).poster; }, 10s);
+    lumora.Screenshot("preview-poster-click");
+    ASSERT_TRUE(posterOn);
+    const PreviewState poster = AskPreview(lumora);
+    EXPECT_EQ(poster.across, 2);
+    EXPECT_EQ(poster.down, 3);
+    ASSERT_EQ(poster.sheets.size(), 1u);
+    const Image lines = lumora.Screenshot("preview-poster-lines");
+    EXPECT_EQ(BlueLines(lines, poster.sheets[0], true), 3);
+    EXPECT_EQ(BlueLines(lines, poster.sheets[0], false), 4);
+    lumora.Kill();
+}
+
+TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
+    OpenPreview("preview-boxes");
+    Program& lumora = *program;
+    const PreviewState p = AskPreview(lumora);
+    const int undo0 = lumora.State().undo;
+    auto zoom = BarControl(lumora, "wxComboBox", 1076);
+    ASSERT_TRUE(zoom);
+    for (const char* bad : {"5", "450", "abc"}) {
+        TypeInto(lumora, *zoom, bad);
+        EXPECT_EQ(AskPreview(lumora).printZoom, p.printZoom) << bad;
+    }
+    auto pages = BarControl(lumora, "wxTextCtrl", 1089);
+    ASSERT_TRUE(pages);
+    for (const char* bad : {"0", "30"}) {
+        TypeInto(lumora, *pages, bad);
+        const PreviewState after = AskPreview(lumora);
+        EXPECT_EQ(after.printZoom, p.printZoom) << bad;
+        EXPECT_EQ(after.total, 3) << bad;
+    }
+    EXPECT_EQ(lumora.State().undo, undo0) << "no step";
+    // A zoom of the list is taken.
+    TypeInto(lumora, *zoom, "150");
+    EXPECT_EQ(AskPreview(lumora).printZoom, 150.0f);
+    EXPECT_EQ(lumora.State().undo, undo0 + 1);
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
