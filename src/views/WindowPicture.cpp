@@ -3,6 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -35,7 +36,11 @@ wxBitmap AreaPicture(wxWindow* area, const std::vector<CVexoWnd*>& windows, doub
 }
 
 bool PutPictureOnClipboard(const wxBitmap& picture) {
-    if (!picture.IsOk() || !wxTheClipboard->Open()) return false;
+    if (!picture.IsOk()) return false;
+    // Other programs get the picture as PNG, which the data object makes
+    // with the image handler.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!wxTheClipboard->Open()) return false;
     wxTheClipboard->Clear();
     const bool ok = wxTheClipboard->SetData(new wxBitmapDataObject(picture));
     wxTheClipboard->Close();

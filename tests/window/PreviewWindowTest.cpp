@@ -13,9 +13,11 @@
 #include <thread>
 
 #include "AppMenuFiles.h"
+#include "PrintedPages.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "platform/Text.h"
+#include "views/docview/PageExport.h"
 #include "views/docview/VexoView.h"
 
 namespace lumora::test::window {
@@ -84,16 +86,6 @@ PreviewState AskPreview(Program& lumora) {
     return p;
 }
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
 bool IsPosterBlue(Rgb p) { return p.r < 40 && p.g < 40 && p.b > 200; }
 
 // Columns (vertical) or rows of a rectangle in which a dashed blue line
@@ -137,13 +129,20 @@ void TypeInto(Program& lumora, const WindowInfo& box, const std::string& text) {
 
 class PreviewWindow : public ::testing::Test {
 protected:
-    void OpenPreview(const std::string& name) {
+    // `prepare` changes the document before the start; the program runs
+    // in its own folder (the file dialog's first folder).
+    void OpenPreview(const std::string& name, const std::function<void(Program&)>& prepare = nullptr) {
         program = std::make_unique<Program>(screen, name);
         // A site longer than the sample: the page count box finds a zoom
         // for any few pages.
         file = program->Root() / "Site.vxd";
         ASSERT_TRUE(WriteSite(file, 4, 5));
-        ASSERT_TRUE(program->Start(file));
+        if (prepare) prepare(*program);
+        const fs::path was = fs::current_path();
+        fs::current_path(program->Root());
+        const bool started = program->Start(file);
+        fs::current_path(was);
+        ASSERT_TRUE(started);
         ChooseFromMenu(*program, L"Print", L"Print Preview");
         ASSERT_TRUE(WaitUntil([&] { return AskPreview(*program).shown; }, 20s)) << "the preview comes";
         // Three pages, shown at once.
@@ -280,6 +279,144 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
     EXPECT_EQ(AskPreview(lumora).printZoom, 150.0f);
     EXPECT_EQ(lumora.State().undo, undo0 + 1);
     lumora.Kill();
+}
+
+// The width and height a PNG's header gives.
+std::pair<int, int> PngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    return {static_cast<int>(be(16)), static_cast<int>(be(20))};
+}
+
+TEST_F(PreviewWindow, PdfExportMailAndTheClipboardHoldThePrintedPages) {
+    const fs::path bin = fs::temp_directory_path() / ("lumora-preview-bin-" + std::to_string(::getpid()));
+    const fs::path args = bin / "mail-args", info = bin / "mail-pdfinfo";
+    fs::create_directories(bin);
+    {
+        // The mail program: notes its arguments and reads the attachment
+        // the moment it is handed over.
+        std::ofstream stub(bin / "xdg-email");
+        stub << "#!/bin/sh\n"
+             << "printf '%s\\n' \"$@\" > '" << args.string() << ".new'\n"
+             << "pdfinfo \"$2\" > '" << info.string() << "' 2>&1\n"
+             << "mv '" << args.string() << ".new' '" << args.string() << "'\n";
+    }
+    ::chmod((bin / "xdg-email").c_str(), 0755);
+    const std::string path = bin.string() + ":" + std::getenv("PATH");
+    ::setenv("PATH", path.c_str(), 1);
+
+    OpenPreview("preview-export", [](Program& lumora) {
+        // Sharpness 25 acts as 4; the view's name is no file name.
+        lumora.SetSetting(L"PDFSharpness", L"25");
+        const fs::path site = lumora.Root() / "Site.vxd";
+        auto doc = ReadDocument(site);
+        ASSERT_TRUE(doc);
+        if (doc->Views.empty()) doc->Views.push_back(CVexoView::MakeStoredView(*doc));
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_TRUE(view);
+        view->ViewName = L"a/b:c";
+        ASSERT_TRUE(SaveDocument(*doc, site));
+    });
+    Program& lumora = *program;
+    const PreviewState p = AskPreview(lumora);
+    ASSERT_EQ(p.total, 3);
+    // A left margin of about 30 screen pixels.
+    const Point edge = p.OnSheet(p.left, (p.top + p.bottom) / 2);
+    lumora.Drag(edge, {edge.x + 30, edge.y}, 6);
+    const PreviewState m = AskPreview(lumora);
+    ASSERT_GT(m.margins[0], 20.0f);
+
+    // The PDF button: the file dialog proposes the view's name made fit
+    // for a file; Return takes it.
+    lumora.Click(BarButton(lumora, L"PDF..."));
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
+    lumora.Screenshot("preview-export-dialog");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(20s, true));
+    const fs::path pdf = lumora.Root() / "Sitea_b_c.PDF";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(pdf); }, 30s)) << "the proposed name in the program's folder";
+    lumora.Sync();
+    const JobPages job = AskPages(lumora);
+    ASSERT_EQ(job.count, 3);
+    const std::string pdfInfo = Shell("pdfinfo '" + pdf.string() + "'");
+    EXPECT_NE(pdfInfo.find("Pages:           3\n"), std::string::npos) << pdfInfo;
+    // A4 at 600 dots per inch, on the raster of sharpness 4.
+    PageDevice sheet;
+    sheet.DpiX = sheet.DpiY = 600;
+    sheet.Width = 4961;
+    sheet.Height = 7016;
+    const PdfRaster raster = PdfRasterOf(sheet, 4);
+    float wpt = 0, hpt = 0;
+    const size_t at = pdfInfo.find("Page size:");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(pdfInfo.c_str() + at, "Page size: %f x %f", &wpt, &hpt), 2);
+    EXPECT_NEAR(wpt, raster.WidthPt, 0.5f);
+    EXPECT_NEAR(hpt, raster.HeightPt, 0.5f);
+    const std::string images = Shell("pdfimages -list '" + pdf.string() + "'");
+    EXPECT_NE(images.find(" " + std::to_string(raster.Raster.Width) + "  " + std::to_string(raster.Raster.Height) + " "),
+              std::string::npos)
+        << "each page one picture at the raster of sharpness 4\n" << images;
+
+    // Each page at 100 dots per inch: the rows the job printed on it, and
+    // white left of the margin.
+    const fs::path stem = lumora.Root() / "export";
+    Shell("pdftoppm -r 100 '" + pdf.string() + "' '" + stem.string() + "'");
+    Shell("pdftoppm -r 40 -png '" + pdf.string() + "' '" + (ArtefactDir() / "preview-export-pdf").string() + "'");
+    for (int page = 1; page <= 3; ++page) {
+        fs::path ppm;
+        for (const auto& e : fs::directory_iterator(lumora.Root()))
+            if (e.path().extension() == ".ppm" && e.path().stem().string().ends_with("-" + std::to_string(page)))
+                ppm = e.path();
+        const Image img = ReadPpm(ppm);
+        ASSERT_FALSE(img.Empty()) << page;
+        const float k = static_cast<float>(img.Width()) / static_cast<float>(job.width);
+        int inked = 0;
+        for (int y = 4; y < img.Height() - 4; ++y)
+            for (int x = 2; x < static_cast<int>(m.margins[0] * k) - 3; ++x) inked += IsDark(img.At(x, y));
+        EXPECT_EQ(inked, 0) << "page " << page << ": white border left of the margin";
+        const int top = static_cast<int>(job.cy * k);
+        const int cx0 = static_cast<int>(job.cx * k) + 2, cx1 = static_cast<int>((job.cx + job.cw) * k) - 2;
+        const int cy1 = static_cast<int>((job.cy + job.ch) * k);
+        const auto lines = BarLines(img, cx0, cx1, top, cy1 - 45, true);
+        const auto [first, last] = job.rows[static_cast<size_t>(page - 1)];
+        EXPECT_EQ(static_cast<int>(lines.size()), last - first + 1) << "page " << page;
+    }
+
+    // Mail: the mail program gets a finished PDF in the private folder,
+    // which is still there afterwards.
+    lumora.Click(BarButton(lumora, L"Mail"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(args); }, 60s)) << "the mail program ran";
+    lumora.Sync();
+    std::ifstream in(args);
+    std::string flag, sent;
+    std::getline(in, flag);
+    std::getline(in, sent);
+    EXPECT_EQ(flag, "--attach");
+    EXPECT_EQ(fs::path(sent).filename().string(), "Site_a_b_c.PDF");
+    struct stat st{};
+    ASSERT_EQ(::stat(fs::path(sent).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "a folder only the user enters";
+    std::ifstream readInfo(info);
+    const std::string mailed((std::istreambuf_iterator<char>(readInfo)), std::istreambuf_iterator<char>());
+    EXPECT_NE(mailed.find("Pages:           3\n"), std::string::npos) << "whole when handed over: " << mailed;
+    EXPECT_TRUE(fs::exists(sent)) << "the attachment stays for the mail program";
+
+    // The ribbon's Copy: the pages one below the other on the clipboard.
+    lumora.Click(lumora.RibbonButton(57634).rect.Centre());
+    lumora.Sync();
+    const std::string png = ReadClipboard(screen.DisplayName(), "image/png");
+    const auto [w, h] = PngSize(png);
+    EXPECT_EQ(w, raster.Raster.Width);
+    EXPECT_EQ(h, 3 * raster.Raster.Height);
+    // Saved, the program ends without a question and takes its private
+    // folder with it.
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+    EXPECT_FALSE(fs::exists(sent)) << "gone with the program";
+    fs::remove_all(bin);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "views/docview/PageExport.h"
 
 #include <wx/bitmap.h>
-#include <wx/clipbrd.h>
 #include <wx/cmndata.h>
 #include <wx/paper.h>
 #include <wx/dcmemory.h>
@@ -21,6 +20,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/gui/PDFGraphics.h"
+#include "views/WindowPicture.h"
 #include "views/docview/VexoView.h"
 
 namespace lumora {
@@ -301,11 +301,7 @@ bool CopyPagesToClipboard(CVexoView& view) {
     wxImage picture;
     int dpi = 0;
     std::wstring size;
-    if (!RenderPagesPicture(view, picture, dpi, size) || !wxTheClipboard->Open()) return false;
-    wxTheClipboard->Clear();
-    const bool ok = wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(picture)));
-    wxTheClipboard->Close();
-    return ok;
+    return RenderPagesPicture(view, picture, dpi, size) && PutPictureOnClipboard(wxBitmap(picture));
 }
 
 bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error) {

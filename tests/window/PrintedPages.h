@@ -1,0 +1,96 @@
+// The printed pages as files show them: poppler's tools run on a PDF, its
+// pages read as pictures, and the last print job's page table from the
+// probe.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "WindowHarness.h"
+
+namespace lumora::test::window {
+
+inline std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// A binary PPM (P6) as pdftoppm writes it.
+inline Image ReadPpm(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    if (magic != "P6" || w <= 0 || h <= 0 || max != 255) return {};
+    Image img(w, h);
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+            img.Set(x, y, {rgb[i], rgb[i + 1], rgb[i + 2]});
+        }
+    return img;
+}
+
+inline bool IsBarPixel(Rgb p) { return p.r < 60 && p.b > 190 && p.g > 0; }
+inline bool IsDark(Rgb p) { return p.r + p.g + p.b < 200; }
+
+struct JobPages {
+    int count = 0, width = 0, height = 0;
+    float cx = 0, cy = 0, cw = 0, ch = 0;
+    std::vector<std::pair<int, int>> rows;
+};
+
+inline JobPages AskPages(Program& lumora) {
+    JobPages j;
+    for (const std::string& line : lumora.Ask("pages")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "pages") in >> j.count >> j.width >> j.height;
+        else if (word == "chart") in >> j.cx >> j.cy >> j.cw >> j.ch;
+        else if (word == "page") {
+            int a = 0, b = 0;
+            in >> a >> b;
+            j.rows.emplace_back(a, b);
+        }
+    }
+    return j;
+}
+
+// The runs of lines (y) of a region that hold bar pixels: one per row.
+// With `skipLines`, columns that hold bar pixels over most of the height
+// (vertical lines of the same blue) are left out.
+inline std::vector<std::pair<int, int>> BarLines(const Image& img, int x0, int x1, int y0, int y1,
+                                                 bool skipLines = false) {
+    std::vector<bool> line(static_cast<size_t>(std::max(0, x1 - x0)), false);
+    if (skipLines)
+        for (int x = x0; x < x1; ++x) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y) n += IsBarPixel(img.At(x, y));
+            line[static_cast<size_t>(x - x0)] = n > (y1 - y0) * 2 / 5;
+        }
+    std::vector<std::pair<int, int>> runs;
+    for (int y = y0; y < y1; ++y) {
+        bool bar = false;
+        for (int x = x0; x < x1 && !bar; ++x) bar = !line[static_cast<size_t>(x - x0)] && IsBarPixel(img.At(x, y));
+        if (!bar) continue;
+        if (!runs.empty() && runs.back().second >= y - 2) runs.back().second = y;
+        else runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+}  // namespace lumora::test::window
