@@ -278,6 +278,21 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
     TypeInto(lumora, *zoom, "150");
     EXPECT_EQ(AskPreview(lumora).printZoom, 150.0f);
     EXPECT_EQ(lumora.State().undo, undo0 + 1);
+
+    // A PDF into a folder without write permission: a message, no file.
+    // Permissions do not hold the superuser back; /proc takes no file of
+    // anyone.
+    const fs::path locked = ::geteuid() == 0 ? fs::path("/proc") : lumora.Root() / "locked";
+    fs::create_directories(locked);
+    if (locked != "/proc") ::chmod(locked.c_str(), 0500);
+    lumora.Click(BarButton(lumora, L"PDF..."));
+    ChooseFile(lumora, locked / "pages.pdf", true, "preview-locked-dialog", false);
+    EXPECT_TRUE(lumora.WaitForWindow("MessageDialog", {}, 30s)) << "the message that the file cannot be written";
+    lumora.Screenshot("preview-locked-message");
+    lumora.Key("Return");
+    EXPECT_FALSE(fs::exists(locked / "pages.pdf"));
+    EXPECT_FALSE(fs::exists(locked / "pages.pdf.tmp"));
+    if (locked != "/proc") ::chmod(locked.c_str(), 0700);
     lumora.Kill();
 }
 
