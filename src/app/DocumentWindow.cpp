@@ -11,6 +11,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -25,18 +26,25 @@ public:
     explicit CFrameDocumentView(CMainFrame& frame) : m_frame(frame) {}
     bool OnCommand(int id) override {
         if (CMainFrame::IsFrameRangeCommand(id)) return false;
+        // The preview takes the time commands while it shows.
+        if (Preview && Preview->RouteCommand(id)) return true;
         if (RunViewCommand(id)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->RunPartCommand(id);
     }
     bool OnUpdateCommand(int id, CCmdUI& ui) override {
         if (CMainFrame::IsFrameRangeCommand(id)) return false;
+        if (Preview && CVexoPreviewView::IsRoutedCommand(id)) {
+            ui.Enabled = true;
+            return true;
+        }
         if (UpdateViewCommand(id, ui.Enabled)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->UpdatePartCommand(id, ui.Enabled, ui.Checked);
     }
     bool HasCommand(int id) override {
         if (CMainFrame::IsFrameRangeCommand(id)) return false;
+        if (Preview && CVexoPreviewView::IsRoutedCommand(id)) return true;
         if (IsViewCommand(id)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         bool enabled = true, checked = false;

@@ -302,7 +302,8 @@ private:
                     << " total=" << pv->PageTotal() << " shown=" << pv->ShownPages()
                     << " poster=" << (view->PosterMode ? 1 : 0) << " " << view->PosterPagesAcross << " "
                     << view->PosterPagesDown << " lines=" << (pv->ShowLayoutLines ? 1 : 0)
-                    << " printzoom=" << view->PrintZoom << "\n";
+                    << " printzoom=" << view->PrintZoom << " period=" << view->PrintStart << ":" << view->PrintEnd
+                    << "\n";
                 const wxPoint origin = pv->Canvas()->GetScreenPosition();
                 for (const RectF& r : pv->Placement().Pages)
                     out << "sheet " << origin.x + r.X << " " << origin.y + r.Y << " " << r.Width << " " << r.Height << "\n";

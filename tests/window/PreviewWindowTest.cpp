@@ -32,6 +32,7 @@ struct PreviewState {
     bool poster = false, lines = false;
     int across = 0, down = 0;
     float printZoom = 0;
+    int64_t printStart = 0, printEnd = 0;
     std::vector<Rect> sheets;
     // Page units: the page, the content box, the split's x.
     float unitsW = 0, unitsH = 0, left = 0, top = 0, right = 0, bottom = 0, split = 0;
@@ -69,6 +70,9 @@ PreviewState AskPreview(Program& lumora) {
                     in >> p.across >> p.down;
                 } else if (w.rfind("lines=", 0) == 0) p.lines = Number(w, "lines=") != 0;
                 else if (w.rfind("printzoom=", 0) == 0) p.printZoom = std::stof(w.substr(10));
+                else if (w.rfind("period=", 0) == 0)
+                    std::sscanf(w.c_str() + 7, "%lld:%lld", reinterpret_cast<long long*>(&p.printStart),
+                                reinterpret_cast<long long*>(&p.printEnd));
             }
         } else if (word == "sheet") {
             float x = 0, y = 0, w = 0, h = 0;
@@ -274,6 +278,19 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
         EXPECT_EQ(after.total, 3) << bad;
     }
     EXPECT_EQ(lumora.State().undo, undo0) << "no step";
+    // The status bar's 2x doubles the print period's span, not the view's:
+    // one step, which Ctrl+Z takes back.
+    auto twice = lumora.WaitForWindow("wxButton", L"2x");
+    ASSERT_TRUE(twice);
+    const Program::Range range = lumora.ViewRange();
+    lumora.Click(twice->rect.Centre());
+    const PreviewState doubled = AskPreview(lumora);
+    EXPECT_EQ(doubled.printStart, p.printStart);
+    EXPECT_EQ(doubled.printEnd - doubled.printStart, 2 * (p.printEnd - p.printStart));
+    EXPECT_EQ(lumora.ViewRange().end, range.end);
+    EXPECT_EQ(lumora.State().undo, undo0 + 1);
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(AskPreview(lumora).printEnd, p.printEnd);
     // A zoom of the list is taken.
     TypeInto(lumora, *zoom, "150");
     EXPECT_EQ(AskPreview(lumora).printZoom, 150.0f);

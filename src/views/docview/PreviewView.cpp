@@ -341,11 +341,8 @@ bool CVexoPreviewView::ApplyPageSetup(int paper, bool landscape, const std::arra
     const bool paperChanged = PagePaper() != paperBefore;
     if (margins == v.PageMargins && landscape == v.PrintLandscape) {
         if (paperChanged) {
-            v.PageCount = -1;
             v.PageRows = -1;
-            CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
-            UpdateControls();
-            Invalidate();
+            PagesChanged();
         }
         return paperChanged;
     }
@@ -354,12 +351,16 @@ bool CVexoPreviewView::ApplyPageSetup(int paper, bool landscape, const std::arra
     v.PageMargins = margins;
     v.PrintLandscape = landscape;
     v.PageRows = -1;
-    v.PageCount = -1;
     v.PushViewStep(step);
+    PagesChanged();
+    return true;
+}
+
+void CVexoPreviewView::PagesChanged() {
+    m_view->PageCount = -1;
     CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
     UpdateControls();
     Invalidate();
-    return true;
 }
 
 void CVexoPreviewView::PageSetup() {
@@ -395,6 +396,51 @@ bool CVexoPreviewView::CopyPages() {
     return ok;
 }
 
+bool CVexoPreviewView::SetPrintPeriod(TimeValue start, TimeValue end) {
+    CVexoView& v = *m_view;
+    if (start < 1 || end <= start || (start == v.PrintStart && end == v.PrintEnd)) return false;
+    CEditCommit step(v.GetViewDocument());
+    v.DeclareViewStep(step);
+    v.PrintStart = start;
+    v.PrintEnd = end;
+    v.PushViewStep(step);
+    PagesChanged();
+    return true;
+}
+
+bool CVexoPreviewView::ScalePrintSpan(bool doubled) {
+    const CVexoView& v = *m_view;
+    const TimeValue start = v.PrintStart >= 1 ? v.PrintStart : v.ViewStart;
+    const TimeValue end = v.PrintEnd >= 1 ? v.PrintEnd : v.ViewEnd;
+    if (end <= start) return false;
+    return SetPrintPeriod(start, doubled ? end + (end - start) : start + (end - start) / 2);
+}
+
+bool CVexoPreviewView::ChoosePrintDate(bool start) {
+    const CVexoView& v = *m_view;
+    const TimeValue s = v.PrintStart >= 1 ? v.PrintStart : v.ViewStart;
+    const TimeValue e = v.PrintEnd >= 1 ? v.PrintEnd : v.ViewEnd;
+    TimeValue date = start ? s : e;
+    if (!AskDateTime(this, LoadResString(start ? 33818 : 33819), date)) return false;
+    // A date that does not keep the start before the end is not taken.
+    return start ? date < e && SetPrintPeriod(date, e) : date > s && SetPrintPeriod(s, date);
+}
+
+bool CVexoPreviewView::IsRoutedCommand(int id) {
+    return id == 33259 || id == 33260 || id == 33818 || id == 33819 || id == IdPageSetup;
+}
+
+bool CVexoPreviewView::RouteCommand(int id) {
+    switch (id) {
+        case 33259: ScalePrintSpan(true); return true;
+        case 33260: ScalePrintSpan(false); return true;
+        case 33818: ChoosePrintDate(true); return true;
+        case 33819: ChoosePrintDate(false); return true;
+        case IdPageSetup: PageSetup(); return true;
+        default: return false;
+    }
+}
+
 bool CVexoPreviewView::ChoosePrintPeriod(int command) {
     CVexoView& v = *m_view;
     TimeValue start = 0, end = 0;
@@ -419,14 +465,7 @@ bool CVexoPreviewView::ChoosePrintPeriod(int command) {
         take = PrintPeriodOf(command, TIME::Now(), s, e, start, end);
         if (!take && (command < 34053 || command > 34469)) return false;
     }
-    if (take && start >= 1 && end > start) {
-        CEditCommit step(v.GetViewDocument());
-        v.DeclareViewStep(step);
-        v.PrintStart = start;
-        v.PrintEnd = end;
-        v.PageCount = -1;
-        v.PushViewStep(step);
-    }
+    if (take) SetPrintPeriod(start, end);
     CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
     Invalidate();
     return true;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "model/core/Types.h"
 #include "views/docview/PageModel.h"
 #include "views/docview/PreviewLayout.h"
 
@@ -97,6 +98,18 @@ public:
     static float MarginUnits(int mm);
     // The pages on the clipboard as one picture, without the layout lines.
     bool CopyPages();
+    // The print period: both ends at once, one view step when it changes
+    // and keeps its start before its end.
+    bool SetPrintPeriod(TimeValue start, TimeValue end);
+    // 33259 doubles the print period's span, 33260 halves it.
+    bool ScalePrintSpan(bool doubled);
+    // The start (33818) or end (33819) of the print period from the date
+    // dialog.
+    bool ChoosePrintDate(bool start);
+    // The commands the preview takes before the view while it shows (the
+    // frame's time and page set-up commands); false for others.
+    static bool IsRoutedCommand(int id);
+    bool RouteCommand(int id);
 
     // --- Page lines (client coordinates of the page canvas) ---
     // The page and the point on it in page units under a client point;
@@ -141,6 +154,8 @@ public:
 
 private:
     void BuildBar();
+    // The page count is asked again and the pages drawn again.
+    void PagesChanged();
     void OnPaintCanvas(wxPaintEvent& event);
     void OnCanvasMouse(wxMouseEvent& event);
 

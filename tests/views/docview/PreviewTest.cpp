@@ -245,6 +245,28 @@ TEST_F(PreviewWindow, CopyPutsThePagesOneBelowTheOtherOnTheClipboard) {
     EXPECT_TRUE(preview->ShowLayoutLines) << "the layout lines are shown again";
 }
 
+TEST_F(PreviewWindow, ThePrintPeriodsSpanDoublesAndHalvesOneStepEach) {
+    const TimeValue s = view->PrintStart, e = view->PrintEnd;
+    ASSERT_GT(e, s);
+    ASSERT_TRUE(preview->RouteCommand(33259));
+    EXPECT_EQ(view->PrintStart, s);
+    EXPECT_EQ(view->PrintEnd, e + (e - s));
+    ASSERT_TRUE(preview->RouteCommand(33260));
+    ASSERT_TRUE(preview->RouteCommand(33260));
+    EXPECT_EQ(view->PrintEnd, s + (e - s) / 2);
+    EXPECT_EQ(doc.UndoCaptions().size(), 3u);
+    EXPECT_EQ(view->ViewEnd, e) << "the view's own range stays";
+    // A period that does not keep its start before its end is not taken.
+    EXPECT_FALSE(preview->SetPrintPeriod(e, s));
+    EXPECT_FALSE(preview->SetPrintPeriod(0, e));
+    EXPECT_EQ(doc.UndoCaptions().size(), 3u);
+    EXPECT_FALSE(preview->RouteCommand(33260 + 1));
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(view->PrintEnd, e);
+}
+
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
     preview->SetPoster(true, 2, 3);
     ASSERT_EQ(preview->Placement().Pages.size(), 1u);
