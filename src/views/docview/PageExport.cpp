@@ -6,7 +6,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/palette.h>
 
 #include <algorithm>
 #include <cmath>
@@ -142,30 +141,6 @@ struct RasterScope {
     ~RasterScope() { view.ExportScale = 1.0f; }
 };
 
-// Every pixel to the nearest of 6 x 7 x 6 colours, with that palette: the
-// pages are mostly white, black and a few fills, and a GIF takes 256.
-void ReduceToColourCube(wxImage& image) {
-    constexpr int R = 6, G = 7, B = 6;
-    unsigned char reds[R * G * B], greens[R * G * B], blues[R * G * B];
-    auto level = [](int v, int n) { return (v * (n - 1) + 127) / 255; };
-    auto value = [](int l, int n) { return static_cast<unsigned char>(l * 255 / (n - 1)); };
-    for (int r = 0; r < R; ++r)
-        for (int g = 0; g < G; ++g)
-            for (int b = 0; b < B; ++b) {
-                const int k = (r * G + g) * B + b;
-                reds[k] = value(r, R);
-                greens[k] = value(g, G);
-                blues[k] = value(b, B);
-            }
-    unsigned char* p = image.GetData();
-    const size_t n = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
-    for (size_t i = 0; i < n; ++i, p += 3) {
-        p[0] = value(level(p[0], R), R);
-        p[1] = value(level(p[1], G), G);
-        p[2] = value(level(p[2], B), B);
-    }
-    image.SetPalette(wxPalette(R * G * B, reds, greens, blues));
-}
 
 // The path beside the target that a file is written to before it takes
 // the target's name.

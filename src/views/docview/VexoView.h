@@ -36,6 +36,7 @@ class CVexoArchive;
 class CVexoPreviewView;
 class CVexoGrid;
 class CVexoViewPart;
+class CVexoWnd;
 class CShownViewEntry;
 class CWorkWeek;
 struct CVisibleTime;
@@ -234,6 +235,11 @@ public:
     // The view as a picture on the clipboard: its parts' tables and charts
     // where the screen shows them (32825).
     bool CopyPicture();
+    // The same picture saved to a file the user chooses (34478); a failed
+    // save is told and leaves no file.
+    bool SavePicture();
+    // The tables and charts of the shown parts.
+    std::vector<CVexoWnd*> ShownPartWindows();
     // The tip of a child control: the string of its id.
     static std::wstring ToolTipText(int id);
 

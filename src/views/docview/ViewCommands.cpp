@@ -2,11 +2,15 @@
 // of the table's chosen rows, outline levels of the active part, the
 // clipboard to whichever control has the focus, and the keys and wheel the
 // view passes on.
+#include <wx/filedlg.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include "document/VexoDoc.h"
+#include "platform/Messages.h"
+#include "platform/Opener.h"
 #include "platform/Resources.h"
+#include "platform/gui/KeyboardState.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/VexoWnd.h"
 #include "views/WindowPicture.h"
@@ -23,7 +27,7 @@ namespace lumora {
 
 namespace {
 constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
-constexpr int kCopyViewPicture = 32825;
+constexpr int kCopyViewPicture = 32825, kSaveViewPicture = 34478;
 constexpr int kLevelFirst = 32868, kLevelLast = 32872;
 constexpr int kNoteRowGrows = 33678, kNoteRowShrinks = 33679;
 
@@ -89,14 +93,31 @@ bool CVexoView::ClipboardCommand(int id) {
     return PasteClipboardIntoTable(*grid, wxGetKeyState(WXK_SHIFT));
 }
 
-bool CVexoView::CopyPicture() {
+bool CVexoView::CopyPicture() { return PutPictureOnClipboard(AreaPicture(this, ShownPartWindows())); }
+
+bool CVexoView::SavePicture() {
+    wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, "Karvo.jpg", wxString(kPictureFilters),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    std::wstring error;
+    if (!SavePictureAs(AreaPicture(this, ShownPartWindows()), path, dialog.GetFilterIndex(), error)) {
+        ShowMessage(error, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    // Ctrl held at the end of the save opens the file.
+    if (KeyboardState().IsControlDown()) OpenTarget(path);
+    return true;
+}
+
+std::vector<CVexoWnd*> CVexoView::ShownPartWindows() {
     std::vector<CVexoWnd*> windows;
     for (int k = 0; k < ViewPartCount; ++k)
         if (CVexoViewPart* part = GetViewPart(k); part && part->GetHandle() && part->IsShown()) {
             windows.push_back(part->Grid);
             windows.push_back(part->ActiveWindow);
         }
-    return PutPictureOnClipboard(AreaPicture(this, windows));
+    return windows;
 }
 
 void CVexoView::BuildEditCommands() {
@@ -115,6 +136,7 @@ void CVexoView::BuildEditCommands() {
     auto clip = [this](int id) { ClipboardCommand(id); };
     t.OnRange(kCopy, kCopy, clip, [this](int, CCmdUI& ui) { ui.Enabled = Preview || GetCommandTarget() != nullptr; });
     t.On(kCopyViewPicture, [this] { CopyPicture(); }, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(kSaveViewPicture, [this] { SavePicture(); }, [](CCmdUI& ui) { ui.Enabled = true; });
     auto editable = [this](int, CCmdUI& ui) {
         ui.Enabled = GetCommandTarget() != nullptr && m_doc && !m_doc->ReadOnly;
     };
