@@ -296,6 +296,21 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
     EXPECT_EQ(AskPreview(lumora).printZoom, 150.0f);
     EXPECT_EQ(lumora.State().undo, undo0 + 1);
 
+    // The page set-up: a left margin of 20 mm is 20 / 0.254 page units,
+    // one step.
+    const int steps = lumora.State().undo;
+    lumora.Click(BarButton(lumora, L"Page setup..."));
+    ASSERT_TRUE(lumora.WaitForWindow("wxGenericPageSetupDialog")) << "the page set-up dialog";
+    auto left = lumora.FindControl("wxGenericPageSetupDialog", 30);
+    ASSERT_TRUE(left);
+    lumora.Screenshot("preview-page-setup");
+    TypeInto(lumora, *left, "20");
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("wxGenericPageSetupDialog"); }, 10s));
+    EXPECT_NEAR(AskPreview(lumora).margins[0], 20 / 0.254f, 0.01f);
+    EXPECT_EQ(lumora.State().undo, steps + 1);
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(AskPreview(lumora).margins[0], 0.0f);
+
     // A PDF into a folder without write permission: a message, no file.
     // Permissions do not hold the superuser back; /proc takes no file of
     // anyone.

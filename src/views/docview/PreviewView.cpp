@@ -145,6 +145,8 @@ void CVexoPreviewView::BuildBar() {
     };
     m_across->Bind(wxEVT_SPINCTRL, posterCounts);
     m_down->Bind(wxEVT_SPINCTRL, posterCounts);
+    button(IdDoubleSpan, Text(545, L"Double period"));
+    button(IdHalveSpan, Text(546, L"Halve period"));
     button(IdPageSetup, Text(33885, L"Page setup..."));
     button(IdResetLayout, Text(1071, L"Reset layout"));
     button(IdHeaders, Text(33775, L"Define headers"));
@@ -152,6 +154,7 @@ void CVexoPreviewView::BuildBar() {
     button(IdExportPdf, Text(33959, L"PDF..."));
     button(IdExportMenu, Text(506, L"Export"));
     button(IdMail, Text(1072, L"Mail"));
+    button(IdCopy, Text(1278, L"Copy"));
     bar->SetSizer(row);
 }
 
@@ -172,7 +175,9 @@ bool CVexoPreviewView::RunCommand(int id) {
         case IdPoster: SetPoster(!m_view->PosterMode, m_across->GetValue(), m_down->GetValue()); return true;
         case IdResetLayout: ResetPageLayout(); return true;
         case IdHeaders: EditHeaders(); return true;
-        case IdPageSetup: PageSetup(); return true;
+        case IdPageSetup:
+        case IdDoubleSpan:
+        case IdHalveSpan: return RouteCommand(id);
         case IdCopy: CopyPages(); return true;
         case IdPeriodMenu: ShowPeriodMenu(); return true;
         case IdExportPdf: ExportPdfChosen(); return true;
@@ -427,13 +432,13 @@ bool CVexoPreviewView::ChoosePrintDate(bool start) {
 }
 
 bool CVexoPreviewView::IsRoutedCommand(int id) {
-    return id == 33259 || id == 33260 || id == 33818 || id == 33819 || id == IdPageSetup;
+    return id == IdDoubleSpan || id == IdHalveSpan || id == 33818 || id == 33819 || id == IdPageSetup;
 }
 
 bool CVexoPreviewView::RouteCommand(int id) {
     switch (id) {
-        case 33259: ScalePrintSpan(true); return true;
-        case 33260: ScalePrintSpan(false); return true;
+        case IdDoubleSpan: ScalePrintSpan(true); return true;
+        case IdHalveSpan: ScalePrintSpan(false); return true;
         case 33818: ChoosePrintDate(true); return true;
         case 33819: ChoosePrintDate(false); return true;
         case IdPageSetup: PageSetup(); return true;

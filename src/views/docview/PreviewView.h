@@ -53,6 +53,8 @@ public:
         IdPosterDown = 33977,
         IdPageSetup = 33885,
         IdCopy = 57634,
+        IdDoubleSpan = 33259,
+        IdHalveSpan = 33260,
         IdCanvas = 1200,
     };
 
