@@ -296,6 +296,23 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
     EXPECT_EQ(AskPreview(lumora).printZoom, 150.0f);
     EXPECT_EQ(lumora.State().undo, undo0 + 1);
 
+    // A click on a page magnifies it around the point; the wheel moves the
+    // magnified page, Zoom out shows the whole pages again.
+    {
+        const PreviewState whole = AskPreview(lumora);
+        const Point at = whole.OnSheet((whole.split + whole.right) / 2, (whole.top + whole.bottom) / 2);
+        lumora.Click(at);
+        const PreviewState zoomed = AskPreview(lumora);
+        EXPECT_EQ(zoomed.zoom, 1);
+        ASSERT_EQ(zoomed.sheets.size(), 1u);
+        EXPECT_GT(zoomed.sheets[0].h, whole.sheets[0].h);
+        lumora.Wheel(at, -2);
+        EXPECT_LT(AskPreview(lumora).sheets[0].y, zoomed.sheets[0].y) << "the page moved up";
+        lumora.Screenshot("preview-zoomed");
+        lumora.Click(BarButton(lumora, L"Zoom out"));
+        EXPECT_EQ(AskPreview(lumora).zoom, 0);
+    }
+
     // The page set-up: a left margin of 20 mm is 20 / 0.254 page units,
     // one step.
     const int steps = lumora.State().undo;

@@ -81,6 +81,11 @@ CVexoPreviewView::CVexoPreviewView(CVexoView* view)
         m_canvas->Bind(type, [this](wxMouseEvent& e) { OnCanvasMouse(e); });
     m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndLineDrag(); });
     m_canvas->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    m_canvas->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        const int delta = std::max(1, e.GetWheelDelta());
+        Wheel(e.GetWheelRotation() / delta,
+              e.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || e.ShiftDown());
+    });
     m_canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         Invalidate();
         e.Skip();
@@ -192,6 +197,19 @@ void CVexoPreviewView::OnKey(wxKeyEvent& event) {
         case WXK_ESCAPE: Close(); return;
         case WXK_PAGEDOWN: SetCurrentPage(CurrentPage + ShownPages()); return;
         case WXK_PAGEUP: SetCurrentPage(CurrentPage - ShownPages()); return;
+        default: break;
+    }
+    // The arrow keys move the page while the page has the focus (the bar's
+    // boxes keep theirs).
+    if (wxWindow::FindFocus() != m_canvas) {
+        event.Skip();
+        return;
+    }
+    switch (event.GetKeyCode()) {
+        case WXK_UP: Wheel(1, false); return;
+        case WXK_DOWN: Wheel(-1, false); return;
+        case WXK_LEFT: Wheel(1, true); return;
+        case WXK_RIGHT: Wheel(-1, true); return;
         default: event.Skip();
     }
 }
@@ -490,8 +508,39 @@ PreviewPlacement CVexoPreviewView::Placement() {
     const wxSize client = m_canvas->GetClientSize();
     const wxSize page = PageSizeOnScreen();
     const int across = m_view->PosterMode ? 1 : PagesAcross, down = m_view->PosterMode ? 1 : PagesDown;
-    return PlacePreviewPages(static_cast<float>(client.x), static_cast<float>(client.y), static_cast<float>(page.x),
-                             static_cast<float>(page.y), ZoomState, across, down);
+    PreviewPlacement p = PlacePreviewPages(static_cast<float>(client.x), static_cast<float>(client.y),
+                                           static_cast<float>(page.x), static_cast<float>(page.y), ZoomState, across, down);
+    if (ZoomState == 0) {
+        m_offset = wxPoint(0, 0);
+        return p;
+    }
+    const int maxX = std::max(0, static_cast<int>(std::ceil(p.Width)) - client.x);
+    const int maxY = std::max(0, static_cast<int>(std::ceil(p.Height)) - client.y);
+    m_offset.x = std::clamp(m_offset.x, 0, maxX);
+    m_offset.y = std::clamp(m_offset.y, 0, maxY);
+    for (RectF& r : p.Pages) {
+        r.X -= static_cast<float>(m_offset.x);
+        r.Y -= static_cast<float>(m_offset.y);
+    }
+    return p;
+}
+
+void CVexoPreviewView::ScrollBy(int dx, int dy) {
+    const wxPoint before = m_offset;
+    m_offset += wxPoint(dx, dy);
+    Placement();
+    if (m_offset != before) m_canvas->Refresh();
+}
+
+void CVexoPreviewView::Wheel(int notches, bool horizontal) {
+    if (notches == 0) return;
+    constexpr int kStep = 60;
+    if (ZoomState > 0) {
+        if (horizontal) ScrollBy(-notches * kStep, 0);
+        else ScrollBy(0, -notches * kStep);
+    } else {
+        SetCurrentPage(CurrentPage - notches);
+    }
 }
 
 PageComposition CVexoPreviewView::Composition() { return m_view->ComposePage(ExportSheet(*m_view)); }
@@ -675,10 +724,25 @@ void CVexoPreviewView::OnCanvasMouse(wxMouseEvent& event) {
         int page = 0;
         float x = 0, y = 0;
         if (PagePoint(p, page, x, y)) {
-            // A click on a page magnifies it; the largest step goes back to
-            // the whole pages.
+            // A click on a page magnifies it, the point under the pointer
+            // brought to the middle; the largest step goes back to the
+            // whole pages.
             if (ZoomState == 0) CurrentPage = std::clamp(page, 1, PageTotal());
+            const PageComposition comp = Composition();
+            const float fx = x / static_cast<float>(std::max(1, comp.Units.PageWidth));
+            const float fy = y / static_cast<float>(std::max(1, comp.Units.PageHeight));
             SetZoomState(ZoomState == Preview::MaxZoom ? 0 : ZoomState + 1);
+            if (ZoomState > 0) {
+                m_offset = wxPoint(0, 0);
+                const PreviewPlacement placed = Placement();
+                if (!placed.Pages.empty()) {
+                    const RectF& r = placed.Pages[0];
+                    const wxSize client = m_canvas->GetClientSize();
+                    m_offset = wxPoint(static_cast<int>(r.X + fx * r.Width) - client.x / 2,
+                                       static_cast<int>(r.Y + fy * r.Height) - client.y / 2);
+                    Placement();
+                }
+            }
         }
         return;
     }

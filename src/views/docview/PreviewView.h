@@ -127,8 +127,15 @@ public:
 
     // The composition of the shown pages (page units of the sheet).
     PageComposition Composition();
-    // The screen rectangles of the shown pages.
+    // The screen rectangles of the shown pages (moved by the scroll offset
+    // in the larger zoom states).
     PreviewPlacement Placement();
+    // The larger zoom states show a page larger than the window: the wheel,
+    // the arrow keys and a click's point move it, never past its edges.
+    void ScrollBy(int dx, int dy);
+    wxPoint ScrollOffset() const { return m_offset; }
+    // A wheel turn: scrolls a zoomed page, else steps through the pages.
+    void Wheel(int notches, bool horizontal);
     // The pictures of the shown pages (tests and the paint).
     wxImage PageImage(int page, int width, int height);
     wxWindow* Canvas() const { return m_canvas; }
@@ -177,6 +184,7 @@ private:
     int m_dragPage = 0;
     std::unique_ptr<CEditCommit> m_dragStep;
     wxPoint m_lastMove{-1, -1};
+    wxPoint m_offset{0, 0};
 };
 
 }  // namespace lumora

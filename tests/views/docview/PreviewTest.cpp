@@ -2,6 +2,8 @@
 // on the page (one view step each), the poster's sheet lines and the print
 // period menu.
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -265,6 +267,37 @@ TEST_F(PreviewWindow, ThePrintPeriodsSpanDoublesAndHalvesOneStepEach) {
     ASSERT_EQ(doc.Undo(), 1);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(view->PrintEnd, e);
+}
+
+TEST_F(PreviewWindow, AZoomedPageScrollsWithinItsEdgesAndTheWheelStepsThePages) {
+    ASSERT_GE(preview->PageTotal(), 2);
+    // Whole pages: the wheel steps through them, not past the ends.
+    preview->Wheel(-1, false);
+    EXPECT_EQ(preview->CurrentPage, 2);
+    preview->Wheel(5, false);
+    EXPECT_EQ(preview->CurrentPage, 1);
+    EXPECT_EQ(preview->ScrollOffset(), wxPoint(0, 0));
+
+    preview->SetZoomState(Preview::MaxZoom);
+    const wxSize client = preview->Canvas()->GetClientSize();
+    const PreviewPlacement top = preview->Placement();
+    ASSERT_EQ(top.Pages.size(), 1u);
+    ASSERT_GT(top.Height, client.y) << "the page is larger than the window";
+    preview->Wheel(-2, false);
+    EXPECT_EQ(preview->ScrollOffset(), wxPoint(0, 120));
+    EXPECT_FLOAT_EQ(preview->Placement().Pages[0].Y, top.Pages[0].Y - 120);
+    // Never past the page's edges.
+    preview->ScrollBy(-500, 100000);
+    const wxPoint end = preview->ScrollOffset();
+    EXPECT_EQ(end.x, 0);
+    EXPECT_EQ(end.y, static_cast<int>(std::ceil(top.Height)) - client.y);
+    EXPECT_GE(preview->Placement().Pages[0].GetBottom() + 8, static_cast<float>(client.y) - 1);
+    preview->Wheel(1, true);
+    EXPECT_GE(preview->ScrollOffset().x, 0);
+    // The whole pages again: no offset.
+    preview->SetZoomState(0);
+    preview->Placement();
+    EXPECT_EQ(preview->ScrollOffset(), wxPoint(0, 0));
 }
 
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
