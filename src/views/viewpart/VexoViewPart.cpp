@@ -14,6 +14,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
 #include "views/graph/Graph.h"
+#include "views/matrix/Matrix.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -109,6 +110,7 @@ std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     if (m_gantt) out.push_back(m_gantt);
     if (m_placeDiag) out.push_back(m_placeDiag);
     if (m_graph) out.push_back(m_graph);
+    if (m_matrix) out.push_back(m_matrix);
     return out;
 }
 
@@ -134,6 +136,18 @@ CGraph* CVexoViewPart::GetGraph() {
         m_graph->Hide();
     }
     return m_graph;
+}
+
+CMatrix* CVexoViewPart::GetMatrix() {
+    if (!m_matrix) {
+        m_matrix = new CMatrix;
+        m_matrix->ViewPart = this;
+        m_matrix->View = View;
+        m_matrix->Table = Grid;
+        m_matrix->Create(this, PartIndex + IdMatrix);
+        m_matrix->Hide();
+    }
+    return m_matrix;
 }
 
 CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
@@ -163,6 +177,11 @@ void CVexoViewPart::SwapDisplayRecords(int from, int to) {
 }
 
 void CVexoViewPart::ResetChartFields() {
+    if (m_matrix) {
+        m_matrix->ClearValueFields();
+        m_matrix->LayoutFieldButtons();
+        m_matrix->ApplyBaseDocumentSettings();
+    }
     if (!m_graph) return;
     m_graph->RemoveAllFields();
     m_graph->LayoutFieldButtons();
@@ -173,6 +192,7 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_gantt && m_gantt != window) m_gantt->Hide();
     if (m_placeDiag && m_placeDiag != window) m_placeDiag->Hide();
     if (m_graph && m_graph != window) m_graph->Hide();
+    if (m_matrix && m_matrix != window) m_matrix->Hide();
     if (window) window->Show();
 }
 
@@ -205,6 +225,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
     }
     CTimeScale* chart = kind == 8   ? static_cast<CTimeScale*>(GetPlaceDiag())
                         : kind == 4 ? static_cast<CTimeScale*>(GetGraph())
+                        : kind == 5 ? static_cast<CTimeScale*>(GetMatrix())
                                     : GetGantt();
     ActiveWindow = chart;
     ShowOnly(chart);
@@ -415,6 +436,7 @@ void CVexoViewPart::CurrentElementChanged() {
     if (m_gantt && m_gantt->IsShown()) m_gantt->Redraw();
     if (m_placeDiag && m_placeDiag->IsShown()) m_placeDiag->Redraw();
     if (m_graph && m_graph->IsShown()) m_graph->Redraw();
+    if (m_matrix && m_matrix->IsShown()) m_matrix->Redraw();
 }
 
 void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
@@ -483,6 +505,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_gantt) m_gantt->ForgetElements(doomed);
     if (m_placeDiag) m_placeDiag->ForgetElements(doomed);
     if (m_graph) m_graph->ForgetElements(doomed);
+    if (m_matrix) m_matrix->ForgetElements(doomed);
 }
 
 }  // namespace lumora

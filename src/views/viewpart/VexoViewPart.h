@@ -24,6 +24,7 @@ namespace lumora {
 class CGANTT;
 class CGANTTData;
 class CGraph;
+class CMatrix;
 class CPlaceDiag;
 class CTimeScale;
 class CVexoGrid;
@@ -40,6 +41,7 @@ public:
         IdGantt = 160,
         IdPlaceDiag = 170,
         IdGraph = 180,
+        IdMatrix = 190,
     };
     // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
     // 5 matrix, 6 map, and the last tab the place diagram (kind 8).
@@ -64,6 +66,9 @@ public:
     CGraph* GetGraph();
     // The graph when it was made; null before.
     CGraph* GraphIfMade() const { return m_graph; }
+    // The matrix of view kind 5, made on first use.
+    CMatrix* GetMatrix();
+    CMatrix* MatrixIfMade() const { return m_matrix; }
     // The time-scale windows the part has made so far (none is made here).
     std::vector<CTimeScale*> TimeWindows() const;
     CVexoWnd* ActiveWindow = nullptr;
@@ -77,7 +82,7 @@ public:
     // Shows a view kind; a kind whose chart this part cannot show leaves
     // the part on its kind and answers false.
     bool SetViewKind(int kind);
-    static bool CanShowViewKind(int kind) { return kind == 1 || kind == 4 || kind == 8; }
+    static bool CanShowViewKind(int kind) { return kind == 1 || kind == 4 || kind == 5 || kind == 8; }
     // Places the children (table, chart, tabs, scroll bars).
     void RecalcLayout();
     // The time scroll bar in minutes from 1980 to 2100 with the view's start.
@@ -154,6 +159,7 @@ private:
     CGANTT* m_gantt = nullptr;
     CPlaceDiag* m_placeDiag = nullptr;
     CGraph* m_graph = nullptr;
+    CMatrix* m_matrix = nullptr;
 
 public:
     // The Gantt settings of each data type the part has shown and left,

@@ -1,0 +1,693 @@
+#include "views/matrix/Matrix.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/schedule/project/Project.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/MenuModel.h"
+#include "views/ViewGlobals.h"
+#include "views/docview/VexoView.h"
+#include "views/paint/StylePaint.h"
+#include "views/timescale/TimeScaleData.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+
+CTimeTableData* OptionsMatrixRecord() { return dynamic_cast<CTimeTableData*>(Options().MatrixTableData.Record.get()); }
+
+// The follow-selection button's faces: two rows, one marked, raised or
+// pressed.
+wxBitmap FollowFace(bool down) {
+    wxBitmap bmp(21, 20, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(wxBrush(down ? wxColour(200, 200, 200) : wxColour(240, 240, 240)));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, 21, 20);
+    const int o = down ? 1 : 0;
+    dc.SetPen(wxPen(wxColour(0, 0, 128)));
+    dc.SetBrush(wxBrush(wxColour(0, 0, 128)));
+    dc.DrawRectangle(4 + o, 5 + o, 13, 3);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(4 + o, 11 + o, 13, 3);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+// The data sets of the menus: command, data set, caption.
+struct DataSetEntry {
+    int Command, Set, Caption;
+};
+constexpr DataSetEntry kDataSets[] = {{403, 1, 10},  {401, 2, 11},   {404, 3, 108}, {402, 4, 109},
+                                      {395, 6, 34542}, {543, 7, 71}, {1090, 17, 33973}, {391, 18, 925}};
+// The register commands: first id, data set.
+constexpr std::pair<int, int> kRegisterSets[] = {{850, 10}, {900, 13}, {950, 14}, {980, 16}};
+
+}  // namespace
+
+void CMatrixValue::Reset(size_t fields) {
+    Sums.assign(fields, 0.0);
+    WeightedSums.assign(fields, 0.0);
+    Weights.assign(fields, 0.0);
+    State = -1;
+    Count = 0;
+    MaxDate0 = MaxDate5 = MaxDate1 = MaxDate6 = 0;
+    MinDate11 = kOpenEnd;
+    MaxDate11 = 0;
+    Late = false;
+    Elements.clear();
+}
+
+bool CMatrixXScaleValue::KeysEqualUpTo(const CMatrixXScaleValue& other, int n) const {
+    for (int i = 0; i <= n && i < kLevels; ++i)
+        if (Keys[static_cast<size_t>(i)] != other.Keys[static_cast<size_t>(i)]) return false;
+    return true;
+}
+
+// --- The field button ---
+
+CMatrixFieldBtn::CMatrixFieldBtn(CMatrix* matrix, int id, const wxRect& rect)
+    : wxWindow(matrix, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE), m_matrix(matrix) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CMatrixFieldBtn::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { m_matrix->OnMatrixCommand(GetId()); });
+}
+
+void CMatrixFieldBtn::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!Field) return;
+    BaseGraphics g(dc);
+    const wxSize size = GetClientSize();
+    const RectF swatch{0, 3, 20, static_cast<float>(size.y - 6)};
+    Field->Fill.FillRectF(g, swatch);
+    Field->Fill.Outline.DrawRectF(g, swatch);
+    CText text = Field->Text;
+    text.ScaleSize(GetScreenScaleFactor());
+    text.Font.Reset();
+    text.LineAlignment = CText::Center;
+    text.DrawString(g, Label, RectF{20, 0, static_cast<float>(size.x - 20), static_cast<float>(size.y)});
+}
+
+// --- The view ---
+
+CMatrix::CMatrix() {
+    ShowElementInfo = false;
+    if (CTimeTableData* defaults = OptionsMatrixRecord()) static_cast<CTimeTableData&>(GraphData) = *defaults;
+    LevelFields[0][1] = 207;
+    LevelFields[0][2] = 75;
+    LevelFields[1][1] = 208;
+    LevelFields[1][2] = 76;
+    const CVexoData& o = Options();
+    HeaderFill.Kind = 1;
+    HeaderFill.Color1 = 0xFF5F9EA0u;
+    HeaderFill.Color2 = 0xFFADD8E6u;
+    HeaderFill = o.MatrixScaleFill;
+    HeaderLine = o.MatrixScaleLine;
+    HeaderText = o.MatrixScaleText;
+    GridLine.Width = 1.0f;
+    GridLine.Color = 0xFF000000u;
+    BackgroundFill = o.MatrixFill;
+    const float s = GetScreenScaleFactor();
+    FilterButtonX = static_cast<int>(44 * s);
+    LegendIndent = static_cast<int>(66 * s);
+}
+
+CMatrix::~CMatrix() {
+    for (auto& f : GraphData.Fields) f->Button = nullptr;
+}
+
+bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    if (!CGANTT::Create(parent, id, pos, size, style)) return false;
+    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, FollowFace(false), wxDefaultPosition,
+                                               wxDefaultSize, wxBORDER_NONE);
+    if (const std::wstring tip = LoadResString(759); !tip.empty()) FollowSelectionButton->SetToolTip(tip);
+    const std::wstring caption = LoadResString(714);
+    AddFieldButton = new wxButton(this, IdAddFieldButton, wxString(caption.c_str()), wxDefaultPosition, wxDefaultSize,
+                                  wxBU_EXACTFIT);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        const wxObject* from = e.GetEventObject();
+        if (from == AddFieldButton) OnMatrixCommand(IdAddFieldButton);
+        else if (from == FollowSelectionButton) OnMatrixCommand(IdFollowSelectionButton);
+        else if (from == PaletteButton) OnMatrixCommand(IdPaletteButton, wxGetKeyState(WXK_CONTROL));
+        else e.Skip();
+    });
+    UpdateFollowFace();
+    PositionToolButtons();
+    if (LayoutPending) {
+        LayoutPending = false;
+        LayoutFieldButtons();
+    }
+    return true;
+}
+
+void CMatrix::UpdateFollowFace() {
+    if (!FollowSelectionButton) return;
+    const bool on = GraphData.SelectionOnly != 0;
+    FollowSelectionButton->SetBitmapLabel(FollowFace(on));
+    FollowSelectionButton->SetBitmapPressed(FollowFace(!on));
+}
+
+void CMatrix::EnsureSubscribed() {
+    CVexoDoc* doc = Doc();
+    if (doc == m_subscribed) return;
+    m_subscription.reset();
+    m_subscribed = doc;
+    if (doc) m_subscription = std::make_unique<CDocumentSubscription>(*doc, *this);
+}
+
+void CMatrix::OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) {
+    if (IsChange(notice.Kind)) ++m_changeCount;
+}
+
+void CMatrix::InvalidateContent() {
+    CGANTT::InvalidateContent();
+    ++m_changeCount;
+    if (GraphData.SelectionOnly) {
+        GraphData.Rebuild = 1;
+        if (GetHandle()) Redraw();
+    }
+}
+
+void CMatrix::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    CGANTT::ForgetElements(doomed);
+    // The cells point at elements: the next paint builds them again.
+    for (CMatrixXScaleValue& c : Columns)
+        if (doomed.count(c.Element)) c.Element = nullptr;
+    for (CMatrixXScaleValue& c : AllColumns)
+        if (doomed.count(c.Element)) c.Element = nullptr;
+    for (CMatrixValue& v : Values)
+        v.Elements.erase(std::remove_if(v.Elements.begin(), v.Elements.end(),
+                                        [&](CBaseData* e) { return doomed.count(e) != 0; }),
+                         v.Elements.end());
+    ++m_changeCount;
+    m_contentKey.clear();
+}
+
+CVexoDoc* CMatrix::Doc() {
+    if (CVexoDoc* doc = GetDocument()) return doc;
+    return GetViewDocument();
+}
+
+int CMatrix::PartType() { return ViewPart ? ViewPart->GetDataType() : 0; }
+
+// --- Collections ---
+
+CBaseArray* CMatrix::GetDataArray(CProject* project, int type, int index) {
+    CVexoDoc* doc = Doc();
+    if (!doc) return nullptr;
+    if (index < 0) index = ViewPart ? ViewPart->GetRegisterIndex() : 0;
+    CProject* p = project ? project : doc->GetProject(0);
+    switch (type) {
+        case DataType::Task: return p ? &p->Tasks : nullptr;
+        case DataType::Assignment: return p ? &p->Assignments : nullptr;
+        case DataType::Link: return p ? &p->Links : nullptr;
+        case DataType::PeriodValue: return p ? &p->Actuals : nullptr;
+        case DataType::Effort: return p ? &p->Efforts : nullptr;
+        case DataType::ProgressRow: return p ? &p->Progress.TaskItems : nullptr;
+        case DataType::Supply: return p ? &p->Supplies : nullptr;
+        case DataType::Progress: return p ? &p->Progress : nullptr;
+        case DataType::WeekTask: return p ? &p->WeekTasks : nullptr;
+        case 19: return p ? &p->CalculationRows : nullptr;
+        case DataType::Milestone: return &doc->Milestones();
+        default: return doc->GetDataArray(type, index);
+    }
+}
+
+CBaseArray* CMatrix::GetElementArray(CProject* project, int requested) {
+    CVexoDoc* doc = Doc();
+    if (!doc) return nullptr;
+    CProject* p = project;
+    if (!p && ViewPart) p = ViewPart->GetMasterProject();
+    if (!p) p = doc->GetProject(0);
+    const int type = PartType();
+    switch (type) {
+        case 1: case 3: case 7: case 9: case 10: case 20:
+            if (!p) return nullptr;
+            if (requested == 4 || requested == 13) return &p->Assignments;
+            if (type == 1 && requested == 18) return &p->Progress.TaskItems;
+            if (type == 1 && requested == 26) return &p->Progress;
+            return &p->Tasks;
+        case 2: case 4: case 13: return p ? &p->Assignments : nullptr;
+        case 16: return p ? &p->Tasks : nullptr;
+        default: return type > 44 ? nullptr : GetDataArray(p, type, -1);
+    }
+}
+
+// --- Settings ---
+
+int CMatrix::LevelField(int level, int type) const {
+    if (level < 0 || level >= kLevelCount || type < 0 || type >= kLevelTypes) return 0;
+    return LevelFields[static_cast<size_t>(level)][static_cast<size_t>(type)];
+}
+
+void CMatrix::SetLevelField(int level, int type, int field) {
+    if (level < 0 || level >= kLevelCount || type < 0 || type >= kLevelTypes) return;
+    LevelFields[static_cast<size_t>(level)][static_cast<size_t>(type)] = field;
+}
+
+void CMatrix::SerializeSettings(CVexoArchive& ar) {
+    CTimeScaleData& data = Data;
+    if (ar.IsStoring()) {
+        int bits = 0;
+        for (int i = 0; i < kLevelCount; ++i)
+            if (Verticals[static_cast<size_t>(i)]) bits |= 1 << i;
+        data.SetProperty(L"Verticals", std::to_wstring(bits));
+        data.SetProperty(L"SubCells", std::to_wstring(SubCells));
+        data.SetProperty(L"SubCols", std::to_wstring(SubCols));
+    }
+    CGANTT::SerializeSettings(ar);
+    GraphData.Serialize(ar);
+    if (ar.IsLoading()) {
+        // The last entry of a name wins; a missing or empty value is 0.
+        auto number = [&data](const wchar_t* name) {
+            std::wstring value;
+            for (auto it = data.Properties.rbegin(); it != data.Properties.rend(); ++it)
+                if (it->Name == std::wstring_view(name)) {
+                    value = Trim(it->Value);
+                    break;
+                }
+            // Decimal digits with a sign; anything else reads as 0.
+            wchar_t* end = nullptr;
+            const long n = value.empty() ? 0 : std::wcstol(value.c_str(), &end, 10);
+            return n > 1000000 || n < -1000000 ? 0 : static_cast<int>(n);
+        };
+        const int bits = number(L"Verticals");
+        for (int i = 0; i < kLevelCount; ++i) Verticals[static_cast<size_t>(i)] = (bits >> i) & 1;
+        SubCells = static_cast<uint8_t>(number(L"SubCells"));
+        SubCols = number(L"SubCols");
+        for (auto& f : GraphData.Fields) f->Button = nullptr;
+        for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+        CurrentField = -1;
+    }
+    if (ar.Above(30)) {
+        for (int L = 0; L < 3; ++L)
+            for (int T = 0; T <= 16; ++T) ar.Io(LevelFields[static_cast<size_t>(L)][static_cast<size_t>(T)]);
+        if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 218))
+            for (int L = 3; L < kLevelCount; ++L)
+                for (int T = 0; T <= 16; ++T) a->Io(LevelFields[static_cast<size_t>(L)][static_cast<size_t>(T)]);
+        int32_t finished = Data.Finished, started = Data.Started, notStarted = Data.NotStarted, tolerance = SnapStep;
+        ar.Io(finished).Io(started).Io(notStarted).Io(tolerance);
+        Data.Finished = finished;
+        Data.Started = started;
+        Data.NotStarted = notStarted;
+        SnapStep = tolerance;
+        ar.Io(StateMeasure).Io(ClickPercent);
+        for (int32_t& c : ClickSet) ar.Io(c);
+        ar.Io(Reserved1);
+        for (int32_t& r : Reserved3) ar.Io(r);
+        HeaderText.SerializeStyle(ar);
+        HeaderFill.SerializeStyle(ar);
+        HeaderLine.SerializeStyle(ar);
+        GridLine.SerializeStyle(ar);
+        CellText.SerializeStyle(ar);
+        if (ar.Above(83)) ar.Io(ShowEmptyKeys).Io(StateColors4).Io(LevelCount).Io(ColumnOrder);
+        if (ar.Above(130)) {
+            uint8_t flags = static_cast<uint8_t>((ShowProgressBars ? 1 : 0) | (StateColors3 ? 2 : 0));
+            ar.Io(flags);
+            ShowProgressBars = (flags & 1) != 0;
+            StateColors3 = (flags & 2) != 0;
+        }
+        if (ar.Above(136)) ar.Io(DataSet).Io(DataSetIndex);
+        if (ar.IsLoading()) {
+            // A stored count outside the levels the painter has is taken as one.
+            if (LevelCount < 0 || LevelCount > CMatrixXScaleValue::kLevels) LevelCount = 1;
+            PrevLevelCount = LevelCount;
+        }
+    }
+    GraphData.Rebuild = 1;
+    m_contentKey.clear();
+    UpdateFollowFace();
+    if (GetHandle()) {
+        LayoutFieldButtons();
+        Redraw();
+    } else {
+        LayoutPending = true;
+    }
+}
+
+void CMatrix::CopySettings(const CMatrix& source) {
+    if (&source == this) return;
+    GraphData.GraphFill = source.GraphData.GraphFill;
+    static_cast<CTimeTableData&>(GraphData) = source.GraphData;
+    for (auto& f : GraphData.Fields) f->Button = nullptr;
+    LevelFields = source.LevelFields;
+    StateMeasure = source.StateMeasure;
+    ClickPercent = source.ClickPercent;
+    ClickSet = source.ClickSet;
+    Reserved1 = source.Reserved1;
+    Reserved3 = source.Reserved3;
+    HeaderText = source.HeaderText;
+    HeaderFill = source.HeaderFill;
+    HeaderLine = source.HeaderLine;
+    GridLine = source.GridLine;
+    CellText = source.CellText;
+    ShowEmptyKeys = source.ShowEmptyKeys;
+    StateColors4 = source.StateColors4;
+    StateColors3 = source.StateColors3;
+    LevelCount = source.LevelCount;
+    PrevLevelCount = source.PrevLevelCount;
+    ColumnOrder = source.ColumnOrder;
+    SubCellCount = source.SubCellCount;
+    SubCellColumns = source.SubCellColumns;
+    SubCols = source.SubCols;
+    static_cast<CGANTTData&>(Data) = source.Data;
+    SnapStep = source.SnapStep;
+    CurrentField = -1;
+    m_contentKey.clear();
+    GraphData.Rebuild = 1;
+}
+
+bool CMatrix::ApplyBaseDocumentSettings() {
+    CVexoDoc* doc = Doc();
+    for (CVexoDoc* base : {doc ? doc->BaseDocument : nullptr}) {
+        if (!base) continue;
+        for (auto& stored : base->Views) {
+            auto* view = dynamic_cast<CVexoView*>(stored.get());
+            if (!view) continue;
+            for (int k = 0; k < std::min(view->ViewPartCount, CVexoView::kMaxParts); ++k) {
+                CVexoViewPart* part = view->GetViewPart(k);
+                if (!part || part->DataType != PartType()) continue;
+                CMatrix* other = part->MatrixIfMade();
+                if (!other || other == this) continue;
+                ClearValueFields();
+                BackgroundFill = other->BackgroundFill;
+                CopySettings(*other);
+                if (GetHandle()) LayoutFieldButtons();
+                else LayoutPending = true;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// --- Value fields ---
+
+void CMatrix::AddValueField(int field) {
+    auto f = std::make_unique<CGraphField>();
+    f->FieldFilters.clear();
+    f->Kind = 0;
+    f->Flag11 = 0;
+    f->Flag14 = 0;
+    f->Option = 1;
+    f->Text = GraphData.Text;
+    f->FieldNo = field;
+    GraphData.Fields.push_back(std::move(f));
+    m_contentKey.clear();
+    LayoutFieldButtons();
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::ClearValueFields() {
+    while (!GraphData.Fields.empty()) {
+        GraphData.Fields.back()->Button = nullptr;
+        GraphData.Fields.pop_back();
+    }
+    for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+    CurrentField = -1;
+    m_contentKey.clear();
+}
+
+int CMatrix::CountShownFields() const {
+    int n = 0;
+    for (const auto& f : GraphData.Fields)
+        if (f->Option != 0) ++n;
+    return n;
+}
+
+int CMatrix::GetShownField(int k) const {
+    int seen = 0;
+    for (size_t i = 0; i < GraphData.Fields.size(); ++i)
+        if (GraphData.Fields[i]->Option != 0 && seen++ == k) return static_cast<int>(i);
+    return -1;
+}
+
+std::wstring CMatrix::FieldName(int fieldNo) {
+    std::wstring name;
+    CBaseArray* c = GetElementArray(nullptr, DataSet);
+    if (c && fieldNo >= 0 && fieldNo < c->GetFieldCount()) c->GetFieldName(fieldNo, name);
+    return name;
+}
+
+void CMatrix::PositionToolButtons() {
+    CGANTT::PositionToolButtons();
+    if (!GetHandle()) return;
+    const float s = GetScreenScaleFactor();
+    const bool allowed = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
+    if (PaletteButton) PaletteButton->Show(allowed);
+    for (wxBitmapButton* b : FilterButtons)
+        if (b) b->Hide();
+    if (FollowSelectionButton) {
+        const int y = GetClientSize().y - static_cast<int>(20 * s);
+        FollowSelectionButton->SetSize(static_cast<int>(22 * s), y, static_cast<int>(21 * s), static_cast<int>(20 * s));
+        FollowSelectionButton->Show(allowed);
+    }
+    LayoutFieldButtons();
+}
+
+void CMatrix::LayoutFieldButtons() {
+    if (!GetHandle()) return;
+    const float s = GetScreenScaleFactor();
+    RectF chart;
+    GetChartRect(chart);
+    const int y0 = static_cast<int>(chart.Y + chart.Height);
+    const int h = static_cast<int>(20 * s);
+    float x = StateColors3 ? 110 * 4 * s - 60 * s : StateColors4 ? 110 * 5 * s - 60 * s : 112 * s;
+    const bool allowed = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
+    while (m_fieldButtons.size() > GraphData.Fields.size()) {
+        m_fieldButtons.back()->Destroy();
+        m_fieldButtons.pop_back();
+    }
+    wxClientDC measure(this);
+    BaseGraphics g(measure);
+    for (size_t i = 0; i < GraphData.Fields.size(); ++i) {
+        CGraphField& f = *GraphData.Fields[i];
+        f.FieldArray = GetElementArray(nullptr, 0);
+        const std::wstring label = FieldName(f.FieldNo);
+        const float width = MeasureStringWidth(f.Text, g, label) * s + 26 * s;
+        const wxRect rect(static_cast<int>(x), y0, static_cast<int>(x + width) - static_cast<int>(x), h);
+        const int id = IdFieldButtonBase + static_cast<int>(i);
+        if (i >= m_fieldButtons.size()) m_fieldButtons.push_back(new CMatrixFieldBtn(this, id, rect));
+        CMatrixFieldBtn* b = m_fieldButtons[i];
+        b->SetId(id);
+        b->Label = label;
+        b->Field = &f;
+        f.Button = nullptr;
+        b->SetSize(rect);
+        b->Show(allowed);
+        b->Refresh();
+        x += width;
+    }
+    if (AddFieldButton) {
+        AddFieldButton->SetSize(static_cast<int>(x), y0, static_cast<int>(60 * s), h);
+        AddFieldButton->Show(allowed);
+        ButtonsRight = static_cast<int>(x) + static_cast<int>(60 * s);
+    }
+}
+
+// --- Commands ---
+
+CMenuNode CMatrix::BuildDataSetMenu(bool checks, bool all) {
+    CMenuNode menu = CMenuNode::Popup(LoadResString(707));
+    for (const DataSetEntry& e : kDataSets) {
+        if (e.Set == 1 || e.Set == 2) continue;
+        if (!all && (e.Command == 391 || e.Command == 395)) continue;
+        CMenuNode item = CMenuNode::Item(e.Command, LoadResString(e.Caption));
+        item.Checked = checks && e.Command != 1090 && DataSet == e.Set;
+        menu.Append(std::move(item));
+    }
+    if (IsUserLevelShown(L"ShowTextElements")) {
+        CVexoDoc* doc = Doc();
+        for (const auto& [first, set] : kRegisterSets)
+            for (int i = 0; i < 30 && doc; ++i) {
+                CBaseArray* reg = doc->GetDataArray(set, i);
+                if (!reg || reg->GetSize() == 0) continue;
+                std::wstring name = reg->FieldName(1);
+                CMenuNode item = CMenuNode::Item(first + i, name.empty() ? std::to_wstring(i + 1) : name);
+                item.Checked = checks && DataSet == set && DataSetIndex == i;
+                menu.Append(std::move(item));
+            }
+    }
+    return menu;
+}
+
+void CMatrix::AppendPresetMenu(CMenuNode& menu) {
+    const int t = PartType();
+    static const int kTasks[] = {1, 2, 3, 4, 7, 10, 13, 16};
+    const bool tasks = std::find(std::begin(kTasks), std::end(kTasks), t) != std::end(kTasks);
+    if (!tasks && t != 9 && t != 14) return;
+    const int captions[] = {221, 569, 570, 853, tasks ? 180 : 719};
+    for (int k = 0; k < 5; ++k) menu.Append(CMenuNode::Item(IdPresetFirst + k, LoadResString(captions[k])));
+}
+
+CMenuNode CMatrix::BuildToolMenu() {
+    CMenuNode menu;
+    // The views' matrices of the same data type; copying their settings is
+    // not offered from here yet.
+    CMenuNode same = CMenuNode::Popup(LoadResString(618));
+    menu.Append(std::move(same));
+    CMenuNode presets = CMenuNode::Popup(LoadResString(767));
+    AppendPresetMenu(presets);
+    menu.Append(std::move(presets));
+    menu.Append(BuildDataSetMenu(false, false));
+    return menu;
+}
+
+void CMatrix::ApplyPreset(int id, bool ctrl) {
+    if (id < IdPresetFirst || id > IdPresetLast) return;
+    if (CVexoDoc* doc = Doc()) doc->RefreshProperties();
+    RecordUndo(718, [&] {
+        if (!ctrl) ClearValueFields();
+        ColumnOrder = 2;
+        ShowProgressBars = true;
+        CBaseArray* set = DataSet != 0 ? GetElementArray(nullptr, DataSet) : nullptr;
+        const bool assignments = set && set->GetTypeCode() == DataType::Assignment;
+        const int t = PartType();
+        const int k = id - IdPresetFirst;
+        static const int kOwn[5][2] = {{88, 0}, {57, 0}, {71, 0}, {57, 71}, {53, 0}};
+        static const int kAssigned[5][2] = {{24, 0}, {29, 0}, {30, 0}, {29, 30}, {25, 0}};
+        const int(*table)[2] = nullptr;
+        bool last = true;
+        if (t == 1 || t == 3 || t == 7 || t == 10 || t == 16) table = assignments ? kAssigned : kOwn;
+        else if (t == 2 || t == 4 || t == 13) table = kAssigned;
+        else if (t == 9 || t == 14) {
+            table = assignments ? kAssigned : kOwn;
+            last = false;
+        }
+        if (!table || (k == 4 && !last)) return;
+        for (int field : table[k])
+            if (field > 0) AddValueField(field);
+    });
+    m_contentKey.clear();
+    if (GetHandle()) Redraw();
+}
+
+bool CMatrix::OnDataSetCommand(int id) {
+    int set = -1, index = DataSetIndex;
+    for (const DataSetEntry& e : kDataSets)
+        if (e.Command == id) set = e.Set;
+    for (const auto& [first, kind] : kRegisterSets) {
+        const int span = first >= 950 ? 30 : 50;
+        if (id >= first && id < first + span) {
+            set = kind;
+            index = id - first;
+        }
+    }
+    if (set < 0) return false;
+    CBaseArray* old = GetElementArray(nullptr, DataSet);
+    DataSet = set;
+    DataSetIndex = index;
+    CBaseArray* now = GetElementArray(nullptr, DataSet);
+    if (now != old) RemapValueFields(old);
+    m_contentKey.clear();
+    if (GetHandle()) Redraw();
+    if (IViewHost* view = GetView())
+        if (CVexoWnd* companion = view->GetCompanionWindow()) companion->Redraw();
+    return true;
+}
+
+void CMatrix::RemapValueFields(CBaseArray* old) {
+    CBaseArray* now = GetElementArray(nullptr, DataSet);
+    for (int i = GraphData.FieldCount() - 1; i >= 0; --i) {
+        CGraphField* f = GraphData.GetField(i);
+        int number = -1;
+        if (old && now && f->FieldNo >= 0 && f->FieldNo < old->GetFieldCount())
+            number = now->FindField(old->FieldName(f->FieldNo), 0);
+        if (number < 0) {
+            GraphData.Fields.erase(GraphData.Fields.begin() + i);
+            if (CurrentField >= GraphData.FieldCount()) CurrentField = -1;
+        } else {
+            f->FieldNo = number;
+        }
+    }
+    LayoutFieldButtons();
+    LevelTops[0] = -1.0f;
+}
+
+bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
+    try {
+        if (id == IdPaletteButton) {
+            const CMenuNode menu = BuildToolMenu();
+            const int chosen = TrackPopup(menu, ScreenToClient(wxGetMousePosition()));
+            if (chosen != 0 && chosen != IdPaletteButton) OnMatrixCommand(chosen, ctrl);
+            return true;
+        }
+        if (id >= IdPresetFirst && id <= IdPresetLast) {
+            ApplyPreset(id, ctrl);
+            return true;
+        }
+        if (OnDataSetCommand(id)) return true;
+        if (id == IdFollowSelectionButton) {
+            GraphData.SelectionOnly = GraphData.SelectionOnly ? 0 : 1;
+            UpdateFollowFace();
+            if (GetHandle()) Redraw();
+            return true;
+        }
+        if (id == IdAddFieldButton) {
+            CBaseArray* c = GetElementArray(nullptr, DataSet);
+            const int number = c ? c->FindField(LoadResString(221), 0) : -1;
+            if (number > 0) RecordUndo(718, [&] { AddValueField(number); });
+            return true;
+        }
+        if (id > IdAddFieldBase && id < IdAddFieldBase + 500) {
+            RecordUndo(718, [&] { AddValueField(id - IdAddFieldBase); });
+            return true;
+        }
+        if (id > IdChangeFieldBase && id < IdChangeFieldBase + 500) {
+            if (CurrentField < 0 || CurrentField >= GraphData.FieldCount()) return true;
+            RecordUndo(718, [&] { GraphData.GetField(CurrentField)->FieldNo = id - IdChangeFieldBase; });
+            m_contentKey.clear();
+            LayoutFieldButtons();
+            if (GetHandle()) Redraw();
+            return true;
+        }
+        if (id >= IdFieldButtonBase && id < IdFieldButtonBase + GraphData.FieldCount()) {
+            CurrentField = id - IdFieldButtonBase;
+            CMenuNode menu;
+            CMenuNode add = CMenuNode::Popup(LoadResString(456)), change = CMenuNode::Popup(LoadResString(457));
+            if (CBaseArray* c = GetElementArray(nullptr, DataSet)) {
+                const int own = GraphData.GetField(CurrentField)->FieldNo;
+                for (int n = 1; n < std::min(500, c->GetFieldCount()); ++n) {
+                    const CFieldDefBits* bits = c->GetFieldBits(n);
+                    if (!bits || !(*bits & 0x0C)) continue;
+                    const std::wstring name = c->FieldName(n);
+                    if (name.empty()) continue;
+                    add.Append(CMenuNode::Item(IdAddFieldBase + n, name));
+                    CMenuNode item = CMenuNode::Item(IdChangeFieldBase + n, name);
+                    item.Checked = n == own;
+                    change.Append(std::move(item));
+                }
+            }
+            menu.Append(std::move(add));
+            menu.Append(std::move(change));
+            wxPoint at(0, 0);
+            if (static_cast<size_t>(CurrentField) < m_fieldButtons.size())
+                at = m_fieldButtons[static_cast<size_t>(CurrentField)]->GetPosition();
+            const int chosen = TrackPopup(menu, at);
+            if (chosen != 0) OnMatrixCommand(chosen, ctrl);
+            return true;
+        }
+    } catch (const CInvalidArgException&) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace lumora

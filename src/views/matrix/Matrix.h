@@ -1,0 +1,243 @@
+// The matrix view: a cross table to the right of its part's table. Its rows
+// are the table's rows; its columns are keys built either from chosen fields
+// of the rows' own elements (one field per header level) or from the leaf
+// elements of another collection (the data set); each cell sums, for every
+// value field, the elements that fall into its row and column.
+//
+// A paint builds the columns and the cell values of the visible rows and
+// keeps them while the document, the settings, the rows and the range stay
+// as they were, so a repaint only draws. The header and cell painters can
+// also hand their texts to a list (the CSV export and the copy).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/ChangeNotice.h"
+#include "model/core/Types.h"
+#include "views/gantt/Gantt.h"
+#include "views/timescale/TimeTableData.h"
+
+class wxButton;
+
+namespace lumora {
+
+class CBaseArray;
+class CMatrix;
+class CProject;
+struct CMenuNode;
+
+// One column key: a text per header level and the element that produced it
+// (null in own mode).
+struct CMatrixXScaleValue {
+    static constexpr int kLevels = 10;
+    std::array<std::wstring, kLevels> Keys;
+    CBaseData* Element = nullptr;  // not owned
+    // Texts 0 .. n equal, case-sensitively; true for n < 0.
+    bool KeysEqualUpTo(const CMatrixXScaleValue& other, int n) const;
+};
+
+// One cell: per value field the shown value, the done part and the plain
+// total, the progress state, the dates and the elements that fell into it.
+struct CMatrixValue {
+    std::vector<double> Sums, WeightedSums, Weights;
+    int32_t State = -1;  // -1 nothing measured, 0 none done, 1 partly, 2 all
+    int32_t Count = 0;
+    TimeValue MaxDate0 = 0, MaxDate5 = 0, MaxDate1 = 0, MaxDate6 = 0;
+    TimeValue MinDate11 = kOpenEnd, MaxDate11 = 0;
+    bool Late = false;
+    std::vector<CBaseData*> Elements;  // not owned
+    static constexpr TimeValue kOpenEnd = 32535244799;
+    void Reset(size_t fields);
+};
+
+// The button of one value field: its swatch and its caption.
+class CMatrixFieldBtn : public wxWindow {
+public:
+    CMatrixFieldBtn(CMatrix* matrix, int id, const wxRect& rect);
+    CGraphField* Field = nullptr;  // not owned
+    std::wstring Label;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    CMatrix* m_matrix;
+};
+
+class CMatrix : public CGANTT, public IDocumentListener {
+public:
+    enum : int {
+        IdFollowSelectionButton = 195,
+        IdAddFieldButton = 9899,
+        IdFieldButtonBase = 9900,
+        IdAddFieldBase = 10000,
+        IdPresetFirst = 14201,
+        IdPresetLast = 14205,
+        IdChangeFieldBase = 16000,
+    };
+    static constexpr int kLevelCount = 6;
+    static constexpr int kLevelTypes = 22;
+
+    CMatrix();
+    ~CMatrix() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0);
+
+    // --- Slots ---
+    void Draw(BaseGraphics& g) override;
+    void SerializeSettings(CVexoArchive& ar) override;
+    bool RepaintForRowChange(int) override { return true; }
+    void InvalidateContent() override;
+    void PositionToolButtons() override;
+    void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
+    void OnButtonMenuCommand(int id) override { OnMatrixCommand(id); }
+
+    // --- Settings ---
+    // The key field of a level for a data type; types outside the table
+    // have none and a write to them is dropped.
+    int LevelField(int level, int type) const;
+    void SetLevelField(int level, int type, int field);
+    void CopySettings(const CMatrix& source);
+    // The base document's matrix of the same data type; false without one.
+    bool ApplyBaseDocumentSettings();
+
+    // --- Value fields ---
+    void AddValueField(int field);
+    void ClearValueFields();
+    int CountShownFields() const;
+    // The index of the k-th value field shown in the cells; -1 none.
+    int GetShownField(int k) const;
+    void LayoutFieldButtons();
+    std::wstring FieldName(int fieldNo);
+
+    // --- Collections ---
+    // The collection behind the part's own data type for a project (the
+    // requested type picks assignments, progress rows or progress where
+    // the part's type offers them); null project: the first.
+    CBaseArray* GetElementArray(CProject* project, int requested);
+    // The model collection of a data type for a project.
+    CBaseArray* GetDataArray(CProject* project, int type, int index);
+    CVexoDoc* Doc();
+    int PartType();
+
+    // --- Columns ---
+    void BuildColumns();
+    void SortColumns();
+    int FindHiddenColumn(const CMatrixXScaleValue& key) const;
+    // The column under a client x; -1 outside the columns.
+    int ColumnAtX(int x);
+    int GetColumnSpan(int column, int& left, int& right);
+    // Sets LevelCount for the part's data type (a data set: 1, the level
+    // fields of the type cleared).
+    void DecideLevelCount();
+    bool SameKey(const CMatrixXScaleValue& a, const CMatrixXScaleValue& b) const;
+
+    // --- Values ---
+    void BuildValues();
+    void AddElement(CMatrixValue& v, CBaseData* e, CBaseArray* c, TimeValue from, TimeValue to, double weight);
+    int FindColumn(const CMatrixXScaleValue& key, bool byElement) const;
+    RectF GetSubCellRect(int count, int index, const RectF& cell);
+    int SubCellAtPoint(const RectF& cell, PointF point, int count);
+    CMatrixValue* ValueAt(int row, int column);
+
+    // --- Painting ---
+    void DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, std::vector<std::wstring>* texts,
+                           const std::wstring& separator);
+    void DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::vector<std::wstring>* texts,
+                      const std::wstring& separator);
+    void DrawLegend(BaseGraphics& g);
+    // The texts of a header and of value fields as the painters give them.
+    std::wstring ValueText(int row, int column, int field, CBaseData* element, CBaseArray* c);
+    // The band's height in client pixels.
+    float HeaderBandHeight();
+
+    // --- Commands ---
+    // The matrix's own commands (194, 195, 9899, 9900 + i, data sets,
+    // presets, value-field changes); false for others.
+    bool OnMatrixCommand(int id, bool ctrl = false);
+    bool OnDataSetCommand(int id);
+    void RemapValueFields(CBaseArray* old);
+    CMenuNode BuildToolMenu();
+    CMenuNode BuildDataSetMenu(bool checks, bool all);
+    void AppendPresetMenu(CMenuNode& menu);
+    void ApplyPreset(int id, bool ctrl);
+
+    // IDocumentListener
+    void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override;
+
+    // --- Members ---
+    CGraphData GraphData;
+    uint8_t SubCells = 0;
+    std::vector<CMatrixValue> Values;
+    std::vector<CMatrixXScaleValue> Columns, AllColumns;
+    int32_t CurrentField = -1;
+    std::array<std::array<int32_t, kLevelTypes>, kLevelCount> LevelFields{};
+    int32_t StateMeasure = 0;
+    int32_t ClickPercent = 0;
+    std::array<int32_t, 5> ClickSet{};
+    int32_t Reserved1 = 0;
+    std::array<int32_t, 3> Reserved3{1, 1, 1};
+    CText HeaderText;
+    CFill HeaderFill;
+    CLine HeaderLine;
+    CLine GridLine;
+    CText CellText;
+    bool ShowEmptyKeys = false;
+    bool StateColors4 = true;
+    bool StateColors3 = false;
+    int32_t LevelCount = 1;
+    int32_t PrevLevelCount = -1;
+    int32_t ColumnOrder = 0;
+    bool ShowProgressBars = false;
+    int32_t ButtonsRight = 0;
+    std::vector<CMatrixXScaleValue> HiddenColumns;
+    int32_t MenuColumn = -1;
+    int32_t DataSet = 0;
+    int32_t DataSetIndex = 0;
+    int32_t DragFirstColumn = -1, DragLastColumn = -1;
+    std::array<float, 7> LevelTops{-1.0f, 0, 0, 0, 0, 0, 0};
+    std::array<bool, kLevelCount> Verticals{};
+    std::vector<uint8_t> EmptyColumns;
+    int32_t EditField = -1;
+    int32_t EditColumn = -1, EditSubRow = -1;
+    int32_t SubCellCount = 0, SubCellColumns = 1;
+    int32_t SubCols = 2;
+    int32_t ValueSlots = 1;
+    bool LayoutPending = false;
+
+    wxButton* AddFieldButton = nullptr;
+    wxBitmapButton* FollowSelectionButton = nullptr;
+
+    // What the last paint drew, for the probe and for checks.
+    struct DrawnText {
+        std::wstring Text;
+        RectF Rect;
+        int Level = -1;  // header level, -1 for a cell
+        int Row = -1, Column = -1;
+    };
+    std::vector<DrawnText> Drawn;
+    // How many times the columns and values were built.
+    int Builds = 0;
+    // The rows whose values the last build holds: first to last, inclusive.
+    int FirstRow = 0, LastRow = -1;
+
+private:
+    std::string ContentKey();
+    void EnsureSubscribed();
+    void UpdateFollowFace();
+    // The row range of a paint (last may equal the row count).
+    void VisibleRows(int& first, int& last);
+
+    // Off while a task whose pool name differs from its pool row's is added.
+    bool m_poolNameOk = true;
+    std::string m_contentKey;
+    uint64_t m_changeCount = 0;
+    std::unique_ptr<CDocumentSubscription> m_subscription;
+    CVexoDoc* m_subscribed = nullptr;
+    std::vector<CMatrixFieldBtn*> m_fieldButtons;
+};
+
+}  // namespace lumora
