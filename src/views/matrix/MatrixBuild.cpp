@@ -9,6 +9,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
 #include "model/records/FieldDef.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/places/PoleSpace.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -140,7 +141,10 @@ void CMatrix::BuildColumns() {
                 CBaseHier* h = dynamic_cast<CBaseHier*>(e);
                 CBaseData* at = e;
                 for (int d = depth; d >= 0 && at; --d) {
-                    if (keyField >= 0) at->GetFieldText(keyField, k.Keys[static_cast<size_t>(d)]);
+                    // A place's field text is its whole path; a level shows
+                    // the place's own part of it.
+                    if (auto* place = dynamic_cast<CPlace*>(at)) k.Keys[static_cast<size_t>(d)] = place->OwnText(byName ? 1 : 0);
+                    else if (keyField >= 0) at->GetFieldText(keyField, k.Keys[static_cast<size_t>(d)]);
                     h = h ? h->Parent : nullptr;
                     at = h;
                 }

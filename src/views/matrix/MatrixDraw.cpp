@@ -109,6 +109,7 @@ void CMatrix::Draw(BaseGraphics& g) {
     }
     DecideLevelCount();
     if (LevelCount < 1 && DataSet == 0) return;
+    // The key is taken before the build, which may raise LevelCount.
     const std::string key = ContentKey();
     const bool rebuild = key != m_contentKey || GraphData.Rebuild != 0;
     RectF rect = chart;
@@ -116,7 +117,7 @@ void CMatrix::Draw(BaseGraphics& g) {
     if (rebuild) {
         BuildValues();
         ++Builds;
-        m_contentKey = ContentKey();
+        m_contentKey = key;
         GraphData.Rebuild = 0;
     }
     const int rows = Table ? Table->GetRowCount() : 0;
@@ -177,10 +178,7 @@ void CMatrix::DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, std:
                 style.DrawRotatedString(g, text, RectF{cell.X * scale, (cell.Y + cell.Height) * scale, cell.Height, cell.Width},
                                         -90.0f, 1.0f, 1.0f);
             } else {
-                style.DrawString(g, text,
-                                 RectI{static_cast<int>(cell.X), static_cast<int>(cell.Y),
-                                       static_cast<int>(cell.X + cell.Width) - static_cast<int>(cell.X),
-                                       static_cast<int>(cell.Y + cell.Height) - static_cast<int>(cell.Y)});
+                style.DrawString(g, text, RectFromRectF(cell));
             }
             Drawn.push_back(DrawnText{text, cell, k, -1, static_cast<int>(from)});
             if (texts) (*texts)[static_cast<size_t>(k)] += separator + text;
@@ -324,10 +322,7 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::ve
                 fontLimit *= sub.Width / measured;
                 style.SetSize(fontLimit);
             }
-            style.DrawString(g, text,
-                             RectI{static_cast<int>(sub.X), static_cast<int>(sub.Y),
-                                   static_cast<int>(sub.X + sub.Width) - static_cast<int>(sub.X),
-                                   static_cast<int>(sub.Y + sub.Height) - static_cast<int>(sub.Y)});
+            style.DrawString(g, text, RectFromRectF(sub));
             Drawn.push_back(DrawnText{text, sub, -1, row, static_cast<int>(j)});
             if (texts) (*texts)[static_cast<size_t>(k)] += separator + text;
         }

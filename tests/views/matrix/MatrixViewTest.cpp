@@ -1,0 +1,406 @@
+// The matrix view: columns of data sets and key fields, their order and
+// hiding, the cells' sums and states, sub-cells, merged header cells, the
+// cells' texts and marks, the settings archive and the kept content.
+#include <gtest/gtest.h>
+
+#include "model/ArchiveFixture.h"
+#include "model/core/Types.h"
+#include "model/options/VexoData.h"
+#include "model/records/archive/VexoArchive.h"
+#include "views/matrix/MatrixFixture.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+std::vector<std::wstring> KeysAt(const CMatrix& m, int level) {
+    std::vector<std::wstring> out;
+    for (const CMatrixXScaleValue& c : m.Columns) out.push_back(c.Keys[static_cast<size_t>(level)]);
+    return out;
+}
+
+bool Dark(const wxImage& img, int x, int y) { return img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 200; }
+
+TEST_F(MatrixTest, PlacesByPoolsSumThePlannedAmountOfEachFloorUnderMergedBuildings) {
+    BuildSite();
+    ASSERT_TRUE(matrix->OnMatrixCommand(543));
+    EXPECT_EQ(matrix->DataSet, 7);
+    matrix->ApplyPreset(14205, false);
+    ASSERT_EQ(matrix->GraphData.FieldCount(), 1);
+    EXPECT_EQ(matrix->GraphData.Fields[0]->FieldNo, 53);
+    EXPECT_EQ(matrix->ColumnOrder, 2);
+    EXPECT_TRUE(matrix->ShowProgressBars);
+    const wxImage img = Paint("matrix-places-by-pools");
+    EXPECT_EQ(matrix->LevelCount, 2);
+    EXPECT_EQ(KeysAt(*matrix, 0), (std::vector<std::wstring>{L"B1", L"B1", L"B1", L"B2", L"B2", L"B2"}));
+    EXPECT_EQ(KeysAt(*matrix, 1), (std::vector<std::wstring>{L"F1", L"F2", L"F3", L"F1", L"F2", L"F3"}));
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < 6; ++j) {
+            const CMatrixValue* v = matrix->ValueAt(r, j);
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(v->Count, 1) << r << "," << j;
+            EXPECT_DOUBLE_EQ(v->Sums[0], 100) << r << "," << j;
+        }
+    // Two building cells of three columns each, six floor cells.
+    const auto buildings = Headers(0), floors = Headers(1);
+    ASSERT_EQ(buildings.size(), 2u);
+    ASSERT_EQ(floors.size(), 6u);
+    EXPECT_NEAR(buildings[0]->Rect.Width, 3 * floors[0]->Rect.Width, 0.5);
+    EXPECT_NEAR(buildings[1]->Rect.X, floors[3]->Rect.X, 0.5);
+    for (int r = 0; r < 3; ++r) {
+        const auto cells = Cells(r);
+        ASSERT_EQ(cells.size(), 6u);
+        for (const auto* c : cells) EXPECT_EQ(c->Text, L"100");
+    }
+    // The cells paint over the white ground, the text in its middle.
+    const auto* cell = Cells(1)[4];
+    EXPECT_FALSE(img.GetRed(static_cast<int>(cell->Rect.X) + 3, static_cast<int>(cell->Rect.Y) + 3) > 245 &&
+                 img.GetGreen(static_cast<int>(cell->Rect.X) + 3, static_cast<int>(cell->Rect.Y) + 3) > 245 &&
+                 img.GetBlue(static_cast<int>(cell->Rect.X) + 3, static_cast<int>(cell->Rect.Y) + 3) > 245);
+}
+
+TEST_F(MatrixTest, ARepaintDrawsTheKeptContentUntilSomethingItDependsOnChanges) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->ApplyPreset(14205, false);
+    Paint();
+    const int builds = matrix->Builds;
+    Paint();
+    EXPECT_EQ(matrix->Builds, builds) << "nothing changed";
+    project->Tasks.GetAt(0);
+    static_cast<CTask*>(project->Tasks.GetAt(0))->Plan.Amount = 40;
+    matrix->InvalidateContent();
+    Paint();
+    EXPECT_EQ(matrix->Builds, builds + 1) << "the document changed";
+    EXPECT_DOUBLE_EQ(matrix->ValueAt(0, 0)->Sums[0], 40);
+    matrix->ColumnOrder = 3;
+    Paint();
+    EXPECT_EQ(matrix->Builds, builds + 2) << "the order changed";
+    EXPECT_EQ(matrix->Columns.front().Keys[1], L"F3");
+    ++table.Version;
+    Paint();
+    EXPECT_EQ(matrix->Builds, builds + 3) << "the rows were rebuilt";
+}
+
+// Columns of the data sets and of the key fields, case by case.
+TEST_F(MatrixTest, ColumnsOfDataSetsAndKeyFields) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::wstring> level0;
+    };
+    // Tasks (data set 1) are keyed by their code path.
+    {
+        CTask* a = AddTask(nullptr, nullptr, 1);
+        CTask* b = AddTask(nullptr, nullptr, 1);
+        a->Code = b->Code = L"X";
+        matrix->DataSet = 1;
+        matrix->BuildColumns();
+        EXPECT_EQ(matrix->Columns.size(), 2u) << "the same code path in one project: two columns";
+        project->Tasks.RemoveAll();
+    }
+    {
+        // Two places named alike make one column; a place with children
+        // gives none of its own.
+        AddPlace(L"A");
+        AddPlace(L"A");
+        CPlace* s = AddPlace(L"S");
+        AddPlace(L"s1", s);
+        matrix->DataSet = 7;
+        matrix->BuildColumns();
+        EXPECT_EQ(KeysAt(*matrix, 0), (std::vector<std::wstring>{L"A", L"S"}));
+        EXPECT_EQ(KeysAt(*matrix, 1), (std::vector<std::wstring>{L"", L"s1"}));
+        EXPECT_EQ(matrix->AllColumns.size(), 2u);
+    }
+    {
+        // Own mode: tasks of a task part keyed by name; an empty key gives no
+        // column unless empty keys are kept.
+        matrix->DataSet = 0;
+        part.DataType = 1;
+        matrix->LevelFields[0][1] = 14;  // the name
+        matrix->LevelFields[1][1] = 0;
+        CTask* late = AddTask(nullptr, nullptr, 1);
+        CTask* early = AddTask(nullptr, nullptr, 1);
+        CTask* none = AddTask(nullptr, nullptr, 1);
+        late->Name = L"b";
+        early->Name = L"a";
+        none->Name = L"";
+        late->Plan.Start += 86400;
+        matrix->DecideLevelCount();
+        EXPECT_EQ(matrix->LevelCount, 1);
+        matrix->ColumnOrder = 2;
+        matrix->BuildColumns();
+        EXPECT_EQ(KeysAt(*matrix, 0), (std::vector<std::wstring>{L"b", L"a"})) << "as built";
+        matrix->ColumnOrder = 4;
+        matrix->BuildColumns();
+        EXPECT_EQ(KeysAt(*matrix, 0), (std::vector<std::wstring>{L"a", L"b"})) << "by start";
+        matrix->ColumnOrder = 1;
+        matrix->BuildColumns();
+        EXPECT_EQ(KeysAt(*matrix, 0), (std::vector<std::wstring>{L"b", L"a"})) << "descending";
+        matrix->ShowEmptyKeys = true;
+        matrix->ColumnOrder = 0;
+        matrix->BuildColumns();
+        EXPECT_EQ(KeysAt(*matrix, 0), (std::vector<std::wstring>{L"", L"a", L"b"})) << "the empty key kept";
+        // A hidden key stays out of the shown columns only.
+        CMatrixXScaleValue hidden;
+        hidden.Keys[0] = L"A";
+        matrix->HiddenColumns.push_back(hidden);
+        matrix->BuildColumns();
+        EXPECT_EQ(KeysAt(*matrix, 0), (std::vector<std::wstring>{L"", L"b"}));
+        EXPECT_EQ(matrix->AllColumns.size(), 3u);
+    }
+}
+
+TEST_F(MatrixTest, ColumnAtXGivesNoColumnOutsideTheColumns) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->BuildColumns();
+    ASSERT_EQ(matrix->Columns.size(), 6u);
+    RectF chart;
+    matrix->GetChartRect(chart);
+    const int right = static_cast<int>(chart.X + chart.Width);
+    const std::pair<int, int> cases[] = {{0, 0}, {right / 6 - 1, 0}, {right / 6 + 1, 1}, {right - 1, 5}, {right, -1},
+                                         {right + 50, -1}, {-1, -1}};
+    for (const auto& [x, column] : cases) EXPECT_EQ(matrix->ColumnAtX(x), column) << "x " << x;
+}
+
+TEST_F(MatrixTest, CellStatesCountAndSubCells) {
+    matrix->StateMeasure = 2;  // done by amount
+    matrix->AddValueField(53);
+    CMatrixValue v;
+    v.Reset(1);
+    EXPECT_EQ(v.State, -1);
+    EXPECT_EQ(v.Count, 0);
+    EXPECT_EQ(v.MinDate11, CMatrixValue::kOpenEnd);
+    auto task = [&](double planned, double done) {
+        CTask* t = AddTask(nullptr, nullptr, planned);
+        t->Act.Amount = done;
+        return t;
+    };
+    struct Case {
+        std::vector<std::pair<double, double>> tasks;
+        int state;
+    };
+    const Case cases[] = {{{{10, 0}, {10, 0}}, 0}, {{{10, 10}, {5, 5}}, 2}, {{{10, 10}, {10, 4}}, 1}, {{{10, 0}, {10, 10}}, 1}};
+    for (const Case& c : cases) {
+        CMatrixValue cell;
+        cell.Reset(1);
+        for (const auto& [planned, done] : c.tasks) matrix->AddElement(cell, task(planned, done), &project->Tasks, 0, 0, 1);
+        EXPECT_EQ(cell.State, c.state);
+        EXPECT_EQ(cell.Count, 2);
+        EXPECT_DOUBLE_EQ(cell.Sums[0], c.tasks[0].first + c.tasks[1].first);
+    }
+    // The no-value mark adds nothing.
+    CMatrixValue cell;
+    cell.Reset(1);
+    matrix->AddElement(cell, task(NoValue, 0), &project->Tasks, 0, 0, 1);
+    matrix->AddElement(cell, task(7, 0), &project->Tasks, 0, 0, 1);
+    EXPECT_DOUBLE_EQ(cell.Sums[0], 7);
+    // Five fields on the automatic layout: two columns, three rows, the
+    // fifth across the third row.
+    matrix->SubCells = 3;
+    const RectF whole{10, 20, 100, 90};
+    for (int i = 0; i < 5; ++i) {
+        const RectF r = matrix->GetSubCellRect(5, i, whole);
+        EXPECT_EQ(matrix->SubCellColumns, 2);
+        EXPECT_FLOAT_EQ(r.Height, 30);
+        EXPECT_FLOAT_EQ(r.Y, 20 + 30 * static_cast<float>(i / 2));
+        EXPECT_FLOAT_EQ(r.Width, i == 4 ? 100 : 50);
+        EXPECT_FLOAT_EQ(r.X, i == 4 ? 10 : 10 + 50 * static_cast<float>(i % 2));
+    }
+    EXPECT_EQ(matrix->SubCellAtPoint(whole, PointF{60, 20}, 5), 1) << "a right edge belongs to the next";
+    EXPECT_EQ(matrix->SubCellAtPoint(whole, PointF{100, 105}, 5), 4);
+    EXPECT_EQ(matrix->SubCellAtPoint(whole, PointF{0, 0}, 5), -1);
+}
+
+TEST_F(MatrixTest, ASummaryRowAddsItsDescendantsOnceForFieldsThatRollUp) {
+    part.DataType = 1;
+    matrix->LevelFields[0][1] = 0;
+    matrix->LevelFields[1][1] = 0;
+    CTask* summary = AddTask(nullptr, nullptr, 0);
+    CTask* a = AddTask(nullptr, nullptr, 30, summary);
+    CTask* b = AddTask(nullptr, nullptr, 12, summary);
+    summary->Code = a->Code = b->Code = L"K";
+    matrix->LevelFields[0][1] = 13;  // the code
+    project->Tasks.SetMasterFieldSetting(53, 1);
+    project->Tasks.SetMasterFieldSetting(88, 1);
+    matrix->AddValueField(53);
+    matrix->AddValueField(88);
+    table.Objects = {summary};
+    ASSERT_EQ(summary->FieldText(13), L"K");
+    Paint();
+    ASSERT_EQ(matrix->Columns.size(), 1u);
+    const CMatrixValue* v = matrix->ValueAt(0, 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Count, 3) << "the summary and its two tasks, once each";
+    EXPECT_DOUBLE_EQ(v->Sums[0], 42);
+}
+
+TEST_F(MatrixTest, HeaderCellsMergeIgnoringCaseOnlyUnderTheSameUpperKeys) {
+    matrix->LevelCount = 2;
+    matrix->PrevLevelCount = 2;
+    auto key = [](const wchar_t* a, const wchar_t* b) {
+        CMatrixXScaleValue k;
+        k.Keys[0] = a;
+        k.Keys[1] = b;
+        return k;
+    };
+    matrix->Columns = {key(L"b1", L"x"), key(L"B1", L"x"), key(L"B2", L"x"), key(L"B3", L"y")};
+    wxBitmap bmp(Width, Height);
+    wxMemoryDC dc(bmp);
+    BaseGraphics g(dc);
+    std::vector<std::wstring> texts;
+    RectF rect{0, 0, static_cast<float>(Width), static_cast<float>(Height)};
+    matrix->Drawn.clear();
+    matrix->DrawColumnHeaders(g, rect, false, &texts, L";");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], L";b1;B2;B3");
+    EXPECT_EQ(texts[1], L";x;x;y") << "level 1 merges under one level-0 cell only";
+    EXPECT_EQ(Headers(0).size(), 3u);
+    EXPECT_NEAR(Headers(0)[0]->Rect.Width, Width / 2.0, 0.5);
+}
+
+TEST_F(MatrixTest, CellTextsOfPercentNumberAndDateFields) {
+    // One cell with a task; its record's sums as the cases give them.
+    part.DataType = 1;
+    CTask* t = AddTask(nullptr, nullptr, 1);
+    table.Objects = {t};
+    matrix->Columns.resize(1);
+    matrix->Values.assign(1, CMatrixValue{});
+    matrix->EmptyColumns.assign(1, 1);
+    struct Case {
+        int field;  // 45 cost done (percent), 53 planned amount, 3 start (a date)
+        double sum, weighted, weight;
+        const wchar_t* text;
+    };
+    const bool hide = Options().HideNullValues;
+    Options().HideNullValues = true;
+    const Case cases[] = {{45, 0, 2.5, 1, L"100 %"},  {45, 0, -2.5, 1, L"-100 %"}, {45, 0, 0.5, 2, L"25 %"},
+                          {45, 0, 0, 1, L""},         {53, 120, 0, 0, L"120"},     {53, 0, 0, 0, L""}};  // zeros hidden by the option
+    for (const Case& c : cases) {
+        matrix->ClearValueFields();
+        matrix->AddValueField(c.field);
+        CMatrixValue& v = matrix->Values[0];
+        v.Reset(1);
+        v.Count = 1;
+        v.Sums[0] = c.sum;
+        v.WeightedSums[0] = c.weighted;
+        v.Weights[0] = c.weight;
+        EXPECT_EQ(matrix->ValueText(0, 0, 0, t, &project->Tasks), c.text) << c.field << " " << c.weighted;
+    }
+    Options().HideNullValues = hide;
+}
+
+TEST_F(MatrixTest, ADoneCellShowsACrossAndAPartlyDoneOneADiagonal) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    matrix->StateMeasure = 2;  // by amount
+    matrix->StateColors4 = false;
+    matrix->GraphData.Fields[0]->Fill.SetColor(0xFFFFFFFFu);
+    for (CBaseData* d : project->Tasks) static_cast<CTask*>(d)->Act.Amount = 100;
+    static_cast<CTask*>(project->Tasks.GetAt(1))->Act.Amount = 50;
+    const wxImage img = Paint("matrix-state-marks");
+    const auto cells = Cells(0);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(matrix->ValueAt(0, 0)->State, 2);
+    EXPECT_EQ(matrix->ValueAt(0, 1)->State, 1);
+    auto darkNear = [&](float x, float y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (Dark(img, static_cast<int>(x) + dx, static_cast<int>(y) + dy)) return true;
+        return false;
+    };
+    // A quarter along each diagonal, clear of the centred text.
+    for (int j = 0; j < 2; ++j) {
+        const RectF& r = cells[static_cast<size_t>(j)]->Rect;
+        const float x = r.X + r.Width / 8;
+        EXPECT_TRUE(darkNear(x, r.Y + r.Height - r.Height / 8)) << "the rising diagonal, column " << j;
+        EXPECT_EQ(darkNear(x, r.Y + r.Height / 8), j == 0) << "the falling diagonal, column " << j;
+    }
+}
+
+TEST_F(MatrixTest, WeekTaskAndMilestonePartsPaintWithoutLevelFields) {
+    const auto before = matrix->LevelFields;
+    for (int type : {40, 44}) {
+        part.DataType = type;
+        matrix->SetLevelField(0, type, 33);
+        EXPECT_EQ(matrix->LevelField(0, type), 0);
+        matrix->OnMatrixCommand(543);
+        Paint();
+        matrix->DataSet = 0;
+        Paint();
+        EXPECT_TRUE(matrix->Columns.empty());
+    }
+    EXPECT_EQ(matrix->LevelFields, before);
+}
+
+TEST_F(MatrixTest, SettingsGiveTheSameBytesBackAndVerticalsLoadPerLevel) {
+    matrix->AddValueField(53);
+    matrix->AddValueField(57);
+    matrix->GraphData.Fields[1]->Option = 0;
+    matrix->LevelFields[4][3] = 13;
+    matrix->StateMeasure = 3;
+    matrix->ClickSet[2] = 1;
+    matrix->DataSet = 7;
+    matrix->ColumnOrder = 5;
+    matrix->StateColors3 = true;
+    matrix->Verticals[1] = matrix->Verticals[2] = true;
+    matrix->SubCells = 2;
+    matrix->SubCols = 3;
+    const Image saved = SaveImage(406, [&](CVexoArchive& ar) { matrix->SerializeSettings(ar); });
+    CMatrix loaded;
+    LoadImage(saved, [&](CVexoArchive& ar) { loaded.SerializeSettings(ar); });
+    ASSERT_EQ(loaded.GraphData.FieldCount(), 2);
+    EXPECT_EQ(loaded.GraphData.Fields[1]->Option, 0);
+    EXPECT_EQ(loaded.CountShownFields(), 1);
+    EXPECT_EQ(loaded.LevelFields, matrix->LevelFields);
+    EXPECT_EQ(loaded.StateMeasure, 3);
+    EXPECT_EQ(loaded.DataSet, 7);
+    EXPECT_EQ(loaded.ColumnOrder, 5);
+    EXPECT_TRUE(loaded.StateColors3);
+    EXPECT_EQ(loaded.Verticals, (std::array<bool, 6>{false, true, true, false, false, false}));
+    EXPECT_EQ(loaded.SubCells, 2);
+    EXPECT_EQ(loaded.SubCols, 3);
+    const Image again = SaveImage(406, [&](CVexoArchive& ar) { loaded.SerializeSettings(ar); });
+    EXPECT_EQ(again.main, saved.main);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(again.Stream(k), saved.Stream(k)) << k;
+    // The mask 6 as stored: levels 1 and 2, whatever the loading matrix had.
+    std::wstring mask;
+    ASSERT_TRUE(matrix->Data.FindProperty(L"Verticals", mask));
+    EXPECT_EQ(mask, L"6");
+    CMatrix other;
+    other.Verticals[0] = true;
+    LoadImage(saved, [&](CVexoArchive& ar) { other.SerializeSettings(ar); });
+    EXPECT_EQ(other.Verticals, (std::array<bool, 6>{false, true, true, false, false, false}));
+}
+
+TEST_F(MatrixTest, PresetsByDataTypeReplaceTheFieldsInOneStep) {
+    struct Case {
+        int type;
+        int preset;
+        bool assignments;
+        std::vector<int> fields;
+    };
+    const Case cases[] = {{3, 14204, false, {57, 71}}, {3, 14205, true, {25}}, {4, 14201, false, {24}},
+                          {9, 14205, false, {}},        {14, 14203, false, {71}}, {20, 14201, false, {}}};
+    for (const Case& c : cases) {
+        part.DataType = c.type;
+        matrix->DataSet = c.assignments ? 4 : 0;
+        matrix->AddValueField(88);
+        matrix->ApplyPreset(c.preset, false);
+        std::vector<int> fields;
+        for (const auto& f : matrix->GraphData.Fields) fields.push_back(f->FieldNo);
+        EXPECT_EQ(fields, c.fields) << "type " << c.type << " preset " << c.preset;
+        matrix->ClearValueFields();
+    }
+    // With Ctrl the fields stay and the preset's follow.
+    part.DataType = 3;
+    matrix->DataSet = 0;
+    matrix->AddValueField(88);
+    matrix->ApplyPreset(14201, true);
+    EXPECT_EQ(matrix->GraphData.FieldCount(), 2);
+}
+
+}  // namespace
