@@ -42,6 +42,7 @@
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/graph/Graph.h"
+#include "views/matrix/Matrix.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -247,6 +248,11 @@ private:
             in >> part;
             CVexoViewPart* p = Part(part);
             if (CGraph* graph = p ? p->GraphIfMade() : nullptr) Graph(*graph, out);
+        } else if (what == "matrix") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (CMatrix* matrix = p ? p->MatrixIfMade() : nullptr) Matrix(*matrix, out);
         } else if (what == "lines") {
             int part = 0;
             in >> part;
@@ -420,6 +426,26 @@ private:
         for (const CGraphArea& a : graph.Areas)
             out << "area " << at.x + a.Rect.X << " " << at.y + a.Rect.Y << " " << a.Rect.Width << " " << a.Rect.Height
                 << " " << a.LowerValue << " " << a.UpperValue << " " << (a.IsSegment ? 1 : 0) << "\n";
+    }
+
+    // The matrix's data set, fields, buttons and the texts of its last paint
+    // (header cells with their level, row cells with their row and column),
+    // in screen coordinates.
+    void Matrix(CMatrix& matrix, std::ostream& out) {
+        const wxPoint at = matrix.GetScreenPosition();
+        out << "matrix shown=" << (matrix.IsShown() ? 1 : 0) << " set=" << matrix.DataSet
+            << " levels=" << matrix.LevelCount << " columns=" << matrix.Columns.size() << " builds=" << matrix.Builds
+            << " " << RectOf(&matrix) << "\n";
+        for (const auto& f : matrix.GraphData.Fields) out << "field " << f->FieldNo << " cells=" << f->Option << "\n";
+        if (matrix.PaletteButton && matrix.PaletteButton->IsShown())
+            out << "palette " << RectOf(matrix.PaletteButton) << "\n";
+        for (const CMatrix::DrawnText& d : matrix.Drawn) {
+            const int x = at.x + static_cast<int>(d.Rect.X), y = at.y + static_cast<int>(d.Rect.Y);
+            if (d.Level >= 0) out << "header " << d.Level << " " << d.Column;
+            else out << "cell " << d.Row << " " << d.Column;
+            out << " " << x << " " << y << " " << static_cast<int>(d.Rect.Width) << " " << static_cast<int>(d.Rect.Height)
+                << " " << Quoted(d.Text) << "\n";
+        }
     }
 
     void Lines(int part, std::ostream& out) {

@@ -539,10 +539,8 @@ void CMatrix::AppendPresetMenu(CMenuNode& menu) {
 
 CMenuNode CMatrix::BuildToolMenu() {
     CMenuNode menu;
-    // The views' matrices of the same data type; copying their settings is
-    // not offered from here yet.
-    CMenuNode same = CMenuNode::Popup(LoadResString(618));
-    menu.Append(std::move(same));
+    // The popup of the same-type views' matrices comes with the copy of
+    // their settings.
     CMenuNode presets = CMenuNode::Popup(LoadResString(767));
     AppendPresetMenu(presets);
     menu.Append(std::move(presets));

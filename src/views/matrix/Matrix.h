@@ -234,6 +234,7 @@ private:
     // Off while a task whose pool name differs from its pool row's is added.
     bool m_poolNameOk = true;
     std::string m_contentKey;
+    int m_builtLevelCount = 1;
     uint64_t m_changeCount = 0;
     std::unique_ptr<CDocumentSubscription> m_subscription;
     CVexoDoc* m_subscribed = nullptr;

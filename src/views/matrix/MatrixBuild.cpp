@@ -435,7 +435,8 @@ void CMatrix::BuildValues() {
         auto add = [&](CBaseData* e, int j, double weight) {
             if (j < 0) return;
             if (poolRow && e->GetTypeCode() == DataType::Task)
-                m_poolNameOk = EqualsNoCase(e->FieldText(13), static_cast<CTaskPool*>(R)->Name);
+                m_poolNameOk = static_cast<CTask*>(e)->TaskPool == R ||
+                               EqualsNoCase(e->FieldText(13), static_cast<CTaskPool*>(R)->Name);
             AddElement(cells[j], e, dataSetArray, from, to, weight);
             m_poolNameOk = true;
         };
@@ -455,7 +456,7 @@ void CMatrix::BuildValues() {
                 continue;
             }
             CBaseArray* c = GetElementArray(project, DataSet);
-            if (!c || DataSet == 6) continue;
+                if (!c || DataSet == 6) continue;
             const int ctype = c->GetTypeCode();
             if (ctype == DataType::ProgressRow || ctype == DataType::Assignment || ctype == DataType::Effort) {
                 SwitchOn relate(MatrixSummaryMode, ctype != DataType::Effort);

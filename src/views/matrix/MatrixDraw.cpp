@@ -109,15 +109,18 @@ void CMatrix::Draw(BaseGraphics& g) {
     }
     DecideLevelCount();
     if (LevelCount < 1 && DataSet == 0) return;
-    // The key is taken before the build, which may raise LevelCount.
+    // The key is taken before the build, which may raise LevelCount; kept
+    // columns keep the count they were built with.
     const std::string key = ContentKey();
     const bool rebuild = key != m_contentKey || GraphData.Rebuild != 0;
+    if (!rebuild) LevelCount = m_builtLevelCount;
     RectF rect = chart;
     DrawColumnHeaders(g, rect, rebuild, nullptr, L";");
     if (rebuild) {
         BuildValues();
         ++Builds;
         m_contentKey = key;
+        m_builtLevelCount = LevelCount;
         GraphData.Rebuild = 0;
     }
     const int rows = Table ? Table->GetRowCount() : 0;

@@ -142,7 +142,9 @@ bool CTask::IsRelatedTo(int kind, CBaseData* o, int i, int strict) {
         }
         case DataType::TaskPool: {
             auto* pool = dynamic_cast<CTaskPool*>(o);
-            return pool && EqualsNoCase(Code, pool->Name);
+            // Loading and the pool commands tie a task to its pool by the
+            // pool's code, which the pointer keeps.
+            return pool && (TaskPool == pool || EqualsNoCase(Code, pool->Name));
         }
         case DataType::Resource: return HasAssignmentOf(dynamic_cast<CResourcePool*>(o), strict != 0);
         case DataType::PoleSpace: {
