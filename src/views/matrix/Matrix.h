@@ -10,6 +10,8 @@
 // also hand their texts to a list (the CSV export and the copy).
 #pragma once
 
+#include <wx/bitmap.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -226,6 +228,9 @@ public:
 
 private:
     std::string ContentKey();
+    // What the picture of a paint depends on besides the content.
+    std::string PictureKey();
+    void DrawContent(BaseGraphics& g, const RectF& chart, const RectF& whole, const std::string& key, bool rebuild);
     void EnsureSubscribed();
     void UpdateFollowFace();
     // The row range of a paint (last may equal the row count).
@@ -234,6 +239,8 @@ private:
     // Off while a task whose pool name differs from its pool row's is added.
     bool m_poolNameOk = true;
     std::string m_contentKey;
+    std::string m_pictureKey;
+    wxBitmap m_picture;
     int m_builtLevelCount = 1;
     uint64_t m_changeCount = 0;
     std::unique_ptr<CDocumentSubscription> m_subscription;

@@ -2,6 +2,7 @@
 // elements or from a data set's leaves, their order, and the sums of the
 // elements that fall into each cell of the visible rows.
 #include <algorithm>
+#include <unordered_map>
 
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -10,6 +11,7 @@
 #include "model/records/BaseHier.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/places/PoleSpace.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -384,11 +386,45 @@ void CMatrix::BuildValues() {
             if (const int f = LevelField(L, t); f > 0) e->GetFieldText(f, k.Keys[static_cast<size_t>(L)]);
         return k;
     };
-    auto columnOf = [&](CBaseData* e) {
+    auto firstRelated = [&](CBaseData* e) {
         for (size_t j = 0; j < n; ++j)
             if (Columns[j].Element && e->IsRelatedTo(DataSet, Columns[j].Element, DataSetIndex, 0))
                 return static_cast<int>(j);
         return -1;
+    };
+    // A task without place entries relates to a place by its own place
+    // alone: its column is that of every task on the same place.
+    std::unordered_map<const CPlace*, int> columnOfPlace;
+    auto columnOf = [&](CBaseData* e) {
+        auto* t = DataSet == DataType::Place ? dynamic_cast<CTask*>(e) : nullptr;
+        if (!t || !t->PlaceTasks.empty() || t->IsGroupRow) return firstRelated(e);
+        const CPlace* place = t->GetPlace();
+        auto it = columnOfPlace.find(place);
+        if (it != columnOfPlace.end()) return it->second;
+        const int j = firstRelated(e);
+        columnOfPlace.emplace(place, j);
+        return j;
+    };
+    // The tasks of a collection by their pool and by their code, so that a
+    // pool row asks only the tasks that can belong to it.
+    struct PoolIndex {
+        std::vector<CBaseData*> order;
+        std::unordered_map<const CBaseData*, std::vector<int>> byPool;
+        std::unordered_map<std::wstring, std::vector<int>> byCode;
+    };
+    std::unordered_map<const CBaseArray*, PoolIndex> poolIndexes;
+    auto poolIndexOf = [&](CBaseArray* c) -> PoolIndex& {
+        auto [it, made] = poolIndexes.try_emplace(c);
+        if (made)
+            WalkOutline(c, [&](CBaseData* e, int) {
+                const int k = static_cast<int>(it->second.order.size());
+                it->second.order.push_back(e);
+                if (auto* t = dynamic_cast<CTask*>(e)) {
+                    if (t->TaskPool) it->second.byPool[t->TaskPool].push_back(k);
+                    it->second.byCode[ToLower(t->Code)].push_back(k);
+                }
+            });
+        return it->second;
     };
     for (int r = first; r < last && r < rows; ++r) {
         CMatrixValue* cells = &Values[static_cast<size_t>(r) * n];
@@ -464,6 +500,18 @@ void CMatrix::BuildValues() {
                     if (e && e->IsRelatedTo(rowType, R, partIndex, 0)) add(e, columnOf(e), 1.0);
             } else if (t == 14 && project && project->IsRelatedTo(14, R, partIndex, 0)) {
                 WalkOutline(&project->Tasks, [&](CBaseData* e, int) { add(e, columnOf(e), 1.0); });
+            } else if (ctype == DataType::Task && rowType == DataType::TaskPool && poolRow) {
+                // The same candidates the walk would find, in outline order.
+                PoolIndex& index = poolIndexOf(c);
+                std::vector<int> picks = index.byPool[R];
+                const std::vector<int>& named = index.byCode[ToLower(static_cast<CTaskPool*>(R)->Name)];
+                picks.insert(picks.end(), named.begin(), named.end());
+                std::sort(picks.begin(), picks.end());
+                picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
+                for (int k : picks) {
+                    CBaseData* e = index.order[static_cast<size_t>(k)];
+                    if (e->IsRelatedTo(rowType, R, partIndex, 0)) add(e, columnOf(e), 1.0);
+                }
             } else {
                 WalkOutline(c, [&](CBaseData* e, int) {
                     if (e->IsRelatedTo(rowType, R, partIndex, 0)) add(e, columnOf(e), 1.0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <unordered_map>
 
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -19,6 +20,8 @@
 #include "views/ViewGlobals.h"
 #include "views/matrix/Matrix.h"
 #include "views/paint/StylePaint.h"
+
+#include <wx/dcmemory.h>
 
 namespace lumora {
 
@@ -93,27 +96,101 @@ std::string CMatrix::ContentKey() {
     return key;
 }
 
+std::string CMatrix::PictureKey() {
+    std::wstring key;
+    auto add = [&key](int64_t v) {
+        key += std::to_wstring(v);
+        key += L',';
+    };
+    add(StateColors3);
+    add(StateColors4);
+    add(ShowProgressBars);
+    add(StateMeasure);
+    add(SubCells);
+    add(SubCols);
+    add(LevelCount);
+    for (bool v : Verticals) add(v);
+    for (float t : LevelTops) add(static_cast<int64_t>(std::lround(t * 64)));
+    add(GraphData.DisplayMode);
+    add(GraphData.MatrixOption1);
+    add(GraphData.MatrixOption2);
+    for (const auto& f : GraphData.Fields) key += f->Fill.ToString(true) + L"|" + f->Text.ToString() + L"|";
+    key += HeaderText.ToString() + HeaderFill.ToString(true) + HeaderLine.ToString() + GridLine.ToString() +
+           BackgroundFill.ToString(true) + Data.LegendBackground.ToString(true);
+    add(EraseBackground);
+    add(GetOptionFinished() * 4 + GetOptionStarted() * 2 + GetOptionNotStarted());
+    const CVexoData& o = Options();
+    for (Argb c : {o.MatrixColor1, o.MatrixColor2, o.MatrixColor3, o.MatrixColor4}) add(c);
+    key += o.MatrixScaleFill2.ToString(true);
+    add(o.HideNullValues);
+    add(PercentSign);
+    add(IsElementInfoShown() && !(Table && Table->HidesElementInfoBand()));
+    if (Table) {
+        add(static_cast<int64_t>(std::lround(Table->GetZoom() * 1000)));
+        add(static_cast<int64_t>(std::lround(Table->GetPartZoom() * 1000)));
+        add(static_cast<int64_t>(std::lround(Table->GetLayoutHeaderHeight() * 16)));
+        int first = 0, last = 0;
+        VisibleRows(first, last);
+        for (int r : {first, last - 1}) {
+            if (r < 0 || r >= Table->GetRowCount()) continue;
+            float y = 0, h = 0;
+            Table->GetRowRect(r, y, h);
+            add(static_cast<int64_t>(std::lround(y * 16)));
+            add(static_cast<int64_t>(std::lround(h * 16)));
+        }
+    }
+    if (GetHandle()) {
+        add(GetClientSize().x);
+        add(GetClientSize().y);
+    }
+    return m_contentKey + std::string(key.begin(), key.end());
+}
+
 void CMatrix::Draw(BaseGraphics& g) {
     EnsureSubscribed();
-    Drawn.clear();
     RectF chart;
     GetChartRect(chart);
     const wxSize client = GetHandle() ? GetClientSize() : wxSize(static_cast<int>(chart.Width), static_cast<int>(chart.Height));
     const RectF whole{0, 0, static_cast<float>(client.x), static_cast<float>(client.y)};
-    FillRectSolid(g, whole, 0xFFFFFFFFu);
-    if (EraseBackground && !IsPlainWhite(BackgroundFill)) BackgroundFill.FillRectF(g, whole);
-    if (IViewHost* view = GetView()) {
+    IViewHost* view = GetView();
+    if (view) {
         CVexoDoc* doc = Doc();
         const TimeValue a = view->GetViewStart(), b = view->GetViewEnd();
         Span = doc ? doc->DocCalendar.GetWorkTime(a, b) : b - a;
     }
     DecideLevelCount();
-    if (LevelCount < 1 && DataSet == 0) return;
     // The key is taken before the build, which may raise LevelCount; kept
     // columns keep the count they were built with.
     const std::string key = ContentKey();
     const bool rebuild = key != m_contentKey || GraphData.Rebuild != 0;
     if (!rebuild) LevelCount = m_builtLevelCount;
+    // On the screen a paint of unchanged content and looks shows the picture
+    // of the last one: the texts of a large matrix cost more than the cells.
+    const bool screen = !(view && view->GetPrintMode() != 0) && client.x > 0 && client.y > 0;
+    if (screen && !rebuild && m_picture.IsOk() && PictureKey() == m_pictureKey) {
+        g.DrawImage(m_picture, whole);
+        return;
+    }
+    if (!screen) {
+        DrawContent(g, chart, whole, key, rebuild);
+        return;
+    }
+    wxBitmap picture(client.x, client.y, 24);
+    {
+        wxMemoryDC dc(picture);
+        BaseGraphics pg(dc);
+        DrawContent(pg, chart, whole, key, rebuild);
+    }
+    m_picture = picture;
+    m_pictureKey = PictureKey();
+    g.DrawImage(m_picture, whole);
+}
+
+void CMatrix::DrawContent(BaseGraphics& g, const RectF& chart, const RectF& whole, const std::string& key, bool rebuild) {
+    Drawn.clear();
+    FillRectSolid(g, whole, 0xFFFFFFFFu);
+    if (EraseBackground && !IsPlainWhite(BackgroundFill)) BackgroundFill.FillRectF(g, whole);
+    if (LevelCount < 1 && DataSet == 0) return;
     RectF rect = chart;
     DrawColumnHeaders(g, rect, rebuild, nullptr, L";");
     if (rebuild) {
@@ -263,6 +340,26 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::ve
         if (std::abs(static_cast<int64_t>(diff)) > tolerance) return target < actual ? o.MatrixColor2 : o.MatrixColor3;
         return o.MatrixColor1;
     };
+    // One style per shown field for the row, its font made once; a cell
+    // whose text must shrink takes a copy.
+    std::vector<CText> styles, atPoint;
+    std::vector<float> lineHeights;
+    std::vector<std::unordered_map<std::wstring, float>> widths(static_cast<size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        CText style = GraphData.Fields[static_cast<size_t>(GetShownField(k))]->Text;
+        style.ScaleSize(zoom);
+        const int h = GraphData.MatrixOption1, v = GraphData.MatrixOption2;
+        if (h >= 0 && h <= 2) style.Alignment = h;
+        if (v >= 0 && v <= 2) style.LineAlignment = v;
+        // Texts that fit are set at a point the cell's measures give, which
+        // spares the layout of each one.
+        CText at = style;
+        at.Alignment = at.LineAlignment = CText::Near;
+        at.Font.Reset();
+        lineHeights.push_back(style.MeasureHeight(g, L"0"));
+        styles.push_back(style);
+        atPoint.push_back(at);
+    }
     for (size_t j = 0; j < n; ++j) {
         CMatrixValue* rec = ValueAt(row, static_cast<int>(j));
         const float x = right * static_cast<float>(j) / static_cast<float>(n);
@@ -288,11 +385,7 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::ve
                            cell.Height / static_cast<float>(m)};
             const RectF sub = m < 2 ? prepared : GetSubCellRect(m, k, cell);
             fontLimit = std::min(fontLimit, cell.Height / static_cast<float>(m));
-            CText style = f.Text;
-            style.ScaleSize(zoom);
-            const int h = GraphData.MatrixOption1, v = GraphData.MatrixOption2;
-            if (h >= 0 && h <= 2) style.Alignment = h;
-            if (v >= 0 && v <= 2) style.LineAlignment = v;
+            const CText& style = styles[static_cast<size_t>(k)];
             // The background: a comparison colour or the field's fill.
             if (StateColors3) {
                 const int64_t d = calendar ? calendar->GetWorkTime(rec->MaxDate11, now) : now - rec->MaxDate11;
@@ -303,12 +396,17 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::ve
                 if (rec->Late) colour = o.MatrixColor2;
                 Uniform(colour).FillRectF(g, sub);
             } else if (StateColors4) {
-                CFill fill;
-                fill.Kind = 1;
-                fill.GradientMode = 0;
-                fill.Color1 = compare(rec->MaxDate0, rec->MaxDate5);
-                fill.Color2 = compare(rec->MaxDate1, rec->MaxDate6);
-                fill.FillRectF(g, sub);
+                const Argb from = compare(rec->MaxDate0, rec->MaxDate5), to = compare(rec->MaxDate1, rec->MaxDate6);
+                if (from == to) {
+                    FillRectSolid(g, sub, from);
+                } else {
+                    CFill fill;
+                    fill.Kind = 1;
+                    fill.GradientMode = 0;
+                    fill.Color1 = from;
+                    fill.Color2 = to;
+                    fill.FillRectF(g, sub);
+                }
             } else {
                 f.Fill.FillRectF(g, sub);
             }
@@ -320,12 +418,26 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::ve
                 o.MatrixScaleFill2.FillRectF(g, RectF{sub.X, sub.Y, share * sub.Width, sub.Height});
             }
             // A text wider than its sub-cell shrinks, and so do the later ones.
-            const float measured = MeasureStringWidth(style, g, text);
+            auto known = widths[static_cast<size_t>(k)].find(text);
+            const float measured = known != widths[static_cast<size_t>(k)].end()
+                                       ? known->second
+                                       : (widths[static_cast<size_t>(k)][text] = MeasureStringWidth(style, g, text));
             if (measured > sub.Width && measured > 0) {
                 fontLimit *= sub.Width / measured;
-                style.SetSize(fontLimit);
+                CText shrunk = style;
+                shrunk.SetSize(fontLimit);
+                shrunk.DrawString(g, text, RectFromRectF(sub));
+            } else if (!text.empty()) {
+                const RectI box = RectFromRectF(sub);
+                const float lineH = lineHeights[static_cast<size_t>(k)];
+                const float w = static_cast<float>(box.Width()), h = static_cast<float>(box.Height());
+                float x = static_cast<float>(box.Left), y = static_cast<float>(box.Top);
+                if (style.Alignment == CText::Center) x += (w - measured) * 0.5f;
+                else if (style.Alignment == CText::Far) x += w - measured;
+                if (style.LineAlignment == CText::Center) y += (h - lineH) * 0.5f;
+                else if (style.LineAlignment == CText::Far) y += h - lineH;
+                atPoint[static_cast<size_t>(k)].DrawStringAt(g, PointF{x, y}, text);
             }
-            style.DrawString(g, text, RectFromRectF(sub));
             Drawn.push_back(DrawnText{text, sub, -1, row, static_cast<int>(j)});
             if (texts) (*texts)[static_cast<size_t>(k)] += separator + text;
         }
