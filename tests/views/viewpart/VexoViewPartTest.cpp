@@ -21,6 +21,7 @@
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/graph/Graph.h"
+#include "views/matrix/Matrix.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -83,9 +84,12 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->ViewKind, 1);
     EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
     EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
-    // Tab 4 is the graph's; the others between have no chart here yet.
+    // Tab 4 is the graph's, tab 5 the matrix's; the others between have no
+    // chart here yet.
     for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k)
-        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), CVexoViewPart::TabViewKind(k) == 4) << k;
+        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(),
+                  CVexoViewPart::TabViewKind(k) == 4 || CVexoViewPart::TabViewKind(k) == 5)
+            << k;
     // The graph is made when its tab is first chosen, over the same rows.
     EXPECT_EQ(part->GraphIfMade(), nullptr);
     ASSERT_TRUE(part->SetViewKind(4));
@@ -98,6 +102,14 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     ASSERT_TRUE(part->SetViewKind(1));
     EXPECT_FALSE(graph->IsShown());
     EXPECT_EQ(part->GraphIfMade(), graph);
+    // The matrix likewise, over the same rows.
+    EXPECT_EQ(part->MatrixIfMade(), nullptr);
+    ASSERT_TRUE(part->SetViewKind(5));
+    ASSERT_NE(part->MatrixIfMade(), nullptr);
+    EXPECT_EQ(part->ActiveWindow, part->MatrixIfMade());
+    EXPECT_EQ(part->MatrixIfMade()->Table, part->Grid);
+    ASSERT_TRUE(part->SetViewKind(1));
+    EXPECT_FALSE(part->MatrixIfMade()->IsShown());
     // A data-type switch empties the series of the old type's fields.
     graph->AddField(88, 0, 0, true, nullptr, false);
     ASSERT_TRUE(part->OnSelectDataType(402));
