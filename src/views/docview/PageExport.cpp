@@ -155,6 +155,14 @@ int g_paper = wxPAPER_A4;
 
 int PagePaper() { return g_paper; }
 
+namespace {
+bool g_pageNotes = true;
+}  // namespace
+
+bool PrintPageNotes() { return g_pageNotes; }
+
+void SetPrintPageNotes(bool on) { g_pageNotes = on; }
+
 void SetPagePaper(int paper) {
     if (wxThePrintPaperDatabase && wxThePrintPaperDatabase->FindPaperType(static_cast<wxPaperSize>(paper)))
         g_paper = paper;

@@ -29,6 +29,10 @@ int EffectiveSharpness(int sharpness);
 int PagePaper();
 void SetPagePaper(int paper);
 wxSize PagePaperMm();
+// Whether the pages print the header and footer notes at all (the
+// program's switch, on until turned off).
+bool PrintPageNotes();
+void SetPrintPageNotes(bool on);
 
 // The sheet the preview and the exports lay their pages out on: the page
 // set-up's paper (portrait or landscape as the view prints) at 600 dots

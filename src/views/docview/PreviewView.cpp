@@ -138,6 +138,7 @@ void CVexoPreviewView::BuildBar() {
         if (m_pagesBox->GetValue().ToLong(&n)) FitToPages(static_cast<int>(n));
         UpdateControls();
     });
+    button(IdFitPagesMenu, Text(1080, L"Fit to pages"));
     button(IdLandscape, Text(1000, L"Landscape"));
     button(IdLayoutLines, Text(1001, L"Layout lines"));
     button(IdPoster, Text(33975, L"Poster"));
@@ -154,6 +155,7 @@ void CVexoPreviewView::BuildBar() {
     button(IdHalveSpan, Text(546, L"Halve period"));
     button(IdPageSetup, Text(33885, L"Page setup..."));
     button(IdResetLayout, Text(1071, L"Reset layout"));
+    button(IdPageNotes, Text(1077, L"Page notes"));
     button(IdHeaders, Text(33775, L"Define headers"));
     button(IdPeriodMenu, Text(1075, L"Print period"));
     button(IdExportPdf, Text(33959, L"PDF..."));
@@ -184,6 +186,8 @@ bool CVexoPreviewView::RunCommand(int id) {
         case IdDoubleSpan:
         case IdHalveSpan: return RouteCommand(id);
         case IdCopy: CopyPages(); return true;
+        case IdPageNotes: SetPageNotes(!PrintPageNotes()); return true;
+        case IdFitPagesMenu: ShowFitPagesMenu(); return true;
         case IdPeriodMenu: ShowPeriodMenu(); return true;
         case IdExportPdf: ExportPdfChosen(); return true;
         case IdExportMenu: ShowExportMenu(); return true;
@@ -289,11 +293,30 @@ bool CVexoPreviewView::ApplyZoomText(const std::wstring& text) {
     return true;
 }
 
-bool CVexoPreviewView::FitToPages(int pages) {
+int CVexoPreviewView::FitPageChoices() {
     CVexoViewPart* part = m_view->GetViewPart(m_view->GetFocusedViewPartIndex());
     CVexoGrid* grid = part ? part->Grid : nullptr;
-    const int rows = grid ? grid->GetRowCount() : 0;
-    if (pages < 1 || pages > std::min(rows, 25)) return false;
+    return std::min(grid ? grid->GetRowCount() : 0, 25);
+}
+
+void CVexoPreviewView::SetPageNotes(bool on) {
+    if (on == PrintPageNotes()) return;
+    SetPrintPageNotes(on);
+    m_view->PageRows = -1;
+    PagesChanged();
+}
+
+void CVexoPreviewView::ShowFitPagesMenu() {
+    wxMenu menu;
+    const std::wstring pages = Text(908, L"Pages");
+    for (int k = 1; k <= FitPageChoices(); ++k) menu.Append(k, Wx(Format(L"%d %ls", k, pages.c_str())));
+    if (menu.GetMenuItemCount() == 0) return;
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen >= 1) FitToPages(chosen);
+}
+
+bool CVexoPreviewView::FitToPages(int pages) {
+    if (pages < 1 || pages > FitPageChoices()) return false;
     // The largest zoom of the list whose pages hold the rows.
     const float old = m_view->PrintZoom;
     float chosen = 0;

@@ -54,6 +54,8 @@ public:
         IdPageSetup = 33885,
         IdCopy = 57634,
         IdDoubleSpan = 33259,
+        IdPageNotes = 1077,
+        IdFitPagesMenu = 1080,
         IdHalveSpan = 33260,
         IdCanvas = 1200,
     };
@@ -84,6 +86,12 @@ public:
     // The page count box: the zoom that fits the rows into that many pages
     // (1 to the rows, at most 25); others are ignored.
     bool FitToPages(int pages);
+    // The page counts the fit menu offers: 1 to the focused table's rows,
+    // at most 25.
+    int FitPageChoices();
+    // The header and footer notes printed or not (the program's switch);
+    // the pages are laid out again.
+    void SetPageNotes(bool on);
     void SetPoster(bool on, int across, int down);
     void SetLandscape(bool on);
     void ResetPageLayout();
@@ -153,6 +161,7 @@ public:
     void ShowPeriodMenu();
     void ShowPagesMenu();
     void ShowExportMenu();
+    void ShowFitPagesMenu();
     void Close();
     // A command of the bar; false for others.
     bool RunCommand(int id);

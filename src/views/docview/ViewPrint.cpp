@@ -156,8 +156,8 @@ void CVexoView::ExpandNoteText(std::wstring& text, int mode, const PrintInfo* in
 PageComposition CVexoView::ComposePage(const PageDevice& device) {
     PageSetupInput in;
     in.Margins = PageMargins;
-    in.HeaderOn = ShowHeaderNotes;
-    in.FooterOn = ShowFooterNotes;
+    in.HeaderOn = ShowHeaderNotes && PrintPageNotes();
+    in.FooterOn = ShowFooterNotes && PrintPageNotes();
     in.HeaderHeight = static_cast<float>(HeaderHeight);
     in.FooterHeight = static_cast<float>(FooterHeight);
     in.PrintZoom = PrintZoom > 0 ? PrintZoom : 100.0f;

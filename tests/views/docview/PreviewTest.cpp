@@ -17,6 +17,7 @@
 #include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -298,6 +299,25 @@ TEST_F(PreviewWindow, AZoomedPageScrollsWithinItsEdgesAndTheWheelStepsThePages) 
     preview->SetZoomState(0);
     preview->Placement();
     EXPECT_EQ(preview->ScrollOffset(), wxPoint(0, 0));
+}
+
+TEST_F(PreviewWindow, ThePageNotesSwitchTakesTheNoteBandsOffThePages) {
+    const PageComposition with = preview->Composition();
+    ASSERT_GT(with.HeaderHeight, 0.0f);
+    ASSERT_TRUE(preview->RunCommand(CVexoPreviewView::IdPageNotes));
+    const PageComposition without = preview->Composition();
+    EXPECT_FALSE(PrintPageNotes());
+    EXPECT_EQ(without.HeaderHeight, 0.0f);
+    EXPECT_LT(without.HeaderLineY, 0.0f) << "no header band";
+    ASSERT_FALSE(without.Bands.empty());
+    EXPECT_LT(without.Bands[0].Top, with.Bands[0].Top) << "the band starts under the top margin";
+    EXPECT_TRUE(view->ShowHeaderNotes) << "the view keeps its notes";
+    ASSERT_TRUE(preview->RunCommand(CVexoPreviewView::IdPageNotes));
+    EXPECT_TRUE(PrintPageNotes());
+    EXPECT_EQ(preview->Composition().HeaderHeight, with.HeaderHeight);
+    // The fit menu offers a page count per row, at most 25.
+    CVexoGrid* grid = view->GetViewPart(view->GetFocusedViewPartIndex())->Grid;
+    EXPECT_EQ(preview->FitPageChoices(), std::min(grid->GetRowCount(), 25));
 }
 
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
