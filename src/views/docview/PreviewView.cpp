@@ -743,6 +743,7 @@ void CVexoPreviewView::OnCanvasMouse(wxMouseEvent& event) {
     const wxPoint p = event.GetPosition();
     if (event.LeftDown()) {
         m_canvas->SetFocus();
+        m_pressPoint = p;
         if (BeginLineDrag(p)) return;
         int page = 0;
         float x = 0, y = 0;
@@ -770,7 +771,11 @@ void CVexoPreviewView::OnCanvasMouse(wxMouseEvent& event) {
         return;
     }
     if (event.LeftUp()) {
-        if (m_line.Mode != 0) EndLineDrag();
+        // The release's point counts: moves before it may have been merged.
+        if (m_line.Mode != 0) {
+            if (p != m_pressPoint) DragLineTo(p);
+            EndLineDrag();
+        }
         return;
     }
     if (event.Dragging() && m_line.Mode != 0) {

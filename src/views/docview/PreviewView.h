@@ -194,6 +194,7 @@ private:
     std::unique_ptr<CEditCommit> m_dragStep;
     wxPoint m_lastMove{-1, -1};
     wxPoint m_offset{0, 0};
+    wxPoint m_pressPoint{-1, -1};
 };
 
 }  // namespace lumora

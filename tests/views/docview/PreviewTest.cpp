@@ -320,6 +320,28 @@ TEST_F(PreviewWindow, ThePageNotesSwitchTakesTheNoteBandsOffThePages) {
     EXPECT_EQ(preview->FitPageChoices(), std::min(grid->GetRowCount(), 25));
 }
 
+TEST_F(PreviewWindow, APressAndReleaseOnALineMovesItOnlyWhenThePointerMoved) {
+    const PageComposition c = preview->Composition();
+    const wxPoint margin = At(0, c.Left, c.Top + 300);
+    auto send = [&](wxEventType type, wxPoint at) {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        e.SetEventObject(preview->Canvas());
+        preview->Canvas()->GetEventHandler()->ProcessEvent(e);
+    };
+    send(wxEVT_LEFT_DOWN, margin);
+    send(wxEVT_LEFT_UP, margin);
+    EXPECT_TRUE(doc.UndoCaptions().empty()) << "a click on a line is no step";
+    EXPECT_FLOAT_EQ(view->PageMargins[0], 0.0f);
+    // A release away from the press without the moves between: the line
+    // goes to the release's point.
+    send(wxEVT_LEFT_DOWN, margin);
+    send(wxEVT_LEFT_UP, At(0, c.Left + 50, c.Top + 300));
+    EXPECT_NEAR(view->PageMargins[0], 50.0f, 3.0f);
+    EXPECT_EQ(doc.UndoCaptions().size(), 1u);
+}
+
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
     preview->SetPoster(true, 2, 3);
     ASSERT_EQ(preview->Placement().Pages.size(), 1u);
