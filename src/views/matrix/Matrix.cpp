@@ -619,6 +619,17 @@ void CMatrix::RemapValueFields(CBaseArray* old) {
     LevelTops[0] = -1.0f;
 }
 
+bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
+    if (event.GetEventType() != wxEVT_RIGHT_UP || event.GetY() <= static_cast<int>(HeaderBandHeight())) return false;
+    // The body's menu: the matrix as text.
+    CMenuNode menu;
+    menu.Append(CMenuNode::Item(IdCopy, LoadResString(1278)));
+    menu.Append(CMenuNode::Item(IdExportCsv, LoadResString(IdExportCsv)));
+    const int chosen = TrackPopup(menu, event.GetPosition());
+    if (chosen != 0) OnMatrixCommand(chosen);
+    return true;
+}
+
 bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
     try {
         if (id == IdPaletteButton) {
@@ -632,6 +643,14 @@ bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
             return true;
         }
         if (OnDataSetCommand(id)) return true;
+        if (id == IdExportCsv) {
+            OnExportCsv();
+            return true;
+        }
+        if (id == IdCopy) {
+            OnCopy();
+            return true;
+        }
         if (id == IdFollowSelectionButton) {
             GraphData.SelectionOnly = GraphData.SelectionOnly ? 0 : 1;
             UpdateFollowFace();

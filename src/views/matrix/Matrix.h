@@ -78,6 +78,8 @@ public:
         IdPresetFirst = 14201,
         IdPresetLast = 14205,
         IdChangeFieldBase = 16000,
+        IdExportCsv = 33773,
+        IdCopy = 57634,
     };
     static constexpr int kLevelCount = 6;
     static constexpr int kLevelTypes = 22;
@@ -96,6 +98,7 @@ public:
     void PositionToolButtons() override;
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
     void OnButtonMenuCommand(int id) override { OnMatrixCommand(id); }
+    bool HandleViewMouse(wxMouseEvent& event) override;
 
     // --- Settings ---
     // The key field of a level for a data type; types outside the table
@@ -146,15 +149,36 @@ public:
     CMatrixValue* ValueAt(int row, int column);
 
     // --- Painting ---
-    void DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, std::vector<std::wstring>* texts,
-                           const std::wstring& separator);
-    void DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::vector<std::wstring>* texts,
-                      const std::wstring& separator);
+    // With a list the painters hand over their texts: a line per header
+    // level or per shown value field, a text per header cell or column.
+    using TextLines = std::vector<std::vector<std::wstring>>;
+    void DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, TextLines* texts);
+    void DrawRowCells(BaseGraphics& g, int row, CBaseData* element, TextLines* texts);
     void DrawLegend(BaseGraphics& g);
     // The texts of a header and of value fields as the painters give them.
     std::wstring ValueText(int row, int column, int field, CBaseData* element, CBaseArray* c);
     // The band's height in client pixels.
     float HeaderBandHeight();
+
+    // --- Text out ---
+    // The matrix as lines of fields: for the CSV file the table's texts in
+    // front, for the copy without them.
+    TextLines CollectLines(bool withTable);
+    // The CSV text: RFC 4180 fields on ";", cells a spreadsheet would run
+    // as formulas guarded.
+    std::wstring CsvText();
+    // The copy's text: fields by TAB, lines by LF.
+    std::wstring CopyText();
+    // Writes the CSV file beside the target and renames it; false with the
+    // reason.
+    bool ExportCsv(const std::wstring& path, std::wstring& error);
+    // The file the export command writes: the user's data folder, named
+    // after the document.
+    std::wstring CsvPath();
+    void OnExportCsv();
+    void OnCopy();
+    // Values for every row (the text out), not only the visible ones.
+    bool AllRows = false;
 
     // --- Commands ---
     // The matrix's own commands (194, 195, 9899, 9900 + i, data sets,

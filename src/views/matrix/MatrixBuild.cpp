@@ -309,6 +309,11 @@ CMatrixValue* CMatrix::ValueAt(int row, int column) {
 
 void CMatrix::VisibleRows(int& first, int& last) {
     const int n = Table ? Table->GetRowCount() : 0;
+    if (AllRows) {
+        first = 0;
+        last = n;
+        return;
+    }
     first = Table ? std::clamp(Table->GetFirstVisibleRow(), 0, std::max(0, n)) : 0;
     const int k = Table ? Table->CalcPageRows() : 0;
     last = std::min(n, first + k + 1);

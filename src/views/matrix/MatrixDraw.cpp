@@ -192,7 +192,7 @@ void CMatrix::DrawContent(BaseGraphics& g, const RectF& chart, const RectF& whol
     if (EraseBackground && !IsPlainWhite(BackgroundFill)) BackgroundFill.FillRectF(g, whole);
     if (LevelCount < 1 && DataSet == 0) return;
     RectF rect = chart;
-    DrawColumnHeaders(g, rect, rebuild, nullptr, L";");
+    DrawColumnHeaders(g, rect, rebuild, nullptr);
     if (rebuild) {
         BuildValues();
         ++Builds;
@@ -203,13 +203,12 @@ void CMatrix::DrawContent(BaseGraphics& g, const RectF& chart, const RectF& whol
     const int rows = Table ? Table->GetRowCount() : 0;
     for (int r = FirstRow; r <= LastRow && r < rows; ++r) {
         if (!Table->IsDataRow(r) && !Table->GetRowChildren(r)) continue;
-        DrawRowCells(g, r, Table->GetRowObject(r), nullptr, L";");
+        DrawRowCells(g, r, Table->GetRowObject(r), nullptr);
     }
     if (IsElementInfoShown() && !(Table && Table->HidesElementInfoBand())) DrawLegend(g);
 }
 
-void CMatrix::DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, std::vector<std::wstring>* texts,
-                                const std::wstring& separator) {
+void CMatrix::DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, TextLines* texts) {
     if (rebuild) BuildColumns();
     const float lineBottom = rect.Height;
     const float right = GetHandle() ? static_cast<float>(GetClientSize().x) : rect.X + rect.Width;
@@ -220,7 +219,7 @@ void CMatrix::DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, std:
     const float H = printing ? (Table ? Table->GetLayoutHeaderHeight() : 0) * s : HeaderBandHeight();
     const float d = printing ? s : 1.0f;
     const int levels = std::clamp(LevelCount, 0, static_cast<int>(LevelTops.size()) - 1);
-    if (texts) texts->assign(static_cast<size_t>(std::max(0, LevelCount)), std::wstring());
+    if (texts) texts->assign(static_cast<size_t>(std::max(0, LevelCount)), {});
     EmptyColumns.assign(n, 1);
     HeaderFill.FillRectF(g, RectF{0, 0, right, std::trunc(H / d)});
     HeaderLine.DrawLine(g, 0, H / d, right, H / d);
@@ -261,7 +260,7 @@ void CMatrix::DrawColumnHeaders(BaseGraphics& g, RectF& rect, bool rebuild, std:
                 style.DrawString(g, text, RectFromRectF(cell));
             }
             Drawn.push_back(DrawnText{text, cell, k, -1, static_cast<int>(from)});
-            if (texts) (*texts)[static_cast<size_t>(k)] += separator + text;
+            if (texts) (*texts)[static_cast<size_t>(k)].push_back(text);
             HeaderLine.DrawRectF(g, cell);
             if (GridLine.Width != 0) GridLine.DrawLine(g, cell.X, cell.Y + cell.Height, cell.X, lineBottom);
             rect = cell;
@@ -312,13 +311,12 @@ std::wstring CMatrix::ValueText(int row, int column, int field, CBaseData* eleme
     return text;
 }
 
-void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::vector<std::wstring>* texts,
-                           const std::wstring& separator) {
+void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, TextLines* texts) {
     const float right = GetHandle() ? static_cast<float>(GetClientSize().x) : 0;
     const size_t n = Columns.size();
     const int m = CountShownFields();
     if (m == 0) return;
-    if (texts) texts->assign(static_cast<size_t>(m), std::wstring());
+    if (texts) texts->assign(static_cast<size_t>(m), {});
     const CVexoData& o = Options();
     CBaseArray* c = nullptr;
     CProject* project = nullptr;
@@ -372,7 +370,7 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::ve
         }
         if (!shows) {
             if (texts)
-                for (std::wstring& line : *texts) line += separator;
+                for (auto& line : *texts) line.emplace_back();
             GridLine.DrawRectF(g, cell);
             continue;
         }
@@ -439,7 +437,7 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, std::ve
                 atPoint[static_cast<size_t>(k)].DrawStringAt(g, PointF{x, y}, text);
             }
             Drawn.push_back(DrawnText{text, sub, -1, row, static_cast<int>(j)});
-            if (texts) (*texts)[static_cast<size_t>(k)] += separator + text;
+            if (texts) (*texts)[static_cast<size_t>(k)].push_back(text);
         }
         if (StateMeasure > 0) {
             if (rec->State >= 1) GridLine.DrawLine(g, cell.X, cell.Y + cell.Height, cell.X + cell.Width, cell.Y);

@@ -3,6 +3,9 @@
 // cells' texts and marks, the settings archive and the kept content.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "model/ArchiveFixture.h"
 #include "model/core/Types.h"
 #include "model/options/VexoData.h"
@@ -250,13 +253,13 @@ TEST_F(MatrixTest, HeaderCellsMergeIgnoringCaseOnlyUnderTheSameUpperKeys) {
     wxBitmap bmp(Width, Height);
     wxMemoryDC dc(bmp);
     BaseGraphics g(dc);
-    std::vector<std::wstring> texts;
+    CMatrix::TextLines texts;
     RectF rect{0, 0, static_cast<float>(Width), static_cast<float>(Height)};
     matrix->Drawn.clear();
-    matrix->DrawColumnHeaders(g, rect, false, &texts, L";");
+    matrix->DrawColumnHeaders(g, rect, false, &texts);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], L";b1;B2;B3");
-    EXPECT_EQ(texts[1], L";x;x;y") << "level 1 merges under one level-0 cell only";
+    EXPECT_EQ(texts[0], (std::vector<std::wstring>{L"b1", L"B2", L"B3"}));
+    EXPECT_EQ(texts[1], (std::vector<std::wstring>{L"x", L"x", L"y"})) << "level 1 merges under one level-0 cell only";
     EXPECT_EQ(Headers(0).size(), 3u);
     EXPECT_NEAR(Headers(0)[0]->Rect.Width, Width / 2.0, 0.5);
 }
@@ -401,6 +404,81 @@ TEST_F(MatrixTest, PresetsByDataTypeReplaceTheFieldsInOneStep) {
     matrix->AddValueField(88);
     matrix->ApplyPreset(14201, true);
     EXPECT_EQ(matrix->GraphData.FieldCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string RunPython(const std::string& script) {
+    std::string out;
+    const std::string command = "/usr/bin/python3 -c '" + script + "' 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Four tasks, each in the column of its code, with its planned amount and
+// its name in the cells.
+struct TextOutCase : MatrixTest {
+    void SetUp() override {
+        MatrixTest::SetUp();
+        part.DataType = 1;
+        matrix->LevelFields[0][1] = 13;  // the code
+        matrix->LevelFields[1][1] = 0;
+        matrix->ColumnOrder = 2;
+        const wchar_t* names[] = {L"a;b", L"a\"b", L"1.5", L"=1+1"};
+        for (int k = 0; k < 4; ++k) {
+            CTask* t = AddTask(nullptr, nullptr, k + 1);
+            t->Code = L"K" + std::to_wstring(k + 1);
+            t->Name = names[k];
+            table.Objects.push_back(t);
+        }
+        matrix->AddValueField(53);
+        matrix->AddValueField(14);
+        Paint();
+    }
+};
+
+TEST_F(TextOutCase, TheCsvFileIsReadBackByAStandardReaderInTheSafeForm) {
+    const std::filesystem::path path = ArtefactDir() / "matrix-export.csv";
+    std::wstring error;
+    ASSERT_TRUE(matrix->ExportCsv(path.wstring(), error)) << std::string(error.begin(), error.end());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+    const std::string rows = RunPython(
+        "import csv,json,sys\n"
+        "with open(\"" + path.string() + "\", encoding=\"utf-16\", newline=\"\") as f:\n"
+        "    print(json.dumps(list(csv.reader(f, delimiter=\";\"))))\n");
+    EXPECT_EQ(rows,
+              "[[\"\", \"K1\", \"K2\", \"K3\", \"K4\", \"\"], "
+              "[\"Planned amount\", \"1\", \"\", \"\", \"\"], [\"Name\", \"a;b\", \"\", \"\", \"\"], "
+              "[\"Planned amount\", \"\", \"2\", \"\", \"\"], [\"Name\", \"\", \"a\\\"b\", \"\", \"\"], "
+              "[\"Planned amount\", \"\", \"\", \"3\", \"\"], [\"Name\", \"\", \"\", \"1.5\", \"\"], "
+              "[\"Planned amount\", \"\", \"\", \"\", \"4\"], [\"Name\", \"\", \"\", \"\", \"\'=1+1\"]]\n");
+    // A folder that takes no file: the reason, and no file.
+    const std::filesystem::path bad = ArtefactDir() / "no-such-folder" / "x.csv";
+    EXPECT_FALSE(matrix->ExportCsv(bad.wstring(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST_F(TextOutCase, TheCopyIsTheCellsTextsByTabs) {
+    EXPECT_EQ(matrix->CopyText(),
+              L"\tK1\tK2\tK3\tK4\t\n"
+              L"Planned amount\t1\t\t\t\nName\ta;b\t\t\t\n"
+              L"Planned amount\t\t2\t\t\nName\t\ta\"b\t\t\n"
+              L"Planned amount\t\t\t3\t\nName\t\t\t1.5\t\n"
+              L"Planned amount\t\t\t\t4\nName\t\t\t\t=1+1\n");
+    // Without a field shown in the cells the text is empty.
+    for (auto& f : matrix->GraphData.Fields) f->Option = 0;
+    EXPECT_EQ(matrix->CopyText(), L"");
 }
 
 }  // namespace
