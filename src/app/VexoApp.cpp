@@ -48,6 +48,7 @@
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
+#include "views/map/VexoWeb.h"
 
 namespace lumora {
 
@@ -321,7 +322,10 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
          }},
         {18, L"map file",
          [this, &profile] {
-             profile.ReadMachineString(L"MapFile", Data().MapFile);
+             // The machine's value first; without one the user's own.
+             if (!profile.ReadMachineString(L"MapFile", Data().MapFile))
+                 Data().MapFile = profile.GetString(L"MapFile", Data().MapFile);
+             SetMapPageFolder(Folders().ProgramFolder + L"map/");
              return true;
          }},
         {25, L"configuration files",

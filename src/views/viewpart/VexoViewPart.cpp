@@ -13,8 +13,10 @@
 #include "views/WindowPicture.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
+#include "views/calendar/CalendarPart.h"
 #include "views/graph/Graph.h"
 #include "views/matrix/Matrix.h"
+#include "views/map/VexoWeb.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -111,6 +113,8 @@ std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     if (m_placeDiag) out.push_back(m_placeDiag);
     if (m_graph) out.push_back(m_graph);
     if (m_matrix) out.push_back(m_matrix);
+    if (m_calendar) out.push_back(m_calendar);
+    if (m_web) out.push_back(m_web);
     return out;
 }
 
@@ -148,6 +152,30 @@ CMatrix* CVexoViewPart::GetMatrix() {
         m_matrix->Hide();
     }
     return m_matrix;
+}
+
+CCalendarPart* CVexoViewPart::GetCalendarView() {
+    if (!m_calendar) {
+        m_calendar = new CCalendarPart;
+        m_calendar->ViewPart = this;
+        m_calendar->View = View;
+        m_calendar->Table = Grid;
+        m_calendar->Create(this, PartIndex + IdCalendar);
+        m_calendar->Hide();
+    }
+    return m_calendar;
+}
+
+CVexoWeb* CVexoViewPart::GetWebView() {
+    if (!m_web) {
+        m_web = new CVexoWeb;
+        m_web->ViewPart = this;
+        m_web->View = View;
+        m_web->Table = Grid;
+        m_web->Create(this, PartIndex + IdWebView);
+        m_web->Hide();
+    }
+    return m_web;
 }
 
 CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
@@ -193,6 +221,8 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_placeDiag && m_placeDiag != window) m_placeDiag->Hide();
     if (m_graph && m_graph != window) m_graph->Hide();
     if (m_matrix && m_matrix != window) m_matrix->Hide();
+    if (m_calendar && m_calendar != window) m_calendar->Hide();
+    if (m_web && m_web != window) m_web->Hide();
     if (window) window->Show();
 }
 
@@ -212,7 +242,7 @@ int CVexoViewPart::ViewStepCaption() {
 }
 
 bool CVexoViewPart::SetViewKind(int kind) {
-    if (!CanShowViewKind(kind)) {
+    if (!CanShowViewKind(kind) || (kind == 9 && DataType != 11)) {
         // The tab stays with the kind shown.
         for (int k = 0; k < kViewKinds; ++k)
             if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(TabViewKind(k) == ViewKind);
@@ -226,6 +256,8 @@ bool CVexoViewPart::SetViewKind(int kind) {
     CTimeScale* chart = kind == 8   ? static_cast<CTimeScale*>(GetPlaceDiag())
                         : kind == 4 ? static_cast<CTimeScale*>(GetGraph())
                         : kind == 5 ? static_cast<CTimeScale*>(GetMatrix())
+                        : kind == 9 ? static_cast<CTimeScale*>(GetCalendarView())
+                        : kind == 6 ? static_cast<CTimeScale*>(GetWebView())
                                     : GetGantt();
     ActiveWindow = chart;
     ShowOnly(chart);
@@ -437,6 +469,8 @@ void CVexoViewPart::CurrentElementChanged() {
     if (m_placeDiag && m_placeDiag->IsShown()) m_placeDiag->Redraw();
     if (m_graph && m_graph->IsShown()) m_graph->Redraw();
     if (m_matrix && m_matrix->IsShown()) m_matrix->Redraw();
+    if (m_calendar && m_calendar->IsShown()) m_calendar->Redraw();
+    if (m_web && m_web->IsShown()) m_web->SelectCurrentElement();
 }
 
 void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
@@ -506,6 +540,8 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_placeDiag) m_placeDiag->ForgetElements(doomed);
     if (m_graph) m_graph->ForgetElements(doomed);
     if (m_matrix) m_matrix->ForgetElements(doomed);
+    if (m_calendar) m_calendar->ForgetElements(doomed);
+    if (m_web) m_web->ForgetElements(doomed);
 }
 
 }  // namespace lumora

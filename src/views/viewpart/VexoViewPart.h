@@ -23,6 +23,8 @@ namespace lumora {
 
 class CGANTT;
 class CGANTTData;
+class CCalendarPart;
+class CVexoWeb;
 class CGraph;
 class CMatrix;
 class CPlaceDiag;
@@ -42,6 +44,8 @@ public:
         IdPlaceDiag = 170,
         IdGraph = 180,
         IdMatrix = 190,
+        IdWebView = 192,
+        IdCalendar = 196,
     };
     // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
     // 5 matrix, 6 map, and the last tab the place diagram (kind 8).
@@ -69,6 +73,12 @@ public:
     // The matrix of view kind 5, made on first use.
     CMatrix* GetMatrix();
     CMatrix* MatrixIfMade() const { return m_matrix; }
+    // The calendar view of kind 9 (calendars only), made on first use.
+    CCalendarPart* GetCalendarView();
+    CCalendarPart* CalendarViewIfMade() const { return m_calendar; }
+    // The map view of kind 6, made on first use.
+    CVexoWeb* GetWebView();
+    CVexoWeb* WebViewIfMade() const { return m_web; }
     // The time-scale windows the part has made so far (none is made here).
     std::vector<CTimeScale*> TimeWindows() const;
     CVexoWnd* ActiveWindow = nullptr;
@@ -82,7 +92,10 @@ public:
     // Shows a view kind; a kind whose chart this part cannot show leaves
     // the part on its kind and answers false.
     bool SetViewKind(int kind);
-    static bool CanShowViewKind(int kind) { return kind == 1 || kind == 4 || kind == 5 || kind == 8; }
+    // Kind 9, the calendar view, shows calendars only.
+    static bool CanShowViewKind(int kind) {
+        return kind == 1 || kind == 4 || kind == 5 || kind == 6 || kind == 8 || kind == 9;
+    }
     // Places the children (table, chart, tabs, scroll bars).
     void RecalcLayout();
     // The time scroll bar in minutes from 1980 to 2100 with the view's start.
@@ -160,6 +173,8 @@ private:
     CPlaceDiag* m_placeDiag = nullptr;
     CGraph* m_graph = nullptr;
     CMatrix* m_matrix = nullptr;
+    CCalendarPart* m_calendar = nullptr;
+    CVexoWeb* m_web = nullptr;
 
 public:
     // The Gantt settings of each data type the part has shown and left,

@@ -84,12 +84,16 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->ViewKind, 1);
     EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
     EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
-    // Tab 4 is the graph's, tab 5 the matrix's; the others between have no
-    // chart here yet.
-    for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k)
-        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(),
-                  CVexoViewPart::TabViewKind(k) == 4 || CVexoViewPart::TabViewKind(k) == 5)
-            << k;
+    // Tab 4 is the graph's, tab 5 the matrix's and tab 6 the map's; the
+    // others between have no chart here yet.
+    for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k) {
+        const int kind = CVexoViewPart::TabViewKind(k);
+        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), kind == 4 || kind == 5 || kind == 6) << k;
+    }
+    // The calendar kind is for calendars only.
+    EXPECT_FALSE(part->SetViewKind(9));
+    EXPECT_EQ(part->ViewKind, 1);
+    EXPECT_EQ(part->CalendarViewIfMade(), nullptr);
     // The graph is made when its tab is first chosen, over the same rows.
     EXPECT_EQ(part->GraphIfMade(), nullptr);
     ASSERT_TRUE(part->SetViewKind(4));
