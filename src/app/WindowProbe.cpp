@@ -41,8 +41,12 @@
 #include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
+#include "model/calendars/Calendar.h"
+#include "views/calendar/CalendarPart.h"
 #include "views/graph/Graph.h"
 #include "views/matrix/Matrix.h"
+#include "views/map/MapScript.h"
+#include "views/map/VexoWeb.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -253,6 +257,16 @@ private:
             in >> part;
             CVexoViewPart* p = Part(part);
             if (CMatrix* matrix = p ? p->MatrixIfMade() : nullptr) Matrix(*matrix, out);
+        } else if (what == "calendar") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (CCalendarPart* calendar = p ? p->CalendarViewIfMade() : nullptr) Calendar(*calendar, out);
+        } else if (what == "map") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (CVexoWeb* web = p ? p->WebViewIfMade() : nullptr) Map(*web, out);
         } else if (what == "lines") {
             int part = 0;
             in >> part;
@@ -445,6 +459,39 @@ private:
             else out << "cell " << d.Row << " " << d.Column;
             out << " " << x << " " << y << " " << static_cast<int>(d.Rect.Width) << " " << static_cast<int>(d.Rect.Height)
                 << " " << Quoted(d.Text) << "\n";
+        }
+    }
+
+    // The calendar view's shown month and the day cells of its last paint,
+    // each with the midnight it stands for, in screen coordinates.
+    void Calendar(CCalendarPart& calendar, std::ostream& out) {
+        const wxPoint at = calendar.GetScreenPosition();
+        out << "calendar shown=" << (calendar.IsShown() ? 1 : 0) << " " << calendar.ShownYear << " "
+            << calendar.ShownMonth << " " << RectOf(&calendar) << "\n";
+        if (CCalendar* cal = calendar.ShownCalendar()) out << "shows " << ToUtf8(cal->Name) << "\n";
+        for (size_t i = 0; i < calendar.DayRects.size(); ++i) {
+            const RectF& r = calendar.DayRects[i];
+            out << "day " << calendar.DayOfOffset(static_cast<int>(i)) << " " << at.x + r.X << " " << at.y + r.Y << " "
+                << r.Width << " " << r.Height << "\n";
+        }
+    }
+
+    // The map view's page state and its buttons.
+    void Map(CVexoWeb& web, std::ostream& out) {
+        out << "map shown=" << (web.IsShown() ? 1 : 0) << " loaded=" << (web.Page() && web.Page()->IsLoaded() ? 1 : 0)
+            << " selection=" << web.SelectionOnly << " " << RectOf(&web) << "\n";
+        if (web.GetButton && web.GetButton->IsShown()) out << "get " << RectOf(web.GetButton) << "\n";
+        if (web.GoButton && web.GoButton->IsShown()) out << "go " << RectOf(web.GoButton) << "\n";
+        if (web.SelectionSwitch && web.SelectionSwitch->IsShown()) out << "switch " << RectOf(web.SelectionSwitch) << "\n";
+        if (!web.Message.empty()) out << "message " << ToUtf8(web.Message) << "\n";
+        // What the page itself holds: its record of calls, when it keeps one.
+        std::wstring text;
+        if (web.CallScript("getElementCount", {}, &text)) out << "count " << ToUtf8(text) << "\n";
+        if (web.Page() && web.Page()->IsLoaded()) {
+            std::wstring answer;
+            if (web.Page()->Run("(function(){return \"R\"+JSON.stringify({x:typeof window.x,"
+                                "calls:window.recordedCalls||null});})()", answer))
+                if (auto v = mapscript::ReadAnswer(answer)) out << "page " << ToUtf8(*v) << "\n";
         }
     }
 
