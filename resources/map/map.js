@@ -45,7 +45,8 @@ function bounds() {
 
 function fit() {
   var svg = document.getElementById("map");
-  var w = svg.clientWidth || 600, h = svg.clientHeight || 400;
+  var box = svg.getBoundingClientRect();
+  var w = box.width || window.innerWidth || 600, h = box.height || window.innerHeight || 400;
   var b = bounds();
   var dx = Math.max(b.x1 - b.x0, 1e-9), dy = Math.max(b.y1 - b.y0, 1e-9);
   view.scale = Math.min((w - 40) / dx, (h - 40) / dy);

@@ -484,6 +484,11 @@ private:
         if (web.GoButton && web.GoButton->IsShown()) out << "go " << RectOf(web.GoButton) << "\n";
         if (web.SelectionSwitch && web.SelectionSwitch->IsShown()) out << "switch " << RectOf(web.SelectionSwitch) << "\n";
         if (!web.Message.empty()) out << "message " << ToUtf8(web.Message) << "\n";
+        // Mid-push the page holds half of it: the asker comes again.
+        if (web.IsBusy()) {
+            out << "busy\n";
+            return;
+        }
         // What the page itself holds: its record of calls, when it keeps one.
         std::wstring text;
         if (web.CallScript("getElementCount", {}, &text)) out << "count " << ToUtf8(text) << "\n";

@@ -2,6 +2,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -14,7 +15,6 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
-#include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "views/ViewGlobals.h"
 #include "views/map/MapScript.h"
@@ -38,6 +38,7 @@ bool CVexoWeb::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     // their objects.
     GoButton = new wxButton(this, wxID_ANY, wxString(LoadResText(34496).c_str()));
     GetButton = new wxButton(this, wxID_ANY, wxString(LoadResText(505).c_str()));
+    MessageLabel = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         const wxObject* from = e.GetEventObject();
         if (from == GoButton) OnGo();
@@ -84,6 +85,11 @@ void CVexoWeb::PositionToolButtons() {
         GetButton->SetSize(size.x - w, size.y - h, w, h);
         GetButton->Show(bar);
     }
+    if (MessageLabel) {
+        const int left = static_cast<int>(48 * s);
+        MessageLabel->SetSize(left, size.y - h + static_cast<int>(3 * s), std::max(0, size.x - 2 * w - left - 4), h);
+        MessageLabel->Show(bar);
+    }
 }
 
 void CVexoWeb::Draw(BaseGraphics& g) {
@@ -114,12 +120,13 @@ void CVexoWeb::SerializeSettings(CVexoArchive& ar) {
 }
 
 void CVexoWeb::Tell(const std::wstring& message) {
+    // Said in the view's own strip: a box would stop the paint that found
+    // the refused page, and a Get that found nothing needs no answer.
     Message = message;
-    if (message.empty()) return;
-    MessageRequest request;
-    request.text = message;
-    request.type = Msg::Ok | Msg::IconInformation;
-    MessageHost().Show(request);
+    if (MessageLabel) {
+        MessageLabel->SetLabel(wxString(message.c_str()));
+        MessageLabel->SetToolTip(wxString(message.c_str()));
+    }
 }
 
 // --- Script calls ---
@@ -198,7 +205,14 @@ void CVexoWeb::ShowElements() {
         PageLoaded = true;
         if (!message.empty()) Tell(message);
     }
-    if (!m_page || !m_page->IsLoaded() || m_inScript || !Table) return;
+    if (!m_page || !m_page->IsLoaded() || IsBusy() || !Table) return;
+    // One push at a time, whole: the control runs other events while a call
+    // waits, and a repaint among them must not start another push.
+    m_pushing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_pushing};
     CallScript("deleteAllFeatures", {});
     bool shown = false;
     auto push = [&](CBaseData* e) {
@@ -222,8 +236,10 @@ void CVexoWeb::ShowElements() {
             push(e);
         }
     } else {
-        for (int row : Table->GetSelectedRows())
-            if (CBaseData* e = Table->IsDataRow(row) ? Table->GetRowObject(row) : nullptr) push(e);
+        // The part's selected rows, the current one among them.
+        if (ViewPart)
+            for (CBaseData* e : ViewPart->GetSelectedElements())
+                if (e) push(e);
     }
     CallScript("setControls", {L"0"});
     if (shown) CallScript("showMap", {});

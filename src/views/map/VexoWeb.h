@@ -19,6 +19,7 @@
 #include "views/gantt/Gantt.h"
 
 class wxButton;
+class wxStaticText;
 
 namespace lumora {
 
@@ -73,6 +74,9 @@ public:
     // Calls a page function; false without a loaded page, for a missing
     // function or a failed call. The result text when asked for.
     bool CallScript(const std::string& name, const std::vector<std::wstring>& args, std::wstring* result = nullptr);
+    // A script call is waiting for the page (the control runs other events
+    // meanwhile).
+    bool IsBusy() const { return m_inScript || m_pushing; }
     // The address the first show opens; a message when MapFile was refused.
     std::wstring StartAddress(std::wstring* message);
 
@@ -101,12 +105,13 @@ public:
     bool PageLoaded = false;
     std::vector<int> ElementIndexes;
     std::wstring GeometryBuffer;
-    // What the last operation had to say (a refused page, a failed Get);
-    // shown in the message bar when one is installed.
+    // What the last operation had to say (a refused page, a failed Get),
+    // shown in the strip under the page.
     std::wstring Message;
     wxButton* GoButton = nullptr;
     wxButton* GetButton = nullptr;
     wxButton* SelectionSwitch = nullptr;
+    wxStaticText* MessageLabel = nullptr;
     wxBitmap SnapshotBitmap;
 
 private:
@@ -114,6 +119,7 @@ private:
     void Tell(const std::wstring& message);
     std::unique_ptr<IMapPage> m_page;
     bool m_inScript = false;
+    bool m_pushing = false;
 };
 
 // The page in a wxWebView (WebKitGTK) with the program's own scheme; null

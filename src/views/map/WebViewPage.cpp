@@ -3,6 +3,7 @@
 // folder and nothing else; the page may not navigate to another origin or
 // scheme, and pop-up windows are not opened.
 #include <wx/filesys.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/webview.h>
 
@@ -87,6 +88,9 @@ public:
     bool IsLoaded() override { return m_loaded; }
     bool Run(const std::string& script, std::wstring& answer) override {
         wxString out;
+        // A failed call is an answer, not an error for the user: the page
+        // may lack a function or refuse scripts.
+        wxLogNull quiet;
         if (!m_view->RunScript(wxString::FromUTF8(script.c_str()), &out)) return false;
         answer = out.ToStdWstring();
         return true;

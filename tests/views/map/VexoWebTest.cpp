@@ -100,6 +100,12 @@ public:
     void MakeRowCurrent(int row) override { Current = row; }
 };
 
+class SelectingPart : public FakeViewPart {
+public:
+    std::vector<CBaseData*> Selection;
+    std::vector<CBaseData*> GetSelectedElements() override { return Selection; }
+};
+
 class MapViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,7 +147,7 @@ protected:
 
     CVexoDoc doc;
     FakeView view;
-    FakeViewPart part;
+    SelectingPart part;
     CurrentRows table;
     CProject* project = nullptr;
     wxFrame* frame = nullptr;
@@ -214,6 +220,16 @@ TEST_F(MapViewTest, AllRowsPushEveryRowWithGeometryInItsColourAndLabel) {
     table.Current = 2;
     web->SelectCurrentElement();
     EXPECT_EQ(page->Named("selectFeature").back().args, std::vector<std::wstring>{L"1"});
+    // The selected rows only: each one, with or without geometry.
+    page->Calls.clear();
+    part.Selection = {table.Objects[1], table.Objects[3]};
+    web->SelectionOnly = 1;
+    web->ShowElements();
+    const std::vector<Call> selected = page->Named("addElementWithColor");
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0].args[0], L"");
+    EXPECT_EQ(selected[1].args[0], L"LINE(3 3,4 4)");
+    EXPECT_TRUE(page->Named("selectFeature").empty());
 }
 
 TEST_F(MapViewTest, TheFirstShowOpensThePageWithTheCurrentArea) {
