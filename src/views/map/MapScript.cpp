@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <string_view>
 
 #include "platform/Text.h"
 
@@ -183,25 +184,26 @@ std::string PercentEncode(const std::wstring& text) {
     return out;
 }
 
-std::wstring DefaultPage() { return FromUtf8(std::string(kOwnScheme) + "://map/index.html"); }
+std::wstring DefaultPage() { return L"lumora-map://map/index.html"; }
 
 std::string OriginOf(const std::wstring& address) {
-    const std::string a = ToUtf8(address);
+    const std::string a = Lower(ToUtf8(address));
     const size_t colon = a.find("://");
     if (colon == std::string::npos) return {};
-    const std::string scheme = Lower(a.substr(0, colon));
+    const std::string_view scheme(a.data(), colon);
     if (scheme != "http" && scheme != "https" && scheme != kOwnScheme) return {};
     const size_t hostStart = colon + 3;
-    size_t hostEnd = a.find_first_of("/?#", hostStart);
-    if (hostEnd == std::string::npos) hostEnd = a.size();
-    std::string host = Lower(a.substr(hostStart, hostEnd - hostStart));
-    // Credentials in the address are not part of the origin, and an
-    // address that carries them is not one we open.
-    if (host.empty() || host.find('@') != std::string::npos) return {};
-    for (char c : host)
+    size_t hostEnd = hostStart;
+    while (hostEnd < a.size() && a[hostEnd] != '/' && a[hostEnd] != '?' && a[hostEnd] != '#') ++hostEnd;
+    if (hostEnd == hostStart) return {};
+    // Only host names, addresses and ports: credentials in the address
+    // (user@host) and anything else make it one we do not open.
+    for (size_t i = hostStart; i < hostEnd; ++i) {
+        const char c = a[i];
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'))
             return {};
-    return scheme + "://" + host;
+    }
+    return a.substr(0, hostEnd);
 }
 
 std::wstring PageAddress(const std::wstring& mapFile, const std::wstring& area, std::wstring* message) {
