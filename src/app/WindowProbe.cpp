@@ -489,6 +489,16 @@ private:
             out << "busy\n";
             return;
         }
+        // The picture that print, export and copies get: its pixels that
+        // are neither white nor the ground of the page.
+        {
+            const wxImage picture = web.Snapshot().ConvertToImage();
+            int inked = 0;
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                for (int x = 0; x < picture.GetWidth(); ++x)
+                    if (picture.GetBlue(x, y) > 150 && picture.GetRed(x, y) < 80 && picture.GetGreen(x, y) < 80) ++inked;
+            out << "picture " << picture.GetWidth() << " " << picture.GetHeight() << " blue=" << inked << "\n";
+        }
         // What the page itself holds: its record of calls, when it keeps one.
         std::wstring text;
         if (web.CallScript("getElementCount", {}, &text)) out << "count " << ToUtf8(text) << "\n";

@@ -76,6 +76,7 @@ struct MapState {
     std::string page, message;
     int count = -1;
     bool busy = false;
+    int pictureBlue = -1;
 };
 
 MapState AskMap(Program& lumora, int part) {
@@ -97,6 +98,9 @@ MapState AskMap(Program& lumora, int part) {
             in >> m.toggle.x >> m.toggle.y >> m.toggle.w >> m.toggle.h;
         } else if (word == "page") {
             m.page = line.substr(5);
+        } else if (word == "picture") {
+            const size_t b = line.find("blue=");
+            if (b != std::string::npos) m.pictureBlue = std::stoi(line.substr(b + 5));
         } else if (word == "busy") {
             m.busy = true;
         } else if (word == "count") {
@@ -289,6 +293,14 @@ TEST(MapViewWindow, ARefusedMapFileShowsTheBuiltInPageAndSaysWhy) {
         ASSERT_GT(map.toggle.w, 0);
         lumora.Click(map.toggle.Centre());
         EXPECT_EQ(WaitForPage(lumora, 0).count, leaves) << bad;
+        // The view's picture (what print, export and copies get) is the
+        // page's own: its blue points are in it.
+        MapState drawn;
+        for (int k = 0; k < 50 && drawn.pictureBlue <= 0; ++k) {
+            drawn = WaitForPage(lumora, 0);
+            if (drawn.pictureBlue <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_GT(drawn.pictureBlue, 18 * 20) << bad;
         lumora.Screenshot(std::string("map-refused-") + (bad[0] == 'j' ? "script" : "file"));
         lumora.Close();
     }

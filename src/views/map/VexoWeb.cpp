@@ -93,19 +93,27 @@ void CVexoWeb::PositionToolButtons() {
 }
 
 void CVexoWeb::Draw(BaseGraphics& g) {
-    // The screen shows the live page; the surface gets the strip under it,
-    // and a printed or exported picture the page's last snapshot.
+    // The screen shows the live page over this surface; a printed page, an
+    // export or a copied picture gets the page's snapshot, fresh for print.
     const RectI client = GetPaintRect();
     const float w = static_cast<float>(client.Right - client.Left), h = static_cast<float>(client.Bottom - client.Top);
     g.FillRectangle(BrushSpec::SolidOf(0xFFFFFFFFu), RectF{0, 0, w, h});
     RectF band;
     GetLegendBandRect(band);
-    const bool printing = GetView() && GetView()->GetPrintMode() != 0;
-    if (printing && m_page) {
-        wxBitmap shot;
-        if (m_page->Snapshot(shot) && shot.IsOk()) SnapshotBitmap = shot;
+    if (GetView() && GetView()->GetPrintMode() != 0) RefreshSnapshot();
+    if (SnapshotBitmap.IsOk()) {
+        const float sw = static_cast<float>(SnapshotBitmap.GetWidth()), sh = static_cast<float>(SnapshotBitmap.GetHeight());
+        const float room = std::max(0.0f, h - band.Height);
+        // The page as it was shown, scaled to fit and never stretched.
+        const float k = std::min(w / sw, room / sh);
+        g.DrawImage(SnapshotBitmap, RectF{0, 0, sw * k, sh * k});
     }
-    if (printing && SnapshotBitmap.IsOk()) g.DrawImage(SnapshotBitmap, RectF{0, 0, w, h - band.Height});
+}
+
+void CVexoWeb::RefreshSnapshot() {
+    if (!m_page || !m_page->IsLoaded() || IsBusy()) return;
+    wxBitmap shot;
+    if (m_page->Snapshot(shot) && shot.IsOk()) SnapshotBitmap = shot;
 }
 
 void CVexoWeb::Redraw() {
@@ -243,10 +251,8 @@ void CVexoWeb::ShowElements() {
     }
     CallScript("setControls", {L"0"});
     if (shown) CallScript("showMap", {});
-    if (m_page) {
-        wxBitmap shot;
-        if (m_page->Snapshot(shot) && shot.IsOk()) SnapshotBitmap = shot;
-    }
+    // The snapshot once the page has drawn what it got.
+    if (GetHandle()) CallAfter([this] { RefreshSnapshot(); });
 }
 
 void CVexoWeb::SelectCurrentElement() {

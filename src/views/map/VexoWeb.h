@@ -82,6 +82,8 @@ public:
 
     // --- Operations ---
     void ShowElements();
+    // Takes the page's picture for print, export and copies.
+    void RefreshSnapshot();
     void SelectCurrentElement();
     void OnGo();
     // Stores the map's geometry into the current element, one undo step;
