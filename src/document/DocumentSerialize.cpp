@@ -99,6 +99,30 @@ void CVexoDoc::SetViewFactory(std::function<std::unique_ptr<CDocView>(CVexoDoc&)
 
 std::unique_ptr<CDocView> CVexoDoc::CreateView() { return ViewFactory() ? ViewFactory()(*this) : nullptr; }
 
+bool CVexoDoc::CopyViewsFrom(CVexoDoc& base) {
+    if (&base == this || base.Views.empty() || !ViewFactory()) return false;
+    std::vector<std::unique_ptr<CDocView>> copies;
+    try {
+        for (auto& source : base.Views) {
+        std::unique_ptr<CDocView> view = CreateView();
+        if (!view) return false;
+        // One stream at the current revision, as a view copies another.
+        CVexoArchive out;
+        out.LinkAllToSelf();
+        source->SerializeView(out);
+        CVexoArchive in(out.TakeBytes());
+        in.LinkAllToSelf();
+        view->SerializeView(in);
+        copies.push_back(std::move(view));
+        }
+    } catch (const std::exception&) {
+        // A view the base cannot hand on leaves the document as it was.
+        return false;
+    }
+    Views = std::move(copies);
+    return true;
+}
+
 CBaseArray* CVexoDoc::DocumentCollection(int code) {
     if (code == DataType::Calendar) return m_calendars.get();
     if (code == kEffortPool) return EffortPools();

@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/pools/WeekTaskPool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 
@@ -396,12 +400,42 @@ void CVexoDoc::CopyFormControls(FormControlList& controls, std::vector<std::wstr
 }
 
 void CVexoDoc::CopyFromBaseDocument(CVexoDoc* base) {
-    if (!base) return;
+    if (!base || base == this) return;
+    CProject* mine = CVexoDocBase::GetProject(0);
+    CProject* theirs = base->CVexoDocBase::GetProject(0);
+    if (mine && theirs) {
+        // Each embedded task keeps its own project's task list as owner.
+        mine->KeepOwnerRule();
+        theirs->KeepOwnerRule();
+        mine->DefaultTask.Copy(theirs->DefaultTask);
+        mine->SummaryTask.Copy(theirs->SummaryTask);
+        mine->KeepOwnerRule();
+    }
     CopyFieldSettings(base);
+    if (mine && theirs) mine->CopySettingsFrom(*theirs);
+    // The lists are replaced, never appended to: a second new document from
+    // the same base holds each pool once.
+    m_taskPools->RemoveAll();
+    m_taskPools->CopyFrom(*base->m_taskPools);
+    m_resourcePools->RemoveAll();
+    m_resourcePools->CopyFrom(*base->m_resourcePools);
     m_calendars->RemoveAll();
     m_calendars->CopyFrom(*base->m_calendars);
+    m_supplyPools->RemoveAll();
+    m_supplyPools->CopyFrom(*base->m_supplyPools);
+    m_weekTaskPools->RemoveAll();
+    m_weekTaskPools->CopyFrom(*base->m_weekTaskPools);
     // The project finds its calendar again by id.
-    if (CProject* p = CVexoDocBase::GetProject(0)) p->CalendarCache.store(nullptr);
+    if (mine) mine->CalendarCache.store(nullptr);
+    const auto copyLists = [](CBaseArray& to, CBaseArray& from) {
+        if (from.ValueLists.empty()) return;
+        if (to.ValueLists.size() < from.ValueLists.size()) to.InitValueLists();
+        to.CopyValueLists(from.ValueLists, CBaseArray::kValueLists);
+    };
+    copyLists(*m_projects, *base->m_projects);
+    copyLists(*m_taskPools, *base->m_taskPools);
+    copyLists(*m_resourcePools, *base->m_resourcePools);
+    copyLists(*m_places, *base->m_places);
     FormTabNames = base->FormTabNames;
     FormControls.clear();
     for (const auto& c : base->FormControls) FormControls.push_back(std::make_unique<CVexoFormControl>(*c));

@@ -178,10 +178,14 @@ public:
     CCalendar* AddDefaultCalendar();
     void ClearContents(bool withCollections);
     void CopyFieldSettings(CVexoDoc* other);
-    // Fills a new document from the application's base document: field
-    // settings, calendars and form tab names (the pools' copies arrive with
-    // their collections). Nothing for null.
+    // Fills a new document from the application's base document: its
+    // default and summary tasks, field settings, project settings, pools,
+    // resources, calendars, value lists and forms, each replacing what the
+    // document held. Nothing for null; for documents without tasks.
     void CopyFromBaseDocument(CVexoDoc* base);
+    // The document's views become copies of the base's stored views; false
+    // (and nothing changed) when the base has none or no view can be made.
+    bool CopyViewsFrom(CVexoDoc& base);
     // Rebuilds the field definitions of every collection of the document.
     void InitFieldDefs();
     void DeleteViews() { Views.clear(); }
