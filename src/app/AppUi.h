@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumora {
@@ -52,6 +53,14 @@ public:
 
     // The Open dialog: false when cancelled, else `path` is the file.
     virtual bool AskOpenPath(std::wstring& /*path*/) { return false; }
+
+    // The About box: the version line, the languages whose buttons show
+    // (command, label), what a language button and the user-level button do.
+    virtual void ShowAbout(const std::wstring& /*versionLine*/,
+                           const std::vector<std::pair<int, std::wstring>>& /*languages*/,
+                           std::function<void(int)> /*onLanguage*/, std::function<void()> /*onUserLevel*/) {}
+    // The print set-up on the program's printer settings.
+    virtual void ShowPrintSetup() {}
 
     // The recovery timer: `tick` runs every `intervalMs` milliseconds;
     // an interval of 0 stops it.

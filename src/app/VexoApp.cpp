@@ -40,6 +40,7 @@
 #include "ui/dialogs/MPDProjects.h"
 #include "ui/dialogs/ServiceDialogs.h"
 #include "ui/dialogs/FormDlg.h"
+#include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AutoSaveDlg.h"
 #include "ui/dialogs/PasswordDialogs.h"
 #include "ui/dialogs/PlaceDialogs.h"
@@ -115,6 +116,9 @@ CVexoApp::CVexoApp(const Services& services) : m_services(services), m_pData(&Op
     SetServerProjectLink(m_serverLink.get());
     m_appCommands.On(Cmd::FileNew, [this] { OnFileNew(); });
     m_appCommands.On(Cmd::FileOpen, [this] { OnFileOpen(); });
+    m_appCommands.On(57613, [this] { OnFileNewFrame(); });
+    m_appCommands.On(57664, [this] { OnAbout(); });
+    m_appCommands.On(57606, [this] { OnFilePrintSetup(); });
     m_appCommands.On(Cmd::UserLevel, [this] { OnUserLevel(); });
     // The project server: open and save.
     m_appCommands.On(34025, [this] { OnOpenFromQumo(); });
@@ -802,6 +806,9 @@ std::unique_ptr<CVexoDoc> CVexoApp::NewDocument() {
     auto document = std::make_unique<CVexoDoc>();
     document->OnNewDocument();
     document->CopyFromBaseDocument(m_pBaseDoc.get());
+    // The base's stored views come with it; without any the frame shows
+    // one default view.
+    if (m_pBaseDoc) document->CopyViewsFrom(*m_pBaseDoc);
     ApplyDefaultDoc(*document);
     document->Modified = false;
     return document;
@@ -837,6 +844,49 @@ void CVexoApp::OnFileNew() {
     IMainFrame* frame = Ui().CreateMainFrame(std::move(document));
     if (frame) frame->LayoutTabRow();
 }
+
+namespace {
+// The program's file version 1.0.279.0, as its two halves.
+constexpr uint32_t kFileVersionMs = (1u << 16) | 0u;
+constexpr uint32_t kFileVersionLs = (279u << 16) | 0u;
+}  // namespace
+
+bool CVexoApp::OnFileNewFrame() {
+    std::unique_ptr<CVexoDoc> document;
+    try {
+        document = NewDocument();
+    } catch (const std::exception& e) {
+        WriteLog(L"New window: " + FromUtf8(e.what()));
+        document.reset();
+    }
+    IMainFrame* frame = document ? Ui().CreateMainFrame(std::move(document)) : nullptr;
+    if (!frame) {
+        std::wstring text = LoadResString(61700);
+        if (text.empty()) text = L"Failed to create empty document.";
+        ShowMessageBox(text, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    // A frame of its own: the active frame's views keep their layout.
+    AddDocFrameInfo(std::wstring(), frame);
+    frame->LayoutTabRow();
+    return true;
+}
+
+void CVexoApp::OnAbout() {
+    const std::wstring line = AboutVersionLine(kFileVersionMs, kFileVersionLs);
+    std::vector<std::pair<int, std::wstring>> languages;
+    const std::vector<int> installed = LanguageCommands();
+    for (const CLanguageRow& row : Languages()) {
+        // English is built in; the others need their folder of tables.
+        const bool shown = row.Command == 33311 ||
+                           std::find(installed.begin(), installed.end(), row.Command) != installed.end();
+        if (shown) languages.emplace_back(row.Command, std::wstring(row.Code));
+    }
+    Ui().ShowAbout(
+        line, languages, [this](int command) { m_appCommands.OnCommand(command); }, [this] { OnUserLevel(); });
+}
+
+void CVexoApp::OnFilePrintSetup() { Ui().ShowPrintSetup(); }
 
 void CVexoApp::OnFileOpen() {
     std::wstring path;

@@ -196,6 +196,11 @@ public:
     // File New: empties the main window's document (after asking about its
     // changes), or makes the first document and its window.
     void OnFileNew();
+    // A new document from the base in a frame of its own; false, after the
+    // message, when none could be made.
+    bool OnFileNewFrame();
+    void OnAbout();
+    void OnFilePrintSetup();
     // File Open: asks for a file and opens it in a window of its own.
     void OnFileOpen();
     // The user-level dialog (the status bar's level button): a chosen level

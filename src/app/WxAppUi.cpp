@@ -2,6 +2,7 @@
 
 #include <wx/dcscreen.h>
 #include <wx/filedlg.h>
+#include <wx/printdlg.h>
 #include <wx/font.h>
 #include <wx/timer.h>
 
@@ -12,9 +13,11 @@
 #include "document/VexoDoc.h"
 #include "platform/FilePath.h"
 #include "platform/Resources.h"
+#include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AutoSaveDlg.h"
 #include "ui/dialogs/PasswordDialogs.h"
 #include "ui/frame/MainFrame.h"
+#include "views/docview/PrintSetup.h"
 
 namespace lumora {
 
@@ -134,6 +137,22 @@ public:
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().ToStdWstring();
         return true;
+    }
+
+    void ShowAbout(const std::wstring& versionLine, const std::vector<std::pair<int, std::wstring>>& languages,
+                   std::function<void(int)> onLanguage, std::function<void()> onUserLevel) override {
+        std::vector<CAboutDlg::Language> buttons;
+        for (const auto& [command, label] : languages) buttons.push_back({command, label});
+        CAboutDlg dialog(wxTheApp->GetTopWindow(), versionLine, L"https://www.karvo.example/lumora", buttons,
+                         std::move(onLanguage), std::move(onUserLevel));
+        dialog.ShowModal();
+    }
+
+    void ShowPrintSetup() override {
+        wxPageSetupDialogData data(AppPrintData());
+        wxPageSetupDialog dialog(wxTheApp->GetTopWindow(), &data);
+        if (dialog.ShowModal() != wxID_OK) return;
+        AppPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
     }
 
     void SetRecoveryTimer(int intervalMs, std::function<void()> tick) override {

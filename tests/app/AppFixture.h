@@ -63,6 +63,7 @@ public:
     void CloseSplash() override { Splash = false; }
     bool HasSplash() const override { return Splash; }
     IMainFrame* CreateMainFrame(std::unique_ptr<CVexoDoc> document) override {
+        if (RefuseFrames) return nullptr;
         Frames.push_back(std::make_unique<FakeFrame>(std::move(document)));
         if (App) App->AddMainFrame(Frames.back().get());
         return Frames.back().get();
@@ -97,6 +98,7 @@ public:
     }
 
     CVexoApp* App = nullptr;
+    bool RefuseFrames = false;
     double Scale = 1.0;
     bool Splash = false;
     std::vector<std::wstring> SplashTexts;

@@ -230,6 +230,34 @@ TEST(FileNew, AModifiedDocumentIsKeptOrLeftToASecondProgram) {
     stub.app->ExitInstance();
 }
 
+TEST(FileNew, ANewWindowHoldsAFreshDocumentAndLeavesTheOtherAlone) {
+    StubApp stub;
+    ASSERT_TRUE(stub.app->InitInstance());
+    ASSERT_EQ(stub.ui.Frames.size(), 1u);
+    CVexoDoc* first = stub.ui.Frames[0]->GetActiveDocument();
+    first->GetProject(-1)->Name = L"Changed";
+    first->Modified = true;
+    ASSERT_TRUE(stub.app->AppCommands()->OnCommand(57613));
+    ASSERT_EQ(stub.ui.Frames.size(), 2u);
+    EXPECT_EQ(stub.ui.Frames[0]->GetActiveDocument(), first);
+    EXPECT_EQ(first->GetProject(-1)->Name, L"Changed");
+    CVexoDoc* fresh = stub.ui.Frames[1]->GetActiveDocument();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_NE(fresh->GetProject(-1)->Name, L"Changed");
+    EXPECT_FALSE(fresh->Modified);
+    EXPECT_GE(fresh->Calendars().GetSize(), 2);
+
+    // No frame to be had: the user is told, and nothing is left behind.
+    stub.ui.RefuseFrames = true;
+    const size_t shown = stub.messages.shown.size();
+    EXPECT_FALSE(stub.app->OnFileNewFrame());
+    EXPECT_EQ(stub.ui.Frames.size(), 2u);
+    ASSERT_EQ(stub.messages.shown.size(), shown + 1);
+    EXPECT_NE(stub.messages.shown.back().text.find(L"create"), std::wstring::npos);
+    stub.app->ExitInstance();
+}
+
 TEST(FileNew, TheDefaultDocumentFillsTheNewDocumentWithoutItsPathOrLock) {
     StubApp stub;
     const std::wstring path = stub.folders.Folders.DataRoot + L"Template.vxd";

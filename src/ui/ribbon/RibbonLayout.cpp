@@ -122,6 +122,8 @@ void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
                           descr(34967, S(34967, "Synchronise with Mirvo"), 2)}));
     std::vector<RibbonItem> models{descr(Cmd::ChooseModelFolder, S(747, "Choose model folder") + L"...", 1), Sep()};
     for (size_t k = 0; k < in.Models.size(); ++k) models.push_back(descr(49153 + static_cast<int>(k), in.Models[k], 0));
+    models.push_back(Sep());
+    models.push_back(descr(57613, S(57613, "New Window"), 0));
     m.push_back(WithMenu(Button(Cmd::FileNew, S(1262, "New"), 0, 0), std::move(models)));
     std::vector<RibbonItem> open;
     for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{

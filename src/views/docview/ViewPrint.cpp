@@ -16,6 +16,7 @@
 #include "platform/Printers.h"
 #include "platform/Resources.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/PrintSetup.h"
 #include "views/docview/NoteText.h"
 #include "views/docview/PageExport.h"
 #include "views/docview/VexoView.h"
@@ -392,8 +393,9 @@ private:
 }  // namespace
 
 void CVexoView::OnFilePrint(bool direct) {
-    wxPrintDialogData data;
-    // The paper and orientation of the page set-up, as the preview shows.
+    // The printer of the print set-up; the paper and orientation of the
+    // view's page set-up, as the preview shows.
+    wxPrintDialogData data(AppPrintData());
     data.GetPrintData().SetPaperId(static_cast<wxPaperSize>(PagePaper()));
     data.GetPrintData().SetOrientation(PrintLandscape ? wxLANDSCAPE : wxPORTRAIT);
     if (direct && !DirectPrinterName.empty()) {

@@ -144,10 +144,12 @@ TEST(RibbonLayoutTest, LayoutRulesAsATable) {
         {"models in the folder's order, with extensions", models,
          [](const RibbonLayout& l) {
              const std::vector<RibbonItem>& list = Sub(l, 57600)->Menu;
-             ASSERT_EQ(list.size(), 4u);
+             ASSERT_EQ(list.size(), 6u);
              EXPECT_EQ(list[2].Label, L"zeta.vxd");
              EXPECT_EQ(list[2].Id, 49153);
              EXPECT_EQ(list[3].Id, 49154);
+             // A window of its own comes after the models.
+             EXPECT_EQ(list[5].Id, 57613);
          }},
     };
     for (const Case& c : cases) {
