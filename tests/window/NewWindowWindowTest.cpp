@@ -3,17 +3,20 @@
 // document; closing the new window leaves the first one working.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "AppMenuFiles.h"
 #include "WindowHarness.h"
 
 namespace lumora::test::window {
 namespace {
 
-int ShownFrames(Program& lumora) {
-    int n = 0;
+std::vector<WindowInfo> ShownFrames(Program& lumora) {
+    std::vector<WindowInfo> out;
     for (const WindowInfo& w : lumora.Windows())
-        if (w.depth == 0 && w.name == L"frame" && w.rect.w > 0) ++n;
-    return n;
+        if (w.depth == 0 && w.name == L"frame" && w.rect.w > 0) out.push_back(w);
+    return out;
 }
 
 TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
@@ -22,12 +25,12 @@ TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     const fs::path file = lumora.CopyOfSample();
     ASSERT_TRUE(lumora.Start(file));
     const ProgramState before = lumora.State();
-    ASSERT_EQ(ShownFrames(lumora), 1);
+    ASSERT_EQ(ShownFrames(lumora).size(), 1u);
 
     ChooseFromMenu(lumora, L"New", L"New Window");
     ASSERT_TRUE(WaitUntil([&] {
         lumora.Sync();
-        return ShownFrames(lumora) == 2;
+        return ShownFrames(lumora).size() == 2;
     })) << "a second frame";
     lumora.Sync();
     lumora.Screenshot("new-window");
@@ -38,10 +41,10 @@ TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     EXPECT_EQ(fresh.undo, 0);
 
     // Closing it leaves the first window with its document.
-    lumora.Key("alt+F4");
+    ASSERT_EQ(lumora.CloseFrame(fresh.title), 1);
     ASSERT_TRUE(WaitUntil([&] {
         lumora.Sync();
-        return ShownFrames(lumora) == 1;
+        return ShownFrames(lumora).size() == 1;
     })) << "the new frame closes";
     const ProgramState after = lumora.State();
     EXPECT_EQ(after.title, before.title);

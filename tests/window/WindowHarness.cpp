@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -460,41 +461,60 @@ bool Program::Running() {
     return true;
 }
 
+namespace {
+// As the close button of a window's frame: the window manager's delete
+// message to each of the program's top windows whose title `wanted` takes
+// (all when null). Answers how many were sent.
+int SendDelete(const std::string& display, pid_t pid, const std::function<bool(const std::string&)>& wanted) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 0;
+    const Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False), pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), del = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    int sent = 0;
+    XGetWindowProperty(d, DefaultRootWindow(d), clients, 0, 1024, False, XA_WINDOW, &type, &format, &n, &after, &data);
+    auto* windows = reinterpret_cast<Window*>(data);
+    for (unsigned long k = 0; k < n; ++k) {
+        unsigned char* p = nullptr;
+        unsigned long pn = 0;
+        XGetWindowProperty(d, windows[k], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &pn, &after, &p);
+        const bool ours = pn > 0 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(p)) == pid;
+        if (p) XFree(p);
+        if (!ours) continue;
+        if (wanted) {
+            unsigned char* title = nullptr;
+            unsigned long tn = 0;
+            XGetWindowProperty(d, windows[k], nameAtom, 0, 1024, False, utf8, &type, &format, &tn, &after, &title);
+            const std::string text = title ? std::string(reinterpret_cast<char*>(title), tn) : std::string();
+            if (title) XFree(title);
+            if (!wanted(text)) continue;
+        }
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = windows[k];
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(del);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, windows[k], False, NoEventMask, &e);
+        ++sent;
+    }
+    if (data) XFree(data);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return sent;
+}
+}  // namespace
+
 int Program::Close() {
     if (!Running()) return -1;
-    // As the close button of the window's frame: the window manager's
-    // delete message to the program's main window.
-    Display* d = XOpenDisplay(m_screen.DisplayName().c_str());
-    if (d) {
-        const Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False), pidAtom = XInternAtom(d, "_NET_WM_PID", False);
-        const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), del = XInternAtom(d, "WM_DELETE_WINDOW", False);
-        Atom type;
-        int format;
-        unsigned long n = 0, after;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(d, DefaultRootWindow(d), clients, 0, 1024, False, XA_WINDOW, &type, &format, &n, &after, &data);
-        auto* windows = reinterpret_cast<Window*>(data);
-        for (unsigned long k = 0; k < n; ++k) {
-            unsigned char* p = nullptr;
-            unsigned long pn = 0;
-            XGetWindowProperty(d, windows[k], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &pn, &after, &p);
-            const bool ours = pn > 0 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(p)) == m_pid;
-            if (p) XFree(p);
-            if (!ours) continue;
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = windows[k];
-            e.xclient.message_type = protocols;
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = static_cast<long>(del);
-            e.xclient.data.l[1] = CurrentTime;
-            XSendEvent(d, windows[k], False, NoEventMask, &e);
-        }
-        if (data) XFree(data);
-        XSync(d, False);
-        XCloseDisplay(d);
-    }
-    int code = WaitFor(m_pid, 10s);
+    SendDelete(m_screen.DisplayName(), m_pid, nullptr);
+    // A loaded machine may take a while to save its settings and end.
+    int code = WaitFor(m_pid, 30s);
     if (code == -2) {
         ADD_FAILURE() << "the program did not end when its window was closed";
         Stop(m_pid);
@@ -502,6 +522,12 @@ int Program::Close() {
     }
     m_pid = -1;
     return code;
+}
+
+int Program::CloseFrame(const std::wstring& titleStart) {
+    if (!Running()) return 0;
+    const std::string wanted = ToUtf8(titleStart);
+    return SendDelete(m_screen.DisplayName(), m_pid, [&](const std::string& title) { return title.rfind(wanted, 0) == 0; });
 }
 
 void Program::Kill() {

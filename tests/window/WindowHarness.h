@@ -256,6 +256,9 @@ public:
     // waits for the end; the program is killed when it does not end.
     // Answers its exit code (-1 when killed).
     int Close();
+    // The close button of each of the program's frames whose title starts
+    // with `titleStart`; answers how many were closed so.
+    int CloseFrame(const std::wstring& titleStart);
     // Ends the program at once (a run whose unsaved changes the test drops).
     void Kill();
 
