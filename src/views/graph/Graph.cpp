@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
+#include "model/core/Types.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
 #include "model/records/archive/VexoArchive.h"
@@ -235,10 +236,18 @@ void CGraph::PositionToolButtons() {
     LayoutFieldButtons();
 }
 
+CBaseArray* CGraph::FieldNames() {
+    const int type = ViewPart ? ViewPart->GetDataType() : 0;
+    if (type == DataType::Resource || type == DataType::TaskPool)
+        if (CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument())
+            if (CBaseArray* pools = doc->GetDataArray(type, -1)) return pools;
+    return ViewPart ? ViewPart->GetFieldArray() : nullptr;
+}
+
 std::wstring CGraph::FieldButtonLabel(const CGraphField& f) {
     if (PaletteButton && !FieldLabel.empty()) return FieldLabel;
     std::wstring name;
-    if (CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr) fields->GetFieldName(f.FieldNo, name);
+    if (CBaseArray* fields = FieldNames()) fields->GetFieldName(f.FieldNo, name);
     if (f.FieldFilters.empty()) return name;
     std::wstring values;
     for (const CVexoFieldFilter& filter : f.FieldFilters) values += filter.Text + L" ";
@@ -435,7 +444,7 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
             return true;
         }
         if (id == IdFieldsButton) {
-            CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+            CBaseArray* fields = FieldNames();
             const int number = fields ? fields->FindField(LoadResString(221), 0) : -1;
             if (number > 0) AddField(number, 0, 0, true, nullptr, false);
             return true;
@@ -445,7 +454,7 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
             CurrentField = id - IdFieldButtonBase;
             CMenuNode menu;
             CMenuNode add = CMenuNode::Popup(LoadResString(101)), change = CMenuNode::Popup(LoadResString(457));
-            if (CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr) {
+            if (CBaseArray* fields = FieldNames()) {
                 const int own = GraphData.GetField(CurrentField)->FieldNo;
                 for (int n = 1; n < 599; ++n) {
                     std::wstring name;

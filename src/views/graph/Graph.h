@@ -105,6 +105,10 @@ public:
     void LayoutFieldButtons();
     // The label of a series' button: value filters, then the field's name.
     std::wstring FieldButtonLabel(const CGraphField& field);
+    // The catalogue that names the series' field numbers: the part's own
+    // element collection for resource and task-pool parts, whose presets
+    // and values number the pools' fields, else the part's field array.
+    CBaseArray* FieldNames();
 
     // --- Hover marks ---
     // The mark follows the area under the point (only while the option is

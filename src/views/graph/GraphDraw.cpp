@@ -118,7 +118,7 @@ void CGraph::BuildFieldSeries(CGraphField& f, int row, double& vmin, double& vma
     BuildTimeValues(f.Values, GraphData.PeriodUnit, start, end);
     double mn = 0, mx = 0;
     // A number that the part's collection does not have gives no values.
-    CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+    CBaseArray* fields = FieldNames();
     if (!fields)
         if (CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument())
             fields = doc->GetDataArray(ViewPart ? ViewPart->GetDataType() : 0, -1);
@@ -331,7 +331,7 @@ void CGraph::DrawGraph(BaseGraphics& g, const RectF& R, int r, bool final) {
                 if ((d.ChartMode == 1 || d.ChartMode == 2) && v != 0 && f.Kind >= 0 && f.Kind <= 2) {
                     std::wstring text = GraphBarLabel(v, scale.Divisor);
                     if (d.ValueFlags & 2) {
-                        CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+                        CBaseArray* fields = FieldNames();
                         const int decimals =
                             fields ? fields->GetFieldDecimals(f.FieldNo) : GraphLabelDecimals(v / scale.Divisor);
                         NumberToTextFixed(v, decimals, text);
@@ -454,7 +454,7 @@ void CGraph::DrawValuesRows(BaseGraphics& g, float s, float z, double divisor) {
             if (v == 0) continue;
             std::wstring text = GraphValuesRowText(v, divisor);
             if (GraphData.ValueFlags & 2) {
-                CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+                CBaseArray* fields = FieldNames();
                 NumberToTextFixed(v, fields ? fields->GetFieldDecimals(f.FieldNo) : 2, text);
             }
             CText t = f.Text;

@@ -352,3 +352,25 @@ TEST_F(GraphTest, FieldButtonsRunInARowAfterTheToolButtons) {
 TEST(GraphViewPart, TheGraphTabIsReachable) { EXPECT_TRUE(CVexoViewPart::CanShowViewKind(4)); }
 
 }  // namespace
+
+TEST_F(GraphTest, ResourcePartsNameTheirSeriesByThePoolsCatalogue) {
+    // The resource presets number the pools' fields (26 planned hours, 161
+    // available hours); the assignments' catalogue has other fields there.
+    SetElementInfoShown(true);
+    part.DataType = 4;
+    Add(26);
+    Add(161, 1);
+    graph->LayoutFieldButtons();
+    CBaseArray* pools = doc.GetDataArray(4, -1);
+    ASSERT_NE(pools, nullptr);
+    for (const auto& f : graph->GraphData.Fields) {
+        std::wstring name;
+        pools->GetFieldName(f->FieldNo, name);
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(graph->FieldButtonLabel(*f), name) << f->FieldNo;
+        EXPECT_EQ(f->Title, name);
+    }
+    EXPECT_EQ(graph->FieldNames(), pools);
+    part.DataType = 1;
+    EXPECT_NE(graph->FieldNames(), pools);
+}
