@@ -1,4 +1,4 @@
-// One paint of the graph view with one series (the planned work of task
+// One paint of the graph view with one series (the planned amount of task
 // rows, by week) over a project of 100,000 tasks spread over two years: the
 // first paint, which builds the series, and a repaint, which keeps it. Runs
 // under a display (xvfb-run -a).
@@ -50,10 +50,11 @@ struct Screen {
             t->Plan.Start = day0 + static_cast<TimeValue>(i % 720) * 86400;
             t->Plan.Finish = t->Plan.Start + 4 * 86400 + 8 * 3600;
             t->Plan.Dur = doc.DocCalendar.GetWorkTime(t->Plan.Start, t->Plan.Finish);
+            t->Plan.Amount = 10;
             table.Objects.push_back(t);
         }
         graph->GraphData.PeriodUnit = 6;
-        graph->AddField(88, 0, 0, false, nullptr, false);
+        graph->AddField(53, 0, 0, false, nullptr, false);
         view.Start = day0;
         view.End = day0 + 120 * 86400;
     }
