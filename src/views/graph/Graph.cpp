@@ -67,6 +67,14 @@ CVexoFieldBtn::CVexoFieldBtn(CGraph* graph, int id, const std::wstring& label, c
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CVexoFieldBtn::OnPaint, this);
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { m_graph->OnGraphCommand(GetId()); });
+    Bind(wxEVT_RIGHT_DOWN, &CVexoFieldBtn::ForwardRight, this);
+    Bind(wxEVT_RIGHT_UP, &CVexoFieldBtn::ForwardRight, this);
+}
+
+void CVexoFieldBtn::ForwardRight(wxMouseEvent& event) {
+    const wxPoint at = m_graph->ScreenToClient(ClientToScreen(event.GetPosition()));
+    m_graph->CurrentField = GetId() - CGraph::IdFieldButtonBase;
+    if (event.GetEventType() == wxEVT_RIGHT_UP) m_graph->ShowRightButtonMenu(at);
 }
 
 void CVexoFieldBtn::OnPaint(wxPaintEvent&) {
@@ -175,16 +183,6 @@ void CGraph::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) 
                                        [&](CBaseData* e) { return doomed.count(e) != 0; }),
                         ElementSubset.end());
     ++m_changeCount;
-}
-
-bool CGraph::HandleViewMouse(wxMouseEvent& event) {
-    if (event.GetEventType() == wxEVT_MOTION && !event.LeftIsDown()) {
-        if (HoverAt(static_cast<float>(event.GetX()), static_cast<float>(event.GetY())) && GetHandle())
-            RefreshOverlay();
-    }
-    // The Gantt's element editing is not the graph's: the time scale takes
-    // the rest (panning, zooming, the header).
-    return false;
 }
 
 void CGraph::SerializeSettings(CVexoArchive& ar) {
@@ -376,18 +374,34 @@ bool CGraph::AdoptSettingsFromOpenView() {
 // --- Commands ---
 
 CMenuNode CGraph::BuildPaletteMenu() {
-    CMenuNode menu;
+    CMenuNode menu = LoadResMenu(428, "0");
     CMenuNode presets = CMenuNode::Popup(LoadResString(767));
     FillPresetMenu(presets);
     menu.Append(std::move(presets));
-    // The scale dialog and the year axis are not built yet.
-    menu.Append(CMenuNode::Item(34740, LoadResString(34740), false));
-    menu.Append(CMenuNode::Item(34921, LoadResString(34921), false));
+    menu.Append(CMenuNode::Item(34740, LoadResString(34740)));
+    CMenuNode axis = CMenuNode::Item(34921, LoadResString(34921));
+    axis.Checked = GraphData.UnitAxis != 0;
+    menu.Append(std::move(axis));
     return menu;
 }
 
 bool CGraph::OnGraphCommand(int id, bool ctrl) {
     try {
+        if (id >= 36000 && id <= 44999) {
+            const auto it = ValueItems.find(id);
+            if (it == ValueItems.end()) throw CInvalidArgException("no such value");
+            ToggleValueFilter(it->second);
+            return true;
+        }
+        if (id == 24999) {
+            ClearFieldFilters();
+            return true;
+        }
+        if (id >= 25000 && id <= 25100) {
+            // View parts keep no filters that a series could take yet.
+            if (!CurrentGraphField()) throw CInvalidArgException("no current field");
+            return true;
+        }
         if (id == IdCumulativeButton) {
             if (!GraphData.UnitAxis) SetCumulative(GraphData.CumulativeMode == 0 ? 1 : 0);
             return true;
@@ -396,15 +410,17 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
             ApplyPreset(id, ctrl);
             return true;
         }
+        if (id >= 17000 && id <= 17050) {
+            // No model documents reach the views: nothing to adopt.
+            return true;
+        }
         if (id == IdSelectionButton) {
             SetSelectionOnly(GraphData.SelectionOnly == 0 ? 1 : 0);
             return true;
         }
         if (id == IdPaletteButton) {
-            const CMenuNode menu = BuildPaletteMenu();
-            wxPoint at = ScreenToClient(wxGetMousePosition());
-            const int chosen = TrackPopup(menu, at);
-            if (chosen != 0 && chosen != IdPaletteButton) OnGraphCommand(chosen, ctrl);
+            const wxPoint at = ScreenToClient(wxGetMousePosition());
+            ShowGraphMenu(BuildPaletteMenu(), at);
             return true;
         }
         if (id > IdAddFieldBase && id < IdAddFieldBase + 599) {
@@ -413,34 +429,19 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
             return true;
         }
         if (id > IdChangeFieldBase && id < IdChangeFieldBase + 599) {
-            if (CurrentField < 0 || CurrentField >= GraphData.FieldCount()) return true;
-            RecordUndo(717, [&] {
-                CGraphField* f = GraphData.GetField(CurrentField);
+            if (!CurrentGraphField()) return true;
+            const int index = CurrentField;
+            ChangeSettings([&] {
+                CGraphField* f = GraphData.GetField(index);
                 f->FieldNo = id - IdChangeFieldBase;
                 f->Title.clear();
-                GraphData.Rebuild = 1;
             });
-            LayoutFieldButtons();
-            if (GetHandle()) Redraw();
             return true;
         }
         if (id == IdTimeUnitButton) {
-            // The period units of the unit commands, in their order.
-            static const std::pair<int, int> units[] = {{32813, 2}, {32814, 3}, {32815, 4}, {32816, 5},
-                                                        {32817, 6}, {32818, 7}, {32820, 8}};
-            CMenuNode menu;
-            for (const auto& [command, unit] : units) {
-                CMenuNode item = CMenuNode::Item(command, LoadResString(command));
-                item.Checked = GraphData.PeriodUnit == unit;
-                menu.Append(std::move(item));
-            }
-            const int chosen = TrackPopup(menu, ScreenToClient(wxGetMousePosition()));
-            for (const auto& [command, unit] : units)
-                if (chosen == command) {
-                    GraphData.Rebuild = 1;
-                    GraphData.PeriodUnit = unit;
-                    if (GetHandle()) Redraw();
-                }
+            CMenuNode menu = LoadResMenu(447, "0");
+            menu.Append(CMenuNode::Item(32821, LoadResString(619)));
+            ShowGraphMenu(std::move(menu), ScreenToClient(wxGetMousePosition()));
             return true;
         }
         if (id == IdFieldsButton) {
@@ -451,27 +452,18 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
         }
         if (id >= IdFieldButtonBase && id < IdFieldButtonBase + GraphData.FieldCount()) {
             if (!IsUserLevelShown(L"ShowGraphPopupOnField")) return true;
-            CurrentField = id - IdFieldButtonBase;
-            CMenuNode menu;
-            CMenuNode add = CMenuNode::Popup(LoadResString(101)), change = CMenuNode::Popup(LoadResString(457));
-            if (CBaseArray* fields = FieldNames()) {
-                const int own = GraphData.GetField(CurrentField)->FieldNo;
-                for (int n = 1; n < 599; ++n) {
-                    std::wstring name;
-                    fields->GetFieldName(n, name);
-                    if (name.empty()) continue;
-                    add.Append(CMenuNode::Item(IdAddFieldBase + n, name));
-                    CMenuNode item = CMenuNode::Item(IdChangeFieldBase + n, name);
-                    item.Checked = n == own;
-                    change.Append(std::move(item));
-                }
-            }
-            menu.Append(std::move(add));
-            menu.Append(std::move(change));
+            const int field = id - IdFieldButtonBase;
             wxPoint at(0, 0);
-            if (CGraphField* f = GraphData.GetField(CurrentField); f && f->Button) at = f->Button->GetPosition();
-            const int chosen = TrackPopup(menu, at);
-            if (chosen != 0) OnGraphCommand(chosen, ctrl);
+            if (CGraphField* f = GraphData.GetField(field); f && f->Button) at = f->Button->GetPosition();
+            ShowGraphMenu(BuildFieldPopup(field), at);
+            return true;
+        }
+        if (id == 69) {
+            SetFieldUserBar(-1);
+            return true;
+        }
+        if (id >= 45000 && id <= 45999) {
+            SetFieldUserBar(id - 45000);
             return true;
         }
     } catch (const CInvalidArgException&) {

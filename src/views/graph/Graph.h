@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +27,23 @@ class wxButton;
 namespace lumora {
 
 class CGraph;
+class CCommandTable;
+struct CCmdUI;
+
+// The scale dialog's fields as texts, the way the dialog shows them.
+struct GraphScaleTexts {
+    std::wstring Max, Min, Step, Decimals;
+    bool Fixed = false;
+};
 
 // The legend button of a series: its swatch and its label, underlined
 // while the series is shown; a click opens the field's menu.
 class CVexoFieldBtn : public wxWindow {
 public:
     CVexoFieldBtn(CGraph* graph, int id, const std::wstring& label, const wxRect& rect);
+    // The right button over the button is the graph's, at the graph's
+    // coordinates.
+    void ForwardRight(wxMouseEvent& event);
     CGraphField* Field = nullptr;  // not owned
     std::wstring Label;
 
@@ -110,6 +123,129 @@ public:
     // and values number the pools' fields, else the part's field array.
     CBaseArray* FieldNames();
 
+    // --- The command table, menus and popups ---
+    void BuildChartCommands(CCommandTable& table) override;
+    void FilterContextMenu(CMenuNode& menu, int position) override;
+    void InvalidateCommand(unsigned id) override;
+    // The ribbon's state of an element the graph answers (7100); false
+    // for others.
+    bool UpdateCommandUI(int id, CCmdUI& ui);
+    // The right button's menus: the field band's (the current field's add
+    // and change lists before menu 359) and the general one (menu 191 and
+    // what the user level adds).
+    CMenuNode BuildFieldBandMenu();
+    CMenuNode BuildGeneralMenu();
+    // The popup of field button i: filters, value lists, user bars, add and
+    // change lists, then menu 359.
+    CMenuNode BuildFieldPopup(int field);
+    // States from the command table, hidden items removed, then shown; the
+    // chosen command runs. 0: none chosen.
+    int ShowGraphMenu(CMenuNode menu, wxPoint at);
+    // The ids of the last shown menu's enabled items in walking order, each
+    // with its submenu path ("2/0"), for the probe.
+    std::vector<std::pair<std::string, int>> LastMenuItems;
+    // Undo 717 around a change of the settings, then a redraw.
+    void ChangeSettings(const std::function<void()>& change);
+    void DeleteCurrentField();
+    void MoveCurrentField(int step);
+    // The current field when its index is valid; else null.
+    CGraphField* CurrentGraphField();
+    // What the value-list items of the last popup toggle, by command id.
+    struct ValueItem {
+        int Kind = 0;  // the value filter's data type
+        int List = 0;
+        std::wstring Text;
+    };
+    std::map<int, ValueItem> ValueItems;
+    // Appends the filter when the current field lacks it, else removes it.
+    void ToggleValueFilter(const ValueItem& item);
+    // The project's and the document's value lists (their code field's
+    // number first) that the popups offer.
+    struct ValueList {
+        int Kind = 0;
+        int Field = 0;
+        std::vector<std::wstring> Values;
+    };
+    std::vector<ValueList> ProjectValueLists();
+    std::vector<ValueList> DocumentValueLists();
+    // Command 24999 and 69/45000 + b.
+    void ClearFieldFilters();
+    void SetFieldUserBar(int bar);
+
+    // --- Scale dialog and year axis ---
+    // The dialog (tests answer in its place); false for Cancel.
+    static std::function<bool(GraphScaleTexts&)>& ScaleQuestion();
+    static GraphScaleTexts ScaleTextsOf(const CGraphData& data);
+    // Reads the texts back: an untouched text keeps its exact number; a
+    // text that is no finite number leaves the record and gives the text
+    // of the message.
+    static bool ApplyScaleTexts(const GraphScaleTexts& shown, const GraphScaleTexts& edited, CGraphData& data,
+                                std::wstring& error);
+    void RunScaleDialog();
+    void ToggleUnitAxis();
+    // Columns of the year axis for the unit (0: none) and their labels.
+    static int UnitAxisColumns(int unit);
+    static std::wstring UnitAxisLabel(int unit, int column);
+    void DrawUnitAxis(BaseGraphics& g);
+    // The slot of period j in the year axis: x from, x to, the year; the
+    // fill's opacity grows with the year. False for other units or fewer
+    // than two periods.
+    bool GetUnitAxisSlot(int j, const CPeriodList& values, float& left, float& right, std::wstring& year,
+                         CFill* fill);
+
+    // --- Legend and resource bars ---
+    void DrawLegend(BaseGraphics& g);
+    // The resource bar mode (GraphOption 0).
+    void DrawResourceBars(BaseGraphics& g);
+    // Rounds the scale of the bars and draws it into the header row and the
+    // legend under the rows.
+    void DrawResourceAxis(BaseGraphics& g, const RectF& header);
+    void DrawResourceRow(BaseGraphics& g, int row, CBaseData& element);
+    // The rounding of the resource axis: lo, hi and the line interval for
+    // a width; false for a zero range (no bars, no axis).
+    static bool RoundResourceScale(double& lo, double& hi, double& interval, float width);
+    // x of a value on the bars' scale; 0 for a zero range.
+    float ValueToX(double value);
+    // What the last resource paint drew, for checks.
+    struct DrawnBar {
+        int Row = 0, Field = 0;
+        float X0 = 0, X1 = 0;
+    };
+    std::vector<DrawnBar> ResourceBars;
+
+    // --- Graph files ---
+    // The settings archive as the file holds it, and back: a load goes
+    // into a scratch graph first and is applied whole, as one undo step;
+    // false with the message's text when the bytes are no graph.
+    std::vector<uint8_t> GraphFileBytes();
+    bool ApplyGraphFileBytes(const std::vector<uint8_t>& bytes, std::wstring& error);
+    // Written beside the path and renamed over it.
+    bool WriteGraphFile(const std::wstring& path, std::wstring& error);
+    bool ReadGraphFile(const std::wstring& path, std::wstring& error);
+    // The file dialogs (tests answer in their place): the chosen path, or
+    // empty for Cancel.
+    static std::function<std::wstring(bool save)>& GraphFileQuestion();
+    void SaveGraphFile();
+    void LoadGraphFile();
+
+    // --- Mouse ---
+    // The period value under a point: its field and index (TipItem), and
+    // the tooltip text of its first 50 elements; false when none.
+    bool FindTipAt(wxPoint point);
+    // The field under a point of the field band (the real button
+    // rectangles); -1 none.
+    int FieldButtonAt(wxPoint point);
+    std::wstring TipText;
+    // The right button's release below the header: the field band's menu
+    // over a field, else the general one.
+    void ShowRightButtonMenu(wxPoint point);
+    // Where each period value of a series was drawn, for the tooltips.
+    struct TipRect {
+        int Field = 0, Period = 0;
+        RectF Rect;
+    };
+    std::vector<TipRect> TipRects;
+
     // --- Hover marks ---
     // The mark follows the area under the point (only while the option is
     // on); true when the mark changed.
@@ -161,6 +297,13 @@ private:
     std::string SeriesKey();
     void UpdateButtonFaces();
     void EnsureSubscribed();
+    // Gives the series' value filters to the periods of its values for the
+    // length of a build.
+    void AttachSeriesFilters(CGraphField& f, CPeriodList& list);
+    CSeriesFilters m_seriesFilters;
+    // The header drag of the visible range.
+    TimeValue m_dragStart = 0, m_dragEnd = 0;
+    bool m_headerDrag = false;
 
     CPeriodList m_template;
     std::string m_seriesKey;

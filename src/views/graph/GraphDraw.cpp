@@ -112,6 +112,13 @@ std::string CGraph::SeriesKey() {
     return key;
 }
 
+void CGraph::AttachSeriesFilters(CGraphField& f, CPeriodList& list) {
+    m_seriesFilters.Conditions = f.Conditions;
+    m_seriesFilters.ValueFilters = f.FieldFilters;
+    const bool any = m_seriesFilters.HasConditions() || m_seriesFilters.HasValueFilters();
+    for (int k = 0; k < list.GetSize(); ++k) list[k].Series = any ? &m_seriesFilters : nullptr;
+}
+
 void CGraph::BuildFieldSeries(CGraphField& f, int row, double& vmin, double& vmax) {
     const TimeValue start = GraphData.UnitAxis ? m_template[0].Start : 0;
     const TimeValue end = GraphData.UnitAxis ? m_template[m_template.GetSize() - 1].Start : 0;
@@ -126,11 +133,13 @@ void CGraph::BuildFieldSeries(CGraphField& f, int row, double& vmin, double& vma
         ++SeriesBuilds;
         return;
     }
+    AttachSeriesFilters(f, f.Values);
     if (row == -1)
         CalcGraphSeries(f.Values, 0, GraphData, f.FieldNo, mn, mx, GraphData.SelectionOnly != 0, &f,
                         ElementSubsetInUse ? &ElementSubset : nullptr);
     else
         CalcRowPeriodValues(f.Values, row, GraphData, f.FieldNo, mn, mx, -1, false, &f);
+    for (int k = 0; k < f.Values.GetSize(); ++k) f.Values[k].Series = nullptr;
     ++SeriesBuilds;
     (void)vmin;
     (void)vmax;
@@ -179,7 +188,9 @@ void CGraph::DrawGraph(BaseGraphics& g, const RectF& R, int r, bool final) {
                     auto list = std::make_unique<CPeriodList>();
                     BuildTimeValues(*list, d.PeriodUnit, start, end);
                     double mn = 0, mx = 0;
+                    AttachSeriesFilters(f, *list);
                     CalcRowPeriodValues(*list, rows[k], d, f.FieldNo, mn, mx, -1, false, &f);
+                    for (int q = 0; q < list->GetSize(); ++q) (*list)[q].Series = nullptr;
                     if (list->GetSize() != n) throw CInvalidArgException("graph series length");
                     if (k > 0 && f.Flag12)
                         for (int p = 0; p + 1 < n; ++p) (*list)[p].Value += ValueAt(*mine.back(), p);
@@ -257,7 +268,10 @@ void CGraph::DrawGraph(BaseGraphics& g, const RectF& R, int r, bool final) {
         std::vector<char> hasPrevious(static_cast<size_t>(F), 0);
         for (int p = 0; p + 1 < n; ++p) {
             double running = 0;
-            const float x0 = TimeToX(m_template[p].Start), x1 = TimeToX(m_template[p + 1].Start);
+            float x0 = TimeToX(m_template[p].Start), x1 = TimeToX(m_template[p + 1].Start);
+            CFill yearFill;
+            std::wstring year;
+            const bool slotted = d.UnitAxis && GetUnitAxisSlot(p, m_template, x0, x1, year, &yearFill);
             for (int i = 0; i < F; ++i) {
                 CGraphField& f = *d.Fields[static_cast<size_t>(i)];
                 if (!f.Flag11) continue;
@@ -323,7 +337,10 @@ void CGraph::DrawGraph(BaseGraphics& g, const RectF& R, int r, bool final) {
                 PointF& prev = previous[static_cast<size_t>(i)];
                 bool has = hasPrevious[static_cast<size_t>(i)] != 0;
                 const PointF before = has ? prev : PointF{x, y0};
-                DrawShape(g, f, f.Kind, x, w, top, height, y0, prev, has, p == n - 2, f.Fill);
+                CFill fill = f.Fill;
+                if (slotted) fill.Opacity = yearFill.Opacity;
+                DrawShape(g, f, f.Kind, x, w, top, height, y0, prev, has, p == n - 2, fill);
+                TipRects.push_back(TipRect{i, p, RectF{x, top, w, height}});
                 hasPrevious[static_cast<size_t>(i)] = has ? 1 : 0;
                 RectF rect{x, top, w, height};
                 if (f.Kind == 2) rect = RectF{before.X, before.Y, x + w / 2 - before.X, top - before.Y};
@@ -496,6 +513,8 @@ void CGraph::Draw(BaseGraphics& g) {
         GraphData.CumulativeMode = 0;
     }
     Areas.clear();
+    TipRects.clear();
+    ResourceBars.clear();
     BarAreas.clear();
     DrawnElements.clear();
     Labels.clear();
@@ -527,7 +546,9 @@ void CGraph::Draw(BaseGraphics& g) {
             if (CProject* p = GetCurrentProject())
                 DrawProgressLine(g, p->StatusTime, Options().ProgressLine, false, false);
         GetChartRect(chart);
-        if (GraphData.GraphMode == 0 && !GraphData.OnEachRow) {
+        if (GraphData.GraphOption == 0) {
+            // The resource bars are drawn after the header band below.
+        } else if (GraphData.GraphMode == 0 && !GraphData.OnEachRow) {
             DrawGraph(g, chart, -1, false);
         } else if (Table) {
             for (int row = std::max(0, Table->GetFirstVisibleRow()); row < Table->GetRowCount(); ++row) {
@@ -546,6 +567,15 @@ void CGraph::Draw(BaseGraphics& g) {
         m_seriesKey.clear();
     }
     DrawHeaderBand(g);
+    try {
+        // Over the header band: the resource axis and the year axis's
+        // labels stay visible.
+        if (GraphData.GraphOption == 0) DrawResourceBars(g);
+        else if (GraphData.UnitAxis) DrawUnitAxis(g);
+        if (IsElementInfoShown()) DrawLegend(g);
+    } catch (const std::exception&) {
+        GraphData.Rebuild = 1;
+    }
     HoverShown = false;
     HoverArea = -1;
 }
