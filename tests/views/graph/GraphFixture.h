@@ -24,12 +24,16 @@ inline TimeValue GraphDay(int day) { return TIME::MakeTime(2024, 1, day); }
 // A task whose values are given per field and day of January.
 class ValueTask : public CTask {
 public:
-    double CalcPeriodValue(int field, double& out, TimeValue from, TimeValue to, CBaseDataList*, CViewPartQuery*,
+    // Like a task's own values: a series' filters apply, and a task with a
+    // value joins the period's elements.
+    double CalcPeriodValue(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* cell, CViewPartQuery*,
                            int) override {
         out = 0;
+        ++Asked;
+        if (!PassesSeriesFilters(cell)) return 0;
         for (const auto& [d, v] : Values[field])
             if (d >= from && d <= to) out += v;
-        ++Asked;
+        if (out != 0 && cell) cell->Append(this);
         return out;
     }
     TimeValue GetStart() override { return Plan.Start; }
