@@ -440,6 +440,27 @@ private:
         for (const CGraphArea& a : graph.Areas)
             out << "area " << at.x + a.Rect.X << " " << at.y + a.Rect.Y << " " << a.Rect.Width << " " << a.Rect.Height
                 << " " << a.LowerValue << " " << a.UpperValue << " " << (a.IsSegment ? 1 : 0) << "\n";
+        // Each series' drawn periods with their values, its button and
+        // value filters; the switches; the last menu's enabled items.
+        out << "switches sidebyside=" << static_cast<int>(graph.GraphData.SideBySide)
+            << " unit=" << graph.GraphData.PeriodUnit << "\n";
+        for (const CGraph::TipRect& t : graph.TipRects) {
+            const CPeriodList& values = graph.GraphData.Fields[static_cast<size_t>(t.Field)]->Values;
+            const double v = t.Period < values.GetSize() ? values[t.Period].ShownValue() : 0;
+            out << "period " << t.Field << " " << at.x + t.Rect.X << " " << at.y + t.Rect.Y << " " << t.Rect.Width
+                << " " << t.Rect.Height << " " << v << " " << (t.Period < values.GetSize() ? values[t.Period].Start : 0)
+                << "\n";
+        }
+        for (size_t i = 0; i < graph.GraphData.Fields.size(); ++i) {
+            const CGraphField& f = *graph.GraphData.Fields[i];
+            if (f.Button && f.Button->IsShown())
+                out << "button " << i << " " << RectOf(f.Button) << " label=" << Quoted(f.Button->Label) << "\n";
+            for (const CVexoFieldFilter& filter : f.FieldFilters)
+                out << "filter " << i << " " << filter.Kind << " " << filter.TextIndex << " " << Quoted(filter.Text)
+                    << "\n";
+        }
+        for (const CGraph::MenuLine& m : graph.LastMenuItems)
+            out << "menu " << m.Path << " " << m.Id << " label=" << Quoted(m.Text) << "\n";
     }
 
     // The matrix's data set, fields, buttons and the texts of its last paint

@@ -33,6 +33,7 @@
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
+#include "views/graph/Graph.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -1028,6 +1029,28 @@ void CVexoView::PushViewStep(CEditCommit& step) { step.Push(kViewStepCaption, kV
 
 int CVexoView::ViewStepCaption() { return m_doc ? kViewStepCaption : -1; }
 
+void CVexoView::SerializeUndoCharts(CVexoArchive& ar, CVexoViewPart& part) {
+    // Until the part's record stores its windows' settings, the images of
+    // undo steps (which never leave the process) carry the graph's, so
+    // that a step of the graph is taken back.
+    if (!ar.UndoImageFlag || !ar.InMemoryCopy) return;
+    CGraph* graph = part.GraphIfMade();
+    uint8_t has = graph ? 1 : 0;
+    if (ar.IsStoring()) {
+        ar << has;
+        if (graph) graph->SerializeSettings(ar);
+        return;
+    }
+    ar >> has;
+    if (!has) return;
+    if (graph) {
+        graph->SerializeSettings(ar);
+    } else {
+        CGraph scratch;
+        scratch.SerializeSettings(ar);
+    }
+}
+
 void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
     const size_t k = static_cast<size_t>(slot);
     CVexoViewPart* part = m_parts[k];
@@ -1049,6 +1072,7 @@ void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
                                                        (part->PlaceDiagramShown ? 0x80 : 0));
             ar << flags;
         }
+        SerializeUndoCharts(ar, *part);
         return;
     }
     uint32_t type300 = 0, type200 = 0, type = 0, kind = 0;
@@ -1063,6 +1087,7 @@ void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
     if (kind >= 10) kind = 1;
     uint8_t flags = 0;
     if (ar.Above(51)) ar >> flags;
+    SerializeUndoCharts(ar, *part);
     PartTop[k] = top;
     PartHeight[k] = height;
     part->Linked = (flags & 0x01) != 0;

@@ -384,6 +384,7 @@ private:
     bool RangeOfRows(TimeValue& start, TimeValue& end);
 
     void SerializePart(CVexoArchive& ar, int slot);
+    void SerializeUndoCharts(CVexoArchive& ar, CVexoViewPart& part);
     void BindToDocument();
     friend class CShownViewEntry;
 

@@ -143,7 +143,12 @@ public:
     int ShowGraphMenu(CMenuNode menu, wxPoint at);
     // The ids of the last shown menu's enabled items in walking order, each
     // with its submenu path ("2/0"), for the probe.
-    std::vector<std::pair<std::string, int>> LastMenuItems;
+    struct MenuLine {
+        std::string Path;
+        int Id = 0;
+        std::wstring Text;
+    };
+    std::vector<MenuLine> LastMenuItems;
     // Undo 717 around a change of the settings, then a redraw.
     void ChangeSettings(const std::function<void()>& change);
     void DeleteCurrentField();

@@ -6,6 +6,7 @@
 // list and value), so that a list of any length toggles the value its item
 // shows.
 #include <wx/bmpbuttn.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -58,13 +59,23 @@ void RemoveHiddenItems(CMenuNode& menu) {
     }
 }
 
-void ListItems(const CMenuNode& menu, const std::string& path, std::vector<std::pair<std::string, int>>& out) {
+// Whether the keyboard can reach the item: enabled, and a submenu only
+// with an item of its own.
+bool Reachable(const CMenuNode& item) {
+    if (item.Separator || !item.Enabled) return false;
+    if (!item.Submenu) return true;
+    for (const CMenuNode& sub : item.Items)
+        if (!sub.Separator) return true;
+    return false;
+}
+
+void ListItems(const CMenuNode& menu, const std::string& path, std::vector<CGraph::MenuLine>& out) {
     int shown = 0;
     for (const CMenuNode& item : menu.Items) {
-        if (item.Separator || !item.Enabled) continue;
+        if (!Reachable(item)) continue;
         const std::string at = path.empty() ? std::to_string(shown) : path + "/" + std::to_string(shown);
         if (item.Submenu) ListItems(item, at, out);
-        else out.emplace_back(at, item.Id);
+        else out.push_back(CGraph::MenuLine{at, item.Id, item.Text});
         ++shown;
     }
 }
@@ -475,31 +486,39 @@ int CGraph::ShowGraphMenu(CMenuNode menu, wxPoint at) {
     ListItems(menu, "", LastMenuItems);
     if (GetHandle()) UnsetToolTip();
     const int chosen = TrackPopup(menu, at);
-    if (chosen > 0 && !OnGraphCommand(chosen)) RunChartCommand(chosen);
+    // Ctrl held while choosing keeps the series a preset would replace.
+    const bool ctrl = GetHandle() && wxGetKeyState(WXK_CONTROL);
+    if (chosen > 0 && !OnGraphCommand(chosen, ctrl)) RunChartCommand(chosen);
     return chosen;
 }
 
 // --- Data-carrying commands ---
 
 void CGraph::ToggleValueFilter(const ValueItem& item) {
-    if (!CurrentGraphField()) throw CInvalidArgException("no current field");
-    const int index = CurrentField;
-    ChangeSettings([&] {
-        CGraphField& f = *GraphData.Fields[static_cast<size_t>(index)];
-        const CVexoFieldFilter filter(item.Kind, item.List, item.Text);
-        const int at = FindFieldFilter(f.FieldFilters, filter);
-        if (at >= 0) f.FieldFilters.erase(f.FieldFilters.begin() + at);
-        else f.FieldFilters.push_back(filter);
-    });
+    // A plain switch of the series: no undo step.
+    CGraphField* f = CurrentGraphField();
+    if (!f) throw CInvalidArgException("no current field");
+    const CVexoFieldFilter filter(item.Kind, item.List, item.Text);
+    const int at = FindFieldFilter(f->FieldFilters, filter);
+    if (at >= 0) f->FieldFilters.erase(f->FieldFilters.begin() + at);
+    else f->FieldFilters.push_back(filter);
+    GraphData.Rebuild = 1;
+    if (GetHandle()) {
+        LayoutFieldButtons();
+        Redraw();
+    }
 }
 
 void CGraph::ClearFieldFilters() {
     CGraphField* f = CurrentGraphField();
     if (!f) throw CInvalidArgException("no current field");
-    ChangeSettings([&] {
-        f->Conditions.clear();
-        f->FieldFilters.clear();
-    });
+    f->Conditions.clear();
+    f->FieldFilters.clear();
+    GraphData.Rebuild = 1;
+    if (GetHandle()) {
+        LayoutFieldButtons();
+        Redraw();
+    }
 }
 
 void CGraph::SetFieldUserBar(int bar) {

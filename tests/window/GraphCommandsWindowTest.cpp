@@ -1,0 +1,283 @@
+// The graph of the sample's task part answers its menus: with two bar
+// series of the planned amounts, the chart's menu sets the bars side by side
+// (each half a period wide), the second series' button popup filters it to
+// the tasks whose first text is "A", and Ctrl+Z takes the side-by-side step
+// back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/Resources.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test::window {
+namespace {
+
+struct Period {
+    int field = 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    double value = 0;
+    int64_t start = 0;
+};
+
+struct MenuItem {
+    std::string path;
+    int id = 0;
+    std::string label;
+};
+
+struct GraphState {
+    bool shown = false, sideBySide = false;
+    std::vector<int> fields;
+    Rect palette, fieldsButton;
+    std::vector<Period> periods;
+    std::vector<std::pair<Rect, std::string>> buttons;
+    std::vector<std::string> filters;  // "field kind list text"
+    std::vector<MenuItem> menu;
+};
+
+std::string LabelOf(const std::string& line) {
+    const size_t at = line.find("label=\"");
+    if (at == std::string::npos) return {};
+    std::string out;
+    for (size_t k = at + 7; k < line.size() && line[k] != '"'; ++k) {
+        if (line[k] == '\\' && k + 1 < line.size()) ++k;
+        out += line[k];
+    }
+    return out;
+}
+
+GraphState AskGraph(Program& lumora, int part) {
+    GraphState g;
+    for (const std::string& line : lumora.Ask("graph " + std::to_string(part))) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "graph") {
+            g.shown = line.find("shown=1") != std::string::npos;
+        } else if (word == "field") {
+            int number = 0;
+            in >> number;
+            g.fields.push_back(number);
+        } else if (word == "palette") {
+            in >> g.palette.x >> g.palette.y >> g.palette.w >> g.palette.h;
+        } else if (word == "fields") {
+            in >> g.fieldsButton.x >> g.fieldsButton.y >> g.fieldsButton.w >> g.fieldsButton.h;
+        } else if (word == "switches") {
+            g.sideBySide = line.find("sidebyside=1") != std::string::npos;
+        } else if (word == "period") {
+            Period p;
+            in >> p.field >> p.x >> p.y >> p.w >> p.h >> p.value >> p.start;
+            g.periods.push_back(p);
+        } else if (word == "button") {
+            int index = 0;
+            Rect r;
+            in >> index >> r.x >> r.y >> r.w >> r.h;
+            g.buttons.emplace_back(r, LabelOf(line));
+        } else if (word == "filter") {
+            std::string rest;
+            std::getline(in, rest);
+            g.filters.push_back(rest);
+        } else if (word == "menu") {
+            MenuItem m;
+            in >> m.path >> m.id;
+            m.label = LabelOf(line);
+            g.menu.push_back(m);
+        }
+    }
+    return g;
+}
+
+// Walks to a menu item by its path of positions among the enabled items:
+// Down to the top-level item, Right into each submenu (its first item is
+// then selected), Down within it, Return.
+void ChooseMenuPath(Program& lumora, const std::string& path) {
+    std::vector<int> steps;
+    std::istringstream in(path);
+    for (std::string part; std::getline(in, part, '/');) steps.push_back(std::stoi(part));
+    for (size_t level = 0; level < steps.size(); ++level) {
+        const int downs = level == 0 ? steps[level] + 1 : steps[level];
+        for (int k = 0; k < downs; ++k) lumora.Key("Down");
+        if (level + 1 < steps.size()) lumora.Key("Right");
+    }
+    lumora.Key("Return");
+    lumora.Sync();
+}
+
+const MenuItem* FindItem(const GraphState& g, int id, const std::string& label = {}) {
+    for (const MenuItem& m : g.menu)
+        if ((id == 0 || m.id == id) && (label.empty() || m.label == label)) return &m;
+    return nullptr;
+}
+
+// The planned amount of a task.
+constexpr int kField = 53;
+
+bool IsWhite(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
+
+TEST(GraphCommandsWindow, SideBySideFromTheMenuThenAValueFilterFromTheSecondButton) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-commands");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        // Saved once by the program, the sample holds its window's view.
+        Program first(screen, "graph-commands-first");
+        ASSERT_TRUE(first.Start(file));
+        ASSERT_TRUE(first.Save());
+        first.Close();
+    }
+    std::map<int, std::wstring> textOf;  // task id -> its first text
+    {
+        // The tasks of the first building get "A", the others "B".
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CProject* project = doc->GetProject(0);
+        ASSERT_NE(project, nullptr);
+        int k = 0;
+        for (CBaseData* d : project->Tasks) {
+            auto* t = dynamic_cast<CTask*>(d);
+            if (!t || t->HasChildren()) continue;
+            std::wstring text = k++ < 9 ? L"A" : L"B";
+            t->SetFieldText(207, text);
+            textOf[t->Id] = text;
+        }
+        ASSERT_GT(k, 9);
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    int taskPart = -1;
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == 1 && taskPart < 0) taskPart = p.index;
+    ASSERT_GE(taskPart, 0);
+    const PartInfo part = lumora.Part(taskPart);
+    const Program::Range range = lumora.ViewRange();
+
+    // The Graph tab, then bars of the planned hours from the palette's first
+    // preset and a second bar series from the fields button.
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(717), [&](const WindowInfo& w) {
+        return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Graph tab";
+    lumora.Click(tab->rect.Centre());
+    GraphState graph = AskGraph(lumora, taskPart);
+    ASSERT_TRUE(graph.shown);
+    // The graph keeps the chart's range: the shared axis.
+    const Program::Range shownRange = lumora.ViewRange();
+    EXPECT_EQ(shownRange.start, range.start);
+    EXPECT_EQ(shownRange.end, range.end);
+    ASSERT_GT(graph.palette.w, 0);
+    lumora.Click(graph.palette.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    graph = AskGraph(lumora, taskPart);
+    const MenuItem* preset = FindItem(graph, 14208);
+    ASSERT_NE(preset, nullptr) << "the planned amounts' preset";
+    ChooseMenuPath(lumora, preset->path);
+    graph = AskGraph(lumora, taskPart);
+    ASSERT_EQ(graph.fields, std::vector<int>{kField});
+    // The first button's popup adds the field a second time.
+    ASSERT_EQ(graph.buttons.size(), 1u);
+    lumora.Click(graph.buttons[0].first.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    graph = AskGraph(lumora, taskPart);
+    const MenuItem* add = FindItem(graph, 10000 + kField);
+    ASSERT_NE(add, nullptr);
+    ChooseMenuPath(lumora, add->path);
+    graph = AskGraph(lumora, taskPart);
+    ASSERT_EQ(graph.fields, (std::vector<int>{kField, kField}));
+    lumora.Screenshot("graph-commands-1-two-series");
+
+    // The chart's menu: bars side by side.
+    const int y = part.chart.y + part.chart.h / 2;
+    lumora.Click({part.chart.x + part.chart.w / 2, y}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    graph = AskGraph(lumora, taskPart);
+    const MenuItem* sideBySide = FindItem(graph, 34275);
+    ASSERT_NE(sideBySide, nullptr) << "the menu offers side by side";
+    lumora.Screenshot("graph-commands-2-menu");
+    ChooseMenuPath(lumora, sideBySide->path);
+    graph = AskGraph(lumora, taskPart);
+    EXPECT_TRUE(graph.sideBySide);
+
+    // Each period's two bars share it: each half as wide, side by side.
+    std::map<int64_t, std::vector<Period>> byStart;
+    for (const Period& p : graph.periods) byStart[p.start].push_back(p);
+    int pairs = 0;
+    for (const auto& [start, ps] : byStart) {
+        if (ps.size() != 2) continue;
+        const Period& a = ps[0].field == 0 ? ps[0] : ps[1];
+        const Period& b = ps[0].field == 0 ? ps[1] : ps[0];
+        const float periodWidth = lumora.XOf(taskPart, start + 7 * 86400) - lumora.XOf(taskPart, start);
+        if (periodWidth < 8) continue;
+        EXPECT_NEAR(a.w, b.w, 0.5);
+        EXPECT_NEAR(b.x, a.x + a.w, 0.5);
+        ++pairs;
+    }
+    EXPECT_GT(pairs, 0) << "periods with both bars";
+    lumora.Screenshot("graph-commands-3-side-by-side");
+
+    // The second series' button: its popup's project value lists hold "A".
+    ASSERT_EQ(graph.buttons.size(), 2u);
+    lumora.Click(graph.buttons[1].first.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    graph = AskGraph(lumora, taskPart);
+    const MenuItem* a = FindItem(graph, 0, "A");
+    ASSERT_NE(a, nullptr) << "the value A in the popup";
+    EXPECT_GE(a->id, 36000);
+    EXPECT_LT(a->id, 39000);
+    lumora.Screenshot("graph-commands-4-popup");
+    ChooseMenuPath(lumora, a->path);
+    graph = AskGraph(lumora, taskPart);
+    ASSERT_EQ(graph.filters.size(), 1u);
+    EXPECT_NE(graph.filters[0].find("\"A\""), std::string::npos);
+    ASSERT_EQ(graph.buttons.size(), 2u);
+    EXPECT_EQ(graph.buttons[1].second.rfind("A ", 0), 0u) << graph.buttons[1].second;
+    const Image shot = lumora.Screenshot("graph-commands-5-filtered");
+
+    // The second series holds only A's tasks: never more than the first,
+    // less where B's tasks work, and its bars are drawn.
+    auto doc = ReadDocument(file);
+    double total = 0, totalA = 0, seriesA = 0, seriesAll = 0;
+    for (CBaseData* d : doc->GetProject(0)->Tasks) {
+        auto* t = dynamic_cast<CTask*>(d);
+        if (!t || t->HasChildren()) continue;
+        double v = 0;
+        t->GetFieldValue(kField, &v);
+        total += v;
+        if (textOf[t->Id] == L"A") totalA += v;
+    }
+    ASSERT_GT(totalA, 0);
+    ASSERT_LT(totalA, total);
+    int drawn = 0;
+    for (const Period& p : graph.periods) {
+        (p.field == 0 ? seriesAll : seriesA) += p.value;
+        if (p.field != 1 || p.value <= 0 || p.h < 6 || p.w < 4) continue;
+        const int x = static_cast<int>(p.x + p.w / 2);
+        if (x < part.chart.x || x >= part.chart.Right()) continue;
+        EXPECT_FALSE(IsWhite(shot.At(x, static_cast<int>(p.y + p.h / 2))));
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(seriesA, seriesAll);
+    // Over the whole document the series add up to the tasks' hours.
+    EXPECT_NEAR(seriesA, totalA, 0.01 * totalA);
+    EXPECT_NEAR(seriesAll, total, 0.01 * total);
+
+    // Ctrl+Z takes the side-by-side step back.
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    graph = AskGraph(lumora, taskPart);
+    EXPECT_FALSE(graph.sideBySide);
+    lumora.Screenshot("graph-commands-6-undone");
+    EXPECT_TRUE(lumora.Save());
+}
+
+}  // namespace
+}  // namespace lumora::test::window
