@@ -141,6 +141,7 @@ public:
     // States from the command table, hidden items removed, then shown; the
     // chosen command runs. 0: none chosen.
     int ShowGraphMenu(CMenuNode menu, wxPoint at);
+    void PrepareGraphMenu(CMenuNode& menu);
     // The ids of the last shown menu's enabled items in walking order, each
     // with its submenu path ("2/0"), for the probe.
     struct MenuLine {

@@ -479,11 +479,15 @@ CMenuNode CGraph::BuildFieldPopup(int field) {
     return menu;
 }
 
-int CGraph::ShowGraphMenu(CMenuNode menu, wxPoint at) {
+void CGraph::PrepareGraphMenu(CMenuNode& menu) {
     UpdateMenuStates(menu);
     RemoveHiddenItems(menu);
     LastMenuItems.clear();
     ListItems(menu, "", LastMenuItems);
+}
+
+int CGraph::ShowGraphMenu(CMenuNode menu, wxPoint at) {
+    PrepareGraphMenu(menu);
     if (GetHandle()) UnsetToolTip();
     const int chosen = TrackPopup(menu, at);
     // Ctrl held while choosing keeps the series a preset would replace.

@@ -90,7 +90,7 @@ std::wstring GraphValuesRowText(double value, double divisor) {
     return GraphBarLabel(value, divisor);
 }
 
-int ClampGraphDecimals(int decimals) { return std::clamp(decimals, 0, 6); }
+int ClampGraphDecimals(int decimals) { return std::clamp(decimals, 0, 10); }
 
 std::wstring GraphFixedText(double value, int decimals) {
     return Format(L"%.*lf", ClampGraphDecimals(decimals), value);

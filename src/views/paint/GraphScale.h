@@ -42,8 +42,8 @@ std::wstring GraphBarLabel(double value, double divisor);
 // The text of a values row cell: with divisor 1000 the undivided value
 // without decimals, else as a bar label.
 std::wstring GraphValuesRowText(double value, double divisor);
-// "%.*lf" with the decimals held to 0 ... 6 (the fixed scale's label
-// decimals come from files).
+// "%.*lf" with the decimals held to 0 ... 10, the scale dialog's range
+// (the fixed scale's label decimals come from files).
 std::wstring GraphFixedText(double value, int decimals);
 int ClampGraphDecimals(int decimals);
 

@@ -512,3 +512,75 @@ TEST_F(GraphTest, ABadGraphFileIsAMessageAndChangesNothing) {
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
     CGraph::GraphFileQuestion() = nullptr;
 }
+
+TEST_F(GraphTest, AHeaderDragSetsTheSharedRangeEitherWay) {
+    graph->PrepareGeometry();
+    auto send = [&](wxEventType type, int x, int y, bool left) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(x, y));
+        e.SetLeftDown(left);
+        graph->GetEventHandler()->ProcessEvent(e);
+    };
+    const TimeValue a = graph->XToTime(600), b = graph->XToTime(200);
+    // From a later to an earlier time: the range runs from the earlier.
+    send(wxEVT_LEFT_DOWN, 600, 10, true);
+    send(wxEVT_MOTION, 400, 10, true);
+    send(wxEVT_LEFT_UP, 200, 10, false);
+    EXPECT_EQ(view.Start, b);
+    EXPECT_EQ(view.End, a);
+    // A drag that ends where it began changes nothing.
+    const TimeValue start = view.Start, end = view.End;
+    graph->PrepareGeometry();
+    send(wxEVT_LEFT_DOWN, 300, 10, true);
+    send(wxEVT_LEFT_UP, 300, 10, false);
+    EXPECT_EQ(view.Start, start);
+    EXPECT_EQ(view.End, end);
+}
+
+TEST_F(GraphTest, TheMenusByZoneAndTheUnhandledIds) {
+    SetElementInfoShown(true);
+    part.DataType = DataType::Resource;
+    Add(26);
+    Add(161);
+    graph->LayoutFieldButtons();
+    // The real button rectangles pick the field, whatever their widths.
+    const wxRect second = graph->GraphData.Fields[1]->Button->GetRect();
+    EXPECT_EQ(graph->FieldButtonAt(wxPoint(second.x + 2, second.y + 2)), 1);
+    EXPECT_EQ(graph->FieldButtonAt(wxPoint(second.x - 2, second.y + 2)), 0);
+    EXPECT_EQ(graph->FieldButtonAt(wxPoint(5, second.y + 2)), -1);
+    // The field band's menu: the add and change lists before menu 359's
+    // items, the current field's number marked.
+    graph->CurrentField = 1;
+    const CMenuNode band = graph->BuildFieldBandMenu();
+    ASSERT_GE(band.Count(), 3);
+    EXPECT_EQ(band.Items[0].Text, LoadResString(101));
+    const CMenuNode* mark = nullptr;
+    for (const CMenuNode& item : band.Items[1].Items)
+        if (item.Checked) mark = &item;
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->Id, 10600 + 161);
+    EXPECT_NE(const_cast<CMenuNode&>(band).Find(33135), nullptr);
+    // The general menu holds the side-by-side switch and the scale dialog.
+    CMenuNode general = graph->BuildGeneralMenu();
+    EXPECT_NE(general.Find(34275), nullptr);
+    EXPECT_NE(general.Find(34740), nullptr);
+    // Hidden keys take their items and popups out.
+    SetUserLevelQuery([](const std::wstring& key) {
+        return key != L"ShowGraphBarsSideBySide" && key != L"ShowGraphDefineScale" && key != L"ShowGraphValuesPopup";
+    });
+    CMenuNode shown = graph->BuildGeneralMenu();
+    graph->PrepareGraphMenu(shown);
+    bool sideBySide = false, scale = false, values = false;
+    for (const auto& m : graph->LastMenuItems) {
+        sideBySide = sideBySide || m.Id == 34275;
+        scale = scale || m.Id == 34740;
+        values = values || m.Id == 33140;
+    }
+    EXPECT_FALSE(sideBySide);
+    EXPECT_FALSE(scale);
+    EXPECT_FALSE(values);
+    SetUserLevelQuery(nullptr);
+    // Field number 0 is no command of the graph.
+    EXPECT_FALSE(graph->OnGraphCommand(10000));
+    EXPECT_FALSE(graph->OnGraphCommand(10600));
+}

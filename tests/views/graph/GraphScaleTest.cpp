@@ -65,10 +65,10 @@ TEST(GraphScale, FixedScaleWithoutStepTakesTenthsAndItsDecimals) {
     const std::vector<double> v = GraphGridValues(s, grid.Interval, 300);
     ASSERT_EQ(v.size(), 10u);
     for (size_t k = 0; k < v.size(); ++k) EXPECT_DOUBLE_EQ(v[k], 5.0 * static_cast<double>(k));
-    // Decimals from a file are held to 0 ... 6.
-    EXPECT_EQ(GraphGridInterval(s, 0, 50, 300, true, 0, 2147483647).Decimals, 6);
+    // Decimals from a file are held to 0 ... 10.
+    EXPECT_EQ(GraphGridInterval(s, 0, 50, 300, true, 0, 2147483647).Decimals, 10);
     EXPECT_EQ(GraphGridInterval(s, 0, 50, 300, true, 0, -5).Decimals, 0);
-    EXPECT_EQ(GraphFixedText(2.5, 2147483647), L"2.500000");
+    EXPECT_EQ(GraphFixedText(2.5, 2147483647), L"2.5000000000");
 }
 
 TEST(GraphScale, ATinyFixedStepDrawsAtMostALinePerTwoPixels) {

@@ -244,11 +244,11 @@ TEST_F(GraphTest, SettingsOfThreeFieldsGiveTheSameBytesBack) {
     const Image again = SaveImage(406, [&](CVexoArchive& ar) { loaded.SerializeSettings(ar); });
     EXPECT_EQ(again.main, saved.main);
     for (int k = 0; k < 7; ++k) EXPECT_EQ(again.Stream(k), saved.Stream(k)) << k;
-    // Decimals from a file are held to 0 ... 6.
+    // Decimals from a file are held to 0 ... 10.
     graph->GraphData.GraphStyle = 2147483647;
     const Image wild = SaveImage(406, [&](CVexoArchive& ar) { graph->SerializeSettings(ar); });
     LoadImage(wild, [&](CVexoArchive& ar) { loaded.SerializeSettings(ar); });
-    EXPECT_EQ(loaded.GraphData.GraphStyle, 6);
+    EXPECT_EQ(loaded.GraphData.GraphStyle, 10);
 }
 
 TEST_F(GraphTest, PresetsReplaceTheSeriesOfTheDataType) {
