@@ -281,9 +281,14 @@ bool CVexoPreviewView::ApplyZoomText(const std::wstring& text) {
     }
     const float old = m_view->PrintZoom;
     if (static_cast<float>(v) == old) return false;
+    // The table keeps its columns: the split moves with the zoom while it
+    // stays inside the page.
+    const PageComposition before = Composition();
+    const float split = old > 0 ? before.PrintSplitterPos * static_cast<float>(v) / old : -1.0f;
     CEditCommit step(m_view->GetViewDocument());
     m_view->DeclareViewStep(step);
     m_view->PrintZoom = static_cast<float>(v);
+    if (split >= 0 && split < before.Right - before.Left) m_view->PrintSplitterPos = split;
     m_view->PageRows = -1;
     m_view->PageCount = -1;
     m_view->PushViewStep(step);

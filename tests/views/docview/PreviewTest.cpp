@@ -342,6 +342,22 @@ TEST_F(PreviewWindow, APressAndReleaseOnALineMovesItOnlyWhenThePointerMoved) {
     EXPECT_EQ(doc.UndoCaptions().size(), 1u);
 }
 
+TEST_F(PreviewWindow, TheSplitFollowsTheZoomWhileItStaysOnThePage) {
+    const PageComposition at150 = preview->Composition();
+    const float content = at150.Right - at150.Left;
+    ASSERT_TRUE(preview->ApplyZoomText(L"100"));
+    EXPECT_NEAR(preview->Composition().PrintSplitterPos, at150.PrintSplitterPos * 100 / 150, 0.5f);
+    EXPECT_EQ(doc.UndoCaptions().size(), 1u) << "zoom and split one step";
+    // A zoom that would push the split off the page leaves it.
+    view->PrintSplitterPos = std::trunc(content * 0.6f);
+    const float kept = view->PrintSplitterPos;
+    ASSERT_TRUE(preview->ApplyZoomText(L"400"));
+    EXPECT_FLOAT_EQ(view->PrintSplitterPos, kept);
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(view->PrintZoom, 150.0f);
+}
+
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
     preview->SetPoster(true, 2, 3);
     ASSERT_EQ(preview->Placement().Pages.size(), 1u);
