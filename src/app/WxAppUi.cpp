@@ -17,6 +17,7 @@
 #include "ui/dialogs/AutoSaveDlg.h"
 #include "ui/dialogs/PasswordDialogs.h"
 #include "ui/frame/MainFrame.h"
+#include "views/docview/PageExport.h"
 #include "views/docview/PrintSetup.h"
 
 namespace lumora {
@@ -153,6 +154,9 @@ public:
         wxPageSetupDialog dialog(wxTheApp->GetTopWindow(), &data);
         if (dialog.ShowModal() != wxID_OK) return;
         AppPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
+        // The pages are laid out on the paper chosen here (a paper of no
+        // known size leaves them as they were).
+        SetPagePaper(AppPrintData().GetPaperId());
     }
 
     void SetRecoveryTimer(int intervalMs, std::function<void()> tick) override {

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/gui/PDFGraphics.h"
 #include "views/WindowPicture.h"
+#include "views/docview/PrintSetup.h"
 #include "views/docview/VexoView.h"
 
 namespace lumora {
@@ -164,8 +165,10 @@ bool PrintPageNotes() { return g_pageNotes; }
 void SetPrintPageNotes(bool on) { g_pageNotes = on; }
 
 void SetPagePaper(int paper) {
-    if (wxThePrintPaperDatabase && wxThePrintPaperDatabase->FindPaperType(static_cast<wxPaperSize>(paper)))
-        g_paper = paper;
+    if (!wxThePrintPaperDatabase || !wxThePrintPaperDatabase->FindPaperType(static_cast<wxPaperSize>(paper))) return;
+    g_paper = paper;
+    // The print set-up shows the same paper.
+    AppPrintData().SetPaperId(static_cast<wxPaperSize>(paper));
 }
 
 wxSize PagePaperMm() {

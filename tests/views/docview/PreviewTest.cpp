@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <wx/clipbrd.h>
+#include <wx/cmndata.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
@@ -13,6 +14,7 @@
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/PageExport.h"
+#include "views/docview/PrintSetup.h"
 #include "views/docview/PreviewLayout.h"
 #include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
@@ -225,6 +227,7 @@ TEST_F(PreviewWindow, ThePageSetUpTakesPaperOrientationAndMarginsInOneStep) {
     const PageComposition a3 = preview->Composition();
     EXPECT_NEAR(a3.Units.PageWidth, 297 / 0.254, 2);
     EXPECT_NEAR(a3.Units.PageHeight, 420 / 0.254, 2);
+    EXPECT_EQ(AppPrintData().GetPaperId(), wxPAPER_A3) << "the print set-up shows the same paper";
     EXPECT_FALSE(preview->ApplyPageSetup(-7, false, {8, 0, 0, 0}));
     EXPECT_EQ(PagePaper(), static_cast<int>(wxPAPER_A3));
     SetPagePaper(wxPAPER_A4);
