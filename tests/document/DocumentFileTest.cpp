@@ -745,5 +745,36 @@ TEST_F(DocumentFileTest, FormControlsRoundTripWithTheirCaptions) {
     EXPECT_NE(copies[0].get(), read.FormControls[0].get());
 }
 
+// Capacities that unit hours imply are written, not put into the model: a
+// save changes nothing and saving again gives the same bytes.
+TEST_F(DocumentFileTest, SavingLeavesCapacitiesFromUnitHoursToTheReader) {
+    CVexoDoc doc;
+    auto* crane = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+    crane->Code = L"CR1";
+    doc.ResourcePools().Add(crane);
+    for (BASECALC_RES* b : {&crane->Plan, &crane->Act}) {
+        b->UnitHour = 0.25;
+        b->HourCapac = 0;
+        b->DayCapac = 0;
+    }
+    std::vector<uint8_t> first, second;
+    doc.SaveToMemory(first);
+    doc.SaveToMemory(second);
+    EXPECT_EQ(first, second);
+    for (BASECALC_RES* b : {&crane->Plan, &crane->Act}) {
+        EXPECT_EQ(b->HourCapac, 0);
+        EXPECT_EQ(b->DayCapac, 0);
+        EXPECT_EQ(b->UnitHour, 0.25);
+    }
+
+    CVexoDoc reopened;
+    reopened.LoadFromMemory(first);
+    ASSERT_TRUE(reopened.LoadAccepted);
+    const auto* back = static_cast<CResourcePool*>(reopened.ResourcePools().GetAt(0));
+    EXPECT_DOUBLE_EQ(back->Plan.HourCapac, 4);  // reading derives them
+    EXPECT_DOUBLE_EQ(back->Plan.DayCapac, 32);
+    EXPECT_EQ(crane->Plan.HourCapac, 0);
+}
+
 }  // namespace
 }  // namespace lumora::test

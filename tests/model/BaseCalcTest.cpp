@@ -519,7 +519,7 @@ TEST(ValueBlockArchive, AssignmentLayoutAndLoadingRules) {
     old.Cost = std::numeric_limits<double>::quiet_NaN();
     old.UnitHour = 0.25;
     const Image oi = SaveImage(161, [&](CVexoArchive& ar) { old.Serialize(ar); });
-    EXPECT_EQ(old.HourCapac, 4);  // on writing too
+    EXPECT_EQ(old.HourCapac, 0);  // writing leaves the block alone
     EXPECT_TRUE(oi.Stream(CVexoArchive::Rev153).empty());
     BASECALC_RES ob;
     ob.Pct = 55;
@@ -528,4 +528,36 @@ TEST(ValueBlockArchive, AssignmentLayoutAndLoadingRules) {
     EXPECT_EQ(ob.Pct, 55);
     EXPECT_DOUBLE_EQ(ob.HourCapac, 4);
     EXPECT_DOUBLE_EQ(ob.DayCapac, 32);
+}
+
+// Writing derives the capacities into the image only: the block is left as
+// it was, and saving twice or saving what was read gives the same bytes.
+TEST(ValueBlockArchive, CapacitiesFromUnitHoursAreWrittenNotSet) {
+    for (int revision : {406, 300}) {
+        SCOPED_TRACE(revision);
+        BASECALC_RES r;
+        r.UnitHour = 0.25;
+        r.Amount = 12;
+        const Image first = SaveImage(revision, [&](CVexoArchive& ar) { r.Serialize(ar); });
+        EXPECT_EQ(r.HourCapac, 0);
+        EXPECT_EQ(r.DayCapac, 0);
+        EXPECT_EQ(first.Stream(CVexoArchive::Rev256), B().f64(32).f64(4).v);
+        const Image second = SaveImage(revision, [&](CVexoArchive& ar) { r.Serialize(ar); });
+        EXPECT_EQ(second.main, first.main);
+        EXPECT_EQ(second.Stream(CVexoArchive::Rev256), first.Stream(CVexoArchive::Rev256));
+
+        BASECALC_RES back;
+        LoadImage(first, [&](CVexoArchive& ar) { back.Serialize(ar); });
+        EXPECT_DOUBLE_EQ(back.HourCapac, 4);
+        const Image again = SaveImage(revision, [&](CVexoArchive& ar) { back.Serialize(ar); });
+        EXPECT_EQ(again.main, first.main);
+        EXPECT_EQ(again.Stream(CVexoArchive::Rev256), first.Stream(CVexoArchive::Rev256));
+    }
+    // A capacity of its own is written as it is.
+    BASECALC_RES own;
+    own.UnitHour = 0.25;
+    own.HourCapac = 2;
+    own.DayCapac = 16;
+    const Image img = SaveImage(406, [&](CVexoArchive& ar) { own.Serialize(ar); });
+    EXPECT_EQ(img.Stream(CVexoArchive::Rev256), B().f64(16).f64(2).v);
 }

@@ -533,8 +533,17 @@ void BASECALC_RES::Serialize(CVexoArchive& ar) {
         ar << Pcs << Hour << Amount << UnitHour << AmountPerTask << Dur << Cost << Income << Profit << HourCost << UnitCost
            << Start << Finish;
         if (rev153) *rev153 << Pct;
-        if (rev256) *rev256 << DayCapac << HourCapac;
-        CapacityFromUnitHour();
+        // The capacities that reading would derive from unit hours are
+        // written as such, and the block itself stays as it is: a save leaves
+        // the model alone and two saves give the same bytes.
+        if (rev256) {
+            double day = DayCapac, hour = HourCapac;
+            if (UnitHour != 0 && hour == 0) {
+                hour = V0(1.0 / UnitHour);
+                day = V0(hour * 8.0);
+            }
+            *rev256 << day << hour;
+        }
         return;
     }
     ar >> Pcs >> Hour >> Amount >> UnitHour >> AmountPerTask >> Dur >> Cost >> Income >> Profit >> HourCost >> UnitCost >>
