@@ -619,17 +619,6 @@ void CMatrix::RemapValueFields(CBaseArray* old) {
     LevelTops[0] = -1.0f;
 }
 
-bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
-    if (event.GetEventType() != wxEVT_RIGHT_UP || event.GetY() <= static_cast<int>(HeaderBandHeight())) return false;
-    // The body's menu: the matrix as text.
-    CMenuNode menu;
-    menu.Append(CMenuNode::Item(IdCopy, LoadResString(1278)));
-    menu.Append(CMenuNode::Item(IdExportCsv, LoadResString(IdExportCsv)));
-    const int chosen = TrackPopup(menu, event.GetPosition());
-    if (chosen != 0) OnMatrixCommand(chosen);
-    return true;
-}
-
 bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
     try {
         if (id == IdPaletteButton) {
@@ -650,6 +639,17 @@ bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
         if (id == IdCopy) {
             OnCopy();
             return true;
+        }
+        if (id >= IdSetProgressFirst && id <= IdSetProgressLast) {
+            OnSetProgress(id);
+            return true;
+        }
+        switch (id) {
+            case IdHideColumns: OnHideColumns(false); return true;
+            case IdHideOtherColumns: OnHideColumns(true); return true;
+            case IdHideEmptyColumns: OnHideEmptyColumns(); return true;
+            case IdShowAllColumns: OnShowAllColumns(); return true;
+            default: break;
         }
         if (id == IdFollowSelectionButton) {
             GraphData.SelectionOnly = GraphData.SelectionOnly ? 0 : 1;

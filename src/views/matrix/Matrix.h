@@ -80,6 +80,12 @@ public:
         IdChangeFieldBase = 16000,
         IdExportCsv = 33773,
         IdCopy = 57634,
+        IdSetProgressFirst = 33594,
+        IdSetProgressLast = 33604,
+        IdHideColumns = 33862,
+        IdHideOtherColumns = 34286,
+        IdHideEmptyColumns = 33899,
+        IdShowAllColumns = 33863,
     };
     static constexpr int kLevelCount = 6;
     static constexpr int kLevelTypes = 22;
@@ -180,6 +186,31 @@ public:
     // Values for every row (the text out), not only the visible ones.
     bool AllRows = false;
 
+    // --- Cell and column commands ---
+    // The record of the cell under a client point; null outside the cells
+    // or on a group heading row.
+    CMatrixValue* GetCellAt(wxPoint point);
+    // The header level under a client point.
+    int HeaderLevelAt(wxPoint point);
+    // Sets the quantities the switches choose of the tasks and assignments
+    // to the fraction, as one step; false (and no step) when nothing
+    // changed.
+    bool ApplyProgress(const std::vector<CBaseData*>& elements, double fraction);
+    // A Ctrl+click on a filled cell: elements below the percentage reach
+    // it, the others are done; one step, none when nothing changed.
+    bool ApplyClickProgress(const std::vector<CBaseData*>& elements, int percent, bool tasksOnly);
+    bool OnCtrlClick(wxPoint point);
+    // 33594 .. 33604 on the cell under the last right click.
+    bool OnSetProgress(int id);
+    // 33862, or with `others` 34286: a dragged range or a header cell's
+    // group of columns hidden, or all but them.
+    void OnHideColumns(bool others);
+    void OnHideEmptyColumns();
+    void OnShowAllColumns();
+    CMenuNode BuildHeaderMenu();
+    CMenuNode BuildBodyMenu(wxPoint point);
+    int32_t MenuLevel = -1;
+
     // --- Commands ---
     // The matrix's own commands (194, 195, 9899, 9900 + i, data sets,
     // presets, value-field changes); false for others.
@@ -263,6 +294,7 @@ private:
     // Off while a task whose pool name differs from its pool row's is added.
     bool m_poolNameOk = true;
     std::string m_contentKey;
+    wxPoint m_lastMouse{0, 0}, m_menuPoint{-1, -1};
     std::string m_pictureKey;
     wxBitmap m_picture;
     int m_builtLevelCount = 1;

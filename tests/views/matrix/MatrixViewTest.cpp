@@ -10,6 +10,7 @@
 #include "model/core/Types.h"
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
+#include "model/schedule/resources/Res.h"
 #include "views/matrix/MatrixFixture.h"
 
 using namespace lumora;
@@ -479,6 +480,121 @@ TEST_F(TextOutCase, TheCopyIsTheCellsTextsByTabs) {
     // Without a field shown in the cells the text is empty.
     for (auto& f : matrix->GraphData.Fields) f->Option = 0;
     EXPECT_EQ(matrix->CopyText(), L"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatrixTest, SetProgressChangesTheCellsTaskAndAssignmentInOneStep) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    CTask* task = static_cast<CTask*>(project->Tasks.GetAt(1));  // Formwork on B1 F2
+    auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+    a->Id = 1;
+    project->Assignments.Add(a);
+    a->Task = task;
+    a->Plan.Amount = 40;
+    a->Plan.Start = task->Plan.Start;
+    a->Plan.Finish = task->Plan.Finish;
+    // The cell holds the task; the assignment is in it too.
+    Paint();
+    CMatrixValue* cell = matrix->ValueAt(0, 1);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->Elements, std::vector<CBaseData*>{task});
+    const std::vector<CBaseData*> both{task, a};
+    const size_t steps = doc.UndoStack.size();
+    // With every switch off nothing changes and no step is made.
+    EXPECT_FALSE(matrix->ApplyProgress(both, 0.5));
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    matrix->ClickSet[1] = 1;  // amounts
+    ASSERT_TRUE(matrix->ApplyProgress(both, 0.5));
+    EXPECT_DOUBLE_EQ(task->Act.Amount, 50);
+    EXPECT_DOUBLE_EQ(a->Act.Amount, 20);
+    ASSERT_EQ(doc.UndoStack.size(), steps + 1) << "one step for both";
+    // The same again changes nothing: no step.
+    EXPECT_FALSE(matrix->ApplyProgress(both, 0.5));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    task = static_cast<CTask*>(project->Tasks.GetAt(1));
+    EXPECT_DOUBLE_EQ(task->Act.Amount, 0);
+    ASSERT_EQ(project->Assignments.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<CRes*>(project->Assignments.GetAt(0))->Act.Amount, 0);
+}
+
+TEST_F(MatrixTest, ColumnsHideByGroupByRangeAndByEmptinessAndShowAgain) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    Paint();
+    ASSERT_EQ(matrix->Columns.size(), 6u);
+    auto floorsShown = [&] {
+        std::vector<std::wstring> out;
+        for (const auto& c : matrix->Columns) out.push_back(c.Keys[0] + L"/" + c.Keys[1]);
+        return out;
+    };
+    // A right click on the level-1 cell of B2/F2 hides that column.
+    matrix->MenuColumn = 4;
+    matrix->MenuLevel = 1;
+    matrix->OnMatrixCommand(CMatrix::IdHideColumns);
+    Paint();
+    EXPECT_EQ(floorsShown(), (std::vector<std::wstring>{L"B1/F1", L"B1/F2", L"B1/F3", L"B2/F1", L"B2/F3"}));
+    EXPECT_EQ(matrix->MenuColumn, -1);
+    // A level-0 cell hides its building's group, the clicked column last.
+    matrix->MenuColumn = 1;
+    matrix->MenuLevel = 0;
+    matrix->OnHideColumns(false);
+    ASSERT_EQ(matrix->HiddenColumns.size(), 4u);
+    EXPECT_EQ(matrix->HiddenColumns[3].Keys[1], L"F2");
+    Paint();
+    EXPECT_EQ(floorsShown(), (std::vector<std::wstring>{L"B2/F1", L"B2/F3"}));
+    matrix->OnMatrixCommand(CMatrix::IdShowAllColumns);
+    Paint();
+    EXPECT_EQ(matrix->Columns.size(), 6u);
+    // A dragged range from column 4 back to 2: all but those hide.
+    matrix->DragFirstColumn = 4;
+    matrix->DragLastColumn = 2;
+    matrix->OnHideColumns(true);
+    Paint();
+    EXPECT_EQ(floorsShown(), (std::vector<std::wstring>{L"B1/F3", L"B2/F1", L"B2/F2"}));
+    matrix->OnShowAllColumns();
+    // Floors without tasks hide as empty.
+    for (CBaseData* d : project->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (t->GetPlace() == Floors[0] || t->GetPlace() == Floors[5]) t->Plan.Amount = 0;
+    }
+    matrix->InvalidateContent();
+    Paint();
+    matrix->OnHideEmptyColumns();
+    ASSERT_EQ(matrix->HiddenColumns.size(), 2u);
+    EXPECT_EQ(matrix->HiddenColumns[0].Keys[0] + matrix->HiddenColumns[0].Keys[1], L"B2F3") << "the last first";
+    Paint();
+    EXPECT_EQ(matrix->Columns.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatrixTest, ACtrlClickBringsTasksBelowThePercentageToItAndTheOthersToTheEnd) {
+    matrix->ClickPercent = 50;
+    matrix->ClickSet[1] = 1;  // amounts
+    CTask* ahead = AddTask(nullptr, nullptr, 100);
+    CTask* behind = AddTask(nullptr, nullptr, 100);
+    ahead->Act.Amount = 60;
+    behind->Act.Amount = 40;
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(matrix->ApplyClickProgress({ahead, behind}, 50, false));
+    EXPECT_DOUBLE_EQ(ahead->Act.Amount, 100);
+    EXPECT_DOUBLE_EQ(behind->Act.Amount, 50);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    // Again: the one at 50 % is done too; then nothing is left to change
+    // and no step is made.
+    EXPECT_TRUE(matrix->ApplyClickProgress({ahead, behind}, 50, false));
+    EXPECT_DOUBLE_EQ(behind->Act.Amount, 100);
+    EXPECT_FALSE(matrix->ApplyClickProgress({ahead, behind}, 50, false));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 2);
 }
 
 }  // namespace

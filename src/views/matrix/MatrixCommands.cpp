@@ -1,0 +1,280 @@
+// The matrix's commands on cells and columns: progress set on the tasks
+// and assignments of the cell under the mouse (one step for all of them),
+// and columns hidden by a header cell's group, by a dragged range or by
+// having no value, and shown again.
+#include <algorithm>
+#include <cmath>
+
+#include "document/VexoDoc.h"
+#include "model/core/Types.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Resources.h"
+#include "views/MenuModel.h"
+#include "views/matrix/Matrix.h"
+
+namespace lumora {
+
+namespace {
+
+// What a progress edit can change of a task or an assignment.
+std::vector<double> ActualsOf(const std::vector<CTask*>& tasks, const std::vector<CRes*>& assignments) {
+    std::vector<double> v;
+    for (CTask* t : tasks)
+        for (double x : {t->Act.Amount, t->Act.Hour, t->Act.CostAll, t->Act.IncomeAll, static_cast<double>(t->Act.Dur),
+                         static_cast<double>(t->Act.Start), static_cast<double>(t->Act.Finish)})
+            v.push_back(x);
+    for (CRes* a : assignments)
+        for (double x : {a->Act.Amount, a->Act.Hour, a->Act.Cost, a->Act.Income, static_cast<double>(a->Act.Dur)})
+            v.push_back(x);
+    return v;
+}
+
+}  // namespace
+
+CMatrixValue* CMatrix::GetCellAt(wxPoint point) {
+    if (!Table) return nullptr;
+    const int rows = Table->GetRowCount();
+    int row = -1;
+    for (int r = std::max(0, Table->GetFirstVisibleRow()); r < rows; ++r) {
+        float y = 0, h = 0;
+        Table->GetRowRect(r, y, h);
+        if (static_cast<float>(point.y) >= y && static_cast<float>(point.y) < y + h) {
+            row = r;
+            break;
+        }
+        if (y > static_cast<float>(point.y)) break;
+    }
+    const int column = ColumnAtX(point.x);
+    if (row < 0 || column < 0 || !Table->IsDataRow(row)) return nullptr;
+    return ValueAt(row, column);
+}
+
+int CMatrix::HeaderLevelAt(wxPoint point) {
+    const float h = HeaderBandHeight() * ScaleFactor;
+    const float y = static_cast<float>(point.y);
+    if (h <= 0 || y < 0 || y > h) return 0;
+    if (LevelTops[0] > -1)
+        for (int i = 0; i < LevelCount && i < 5; ++i)
+            if (LevelTops[static_cast<size_t>(i) + 1] > y) return i;
+    return static_cast<int>(std::trunc(y * static_cast<float>(LevelCount) / h));
+}
+
+bool CMatrix::ApplyProgress(const std::vector<CBaseData*>& elements, double fraction) {
+    CVexoDoc* doc = Doc();
+    if (!doc) return false;
+    std::vector<CTask*> tasks;
+    std::vector<CRes*> assignments;
+    for (CBaseData* e : elements) {
+        if (!e) continue;
+        const int type = e->GetTypeCode();
+        if (type == DataType::Task) tasks.push_back(static_cast<CTask*>(e));
+        else if (type == DataType::Assignment) assignments.push_back(static_cast<CRes*>(e));
+    }
+    const bool any = std::any_of(ClickSet.begin(), ClickSet.end(), [](int32_t s) { return s != 0; });
+    if (!any || (tasks.empty() && assignments.empty())) return false;
+    const std::vector<double> before = ActualsOf(tasks, assignments);
+    // One step for the tasks and the assignments alike: a task's image
+    // holds its assignments.
+    CEditCommit step(doc);
+    for (CTask* t : tasks) step.Object(t);
+    for (CRes* a : assignments) {
+        if (a->Task) step.Object(a->Task);
+        step.Object(a);
+    }
+    for (CTask* t : tasks) {
+        if (ClickSet[1]) t->SetActualAmount(fraction * t->Plan.Amount);
+        if (ClickSet[2]) t->SetActualHours(0.0, fraction);
+        if (ClickSet[0]) t->SetProgress(fraction, true);
+        if (ClickSet[3]) t->SetActualCostPct(fraction);
+        if (ClickSet[4]) t->SetActualIncomePct(fraction);
+    }
+    for (CRes* a : assignments) {
+        if (ClickSet[1]) a->SetActualAmount(fraction * a->Plan.Amount);
+        if (ClickSet[2]) a->SetActualHours(fraction * a->Plan.Hour, true);
+        if (ClickSet[0]) a->SetProgress(fraction, true);
+        if (ClickSet[3]) a->SetActualCost(fraction * a->Plan.Cost);
+        if (ClickSet[4]) a->SetActualIncome(fraction * a->Plan.Income);
+    }
+    if (ActualsOf(tasks, assignments) == before) {
+        // Nothing changed: no step.
+        step.Revert();
+        return false;
+    }
+    step.Push(712);
+    ++m_changeCount;
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CMatrix::ApplyClickProgress(const std::vector<CBaseData*>& elements, int percent, bool tasksOnly) {
+    CVexoDoc* doc = Doc();
+    if (!doc) return false;
+    std::vector<CTask*> tasks;
+    std::vector<CRes*> assignments;
+    for (CBaseData* e : elements) {
+        if (!e) continue;
+        const int type = e->GetTypeCode();
+        if (type == DataType::Task) tasks.push_back(static_cast<CTask*>(e));
+        else if (type == DataType::Assignment && !tasksOnly) assignments.push_back(static_cast<CRes*>(e));
+    }
+    if (tasks.empty() && assignments.empty()) return false;
+    const double p = std::clamp(percent, 0, 100) / 100.0;
+    const std::vector<double> before = ActualsOf(tasks, assignments);
+    CEditCommit step(doc);
+    for (CTask* t : tasks) step.Object(t);
+    for (CRes* a : assignments) {
+        if (a->Task) step.Object(a->Task);
+        step.Object(a);
+    }
+    // A task below the percentage reaches it; one at or above it is done.
+    for (CTask* t : tasks) {
+        auto below = [&](int measure) { return p > ValueOrZero(t->GetProgressFraction(0, measure)); };
+        if (ClickSet[0]) {
+            if (below(1)) t->SetProgress(p, true);
+            else t->SetProgress(1.0, false);
+        }
+        if (ClickSet[1]) t->SetActualAmount(below(2) ? p * t->Plan.Amount : t->Plan.Amount);
+        if (ClickSet[2]) t->SetActualHours(0.0, below(3) ? p : 1.0);
+        if (ClickSet[3]) t->SetActualCostPct(below(4) ? p : 1.0);
+        if (ClickSet[4]) t->SetActualIncomePct(below(5) ? p : 1.0);
+    }
+    for (CRes* a : assignments) {
+        a->SetActualAmount(ClickSet[1] ? p * a->Plan.Amount : a->Plan.Amount);
+        a->SetActualHours(ClickSet[2] ? p * a->Plan.Hour : a->Plan.Hour, true);
+        if (ClickSet[0]) a->SetProgress(p, true);
+        else a->SetProgress(1.0, false);
+        if (ClickSet[3]) a->SetActualCost(p * a->Plan.Cost);
+        if (ClickSet[4]) a->SetActualIncome(p * a->Plan.Income);
+    }
+    if (ActualsOf(tasks, assignments) == before) {
+        step.Revert();
+        return false;
+    }
+    step.Push(712);
+    ++m_changeCount;
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CMatrix::OnCtrlClick(wxPoint point) {
+    const int t = PartType();
+    if (t != 1 && t != 10 && t != 3 && t != 7 && t != 16) return false;
+    CMatrixValue* cell = GetCellAt(point);
+    if (!cell) return false;
+    if (cell->Count < 1) return false;
+    const std::vector<CBaseData*> elements = cell->Elements;
+    return ApplyClickProgress(elements, ClickPercent, t == 7 || t == 16);
+}
+
+bool CMatrix::OnSetProgress(int id) {
+    if (id < IdSetProgressFirst || id > IdSetProgressLast) return false;
+    CMatrixValue* cell = GetCellAt(m_lastMouse);
+    if (!cell || cell->Count == 0) return false;
+    const std::vector<CBaseData*> elements = cell->Elements;
+    return ApplyProgress(elements, (id - IdSetProgressFirst) / 10.0);
+}
+
+void CMatrix::OnHideColumns(bool others) {
+    const int n = static_cast<int>(Columns.size());
+    auto valid = [n](int c) { return c >= 0 && c < n; };
+    std::vector<CMatrixXScaleValue> hide;
+    if (valid(DragFirstColumn) && valid(DragLastColumn) && (!others || DragFirstColumn != DragLastColumn)) {
+        const int a = std::min(DragFirstColumn, DragLastColumn), b = std::max(DragFirstColumn, DragLastColumn);
+        for (int c = 0; c < n; ++c)
+            if ((c >= a && c <= b) != others) hide.push_back(Columns[static_cast<size_t>(c)]);
+    } else if (valid(MenuColumn) && MenuLevel >= 0 && MenuLevel < LevelCount) {
+        const CMatrixXScaleValue& clicked = Columns[static_cast<size_t>(MenuColumn)];
+        for (int c = 0; c < n; ++c) {
+            if (c == MenuColumn) continue;
+            if (clicked.KeysEqualUpTo(Columns[static_cast<size_t>(c)], MenuLevel) != others)
+                hide.push_back(Columns[static_cast<size_t>(c)]);
+        }
+        // The clicked column last.
+        if (!others) hide.push_back(clicked);
+    }
+    HiddenColumns.insert(HiddenColumns.end(), hide.begin(), hide.end());
+    MenuColumn = MenuLevel = DragFirstColumn = DragLastColumn = -1;
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::OnHideEmptyColumns() {
+    for (int c = static_cast<int>(Columns.size()) - 1; c >= 0; --c)
+        if (static_cast<size_t>(c) < EmptyColumns.size() && EmptyColumns[static_cast<size_t>(c)])
+            HiddenColumns.push_back(Columns[static_cast<size_t>(c)]);
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::OnShowAllColumns() {
+    HiddenColumns.clear();
+    if (GetHandle()) Redraw();
+}
+
+CMenuNode CMatrix::BuildHeaderMenu() {
+    CMenuNode menu;
+    const int n = static_cast<int>(Columns.size());
+    auto valid = [n](int c) { return c >= 0 && c < n; };
+    auto caption = [&](int string) {
+        std::wstring text = LoadResString(string);
+        if (valid(DragFirstColumn) && valid(DragLastColumn) && DragFirstColumn != DragLastColumn)
+            return text + L": " + LoadResString(34158);
+        if (valid(MenuColumn))
+            for (int j = 0; j <= MenuLevel && j < CMatrixXScaleValue::kLevels; ++j)
+                text += L" " + Columns[static_cast<size_t>(MenuColumn)].Keys[static_cast<size_t>(j)];
+        return text;
+    };
+    const bool some = (valid(DragFirstColumn) && valid(DragLastColumn)) || valid(MenuColumn);
+    if (some) {
+        menu.Append(CMenuNode::Item(IdHideColumns, caption(IdHideColumns)));
+        menu.Append(CMenuNode::Item(IdHideOtherColumns, caption(34286)));
+    }
+    menu.Append(CMenuNode::Item(IdShowAllColumns, LoadResString(828), !HiddenColumns.empty()));
+    menu.Append(CMenuNode::Item(IdHideEmptyColumns, LoadResString(881)));
+    return menu;
+}
+
+CMenuNode CMatrix::BuildBodyMenu(wxPoint point) {
+    CMenuNode menu;
+    const CMatrixValue* cell = GetCellAt(point);
+    const bool filled = cell && cell->Count != 0;
+    CMenuNode progress = CMenuNode::Popup(LoadResString(IdSetProgressFirst));
+    for (int id = IdSetProgressFirst; id <= IdSetProgressLast; ++id)
+        progress.Append(CMenuNode::Item(id, std::to_wstring((id - IdSetProgressFirst) * 10) + L" %", filled));
+    menu.Append(std::move(progress));
+    menu.Append(CMenuNode::Item(IdCopy, LoadResString(IdCopy)));
+    menu.Append(CMenuNode::Item(IdExportCsv, LoadResString(IdExportCsv)));
+    return menu;
+}
+
+bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    const wxPoint at = event.GetPosition();
+    const bool header = at.y < static_cast<int>(HeaderBandHeight());
+    if (type == wxEVT_RIGHT_DOWN && header) {
+        m_menuPoint = at;
+        MenuColumn = DragFirstColumn = DragLastColumn = ColumnAtX(at.x);
+        return true;
+    }
+    if (type == wxEVT_LEFT_DOWN && !header && event.ControlDown()) {
+        OnCtrlClick(at);
+        return true;
+    }
+    if (type == wxEVT_RIGHT_UP) {
+        m_lastMouse = at;
+        int chosen = 0;
+        if (header) {
+            DragLastColumn = ColumnAtX(at.x);
+            if (m_menuPoint == at) DragFirstColumn = DragLastColumn = -1;
+            MenuLevel = HeaderLevelAt(at);
+            chosen = TrackPopup(BuildHeaderMenu(), at);
+        } else {
+            chosen = TrackPopup(BuildBodyMenu(at), at);
+        }
+        if (chosen != 0) OnMatrixCommand(chosen);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace lumora
