@@ -86,17 +86,26 @@ MatrixState AskMatrix(Program& lumora, int part) {
 
 bool IsWhite(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
 
-TEST(MatrixWindow, PlacesByTaskPoolsShowEachFloorsPlannedAmountUnderTheBuildings) {
-    Screen screen(1600, 1000);
-    Program lumora(screen, "matrix");
-    const fs::path file = lumora.CopyOfSample();
+// The sample with a task part over a task-pool part, started, the pool
+// part's matrix showing the places and the planned amount, chosen with the
+// mouse; the pools' planned amounts by place path from the file.
+struct Opened {
+    int part = -1;
+    fs::path file;
+    MatrixState matrix;
+    std::map<std::wstring, std::map<std::wstring, double>> planned;
+};
+
+void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o) {
+    o.file = lumora.CopyOfSample();
+    const fs::path& file = o.file;
     auto doc = ReadDocument(file);
     ASSERT_TRUE(doc);
     // The sample's pools each have a task of 100 on every floor of its two
     // buildings.
     CProject* project = doc->GetProject(0);
     ASSERT_NE(project, nullptr);
-    std::map<std::wstring, std::map<std::wstring, double>> planned;  // pool name, place path
+    auto& planned = o.planned;  // pool name, place path
     for (CBaseData* d : project->Tasks) {
         auto* t = static_cast<CTask*>(d);
         std::wstring path;
@@ -137,7 +146,7 @@ TEST(MatrixWindow, PlacesByTaskPoolsShowEachFloorsPlannedAmountUnderTheBuildings
     MatrixState m = AskMatrix(lumora, poolPart);
     ASSERT_TRUE(m.shown);
     ASSERT_GT(m.palette.w, 0) << "the tool button";
-    lumora.Screenshot("matrix-1-tab");
+    lumora.Screenshot(shotPrefix + "-1-tab");
 
     // The tool button's data sets (its second popup): task pools,
     // resources, places.
@@ -154,8 +163,20 @@ TEST(MatrixWindow, PlacesByTaskPoolsShowEachFloorsPlannedAmountUnderTheBuildings
     lumora.Sync();
     m = AskMatrix(lumora, poolPart);
     ASSERT_EQ(m.fields, std::vector<int>{53});
-    const Image shot = lumora.Screenshot("matrix-2-places-by-pools");
 
+    o.part = poolPart;
+    o.matrix = m;
+}
+
+TEST(MatrixWindow, PlacesByTaskPoolsShowEachFloorsPlannedAmountUnderTheBuildings) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "matrix");
+    Opened o;
+    ASSERT_NO_FATAL_FAILURE(OpenPlacesByPools(lumora, "matrix", o));
+    const int poolPart = o.part;
+    MatrixState m = o.matrix;
+    auto& planned = o.planned;
+    const Image shot = lumora.Screenshot("matrix-2-places-by-pools");
     // Two building cells over three floor cells each.
     EXPECT_EQ(m.levels, 2);
     ASSERT_EQ(m.columns, 6);
@@ -195,6 +216,53 @@ TEST(MatrixWindow, PlacesByTaskPoolsShowEachFloorsPlannedAmountUnderTheBuildings
         EXPECT_NEAR(c.rect.x, floor.rect.x, 1);
         EXPECT_FALSE(IsWhite(shot.At(c.rect.x + 4, c.rect.y + 3))) << "the fill of row " << c.row << " column " << c.column;
     }
+}
+
+TEST(MatrixWindow, ACtrlClickRecordsTheChosenPercentageAndCtrlZTakesItBack) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "matrix-click");
+    Opened o;
+    ASSERT_NO_FATAL_FAILURE(OpenPlacesByPools(lumora, "matrix-click", o));
+    const MatrixText* cell = nullptr;
+    for (const MatrixText& c : o.matrix.cells)
+        if (c.row == 0 && c.column == 0) cell = &c;
+    ASSERT_NE(cell, nullptr);
+    const Point at = cell->rect.Centre();
+    // The body's menu: what a Ctrl+click records, 50 %, then the progress.
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (const char* key : {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Return"}) lumora.Key(key);
+    lumora.Sync();
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (const char* key : {"Down", "Down", "Right"}) lumora.Key(key);
+    for (int k = 0; k < 11; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+    lumora.ClickWith("Control_L", at);
+    lumora.Sync();
+    lumora.Screenshot("matrix-click-2-recorded");
+    ASSERT_TRUE(lumora.Save());
+    auto progressOfCell = [&]() {
+        auto doc = ReadDocument(o.file);
+        double fraction = -1;
+        if (!doc) return fraction;
+        for (CBaseData* d : doc->GetProject(0)->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            std::wstring path;
+            if (CPlace* place = t->GetPlace()) place->GetFullText(path, 1);
+            if (t->TaskPool && t->TaskPool->Name == L"Formwork" && path == L"Building A>Floor 1")
+                fraction = t->GetProgressFraction(0, 1);
+        }
+        return fraction;
+    };
+    EXPECT_NEAR(progressOfCell(), 0.5, 0.01) << "Formwork on floor 1 of building A";
+    // One step back.
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_NEAR(progressOfCell(), 0.0, 0.01);
+    lumora.Screenshot("matrix-click-3-undone");
 }
 
 }  // namespace

@@ -640,6 +640,15 @@ bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
             OnCopy();
             return true;
         }
+        if (id >= IdClickPercentFirst && id <= IdClickPercentLast) {
+            ClickPercent = (id - IdClickPercentFirst) * 10;
+            return true;
+        }
+        if (id >= IdClickSetFirst && id < IdClickSetFirst + 5) {
+            int32_t& on = ClickSet[static_cast<size_t>(id - IdClickSetFirst)];
+            on = on ? 0 : 1;
+            return true;
+        }
         if (id >= IdSetProgressFirst && id <= IdSetProgressLast) {
             OnSetProgress(id);
             return true;

@@ -242,6 +242,20 @@ CMenuNode CMatrix::BuildBodyMenu(wxPoint point) {
     for (int id = IdSetProgressFirst; id <= IdSetProgressLast; ++id)
         progress.Append(CMenuNode::Item(id, std::to_wstring((id - IdSetProgressFirst) * 10) + L" %", filled));
     menu.Append(std::move(progress));
+    // What a Ctrl+click records: the percentage and the quantities.
+    CMenuNode click = CMenuNode::Popup(LoadResString(33445));
+    for (int id = IdClickPercentFirst; id <= IdClickPercentLast; ++id) {
+        CMenuNode item = CMenuNode::Item(id, std::to_wstring((id - IdClickPercentFirst) * 10) + L" %");
+        item.Checked = ClickPercent == (id - IdClickPercentFirst) * 10;
+        click.Append(std::move(item));
+    }
+    click.Append(CMenuNode::Line());
+    for (int k = 0; k < 5; ++k) {
+        CMenuNode item = CMenuNode::Item(IdClickSetFirst + k, LoadResString(IdClickSetFirst + k));
+        item.Checked = ClickSet[static_cast<size_t>(k)] != 0;
+        click.Append(std::move(item));
+    }
+    menu.Append(std::move(click));
     menu.Append(CMenuNode::Item(IdCopy, LoadResString(IdCopy)));
     menu.Append(CMenuNode::Item(IdExportCsv, LoadResString(IdExportCsv)));
     return menu;

@@ -340,7 +340,9 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, TextLin
     };
     // One style per shown field for the row, its font made once; a cell
     // whose text must shrink takes a copy.
+    // (Copies of a text style keep neither alignment: they are held apart.)
     std::vector<CText> styles, atPoint;
+    std::vector<int> alignH, alignV;
     std::vector<float> lineHeights;
     std::vector<std::unordered_map<std::wstring, float>> widths(static_cast<size_t>(m));
     for (int k = 0; k < m; ++k) {
@@ -355,6 +357,8 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, TextLin
         at.Alignment = at.LineAlignment = CText::Near;
         at.Font.Reset();
         lineHeights.push_back(style.MeasureHeight(g, L"0"));
+        alignH.push_back(style.Alignment);
+        alignV.push_back(style.LineAlignment);
         styles.push_back(style);
         atPoint.push_back(at);
     }
@@ -424,16 +428,19 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, TextLin
                 fontLimit *= sub.Width / measured;
                 CText shrunk = style;
                 shrunk.SetSize(fontLimit);
+                shrunk.Alignment = alignH[static_cast<size_t>(k)];
+                shrunk.LineAlignment = alignV[static_cast<size_t>(k)];
                 shrunk.DrawString(g, text, RectFromRectF(sub));
             } else if (!text.empty()) {
                 const RectI box = RectFromRectF(sub);
                 const float lineH = lineHeights[static_cast<size_t>(k)];
                 const float w = static_cast<float>(box.Width()), h = static_cast<float>(box.Height());
                 float x = static_cast<float>(box.Left), y = static_cast<float>(box.Top);
-                if (style.Alignment == CText::Center) x += (w - measured) * 0.5f;
-                else if (style.Alignment == CText::Far) x += w - measured;
-                if (style.LineAlignment == CText::Center) y += (h - lineH) * 0.5f;
-                else if (style.LineAlignment == CText::Far) y += h - lineH;
+                const int ah = alignH[static_cast<size_t>(k)], av = alignV[static_cast<size_t>(k)];
+                if (ah == CText::Center) x += (w - measured) * 0.5f;
+                else if (ah == CText::Far) x += w - measured;
+                if (av == CText::Center) y += (h - lineH) * 0.5f;
+                else if (av == CText::Far) y += h - lineH;
                 atPoint[static_cast<size_t>(k)].DrawStringAt(g, PointF{x, y}, text);
             }
             Drawn.push_back(DrawnText{text, sub, -1, row, static_cast<int>(j)});

@@ -57,7 +57,20 @@ TEST_F(MatrixTest, PlacesByPoolsSumThePlannedAmountOfEachFloorUnderMergedBuildin
         ASSERT_EQ(cells.size(), 6u);
         for (const auto* c : cells) EXPECT_EQ(c->Text, L"100");
     }
-    // The cells paint over the white ground, the text in its middle.
+    // The texts stand in the middle of their cells: dark pixels in the
+    // middle third, none in the left quarter.
+    for (const auto* c : Cells(2)) {
+        int middle = 0, left = 0;
+        for (int y = static_cast<int>(c->Rect.Y) + 2; y < static_cast<int>(c->Rect.Y + c->Rect.Height) - 2; ++y)
+            for (int x = static_cast<int>(c->Rect.X) + 2; x < static_cast<int>(c->Rect.X + c->Rect.Width) - 2; ++x) {
+                if (!Dark(img, x, y)) continue;
+                if (x < c->Rect.X + c->Rect.Width / 4) ++left;
+                if (x > c->Rect.X + c->Rect.Width / 3 && x < c->Rect.X + 2 * c->Rect.Width / 3) ++middle;
+            }
+        EXPECT_GT(middle, 0) << "column " << c->Column;
+        EXPECT_EQ(left, 0) << "column " << c->Column;
+    }
+    // The cells paint over the white ground.
     const auto* cell = Cells(1)[4];
     EXPECT_FALSE(img.GetRed(static_cast<int>(cell->Rect.X) + 3, static_cast<int>(cell->Rect.Y) + 3) > 245 &&
                  img.GetGreen(static_cast<int>(cell->Rect.X) + 3, static_cast<int>(cell->Rect.Y) + 3) > 245 &&
