@@ -11,6 +11,7 @@
 #include "model/core/Types.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
+#include "model/records/Filter.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -398,8 +399,7 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
             return true;
         }
         if (id >= 25000 && id <= 25100) {
-            // View parts keep no filters that a series could take yet.
-            if (!CurrentGraphField()) throw CInvalidArgException("no current field");
+            CopyPartFilter(id - 25000);
             return true;
         }
         if (id == IdCumulativeButton) {

@@ -28,6 +28,8 @@ namespace lumora {
 
 class CGraph;
 class CCommandTable;
+class CQFilter;
+class CQFilterArray;
 struct CCmdUI;
 
 // The scale dialog's fields as texts, the way the dialog shows them.
@@ -174,6 +176,15 @@ public:
     };
     std::vector<ValueList> ProjectValueLists();
     std::vector<ValueList> DocumentValueLists();
+    // The filters of the view's parts that have one, in part order, with
+    // their texts (each condition's text and ";").
+    struct PartFilter {
+        const CQFilterArray* Filters = nullptr;
+        std::wstring Text;
+    };
+    std::vector<PartFilter> ActivePartFilters();
+    // Command 25000 + k: the current field takes copies of part k's filter.
+    void CopyPartFilter(int k);
     // Command 24999 and 69/45000 + b.
     void ClearFieldFilters();
     void SetFieldUserBar(int bar);
@@ -307,6 +318,8 @@ private:
     // length of a build.
     void AttachSeriesFilters(CGraphField& f, CPeriodList& list);
     CSeriesFilters m_seriesFilters;
+    // The copies of other parts' conditions that series point to.
+    std::vector<std::unique_ptr<CQFilter>> m_conditionCopies;
     // The header drag of the visible range.
     TimeValue m_dragStart = 0, m_dragEnd = 0;
     bool m_headerDrag = false;

@@ -15,12 +15,15 @@
 #include "model/core/Types.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
+#include "model/records/Filter.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "views/CommandTable.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "views/graph/Graph.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -441,9 +444,10 @@ CMenuNode CGraph::BuildFieldPopup(int field) {
     CMenuNode menu = BuildFieldBandMenu();
     ValueItems.clear();
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
-    // The filters of other parts are not kept by view parts yet: only the
-    // clearing item.
     CMenuNode filters = CMenuNode::Popup(LoadResString(705));
+    const std::vector<PartFilter> active = ActivePartFilters();
+    for (size_t k = 0; k < active.size() && k <= static_cast<size_t>(kLastFilterCopy - kFirstFilterCopy); ++k)
+        filters.Append(CMenuNode::Item(kFirstFilterCopy + static_cast<int>(k), active[k].Text));
     filters.Append(CMenuNode::Item(kClearFilter, LoadResString(34365)));
     auto listPopup = [&](int title, const std::vector<ValueList>& lists, int base, int stride) {
         CMenuNode popup = CMenuNode::Popup(LoadResString(title));
@@ -506,6 +510,37 @@ void CGraph::ToggleValueFilter(const ValueItem& item) {
     const int at = FindFieldFilter(f->FieldFilters, filter);
     if (at >= 0) f->FieldFilters.erase(f->FieldFilters.begin() + at);
     else f->FieldFilters.push_back(filter);
+    GraphData.Rebuild = 1;
+    if (GetHandle()) {
+        LayoutFieldButtons();
+        Redraw();
+    }
+}
+
+std::vector<CGraph::PartFilter> CGraph::ActivePartFilters() {
+    std::vector<PartFilter> out;
+    auto* view = dynamic_cast<CVexoView*>(GetView());
+    if (!view) return out;
+    for (int i = 0; i < std::min(view->ViewPartCount, CVexoView::kMaxParts); ++i) {
+        CVexoViewPart* part = view->GetViewPart(i);
+        if (!part || part->Filters.IsEmpty()) continue;
+        PartFilter f{&part->Filters, {}};
+        for (int c = 0; c < part->Filters.GetSize(); ++c) f.Text += part->Filters.GetAt(c).Text() + L";";
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+void CGraph::CopyPartFilter(int k) {
+    CGraphField* f = CurrentGraphField();
+    if (!f) throw CInvalidArgException("no current field");
+    const std::vector<PartFilter> active = ActivePartFilters();
+    if (k < 0 || static_cast<size_t>(k) >= active.size()) return;
+    f->Conditions.clear();
+    for (int c = 0; c < active[static_cast<size_t>(k)].Filters->GetSize(); ++c) {
+        m_conditionCopies.push_back(std::make_unique<CQFilter>(active[static_cast<size_t>(k)].Filters->GetAt(c)));
+        f->Conditions.push_back(m_conditionCopies.back().get());
+    }
     GraphData.Rebuild = 1;
     if (GetHandle()) {
         LayoutFieldButtons();

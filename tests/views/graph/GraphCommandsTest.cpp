@@ -6,6 +6,10 @@
 #include <fstream>
 
 #include "TempFolder.h"
+#include "../../document/SampleProject.h"
+#include "model/records/Filter.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "model/ArchiveFixture.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/tasks/TaskField.h"
@@ -583,4 +587,48 @@ TEST_F(GraphTest, TheMenusByZoneAndTheUnhandledIds) {
     // Field number 0 is no command of the graph.
     EXPECT_FALSE(graph->OnGraphCommand(10000));
     EXPECT_FALSE(graph->OnGraphCommand(10600));
+}
+
+TEST(GraphPartFilters, ASeriesTakesCopiesOfAnotherPartsFilterAndGivesThemUp) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "filters", wxDefaultPosition, wxSize(1000, 560));
+    auto* view = new CVexoView;
+    ASSERT_TRUE(view->Create(frame, &doc, wxID_ANY, wxPoint(0, 0), wxSize(980, 500)));
+    CVexoViewPart* part = view->GetViewPart(0);
+    ASSERT_NE(part, nullptr);
+    CQFilter condition;
+    condition.Field = 0;
+    condition.Operator = CQFilter::ContainsText;
+    condition.Value = L"Concrete";
+    part->Filters.Add(condition);
+    CGraph* graph = part->GetGraph();
+    graph->AddField(53, 0, 0, false, nullptr, false);
+    const CMenuNode popup = graph->BuildFieldPopup(0);
+    ASSERT_GE(popup.Count(), 1);
+    const CMenuNode& filters = popup.Items[0];
+    ASSERT_EQ(filters.Count(), 2);
+    EXPECT_EQ(filters.Items[0].Id, 25000);
+    EXPECT_EQ(filters.Items[0].Text, part->Filters.GetAt(0).Text() + L";");
+    EXPECT_EQ(filters.Items[1].Id, 24999);
+    EXPECT_TRUE(graph->OnGraphCommand(25000));
+    CGraphField& f = *graph->GraphData.Fields[0];
+    ASSERT_EQ(f.Conditions.size(), 1u);
+    EXPECT_NE(f.Conditions[0], &part->Filters.GetAt(0));
+    EXPECT_EQ(f.Conditions[0]->Value, L"Concrete");
+    // The part's filter goes; the series keeps its copy.
+    part->Filters.RemoveAt(0);
+    EXPECT_EQ(f.Conditions[0]->Value, L"Concrete");
+    graph->CurrentField = 0;
+    f.FieldFilters.push_back(CVexoFieldFilter(DataType::Task, 0, L"A"));
+    EXPECT_TRUE(graph->OnGraphCommand(24999));
+    EXPECT_TRUE(f.Conditions.empty());
+    EXPECT_TRUE(f.FieldFilters.empty());
+    // Without a current field nothing changes.
+    graph->CurrentField = -1;
+    f.FieldFilters.push_back(CVexoFieldFilter(DataType::Task, 0, L"A"));
+    EXPECT_TRUE(graph->OnGraphCommand(24999));
+    EXPECT_EQ(f.FieldFilters.size(), 1u);
+    frame->Destroy();
+    wxYield();
 }
