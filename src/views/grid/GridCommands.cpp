@@ -11,6 +11,7 @@
 #include "views/CommandTable.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridSelectionQueries.h"
+#include "views/grid/GridSupplies.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/TableExchange.h"
 
@@ -56,6 +57,13 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     }, [this, editable](CCmdUI& ui) {
         ui.Enabled = editable() && (!Part || (Part->CanEditPart() && Part->CanInsertElement()));
     });
+    // The selected tasks' supplies: taken away, or one per supply pool.
+    auto suppliesState = [this, editable](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = editable() && doc && doc->BusyCount == 0;
+    };
+    t.On(34614, [this] { RemoveTaskSupplies(*this); }, suppliesState);
+    t.On(34634, [this] { CreateTaskSupplies(*this); }, suppliesState);
     t.On(Cmd::EditClear, [this] { ClearTableSelection(*this); }, [this, editable](CCmdUI& ui) {
         ui.Enabled = editable() && (!Part || Part->CanEditPart());
     });

@@ -20,6 +20,9 @@
 #include "model/core/Globals.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridFixture.h"
+#include "views/grid/GridSupplies.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/SupplyArray.h"
 #include "views/grid/GridTableFixture.h"
 #include "TempFolder.h"
 
@@ -1038,6 +1041,75 @@ TEST_F(SampleTable, ThePaintersApplyOnceToTheSelectedRows) {
     EXPECT_NE(task(2)->Extra().Bar.Color1, 0xFF123456u);
     EXPECT_EQ(painters.record, nullptr);
     EXPECT_EQ(doc.UndoPosition, position + 1) << "one step, after the undone one went";
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+std::vector<std::wstring> SupplyNames(CTask& task) {
+    std::vector<std::wstring> out;
+    for (CBaseData* s : task.Supplies) out.push_back(static_cast<CSupply*>(s)->Name);
+    return out;
+}
+
+CSupplyPool* AddSupplyPool(CVexoDoc& doc, const std::wstring& name) {
+    auto* pool = static_cast<CSupplyPool*>(doc.SupplyPools().NewElement());
+    pool->Name = name;
+    doc.SupplyPools().Insert(pool, nullptr, nullptr, false);
+    return pool;
+}
+
+// The task table's supply commands on the first two rows: one step each,
+// undone to the same bytes; nothing without pools or on another table.
+TEST_F(SampleTable, TheSelectedTasksGetOneSupplyPerPoolOrLoseTheirSuppliesInOneStep) {
+    CTask* untouched = task(2);
+    CSupply* kept = project()->Supplies.CreateElement();
+    kept->Name = L"Kept";
+    kept->Task = untouched;
+    project()->Supplies.Add(kept);
+    CSupply* old = project()->Supplies.CreateElement();
+    old->Name = L"Old";
+    old->Task = task(1);
+    project()->Supplies.Add(old);
+    project()->CalcSupplies(nullptr);
+
+    // No supply pools: nothing to create.
+    table().Selection = {1, 0, 1, 1};
+    EXPECT_FALSE(CreateTaskSupplies(table()));
+    EXPECT_TRUE(doc.UndoStack.empty());
+
+    AddSupplyPool(doc, L"Concrete");
+    AddSupplyPool(doc, L"Rebar");
+    std::vector<uint8_t> before;
+    doc.SaveToMemory(before);
+    ASSERT_TRUE(table().OnTableCommand(34634));
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    for (int i : {0, 1}) EXPECT_EQ(SupplyNames(*task(i)), (std::vector<std::wstring>{L"Concrete", L"Rebar"})) << i;
+    EXPECT_EQ(SupplyNames(*untouched), std::vector<std::wstring>{L"Kept"});
+    EXPECT_EQ(static_cast<CSupply*>(task(0)->Supplies[0])->Master, doc.SupplyPools().GetAt(0));
+
+    ASSERT_TRUE(table().OnTableCommand(34614));
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    EXPECT_TRUE(task(0)->Supplies.empty());
+    EXPECT_TRUE(task(1)->Supplies.empty());
+    EXPECT_EQ(project()->Supplies.GetSize(), 1);
+
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    std::vector<uint8_t> after;
+    doc.SaveToMemory(after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(SupplyNames(*task(1)), std::vector<std::wstring>{L"Old"});
+
+    // Another table's rows take no supplies.
+    BoundTable places(doc, DataType::Place);
+    places.AddAllRows();
+    places.table.Selection = {1, 0, 1, 0};
+    EXPECT_FALSE(CreateTaskSupplies(places.table));
+    EXPECT_FALSE(RemoveTaskSupplies(places.table));
 }
 
 }  // namespace
