@@ -531,18 +531,22 @@ void CGraph::Draw(BaseGraphics& g) {
     GetChartRect(chart);
     try {
         const uint32_t flags = Data.DisplayFlags;
-        if (EraseBackground && (flags & TimeScaleFlag::RowBackgrounds) && Table)
+        // The resource bars stand alone: no row bands, time axis or Gantt
+        // bars under them.
+        const bool bars = GraphData.GraphOption == 0;
+        if (bars) PrepareGeometry();
+        if (!bars && EraseBackground && (flags & TimeScaleFlag::RowBackgrounds) && Table)
             FillRowBands(*this, g, Table->GetFirstVisibleRow(), Table->CalcPageRows(), right);
-        if (GraphData.LayoutMode == 1) {
+        if (!bars && GraphData.LayoutMode == 1) {
             EraseBackground = false;
             CGANTT::Draw(g);
             EraseBackground = true;
         }
         // The time axis and background: the progress line goes over them.
         Data.DisplayFlags &= ~TimeScaleFlag::ProgressLine;
-        CTimeScale::Draw(g);
+        if (!bars) CTimeScale::Draw(g);
         Data.DisplayFlags = flags;
-        if (flags & TimeScaleFlag::ProgressLine)
+        if (!bars && (flags & TimeScaleFlag::ProgressLine))
             if (CProject* p = GetCurrentProject())
                 DrawProgressLine(g, p->StatusTime, Options().ProgressLine, false, false);
         GetChartRect(chart);
@@ -569,10 +573,11 @@ void CGraph::Draw(BaseGraphics& g) {
     DrawHeaderBand(g);
     try {
         // Over the header band: the resource axis and the year axis's
-        // labels stay visible.
+        // labels stay visible; over the legend band's strip, the resource
+        // legend.
+        if (IsElementInfoShown()) DrawLegend(g);
         if (GraphData.GraphOption == 0) DrawResourceBars(g);
         else if (GraphData.UnitAxis) DrawUnitAxis(g);
-        if (IsElementInfoShown()) DrawLegend(g);
     } catch (const std::exception&) {
         GraphData.Rebuild = 1;
     }
