@@ -158,6 +158,8 @@ TEST(StartQuestionsWindow, AutosavedCopiesAreListedDeletedAndRecovered) {
     lumora.Screenshot("autosave-deleted");
     list = Control(lumora, "CAutoSaveDlg", kAutosaveList);
     ASSERT_TRUE(list);
+    // Well apart from the last click: a double click on the list is OK.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     lumora.Click({list->rect.x + 20, list->rect.y + 8});
     list = Control(lumora, "CAutoSaveDlg", kAutosaveList);
     ASSERT_TRUE(list);
