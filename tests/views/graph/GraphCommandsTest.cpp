@@ -1,6 +1,7 @@
 // The graph's commands and popups, the year axis, the resource bars, the
 // scale dialog's texts and graph files.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 
 #include <cmath>
 #include <fstream>
@@ -631,4 +632,33 @@ TEST(GraphPartFilters, ASeriesTakesCopiesOfAnotherPartsFilterAndGivesThemUp) {
     EXPECT_EQ(f.FieldFilters.size(), 1u);
     frame->Destroy();
     wxYield();
+}
+
+TEST_F(GraphTest, TheLegendBandNamesTheSeriesOnlyInPrint) {
+    SetElementInfoShown(true);
+    CGraphField& f = Add(88);
+    f.Fill.DeleteBrush();
+    f.Fill.Kind = 0;
+    f.Fill.SetColor(0xFF00C000u);
+    auto paint = [&] {
+        wxBitmap bitmap(Width, Height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            BaseGraphics g(dc);
+            graph->Draw(g);
+        }
+        return bitmap.ConvertToImage();
+    };
+    RectF chart;
+    graph->OutputRect = RectI{0, 0, Width, Height};
+    auto swatchIsGreen = [&](const wxImage& img) {
+        graph->GetChartRect(chart);
+        const float s = GetScreenScaleFactor();
+        const int x = static_cast<int>(110 * s - 11 * s), y = static_cast<int>(chart.Y + chart.Height + 4 * s + 5 * s);
+        return img.GetGreen(x, y) > 150 && img.GetRed(x, y) < 80 && img.GetBlue(x, y) < 80;
+    };
+    EXPECT_FALSE(swatchIsGreen(paint()));
+    view.PrintMode = 1;
+    EXPECT_TRUE(swatchIsGreen(paint()));
+    view.PrintMode = 0;
 }
