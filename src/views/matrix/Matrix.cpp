@@ -148,6 +148,9 @@ bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
         else if (from == PaletteButton) OnMatrixCommand(IdPaletteButton, wxGetKeyState(WXK_CONTROL));
         else e.Skip();
     });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (!OnMatrixKey(e)) e.Skip();
+    });
     UpdateFollowFace();
     PositionToolButtons();
     if (LayoutPending) {

@@ -24,6 +24,7 @@
 #include "views/timescale/TimeTableData.h"
 
 class wxButton;
+class wxTextCtrl;
 
 namespace lumora {
 
@@ -80,6 +81,8 @@ public:
         IdChangeFieldBase = 16000,
         IdExportCsv = 33773,
         IdCopy = 57634,
+        IdCellEdit = 102,
+        IdBadValue = 39980,
         IdClickPercentFirst = 33434,
         IdClickPercentLast = 33444,
         IdClickSetFirst = 33446,
@@ -213,6 +216,29 @@ public:
     CMenuNode BuildHeaderMenu();
     CMenuNode BuildBodyMenu(wxPoint point);
     int32_t MenuLevel = -1;
+
+    // --- Cell cursor and in-place editing ---
+    // The cursor's row and shown-field index; false without a cursor.
+    bool CurrentCell(int& row, int& k) const;
+    void SetCursorAt(wxPoint point);
+    // Right and left step through the columns, wrapping to the next or the
+    // previous sub-row; down and up through the sub-rows.
+    void MoveCursor(int dx, int dy);
+    RectF CursorRect();
+    void DrawOverlay(BaseGraphics& g) override;
+    void CreateCellEditor();
+    void OpenCellEditor(const std::wstring& text, bool selectAll);
+    void CloseCellEditor();
+    // Writes the text into the field of the cell's elements that belong to
+    // the value field's collection, one step; false (no step) when nothing
+    // changed, with a message when an element refused the text.
+    bool CommitText(const std::wstring& text);
+    // Enter: an open editor commits and the cursor moves right.
+    void EditKey(int key);
+    // The keys of the closed editor; false for keys the matrix leaves.
+    bool OnMatrixKey(wxKeyEvent& event);
+    wxTextCtrl* CellEdit = nullptr;
+    bool EditorOpen = false;
 
     // --- Commands ---
     // The matrix's own commands (194, 195, 9899, 9900 + i, data sets,

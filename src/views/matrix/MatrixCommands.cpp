@@ -274,6 +274,12 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
         OnCtrlClick(at);
         return true;
     }
+    if (type == wxEVT_LEFT_DOWN && !header) {
+        // A click elsewhere commits the open editor first.
+        if (EditorOpen) EditKey(WXK_RETURN);
+        SetCursorAt(at);
+        return true;
+    }
     if (type == wxEVT_RIGHT_UP) {
         m_lastMouse = at;
         int chosen = 0;

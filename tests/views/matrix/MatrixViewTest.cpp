@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/textctrl.h>
+
 #include "model/ArchiveFixture.h"
 #include "model/core/Types.h"
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/resources/Res.h"
+#include "platform/Messages.h"
 #include "views/matrix/MatrixFixture.h"
 
 using namespace lumora;
@@ -608,6 +611,98 @@ TEST_F(MatrixTest, ACtrlClickBringsTasksBelowThePercentageToItAndTheOthersToTheE
     EXPECT_DOUBLE_EQ(behind->Act.Amount, 100);
     EXPECT_FALSE(matrix->ApplyClickProgress({ahead, behind}, 50, false));
     EXPECT_EQ(doc.UndoStack.size(), steps + 2);
+}
+
+}  // namespace
+
+namespace {
+
+struct CountingMessages : IMessageHost {
+    std::vector<std::wstring> shown;
+    MessageReply Show(const MessageRequest& request) override {
+        shown.push_back(request.text);
+        return {};
+    }
+};
+
+wxKeyEvent KeyOf(int code) {
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    return e;
+}
+
+TEST_F(MatrixTest, TypedValuesGoIntoTheCellsTasksOnlyWhileTheEditorIsOpen) {
+    CountingMessages messages;
+    SetMessageHost(&messages);
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    CTask* task = static_cast<CTask*>(project->Tasks.GetAt(1));
+    auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+    a->Id = 1;
+    project->Assignments.Add(a);
+    a->Task = task;
+    a->Plan.Amount = 40;
+    Paint();
+    const RectF cell = Cells(0)[1]->Rect;
+    matrix->SetCursorAt(wxPoint(static_cast<int>(cell.X + cell.Width / 2), static_cast<int>(cell.Y + cell.Height / 2)));
+    EXPECT_EQ(matrix->EditColumn, 1);
+    EXPECT_EQ(matrix->EditSubRow, 0);
+    EXPECT_EQ(matrix->EditField, 53);
+    // The assignment is in the cell as well: only the task takes the text.
+    matrix->ValueAt(0, 1)->Elements.push_back(a);
+    wxKeyEvent f2 = KeyOf(WXK_F2);
+    ASSERT_TRUE(matrix->OnMatrixKey(f2));
+    ASSERT_TRUE(matrix->EditorOpen);
+    matrix->CellEdit->SetValue("120");
+    const size_t steps = doc.UndoStack.size();
+    matrix->EditKey(WXK_RETURN);
+    EXPECT_FALSE(matrix->EditorOpen);
+    EXPECT_DOUBLE_EQ(task->Plan.Amount, 120);
+    EXPECT_DOUBLE_EQ(a->Plan.Amount, 40);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(matrix->EditColumn, 2) << "Enter moves right";
+    // Enter with the editor closed changes nothing.
+    matrix->EditColumn = 1;
+    matrix->EditKey(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(task->Plan.Amount, 120);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    // Delete below the last row: nothing.
+    matrix->EditSubRow = 3;
+    wxKeyEvent del = KeyOf(WXK_DELETE);
+    matrix->OnMatrixKey(del);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    // Texts the task refuses: it decides, no step when nothing changed, and
+    // then a message.
+    matrix->EditSubRow = 0;
+    for (const wchar_t* bad : {L"abc", L"123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"}) {
+        messages.shown.clear();
+        const double kept = task->Plan.Amount;
+        const size_t at = doc.UndoStack.size();
+        const bool changed = matrix->CommitText(bad);
+        EXPECT_EQ(changed, task->Plan.Amount != kept);
+        EXPECT_EQ(doc.UndoStack.size(), at + (changed ? 1 : 0));
+    }
+    SetMessageHost(nullptr);
+}
+
+// Right over two fields side by side visits both sub-cells of each cell.
+TEST_F(MatrixTest, TheCursorStepsThroughTheColumnsAndWrapsToTheNextSubRow) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    matrix->AddValueField(88);
+    Paint();
+    matrix->EditColumn = 0;
+    matrix->EditSubRow = 0;
+    std::vector<std::pair<int, int>> visited;
+    for (int k = 0; k < 7; ++k) {
+        wxKeyEvent right = KeyOf(WXK_RIGHT);
+        matrix->OnMatrixKey(right);
+        visited.emplace_back(matrix->EditColumn, matrix->EditSubRow);
+    }
+    EXPECT_EQ(visited.back(), (std::pair<int, int>{1, 1})) << "past the last column: the next sub-row";
+    EXPECT_EQ(matrix->EditField, 88);
 }
 
 }  // namespace
