@@ -18,6 +18,7 @@
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "views/graph/Graph.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
@@ -71,6 +72,11 @@ bool CGraph::ApplyGraphFileBytes(const std::vector<uint8_t>& bytes, std::wstring
         CurrentField = -1;
     });
     UpdateButtonFaces();
+    // The part's table shows its first sheet again with fresh tabs.
+    if (auto* part = dynamic_cast<CVexoViewPart*>(ViewPart)) {
+        part->FillTableTabs(-1);
+        part->SelectTableLayout(0);
+    }
     if (GetHandle()) {
         LayoutFieldButtons();
         Redraw();

@@ -10,6 +10,7 @@
 #include "../../document/SampleProject.h"
 #include "model/records/Filter.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "model/ArchiveFixture.h"
 #include "model/options/VexoData.h"
@@ -630,6 +631,11 @@ TEST(GraphPartFilters, ASeriesTakesCopiesOfAnotherPartsFilterAndGivesThemUp) {
     f.FieldFilters.push_back(CVexoFieldFilter(DataType::Task, 0, L"A"));
     EXPECT_TRUE(graph->OnGraphCommand(24999));
     EXPECT_EQ(f.FieldFilters.size(), 1u);
+    // A graph file read into a part's graph shows the table's first sheet.
+    std::wstring error;
+    ASSERT_TRUE(graph->ApplyGraphFileBytes(graph->GraphFileBytes(), error));
+    EXPECT_EQ(graph->GraphData.FieldCount(), 1);
+    EXPECT_EQ(part->Grid->GetLayout().CurrentSheet, 0);
     frame->Destroy();
     wxYield();
 }
