@@ -120,6 +120,9 @@ public:
     virtual bool RunPartCommandId(int /*id*/) { return false; }
     virtual bool UpdatePartCommandId(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
     virtual void CollapseToLevel(int /*level*/) {}
+    // An address double-clicked in the table goes to the part's map page,
+    // while the part shows its map; false when it does not.
+    virtual bool FetchGeocodes(const std::wstring& /*address*/) { return false; }
     // The object is in the part's marked-element list.
     virtual bool IsMarkedElement(CBaseData* /*object*/) { return false; }
     // A filter of the part reads the column's field.

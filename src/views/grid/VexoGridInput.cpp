@@ -446,6 +446,17 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
         return;
     }
     if (OpenElementDialogAt(column, row)) return;
+    // An address cell beside a map looks the address up on the map page.
+    if (Part && IsRowDataRow(row))
+        if (CBaseData* element = GetRowObject(row); element && element->pArray) {
+            const int field = GetColumnFieldId(column);
+            const int first = element->pArray->FindField(L"Address1", 1), second = element->pArray->FindField(L"Address2", 1);
+            if (field >= 0 && (field == first || field == second)) {
+                std::wstring address;
+                element->GetFieldText(field, address);
+                if (Part->FetchGeocodes(address)) return;
+            }
+        }
     BeginCellEdit(0);
 }
 

@@ -473,6 +473,12 @@ void CVexoViewPart::CurrentElementChanged() {
     if (m_web && m_web->IsShown()) m_web->SelectCurrentElement();
 }
 
+bool CVexoViewPart::FetchGeocodes(const std::wstring& address) {
+    if (ViewKind != 6 || !m_web || address.empty()) return false;
+    m_web->FetchGeocodes(address);
+    return true;
+}
+
 void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
     start = View ? View->GetViewStart() : 0;
     end = View ? View->GetViewEnd() : 0;

@@ -140,6 +140,7 @@ public:
     void SetGridScrollRange(int columns) override;
     int GetPrintMode() override { return View ? View->GetPrintMode() : 0; }
     void CurrentElementChanged() override;
+    bool FetchGeocodes(const std::wstring& address) override;
 
 protected:
     bool HasWindowHandle() override { return GetHandle() != nullptr; }

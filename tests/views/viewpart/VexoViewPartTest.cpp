@@ -16,11 +16,13 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "views/ViewStandIns.h"
+#include "views/calendar/CalendarPart.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/graph/Graph.h"
+#include "views/map/VexoWeb.h"
 #include "views/matrix/Matrix.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -275,6 +277,49 @@ TEST_F(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
     part->SelectTableLayout(part->GetSheetCount());
     EXPECT_EQ(part->GetSheetCount(), n + 1);
     part->Updating = false;
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// A page that keeps the scripts it is given and answers each with no value.
+class ScriptLog : public IMapPage {
+public:
+    std::vector<std::string>* Scripts = nullptr;
+    void Navigate(const std::wstring&) override {}
+    bool IsLoaded() override { return true; }
+    bool Run(const std::string& script, std::wstring& answer) override {
+        Scripts->push_back(script);
+        answer = L"R";
+        return true;
+    }
+};
+
+TEST_F(VexoViewPart, TheMapTabShowsTheMapAndAnAddressGoesToItsPage) {
+    Open(TIME::MakeTime(2026, 11, 2), TIME::MakeTime(2026, 12, 2));
+    EXPECT_FALSE(part->FetchGeocodes(L"Main Street 1")) << "no map is shown";
+    ASSERT_TRUE(part->SetViewKind(6));
+    CVexoWeb* web = part->WebViewIfMade();
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(part->ActiveWindow, web);
+    std::vector<std::string> scripts;
+    auto page = std::make_unique<ScriptLog>();
+    page->Scripts = &scripts;
+    web->SetPage(std::move(page));
+    EXPECT_TRUE(part->FetchGeocodes(L"Main \"Street\" 1"));
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_NE(scripts.back().find("window[\"fetchGeocodes\"]"), std::string::npos) << scripts.back();
+    EXPECT_NE(scripts.back().find("[\"Main \\\"Street\\\" 1\"]"), std::string::npos) << scripts.back();
+    // Calendars show in the calendar view, other data in none.
+    EXPECT_FALSE(part->SetViewKind(9));
+    part->SetDataType(11);
+    ASSERT_TRUE(part->SetViewKind(9));
+    ASSERT_NE(part->CalendarViewIfMade(), nullptr);
+    EXPECT_EQ(part->ActiveWindow, part->CalendarViewIfMade());
+    EXPECT_FALSE(web->IsShown());
 }
 
 }  // namespace
