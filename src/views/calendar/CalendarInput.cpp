@@ -304,6 +304,7 @@ void CCalendarPart::OnCalendarContextMenu(wxPoint p) {
     std::wstring ownTime = LoadResText(CmdShowDaysOwnTime);
     if (const size_t cut = ownTime.find(L'\n'); cut != std::wstring::npos) ownTime.resize(cut);
     menu.Append(CMenuNode::Item(CmdShowDaysOwnTime, ownTime));
+    menu.Items.back().Checked = OwnRange;
     menu.Append(CMenuNode::Line());
     const auto& presets = Options().WorkTimes;
     for (size_t i = 0; i < presets.size(); ++i)
@@ -336,9 +337,9 @@ void CCalendarPart::StepMonth(int delta) {
     // The range keeps its length, so a step back and one forward give the
     // range back.
     const TimeValue span = e > p ? e - p : 0;
-    if (m0 > 0) view->SetViewStart(m0);
-    if (m0 + span > 0 && span > 0) view->SetViewEnd(m0 + span);
-    view->UpdateTimeSlider();
+    // The window's own range when it keeps one, else the shared one.
+    StoreRange(m0, span > 0 ? m0 + span : 0);
+    if (!OwnRange) view->UpdateTimeSlider();
     Redraw();
 }
 
@@ -349,7 +350,10 @@ void CCalendarPart::BuildChartCommands(CCommandTable& table) {
     for (int id : {CmdNonWorking, CmdWorking, CmdEditDays, CmdTodayException, CmdNoEffect, CmdExceptions2, CmdWeekTimes,
                    CmdExceptions, CmdDuplicate, CmdShowDays, CmdShowDaysOwnTime, CmdNewTask})
         table.On(id, [this, id] { RunCalendarCommand(id); },
-                 [this, id](CCmdUI& ui) { ui.Enabled = IsCalendarCommandEnabled(id); });
+                 [this, id](CCmdUI& ui) {
+                     ui.Enabled = IsCalendarCommandEnabled(id);
+                     ui.Checked = id == CmdShowDaysOwnTime && OwnRange;
+                 });
     table.OnRange(CmdLegendFirst, CmdLegendLast, [this](int id) { RunCalendarCommand(id); },
                   [this](int id, CCmdUI& ui) { ui.Enabled = IsCalendarCommandEnabled(id); });
 }
@@ -578,12 +582,19 @@ void CCalendarPart::DuplicateCalendar() {
     AfterChange();
 }
 
-void CCalendarPart::ShowDaysInViews(bool) {
+void CCalendarPart::ShowDaysInViews(bool toggleOwnTime) {
     IViewHost* view = GetView();
     if (!view || !HasDaySelection()) return;
     const TimeValue a = DayOfOffset(FirstSelectedDay()), b = DayOfOffset(LastSelectedDay()) + 86400;
     if (a > 0) view->SetViewStart(a);
     if (b > 0) view->SetViewEnd(b);
+    if (toggleOwnTime) {
+        // The window keeps the days as a range of its own, or gives it up
+        // and follows the shared range again.
+        OwnRange = !OwnRange;
+        OwnRangeStart = a;
+        OwnRangeEnd = b;
+    }
     view->UpdateTimeSlider();
     Redraw();
 }

@@ -109,7 +109,7 @@ void CCalendarPart::SetCategoryColor(int category, Argb color) {
 
 void CCalendarPart::FollowVisibleTime() {
     IViewHost* view = GetView();
-    const TimeValue t = view ? view->GetViewStart() : 0;
+    const TimeValue t = OwnRange ? OwnRangeStart : view ? view->GetViewStart() : 0;
     if (t <= 0) return;
     ShownYear = TIME::GetYear(t);
     ShownMonth = TIME::GetMonth(t) + 1;

@@ -374,6 +374,37 @@ TEST_F(CalendarPartTest, DuplicateAndNewTaskAreOneStepEach) {
     EXPECT_EQ(doc.GetProject(0)->Tasks.GetSize(), tasks);
 }
 
+TEST_F(CalendarPartTest, TheSelectedDaysBecomeTheVisibleTimeAndTheWindowsOwn) {
+    calendar->OnCalendarLButtonDown(Centre(CellOf(Day(2024, 2, 5))));
+    calendar->OnCalendarMouseMove(Centre(CellOf(Day(2024, 2, 2))), true);
+    calendar->OnCalendarLButtonUp(Centre(CellOf(Day(2024, 2, 2))));
+    ASSERT_TRUE(calendar->RunCalendarCommand(CCalendarPart::CmdShowDays));
+    // A backward selection gives the same span: the earlier day first.
+    EXPECT_EQ(view.Start, Day(2024, 2, 2));
+    EXPECT_EQ(view.End, Day(2024, 2, 6));
+    EXPECT_FALSE(calendar->OwnRange);
+    CCmdUI ui;
+    ASSERT_TRUE(calendar->RunChartCommand(CCalendarPart::CmdShowDaysOwnTime));
+    EXPECT_TRUE(calendar->OwnRange);
+    EXPECT_EQ(calendar->OwnRangeStart, Day(2024, 2, 2));
+    ASSERT_TRUE(calendar->UpdateChartCommand(CCalendarPart::CmdShowDaysOwnTime, ui));
+    EXPECT_TRUE(ui.Checked);
+    // The grid follows the window's own range while it keeps one.
+    view.Start = Day(2025, 6, 1);
+    Paint();
+    EXPECT_EQ(calendar->ShownYear, 2024);
+    EXPECT_EQ(calendar->ShownMonth, 2);
+    // The wheel steps the own range then, the shared one stays.
+    calendar->HandleMouseWheel(0, -120, wxPoint());
+    Paint();
+    EXPECT_EQ(calendar->ShownMonth, 3);
+    EXPECT_EQ(calendar->OwnRangeStart, Day(2024, 3, 1));
+    EXPECT_EQ(calendar->OwnRangeEnd, Day(2024, 3, 5));
+    EXPECT_EQ(view.Start, Day(2025, 6, 1));
+    ASSERT_TRUE(calendar->RunChartCommand(CCalendarPart::CmdShowDaysOwnTime));
+    EXPECT_FALSE(calendar->OwnRange);
+}
+
 TEST_F(CalendarPartTest, TheLegendButtonChangesItsCategoryColour) {
     const Argb old = CCalendarPart::CategoryColor(1);
     CCalendarPart::SetColorQuestion([](Argb& c) {
