@@ -4,11 +4,12 @@
 
 namespace lumora {
 
-void WriteBaseDocument(const std::wstring& path) {
+void WriteBaseDocument(const std::wstring& path, const std::function<void(CVexoDoc&)>& addViews) {
     CVexoDoc doc;
     doc.OnNewDocument();
     doc.CreateDefaultProject();
     doc.InitFieldDefs();
+    if (addViews) addViews(doc);
     doc.SaveToPath(path, nullptr);
 }
 
