@@ -1114,8 +1114,14 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
     auto sortAndRelink = [&](CBaseArray* list) {
         if (!list) return;
         if (auto* hier = dynamic_cast<CHierArray*>(list)) {
-            if (CProject* p = list->Project) p->SortByOutline(hier);
-            else hier->RebuildFromOutlineNumbers();
+            CProject* p = list->Project;
+            if (p && hier == &p->Tasks) {
+                p->SortByOutline(hier);
+            } else if (hier->RelinkKeepingOutlineTexts() && p) {
+                // Every other outline keeps the texts it was stored with,
+                // numbered or not, so that the step gives back its bytes.
+                p->MaxOutlineLevel = hier->MaxLevel;
+            }
         }
         RelinkData(0);
     };

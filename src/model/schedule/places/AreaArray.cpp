@@ -219,7 +219,9 @@ void CAreaArray::SerializeAll(CVexoArchive& ar) {
 void CAreaArray::SerializeState(CVexoArchive& ar) {
     CBaseArray::SerializeState(ar);
     if (ar.IsLoading()) {
-        RebuildFromOutlineNumbers();
+        // Linked from the stored texts, which stay: an element added
+        // without a number reads back without one.
+        RelinkKeepingOutlineTexts();
         OutlineChanged = true;
     }
 }

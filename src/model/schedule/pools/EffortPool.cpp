@@ -325,7 +325,9 @@ CEffortPoolArray::~CEffortPoolArray() = default;
 void CEffortPoolArray::SerializeState(CVexoArchive& ar) {
     CHierArray::SerializeState(ar);
     if (ar.IsLoading()) {
-        RebuildFromOutlineNumbers();
+        // Linked from the stored texts, which stay: an element added
+        // without a number reads back without one.
+        RelinkKeepingOutlineTexts();
         OutlineChanged = true;
     }
 }

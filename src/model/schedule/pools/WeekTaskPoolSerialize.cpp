@@ -110,7 +110,9 @@ void CWeekTaskPoolArray::SerializeState(CVexoArchive& ar) {
     if (ar.IsLoading()) ForgetPools(nullptr);
     CHierArray::SerializeState(ar);
     if (ar.IsLoading()) {
-        RebuildFromOutlineNumbers();
+        // Linked from the stored texts, which stay: an element added
+        // without a number reads back without one.
+        RelinkKeepingOutlineTexts();
         OutlineChanged = true;
     }
 }
