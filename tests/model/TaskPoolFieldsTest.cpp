@@ -289,3 +289,21 @@ TEST_F(TaskPoolFieldsTest, RelationsAndMembers) {
     sub->CollectMembers(members);
     EXPECT_TRUE(members.Contains(t));
 }
+
+TEST_F(TaskPoolFieldsTest, AStoredPlaceTypeWithoutTextShowsItsNumber) {
+    CTaskPool* p = AddPool(L"SLAB");
+    const std::pair<int, std::wstring> cases[] = {
+        {0, LoadResString(479)}, {2, LoadResString(481)}, {4, LoadResString(559)}, {5, L"5"}, {6, L"6"}};
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(value);
+        p->PlaceType = value;
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(Text(p, 325), text);
+    }
+    // Read back, a shown number gives the value it came from.
+    {
+        ValueGuard<bool> xml(ExchangeNumeric, true);
+        EXPECT_TRUE(Set(p, 325, L"6"));
+    }
+    EXPECT_EQ(p->PlaceType, 6);
+}

@@ -395,7 +395,12 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
         case 323: money(CalcUnitIncome.Value); break;
         case 324: money(CalcHourIncome.Value); break;
         case PF::DirectUnitCost: money(DirectUnitCost.Value); break;
-        case PF::PlaceType: text = ExchangeNumeric ? Format(L"%d", PlaceType) : TableText(PlaceType, kPlaceTypeTexts); break;
+        // Only five place types have a text; another stored value shows as
+        // its number.
+        case PF::PlaceType:
+            text = ExchangeNumeric || PlaceType < 0 || PlaceType >= 5 ? Format(L"%d", PlaceType)
+                                                                      : TableText(PlaceType, kPlaceTypeTexts);
+            break;
         case PF::PlaceText: text = ExchangeNumeric ? Format(L"%d", PlaceText) : TableText(PlaceText, kPlaceTextTexts); break;
         case PF::Type: text = ExchangeNumeric ? Format(L"%d", Type) : TableText(Type, kTypeTexts); break;
         case PF::BarText: text = BoolToText(BarText != 0); break;
