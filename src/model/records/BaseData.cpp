@@ -160,8 +160,10 @@ CCalendar* ResolveCalendar(CBaseData& self) {
         if (doc) {
             CBaseData* found = doc->CalendarList().FindById(self.CalendarId);
             if (CCalendar* cal = CalendarOf(found)) {
+                // Only the atomic cache is published: the calendar found
+                // carries our id already, and runs read this from many
+                // threads.
                 self.CalendarCache.store(cal);
-                self.CalendarId = RecordOf(cal)->Id;
                 return cal;
             }
         }
