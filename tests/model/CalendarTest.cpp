@@ -334,5 +334,23 @@ TEST(Calendar, CopyingACalendar) {
     EXPECT_EQ(copy.GetWorkTime(Mon, Mon + 7 * D), 4 * 28800 + 4 * H);
 }
 
+// The last day of the range, 2099-12-31 (a Thursday), is a whole working
+// day; the range ends after it.
+TEST(Calendar, TheLastDayOfTheRangeWorks) {
+    CCalendar cal;
+    const TimeValue lastDay = TIME::MakeTime(2099, 12, 31);
+    ASSERT_EQ(lastDay + D, CCalendar::kCap);
+    EXPECT_FALSE(cal.IsFreeDay(lastDay));
+    EXPECT_FALSE(cal.IsWorkingTime(lastDay + 7 * H));
+    EXPECT_TRUE(cal.IsWorkingTime(lastDay + 9 * H));
+    EXPECT_EQ(cal.GetWorkTime(lastDay + 1, CCalendar::kCap + 11 * D), 28800);
+    EXPECT_EQ(cal.GetWorkTimeByDays(lastDay + 1, CCalendar::kCap + 11 * D), 28800);
+    EXPECT_EQ(cal.GetWorkTime(lastDay - 3 * D, CCalendar::kCap), 4 * 28800);
+    EXPECT_EQ(cal.AddWorkTime(lastDay, 3600), lastDay + 9 * H);
+    // Work runs up to the end of the range and no further.
+    EXPECT_EQ(cal.AddWorkTime(lastDay, 28800), lastDay + 16 * H);
+    EXPECT_EQ(cal.AddWorkTime(lastDay, 28801), CCalendar::kCap);
+}
+
 }  // namespace
 }  // namespace lumora::test
