@@ -47,6 +47,7 @@
 #include "views/matrix/Matrix.h"
 #include "views/map/MapScript.h"
 #include "views/map/VexoWeb.h"
+#include "views/timetable/TimeTable.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -267,6 +268,11 @@ private:
             in >> part;
             CVexoViewPart* p = Part(part);
             if (CVexoWeb* web = p ? p->WebViewIfMade() : nullptr) Map(*web, out);
+        } else if (what == "timetable") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (CTimeTable* table = p ? p->TimeTableIfMade() : nullptr) TimeTable(*table, out);
         } else if (what == "lines") {
             int part = 0;
             in >> part;
@@ -529,6 +535,23 @@ private:
                                 "calls:window.recordedCalls||null});})()", answer))
                 if (auto v = mapscript::ReadAnswer(answer)) out << "page " << ToUtf8(*v) << "\n";
         }
+    }
+
+    // The time table's fields, its buttons and the cells of its last paint
+    // (rows, bands, periods, values), in screen coordinates.
+    void TimeTable(CTimeTable& table, std::ostream& out) {
+        const wxPoint at = table.GetScreenPosition();
+        out << "timetable shown=" << (table.IsShown() ? 1 : 0) << " unit=" << table.Settings.PeriodUnit
+            << " cumulative=" << table.Settings.CumulativeMode << " " << RectOf(&table) << "\n";
+        for (const auto& f : table.Settings.Fields)
+            out << "field " << f->FieldNo << " kind=" << f->Kind << " shown=" << f->Flag11 << "\n";
+        for (CTimeTableFieldBtn* b : table.FieldButtons)
+            if (b->IsShown()) out << "fieldbutton " << b->Index << " " << RectOf(b) << "\n";
+        if (table.FieldsButton && table.FieldsButton->IsShown()) out << "fields " << RectOf(table.FieldsButton) << "\n";
+        for (const CTimeTable::DrawnCell& c : table.Cells)
+            out << "cell " << c.Row << " " << c.Band << " " << c.FieldNo << " " << c.Start << " " << c.Finish << " "
+                << at.x + c.Rect.X << " " << at.y + c.Rect.Y << " " << c.Rect.Width << " " << c.Rect.Height << " "
+                << c.Value << " " << (c.Group ? 1 : 0) << "\n";
     }
 
     void Lines(int part, std::ostream& out) {

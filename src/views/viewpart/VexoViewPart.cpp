@@ -17,6 +17,7 @@
 #include "views/graph/Graph.h"
 #include "views/matrix/Matrix.h"
 #include "views/map/VexoWeb.h"
+#include "views/timetable/TimeTable.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -115,6 +116,7 @@ std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     if (m_matrix) out.push_back(m_matrix);
     if (m_calendar) out.push_back(m_calendar);
     if (m_web) out.push_back(m_web);
+    if (m_timeTable) out.push_back(m_timeTable);
     return out;
 }
 
@@ -178,6 +180,18 @@ CVexoWeb* CVexoViewPart::GetWebView() {
     return m_web;
 }
 
+CTimeTable* CVexoViewPart::GetTimeTable() {
+    if (!m_timeTable) {
+        m_timeTable = new CTimeTable;
+        m_timeTable->ViewPart = this;
+        m_timeTable->View = View;
+        m_timeTable->Table = Grid;
+        m_timeTable->Create(this, PartIndex + IdTimeTable);
+        m_timeTable->Hide();
+    }
+    return m_timeTable;
+}
+
 CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
     if (!m_placeDiag) {
         m_placeDiag = new CPlaceDiag;
@@ -210,6 +224,13 @@ void CVexoViewPart::ResetChartFields() {
         m_matrix->LayoutFieldButtons();
         m_matrix->ApplyBaseDocumentSettings();
     }
+    if (m_timeTable) {
+        // The fields were the old type's: the defaults, or a base view's.
+        m_timeTable->CurrentField = -1;
+        m_timeTable->Settings.RemoveAllFields();
+        m_timeTable->AdoptBaseDocumentSettings();
+        m_timeTable->LayoutFieldButtons();
+    }
     if (!m_graph) return;
     m_graph->RemoveAllFields();
     m_graph->LayoutFieldButtons();
@@ -223,6 +244,7 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_matrix && m_matrix != window) m_matrix->Hide();
     if (m_calendar && m_calendar != window) m_calendar->Hide();
     if (m_web && m_web != window) m_web->Hide();
+    if (m_timeTable && m_timeTable != window) m_timeTable->Hide();
     if (window) window->Show();
 }
 
@@ -258,6 +280,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
                         : kind == 5 ? static_cast<CTimeScale*>(GetMatrix())
                         : kind == 9 ? static_cast<CTimeScale*>(GetCalendarView())
                         : kind == 6 ? static_cast<CTimeScale*>(GetWebView())
+                        : kind == 3 ? static_cast<CTimeScale*>(GetTimeTable())
                                     : GetGantt();
     ActiveWindow = chart;
     ShowOnly(chart);
@@ -471,6 +494,7 @@ void CVexoViewPart::CurrentElementChanged() {
     if (m_matrix && m_matrix->IsShown()) m_matrix->Redraw();
     if (m_calendar && m_calendar->IsShown()) m_calendar->Redraw();
     if (m_web && m_web->IsShown()) m_web->SelectCurrentElement();
+    if (m_timeTable && m_timeTable->IsShown()) m_timeTable->Redraw();
 }
 
 bool CVexoViewPart::FetchGeocodes(const std::wstring& address) {
@@ -548,6 +572,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_matrix) m_matrix->ForgetElements(doomed);
     if (m_calendar) m_calendar->ForgetElements(doomed);
     if (m_web) m_web->ForgetElements(doomed);
+    if (m_timeTable) m_timeTable->ForgetElements(doomed);
 }
 
 }  // namespace lumora

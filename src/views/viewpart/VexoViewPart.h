@@ -27,6 +27,7 @@ class CCalendarPart;
 class CVexoWeb;
 class CGraph;
 class CMatrix;
+class CTimeTable;
 class CPlaceDiag;
 class CTimeScale;
 class CVexoGrid;
@@ -46,6 +47,7 @@ public:
         IdMatrix = 190,
         IdWebView = 192,
         IdCalendar = 196,
+        IdTimeTable = 185,
     };
     // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
     // 5 matrix, 6 map, and the last tab the place diagram (kind 8).
@@ -79,6 +81,9 @@ public:
     // The map view of kind 6, made on first use.
     CVexoWeb* GetWebView();
     CVexoWeb* WebViewIfMade() const { return m_web; }
+    // The time table of view kind 3, made on first use.
+    CTimeTable* GetTimeTable();
+    CTimeTable* TimeTableIfMade() const { return m_timeTable; }
     // The time-scale windows the part has made so far (none is made here).
     std::vector<CTimeScale*> TimeWindows() const;
     CVexoWnd* ActiveWindow = nullptr;
@@ -94,7 +99,7 @@ public:
     bool SetViewKind(int kind);
     // Kind 9, the calendar view, shows calendars only.
     static bool CanShowViewKind(int kind) {
-        return kind == 1 || kind == 4 || kind == 5 || kind == 6 || kind == 8 || kind == 9;
+        return kind == 1 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 8 || kind == 9;
     }
     // Places the children (table, chart, tabs, scroll bars).
     void RecalcLayout();
@@ -176,6 +181,7 @@ private:
     CMatrix* m_matrix = nullptr;
     CCalendarPart* m_calendar = nullptr;
     CVexoWeb* m_web = nullptr;
+    CTimeTable* m_timeTable = nullptr;
 
 public:
     // The Gantt settings of each data type the part has shown and left,

@@ -24,6 +24,7 @@
 #include "views/graph/Graph.h"
 #include "views/map/VexoWeb.h"
 #include "views/matrix/Matrix.h"
+#include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -82,15 +83,15 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->Grid->CGridTable::GetRowObject(0), p->Tasks.FirstRoot.get());
 
     // Kinds whose charts are not here keep the part where it is.
-    EXPECT_FALSE(part->SetViewKind(3));
+    EXPECT_FALSE(part->SetViewKind(2));
     EXPECT_EQ(part->ViewKind, 1);
     EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
     EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
-    // Tab 4 is the graph's, tab 5 the matrix's and tab 6 the map's; the
-    // others between have no chart here yet.
+    // Tab 3 is the time table's, 4 the graph's, 5 the matrix's and 6 the
+    // map's; the form's has no chart here yet.
     for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k) {
         const int kind = CVexoViewPart::TabViewKind(k);
-        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), kind == 4 || kind == 5 || kind == 6) << k;
+        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), kind >= 3 && kind <= 6) << k;
     }
     // The calendar kind is for calendars only.
     EXPECT_FALSE(part->SetViewKind(9));
@@ -116,6 +117,16 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->MatrixIfMade()->Table, part->Grid);
     ASSERT_TRUE(part->SetViewKind(1));
     EXPECT_FALSE(part->MatrixIfMade()->IsShown());
+    // The time table likewise, for kind 3.
+    EXPECT_EQ(part->TimeTableIfMade(), nullptr);
+    ASSERT_TRUE(part->SetViewKind(3));
+    CTimeTable* timeTable = part->TimeTableIfMade();
+    ASSERT_NE(timeTable, nullptr);
+    EXPECT_EQ(part->ActiveWindow, timeTable);
+    EXPECT_TRUE(timeTable->IsShown());
+    EXPECT_EQ(timeTable->Table, part->Grid);
+    ASSERT_TRUE(part->SetViewKind(1));
+    EXPECT_FALSE(timeTable->IsShown());
     // A data-type switch empties the series of the old type's fields.
     graph->AddField(88, 0, 0, true, nullptr, false);
     ASSERT_TRUE(part->OnSelectDataType(402));

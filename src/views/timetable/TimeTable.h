@@ -1,0 +1,192 @@
+// The time table: beside its part's table, every row shows the values of a
+// list of fields per period as cells, one band per shown field, over the
+// shared time axis. A data row shows its element's values, a group heading
+// row the totals of its group. It is the Gantt chart with its drawing
+// replaced, so the Gantt bars can lie under or over the cells.
+//
+// Nothing of a paint survives it but what the last paint drew (Cells), which
+// the mouse and the checks read; the settings live in Settings and every
+// change of them is one undo step of that record.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/gantt/Gantt.h"
+#include "views/timescale/TimeTableData.h"
+
+class wxButton;
+
+namespace lumora {
+
+class CBaseArray;
+class CTimeTable;
+
+// A field's button in the strip under the chart: its fill swatch and its
+// name with the unit, underlined while the field is shown. It finds its
+// field by its index each time it paints, so a settings record read anew
+// leaves it no stale field.
+class CTimeTableFieldBtn : public wxWindow {
+public:
+    CTimeTableFieldBtn(CTimeTable* table, int index, const wxRect& rect);
+    int Index = 0;
+    std::wstring Label;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    CTimeTable* m_table;
+};
+
+class CTimeTable : public CGANTT {
+public:
+    enum : int {
+        IdSecondButton = 192,
+        IdCumulativeButton = 196,
+        IdFieldsButton = 9899,
+        IdFieldButtonBase = 9900,
+        IdAddFieldBase = 10000,
+        IdChangeFieldBase = 10600,
+        IdPresetFirst = 14201,
+        IdPresetLast = 14221,
+        IdBaseViewFirst = 17000,
+        IdBaseViewLast = 17050,
+        IdBarFirst = 45000,
+        IdBarLast = 46000,
+    };
+    // Settings changes are undo steps of this caption.
+    static constexpr int kUndoCaption = 716;
+
+    CTimeTable();
+    ~CTimeTable() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0);
+
+    // --- Slots ---
+    void Draw(BaseGraphics& g) override;
+    void SerializeSettings(CVexoArchive& ar) override;
+    bool RepaintForRowChange(int) override { return true; }
+    void PositionToolButtons() override;
+    void OnButtonMenuCommand(int id) override { ApplyPreset(id, false); }
+    void BuildChartCommands(CCommandTable& table) override;
+    void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
+
+    // --- Rows ---
+    // The row painters; with `lines` each band also gives one line of its
+    // cell texts joined by `separator` (the export's text).
+    void DrawDataRow(BaseGraphics& g, int row, std::vector<std::wstring>* lines, const std::wstring& separator);
+    void DrawGroupRow(BaseGraphics& g, int row, int unit, std::vector<std::wstring>* lines,
+                      const std::wstring& separator);
+    // The share of each week's field-102 actuals that carry a value, along
+    // the chart's bottom, in week-task views with a field 119.
+    void DrawCompletionRow(BaseGraphics& g);
+    // The fields' swatches and labels in the strip while the view prints.
+    void DrawLegend(BaseGraphics& g, float stripTop);
+    // Band k (0 the top) of every row: the shown fields from the end of the
+    // list; null when there is none.
+    CGraphField* GetFieldOfBand(int band);
+    int ShownFieldCount() const;
+    // The unit a field's cells take: its own, else the view's.
+    int UnitOfField(const CGraphField& field) const;
+    // The label of a period unit; empty for codes without one.
+    static std::wstring UnitLabel(int unit);
+    // The text of a cell value with the view's decimals (0 to 3).
+    std::wstring CellText(double value, bool percent) const;
+    int Decimals() const;
+
+    // --- Fields and settings ---
+    // Appends a field of the element's field number; a unit of 0 keeps the
+    // field's own default.
+    void AddField(int fieldNo, int unit);
+    // One undo step (caption 716) of the settings around the change; a
+    // change that leaves them as they were leaves no step.
+    void RecordSettingsUndo(const std::function<void()>& change);
+    // The twelve unit commands: the current field's unit, else the view's.
+    void OnPeriodUnit(int unit);
+    void SetCumulativeMode(int mode);
+    // The preset field lists of the part's data type (ids from 14201).
+    void FillPresetMenu(CMenuNode& menu);
+    // The preset's fields in place of the list (Ctrl: after it), one step.
+    void ApplyPreset(int id, bool ctrl);
+    // Takes the time table of the first base-document view part of this
+    // part's data type; false (the graph's rule) always.
+    bool AdoptBaseDocumentSettings();
+    // The current field's fill through the fill question, one step.
+    bool EditFieldFill();
+    // The question that edits a fill; tests and the application set it
+    // (none: nothing is edited).
+    static void SetFillQuestion(std::function<bool(CFill&)> question);
+
+    // --- Buttons and menus ---
+    void LayoutFieldButtons();
+    std::wstring FieldButtonLabel(const CGraphField& field);
+    // The time table's own commands (buttons, field menus, presets, bars,
+    // base views); false when the id is none of them.
+    bool OnTimeTableCommand(int id, bool ctrl = false);
+    // The menu of field button i: add and change lists by field group, the
+    // units, load and week-task switches, the bars.
+    CMenuNode BuildFieldMenu(int index);
+    // The menu of a right click over the cells.
+    CMenuNode BuildCellsMenu();
+    // The popup of the fields of a collection that values can be shown of,
+    // one submenu per field group: items base + field number, `marked`
+    // checked.
+    static CMenuNode FieldChoiceMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption);
+    // The views of the base document whose parts show this part's data
+    // type, as items from 17000.
+    CMenuNode BaseViewsMenu();
+    // Right release: the field menu over a field button, else the cells
+    // menu; true when a menu was shown.
+    bool ShowMenuAt(wxPoint point);
+
+    // --- What the last paint drew ---
+    struct DrawnCell {
+        int Row = -1, Band = -1, FieldNo = 0;
+        TimeValue Start = 0, Finish = 0;
+        RectF Rect;
+        double Value = 0;
+        std::wstring Text;
+        bool Group = false;
+    };
+    std::vector<DrawnCell> Cells;
+    // The fields' legend labels of the last printed paint.
+    std::vector<std::wstring> LegendLabels;
+
+    // --- Members ---
+    CTimeTableData Settings;
+    CPeriodList Periods;
+    int CurrentField = -1;
+    int ButtonStripEnd = 0;
+    int LastRow = -1;
+    TimeValue DocumentStart = 0, DocumentFinish = 0;
+    wxButton* FieldsButton = nullptr;
+    wxBitmapButton* CumulativeButton = nullptr;
+    wxBitmapButton* SecondButton = nullptr;
+    std::vector<CTimeTableFieldBtn*> FieldButtons;
+    // Cell fills fade with the value's share of the band's range.
+    bool ValueShading = false;
+    // The cumulative button shows its pressed face (running sums on).
+    bool CumulativePressed = false;
+    // The cells are written for a program to read: no percent signs.
+    bool MachineText = false;
+
+protected:
+    bool HandleViewMouse(wxMouseEvent& event) override;
+
+private:
+    class SettingsState;
+    void UpdateButtonFaces();
+    void AfterSettingsRestored();
+    bool ButtonStripShown() const;
+    CBaseArray* FieldArray();
+    // The task rows the Gantt's progress switches hide.
+    bool ShownByProgress(CBaseData& element);
+    void DrawBand(BaseGraphics& g, int row, int band, float top, float height, CGraphField& f, CBaseData& element,
+                  std::wstring* line, const std::wstring& separator, bool lastField, bool onlyField);
+
+    SettingsState* m_state = nullptr;
+};
+
+}  // namespace lumora

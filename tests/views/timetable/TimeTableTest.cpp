@@ -1,0 +1,426 @@
+// The time table's paint: bands per shown field, columns per field unit,
+// running sums and their restarts, group rows, printed legend, the settings
+// archive, undo steps of settings changes and bad stored settings.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "GuiTestEnvironment.h"
+#include "model/ArchiveFixture.h"
+#include "model/core/Time.h"
+#include "model/options/VexoData.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/gui/PDFGraphics.h"
+#include "views/ViewGlobals.h"
+#include "views/ViewStandIns.h"
+#include "views/timetable/TimeTable.h"
+
+namespace lumora::test {
+namespace {
+
+TimeValue Day(int month, int day) { return TIME::MakeTime(2024, month, day); }
+
+// A task whose values are given per field and day.
+class DayTask : public CTask {
+public:
+    double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject*, int, int) override {
+        out = 0;
+        for (const auto& [d, v] : Values[field])
+            if (d >= from && d <= to) out += v;
+        return out;
+    }
+    double CalcPeriodValue(int field, double& out, TimeValue from, TimeValue to, CBaseDataList*, CViewPartQuery*,
+                           int) override {
+        return GetValueInPeriod(field, out, from, to, nullptr, 0, 0);
+    }
+    TimeValue GetStart() override { return Plan.Start; }
+    TimeValue GetFinish() override { return Plan.Finish; }
+    void Set(int field, TimeValue day, double value) { Values[field][day + 10 * 3600] = value; }
+    std::map<int, std::map<TimeValue, double>> Values;
+};
+
+// Task fields as the task list has them, with field 57 left out of group
+// sums while the switch is on.
+class TestTasks : public CTaskArray {
+public:
+    void GetFieldDef(int field, CFieldDef* def) override {
+        CTaskArray::GetFieldDef(field, def);
+        if (field == 57 && NoGroupSum) def->Flags |= 1ULL << 49;
+    }
+    bool NoGroupSum = false;
+};
+
+class FieldsPart : public FakeViewPart {
+public:
+    CBaseArray* Fields = nullptr;
+    CBaseArray* GetFieldArray() override { return Fields; }
+};
+
+class TimeTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "time table", wxDefaultPosition, wxSize(1000, 700));
+        view.Doc = &doc;
+        part.Doc = &doc;
+        part.View = &view;
+        part.ViewKind = 3;
+        fields.Document = &doc;
+        part.Fields = &fields;
+        table_ = new CTimeTable;
+        table_->ViewPart = &part;
+        table_->Table = &rows;
+        ASSERT_TRUE(table_->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));
+        table_->SetSize(Width, Height);
+        table_->Data.DisplayFlags = 0;
+        for (auto& r : table_->Data.Rows) r.Unit = 0;
+        table_->Data.Rows[0] = TimeScaleRow(4, 1, 9);
+        table_->BackgroundFill.SetColor(0xFFFFFFFFu);
+        table_->Settings.RemoveAllFields();
+        table_->Settings.PeriodUnit = 6;
+        rows.RowHeight = 40;
+        project = CTimeScale::ProjectAt(&doc, -1);
+        for (int d = 1; d <= 7; ++d) doc.DocCalendar.WorkWeek.Days[d].SetSingleInterval(0, 86400);
+        doc.DocCalendar.WorkWeek.CalcWorkTimes();
+        doc.DocCalendar.RecalcWorkTimes();
+        view.Start = Day(1, 1);
+        view.End = Day(4, 1);
+    }
+    void TearDown() override {
+        SetElementInfoShown(true);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    DayTask* AddTask() {
+        auto* t = new DayTask;
+        t->pArray = &project->Tasks;
+        t->Id = ++nextId;
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+        t->Plan.Start = Day(1, 1);
+        t->Plan.Finish = Day(3, 31);
+        return t;
+    }
+    CGraphField& Add(int field, int unit = 0) {
+        table_->AddField(field, unit);
+        return *table_->Settings.Fields.back();
+    }
+    wxImage Paint(const char* screenshot = nullptr) {
+        wxImage img = table_->Snapshot().ConvertToImage();
+        if (screenshot) KeepScreenshot(img, screenshot);
+        return img;
+    }
+    std::vector<CTimeTable::DrawnCell> CellsOf(int row, int band) {
+        std::vector<CTimeTable::DrawnCell> out;
+        for (const auto& c : table_->Cells)
+            if (c.Row == row && c.Band == band) out.push_back(c);
+        return out;
+    }
+
+    int Width = 900, Height = 400;
+    CVexoDoc doc;
+    CProject* project = nullptr;
+    FakeView view;
+    FieldsPart part;
+    FakeTable rows;
+    TestTasks fields;
+    wxFrame* frame = nullptr;
+    CTimeTable* table_ = nullptr;
+    int nextId = 0;
+};
+
+TEST_F(TimeTableTest, BandsComeFromTheEndOfTheListAndEachUnitHasItsOwnGrid) {
+    DayTask* t = AddTask();
+    t->Set(88, Day(1, 3), 5);
+    t->Set(88, Day(2, 7), 7);
+    rows.Objects = {t};
+    Add(88, 6);  // weeks: the bottom band
+    Add(88, 4);  // months: the top band
+    Paint("timetable-two-units");
+    EXPECT_EQ(table_->GetFieldOfBand(0), table_->Settings.Fields[1].get());
+    EXPECT_EQ(table_->GetFieldOfBand(1), table_->Settings.Fields[0].get());
+    EXPECT_EQ(table_->GetFieldOfBand(2), nullptr);
+    EXPECT_EQ(table_->GetFieldOfBand(-1), nullptr);
+    const auto months = CellsOf(0, 0), weeks = CellsOf(0, 1);
+    ASSERT_FALSE(months.empty());
+    ASSERT_FALSE(weeks.empty());
+    float top = 0, height = 0;
+    table_->GetRowPosition(0, top, height);
+    EXPECT_FLOAT_EQ(months[0].Rect.Y, top);
+    EXPECT_FLOAT_EQ(weeks[0].Rect.Y, top + height / 2);
+    EXPECT_FLOAT_EQ(weeks[0].Rect.Height, height / 2);
+    // Each cell runs from its period's start to its finish on the axis.
+    std::set<TimeValue> monthStarts, weekStarts;
+    for (const auto& c : months) {
+        EXPECT_EQ(c.Start, TIME::StartOfMonth(c.Start));
+        EXPECT_NEAR(c.Rect.X, table_->TimeToX(c.Start) + 2, 0.01);
+        EXPECT_NEAR(c.Rect.X + c.Rect.Width, table_->TimeToX(c.Finish), 0.01);
+        monthStarts.insert(c.Start);
+    }
+    for (const auto& c : weeks) {
+        EXPECT_EQ(c.Start, TIME::StartOfWeek(c.Start));
+        weekStarts.insert(c.Start);
+    }
+    EXPECT_GT(weekStarts.size(), 2 * monthStarts.size());
+    // The values: January's 5 in its month cell and in the week of Jan 3.
+    auto valueAt = [](const std::vector<CTimeTable::DrawnCell>& cells, TimeValue t) {
+        for (const auto& c : cells)
+            if (c.Start <= t && t <= c.Finish) return c.Value;
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(valueAt(months, Day(1, 3)), 5);
+    EXPECT_DOUBLE_EQ(valueAt(months, Day(2, 7)), 7);
+    EXPECT_DOUBLE_EQ(valueAt(weeks, Day(1, 3)), 5);
+    EXPECT_DOUBLE_EQ(valueAt(weeks, Day(1, 10)), 0);
+}
+
+TEST_F(TimeTableTest, AFieldOfTheViewsUnitFollowsItAndUnitsWithoutPeriodsLeaveRowsEmpty) {
+    DayTask* t = AddTask();
+    t->Set(88, Day(1, 3), 5);
+    rows.Objects = {t};
+    Add(88, 0).Kind = 1;
+    struct Case {
+        int unit;
+        bool cells;
+        bool weekly;
+    } cases[] = {{6, true, true}, {4, true, false}, {10, false, false}, {13, false, false}, {1, false, false}};
+    for (const Case& c : cases) {
+        table_->Settings.PeriodUnit = c.unit;
+        Paint();
+        const auto cells = CellsOf(0, 0);
+        EXPECT_EQ(!cells.empty(), c.cells) << c.unit;
+        if (cells.empty()) continue;
+        const int64_t length = cells[0].Finish - cells[0].Start + 1;
+        if (c.weekly) EXPECT_EQ(length, 7 * 86400) << c.unit;
+        else EXPECT_GT(length, 27 * 86400) << c.unit;
+    }
+}
+
+TEST_F(TimeTableTest, RunningSumsRestartAtEachMonth) {
+    DayTask* t = AddTask();
+    // 1 on every Monday from January 8 to March.
+    for (TimeValue d = Day(1, 8); d < Day(4, 1); d += 7 * 86400) t->Set(88, d, 1);
+    rows.Objects = {t};
+    Add(88, 7);
+    table_->Settings.CumulativeMode = 1;
+    struct Case {
+        int restart;
+        TimeValue at;
+        double value;
+    } cases[] = {
+        {0, Day(1, 31), 4}, {0, Day(2, 5), 5}, {4, Day(1, 31), 4}, {4, Day(2, 1), 0},
+        {4, Day(2, 5), 1},  {4, Day(2, 26), 4}, {4, Day(3, 4), 1}, {3, Day(3, 4), 9},
+    };
+    for (const Case& c : cases) {
+        table_->Settings.ValuesMode = c.restart;
+        Paint();
+        double found = -1;
+        for (const auto& cell : CellsOf(0, 0))
+            if (cell.Start == c.at) found = cell.Value;
+        EXPECT_DOUBLE_EQ(found, c.value) << "restart " << c.restart << " at " << c.at;
+    }
+}
+
+TEST_F(TimeTableTest, AGroupRowSumsItsTasksAndAFieldLeftOutOfGroupSumsKeepsItsBandEmpty) {
+    DayTask* a = AddTask();
+    DayTask* b = AddTask();
+    DayTask* c = AddTask();
+    a->Set(88, Day(1, 8), 1);
+    b->Set(88, Day(1, 9), 2);
+    c->Set(88, Day(1, 10), 4);
+    for (DayTask* t : {a, b, c}) t->Set(57, Day(1, 8), 10);
+    rows.Objects = {nullptr, a, b, c};
+    rows.Children = {{a, b, c}};
+    Add(88, 6);
+    Add(57, 6);
+    Paint("timetable-group");
+    auto weekValue = [&](int row, int band) {
+        for (const auto& cell : CellsOf(row, band))
+            if (cell.Start == TIME::StartOfWeek(Day(1, 8))) return cell.Value;
+        return -1.0;
+    };
+    // Band 0 is field 57 (the last of the list), band 1 field 88.
+    EXPECT_DOUBLE_EQ(weekValue(0, 1), 7);
+    EXPECT_DOUBLE_EQ(weekValue(0, 0), 30);
+    EXPECT_DOUBLE_EQ(weekValue(1, 0), 10);
+    fields.NoGroupSum = true;
+    Paint();
+    // The field's band stays where the data rows have it, and empty.
+    EXPECT_DOUBLE_EQ(weekValue(0, 1), 7);
+    EXPECT_DOUBLE_EQ(weekValue(0, 0), -1);
+    EXPECT_DOUBLE_EQ(weekValue(1, 0), 10);
+    float top = 0, height = 0;
+    table_->GetRowPosition(0, top, height);
+    for (const auto& cell : CellsOf(0, 1)) EXPECT_FLOAT_EQ(cell.Rect.Y, top + height / 2);
+}
+
+TEST_F(TimeTableTest, TextsTakeTheDecimalsAndPercentFieldsTheirSign) {
+    struct Case {
+        int decimals;
+        double value;
+        bool percent;
+        const wchar_t* text;
+    } cases[] = {{0, 12.345, false, L"12"}, {2, 12.345, false, L"12.35"}, {3, 1.5, false, L"1.500"},
+                 {7, 1.23456, false, L"1.235"}, {-4, 1.5, false, L"2"},   {1, 25, true, L"25.0 %"}};
+    for (const Case& c : cases) {
+        table_->Settings.DisplayMode = c.decimals;
+        EXPECT_EQ(table_->CellText(c.value, c.percent), c.text) << c.decimals;
+    }
+    table_->MachineText = true;
+    table_->Settings.DisplayMode = 1;
+    EXPECT_EQ(table_->CellText(25, true), L"25.0");
+}
+
+TEST_F(TimeTableTest, BadStoredSettingsPaintEmptyBands) {
+    DayTask* t = AddTask();
+    t->Set(88, Day(1, 3), 5.123456);
+    rows.Objects = {t};
+    Add(9999, 6);
+    Add(88, 13);
+    Add(88, 6);
+    table_->Settings.DisplayMode = 7;
+    const wxImage img = Paint("timetable-bad-settings");
+    EXPECT_TRUE(img.IsOk());
+    for (const auto& c : table_->Cells) {
+        if (c.FieldNo == 9999) EXPECT_EQ(c.Value, 0);
+        EXPECT_NE(c.Band, 1) << "the unit without periods has no cells";
+    }
+    bool found = false;
+    for (const auto& c : CellsOf(0, 0))
+        if (c.Value != 0) {
+            EXPECT_EQ(c.Text, L"5.123");
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(TimeTableTest, SettingsGiveTheSameBytesBackAndCumulativeModeTwoPressesTheButton) {
+    Add(88, 6);
+    Add(57, 4).Flag11 = 0;
+    table_->Settings.CumulativeMode = 2;
+    table_->Settings.ValuesMode = 3;
+    table_->Settings.DisplayMode = 2;
+    table_->Settings.MatrixSwitch = 1;
+    const Image saved = SaveImage(406, [&](CVexoArchive& ar) { table_->SerializeSettings(ar); });
+    CTimeTable loaded;
+    EXPECT_FALSE(loaded.CumulativePressed);
+    LoadImage(saved, [&](CVexoArchive& ar) { loaded.SerializeSettings(ar); });
+    ASSERT_EQ(loaded.Settings.FieldCount(), 2);
+    EXPECT_EQ(loaded.Settings.Fields[1]->Kind, 4);
+    EXPECT_EQ(loaded.Settings.Fields[1]->Flag11, 0);
+    EXPECT_EQ(loaded.Settings.ValuesMode, 3);
+    EXPECT_EQ(loaded.Settings.CumulativeMode, 2);
+    EXPECT_TRUE(loaded.CumulativePressed);
+    const Image again = SaveImage(406, [&](CVexoArchive& ar) { loaded.SerializeSettings(ar); });
+    EXPECT_EQ(again.main, saved.main);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(again.Stream(k), saved.Stream(k)) << k;
+}
+
+TEST_F(TimeTableTest, EachSettingsChangeIsOneUndoStepThatGivesTheOldSettingsBack) {
+    Add(88, 6);
+    const size_t before = doc.UndoStack.size();
+    table_->CurrentField = 0;
+    ASSERT_TRUE(table_->OnTimeTableCommand(CTimeTable::IdChangeFieldBase + 53));
+    EXPECT_EQ(table_->Settings.Fields[0]->FieldNo, 53);
+    ASSERT_EQ(doc.UndoStack.size(), before + 1);
+    table_->CurrentField = -1;
+    ASSERT_TRUE(table_->RunChartCommand(32815));  // the view's unit: months
+    EXPECT_EQ(table_->Settings.PeriodUnit, 4);
+    ASSERT_EQ(doc.UndoStack.size(), before + 2);
+    // A change to what is there already leaves no step.
+    ASSERT_TRUE(table_->RunChartCommand(32815));
+    EXPECT_EQ(doc.UndoStack.size(), before + 2);
+    doc.Undo(1);
+    EXPECT_EQ(table_->Settings.PeriodUnit, 6);
+    doc.Undo(1);
+    ASSERT_EQ(table_->Settings.FieldCount(), 1);
+    EXPECT_EQ(table_->Settings.Fields[0]->FieldNo, 88);
+    // The fill edit is a step too.
+    table_->CurrentField = 0;
+    CTimeTable::SetFillQuestion([](CFill& f) {
+        f.SetColor(0xFF00FF00u);
+        return true;
+    });
+    EXPECT_TRUE(table_->EditFieldFill());
+    CTimeTable::SetFillQuestion(nullptr);
+    EXPECT_EQ(table_->Settings.Fields[0]->Fill.Color2, 0xFF00FF00u);
+    doc.Undo(1);
+    EXPECT_NE(table_->Settings.Fields[0]->Fill.Color2, 0xFF00FF00u);
+}
+
+TEST_F(TimeTableTest, PresetsReplaceTheListOrKeepItWithCtrl) {
+    Add(53);
+    table_->ApplyPreset(14204, false);
+    ASSERT_EQ(table_->Settings.FieldCount(), 2);
+    EXPECT_EQ(table_->Settings.Fields[0]->FieldNo, 57);
+    EXPECT_EQ(table_->Settings.Fields[1]->FieldNo, 71);
+    EXPECT_EQ(table_->Settings.CumulativeMode, 1);
+    EXPECT_TRUE(table_->CumulativePressed);
+    table_->ApplyPreset(14205, true);
+    ASSERT_EQ(table_->Settings.FieldCount(), 3);
+    EXPECT_EQ(table_->Settings.Fields[2]->FieldNo, 53);
+    EXPECT_EQ(table_->Settings.CumulativeMode, 0);
+    part.DataType = 40;
+    table_->ApplyPreset(14201, false);
+    ASSERT_EQ(table_->Settings.FieldCount(), 2);
+    EXPECT_EQ(table_->Settings.Fields[0]->Kind, 7);
+    // A data type without presets changes nothing.
+    part.DataType = 11;
+    table_->ApplyPreset(14201, false);
+    EXPECT_EQ(table_->Settings.FieldCount(), 2);
+}
+
+TEST_F(TimeTableTest, APrintedPageShowsTheLegendWithTheUnitLabels) {
+    DayTask* t = AddTask();
+    t->Set(88, Day(1, 3), 5);
+    rows.Objects = {t};
+    Add(88, 6);
+    Add(53, 4);
+    // On the screen the legend is not drawn.
+    Paint();
+    EXPECT_TRUE(table_->LegendLabels.empty());
+    view.PrintMode = 1;
+    table_->OutputRect = RectI{0, 0, Width, Height};
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lumora-timetable-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string pdf = (dir / "page.pdf").string();
+    {
+        PDFGraphics g;
+        ASSERT_TRUE(g.AddPage(static_cast<float>(Width), static_cast<float>(Height), 72));
+        table_->Draw(g);
+        ASSERT_TRUE(g.SaveToFile(std::wstring(pdf.begin(), pdf.end())));
+    }
+    ASSERT_EQ(table_->LegendLabels.size(), 2u);
+    const std::wstring week = CTimeTable::UnitLabel(6), month = CTimeTable::UnitLabel(4);
+    EXPECT_NE(table_->LegendLabels[0].find(L" " + week), std::wstring::npos);
+    EXPECT_NE(table_->LegendLabels[1].find(L" " + month), std::wstring::npos);
+    // The page as a picture: each label's ink in the strip, 100 pixels
+    // apart from 176 on.
+    const std::string png = (dir / "page").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+    KeepScreenshot(page, "timetable-pdf-page");
+    auto inkIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, page.GetHeight()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, page.GetWidth()); ++x)
+                if (page.GetRed(x, y) + page.GetGreen(x, y) + page.GetBlue(x, y) < 330) ++n;
+        return n;
+    };
+    const int strip = Height - 20;
+    EXPECT_GT(inkIn(176, 266, strip, Height), 40) << "the first label";
+    EXPECT_GT(inkIn(276, 366, strip, Height), 40) << "the second label";
+    EXPECT_EQ(inkIn(400, Width, strip, Height), 0) << "no third label";
+    view.PrintMode = 0;
+}
+
+}  // namespace
+}  // namespace lumora::test
