@@ -25,7 +25,8 @@ namespace lumora {
 namespace {
 
 bool IsViewTouch(CEditTouch::What kind) {
-    return kind == CEditTouch::What::Views || kind == CEditTouch::What::View || kind == CEditTouch::What::ViewPart;
+    return kind == CEditTouch::What::Views || kind == CEditTouch::What::View || kind == CEditTouch::What::ViewPart ||
+           kind == CEditTouch::What::ViewSettings;
 }
 
 bool IsElementTouch(CEditTouch::What kind) { return kind == CEditTouch::What::Field || kind == CEditTouch::What::Object; }
@@ -122,6 +123,7 @@ bool CVexoDoc::TouchCovered(const CEditTouch& t) const {
             case W::FieldSettings:
             case W::Settings:
             case W::Forms:
+            case W::ViewSettings:
                 if (t.Kind == e.Kind && t.Target == e.Target) return true;
                 break;
         }
@@ -144,7 +146,8 @@ std::unique_ptr<CUndo> CVexoDoc::BuildTouchStep(const CEditTouch& t) {
                   [item](CUndo& r) { r.Id = item->pArray ? item->Id : -1; });
             break;
         }
-        case W::Collection: image(UndoKind::State, CUndoTarget::Of(t.Target), nullptr); break;
+        case W::Collection:
+        case W::ViewSettings: image(UndoKind::State, CUndoTarget::Of(t.Target), nullptr); break;
         case W::Elements: {
             // A project's tasks keep the members alone; anything else, or
             // members whose records the image cannot hold, the whole list.

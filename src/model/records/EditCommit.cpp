@@ -99,6 +99,13 @@ CEditCommit& CEditCommit::Settings() { return Touch(Whole(CEditTouch::What::Sett
 CEditCommit& CEditCommit::Forms() { return Touch(Whole(CEditTouch::What::Forms)); }
 CEditCommit& CEditCommit::Views() { return Touch(Whole(CEditTouch::What::Views)); }
 
+CEditCommit& CEditCommit::ViewSettings(CObject* state) {
+    CEditTouch t;
+    t.Kind = CEditTouch::What::ViewSettings;
+    t.Target = state;
+    return Touch(t);
+}
+
 CEditCommit& CEditCommit::View(int view) {
     CEditTouch t = Whole(CEditTouch::What::View);
     t.View = view;

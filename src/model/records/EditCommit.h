@@ -103,6 +103,7 @@ struct CEditTouch {
         Views,          // the document's views
         View,           // one view, by its index
         ViewPart,       // one part of a view, by the view's index and its own
+        ViewSettings,   // a view window's settings, by their state image
     };
     What Kind = What::Model;
     CObject* Target = nullptr;
@@ -157,6 +158,10 @@ public:
     CEditCommit& Views();
     CEditCommit& View(int view);
     CEditCommit& ViewPart(int view, int part);
+    // The settings of one view window, held by the state image of an
+    // object that stands for them (its SerializeState): a change of the
+    // views, so the model is neither recalculated nor marked.
+    CEditCommit& ViewSettings(CObject* state);
 
     // --- The end ---
     // Ends the gesture (see above). The caption: a single field's step takes

@@ -387,7 +387,7 @@ void CTimeTable::RecordSettingsUndo(const std::function<void()>& change) {
         return;
     }
     CEditCommit step(doc);
-    step.Collection(m_state);
+    step.ViewSettings(m_state);
     if (change) change();
     Settings.Rebuild = 1;
     step.Push(kUndoCaption, Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoViews |

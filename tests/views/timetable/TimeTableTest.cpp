@@ -288,7 +288,9 @@ TEST_F(TimeTableTest, BadStoredSettingsPaintEmptyBands) {
     const wxImage img = Paint("timetable-bad-settings");
     EXPECT_TRUE(img.IsOk());
     for (const auto& c : table_->Cells) {
-        if (c.FieldNo == 9999) EXPECT_EQ(c.Value, 0);
+        if (c.FieldNo == 9999) {
+            EXPECT_EQ(c.Value, 0);
+        }
         EXPECT_NE(c.Band, 1) << "the unit without periods has no cells";
     }
     bool found = false;

@@ -1,0 +1,237 @@
+// The time table in the real program on the sample: the Time table tab of
+// the task part, its fields button (planned hours), then planned amount
+// from that field button's change list; the cells of Formwork A1 carry its
+// planned amount spread over its weeks, each cell on its week's place of
+// the shared time axis; a row-height change moves table and cells alike;
+// Ctrl+Z gives the field back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Resources.h"
+#include "views/docview/VexoView.h"
+#include "views/timetable/TimeTable.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test::window {
+namespace {
+
+struct Cell {
+    int row = 0, band = 0, field = 0;
+    int64_t start = 0, finish = 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    double value = 0;
+};
+
+struct TableState {
+    bool shown = false;
+    std::vector<int> fields;
+    std::map<int, Rect> buttons;
+    Rect fieldsButton;
+    std::vector<Cell> cells;
+};
+
+TableState AskTable(Program& lumora, int part) {
+    TableState t;
+    for (const std::string& line : lumora.Ask("timetable " + std::to_string(part))) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "timetable") {
+            t.shown = line.find("shown=1") != std::string::npos;
+        } else if (word == "field") {
+            int number = 0;
+            in >> number;
+            t.fields.push_back(number);
+        } else if (word == "fieldbutton") {
+            int index = 0;
+            Rect r;
+            in >> index >> r.x >> r.y >> r.w >> r.h;
+            t.buttons[index] = r;
+        } else if (word == "fields") {
+            in >> t.fieldsButton.x >> t.fieldsButton.y >> t.fieldsButton.w >> t.fieldsButton.h;
+        } else if (word == "cell") {
+            Cell c;
+            int group = 0;
+            in >> c.row >> c.band >> c.field >> c.start >> c.finish >> c.x >> c.y >> c.w >> c.h >> c.value >> group;
+            t.cells.push_back(c);
+        }
+    }
+    return t;
+}
+
+// The keys that reach an item of a menu from its top: Down to each entry,
+// Right into each submenu; empty when the menu does not hold the id.
+bool KeysTo(const CMenuNode& menu, int id, std::vector<std::string>& keys) {
+    int position = 0;
+    for (const CMenuNode& item : menu.Items) {
+        if (item.Separator) continue;
+        ++position;
+        std::vector<std::string> here(static_cast<size_t>(position - 1), "Down");
+        if (item.Submenu) {
+            std::vector<std::string> inner;
+            if (KeysTo(item, id, inner)) {
+                keys = here;
+                keys.push_back("Right");
+                // Right selects the submenu's first entry.
+                keys.insert(keys.end(), inner.begin(), inner.end());
+                return true;
+            }
+        } else if (item.Id == id) {
+            keys = here;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(TimeTableWindow, PlannedAmountOfFormworkSpreadOverItsWeeksAndUndone) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "timetable");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        Program first(screen, "timetable-first");
+        ASSERT_TRUE(first.Start(file));
+        ASSERT_TRUE(first.Save());
+        first.Close();
+    }
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    {
+        ASSERT_FALSE(doc->Views.empty());
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        CVexoViewPart* tasks = view->GetViewPart(0);
+        tasks->DataType = 1;
+        tasks->ViewKind = 1;
+        // The range shows Formwork A1's weeks whole.
+        CTask* task = TaskNamed(*doc, L"Formwork A1");
+        ASSERT_NE(task, nullptr);
+        view->ViewStart = TIME::StartOfWeek(task->GetStart()) - 7 * 86400;
+        view->ViewEnd = TIME::StartOfWeek(task->GetFinish()) + 21 * 86400;
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    CTask* formwork = TaskNamed(*doc, L"Formwork A1");
+    ASSERT_NE(formwork, nullptr);
+    const double planned = formwork->GetFieldValue(53);
+    ASSERT_GT(planned, 0);
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    PartInfo info = lumora.Part(part);
+    ASSERT_EQ(info.type, 1);
+
+    // The Time table tab.
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(716), [&](const WindowInfo& w) {
+        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Time table tab";
+    EXPECT_TRUE(tab->enabled);
+    lumora.Click(tab->rect.Centre());
+    EXPECT_EQ(lumora.Part(part).kind, 3);
+    TableState table = AskTable(lumora, part);
+    ASSERT_TRUE(table.shown);
+    ASSERT_GT(table.fieldsButton.w, 0) << "the fields button";
+    const int undoBefore = lumora.State().undo;
+
+    // The fields button adds the default field, planned hours.
+    lumora.Click(table.fieldsButton.Centre());
+    table = AskTable(lumora, part);
+    ASSERT_EQ(table.fields, std::vector<int>{88});
+    ASSERT_EQ(table.buttons.count(0), 1u);
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1);
+
+    // Its button's menu: planned amount from the change list.
+    CBaseArray* fields = doc->GetDataArray(1, -1);
+    ASSERT_NE(fields, nullptr);
+    CMenuNode menu;
+    menu.Append(CTimeTable::FieldChoiceMenu(*fields, CTimeTable::IdAddFieldBase, -1, L"add"));
+    menu.Append(CTimeTable::FieldChoiceMenu(*fields, CTimeTable::IdChangeFieldBase, 88, L"change"));
+    std::vector<std::string> keys;
+    ASSERT_TRUE(KeysTo(menu, CTimeTable::IdChangeFieldBase + 53, keys)) << "planned amount is in the change list";
+    lumora.Click(table.buttons[0].Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    for (const std::string& k : keys) lumora.Key(k);
+    lumora.Screenshot("timetable-1-menu");
+    lumora.Key("Return");
+    lumora.Sync();
+    table = AskTable(lumora, part);
+    ASSERT_EQ(table.fields, std::vector<int>{53});
+    EXPECT_EQ(lumora.State().undo, undoBefore + 2);
+    const Image shot = lumora.Screenshot("timetable-2-planned-amount");
+
+    // Formwork A1's row and Formwork B2's (two weeks): each task's planned
+    // amount spread over its weeks, each cell from the x of its week's
+    // start to that of the next.
+    const Program::Range range = lumora.ViewRange();
+    auto checkRow = [&](const std::wstring& name, int minWeeks) {
+        CTask* task = TaskNamed(*doc, name);
+        ASSERT_NE(task, nullptr);
+        ASSERT_LE(range.start, task->GetStart());
+        ASSERT_GE(range.end, task->GetFinish());
+        const Row row = lumora.RowOf(name, part);
+        double sum = 0;
+        int valued = 0;
+        for (const Cell& c : table.cells) {
+            if (c.row != row.index) continue;
+            EXPECT_EQ(c.start, TIME::StartOfWeek(c.start));
+            EXPECT_NEAR(c.x, lumora.XOf(part, c.start) + 2, 1.0) << "week " << c.start;
+            EXPECT_NEAR(c.x + c.w, lumora.XOf(part, c.finish), 1.0) << "week " << c.start;
+            EXPECT_NEAR(c.y, row.y, 1.5);
+            EXPECT_NEAR(c.h, row.h, 1.5);
+            sum += c.value;
+            if (c.value == 0) continue;
+            ++valued;
+            // The week's cell carries its value's text: ink inside, not
+            // only the ground.
+            int ink = 0;
+            for (int x = static_cast<int>(c.x) + 2; x < static_cast<int>(c.x + c.w) - 1; ++x)
+                for (int y = static_cast<int>(c.y) + 2; y < static_cast<int>(c.y + c.h) - 1; ++y)
+                    if (shot.At(x, y).r + shot.At(x, y).g + shot.At(x, y).b < 200) ++ink;
+            EXPECT_GT(ink, 0) << "the text of week " << c.start;
+        }
+        EXPECT_GE(valued, minWeeks) << name;
+        EXPECT_NEAR(sum, task->GetFieldValue(53), 0.01) << name;
+    };
+    checkRow(L"Formwork A1", 1);
+    checkRow(L"Formwork B2", 2);
+    const Row row = lumora.RowOf(L"Formwork A1", part);
+    EXPECT_GT(planned, 0);
+
+    // A taller row: the table's rows and the cells share the heights.
+    const Point at{info.chart.x + info.chart.w / 2, row.MidY()};
+    lumora.TheScreen().HoldKey("Shift_L", true);
+    lumora.Wheel(at, -4);
+    lumora.TheScreen().HoldKey("Shift_L", false);
+    lumora.Sync();
+    const Row taller = lumora.RowOf(L"Formwork A1", part);
+    EXPECT_NE(taller.h, row.h) << "the row height changed";
+    table = AskTable(lumora, part);
+    int checked = 0;
+    for (const Cell& c : table.cells) {
+        if (c.row != taller.index) continue;
+        EXPECT_NEAR(c.y, taller.y, 1.5);
+        EXPECT_NEAR(c.h, taller.h, 1.5);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    lumora.Screenshot("timetable-3-taller");
+
+    // Ctrl+Z gives the default field back.
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    table = AskTable(lumora, part);
+    EXPECT_EQ(table.fields, std::vector<int>{88});
+    lumora.Screenshot("timetable-4-undone");
+    // The undone document counts as changed; the run drops it.
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
