@@ -65,8 +65,8 @@ struct Screen {
         }
         table->Settings.RemoveAllFields();
         table->Settings.PeriodUnit = 6;
-        table->AddField(88, 6);
-        if (!group) table->AddField(53, 6);
+        if (!group) table->AddField(88, 6);
+        table->AddField(53, 6);
         view.Start = day0;
         view.End = day0 + 730 * 86400;
     }

@@ -183,7 +183,9 @@ void CTimeTable::DrawBand(BaseGraphics& g, int row, int band, float top, float h
         highest = std::max(highest, running);
     }
 
-    // The cells.
+    // The cells. Their borders go out as one path: a pen per band, not two
+    // per cell.
+    GraphicsPath borders;
     double shown = 0;
     for (int k = 0; k + 1 < n; ++k) {
         const CPeriodItem& p = periods[k];
@@ -202,8 +204,12 @@ void CTimeTable::DrawBand(BaseGraphics& g, int row, int band, float top, float h
             value += percent ? shown * 100 : shown;
             shown += stored;
         }
-        Settings.Line.DrawLine(g, x1, top, x1, top + height);
-        Settings.Line.DrawLine(g, x2, top, x2, top + height);
+        borders.MoveTo(x1, top);
+        borders.AddLine(x1, top, x1, top + height);
+        if (k + 2 == n) {
+            borders.MoveTo(x2, top);
+            borders.AddLine(x2, top, x2, top + height);
+        }
         CFill fill = f.Fill;
         fill.DeleteBrush();
         bool marked = false;
@@ -265,6 +271,8 @@ void CTimeTable::DrawBand(BaseGraphics& g, int row, int band, float top, float h
         }
         Cells.push_back(DrawnCell{row, band, f.FieldNo, p.Start, p.Finish, cell, value, s, false});
     }
+
+    if (!borders.IsEmpty()) g.DrawPath(GetPen(Settings.Line), borders);
 
     // The line over the band; the last field of several gets a black one.
     CLine over = Settings.Line;
