@@ -24,9 +24,13 @@ namespace lumora {
 
 namespace {
 
-// The faces of the graph's tool buttons: a picture on a raised or a
-// pressed 21 x 20 face.
-wxBitmap ToolFace(int picture, bool down) {
+CGraphData* OptionsGraphRecord() { return dynamic_cast<CGraphData*>(Options().GraphData.Record.get()); }
+
+}  // namespace
+
+// --- The tool buttons and the field button ---
+
+wxBitmap ChartToolFace(int picture, bool down) {
     wxBitmap bmp(21, 20, 24);
     wxMemoryDC dc(bmp);
     dc.SetBackground(wxBrush(down ? wxColour(200, 200, 200) : wxColour(240, 240, 240)));
@@ -57,11 +61,25 @@ wxBitmap ToolFace(int picture, bool down) {
     return bmp;
 }
 
-CGraphData* OptionsGraphRecord() { return dynamic_cast<CGraphData*>(Options().GraphData.Record.get()); }
+void PaintFieldButton(wxWindow& button, const CGraphField* field, const std::wstring& label) {
+    wxAutoBufferedPaintDC dc(&button);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!field) return;
+    BaseGraphics g(dc);
+    const wxSize size = button.GetClientSize();
+    const RectF swatch{0, 3, 20, static_cast<float>(size.y - 6)};
+    if (field->Fill.Kind < 4) field->Fill.FillRectF(g, swatch);
+    field->Fill.Outline.DrawRectF(g, swatch);
+    if (label.empty()) return;
+    CText text = field->Text;
+    text.ScaleSize(GetScreenScaleFactor());
+    text.StyleBits = field->Flag11 ? (text.StyleBits | 4) : (text.StyleBits & ~4);
+    text.Font.Reset();
+    text.LineAlignment = CText::Center;
+    text.DrawString(g, label, RectF{20, 0, static_cast<float>(size.x - 20), static_cast<float>(size.y)});
+}
 
-}  // namespace
-
-// --- The field button ---
 
 CVexoFieldBtn::CVexoFieldBtn(CGraph* graph, int id, const std::wstring& label, const wxRect& rect)
     : wxWindow(graph, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE), Label(label), m_graph(graph) {
@@ -78,24 +96,7 @@ void CVexoFieldBtn::ForwardRight(wxMouseEvent& event) {
     if (event.GetEventType() == wxEVT_RIGHT_UP) m_graph->ShowRightButtonMenu(at);
 }
 
-void CVexoFieldBtn::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (!Field) return;
-    BaseGraphics g(dc);
-    const wxSize size = GetClientSize();
-    const RectF swatch{0, 3, 20, static_cast<float>(size.y - 6)};
-    if (Field->Fill.Kind < 4) Field->Fill.FillRectF(g, swatch);
-    Field->Fill.Outline.DrawRectF(g, swatch);
-    if (Label.empty()) return;
-    CText text = Field->Text;
-    text.ScaleSize(GetScreenScaleFactor());
-    text.StyleBits = Field->Flag11 ? (text.StyleBits | 4) : (text.StyleBits & ~4);
-    text.Font.Reset();
-    text.LineAlignment = CText::Center;
-    text.DrawString(g, Label, RectF{20, 0, static_cast<float>(size.x - 20), static_cast<float>(size.y)});
-}
+void CVexoFieldBtn::OnPaint(wxPaintEvent&) { PaintFieldButton(*this, Field, Label); }
 
 // --- The view ---
 
@@ -119,9 +120,9 @@ CGraph::~CGraph() {
 bool CGraph::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CGANTT::Create(parent, id, pos, size, style)) return false;
     auto make = [this](int picture, int tip) {
-        auto* b = new wxBitmapButton(this, wxID_ANY, ToolFace(picture, false), wxDefaultPosition, wxDefaultSize,
+        auto* b = new wxBitmapButton(this, wxID_ANY, ChartToolFace(picture, false), wxDefaultPosition, wxDefaultSize,
                                      wxBORDER_NONE);
-        b->SetBitmapPressed(ToolFace(picture, true));
+        b->SetBitmapPressed(ChartToolFace(picture, true));
         b->Hide();
         const std::wstring text = LoadResString(tip);
         if (!text.empty()) b->SetToolTip(text);
@@ -208,8 +209,8 @@ void CGraph::SerializeSettings(CVexoArchive& ar) {
 void CGraph::UpdateButtonFaces() {
     auto face = [](wxBitmapButton* b, int picture, bool on) {
         if (!b) return;
-        b->SetBitmapLabel(ToolFace(picture, on));
-        b->SetBitmapPressed(ToolFace(picture, !on));
+        b->SetBitmapLabel(ChartToolFace(picture, on));
+        b->SetBitmapPressed(ChartToolFace(picture, !on));
     };
     face(SelectionButton, 0, GraphData.SelectionOnly != 0);
     face(CumulativeButton, 1, GraphData.CumulativeMode != 0);

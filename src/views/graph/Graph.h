@@ -38,6 +38,14 @@ struct GraphScaleTexts {
     bool Fixed = false;
 };
 
+// The face of a chart's tool button: picture 0 the selected rows, 1
+// running sums, any other the period unit (a clock), on a raised or a
+// pressed 21 x 20 face.
+wxBitmap ChartToolFace(int picture, bool down);
+// A field button's face: the field's fill swatch and the label, underlined
+// while the field is shown; white without a field.
+void PaintFieldButton(wxWindow& button, const CGraphField* field, const std::wstring& label);
+
 // The legend button of a series: its swatch and its label, underlined
 // while the series is shown; a click opens the field's menu.
 class CVexoFieldBtn : public wxWindow {

@@ -20,37 +20,13 @@
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
+#include "views/graph/Graph.h"
 #include "views/paint/StylePaint.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
 namespace {
-
-// The faces of the strip's two buttons: running sums (rising steps) and
-// the period unit (a clock), raised or pressed.
-wxBitmap ToolFace(int picture, bool down) {
-    wxBitmap bmp(21, 20, 24);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(wxBrush(down ? wxColour(200, 200, 200) : wxColour(240, 240, 240)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(90, 90, 90)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, 21, 20);
-    const int o = down ? 1 : 0;
-    dc.SetPen(wxPen(wxColour(0, 0, 128)));
-    dc.SetBrush(wxBrush(wxColour(0, 0, 128)));
-    if (picture == 1) {
-        for (int k = 0; k < 3; ++k) dc.DrawRectangle(4 + 4 * k + o, 14 - 4 * k + o, 4, 2 + 4 * k);
-    } else {
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawCircle(10 + o, 10 + o, 6);
-        dc.DrawLine(10 + o, 10 + o, 10 + o, 6 + o);
-        dc.DrawLine(10 + o, 10 + o, 13 + o, 10 + o);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
 
 CTimeTableData* OptionsRecord() { return dynamic_cast<CTimeTableData*>(Options().TimeTableData.Record.get()); }
 
@@ -154,24 +130,8 @@ CTimeTableFieldBtn::CTimeTableFieldBtn(CTimeTable* table, int index, const wxRec
 }
 
 void CTimeTableFieldBtn::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (Index < 0 || Index >= m_table->Settings.FieldCount()) return;
-    const CGraphField& field = *m_table->Settings.Fields[static_cast<size_t>(Index)];
-    BaseGraphics g(dc);
-    const wxSize size = GetClientSize();
-    const RectF swatch{0, 3, 20, static_cast<float>(size.y - 6)};
-    CFill fill = field.Fill;
-    fill.DeleteBrush();
-    fill.FillRectF(g, swatch);
-    fill.Outline.DrawRectF(g, swatch);
-    CText text = field.Text;
-    text.ScaleSize(GetScreenScaleFactor());
-    text.StyleBits = field.Flag11 ? (text.StyleBits | 4) : (text.StyleBits & ~4);
-    text.Font.Reset();
-    text.LineAlignment = CText::Center;
-    text.DrawString(g, Label, RectF{22, 0, static_cast<float>(size.x - 22), static_cast<float>(size.y)});
+    const bool known = Index >= 0 && Index < m_table->Settings.FieldCount();
+    PaintFieldButton(*this, known ? m_table->Settings.Fields[static_cast<size_t>(Index)].get() : nullptr, Label);
 }
 
 // --- The view ---
@@ -195,9 +155,9 @@ CTimeTable::~CTimeTable() {
 bool CTimeTable::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CGANTT::Create(parent, id, pos, size, style)) return false;
     auto make = [this](int picture, int tip) {
-        auto* b = new wxBitmapButton(this, wxID_ANY, ToolFace(picture, false), wxDefaultPosition, wxDefaultSize,
+        auto* b = new wxBitmapButton(this, wxID_ANY, ChartToolFace(picture, false), wxDefaultPosition, wxDefaultSize,
                                      wxBORDER_NONE);
-        b->SetBitmapPressed(ToolFace(picture, true));
+        b->SetBitmapPressed(ChartToolFace(picture, true));
         b->Hide();
         const std::wstring text = LoadResString(tip);
         if (!text.empty()) b->SetToolTip(text);
@@ -240,8 +200,8 @@ void CTimeTable::UpdateButtonFaces() {
     const bool on = Settings.CumulativeMode != 0;
     CumulativePressed = on;
     if (!CumulativeButton) return;
-    CumulativeButton->SetBitmapLabel(ToolFace(1, on));
-    CumulativeButton->SetBitmapPressed(ToolFace(1, !on));
+    CumulativeButton->SetBitmapLabel(ChartToolFace(1, on));
+    CumulativeButton->SetBitmapPressed(ChartToolFace(1, !on));
 }
 
 void CTimeTable::AfterSettingsRestored() {

@@ -149,6 +149,8 @@ public:
         double Value = 0;
         std::wstring Text;
         bool Group = false;
+        // The colours of the fill the cell was given.
+        Argb Color1 = 0, Color2 = 0;
     };
     std::vector<DrawnCell> Cells;
     // The fields' legend labels of the last printed paint.

@@ -123,7 +123,7 @@ void CTimeTable::DrawBand(BaseGraphics& g, int row, int band, float top, float h
     auto* weekTask = type == DataType::WeekTask ? dynamic_cast<CWeekTask*>(&element) : nullptr;
     const CWorkWeek* week = nullptr;
     CPeriodList periods;
-    BuildTimeValues(periods, UnitOfField(f), 0, 0, 0, week);
+    BuildTimeValues(periods, UnitOfField(f), GetRangeStart(), GetRangeEnd(), 0, week);
     const int n = periods.GetSize();
 
     // Dated actuals of the field under the cells.
@@ -269,7 +269,7 @@ void CTimeTable::DrawBand(BaseGraphics& g, int row, int band, float top, float h
             const float side = height * 0.5f * (Table ? Table->GetPartZoom() : 1.0f);
             g.FillPolygon(BrushSpec::SolidOf(0xFFFF0000u), {{x2, top}, {x2 - side, top}, {x2, top + side}});
         }
-        Cells.push_back(DrawnCell{row, band, f.FieldNo, p.Start, p.Finish, cell, value, s, false});
+        Cells.push_back(DrawnCell{row, band, f.FieldNo, p.Start, p.Finish, cell, value, s, false, fill.Color1, fill.Color2});
     }
 
     if (!borders.IsEmpty()) g.DrawPath(GetPen(Settings.Line), borders);
@@ -346,7 +346,7 @@ void CTimeTable::DrawGroupRow(BaseGraphics& g, int row, int unit, std::vector<st
         const bool percent = (def.Flags & kPercentBit) != 0;
         const float bandTop = top + static_cast<float>(band) * bandHeight;
         CText text = BandText(f, Settings, bandHeight);
-        BuildTimeValues(Periods, unit, 0, 0);
+        BuildTimeValues(Periods, unit, GetRangeStart(), GetRangeEnd());
         const int n = Periods.GetSize();
         if (known && bandHeight > 0) {
             double lo = Settings.ValueMin, hi = Settings.ValueMax;
@@ -380,7 +380,8 @@ void CTimeTable::DrawGroupRow(BaseGraphics& g, int row, int unit, std::vector<st
                 }
             }
             line += separator + s;
-            Cells.push_back(DrawnCell{row, band, f.FieldNo, Periods[p].Start, Periods[p].Finish, cell, value, s, true});
+            Cells.push_back(DrawnCell{row, band, f.FieldNo, Periods[p].Start, Periods[p].Finish, cell, value, s, true,
+                                     f.Fill.Color1, f.Fill.Color2});
         }
         if (lines) lines->push_back(line);
     }
@@ -408,7 +409,7 @@ void CTimeTable::DrawCompletionRow(BaseGraphics& g) {
     CFill fill = field->Fill;
     fill.DeleteBrush();
     CPeriodList weeks;
-    BuildTimeValues(weeks, 6, 0, 0);
+    BuildTimeValues(weeks, 6, GetRangeStart(), GetRangeEnd());
     double earlier = 0;
     for (int i = 0; i + 1 < weeks.GetSize(); ++i) {
         const TimeValue from = Settings.CumulativeMode && fromFirst ? weeks[0].Start : weeks[i].Start;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/ArchiveFixture.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -64,6 +65,16 @@ public:
     CBaseArray* GetFieldArray() override { return Fields; }
 };
 
+// The menus are recorded, not shown.
+class MenuTable : public CTimeTable {
+public:
+    int TrackPopup(const CMenuNode& menu, wxPoint) override {
+        Menus.push_back(menu);
+        return 0;
+    }
+    std::vector<CMenuNode> Menus;
+};
+
 class TimeTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,7 +85,7 @@ protected:
         part.ViewKind = 3;
         fields.Document = &doc;
         part.Fields = &fields;
-        table_ = new CTimeTable;
+        table_ = menus = new MenuTable;
         table_->ViewPart = &part;
         table_->Table = &rows;
         ASSERT_TRUE(table_->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));
@@ -132,6 +143,7 @@ protected:
     TestTasks fields;
     wxFrame* frame = nullptr;
     CTimeTable* table_ = nullptr;
+    MenuTable* menus = nullptr;
     int nextId = 0;
 };
 
@@ -422,6 +434,95 @@ TEST_F(TimeTableTest, APrintedPageShowsTheLegendWithTheUnitLabels) {
     EXPECT_GT(inkIn(276, 366, strip, Height), 40) << "the second label";
     EXPECT_EQ(inkIn(400, Width, strip, Height), 0) << "no third label";
     view.PrintMode = 0;
+}
+
+// A right release in the strip opens the menu of the field button under the
+// pointer, found by the buttons' own rectangles; elsewhere the cells' menu.
+TEST_F(TimeTableTest, TheStripsRightReleaseFindsTheFieldByItsButton) {
+    SetElementInfoShown(true);
+    table_->PositionToolButtons();
+    Add(88, 6);
+    Add(53, 4);
+    ASSERT_EQ(table_->FieldButtons.size(), 2u);
+    const wxRect second = table_->FieldButtons[1]->GetRect();
+    ASSERT_GT(second.width, 0);
+    struct Case {
+        wxPoint at;
+        int field;     // CurrentField afterwards
+        int checked;   // the change list's checked field; 0 the cells menu
+    } cases[] = {
+        {wxPoint(second.x + second.width - 3, second.y + second.height / 2), 1, 53},
+        {wxPoint(table_->FieldButtons[0]->GetRect().x + 2, second.y + 5), 0, 88},
+        {wxPoint(table_->ButtonStripEnd + 20, second.y + second.height / 2), -1, 0},
+        {wxPoint(second.x + 4, Height / 2), -1, 0},
+    };
+    for (const Case& c : cases) {
+        menus->Menus.clear();
+        ASSERT_TRUE(table_->ShowMenuAt(c.at)) << c.at.x;
+        EXPECT_EQ(table_->CurrentField, c.field) << c.at.x;
+        ASSERT_EQ(menus->Menus.size(), 1u);
+        const CMenuNode& menu = menus->Menus.front();
+        if (c.checked == 0) {
+            EXPECT_NE(const_cast<CMenuNode&>(menu).Find(32859), nullptr) << "the cells menu";
+            continue;
+        }
+        CMenuNode* item = const_cast<CMenuNode&>(menu).Find(CTimeTable::IdChangeFieldBase + c.checked);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->Checked);
+        EXPECT_TRUE(item->Enabled);
+    }
+}
+
+// The sample's resources by week: a cell whose week overloads its resource
+// takes the overload fill, the others the fills of no load or underload.
+TEST_F(TimeTableTest, OverloadedWeeksOfTheCarpentersTakeTheOverloadFill) {
+    CVexoDoc sample;
+    BuildSampleProject(sample);
+    // Three quarters of a carpenter: 30 hours a week, which the weeks of
+    // two formwork tasks overload and those of one leave underloaded.
+    CResourcePool* carpenters = sample.ResourcePools().FindByCode(L"CAR");
+    ASSERT_NE(carpenters, nullptr);
+    carpenters->Availability.SetValue(0.75);
+    sample.RecalcAll();
+    // Each formwork task's carpenters work 40 hours.
+    for (CBaseData* d : sample.GetProject(0)->Assignments)
+        if (auto* a = dynamic_cast<CRes*>(d); a && a->Code == L"CAR") a->SetFieldValue(24, 40);
+    view.Doc = &sample;
+    part.Doc = &sample;
+    part.DataType = DataType::Resource;
+    part.Fields = nullptr;
+    rows.Objects = {carpenters};
+    CProject* p = sample.GetProject(0);
+    TimeValue first = 0, last = 0;
+    for (CBaseData* d : p->Tasks) {
+        auto* t = dynamic_cast<CTask*>(d);
+        if (!t) continue;
+        if (first == 0 || t->GetStart() < first) first = t->GetStart();
+        last = std::max(last, t->GetFinish());
+    }
+    view.Start = TIME::StartOfWeek(first);
+    view.End = TIME::StartOfWeek(last) + 56 * 86400;
+    Add(26, 6).OverLoads = true;
+    Paint("timetable-overloads");
+    const CBar& over = Options().OverLoadBar;
+    int overloaded = 0, others = 0;
+    for (const auto& c : CellsOf(0, 0)) {
+        double out = 0;
+        const double load = carpenters->CalcPeriodValue(163, out, c.Start, c.Finish, nullptr, nullptr);
+        const CBar& expected = load > 0.001 ? over : load < -0.001 ? Options().UnderLoadBar : Options().NoLoadBar;
+        EXPECT_EQ(c.Color1, expected.Color1) << c.Start;
+        EXPECT_EQ(c.Color2, expected.Color2) << c.Start;
+        if (load > 0.001) ++overloaded;
+        else ++others;
+    }
+    EXPECT_GT(overloaded, 0) << "the carpenters are over their availability in some week";
+    EXPECT_GT(others, 0);
+    // Without the switch the field's own fill.
+    table_->Settings.Fields[0]->OverLoads = false;
+    Paint();
+    for (const auto& c : CellsOf(0, 0)) EXPECT_EQ(c.Color2, table_->Settings.Fields[0]->Fill.Color2);
+    view.Doc = &doc;
+    part.Doc = &doc;
 }
 
 }  // namespace
