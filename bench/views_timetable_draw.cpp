@@ -107,10 +107,7 @@ void BM_TimeTableGroupRow(benchmark::State& state) {
         BaseGraphics g(dc);
         screen.table->Draw(g);
     }
-    double total = 0;
-    for (const auto& c : screen.table->Cells) total += c.Value;
     state.counters["cells"] = static_cast<double>(screen.table->Cells.size());
-    state.counters["total"] = total;
 }
 
 BENCHMARK(BM_TimeTablePaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
