@@ -301,6 +301,10 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
         {16, L"autosave folder",
          [this] {
              m_autosaveFolder = m_strCommonFolder + L"AutoSave/";
+             // Copies go only into a folder that exists: make it here, as
+             // nothing else does.
+             std::error_code ignored;
+             std::filesystem::create_directories(PathOf(m_autosaveFolder), ignored);
              return true;
          }},
         {17, L"options file",
@@ -1015,9 +1019,8 @@ void CVexoApp::ApplyAutosaveInterval() {
 }
 
 void CVexoApp::AutosaveTick() {
-    if (!AutosaveWrite) return;
     for (IMainFrame* frame : m_MainFrames)
-        if (CVexoDoc* doc = frame->GetActiveDocument(); doc && doc->Modified) AutosaveWrite(*doc, m_autosaveFolder);
+        if (CVexoDoc* doc = frame->GetActiveDocument()) doc->OnIdle(m_bLoadingModels);
 }
 
 void CVexoApp::RecoverAutosaves() {

@@ -255,9 +255,8 @@ public:
     void ApplyAutosaveInterval();
     int RecoveryInterval() const { return m_recoveryInterval; }
     const std::wstring& AutosaveFolder() const { return m_autosaveFolder; }
-    // Writes the autosave copy of a document into the autosave folder (the
-    // document's own autosave code installs it).
-    std::function<void(CVexoDoc& document, const std::wstring& folder)> AutosaveWrite;
+    // The recovery timer's tick: each frame's document writes its autosave
+    // copy unless it is one that takes none.
     void AutosaveTick();
 
     // --- The crash save ---

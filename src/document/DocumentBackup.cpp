@@ -127,9 +127,6 @@ void CVexoDoc::WriteBackupCopy(const std::wstring& path) {
     }
 }
 
-bool CVexoDoc::AutoSaveOn = false;
-int32_t CVexoDoc::AutoSaveInterval = 300;
-
 namespace {
 
 // The autosave names that documents of this process hold.
@@ -190,18 +187,9 @@ int CVexoDoc::WriteAutoSaveCopy() {
     return DoSave(&path, false) ? 1 : 0;
 }
 
-bool CVexoDoc::AutoSaveDue(TimeValue now) {
-    if (!AutoSaveOn) return false;
-    if (LastAutoSave == 0 || now < LastAutoSave) {
-        LastAutoSave = now;
-        return false;
-    }
-    return now - LastAutoSave >= std::max<int32_t>(AutoSaveInterval, 1);
-}
-
-int CVexoDoc::AutoSaveOnIdle(TimeValue now) {
-    if (!AutoSaveDue(now)) return 0;
-    LastAutoSave = now;
+int CVexoDoc::OnIdle(bool loadingModelDocuments) {
+    if (InternalDocument) return 0;
+    if (loadingModelDocuments || MultiProject || RecoveryExcluded) return 0;
     return WriteAutoSaveCopy();
 }
 

@@ -293,18 +293,16 @@ public:
     static bool RemoveBAKFile;
     static std::wstring CommonDataFolder;
     // --- Autosave (DocumentBackup.cpp) ---
-    // Whether the idle handler writes autosave copies, and how many seconds
-    // apart; the application takes them from its settings.
-    static bool AutoSaveOn;
-    static int32_t AutoSaveInterval;
+    // Whether and how often copies are written is the application's
+    // setting: its recovery timer calls OnIdle once per interval.
     // Writes the autosave copy of a modified document (nonzero: written).
     // The first call claims a name in the autosave folder for the
     // document's life; a document stays modified after its copy.
     int WriteAutoSaveCopy();
-    // The idle handler's call: whether the interval has passed since the
-    // last copy (the first call starts it), and the copy if so.
-    bool AutoSaveDue(TimeValue now);
-    int AutoSaveOnIdle(TimeValue now);
+    // The recovery timer's call, once an interval is due: no copy of an
+    // internal, multi-project or recovery-excluded document, nor while the
+    // application loads its model documents; else the autosave copy.
+    int OnIdle(bool loadingModelDocuments);
     // Deletes the document's autosave copy and gives up its name.
     void ReleaseAutoSaveCopy();
 
@@ -570,8 +568,6 @@ public:
     bool BackupInProgress = false;
     bool OpenedFromBackup = false;
     std::wstring AutoSavePath;
-    // When the idle handler last wrote (or first asked for) a copy.
-    TimeValue LastAutoSave = 0;
     std::wstring ServerTimeStamp;
     std::wstring ServerProjectIdText;
     int32_t ServerProjectId = 0;

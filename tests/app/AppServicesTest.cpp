@@ -230,13 +230,28 @@ TEST(Autosave, TheIntervalFollowsTheSwitchAndThePeriod) {
     s.profile.SetInt(L"AutoSaveInterval", 120);
     ASSERT_TRUE(s.app->InitInstance());
     EXPECT_EQ(s.ui.TimerInterval, 120000);
-    std::vector<std::wstring> written;
-    s.app->AutosaveWrite = [&](CVexoDoc& doc, const std::wstring& folder) { written.push_back(folder + doc.Title); };
-    s.ui.Frames[0]->Document->Modified = true;
+    // Start makes the folder; a tick writes the modified document's copy
+    // there and leaves the document modified.
+    const fs::path folder = PathOf(s.app->CommonFolder() + L"AutoSave");
+    ASSERT_TRUE(fs::is_directory(folder));
+    CVexoDoc& doc = *s.ui.Frames[0]->Document;
+    doc.Modified = true;
     ASSERT_TRUE(s.ui.Tick);
     s.ui.Tick();
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].substr(0, s.app->CommonFolder().size() + 9), s.app->CommonFolder() + L"AutoSave/");
+    ASSERT_FALSE(doc.AutoSavePath.empty());
+    EXPECT_EQ(PathOf(doc.AutoSavePath).parent_path(), folder);
+    EXPECT_GT(fs::file_size(PathOf(doc.AutoSavePath)), 0u);
+    EXPECT_TRUE(doc.Modified);
+    // Documents that take no copy get none.
+    fs::remove(PathOf(doc.AutoSavePath));
+    for (bool CVexoDoc::*flag : {&CVexoDoc::MultiProject, &CVexoDoc::RecoveryExcluded, &CVexoDoc::InternalDocument}) {
+        doc.*flag = true;
+        s.ui.Tick();
+        EXPECT_FALSE(fs::exists(PathOf(doc.AutoSavePath)));
+        doc.*flag = false;
+    }
+    s.ui.Tick();
+    EXPECT_TRUE(fs::exists(PathOf(doc.AutoSavePath)));
 }
 
 struct RecoveryCase {

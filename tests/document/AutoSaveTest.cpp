@@ -112,21 +112,30 @@ TEST_F(AutoSaveTest, NoFreeNameMeansNoCopyAndALaterRetry) {
     EXPECT_EQ(doc.AutoSavePath, Copy("Plan (40).vxd"));
 }
 
-TEST_F(AutoSaveTest, TheIntervalAndTheSwitchDecide) {
-    ValueGuard<bool> on(CVexoDoc::AutoSaveOn, true);
-    ValueGuard<int32_t> interval(CVexoDoc::AutoSaveInterval, 300);
-    CVexoDoc doc;
-    doc.Modified = true;
-    const TimeValue t0 = 1700000000;
-    EXPECT_EQ(doc.AutoSaveOnIdle(t0), 0);  // the first idle starts the interval
-    EXPECT_EQ(doc.AutoSaveOnIdle(t0 + 299), 0);
-    EXPECT_NE(doc.AutoSaveOnIdle(t0 + 300), 0);
-    EXPECT_EQ(doc.AutoSaveOnIdle(t0 + 400), 0);
-    EXPECT_NE(doc.AutoSaveOnIdle(t0 + 600), 0);
-    CVexoDoc::AutoSaveOn = false;
-    EXPECT_EQ(doc.AutoSaveOnIdle(t0 + 100000), 0);
+TEST_F(AutoSaveTest, TheIdleCallSkipsDocumentsThatTakeNoCopy) {
+    struct Case {
+        const char* what;
+        std::function<void(CVexoDoc&)> set;
+        bool loadingModels;
+        bool written;
+    };
+    const Case cases[] = {
+        {"plain", [](CVexoDoc&) {}, false, true},
+        {"internal", [](CVexoDoc& d) { d.InternalDocument = true; }, false, false},
+        {"multi-project", [](CVexoDoc& d) { d.MultiProject = true; }, false, false},
+        {"recovery-excluded", [](CVexoDoc& d) { d.RecoveryExcluded = true; }, false, false},
+        {"while model documents load", [](CVexoDoc&) {}, true, false},
+        {"unmodified", [](CVexoDoc& d) { d.Modified = false; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        doc.Modified = true;
+        c.set(doc);
+        EXPECT_EQ(doc.OnIdle(c.loadingModels) != 0, c.written);
+        EXPECT_EQ(!doc.AutoSavePath.empty() && fs::file_size(fs::path(doc.AutoSavePath)) > 0, c.written);
+    }
     // A multi-project document gets no copy.
-    CVexoDoc::AutoSaveOn = true;
     CVexoDoc multi;
     multi.MultiProject = true;
     multi.Modified = true;

@@ -394,6 +394,11 @@ void Program::SetSetting(const std::wstring& name, const std::wstring& value) {
     user.WriteString(name, value);
 }
 
+void Program::SetSetting(const std::wstring& name, int value) {
+    CFileProfile user(TextOf(m_root / "config" / "KarvoLumora" / "Settings.bin"), L"", L"");
+    user.WriteInt(name, value);
+}
+
 fs::path Program::CopyOfSample(const std::string& name) const {
     const fs::path copy = m_root / name;
     fs::copy_file(SourceDir() / "samples" / "Sample.vxd", copy, fs::copy_options::overwrite_existing);

@@ -240,6 +240,7 @@ public:
     const fs::path& Root() const { return m_root; }
     // A setting of the run's user, as the program reads it at its start.
     void SetSetting(const std::wstring& name, const std::wstring& value);
+    void SetSetting(const std::wstring& name, int value);
     // A copy of samples/Sample.vxd in the run's folder.
     fs::path CopyOfSample(const std::string& name = "Sample.vxd") const;
 
