@@ -585,6 +585,11 @@ bool CTimeTable::ShowMenuAt(wxPoint point) {
 
 bool CTimeTable::HandleViewMouse(wxMouseEvent& event) {
     if (event.GetEventType() == wxEVT_RIGHT_UP) return ShowMenuAt(event.GetPosition());
+    // A press elsewhere keeps what the open editor holds.
+    if (event.GetEventType() == wxEVT_LEFT_DOWN && CellEditOpen) CommitCellEdit();
+    if (event.GetEventType() == wxEVT_LEFT_DCLICK &&
+        OpenCellEditor(static_cast<float>(event.GetX()), static_cast<float>(event.GetY())))
+        return true;
     // The Gantt's bar editing is not the time table's: the time scale takes
     // the rest (panning, zooming, the header).
     return false;

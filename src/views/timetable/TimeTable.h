@@ -18,6 +18,7 @@
 #include "views/timescale/TimeTableData.h"
 
 class wxButton;
+class wxTextCtrl;
 
 namespace lumora {
 
@@ -141,6 +142,32 @@ public:
     // menu; true when a menu was shown.
     bool ShowMenuAt(wxPoint point);
 
+    // --- Values typed into cells ---
+    // Whether a cell of the element's field takes typed values: of tasks
+    // the amounts, costs and incomes of plan and actual and the user
+    // numbers.
+    bool CanEditPeriodValue(CBaseData& element, int field);
+    // A typed number (blanks allowed, "*" multiplies, "+" adds), or an
+    // empty text; false with the reason for any other.
+    static bool CheckPeriodText(const std::wstring& text, std::wstring& error);
+    // The editor over the cell at a point (the double click); false when
+    // the cell takes no typed value.
+    bool OpenCellEditor(float x, float y);
+    // Enter: an open editor's changed text is recorded; a closed editor or
+    // an untouched text records nothing.
+    bool CommitCellEdit();
+    void HideCellEditor();
+    // The text as the recorded actual of the row's task for exactly the
+    // period, the task's field then the sum of its actuals; an empty text
+    // takes the record away. One undo step of the task and the project's
+    // actuals; a bad text changes nothing and says why.
+    bool RecordPeriodValue(int row, int field, TimeValue start, TimeValue finish, const std::wstring& text,
+                           std::wstring& error);
+    wxTextCtrl* CellEdit = nullptr;
+    bool CellEditOpen = false;
+    int EditRow = -1, EditField = -1;
+    TimeValue EditStart = 0, EditFinish = 0;
+
     // --- What the last paint drew ---
     struct DrawnCell {
         int Row = -1, Band = -1, FieldNo = 0;
@@ -179,6 +206,9 @@ protected:
 
 private:
     class SettingsState;
+    // The data cell of the last paint under a point; null when none.
+    const DrawnCell* CellAt(float x, float y) const;
+    std::wstring EditOpenedText;
     void UpdateButtonFaces();
     void AfterSettingsRestored();
     bool ButtonStripShown() const;

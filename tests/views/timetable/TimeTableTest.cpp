@@ -3,6 +3,7 @@
 // archive, undo steps of settings changes and bad stored settings.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "model/options/VexoData.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/gui/PDFGraphics.h"
@@ -523,6 +525,145 @@ TEST_F(TimeTableTest, OverloadedWeeksOfTheCarpentersTakeTheOverloadFill) {
     for (const auto& c : CellsOf(0, 0)) EXPECT_EQ(c.Color2, table_->Settings.Fields[0]->Fill.Color2);
     view.Doc = &doc;
     part.Doc = &doc;
+}
+
+
+// A real task of the project over three working weeks of January 2024.
+class TimeTableEditTest : public TimeTableTest {
+protected:
+    CTask* AddPlainTask() {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        t->Id = ++nextId;
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+        t->Name = L"Formwork";
+        t->Plan.Start = Day(1, 8) + 8 * 3600;
+        t->Plan.Finish = Day(1, 26) + 16 * 3600;
+        t->Plan.Dur = doc.DocCalendar.GetWorkTime(t->Plan.Start, t->Plan.Finish);
+        return t;
+    }
+    std::vector<CActuals*> ActualsOf(CTask* t, int field) {
+        std::vector<CActuals*> out;
+        for (CBaseData* d : project->Actuals)
+            if (auto* a = static_cast<CActuals*>(d); a->Task == t && a->Field == field) out.push_back(a);
+        return out;
+    }
+};
+
+TEST_F(TimeTableEditTest, ATypedValueIsOneActualOfThatWeekAndOneUndoStep) {
+    CTask* t = AddPlainTask();
+    rows.Objects = {t};
+    Add(92, 6);
+    const TimeValue week = Day(1, 15), end = Day(1, 21) + 86399;
+    const size_t steps = doc.UndoStack.size();
+    std::wstring error;
+    ASSERT_TRUE(table_->RecordPeriodValue(0, 92, week, end, L"40", error));
+    EXPECT_TRUE(error.empty());
+    auto actuals = ActualsOf(t, 92);
+    ASSERT_EQ(actuals.size(), 1u);
+    EXPECT_EQ(actuals[0]->ActStartDate, week);
+    EXPECT_EQ(actuals[0]->ActFinishDate, end);
+    EXPECT_DOUBLE_EQ(actuals[0]->Value.GetValue(), 40);
+    EXPECT_DOUBLE_EQ(t->GetFieldValue(92), 40);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    // "*2" doubles, "+5" adds, an empty text takes the record away.
+    struct Case {
+        const wchar_t* text;
+        size_t records;
+        double field;
+    } cases[] = {{L"*2", 1, 80}, {L"+5", 1, 85}, {L" 1 000 ", 1, 1000}, {L"", 0, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(table_->RecordPeriodValue(0, 92, week, end, c.text, error)) << c.text;
+        EXPECT_EQ(ActualsOf(t, 92).size(), c.records) << c.text;
+        EXPECT_DOUBLE_EQ(t->GetFieldValue(92), c.field) << c.text;
+    }
+    // Undo goes back step by step, the actuals with the field.
+    doc.Undo(4);
+    ASSERT_EQ(ActualsOf(t, 92).size(), 1u);
+    EXPECT_DOUBLE_EQ(t->GetFieldValue(92), 40);
+    doc.Undo(1);
+    EXPECT_TRUE(ActualsOf(t, 92).empty());
+    EXPECT_NE(t->GetFieldValue(92), 40);
+}
+
+TEST_F(TimeTableEditTest, BadTextsAreToldAndChangeNothing) {
+    CTask* t = AddPlainTask();
+    rows.Objects = {t};
+    Add(92, 6);
+    const size_t steps = doc.UndoStack.size();
+    for (const std::wstring& text : {std::wstring(L"abc"), std::wstring(L"1e999"), std::wstring(300, L'9'),
+                                     std::wstring(L"*"), std::wstring(L"12x")}) {
+        std::wstring error;
+        EXPECT_FALSE(table_->RecordPeriodValue(0, 92, Day(1, 15), Day(1, 21) + 86399, text, error)) << text.size();
+        EXPECT_FALSE(error.empty()) << text.size();
+        EXPECT_LE(error.size(), 100u);
+    }
+    EXPECT_TRUE(ActualsOf(t, 92).empty());
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    // A field the cells do not take, as a paste would bring it.
+    std::wstring error;
+    EXPECT_FALSE(table_->RecordPeriodValue(0, 88, Day(1, 15), Day(1, 21) + 86399, L"12", error));
+    EXPECT_TRUE(ActualsOf(t, 88).empty());
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+}
+
+TEST_F(TimeTableEditTest, AFirstEntrySpreadsThePlanAndTheFieldSumsTheWeeks) {
+    CTask* t = AddPlainTask();
+    t->SetFieldValue(53, 100);
+    rows.Objects = {t};
+    Add(53, 6);
+    std::wstring error;
+    ASSERT_TRUE(table_->RecordPeriodValue(0, 53, Day(1, 15), Day(1, 21) + 86399, L"50", error)) << error;
+    // The plan went out over the task's weeks; the typed week holds 50,
+    // every other week keeps its share.
+    const auto actuals = ActualsOf(t, 53);
+    ASSERT_GE(actuals.size(), 3u);
+    const double share = 100.0 / static_cast<double>(actuals.size());
+    double sum = 0;
+    int typed = 0;
+    for (CActuals* a : actuals) {
+        sum += a->Value.GetValue();
+        if (a->ActStartDate == Day(1, 15)) {
+            EXPECT_DOUBLE_EQ(a->Value.GetValue(), 50);
+            ++typed;
+        } else {
+            EXPECT_NEAR(a->Value.GetValue(), share, 1e-9) << a->ActStartDate;
+        }
+    }
+    EXPECT_EQ(typed, 1);
+    EXPECT_NEAR(sum, 50 + (static_cast<double>(actuals.size()) - 1) * share, 1e-9);
+    EXPECT_NEAR(t->GetFieldValue(53), sum, 1e-9);
+}
+
+TEST_F(TimeTableEditTest, TheEditorCommitsItsTextOnceAndAnUntouchedTextNotAtAll) {
+    CTask* t = AddPlainTask();
+    rows.Objects = {t};
+    Add(92, 6);
+    Paint();
+    const CTimeTable::DrawnCell* cell = nullptr;
+    for (const auto& c : table_->Cells)
+        if (c.Start == Day(1, 15)) cell = &c;
+    ASSERT_NE(cell, nullptr);
+    const float x = cell->Rect.X + cell->Rect.Width / 2, y = cell->Rect.Y + cell->Rect.Height / 2;
+    ASSERT_TRUE(table_->OpenCellEditor(x, y));
+    ASSERT_TRUE(table_->CellEditOpen);
+    table_->CellEdit->ChangeValue("7");
+    EXPECT_TRUE(table_->CommitCellEdit());
+    EXPECT_FALSE(table_->CellEditOpen);
+    EXPECT_EQ(ActualsOf(t, 92).size(), 1u);
+    const size_t steps = doc.UndoStack.size();
+    // Enter with the editor closed commits nothing again.
+    EXPECT_FALSE(table_->CommitCellEdit());
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    // Opened on 7 and left as it was: no step.
+    Paint();
+    ASSERT_TRUE(table_->OpenCellEditor(x, y));
+    EXPECT_EQ(table_->CellEdit->GetValue(), "7");
+    EXPECT_FALSE(table_->CommitCellEdit());
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    // A field the cells do not take opens no editor.
+    table_->Settings.Fields[0]->FieldNo = 88;
+    Paint();
+    EXPECT_FALSE(table_->OpenCellEditor(x, y));
 }
 
 }  // namespace

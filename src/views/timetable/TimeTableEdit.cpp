@@ -1,0 +1,204 @@
+// Values typed into cells: the editor over a cell, and the commit that
+// records the value as an actual of the row's task for exactly the cell's
+// period, the task's field then holding the sum of its actuals.
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "document/VexoDoc.h"
+#include "model/core/Types.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/timetable/TimeTable.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kActualsCaption = 837;
+// A typed number longer than this is no number a planner types.
+constexpr size_t kLongestNumber = 40;
+
+// The text without blanks and no-break spaces.
+std::wstring Compact(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text)
+        if (!std::iswspace(c) && c != 0xA0) out += c;
+    return out;
+}
+
+}  // namespace
+
+bool CTimeTable::CanEditPeriodValue(CBaseData& element, int field) {
+    const int type = ViewPart ? ViewPart->GetDataType() : 0;
+    if (type != DataType::Task || !dynamic_cast<CTask*>(&element)) return false;
+    switch (field) {
+        case 53: case 58: case 72: case 92: case 97: case 111: return true;
+        default: return (field >= 237 && field <= 266) || (field >= 431 && field <= 460);
+    }
+}
+
+bool CTimeTable::CheckPeriodText(const std::wstring& text, std::wstring& error) {
+    const std::wstring t = Compact(text);
+    if (t.empty()) return true;
+    std::wstring number = t;
+    if (number.front() == L'*' || number.front() == L'+') number.erase(0, 1);
+    bool ok = !number.empty() && number.size() <= kLongestNumber;
+    if (ok) {
+        std::wstring dotted = number;
+        std::replace(dotted.begin(), dotted.end(), L',', L'.');
+        wchar_t* end = nullptr;
+        errno = 0;
+        const double v = std::wcstod(dotted.c_str(), &end);
+        ok = end && *end == 0 && errno != ERANGE && std::isfinite(v);
+    }
+    if (!ok) error = Format(L"\"%s\" is not a number.", text.substr(0, 60));
+    return ok;
+}
+
+const CTimeTable::DrawnCell* CTimeTable::CellAt(float x, float y) const {
+    for (const DrawnCell& c : Cells)
+        if (!c.Group && x >= c.Rect.X - 2 && x < c.Rect.X + c.Rect.Width && y >= c.Rect.Y &&
+            y < c.Rect.Y + c.Rect.Height)
+            return &c;
+    return nullptr;
+}
+
+bool CTimeTable::OpenCellEditor(float x, float y) {
+    const DrawnCell* cell = CellAt(x, y);
+    if (!cell || !Table || !IsDocumentEditable()) return false;
+    CBaseData* element = Table->IsDataRow(cell->Row) ? Table->GetRowObject(cell->Row) : nullptr;
+    if (!element || (ViewPart && !ViewPart->CanEdit(element)) || !CanEditPeriodValue(*element, cell->FieldNo))
+        return false;
+    EditRow = cell->Row;
+    EditField = cell->FieldNo;
+    EditStart = cell->Start;
+    EditFinish = cell->Finish;
+    // The value as it is, not rounded to the shown decimals: a commit of the
+    // untouched text changes nothing.
+    // The period's own record when it has one: what was typed there.
+    double value = GetPeriodValue(EditField, *element, EditStart, EditFinish);
+    if (auto* task = dynamic_cast<CTask*>(element))
+        if (CProject* project = ProjectOf(task))
+            if (CActuals* record = project->Actuals.FindTaskActual(task, EditStart, EditFinish, EditField))
+                value = record->Value.GetValue();
+    std::wstring text;
+    if (value != 0 && value != NoValue) CNumber(value).Format(text, 9, false, true);
+    while (text.find(L'.') != std::wstring::npos && !text.empty() && (text.back() == L'0' || text.back() == L'.'))
+        text.pop_back();
+    if (!CellEdit) {
+        CellEdit = new wxTextCtrl(this, 102, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxTE_PROCESS_ENTER | wxTE_CENTRE | wxBORDER_NONE);
+        CellEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CommitCellEdit(); });
+        CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_ESCAPE) HideCellEditor();
+            else e.Skip();
+        });
+        CellEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            // A click away keeps what was typed.
+            if (CellEditOpen) CallAfter([this] { CommitCellEdit(); });
+            e.Skip();
+        });
+    }
+    const float x1 = TimeToX(EditStart), x2 = TimeToX(EditFinish);
+    CellEdit->SetSize(static_cast<int>(x1), static_cast<int>(cell->Rect.Y), static_cast<int>(x2 - x1),
+                      static_cast<int>(cell->Rect.Height));
+    EditOpenedText = text;
+    CellEdit->ChangeValue(wxString(text.c_str()));
+    CellEdit->Enable();
+    CellEdit->Show();
+    CellEdit->SetFocus();
+    CellEdit->SelectAll();
+    CellEditOpen = true;
+    return true;
+}
+
+void CTimeTable::HideCellEditor() {
+    CellEditOpen = false;
+    if (!CellEdit) return;
+    CellEdit->Hide();
+    CellEdit->Disable();
+    SetFocus();
+}
+
+bool CTimeTable::CommitCellEdit() {
+    // Only an open editor commits: its last text is not written again.
+    if (!CellEditOpen || !CellEdit) return false;
+    const std::wstring text = CellEdit->GetValue().ToStdWstring();
+    HideCellEditor();
+    if (text == EditOpenedText) return false;
+    std::wstring error;
+    const bool done = RecordPeriodValue(EditRow, EditField, EditStart, EditFinish, text, error);
+    if (!error.empty()) ShowErrorMessage(error);
+    Redraw();
+    return done;
+}
+
+bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValue finish, const std::wstring& text,
+                                   std::wstring& error) {
+    if (!Table || row < 0 || row >= Table->GetRowCount() || !Table->IsDataRow(row)) return false;
+    auto* task = dynamic_cast<CTask*>(Table->GetRowObject(row));
+    if (!task || !CanEditPeriodValue(*task, field)) return false;
+    if (!CheckPeriodText(text, error)) return false;
+    CProject* project = ProjectOf(task);
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    if (!project || !doc) return false;
+    const int unit = [&] {
+        for (const auto& f : Settings.Fields)
+            if (f->FieldNo == field) return UnitOfField(*f);
+        return Settings.PeriodUnit;
+    }();
+    // The task and the project's actuals change together: one step.
+    CEditCommit step(doc);
+    step.Object(task);
+    step.Collection(&project->Actuals);
+    // A first entry spreads the plan value over the task's periods first.
+    if (!task->IsInIdList(field) && task->GetFieldValue(field) != 0 && task->GetFieldValue(field) != NoValue) {
+        project->Actuals.BuildTaskActuals(task, field, unit);
+        AddUniqueUInt(task->ActualFieldsForWrite(), static_cast<uint32_t>(field));
+        project->DistributeActualsToTasks();
+    }
+    CActuals* record = project->Actuals.FindTaskActual(task, start, finish, field);
+    if (Compact(text).empty()) {
+        if (record) {
+            const int at = project->Actuals.IndexOf(record);
+            if (at >= 0) project->Actuals.RemoveAt(at);
+            task->ActualsList.erase(std::remove(task->ActualsList.begin(), task->ActualsList.end(), record),
+                                    task->ActualsList.end());
+            delete record;
+            record = nullptr;
+            SetCurrentObject(nullptr);
+            task->SetFieldValue(field, 0);
+            project->DistributeActualsToTasks();
+        }
+    } else {
+        if (!record) {
+            record = new CActuals;
+            record->ActualOwnerKind = CActuals::KindTask;
+            record->OwnerID = task->Id;
+            record->TaskID = task->Id;
+            record->Task = task;
+            record->ActStartDate = start;
+            record->ActFinishDate = finish;
+            record->Field = field;
+            AddUniqueUInt(task->ActualFieldsForWrite(), static_cast<uint32_t>(field));
+            project->Actuals.Add(record);
+            task->ActualsList.push_back(record);
+        }
+        record->Field = field;
+        record->ActualOwnerKind = CActuals::KindTask;
+        record->Value.Parse(text);
+    }
+    task->SetFieldValue(field, task->SumActuals(field));
+    step.Push(kActualsCaption);
+    return true;
+}
+
+}  // namespace lumora
