@@ -6,6 +6,7 @@
 // Ctrl+Z gives the field back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "views/docview/VexoView.h"
@@ -89,6 +92,122 @@ bool KeysTo(const CMenuNode& menu, int id, std::vector<std::string>& keys) {
         }
     }
     return false;
+}
+
+// The sample saved once by the program, its first part showing the tasks
+// over Formwork A1's weeks.
+void PrepareSample(Screen& screen, const fs::path& file) {
+    {
+        Program first(screen, "timetable-first");
+        ASSERT_TRUE(first.Start(file));
+        ASSERT_TRUE(first.Save());
+        first.Close();
+    }
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    ASSERT_FALSE(doc->Views.empty());
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    ASSERT_NE(view, nullptr);
+    CVexoViewPart* tasks = view->GetViewPart(0);
+    tasks->DataType = 1;
+    tasks->ViewKind = 1;
+    CTask* task = TaskNamed(*doc, L"Formwork A1");
+    ASSERT_NE(task, nullptr);
+    view->ViewStart = TIME::StartOfWeek(task->GetStart()) - 7 * 86400;
+    view->ViewEnd = TIME::StartOfWeek(task->GetFinish()) + 21 * 86400;
+    ASSERT_TRUE(SaveDocument(*doc, file));
+}
+
+// The recorded actuals of a task's field in a document file.
+std::vector<CActuals*> ActualsIn(CVexoDoc& doc, const std::wstring& task, int field) {
+    std::vector<CActuals*> out;
+    CTask* t = TaskNamed(doc, task);
+    if (!t) return out;
+    for (CBaseData* d : doc.GetProject(0)->Actuals)
+        if (auto* a = static_cast<CActuals*>(d); a->Task == t && a->Field == field) out.push_back(a);
+    return out;
+}
+
+TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "timetable-actual");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    const PartInfo info = lumora.Part(part);
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(716), [&](const WindowInfo& w) {
+        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
+    });
+    ASSERT_TRUE(tab);
+    lumora.Click(tab->rect.Centre());
+    TableState table = AskTable(lumora, part);
+    lumora.Click(table.fieldsButton.Centre());
+    table = AskTable(lumora, part);
+    ASSERT_EQ(table.buttons.count(0), 1u);
+    // Field 92, the actual amount, from the change list.
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    CMenuNode menu;
+    menu.Append(CTimeTable::FieldChoiceMenu(*doc->GetDataArray(1, -1), CTimeTable::IdAddFieldBase, -1, L"add"));
+    menu.Append(CTimeTable::FieldChoiceMenu(*doc->GetDataArray(1, -1), CTimeTable::IdChangeFieldBase, 88, L"change"));
+    std::vector<std::string> keys;
+    ASSERT_TRUE(KeysTo(menu, CTimeTable::IdChangeFieldBase + 92, keys));
+    lumora.Click(table.buttons[0].Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    for (const std::string& k : keys) lumora.Key(k);
+    lumora.Key("Return");
+    lumora.Sync();
+    table = AskTable(lumora, part);
+    ASSERT_EQ(table.fields, std::vector<int>{92});
+
+    // The double click on Formwork A1's first whole week, 40, Enter.
+    const Row row = lumora.RowOf(L"Formwork A1", part);
+    CTask* formwork = TaskNamed(*doc, L"Formwork A1");
+    ASSERT_NE(formwork, nullptr);
+    const Cell* week = nullptr;
+    for (const Cell& c : table.cells)
+        if (c.row == row.index && c.finish >= formwork->GetStart() && c.start <= formwork->GetFinish() &&
+            c.x + c.w > info.chart.x + 10)
+            if (!week) week = &c;
+    ASSERT_NE(week, nullptr) << "a week of Formwork A1 on the screen";
+    const Cell target = *week;
+    const int undoBefore = lumora.State().undo;
+    // The middle of the cell's part on the screen.
+    const float left = std::max(target.x, static_cast<float>(info.chart.x) + 2);
+    lumora.DoubleClick({static_cast<int>((left + target.x + target.w) / 2), static_cast<int>(target.y + target.h / 2)});
+    lumora.Key("ctrl+a");
+    lumora.Type("40");
+    lumora.Screenshot("timetable-actual-1-typed");
+    lumora.Key("Return");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1) << "one step";
+    lumora.Screenshot("timetable-actual-2-recorded");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        const auto actuals = ActualsIn(*saved, L"Formwork A1", 92);
+        ASSERT_EQ(actuals.size(), 1u);
+        EXPECT_EQ(actuals[0]->ActStartDate, target.start);
+        EXPECT_EQ(actuals[0]->ActFinishDate, target.finish);
+        EXPECT_DOUBLE_EQ(actuals[0]->Value.GetValue(), 40);
+        EXPECT_DOUBLE_EQ(TaskNamed(*saved, L"Formwork A1")->GetFieldValue(92), 40);
+    }
+    // Ctrl+Z: no actual, the field as before.
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(ActualsIn(*saved, L"Formwork A1", 92).empty());
+        EXPECT_DOUBLE_EQ(TaskNamed(*saved, L"Formwork A1")->GetFieldValue(92), formwork->GetFieldValue(92));
+    }
+    lumora.Screenshot("timetable-actual-3-undone");
+    lumora.Kill();
 }
 
 TEST(TimeTableWindow, PlannedAmountOfFormworkSpreadOverItsWeeksAndUndone) {
