@@ -462,6 +462,11 @@ public:
     void DeleteView();
     void MoveViewTab(bool right);
     void OnDuplicateView();
+    // The view clipboard: the shown view's configuration as its block
+    // carries it, and such a block read into the shown view as one step.
+    // A block that does not read whole changes nothing and is reported.
+    std::vector<uint8_t> ViewImage();
+    bool PasteViewImage(const std::vector<uint8_t>& block);
     void RenameView();
     // A new name for the view of a tab (the dialog's and the tab row's own
     // rename): as typed, each "&" kept; an empty name is refused with a

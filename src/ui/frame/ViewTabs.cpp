@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -14,6 +16,7 @@
 #include "model/core/TextUtil.h"
 #include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
+#include "model/records/archive/VexoArchive.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -47,6 +50,18 @@ constexpr int kViewCaption = 594;
 constexpr int kViewNameBase = 714;
 constexpr int kNameNeeded = 35500;
 constexpr int kKeepViewsQuestion = 34762;
+constexpr int kDamagedView = 39602;
+
+// The view clipboard's format; paste stays off until this run has copied.
+const char* const kViewFormat = "Orsella View format 1.0.279.0";
+bool g_viewFormatUsed = false;
+
+// Every revision's fields in line, the clipboard flag set.
+void PrepareViewArchive(CVexoArchive& ar, CVexoDoc* doc) {
+    ar.LinkAllToSelf();
+    ar.PasteFlag = 1;
+    ar.Document = doc;
+}
 
 // A step of the tabs alone: the views that stay keep their rows.
 constexpr int kTabStepFlags =
@@ -287,6 +302,52 @@ void CMainFrame::OnDuplicateView() {
     InsertViewAt(*doc, active + 1, ViewConfig(*doc, active), NumberedName(active), true);
 }
 
+std::vector<uint8_t> CMainFrame::ViewImage() {
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    if (!view) return {};
+    CVexoArchive out;
+    PrepareViewArchive(out, GetActiveDocument());
+    view->SerializeView(out);
+    return out.TakeBytes();
+}
+
+bool CMainFrame::PasteViewImage(const std::vector<uint8_t>& block) {
+    CVexoDoc* doc = GetActiveDocument();
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    const int active = m_tabRow ? m_tabRow->GetActiveTab() : -1;
+    if (!doc || !view || active < 0 || static_cast<size_t>(active) >= doc->Views.size()) return false;
+    // The block carries no length or version: it is read into a view of
+    // its own first, and only a read that takes it whole to its last byte
+    // reaches the shown view.
+    std::unique_ptr<CDocView> made = doc->CreateView();
+    auto* scratch = dynamic_cast<CVexoView*>(made.get());
+    if (!scratch) return false;
+    bool whole = false;
+    if (!block.empty()) {
+        CVexoArchive in(block);
+        PrepareViewArchive(in, doc);
+        try {
+            scratch->SerializeView(in);
+            whole = in.Remaining() == 0;
+        } catch (const std::exception&) {
+            whole = false;
+        }
+    }
+    if (!whole) {
+        ShowMessageBox(LoadResText(kDamagedView), Msg::Ok | Msg::IconWarning);
+        return false;
+    }
+    CEditCommit step(doc);
+    step.View(active);
+    view->LoadViewData(scratch);
+    view->InitViewParts();
+    view->ApplySettingsToViewParts();
+    view->RefreshViewParts(nullptr);
+    step.Push(kViewCaption, kTabStepFlags);
+    FillViewTabs(doc, active);
+    return true;
+}
+
 void CMainFrame::DeleteView() {
     CVexoDoc* doc = GetActiveDocument();
     // The last view stays.
@@ -400,6 +461,41 @@ void CMainFrame::SetupViewTabCommands() {
         view->DeclareViewStep(step);
         view->EqualPartHeights();
         view->PushViewStep(step);
+    });
+    // The view clipboard, from the tab row's menu; a focused table part
+    // that takes the same ids copies its elements instead.
+    m_frameCommands.On(kCopyView, [this] {
+        const std::vector<uint8_t> image = ViewImage();
+        if (!wxTheClipboard->Open()) return;
+        g_viewFormatUsed = true;
+        wxTheClipboard->Clear();
+        if (!image.empty()) {
+            auto* data = new wxCustomDataObject(wxDataFormat(kViewFormat));
+            data->SetData(image.size(), image.data());
+            wxTheClipboard->SetData(data);
+        }
+        wxTheClipboard->Close();
+    }, [shownView](CCmdUI& ui) { ui.Enabled = shownView() != nullptr; });
+    m_frameCommands.On(kPasteView, [this] {
+        if (!g_viewFormatUsed || !wxTheClipboard->Open()) return;
+        std::vector<uint8_t> block;
+        bool held = false;
+        const wxDataFormat format(kViewFormat);
+        if (wxTheClipboard->IsSupported(format)) {
+            wxCustomDataObject data(format);
+            if (wxTheClipboard->GetData(data)) {
+                const auto* bytes = static_cast<const uint8_t*>(data.GetData());
+                block.assign(bytes, bytes + data.GetSize());
+                held = true;
+            }
+        }
+        wxTheClipboard->Close();
+        if (held) PasteViewImage(block);
+    }, [shownView](CCmdUI& ui) {
+        ui.Enabled = false;
+        if (!g_viewFormatUsed || !shownView() || !wxTheClipboard->Open()) return;
+        ui.Enabled = wxTheClipboard->IsSupported(wxDataFormat(kViewFormat));
+        wxTheClipboard->Close();
     });
     // A view of the base model takes the place of the shown view's
     // configuration, as one step of that view.

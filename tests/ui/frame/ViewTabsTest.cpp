@@ -328,5 +328,68 @@ TEST_F(ViewTabsTest, AViewHiddenDuringAChangeRebuildsItsRowsWhenItsTabIsChosen) 
     EXPECT_EQ(second->rebuilt, before + 1) << "once";
 }
 
+// The view clipboard: a copied three-part view pasted over a changed one
+// gives back the copied bytes as one step; a block that does not read whole
+// leaves the view and the steps as they were, with a message.
+TEST_F(ViewTabsTest, AViewCopiedAndPastedComesBackWholeAndABadBlockChangesNothing) {
+    auto* shown = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(shown, nullptr);
+    frame->OnCommand(33104, 0);
+    frame->OnCommand(33104, 0);
+    ASSERT_EQ(shown->ViewPartCount, 3);
+    auto pasteOffered = [&] {
+        for (const auto& e : frame->ViewTabMenu())
+            if (e.Id == 1276) return e.Enabled;
+        return false;
+    };
+    EXPECT_FALSE(pasteOffered()) << "nothing copied in this run";
+    const std::vector<uint8_t> copied = frame->ViewImage();
+    ASSERT_FALSE(copied.empty());
+    EXPECT_TRUE(frame->OnCommand(1278, 0));
+    EXPECT_TRUE(pasteOffered());
+
+    frame->OnCommand(33105, 0);
+    ASSERT_EQ(shown->ViewPartCount, 2);
+    const std::vector<uint8_t> changed = frame->ViewImage();
+    ASSERT_NE(changed, copied);
+    const size_t steps = Steps();
+    EXPECT_TRUE(frame->OnCommand(1276, 0));
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(shown->ViewPartCount, 3);
+    EXPECT_EQ(frame->ViewImage(), copied);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(messages.shown.empty());
+    Undo();
+    EXPECT_EQ(frame->ViewImage(), changed);
+    EXPECT_EQ(Steps(), steps);
+
+    std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0x7F};
+    huge.insert(huge.end(), copied.begin(), copied.end());
+    std::vector<uint8_t> noise(1024);
+    uint32_t seed = 12345;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<uint8_t> longer = copied;
+    longer.push_back(0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+    };
+    const Case cases[] = {
+        {"half an image", std::vector<uint8_t>(copied.begin(), copied.begin() + copied.size() / 2)},
+        {"a count of 0x7fffffff", huge},
+        {"1 KB of random bytes", noise},
+        {"an empty block", {}},
+        {"a byte behind the image", longer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        EXPECT_FALSE(frame->PasteViewImage(c.block));
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(frame->ViewImage(), changed);
+        EXPECT_EQ(Steps(), steps);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
