@@ -260,14 +260,16 @@ BaseGraphics::BaseGraphics(wxGraphicsContext* context) { Attach(context); }
 
 BaseGraphics::BaseGraphics(wxDC& dc) {
     wxGraphicsContext* gc = nullptr;
-    if (auto* mdc = wxDynamicCast(&dc, wxMemoryDC)) gc = wxGraphicsContext::Create(*mdc);
-    else if (auto* wdc = wxDynamicCast(&dc, wxWindowDC)) gc = wxGraphicsContext::Create(*wdc);
-    else if (auto* gcdc = wxDynamicCast(&dc, wxGCDC)) {
+    // The language's casts: the library's cast macro converts the pointer to
+    // the class before it checks the class.
+    if (auto* mdc = dynamic_cast<wxMemoryDC*>(&dc)) gc = wxGraphicsContext::Create(*mdc);
+    else if (auto* wdc = dynamic_cast<wxWindowDC*>(&dc)) gc = wxGraphicsContext::Create(*wdc);
+    else if (auto* gcdc = dynamic_cast<wxGCDC*>(&dc)) {
         gc = gcdc->GetGraphicsContext();
         gcdc->SetGraphicsContext(nullptr);
     }
 #if wxUSE_PRINTING_ARCHITECTURE
-    else if (auto* pdc = wxDynamicCast(&dc, wxPrinterDC)) gc = wxGraphicsContext::Create(*pdc);
+    else if (auto* pdc = dynamic_cast<wxPrinterDC*>(&dc)) gc = wxGraphicsContext::Create(*pdc);
 #endif
     Attach(gc);
 }
