@@ -778,9 +778,12 @@ void CVexoDoc::LoadIntoMergeTarget(CVexoArchive& ar) {
     if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a >> multi;
     uint32_t n = 0;
     ar >> n;
+    // The file's pools have joined the target's already: a refusal here is
+    // a refused file, so that the load that reads it puts the document back.
     if (n >= 2 || (target.MultiProject && multi)) {
         LoadAccepted = false;
-        return;
+        WriteLog(Format(L"Project file %s refused: it holds %u projects", PathName, n));
+        throw CArchiveException(CArchiveException::genericException, "a project's own file holds more than one project");
     }
     ar.CheckCount(n, 8);
     for (uint32_t i = 0; i < n; ++i) {

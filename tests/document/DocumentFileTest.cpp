@@ -705,6 +705,57 @@ TEST_F(DocumentFileTest, ADamagedProjectFileRefusesTheOpenOfTheDocumentNamingIt)
     }
 }
 
+// A project's own file that holds two projects is refused as a damaged one
+// is: the document that names it does not open, the open document stays as
+// it was, told once; the file's pools never join it.
+TEST_F(DocumentFileTest, AProjectFileHoldingTwoProjectsRefusesTheOpen) {
+    const std::wstring good = dir.File("good.vxd");
+    const std::wstring part = dir.File("part.vxd");
+    const std::wstring site = dir.File("site.vxd");
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.PathName = good;
+        EXPECT_EQ(doc.SaveToStorage(), 1);
+    }
+    {
+        CVexoDoc two;
+        Fill(two);
+        auto* extra = static_cast<CTaskPool*>(two.TaskPools().NewElement());
+        extra->Code = L"TWO";
+        two.TaskPools().Add(extra);
+        auto* second = new CProject;
+        second->Name = L"Second";
+        two.AddProject(second);
+        ASSERT_EQ(two.GetProjectArray()->GetSize(), 2);
+        two.PathName = part;
+        EXPECT_EQ(two.SaveToStorage(), 1);
+    }
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.GetProject(0)->File = part;
+        doc.PathName = site;
+        EXPECT_EQ(doc.SaveToStorage(), 1);
+    }
+    CVexoLockList::Instance().ReleaseAll();
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(good));
+    const std::wstring content = Describe(doc);
+    const int pools = doc.TaskPools().GetSize();
+    host.shown.clear();
+    EXPECT_FALSE(doc.OnOpenDocument(site));
+    EXPECT_FALSE(doc.LoadCancelled);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_NE(host.shown[0].text.find(LoadResString(35642)), std::wstring::npos) << ToUtf8(host.shown[0].text);
+    EXPECT_EQ(Describe(doc), content);
+    EXPECT_EQ(doc.TaskPools().GetSize(), pools);
+    EXPECT_EQ(doc.PathName, good);
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(part));
+    doc.OnCloseDocument();
+    CVexoLockList::Instance().ReleaseAll();
+}
+
 // The document keeps its own form controls: a save keeps each with its
 // caption (in the revision-200 stream), a load reads them back, and an undo
 // step of the forms puts them back.
