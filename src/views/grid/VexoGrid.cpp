@@ -332,6 +332,24 @@ const std::vector<CBaseData*>* CVexoGrid::GetRowChildren(int row) {
     return r && r->IsGroupRow() ? &r->Members : nullptr;
 }
 
+std::vector<int> CVexoGrid::GetSelectedRows() {
+    std::vector<int> out;
+    const int n = CGridTable::GetRowCount();
+    const bool whole = Selection[0] == -2 && Selection[1] == -2 && Selection[2] == -2 && Selection[3] == -2;
+    int c0 = 0, r0 = 0, c1 = 0, r1 = -1;
+    const bool spans = GetSelectionBounds(c0, r0, c1, r1);
+    bool marked = false;
+    for (int i = 0; i < n; ++i) {
+        CGridRow* r = GetRow(i);
+        if (!r) continue;
+        marked = marked || r->Marked;
+        if (whole || r->Marked || (spans && (r0 == -2 || (i >= r0 && i <= r1)))) out.push_back(i);
+    }
+    // A single cell is where the user stands, not a choice of rows.
+    if (!whole && !marked && out.size() == 1 && out[0] == GetSingleCellRow()) out.clear();
+    return out;
+}
+
 bool CVexoGrid::IsRowSelected(int row) {
     CGridRow* r = GetRow(row);
     if (!r) return false;

@@ -110,6 +110,9 @@ public:
     }
     const std::vector<CBaseData*>* GetRowChildren(int row) override;
     bool IsRowSelected(int row) override;
+    // The rows IsRowSelected takes, in order; empty while the selection is
+    // the current cell alone.
+    std::vector<int> GetSelectedRows() override;
     int GetSingleCellRow() override {
         const auto& s = Selection;
         return s[0] == s[2] && s[1] == s[3] && s[0] >= 0 && s[1] >= 0 ? s[1] : -1;

@@ -154,3 +154,48 @@ TEST(VexoGrid, AStyleCellDropsDownThePaletteAsSamples) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// The rows that a chart's group drag and its selection span take.
+TEST(VexoGrid, TheSelectedRowsAreTheRectanglesRowsAndTheMarkedOnesButNotTheCurrentCellAlone) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeGridPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(900, 500));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+    CProject* p = doc.GetProject(0);
+    p->Tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+    ASSERT_GE(grid->CGridTable::GetRowCount(), 6);
+    struct Case {
+        const char* what;
+        std::array<int32_t, 4> selection;
+        std::vector<int> marked;
+        std::vector<int> rows;
+    } cases[] = {
+        {"the current cell alone", {2, 3, 2, 3}, {}, {}},
+        {"a rectangle of rows", {1, 1, 3, 3}, {}, {1, 2, 3}},
+        {"corners given backwards", {3, 4, 1, 2}, {}, {2, 3, 4}},
+        {"marked rows and the current cell", {2, 0, 2, 0}, {4, 5}, {0, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < grid->CGridTable::GetRowCount(); ++i) grid->GetRow(i)->Marked = 0;
+        for (int m : c.marked) grid->GetRow(m)->Marked = 1;
+        grid->Selection = c.selection;
+        EXPECT_EQ(grid->GetSelectedRows(), c.rows);
+    }
+    // The whole table: every row.
+    grid->Selection = {-2, -2, -2, -2};
+    EXPECT_EQ(static_cast<int>(grid->GetSelectedRows().size()), grid->CGridTable::GetRowCount());
+    frame->Destroy();
+    wxYield();
+}
+
+}  // namespace
+}  // namespace lumora::test
