@@ -560,6 +560,7 @@ CMenuNode CTimeTable::BuildCellsMenu() {
     menu.Append(CMenuNode::Item(34331, TextOr(34331, L"Shade actuals")));
     menu.Append(CMenuNode::Item(33308, TextOr(33308, L"Reset")));
     menu.Append(CMenuNode::Item(33539, TextOr(33539, L"Save as default")));
+    menu.Append(CMenuNode::Item(33773, TextOr(33773, L"Export to CSV")));
     CMenuNode views = BaseViewsMenu();
     if (!views.Items.empty()) menu.Append(std::move(views));
     UpdateMenuStates(menu);
@@ -850,6 +851,7 @@ void CTimeTable::BuildChartCommands(CCommandTable& t) {
     t.OnRange(IdBaseViewFirst, IdBaseViewLast, own, ownState);
     t.OnRange(IdBarFirst, IdBarLast, own, ownState);
     t.On(69, [this] { OnTimeTableCommand(69); }, editable);
+    t.On(33773, [this] { OnExportCsv(); });
     CGANTT::BuildChartCommands(t);
 }
 

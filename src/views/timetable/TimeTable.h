@@ -163,6 +163,14 @@ public:
     // actuals; a bad text changes nothing and says why.
     bool RecordPeriodValue(int row, int field, TimeValue start, TimeValue finish, const std::wstring& text,
                            std::wstring& error);
+    // The CSV text (command 33773): a date line per unit of the bands, then
+    // per row and band the row's name, the field's and the cells' texts;
+    // RFC 4180 fields on ";" with cells a spreadsheet would run guarded.
+    std::wstring CsvText();
+    bool ExportCsv(const std::wstring& path, std::wstring& error);
+    // The user's data folder, named after the document.
+    std::wstring CsvPath();
+    void OnExportCsv();
     wxTextCtrl* CellEdit = nullptr;
     bool CellEditOpen = false;
     int EditRow = -1, EditField = -1;

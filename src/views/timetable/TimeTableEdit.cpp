@@ -1,11 +1,14 @@
 // Values typed into cells: the editor over a cell, and the commit that
 // records the value as an actual of the row's task for exactly the cell's
 // period, the task's field then holding the sum of its actuals.
+#include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
+#include <filesystem>
 
 #include "document/VexoDoc.h"
 #include "model/core/Types.h"
@@ -13,7 +16,11 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/core/Time.h"
+#include "platform/AppFolders.h"
+#include "platform/DelimitedText.h"
 #include "platform/Messages.h"
+#include "platform/Opener.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/timetable/TimeTable.h"
@@ -199,6 +206,109 @@ bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValu
     task->SetFieldValue(field, task->SumActuals(field));
     step.Push(kActualsCaption);
     return true;
+}
+
+}  // namespace lumora
+
+// --- Text out ---
+
+namespace lumora {
+
+std::wstring CTimeTable::CsvText() {
+    if (!Table) return std::wstring();
+    const wxSize size = GetClientSize();
+    wxBitmap scratch(std::max(size.x, 1), std::max(size.y, 1), 24);
+    wxMemoryDC dc(scratch);
+    BaseGraphics g(dc);
+    PrepareGeometry();
+    // The painters in their text mode, over every row.
+    const bool machine = MachineText;
+    MachineText = true;
+    Cells.clear();
+    std::vector<std::wstring> scratchLines;
+    const int rows = Table->GetRowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (Table->IsDataRow(r)) DrawDataRow(g, r, &scratchLines, L";");
+        else if (Table->GetRowChildren(r)) DrawGroupRow(g, r, Settings.PeriodUnit, &scratchLines, L";");
+    }
+    MachineText = machine;
+    auto line = [](const std::vector<std::wstring>& fields) {
+        std::wstring out;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) out += L';';
+            AppendDelimitedCell(out, fields[i], L';');
+        }
+        return out + L"\n";
+    };
+    std::wstring text;
+    // Every unit of the bands has a date line of its own, so that each
+    // band's cells stand under their own periods.
+    std::vector<int> units;
+    for (int band = 0; band < ShownFieldCount(); ++band)
+        if (CGraphField* f = GetFieldOfBand(band)) {
+            const int unit = UnitOfField(*f);
+            if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+        }
+    for (int unit : units) {
+        CPeriodList periods;
+        BuildTimeValues(periods, unit, GetRangeStart(), GetRangeEnd());
+        std::vector<std::wstring> fields{UnitLabel(unit), std::wstring()};
+        for (int k = 0; k + 1 < periods.GetSize(); ++k) fields.push_back(TIME::Format(periods[k].Start, L"%d.%m.%Y"));
+        text += line(fields);
+    }
+    CBaseArray* catalogue = FieldArray();
+    for (int r = 0; r < rows; ++r) {
+        CBaseData* element = Table->IsDataRow(r) ? Table->GetRowObject(r) : nullptr;
+        std::wstring name;
+        if (auto* task = dynamic_cast<CTask*>(element)) name = task->Name;
+        else if (element) element->GetLabel(name, 0);
+        for (int band = 0; band < ShownFieldCount(); ++band) {
+            std::vector<std::wstring> fields{name};
+            std::wstring fieldName;
+            if (CGraphField* f = GetFieldOfBand(band); f && catalogue && f->FieldNo > 0 &&
+                                                       f->FieldNo < catalogue->GetFieldCount())
+                catalogue->GetFieldName(f->FieldNo, fieldName);
+            fields.push_back(fieldName);
+            bool any = false;
+            for (const DrawnCell& c : Cells)
+                if (c.Row == r && c.Band == band) {
+                    fields.push_back(c.Text);
+                    any = true;
+                }
+            if (any) text += line(fields);
+        }
+    }
+    Cells.clear();
+    Redraw();
+    return text;
+}
+
+bool CTimeTable::ExportCsv(const std::wstring& path, std::wstring& error) {
+    return WriteFileReplacing(path, EncodeTextFile(CsvText(), true), &error);
+}
+
+std::wstring CTimeTable::CsvPath() {
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    std::wstring name = doc && !doc->PathName.empty() ? std::filesystem::path(doc->PathName).stem().wstring() : L"";
+    name = name.empty() ? std::wstring(L"Time table") : name + L" time table";
+    for (wchar_t& c : name)
+        if (c < 32 || std::wcschr(L"/\\:*?\"<>|", c)) c = L'_';
+    while (!name.empty() && name.front() == L'.') name.erase(name.begin());
+    if (name.empty()) name = L"Time table";
+    const std::wstring folder = AppFolders::FromEnvironment().DataRoot + L"Exports/";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder), ec);
+    return folder + name + L".csv";
+}
+
+void CTimeTable::OnExportCsv() {
+    const std::wstring path = CsvPath();
+    std::wstring error;
+    if (!ExportCsv(path, error)) {
+        ShowMessage(error, Msg::Ok | Msg::IconWarning);
+        return;
+    }
+    OpenTarget(path);
 }
 
 }  // namespace lumora

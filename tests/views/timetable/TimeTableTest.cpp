@@ -666,5 +666,47 @@ TEST_F(TimeTableEditTest, TheEditorCommitsItsTextOnceAndAnUntouchedTextNotAtAll)
     EXPECT_FALSE(table_->OpenCellEditor(x, y));
 }
 
+// The CSV file as another program reads it: Python's csv module on ";".
+TEST_F(TimeTableTest, TheCsvReadsBackFieldByFieldWithAMonthBandUnderItsOwnDates) {
+    DayTask* quoted = AddTask();
+    quoted->Name = L"a\"b";
+    quoted->Set(88, Day(1, 3), 5);
+    quoted->Set(88, Day(2, 7), 7);
+    DayTask* formula = AddTask();
+    formula->Name = L"=1+1";
+    rows.Objects = {quoted, formula};
+    Add(88, 6);
+    Add(88, 4);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lumora-timetable-csv-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path csv = dir / "table.csv", json = dir / "table.json";
+    std::wstring error;
+    ASSERT_TRUE(table_->ExportCsv(csv.wstring(), error)) << std::string(error.begin(), error.end());
+    const std::string script = "import csv, json, sys\n"
+                               "rows = list(csv.reader(open(sys.argv[1], encoding='utf-16', newline=''), delimiter=';'))\n"
+                               "json.dump(rows, open(sys.argv[2], 'w'))\n";
+    const fs::path py = dir / "read.py";
+    std::ofstream(py) << script;
+    ASSERT_EQ(std::system(("python3 '" + py.string() + "' '" + csv.string() + "' '" + json.string() + "'").c_str()), 0);
+    std::ifstream in(json);
+    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Two date lines (months first: the top band), then two bands per row.
+    const std::wstring label = CTimeTable::UnitLabel(4);
+    const std::string month = "[\"" + std::string(label.begin(), label.end()) +
+                              "\", \"\", \"01.01.2024\", \"01.02.2024\", \"01.03.2024\", \"01.04.2024\"]";
+    EXPECT_NE(body.find(month), std::string::npos) << body;
+    EXPECT_NE(body.find("\"01.01.2024\", \"08.01.2024\", \"15.01.2024\""), std::string::npos) << body;
+    EXPECT_NE(body.find("[\"a\\\"b\", "), std::string::npos) << "the quote round-trips: " << body;
+    EXPECT_EQ(body.find("[\"=1+1\""), std::string::npos) << "the formula is guarded: " << body;
+    EXPECT_NE(body.find("1+1\""), std::string::npos) << body;
+    // The month band: 5 in January, 7 in February, under their dates.
+    EXPECT_NE(body.find("\"Planned hours\", \"5\", \"7\", \"\", \"\"]"), std::string::npos) << body;
+    size_t lines = 0;
+    for (char c : body)
+        if (c == '[') ++lines;
+    EXPECT_EQ(lines, 1u + 2u + 4u);
+}
+
 }  // namespace
 }  // namespace lumora::test
