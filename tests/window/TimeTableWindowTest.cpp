@@ -214,28 +214,10 @@ TEST(TimeTableWindow, PlannedAmountOfFormworkSpreadOverItsWeeksAndUndone) {
     Screen screen(1600, 1000);
     Program lumora(screen, "timetable");
     const fs::path file = lumora.CopyOfSample();
-    {
-        Program first(screen, "timetable-first");
-        ASSERT_TRUE(first.Start(file));
-        ASSERT_TRUE(first.Save());
-        first.Close();
-    }
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
     auto doc = ReadDocument(file);
     ASSERT_TRUE(doc);
-    {
-        ASSERT_FALSE(doc->Views.empty());
-        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
-        ASSERT_NE(view, nullptr);
-        CVexoViewPart* tasks = view->GetViewPart(0);
-        tasks->DataType = 1;
-        tasks->ViewKind = 1;
-        // The range shows Formwork A1's weeks whole.
-        CTask* task = TaskNamed(*doc, L"Formwork A1");
-        ASSERT_NE(task, nullptr);
-        view->ViewStart = TIME::StartOfWeek(task->GetStart()) - 7 * 86400;
-        view->ViewEnd = TIME::StartOfWeek(task->GetFinish()) + 21 * 86400;
-        ASSERT_TRUE(SaveDocument(*doc, file));
-    }
     CTask* formwork = TaskNamed(*doc, L"Formwork A1");
     ASSERT_NE(formwork, nullptr);
     const double planned = formwork->GetFieldValue(53);
