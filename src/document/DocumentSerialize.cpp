@@ -778,12 +778,15 @@ void CVexoDoc::LoadIntoMergeTarget(CVexoArchive& ar) {
     if (CVexoArchive* a = Rev(ar, CVexoArchive::Rev200, 243)) *a >> multi;
     uint32_t n = 0;
     ar >> n;
-    // The file's pools have joined the target's already: a refusal here is
-    // a refused file, so that the load that reads it puts the document back.
     if (n >= 2 || (target.MultiProject && multi)) {
         LoadAccepted = false;
         WriteLog(Format(L"Project file %s refused: it holds %u projects", PathName, n));
-        throw CArchiveException(CArchiveException::genericException, "a project's own file holds more than one project");
+        // The file's pools have joined the target's already. Read inside the
+        // target's own load, it is a refused file, so that the outer load
+        // puts the whole document back; alone, this load's image does.
+        if (target.SerializationRunning)
+            throw CArchiveException(CArchiveException::genericException, "a project's own file holds more than one project");
+        return;
     }
     ar.CheckCount(n, 8);
     for (uint32_t i = 0; i < n; ++i) {
