@@ -193,6 +193,14 @@ void CVexoView::RecalcLayout(float ratio) {
         top = 0;
         bottom += kPartGap;
     }
+    // Parts made before the window had its size got no height of their
+    // own; they would stay shut above the last one: they share it now.
+    if (client.y > 0 && ViewPartCount >= 2) {
+        bool unset = false;
+        for (int i = 0; i < ViewPartCount - 1; ++i) unset = unset || PartHeight[static_cast<size_t>(i)] <= kPartGap;
+        if (unset)
+            for (int i = 0; i < ViewPartCount; ++i) PartHeight[static_cast<size_t>(i)] = client.y / ViewPartCount;
+    }
     for (int i = 0; i < kMaxParts; ++i) {
         CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
         if (i >= ViewPartCount || !part->GetHandle()) {

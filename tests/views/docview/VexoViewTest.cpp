@@ -88,6 +88,22 @@ TEST_F(DocView, PartsStackAsTheLayoutSays) {
     EXPECT_EQ(view->GetActiveViewPart(), view->GetViewPart(0));
 }
 
+TEST_F(DocView, PartsMadeBeforeTheWindowHadItsSizeShareItOnceItComes) {
+    // A stored view of two parts shown in a window still without a size:
+    // the parts get no height, and must not stay shut when it comes.
+    auto* unsized = new CVexoView;
+    unsized->ViewPartCount = 2;
+    ASSERT_TRUE(unsized->Create(frame, &doc, wxID_ANY, wxPoint(0, 0), wxSize(0, 0)));
+    unsized->SetSize(880, 400);
+    unsized->LayoutDirty = true;
+    unsized->RecalcLayout(1.0f);
+    const int h0 = unsized->GetViewPart(0)->GetSize().y, h1 = unsized->GetViewPart(1)->GetSize().y;
+    EXPECT_GT(h0, 150);
+    EXPECT_GT(h1, 150);
+    EXPECT_EQ(unsized->GetViewPart(1)->GetPosition().y, unsized->GetViewPart(0)->GetPosition().y + unsized->PartHeight[0]);
+    unsized->Destroy();
+}
+
 TEST_F(DocView, AResizeScalesHeightsAndADividerBelowFortyClosesItsPart) {
     view->AddViewPart();
     view->AddViewPart();
