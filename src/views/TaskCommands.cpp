@@ -55,10 +55,20 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
     auto* list = dynamic_cast<CTaskArray*>(task.pArray);
     CProject* project = list ? list->Project : nullptr;
     if (!list || !project) return nullptr;
-    const double f = std::clamp(how.Fraction, 0.0, 1.0);
     const int64_t D = CappedDuration(task);
-    const TimeValue at = SplitTime(task, f);
-    const int64_t firstWork = static_cast<int64_t>(f * static_cast<double>(D));
+    double f = std::clamp(how.Fraction, 0.0, 1.0);
+    int64_t firstWork = static_cast<int64_t>(f * static_cast<double>(D));
+    TimeValue at = SplitTime(task, f);
+    // The second piece's share; a task without duration gives both pieces
+    // its whole amounts.
+    double rest = 1 - f;
+    if (how.Work >= 0) {
+        firstWork = std::min(how.Work, D);
+        f = D > 0 ? static_cast<double>(firstWork) / static_cast<double>(D) : 1;
+        rest = D > 0 ? 1 - f : 1;
+        CCalendar* cal = task.GetCalendar();
+        at = cal ? cal->AddWorkTime(task.GetStart(), firstWork) : task.GetStart() + firstWork;
+    }
     CTask* first = nullptr;
     CTask* second = nullptr;
     task.BarSubRows = 1;
@@ -86,7 +96,7 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
         task.ClearCalcValues();
         task.ClearCalcCosts();
         share(*first, f, firstWork);
-        share(*second, 1 - f, D - first->GetDuration().Seconds);
+        share(*second, rest, D - first->GetDuration().Seconds);
     } else {
         // A summary is cut itself: the rest follows it as its sibling.
         first = &task;
@@ -95,7 +105,7 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
         CCalendar* cal = task.GetCalendar();
         const int64_t kept = cal ? cal->GetWorkTime(task.GetStart(), at) : at - task.GetStart();
         share(task, f, kept);
-        share(*second, 1 - f, D - task.GetDuration().Seconds);
+        share(*second, rest, D - task.GetDuration().Seconds);
     }
     if (how.MustStart) {
         second->SetMustStart(how.At > 0 ? how.At : at, false);

@@ -31,6 +31,9 @@ struct CTaskSplit {
     bool Sibling = false;
     // The fixed start of the second piece; 0: the split time.
     TimeValue At = 0;
+    // The working time the first piece keeps, in place of the fraction's
+    // share (a cut at a clicked time); -1: the fraction decides.
+    int64_t Work = -1;
 };
 
 // Splits the task. Without sub-tasks it becomes a summary of two pieces

@@ -485,6 +485,11 @@ protected:
     // Cuts the effort's split under the mouse at the mouse time; the second
     // part becomes the dragged split.
     bool CutEffortSplit(CEffort& effort, float x);
+    // A Ctrl-press in a task row: the task is split at the mouse time (on
+    // its bar) or gets a sub-task starting there, in one step, and the press
+    // goes on as a move of the new piece or a drag of its finish. False when
+    // the press creates nothing here.
+    bool CreateByCtrlClick(float x, float y);
     // At release: the dragged split takes in the first other split it
     // overlaps with working time.
     void MergeDraggedSplit(CEffort& effort);
@@ -532,6 +537,8 @@ protected:
 
     CGanttRowLayout m_layout;
     CBaseData* m_hoverElement = nullptr;
+    // The press created tasks by Ctrl.
+    bool m_created = false;
     // The painted link under the mouse that a press drags the lag of.
     CLink* m_hoverLink = nullptr;
     // A right press cancelled a drag: the next right release opens no menu.

@@ -215,6 +215,7 @@ void CGANTT::MouseDown(float x, float y) {
     GrabOffsetX = 0;
     MovesSuspended = false;
     m_menuCancelled = false;
+    m_created = false;
     delete NewLink;
     NewLink = nullptr;
     // A press whose release never came ends its drag here.
@@ -226,6 +227,8 @@ void CGANTT::MouseDown(float x, float y) {
         if (!m_hoverLink || !CanDrag(m_hoverLink) || !StartLagDrag(*m_hoverLink, x, y)) DragMode = DragNone;
         return;
     }
+    if ((DragMode == DragNone || DragMode == DragSplit) && KeyboardState().IsControlDown() && CreateByCtrlClick(x, y))
+        return;
     CBaseData* element = m_hoverElement;
     if (!CanDrag(element)) {
         DragMode = DragNone;
@@ -255,7 +258,7 @@ void CGANTT::MouseDown(float x, float y) {
         }
         return;
     }
-    // Ctrl-clicks that create or split tasks are not built: no drag.
+    // A Ctrl-press that neither cut nor created: no drag.
     if (DragMode == DragSplit) {
         DragMode = DragNone;
         return;
@@ -1056,6 +1059,14 @@ void CGANTT::MouseUp(float x, float y) {
     // The release ends the drag's one step, its upkeep and its notice.
     EndChange(mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
               mode == DragProgress || mode == DragVertical || mode == DragLinkLag);
+    // What a Ctrl-press created goes with an undo of its step: it is not
+    // left current or marked.
+    if (m_created) {
+        m_created = false;
+        CurrentObject = nullptr;
+        DrawHoverMark();
+        return;
+    }
     DrawSelectionOverlay();
 }
 

@@ -1,0 +1,203 @@
+// Ctrl-presses in a task chart: a task split at the clicked time, a
+// sub-task started there, each one step that undo takes back whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GanttDragFixture.h"
+#include "model/schedule/tasks/Link.h"
+#include "platform/Resources.h"
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+class GanttCreateTest : public GanttDragTest {
+protected:
+    CLink* LinkOf(CTask* pred, CTask* succ) {
+        for (CBaseData* d : sample->Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (l->Pred == pred && l->Succ == succ) return l;
+        }
+        return nullptr;
+    }
+    CLink* LinkInto(CTask* succ) {
+        for (CBaseData* d : sample->Links)
+            if (static_cast<CLink*>(d)->Succ == succ) return static_cast<CLink*>(d);
+        return nullptr;
+    }
+    // Hover and press with the keys of the case; the keys are let go.
+    void CtrlPress(float x, float y, bool alt) {
+        keys.Control = true;
+        keys.Alt = alt;
+        chart->MouseMove(x, y, false);
+        chart->MouseDown(x, y);
+        keys.Control = keys.Alt = false;
+    }
+    float Day() { return chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start); }
+    size_t Row(CTask* t) { return static_cast<size_t>(std::find(tasks.begin(), tasks.end(), t) - tasks.begin()); }
+    int64_t Work(CTask* t, TimeValue from, TimeValue to) { return chart->CalendarOf(t)->GetWorkTime(from, to); }
+};
+
+// The cases of one task of several working days with a predecessor: Ctrl
+// on its bar splits it at the click (Alt links the pieces instead of fixing
+// the second's start); Ctrl past its bar adds a sub-task starting there,
+// whose finish the drag then sets.
+TEST_F(GanttCreateTest, ACtrlPressSplitsATaskOrAddsASubTaskInOneStep) {
+    struct Case {
+        const char* name;
+        bool onBar, alt;
+        int mode;  // the drag the press goes on as
+    } cases[] = {
+        {"split", true, false, DragMove},
+        {"split, Alt: linked", true, true, DragNone},
+        {"sub-task", false, false, DragFinish},
+        {"sub-task, Alt: linked", false, true, DragFinish},
+    };
+    CTask* e = nullptr;
+    for (CTask* t : tasks)
+        if (LinkInto(t) && t->GetDuration().Seconds >= 3 * 8 * 3600) e = t;
+    ASSERT_NE(e, nullptr) << "the sample has a linked task of three days or more";
+    // Without amount the pieces share the duration exactly (an amount's
+    // share gives it to the second).
+    e->Plan.Amount = 0;
+    const size_t row = Row(e);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ClearUndoStack();
+        undoBefore = 0;
+        const std::vector<uint8_t> image = SettledImage();
+        const std::vector<TimeValue> before = Schedule();
+        const int tasksBefore = sample->Tasks.GetSize();
+        CLink* in = LinkInto(e);
+        ASSERT_NE(in, nullptr);
+        const int64_t D = e->GetDuration().Seconds;
+        const TimeValue start = e->GetStart();
+        const float y = Mid(static_cast<int>(row));
+        // On the bar: a working day and a half in; beside it: two days past
+        // its finish.
+        const float x = c.onBar ? chart->TimeToX(chart->CalendarOf(e)->AddWorkTime(start, 12 * 3600))
+                                : FinishX(e) + 2 * Day();
+        const TimeValue at = chart->SnapTime(chart->XToTime(x), chart->CalendarOf(e), false);
+        CtrlPress(x, y, c.alt);
+        EXPECT_EQ(chart->DragMode, c.mode);
+        CTask* first = e->GetFirstChildTask();
+        ASSERT_NE(first, nullptr) << "the task became a summary";
+        auto* second = static_cast<CTask*>(first->Next);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->Parent, e);
+        EXPECT_EQ(sample->Tasks.GetSize(), tasksBefore + 2);
+        EXPECT_EQ(second->Name, e->Name);
+        EXPECT_EQ(in->Succ, first) << "the task's links attach to the first piece";
+        EXPECT_TRUE(e->IsCollapsed) << "the pieces are drawn in the task's row";
+        if (c.onBar) {
+            EXPECT_EQ(first->GetDuration().Seconds, Work(e, start, at)) << "the first piece ends at the click";
+            EXPECT_EQ(first->GetDuration().Seconds + second->GetDuration().Seconds, D);
+            EXPECT_EQ(chart->SplitJustCreated, !c.alt);
+        } else {
+            EXPECT_EQ(first->GetDuration().Seconds, D) << "a sub-task copies the task whole";
+            EXPECT_EQ(second->GetDuration().Seconds, D);
+        }
+        if (c.alt) {
+            CLink* joined = LinkOf(first, second);
+            ASSERT_NE(joined, nullptr);
+            EXPECT_EQ(joined->Type, LinkType::FinishStart);
+            EXPECT_EQ(second->MustStart, 0);
+            EXPECT_EQ(chart->Data.ShowLinks, 1);
+        } else {
+            EXPECT_EQ(LinkOf(first, second), nullptr);
+            EXPECT_EQ(second->MustStart, at) << "the new piece starts at the click";
+        }
+        if (c.mode != DragNone) {
+            EXPECT_EQ(chart->CurrentObject, second);
+        }
+        // The drag that the press goes on as, two days to the right.
+        const TimeValue secondStart = second->MustStart, secondFinish = second->GetFinishConstraintTime();
+        chart->MouseMove(x, y, true);
+        chart->MouseMove(x + Day(), y, true);
+        chart->MouseMove(x + 2 * Day(), y, true);
+        chart->MouseUp(x + 2 * Day(), y);
+        Settle();
+        if (c.mode == DragMove) {
+            EXPECT_GT(second->MustStart, secondStart) << "the second piece follows the mouse";
+        }
+        if (c.mode == DragFinish) {
+            // The finish goes where the mouse let go, to the day.
+            const TimeValue finish = second->GetFinishConstraintTime();
+            EXPECT_NE(finish, secondFinish);
+            EXPECT_LE(std::llabs(finish - chart->XToTime(x + 2 * Day())), 86400);
+        }
+        ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1) << "the press and its drag are one step";
+        EXPECT_EQ(doc.UndoCaptions().back(), LoadResString(882));
+        ExpectOneStepRestoring(before, image);
+        EXPECT_EQ(e->GetFirstChildTask(), nullptr);
+        EXPECT_EQ(LinkInto(e), in) << "undo gives the link back to the task";
+        EXPECT_EQ(sample->Tasks.GetSize(), tasksBefore);
+    }
+}
+
+// A split task's piece cut again: the rest follows it under the same
+// summary, the other piece unchanged.
+TEST_F(GanttCreateTest, ACtrlPressOnAPieceCutsItAndInsertsTheRestAfterIt) {
+    CTask* e = tasks[1];
+    e->Plan.Amount = 0;
+    e->SetDuration(CPeriod(5 * 8 * 3600), true, true);
+    doc.SetRecalcFlag();
+    Settle();
+    Paint();
+    const float y = Mid(static_cast<int>(Row(e)));
+    CCalendar* cal = chart->CalendarOf(e);
+    CtrlPress(chart->TimeToX(cal->AddWorkTime(e->GetStart(), 12 * 3600)), y, false);
+    chart->MouseUp(0, y);
+    Settle();
+    Paint();
+    CTask* first = e->GetFirstChildTask();
+    ASSERT_NE(first, nullptr);
+    auto* last = static_cast<CTask*>(first->Next);
+    const int64_t lastWork = last->GetDuration().Seconds;
+    ASSERT_GE(lastWork, 2 * 8 * 3600);
+    SettledImage();
+    const std::vector<TimeValue> before = Schedule();
+    undoBefore = doc.UndoStack.size();
+    // A day into the second piece.
+    const float x = chart->TimeToX(cal->AddWorkTime(last->GetStart(), 12 * 3600));
+    const TimeValue at = chart->SnapTime(chart->XToTime(x), cal, false);
+    CtrlPress(x, y, false);
+    chart->MouseUp(x, y);
+    Settle();
+    auto* rest = static_cast<CTask*>(last->Next);
+    ASSERT_NE(rest, nullptr) << "the rest follows the cut piece";
+    EXPECT_EQ(rest->Parent, e);
+    EXPECT_EQ(first->Next, last) << "the first piece stays first";
+    EXPECT_EQ(last->GetDuration().Seconds, Work(last, last->GetStart(), at));
+    EXPECT_EQ(last->GetDuration().Seconds + rest->GetDuration().Seconds, lastWork);
+    EXPECT_EQ(rest->MustStart, at);
+    ASSERT_EQ(doc.UndoStack.size(), undoBefore + 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    Settle();
+    EXPECT_TRUE(Schedule() == before) << "undo gives the schedule back";
+    EXPECT_EQ(last->Next, nullptr);
+    EXPECT_EQ(last->GetDuration().Seconds, lastWork);
+}
+
+// Ctrl on a task the part does not let be edited, or in a read-only
+// document, creates nothing and leaves no step.
+TEST_F(GanttCreateTest, NothingIsCreatedWithoutRights) {
+    CTask* e = tasks[0];
+    const std::vector<uint8_t> image = ModelImage(doc);
+    const float x = (StartX(e) + FinishX(e)) / 2;
+    doc.ReadOnly = true;
+    CtrlPress(x, Mid(0), false);
+    chart->MouseUp(x, Mid(0));
+    doc.ReadOnly = false;
+    e->Flags |= 4;
+    CtrlPress(x, Mid(0), false);
+    chart->MouseUp(x, Mid(0));
+    e->Flags &= ~4;
+    EXPECT_EQ(e->GetFirstChildTask(), nullptr);
+    EXPECT_EQ(doc.UndoStack.size(), undoBefore);
+    EXPECT_TRUE(ModelImage(doc) == image);
+}
+
+}  // namespace
