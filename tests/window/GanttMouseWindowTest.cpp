@@ -2,7 +2,8 @@
 // from one task's finish to another's start draws a finish-to-start link,
 // a drag of that link one day to the right gives it a day of lag, and a
 // right press during a bar drag puts the bar back without a menu. Each
-// change is one undo step, and the saved file holds it.
+// change is one undo step, and the saved file holds it. A Ctrl-click in
+// the middle of a bar splits the task there, and Ctrl+Z joins it again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,6 +170,101 @@ TEST(GanttMouseWindow, ALinkIsDrawnItsLagDraggedAndARightPressCancelsABarDrag) {
         ASSERT_TRUE(saved);
         EXPECT_EQ(SavedLink(*saved, A, B), nullptr);
     }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// What the tasks of a saved file schedule: each one's name, outline and
+// dates.
+std::vector<std::wstring> Schedule(const fs::path& file) {
+    std::vector<std::wstring> rows;
+    auto doc = ReadDocument(file);
+    if (!doc || !doc->GetProject(0)) return rows;
+    for (CBaseData* d : doc->GetProject(0)->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        std::wstring row = t->Name + L" " + std::to_wstring(t->Level);
+        const int64_t dur = t->Plan.Dur;
+        for (int64_t v : {t->Plan.Start, t->Plan.Finish, dur, t->MustStart, t->MustFinish})
+            row += L" " + std::to_wstring(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(GanttMouseWindow, ACtrlClickInTheMiddleOfABarSplitsTheTaskThere) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-split");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_EQ(lumora.Part(0).kind, 1) << "the sample opens on its Gantt chart";
+    const std::wstring name = L"Formwork B1";
+    // The file as this program writes it, to hold the undone one against.
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<std::wstring> saved = Schedule(file);
+    ASSERT_FALSE(saved.empty());
+    int64_t duration = 0;
+    int tasks = 0;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* t = TaskNamed(*doc, name);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->GetFirstChildTask(), nullptr);
+        duration = t->GetDuration().Seconds;
+        tasks = doc->GetProject(0)->Tasks.GetSize();
+    }
+    ASSERT_GE(duration, 2 * 8 * 3600) << "a bar of two days or more";
+    const Bar bar = lumora.BarOf(name);
+    const Point middle{static_cast<int>(std::lround((bar.x0 + bar.x1) / 2)), bar.MidY()};
+    const int64_t clicked = lumora.TimeAt(0, middle.x);
+    lumora.Screenshot("gantt-split-0-before");
+
+    lumora.ClickWith("ctrl", middle);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (lumora.State().undo < 1 && std::chrono::steady_clock::now() < until) lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, 1) << "the split is one step";
+    lumora.Screenshot("gantt-split-1-split");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* t = TaskNamed(*doc, name);
+        ASSERT_NE(t, nullptr);
+        CTask* first = t->GetFirstChildTask();
+        ASSERT_NE(first, nullptr) << "the task is a summary of its two pieces";
+        auto* second = static_cast<CTask*>(first->Next);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->Next, nullptr);
+        EXPECT_EQ(first->Name, name);
+        EXPECT_EQ(second->Name, name);
+        EXPECT_EQ(doc->GetProject(0)->Tasks.GetSize(), tasks + 2);
+        // The pieces meet at the click, at the working start of the nearest
+        // day (the chart snaps to days), and
+        // share the task's working time (the amounts' shares round it to
+        // the second).
+        EXPECT_LE(std::llabs(second->MustStart - clicked), kDay / 2 + 8 * 3600)
+            << "clicked " << clicked << ", split at " << second->MustStart << ", first " << first->Plan.Start << ".."
+            << first->Plan.Finish << ", second to " << second->Plan.Finish;
+        EXPECT_LE(first->Plan.Finish, second->GetStart());
+        EXPECT_LE(std::llabs(first->GetDuration().Seconds + second->GetDuration().Seconds - duration), 2);
+        EXPECT_GT(first->GetDuration().Seconds, 0);
+        EXPECT_GT(second->GetDuration().Seconds, 0);
+    }
+
+    // One Ctrl+Z: the task whole again, and the schedule as it was saved.
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, 0);
+    lumora.Screenshot("gantt-split-2-undone");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* t = TaskNamed(*doc, name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GetFirstChildTask(), nullptr);
+        EXPECT_EQ(t->GetDuration().Seconds, duration);
+        EXPECT_EQ(doc->GetProject(0)->Tasks.GetSize(), tasks);
+    }
+    EXPECT_TRUE(Schedule(file) == saved) << "the undone file schedules otherwise than the one saved before the click";
     EXPECT_EQ(lumora.Close(), 0);
 }
 
