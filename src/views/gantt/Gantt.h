@@ -490,6 +490,9 @@ protected:
     // goes on as a move of the new piece or a drag of its finish. False when
     // the press creates nothing here.
     bool CreateByCtrlClick(float x, float y);
+    // A Ctrl-press in a calendar row: an exception day at the mouse, whose
+    // finish the drag then sets, all one step.
+    bool CreateExceptionByCtrlClick(float x, float y);
     // At release: the dragged split takes in the first other split it
     // overlaps with working time.
     void MergeDraggedSplit(CEffort& effort);

@@ -2,9 +2,12 @@
 // at the mouse time, beside it a sub-task starts there. The new piece is
 // then dragged at once, in the same undo step.
 #include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/TaskCommands.h"
 #include "views/gantt/Gantt.h"
@@ -13,7 +16,7 @@ namespace lumora {
 
 namespace {
 
-constexpr int kCaptionSplit = 882;
+constexpr int kCaptionSplit = 882, kCaptionDrag = 539, kExceptionName = 714;
 
 bool IsUnder(const CTask* task, const CTask* summary) {
     for (const CBaseHier* p = task ? task->Parent : nullptr; p; p = p->Parent)
@@ -88,6 +91,32 @@ bool CGANTT::CreateByCtrlClick(float x, float y) {
         DragMode = DragMove;
         GrabOffsetX = x - TimeToX(piece->GetStart());
     }
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CGANTT::CreateExceptionByCtrlClick(float x, float y) {
+    const int row = HitTestRowAt(y);
+    if (!IsDocumentEditable() || !Table || row < 0 || row >= Table->GetRowCount() || !Table->IsDataRow(row))
+        return false;
+    auto* cal = dynamic_cast<CCalendar*>(Table->GetRowObject(row));
+    if (!cal || !CanDrag(cal)) return false;
+    const TimeValue day = TIME::DayStart(XToTime(x));
+    // The new day is a change of its own, not left out of the undo list;
+    // the drag that follows sets its finish in the same step.
+    BeginChange(*cal, kCaptionDrag, false);
+    m_created = true;
+    cal->AddException(day, day + 86399, LoadResString(kExceptionName));
+    // The list is kept sorted by start: the new day is found by its start,
+    // not as the last one.
+    const int index = cal->FindException(day);
+    HitCalendar = cal;
+    HitCalendarRow = HitRow = row;
+    HitException = index;
+    CurrentObject = index >= 0 && index < cal->GetExceptionCount() ? &cal->GetException(index) : nullptr;
+    DragTask = nullptr;
+    DragRes = nullptr;
+    DragMode = index >= 0 ? DragFinish : DragNone;
     if (GetHandle()) Redraw();
     return true;
 }

@@ -223,6 +223,9 @@ void CGANTT::MouseDown(float x, float y) {
     DrawHoverMark();
     // The pending mode of the point, with the shift state of this moment.
     OnHover(x, y);
+    if (KeyboardState().IsControlDown() && ViewPart && ViewPart->GetDataType() == DataType::Calendar &&
+        CreateExceptionByCtrlClick(x, y))
+        return;
     if (DragMode == DragLinkLag) {
         if (!m_hoverLink || !CanDrag(m_hoverLink) || !StartLagDrag(*m_hoverLink, x, y)) DragMode = DragNone;
         return;

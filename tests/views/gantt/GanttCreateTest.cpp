@@ -181,6 +181,45 @@ TEST_F(GanttCreateTest, ACtrlPressOnAPieceCutsItAndInsertsTheRestAfterIt) {
     EXPECT_EQ(last->GetDuration().Seconds, lastWork);
 }
 
+// Ctrl in a calendar row: an exception day at the click, named by the
+// general text, whose finish the drag carries on; one step.
+TEST_F(GanttCreateTest, ACtrlPressInACalendarRowMakesAnExceptionDayTheDragStretches) {
+    CCalendar* cal = doc.Calendars().GetCalendar(0);
+    ASSERT_NE(cal, nullptr);
+    part.DataType = DataType::Calendar;
+    table.Objects = {cal};
+    table.Version++;
+    Paint();
+    doc.ClearUndoStack();
+    undoBefore = 0;
+    const std::vector<uint8_t> image = SettledImage();
+    const std::vector<TimeValue> before = Schedule();
+    const int count = cal->GetExceptionCount();
+    const TimeValue day = TIME::MakeTime(2026, 11, 11);
+    ASSERT_LT(cal->FindException(day + 43200), 0) << "no exception on the day yet";
+    const float x = chart->TimeToX(day + 43200);
+    CtrlPress(x, Mid(0), false);
+    EXPECT_EQ(chart->DragMode, DragFinish);
+    ASSERT_EQ(cal->GetExceptionCount(), count + 1);
+    const int made = cal->FindException(day + 43200);
+    ASSERT_GE(made, 0);
+    EXPECT_EQ(cal->GetException(made).Name, LoadResString(714));
+    EXPECT_EQ(cal->GetException(made).StartDate, day);
+    EXPECT_EQ(cal->GetException(made).FinishDate, day + 86399);
+    EXPECT_EQ(chart->CurrentObject, &cal->GetException(made)) << "the new day is current, found by its start";
+    // Two days on: the finish follows.
+    chart->MouseMove(x, Mid(0), true);
+    chart->MouseMove(x + Day(), Mid(0), true);
+    chart->MouseMove(x + 2 * Day(), Mid(0), true);
+    chart->MouseUp(x + 2 * Day(), Mid(0));
+    const int stretched = cal->FindException(day + 43200);
+    ASSERT_GE(stretched, 0);
+    EXPECT_EQ(cal->GetException(stretched).StartDate, day);
+    EXPECT_GE(cal->GetException(stretched).FinishDate, day + 2 * 86400) << "the drag stretches the new day";
+    EXPECT_EQ(doc.UndoCaptions().size(), 1u) << "the new day and its drag are one step";
+    ExpectOneStepRestoring(before, image);
+}
+
 // Ctrl on a task the part does not let be edited, or in a read-only
 // document, creates nothing and leaves no step.
 TEST_F(GanttCreateTest, NothingIsCreatedWithoutRights) {
