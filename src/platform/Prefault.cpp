@@ -1,5 +1,6 @@
 #include "platform/Prefault.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -84,6 +85,8 @@ void CPrefaulter::StartHelpers() {
     while (static_cast<int>(m_threads.size()) < m_wanted) {
         try {
             m_threads.emplace_back([this] { Run(); });
+            // Named, so that a look at the process's threads tells them apart.
+            pthread_setname_np(m_threads.back().native_handle(), "prefault");
         } catch (const std::system_error&) {
             // Fewer helpers only leave more faults to the writing thread.
             m_wanted = static_cast<int>(m_threads.size());

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -20,9 +22,16 @@ namespace {
 
 constexpr size_t kMB = size_t{1} << 20;
 
+// The prefaulter's helpers alive: threads of other tests and of the
+// runtime may come and go meanwhile.
 size_t Threads() {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "prefault") ++n;
+    }
     return n;
 }
 
