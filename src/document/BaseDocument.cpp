@@ -4,12 +4,11 @@
 
 namespace lumora {
 
-void WriteBaseDocument(const std::wstring& path, const std::function<void(CVexoDoc&)>& addViews) {
+void WriteBaseDocument(const std::wstring& path) {
     CVexoDoc doc;
     doc.OnNewDocument();
     doc.CreateDefaultProject();
     doc.InitFieldDefs();
-    if (addViews) addViews(doc);
     doc.SaveToPath(path, nullptr);
 }
 

@@ -2,16 +2,13 @@
 // settings from, made from the model rather than kept as a binary file.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace lumora {
 
 // Writes a base document: one project on a Monday-to-Friday calendar, a
 // 24/7 calendar, and the field definitions of every collection. A failure
-// raises the file exception. `addViews`, when given, puts the stored views
-// into the document before it is written.
-class CVexoDoc;
-void WriteBaseDocument(const std::wstring& path, const std::function<void(CVexoDoc&)>& addViews = nullptr);
+// raises the file exception.
+void WriteBaseDocument(const std::wstring& path);
 
 }  // namespace lumora

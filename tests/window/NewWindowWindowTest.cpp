@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "AppMenuFiles.h"
 #include "WindowHarness.h"
-#include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
@@ -43,33 +39,6 @@ TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     EXPECT_NE(fresh.title, before.title);
     EXPECT_FALSE(fresh.modified);
     EXPECT_EQ(fresh.undo, 0);
-
-    // The base's views are its tabs: the tasks, and the place diagram one
-    // click away.
-    std::vector<std::pair<std::wstring, Rect>> tabs;
-    for (const std::string& line : lumora.Ask("tabs")) {
-        std::istringstream in(line);
-        std::string word;
-        int index = 0, shown = 0, active = 0;
-        Rect r;
-        in >> word;
-        if (word != "tab") continue;
-        in >> index >> shown >> active >> r.x >> r.y >> r.w >> r.h;
-        const size_t at = line.find("label=\"");
-        std::string label = at == std::string::npos ? std::string() : line.substr(at + 7);
-        if (!label.empty() && label.back() == '"') label.pop_back();
-        // The "+" tab adds a view.
-        if (label != "+") tabs.emplace_back(FromUtf8(label), r);
-    }
-    ASSERT_EQ(tabs.size(), 2u);
-    EXPECT_EQ(tabs[1].first, L"Place diagram");
-    lumora.Click(tabs[1].second.Centre());
-    ASSERT_TRUE(WaitUntil([&] {
-        lumora.Sync();
-        const PartInfo part = lumora.Part(0);
-        return part.kind == 8 && part.type == 7;
-    })) << "the place diagram over the places";
-    lumora.Screenshot("new-window-place-diagram");
 
     // Closing it leaves the first window with its document.
     ASSERT_EQ(lumora.CloseFrame(fresh.title), 1);
