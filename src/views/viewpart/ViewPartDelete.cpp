@@ -12,6 +12,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/CalendarPointers.h"
 #include "model/schedule/project/Project.h"
@@ -181,6 +182,14 @@ void CViewPartCore::DeleteSelectedRows() {
     for (CBaseData* d : chosen) {
         switch (DataType) {
             case DataType::TaskPool:
+                // The pool's tasks let go of it and its sub-pools go with it;
+                // the pool itself is ours to delete.
+                if (auto* list = dynamic_cast<CTaskPoolArray*>(d->pArray)) {
+                    auto* pool = static_cast<CTaskPool*>(d);
+                    list->RemovePool(pool, false);
+                    delete pool;
+                }
+                break;
             case DataType::Resource:
             case DataType::Place:
             case DataType::Area:

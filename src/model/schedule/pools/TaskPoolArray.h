@@ -51,6 +51,14 @@ public:
     // Fills the definition and answers it; null gives null.
     CFieldDef* FillFieldDef(int field, CFieldDef* def);
 
+    // --- Offered fields, pick lists and columns (TaskPoolChoices.cpp) ---
+    // Whether a field is offered in field lists, columns and forms.
+    bool IsFieldShown(int field, CFieldDef* def) override;
+    int GetValueCount(int field) override;
+    bool GetValueText(int field, int index, std::wstring& text, bool flag = false) override;
+    void GetDefaultColumns(std::vector<DefaultColumn>& columns) override;
+    void GetClassName(std::wstring& text) override;
+
     // --- Stored form and collection operations (TaskPoolSerialize.cpp) ---
     void SerializeAll(CVexoArchive& ar) override;
     // The first pool in outline order whose name (else code) equals the
@@ -67,6 +75,14 @@ public:
     CTaskPoolArray& AppendCopiesOf(CTaskPoolArray& source);
     // Rebuilds every pool's member list and totals from all projects' tasks.
     void RecalcAll();
+    // Takes the pool out of the collection and the outline; its sub-pools
+    // go with it and are destroyed, the pool itself is the caller's to
+    // delete. Tasks of the pool and of its sub-pools lose the link in the
+    // same step, so nothing points at a removed pool. Answers true.
+    bool RemovePool(CTaskPool* pool, bool recordUndo);
+    // The pools with their outline, for undo; a restored state keeps every
+    // pool's outline text and relinks the tasks.
+    void SerializeState(CVexoArchive& ar) override;
 };
 
 }  // namespace lumora

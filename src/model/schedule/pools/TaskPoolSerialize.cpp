@@ -3,12 +3,15 @@
 // operations: insertion with unique codes, copies and the recalculation of
 // every pool from the projects' tasks.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
 #include "model/schedule/pools/PoolRecord.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/records/EditCommit.h"
+#include "model/records/RecordDocument.h"
 #include "model/records/archive/SerializeDetail.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -287,6 +290,73 @@ void CTaskPoolArray::RecalcAll() {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         auto* p = static_cast<CTaskPool*>(*it);
         p->RecalcTotals();
+    }
+}
+
+namespace {
+
+// Calls f for every task of the document's projects and its master project.
+template <class F>
+void ForEachDocumentTask(CVexoDocBase& doc, F f) {
+    auto visit = [&](CProject* p) {
+        if (!p) return;
+        for (CBaseData* d : p->Tasks) f(static_cast<CTask*>(d));
+    };
+    const int n = doc.Projects().GetSize();
+    for (int i = 0; i < n; ++i) visit(doc.GetProject(i));
+    if (doc.MasterProject && doc.Projects().IndexOf(doc.MasterProject) < 0) visit(doc.MasterProject);
+}
+
+}  // namespace
+
+bool CTaskPoolArray::RemovePool(CTaskPool* pool, bool recordUndo) {
+    if (!pool || pool->pArray != this || IndexOf(pool) < 0) return true;
+    CVexoDocBase* doc = GetReachableDoc();
+    CEditCommit commit(recordUndo ? RecordOf(doc) : nullptr);
+    commit.Collection(this);
+    // The tasks keep a plain pointer: those of the pool and of its sub-pools
+    // let go before the pools leave.
+    if (doc) {
+        ForEachDocumentTask(*doc, [&](CTask* t) {
+            if (t->TaskPool && t->TaskPool->IsWithin(pool)) t->SetTaskPool(nullptr);
+        });
+    }
+    const bool wasFirst = !FirstRoot || FirstRoot == pool;
+    CBaseHier* next = pool->NextSibling();
+    RemoveFromOutline(pool);
+    std::vector<CBaseHier*> children;
+    for (CBaseHier* c = pool->FirstChild; c && children.size() < static_cast<size_t>(GetSize()); c = c->NextSibling())
+        children.push_back(c);
+    pool->FirstChild = nullptr;
+    for (CBaseHier* c : children) DeleteSubtree(c);
+    RemovePointer(pool);
+    pool->Parent = nullptr;
+    pool->Next = nullptr;
+    if (wasFirst) FirstRoot = next;
+    if (IsEmpty()) FirstRoot = nullptr;
+    OutlineChanged = true;
+    DocumentChangedFlag = true;
+    commit.Push(484);
+    return true;
+}
+
+void CTaskPoolArray::SerializeState(CVexoArchive& ar) {
+    CHierArray::SerializeState(ar);
+    if (!ar.IsLoading()) return;
+    // Linked from the stored outline texts, which stay as they were: an
+    // element added without a number reads back without one.
+    RelinkKeepingOutlineTexts();
+    OutlineChanged = true;
+    // The tasks named the pools that were just replaced.
+    if (CVexoDocBase* doc = GetReachableDoc()) {
+        std::unordered_map<std::wstring, CTaskPool*> byCode;
+        ForEachInOutline([&](CBaseHier* h) { byCode.emplace(ToLower(static_cast<CTaskPool*>(h)->Code), static_cast<CTaskPool*>(h)); });
+        ForEachDocumentTask(*doc, [&](CTask* t) {
+            if (!t->TaskPool && t->Code.empty()) return;
+            auto it = byCode.find(ToLower(t->Code));
+            t->SetTaskPool(it != byCode.end() ? it->second : nullptr);
+        });
+        RecalcAll();
     }
 }
 
