@@ -523,8 +523,9 @@ public:
     bool SetFieldTextPlain(int field, std::wstring& text) override;
     bool SetFieldTextPlain(int field, std::wstring& text, bool keepProgress);
     // The value block whose dates govern a field: actual fields use the
-    // plan block until the task has started.
-    BASECALC& GetFieldBlock(int field);
+    // plan block until the task has started. Reading makes no target block:
+    // a task without one answers the zero block.
+    const BASECALC& GetFieldBlock(int field) const;
     // The stored number of a value-block field (durations in seconds,
     // capped); 0 for the dates and for fields outside the blocks.
     double GetStoredBlockValue(int field);

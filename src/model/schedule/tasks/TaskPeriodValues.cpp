@@ -131,11 +131,11 @@ void ForEachDescendant(CTask& t, F f) {
 
 // --- Field tables ---
 
-BASECALC& CTask::GetFieldBlock(int f) {
+const BASECALC& CTask::GetFieldBlock(int f) const {
     if ((f >= TaskField::ActStart && f <= TaskField::ActUnitHour) || f == TaskField::BCWP)
         return Act.Start > 0 ? Act : Plan;
     if (f >= TaskField::RemStart && f <= TaskField::RemUnitHour) return Rem;
-    if ((f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) || f == TaskField::BCWS) return TgtForWrite();
+    if ((f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) || f == TaskField::BCWS) return Tgt();
     return Plan;
 }
 
