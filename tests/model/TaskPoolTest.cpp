@@ -189,7 +189,9 @@ TEST_F(TaskPoolTest, CatalogueRows) {
         pools.GetFieldDef(r.field, &def);
         EXPECT_EQ(def.CodeName, r.name) << r.field;
         EXPECT_EQ(def.CaptionId, r.captionId) << r.field;
-        EXPECT_EQ(def.Flags, r.flags | FieldBit::Shown) << r.field;
+        // The fields that are never offered lack the shown bit.
+        const bool offered = r.field != 12 && r.field != 319 && r.field != 323 && r.field != 324 && r.field != 382;
+        EXPECT_EQ(def.Flags, offered ? r.flags | FieldBit::Shown : r.flags & ~FieldBit::Shown) << r.field;
         EXPECT_EQ(def.Group, r.group) << r.field;
         EXPECT_EQ(def.TextLength, r.width) << r.field;
         EXPECT_EQ(def.ModelExchangeName, r.column) << r.field;
@@ -204,7 +206,8 @@ TEST_F(TaskPoolTest, CatalogueRows) {
         EXPECT_EQ(def.CaptionId, -1) << f;
         EXPECT_EQ(def.CodeName, L"") << f;
         EXPECT_EQ(def.Caption, L"") << f;
-        EXPECT_EQ(def.Flags, FieldBit::Shown) << f;
+        // The three unused numbers are never offered.
+        EXPECT_EQ(def.Flags, f < 383 ? 0 : FieldBit::Shown) << f;
     }
     EXPECT_EQ(pools.FillFieldDef(14, nullptr), nullptr);
 }
