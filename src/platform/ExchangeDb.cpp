@@ -103,6 +103,14 @@ bool FromJulianDay(double jd, Timestamp& t) {
     return true;
 }
 
+// A date text with "-" or "/" between its date parts.
+bool ParseAnyDateText(std::string s, Timestamp& t) {
+    if (s.size() >= 10 && s[4] == '/' && s[7] == '/') s[4] = s[7] = '-';
+    return ParseDateText(s, t) && IsValidTimestamp(t);
+}
+
+constexpr size_t kMaxCellText = 1023;
+
 const wchar_t* TypeName(ColumnType type) {
     switch (type) {
     case ColumnType::I4: return L"an integer";
@@ -315,6 +323,95 @@ private:
     std::vector<int> m_bound;
 };
 
+
+class CSqliteStatement : public CStatement {
+public:
+    CSqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    ~CSqliteStatement() override { sqlite3_finalize(m_stmt); }
+    void Run(const std::vector<Param>& params) override {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const Param& p = params[i];
+            const int at = static_cast<int>(i) + 1;
+            switch (p.kind) {
+            case Param::Kind::Null: sqlite3_bind_null(m_stmt, at); break;
+            case Param::Kind::Integer: sqlite3_bind_int64(m_stmt, at, p.integer); break;
+            case Param::Kind::Real: sqlite3_bind_double(m_stmt, at, p.number); break;
+            case Param::Kind::Text: {
+                const std::string text = ToUtf8(p.text);
+                sqlite3_bind_text(m_stmt, at, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw CDbError({}, 0, {}, SqliteMessage(m_db));
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
+};
+
+class CSqliteAnyRowset : public CAnyRowset {
+public:
+    CSqliteAnyRowset(sqlite3* db, sqlite3_stmt* stmt, std::wstring table) : m_db(db), m_stmt(stmt), m_table(std::move(table)) {
+        const int n = sqlite3_column_count(stmt);
+        for (int i = 0; i < n; ++i) {
+            m_names.push_back(FromUtf8(sqlite3_column_name(stmt, i)));
+            m_dates.push_back(SqliteKind(sqlite3_column_decltype(stmt, i)) == Kind::Date);
+        }
+    }
+    ~CSqliteAnyRowset() override { sqlite3_finalize(m_stmt); }
+
+    bool Next(std::vector<Cell>& cells) override {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_DONE) return false;
+        ++m_row;
+        if (rc != SQLITE_ROW) throw CDbError(m_table, m_row, {}, SqliteMessage(m_db));
+        cells.resize(m_names.size());
+        for (size_t i = 0; i < m_names.size(); ++i) {
+            Cell& c = cells[i];
+            const int at = static_cast<int>(i);
+            c.text.clear();
+            c.integer = 0;
+            c.number = 0;
+            switch (sqlite3_column_type(m_stmt, at)) {
+            case SQLITE_NULL: c.kind = Cell::Kind::Null; break;
+            case SQLITE_INTEGER:
+                c.kind = Cell::Kind::Integer;
+                c.integer = sqlite3_column_int64(m_stmt, at);
+                c.number = static_cast<double>(c.integer);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Kind::Real;
+                c.number = sqlite3_column_double(m_stmt, at);
+                break;
+            default: {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, at));
+                std::string_view view(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(m_stmt, at)));
+                if (view.size() > kMaxCellText * 4) view = view.substr(0, kMaxCellText * 4);
+                if (m_dates[i] && ParseAnyDateText(std::string(view), c.time)) {
+                    c.kind = Cell::Kind::Date;
+                    break;
+                }
+                c.kind = Cell::Kind::Text;
+                c.text = CapText(FromUtf8(view), static_cast<int>(kMaxCellText));
+                break;
+            }
+            }
+        }
+        return true;
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
+    std::wstring m_table;
+    std::vector<bool> m_dates;
+};
+
 class CSqliteConnection : public CConnection {
 public:
     CSqliteConnection(sqlite3* db, bool readOnly) : m_db(db), m_readOnly(readOnly) {}
@@ -362,6 +459,26 @@ public:
             throw;
         }
         return std::make_unique<CSqliteRowset>(m_db, stmt, table, layout, std::move(bound));
+    }
+
+    std::unique_ptr<CStatement> Prepare(const std::wstring& sql) override {
+        if (m_readOnly) throw CDbError({}, 0, {}, L"the database is open read-only");
+        return std::make_unique<CSqliteStatement>(m_db, Prepare({}, sql));
+    }
+
+    std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table) override {
+        if (!HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
+        return std::make_unique<CSqliteAnyRowset>(m_db, Prepare(table, L"SELECT * FROM " + Quote(table)), table);
+    }
+
+    std::vector<std::wstring> ListTables() override {
+        sqlite3_stmt* stmt = Prepare({}, L"SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT "
+                                         L"LIKE 'sqlite_%' ORDER BY rowid");
+        std::vector<std::wstring> names;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names.push_back(FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+        sqlite3_finalize(stmt);
+        return names;
     }
 
     bool HasTable(const std::wstring& table) override { return HasTableIn({}, table); }
@@ -423,6 +540,25 @@ std::unique_ptr<CConnection> OpenSqlite(const std::wstring& path, bool readOnly,
     sqlite3_busy_timeout(db, busyMs);
     sqlite3_extended_result_codes(db, 1);
     return std::make_unique<CSqliteConnection>(db, readOnly);
+}
+
+std::unique_ptr<CConnection> OpenOrCreateSqlite(const std::wstring& path, int busyMs) {
+    std::ifstream probe(ToUtf8(path), std::ios::binary);
+    if (probe.good()) {
+        probe.seekg(0, std::ios::end);
+        // An empty file is a new database too.
+        if (probe.tellg() > 0) return OpenSqlite(path, false, busyMs);
+    }
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(ToUtf8(path).c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::wstring m = SqliteMessage(db);
+        sqlite3_close_v2(db);
+        throw CDbError({}, 0, {}, m);
+    }
+    sqlite3_busy_timeout(db, busyMs);
+    sqlite3_extended_result_codes(db, 1);
+    return std::make_unique<CSqliteConnection>(db, false);
 }
 
 // --- ODBC ---
@@ -588,6 +724,144 @@ private:
     std::string m_buffer;
 };
 
+
+class COdbcStatement : public CStatement {
+public:
+    COdbcStatement(SQLHSTMT stmt, std::wstring secret) : m_stmt(stmt), m_secret(std::move(secret)) {}
+    ~COdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, m_stmt); }
+    void Run(const std::vector<Param>& params) override {
+        SQLFreeStmt(m_stmt, SQL_CLOSE);
+        SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+        m_texts.assign(params.size(), std::string());
+        m_numbers.assign(params.size(), 0.0);
+        m_integers.assign(params.size(), 0);
+        m_lengths.assign(params.size(), 0);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const Param& p = params[i];
+            const auto at = static_cast<SQLUSMALLINT>(i + 1);
+            SQLRETURN rc = SQL_SUCCESS;
+            switch (p.kind) {
+            case Param::Kind::Null:
+                m_lengths[i] = SQL_NULL_DATA;
+                rc = SQLBindParameter(m_stmt, at, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &m_lengths[i]);
+                break;
+            case Param::Kind::Integer:
+                m_integers[i] = p.integer;
+                rc = SQLBindParameter(m_stmt, at, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &m_integers[i], 0, nullptr);
+                break;
+            case Param::Kind::Real:
+                m_numbers[i] = p.number;
+                rc = SQLBindParameter(m_stmt, at, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &m_numbers[i], 0, nullptr);
+                break;
+            case Param::Kind::Text:
+                m_texts[i] = ToUtf8(p.text);
+                m_lengths[i] = static_cast<SQLLEN>(m_texts[i].size());
+                rc = SQLBindParameter(m_stmt, at, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                      std::max<SQLULEN>(1, m_texts[i].size()), 0, m_texts[i].data(),
+                                      static_cast<SQLLEN>(m_texts[i].size()), &m_lengths[i]);
+                break;
+            }
+            if (!SQL_SUCCEEDED(rc)) throw CDbError({}, 0, {}, Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
+        }
+        const SQLRETURN rc = SQLExecute(m_stmt);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw CDbError({}, 0, {}, Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
+    }
+
+private:
+    SQLHSTMT m_stmt;
+    std::wstring m_secret;
+    std::vector<std::string> m_texts;
+    std::vector<double> m_numbers;
+    std::vector<int64_t> m_integers;
+    std::vector<SQLLEN> m_lengths;
+};
+
+class COdbcAnyRowset : public CAnyRowset {
+public:
+    COdbcAnyRowset(SQLHSTMT stmt, std::wstring table, std::wstring secret)
+        : m_stmt(stmt), m_table(std::move(table)), m_secret(std::move(secret)) {
+        SQLSMALLINT n = 0;
+        SQLNumResultCols(stmt, &n);
+        for (SQLSMALLINT i = 1; i <= n; ++i) {
+            SQLCHAR name[256] = {};
+            SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeCol(stmt, static_cast<SQLUSMALLINT>(i), name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+            m_names.push_back(FromUtf8(reinterpret_cast<const char*>(name)));
+            m_kinds.push_back(OdbcKind(type));
+        }
+    }
+    ~COdbcAnyRowset() override { SQLFreeHandle(SQL_HANDLE_STMT, m_stmt); }
+
+    bool Next(std::vector<Cell>& cells) override {
+        const SQLRETURN rc = SQLFetch(m_stmt);
+        if (rc == SQL_NO_DATA) return false;
+        ++m_row;
+        if (!SQL_SUCCEEDED(rc)) throw CDbError(m_table, m_row, {}, Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
+        cells.resize(m_names.size());
+        for (size_t i = 0; i < m_names.size(); ++i) Read(static_cast<SQLUSMALLINT>(i + 1), m_kinds[i], cells[i]);
+        return true;
+    }
+
+private:
+    void Check(SQLRETURN rc, SQLUSMALLINT at) {
+        if (!SQL_SUCCEEDED(rc))
+            throw CDbError(m_table, m_row, m_names[at - 1u], Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
+    }
+
+    void Read(SQLUSMALLINT at, Kind kind, Cell& c) {
+        SQLLEN indicator = 0;
+        c.text.clear();
+        c.integer = 0;
+        c.number = 0;
+        switch (kind) {
+        case Kind::Integer: {
+            SQLBIGINT n = 0;
+            Check(SQLGetData(m_stmt, at, SQL_C_SBIGINT, &n, 0, &indicator), at);
+            c.kind = indicator == SQL_NULL_DATA ? Cell::Kind::Null : Cell::Kind::Integer;
+            c.integer = n;
+            c.number = static_cast<double>(n);
+            return;
+        }
+        case Kind::Real: {
+            double d = 0;
+            Check(SQLGetData(m_stmt, at, SQL_C_DOUBLE, &d, 0, &indicator), at);
+            c.kind = indicator == SQL_NULL_DATA ? Cell::Kind::Null : Cell::Kind::Real;
+            c.number = d;
+            return;
+        }
+        case Kind::Date: {
+            SQL_TIMESTAMP_STRUCT ts{};
+            Check(SQLGetData(m_stmt, at, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator), at);
+            if (indicator == SQL_NULL_DATA) {
+                c.kind = Cell::Kind::Null;
+                return;
+            }
+            c.time = Timestamp{ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second};
+            c.kind = IsValidTimestamp(c.time) ? Cell::Kind::Date : Cell::Kind::Null;
+            return;
+        }
+        default: {
+            m_buffer.assign(kMaxCellText * 4 + 1, '\0');
+            Check(SQLGetData(m_stmt, at, SQL_C_CHAR, m_buffer.data(), static_cast<SQLLEN>(m_buffer.size()), &indicator), at);
+            if (indicator == SQL_NULL_DATA) {
+                c.kind = Cell::Kind::Null;
+                return;
+            }
+            c.kind = Cell::Kind::Text;
+            c.text = CapText(FromUtf8(m_buffer.c_str()), static_cast<int>(kMaxCellText));
+            return;
+        }
+        }
+    }
+
+    SQLHSTMT m_stmt;
+    std::wstring m_table;
+    std::wstring m_secret;
+    std::vector<Kind> m_kinds;
+    std::string m_buffer;
+};
+
 class COdbcConnection : public CConnection {
 public:
     COdbcConnection(std::unique_ptr<COdbcHandles> h, bool readOnly, std::wstring secret)
@@ -662,6 +936,46 @@ public:
             throw;
         }
         return std::make_unique<COdbcRowset>(stmt, table, layout, std::move(bound), m_secret);
+    }
+
+    std::unique_ptr<CStatement> Prepare(const std::wstring& sql) override {
+        if (m_readOnly) throw CDbError({}, 0, {}, L"the database is open read-only");
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_h->dbc, &stmt)))
+            throw CDbError({}, 0, {}, Diagnostics(SQL_HANDLE_DBC, m_h->dbc, m_secret));
+        std::string text = ToUtf8(sql);
+        if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
+            const std::wstring m = Diagnostics(SQL_HANDLE_STMT, stmt, m_secret);
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            throw CDbError({}, 0, {}, m);
+        }
+        return std::make_unique<COdbcStatement>(stmt, m_secret);
+    }
+
+    std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table) override {
+        if (!HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
+        return std::make_unique<COdbcAnyRowset>(Statement(table, L"SELECT * FROM " + Quote(table)), table, m_secret);
+    }
+
+    std::vector<std::wstring> ListTables() override {
+        std::vector<std::wstring> names;
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_h->dbc, &stmt)))
+            throw CDbError({}, 0, {}, Diagnostics(SQL_HANDLE_DBC, m_h->dbc, m_secret));
+        if (SQL_SUCCEEDED(SQLTables(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0))) {
+            SQLCHAR name[256] = {}, kind[64] = {};
+            SQLLEN indicator = 0, kindIndicator = 0;
+            while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+                if (!SQL_SUCCEEDED(SQLGetData(stmt, 3, SQL_C_CHAR, name, sizeof name, &indicator)) || indicator == SQL_NULL_DATA)
+                    continue;
+                if (SQL_SUCCEEDED(SQLGetData(stmt, 4, SQL_C_CHAR, kind, sizeof kind, &kindIndicator)) &&
+                    kindIndicator != SQL_NULL_DATA && std::strstr(reinterpret_cast<const char*>(kind), "SYSTEM"))
+                    continue;
+                names.push_back(FromUtf8(reinterpret_cast<const char*>(name)));
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return names;
     }
 
     bool HasTable(const std::wstring& table) override {

@@ -91,6 +91,70 @@ protected:
     int64_t m_row = 0;
 };
 
+// A value bound to a parameter of a statement ("?1" and on): never spliced
+// into the statement's text.
+struct Param {
+    enum class Kind : uint8_t { Null, Integer, Real, Text };
+    Kind kind = Kind::Null;
+    int64_t integer = 0;
+    double number = 0.0;
+    std::wstring text;
+    static Param Null() { return {}; }
+    static Param Int(int64_t v) {
+        Param p;
+        p.kind = Kind::Integer;
+        p.integer = v;
+        return p;
+    }
+    static Param Real(double v) {
+        Param p;
+        p.kind = Kind::Real;
+        p.number = v;
+        return p;
+    }
+    static Param Str(std::wstring v) {
+        Param p;
+        p.kind = Kind::Text;
+        p.text = std::move(v);
+        return p;
+    }
+};
+
+// A statement prepared once and run with many sets of parameters.
+class CStatement {
+public:
+    virtual ~CStatement() = default;
+    // Raises CDbError when the statement fails.
+    virtual void Run(const std::vector<Param>& params) = 0;
+};
+
+// One cell of a table read as it stands: a date only where the column is
+// declared as one and the value reads as a date.
+struct Cell {
+    enum class Kind : uint8_t { Null, Integer, Real, Text, Date };
+    Kind kind = Kind::Null;
+    int64_t integer = 0;
+    double number = 0.0;
+    std::wstring text;
+    Timestamp time;
+};
+
+// Every column of a table, whatever its layout. Texts longer than 1,023
+// characters are cut.
+class CAnyRowset {
+public:
+    virtual ~CAnyRowset() = default;
+    const std::vector<std::wstring>& Names() const { return m_names; }
+    // The next row, one cell per name; false after the last. A failing
+    // fetch raises CDbError.
+    virtual bool Next(std::vector<Cell>& cells) = 0;
+    int64_t Row() const { return m_row; }
+
+protected:
+    std::vector<std::wstring> m_names;
+    int64_t m_row = 0;
+};
+
 class CConnection {
 public:
     virtual ~CConnection() = default;
@@ -109,6 +173,13 @@ public:
     virtual bool IsReadOnly() const = 0;
     // A table or column name as a quoted identifier of this database.
     virtual std::wstring Quote(const std::wstring& name) const = 0;
+    // A statement with parameters, to be run once or many times.
+    virtual std::unique_ptr<CStatement> Prepare(const std::wstring& sql) = 0;
+    // Opens a table (or view) for reading every column. A table that cannot
+    // be opened raises CDbError before any row.
+    virtual std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table) = 0;
+    // The names of the tables and views, in the database's order.
+    virtual std::vector<std::wstring> ListTables() = 0;
     // Empties every table of the list in one transaction; on a failure the
     // transaction is rolled back and the error raised.
     void DeleteAllRows(const std::vector<std::wstring>& tables);
@@ -118,6 +189,8 @@ public:
 // CDbError when it cannot be opened or is no SQLite database. A lock held
 // by another connection is waited for up to `busyMs`.
 std::unique_ptr<CConnection> OpenSqlite(const std::wstring& path, bool readOnly, int busyMs = 500);
+// A SQLite file for writing, made empty when it does not exist yet.
+std::unique_ptr<CConnection> OpenOrCreateSqlite(const std::wstring& path, int busyMs = 500);
 // A database through unixODBC by a connection string. `readOnly` keeps every
 // statement that changes something from running. `secret` (a password, may
 // be empty) is added as its own PWD property and masked in every message.

@@ -45,6 +45,8 @@ void CVexoTransportField::Serialize(CVexoArchive& ar) {
 }
 
 CVexoTransport::CVexoTransport() {
+    // Durations cross in days unless the transport says otherwise.
+    DurationUnit = 4;
     Version.OwnFile = 1;
     Version.Compressed = 0;
 }
