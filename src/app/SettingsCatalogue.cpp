@@ -8,6 +8,7 @@
 #include "erp/ServiceConnection.h"
 #include "exchange/BrintaLink.h"
 #include "exchange/ProjectDbImport.h"
+#include "exchange/TransportRun.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "platform/Profile.h"
@@ -222,6 +223,23 @@ const std::vector<SettingSpec>& Rows() {
          nullptr, false},
         {L"ProjectDbFileProperty", K::Custom, 0, L"", nullptr,
          [](CVexoApp& a, const SettingSpec& r) { exchange::ProjectDb().FileProperty = a.Profile().GetString(r.Name, L"DBQ"); },
+         nullptr, false},
+        // The transports' database password, sealed; a password typed into a
+        // transport's connection is kept here and nowhere else. The
+        // transport folder may come from the settings too.
+        {L"TransportPasswordEncrypt", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) {
+             exchange::TransportSecrets().Password = ReadPassword(a, r.Name);
+             exchange::TransportSecrets().Remember = [&a](const std::wstring& plain) {
+                 WritePassword(a, L"TransportPasswordEncrypt", plain);
+             };
+         },
+         nullptr, false},
+        {L"TransportFolder", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) {
+             const std::wstring folder = a.Profile().GetString(r.Name);
+             if (!folder.empty()) a.Data().TransportDir = folder;
+         },
          nullptr, false},
         // The other scheduling product's data source; its password is the
         // sealed one of the exchange database's secret store.

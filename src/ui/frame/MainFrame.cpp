@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cwctype>
 
+#include <wx/dirdlg.h>
 #include <wx/accel.h>
 #include <wx/filedlg.h>
 #include <wx/dcscreen.h>
@@ -28,6 +29,7 @@
 #include "exchange/ICalendarTasks.h"
 #include "exchange/ProjectXml.h"
 #include "exchange/QuantityXml.h"
+#include "exchange/TransportRun.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
@@ -1003,6 +1005,41 @@ void CMainFrame::CreateDockingPanes() {
             m_aui.Update();
             m_properties->SetMode(mode);
         });
+    // The pane's transport modes, from the ribbon and from the application
+    // menu's transport files.
+    for (auto [command, mode] : {std::pair{33811, CPropertiesWnd::TransportExport}, std::pair{33813, CPropertiesWnd::TransportImport}})
+        m_frameCommands.On(command, [this, mode] {
+            m_aui.GetPane(m_properties).Show();
+            m_aui.Update();
+            m_properties->SetMode(mode);
+        });
+    // The application menu's Import and Export carry the transport files
+    // as their lists.
+    m_frameCommands.On(33592, [] {}, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Enabled = doc && !doc->IsWriteProtected();
+    });
+    m_frameCommands.On(33501, [] {}, [this](CCmdUI& ui) { ui.Enabled = GetActiveDocument() != nullptr; });
+    m_properties->AfterTransportImport = [this](CVexoDoc&) { FitActiveChart(); };
+    m_properties->AfterTransportSave = [this] { BuildRibbon(false); };
+    m_router.Handlers.Transport = [this](int index, bool import) {
+        const std::wstring folder = Options().TransportDir.empty() ? std::wstring() : Options().GetTransportDir();
+        const std::vector<std::wstring> files = exchange::TransportFiles(folder);
+        if (index < 0 || static_cast<size_t>(index) >= files.size() || !GetActiveDocument()) return;
+        CVexoTransport& t = m_properties->Transport();
+        if (!exchange::LoadTransportFile(files[static_cast<size_t>(index)], t)) return;
+        m_aui.GetPane(m_properties).Show();
+        m_aui.Update();
+        m_properties->SetMode(import ? CPropertiesWnd::TransportImport : CPropertiesWnd::TransportExport);
+        m_properties->ExecuteTransport();
+    };
+    m_router.Handlers.ChooseTransportFolder = [this](int) {
+        wxDirDialog dialog(this, wxString(RibbonText(636, L"Choose template folder").c_str()),
+                           wxString(Options().TransportDir.c_str()), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return;
+        Options().TransportDir = dialog.GetPath().ToStdWstring();
+        BuildRibbon(false);
+    };
     // The central refresh ends with the pane showing its element's values.
     Hooks.FillPropertyList = [this] {
         if (m_properties) m_properties->RefreshValues();
@@ -1209,8 +1246,10 @@ RibbonInputs CMainFrame::CollectRibbonInputs() {
     in.Models = list(options.ModelDir.empty() ? std::wstring() : options.GetModelDir(), [](const std::wstring& ext) {
         return ext.size() == 4 && (ext.compare(0, 3, L".vx") == 0 || ext.compare(0, 3, L".VX") == 0);
     });
-    in.Templates = list(options.TransportDir.empty() ? std::wstring() : options.GetTransportDir(),
-                        [](const std::wstring& ext) { return ext == L".ptr" || ext == L".PTR"; });
+    // By name, as the commands 49409 and 49665 on take them.
+    if (!options.TransportDir.empty())
+        for (const std::wstring& file : exchange::TransportFiles(options.GetTransportDir()))
+            in.Templates.push_back(fs::path(file).filename().wstring());
     const std::wstring data = m_host.CommonDataFolder();
     if (!data.empty()) {
         std::wifstream help(fs::path(data) / "Help.txt");

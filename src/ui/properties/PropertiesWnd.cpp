@@ -4,11 +4,18 @@
 #include <cwctype>
 
 #include <wx/choice.h>
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/textdlg.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 #include "document/VexoDoc.h"
+#include "exchange/TableExchange.h"
+#include "exchange/TransportRun.h"
+#include "platform/ExchangeDb.h"
+#include "platform/Messages.h"
 #include "model/core/Globals.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
@@ -18,6 +25,7 @@
 #include "model/schedule/project/BulkEdit.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "views/grid/GridTable.h"
@@ -32,7 +40,7 @@ constexpr int kCaptionEdit = 461;
 constexpr uint64_t kStyleBits = 0x20000 | 0x40000 | 0x80000 | 0x1000000;
 constexpr uint64_t kNeverWritten = 0x4000;
 constexpr uint64_t kChoiceList = 0x400;
-constexpr int kEditableOnlyTool = 1152, kExpandTool = 1154;
+constexpr int kEditableOnlyTool = 1152, kExpandTool = 1154, kExecuteTool = 1153, kSaveTool = 1309;
 // The longest duration text a field takes.
 constexpr size_t kMaxDurationText = 40;
 
@@ -59,6 +67,51 @@ std::wstring Trimmed(const std::wstring& text) {
     return text.substr(a, b - a);
 }
 
+int TransportDataOf(const wxPGProperty* p) {
+    if (!p) return 0;
+    const wxString name = p->GetName();
+    long d = 0;
+    if (!name.StartsWith("t") || !name.Mid(1).ToLong(&d)) return 0;
+    return static_cast<int>(d);
+}
+
+// A transport row with a button: the pane's picker answers it after the
+// click, outside the grid's own handling.
+class CTransportButtonRow : public wxLongStringProperty {
+public:
+    CTransportButtonRow(CPropertiesWnd* pane, const wxString& caption, const wxString& name, const wxString& value)
+        : wxLongStringProperty(caption, name, value), m_pane(pane) {}
+    bool DisplayEditorDialog(wxPropertyGrid*, wxVariant&) override {
+        const int data = TransportDataOf(this);
+        CPropertiesWnd* pane = m_pane;
+        pane->CallAfter([pane, data] { pane->TransportButton(data); });
+        return false;
+    }
+
+private:
+    CPropertiesWnd* m_pane;
+};
+
+const wchar_t* const kTargetCaptions[exchange::kTransportTargets] = {L"Projects",       L"Tasks",  L"Assignments",
+                                                                     L"Links",          L"Task pools", L"Resource pools",
+                                                                     L"Places",         L"Efforts", L"Actuals"};
+
+std::vector<std::wstring> OptionTexts() {
+    return {RibbonText(650, L"None"), RibbonText(651, L"Empty tables first"), RibbonText(652, L"Create tables anew")};
+}
+
+std::vector<std::wstring> UnitTexts() {
+    std::vector<std::wstring> units;
+    if (ExchangeNumeric) {
+        for (int u = 0; u < 8; ++u) units.push_back(std::to_wstring(u));
+        return units;
+    }
+    for (auto [id, text] : std::initializer_list<std::pair<int, const wchar_t*>>{
+             {110, L"Default"}, {52, L"s"}, {53, L"min"}, {54, L"h"}, {55, L"d"}, {56, L"w"}, {57, L"m"}, {58, L"y"}})
+        units.push_back(RibbonText(id, text));
+    return units;
+}
+
 }  // namespace
 
 CVexoPropertyGrid::CVexoPropertyGrid(CPropertiesWnd* pane, wxWindow* parent)
@@ -82,10 +135,25 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, CMainFrame* frame) : wxPanel(pa
     m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS);
     m_toolbar->AddCheckTool(kEditableOnlyTool, Wx(RibbonText(573, L"Editable")), wxNullBitmap);
     m_toolbar->AddCheckTool(kExpandTool, Wx(RibbonText(571, L"Expand")), wxNullBitmap);
+    m_toolbar->AddTool(kExecuteTool, Wx(RibbonText(1153, L"Run")), wxNullBitmap);
+    m_toolbar->AddTool(kSaveTool, Wx(RibbonText(1309, L"Save")), wxNullBitmap);
     m_toolbar->Realize();
     m_toolbar->ToggleTool(kEditableOnlyTool, m_bEditableOnly);
     m_toolbar->ToggleTool(kExpandTool, m_bExpandAll);
     m_toolbar->Bind(wxEVT_TOOL, &CPropertiesWnd::OnToolbar, this);
+    m_toolbar->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const int mode = GetMode();
+        if (e.GetId() == kSaveTool) e.Enable(mode == TransportExport || mode == TransportImport);
+    });
+    // F8 runs the transport shown, as the toolbar's button does.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const int mode = GetMode();
+        if (e.GetKeyCode() == WXK_F8 && (mode == TransportExport || mode == TransportImport)) {
+            ExecuteTransport();
+            return;
+        }
+        e.Skip();
+    });
 
     m_grid = new CVexoPropertyGrid(this, this);
     m_grid->m_pObjectCombo = m_combo;
@@ -131,6 +199,7 @@ void CPropertiesWnd::SetMode(int mode) {
 
 void CPropertiesWnd::OnComboChanged() {
     // The same entry chosen again also refills.
+    m_grid->m_bRefillPending = true;
     FillPropertyList(nullptr, m_grid->m_pElementGrid, true, 0);
 }
 
@@ -140,6 +209,14 @@ void CPropertiesWnd::ResetSelection() {
 }
 
 void CPropertiesWnd::OnToolbar(wxCommandEvent& event) {
+    if (event.GetId() == kExecuteTool) {
+        ExecuteTransport();
+        return;
+    }
+    if (event.GetId() == kSaveTool) {
+        SaveTransport();
+        return;
+    }
     if (event.GetId() == kEditableOnlyTool) m_bEditableOnly = m_toolbar->GetToolState(kEditableOnlyTool);
     else if (event.GetId() == kExpandTool) m_bExpandAll = m_toolbar->GetToolState(kExpandTool);
     else return;
@@ -180,9 +257,21 @@ void CPropertiesWnd::FillPropertyList(CBaseData* element, CGridTable* table, boo
     m_nFieldFilter = fieldMask;
     if (m_bFillLock) return;
     const int mode = GetMode();
+    if (mode == TransportExport || mode == TransportImport) {
+        // Only an explicit refill rebuilds the rows: the refreshes of other
+        // commands keep what is being typed.
+        m_grid->m_pElement = nullptr;
+        m_nTypeShown = 0;
+        if (m_grid->m_bRefillPending || m_transportRows.empty()) {
+            m_grid->m_bRefillPending = false;
+            FillTransportList();
+        }
+        return;
+    }
     if (mode != Element && mode != Project && mode != SummaryTask) {
-        // The options and the transports are listed by their own fills.
+        // The options are listed by their own fill.
         m_grid->Clear();
+        m_transportRows.clear();
         m_rows.clear();
         m_grid->m_pElement = nullptr;
         m_nTypeShown = 0;
@@ -215,6 +304,7 @@ void CPropertiesWnd::FillPropertyList(CBaseData* element, CGridTable* table, boo
 void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
     m_grid->Freeze();
     m_grid->Clear();
+    m_transportRows.clear();
     m_rows.clear();
     m_flags.clear();
     m_collection = collection;
@@ -410,6 +500,11 @@ void CPropertiesWnd::OnChanged(wxPropertyGridEvent& event) {
         m_grid->m_bSkipNextChange = false;
         return;
     }
+    if (const int data = TransportDataOf(event.GetProperty())) {
+        const std::wstring text = event.GetProperty()->GetValueAsString().ToStdWstring();
+        CallAfter([this, data, text] { TransportRowChanged(data, text); });
+        return;
+    }
     const int field = FieldOf(event.GetProperty());
     if (field < 0) return;
     const std::wstring text = event.GetProperty()->GetValueAsString().ToStdWstring();
@@ -484,6 +579,287 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
     m_bFillLock = false;
     RefreshValues();
     return true;
+}
+
+// --- The transport modes ---
+
+wxPGProperty* CPropertiesWnd::TransportRow(int data) const {
+    auto it = m_transportRows.find(data);
+    return it == m_transportRows.end() ? nullptr : it->second;
+}
+
+void CPropertiesWnd::SetRowChoices(wxPGProperty* row, const std::vector<std::wstring>& texts) {
+    if (!row) return;
+    wxPGChoices choices;
+    for (const std::wstring& t : texts) choices.Add(Wx(t));
+    // New choices keep the text the row holds.
+    const wxString value = row->GetValueAsString();
+    row->SetChoices(choices);
+    m_grid->SetPropertyValue(row, value);
+}
+
+void CPropertiesWnd::FillTransportList() {
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    CVexoTransport& t = Transport();
+    const bool import = GetMode() == TransportImport;
+    m_grid->Freeze();
+    m_grid->Clear();
+    m_rows.clear();
+    m_flags.clear();
+    m_transportRows.clear();
+    m_collection = nullptr;
+    auto add = [this](wxPGProperty* row, int data, wxPGProperty* parent) {
+        row->SetHelpString(row->GetLabel());
+        if (parent) m_grid->AppendIn(parent, row);
+        else m_grid->Append(row);
+        m_transportRows[data] = row;
+        return row;
+    };
+    add(new CTransportButtonRow(this, Wx(RibbonText(57645, L"Transport file")), "t-2", Wx(exchange::FileOf(t))), -2, nullptr);
+    add(new CTransportButtonRow(this, "DB", "t-1", Wx(exchange::ConnectionOf(t))), -1, nullptr);
+    const std::vector<std::wstring> options = OptionTexts();
+    const int option = exchange::TableOption(t);
+    wxPGChoices optionChoices;
+    for (const std::wstring& o : options) optionChoices.Add(Wx(o));
+    add(new wxEditEnumProperty(Wx(import ? RibbonText(648, L"Source tables after the import")
+                                         : RibbonText(649, L"Tables before the export")),
+                               "t-3", optionChoices, option >= 0 ? Wx(options[static_cast<size_t>(option)]) : wxString()),
+        -3, nullptr);
+    const std::vector<std::wstring> units = UnitTexts();
+    wxPGChoices unitChoices;
+    for (const std::wstring& u : units) unitChoices.Add(Wx(u));
+    const int unit = t.DurationUnit >= 0 && t.DurationUnit < 8 ? t.DurationUnit : 4;
+    add(new wxEditEnumProperty(Wx(RibbonText(32, L"Duration unit")), "t-4", unitChoices, Wx(units[static_cast<size_t>(unit)])),
+        -4, nullptr);
+    // Without a document the targets are not listed.
+    for (int k = 0; doc && k < exchange::kTransportTargets; ++k) {
+        CBaseArray* c = exchange::TransportTarget(*doc, k);
+        if (!c) continue;
+        const int type = exchange::TransportTargetType(k);
+        const int base = 1000 * (k + 1);
+        auto* group = m_grid->Append(new wxPropertyCategory(Wx(kTargetCaptions[k]), wxString::Format("tg%d", k)));
+        wxPGChoices none;
+        add(new wxEditEnumProperty(Wx(RibbonText(715, L"Table")), wxString::Format("t%d", base), none,
+                                   Wx(t.SlotTexts[static_cast<size_t>(type)])),
+            base, group);
+        const int groups = c->GetGroupCount();
+        std::vector<wxPropertyCategory*> subs(static_cast<size_t>(std::max(groups, 0)), nullptr);
+        const int count = std::min(c->GetFieldCount(), 999);
+        for (int f = 1; f < count; ++f) {
+            CFieldDef def;
+            c->GetFieldDef(f, &def);
+            if (!(def.Flags & FieldBit::Shown)) continue;
+            std::wstring mapped;
+            for (const CVexoTransportField& m : t.FieldMaps[static_cast<size_t>(type)])
+                if (m.FieldId == f) {
+                    mapped = m.ColumnName;
+                    break;
+                }
+            wxPGChoices choices;
+            if (!def.CodeName.empty()) {
+                choices.Add(wxString());
+                choices.Add(Wx(def.CodeName));
+            }
+            const int g = def.Group >= 0 && def.Group < groups ? def.Group : 0;
+            if (groups > 0 && !subs[static_cast<size_t>(g)]) {
+                std::wstring caption;
+                c->GetGroupCaption(g, caption);
+                if (caption.empty()) caption = L"Group " + std::to_wstring(g + 1);
+                subs[static_cast<size_t>(g)] =
+                    static_cast<wxPropertyCategory*>(m_grid->AppendIn(group, new wxPropertyCategory(Wx(caption), wxString::Format("tg%d_%d", k, g))));
+            }
+            add(new wxEditEnumProperty(Wx(c->FieldName(f)), wxString::Format("t%d", base + f), choices, Wx(mapped)), base + f,
+                groups > 0 ? subs[static_cast<size_t>(g)] : group);
+        }
+        m_grid->Collapse(group);
+    }
+    m_grid->Thaw();
+    ListSourceTables();
+}
+
+void CPropertiesWnd::ListSourceTables() {
+    const std::wstring connection = exchange::ConnectionOf(Transport());
+    if (exchange::WithoutPassword(connection).empty()) return;
+    std::vector<std::wstring> tables;
+    try {
+        // Listing writes nothing: a database file that is not there yet is
+        // made by the first export.
+        auto database = exchange::OpenTransportDatabase(connection, false);
+        tables = database->ListTables();
+    } catch (const db::CDbError&) {
+        return;
+    }
+    for (int k = 0; k < exchange::kTransportTargets; ++k) {
+        wxPGProperty* row = TransportRow(1000 * (k + 1));
+        if (!row) continue;
+        SetRowChoices(row, tables);
+        if (!row->GetValueAsString().IsEmpty()) ListSourceColumns(k);
+    }
+}
+
+void CPropertiesWnd::ListSourceColumns(int k) {
+    wxPGProperty* tableRow = TransportRow(1000 * (k + 1));
+    const std::wstring table = tableRow ? tableRow->GetValueAsString().ToStdWstring() : std::wstring();
+    const std::wstring connection = exchange::ConnectionOf(Transport());
+    if (table.empty() || connection.empty() || !exchange::IsPlainName(table)) return;
+    std::vector<std::wstring> columns{std::wstring()};
+    try {
+        auto database = exchange::OpenTransportDatabase(connection, false);
+        auto rows = database->OpenAny(table);
+        for (const std::wstring& n : rows->Names()) columns.push_back(n);
+    } catch (const db::CDbError&) {
+        return;
+    }
+    for (const auto& [data, row] : m_transportRows)
+        if (data > 1000 * (k + 1) && data < 1000 * (k + 2)) SetRowChoices(row, columns);
+}
+
+void CPropertiesWnd::ReadTransportRows() {
+    CVexoTransport& t = Transport();
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    const bool import = GetMode() == TransportImport;
+    auto text = [this](int data) {
+        wxPGProperty* row = TransportRow(data);
+        return row ? row->GetValueAsString().ToStdWstring() : std::wstring();
+    };
+    if (TransportRow(-2)) exchange::FileOf(t) = text(-2);
+    if (TransportRow(-1)) exchange::ConnectionOf(t) = exchange::WithoutPassword(text(-1));
+    const std::vector<std::wstring> options = OptionTexts();
+    for (size_t i = 0; i < options.size(); ++i)
+        if (text(-3) == options[i]) exchange::SetTableOption(t, static_cast<int>(i));
+    const std::vector<std::wstring> units = UnitTexts();
+    for (size_t i = 0; i < units.size(); ++i)
+        if (text(-4) == units[i]) t.DurationUnit = static_cast<int32_t>(i);
+    for (int k = 0; doc && k < exchange::kTransportTargets; ++k) {
+        CBaseArray* c = exchange::TransportTarget(*doc, k);
+        const int base = 1000 * (k + 1);
+        if (!c || !TransportRow(base)) continue;
+        const size_t type = static_cast<size_t>(exchange::TransportTargetType(k));
+        t.SlotTexts[type] = Trimmed(text(base));
+        // A target without a table keeps its mappings for a save; an import
+        // leaves it out with none.
+        if (t.SlotTexts[type].empty()) {
+            if (import) t.FieldMaps[type].clear();
+            continue;
+        }
+        // Fields without a row (hidden ones) keep what the transport maps
+        // them to; the others are what their rows say, in field order.
+        std::vector<CVexoTransportField> kept;
+        for (const CVexoTransportField& m : t.FieldMaps[type])
+            if (!TransportRow(base + m.FieldId) && m.FieldId > 0 && m.FieldId < 1000) kept.push_back(m);
+        t.FieldMaps[type].clear();
+        const int count = std::min(c->GetFieldCount(), 999);
+        for (int f = 1; f < count; ++f) {
+            CVexoTransportField m;
+            m.FieldId = f;
+            if (TransportRow(base + f)) {
+                m.ColumnName = Trimmed(text(base + f));
+            } else {
+                for (const CVexoTransportField& k : kept)
+                    if (k.FieldId == f) m.ColumnName = k.ColumnName;
+            }
+            if (!m.ColumnName.empty()) t.FieldMaps[type].push_back(m);
+        }
+    }
+}
+
+bool CPropertiesWnd::ExecuteTransport() {
+    const int mode = GetMode();
+    if (mode != TransportExport && mode != TransportImport) return false;
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    if (!doc) return false;
+    ReadTransportRows();
+    if (exchange::ConnectionOf(Transport()).empty()) TransportButton(-1);
+    if (exchange::ConnectionOf(Transport()).empty()) return false;
+    exchange::TransportHooks hooks;
+    hooks.afterImport = AfterTransportImport;
+    return exchange::RunTransport(*doc, Transport(), mode == TransportImport, hooks);
+}
+
+bool CPropertiesWnd::SaveTransport() {
+    const int mode = GetMode();
+    if (mode != TransportExport && mode != TransportImport) return false;
+    ReadTransportRows();
+    std::wstring path;
+    if (AskTransportSavePath) {
+        if (!AskTransportSavePath(path)) return false;
+    } else {
+        wxFileDialog dialog(this, Wx(RibbonText(1309, L"Save transport")), wxString(), "*.ptr",
+                            "Transport files (*.ptr)|*.ptr|All files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().ToStdWstring();
+    }
+    if (path.size() < 4 || !EqualsNoCase(path.substr(path.size() - 4), L".ptr")) path += L".ptr";
+    exchange::FileOf(Transport()) = path;
+    if (!exchange::SaveTransportFile(path, Transport())) return false;
+    if (wxPGProperty* row = TransportRow(-2)) m_grid->SetPropertyValue(row, Wx(path));
+    if (wxPGProperty* row = TransportRow(-1)) m_grid->SetPropertyValue(row, Wx(exchange::ConnectionOf(Transport())));
+    if (AfterTransportSave) AfterTransportSave();
+    return true;
+}
+
+void CPropertiesWnd::TransportRowChanged(int data, const std::wstring& text) {
+    if (data == -1) {
+        // A password typed into the connection goes to the secret store and
+        // out of the row.
+        std::wstring password;
+        const std::wstring plain = exchange::WithoutPassword(text, &password);
+        if (!password.empty()) {
+            exchange::TransportSecrets().Password = password;
+            if (exchange::TransportSecrets().Remember) exchange::TransportSecrets().Remember(password);
+        }
+        exchange::ConnectionOf(Transport()) = plain;
+        if (wxPGProperty* row = TransportRow(-1); row && plain != text) m_grid->SetPropertyValue(row, Wx(plain));
+        ListSourceTables();
+        return;
+    }
+    if (data == -2) {
+        exchange::FileOf(Transport()) = text;
+        return;
+    }
+    if (data >= 1000 && (data % 1000) == 0) ListSourceColumns(data / 1000 - 1);
+}
+
+void CPropertiesWnd::TransportButton(int data) {
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    if (data == -2) {
+        wxFileDialog dialog(this, Wx(RibbonText(57645, L"Transport file")), wxString(), "*.ptr",
+                            "Transport files (*.ptr)|*.ptr|All files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return;
+        if (!exchange::LoadTransportFile(dialog.GetPath().ToStdWstring(), Transport())) return;
+        m_grid->m_bRefillPending = true;
+        FillPropertyList(nullptr, nullptr, true, 0);
+        return;
+    }
+    if (data != -1 || !doc) return;
+    std::wstring connection;
+    if (wxGetKeyState(WXK_CONTROL)) {
+        wxFileDialog dialog(this, "Database file", wxString(), wxString(),
+                            "Database files (*.db;*.sqlite;*.mdb;*.accdb)|*.db;*.sqlite;*.mdb;*.accdb|All files (*.*)|*.*",
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK) connection = dialog.GetPath().ToStdWstring();
+    } else if (wxGetKeyState(WXK_SHIFT)) {
+        // No spreadsheet driver here: workbooks come in through the table's
+        // own import.
+        ShowMessageBox(L"Workbooks are no transport source here: use the table's import of workbooks.", Msg::Ok | Msg::IconInformation);
+        return;
+    } else {
+        const wxString kinds[] = {"SQLite database file", "ODBC data source"};
+        const int kind = wxGetSingleChoiceIndex("The transport's database", "DB", 2, kinds, this);
+        if (kind == 0) {
+            wxFileDialog dialog(this, "SQLite database file", wxString(), "transport.db",
+                                "SQLite databases (*.db;*.sqlite)|*.db;*.sqlite|All files (*.*)|*.*", wxFD_SAVE);
+            if (dialog.ShowModal() == wxID_OK) connection = dialog.GetPath().ToStdWstring();
+        } else if (kind == 1) {
+            connection = wxGetTextFromUser("The connection text, such as DRIVER=SQLite3;Database=/path/plan.db "
+                                           "(a password is kept apart, never in the transport):",
+                                           "ODBC data source", wxString(), this)
+                             .ToStdWstring();
+        }
+    }
+    // A cancelled choice leaves an empty connection.
+    if (wxPGProperty* row = TransportRow(-1)) m_grid->SetPropertyValue(row, Wx(exchange::WithoutPassword(connection)));
+    TransportRowChanged(-1, connection);
 }
 
 }  // namespace lumora

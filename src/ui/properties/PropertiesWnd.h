@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,8 @@
 #include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/propgrid/propgrid.h>
+
+#include "model/records/Transport.h"
 
 class wxChoice;
 class wxToolBar;
@@ -28,6 +31,7 @@ class CBaseArray;
 class CBaseData;
 class CGridTable;
 class CMainFrame;
+class CVexoDoc;
 class CPropertiesWnd;
 
 class CVexoPropertyGrid : public wxPropertyGrid {
@@ -45,6 +49,8 @@ public:
     wxChoice* m_pObjectCombo = nullptr;
     CPropertiesWnd* m_pPane = nullptr;
     CMainFrame* m_pFrame = nullptr;
+    // The transport the transport modes edit.
+    CVexoTransport m_Transport;
 };
 
 class CPropertiesWnd : public wxPanel {
@@ -80,6 +86,33 @@ public:
     // refused (its message is in the frame's message bar).
     bool WriteValue(int field, const std::wstring& text);
 
+    // --- The transport modes ---
+    // The rows of the transport: -2 its file, -1 its database, -3 the
+    // table option, -4 the duration unit, 1000 x (k + 1) the table of
+    // target k and 1000 x (k + 1) + f the column of its field f.
+    wxPGProperty* TransportRow(int data) const;
+    CVexoTransport& Transport() { return m_grid->m_Transport; }
+    // The rows built anew from the transport (a refill).
+    void FillTransportList();
+    // The rows read back into the transport: the option, the unit, the
+    // tables and, for each target with a table, its mappings.
+    void ReadTransportRows();
+    // Command 1153 (F8): the run of the mode shown. True when it ran.
+    bool ExecuteTransport();
+    // Command 1309: the rows read back and the transport saved to a file.
+    bool SaveTransport();
+    // A value typed or picked into a transport row, as a change commits it.
+    void TransportRowChanged(int data, const std::wstring& text);
+    // The button of a transport row.
+    void TransportButton(int data);
+    // What the frame does after an import or a save (refresh, the ribbon's
+    // lists).
+    std::function<void(CVexoDoc&)> AfterTransportImport;
+    std::function<void()> AfterTransportSave;
+    // The save dialog; tests and the window side may replace it. Answers
+    // false for Cancel.
+    std::function<bool(std::wstring& path)> AskTransportSavePath;
+
     // Why a typed text is no value for the field (empty when it is one).
     static std::wstring CheckTypedText(uint64_t fieldFlags, const std::wstring& text);
 
@@ -111,6 +144,10 @@ private:
     // The pane's own font: each pane keeps one of its own.
     wxFont m_font;
     CBaseArray* m_collection = nullptr;
+    std::unordered_map<int, wxPGProperty*> m_transportRows;
+    void ListSourceTables();
+    void ListSourceColumns(int k);
+    void SetRowChoices(wxPGProperty* row, const std::vector<std::wstring>& texts);
     std::unordered_map<int, wxPGProperty*> m_rows;
     std::unordered_map<int, uint64_t> m_flags;
 };
