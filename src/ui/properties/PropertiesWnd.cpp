@@ -135,8 +135,6 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, CMainFrame* frame) : wxPanel(pa
     m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS);
     m_toolbar->AddCheckTool(kEditableOnlyTool, Wx(RibbonText(573, L"Editable")), wxNullBitmap);
     m_toolbar->AddCheckTool(kExpandTool, Wx(RibbonText(571, L"Expand")), wxNullBitmap);
-    m_toolbar->AddTool(kExecuteTool, Wx(RibbonText(1153, L"Run")), wxNullBitmap);
-    m_toolbar->AddTool(kSaveTool, Wx(RibbonText(1309, L"Save")), wxNullBitmap);
     m_toolbar->Realize();
     m_toolbar->ToggleTool(kEditableOnlyTool, m_bEditableOnly);
     m_toolbar->ToggleTool(kExpandTool, m_bExpandAll);
@@ -198,6 +196,21 @@ void CPropertiesWnd::SetMode(int mode) {
 }
 
 void CPropertiesWnd::OnComboChanged() {
+    // The run and save buttons stand in the transport modes only, so that
+    // the other modes keep the pane's narrow bar.
+    const int mode = GetMode();
+    const bool transport = mode == TransportExport || mode == TransportImport;
+    if (transport != (m_toolbar->FindById(kExecuteTool) != nullptr)) {
+        if (transport) {
+            m_toolbar->AddTool(kExecuteTool, Wx(RibbonText(1153, L"Run")), wxNullBitmap);
+            m_toolbar->AddTool(kSaveTool, Wx(RibbonText(1309, L"Save")), wxNullBitmap);
+        } else {
+            m_toolbar->DeleteTool(kExecuteTool);
+            m_toolbar->DeleteTool(kSaveTool);
+        }
+        m_toolbar->Realize();
+        Layout();
+    }
     // The same entry chosen again also refills.
     m_grid->m_bRefillPending = true;
     FillPropertyList(nullptr, m_grid->m_pElementGrid, true, 0);
