@@ -130,11 +130,11 @@ std::wstring JoinedText(const db::Cell& c) {
 }
 
 // One cell into a field.
-void SetCell(CBaseData& element, int field, const CFieldDef& def, const db::Cell& c, const SourceSpec& spec) {
+void SetCell(CBaseData& element, int field, const CFieldDef& def, const db::Cell& c, const SourceSpec& source) {
     std::wstring text;
     switch (c.kind) {
     case db::Cell::Kind::Null: element.SetFieldText(field, text); return;
-    case db::Cell::Kind::Text: text = Cut(c.text, spec.start, spec.length); break;
+    case db::Cell::Kind::Text: text = Cut(c.text, source.start, source.length); break;
     case db::Cell::Kind::Date: element.SetDateValue(field, db::WallClockSeconds(c.time)); return;
     case db::Cell::Kind::Integer:
         if (def.Flags & FieldBit::Date) {
@@ -186,10 +186,10 @@ void CheckName(const std::wstring& name, const wchar_t* what) {
 namespace {
 
 SourceSpec ParseSpec(const std::wstring& text) {
-    SourceSpec spec;
-    const std::wstring body = StripKey(text, &spec.key);
+    SourceSpec source;
+    const std::wstring body = StripKey(text, &source.key);
     if (body.find(L'+') != std::wstring::npos || body.find(L'"') != std::wstring::npos) {
-        spec.joined = true;
+        source.joined = true;
         size_t at = 0;
         while (true) {
             const size_t plus = body.find(L'+', at);
@@ -201,15 +201,15 @@ SourceSpec ParseSpec(const std::wstring& text) {
                 p.literal = true;
                 for (wchar_t c : part)
                     if (c != L'"') p.text += c;
-                spec.parts.push_back(std::move(p));
+                source.parts.push_back(std::move(p));
             } else {
                 CheckName(part, L"column");
-                spec.parts.push_back({false, part});
+                source.parts.push_back({false, part});
             }
             if (plus == std::wstring::npos) break;
             at = plus + 1;
         }
-        return spec;
+        return source;
     }
     std::vector<std::wstring> pieces;
     size_t at = 0;
@@ -222,12 +222,12 @@ SourceSpec ParseSpec(const std::wstring& text) {
     }
     if (pieces.empty() || pieces.size() > 3) Refuse(text, L"The source is no column, column;start;length or parts joined by +");
     CheckName(pieces[0], L"column");
-    spec.parts.push_back({false, pieces[0]});
+    source.parts.push_back({false, pieces[0]});
     for (size_t i = 1; i < pieces.size(); ++i) {
         if (!AllDigits(pieces[i], 0) || pieces[i].size() > 6) Refuse(text, L"The start and the length of a source are numbers");
-        (i == 1 ? spec.start : spec.length) = std::stoi(pieces[i]);
+        (i == 1 ? source.start : source.length) = std::stoi(pieces[i]);
     }
-    return spec;
+    return source;
 }
 
 }  // namespace
@@ -251,9 +251,9 @@ std::vector<WrittenColumn> WrittenColumns(CBaseArray& collection, const std::vec
     const int count = collection.GetFieldCount();
     for (const CVexoTransportField& m : maps) {
         if (m.FieldId < 1 || m.FieldId >= count) continue;
-        const SourceSpec spec = ParseSourceSpec(m.ColumnName);
-        if (spec.joined) continue;
-        columns.push_back({m.FieldId, spec.parts[0].text});
+        const SourceSpec source = ParseSourceSpec(m.ColumnName);
+        if (source.joined) continue;
+        columns.push_back({m.FieldId, source.parts[0].text});
     }
     std::stable_sort(columns.begin(), columns.end(), [](const WrittenColumn& a, const WrittenColumn& b) { return a.field < b.field; });
     // One column per name: a second mapping onto it would break the table.
@@ -367,7 +367,7 @@ bool ReadTable(db::CConnection& database, CBaseArray& collection, const std::wst
         int field;
         int column;
         CFieldDef def;
-        SourceSpec spec;
+        SourceSpec source;
     };
     struct Joined {
         int field;
@@ -380,10 +380,10 @@ bool ReadTable(db::CConnection& database, CBaseArray& collection, const std::wst
     for (const CVexoTransportField& m : maps) {
         if (m.FieldId < 1 || m.FieldId >= count) continue;
         CFieldDef def = Def(collection, m.FieldId);
-        SourceSpec spec = ParseSourceSpec(m.ColumnName);
-        if (spec.joined) {
+        SourceSpec source = ParseSourceSpec(m.ColumnName);
+        if (source.joined) {
             Joined j{m.FieldId, {}, {}};
-            for (const SourceSpec::Part& p : spec.parts) {
+            for (const SourceSpec::Part& p : source.parts) {
                 // Parts of a joined source name their columns exactly.
                 int at = -1;
                 for (size_t i = 0; i < rows->Names().size() && at < 0; ++i)
@@ -394,11 +394,11 @@ bool ReadTable(db::CConnection& database, CBaseArray& collection, const std::wst
             joined.push_back(std::move(j));
             continue;
         }
-        auto it = columnAt.find(ToLower(spec.parts[0].text));
+        auto it = columnAt.find(ToLower(source.parts[0].text));
         const int column = it == columnAt.end() ? -1 : it->second;
-        if (spec.key) keys.emplace_back(m.FieldId, column);
+        if (source.key) keys.emplace_back(m.FieldId, column);
         if (def.Flags & kNotRead) continue;
-        if (column >= 0) plain.push_back({m.FieldId, column, std::move(def), std::move(spec)});
+        if (column >= 0) plain.push_back({m.FieldId, column, std::move(def), std::move(source)});
     }
     const int rowUnit = ClampUnit(unit);
     CProject* project = collection.GetTypeCode() == DataType::Task ? static_cast<CProject*>(collection.Project) : nullptr;
@@ -443,7 +443,7 @@ bool ReadTable(db::CConnection& database, CBaseArray& collection, const std::wst
         }
         {
             UnitScope scope(*element, rowUnit);
-            for (const Plain& p : plain) SetCell(*element, p.field, p.def, cells[static_cast<size_t>(p.column)], p.spec);
+            for (const Plain& p : plain) SetCell(*element, p.field, p.def, cells[static_cast<size_t>(p.column)], p.source);
             for (const Joined& j : joined) {
                 std::wstring text;
                 for (size_t i = 0; i < j.parts.size(); ++i) {

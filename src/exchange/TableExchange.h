@@ -38,7 +38,7 @@ std::wstring CutTableName(const std::wstring& name);
 // which name it is ("table", "column").
 void CheckName(const std::wstring& name, const wchar_t* what);
 
-// One source specification of a mapping, taken apart: a column, a column
+// The source text of a mapping, taken apart: a column, a column
 // with a start and a length, or parts joined by "+" (quoted literals and
 // columns).
 struct SourceSpec {
@@ -53,7 +53,7 @@ struct SourceSpec {
     int start = 0;
     int length = 0;
 };
-// The specification taken apart; a malformed one (an empty part, an
+// The source taken apart; a malformed one (an empty part, an
 // unclosed quotation, a bad start or length, a column that is no plain
 // name) raises db::CDbError naming it.
 SourceSpec ParseSourceSpec(const std::wstring& text);
