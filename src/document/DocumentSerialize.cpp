@@ -99,21 +99,24 @@ void CVexoDoc::SetViewFactory(std::function<std::unique_ptr<CDocView>(CVexoDoc&)
 
 std::unique_ptr<CDocView> CVexoDoc::CreateView() { return ViewFactory() ? ViewFactory()(*this) : nullptr; }
 
+void CopyViewState(CDocView& source, CDocView& target) {
+    CVexoArchive out;
+    out.LinkAllToSelf();
+    source.SerializeView(out);
+    CVexoArchive in(out.TakeBytes());
+    in.LinkAllToSelf();
+    target.SerializeView(in);
+}
+
 bool CVexoDoc::CopyViewsFrom(CVexoDoc& base) {
     if (&base == this || base.Views.empty() || !ViewFactory()) return false;
     std::vector<std::unique_ptr<CDocView>> copies;
     try {
         for (auto& source : base.Views) {
-        std::unique_ptr<CDocView> view = CreateView();
-        if (!view) return false;
-        // One stream at the current revision, as a view copies another.
-        CVexoArchive out;
-        out.LinkAllToSelf();
-        source->SerializeView(out);
-        CVexoArchive in(out.TakeBytes());
-        in.LinkAllToSelf();
-        view->SerializeView(in);
-        copies.push_back(std::move(view));
+            std::unique_ptr<CDocView> view = CreateView();
+            if (!view) return false;
+            CopyViewState(*source, *view);
+            copies.push_back(std::move(view));
         }
     } catch (const std::exception&) {
         // A view the base cannot hand on leaves the document as it was.

@@ -79,6 +79,11 @@ public:
     virtual void AfterStateRestored() {}
 };
 
+// The target takes the source's stored state: one stream at the current
+// revision, every block linked to itself, so that the target holds no
+// element of the source's document.
+void CopyViewState(CDocView& source, CDocView& target);
+
 // The enter-password question of a protected document: the prompt names
 // the project; answers false for Cancel, else the text typed.
 using PasswordPrompt = std::function<bool(const std::wstring& prompt, std::wstring& password)>;

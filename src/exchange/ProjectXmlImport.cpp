@@ -582,12 +582,7 @@ ImportResult OpenInNewDocument(CVexoDoc& doc, const std::wstring& path, CVexoDoc
     // view holds no element of the base.
     std::unique_ptr<CDocView> view = doc.CreateView();
     if (!view) return r;
-    CVexoArchive out;
-    out.LinkAllToSelf();
-    base->Views.front()->SerializeView(out);
-    CVexoArchive in(out.TakeBytes());
-    in.LinkAllToSelf();
-    view->SerializeView(in);
+    CopyViewState(*base->Views.front(), *view);
     doc.Views.push_back(std::move(view));
     return r;
 }

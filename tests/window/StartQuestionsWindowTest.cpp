@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -24,17 +25,16 @@ namespace {
 const std::string kPassword = "Tr0ub4dor 3 site";
 constexpr int kPasswordBox = 1014, kAutosaveList = 1001, kDeleteCopy = 100, kOk = 5100;
 
-// A control of the shown top-level window of class `dialog`, by its id.
-// A control of a dialog, waited for a while: the dialog may still be
-// taking the last click when the probe is asked.
+// A control of the shown top-level window of class `dialog`, by its id,
+// waited for a while: the dialog may still be taking the last click.
 std::optional<WindowInfo> Control(Program& lumora, const std::string& dialog, int id) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (auto w = lumora.FindControl(dialog, id)) return w;
-        if (std::chrono::steady_clock::now() > until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::optional<WindowInfo> found;
+    WaitUntil([&] {
         lumora.Sync();
-    }
+        found = lumora.FindControl(dialog, id);
+        return found.has_value();
+    }, std::chrono::seconds(10));
+    return found;
 }
 
 void WriteInt(Program& lumora, const std::wstring& name, int value) {

@@ -1022,13 +1022,7 @@ const CDocView* CVexoView::DocEntry() const { return m_entry; }
 
 void CVexoView::LoadViewData(CVexoView* source) {
     if (!source || source == this) return;
-    // One stream at the current revision: every block in table order.
-    CVexoArchive out;
-    out.LinkAllToSelf();
-    source->SerializeView(out);
-    CVexoArchive in(out.TakeBytes());
-    in.LinkAllToSelf();
-    SerializeView(in);
+    CopyViewState(*source, *this);
 }
 
 void CVexoView::DeclareViewStep(CEditCommit& step) { step.Views(); }
