@@ -7,22 +7,16 @@
 
 #include "ArchiveFixture.h"
 #include "GeneratedProject.h"
+#include "ThreadCount.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
-#include "platform/Parallel.h"
 #include "platform/SlabPool.h"
 
 using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-
-size_t Threads() {
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
 
 void ReadLists(CProject& p, CVexoArchive& ar) {
     p.Tasks.SerializeAll(ar);
@@ -55,10 +49,7 @@ TEST(LoadRoomTest, ManyElementsArriveAndBrokenReadsLeaveNothingBehind) {
         EXPECT_EQ(taskPool.SpareBlocks(), 0u);
         EXPECT_EQ(linkPool.SpareBlocks(), 0u);
     }
-    // The parallel team keeps the threads it starts: start them all now, so
-    // that a loop in a damaged read cannot count as a helper left behind.
-    ParallelRanges(1 << 20, 1, [](int, int) {});
-    const size_t threads = Threads();
+    const size_t threads = ThreadsNamed("prefault");
 
     struct Damage {
         const char* what;
@@ -94,7 +85,7 @@ TEST(LoadRoomTest, ManyElementsArriveAndBrokenReadsLeaveNothingBehind) {
             EXPECT_TRUE(raised);
             EXPECT_EQ(taskPool.SpareBlocks(), 0u);
             EXPECT_EQ(linkPool.SpareBlocks(), 0u);
-            EXPECT_EQ(Threads(), threads);
+            EXPECT_EQ(ThreadsNamedSettled("prefault", threads), threads);
         }
         EXPECT_EQ(taskPool.LiveSlots(), tasksBefore);
         EXPECT_EQ(linkPool.LiveSlots(), linksBefore);

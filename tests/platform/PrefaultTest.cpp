@@ -1,4 +1,5 @@
 #include "platform/Prefault.h"
+#include "ThreadCount.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -7,8 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <functional>
 #include <thread>
@@ -17,23 +16,13 @@
 #include "platform/Memory.h"
 
 using namespace lumora;
+using namespace lumora::test;
 
 namespace {
 
 constexpr size_t kMB = size_t{1} << 20;
 
-// The prefaulter's helpers alive: threads of other tests and of the
-// runtime may come and go meanwhile.
-size_t Threads() {
-    size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == "prefault") ++n;
-    }
-    return n;
-}
+size_t Threads() { return ThreadsNamed("prefault"); }
 
 // Waits up to ten seconds for `done`: a loaded machine can be slow to
 // schedule the helpers.
@@ -90,7 +79,7 @@ TEST(PrefaultTest, FaultsRangesInAsPacedAndStops) {
         ASSERT_TRUE(WaitFor([&] { return ahead.Done() == 24 * kMB; }));
         EXPECT_EQ(m.Resident(0, m.size), m.size);
         ahead.Stop();
-        EXPECT_EQ(Threads(), threads);
+        EXPECT_EQ(ThreadsNamedSettled("prefault", threads), threads);
         // A stopped one takes nothing more.
         ahead.Add(m.data, m.size);
         EXPECT_EQ(Threads(), threads);
