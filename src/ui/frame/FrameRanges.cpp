@@ -30,6 +30,8 @@
 #include "views/ValueQuestions.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
+#include "views/graph/Graph.h"
+#include "views/timetable/TimeTable.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -162,6 +164,15 @@ void CMainFrame::SetupRangedCommands() {
         editable(ui);
         CVexoViewPart* part = TargetPart();
         ui.Enabled = ui.Enabled && part && (part->DataType == 1 || part->ViewKind == kPlaceDiagramKind);
+    });
+    // The time views' link display: shown at all (1500), plain or coloured
+    // by their state (751, 34900), and which links (709, 34138, 34388).
+    for (int id : {1500, 751, 34900, 709, 34138, 34388})
+        t.On(id, [this, id] { OnTimeViewSetting(id); }, [this, id](CCmdUI& ui) { TimeViewSettingState(id, ui); });
+    t.On(34527, [this] { OnTreePane(); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        auto* view = dynamic_cast<CVexoView*>(m_client);
+        ui.Checked = view && view->ShowItemTree;
     });
 }
 
@@ -396,6 +407,75 @@ void CMainFrame::OnDisplayQuantityMenu() {
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition()));
     if (chosen >= 1 && chosen <= 5) SetDisplayQuantity(chosen);
+}
+
+CTimeScale* CMainFrame::TimeViewOfPart(CVexoViewPart* part) {
+    if (!part) return nullptr;
+    switch (part->ViewKind) {
+        case 1: return part->GetGantt();
+        case 3: return part->GetTimeTable();
+        case 4: return part->GetGraph();
+        case kPlaceDiagramKind: return part->GetPlaceDiag();
+        default: return nullptr;
+    }
+}
+
+namespace {
+// The link display settings of a time view: the place diagram and the
+// Gantt family keep them in their chart settings alike.
+CGANTTData* LinkSettingsOf(CTimeScale* chart) {
+    if (auto* gantt = dynamic_cast<CGANTT*>(chart)) return &gantt->Data;
+    if (auto* place = dynamic_cast<CPlaceDiag*>(chart)) return &place->Data;
+    return nullptr;
+}
+uint8_t LinkBitOf(int id) { return id == 709 ? 4 : id == 34138 ? 2 : id == 34388 ? 1 : 0; }
+}  // namespace
+
+void CMainFrame::OnTimeViewSetting(int id) {
+    CTimeScale* chart = TimeViewOfPart(TargetPart());
+    CGANTTData* data = LinkSettingsOf(chart);
+    if (!data) return;
+    const bool place = dynamic_cast<CPlaceDiag*>(chart) != nullptr;
+    const uint8_t bit = LinkBitOf(id);
+    // The Gantt family captions its link bits "Links", the place diagram
+    // every change as a view's.
+    const int caption = bit && !place ? 585 : kCaptionView;
+    // A choice that is already made is still a step.
+    chart->RecordUndo(caption, [&] {
+        if (id == 1500) data->ShowLinks = data->ShowLinks ? 0 : 1;
+        else if (id == 751) data->MarkLinkConflicts = 0;
+        else if (id == 34900) data->MarkLinkConflicts = 1;
+        else data->LinkShowBits ^= bit;
+        chart->InvalidateContent();
+    });
+    if (chart->GetHandle()) chart->Refresh();
+}
+
+void CMainFrame::TimeViewSettingState(int id, CCmdUI& ui) {
+    CTimeScale* chart = TimeViewOfPart(TargetPart());
+    CGANTTData* data = LinkSettingsOf(chart);
+    if (!data) return;
+    const bool place = dynamic_cast<CPlaceDiag*>(chart) != nullptr;
+    // The place diagram's own settings are always offered; the switch
+    // follows the document as in the Gantt family.
+    ui.Enabled = (place && id != 1500) || chart->IsDocumentEditable();
+    if (id == 1500) ui.Checked = data->ShowLinks != 0;
+    else if (id == 751) ui.Checked = data->MarkLinkConflicts == 0;
+    else if (id == 34900) ui.Checked = data->MarkLinkConflicts == 1;
+    else ui.Checked = (data->LinkShowBits & LinkBitOf(id)) != 0;
+}
+
+void CMainFrame::OnTreePane() {
+    CVexoViewPart* part = TargetPart();
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    if (!part || !view) return;
+    ViewStep(*view, [&] {
+        view->ShowItemTree = !view->ShowItemTree;
+        if (view->ShowItemTree && view->TreePaneWidth <= 0) view->TreePaneWidth = 200;
+        // A part without a tree kind takes the default one with its rows.
+        if (view->ShowItemTree && part->TreeField < 0) part->RefreshGrid();
+    });
+    view->Layout();
 }
 
 // --- View services ---

@@ -356,6 +356,15 @@ public:
     void SetDisplayQuantity(int quantity);
     void OnDisplayQuantityMenu();
     static std::wstring QuantityLabelText(int quantity);
+    // The part's time view of its shown kind (Gantt, time table, graph,
+    // place diagram); null for the other kinds.
+    static CTimeScale* TimeViewOfPart(CVexoViewPart* part);
+    // 1500 links shown, 751 and 34900 plain or state-coloured links, 709,
+    // 34138 and 34388 which links: one view step each.
+    void OnTimeViewSetting(int id);
+    void TimeViewSettingState(int id, CCmdUI& ui);
+    // 34527: the view's item-tree pane on or off, one view step.
+    void OnTreePane();
     // The quantity label's text (string 34405, ":" and the quantity).
     std::wstring QuantityLabel;
     // Recent filter sets: false when an equal set is held (the shorter

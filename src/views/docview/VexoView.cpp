@@ -34,6 +34,8 @@
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/graph/Graph.h"
+#include "views/placediagram/PlaceDiag.h"
+#include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -1033,23 +1035,41 @@ int CVexoView::ViewStepCaption() { return m_doc ? kViewStepCaption : -1; }
 
 void CVexoView::SerializeUndoCharts(CVexoArchive& ar, CVexoViewPart& part) {
     // Until the part's record stores its windows' settings, the images of
-    // undo steps (which never leave the process) carry the graph's, so
-    // that a step of the graph is taken back.
+    // undo steps (which never leave the process) carry the settings of the
+    // part's time views, so that a step of a chart is taken back.
     if (!ar.UndoImageFlag || !ar.InMemoryCopy) return;
-    CGraph* graph = part.GraphIfMade();
-    uint8_t has = graph ? 1 : 0;
-    if (ar.IsStoring()) {
-        ar << has;
-        if (graph) graph->SerializeSettings(ar);
-        return;
+    // By kind: Gantt chart, time table, graph, place diagram.
+    std::array<CTimeScale*, 4> charts{};
+    for (CTimeScale* chart : part.TimeWindows()) {
+        if (dynamic_cast<CGraph*>(chart)) charts[2] = chart;
+        else if (dynamic_cast<CTimeTable*>(chart)) charts[1] = chart;
+        else if (dynamic_cast<CGANTT*>(chart)) charts[0] = chart;
+        else if (dynamic_cast<CPlaceDiag*>(chart)) charts[3] = chart;
     }
-    ar >> has;
-    if (!has) return;
-    if (graph) {
-        graph->SerializeSettings(ar);
-    } else {
-        CGraph scratch;
-        scratch.SerializeSettings(ar);
+    for (size_t k = 0; k < charts.size(); ++k) {
+        CTimeScale* chart = charts[k];
+        uint8_t has = chart ? 1 : 0;
+        if (ar.IsStoring()) {
+            ar << has;
+            if (chart) chart->SerializeSettings(ar);
+            continue;
+        }
+        ar >> has;
+        if (!has) continue;
+        if (chart) {
+            chart->SerializeSettings(ar);
+            chart->InvalidateContent();
+            continue;
+        }
+        // The window went since: its settings are read past.
+        std::unique_ptr<CTimeScale> scratch;
+        switch (k) {
+            case 0: scratch = std::make_unique<CGANTT>(); break;
+            case 1: scratch = std::make_unique<CTimeTable>(); break;
+            case 2: scratch = std::make_unique<CGraph>(); break;
+            default: scratch = std::make_unique<CPlaceDiag>(); break;
+        }
+        scratch->SerializeSettings(ar);
     }
 }
 

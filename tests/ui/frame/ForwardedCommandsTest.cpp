@@ -27,6 +27,7 @@
 #include "model/calendars/Calendar.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "platform/Resources.h"
 
 namespace lumora::test {
 namespace {
@@ -159,9 +160,7 @@ TEST_F(ForwardedCommands, CasesOfTheChartAndTableCommands) {
     EXPECT_EQ(gantt->Data.ShowBar1, 0);
     EXPECT_EQ(BarSize(gantt->Data.BarPos[BarLayer::Progress]), 10.0f);
     EXPECT_FALSE(frame->CommandState(34520).Checked);
-    // The chart's settings are not in the view's undo image yet: no step
-    // is asserted here.
-    (void)before;
+    EXPECT_EQ(Steps(), before + 2) << "a chart step each";
 
     // A chart option bit: inverted, checked, one chart step.
     const uint32_t flags = gantt->Data.DisplayFlags;
@@ -390,6 +389,106 @@ TEST_F(ForwardedCommands, ThePanelsFillTheCalendarTargetAndSnapshotMenus) {
     for (int i = 0; i < n; ++i) deletable += doc->Calendars().GetCalendar(i)->IsDefault ? 0 : 1;
     EXPECT_EQ(static_cast<int>(menu(13300).size()), deletable);
     EXPECT_TRUE(menu(13400).empty()) << "no snapshots";
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(ForwardedCommands, TheTimeViewsLinkSettingsAreOneViewStepEach) {
+    auto* gantt = dynamic_cast<CGANTT*>(part->ActiveWindow);
+    ASSERT_NE(gantt, nullptr);
+    ASSERT_EQ(part->ViewKind, 1);
+    gantt->Data.LinkShowBits = 1;
+    gantt->Data.ShowLinks = 1;
+    gantt->Data.MarkLinkConflicts = 0;
+    struct Case {
+        const char* what;
+        int id;
+        uint8_t bits, shown, coloured;  // afterwards
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"709 adds the links in conflict", 709, 5, 1, 0, true},
+        {"34138 those without float", 34138, 7, 1, 0, true},
+        {"34388 takes the others away", 34388, 6, 1, 0, false},
+        {"751 when already plain: a step, no change", 751, 6, 1, 0, true},
+        {"34900 colours them by state", 34900, 6, 1, 1, true},
+        {"34900 again: a step, no change", 34900, 6, 1, 1, true},
+        {"1500 hides the links", 1500, 6, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t steps = Steps();
+        EXPECT_TRUE(frame->CommandState(c.id).Enabled);
+        frame->OnCommand(c.id, 0);
+        EXPECT_EQ(gantt->Data.LinkShowBits, c.bits);
+        EXPECT_EQ(gantt->Data.ShowLinks, c.shown);
+        EXPECT_EQ(gantt->Data.MarkLinkConflicts, c.coloured);
+        EXPECT_EQ(frame->CommandState(c.id).Checked, c.checked);
+        EXPECT_EQ(Steps(), steps + 1) << "one step, also when nothing changed";
+    }
+    const std::vector<std::wstring> captions = doc->UndoCaptions();
+    ASSERT_EQ(captions.size(), 7u);
+    // Newest first: the Gantt family captions its link bits as links, the
+    // rest as a view's change.
+    EXPECT_EQ(captions[6], LoadResString(585));
+    EXPECT_EQ(captions[3], LoadResString(39));
+    EXPECT_EQ(captions.front(), LoadResString(39));
+    // Read-only: disabled.
+    doc->ReadOnly = true;
+    EXPECT_FALSE(frame->CommandState(709).Enabled);
+    doc->ReadOnly = false;
+    // Seven undos give the chart its links back as they were.
+    for (int k = 0; k < 7; ++k) Undo();
+    gantt = dynamic_cast<CGANTT*>(part->ActiveWindow);
+    ASSERT_NE(gantt, nullptr);
+    EXPECT_EQ(gantt->Data.LinkShowBits, 1);
+    EXPECT_EQ(gantt->Data.ShowLinks, 1);
+    EXPECT_EQ(gantt->Data.MarkLinkConflicts, 0);
+}
+
+TEST_F(ForwardedCommands, TheTimeViewSettingsOfAKindWithoutOneDoNothing) {
+    auto* gantt = dynamic_cast<CGANTT*>(part->ActiveWindow);
+    ASSERT_NE(gantt, nullptr);
+    const uint8_t bits = gantt->Data.LinkShowBits;
+    // The matrix is no time view.
+    part->ViewKind = 5;
+    for (int id : {1500, 751, 34900, 709, 34138, 34388}) frame->OnCommand(id, 0);
+    part->ViewKind = 1;
+    EXPECT_EQ(gantt->Data.LinkShowBits, bits);
+    EXPECT_EQ(Steps(), 0u);
+}
+
+TEST_F(ForwardedCommands, TheTreePaneIsAViewStepThatUndoTakesBack) {
+    view->ShowItemTree = false;
+    view->TreePaneWidth = 0;
+    frame->OnCommand(34527, 0);
+    EXPECT_TRUE(view->ShowItemTree);
+    EXPECT_EQ(view->TreePaneWidth, 200);
+    EXPECT_TRUE(frame->CommandState(34527).Checked);
+    EXPECT_EQ(Steps(), 1u);
+    Undo();
+    EXPECT_FALSE(view->ShowItemTree);
+    EXPECT_FALSE(frame->CommandState(34527).Checked);
+}
+
+TEST_F(ForwardedCommands, AChartOptionIsAChartStepThatUndoTakesBack) {
+    auto* gantt = dynamic_cast<CGANTT*>(frame->GetActiveChartWindow());
+    ASSERT_NE(gantt, nullptr);
+    const uint32_t flags = gantt->Data.DisplayFlags;
+    const uint8_t shown = gantt->Data.ShowBar2;
+    frame->OnCommand(34545, 0);
+    frame->OnCommand(34521, 0);
+    EXPECT_EQ(Steps(), 2u);
+    Undo();
+    Undo();
+    gantt = dynamic_cast<CGANTT*>(frame->GetActiveChartWindow());
+    ASSERT_NE(gantt, nullptr);
+    EXPECT_EQ(gantt->Data.DisplayFlags, flags);
+    EXPECT_EQ(gantt->Data.ShowBar2, shown);
 }
 
 }  // namespace
