@@ -183,6 +183,58 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+TEST(RibbonCommandsWindow, AChartLayerAndTheRowHeightFromTheRibbonAndCtrlZTakesTheLayerBack) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "ribbon-chart-options");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    const int x = NameX(part);
+    ASSERT_GT(x, 0);
+    lumora.Click({x, lumora.RowOf(kChosen[0]).MidY()});
+    lumora.Key("Escape");
+    // The chart around the three rows' bars.
+    const Bar a = lumora.BarOf(kChosen[0]), c = lumora.BarOf(kChosen[2]);
+    const Rect chart{static_cast<int>(std::min(a.x0, c.x0)) - 60, static_cast<int>(a.y) - 8,
+                     static_cast<int>(std::max(a.x1, c.x1) - std::min(a.x0, c.x0)) + 400,
+                     static_cast<int>(c.y + c.h - a.y) + 200};
+    lumora.Click(lumora.RibbonTab(L"View").rect.Centre());
+    const Image before = lumora.Screenshot("ribbon-chart-options-before");
+    // A chart option and a percent layer: the check box turns over, each
+    // is one step, and Ctrl+Z gives the chart back.
+    for (int id : {34543, 34521}) {
+        SCOPED_TRACE(id);
+        const RibbonElement option = lumora.RibbonButton(id);
+        ASSERT_TRUE(option.enabled);
+        const bool wasChecked = option.checked;
+        lumora.Click(option.rect.Centre());
+        const Image toggled = lumora.Screenshot("ribbon-chart-options-" + std::to_string(id));
+        EXPECT_NE(lumora.RibbonButton(id).checked, wasChecked);
+        if (id == 34543) EXPECT_GT(toggled.CountDifferent(before, chart), 20) << "the chart shows the option";
+        EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+        lumora.Key("ctrl+z");
+        EXPECT_EQ(lumora.State().undo, steps);
+        const Image undone = lumora.Screenshot("ribbon-chart-options-undone-" + std::to_string(id));
+        EXPECT_EQ(lumora.RibbonButton(id).checked, wasChecked);
+        EXPECT_LT(undone.CountDifferent(before, chart), 20) << "Ctrl+Z gives the chart back";
+    }
+
+    // Home: "Larger" rows, two pixels a press.
+    lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
+    const int height = lumora.RowOf(kChosen[0]).h;
+    ASSERT_GT(height, 0);
+    const RibbonElement larger = lumora.RibbonButton(34045);
+    ASSERT_TRUE(larger.enabled);
+    lumora.Click(larger.rect.Centre());
+    lumora.Click(larger.rect.Centre());
+    lumora.Screenshot("ribbon-chart-options-rows");
+    EXPECT_EQ(lumora.RowOf(kChosen[0]).h, height + 4);
+    EXPECT_TRUE(lumora.Running());
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 TEST(RibbonCommandsWindow, ATaskDeletedUnderTheMouseLeavesNoHoverMark) {
     Screen screen(1600, 1000);
     Program lumora(screen, "hover-delete");
