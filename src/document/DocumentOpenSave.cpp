@@ -430,6 +430,8 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
     const bool keepsTarget = !ReadOnly && (!newPath || (!AutoSaveInProgress && !MultiProject));
     if (tookLock && !keepsTarget) locks.Release(target);
     if (AutoSaveInProgress) return true;
+    // The file holds the imported content now.
+    UnsavedContent = false;
     const TimeValue now = TIME::Now();
     LockRecord.SetTime(CLockRecord::kLoaded, now);
     LockRecord.SetTime(CLockRecord::kCreated, now);

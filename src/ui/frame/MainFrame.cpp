@@ -774,12 +774,21 @@ void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
     RefreshAfterChange(0, nullptr, Refresh::NotModified | Refresh::KeepFreshRows);
 }
 
+bool CMainFrame::HasUnsavedWork(const CVexoDoc& doc) { return doc.Modified || doc.UnsavedContent; }
+
+bool CMainFrame::SaveUnsavedWork(CVexoDoc& doc) {
+    // Imported content counts as a change: the save question comes for it
+    // too, instead of the content going with the document unasked.
+    if (doc.UnsavedContent) doc.Modified = true;
+    return doc.SaveModified();
+}
+
 void CMainFrame::ReplaceDocument() {
     if (ReplaceAnswer == 0 && m_host.FrameCount() >= 2) {
         Close();
         return;
     }
-    if (m_document && !m_document->SaveModified()) {
+    if (m_document && !SaveUnsavedWork(*m_document)) {
         ReplaceAnswer = 0;
         return;
     }

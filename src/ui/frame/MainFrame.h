@@ -83,6 +83,11 @@ public:
     void ReplaceDocument();
     // 1 after the user chose to replace the document, 0 after No.
     uint8_t ReplaceAnswer = 0;
+    // Whether the document holds work that no file has: its changes, or
+    // content that came in from an import.
+    static bool HasUnsavedWork(const CVexoDoc& doc);
+    // The save question for that work; false for Cancel (or a failed save).
+    static bool SaveUnsavedWork(CVexoDoc& doc);
     void RefreshAfterChange(int64_t hint, CBaseData* object, int flags) override;
     void ShowMessageBar(const std::wstring& text) override;
     void PostFrameMessage(int message, intptr_t wParam = 0, intptr_t lParam = 0) override;

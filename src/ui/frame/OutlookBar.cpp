@@ -163,19 +163,20 @@ int CMainFrame::OnDocumentOpened(const std::wstring& path, bool asNew) {
     ResetPropertyList();
     CVexoDoc* doc = GetActiveDocument();
     if (!doc) return 0;
-    // The replace question: a changed document.
-    if (doc->Modified) {
+    // The replace question: a changed document, or one whose content came
+    // in from an import that no file holds yet.
+    if (HasUnsavedWork(*doc)) {
         const std::wstring name = doc->PathName.empty() ? doc->Title : doc->PathName;
         const int answer = ShowMessageBox(Format(LoadResString(772), name), Msg::YesNoCancel | Msg::IconQuestion);
         if (answer == Msg::IdCancel) return 0;
         ReplaceAnswer = answer == Msg::IdYes ? 1 : 0;
-        if (ReplaceAnswer == 0 && doc->Modified) {
+        if (ReplaceAnswer == 0) {
             // The changed document stays; the file opens in another run of
             // the program, given as one argument (no shell reads it).
             StartProcess({m_host.ProgramPath(), path});
             return 1;
         }
-        if (!doc->SaveModified()) return 0;
+        if (!SaveUnsavedWork(*doc)) return 0;
     }
     // Read aside first: a file that fails leaves the shown document as it
     // was.

@@ -176,6 +176,73 @@ TEST_F(ListPagesTest, OpeningIntoAChangedDocumentAsksAndNoLeavesItToAnotherRun) 
     now->OnCloseDocument();
 }
 
+// Content that came in from an import and that no file holds yet counts as
+// a change: opening a file over it or closing it asks first, and what the
+// answers say happens to it.
+TEST_F(ListPagesTest, ImportedContentIsAskedForBeforeAnOpenOrACloseReplacesIt) {
+    const std::wstring path = folder.File("Other.vxd");
+    {
+        CVexoDoc other;
+        other.OnNewDocument();
+        other.CreateDefaultProject();
+        other.GetProject(-1)->Name = L"Other";
+        ASSERT_TRUE(other.OnSaveDocument(path));
+        other.OnCloseDocument();
+    }
+    struct Case {
+        const char* name;
+        bool close;                // File Close, else an open of the file
+        std::vector<int> answers;  // the replace question's, then the save question's
+        bool kept;                 // the imported document still shows
+        size_t spawned;
+        size_t asked;
+    };
+    const Case cases[] = {
+        {"open, Cancel", false, {Msg::IdCancel}, true, 0, 1},
+        {"open, No: another run takes the file", false, {Msg::IdNo}, true, 1, 1},
+        {"open, Yes, then Cancel at the save question", false, {Msg::IdYes, Msg::IdCancel}, true, 0, 2},
+        {"open, Yes, then No at the save question", false, {Msg::IdYes, Msg::IdNo}, false, 0, 2},
+        {"close, Cancel at the save question", true, {Msg::IdCancel}, true, 0, 1},
+        {"close, No at the save question", true, {Msg::IdNo}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVexoDoc* shown = frame->GetActiveDocument();
+        ASSERT_NE(shown, nullptr);
+        shown->GetProject(-1)->Name = L"Imported";
+        shown->UnsavedContent = true;
+        shown->Modified = false;
+        const size_t askedBefore = messages.shown.size();
+        const size_t spawnedBefore = spawned.size();
+        for (int answer : c.answers) messages.Push(answer);
+        if (c.close) frame->OnCommand(57602, 0);
+        else frame->OnDocumentOpened(path, false);
+        EXPECT_EQ(messages.shown.size() - askedBefore, c.asked);
+        EXPECT_EQ(spawned.size() - spawnedBefore, c.spawned);
+        CVexoDoc* now = frame->GetActiveDocument();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now == shown, c.kept);
+        if (c.kept) EXPECT_EQ(now->GetProject(-1)->Name, L"Imported");
+        else EXPECT_NE(now->GetProject(-1)->Name, L"Imported");
+        // The next case starts from a document of its own.
+        now->Modified = false;
+        now->UnsavedContent = false;
+    }
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0], (std::vector<std::wstring>{L"/opt/lumora/lumora", path}));
+
+    // A save puts the content into a file: nothing is asked after it.
+    CVexoDoc* shown = frame->GetActiveDocument();
+    shown->UnsavedContent = true;
+    const std::wstring saved = folder.File("Imported.vxd");
+    ASSERT_TRUE(shown->DoSave(&saved, true));
+    EXPECT_FALSE(shown->UnsavedContent);
+    const size_t askedBefore = messages.shown.size();
+    EXPECT_EQ(frame->OnDocumentOpened(path, false), 1);
+    EXPECT_EQ(messages.shown.size(), askedBefore);
+    EXPECT_EQ(frame->GetActiveDocument()->GetProject(-1)->Name, L"Other");
+}
+
 TEST_F(ListPagesTest, TheMessageBarTakesTextsAndItsButtonSendsItsCommand) {
     CMessageBar* bar = frame->MessageBar();
     ASSERT_NE(bar, nullptr);
