@@ -475,6 +475,9 @@ public:
     void InsertView();
     void DeleteView();
     void MoveViewTab(bool right);
+    // Two view tabs change places with their views, as one step; the "+"
+    // tab never moves (false, nothing done).
+    bool SwapTabs(int first, int second);
     void OnDuplicateView();
     // The view clipboard: the shown view's configuration as its block
     // carries it, and such a block read into the shown view as one step.

@@ -361,19 +361,25 @@ void CMainFrame::DeleteView() {
     FillViewTabs(doc, 0);
 }
 
-void CMainFrame::MoveViewTab(bool right) {
+bool CMainFrame::SwapTabs(int first, int second) {
     CVexoDoc* doc = GetActiveDocument();
-    if (!doc) return;
-    const int count = static_cast<int>(doc->Views.size());
-    const int active = m_tabRow->GetActiveTab();
-    const int other = right ? active + 1 : active - 1;
+    if (!doc || !m_tabRow) return false;
     // "+" never moves, and nothing moves past it.
-    if (active < 0 || active >= count || other < 0 || other >= count) return;
+    const int views = std::min(static_cast<int>(doc->Views.size()), m_tabRow->GetTabCount() - 1);
+    if (first == second || first < 0 || second < 0 || first >= views || second >= views) return false;
+    const int active = m_tabRow->GetActiveTab();
     CEditCommit step(doc);
     step.Views();
-    std::swap(doc->Views[static_cast<size_t>(active)], doc->Views[static_cast<size_t>(other)]);
+    std::swap(doc->Views[static_cast<size_t>(first)], doc->Views[static_cast<size_t>(second)]);
     step.Push(kViewCaption, kTabStepFlags);
-    FillViewTabs(doc, other);
+    // The view shown stays shown, under its tab's new place.
+    FillViewTabs(doc, active == first ? second : active == second ? first : active);
+    return true;
+}
+
+void CMainFrame::MoveViewTab(bool right) {
+    const int active = m_tabRow->GetActiveTab();
+    SwapTabs(active, right ? active + 1 : active - 1);
 }
 
 bool CMainFrame::RenameViewTo(int tab, const std::wstring& text) {

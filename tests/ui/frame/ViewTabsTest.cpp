@@ -139,6 +139,44 @@ TEST_F(ViewTabsTest, TheLastViewCannotBeDeletedNorALastTabMovedRight) {
     EXPECT_FALSE(frame->CommandState(33169).Enabled) << "the view before \"+\" stays last";
 }
 
+TEST_F(ViewTabsTest, TabsSwapWithTheirViewsAndThePlusTabNeverMoves) {
+    const std::wstring first = Tabs()[0];
+    Choose(1);
+    Choose(2);
+    const std::vector<std::wstring> three = {first, Named(1), Named(2)};
+    ASSERT_EQ(Tabs(), three);
+    struct Case {
+        int first, second, activeBefore;
+        bool swapped;
+        std::vector<std::wstring> after;
+        int activeAfter;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, 0, true, {Named(2), Named(1), first}, 2},   // the shown view goes along
+        {2, 1, 0, true, {first, Named(2), Named(1)}, 0},   // another pair: the shown one stays
+        {1, 3, 1, false, three, 1},                        // with "+"
+        {3, 0, 0, false, three, 0},
+        {-1, 0, 0, false, three, 0},
+        {1, 1, 1, false, three, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " with " << c.second);
+        Choose(c.activeBefore);
+        const CDocView* shown = doc->Views[static_cast<size_t>(c.activeBefore)].get();
+        const size_t steps = Steps();
+        EXPECT_EQ(frame->SwapTabs(c.first, c.second), c.swapped);
+        EXPECT_EQ(Tabs(), c.after);
+        EXPECT_EQ(StoredNames(), c.after) << "the views change places with their tabs";
+        EXPECT_EQ(Active(), c.activeAfter);
+        EXPECT_EQ(doc->Views[static_cast<size_t>(Active())].get(), shown);
+        EXPECT_EQ(Steps(), steps + (c.swapped ? 1 : 0));
+        if (!c.swapped) continue;
+        Undo();
+        EXPECT_EQ(Tabs(), three);
+        EXPECT_EQ(Active(), c.activeBefore);
+    }
+}
+
 TEST_F(ViewTabsTest, RenamingKeepsTheTextExactlyAndRefusesAnEmptyName) {
     const std::wstring first = Tabs()[0];
     const std::wstring longName(300, L'x');
