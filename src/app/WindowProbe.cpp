@@ -35,7 +35,9 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
+#include "document/RecentFileList.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/lists/VexoMRUList.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/PreviewView.h"
@@ -375,6 +377,22 @@ private:
                 }
                 if (wxWindow* box = row->RenameBox()) out << "rename " << RectOf(box) << "\n";
             }
+        } else if (what == "recent") {
+            // The recent-file page's items (index, selected, rect, text)
+            // while it shows, then the application's list.
+            CMainFrame* frame = Frame();
+            CVexoMRUList* page = frame ? frame->RecentFilePage() : nullptr;
+            if (page && page->IsShownOnScreen()) {
+                const wxPoint origin = page->GetScreenPosition();
+                for (int i = 0; i < page->GetItemCount(); ++i) {
+                    wxRect r;
+                    if (!page->GetItemRect(i, r)) continue;
+                    out << "item " << i << " " << (i == page->SelectedItem() ? 1 : 0) << " " << origin.x + r.x << " "
+                        << origin.y + r.y << " " << r.width << " " << r.height
+                        << " text=" << Quoted(page->GetItemText(i).ToStdWstring()) << "\n";
+                }
+            }
+            for (const std::wstring& entry : CRecentFileList::Instance().Entries()) out << "entry " << Quoted(entry) << "\n";
         } else if (what == "state") {
             CMainFrame* frame = Frame();
             CVexoDoc* doc = frame ? frame->GetActiveDocument() : nullptr;

@@ -1,8 +1,12 @@
 // The recent-file page in the real program: Desktop's Outlook Bar shows
-// the lists, and a double click on an entry opens that file into the
-// window.
+// the lists, a double click on an entry opens that file into the window,
+// an entry whose file is gone is told and stays when the user keeps it, and
+// Delete takes an entry out of the page and the saved settings.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "platform/FilePath.h"
 #include "platform/Profile.h"
@@ -32,6 +36,107 @@ TEST(RecentFilePageWindow, ADoubleClickOnAnEntryOpensItsFile) {
     EXPECT_NE(lumora.State().title.find(L"Second"), std::wstring::npos) << ToUtf8(lumora.State().title);
     EXPECT_FALSE(lumora.State().modified);
     lumora.Kill();
+}
+
+struct RecentItem {
+    bool selected = false;
+    Rect rect;
+    std::wstring text;
+};
+
+// The probe's "recent": the page's items, and the application's list.
+std::vector<RecentItem> Items(Program& lumora, std::vector<std::wstring>* entries = nullptr) {
+    std::vector<RecentItem> out;
+    if (entries) entries->clear();
+    auto quoted = [](const std::string& line, const std::string& from) {
+        const size_t at = line.find(from);
+        std::string text = at == std::string::npos ? std::string() : line.substr(at + from.size());
+        if (!text.empty() && text.back() == '"') text.pop_back();
+        return FromUtf8(text);
+    };
+    for (const std::string& line : lumora.Ask("recent")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "item") {
+            RecentItem item;
+            int index = 0;
+            in >> index >> item.selected >> item.rect.x >> item.rect.y >> item.rect.w >> item.rect.h;
+            item.text = quoted(line, "text=\"");
+            out.push_back(item);
+        } else if (word == "entry" && entries) {
+            entries->push_back(quoted(line, "entry \""));
+        }
+    }
+    return out;
+}
+
+std::vector<std::wstring> Texts(const std::vector<RecentItem>& items) {
+    std::vector<std::wstring> out;
+    for (const RecentItem& i : items) out.push_back(i.text);
+    return out;
+}
+
+TEST(RecentFilePageWindow, AGoneFileIsToldAndKeptAndDeleteTakesAnEntryOut) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "recent-delete");
+    const fs::path first = lumora.CopyOfSample("First.vxd");
+    const fs::path second = lumora.CopyOfSample("Second.vxd");
+    const fs::path gone = first.parent_path() / "Gone.vxd";
+    const fs::path settings = lumora.Root() / "config" / "KarvoLumora" / "Settings.bin";
+    const std::vector<std::wstring> three = {gone.wstring(), first.wstring(), second.wstring()};
+    {
+        CFileProfile user(TextOf(settings), L"", L"");
+        for (size_t k = 0; k < three.size(); ++k)
+            user.WriteString(L"Recent File List", L"File" + std::to_wstring(k + 1), three[k]);
+    }
+    ASSERT_TRUE(lumora.Start());
+    const std::wstring title = lumora.State().title;
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    lumora.Click(lumora.RibbonButton(33828).rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("CVexoMRUList")) << "the recent-file page shows";
+    std::vector<RecentItem> items;
+    ASSERT_TRUE(WaitUntil([&] { return (items = Items(lumora)).size() == 3; })) << "one item an entry";
+    const std::vector<std::wstring> shown = Texts(items);
+    lumora.Screenshot("recent-delete-0-shown");
+
+    // The entry whose file is gone: the message names it, No keeps it.
+    lumora.DoubleClick(items[0].rect.Centre());
+    auto message = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    ASSERT_TRUE(message) << "the file that is gone is told";
+    lumora.Screenshot("recent-delete-1-gone");
+    auto no = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) {
+        return w.rect.Inside(message->rect) && (w.label == L"No" || w.label == L"&No" || w.label == L"_No");
+    });
+    ASSERT_TRUE(no) << "the question's No";
+    lumora.Click(no->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); })) << "the message goes";
+    std::vector<std::wstring> entries;
+    EXPECT_EQ(Texts(Items(lumora, &entries)), shown) << "the page as it was";
+    EXPECT_EQ(entries, three) << "the list as it was";
+    EXPECT_EQ(lumora.State().title, title) << "nothing opened";
+
+    // Delete on the second entry: the third moves up, in the page and in
+    // the list.
+    items = Items(lumora);
+    lumora.Click(items[1].rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto now = Items(lumora);
+        return now.size() == 3 && now[1].selected;
+    })) << "the entry is chosen";
+    lumora.Key("Delete");
+    ASSERT_TRUE(WaitUntil([&] { return Items(lumora).size() == 2; })) << "the entry goes";
+    EXPECT_EQ(Texts(Items(lumora, &entries)), (std::vector<std::wstring>{shown[0], shown[2]}));
+    EXPECT_EQ(entries, (std::vector<std::wstring>{three[0], three[2]}));
+    lumora.Screenshot("recent-delete-2-deleted");
+    EXPECT_EQ(lumora.State().title, title);
+
+    // The settings keep the list as the page shows it.
+    EXPECT_EQ(lumora.Close(), 0);
+    CFileProfile user(TextOf(settings), L"", L"");
+    EXPECT_EQ(user.GetString(L"Recent File List", L"File1", L""), three[0]);
+    EXPECT_EQ(user.GetString(L"Recent File List", L"File2", L""), three[2]);
+    EXPECT_EQ(user.GetString(L"Recent File List", L"File3", L""), L"");
 }
 
 }  // namespace
