@@ -226,7 +226,9 @@ TEST_F(DocumentPassTest, ARefusedPasswordIsNoDamagedFile) {
         CVexoDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(path)) << ok;
         ASSERT_EQ(host.shown.size(), ok ? 1u : 0u) << ok;
-        if (ok) EXPECT_EQ(host.shown[0].text, LoadResString(34877));
+        if (ok) {
+            EXPECT_EQ(host.shown[0].text, LoadResString(34877));
+        }
     }
     Answer(true, L"Secret");
     CVexoDoc doc;

@@ -95,7 +95,9 @@ TEST(ErpExportWindow, TheSampleBecomesAServiceProjectWithItsMissingResources) {
     }
     for (const auto& a : body.at("assignments").as_array()) {
         EXPECT_TRUE(phantoms.count(a.at("event").as_string())) << a.serialize();
-        if (a.has_field("resourceId")) EXPECT_TRUE(created.count(a.at("resourceId").as_integer())) << a.serialize();
+        if (a.has_field("resourceId")) {
+            EXPECT_TRUE(created.count(a.at("resourceId").as_integer())) << a.serialize();
+        }
     }
     EXPECT_EQ(Jq(NumberPhantoms(project.body), "-S ."), Jq(ServiceFixture("export-sample.json"), "-S ."));
 

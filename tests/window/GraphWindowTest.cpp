@@ -153,8 +153,9 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
         const double hours = PlannedHours(*doc, week, week + 7 * 86400 - 1);
         EXPECT_NEAR(bar.upper, hours, 0.01) << "week " << week;
         EXPECT_DOUBLE_EQ(bar.lower, 0);
-        if (hours > 0 && bar.h > 6)
+        if (hours > 0 && bar.h > 6) {
             EXPECT_FALSE(IsWhite(shot.At(x, static_cast<int>(bar.y + bar.h / 2)))) << "the bar of week " << week;
+        }
         EXPECT_NEAR(line.x, bar.x, 0.5);
         if (line.upper > 0) {
             const Rgb c = shot.At(x, static_cast<int>(std::lround(line.y)));

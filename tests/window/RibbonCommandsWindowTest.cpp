@@ -211,7 +211,9 @@ TEST(RibbonCommandsWindow, AChartLayerAndTheRowHeightFromTheRibbonAndCtrlZTakesT
         lumora.Click(option.rect.Centre());
         const Image toggled = lumora.Screenshot("ribbon-chart-options-" + std::to_string(id));
         EXPECT_NE(lumora.RibbonButton(id).checked, wasChecked);
-        if (id == 34543) EXPECT_GT(toggled.CountDifferent(before, chart), 20) << "the chart shows the option";
+        if (id == 34543) {
+            EXPECT_GT(toggled.CountDifferent(before, chart), 20) << "the chart shows the option";
+        }
         EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
         lumora.Key("ctrl+z");
         EXPECT_EQ(lumora.State().undo, steps);
