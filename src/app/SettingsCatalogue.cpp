@@ -7,6 +7,7 @@
 #include "document/VexoDoc.h"
 #include "erp/ServiceConnection.h"
 #include "exchange/BrintaLink.h"
+#include "platform/Download.h"
 #include "exchange/ProjectDbImport.h"
 #include "exchange/TransportRun.h"
 #include "model/core/Time.h"
@@ -233,6 +234,19 @@ const std::vector<SettingSpec>& Rows() {
              exchange::TransportSecrets().Remember = [&a](const std::wstring& plain) {
                  WritePassword(a, L"TransportPasswordEncrypt", plain);
              };
+         },
+         nullptr, false},
+        // The download site of the news and release files (an https address
+        // ending in "/"), a certificate file trusted besides the system's,
+        // and the folder the files land in.
+        {L"DownloadAddress", K::Custom, 0, L"", nullptr,
+         [](CVexoApp& a, const SettingSpec& r) {
+             DownloadSettings s = GetDownloadSettings();
+             s.HttpsBase = ToUtf8(a.Profile().GetString(r.Name));
+             s.HttpBase = s.HttpsBase;
+             s.CaFile = ToUtf8(a.Profile().GetString(L"DownloadCaFile"));
+             s.LocalFolder = a.Data().ConfigFolder;
+             SetDownloadSettings(s);
          },
          nullptr, false},
         {L"TransportFolder", K::Custom, 0, L"", nullptr,

@@ -30,6 +30,7 @@
 #include "exchange/ProjectXml.h"
 #include "exchange/QuantityXml.h"
 #include "exchange/TransportRun.h"
+#include "ui/frame/OutputWnd.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
@@ -1049,6 +1050,19 @@ void CMainFrame::CreateDockingPanes() {
         Options().TransportDir = dialog.GetPath().ToStdWstring();
         BuildRibbon(false);
     };
+    // The news pane, filled from the download site off the thread; the
+    // update check reads the same site.
+    m_news = new COutputWnd(this, !m_host.IsClosing());
+    m_news->HidePane = [this] { ShowPane(Pane::News, false); };
+    AttachPane(Pane::News, m_news, nullptr, nullptr);
+    m_frameCommands.On(33852, [this] {
+        const int result = m_news->CheckForUpdate();
+        if (result < 0)
+            ShowMessageBox(RibbonText(822, L"The release information cannot be read from the download site."),
+                           Msg::Ok | Msg::IconWarning);
+        else if (result == 0)
+            ShowMessageBox(RibbonText(820, L"This is the newest release of the program."), Msg::Ok | Msg::IconInformation);
+    });
     // The central refresh ends with the pane showing its element's values.
     Hooks.FillPropertyList = [this] {
         if (m_properties) m_properties->RefreshValues();

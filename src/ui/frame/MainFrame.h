@@ -27,6 +27,7 @@ namespace lumora {
 
 class CProject;
 class CPropertiesWnd;
+class COutputWnd;
 class CMessageBar;
 class CVexoGrid;
 class CVexoView;
@@ -108,6 +109,7 @@ public:
     // The docking panes: the properties pane.
     void CreateDockingPanes();
     CPropertiesWnd* PropertiesPane() const { return m_properties; }
+    COutputWnd* NewsPane() const { return m_news; }
     // The Value box shows a text; its spin buttons stand at the text's
     // leading integer.
     void SetValueBox(const std::wstring& text);
@@ -613,6 +615,7 @@ private:
     CVexoStatusBar* m_statusBar = nullptr;
     CVexoRibbon* m_ribbon = nullptr;
     CPropertiesWnd* m_properties = nullptr;
+    COutputWnd* m_news = nullptr;
     // The ribbon's pane height while it shows its panels and its tabs only.
     void FitRibbon();
     CMessageBar* m_messageBar = nullptr;

@@ -1,0 +1,181 @@
+// The news pane and the update check against a loopback HTTPS server with
+// certificates of a test authority: the language's section before the
+// default one, links opened only as web addresses through a stand-in
+// opener on the PATH, a release file that tells of nothing or of a newer
+// release without running anything, and a stopped server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "GuiTestEnvironment.h"
+#include "TempFolder.h"
+#include "TestTls.h"
+#include "model/options/VexoData.h"
+#include "platform/Download.h"
+#include "platform/FilePath.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/OutputWnd.h"
+#include "ui/frame/TestDocumentView.h"
+
+#include <wx/listbox.h>
+
+namespace lumora::test {
+namespace {
+
+TEST(NewsFile, SectionsEntriesAndPieces) {
+    const std::wstring file = L"[Eng]\r\nEnglish one;https://example.org/1\n  English two;\nno semicolon here\n"
+                              L"[Def]\nDefault one;https://example.org/d\n[Fin]\nSuomi;https://example.org/f\n";
+    struct Case {
+        std::wstring tag;
+        std::vector<std::wstring> texts;
+    };
+    for (const Case& c : {Case{L"[Eng]", {L"English one", L"  English two"}}, Case{L"[Fin]", {L"Default one", L"Suomi"}},
+                          Case{L"[Ger]", {L"Default one"}}}) {
+        std::vector<std::wstring> texts;
+        for (const NewsEntry& e : ParseNews(file, c.tag)) texts.push_back(e.text);
+        EXPECT_EQ(texts, c.texts) << ToUtf8(c.tag);
+    }
+    const auto english = ParseNews(file, L"[Eng]");
+    EXPECT_EQ(english[0].link, L"https://example.org/1");
+    EXPECT_EQ(english[1].link, L"");
+    // Headers in lower case and with blanks around them.
+    EXPECT_EQ(ParseNews(L"  [eng]  \nA;b\n", L"[Eng]").size(), 1u);
+    // A long line comes in pieces of 1,023 characters, each a line.
+    const std::wstring longLine = L"[Eng]\n" + std::wstring(1023, L'x') + L"Tail;https://example.org/t\n";
+    const auto pieces = ParseNews(longLine, L"[Eng]");
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].text, L"Tail");
+    std::wstring many = L"[Eng]\n";
+    for (int i = 0; i < 2000; ++i) many += L"n;\n";
+    EXPECT_EQ(ParseNews(many, L"[Eng]").size(), kMaxNews);
+
+    for (auto [text, release] : {std::pair{L"Revisio;120", 120L}, std::pair{L"Other;1\nRevisio; 80x", 80L},
+                                 std::pair{L"revisio;500", 0L}, std::pair{L"Revisio;", 0L}, std::pair{L"", 0L}})
+        EXPECT_EQ(ReleaseOf(text), release) << ToUtf8(text);
+    for (auto [link, opens] : {std::pair{L"https://example.org/a", true}, std::pair{L"HTTP://example.org", true},
+                               std::pair{L"", false}, std::pair{L"file:///etc/passwd", false},
+                               std::pair{L"javascript:alert(1)", false}, std::pair{L"https://", false},
+                               std::pair{L"https://a b", false}, std::pair{L"mailto:a@b", false}})
+        EXPECT_EQ(IsNewsLink(link), opens) << ToUtf8(link);
+}
+
+struct NewsPaneTest : FrameWithViews {
+    void SetUp() override {
+        caKey = NewKey();
+        ca = NewCertificate(caKey.get(), "Lumora Test Authority", true, nullptr, nullptr);
+        serverKey = NewKey();
+        serverCert = NewCertificate(serverKey.get(), "localhost", false, ca.get(), caKey.get());
+        WritePem((folder.path / "ca.pem").string(), ca.get());
+        server = std::make_unique<TlsServer>(serverCert.get(), serverKey.get());
+        std::filesystem::create_directories(folder.path / "local");
+        DownloadSettings s;
+        s.HttpsBase = server->Base();
+        s.HttpBase = server->Base();
+        s.LocalFolder = TextOf(folder.path / "local");
+        s.CaFile = (folder.path / "ca.pem").string();
+        s.TimeoutSeconds = 3;
+        s.ConnectTimeoutSeconds = 2;
+        SetDownloadSettings(s);
+        server->Route("/files/News_3_5.txt",
+                      Ok("[Eng]\nHarbour release;https://example.org/harbour?a=1&b=$(id)\nNo link;\n"
+                         "A file;file:///etc/passwd\nA script;javascript:alert(1)\n[Def]\nDefault;https://example.org/d\n"));
+        // The stand-in opener writes its arguments, one a line.
+        const std::filesystem::path bin = folder.path / "bin";
+        std::filesystem::create_directories(bin);
+        opened = folder.path / "opened.txt";
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << opened.string()
+                                        << ".part' && mv '" << opened.string() << ".part' '" << opened.string() << "'\n";
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+        FrameWithViews::SetUp();
+    }
+    void TearDown() override {
+        FrameWithViews::TearDown();
+        ::setenv("PATH", savedPath.c_str(), 1);
+        server.reset();
+        SetDownloadSettings({});
+    }
+    std::string Opened() {
+        for (int i = 0; i < 200 && !std::filesystem::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(opened);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void DoubleClick(COutputWnd& pane, int line) {
+        pane.List()->SetSelection(line);
+        wxCommandEvent e(wxEVT_LISTBOX_DCLICK, pane.List()->GetId());
+        e.SetEventObject(pane.List());
+        e.SetInt(line);
+        pane.List()->GetEventHandler()->ProcessEvent(e);
+    }
+
+    TempFolder folder;
+    std::filesystem::path opened;
+    std::string savedPath;
+    Key caKey{nullptr, EVP_PKEY_free}, serverKey{nullptr, EVP_PKEY_free};
+    Cert ca{nullptr, X509_free}, serverCert{nullptr, X509_free};
+    std::unique_ptr<TlsServer> server;
+};
+
+TEST_F(NewsPaneTest, TheLanguagesNewsOpenAsWebAddressesOnly) {
+    COutputWnd* pane = frame->NewsPane();
+    ASSERT_NE(pane, nullptr);
+    // The download runs off the thread; the list fills when it is in.
+    for (int i = 0; i < 500 && pane->Entries().size() < 4; ++i) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(pane->List()->GetCount(), 4u);
+    EXPECT_EQ(pane->List()->GetString(0).ToStdWstring(), L"Harbour release");
+    EXPECT_EQ(pane->List()->GetString(3).ToStdWstring(), L"A script");
+
+    for (int line : {1, 2, 3}) {
+        DoubleClick(*pane, line);
+        EXPECT_FALSE(pane->OpenLine(line));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(opened)) << "an empty, file or script link opens nothing";
+    DoubleClick(*pane, 0);
+    EXPECT_EQ(Opened(), "https://example.org/harbour?a=1&b=$(id)\n") << "one argument, as it stands";
+
+    // Cleared, a double click finds no line to open.
+    pane->List()->Clear();
+    EXPECT_FALSE(pane->OpenLine(0));
+}
+
+TEST_F(NewsPaneTest, TheUpdateCheckTellsAndRunsNothing) {
+    struct Case {
+        std::string release;
+        const wchar_t* told;
+    };
+    for (const Case& c : {Case{"Revisio;120\n", L"newest release"}, Case{"Other;9\nRevisio;99999\n", L"Release 99999"}}) {
+        server->Route("/files/QumoRelease.txt", Ok(c.release));
+        messages.shown.clear();
+        frame->OnCommand(33852, 0);
+        ASSERT_EQ(messages.shown.size(), 1u) << c.release;
+        EXPECT_NE(messages.shown[0].text.find(c.told), std::wstring::npos) << ToUtf8(messages.shown[0].text);
+        EXPECT_TRUE(frame->IsShown()) << "the program runs on";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(opened)) << "no setup package is opened";
+    // The server gone: the release cannot be read.
+    server.reset();
+    messages.shown.clear();
+    frame->OnCommand(33852, 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(L"cannot be read"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace lumora::test
