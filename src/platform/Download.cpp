@@ -53,8 +53,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+int BreakOff(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 // One transfer; true only for a complete body with a 2xx status.
-bool Fetch(const std::string& url, Sink& sink, const DownloadSettings& s) {
+bool Fetch(const std::string& url, Sink& sink, const DownloadSettings& s,
+           const std::atomic<bool>* cancel = nullptr) {
     if (!curl::IsHttps(url) || curl::HasControlCharacters(url)) return false;
     CURL* handle = curl_easy_init();
     if (!handle) return false;
@@ -69,6 +74,11 @@ bool Fetch(const std::string& url, Sink& sink, const DownloadSettings& s) {
     curl::ApplyCheckedSettings(handle, limits, 5);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    if (cancel) {
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, BreakOff);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode code = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
@@ -114,8 +124,9 @@ void SetDownloadSettings(const DownloadSettings& settings) {
     g_settings = settings;
 }
 
-int DownloadFile(const std::wstring& serverName, const std::wstring& localName, bool useHttpAddress) {
-    if (!curl::StartLibrary()) return NoLibrary();
+int DownloadFile(const std::wstring& serverName, const std::wstring& localName, bool useHttpAddress,
+                 const std::atomic<bool>* cancel) {
+    if (!curl::StartLibrary()) return cancel ? DownloadResult::NoLibrary : NoLibrary();
     DownloadSettings s;
     {
         std::lock_guard<std::mutex> lock(g_settingsMutex);
@@ -131,7 +142,7 @@ int DownloadFile(const std::wstring& serverName, const std::wstring& localName, 
     sink.fd = fd;
     sink.limit = s.MaxBytes;
     const std::string url = (useHttpAddress ? s.HttpBase : s.HttpsBase) + ToUtf8(serverName);
-    bool ok = Fetch(url, sink, s);
+    bool ok = Fetch(url, sink, s, cancel);
     if (sink.writeFailed) ok = false;
     // Data, readable by all, executable by none.
     const bool written = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;

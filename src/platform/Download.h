@@ -7,6 +7,7 @@
 // whole with a 2xx status, never made executable.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -40,8 +41,11 @@ enum : int {
 
 // Fetches base address + serverName (useHttpAddress picks the second base)
 // into the local folder under localName, a plain file name. Any failure
-// keeps the old copy.
-int DownloadFile(const std::wstring& serverName, const std::wstring& localName, bool useHttpAddress);
+// keeps the old copy. A download off the user-interface thread passes
+// `cancel`: setting it breaks the transfer off within a second, and such a
+// download shows no message.
+int DownloadFile(const std::wstring& serverName, const std::wstring& localName, bool useHttpAddress,
+                 const std::atomic<bool>* cancel = nullptr);
 // Fetches the HTTPS base + serverName, or the address in text when it is not
 // empty, into text (UTF-8, else Windows-1252); empty after a failure.
 int DownloadText(const std::wstring& serverName, std::wstring& text);

@@ -39,7 +39,7 @@ struct PaneLook {
 };
 // Progress, news, properties, project, form.
 constexpr PaneLook kPaneLooks[] = {
-    {"progress", 925, false, wxAUI_DOCK_LEFT}, {"news", 1157, true, wxAUI_DOCK_BOTTOM},
+    {"progress", 925, false, wxAUI_DOCK_LEFT}, {"news", 1157, false, wxAUI_DOCK_BOTTOM},
     {"properties", 1158, true, wxAUI_DOCK_RIGHT}, {"project", 33904, true, wxAUI_DOCK_LEFT},
     {"form", 71, true, wxAUI_DOCK_LEFT},
 };

@@ -107,7 +107,7 @@ bool IsNewsLink(const std::wstring& link) {
     return (StartsWithNoCase(t, L"https://") && t.size() > 8) || (StartsWithNoCase(t, L"http://") && t.size() > 7);
 }
 
-COutputWnd::COutputWnd(wxWindow* parent, bool download) : wxPanel(parent, wxID_ANY), m_alive(std::make_shared<bool>(true)) {
+COutputWnd::COutputWnd(wxWindow* parent, bool download) : wxPanel(parent, wxID_ANY) {
     SetName("NewsPane");
     m_list = new wxListBox(this, 3, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL | wxLB_NEEDED_SB);
     m_list->SetName("NewsList");
@@ -120,7 +120,10 @@ COutputWnd::COutputWnd(wxWindow* parent, bool download) : wxPanel(parent, wxID_A
     LoadNews(download);
 }
 
-COutputWnd::~COutputWnd() { *m_alive = false; }
+COutputWnd::~COutputWnd() {
+    m_cancel = true;
+    if (m_fetch.joinable()) m_fetch.join();
+}
 
 void COutputWnd::LoadNews(bool download) {
     if (!download) {
@@ -129,14 +132,16 @@ void COutputWnd::LoadNews(bool download) {
     }
     // What is there already shows while the new file comes.
     Fill();
-    std::weak_ptr<bool> alive = m_alive;
-    std::thread([this, alive] {
-        DownloadFile(kNewsFile, kNewsFile, false);
-        if (!wxTheApp) return;
-        wxTheApp->CallAfter([this, alive] {
-            if (auto a = alive.lock(); a && *a) Fill();
-        });
-    }).detach();
+    // No site set, or one download still under way: nothing to fetch now.
+    if (GetDownloadSettings().HttpsBase.empty() || m_fetching) return;
+    if (m_fetch.joinable()) m_fetch.join();
+    m_fetching = true;
+    m_fetch = std::thread([this] {
+        const int result = DownloadFile(kNewsFile, kNewsFile, false, &m_cancel);
+        // Queued on the pane itself: a pane that is gone drops the call.
+        if (result == DownloadResult::Done && !m_cancel) CallAfter([this] { Fill(); });
+        m_fetching = false;
+    });
 }
 
 void COutputWnd::Fill() {

@@ -11,9 +11,11 @@
 // fetches no package and runs nothing: a newer release is told.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/panel.h>
@@ -72,9 +74,11 @@ private:
     wxListBox* m_list = nullptr;
     std::vector<NewsEntry> m_entries;
     int m_fills = 0;
-    // Cleared when the pane goes, so that a download that ends later
-    // touches nothing.
-    std::shared_ptr<bool> m_alive;
+    // The download under way, broken off and joined when the pane goes, so
+    // that no transfer outlives the window or runs on at the program's exit.
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_fetching{false};
+    std::thread m_fetch;
 };
 
 }  // namespace lumora

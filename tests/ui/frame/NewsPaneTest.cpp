@@ -3,7 +3,10 @@
 // default one, links opened only as web addresses through a stand-in
 // opener on the PATH, a release file that tells of nothing or of a newer
 // release without running anything, and a stopped server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -175,6 +178,45 @@ TEST_F(NewsPaneTest, TheUpdateCheckTellsAndRunsNothing) {
     frame->OnCommand(33852, 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find(L"cannot be read"), std::wstring::npos);
+}
+
+// A site that takes the connection and never answers: closing the pane
+// breaks the download off at once instead of waiting out its time-out.
+TEST_F(NewsPaneTest, ClosingThePaneBreaksOffADownloadThatHangs) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof at;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len), 0);
+    DownloadSettings s = GetDownloadSettings();
+    s.HttpsBase = "https://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/";
+    s.TimeoutSeconds = 60;
+    s.ConnectTimeoutSeconds = 60;
+    SetDownloadSettings(s);
+    auto* pane = new COutputWnd(frame, true);
+    // Let the transfer reach the silent peer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    pane->Destroy();
+    wxTheApp->Yield(true);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0) << "the pane waited for the transfer's time-out";
+    // The transfer is over: the peer reads the end of the connection.
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    timeval wait{5, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char bytes[4096];
+    ssize_t got = 0;
+    while ((got = ::recv(peer, bytes, sizeof bytes, 0)) > 0) {
+    }
+    EXPECT_EQ(got, 0) << "the connection is still open";
+    ::close(peer);
+    ::close(listener);
 }
 
 }  // namespace
