@@ -50,6 +50,7 @@
 #include "views/map/MapScript.h"
 #include "views/map/VexoWeb.h"
 #include "views/timetable/TimeTable.h"
+#include "views/budget/Budget.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -275,6 +276,14 @@ private:
             in >> part;
             CVexoViewPart* p = Part(part);
             if (CTimeTable* table = p ? p->TimeTableIfMade() : nullptr) TimeTable(*table, out);
+        } else if (what == "budget" || what == "showbudget") {
+            // The budget view has no tab: a test shows it through the
+            // part's binding, as a program that opens it would.
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (p && what == "showbudget") p->ShowBudget();
+            if (CBudget* budget = p ? p->BudgetIfMade() : nullptr) Budget(*budget, out);
         } else if (what == "lines") {
             int part = 0;
             in >> part;
@@ -570,6 +579,20 @@ private:
             out << "cell " << c.Row << " " << c.Band << " " << c.FieldNo << " " << c.Start << " " << c.Finish << " "
                 << at.x + c.Rect.X << " " << at.y + c.Rect.Y << " " << c.Rect.Width << " " << c.Rect.Height << " "
                 << c.Value << " " << (c.Group ? 1 : 0) << "\n";
+    }
+
+    // The budget view's fields, its editor and the cells of its last paint
+    // in screen coordinates.
+    void Budget(CBudget& budget, std::ostream& out) {
+        const wxPoint at = budget.GetScreenPosition();
+        out << "budget shown=" << (budget.IsShown() ? 1 : 0) << " unit=" << budget.Settings.PeriodUnit
+            << " cumulative=" << budget.Settings.CumulativeMode << " editing=" << (budget.CellEditOpen ? 1 : 0)
+            << " band=" << budget.SelectedBand << " time=" << budget.SelectedTime << " " << RectOf(&budget) << "\n";
+        for (const auto& f : budget.Settings.Fields) out << "field " << f->FieldNo << " shown=" << f->Flag11 << "\n";
+        for (const CBudget::DrawnCell& c : budget.Cells)
+            out << "cell " << c.Row << " " << c.Band << " " << c.FieldNo << " " << c.Start << " " << c.Finish << " "
+                << at.x + c.Rect.X << " " << at.y + c.Rect.Y << " " << c.Rect.Width << " " << c.Rect.Height << " "
+                << c.Value << " " << c.Origin << " " << (c.Group ? 1 : 0) << "\n";
     }
 
     void Lines(int part, std::ostream& out) {

@@ -18,6 +18,7 @@
 #include "views/matrix/Matrix.h"
 #include "views/map/VexoWeb.h"
 #include "views/timetable/TimeTable.h"
+#include "views/budget/Budget.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -117,6 +118,7 @@ std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     if (m_calendar) out.push_back(m_calendar);
     if (m_web) out.push_back(m_web);
     if (m_timeTable) out.push_back(m_timeTable);
+    if (m_budget) out.push_back(m_budget);
     return out;
 }
 
@@ -192,6 +194,29 @@ CTimeTable* CVexoViewPart::GetTimeTable() {
     return m_timeTable;
 }
 
+CBudget* CVexoViewPart::GetBudget() {
+    if (!m_budget) {
+        m_budget = new CBudget;
+        m_budget->ViewPart = this;
+        m_budget->View = View;
+        m_budget->Table = Grid;
+        m_budget->Create(this, PartIndex + IdBudget);
+        m_budget->Hide();
+    }
+    return m_budget;
+}
+
+void CVexoViewPart::ShowBudget() {
+    CBudget* budget = GetBudget();
+    ActiveWindow = budget;
+    ShowOnly(budget);
+    if (Grid) Grid->SetChart(budget);
+    LayoutDirty = true;
+    RecalcLayout();
+    budget->PositionToolButtons();
+    budget->Redraw();
+}
+
 CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
     if (!m_placeDiag) {
         m_placeDiag = new CPlaceDiag;
@@ -245,6 +270,7 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_calendar && m_calendar != window) m_calendar->Hide();
     if (m_web && m_web != window) m_web->Hide();
     if (m_timeTable && m_timeTable != window) m_timeTable->Hide();
+    if (m_budget && m_budget != window) m_budget->Hide();
     if (window) window->Show();
 }
 
@@ -495,6 +521,7 @@ void CVexoViewPart::CurrentElementChanged() {
     if (m_calendar && m_calendar->IsShown()) m_calendar->Redraw();
     if (m_web && m_web->IsShown()) m_web->SelectCurrentElement();
     if (m_timeTable && m_timeTable->IsShown()) m_timeTable->Redraw();
+    if (m_budget && m_budget->IsShown()) m_budget->Redraw();
 }
 
 bool CVexoViewPart::FetchGeocodes(const std::wstring& address) {
@@ -573,6 +600,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_calendar) m_calendar->ForgetElements(doomed);
     if (m_web) m_web->ForgetElements(doomed);
     if (m_timeTable) m_timeTable->ForgetElements(doomed);
+    if (m_budget) m_budget->ForgetElements(doomed);
 }
 
 }  // namespace lumora

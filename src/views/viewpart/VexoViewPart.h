@@ -28,6 +28,8 @@ class CVexoWeb;
 class CGraph;
 class CMatrix;
 class CTimeTable;
+class CBudget;
+class CAlmanac;
 class CPlaceDiag;
 class CTimeScale;
 class CVexoGrid;
@@ -48,6 +50,8 @@ public:
         IdWebView = 192,
         IdCalendar = 196,
         IdTimeTable = 185,
+        IdBudget = 187,
+        IdAlmanac = 195,
     };
     // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
     // 5 matrix, 6 map, and the last tab the place diagram (kind 8).
@@ -84,6 +88,15 @@ public:
     // The time table of view kind 3, made on first use.
     CTimeTable* GetTimeTable();
     CTimeTable* TimeTableIfMade() const { return m_timeTable; }
+    // The budget view, made on first use bound to this part and its table
+    // like the other charts; no view kind shows it.
+    CBudget* GetBudget();
+    CBudget* BudgetIfMade() const { return m_budget; }
+    // The budget view in the chart's place until the next view kind.
+    void ShowBudget();
+    // The almanac of view kind 9 for data types other than calendars.
+    CAlmanac* GetAlmanac();
+    CAlmanac* AlmanacIfMade() const { return m_almanac; }
     // The time-scale windows the part has made so far (none is made here).
     std::vector<CTimeScale*> TimeWindows() const;
     CVexoWnd* ActiveWindow = nullptr;
@@ -182,6 +195,8 @@ private:
     CCalendarPart* m_calendar = nullptr;
     CVexoWeb* m_web = nullptr;
     CTimeTable* m_timeTable = nullptr;
+    CBudget* m_budget = nullptr;
+    CAlmanac* m_almanac = nullptr;
 
 public:
     // The Gantt settings of each data type the part has shown and left,
