@@ -178,9 +178,11 @@ bool CBudget::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 }
 
 CBaseArray* CBudget::FieldArray() {
-    CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
-    if (!fields)
-        if (CVexoDoc* doc = Doc()) fields = doc->GetDataArray(ViewPart ? ViewPart->GetDataType() : 0, -1);
+    // The collection of the part's data type: for projects the project
+    // list, whose fields hold the budget figures.
+    CBaseArray* fields = nullptr;
+    if (CVexoDoc* doc = Doc()) fields = doc->GetDataArray(ViewPart ? ViewPart->GetDataType() : 0, -1);
+    if (!fields && ViewPart) fields = ViewPart->GetFieldArray();
     return fields;
 }
 
@@ -495,14 +497,48 @@ CMenuNode CBudget::BuildCellsMenu() {
     return menu;
 }
 
+CMenuNode CBudget::BudgetFieldMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption) {
+    // The budget fields carry their own bit; they are no columns of the
+    // table, so the shown bit is not asked for.
+    constexpr CFieldDefBits kBudgetBit = 0x100000;
+    CMenuNode menu = CMenuNode::Popup(caption);
+    const int groups = std::max(1, fields.GetGroupCount());
+    std::vector<CMenuNode> popups(static_cast<size_t>(groups));
+    for (int n = 1; n < fields.GetFieldCount() && n < 599; ++n) {
+        CFieldDef def;
+        fields.GetFieldDef(n, &def);
+        if (!(def.Flags & kBudgetBit)) continue;
+        std::wstring name = def.GetCaption();
+        if (name.empty()) name = def.CodeName;
+        if (name.empty()) fields.GetFieldName(n, name);
+        // A field without a caption still has its place in the menu.
+        if (name.empty()) name = Format(L"%d", n);
+        const int g = def.Group >= 0 && def.Group < groups ? def.Group : 0;
+        CMenuNode item = CMenuNode::Item(base + n, name);
+        item.Checked = n == marked;
+        popups[static_cast<size_t>(g)].Append(std::move(item));
+    }
+    for (int g = 0; g < groups; ++g) {
+        CMenuNode& p = popups[static_cast<size_t>(g)];
+        if (p.Items.empty()) continue;
+        std::wstring title;
+        fields.GetGroupCaption(g, title);
+        if (title.empty()) title = Format(L"%d", g + 1);
+        p.Submenu = true;
+        p.Text = title;
+        menu.Append(std::move(p));
+    }
+    return menu;
+}
+
 CMenuNode CBudget::BuildLegendMenu() {
     CMenuNode menu;
     if (CBaseArray* fields = FieldArray()) {
         const CGraphField* field =
             CurrentField >= 0 && CurrentField < Settings.FieldCount() ? Settings.GetField(CurrentField) : nullptr;
-        menu.Append(CTimeTable::FieldChoiceMenu(*fields, IdAddFieldBase, -1, TextOr(456, L"Add field")));
-        menu.Append(CTimeTable::FieldChoiceMenu(*fields, IdChangeFieldBase, field ? field->FieldNo : -1,
-                                                TextOr(457, L"Change field")));
+        menu.Append(BudgetFieldMenu(*fields, IdAddFieldBase, -1, TextOr(456, L"Add field")));
+        menu.Append(BudgetFieldMenu(*fields, IdChangeFieldBase, field ? field->FieldNo : -1,
+                                    TextOr(457, L"Change field")));
     }
     menu.Append(CMenuNode::Line());
     menu.Append(CMenuNode::Item(33148, TextOr(33148, L"Show")));

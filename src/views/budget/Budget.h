@@ -122,6 +122,9 @@ public:
     bool ClearFieldValues();
     CMenuNode BuildCellsMenu();
     CMenuNode BuildLegendMenu();
+    // The budget fields of a collection (their field bit 0x100000), one
+    // submenu per field group: items base + field number, `marked` checked.
+    static CMenuNode BudgetFieldMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption);
     bool OnBudgetCommand(int id);
     // The question that edits a font (the font dialog); tests set theirs.
     static void SetFontQuestion(std::function<bool(CText&)> question);
