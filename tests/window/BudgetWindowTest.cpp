@@ -199,7 +199,9 @@ TEST(BudgetWindow, MonthlyBudgetShownAndATypedValueIsOneStep) {
         const int y = TIME::GetYear(c.start), m = TIME::GetMonth(c.start) + 1;
         EXPECT_EQ(c.start, Month(y, m));
         EXPECT_DOUBLE_EQ(c.value, Expected(y, m)) << y << "-" << m;
-        if (c.x > area.x + 2) EXPECT_NEAR(c.x, lumora.XOf(0, c.start) + 2, 2);
+        if (c.x > area.x + 2) {
+            EXPECT_NEAR(c.x, lumora.XOf(0, c.start) + 2, 2);
+        }
         if (Expected(y, m) != 0) {
             EXPECT_GT(DarkPixels(shot, c), 5) << "the text of " << y << "-" << m;
             if (!filled) filled = &c;

@@ -139,7 +139,9 @@ TEST_F(BudgetTest, WeeksOfAYearWithoutWeek53ComeOnceEach) {
     for (size_t i = 0; i < weeks.size(); ++i) {
         EXPECT_TRUE(starts.insert(weeks[i].first).second) << "week " << weeks[i].first << " twice";
         EXPECT_EQ(weeks[i].second - weeks[i].first, 604800);
-        if (i > 0) EXPECT_EQ(weeks[i].first, weeks[i - 1].second);
+        if (i > 0) {
+            EXPECT_EQ(weeks[i].first, weeks[i - 1].second);
+        }
     }
     EXPECT_EQ(weeks.size(), 52u + 52u + 53u);
     std::vector<std::pair<TimeValue, TimeValue>> pairs;
