@@ -180,10 +180,14 @@ int CMainFrame::OnDocumentOpened(const std::wstring& path, bool asNew) {
     }
     // Read aside first: a file that fails leaves the shown document as it
     // was.
+    // The open notes its file among the recent ones; a file opened as new
+    // (a model) is not one of them.
+    const std::vector<std::wstring> recentBefore = CRecentFileList::Instance().Entries();
     auto opened = std::make_unique<CVexoDoc>();
     if (!opened->OnOpenDocument(path)) return 0;
     CVexoDoc* now = opened.get();
     if (asNew) {
+        CRecentFileList::Instance().SetEntries(recentBefore);
         for (int k = 0; CProject* project = now->GetProject(k); ++k) project->Modified = true;
         now->PathName = LoadResText(714) + L".vxd";
         now->Title = now->PathName;

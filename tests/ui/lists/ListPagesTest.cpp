@@ -243,6 +243,56 @@ TEST_F(ListPagesTest, ImportedContentIsAskedForBeforeAnOpenOrACloseReplacesIt) {
     EXPECT_EQ(frame->GetActiveDocument()->GetProject(-1)->Name, L"Other");
 }
 
+TEST_F(ListPagesTest, ADamagedFileLeavesTheDocumentAndAnOpenAsNewLeavesTheRecentFiles) {
+    const std::wstring damaged = folder.File("Damaged.vxd");
+    std::ofstream(std::filesystem::path(damaged), std::ios::binary) << "not a project file at all";
+    const std::wstring good = folder.File("Good.vxd");
+    {
+        CVexoDoc other;
+        other.OnNewDocument();
+        other.CreateDefaultProject();
+        other.GetProject(-1)->Name = L"Good";
+        ASSERT_TRUE(other.OnSaveDocument(good));
+        other.OnCloseDocument();
+    }
+    CRecentFileList::Instance().SetEntries({});
+    doc->GetProject(-1)->Name = L"Mine";
+    // The failure is told; the shown document stays as it was.
+    const size_t asked = messages.shown.size();
+    messages.Push(Msg::IdOk);
+    EXPECT_EQ(frame->OnDocumentOpened(damaged, false), 0);
+    EXPECT_GT(messages.shown.size(), asked) << "the failure is told";
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(doc->GetProject(-1)->Name, L"Mine");
+    EXPECT_TRUE(CRecentFileList::Instance().Entries().empty());
+    // As new: the file is not a recent one; opened, it is.
+    ASSERT_EQ(frame->OnDocumentOpened(good, true), 1);
+    EXPECT_TRUE(CRecentFileList::Instance().Entries().empty());
+    frame->GetActiveDocument()->Modified = false;
+    ASSERT_EQ(frame->OnDocumentOpened(good, false), 1);
+    EXPECT_EQ(CRecentFileList::Instance().Entries(), std::vector<std::wstring>{good});
+    EXPECT_EQ(Items(frame->RecentFilePage()).size(), 1u) << "the page shows it";
+}
+
+TEST_F(ListPagesTest, APageChangeRefreshesTheListsOnlyWhileTheFrameShows) {
+    wxAuiNotebook* bar = frame->OutlookBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetPageCount(), 2u);
+    CVexoMRUList* page = frame->RecentFilePage();
+    CRecentFileList::Instance().SetEntries({});
+    frame->RefreshListPanes(true);
+    ASSERT_EQ(page->GetItemCount(), 0);
+    const std::wstring entry = folder.File("Later.vxd");
+    CRecentFileList::Instance().SetEntries({entry});
+    // Hidden (minimised at the start): nothing is refilled.
+    frame->Hide();
+    bar->SetSelection(1);
+    EXPECT_EQ(page->GetItemCount(), 0);
+    frame->Show();
+    bar->SetSelection(0);
+    EXPECT_EQ(Items(page), std::vector<std::wstring>{CVexoMRUList::DisplayName(entry, std::filesystem::current_path().wstring())});
+}
+
 TEST_F(ListPagesTest, TheMessageBarTakesTextsAndItsButtonSendsItsCommand) {
     CMessageBar* bar = frame->MessageBar();
     ASSERT_NE(bar, nullptr);
