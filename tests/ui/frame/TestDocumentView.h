@@ -65,6 +65,13 @@ public:
     void WriteRecentFiles() override { ++recentWrites; }
     std::wstring ProgramPath() const override { return L"/opt/lumora/lumora"; }
     int recentWrites = 0;
+    // The files another main window shows: asked for one, it comes up.
+    std::vector<std::wstring> openElsewhere, raised;
+    bool ActivateOpenDocument(const std::wstring& path) override {
+        if (std::find(openElsewhere.begin(), openElsewhere.end(), path) == openElsewhere.end()) return false;
+        raised.push_back(path);
+        return true;
+    }
     // The base document's views.
     std::vector<std::unique_ptr<CVexoView>> baseViews;
     CDocView* BaseView(int index) const override {

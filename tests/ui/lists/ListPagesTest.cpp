@@ -88,6 +88,13 @@ TEST_F(ListPagesTest, TheRecentFilePageListsOpensAndDropsEntries) {
     // A server project has no folder to open.
     page->RunCommand(33961, 1);
     EXPECT_EQ(spawned.size(), 1u);
+    // A file that another main window shows: that window comes up, and
+    // nothing else happens.
+    host.openElsewhere = {deep};
+    page->RunCommand(33961, 2);
+    EXPECT_EQ(host.raised, std::vector<std::wstring>{deep});
+    EXPECT_EQ(spawned.size(), 1u);
+    host.openElsewhere.clear();
 
     // Delete shifts the others up, in the page and in the list written to
     // the settings.
