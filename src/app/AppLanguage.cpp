@@ -151,7 +151,10 @@ void CVexoApp::ApplyLanguage() {
     if (!m_mainFrame) return;
     if (CVexoDoc* doc = m_mainFrame->GetActiveDocument()) doc->InitFieldDefs();
     m_mainFrame->SetUserLevelText(UserLevelName());
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame)) frame->ReloadStatusBarTexts();
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame)) {
+        frame->ReloadStatusBarTexts();
+        frame->RelabelOutlookPages();
+    }
     // Views and panes show their texts again; nothing of the document
     // changed.
     m_mainFrame->RefreshAfterChange(0, nullptr, 0x400);

@@ -331,6 +331,17 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
     EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 2u);
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
+    // Another language's texts: each page takes its caption again.
+    const std::wstring recent = LoadResText(514), samples = LoadResText(766);
+    SetResString(514, L"Viimeisimm\u00e4t");
+    SetResString(766, L"Esimerkit");
+    frame->RelabelOutlookPages();
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), L"Viimeisimm\u00e4t");
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(1).ToStdWstring(), L"Esimerkit");
+    SetResString(514, recent);
+    SetResString(766, samples);
+    frame->RelabelOutlookPages();
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
     host.hidden = {L"ShowSamplesInGallery"};
     auto* second = new CMainFrame(host, nullptr);
     EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
