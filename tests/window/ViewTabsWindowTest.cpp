@@ -1,12 +1,13 @@
 // The view tab row in the real program on the sample: "+" adds a view,
-// the ribbon moves it right, a double click renames it in place, the row's
-// context menu duplicates it and the ribbon deletes it. Each is one undo
-// step; Ctrl+Z after each gives the tabs, the shown view and the saved
-// views back.
+// the ribbon moves it right, a double click renames it in place (an empty
+// name is refused with a message), the row's context menu duplicates it
+// and the ribbon deletes it. Each is one undo step; Ctrl+Z after each
+// gives the tabs, the shown view and the saved views back.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "platform/Resources.h"
@@ -156,6 +157,21 @@ TEST(ViewTabsWindow, EveryTabChangeIsOneStepThatCtrlZTakesBack) {
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(SavedViews(file)[0], L"Site && works") << "stored as the file form has it";
     undoneTo("renamed", two, 0, steps);
+
+    // An empty name is refused with a message: the tab keeps its name and
+    // no step is made.
+    steps = lumora.State().undo;
+    lumora.DoubleClick(Tabs(lumora)[0].rect.Centre());
+    Tabs(lumora, &box);
+    ASSERT_GT(box.w, 0) << "the rename box is open again";
+    lumora.Key("BackSpace");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the empty name is told";
+    lumora.Screenshot("view-tabs-3-empty-name");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); })) << "the message goes";
+    EXPECT_EQ(Labels(lumora), two);
+    EXPECT_EQ(lumora.State().undo, steps) << "no step";
 
     // Duplicate from the row's context menu (its second item).
     steps = lumora.State().undo;
