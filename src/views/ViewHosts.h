@@ -115,6 +115,9 @@ public:
     // The view-kind tab before (-1) or after (1) the active one becomes
     // active; nothing past the first or the last.
     virtual void StepViewKindTab(int /*step*/) {}
+    // Elements about to be deleted by a window of the part: no part of any
+    // view (trees, hover marks, painters) keeps them.
+    virtual void ElementsGoing(const std::vector<CBaseData*>& /*doomed*/) {}
 };
 
 // The rows of the table window beside a chart and the geometry they share.

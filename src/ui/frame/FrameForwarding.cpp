@@ -126,6 +126,8 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
         // --- Text and style formats of the selection ---
         for (int id : {33786, 33793, 33799, 33795, 33788, 33792, 33794, 33809, 33800, 33810, 33635, 33636})
             r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        // The current element's text style in the style editor.
+        r.push_back({33026, 33026, Fwd::Edit, nullptr, nullptr});
         r.push_back({33255, 33256, Fwd::ViewWindow, nullptr, nullptr});  // the chart's calendar times
         // --- The view's parts ---
         r.push_back({33109, 33109, Fwd::ActivePart,

@@ -134,7 +134,9 @@ bool CGANTT::DeleteNote(CNote& note) {
     CEditCommit commit(doc);
     commit.Collection(&project->Notes);
     // Nothing of the chart points at the note once it is gone: the current
-    // object, the hover and the painted boxes let go of it first.
+    // object, the hover and the painted boxes let go of it first, here and
+    // in every other view.
+    if (ViewPart) ViewPart->ElementsGoing({&note});
     ForgetElements({&note});
     if (CurrentObject == &note) CurrentObject = nullptr;
     if (m_dialogElement == &note) m_dialogElement = nullptr;

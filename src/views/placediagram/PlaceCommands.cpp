@@ -336,6 +336,7 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
         ChangeCurrentTask(kCaptionDelete, [this, p](CTask& doomed) {
             HoverElement = nullptr;
             CurrentObject = nullptr;
+            if (ViewPart) ViewPart->ElementsGoing({&doomed});
             ForgetElements({&doomed});
             ShownElements.clear();
             p->Tasks.DeleteTask(&doomed, false);

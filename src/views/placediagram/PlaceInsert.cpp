@@ -162,6 +162,7 @@ bool CPlaceDiag::SplitOverRows(CTask& task, float y) {
     }
     CurrentObject = nullptr;
     HoverElement = nullptr;
+    if (ViewPart) ViewPart->ElementsGoing({&task});
     ForgetElements({&task});
     project->Tasks.DeleteTask(&task, false);
     project->Tasks.RenumberOutline();

@@ -168,6 +168,7 @@ protected:
     void OpenTaskDialog(CBaseData* task) override;
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
     void StepViewKindTab(int step) override;
+    void ElementsGoing(const std::vector<CBaseData*>& doomed) override { DropObjectReferences(doomed); }
     void SwapDisplayRecords(int from, int to) override;
     void ResetChartFields() override;
     int ViewStepCaption() override;

@@ -197,7 +197,7 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
     const int links = doc->GetProject(0)->Links.GetSize();
     const std::vector<int> unbuilt = CMainFrame::UnbuiltForwardIds();
     ASSERT_FALSE(unbuilt.empty());
-    for (int id : {33176, 33174, 33177, 34470, 33291, 32897}) {
+    for (int id : {33176, 33174, 33177, 34470, 33291, 32897, 33026}) {
         SCOPED_TRACE(id);
         EXPECT_NE(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
         EXPECT_FALSE(frame->CommandState(id).Enabled);
@@ -489,6 +489,42 @@ TEST_F(ForwardedCommands, AChartOptionIsAChartStepThatUndoTakesBack) {
     ASSERT_NE(gantt, nullptr);
     EXPECT_EQ(gantt->Data.DisplayFlags, flags);
     EXPECT_EQ(gantt->Data.ShowBar2, shown);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+#include "views/placediagram/PlaceDiag.h"
+
+namespace lumora::test {
+namespace {
+
+TEST_F(ForwardedCommands, ATaskDeletedInThePlaceDiagramLeavesNoHoverMarkInTheGanttChart) {
+    auto* gantt = dynamic_cast<CGANTT*>(part->ActiveWindow);
+    ASSERT_NE(gantt, nullptr);
+    wxTheApp->Yield(true);
+    auto* task = dynamic_cast<CTask*>(grid->GetRowObject(1));
+    ASSERT_NE(task, nullptr);
+    float top = 0, height = 0;
+    gantt->GetRowPosition(1, top, height);
+    gantt->OnHover((gantt->TimeToX(task->GetStart()) + gantt->TimeToX(task->GetFinish())) / 2, top + height / 2);
+    ASSERT_EQ(gantt->HoverElement(), task);
+    grid->SetCurrentRow(1);
+    grid->Selection = {1, 1, 1, 1};
+    frame->OnCommand(34578, 0);
+    ASSERT_EQ(frame->GetAssignmentSource(), task);
+    // The part's place diagram deletes the task it has as its current one.
+    CPlaceDiag* place = part->GetPlaceDiag();
+    ASSERT_NE(place, nullptr);
+    place->SetCurrentObject(task);
+    const int count = doc->GetProject(0)->Tasks.GetSize();
+    ASSERT_TRUE(place->RunChartCommand(33558));
+    ASSERT_EQ(doc->GetProject(0)->Tasks.GetSize(), count - 1) << "the task went";
+    EXPECT_EQ(gantt->HoverElement(), nullptr) << "the chart beside it forgot it";
+    EXPECT_EQ(frame->GetAssignmentSource(), nullptr) << "and the frame's painter";
+    gantt->Refresh();
+    gantt->Update();
+    wxTheApp->Yield(true);
 }
 
 }  // namespace
