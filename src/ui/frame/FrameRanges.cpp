@@ -164,6 +164,9 @@ void CMainFrame::SetupRangedCommands() {
         editable(ui);
         CVexoViewPart* part = TargetPart();
         ui.Enabled = ui.Enabled && part && (part->DataType == 1 || part->ViewKind == kPlaceDiagramKind);
+        // The label names the quantity the window shows now.
+        if (auto* chart = dynamic_cast<CTimeScale*>(part ? part->ActiveWindow : nullptr))
+            QuantityLabel = QuantityLabelText(chart->ProgressMeasure);
     });
     // The time views' link display: shown at all (1500), plain or coloured
     // by their state (751, 34900), and which links (709, 34138, 34388).

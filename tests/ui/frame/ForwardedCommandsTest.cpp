@@ -297,7 +297,11 @@ TEST_F(ForwardedCommands, PartLayoutsAndTheDisplayQuantity) {
     frame->OnCommand(34453, 0);
     EXPECT_EQ(chart->ProgressMeasure, 4);
     EXPECT_TRUE(frame->CommandState(34453).Checked);
-    EXPECT_NE(frame->QuantityLabel.find(L":"), std::wstring::npos);
+    EXPECT_EQ(frame->QuantityLabel, LoadResText(34405) + L":" + LoadResText(569));
+    // The quantity changed elsewhere: the menu's update names it.
+    chart->ProgressMeasure = 1;
+    (void)frame->CommandState(34518);
+    EXPECT_EQ(frame->QuantityLabel, LoadResText(34405) + L":" + LoadResText(34539));
 }
 
 TEST_F(ForwardedCommands, FilterSetsAreKeptOnceAndPartsCountFrom25000) {
