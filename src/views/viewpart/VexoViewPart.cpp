@@ -19,6 +19,7 @@
 #include "views/map/VexoWeb.h"
 #include "views/timetable/TimeTable.h"
 #include "views/budget/Budget.h"
+#include "views/almanac/Almanac.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -119,6 +120,7 @@ std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     if (m_web) out.push_back(m_web);
     if (m_timeTable) out.push_back(m_timeTable);
     if (m_budget) out.push_back(m_budget);
+    if (m_almanac) out.push_back(m_almanac);
     return out;
 }
 
@@ -206,6 +208,18 @@ CBudget* CVexoViewPart::GetBudget() {
     return m_budget;
 }
 
+CAlmanac* CVexoViewPart::GetAlmanac() {
+    if (!m_almanac) {
+        m_almanac = new CAlmanac;
+        m_almanac->ViewPart = this;
+        m_almanac->View = View;
+        m_almanac->Table = Grid;
+        m_almanac->Create(this, PartIndex + IdAlmanac);
+        m_almanac->Hide();
+    }
+    return m_almanac;
+}
+
 void CVexoViewPart::ShowBudget() {
     CBudget* budget = GetBudget();
     ActiveWindow = budget;
@@ -271,6 +285,7 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_web && m_web != window) m_web->Hide();
     if (m_timeTable && m_timeTable != window) m_timeTable->Hide();
     if (m_budget && m_budget != window) m_budget->Hide();
+    if (m_almanac && m_almanac != window) m_almanac->Hide();
     if (window) window->Show();
 }
 
@@ -290,7 +305,7 @@ int CVexoViewPart::ViewStepCaption() {
 }
 
 bool CVexoViewPart::SetViewKind(int kind) {
-    if (!CanShowViewKind(kind) || (kind == 9 && DataType != 11)) {
+    if (!CanShowViewKind(kind)) {
         // The tab stays with the kind shown.
         for (int k = 0; k < kViewKinds; ++k)
             if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(TabViewKind(k) == ViewKind);
@@ -304,7 +319,10 @@ bool CVexoViewPart::SetViewKind(int kind) {
     CTimeScale* chart = kind == 8   ? static_cast<CTimeScale*>(GetPlaceDiag())
                         : kind == 4 ? static_cast<CTimeScale*>(GetGraph())
                         : kind == 5 ? static_cast<CTimeScale*>(GetMatrix())
-                        : kind == 9 ? static_cast<CTimeScale*>(GetCalendarView())
+                        // Kind 9 is the calendar view for calendars and the
+                        // almanac for every other data type.
+                        : kind == 9 && DataType == 11 ? static_cast<CTimeScale*>(GetCalendarView())
+                        : kind == 9                   ? static_cast<CTimeScale*>(GetAlmanac())
                         : kind == 6 ? static_cast<CTimeScale*>(GetWebView())
                         : kind == 3 ? static_cast<CTimeScale*>(GetTimeTable())
                                     : GetGantt();
@@ -522,6 +540,7 @@ void CVexoViewPart::CurrentElementChanged() {
     if (m_web && m_web->IsShown()) m_web->SelectCurrentElement();
     if (m_timeTable && m_timeTable->IsShown()) m_timeTable->Redraw();
     if (m_budget && m_budget->IsShown()) m_budget->Redraw();
+    if (m_almanac && m_almanac->IsShown()) m_almanac->Redraw();
 }
 
 bool CVexoViewPart::FetchGeocodes(const std::wstring& address) {
@@ -601,6 +620,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_web) m_web->ForgetElements(doomed);
     if (m_timeTable) m_timeTable->ForgetElements(doomed);
     if (m_budget) m_budget->ForgetElements(doomed);
+    if (m_almanac) m_almanac->ForgetElements(doomed);
 }
 
 }  // namespace lumora

@@ -25,6 +25,7 @@
 #include "views/map/VexoWeb.h"
 #include "views/matrix/Matrix.h"
 #include "views/timetable/TimeTable.h"
+#include "views/almanac/Almanac.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -93,10 +94,15 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
         const int kind = CVexoViewPart::TabViewKind(k);
         EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), kind >= 3 && kind <= 6) << k;
     }
-    // The calendar kind is for calendars only.
-    EXPECT_FALSE(part->SetViewKind(9));
-    EXPECT_EQ(part->ViewKind, 1);
+    // Kind 9 on tasks is the almanac, never the calendar view.
+    ASSERT_TRUE(part->SetViewKind(9));
     EXPECT_EQ(part->CalendarViewIfMade(), nullptr);
+    ASSERT_NE(part->AlmanacIfMade(), nullptr);
+    EXPECT_EQ(part->ActiveWindow, part->AlmanacIfMade());
+    EXPECT_TRUE(part->AlmanacIfMade()->IsShown());
+    EXPECT_EQ(part->AlmanacIfMade()->GetId(), part->PartIndex + CVexoViewPart::IdAlmanac);
+    ASSERT_TRUE(part->SetViewKind(1));
+    EXPECT_FALSE(part->AlmanacIfMade()->IsShown());
     // The graph is made when its tab is first chosen, over the same rows.
     EXPECT_EQ(part->GraphIfMade(), nullptr);
     ASSERT_TRUE(part->SetViewKind(4));
@@ -324,8 +330,9 @@ TEST_F(VexoViewPart, TheMapTabShowsTheMapAndAnAddressGoesToItsPage) {
     ASSERT_FALSE(scripts.empty());
     EXPECT_NE(scripts.back().find("window[\"fetchGeocodes\"]"), std::string::npos) << scripts.back();
     EXPECT_NE(scripts.back().find("[\"Main \\\"Street\\\" 1\"]"), std::string::npos) << scripts.back();
-    // Calendars show in the calendar view, other data in none.
-    EXPECT_FALSE(part->SetViewKind(9));
+    // Calendars show in the calendar view, other data in the almanac.
+    ASSERT_TRUE(part->SetViewKind(9));
+    EXPECT_EQ(part->ActiveWindow, part->AlmanacIfMade());
     part->SetDataType(11);
     ASSERT_TRUE(part->SetViewKind(9));
     ASSERT_NE(part->CalendarViewIfMade(), nullptr);

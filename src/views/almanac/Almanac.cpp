@@ -1,0 +1,536 @@
+#include "views/almanac/Almanac.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/core/Types.h"
+#include "model/options/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/records/EditCommit.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/ViewGlobals.h"
+#include "views/graph/Graph.h"
+#include "views/timetable/TimeTable.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+
+CTimeTableData* OptionsRecord() { return dynamic_cast<CTimeTableData*>(Options().TimeTableData.Record.get()); }
+
+std::wstring TextOr(int id, const wchar_t* fallback) {
+    std::wstring s = LoadResString(id);
+    return s.empty() ? std::wstring(fallback) : s;
+}
+
+std::vector<std::unique_ptr<CBaseData>>& Orphans() {
+    static std::vector<std::unique_ptr<CBaseData>> orphans;
+    return orphans;
+}
+
+struct UnitCommand {
+    int Command, Code;
+};
+constexpr UnitCommand kUnitCommands[] = {{629, 1},   {32813, 2}, {32814, 3}, {32815, 4}, {32816, 5},
+                                         {32817, 6}, {32818, 7}, {32820, 8}, {32821, 9}, {32822, 10}};
+
+}  // namespace
+
+class CAlmanac::SettingsState : public CBaseData {
+public:
+    explicit SettingsState(CAlmanac* owner) : Owner(owner) {}
+    void SerializeState(CVexoArchive& ar) override {
+        if (!Owner) return;
+        Owner->Settings.Serialize(ar);
+        ar.Io(Owner->SnapStep);
+        if (ar.IsLoading() && Owner->GetHandle()) Owner->Redraw();
+    }
+    CAlmanac* Owner;
+};
+
+CAlmanac::CAlmanac() {
+    ShowElementInfo = false;
+    m_state = new SettingsState(this);
+}
+
+CAlmanac::~CAlmanac() {
+    m_state->Owner = nullptr;
+    Orphans().emplace_back(m_state);
+}
+
+CVexoDoc* CAlmanac::Doc() const { return GetDocument() ? GetDocument() : GetViewDocument(); }
+
+CProject* CAlmanac::CurrentProject() const { return CTimeScale::ProjectAt(Doc(), -1); }
+
+bool CAlmanac::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    if (!CGANTT::Create(parent, id, pos, size, style)) return false;
+    auto make = [this](int picture, int tip, int id) {
+        auto* b = new wxBitmapButton(this, id, ChartToolFace(picture, false), wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_NONE);
+        b->SetBitmapPressed(ChartToolFace(picture, true));
+        b->Hide();
+        const std::wstring text = LoadResString(tip);
+        if (!text.empty()) b->SetToolTip(text);
+        return b;
+    };
+    SelectedOnlyButton = make(1, 759, IdSelectedOnlyButton);
+    SecondButton = make(2, 758, IdSecondButton);
+    CellEdit = new wxTextCtrl(this, IdCellEdit, wxEmptyString, wxPoint(0, 0), wxSize(100, 100));
+    CellEdit->Hide();
+    ResourceCombo = new wxChoice(this, IdResourceCombo);
+    ResourceCombo->Hide();
+    ResourceCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Redraw(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        const wxObject* from = e.GetEventObject();
+        if (from == SelectedOnlyButton) OnAlmanacCommand(IdSelectedOnlyButton);
+        else if (from == SecondButton) OnAlmanacCommand(IdSecondButton);
+        else if (from == PaletteButton) OnAlmanacCommand(IdPaletteButton);
+        else e.Skip();
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        // The almanac has no editor of its own: Enter stores nothing.
+        if (e.GetKeyCode() == WXK_F2) F2Down = true;
+        if (e.GetKeyCode() == WXK_ESCAPE && m_dragging) {
+            m_dragging = false;
+            if (m_dragCommit) {
+                m_dragCommit->Revert();
+                m_dragCommit.reset();
+            }
+            DragStarted = false;
+            Redraw();
+            return;
+        }
+        e.Skip();
+    });
+    PositionToolButtons();
+    return true;
+}
+
+void CAlmanac::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    CGANTT::ForgetElements(doomed);
+    Areas.clear();
+    DrawnRects.clear();
+    m_tasksByPlace.clear();
+    if (HitElement && doomed.count(HitElement)) HitElement = nullptr;
+}
+
+void CAlmanac::PositionToolButtons() {
+    CGANTT::PositionToolButtons();
+    if (!GetHandle()) return;
+    const float s = GetScreenScaleFactor();
+    const int cy = GetClientSize().y, cx = GetClientSize().x;
+    if (SecondButton) {
+        SecondButton->SetSize(static_cast<int>(22 * s), static_cast<int>(cy - 20 * s), static_cast<int>(21 * s),
+                              static_cast<int>(20 * s));
+        SecondButton->Show();
+    }
+    if (SelectedOnlyButton) {
+        SelectedOnlyButton->SetSize(static_cast<int>(42 * s), static_cast<int>(cy - 20 * s), static_cast<int>(21 * s),
+                                    static_cast<int>(20 * s));
+        SelectedOnlyButton->Show();
+    }
+    if (ResourceCombo) {
+        ResourceCombo->SetSize(static_cast<int>(65 * s), static_cast<int>(cy - 22 * s),
+                               std::max(10, static_cast<int>(cx - 100 * s)), static_cast<int>(20 * s));
+        ResourceCombo->Hide();
+    }
+    for (wxBitmapButton* b : FilterButtons)
+        if (b) b->Hide();
+}
+
+// --- Range model ---
+
+void CAlmanac::SetRangeFromUnit() {
+    const IViewHost* view = const_cast<CAlmanac*>(this)->GetView();
+    const int64_t span = view ? const_cast<IViewHost*>(view)->GetViewEnd() - const_cast<IViewHost*>(view)->GetViewStart() : 0;
+    const int unit = Settings.PeriodUnit;
+    if (unit == 7 || (unit == 1 && span < 2419200)) {
+        RangeStart = 28800;
+        RangeEnd = 57600;
+        RulerStep = 3600;
+        RangeMode = 0;
+    } else if (unit == 6 || (unit == 1 && span < 5184000)) {
+        RangeStart = 0;
+        RangeEnd = 604800;
+        RulerStep = 86400;
+        RangeMode = 1;
+    } else {
+        RangeStart = 0;
+        RangeEnd = 2678400;
+        RulerStep = 86400;
+        RangeMode = 2;
+    }
+}
+
+int CAlmanac::LayoutKind() const {
+    const int type = ViewPart ? ViewPart->GetDataType() : 0;
+    switch (type) {
+        case 1: case 2: case 3: case 4: case 7: case 10: return 0;
+        case 40: return 1;
+        default: return 2;
+    }
+}
+
+RectF CAlmanac::BodyRect() {
+    RectF chart;
+    GetChartRect(chart);
+    const float header = GetHeaderHeight();
+    const float bottom = chart.Y + chart.Height;
+    chart.Y = std::max(chart.Y, header);
+    chart.Height = std::max(0.0f, bottom - chart.Y);
+    return chart;
+}
+
+void CAlmanac::GetBand(int row, float& top, float& height) {
+    if (RowBands && Table && row >= 0 && row < Table->GetRowCount()) {
+        GetRowPosition(row, top, height);
+        return;
+    }
+    const RectF body = BodyRect();
+    top = body.Y;
+    height = body.Height;
+}
+
+TimeValue CAlmanac::PointToTime(wxPoint point) {
+    IViewHost* view = GetView();
+    TimeValue result = view ? view->GetViewStart() : 0;
+    float top = 0, height = 0;
+    int row = -1;
+    if (RowBands && Table) {
+        for (int r = std::max(0, Table->GetFirstVisibleRow()); r < Table->GetRowCount(); ++r) {
+            float t = 0, h = 0;
+            GetRowPosition(r, t, h);
+            if (point.y >= t && point.y < t + h) {
+                row = r;
+                break;
+            }
+            if (t > point.y) break;
+        }
+        if (row < 0) return result;
+    }
+    GetBand(row, top, height);
+    if (height <= 0) return result;
+    const TimeValue at = XToTime(static_cast<float>(point.x));
+    const float f = std::clamp((static_cast<float>(point.y) - top) / height, 0.0f, 1.0f);
+    switch (RangeMode) {
+        case 0: {
+            const TimeValue day = TIME::DayStart(at);
+            return day + RangeStart + static_cast<TimeValue>(static_cast<float>(RangeEnd - RangeStart) * f);
+        }
+        case 1:
+        case 2: {
+            // The blocks sit in a slice per day, the working window inside
+            // it: the time is read back the same way.
+            const int slices = RangeMode == 1 ? 7 : 31;
+            const TimeValue base = RangeMode == 1 ? TIME::StartOfWeek(at) : TIME::StartOfMonth(at);
+            const int slice = std::min(slices - 1, static_cast<int>(f * static_cast<float>(slices)));
+            const float inside = f * static_cast<float>(slices) - static_cast<float>(slice);
+            const int from = WorkFrom < WorkTo ? WorkFrom : 28800, to = WorkFrom < WorkTo ? WorkTo : 57600;
+            return base + static_cast<TimeValue>(slice) * 86400 + from +
+                   static_cast<TimeValue>(static_cast<float>(to - from) * inside);
+        }
+        default: return result;
+    }
+}
+
+void CAlmanac::GetPeriodBounds(TimeValue t, TimeValue& start, TimeValue& end) {
+    switch (Settings.PeriodUnit) {
+        case 2:
+            start = TIME::StartOfYear(t);
+            end = TIME::EndOfYear(t) + 1;
+            break;
+        case 3:
+            start = TIME::StartOfQuarter(t);
+            end = TIME::EndOfQuarter(t) + 1;
+            break;
+        case 4:
+            start = TIME::StartOfMonth(t);
+            end = TIME::EndOfMonth(t) + 1;
+            break;
+        case 6:
+            start = TIME::StartOfWeek(t);
+            end = start + 604800;
+            break;
+        default: break;
+    }
+}
+
+void CAlmanac::SerializeSettings(CVexoArchive& ar) {
+    if (ar.IsStoring()) {
+        CGANTT::SerializeSettings(ar);
+        Settings.Serialize(ar);
+        return;
+    }
+    // Read whole into a scratch window first: a record cut short or with
+    // an impossible count raises the open's error and changes nothing.
+    CAlmanac scratch;
+    scratch.CGANTT::SerializeSettings(ar);
+    scratch.Settings.Serialize(ar);
+    Data = scratch.Data;
+    SnapStep = scratch.SnapStep;
+    Settings = scratch.Settings;
+    Settings.PendingRefresh = 1;
+    DragElement = nullptr;
+    HitElement = nullptr;
+    if (CurrentField >= Settings.FieldCount()) CurrentField = -1;
+    if (GetHandle()) Redraw();
+}
+
+// --- Commands ---
+
+void CAlmanac::RecordSettingsUndo(const std::function<void()>& change) {
+    CVexoDoc* doc = Doc();
+    if (!doc) {
+        change();
+        if (GetHandle()) Redraw();
+        return;
+    }
+    CEditCommit step(doc);
+    step.ViewSettings(m_state);
+    change();
+    Settings.Rebuild = 1;
+    step.Push(kSettingsCaption, Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoViews |
+                                    Refresh::NoWaitCursor | Refresh::NotModified);
+    if (GetHandle()) Redraw();
+}
+
+void CAlmanac::SetSlotLength(int seconds) {
+    if (SnapStep == seconds) return;
+    RecordSettingsUndo([&] { SnapStep = seconds; });
+}
+
+void CAlmanac::ToggleSelectedOnly() {
+    RecordSettingsUndo([&] {
+        Settings.CumulativeMode = Settings.CumulativeMode ? 0 : 1;
+        SelectedOnly = !SelectedOnly;
+    });
+    if (SelectedOnlyButton) {
+        SelectedOnlyButton->SetBitmapLabel(ChartToolFace(1, SelectedOnly));
+        SelectedOnlyButton->SetBitmapPressed(ChartToolFace(1, !SelectedOnly));
+    }
+}
+
+int CAlmanac::FieldAtClick() const {
+    const float s = GetScreenScaleFactor();
+    const int i = static_cast<int>(std::trunc((static_cast<float>(ContextPoint.x) - 84 * s) / (100 * s)));
+    return i >= 0 && i < Settings.FieldCount() ? i : -1;
+}
+
+CMenuNode CAlmanac::BuildSettingsMenu() {
+    CMenuNode menu;
+    for (const UnitCommand& u : kUnitCommands) {
+        // The settings menu leaves out years, quarters, two weeks and hours.
+        if (u.Command == 32813 || u.Command == 32814 || u.Command == 32816 || u.Command == 32820) continue;
+        menu.Append(CMenuNode::Item(u.Command, u.Code == 1 ? TextOr(629, L"Automatic") : CTimeTable::UnitLabel(u.Code)));
+    }
+    UpdateMenuStates(menu);
+    return menu;
+}
+
+CMenuNode CAlmanac::BuildContextMenu() {
+    CMenuNode menu;
+    CMenuNode slots = CMenuNode::Popup(TextOr(34767, L"Snap"));
+    const wchar_t* names[] = {L"5min", L"10min", L"15min", L"20min", L"30min"};
+    for (size_t k = 0; k < 5; ++k) slots.Append(CMenuNode::Item(kSlotLengths[k].first, names[k]));
+    menu.Append(std::move(slots));
+    CMenuNode items = CMenuNode::Popup(TextOr(465, L"Show"));
+    items.Append(CMenuNode::Item(34011, TextOr(34011, L"Tasks")));
+    items.Append(CMenuNode::Item(34012, TextOr(34012, L"Assignments")));
+    menu.Append(std::move(items));
+    menu.Append(CMenuNode::Line());
+    menu.Append(CMenuNode::Item(33263, TextOr(33263, L"Clear value")));
+    menu.Append(CMenuNode::Item(33261, TextOr(33261, L"Clear field values")));
+    menu.Append(CMenuNode::Item(33262, TextOr(33262, L"Clear project budget")));
+    menu.Append(CMenuNode::Item(33308, TextOr(33308, L"Reset")));
+    menu.Append(CMenuNode::Item(33541, TextOr(33541, L"Save as default")));
+    UpdateMenuStates(menu);
+    return menu;
+}
+
+bool CAlmanac::FieldPeriodCommand(int id) {
+    const wxPoint at = ContextPoint;
+    if (!Table || static_cast<float>(at.y) <= GetHeaderHeight()) return false;
+    int row = -1;
+    float top = 0, height = 0;
+    for (int r = std::max(0, Table->GetFirstVisibleRow()); r < Table->GetRowCount(); ++r) {
+        GetRowPosition(r, top, height);
+        if (at.y >= top && at.y < top + height) {
+            row = r;
+            break;
+        }
+    }
+    if (row < 0 || !Table->IsDataRow(row)) return false;
+    auto* project = dynamic_cast<CProject*>(Table->GetRowObject(row));
+    const int n = Settings.FieldCount();
+    if (!project || n < 1 || height <= 0) return false;
+    const int b = static_cast<int>(std::trunc((static_cast<float>(at.y) - top) / (height / static_cast<float>(n))));
+    const int index = n - b - 1;
+    // A band past the fields names none: nothing to clear.
+    if (index < 0 || index >= n) return false;
+    EditRow = row;
+    EditField = Settings.GetField(index)->FieldNo;
+    GetPeriodBounds(XToTime(static_cast<float>(at.x)), EditStart, EditFinish);
+    CVexoDoc* doc = Doc();
+    CEditCommit step(doc);
+    step.Collection(&project->Budget);
+    if (id == 33262) {
+        for (int i = project->Budget.GetSize() - 1; i >= 0; --i) {
+            CBaseData* r = project->Budget.GetAt(i);
+            project->Budget.RemoveAt(i);
+            delete r;
+        }
+        project->RecalcBudget();
+    } else if (id == 33263) {
+        project->ClearPeriodValue(EditField, EditStart, EditFinish);
+    } else {
+        project->ClearBudgetField(EditField);
+    }
+    step.Push(712);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CAlmanac::OnAlmanacCommand(int id) {
+    try {
+        if (id == IdSelectedOnlyButton) {
+            ToggleSelectedOnly();
+            return true;
+        }
+        if (id == IdSecondButton || id == IdPaletteButton) {
+            const CMenuNode menu = id == IdSecondButton ? BuildSettingsMenu() : BuildContextMenu();
+            const int chosen = TrackPopup(menu, ScreenToClient(wxGetMousePosition()));
+            if (chosen != 0) OnAlmanacCommand(chosen);
+            return true;
+        }
+        if (id > IdAddFieldBase && id < IdAddFieldBase + 599) {
+            RecordSettingsUndo([&] {
+                auto f = std::make_unique<CGraphField>();
+                f->Text = Settings.Text;
+                f->FieldNo = id - IdAddFieldBase;
+                Settings.Fields.push_back(std::move(f));
+            });
+            return true;
+        }
+        if (id > IdChangeFieldBase && id < IdChangeFieldBase + 599) {
+            if (CurrentField >= 0 && CurrentField < Settings.FieldCount())
+                RecordSettingsUndo([&] { Settings.GetField(CurrentField)->FieldNo = id - IdChangeFieldBase; });
+            return true;
+        }
+    } catch (const CInvalidArgException&) {
+        return true;
+    }
+    return RunChartCommand(id);
+}
+
+void CAlmanac::BuildChartCommands(CCommandTable& t) {
+    auto editable = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };
+    auto change = [this](std::function<void()> f) {
+        return [this, f] { RecordSettingsUndo(f); };
+    };
+    for (const UnitCommand& u : kUnitCommands) {
+        const int code = u.Code;
+        t.On(u.Command, change([this, code] { Settings.PeriodUnit = code; }), [this, code](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = Settings.PeriodUnit == code;
+        });
+    }
+    for (int d = 0; d <= 3; ++d)
+        t.On(32859 + d, change([this, d] { Settings.DisplayMode = d; }), [this, d](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = Settings.DisplayMode == d;
+        });
+    const std::pair<int, int> modes[] = {{32883, 0}, {32879, 1}, {32885, 2}};
+    for (const auto& [id, mode] : modes) {
+        const int m = mode;
+        t.On(id, change([this, m] { Settings.CumulativeMode = m; }), [this, m](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = m != 0 && Settings.CumulativeMode == m;
+        });
+    }
+    t.On(33366, [this] { ToggleSelectedOnly(); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = Settings.CumulativeMode != 0;
+    });
+    t.On(32884, change([this] { Settings.LayoutMode = Settings.LayoutMode == 0 ? 1 : 0; }), [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = Settings.LayoutMode != 0;
+    });
+    for (int k = 0; k < 3; ++k) {
+        t.On(33120 + k, change([this, k] { Settings.LayoutMode = k; }), [this, k](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = Settings.LayoutMode == k;
+        });
+        t.On(33244 + k, change([this, k] { Settings.MatrixOption1 = k; }), [this, k](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = Settings.MatrixOption1 == k;
+        });
+        t.On(33247 + k, change([this, k] { Settings.MatrixOption2 = k; }), [this, k](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = Settings.MatrixOption2 == k;
+        });
+    }
+    t.On(33135, [this] {
+        const int i = FieldAtClick();
+        if (i < 0) return;
+        if (CVexoDoc* doc = Doc()) doc->RefreshProperties();
+        RecordSettingsUndo([&] {
+            Settings.Fields.erase(Settings.Fields.begin() + i);
+            CurrentField = -1;
+        });
+    });
+    auto twoFields = [this](CCmdUI& ui) { ui.Enabled = Settings.FieldCount() > 1; };
+    t.On(33136, [this] {
+        const int i = FieldAtClick();
+        if (i > 0) RecordSettingsUndo([&] { Settings.MoveFieldUp(i); });
+    }, twoFields);
+    t.On(33137, [this] {
+        const int i = FieldAtClick();
+        if (i >= 0 && i + 1 < Settings.FieldCount()) RecordSettingsUndo([&] { Settings.MoveFieldDown(i); });
+    }, twoFields);
+    for (const auto& [id, seconds] : kSlotLengths) {
+        const int s = seconds;
+        t.On(id, [this, s] { SetSlotLength(s); }, [this, s, editable](CCmdUI& ui) {
+            editable(ui);
+            ui.Checked = SnapStep == s;
+        });
+    }
+    t.On(34011, change([this] { ItemSwitch = 0; }), [this, editable](CCmdUI& ui) {
+        editable(ui);
+        ui.Checked = ItemSwitch == 0;
+    });
+    t.On(34012, change([this] { ItemSwitch = 1; }), [this, editable](CCmdUI& ui) {
+        editable(ui);
+        ui.Checked = ItemSwitch == 1;
+    });
+    for (int id : {33261, 33262, 33263}) t.On(id, [this, id] { FieldPeriodCommand(id); });
+    t.On(33308, change([this] {
+        if (CTimeTableData* defaults = OptionsRecord()) Settings = *defaults;
+        CurrentField = -1;
+    }));
+    t.On(33541, [this] {
+        if (CTimeTableData* defaults = OptionsRecord()) *defaults = Settings;
+    });
+    auto own = [this](int id) { OnAlmanacCommand(id); };
+    auto ownState = [this](int id, CCmdUI& ui) {
+        ui.Enabled = true;
+        if (id >= IdChangeFieldBase && CurrentField >= 0 && CurrentField < Settings.FieldCount())
+            ui.Checked = Settings.GetField(CurrentField)->FieldNo == id - IdChangeFieldBase;
+    };
+    t.OnRange(IdAddFieldBase + 1, IdAddFieldBase + 598, own, ownState);
+    t.OnRange(IdChangeFieldBase + 1, IdChangeFieldBase + 598, own, ownState);
+    CGANTT::BuildChartCommands(t);
+}
+
+}  // namespace lumora

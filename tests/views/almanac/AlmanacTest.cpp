@@ -1,0 +1,379 @@
+// The almanac: its range model, the time at a point, period bounds, the
+// settings archive and its refusal of bad records, task blocks at their
+// working hours with the overlap rule, place rows, the edge drag under a
+// quarter-hour snap as one undo step, the calendar sheet's layouts and a
+// press there recording an actual as one step.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <cstdio>
+#include <set>
+
+#include "GuiTestEnvironment.h"
+#include "views/MouseEvents.h"
+#include "model/ArchiveFixture.h"
+#include "model/core/Time.h"
+#include "model/records/archive/VexoArchive.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Exceptions.h"
+#include "views/ViewStandIns.h"
+#include "views/almanac/Almanac.h"
+
+namespace lumora::test {
+namespace {
+
+TimeValue At(int m, int d, int h = 0, int min = 0) { return TIME::MakeTime(2026, m, d, h, min); }
+
+class CurrentTable : public FakeTable {
+public:
+    CBaseData* Current = nullptr;
+    CBaseData* GetCurrentObject() override { return Current; }
+};
+
+class MenuAlmanac : public CAlmanac {
+public:
+    int TrackPopup(const CMenuNode& menu, wxPoint) override {
+        Menus.push_back(menu);
+        return 0;
+    }
+    std::vector<CMenuNode> Menus;
+};
+
+class AlmanacTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "almanac", wxDefaultPosition, wxSize(1000, 700));
+        view.Doc = &doc;
+        part.Doc = &doc;
+        part.View = &view;
+        part.DataType = 1;
+        part.ViewKind = 9;
+        almanac = new MenuAlmanac;
+        almanac->ViewPart = &part;
+        almanac->Table = &rows;
+        ASSERT_TRUE(almanac->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));
+        almanac->SetSize(Width, Height);
+        almanac->Data.DisplayFlags = 0;
+        for (auto& r : almanac->Data.Rows) r.Unit = 0;
+        almanac->Data.Rows[0] = TimeScaleRow(7, 1, 9);
+        rows.RowHeight = 30;
+        project = CTimeScale::ProjectAt(&doc, -1);
+        // The run starts the project at its status date: the first morning.
+        TIME::SetFixedNow(At(3, 2, 8));
+        project->StatusTime = At(3, 2, 8);
+        // Monday 2 March to Monday 9 March 2026.
+        view.Start = At(3, 2);
+        view.End = At(3, 9);
+    }
+    void TearDown() override {
+        TIME::SetFixedNow(0);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    CTask* AddTask(TimeValue s, TimeValue f) {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        t->Id = ++nextId;
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+        t->Plan.Start = s;
+        t->Plan.Finish = f;
+        t->Plan.Dur = doc.DocCalendar.GetWorkTime(s, f);
+        return t;
+    }
+    wxImage Paint(const char* screenshot = nullptr) {
+        wxImage img = almanac->Snapshot().ConvertToImage();
+        if (screenshot) KeepScreenshot(img, screenshot);
+        return img;
+    }
+    std::vector<CAlmanacArea> AreasOf(CBaseData* e) {
+        std::vector<CAlmanacArea> out;
+        for (const auto& a : almanac->Areas)
+            if (a.Element == e) out.push_back(a);
+        return out;
+    }
+
+    int Width = 900, Height = 500;
+    CVexoDoc doc;
+    CProject* project = nullptr;
+    FakeView view;
+    FakeViewPart part;
+    CurrentTable rows;
+    wxFrame* frame = nullptr;
+    MenuAlmanac* almanac = nullptr;
+    int nextId = 0;
+};
+
+TEST_F(AlmanacTest, ANewAlmanacShowsTheWorkingHoursByRowBands) {
+    CAlmanac fresh;
+    EXPECT_EQ(fresh.RangeStart, 28800);
+    EXPECT_EQ(fresh.RangeEnd, 57600);
+    EXPECT_EQ(fresh.RulerStep, 3600);
+    EXPECT_TRUE(fresh.RowBands);
+    EXPECT_FALSE(fresh.SelectedOnly);
+    EXPECT_EQ(fresh.CurrentField, 0);
+    EXPECT_EQ(fresh.Settings.PeriodUnit, 6);
+    EXPECT_EQ(fresh.Settings.FieldCount(), 0);
+}
+
+TEST_F(AlmanacTest, TheRangeFollowsTheUnitAndTheVisibleSpan) {
+    struct Case {
+        int unit;
+        int days;
+        int start, end, step, mode;
+    } cases[] = {
+        {1, 27, 28800, 57600, 3600, 0}, {1, 59, 0, 604800, 86400, 1}, {1, 60, 0, 2678400, 86400, 2},
+        {7, 300, 28800, 57600, 3600, 0}, {6, 3, 0, 604800, 86400, 1}, {4, 3, 0, 2678400, 86400, 2},
+    };
+    for (const Case& c : cases) {
+        almanac->Settings.PeriodUnit = c.unit;
+        view.End = view.Start + static_cast<TimeValue>(c.days) * 86400;
+        almanac->SetRangeFromUnit();
+        EXPECT_EQ(almanac->RangeStart, c.start) << c.unit << " " << c.days;
+        EXPECT_EQ(almanac->RangeEnd, c.end) << c.unit << " " << c.days;
+        EXPECT_EQ(almanac->RulerStep, c.step) << c.unit << " " << c.days;
+        EXPECT_EQ(almanac->RangeMode, c.mode) << c.unit << " " << c.days;
+    }
+}
+
+TEST_F(AlmanacTest, PeriodBoundsEndExclusiveAndOtherUnitsLeaveThem) {
+    struct Case {
+        int unit;
+        TimeValue t, start, end;
+    } cases[] = {
+        {4, TIME::MakeTime(2024, 2, 10), TIME::MakeTime(2024, 2, 1), TIME::MakeTime(2024, 3, 1)},
+        {2, At(5, 5), At(1, 1), TIME::MakeTime(2027, 1, 1)},
+        {3, At(5, 5), At(4, 1), At(7, 1)},
+        {6, At(3, 4, 15), At(3, 2), At(3, 9)},
+        {7, At(3, 4), 11, 22},
+        {5, At(3, 4), 11, 22},
+    };
+    for (const Case& c : cases) {
+        almanac->Settings.PeriodUnit = c.unit;
+        TimeValue s = 11, e = 22;
+        almanac->GetPeriodBounds(c.t, s, e);
+        EXPECT_EQ(s, c.start) << c.unit;
+        EXPECT_EQ(e, c.end) << c.unit;
+    }
+}
+
+TEST_F(AlmanacTest, ATimeAtTheEdgesOfAnHourBand) {
+    part.DataType = 7;
+    auto* place = static_cast<CPlace*>(doc.GetPlaceArray().NewElement());
+    rows.Objects = {static_cast<CBaseData*>(place)};
+    almanac->Settings.PeriodUnit = 7;
+    Paint();
+    EXPECT_TRUE(almanac->RowBands);
+    float top = 0, height = 0;
+    almanac->GetRowPosition(0, top, height);
+    const int x = static_cast<int>(almanac->TimeToX(At(3, 4, 12)));
+    const TimeValue day = At(3, 4);
+    EXPECT_EQ(almanac->PointToTime(wxPoint(x, static_cast<int>(top))), day + 28800);
+    EXPECT_NEAR(static_cast<double>(almanac->PointToTime(wxPoint(x, static_cast<int>(top + height - 0.01f)))),
+                static_cast<double>(day + 57600), 28800.0 / height + 1);
+    // Outside any band: the visible start.
+    EXPECT_EQ(almanac->PointToTime(wxPoint(x, Height - 5)), view.Start);
+}
+
+TEST_F(AlmanacTest, TasksBecomeBlocksOfTheirWorkingHoursAndTheSecondOfTwoMovesRight) {
+    almanac->Settings.PeriodUnit = 7;
+    // Wednesday 08:00 to 16:00 (the default week works 08:00 to 16:00).
+    CTask* a = AddTask(At(3, 4, 8), At(3, 4, 16));
+    CTask* b = AddTask(At(3, 4, 8), At(3, 4, 16));
+    rows.Objects = {a, b};
+    Paint("almanac-hours");
+    const auto blocksA = AreasOf(a), blocksB = AreasOf(b);
+    ASSERT_EQ(blocksA.size(), 1u);
+    ASSERT_EQ(blocksB.size(), 1u);
+    const RectF body = almanac->BodyRect();
+    EXPECT_NEAR(blocksA[0].Rect.Y, body.Y, 0.5);
+    EXPECT_NEAR(blocksA[0].Rect.Y + blocksA[0].Rect.Height, body.Y + body.Height, 0.5);
+    EXPECT_NEAR(blocksA[0].Rect.X, almanac->TimeToX(At(3, 4)), 0.5);
+    EXPECT_NEAR(blocksB[0].Rect.X, blocksA[0].Rect.X + 10, 0.01);
+    EXPECT_NEAR(blocksB[0].Rect.X + blocksB[0].Rect.Width, blocksA[0].Rect.X + blocksA[0].Rect.Width, 0.01);
+    // A task of two days: a block a day; a summary draws none.
+    CTask* c = AddTask(At(3, 5, 12), At(3, 6, 12));
+    rows.Objects = {c};
+    Paint();
+    ASSERT_EQ(AreasOf(c).size(), 2u);
+    EXPECT_NEAR(AreasOf(c)[0].Rect.Y, body.Y + body.Height / 2, 0.5);
+}
+
+TEST_F(AlmanacTest, PlaceRowsShowTheirOwnTasksInTheirBands) {
+    part.DataType = 7;
+    auto* p1 = static_cast<CPlace*>(doc.GetPlaceArray().NewElement());
+    auto* p2 = static_cast<CPlace*>(doc.GetPlaceArray().NewElement());
+    doc.GetPlaceArray().Add(p1);
+    doc.GetPlaceArray().Add(p2);
+    CTask* a = AddTask(At(3, 3, 8), At(3, 3, 16));
+    CTask* b = AddTask(At(3, 4, 8), At(3, 4, 12));
+    a->SetPlace(p1, false);
+    b->SetPlace(p2, false);
+    rows.Objects = {static_cast<CBaseData*>(p1), static_cast<CBaseData*>(p2)};
+    almanac->Settings.PeriodUnit = 7;
+    Paint("almanac-places");
+    ASSERT_EQ(AreasOf(a).size(), 1u);
+    ASSERT_EQ(AreasOf(b).size(), 1u);
+    float top = 0, height = 0;
+    almanac->GetRowPosition(1, top, height);
+    EXPECT_NEAR(AreasOf(b)[0].Rect.Y, top, 0.5);
+    EXPECT_NEAR(AreasOf(b)[0].Rect.Height, height / 2, 0.5);
+}
+
+TEST_F(AlmanacTest, AFinishEdgeDraggedAnHourUpUnderAQuarterHourSnapIsOneStep) {
+    almanac->Settings.PeriodUnit = 7;
+    // At the project's start: a schedule the run keeps where it is.
+    CTask* t = AddTask(At(3, 2, 8), At(3, 2, 16));
+    project->Recalculate();
+    rows.Objects = {t};
+    almanac->RunChartCommand(34767);
+    EXPECT_EQ(almanac->SnapStep, 900);
+    CCmdUI ui{false, false};
+    almanac->UpdateChartCommand(34767, ui);
+    EXPECT_TRUE(ui.Checked);
+    Paint();
+    const auto blocks = AreasOf(t);
+    ASSERT_EQ(blocks.size(), 1u);
+    const RectF r = blocks[0].Rect;
+    const float hour = almanac->BodyRect().Height / 8;
+    const float x = r.X + r.Width / 2, y = r.Y + r.Height - 2;
+    const size_t before = doc.UndoStack.size();
+    const TimeValue finish = t->Plan.Finish;
+    SendMouse(almanac, wxEVT_MOTION, x, y, false);
+    EXPECT_EQ(almanac->AlmanacDrag, 2);
+    SendMouse(almanac, wxEVT_LEFT_DOWN, x, y, true);
+    for (int k = 1; k <= 4; ++k) SendMouse(almanac, wxEVT_MOTION, x, y - hour * static_cast<float>(k) / 4, true);
+    SendMouse(almanac, wxEVT_LEFT_UP, x, y - hour, false);
+    EXPECT_EQ(t->Plan.Finish, finish - 3600);
+    EXPECT_EQ(doc.UndoStack.size(), before + 1);
+    doc.Undo(1);
+    EXPECT_EQ(static_cast<CTask*>(project->Tasks.GetAt(0))->Plan.Finish, finish);
+    // A press and release on a block without a move records nothing.
+    Paint();
+    const size_t kept = doc.UndoStack.size();
+    SendMouse(almanac, wxEVT_MOTION, x, r.Y + r.Height / 2, false);
+    SendMouse(almanac, wxEVT_LEFT_DOWN, x, r.Y + r.Height / 2, true);
+    SendMouse(almanac, wxEVT_LEFT_UP, x, r.Y + r.Height / 2, false);
+    EXPECT_EQ(doc.UndoStack.size(), kept);
+}
+
+TEST_F(AlmanacTest, SheetLayoutsByUnit) {
+    part.DataType = 9;
+    rows.Objects = {static_cast<CBaseData*>(project)};
+    struct Case {
+        int unit;
+        TimeValue start;
+        int columns, weekRows;
+    } cases[] = {{6, At(3, 4), 7, 1}, {5, At(3, 4), 14, 1}, {4, TIME::MakeTime(2027, 3, 1), 7, 6}};
+    for (const Case& c : cases) {
+        almanac->Settings.PeriodUnit = c.unit;
+        view.Start = c.start;
+        view.End = c.start + 7 * 86400;
+        Paint(c.unit == 4 ? "almanac-month-sheet" : nullptr);
+        EXPECT_EQ(almanac->DaysPerRow, c.columns) << c.unit;
+        EXPECT_EQ(almanac->WeekRows, c.weekRows) << c.unit;
+    }
+}
+
+TEST_F(AlmanacTest, APressInTheSheetRecordsAnActualOfThePressedHourAsOneStep) {
+    part.DataType = 13;
+    almanac->Settings.PeriodUnit = 6;
+    CTask* element = AddTask(At(3, 2, 8), At(3, 6, 16));
+    rows.Objects = {element};
+    rows.Current = element;
+    Paint("almanac-sheet");
+    ASSERT_EQ(almanac->DaysPerRow, 7);
+    // Wednesday 10:20.
+    const float x = almanac->ColumnWidth * 2.5f;
+    const float y = almanac->GetHeaderHeight() + almanac->HourHeight * (4 + 20.0f / 60);
+    const size_t before = doc.UndoStack.size();
+    const int actuals = project->Actuals.GetSize();
+    SendMouse(almanac, wxEVT_LEFT_DOWN, x, y, true);
+    ASSERT_NE(almanac->NewActual, nullptr);
+    SendMouse(almanac, wxEVT_LEFT_UP, x, y, false);
+    EXPECT_EQ(almanac->NewActual, nullptr);
+    ASSERT_EQ(project->Actuals.GetSize(), actuals + 1);
+    auto* a = static_cast<CActuals*>(project->Actuals.GetAt(actuals));
+    EXPECT_EQ(a->ActStartDate, At(3, 4, 10));
+    EXPECT_EQ(a->ActFinishDate, At(3, 5, 10));
+    EXPECT_EQ(a->Task, element);
+    EXPECT_EQ(a->Field, 17);
+    EXPECT_DOUBLE_EQ(a->Value.GetValue(), 1);
+    EXPECT_EQ(doc.UndoStack.size(), before + 1);
+    doc.Undo(1);
+    EXPECT_EQ(project->Actuals.GetSize(), actuals);
+    // Without a current element nothing is made.
+    rows.Current = nullptr;
+    SendMouse(almanac, wxEVT_LEFT_DOWN, x, y, true);
+    SendMouse(almanac, wxEVT_LEFT_UP, x, y, false);
+    EXPECT_EQ(project->Actuals.GetSize(), actuals);
+}
+
+TEST_F(AlmanacTest, TheSettingsMenuLeavesOutTheLongAndHourUnits) {
+    almanac->OnAlmanacCommand(CAlmanac::IdSecondButton);
+    ASSERT_EQ(almanac->Menus.size(), 1u);
+    std::set<int> ids;
+    for (const CMenuNode& item : almanac->Menus[0].Items) ids.insert(item.Id);
+    for (int id : {32813, 32814, 32816, 32820, 34204, 34205, 34206}) EXPECT_EQ(ids.count(id), 0u) << id;
+    EXPECT_EQ(ids.count(629), 1u);
+    almanac->RunChartCommand(32816);
+    EXPECT_EQ(almanac->Settings.PeriodUnit, 5);
+    almanac->RunChartCommand(32817);
+    EXPECT_EQ(almanac->Settings.PeriodUnit, 6);
+    almanac->RunChartCommand(32820);
+    CCmdUI ui{false, false};
+    almanac->UpdateChartCommand(32820, ui);
+    EXPECT_TRUE(ui.Checked);
+    CCmdUI move{true, false};
+    almanac->UpdateChartCommand(33136, move);
+    EXPECT_FALSE(move.Enabled);
+}
+
+TEST_F(AlmanacTest, SettingsRoundTripAndABadRecordChangesNothing) {
+    almanac->Settings.PeriodUnit = 7;
+    almanac->OnAlmanacCommand(CAlmanac::IdAddFieldBase + 518);
+    almanac->SnapStep = 900;
+    const Image saved = SaveImage(406, [&](CVexoArchive& ar) { almanac->SerializeSettings(ar); });
+    CAlmanac loaded;
+    LoadImage(saved, [&](CVexoArchive& ar) { loaded.SerializeSettings(ar); });
+    EXPECT_EQ(loaded.Settings.PeriodUnit, 7);
+    ASSERT_EQ(loaded.Settings.FieldCount(), 1);
+    EXPECT_EQ(loaded.SnapStep, 900);
+
+    // Cut short at every length, and a field count of 0x7fffffff.
+    CAlmanac target;
+    target.Settings.PeriodUnit = 4;
+    target.SnapStep = 1800;
+    const Image good = SaveImage(406, [&](CVexoArchive& ar) { target.SerializeSettings(ar); });
+    for (size_t cut : {size_t{0}, saved.main.size() / 3, saved.main.size() / 2, saved.main.size() - 1}) {
+        Image shortImage = saved;
+        shortImage.main.resize(cut);
+        EXPECT_ANY_THROW(LoadImage(shortImage, [&](CVexoArchive& ar) { target.SerializeSettings(ar); })) << cut;
+        EXPECT_EQ(target.Settings.PeriodUnit, 4) << cut;
+        EXPECT_EQ(target.Settings.FieldCount(), 0) << cut;
+        EXPECT_EQ(target.SnapStep, 1800) << cut;
+    }
+    // The field count: the first byte where the images of one and of two
+    // fields differ.
+    almanac->OnAlmanacCommand(CAlmanac::IdAddFieldBase + 519);
+    const Image twice = SaveImage(406, [&](CVexoArchive& ar) { almanac->SerializeSettings(ar); });
+    size_t at = 0;
+    while (at < saved.main.size() && at < twice.main.size() && saved.main[at] == twice.main[at]) ++at;
+    ASSERT_LT(at + 4, saved.main.size());
+    ASSERT_EQ(saved.main[at], 1u) << "the count of one field";
+    Image counted = saved;
+    counted.main[at] = 0xFF;
+    counted.main[at + 1] = 0xFF;
+    counted.main[at + 2] = 0xFF;
+    counted.main[at + 3] = 0x7F;
+    EXPECT_ANY_THROW(LoadImage(counted, [&](CVexoArchive& ar) { target.SerializeSettings(ar); }));
+    EXPECT_EQ(target.Settings.PeriodUnit, 4);
+    EXPECT_EQ(target.Settings.FieldCount(), 0);
+    EXPECT_EQ(target.SnapStep, 1800);
+    (void)good;
+}
+
+}  // namespace
+}  // namespace lumora::test
