@@ -51,6 +51,10 @@
 #include "views/map/VexoWeb.h"
 #include "views/timetable/TimeTable.h"
 #include "views/budget/Budget.h"
+#include "views/almanac/Almanac.h"
+#include "views/calendar/CalendarPart.h"
+#include "model/core/Time.h"
+#include <wx/choice.h>
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -276,6 +280,11 @@ private:
             in >> part;
             CVexoViewPart* p = Part(part);
             if (CTimeTable* table = p ? p->TimeTableIfMade() : nullptr) TimeTable(*table, out);
+        } else if (what == "almanac") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (CAlmanac* almanac = p ? p->AlmanacIfMade() : nullptr) Almanac(*p, *almanac, out);
         } else if (what == "budget" || what == "showbudget") {
             // The budget view has no tab: a test shows it through the
             // part's binding, as a program that opens it would.
@@ -579,6 +588,28 @@ private:
             out << "cell " << c.Row << " " << c.Band << " " << c.FieldNo << " " << c.Start << " " << c.Finish << " "
                 << at.x + c.Rect.X << " " << at.y + c.Rect.Y << " " << c.Rect.Width << " " << c.Rect.Height << " "
                 << c.Value << " " << (c.Group ? 1 : 0) << "\n";
+    }
+
+    // The almanac's state, its blocks (with their element's id and the day
+    // each lies on) and its sheet's grid, in screen coordinates.
+    void Almanac(CVexoViewPart& part, CAlmanac& almanac, std::ostream& out) {
+        const wxPoint at = almanac.GetScreenPosition();
+        const CCalendarPart* calendar = part.CalendarViewIfMade();
+        const RectF body = almanac.BodyRect();
+        out << "almanac shown=" << (almanac.IsShown() ? 1 : 0) << " active=" << (part.ActiveWindow == &almanac ? 1 : 0)
+            << " calendar=" << (calendar && calendar->IsShown() ? 1 : 0) << " unit=" << almanac.Settings.PeriodUnit
+            << " snap=" << almanac.SnapStep << " mode=" << almanac.RangeMode << " layout=" << almanac.LayoutKind()
+            << " " << RectOf(&almanac) << "\n";
+        out << "body " << at.y + body.Y << " " << body.Height << "\n";
+        out << "sheet " << almanac.FirstDay << " " << almanac.DaysPerRow << " " << almanac.WeekRows << " "
+            << at.x << " " << at.y + almanac.GetHeaderHeight() << " " << almanac.ColumnWidth << " "
+            << almanac.HourHeight << "\n";
+        for (const CAlmanacArea& a : almanac.Areas)
+            if (a.Element)
+                out << "area " << a.Element->Id << " " << at.x + a.Rect.X << " " << at.y + a.Rect.Y << " " << a.Rect.Width
+                    << " " << a.Rect.Height << " " << TIME::DayStart(almanac.XToTime(a.Rect.X + 1)) << "\n";
+        if (almanac.ResourceCombo && almanac.ResourceCombo->IsShown())
+            out << "resources " << almanac.ResourceCombo->GetSelection() << " " << RectOf(almanac.ResourceCombo) << "\n";
     }
 
     // The budget view's fields, its editor and the cells of its last paint

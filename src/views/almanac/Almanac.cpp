@@ -143,8 +143,10 @@ void CAlmanac::PositionToolButtons() {
     }
     if (ResourceCombo) {
         ResourceCombo->SetSize(static_cast<int>(65 * s), static_cast<int>(cy - 22 * s),
-                               std::max(10, static_cast<int>(cx - 100 * s)), static_cast<int>(20 * s));
-        ResourceCombo->Hide();
+                               std::max(10, static_cast<int>(cx - 100 * s)), static_cast<int>(24 * s));
+        // The sheet's resource choice is the only way to pick the resource
+        // its presses record.
+        ResourceCombo->Show(LayoutKind() == 2);
     }
     for (wxBitmapButton* b : FilterButtons)
         if (b) b->Hide();

@@ -381,6 +381,7 @@ void CAlmanac::Draw(BaseGraphics& g) {
             FillRectSolid(g, RectF{0, 0, static_cast<float>(client.Right), static_cast<float>(client.Bottom)}, 0xFFFFFFFFu);
             DrawCalendarSheet(g);
             FillResourceCombo();
+            if (ResourceCombo && !ResourceCombo->IsShown()) CallAfter([this] { PositionToolButtons(); });
             return;
         }
         CGANTT::Draw(g);

@@ -17,6 +17,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/almanac/Almanac.h"
 
@@ -133,23 +134,29 @@ bool CAlmanac::PressInSheet(wxPoint point) {
     // The table's current element.
     CBaseData* element = Table ? Table->GetCurrentObject() : nullptr;
     SetCurrentObject(element);
-    if (!element) return false;
+    // The record names a task, or the resource chosen in the box; of any
+    // other element it would name a task by a stranger's id.
+    auto* task = dynamic_cast<CTask*>(element);
+    CBaseData* resource = SelectedResource();
+    if (!task && !resource) return false;
     NewActual = std::make_unique<CActuals>();
-    NewActual->ActualOwnerKind = CActuals::KindTask;
-    NewActual->TaskID = element->Id;
-    NewActual->OwnerID = element->Id;
-    NewActual->Task = dynamic_cast<CTask*>(element);
+    if (resource) {
+        NewActual->ActualOwnerKind = CActuals::KindResource;
+        NewActual->ResPoolID = resource->Id;
+        NewActual->OwnerID = resource->Id;
+        NewActual->ResourcePool = dynamic_cast<CResourcePool*>(resource);
+    } else {
+        NewActual->ActualOwnerKind = CActuals::KindTask;
+        NewActual->TaskID = task->Id;
+        NewActual->OwnerID = task->Id;
+        NewActual->Task = task;
+    }
     NewActual->ActStartDate = t;
     NewActual->ActFinishDate = t + 86400;
     // The record of a press is of the field the sheets show (17) and counts
     // once: the model keeps no task actual without a value.
     NewActual->Field = kSheetActualField;
     NewActual->Value = CNumber(1.0);
-    if (CBaseData* resource = SelectedResource()) {
-        NewActual->ActualOwnerKind = CActuals::KindResource;
-        NewActual->ResPoolID = resource->Id;
-        NewActual->OwnerID = resource->Id;
-    }
     if (GetHandle()) RefreshOverlay();
     return true;
 }
