@@ -790,6 +790,20 @@ void CVexoApp::LoadBaseDocument() {
     m_pBaseDoc = std::move(base);
 }
 
+CVexoDoc* CVexoApp::SupplyBaseDocument() {
+    if (m_bSupplyBaseRead) return m_pSupplyBaseDoc.get();
+    m_bSupplyBaseRead = true;
+    const std::wstring path = FindFileNoCase(m_strCommonFolder, m_strSupplyBaseDoc);
+    if (path.empty()) return nullptr;
+    auto base = std::make_unique<CVexoDoc>();
+    base->ReadOnly = true;
+    const bool loaded = base->OnOpenDocument(path);
+    base->ReadOnly = false;
+    CVexoLockList::Instance().Release(path);
+    if (loaded) m_pSupplyBaseDoc = std::move(base);
+    return m_pSupplyBaseDoc.get();
+}
+
 void CVexoApp::ApplyDefaultDoc(CVexoDoc& document) {
     const std::wstring& path = Data().DefaultDoc;
     if (path.empty() || !FileExists(path)) return;

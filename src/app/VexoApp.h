@@ -239,6 +239,8 @@ public:
     // common folder, empty when the file is missing.
     void LoadBaseDocument();
     CVexoDoc* BaseDocument() const override { return m_pBaseDoc.get(); }
+    // Read once from the language's supply base file; null without it.
+    CVexoDoc* SupplyBaseDocument() override;
     // Carries out the command line's shell command (open a file or make a
     // new document); false ends start-up.
     bool ProcessShellCommand();
@@ -419,6 +421,8 @@ private:
     std::vector<CVexoPreDefElement> m_PreDefElements;
     CVexoCommandLineInfo m_cmdInfo;
     std::unique_ptr<CVexoDoc> m_pBaseDoc;
+    std::unique_ptr<CVexoDoc> m_pSupplyBaseDoc;
+    bool m_bSupplyBaseRead = false;
     CCommandTable m_appCommands;
     std::vector<std::unique_ptr<CVexoModelDoc>> m_Models;
     bool m_bLoadingModels = false;

@@ -170,5 +170,10 @@ constexpr int ImportXml = 34006;
 constexpr int ExportICalendar = 33816;
 constexpr int ImportICalendar = 33817;
 constexpr int ImportQuantityXml = 34034;
+constexpr int ImportProcurementXml = 34691;
+constexpr int UpdateFromProcurementXml = 34692;
+constexpr int ProcurementRead = 34936;
+constexpr int ProcurementWrite = 34937;
+constexpr int SetFieldOfSelection = 34961;
 
 }  // namespace lumora::Cmd

@@ -44,6 +44,9 @@ public:
     // The application's base document (the user's template settings and
     // stored views); null when there is none.
     virtual CVexoDoc* BaseDocument() const { return nullptr; }
+    // The base document of procurement and server plans; null when its
+    // file is missing.
+    virtual CVexoDoc* SupplyBaseDocument() { return nullptr; }
     // A new document in a window of its own, filled by `read`; nothing is
     // shown when `read` answers false (it has told the user why).
     virtual bool OpenInNewWindow(const std::function<bool(CVexoDoc&)>& /*read*/) { return false; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/combobox.h>
 #include <wx/menu.h>
 
 #include "document/VexoDoc.h"
@@ -23,6 +24,9 @@
 #include "ui/dialogs/PasswordDialogs.h"
 #include "ui/frame/MainFrame.h"
 #include "views/ValueQuestions.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include "views/CommandIds.h"
+#include "views/grid/GridSelectionQueries.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -80,6 +84,8 @@ void CMainFrame::SetupProjectCommands() {
         ui.Enabled = Editable(GetActiveDocument()) && grid && grid->GetDataType() == 1;
     };
     t.On(kLinkSubTasks, [this] { OnLinkSubTasks(); }, taskTable);
+    // The ribbon's ProgLine box: its text on every selected task row.
+    t.On(Cmd::SetFieldOfSelection, [this] { OnSetFieldOfSelection(); }, editable);
     t.On(kReverseChildren, [this] { OnOutlineOrder(false); }, editable);
     t.On(kSortChildren, [this] { OnOutlineOrder(true); }, editable);
     t.OnRange(33561, 33564, [this](int id) { OnSubTaskBarType(id); }, [taskTable](int, CCmdUI& ui) { taskTable(ui); });
@@ -181,6 +187,49 @@ void CMainFrame::OnOutlineOrder(bool sort) {
             else h->ReverseChildren();
         }
     step.Push(sort ? kSortChildren : kCaptionReverse);
+}
+
+void CMainFrame::OnSetFieldOfSelection() {
+    wxComboBox* combo = m_ribbon ? m_ribbon->FindCombo(Cmd::SetFieldOfSelection) : nullptr;
+    if (combo) SetFieldOfSelection(combo->GetValue().ToStdWstring());
+}
+
+bool CMainFrame::SetFieldOfSelection(const std::wstring& text) {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoGrid* grid = GetActiveEditTarget();
+    if (!Editable(doc) || !grid || grid->GetDataType() != DataType::Task) return false;
+    CBaseArray* data = grid->GetDataArray();
+    const int field = data ? data->FindField(LoadResString(923), 0) : -1;
+    if (field < 0) return false;
+    std::vector<int> rows;
+    GetSelectedRowIndexes(*grid, rows);
+    if (rows.empty() && grid->IsRowDataRow(grid->CurrentRow)) rows.push_back(grid->CurrentRow);
+    // The entry of the list the text names, as the task's setter finds it;
+    // a text that names none, or tasks that hold it already, leave no step.
+    int position = -1;
+    for (int i = 0, n = data->GetValueCount(field); i < n && position < 0; ++i) {
+        std::wstring choice;
+        if (data->GetValueText(field, i, choice) && EqualsNoCase(choice, text)) position = i;
+    }
+    if (position < 0) return false;
+    std::vector<CBaseData*> targets;
+    std::vector<int> ids;
+    for (int row : rows) {
+        if (row < 0 || row >= grid->GetRowCount()) continue;
+        auto* task = dynamic_cast<CTask*>(grid->GetRowObject(row));
+        if (!task || task->ProgLine == position) continue;
+        targets.push_back(task);
+        ids.push_back(task->Id);
+    }
+    if (targets.empty()) return false;
+    CEditCommit step(doc);
+    step.Items(data, ids);
+    for (CBaseData* object : targets) {
+        std::wstring value = text;
+        object->SetFieldText(field, value);
+    }
+    step.Push(LoadResString(923));
+    return true;
 }
 
 void CMainFrame::OnLinkSubTasks() {

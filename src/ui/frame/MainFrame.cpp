@@ -28,6 +28,7 @@
 #include "exchange/OwnXml.h"
 #include "exchange/ICalendarTasks.h"
 #include "exchange/ProjectXml.h"
+#include "exchange/ProcurementXml.h"
 #include "exchange/QuantityXml.h"
 #include "exchange/TransportRun.h"
 #include "ui/frame/OutputWnd.h"
@@ -375,6 +376,15 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::ExportICalendar, [this] { OnExportICalendar(); });
     m_frameCommands.On(Cmd::ImportICalendar, [this] { OnImportICalendar(); }, editable);
     m_frameCommands.On(Cmd::ImportQuantityXml, [this] { OnImportQuantityXml(); }, editable);
+    // The procurement schedule XML: a new plan, or the plan updated; only for
+    // a document of one project that is no server project.
+    auto procurement = [this, editable](CCmdUI& ui) {
+        editable(ui);
+        CVexoDoc* doc = GetActiveDocument();
+        if (doc && (doc->MultiProject || !doc->ServerTimeStamp.empty())) ui.Enabled = false;
+    };
+    m_frameCommands.On(Cmd::ImportProcurementXml, [this] { OnImportProcurementXml(); }, procurement);
+    m_frameCommands.On(Cmd::UpdateFromProcurementXml, [this] { OnUpdateFromProcurementXml(); }, procurement);
     // Tasks of chosen pools on chosen places: a document of one project.
     m_frameCommands.On(Cmd::InsertTasksDialog, [this] { OnInsertTasksDialog(); }, [this, editable](CCmdUI& ui) {
         editable(ui);
@@ -706,6 +716,74 @@ void CMainFrame::OnImportQuantityXml() {
     if (view && stored) {
         view->LoadViewData(stored);
         view->InitViewParts();
+    }
+    PostFrameMessage(FrameMsg::Refresh, 1);
+}
+
+bool CMainFrame::AskProcurementXmlPath(std::wstring& path) {
+    wxFileDialog dialog(this, wxString(), wxString(), wxString(), Wx(LoadResString(34696)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = dialog.GetPath().ToStdWstring();
+    return true;
+}
+
+void CMainFrame::OnImportProcurementXml() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    std::wstring path;
+    if (!AskProcurementXmlPath(path)) return;
+    CVexoDoc* base = m_host.SupplyBaseDocument();
+    if (base == doc) base = nullptr;
+    if (doc->Modified || doc->UnsavedContent) {
+        const int answer = ShowMessageBox(Format(LoadResString(772), doc->PathName.empty() ? doc->Title : doc->PathName),
+                                          Msg::YesNoCancel | Msg::IconQuestion);
+        if (answer == Msg::IdCancel) return;
+        // No: the plan goes into a new document, whatever the active one holds.
+        if (answer == Msg::IdNo) {
+            m_host.OpenInNewWindow([&](CVexoDoc& fresh) {
+                procxml::ImportOptions options;
+                options.record = false;
+                options.base = base;
+                const procxml::Result r = procxml::OpenProcurementXML(fresh, path, options);
+                if (!r.ok) {
+                    ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+                    return false;
+                }
+                if (base && !base->Views.empty()) fresh.CopyViewsFrom(*base);
+                fresh.PathName.clear();
+                fresh.Title = std::filesystem::path(path).stem().wstring();
+                fresh.SetModifiedFlag(true);
+                return true;
+            });
+            return;
+        }
+    }
+    procxml::ImportOptions options;
+    options.base = base;
+    const procxml::Result r = procxml::OpenProcurementXML(*doc, path, options);
+    if (!r.ok) {
+        ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+        return;
+    }
+    auto* view = dynamic_cast<CVexoView*>(m_client);
+    auto* stored = base && !base->Views.empty() ? dynamic_cast<CVexoView*>(base->Views.front().get()) : nullptr;
+    if (view && stored) {
+        view->LoadViewData(stored);
+        view->InitViewParts();
+    }
+    PostFrameMessage(FrameMsg::Refresh, 1);
+    FitActiveChart();
+}
+
+void CMainFrame::OnUpdateFromProcurementXml() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    std::wstring path;
+    if (!AskProcurementXmlPath(path)) return;
+    const procxml::Result r = procxml::UpdateFromProcurementXML(*doc, path);
+    if (!r.ok) {
+        ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
+        return;
     }
     PostFrameMessage(FrameMsg::Refresh, 1);
 }

@@ -214,6 +214,10 @@ public:
     // Command 34034: a take-off product's quantity XML, into the emptied
     // document or into a window of its own when the changed document is kept.
     void OnImportQuantityXml();
+    // Commands 34691 and 34692: the procurement schedule XML.
+    bool AskProcurementXmlPath(std::wstring& path);
+    void OnImportProcurementXml();
+    void OnUpdateFromProcurementXml();
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Visible time of the active table's view ---
@@ -245,6 +249,10 @@ public:
     void OnOutlineOrder(bool sort);
     // 34516: the sub-tasks of each chosen task linked one after the next.
     void OnLinkSubTasks();
+    // Command 34961: the ProgLine of the selected task rows from the ribbon
+    // box's text, one step; false when nothing changed (no step then).
+    void OnSetFieldOfSelection();
+    bool SetFieldOfSelection(const std::wstring& text);
     // 33561-33564, 33801: every task below a chosen row takes the bar type.
     void OnSubTaskBarType(int id);
     // 34384 and 34385: the chosen tasks' crew factor halved or doubled.

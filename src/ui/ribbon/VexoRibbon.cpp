@@ -344,7 +344,9 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
                     wxArrayString choices;
                     for (const std::wstring& c : item.Choices) choices.Add(Wx(c));
                     auto* combo = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(item.Id == 33800 ? 120 : 80, -1),
-                                                 choices, item.Id == 34050 || item.Id == 34051 ? wxCB_READONLY : 0);
+                                                 choices, item.Id == 34050 || item.Id == 34051 ? wxCB_READONLY
+                                                          : item.Id == 34961            ? wxTE_PROCESS_ENTER
+                                                                                        : 0);
                     combo->SetName(Wx(item.Label.empty() ? std::to_wstring(item.Id) : item.Label));
                     if (item.Selected >= 0 && item.Selected < static_cast<int>(item.Choices.size()))
                         combo->SetSelection(item.Selected);
@@ -352,6 +354,11 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
                     combo->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent&) {
                         if (Command) Command(id);
                     });
+                    // A text typed into an editable box counts once Enter is pressed.
+                    if (item.Id == 34961)
+                        combo->Bind(wxEVT_TEXT_ENTER, [this, id](wxCommandEvent&) {
+                            if (Command) Command(id);
+                        });
                     combo->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
                         if (State) e.Enable(State(id).Enabled);
                     });

@@ -11,7 +11,10 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Resources.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include <wx/combobox.h>
 #include "ui/frame/TestDocumentView.h"
 #include "views/ValueQuestions.h"
 #include "views/docview/VexoView.h"
@@ -273,6 +276,43 @@ TEST_F(ElementCommands, LinkSubTasksChainsTheChildrenOnceInOneStep) {
     frame->OnCommand(Cmd::EditUndo, 0);
     if (Steps() == 2u) frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(doc->GetProject(0)->Links.GetSize(), links);
+}
+
+// The ribbon's ProgLine box sets the entry its text names (in any case)
+// on each selected task row, one step; a text that names no entry, or the
+// value the rows hold, is no step.
+TEST_F(ElementCommands, ProgLineOfTheSelectedRowsIsOneStep) {
+    wxComboBox* box = frame->Ribbon() ? frame->Ribbon()->FindCombo(Cmd::SetFieldOfSelection) : nullptr;
+    ASSERT_NE(box, nullptr) << "the ribbon shows the ProgLine box";
+    ASSERT_EQ(box->GetCount(), 17u);
+    const int last = RowIndex(L"Sub of sub");
+    ASSERT_GT(last, group);
+    Choose(group, last);
+    std::vector<CTask*> chosen;
+    for (int r = group; r <= last; ++r) chosen.push_back(Row(r));
+    ASSERT_EQ(chosen.size(), 3u);
+    CTask* outside = group > 0 ? Row(group - 1) : nullptr;
+    const int32_t outsideBefore = outside ? outside->ProgLine : 0;
+    struct Case {
+        std::wstring text;
+        int32_t value;
+        size_t steps;
+    } cases[] = {
+        {LoadResString(34959), 1, 1},
+        {ToLower(LoadResString(34476)) + L"3", 9, 2},
+        {L"no such entry", 9, 2},
+        {LoadResString(34476) + L"3", 9, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.text));
+        box->SetValue(wxString(c.text.c_str()));
+        frame->OnCommand(Cmd::SetFieldOfSelection, 0);
+        for (CTask* t : chosen) EXPECT_EQ(t->ProgLine, c.value);
+        EXPECT_EQ(Steps(), c.steps);
+        if (outside) EXPECT_EQ(outside->ProgLine, outsideBefore) << "a row not chosen keeps its value";
+    }
+    frame->OnCommand(Cmd::EditUndo, 0);
+    for (CTask* t : chosen) EXPECT_EQ(t->ProgLine, 1) << "one undo takes one step back";
 }
 
 }  // namespace
