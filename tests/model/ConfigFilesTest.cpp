@@ -328,6 +328,23 @@ TEST_F(ConfigFilesTest, TheConnectionTakesLoginAndPasswordFromTheSettingsOnly) {
     EXPECT_EQ(data.KelvatoriConnStr, L"Data Source=db2;");
 }
 
+// Empty settings keep the file's login; the file's password is never
+// taken, only the user's stored one.
+TEST_F(ConfigFilesTest, EmptySettingsKeepTheFilesLoginAndTheFilesPasswordIsNotTaken) {
+    ConnectionProfile profile;
+    ReversingSecrets secrets;
+    Write("KelvaTori.txt", "Provider=SQLOLEDB;Data Source=db1;User ID=site;Password=plain\n");
+    data.KelvatoriPassword.clear();
+    data.LoadProcurementConnection(profile, secrets);
+    EXPECT_EQ(data.KelvatoriConnStr, L"Data Source=db1;Provider=SQLOLEDB;");
+    EXPECT_EQ(data.KelvatoriLogin, L"site");
+    EXPECT_EQ(data.KelvatoriPassword, L"") << "the shared file's password is not used";
+    profile.values[L"KelvatoriPassword"] = L"terces";
+    data.LoadProcurementConnection(profile, secrets);
+    EXPECT_EQ(data.KelvatoriLogin, L"site");
+    EXPECT_EQ(data.KelvatoriPassword, L"secret");
+}
+
 TEST_F(ConfigFilesTest, RandomStylesPickWithinTheSmallerPalette) {
     data.RandomStyles = true;
     data.FillPalette.resize(3);

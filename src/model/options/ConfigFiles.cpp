@@ -484,15 +484,21 @@ void CVexoData::LoadProcurementConnection(IProfile& profile, ISecretStore& secre
             if (StartsWithNoCase(part, L"User ID="))
                 KelvatoriLogin = part.substr(8);
             else if (StartsWithNoCase(part, L"Password="))
-                KelvatoriPassword = part.substr(9);
+                // The shared file is readable by every user: a password in
+                // it is not taken; the login dialog asks and the user's own
+                // secret store keeps it.
+                continue;
             else
                 KelvatoriConnStr += part + L";";
         }
     }
+    // An empty setting keeps what the file gave.
     const std::wstring conn = profile.GetString(L"KelvatoriConnStr", L"");
     if (!conn.empty()) KelvatoriConnStr = conn;
-    KelvatoriLogin = profile.GetString(L"KelvatoriLogin", L"");
-    KelvatoriPassword = secrets.Unseal(profile.GetString(L"KelvatoriPassword", L""));
+    const std::wstring login = profile.GetString(L"KelvatoriLogin", L"");
+    if (!login.empty()) KelvatoriLogin = login;
+    const std::wstring password = secrets.Unseal(profile.GetString(L"KelvatoriPassword", L""));
+    if (!password.empty()) KelvatoriPassword = password;
 }
 
 void CVexoData::PickRandomStyle(CFill& fill, CLine& line) {
