@@ -236,7 +236,27 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                          if (t.EditPart && t.EditPart->IsHierarchical()) t.EditPart->CollapseToLevel(0);
                      },
                      nullptr});
-        r.push_back({34488, 34488, Fwd::Edit, nullptr, nullptr});  // expand the selected rows
+        // Everything folded, then the chosen rows and the current one open.
+        r.push_back({34488, 34488, Fwd::Edit,
+                     [](F&, const Targets& t, int) {
+                         CVexoViewPart* part = t.EditPart;
+                         if (!part || !part->IsHierarchical()) return;
+                         std::vector<CBaseHier*> open;
+                         for (int row = 0; row < t.Edit->GetRowCount(); ++row) {
+                             if (!t.Edit->IsDataRow(row) || (!t.Edit->IsRowSelected(row) && row != t.Edit->CurrentRow))
+                                 continue;
+                             auto* h = dynamic_cast<CBaseHier*>(t.Edit->GetRowObject(row));
+                             if (h && h->HasChildren()) open.push_back(h);
+                         }
+                         part->CollapseToLevel(0);
+                         for (CBaseHier* h : open) {
+                             h->IsCollapsed = false;
+                             part->RemoveCollapsed(h);
+                         }
+                         part->RefreshGrid();
+                         part->Redraw();
+                     },
+                     nullptr});
         for (int id : {491, 38, 35, 34411}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
         // The workbook import of the active table.
         r.push_back({34300, 34300, Fwd::Edit, [](F&, const Targets& t, int id) { t.Edit->OnTableCommand(id); },

@@ -65,6 +65,26 @@ struct ForwardedCommands : FrameWithViews {
         return nullptr;
     }
     size_t Steps() const { return doc->UndoCaptions().size(); }
+    // An outline two levels deep under the first task: it, its child and
+    // the child's child.
+    std::vector<CTask*> MakeOutline() {
+        CTaskArray& list = doc->GetProject(0)->Tasks;
+        std::vector<CTask*> out{static_cast<CTask*>(list.GetAt(0))};
+        for (const wchar_t* name : {L"child", L"grandchild"}) {
+            auto* t = static_cast<CTask*>(list.NewElement());
+            t->Name = name;
+            t->Parent = out.back();
+            list.InsertTask(t, nullptr, nullptr, false, false);
+            out.push_back(t);
+        }
+        list.RenumberOutline();
+        return out;
+    }
+    int RowOfElement(CBaseData* element) {
+        for (int r = 0; r < grid->GetRowCount(); ++r)
+            if (grid->GetRowObject(r) == element) return r;
+        return -1;
+    }
     void Undo() { frame->OnCommand(Cmd::EditUndo, 0); }
     TableSettingsGuard settings;
     CVexoView* view = nullptr;
@@ -170,20 +190,8 @@ TEST_F(ForwardedCommands, CasesOfTheChartAndTableCommands) {
 }
 
 TEST_F(ForwardedCommands, ShowLevelCyclesThroughTheLevelsOfTheOutline) {
-    // An outline two levels deep under the first task.
-    CProject* project = doc->GetProject(0);
-    CTaskArray& list = project->Tasks;
-    auto* top = static_cast<CTask*>(list.GetAt(0));
-    auto* child = static_cast<CTask*>(list.NewElement());
-    child->Name = L"child";
-    child->Parent = top;
-    list.InsertTask(child, nullptr, nullptr, false, false);
-    auto* grandchild = static_cast<CTask*>(list.NewElement());
-    grandchild->Name = L"grandchild";
-    grandchild->Parent = child;
-    list.InsertTask(grandchild, nullptr, nullptr, false, false);
-    list.RenumberOutline();
-    ASSERT_EQ(grandchild->Level, 2);
+    CTaskArray& list = doc->GetProject(0)->Tasks;
+    ASSERT_EQ(MakeOutline()[2]->Level, 2);
     std::vector<int> shown;
     for (int k = 0; k < 6; ++k) {
         frame->OnCommand(33829, 0);
@@ -529,6 +537,28 @@ TEST_F(ForwardedCommands, ATaskDeletedInThePlaceDiagramLeavesNoHoverMarkInTheGan
     gantt->Refresh();
     gantt->Update();
     wxTheApp->Yield(true);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(ForwardedCommands, ExpandSelectedFoldsEverythingButTheChosenRows) {
+    const std::vector<CTask*> outline = MakeOutline();
+    part->RefreshGrid();
+    ASSERT_GE(RowOfElement(outline[2]), 0) << "all shown at first";
+    const int top = RowOfElement(outline[0]);
+    ASSERT_GE(top, 0);
+    grid->SetCurrentRow(top);
+    grid->Selection = {1, top, 1, top};
+    frame->OnCommand(34488, 0);
+    EXPECT_FALSE(outline[0]->IsCollapsed);
+    EXPECT_TRUE(outline[1]->IsCollapsed);
+    EXPECT_GE(RowOfElement(outline[1]), 0) << "the chosen row's child shows";
+    EXPECT_EQ(RowOfElement(outline[2]), -1) << "its own child stays folded";
+    EXPECT_EQ(Steps(), 0u) << "folding is no change of the document";
 }
 
 }  // namespace
