@@ -75,9 +75,14 @@ void CBudget::DrawProjectRow(BaseGraphics& g, int row, CProject& project) {
             std::wstring s;
             if (valueTest ? origin != 0 : shown != 0) {
                 s = CellText(shown, money);
-                text.Color = origin == 2 ? kGreen : origin == 3 ? kRed : kBlack;
-                text.Font.Reset();
-                const float width = MeasureStringWidth(text, g, s);
+                const Argb colour = origin == 2 ? kGreen : origin == 3 ? kRed : kBlack;
+                if (text.Color != colour) {
+                    text.Color = colour;
+                    text.Font.Reset();
+                }
+                // A text that surely fits is not measured.
+                const bool fits = static_cast<float>(s.size()) * text.Size * 0.75f < cell.Width;
+                const float width = fits ? 0 : MeasureStringWidth(text, g, s);
                 if (width > cell.Width && width > 0 && cell.Width > 0) {
                     limit = limit * cell.Width / width;
                     text.SetSize(limit);
@@ -150,9 +155,14 @@ void CBudget::DrawGroupRow(BaseGraphics& g, int row) {
             std::wstring s;
             if (valueTest ? origin != 0 : shown != 0) {
                 s = CellText(shown, money);
-                text.Color = origin == 2 ? kGreen : origin == 3 ? kRed : kBlack;
-                text.Font.Reset();
-                const float width = MeasureStringWidth(text, g, s);
+                const Argb colour = origin == 2 ? kGreen : origin == 3 ? kRed : kBlack;
+                if (text.Color != colour) {
+                    text.Color = colour;
+                    text.Font.Reset();
+                }
+                // A text that surely fits is not measured.
+                const bool fits = static_cast<float>(s.size()) * text.Size * 0.75f < cell.Width;
+                const float width = fits ? 0 : MeasureStringWidth(text, g, s);
                 if (width > cell.Width && width > 0 && cell.Width > 0) {
                     limit = limit * cell.Width / width;
                     text.SetSize(limit);
