@@ -499,36 +499,11 @@ CMenuNode CBudget::BuildCellsMenu() {
 
 CMenuNode CBudget::BudgetFieldMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption) {
     // The budget fields carry their own bit; they are no columns of the
-    // table, so the shown bit is not asked for.
+    // table, so the shown bit is not asked for, and a field without a
+    // caption still has its place in the menu.
     constexpr CFieldDefBits kBudgetBit = 0x100000;
-    CMenuNode menu = CMenuNode::Popup(caption);
-    const int groups = std::max(1, fields.GetGroupCount());
-    std::vector<CMenuNode> popups(static_cast<size_t>(groups));
-    for (int n = 1; n < fields.GetFieldCount() && n < 599; ++n) {
-        CFieldDef def;
-        fields.GetFieldDef(n, &def);
-        if (!(def.Flags & kBudgetBit)) continue;
-        std::wstring name = def.GetCaption();
-        if (name.empty()) name = def.CodeName;
-        if (name.empty()) fields.GetFieldName(n, name);
-        // A field without a caption still has its place in the menu.
-        if (name.empty()) name = Format(L"%d", n);
-        const int g = def.Group >= 0 && def.Group < groups ? def.Group : 0;
-        CMenuNode item = CMenuNode::Item(base + n, name);
-        item.Checked = n == marked;
-        popups[static_cast<size_t>(g)].Append(std::move(item));
-    }
-    for (int g = 0; g < groups; ++g) {
-        CMenuNode& p = popups[static_cast<size_t>(g)];
-        if (p.Items.empty()) continue;
-        std::wstring title;
-        fields.GetGroupCaption(g, title);
-        if (title.empty()) title = Format(L"%d", g + 1);
-        p.Submenu = true;
-        p.Text = title;
-        menu.Append(std::move(p));
-    }
-    return menu;
+    return CTimeTable::FieldChoiceMenu(
+        fields, base, marked, caption, [](const CFieldDef& def) { return (def.Flags & kBudgetBit) != 0; }, true);
 }
 
 CMenuNode CBudget::BuildLegendMenu() {

@@ -78,6 +78,10 @@ public:
     // --- Rows ---
     void DrawProjectRow(BaseGraphics& g, int row, CProject& project);
     void DrawGroupRow(BaseGraphics& g, int row);
+    // The bands of a row, each cell's value from `valueOf` (field, period,
+    // origin and money flag out).
+    void DrawBands(BaseGraphics& g, int row, bool group,
+                   const std::function<double(int, TimeValue, TimeValue, int&, bool&)>& valueOf);
     void DrawLegend(BaseGraphics& g);
 
     // --- Selection and editing ---

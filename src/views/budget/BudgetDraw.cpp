@@ -26,7 +26,8 @@ constexpr Argb kGreen = 0xFF008000u, kRed = 0xFFFF0000u, kBlack = 0xFF000000u;
 
 }  // namespace
 
-void CBudget::DrawProjectRow(BaseGraphics& g, int row, CProject& project) {
+void CBudget::DrawBands(BaseGraphics& g, int row, bool group,
+                        const std::function<double(int, TimeValue, TimeValue, int&, bool&)>& valueOf) {
     if (Settings.Fields.empty() || !Table) return;
     float y = 0, h = 0;
     GetRowPosition(row, y, h);
@@ -59,11 +60,11 @@ void CBudget::DrawProjectRow(BaseGraphics& g, int row, CProject& project) {
             const float x1 = TimeToX(p), x2 = TimeToX(q);
             if (x1 > right) break;
             const bool visible = x2 >= 0;
+            // Periods left of the window count only for running totals.
             if (!visible && !cumulative) continue;
             int origin = 0;
             bool money = true;
-            double v = 0;
-            project.SumFieldInPeriod(f.FieldNo, v, p, q, origin, money);
+            double v = valueOf(f.FieldNo, p, q, origin, money);
             if (!std::isfinite(v)) v = 0;
             const double shown = cumulative ? running + v : v;
             if (cumulative) running += v;
@@ -91,91 +92,37 @@ void CBudget::DrawProjectRow(BaseGraphics& g, int row, CProject& project) {
                 text.DrawString(g, s, RectI{static_cast<int>(cell.X), static_cast<int>(cell.Y),
                                             static_cast<int>(cell.X + cell.Width), static_cast<int>(cell.Y + cell.Height)});
             }
-            Cells.push_back(DrawnCell{row, band, f.FieldNo, p, q, cell, shown, origin, s, false});
+            Cells.push_back(DrawnCell{row, band, f.FieldNo, p, q, cell, shown, origin, s, group});
         }
     }
     line.DrawLine(g, 0, y, right, y);
     line.DrawLine(g, 0, y + h, right, y + h);
 }
 
+void CBudget::DrawProjectRow(BaseGraphics& g, int row, CProject& project) {
+    DrawBands(g, row, false, [&](int field, TimeValue p, TimeValue q, int& origin, bool& money) {
+        double v = 0;
+        project.SumFieldInPeriod(field, v, p, q, origin, money);
+        return v;
+    });
+}
+
 void CBudget::DrawGroupRow(BaseGraphics& g, int row) {
-    if (Settings.Fields.empty() || !Table) return;
-    const std::vector<CBaseData*>* children = Table->GetRowChildren(row);
+    const std::vector<CBaseData*>* children = Table ? Table->GetRowChildren(row) : nullptr;
     if (!children) return;
     std::vector<CProject*> projects;
     for (CBaseData* d : *children)
         if (auto* p = dynamic_cast<CProject*>(d)) projects.push_back(p);
-    float y = 0, h = 0;
-    GetRowPosition(row, y, h);
-    const float right = static_cast<float>(GetPaintRect().Right);
-    const CLine line = Settings.Line;
-    const int n = ShownFieldCount();
-    std::vector<std::pair<TimeValue, TimeValue>> periods;
-    BuildPeriods(Settings.PeriodUnit, GetRangeStart(), GetRangeEnd(), periods);
-    const bool cumulative = Settings.CumulativeMode != 0;
-    const bool valueTest = Settings.PeriodUnit == 3 || Settings.PeriodUnit == 4;
-    float limit = 12.0f;
-    int k = 0;
-    for (int i = Settings.FieldCount() - 1; i >= 0 && n > 0; --i) {
-        CGraphField& f = *Settings.Fields[static_cast<size_t>(i)];
-        if (!f.Flag11) continue;
-        const float b = h / static_cast<float>(n);
-        const float t = y + b * static_cast<float>(k);
-        limit = std::min(limit, b);
-        const int band = k++;
-        CText text = f.Text;
-        if (text.Size > limit) text.SetSize(limit);
-        text.Alignment = AlignOf(Settings.MatrixOption1);
-        text.LineAlignment = AlignOf(Settings.MatrixOption2);
-        text.FormatFlags |= StringFormat::NoWrap;
-        text.Font.Reset();
-        CFill fill = f.Fill;
-        fill.DeleteBrush();
-        double running = 0;
-        for (const auto& [p, q] : periods) {
-            const float x1 = TimeToX(p), x2 = TimeToX(q);
-            if (x1 > right) break;
-            const bool visible = x2 >= 0;
-            if (!visible && !cumulative) continue;
-            int origin = 0;
-            bool money = true;
-            double v = 0;
-            for (CProject* project : projects) {
-                double one = 0;
-                project->SumFieldInPeriod(f.FieldNo, one, p, q, origin, money);
-                if (std::isfinite(one)) v += one;
-            }
-            const double shown = cumulative ? running + v : v;
-            if (cumulative) running += v;
-            if (!visible) continue;
-            const RectF cell{x1 + 2, t, x2 - x1 - 2, b};
-            line.DrawLine(g, x1, t, x1, t + b);
-            fill.FillRectF(g, cell);
-            line.DrawRectF(g, cell);
-            std::wstring s;
-            if (valueTest ? origin != 0 : shown != 0) {
-                s = CellText(shown, money);
-                const Argb colour = origin == 2 ? kGreen : origin == 3 ? kRed : kBlack;
-                if (text.Color != colour) {
-                    text.Color = colour;
-                    text.Font.Reset();
-                }
-                // A text that surely fits is not measured.
-                const bool fits = static_cast<float>(s.size()) * text.Size * 0.75f < cell.Width;
-                const float width = fits ? 0 : MeasureStringWidth(text, g, s);
-                if (width > cell.Width && width > 0 && cell.Width > 0) {
-                    limit = limit * cell.Width / width;
-                    text.SetSize(limit);
-                    text.Font.Reset();
-                }
-                text.DrawString(g, s, RectI{static_cast<int>(cell.X), static_cast<int>(cell.Y),
-                                            static_cast<int>(cell.X + cell.Width), static_cast<int>(cell.Y + cell.Height)});
-            }
-            Cells.push_back(DrawnCell{row, band, f.FieldNo, p, q, cell, shown, origin, s, true});
+    // Each project's value of its own; one origin and money flag for all.
+    DrawBands(g, row, true, [&](int field, TimeValue p, TimeValue q, int& origin, bool& money) {
+        double sum = 0;
+        for (CProject* project : projects) {
+            double one = 0;
+            project->SumFieldInPeriod(field, one, p, q, origin, money);
+            if (std::isfinite(one)) sum += one;
         }
-    }
-    line.DrawLine(g, 0, y, right, y);
-    line.DrawLine(g, 0, y + h, right, y + h);
+        return sum;
+    });
 }
 
 void CBudget::DrawLegend(BaseGraphics& g) {

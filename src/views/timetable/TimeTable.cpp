@@ -437,16 +437,24 @@ bool CTimeTable::EditFieldFill() {
 // --- Menus ---
 
 CMenuNode CTimeTable::FieldChoiceMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption) {
+    return FieldChoiceMenu(fields, base, marked, caption,
+                           [](const CFieldDef& def) { return (def.Flags & FieldBit::Shown) && (def.Flags & FieldBit::Number); },
+                           false);
+}
+
+CMenuNode CTimeTable::FieldChoiceMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption,
+                                      const std::function<bool(const CFieldDef&)>& offered, bool numberNameless) {
     CMenuNode menu = CMenuNode::Popup(caption);
     const int groups = std::max(1, fields.GetGroupCount());
     std::vector<CMenuNode> popups(static_cast<size_t>(groups));
     for (int n = 1; n < fields.GetFieldCount() && n < 599; ++n) {
         CFieldDef def;
         fields.GetFieldDef(n, &def);
-        if (!(def.Flags & FieldBit::Shown) || !(def.Flags & FieldBit::Number)) continue;
+        if (!offered(def)) continue;
         std::wstring name = def.GetCaption();
         if (name.empty()) name = def.CodeName;
         if (name.empty()) fields.GetFieldName(n, name);
+        if (name.empty() && numberNameless) name = Format(L"%d", n);
         if (name.empty()) continue;
         const int g = def.Group >= 0 && def.Group < groups ? def.Group : 0;
         CMenuNode item = CMenuNode::Item(base + n, name);

@@ -23,6 +23,7 @@ class wxTextCtrl;
 namespace lumora {
 
 class CBaseArray;
+class CFieldDef;
 class CTimeTable;
 
 // A field's button in the strip under the chart: its fill swatch and its
@@ -135,6 +136,10 @@ public:
     // one submenu per field group: items base + field number, `marked`
     // checked.
     static CMenuNode FieldChoiceMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption);
+    // The same of the fields `offered` takes; a field without a name is
+    // listed by its number when `numberNameless`.
+    static CMenuNode FieldChoiceMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption,
+                                     const std::function<bool(const CFieldDef&)>& offered, bool numberNameless);
     // The views of the base document whose parts show this part's data
     // type, as items from 17000.
     CMenuNode BaseViewsMenu();
