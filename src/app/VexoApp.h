@@ -229,6 +229,7 @@ public:
     bool ActivateOpenDocument(const std::wstring& path) override;
     void WriteRecentFiles() override { WriteRecentFileList(); }
     std::wstring ProgramPath() const override { return m_strModulePath; }
+    bool ShowsTooltipDescriptions() const override { return m_bShowToolTipDescr; }
     std::vector<std::wstring> BaseViewNames() const override;
     CDocView* BaseView(int index) const override;
     std::vector<int> LanguageCommands() const override;

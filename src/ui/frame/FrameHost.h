@@ -59,6 +59,8 @@ public:
     virtual void WriteRecentFiles() {}
     // The program's own executable (another run of it opens a file).
     virtual std::wstring ProgramPath() const { return {}; }
+    // Whether tooltips carry their descriptions and images.
+    virtual bool ShowsTooltipDescriptions() const { return true; }
     // The names of the base document's views (the tab row's base-model
     // menu); empty when no base document is loaded.
     virtual std::vector<std::wstring> BaseViewNames() const { return {}; }

@@ -272,7 +272,7 @@ size_t CMainFrame::CommandHash::operator()(int id) const {
 }
 
 const wxBitmap* CMainFrame::GetCommandImage(int id) {
-    if (id != 33026 && id != 33066) return nullptr;
+    if (!m_host.ShowsTooltipDescriptions() || (id != 33026 && id != 33066)) return nullptr;
     auto it = m_commandImages.find(id);
     if (it == m_commandImages.end())
         it = m_commandImages.emplace(id, wxBitmap(CVexoRibbon::DrawStripImage(id == 33026 ? 21 : 22, 16))).first;

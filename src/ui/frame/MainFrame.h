@@ -431,7 +431,8 @@ public:
     // Repaints the item trees of the document's shown view parts.
     void RefreshViewPartTrees();
     // The images of commands 33026 and 33066 (made on first request);
-    // null for any other command.
+    // null for any other command and while tooltips go without their
+    // descriptions.
     const wxBitmap* GetCommandImage(int id);
     // The text a command string shows as a caption: its second line when
     // it has one.

@@ -218,6 +218,10 @@ TEST_F(FramePanesTest, EachWindowGetsAFontValueOfItsOwn) {
     ASSERT_NE(frame->GetCommandImage(33026), nullptr);
     EXPECT_EQ(frame->GetCommandImage(33026), frame->GetCommandImage(33026)) << "made once";
     EXPECT_EQ(frame->GetCommandImage(33027), nullptr);
+    ASSERT_NE(frame->GetCommandImage(33066), nullptr);
+    host.tooltipDescriptions = false;
+    EXPECT_EQ(frame->GetCommandImage(33026), nullptr) << "tooltips without descriptions carry no image";
+    EXPECT_EQ(frame->GetCommandImage(33066), nullptr);
 }
 
 }  // namespace

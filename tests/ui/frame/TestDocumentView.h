@@ -64,6 +64,8 @@ public:
     StoringProfile settings;
     void WriteRecentFiles() override { ++recentWrites; }
     std::wstring ProgramPath() const override { return L"/opt/lumora/lumora"; }
+    bool ShowsTooltipDescriptions() const override { return tooltipDescriptions; }
+    bool tooltipDescriptions = true;
     int recentWrites = 0;
     // The files another main window shows: asked for one, it comes up.
     std::vector<std::wstring> openElsewhere, raised;
