@@ -34,6 +34,9 @@ bool Overlaps(const RectF& a, const RectF& b) {
     return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
 }
 
+// The resource box's first entry: every resource.
+constexpr int kAllResources = 35100;
+
 int DayOfMonth(TimeValue t) {
     TIME::Fields f;
     TIME::Split(t, f);
@@ -236,7 +239,7 @@ void CAlmanac::FillResourceCombo() {
     if (!ResourceCombo || !doc) return;
     if (ResourceCombo->GetCount() == 0) {
         // The first entry stands for every resource.
-        std::wstring all = LoadResString(764);
+        std::wstring all = LoadResString(kAllResources);
         if (all.empty()) all = L"All";
         ResourceCombo->Append(wxString(all.c_str()), static_cast<void*>(nullptr));
         ResourceCombo->SetSelection(0);
@@ -247,7 +250,8 @@ void CAlmanac::FillResourceCombo() {
         d->GetLabel(name, 10);
         resources.emplace_back(name, d);
     }
-    if (static_cast<size_t>(ResourceCombo->GetCount()) != resources.size() + 1) {
+    // Kept in step on every paint, so that a renamed resource shows at once.
+    {
         for (const auto& [name, d] : resources)
             if (ResourceCombo->FindString(wxString(name.c_str()), true) == wxNOT_FOUND)
                 ResourceCombo->Append(wxString(name.c_str()), static_cast<void*>(d));

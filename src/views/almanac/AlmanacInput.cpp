@@ -220,6 +220,20 @@ bool CAlmanac::HandleViewMouse(wxMouseEvent& event) {
         ReleaseInSheet();
         return true;
     }
+    if (type == wxEVT_LEFT_DCLICK) {
+        if (!below) return false;
+        // The task dialog of the block's task, one step on OK; the sheet
+        // opens nothing.
+        if (!band) return true;
+        const int at = AreaAt(point);
+        auto* task = at >= 0 ? dynamic_cast<CTask*>(Areas[static_cast<size_t>(at)].Element) : nullptr;
+        if (!task) return true;
+        if (m_dragging) EndDrag();
+        SetCurrentObject(task);
+        OpenTaskDialog(task);
+        if (GetHandle()) Redraw();
+        return true;
+    }
     if (type == wxEVT_RIGHT_DOWN) {
         if (!below) return false;
         CurrentField = static_cast<int>(std::trunc((static_cast<float>(ContextPoint.x) - 84) / 100));

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <set>
 
 #include "GuiTestEnvironment.h"
@@ -18,8 +18,11 @@
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
+#include "views/ElementDialogs.h"
 #include "views/ViewStandIns.h"
 #include "views/almanac/Almanac.h"
 
@@ -259,6 +262,46 @@ TEST_F(AlmanacTest, AFinishEdgeDraggedAnHourUpUnderAQuarterHourSnapIsOneStep) {
     EXPECT_EQ(doc.UndoStack.size(), kept);
 }
 
+// A task dialog that renames on OK, or answers Cancel.
+class RenamingDialogs : public IElementDialogs {
+public:
+    bool Ok = true;
+    int Opened = 0;
+    CElementDialogResult EditLink(const CElementDialogRequest&) override { return {}; }
+    CElementDialogResult EditTask(const CElementDialogRequest& request) override {
+        ++Opened;
+        if (!Ok) return {false, false};
+        static_cast<CTask*>(request.Element)->Name = L"Renamed";
+        return {true, true};
+    }
+};
+
+TEST_F(AlmanacTest, ADoubleClickOnABlockOpensTheTaskDialogOneStepOnOkOnly) {
+    almanac->Settings.PeriodUnit = 7;
+    CTask* t = AddTask(At(3, 2, 8), At(3, 2, 16));
+    project->Recalculate();
+    rows.Objects = {t};
+    Paint();
+    ASSERT_EQ(AreasOf(t).size(), 1u);
+    const RectF r = AreasOf(t)[0].Rect;
+    RenamingDialogs dialogs;
+    SetElementDialogs(&dialogs);
+    const size_t before = doc.UndoStack.size();
+    dialogs.Ok = false;
+    SendMouse(almanac, wxEVT_LEFT_DCLICK, r.X + r.Width / 2, r.Y + r.Height / 2, false);
+    EXPECT_EQ(dialogs.Opened, 1);
+    EXPECT_EQ(doc.UndoStack.size(), before) << "Cancel leaves no step";
+    dialogs.Ok = true;
+    SendMouse(almanac, wxEVT_LEFT_DCLICK, r.X + r.Width / 2, r.Y + r.Height / 2, false);
+    EXPECT_EQ(dialogs.Opened, 2);
+    EXPECT_EQ(doc.UndoStack.size(), before + 1);
+    EXPECT_EQ(t->Name, L"Renamed");
+    // Off the blocks nothing opens.
+    SendMouse(almanac, wxEVT_LEFT_DCLICK, r.X + r.Width + 40, r.Y + r.Height / 2, false);
+    EXPECT_EQ(dialogs.Opened, 2);
+    SetElementDialogs(nullptr);
+}
+
 TEST_F(AlmanacTest, SheetLayoutsByUnit) {
     part.DataType = 9;
     rows.Objects = {static_cast<CBaseData*>(project)};
@@ -309,6 +352,35 @@ TEST_F(AlmanacTest, APressInTheSheetRecordsAnActualOfThePressedHourAsOneStep) {
     SendMouse(almanac, wxEVT_LEFT_DOWN, x, y, true);
     SendMouse(almanac, wxEVT_LEFT_UP, x, y, false);
     EXPECT_EQ(project->Actuals.GetSize(), actuals);
+}
+
+TEST_F(AlmanacTest, TheResourceBoxFollowsTheDocumentsResources) {
+    part.DataType = 9;
+    rows.Objects = {static_cast<CBaseData*>(project)};
+    CResourcePoolArray& resources = doc.ResourcePools();
+    auto add = [&](const wchar_t* name) {
+        auto* r = static_cast<CResourcePool*>(resources.NewElement());
+        r->Id = resources.GetSize() + 1;
+        r->Code = r->Name = name;
+        resources.Add(r);
+        return r;
+    };
+    CResourcePool* crew = add(L"Crew");
+    add(L"Crane");
+    Paint();
+    ASSERT_EQ(almanac->ComboTexts.size(), 3u);
+    const std::wstring all = almanac->ComboTexts[0];
+    std::wstring crewLabel;
+    crew->GetLabel(crewLabel, 10);
+    EXPECT_NE(std::find(almanac->ComboTexts.begin(), almanac->ComboTexts.end(), crewLabel), almanac->ComboTexts.end());
+    crew->Code = crew->Name = L"Gang";
+    std::wstring renamed;
+    crew->GetLabel(renamed, 10);
+    Paint();
+    EXPECT_EQ(almanac->ComboTexts[0], all);
+    EXPECT_EQ(almanac->ComboTexts.size(), 3u);
+    EXPECT_EQ(std::find(almanac->ComboTexts.begin(), almanac->ComboTexts.end(), crewLabel), almanac->ComboTexts.end());
+    EXPECT_NE(std::find(almanac->ComboTexts.begin(), almanac->ComboTexts.end(), renamed), almanac->ComboTexts.end());
 }
 
 TEST_F(AlmanacTest, TheSettingsMenuLeavesOutTheLongAndHourUnits) {
