@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/listbox.h>
@@ -30,6 +31,7 @@
 #include "app/VexoApp.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "document/VexoDoc.h"
+#include "model/core/Time.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
@@ -52,9 +54,6 @@
 #include "views/timetable/TimeTable.h"
 #include "views/budget/Budget.h"
 #include "views/almanac/Almanac.h"
-#include "views/calendar/CalendarPart.h"
-#include "model/core/Time.h"
-#include <wx/choice.h>
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"

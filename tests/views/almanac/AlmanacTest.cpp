@@ -383,6 +383,46 @@ TEST_F(AlmanacTest, TheResourceBoxFollowsTheDocumentsResources) {
     EXPECT_NE(std::find(almanac->ComboTexts.begin(), almanac->ComboTexts.end(), renamed), almanac->ComboTexts.end());
 }
 
+TEST_F(AlmanacTest, FieldPeriodCommandsClearAProjectsBudgetAsOneStepEach) {
+    part.DataType = 9;
+    rows.Objects = {static_cast<CBaseData*>(project)};
+    almanac->Settings.PeriodUnit = 4;
+    almanac->OnAlmanacCommand(CAlmanac::IdAddFieldBase + 518);
+    project->SetPeriodValue(518, 100, At(3, 1), At(4, 1));
+    project->SetPeriodValue(518, 200, At(4, 1), At(5, 1));
+    project->SetPeriodValue(519, 50, At(3, 1), At(4, 1));
+    view.Start = At(3, 1);
+    view.End = At(6, 1);
+    Paint();
+    float top = 0, height = 0;
+    almanac->GetRowPosition(0, top, height);
+    const int x = static_cast<int>(almanac->TimeToX(At(3, 15)));
+    auto value = [&](int field, TimeValue s, TimeValue f) {
+        double v = 0;
+        int origin = 0;
+        bool money = true;
+        project->SumFieldInPeriod(field, v, s, f, origin, money);
+        return v;
+    };
+    const size_t before = doc.UndoStack.size();
+    // The header: nothing.
+    almanac->ContextPoint = wxPoint(x, 2);
+    EXPECT_FALSE(almanac->FieldPeriodCommand(33263));
+    almanac->ContextPoint = wxPoint(x, static_cast<int>(top + height / 2));
+    ASSERT_TRUE(almanac->FieldPeriodCommand(33263));
+    EXPECT_DOUBLE_EQ(value(518, At(3, 1), At(4, 1)), 0);
+    EXPECT_DOUBLE_EQ(value(519, At(3, 1), At(4, 1)), 50);
+    EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 200);
+    ASSERT_TRUE(almanac->FieldPeriodCommand(33261));
+    EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 0);
+    ASSERT_TRUE(almanac->FieldPeriodCommand(33262));
+    EXPECT_EQ(project->Budget.GetSize(), 0);
+    EXPECT_EQ(doc.UndoStack.size(), before + 3);
+    doc.Undo(3);
+    EXPECT_DOUBLE_EQ(value(518, At(3, 1), At(4, 1)), 100);
+    EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 200);
+}
+
 TEST_F(AlmanacTest, TheSettingsMenuLeavesOutTheLongAndHourUnits) {
     almanac->OnAlmanacCommand(CAlmanac::IdSecondButton);
     ASSERT_EQ(almanac->Menus.size(), 1u);

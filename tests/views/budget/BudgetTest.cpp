@@ -432,6 +432,15 @@ TEST_F(BudgetTest, FieldCommandsByTheLegendAndTheirStates) {
         EXPECT_EQ(marked, 1) << id;
     }
     EXPECT_EQ(budget->Settings.PeriodUnit, 4);
+    // Each settings command is one step that gives the old settings back.
+    const size_t before = doc.UndoStack.size();
+    budget->OnBudgetCommand(32818);
+    budget->OnBudgetCommand(32861);
+    EXPECT_EQ(doc.UndoStack.size(), before + 2);
+    EXPECT_EQ(budget->Settings.DisplayMode, 2);
+    doc.Undo(2);
+    EXPECT_EQ(budget->Settings.PeriodUnit, 4);
+    EXPECT_EQ(budget->Settings.DisplayMode, 0);
     // One field: the move commands are disabled.
     budget->Settings.Fields.resize(1);
     CCmdUI move{true, false};
