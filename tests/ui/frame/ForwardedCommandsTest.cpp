@@ -563,3 +563,28 @@ TEST_F(ForwardedCommands, ExpandSelectedFoldsEverythingButTheChosenRows) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(ForwardedCommands, ThePlaceDiagramsLinkBitsAreItsOwnViewSteps) {
+    CPlaceDiag* place = part->GetPlaceDiag();
+    ASSERT_NE(place, nullptr);
+    part->ViewKind = 8;
+    place->Data.LinkShowBits = 7;
+    frame->OnCommand(709, 0);
+    EXPECT_EQ(place->Data.LinkShowBits, 3);
+    ASSERT_EQ(Steps(), 1u);
+    EXPECT_EQ(doc->UndoCaptions().front(), LoadResString(39)) << "a view's change, not the links' caption";
+    // Its own settings are always offered; the links' switch follows the
+    // document.
+    doc->ReadOnly = true;
+    EXPECT_TRUE(frame->CommandState(34138).Enabled);
+    EXPECT_TRUE(frame->CommandState(751).Enabled);
+    EXPECT_FALSE(frame->CommandState(1500).Enabled);
+    doc->ReadOnly = false;
+    part->ViewKind = 1;
+}
+
+}  // namespace
+}  // namespace lumora::test
