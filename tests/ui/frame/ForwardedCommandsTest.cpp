@@ -588,3 +588,35 @@ TEST_F(ForwardedCommands, ThePlaceDiagramsLinkBitsAreItsOwnViewSteps) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(ForwardedCommands, TheLineColoursAndTheFormatPainter) {
+    // A button's colour (0x00BBGGRR) becomes an opaque ARGB colour.
+    struct Case {
+        uint32_t colorref, argb;
+    };
+    for (const Case& c : {Case{0x000000FF, 0xFFFF0000}, Case{0x00FF0000, 0xFF0000FF}, Case{0x00123456, 0xFF563412},
+                          Case{0x00000000, 0xFF000000}})
+        EXPECT_EQ(CMainFrame::ToArgb(c.colorref), c.argb) << std::hex << c.colorref;
+    frame->LineButtonColor = 0x0000FF00;
+    frame->OnCommand(34074, 0);
+    EXPECT_EQ(frame->RibbonLineColor[1], 0xFF00FF00u) << "the second record";
+    EXPECT_EQ(frame->RibbonLineColor[0], 0u);
+    // The painter picks up the current element's styles, is checked while
+    // it holds them, and lets go when there is nothing to pick up.
+    grid->SetCurrentRow(0);
+    frame->OnCommand(33782, 0);
+    EXPECT_NE(frame->GetStyleRecord(), nullptr);
+    EXPECT_TRUE(frame->CommandState(33782).Checked);
+    grid->SetCurrentRow(grid->GetRowCount() + 5);
+    ASSERT_EQ(grid->GetCurrentObject(), nullptr);
+    frame->OnCommand(33782, 0);
+    EXPECT_EQ(frame->GetStyleRecord(), nullptr) << "the previous one is gone";
+    EXPECT_FALSE(frame->CommandState(33782).Checked);
+    EXPECT_EQ(Steps(), 0u);
+}
+
+}  // namespace
+}  // namespace lumora::test
