@@ -10,6 +10,7 @@
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
 #include "views/grid/GridClipboard.h"
+#include "views/grid/GridMenus.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridSupplies.h"
 #include "views/grid/GridTable.h"
@@ -107,14 +108,72 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     }
 }
 
-bool CGridTable::OnTableCommand(int id) {
-    if (id >= Cmd::InsertFieldColumnFirst && id <= Cmd::InsertFieldColumnLast)
-        return InsertFieldColumn(id - Cmd::InsertFieldColumnFirst, false);
-    if (id >= Cmd::ReplaceFieldColumnFirst && id <= Cmd::ReplaceFieldColumnLast) {
-        InsertFieldColumn(id - Cmd::ReplaceFieldColumnFirst, true);
+namespace {
+// Ids a table decodes or answers in its dispatch before its command table.
+constexpr int kBaseLayoutFirst = 17000, kBaseLayoutLast = 17050;
+constexpr int kSetValuesFirst = 15099, kSetValuesLast = 15700;
+constexpr int kInsertFieldDialog = 9999;
+constexpr int kStoreTargetsAll = 12201, kStoreTargetsSelected = 12202, kRemoveTargets = 12203;
+constexpr int kTargetSetFirst = 12300, kTargetSetLast = 13199;
+constexpr int kFilterValueFirst = 11200, kMarkValueFirst = 13200;
+constexpr int kLayoutButton = 193, kFilterButton = 179, kGroupButton = 178;
+constexpr int kHeaderFilterMenu = 198, kHeaderSortMenu = 199;
+constexpr int kCellList = 250;
+constexpr int kExpandRows = 32799, kCollapseRows = 32800;
+}  // namespace
+
+bool CGridTable::OnTableCommand(int id, int code) {
+    auto in = [id](int first, int last) { return id >= first && id <= last; };
+    // A branch that acted still ends in the command table, which names none
+    // of these ids: nothing runs twice.
+    bool took = false;
+    if (in(kBaseLayoutFirst, kBaseLayoutLast) || in(kSetValuesFirst, kSetValuesLast) || id == kInsertFieldDialog ||
+        id == kStoreTargetsAll || id == kStoreTargetsSelected || id == kRemoveTargets ||
+        in(kTargetSetFirst, kTargetSetLast)) {
+        // Base layouts, column values, the insert-field dialog and the
+        // target sets are not carried out by a table yet: not handled.
+    } else if (id == Cmd::FitWholeRange || id == Cmd::DoubleSpan || id == Cmd::HalveSpan) {
+        // The chart beside the table; a table without one does nothing.
+        took = Companion && Companion->RunChartCommand(id);
+    } else if (in(Cmd::InsertFieldColumnFirst, Cmd::InsertFieldColumnLast)) {
+        InsertFieldColumn(id - Cmd::InsertFieldColumnFirst, false);
         return true;
+    } else if (in(Cmd::ReplaceFieldColumnFirst, Cmd::ReplaceFieldColumnLast)) {
+        InsertFieldColumn(id - Cmd::ReplaceFieldColumnFirst, true);
+        took = true;
+    } else if (MenuValueCount > 0 && (in(kFilterValueFirst, kFilterValueFirst + 4 * MenuValueCount - 1) ||
+                                      in(kMarkValueFirst, kMarkValueFirst + 4 * MenuValueCount - 1))) {
+        // Filtering and marking by a listed value come with the value
+        // menus; until then no menu lists values (the count stays 0).
+    } else if (id == kHeaderFilterMenu || id == kHeaderSortMenu) {
+        ShowHeaderColumnMenu(id == kHeaderFilterMenu);
+        took = true;
+    } else if (id == kLayoutButton || id == kFilterButton || id == kGroupButton) {
+        // The tool buttons' menus and the grouping dialog: not yet.
+    } else if (id == kCellList) {
+        // Only the list's final choice counts.
+        took = code == kListChosen && CommitListChoice();
+    } else if (id == kExpandRows || id == kCollapseRows) {
+        took = Part && Part->RunPartCommandId(id);
+        if (GetCurrentObject() && (CurrentColumn <= 0 || CurrentColumn >= GetColumnCount()))
+            CurrentColumn = GetColumnCount() - 1;
     }
-    return Commands().OnCommand(id);
+    return Commands().OnCommand(id) || took;
+}
+
+void CGridTable::ShowHeaderColumnMenu(bool filter) {
+    CMenuNode menu;
+    if (filter) {
+        menu = BuildFilterMenu(*this);
+    } else {
+        CMenuNode select;
+        BuildSortAndSelectMenus(*this, menu, select);
+    }
+    if (menu.Items.empty()) return;
+    InitMenuStates(*this, menu);
+    const int chosen = PopupCommandMenu(menu);
+    if (chosen <= 0) return;
+    if (!OnTableCommand(chosen) && Part) Part->RunPartCommandId(chosen);
 }
 
 bool CGridTable::OnUpdateTableCommand(int id, CCmdUI& ui) {

@@ -153,6 +153,9 @@ public:
     // The number of lines a row needs in the chart (above 1: taller rows).
     virtual int GetRowLines(int /*row*/) { return 1; }
     virtual void RedrawChart() {}
+    // A command of the chart's time range (fit, one span later or earlier);
+    // false when the chart does not carry it out.
+    virtual bool RunChartCommand(int /*id*/) { return false; }
 };
 
 // The main frame's side of a table: the summary of the selected cells, the

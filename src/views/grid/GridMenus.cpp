@@ -222,6 +222,8 @@ GridFieldKind ColumnFieldKind(CGridTable& t, int column) {
 }
 
 void BuildSortAndSelectMenus(CGridTable& t, CMenuNode& sort, CMenuNode& select) {
+    // The last menu built decides what a listed value's id means.
+    t.MenuValueCount = 0;
     const GridFieldKind kind = ColumnFieldKind(t, t.MenuColumn);
     static constexpr int kSelect[] = {211, 213, 212, 189};
     static constexpr int kSort[] = {197, 198, 199, 199};
@@ -235,6 +237,7 @@ void BuildSortAndSelectMenus(CGridTable& t, CMenuNode& sort, CMenuNode& select) 
 }
 
 CMenuNode BuildFilterMenu(CGridTable& t) {
+    t.MenuValueCount = 0;
     static constexpr int kFilter[] = {209, 208, 210, 189};
     CMenuNode filter = Template(kFilter[static_cast<size_t>(ColumnFieldKind(t, t.MenuColumn))]);
     if (DataTypeOf(t) == kTasks) {

@@ -28,6 +28,7 @@ class BaseGraphics;
 class CCommandTable;
 struct CCmdUI;
 class CDrawing;
+struct CMenuNode;
 class CBaseArray;
 class CBaseData;
 class CObject;
@@ -362,10 +363,28 @@ public:
     bool RunCommand(int command);
 
     // --- Routed commands ---
-    // A command id sent to the table (a context menu, the frame's edit
-    // commands): the field-column ranges first, then the table's command
-    // table. False when nothing here handles it.
-    bool OnTableCommand(int id);
+    // A command id sent to the table (a context menu, a child control with
+    // its notification code, the frame's forwarded commands), in a fixed
+    // order: the ids decoded from list positions (base layouts, set values,
+    // targets, the chart's range, field columns, listed values), the tool
+    // buttons and lists, the outline commands of the part, then the table's
+    // command table. True when the table took the id (carried out or
+    // refused by its state), false when nothing here handles it.
+    bool OnTableCommand(int id, int code = 0);
+    // Notification code of a list's final choice.
+    static constexpr int kListChosen = 9;
+    // Entries per value submenu of the last value menu built (0: none, so
+    // that no id is read as a listed value).
+    int32_t MenuValueCount = 0;
+    // Shows a menu built as data at the last menu point, owned by the
+    // table; the chosen id, 0 for none. Without a window nothing shows.
+    virtual int PopupCommandMenu(const CMenuNode& /*menu*/) { return 0; }
+    // The filter menu (or the sort menu) of the header column, shown at the
+    // menu point; the chosen command goes to the table, then to its part.
+    void ShowHeaderColumnMenu(bool filter);
+    // Stores the choice of the open cell-editor list; false when none is
+    // open.
+    virtual bool CommitListChoice() { return false; }
     // The state of a command the table carries out; false when it has no
     // row for the id.
     bool OnUpdateTableCommand(int id, CCmdUI& ui);

@@ -20,6 +20,7 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/CommandIds.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridStyleCombo.h"
@@ -378,6 +379,17 @@ float CVexoGrid::ChartAdapter::GetChartHeight() {
     RectF r;
     m_grid.m_chart->GetChartRect(r);
     return r.Height;
+}
+
+bool CVexoGrid::ChartAdapter::RunChartCommand(int id) {
+    CTimeScale* chart = m_grid.m_chart;
+    if (!chart) return false;
+    switch (id) {
+        case Cmd::FitWholeRange: chart->FitTimeRange(false, false); return true;
+        case Cmd::DoubleSpan: chart->ShiftViewForward(); return true;
+        case Cmd::HalveSpan: chart->ShiftViewBack(); return true;
+        default: return false;
+    }
 }
 
 void CVexoGrid::ChartAdapter::RedrawChart() {

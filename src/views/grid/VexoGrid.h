@@ -159,6 +159,8 @@ protected:
     void HideMonthCalendar() override;
     CFill& WindowBackground() override { return BackgroundFill; }
     bool EditorClipboard(int command) override;
+    int PopupCommandMenu(const CMenuNode& menu) override;
+    bool CommitListChoice() override;
 public:
     std::vector<uint8_t> ClipboardPicture() override;
 protected:
@@ -176,6 +178,9 @@ private:
         bool HasBottomHeader() override;
         float GetChartHeight() override;
         void RedrawChart() override;
+        // From the table: the chart's range fitted to the rows, or moved by
+        // one span (at the table these ids move the range, not zoom it).
+        bool RunChartCommand(int id) override;
 
     private:
         CVexoGrid& m_grid;
@@ -185,6 +190,7 @@ private:
     // The header or cell menu at a client point (the current cell's from
     // the context-menu key); the chosen command goes to the table.
     void BindContextMenu();
+    void BindToolCommands();
     void ShowContextMenu(wxPoint client, bool fromKey);
     // A right-button drag panned the rows: its release opens no menu.
     bool m_rightPanned = false;

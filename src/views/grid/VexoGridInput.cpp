@@ -137,12 +137,9 @@ void CVexoGrid::BindInput() {
         e.Skip();
     });
     BindContextMenu();
+    BindToolCommands();
     // A value picked in the list is stored at once; the list closes.
-    ListCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
-        CommitChoice(e.GetString().ToStdWstring());
-        ListCombo->Hide();
-        SetFocus();
-    });
+    ListCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnTableCommand(IdCombo, kListChosen); });
     ListCombo->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) {
         ListCombo->Hide();
         SetFocus();

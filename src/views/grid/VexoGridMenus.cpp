@@ -1,6 +1,8 @@
 // The table window's context menus: the menu built as data by the table's
 // rules, shown as a pop-up menu owned by the table, the chosen command sent
 // to the table and then to its part.
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
@@ -25,18 +27,43 @@ void CVexoGrid::BindContextMenu() {
     });
 }
 
+void CVexoGrid::BindToolCommands() {
+    // The tool buttons send their ids to the table's dispatch, as its menus
+    // do.
+    for (wxBitmapButton* button : {MenuButton, FilterButton, GroupButton})
+        if (button)
+            button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+                const wxPoint at = ScreenToClient(wxGetMousePosition());
+                MenuPoint = {static_cast<float>(at.x), static_cast<float>(at.y)};
+                OnTableCommand(e.GetId());
+            });
+}
+
+int CVexoGrid::PopupCommandMenu(const CMenuNode& menu) {
+    wxMenu popup;
+    FillWxMenu(popup, menu);
+    if (popup.GetMenuItemCount() == 0) return 0;
+    const wxPoint at(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y));
+    const int chosen = GetPopupMenuSelectionFromUser(popup, at);
+    return chosen == wxID_NONE || chosen <= 0 ? 0 : chosen;
+}
+
+bool CVexoGrid::CommitListChoice() {
+    if (!ListCombo || !ListCombo->IsShown()) return false;
+    CommitChoice(ListCombo->GetStringSelection().ToStdWstring());
+    ListCombo->Hide();
+    SetFocus();
+    return true;
+}
+
 void CVexoGrid::ShowContextMenu(wxPoint client, bool fromKey) {
     if (Part && Part->GetPrintMode() == 1) return;
     if (EditorOpen) EndCellEdit(GridKey::Enter);
     CMenuNode menu = BuildContextMenu(*this, static_cast<float>(client.x), static_cast<float>(client.y), fromKey);
     if (menu.Items.empty()) return;
     InitMenuStates(*this, menu);
-    wxMenu popup;
-    FillWxMenu(popup, menu);
-    if (popup.GetMenuItemCount() == 0) return;
-    const wxPoint at(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y));
-    const int chosen = GetPopupMenuSelectionFromUser(popup, at);
-    if (chosen == wxID_NONE || chosen <= 0) return;
+    const int chosen = PopupCommandMenu(menu);
+    if (chosen <= 0) return;
     // The table's XML export is reached from here only (its id is also the
     // frame's project export).
     if (chosen == TableFileCmd::ExportXml) {

@@ -411,6 +411,10 @@ public:
     void OnZoomOut();
     void OnZoomIn();
     static TimeValue BoundZoomEnd(TimeValue start, TimeValue end);
+    // The visible range one span later or earlier, of the same length.
+    void ShiftViewForward();
+    void ShiftViewBack();
+    void ShiftViewBySpan(int direction);
     // Stores a new range (or end): the own range when the window keeps one,
     // else the shared range, where a value below 1 keeps the old one.
     void StoreRange(TimeValue start, TimeValue end);

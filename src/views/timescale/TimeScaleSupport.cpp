@@ -162,6 +162,24 @@ void CTimeScale::OnZoomIn() {
     Redraw();
 }
 
+void CTimeScale::ShiftViewForward() { ShiftViewBySpan(1); }
+
+void CTimeScale::ShiftViewBack() { ShiftViewBySpan(-1); }
+
+void CTimeScale::ShiftViewBySpan(int direction) {
+    IViewHost* view = GetView();
+    if (!view) return;
+    const TimeValue s = view->GetViewStart(), e = view->GetViewEnd();
+    const TimeValue span = e - s;
+    const TimeValue start = s + direction * span;
+    // A range before the first time value is not moved to.
+    if (span <= 0 || start <= 0) return;
+    view->SetViewStart(start);
+    view->SetViewEnd(start + span);
+    view->UpdateTimeSlider();
+    Redraw();
+}
+
 void CTimeScale::StoreRange(TimeValue start, TimeValue end) {
     if (OwnRange) {
         OwnRangeStart = start;

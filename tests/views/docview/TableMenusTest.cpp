@@ -13,6 +13,7 @@
 #include "../../document/UndoFixture.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
@@ -299,6 +300,28 @@ TEST_F(TableMenus, GroupKeysFollowTheTableWord) {
     ASSERT_NE(menu.Find(34849), nullptr);
     InitMenuStates(*part->Grid, menu);
     EXPECT_EQ(menu.Find(34849), nullptr);
+}
+
+TEST_F(TableMenus, TheChartBesideTheTableMovesItsRangeBySpans) {
+    const TimeValue start = view->GetViewStart(), end = view->GetViewEnd();
+    ASSERT_GT(end, start);
+    const TimeValue span = end - start;
+    // At the table these ids move the range; they do not zoom it.
+    EXPECT_TRUE(grid->OnTableCommand(Cmd::DoubleSpan));
+    EXPECT_EQ(view->GetViewStart(), start + span);
+    EXPECT_EQ(view->GetViewEnd(), end + span);
+    EXPECT_TRUE(grid->OnTableCommand(Cmd::HalveSpan));
+    EXPECT_TRUE(grid->OnTableCommand(Cmd::HalveSpan));
+    EXPECT_EQ(view->GetViewStart(), start - span);
+    EXPECT_EQ(view->GetViewEnd(), end - span);
+    // Fitted to the rows: every task's bar lies in the range.
+    EXPECT_TRUE(grid->OnTableCommand(Cmd::FitWholeRange));
+    for (CBaseData* d : doc.GetProject(0)->Tasks) {
+        auto* task = static_cast<CTask*>(d);
+        if (task->Plan.Start <= 0) continue;
+        EXPECT_GE(task->Plan.Start, view->GetViewStart());
+        EXPECT_LE(task->Plan.Finish, view->GetViewEnd());
+    }
 }
 
 }  // namespace
