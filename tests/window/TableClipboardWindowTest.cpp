@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WindowHarness.h"
@@ -146,6 +148,78 @@ TEST_F(TableClipboardWindow, TwoLinkedRowsPastedMakeTwoTasksAndTheirLink) {
     ASSERT_TRUE(undone);
     EXPECT_EQ(undone->GetProject(0)->Tasks.GetSize(), tasks);
     EXPECT_EQ(undone->GetProject(0)->Links.GetSize(), links);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// Text that another program put on the clipboard, lines ended by LF
+// alone: three lines fill six selected rows twice over, one quoted cell
+// with a doubled quote fills a range of two columns and two rows; each paste
+// is one step.
+TEST_F(TableClipboardWindow, TextOfAnotherProgramFillsTheSelectionByRepeats) {
+    Program lumora(*screen, "table-clipboard-xclip");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.rows.size(), 6u);
+    const int x = NameX(part);
+    ASSERT_GT(x, part.grid.x);
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < 6; ++i) names.push_back(part.rows[i].name);
+    const std::string display = screen->DisplayName();
+
+    ASSERT_TRUE(WriteClipboard(display, "a\nb\nc"));
+    ASSERT_EQ(ReadClipboard(display), "a\nb\nc");
+    lumora.Click({x, part.rows[0].MidY()});
+    lumora.Key("Escape");
+    for (int i = 0; i < 5; ++i) lumora.Key("shift+Down");
+    lumora.Key("ctrl+v");
+    part = lumora.Part(0);
+    lumora.Screenshot("table-clipboard-xclip-repeated");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    const std::wstring repeated[] = {L"a", L"b", L"c", L"a", L"b", L"c"};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(part.rows[i].name, repeated[i]) << "row " << i;
+    lumora.Key("ctrl+z");
+    part = lumora.Part(0);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(part.rows[i].name, names[i]) << "row " << i;
+
+    // The code column and the name column beside it, two rows.
+    int codeX = -1;
+    for (size_t i = 0; i + 1 < part.columns.size(); ++i)
+        if (part.columns[i].field == 13 && part.columns[i + 1].field == 14) codeX = part.columns[i].x + part.columns[i].w / 2;
+    ASSERT_GT(codeX, part.grid.x) << "the code column stands before the name column";
+    ASSERT_TRUE(WriteClipboard(display, "\"x\"\"y\""));
+    ASSERT_EQ(ReadClipboard(display), "\"x\"\"y\"");
+    lumora.Click({codeX, part.rows[0].MidY()});
+    lumora.Key("Escape");
+    lumora.Key("shift+Right");
+    lumora.Key("shift+Down");
+    lumora.Key("ctrl+v");
+    // The codes name no task pool: the question whether to make them is
+    // declined.
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the task pool question";
+    lumora.Screenshot("table-clipboard-xclip-pool-question");
+    lumora.Key("Escape");
+    for (int i = 0; i < 400 && lumora.FindWindow("MessageDialog"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(lumora.FindWindow("MessageDialog"));
+    part = lumora.Part(0);
+    lumora.Screenshot("table-clipboard-xclip-quoted");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    EXPECT_EQ(part.rows[0].name, L"x\"y");
+    EXPECT_EQ(part.rows[1].name, L"x\"y");
+    EXPECT_EQ(part.rows[2].name, names[2]);
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    int both = 0;
+    for (CBaseData* d : saved->GetProject(0)->Tasks) {
+        auto* task = static_cast<CTask*>(d);
+        std::wstring code;
+        task->GetFieldText(13, code);
+        if (task->Name == L"x\"y" && code == L"x\"y") ++both;
+    }
+    EXPECT_EQ(both, 2) << "two tasks took the cell in their code and their name";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

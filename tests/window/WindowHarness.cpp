@@ -1130,6 +1130,15 @@ std::string ReadClipboard(const std::string& display, const std::string& target)
     return out;
 }
 
+bool WriteClipboard(const std::string& display, const std::string& text) {
+    // The serving xclip keeps no stream of ours open.
+    const std::string command = "DISPLAY=" + display + " xclip -i -selection clipboard >/dev/null 2>&1";
+    FILE* p = popen(command.c_str(), "w");
+    if (!p) return false;
+    const bool written = fwrite(text.data(), 1, text.size(), p) == text.size();
+    return pclose(p) == 0 && written;
+}
+
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {
     CProject* project = doc.GetProject(-1);
     if (!project) return nullptr;

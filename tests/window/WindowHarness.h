@@ -370,5 +370,9 @@ CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
 // What another program reads from the clipboard of a display: the text, or
 // the named target ("TARGETS" lists the formats on offer).
 std::string ReadClipboard(const std::string& display, const std::string& target = {});
+// Puts a text on the desktop's clipboard as another program does (xclip,
+// which serves it until a program takes the clipboard over); false when
+// xclip could not take it.
+bool WriteClipboard(const std::string& display, const std::string& text);
 
 }  // namespace lumora::test::window
