@@ -546,4 +546,26 @@ TEST_F(ActualsTest, RecordDefaultsOfTheModel) {
     EXPECT_EQ(text, L"label");
 }
 
+// A resource that goes takes its recorded actuals along at the next
+// distribution, which must not reach into the resource that is gone.
+TEST_F(ActualsTest, ActualsOfADeletedResourceAreDroppedWithoutTouchingIt) {
+    CResourcePool* kept = NewResource(L"Crane");
+    CResourcePool* going = NewResource(L"Lift");
+    for (CResourcePool* r : {kept, going}) {
+        CActuals* a = NewActual();
+        a->ApplyRelation(CActuals::KindResource, r);
+        a->ActStartDate = At(2026, 3, 2, 8);
+        a->ActFinishDate = At(2026, 3, 2, 16);
+        a->Field = 162;
+    }
+    project->DistributeActualsToResources();
+    ASSERT_EQ(going->ActualsList.size(), 1u);
+    doc.ResourcePools().RemoveItem(going, false);
+    project->DistributeActualsToResources();
+    ASSERT_EQ(actuals().GetSize(), 1);
+    const auto* left = static_cast<CActuals*>(actuals().GetAt(0));
+    EXPECT_EQ(left->ResourcePool, kept);
+    EXPECT_EQ(kept->ActualsList.size(), 1u);
+}
+
 }  // namespace lumora::test

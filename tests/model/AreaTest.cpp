@@ -894,4 +894,13 @@ TEST_F(AreaTest, PeriodValuesAndSums) {
 }
 
 }  // namespace
+// An area on a place that is deleted finds no place, not the one that went.
+TEST_F(AreaTest, AnAreaLetsGoOfADeletedPlace) {
+    CArea* a = AddArea(L"Zone");
+    a->LinkPlace(hall);
+    ASSERT_EQ(a->GetPlace(), hall);
+    doc.GetPlaceArray().RemoveItem(hall, false);
+    EXPECT_EQ(a->GetPlace(), nullptr);
+}
+
 }  // namespace lumora::test

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/schedule/places/Area.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
 #include "model/records/Prefetch.h"
@@ -864,6 +868,53 @@ void CPlaceArray::RecalcFromTasks() {
         auto* p = static_cast<CPlace*>(d);
         if (!p->Hidden && p->HasSubPlaces() && !p->Parent) p->RollUp();
     }
+}
+
+void CPlaceArray::ForgetPlacePointers(const std::unordered_set<const CBaseData*>* going) {
+    CVexoDocBase* doc = GetReachableDoc();
+    if (!doc) return;
+    auto forget = [going](auto*& place) {
+        if (place && (!going || going->count(place))) place = nullptr;
+    };
+    for (CBaseData* d : doc->Areas()) forget(static_cast<CArea*>(d)->PlacePtr);
+    auto inProject = [&](CProject* project) {
+        if (!project) return;
+        for (CBaseData* d : project->Tasks) {
+            auto* task = static_cast<CTask*>(d);
+            forget(task->PlaceCache);
+            for (const auto& pt : task->PlaceTasks)
+                if (auto* placeTask = dynamic_cast<CPlaceTask*>(pt.get())) forget(placeTask->Place);
+        }
+        for (CBaseData* d : project->Efforts) forget(static_cast<CEffort*>(d)->Place);
+        for (CBaseData* d : project->WeekTasks) forget(static_cast<CWeekTask*>(d)->Place);
+    };
+    for (int p = 0; p < doc->Projects().GetSize(); ++p) inProject(doc->GetProject(p));
+    if (doc->MasterProject && doc->Projects().IndexOf(doc->MasterProject) < 0) inProject(doc->MasterProject);
+}
+
+void CPlaceArray::RemoveItem(CBaseHier* item, bool recordUndo) {
+    if (!item) return;
+    std::unordered_set<const CBaseData*> going{item};
+    const size_t cap = static_cast<size_t>(GetSize()) + 1;
+    std::vector<CBaseHier*> pending{item};
+    for (size_t k = 0; k < pending.size() && k <= cap; ++k) {
+        for (CBaseHier* c = pending[k]->HasChildren() ? pending[k]->FirstChild : nullptr; c; c = c->NextSibling()) {
+            going.insert(c);
+            pending.push_back(c);
+        }
+    }
+    ForgetPlacePointers(&going);
+    CHierArray::RemoveItem(item, recordUndo);
+}
+
+void CPlaceArray::RemoveAllItems(bool update) {
+    ForgetPlacePointers(nullptr);
+    CHierArray::RemoveAllItems(update);
+}
+
+int CPlaceArray::RemoveAll() {
+    ForgetPlacePointers(nullptr);
+    return CHierArray::RemoveAll();
 }
 
 void CPlaceArray::RemapTaskPlaceIds(CProject& project) {

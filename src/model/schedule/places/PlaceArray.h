@@ -82,6 +82,13 @@ public:
     CPlaceArray();
     ~CPlaceArray() override;
 
+    // Removing places first makes every element that keeps a plain pointer
+    // to one of them (areas, tasks, their place tasks, efforts, week tasks)
+    // let go of it; each finds its place again by id, if there is one.
+    void RemoveItem(CBaseHier* item, bool recordUndo) override;
+    void RemoveAllItems(bool update) override;
+    int RemoveAll() override;
+
     // --- Slots ---
     // The archive form of the whole list.
     void SerializeAll(CVexoArchive& ar) override;
@@ -157,6 +164,8 @@ public:
     int32_t RowDurationUnit = 0;
 
 private:
+    // Null: all places go.
+    void ForgetPlacePointers(const std::unordered_set<const CBaseData*>* going);
     CPlace* CopySubtree(CPlace* source, CPlace* newParent, bool asLastChild, bool resetLevels);
     std::unordered_map<int32_t, int32_t> m_loadedIds;
     // The lower-case texts of each value list, only while the list loads.

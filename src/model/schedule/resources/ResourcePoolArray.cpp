@@ -9,6 +9,7 @@
 #include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/records/archive/SerializeDetail.h"
@@ -660,6 +661,19 @@ void CResourcePoolArray::UnlinkAssignments(const std::unordered_set<const CBaseD
     ForEachAssignment([&](CRes& a) {
         if (a.Resource && (!going || going->count(a.Resource))) a.Resource = nullptr;
     });
+    // Recorded actuals keep a plain pointer too: theirs is dropped by id at
+    // the next distribution, which must find no resource that is gone.
+    CVexoDocBase* doc = GetReachableDoc();
+    if (!doc) return;
+    auto unlink = [&](CProject* project) {
+        if (!project) return;
+        for (CBaseData* d : project->Actuals) {
+            auto* a = static_cast<CActuals*>(d);
+            if (a->ResourcePool && (!going || going->count(a->ResourcePool))) a->ResourcePool = nullptr;
+        }
+    };
+    for (int p = 0; p < doc->Projects().GetSize(); ++p) unlink(doc->GetProject(p));
+    if (doc->MasterProject && doc->Projects().IndexOf(doc->MasterProject) < 0) unlink(doc->MasterProject);
 }
 
 void CResourcePoolArray::RemoveItem(CBaseHier* item, bool recordUndo) {
