@@ -52,6 +52,7 @@ void CVexoCommandLineInfo::ParseParam(const std::wstring& param, bool flag, bool
     if (m_app && !named && StartsWithNoCase(param, L"KelvatoriCode=")) {
         m_bKelvatoriCode = true;
         m_app->m_bKelvatoriCode = true;
+        m_app->m_strKelvatoriCode = param.substr(14);
     }
     if (flag)
         ParseParamFlag(param);

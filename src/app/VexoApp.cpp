@@ -416,6 +416,8 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
          [this] {
              Ui().CloseSplash();
              if (m_mainFrame) m_mainFrame->ShowFrame();
+             // The site of the switch is read once the window shows.
+             if (m_mainFrame && m_bKelvatoriCode) m_mainFrame->PostCommand(34936);
              return true;
          }},
         {44, L"autosave recovery",

@@ -370,6 +370,10 @@ public:
     std::wstring m_strMirvoOrigin;
     std::wstring m_strMirvoCaFile;
     bool m_bKelvatoriCode = false;
+    // The site of the switch "KelvatoriCode=", kept for the whole run.
+    std::wstring m_strKelvatoriCode;
+    std::wstring ProcurementCode() const override { return m_strKelvatoriCode; }
+    ISecretStore* SecretStore() override { return m_services.Secrets; }
     bool m_bRecovering = false;
     // The restart identifier of this run: written at start, emptied at a
     // normal exit, so that a non-empty value at start-up tells of a run

@@ -343,6 +343,13 @@ public:
                 sqlite3_bind_text(m_stmt, at, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
                 break;
             }
+            case Param::Kind::Time: {
+                char text[32];
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.time.year, p.time.month, p.time.day,
+                              p.time.hour, p.time.minute, p.time.second);
+                sqlite3_bind_text(m_stmt, at, text, -1, SQLITE_TRANSIENT);
+                break;
+            }
             }
         }
         const int rc = sqlite3_step(m_stmt);
@@ -466,9 +473,11 @@ public:
         return std::make_unique<CSqliteStatement>(m_db, Prepare({}, sql));
     }
 
-    std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table) override {
-        if (!HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
-        return std::make_unique<CSqliteAnyRowset>(m_db, Prepare(table, L"SELECT * FROM " + Quote(table)), table);
+    std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table, const std::wstring& schema) override {
+        if (!HasTableIn(schema, table)) throw CDbError(Qualified(schema, table), 0, {}, L"the database has no such table");
+        return std::make_unique<CSqliteAnyRowset>(
+            m_db, Prepare(table, L"SELECT * FROM " + (schema.empty() ? std::wstring() : Quote(schema) + L".") + Quote(table)),
+            Qualified(schema, table));
     }
 
     std::vector<std::wstring> ListTables() override {
@@ -736,6 +745,7 @@ public:
         m_numbers.assign(params.size(), 0.0);
         m_integers.assign(params.size(), 0);
         m_lengths.assign(params.size(), 0);
+        m_times.assign(params.size(), SQL_TIMESTAMP_STRUCT{});
         for (size_t i = 0; i < params.size(); ++i) {
             const Param& p = params[i];
             const auto at = static_cast<SQLUSMALLINT>(i + 1);
@@ -760,6 +770,20 @@ public:
                                       std::max<SQLULEN>(1, m_texts[i].size()), 0, m_texts[i].data(),
                                       static_cast<SQLLEN>(m_texts[i].size()), &m_lengths[i]);
                 break;
+            case Param::Kind::Time: {
+                SQL_TIMESTAMP_STRUCT& ts = m_times[i];
+                ts.year = static_cast<SQLSMALLINT>(p.time.year);
+                ts.month = static_cast<SQLUSMALLINT>(p.time.month);
+                ts.day = static_cast<SQLUSMALLINT>(p.time.day);
+                ts.hour = static_cast<SQLUSMALLINT>(p.time.hour);
+                ts.minute = static_cast<SQLUSMALLINT>(p.time.minute);
+                ts.second = static_cast<SQLUSMALLINT>(p.time.second);
+                ts.fraction = 0;
+                m_lengths[i] = sizeof ts;
+                rc = SQLBindParameter(m_stmt, at, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &ts,
+                                      sizeof ts, &m_lengths[i]);
+                break;
+            }
             }
             if (!SQL_SUCCEEDED(rc)) throw CDbError({}, 0, {}, Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
         }
@@ -774,6 +798,7 @@ private:
     std::vector<double> m_numbers;
     std::vector<int64_t> m_integers;
     std::vector<SQLLEN> m_lengths;
+    std::vector<SQL_TIMESTAMP_STRUCT> m_times;
 };
 
 class COdbcAnyRowset : public CAnyRowset {
@@ -952,9 +977,13 @@ public:
         return std::make_unique<COdbcStatement>(stmt, m_secret);
     }
 
-    std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table) override {
-        if (!HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
-        return std::make_unique<COdbcAnyRowset>(Statement(table, L"SELECT * FROM " + Quote(table)), table, m_secret);
+    std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table, const std::wstring& schema) override {
+        // As OpenTable: a table of another schema is left to the driver.
+        if (schema.empty() && !HasTable(table)) throw CDbError(table, 0, {}, L"the database has no such table");
+        const std::wstring name = Qualified(schema, table);
+        return std::make_unique<COdbcAnyRowset>(
+            Statement(name, L"SELECT * FROM " + (schema.empty() ? std::wstring() : Quote(schema) + L".") + Quote(table)), name,
+            m_secret);
     }
 
     std::vector<std::wstring> ListTables() override {

@@ -94,11 +94,12 @@ protected:
 // A value bound to a parameter of a statement ("?1" and on): never spliced
 // into the statement's text.
 struct Param {
-    enum class Kind : uint8_t { Null, Integer, Real, Text };
+    enum class Kind : uint8_t { Null, Integer, Real, Text, Time };
     Kind kind = Kind::Null;
     int64_t integer = 0;
     double number = 0.0;
     std::wstring text;
+    Timestamp time;
     static Param Null() { return {}; }
     static Param Int(int64_t v) {
         Param p;
@@ -110,6 +111,13 @@ struct Param {
         Param p;
         p.kind = Kind::Real;
         p.number = v;
+        return p;
+    }
+    // A date and time, bound as the driver's timestamp type.
+    static Param Time(const Timestamp& t) {
+        Param p;
+        p.kind = Kind::Time;
+        p.time = t;
         return p;
     }
     static Param Str(std::wstring v) {
@@ -175,9 +183,10 @@ public:
     virtual std::wstring Quote(const std::wstring& name) const = 0;
     // A statement with parameters, to be run once or many times.
     virtual std::unique_ptr<CStatement> Prepare(const std::wstring& sql) = 0;
-    // Opens a table (or view) for reading every column. A table that cannot
-    // be opened raises CDbError before any row.
-    virtual std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table) = 0;
+    // Opens a table (or view) for reading every column, in the table's
+    // order; a schema qualifies it as for OpenTable. A table that cannot be
+    // opened raises CDbError before any row.
+    virtual std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table, const std::wstring& schema = {}) = 0;
     // The names of the tables and views, in the database's order.
     virtual std::vector<std::wstring> ListTables() = 0;
     // Empties every table of the list in one transaction; on a failure the

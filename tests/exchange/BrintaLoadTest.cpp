@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "ExchangeFile.h"
+#include "SqliteOdbc.h"
 #include "TempFolder.h"
 #include "document/VexoDoc.h"
 #include "exchange/BrintaLink.h"
@@ -41,24 +42,6 @@ public:
     }
     std::vector<std::wstring> texts;
 };
-
-// The name of the SQLite 3 ODBC driver as odbcinst lists it, empty when
-// none is installed.
-std::wstring SqliteOdbcDriver() {
-    FILE* pipe = ::popen("odbcinst -q -d 2>/dev/null", "r");
-    if (!pipe) return {};
-    std::string all;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) all += buffer;
-    ::pclose(pipe);
-    for (const char* name : {"[SQLite3]", "[SQLite 3]"}) {
-        if (all.find(name) != std::string::npos) {
-            std::string n(name);
-            return FromUtf8(n.substr(1, n.size() - 2));
-        }
-    }
-    return {};
-}
 
 std::vector<uint8_t> Bytes(CVexoDoc& doc) {
     std::vector<uint8_t> out;

@@ -258,7 +258,7 @@ public:
     std::wstring Quote(const std::wstring& n) const override { return m->Quote(n); }
     std::unique_ptr<db::CStatement> Prepare(const std::wstring& sql) override { return m->Prepare(sql); }
     std::vector<std::wstring> ListTables() override { return m->ListTables(); }
-    std::unique_ptr<db::CAnyRowset> OpenAny(const std::wstring& table) override {
+    std::unique_ptr<db::CAnyRowset> OpenAny(const std::wstring& table, const std::wstring& schema) override {
         struct Failing : db::CAnyRowset {
             std::unique_ptr<db::CAnyRowset> inner;
             bool fail = false;
@@ -270,7 +270,7 @@ public:
             }
         };
         auto r = std::make_unique<Failing>();
-        r->inner = m->OpenAny(table);
+        r->inner = m->OpenAny(table, schema);
         r->fail = ++opened == 4;
         return r;
     }

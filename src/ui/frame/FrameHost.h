@@ -15,6 +15,7 @@ class ICommandTarget;
 class CVexoDoc;
 class IMainFrame;
 class IProfile;
+class ISecretStore;
 
 class IFrameHost {
 public:
@@ -47,6 +48,10 @@ public:
     // The base document of procurement and server plans; null when its
     // file is missing.
     virtual CVexoDoc* SupplyBaseDocument() { return nullptr; }
+    // The procurement site of the command line; empty without the switch.
+    virtual std::wstring ProcurementCode() const { return {}; }
+    // Where the user's passwords are kept sealed; null for none.
+    virtual ISecretStore* SecretStore() { return nullptr; }
     // A new document in a window of its own, filled by `read`; nothing is
     // shown when `read` answers false (it has told the user why).
     virtual bool OpenInNewWindow(const std::function<bool(CVexoDoc&)>& /*read*/) { return false; }

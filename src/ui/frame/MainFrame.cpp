@@ -385,6 +385,8 @@ void CMainFrame::SetupRouting() {
     };
     m_frameCommands.On(Cmd::ImportProcurementXml, [this] { OnImportProcurementXml(); }, procurement);
     m_frameCommands.On(Cmd::UpdateFromProcurementXml, [this] { OnUpdateFromProcurementXml(); }, procurement);
+    m_frameCommands.On(Cmd::ProcurementRead, [this] { OnProcurementRead(); }, editable);
+    m_frameCommands.On(Cmd::ProcurementWrite, [this] { OnProcurementWrite(); });
     // Tasks of chosen pools on chosen places: a document of one project.
     m_frameCommands.On(Cmd::InsertTasksDialog, [this] { OnInsertTasksDialog(); }, [this, editable](CCmdUI& ui) {
         editable(ui);

@@ -23,6 +23,10 @@
 
 class wxAuiNotebook;
 
+namespace lumora::exchange {
+struct ProcurementLogin;
+}  // namespace lumora::exchange
+
 namespace lumora {
 
 class CProject;
@@ -218,6 +222,12 @@ public:
     bool AskProcurementXmlPath(std::wstring& path);
     void OnImportProcurementXml();
     void OnUpdateFromProcurementXml();
+    // Commands 34936 and 34937: the procurement database read and written.
+    void OnProcurementRead();
+    void OnProcurementWrite();
+    // The connection from the settings, the login dialog when something is
+    // missing or Ctrl is held; false for Cancel.
+    bool AskProcurementLogin(exchange::ProcurementLogin& login);
     CCommandTable& FrameCommands() { return m_frameCommands; }
 
     // --- Visible time of the active table's view ---

@@ -309,7 +309,9 @@ TEST_F(ElementCommands, ProgLineOfTheSelectedRowsIsOneStep) {
         frame->OnCommand(Cmd::SetFieldOfSelection, 0);
         for (CTask* t : chosen) EXPECT_EQ(t->ProgLine, c.value);
         EXPECT_EQ(Steps(), c.steps);
-        if (outside) EXPECT_EQ(outside->ProgLine, outsideBefore) << "a row not chosen keeps its value";
+        if (outside) {
+            EXPECT_EQ(outside->ProgLine, outsideBefore) << "a row not chosen keeps its value";
+        }
     }
     frame->OnCommand(Cmd::EditUndo, 0);
     for (CTask* t : chosen) EXPECT_EQ(t->ProgLine, 1) << "one undo takes one step back";
