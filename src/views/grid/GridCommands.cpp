@@ -7,8 +7,13 @@
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "model/records/EditCommit.h"
+#include "model/records/FieldDef.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
+#include "views/ValueQuestions.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridMenus.h"
 #include "views/grid/GridSelectionQueries.h"
@@ -21,6 +26,8 @@ namespace lumora {
 namespace {
 // The cell menu's item of the task form.
 constexpr int kTaskForm = 106;
+// "Rename field": the question's caption and prompt, and the step's.
+constexpr int kRenameFieldText = 32849;
 // The row commands the part carries out, as the keys send them.
 int KeyCommandOf(int id) {
     switch (id) {
@@ -79,6 +86,7 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
         columnState(ui);
         ui.Enabled = ui.Enabled && GetColumnCount() > 2;
     });
+    t.On(Cmd::RenameField, [this] { RenameColumnField(); }, columnState);
     // The cell menu's task form is the part's task dialog.
     t.On(kTaskForm, [this] {
         if (Part) Part->RunPartCommandId(Cmd::TaskDialog);
@@ -210,6 +218,34 @@ bool CGridTable::InsertFieldColumn(int field, bool replace) {
     UpdateColumnPositions();
     InvalidateColumnSums();
     if (Part) Part->SetGridScrollRange(GetColumnCount());
+    RepaintNow();
+    return true;
+}
+
+bool CGridTable::RenameColumnField() {
+    CBaseArray* collection = GetDataArray();
+    CVexoDoc* doc = GetDocument();
+    if (!collection || !doc || IsDocumentReadOnly()) return false;
+    const int column = GetCurrentColumn();
+    const int field = column > 0 && column < GetColumnCount() ? GetColumnFieldId(column) : 0;
+    if (field < 1 || field >= collection->GetFieldCount()) return false;
+    CValueQuestion question;
+    question.Parent = QuestionParent();
+    question.HideCheck = true;
+    question.Prompt = LoadResString(kRenameFieldText);
+    question.Caption = question.Prompt;
+    CFieldDef def;
+    collection->GetFieldDef(field, &def);
+    if (!def.CodeName.empty()) question.Caption += L" (" + def.CodeName + L")";
+    collection->GetFieldName(field, question.Value);
+    if (!AskValue(question)) return false;
+    // The user's name of the field, made unique in the collection; an
+    // empty one gives the field its own caption back.
+    CEditCommit step(doc, !NoUndo);
+    step.FieldSettings(collection);
+    collection->MakeUniqueName(field, Trim(question.Value));
+    doc->RegisterRebuildPending = true;
+    step.Push(kRenameFieldText, Refresh::NoRecalc);
     RepaintNow();
     return true;
 }

@@ -22,6 +22,8 @@
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridRow.h"
 
+class wxWindow;
+
 namespace lumora {
 
 class BaseGraphics;
@@ -385,6 +387,8 @@ public:
     // Stores the choice of the open cell-editor list; false when none is
     // open.
     virtual bool CommitListChoice() { return false; }
+    // The window a question of the table is shown over (null: none).
+    virtual wxWindow* QuestionParent() { return nullptr; }
     // The state of a command the table carries out; false when it has no
     // row for the id.
     bool OnUpdateTableCommand(int id, CCmdUI& ui);
@@ -614,6 +618,9 @@ private:
     void BuildTableCommands(CCommandTable& t);
     bool InsertFieldColumn(int field, bool replace);
     bool HideSelectedColumns();
+    // Asks for a new name of the current column's field and gives it to
+    // the field in the collection, one step; false when nothing changed.
+    bool RenameColumnField();
 
     std::unique_ptr<CGridLayout> m_layout;
     std::unique_ptr<CCommandTable> m_commands;

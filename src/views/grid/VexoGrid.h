@@ -161,6 +161,7 @@ protected:
     bool EditorClipboard(int command) override;
     int PopupCommandMenu(const CMenuNode& menu) override;
     bool CommitListChoice() override;
+    wxWindow* QuestionParent() override { return this; }
 public:
     std::vector<uint8_t> ClipboardPicture() override;
 protected:

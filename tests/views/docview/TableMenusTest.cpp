@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
+#include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridClipboard.h"
@@ -322,6 +325,95 @@ TEST_F(TableMenus, TheChartBesideTheTableMovesItsRangeBySpans) {
         EXPECT_GE(task->Plan.Start, view->GetViewStart());
         EXPECT_LE(task->Plan.Finish, view->GetViewEnd());
     }
+}
+
+// Answers the value question with a scripted text, or cancels it.
+struct ScriptedValue : IValueDialogs {
+    bool AskValue(CValueQuestion& q) override {
+        ++asked;
+        asked_value = q.Value;
+        hidden = q.HideCheck;
+        if (!answer) return false;
+        q.Value = *answer;
+        return true;
+    }
+    bool EditText(wxWindow*, const std::wstring&, std::wstring&) override { return false; }
+    bool AskBetween(CBetweenQuestion&) override { return false; }
+    bool AskDateTime(wxWindow*, const std::wstring&, TimeValue&) override { return false; }
+    bool AskPeriod(wxWindow*, TimeValue&, TimeValue&) override { return false; }
+    bool EditValues(wxWindow*, std::vector<std::wstring>*, const wxFont*) override { return false; }
+    bool AskTarget(CTargetQuestion&) override { return false; }
+    std::optional<std::wstring> answer;
+    int asked = 0;
+    std::wstring asked_value;
+    bool hidden = false;
+};
+
+TEST_F(TableMenus, RenameFieldNamesTheCurrentColumnsFieldInOneStep) {
+    ScriptedValue values;
+    SetValueDialogs(&values);
+    CBaseArray* tasks = grid->GetDataArray();
+    ASSERT_NE(tasks, nullptr);
+    const int name = Column(TaskField::Name), code = Column(TaskField::Code);
+    auto fieldName = [&](int field) {
+        std::wstring text;
+        tasks->GetFieldName(field, text);
+        return text;
+    };
+    auto header = [&](int column) {
+        std::wstring text;
+        grid->GetColumnHeaderText(column, text);
+        return text;
+    };
+    const std::wstring was = fieldName(TaskField::Name), codeName = fieldName(TaskField::Code);
+    grid->GoToCell(name, 0);
+    CCmdUI ui;
+    ASSERT_TRUE(grid->OnUpdateTableCommand(Cmd::RenameField, ui));
+    EXPECT_TRUE(ui.Enabled);
+
+    struct Case {
+        const char* what;
+        std::optional<std::wstring> answer;
+        std::wstring expected;
+        size_t steps;
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, was, 0},
+        {"a new name", L"Work step", L"Work step", 1},
+        {"the name of another field", codeName, codeName + L" (1)", 2},
+        {"empty: the field's own caption", L"", was, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        values.answer = c.answer;
+        grid->OnTableCommand(Cmd::RenameField);
+        EXPECT_EQ(fieldName(TaskField::Name), c.expected);
+        EXPECT_EQ(header(name).find(c.expected) != std::wstring::npos, true) << ToUtf8(header(name));
+        EXPECT_EQ(fieldName(TaskField::Code), codeName) << "the other field keeps its name";
+        EXPECT_EQ(doc.UndoStack.size(), c.steps);
+        EXPECT_TRUE(values.hidden) << "no check box";
+    }
+    EXPECT_EQ(values.asked_value, codeName + L" (1)") << "the question shows the present name";
+    // Undo gives the names back one step at a time.
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(fieldName(TaskField::Name), codeName + L" (1)");
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(fieldName(TaskField::Name), was);
+
+    // A read-only document asks nothing.
+    const int asked = values.asked;
+    values.answer = L"Never";
+    doc.ReadOnly = true;
+    grid->GoToCell(code, 0);
+    ui = CCmdUI();
+    grid->OnUpdateTableCommand(Cmd::RenameField, ui);
+    EXPECT_FALSE(ui.Enabled);
+    grid->OnTableCommand(Cmd::RenameField);
+    doc.ReadOnly = false;
+    EXPECT_EQ(values.asked, asked);
+    EXPECT_EQ(fieldName(TaskField::Code), codeName);
+    SetValueDialogs(nullptr);
 }
 
 }  // namespace
