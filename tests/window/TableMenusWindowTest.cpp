@@ -4,8 +4,10 @@
 // header the header menu, whose "Hide columns" hides the column.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -89,6 +91,54 @@ TEST(TableMenusWindow, RibbonEditCommandsAndTheContextMenusAct) {
     auto after = ReadDocument(file);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->GetProject(0)->Tasks.GetSize(), before->GetProject(0)->Tasks.GetSize());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+std::wstring SavedFieldName(const fs::path& file, int field) {
+    auto doc = ReadDocument(file);
+    std::wstring name;
+    if (doc) doc->GetProject(0)->Tasks.GetFieldName(field, name);
+    return name;
+}
+
+// The header menu's "Rename field" on the name column: the typed name is the
+// field's in the saved file, one step that Ctrl+Z takes back.
+TEST(TableMenusWindow, RenameFieldFromTheHeaderMenuIsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "table-menus-rename");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring was = SavedFieldName(file, 14);
+    ASSERT_FALSE(was.empty());
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(part.rows.empty());
+    const int x = NameX(part);
+    ASSERT_GT(x, part.grid.x);
+
+    lumora.Click({x, part.rows[0].MidY()});
+    lumora.Key("Escape");
+    lumora.Click({x, part.grid.y + 4}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("table-menus-rename-menu");
+    lumora.Key("r");
+    ASSERT_TRUE(lumora.WaitForWindow("CFilterValueDlg")) << "the name is asked";
+    lumora.Key("ctrl+a");
+    lumora.Type("Work step");
+    lumora.Screenshot("table-menus-rename-question");
+    lumora.Key("Return");
+    for (int i = 0; i < 400 && lumora.State().undo == steps; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    lumora.Screenshot("table-menus-renamed");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedFieldName(file, 14), L"Work step");
+
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedFieldName(file, 14), was);
     EXPECT_EQ(lumora.Close(), 0);
 }
 
