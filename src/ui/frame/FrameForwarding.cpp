@@ -146,8 +146,9 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                              t.View->SwapViewParts(k, k + 1);
                      },
                      nullptr});
-        r.push_back({32825, 32825, Fwd::View, nullptr, nullptr});  // the view as a picture on the clipboard
-        r.push_back({34478, 34478, Fwd::View, nullptr, nullptr});  // the view saved as a picture
+        // The view as a picture on the clipboard, or saved to a file.
+        r.push_back({32825, 32825, Fwd::View, [](F&, const Targets& t, int) { t.View->CopyPicture(); }, nullptr});
+        r.push_back({34478, 34478, Fwd::View, [](F&, const Targets& t, int) { t.View->SavePicture(); }, nullptr});
         // Tasks in the Gantt chart, places in the place diagram.
         r.push_back({720, 720, Fwd::EditPart,
                      [](F&, const Targets& t, int) {

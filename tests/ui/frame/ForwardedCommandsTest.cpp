@@ -213,8 +213,13 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
     }
     EXPECT_EQ(Steps(), 0u);
     EXPECT_EQ(doc->GetProject(0)->Links.GetSize(), links);
-    // A built one is enabled.
+    // A built one is enabled, and so are the view's pictures, which the
+    // view carries out.
     EXPECT_TRUE(frame->CommandState(33594).Enabled);
+    for (int id : {32825, 34478}) {
+        EXPECT_EQ(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end()) << id;
+        EXPECT_TRUE(frame->CommandState(id).Enabled) << id;
+    }
 }
 
 TEST_F(ForwardedCommands, CommandsWithoutTheirTargetChangeNothing) {
