@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "document/VexoDoc.h"
 #include "exchange/CalendarXml.h"
@@ -177,6 +179,12 @@ ProcurementReadResult ReadProcurementSite(CVexoDoc& doc, db::CConnection& db, co
     std::wstring failure;
     const bool read = doc.LoadOrKeep([&] {
         try {
+            // The ids held, looked up once each: the list's own index does
+            // not know ids given after an element was added.
+            std::unordered_map<int32_t, CTask*> tasksById;
+            std::unordered_set<int32_t> supplyIds;
+            for (CBaseData* d : project->Tasks) tasksById.emplace(d->Id, static_cast<CTask*>(d));
+            for (CBaseData* d : project->Supplies) supplyIds.insert(d->Id);
             auto rows = db.OpenAny(kTasks, kSchema);
             std::vector<db::Cell> row;
             while (rows->Next(row)) {
@@ -184,7 +192,7 @@ ProcurementReadResult ReadProcurementSite(CVexoDoc& doc, db::CConnection& db, co
                 CProcurementRow r;
                 r.Id = Id(Number(At(row, kTaskId)));
                 // The same row read again would make a second task of the id.
-                if (project->Tasks.FindById(r.Id)) {
+                if (tasksById.count(r.Id)) {
                     ++result.tasksSkipped;
                     continue;
                 }
@@ -206,18 +214,22 @@ ProcurementReadResult ReadProcurementSite(CVexoDoc& doc, db::CConnection& db, co
                 auto* t = static_cast<CTask*>(project->Tasks.NewElement());
                 project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
                 t->SetFromDatabaseRow(r);
+                tasksById.emplace(t->Id, t);
                 ++result.tasks;
             }
             project->CalcEarlyDates();
+            // The supplies find their tasks by the ids just given.
+            doc.RebuildLookupIndexes(0, -1);
             auto events = db.OpenAny(kEvents, kSchema);
             while (events->Next(row)) {
-                auto* task = static_cast<CTask*>(project->Tasks.FindById(Id(Number(At(row, kEventTask)))));
+                auto found = tasksById.find(Id(Number(At(row, kEventTask))));
+                CTask* task = found == tasksById.end() ? nullptr : found->second;
                 if (!task) {
                     ++result.eventsWithoutTask;
                     continue;
                 }
                 const int32_t id = Id(Number(At(row, kEventId)));
-                if (project->Supplies.FindById(id)) {
+                if (supplyIds.count(id)) {
                     ++result.suppliesSkipped;
                     continue;
                 }
@@ -233,6 +245,7 @@ ProcurementReadResult ReadProcurementSite(CVexoDoc& doc, db::CConnection& db, co
                 auto* s = static_cast<CSupply*>(project->Supplies.NewElement());
                 project->Supplies.Add(s);
                 s->CreateFromProcurementRecord(record);
+                supplyIds.insert(s->Id);
                 // The supply's date and lead agree with its task's start.
                 const TimeValue start = task->GetStart(false);
                 CCalendar* calendar = task->GetCalendar();
