@@ -4,6 +4,8 @@
 // quarter-hour snap as one undo step, the calendar sheet's layouts and a
 // press there recording an actual as one step.
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
 #include "views/ElementDialogs.h"
+#include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/almanac/Almanac.h"
 
@@ -119,6 +122,18 @@ TEST_F(AlmanacTest, ANewAlmanacShowsTheWorkingHoursByRowBands) {
     EXPECT_EQ(fresh.CurrentField, 0);
     EXPECT_EQ(fresh.Settings.PeriodUnit, 6);
     EXPECT_EQ(fresh.Settings.FieldCount(), 0);
+}
+
+TEST_F(AlmanacTest, TheButtonsStandAtTheBottomAndTheResourceBoxOnlyInTheSheet) {
+    almanac->PositionToolButtons();
+    const float s = GetScreenScaleFactor();
+    const int y = static_cast<int>(Height - 20 * s);
+    EXPECT_EQ(almanac->SecondButton->GetPosition(), wxPoint(static_cast<int>(22 * s), y));
+    EXPECT_EQ(almanac->SelectedOnlyButton->GetPosition(), wxPoint(static_cast<int>(42 * s), y));
+    EXPECT_FALSE(almanac->ResourceCombo->IsShown());
+    part.DataType = 9;
+    almanac->PositionToolButtons();
+    EXPECT_TRUE(almanac->ResourceCombo->IsShown());
 }
 
 TEST_F(AlmanacTest, TheRangeFollowsTheUnitAndTheVisibleSpan) {

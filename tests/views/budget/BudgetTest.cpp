@@ -4,6 +4,7 @@
 // undo step each, refused texts, the clearing commands and the settings
 // archive.
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -101,6 +102,16 @@ TEST_F(BudgetTest, ANewViewHasWeeksNoFieldsAndCentredTexts) {
     EXPECT_EQ(fresh.Settings.MatrixOption2, 1);
     EXPECT_EQ(fresh.EditRow, -1);
     EXPECT_EQ(fresh.SelectedBand, 0);
+}
+
+TEST_F(BudgetTest, TheButtonsStandAtTheBottomEdge) {
+    budget->SetSize(900, 400);
+    budget->PositionToolButtons();
+    const int y = static_cast<int>(400 - 20 * GetScreenScaleFactor());
+    EXPECT_EQ(budget->SecondButton->GetPosition(), wxPoint(22, y));
+    EXPECT_EQ(budget->CumulativeButton->GetPosition(), wxPoint(42, y));
+    EXPECT_EQ(budget->CumulativeButton->GetId(), CBudget::IdCumulativeButton);
+    EXPECT_EQ(budget->SecondButton->GetId(), CBudget::IdSecondButton);
 }
 
 TEST_F(BudgetTest, PeriodBoundsByUnit) {
