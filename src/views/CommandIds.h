@@ -165,6 +165,9 @@ constexpr int ExportProjectXml = 32964;
 constexpr int ImportProjectXml = 32965;
 constexpr int ExportXml = 34005;
 constexpr int ImportXml = 34006;
+// Updates of the open document with a change report.
+constexpr int UpdateFromXml = 34009;
+constexpr int UpdateFromProjectXml = 34251;
 // Tasks out to and in from calendar programs' iCalendar files; a take-off
 // product's quantity XML in.
 constexpr int ExportICalendar = 33816;

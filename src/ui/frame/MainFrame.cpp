@@ -31,6 +31,7 @@
 #include "exchange/ProcurementXml.h"
 #include "exchange/QuantityXml.h"
 #include "exchange/TransportRun.h"
+#include "exchange/XmlUpdate.h"
 #include "ui/frame/OutputWnd.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
@@ -47,6 +48,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/dialogs/PlaceDialogs.h"
+#include "ui/dialogs/TextViewerDlg.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainTabCtrl.h"
@@ -363,6 +365,8 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::ExportXml, [this] { OnExportXml(); });
     m_frameCommands.On(Cmd::ImportProjectXml, [this] { OnImportProjectXml(); }, editable);
     m_frameCommands.On(Cmd::ImportXml, [this] { OnImportXml(); }, editable);
+    m_frameCommands.On(Cmd::UpdateFromXml, [this] { OnUpdateFromXml(); }, editable);
+    m_frameCommands.On(Cmd::UpdateFromProjectXml, [this] { OnUpdateFromProjectXml(); }, editable);
     // A project of the desktop scheduler's project database file.
     constexpr int kImportProjectDb = 33985;
     m_frameCommands.On(kImportProjectDb, [this] {
@@ -644,6 +648,26 @@ void CMainFrame::ImportXmlFile(bool own) {
     }
     // The active part fits its time range to the new rows.
     PostFrameMessage(FrameMsg::Refresh, 1);
+}
+
+void CMainFrame::OnUpdateFromXml() { UpdateFromXmlFile(true); }
+
+void CMainFrame::OnUpdateFromProjectXml() { UpdateFromXmlFile(false); }
+
+void CMainFrame::UpdateFromXmlFile(bool own) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    wxFileDialog dialog(this, wxString(), wxString(), wxString(), Wx(LoadResString(34696)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    // A refused file has shown its reason and changed nothing.
+    const xmlupdate::UpdateResult r = own ? xmlupdate::UpdateFromXML(*doc, path) : xmlupdate::UpdateFromMSPXML(*doc, path);
+    if (r.ok) {
+        // The active part fits its time range to the rows.
+        PostFrameMessage(FrameMsg::Refresh, 1);
+        CVexoLicence::ShowModeless(this, r.report, LoadResString(34258));
+    }
+    ShowPanels(true);
 }
 
 namespace {

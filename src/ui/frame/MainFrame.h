@@ -211,6 +211,9 @@ public:
     void OnImportXml();
     // The XML imports: the file dialog, the replace question, the import.
     void ImportXmlFile(bool own);
+    void OnUpdateFromXml();
+    void OnUpdateFromProjectXml();
+    void UpdateFromXmlFile(bool own);
     // Commands 33816 and 33817: the current project's tasks written as an
     // iCalendar file, and such a file's events read in as tasks.
     void OnExportICalendar();
