@@ -39,6 +39,14 @@ protected:
         return r;
     }
 
+    // The texts below are read with the units shown, whatever a test
+    // before left in the options.
+    void SetUp() override {
+        ModelTest::SetUp();
+        Options().ShowQuantityUnits = true;
+        Options().ShowPriceUnits = true;
+    }
+
     static std::wstring Text(CResourcePool* r, int field) { return r->FieldText(field); }
     static void Set(CResourcePool* r, int field, const std::wstring& text) { r->SetText(field, text); }
 
