@@ -26,6 +26,8 @@ struct CharState {
     bool Skip = false;
     // Characters to pass over after a \uN.
     int UnicodeSkip = 1;
+    // The group is a field's instruction: its text is collected.
+    bool Instruction = false;
 };
 
 class Reader {
@@ -76,6 +78,10 @@ private:
     void AddChar(wchar_t c) {
         if (m_pendingSkip > 0) {
             --m_pendingSkip;
+            return;
+        }
+        if (State().Instruction) {
+            if (m_instruction.size() < kInstructionLimit) m_instruction.push_back(c);
             return;
         }
         if (State().Skip) return;
@@ -168,7 +174,13 @@ private:
         else if (w == L"cf") f.Color = hasValue && value > 0 && static_cast<size_t>(value) < m_colours.size()
                                             ? m_colours[static_cast<size_t>(value)]
                                             : 0xFF000000u;
-        else if (w == L"plain") f = RichRun{};
+        else if (w == L"plain") {
+            // The character formats go back to their defaults; the field
+            // the run stands in stays.
+            std::wstring link = std::move(f.Link);
+            f = RichRun{};
+            f.Link = std::move(link);
+        }
         else if (w == L"par" || w == L"line") Paragraph();
         else if (w == L"pard") m_doc.Paragraphs.back().Align = 0;
         else if (w == L"ql") m_doc.Paragraphs.back().Align = 0;
@@ -180,6 +192,13 @@ private:
             long code = value < 0 ? value + 65536 : value;
             AddChar(static_cast<wchar_t>(code & 0xFFFF));
             m_pendingSkip = State().UnicodeSkip;
+        } else if (w == L"field") {
+            m_instruction.clear();
+        } else if (w == L"fldinst") {
+            State().Instruction = true;
+        } else if (w == L"fldrslt") {
+            State().Instruction = false;
+            f.Link = HyperlinkTarget(m_instruction);
         } else if (w == L"colortbl") {
             m_colourDepth = m_stack.size();
             m_colours.clear();
@@ -210,9 +229,101 @@ private:
     bool m_colourSet = false;
     bool m_groupStart = false;
     int m_pendingSkip = 0;
+    // A field's instruction; longer ones are cut (no link is that long).
+    static constexpr size_t kInstructionLimit = 8192;
+    std::wstring m_instruction;
 };
 
 }  // namespace
+
+std::wstring HyperlinkTarget(const std::wstring& instruction) {
+    size_t i = 0;
+    auto spaces = [&] {
+        while (i < instruction.size() && std::iswspace(static_cast<wint_t>(instruction[i]))) ++i;
+    };
+    spaces();
+    if (instruction.compare(i, 9, L"HYPERLINK") != 0) return {};
+    i += 9;
+    spaces();
+    // Switches before the target (\\o "tip", \\l "anchor" within the
+    // document) are passed over with their arguments.
+    while (i < instruction.size() && instruction[i] == L'\\') {
+        while (i < instruction.size() && !std::iswspace(static_cast<wint_t>(instruction[i]))) ++i;
+        spaces();
+        if (i < instruction.size() && instruction[i] == L'"') {
+            const size_t end = instruction.find(L'"', i + 1);
+            i = end == std::wstring::npos ? instruction.size() : end + 1;
+            spaces();
+        }
+    }
+    if (i >= instruction.size()) return {};
+    if (instruction[i] == L'"') {
+        const size_t end = instruction.find(L'"', i + 1);
+        return instruction.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
+    }
+    size_t end = i;
+    while (end < instruction.size() && !std::iswspace(static_cast<wint_t>(instruction[end]))) ++end;
+    return instruction.substr(i, end - i);
+}
+
+void MarkLinks(RichDocument& doc) {
+    static const wchar_t* kSchemes[] = {L"http://", L"https://", L"mailto:"};
+    auto linkAt = [](const std::wstring& t, size_t i) {
+        for (const wchar_t* s : kSchemes) {
+            const size_t n = std::char_traits<wchar_t>::length(s);
+            if (t.size() - i <= n) continue;
+            bool same = true;
+            for (size_t k = 0; k < n && same; ++k) same = std::towlower(static_cast<wint_t>(t[i + k])) == static_cast<wint_t>(s[k]);
+            // A scheme alone is no address.
+            if (same && (i == 0 || !std::iswalnum(static_cast<wint_t>(t[i - 1]))) &&
+                !std::iswspace(static_cast<wint_t>(t[i + n])))
+                return true;
+        }
+        return false;
+    };
+    for (RichParagraph& p : doc.Paragraphs) {
+        std::vector<RichRun> runs;
+        for (RichRun& run : p.Runs) {
+            if (!run.Link.empty()) {
+                runs.push_back(std::move(run));
+                continue;
+            }
+            size_t from = 0, i = 0;
+            const std::wstring& t = run.Text;
+            while (i < t.size()) {
+                if (!linkAt(t, i)) {
+                    ++i;
+                    continue;
+                }
+                size_t end = i;
+                while (end < t.size() && !std::iswspace(static_cast<wint_t>(t[end])) && t[end] != L'"' && t[end] != L'<' &&
+                       t[end] != L'>')
+                    ++end;
+                // A full stop or a comma after the address ends the sentence.
+                while (end > i && (t[end - 1] == L'.' || t[end - 1] == L',' || t[end - 1] == L')' || t[end - 1] == L';'))
+                    --end;
+                if (i > from) {
+                    RichRun before = run;
+                    before.Text = t.substr(from, i - from);
+                    runs.push_back(std::move(before));
+                }
+                RichRun link = run;
+                link.Text = t.substr(i, end - i);
+                link.Link = link.Text;
+                runs.push_back(std::move(link));
+                from = i = end;
+            }
+            if (from == 0) {
+                runs.push_back(std::move(run));
+            } else if (from < t.size()) {
+                RichRun after = run;
+                after.Text = t.substr(from);
+                runs.push_back(std::move(after));
+            }
+        }
+        p.Runs = std::move(runs);
+    }
+}
 
 wchar_t Cp1252Char(unsigned char b) {
     static const wchar_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -285,12 +396,19 @@ std::wstring WriteRtf(const RichDocument& doc) {
         out += kAlign[std::clamp(para.Align, 0, 2)];
         for (const RichRun& r : para.Runs) {
             const size_t colour = static_cast<size_t>(std::find(colours.begin(), colours.end(), r.Color) - colours.begin()) + 1;
+            if (!r.Link.empty()) {
+                // A quote would end the target: it goes percent-encoded.
+                std::wstring target;
+                for (wchar_t c : r.Link) target += c == L'"' ? std::wstring(L"%22") : std::wstring(1, c);
+                out += L"{\\field{\\*\\fldinst{HYPERLINK \"" + RtfEscape(target) + L"\"}}{\\fldrslt";
+            }
             out += L"{\\plain\\f0\\fs" + std::to_wstring(static_cast<int>(r.Size * 2 + 0.5f)) + L"\\cf" +
                    std::to_wstring(colour);
             if (r.Bold) out += L"\\b";
             if (r.Italic) out += L"\\i";
             if (r.Underline) out += L"\\ul";
             out += L" " + RtfEscape(r.Text) + L"}";
+            if (!r.Link.empty()) out += L"}}";
         }
         if (p + 1 < doc.Paragraphs.size()) out += L"\\par\n";
     }

@@ -1,11 +1,13 @@
-// The rich text of page notes: a small RTF reader and writer of the subset
-// the notes use (bold, italic, underline, size, colour, paragraph
-// alignment, paragraphs, \'hh and \uN characters), and a painter that lays
-// the paragraphs out in a rectangle of any drawing surface.
+// The rich text of page notes and memos: a small RTF reader and writer of
+// the subset they use (bold, italic, underline, size, colour, paragraph
+// alignment, paragraphs, \'hh and \uN characters, hyperlink fields), and a
+// painter that lays the paragraphs out in a rectangle of any drawing
+// surface.
 //
 // The reader never fails: unknown control words are passed over, groups
 // left open close at the end, and text that is not RTF reads as plain
-// lines.
+// lines. It keeps no stack of its own beyond one small state a group, so a
+// deep nesting costs memory in proportion and nothing else.
 #pragma once
 
 #include <string>
@@ -21,8 +23,11 @@ struct RichRun {
     // Points.
     float Size = 10.0f;
     Argb Color = 0xFF000000u;
+    // The target of a hyperlink field the run shows; empty: none.
+    std::wstring Link;
     bool SameFormat(const RichRun& o) const {
-        return Bold == o.Bold && Italic == o.Italic && Underline == o.Underline && Size == o.Size && Color == o.Color;
+        return Bold == o.Bold && Italic == o.Italic && Underline == o.Underline && Size == o.Size && Color == o.Color &&
+               Link == o.Link;
     }
 };
 
@@ -43,6 +48,12 @@ std::wstring WriteRtf(const RichDocument& doc);
 // A text as RTF text: backslashes and braces escaped, characters beyond
 // ASCII as \uN, line ends as paragraphs.
 std::wstring RtfEscape(const std::wstring& plain);
+// The target of a field instruction "HYPERLINK "target" \\switches";
+// empty for any other field.
+std::wstring HyperlinkTarget(const std::wstring& instruction);
+// Web and mail addresses ("http://", "https://", "mailto:" up to the next
+// space) in runs without a link become runs that link to themselves.
+void MarkLinks(RichDocument& doc);
 // The character of a code page 1252 byte.
 wchar_t Cp1252Char(unsigned char byte);
 

@@ -60,5 +60,144 @@ TEST(RichText, BadInputReadsSafely) {
     EXPECT_EQ(RtfEscape(L"a}b\\par"), L"a\\}b\\\\par");
 }
 
+TEST(RichText, HyperlinkFieldsReadAndWriteBack) {
+    const RichDocument doc = ReadRtf(
+        L"{\\rtf1 See {\\field{\\*\\fldinst{HYPERLINK \"https://example.org/a?b=1\"}}"
+        L"{\\fldrslt{\\ul\\cf1 the site}}} now}");
+    EXPECT_EQ(doc.PlainText(), L"See the site now");
+    ASSERT_EQ(doc.Paragraphs[0].Runs.size(), 3u);
+    EXPECT_EQ(doc.Paragraphs[0].Runs[0].Link, L"");
+    EXPECT_EQ(doc.Paragraphs[0].Runs[1].Link, L"https://example.org/a?b=1");
+    EXPECT_TRUE(doc.Paragraphs[0].Runs[1].Underline);
+    EXPECT_EQ(doc.Paragraphs[0].Runs[2].Link, L"");
+    const RichDocument back = ReadRtf(WriteRtf(doc));
+    EXPECT_EQ(back.PlainText(), doc.PlainText());
+    ASSERT_EQ(back.Paragraphs[0].Runs.size(), 3u);
+    EXPECT_EQ(back.Paragraphs[0].Runs[1].Link, L"https://example.org/a?b=1");
+    // A field that is no hyperlink shows its result without a target.
+    EXPECT_EQ(ReadRtf(L"{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}").Paragraphs[0].Runs[0].Link, L"");
+}
+
+TEST(RichText, HyperlinkTargets) {
+    struct Case {
+        const wchar_t* Instruction;
+        const wchar_t* Target;
+    } cases[] = {
+        {L"HYPERLINK \"http://a.b/c d\"", L"http://a.b/c d"},
+        {L"  HYPERLINK   mailto:x@y.z  ", L"mailto:x@y.z"},
+        // An anchor within the document is no target to open.
+        {L"HYPERLINK \\l \"anchor\"", L""},
+        {L"HYPERLINK \"https://a\" \\l \"part\"", L"https://a"},
+        {L"HYPERLINK \\o \"tip\" \"https://q\"", L"https://q"},
+        {L"HYPERLINK \"unclosed", L"unclosed"},
+        {L"HYPERLINK", L""},
+        {L"PAGE", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HyperlinkTarget(c.Instruction), c.Target) << c.Instruction;
+}
+
+TEST(RichText, RoundTripOfTheSubset) {
+    RichDocument doc;
+    doc.Paragraphs.resize(3);
+    doc.Paragraphs[0].Align = 1;
+    doc.Paragraphs[2].Align = 2;
+    auto run = [](const wchar_t* text, bool b, bool i, bool u, float size, Argb colour, const wchar_t* link) {
+        RichRun r;
+        r.Text = text;
+        r.Bold = b;
+        r.Italic = i;
+        r.Underline = u;
+        r.Size = size;
+        r.Color = colour;
+        r.Link = link;
+        return r;
+    };
+    doc.Paragraphs[0].Runs = {run(L"plain ", false, false, false, 10, 0xFF000000u, L""),
+                              run(L"bold", true, false, false, 14, 0xFF102030u, L"")};
+    doc.Paragraphs[1].Runs = {run(L"\u20ac \u0416 {}\\", false, true, true, 9, 0xFFFF0000u, L""),
+                              run(L"link", false, false, true, 10, 0xFF0000FFu, L"https://x.y/\"q\"")};
+    doc.Paragraphs[2].Runs = {run(L"end", true, true, true, 24, 0xFF00FF00u, L"")};
+    const RichDocument back = ReadRtf(WriteRtf(doc));
+    ASSERT_EQ(back.Paragraphs.size(), doc.Paragraphs.size());
+    for (size_t p = 0; p < doc.Paragraphs.size(); ++p) {
+        EXPECT_EQ(back.Paragraphs[p].Align, doc.Paragraphs[p].Align);
+        ASSERT_EQ(back.Paragraphs[p].Runs.size(), doc.Paragraphs[p].Runs.size()) << p;
+        for (size_t r = 0; r < doc.Paragraphs[p].Runs.size(); ++r) {
+            const RichRun& a = doc.Paragraphs[p].Runs[r];
+            const RichRun& b = back.Paragraphs[p].Runs[r];
+            EXPECT_EQ(b.Text, a.Text);
+            EXPECT_TRUE(b.SameFormat(a) || (a.Link.find(L'"') != std::wstring::npos && b.Link == L"https://x.y/%22q%22"))
+                << p << "," << r;
+        }
+    }
+}
+
+TEST(RichText, AddressesInTheTextBecomeLinks) {
+    struct Case {
+        const wchar_t* Text;
+        std::vector<std::wstring> Links;
+    } cases[] = {
+        {L"go to https://x.org/a?b. Then", {L"https://x.org/a?b"}},
+        {L"HTTP://UP.ORG and mailto:a@b.c,", {L"HTTP://UP.ORG", L"mailto:a@b.c"}},
+        {L"(see http://p.q)", {L"http://p.q"}},
+        {L"nohttp://x or http:// alone", {}},
+        {L"ftp://not.this", {}},
+    };
+    for (const Case& c : cases) {
+        RichDocument doc;
+        doc.Paragraphs.resize(1);
+        RichRun r;
+        r.Text = c.Text;
+        r.Bold = true;
+        doc.Paragraphs[0].Runs.push_back(r);
+        MarkLinks(doc);
+        std::vector<std::wstring> links;
+        for (const RichRun& run : doc.Paragraphs[0].Runs) {
+            EXPECT_TRUE(run.Bold);
+            if (!run.Link.empty()) {
+                EXPECT_EQ(run.Link, run.Text);
+                links.push_back(run.Link);
+            }
+        }
+        EXPECT_EQ(links, c.Links) << c.Text;
+        EXPECT_EQ(doc.PlainText(), c.Text);
+    }
+}
+
+TEST(RichText, UnicodeEscapesAndHostileInput) {
+    EXPECT_EQ(ReadRtf(L"{\\rtf1 \\u8364?}").PlainText(), L"\u20ac");
+    EXPECT_EQ(ReadRtf(L"{\\rtf1 \\uc2\\u8364??x}").PlainText(), L"\u20acx");
+    EXPECT_EQ(ReadRtf(L"{\\rtf1 \\u-3913?}").PlainText(), std::wstring(1, static_cast<wchar_t>(65536 - 3913)));
+    // Unknown destinations are passed over, their text with them.
+    EXPECT_EQ(ReadRtf(L"{\\rtf1 a{\\*\\foo hidden {deeper}}b}").PlainText(), L"ab");
+    // An unclosed group shows what was read.
+    EXPECT_EQ(ReadRtf(L"{\\rtf1 {\\b kept {\\i more").PlainText(), L"kept more");
+    // A nesting 100,000 deep.
+    {
+        std::wstring deep = L"{\\rtf1 ";
+        for (int i = 0; i < 100000; ++i) deep += L"{\\b ";
+        deep += L"core";
+        const RichDocument doc = ReadRtf(deep);
+        EXPECT_EQ(doc.PlainText(), L"core");
+        ASSERT_FALSE(doc.Paragraphs[0].Runs.empty());
+        EXPECT_TRUE(doc.Paragraphs[0].Runs[0].Bold);
+        for (int i = 0; i < 100000; ++i) deep += L"}";
+        deep += L" after}";
+        EXPECT_EQ(ReadRtf(deep).PlainText(), L"core after");
+    }
+    // A memo of ten megabytes, cut off inside a group and an escape.
+    {
+        std::wstring big = L"{\\rtf1 ";
+        const std::wstring line = L"{\\b word} \\'e4 text\\par\n";
+        while (big.size() < 10u * 1024u * 1024u) big += line;
+        big += L"{\\i tail \\'4";
+        const RichDocument doc = ReadRtf(big);
+        EXPECT_GT(doc.Paragraphs.size(), 300000u);
+        EXPECT_EQ(doc.Paragraphs[0].Runs[0].Text, L"word");
+        EXPECT_EQ(doc.Paragraphs.back().Runs.back().Text, L"tail 4");
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
