@@ -16,6 +16,7 @@
 
 #include "document/ElementsUndo.h"
 #include "document/UndoNames.h"
+#include "document/DocumentMemo.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/CalendarPointers.h"
 #include "model/core/Globals.h"
@@ -597,7 +598,10 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
             Version = version;
             break;
         }
-        case UndoKind::Settings: SerializeSettings(ar); break;
+        case UndoKind::Settings:
+            SerializeSettings(ar);
+            ar << DocumentMemo(*this);
+            break;
         case UndoKind::Forms: SerializeForms(ar); break;
         default: break;
     }
@@ -1064,6 +1068,11 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
         case UndoKind::Settings:
             ClearSettings();
             SerializeSettings(ar);
+            {
+                std::wstring memo;
+                ar >> memo;
+                SetDocumentMemo(*this, memo);
+            }
             break;
         case UndoKind::Forms: SerializeForms(ar); break;
         default: break;

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "DocumentFixture.h"
+#include "document/DocumentMemo.h"
+#include "model/records/EditCommit.h"
 #include "platform/Exceptions.h"
 
 namespace lumora::test {
@@ -479,6 +481,68 @@ TEST_F(DocumentSettingsTest, LockFlagsWithoutAKeyAreClear) {
     EXPECT_TRUE(doc.LockedHours);
     EXPECT_FALSE(doc.LockedPcs);
     EXPECT_FALSE(doc.UpdateActual);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+class DocumentMemoTest : public DocumentSettingsTest {};
+
+TEST_F(DocumentMemoTest, TheMemoGoesWithTheFileAtEveryRevisionThatKeepsTheRecord) {
+    const std::wstring memo = L"{\\rtf1 Site {\\b fence} first \\u8364? \"quoted\" ; = \\par next}";
+    for (int revision : {0, 186, 190}) {
+        CVexoDoc doc;
+        SetDocumentMemo(doc, memo);
+        CVexoDoc::SaveAsRevision = revision;
+        auto loaded = RoundTrip(doc);
+        EXPECT_EQ(DocumentMemo(*loaded), memo) << revision;
+        // Saved again without a memo, the property is gone.
+        SetDocumentMemo(*loaded, L"");
+        auto again = RoundTrip(*loaded);
+        EXPECT_EQ(DocumentMemo(*again), L"") << revision;
+        std::wstring left;
+        EXPECT_FALSE(again->PropertyRecord.FindProperty(kMemoProperty, left)) << revision;
+    }
+    CVexoDoc::SaveAsRevision = 0;
+}
+
+TEST_F(DocumentMemoTest, ALargeMemoSurvivesTheFile) {
+    CVexoDoc doc;
+    std::wstring memo = L"{\\rtf1 ";
+    while (memo.size() < 2u * 1024u * 1024u) memo += L"{\\b word} \\u1046? line\\par\n";
+    memo += L"}";
+    SetDocumentMemo(doc, memo);
+    auto loaded = RoundTrip(doc);
+    const std::wstring back = DocumentMemo(*loaded);
+    EXPECT_EQ(back.size(), memo.size());
+    EXPECT_TRUE(back == memo);
+}
+
+TEST_F(DocumentMemoTest, AStepOfTheSettingsTakesTheMemoBackAndForth) {
+    CVexoDoc doc;
+    SetDocumentMemo(doc, L"{\\rtf1 before}");
+    {
+        CEditCommit gesture(&doc);
+        gesture.Settings();
+        SetDocumentMemo(doc, L"{\\rtf1 after}");
+        gesture.Push();
+    }
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(DocumentMemo(doc), L"{\\rtf1 before}");
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(DocumentMemo(doc), L"{\\rtf1 after}");
+    // The same memo again makes no step.
+    {
+        CEditCommit gesture(&doc);
+        gesture.Settings();
+        SetDocumentMemo(doc, L"{\\rtf1 after}");
+        gesture.Push();
+    }
+    EXPECT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(DocumentMemo(doc), L"{\\rtf1 before}");
 }
 
 }  // namespace
