@@ -88,7 +88,11 @@ CVexoApp::CVexoApp() : CVexoApp(Services{}) {
     m_ownUi = CreateWxAppUi(*this);
     m_ownMessages = std::make_unique<CWxMessageHost>();
     m_ownServiceDialogs = std::make_unique<CWxServiceDialogs>();
-    m_ownElementDialogs = std::make_unique<CWxElementDialogs>();
+    {
+        auto dialogs = std::make_unique<CWxElementDialogs>();
+        dialogs->EditProjectLog = [this] { return Profile().GetInt(L"EditProjectLog", 0); };
+        m_ownElementDialogs = std::move(dialogs);
+    }
     m_ownPlaceDialogs = std::make_unique<CWxPlaceDialogs>();
     m_ownExchangeDialogs = std::make_unique<CWxExchangeDialogs>();
     m_ownValueDialogs = std::make_unique<CWxValueDialogs>();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dialog.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/listbox.h>
@@ -241,6 +243,8 @@ private:
             for (wxWindow* top : wxTopLevelWindows) ListWindows(top, 0, out);
         } else if (what == "parts") {
             Parts(out);
+        } else if (what == "dialogparts") {
+            DialogParts(out);
         } else if (what == "time" || what == "x") {
             int part = 0;
             double value = 0;
@@ -432,9 +436,46 @@ private:
         for (int i = 0; i < view->ViewPartCount; ++i) {
             CVexoViewPart* p = view->GetViewPart(i);
             if (!p || !p->GetHandle()) continue;
+            Part(i, p, out);
+        }
+    }
+
+    // The view parts inside dialogs, numbered in window order, and the
+    // rows of the tables that stand in dialogs on their own ("table" lines
+    // are given as parts without a chart).
+    void DialogParts(std::ostream& out) {
+        int n = 0;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+            if (auto* p = dynamic_cast<CVexoViewPart*>(w)) {
+                if (p->IsShownOnScreen()) Part(n++, p, out);
+                return;
+            }
+            if (auto* grid = dynamic_cast<CVexoGrid*>(w); grid && grid->IsShownOnScreen()) {
+                const int i = n++;
+                out << "part " << i << " kind=0 type=" << grid->GetDataType() << " " << RectOf(grid) << "\n";
+                GridLines(i, grid, nullptr, out);
+                return;
+            }
+            // A dialog opened over this one is listed as its own.
+            for (wxWindow* c : w->GetChildren())
+                if (!c->IsTopLevel()) walk(c);
+        };
+        for (wxWindow* top : wxTopLevelWindows)
+            if (dynamic_cast<wxDialog*>(top)) walk(top);
+    }
+
+    void Part(int i, CVexoViewPart* p, std::ostream& out) {
+        {
             out << "part " << i << " kind=" << p->ViewKind << " type=" << p->DataType << " " << RectOf(p) << "\n";
             CVexoGrid* grid = p->Grid;
-            if (!grid) continue;
+            if (!grid) return;
+            auto* chart = dynamic_cast<CTimeScale*>(p->ActiveWindow);
+            GridLines(i, grid, chart, out);
+        }
+    }
+
+    void GridLines(int i, CVexoGrid* grid, CTimeScale* chart, std::ostream& out) {
+        {
             const int rows = grid->CGridTable::GetRowCount();
             const int top = grid->GetLayout().TopRow;
             out << "grid " << i << " top=" << top << " rows=" << rows << " page=" << grid->PageRows
@@ -445,7 +486,6 @@ private:
                 out << "column " << i << " " << c << " field=" << grid->GetColumnFieldId(c) << " "
                     << grid->GetScreenPosition().x + static_cast<int>(x) << " " << static_cast<int>(w) << "\n";
             }
-            auto* chart = dynamic_cast<CTimeScale*>(p->ActiveWindow);
             if (chart && chart->IsShown()) out << "chart " << i << " " << RectOf(chart) << "\n";
             const int gridTop = grid->GetScreenPosition().y;
             const int last = std::min(rows - 1, top + std::max(grid->PageRows, 1));

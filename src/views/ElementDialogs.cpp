@@ -49,4 +49,63 @@ bool OpenElementDialog(const CElementDialogRequest& request) {
     return result.Ok;
 }
 
+namespace {
+// A dialog that wrote anything tells the dialog around it, as above.
+CElementDialogResult RunNested(const std::function<CElementDialogResult()>& run) {
+    bool nestedChanged = false;
+    g_open.push_back(&nestedChanged);
+    CElementDialogResult result;
+    try {
+        result = run();
+    } catch (...) {
+        g_open.pop_back();
+        throw;
+    }
+    g_open.pop_back();
+    result.Changed = result.Changed || nestedChanged;
+    if (result.Changed && !g_open.empty()) *g_open.back() = true;
+    return result;
+}
+}  // namespace
+
+bool OpenProjectDialog(const CElementDialogRequest& request, int caption) {
+    if (!g_dialogs || !request.Document || !request.Element) return false;
+    CEditCommit commit(request.Document);
+    commit.Object(request.Element);
+    CElementDialogRequest inner = request;
+    inner.Commit = &commit;
+    const CElementDialogResult result = RunNested([&] { return g_dialogs->EditProject(inner); });
+    if (!result.Ok) {
+        // What the dialog wrote while open goes again.
+        if (result.Changed) {
+            commit.Revert();
+            request.Document->RefreshAfterChange(0, nullptr, 0);
+        }
+        return false;
+    }
+    commit.Push(caption);
+    return true;
+}
+
+bool OpenTaskPoolDialog(const CElementDialogRequest& request, bool newPool,
+                        const std::function<CBaseData*(CEditCommit&)>& before) {
+    constexpr int kPoolCaption = 108;
+    if (!g_dialogs || !request.Document) return false;
+    CEditCommit commit(request.Document);
+    CElementDialogRequest inner = request;
+    inner.Commit = &commit;
+    if (before) inner.Element = before(commit);
+    if (!inner.Element || inner.Element->GetTypeCode() != 3) {
+        commit.Revert();
+        return false;
+    }
+    if (!before) commit.Object(inner.Element);
+    if (CProject* project = request.Document->GetProject(-1)) commit.Collection(&project->Tasks);
+    const CElementDialogResult result = RunNested([&] { return g_dialogs->EditTaskPool(inner, newPool); });
+    // Cancel keeps what was written, as for the other element dialogs;
+    // the frame's new pool stays too.
+    commit.Push(kPoolCaption);
+    return result.Ok;
+}
+
 }  // namespace lumora

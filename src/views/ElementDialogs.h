@@ -9,6 +9,8 @@
 // nothing leaves no step.
 #pragma once
 
+#include <functional>
+
 class wxWindow;
 
 namespace lumora {
@@ -44,6 +46,12 @@ public:
     // Each runs its dialog modally.
     virtual CElementDialogResult EditLink(const CElementDialogRequest& request) = 0;
     virtual CElementDialogResult EditTask(const CElementDialogRequest& request) = 0;
+    // A project (type code 9) or an element of kind 26 in the project dialog.
+    virtual CElementDialogResult EditProject(const CElementDialogRequest& /*request*/) { return {}; }
+    // A task pool in its dialog; `newPool` for one the frame has just made.
+    virtual CElementDialogResult EditTaskPool(const CElementDialogRequest& /*request*/, bool /*newPool*/) {
+        return {};
+    }
 };
 
 // The installed dialogs; null while none is.
@@ -57,5 +65,21 @@ void SetElementDialogs(IElementDialogs* dialogs);
 // the refresh. False when no dialog is installed or the element is neither;
 // else whether the dialog answered OK.
 bool OpenElementDialog(const CElementDialogRequest& request);
+
+// The project dialog's protocol: the commit holds the element (a project
+// with its tasks)
+// (and the settings, when the dialog changes the memo); OK pushes it as one
+// step with the caption (110 for a project, 925 for kind 26), Cancel after
+// a change puts the element back and leaves no step. Whether OK.
+bool OpenProjectDialog(const CElementDialogRequest& request, int caption);
+
+// The task pool dialog's protocol: the commit holds the pool and the task
+// list of the document's current project with its links (what the pool's
+// buttons and its OK change); `before`, when set, declares more first (the
+// frame's new pool: the task pool collection) and runs inside the commit
+// before the dialog opens, so that making the pool is part of the step.
+// The whole session is one step with caption 108. Whether OK.
+bool OpenTaskPoolDialog(const CElementDialogRequest& request, bool newPool,
+                        const std::function<CBaseData*(CEditCommit&)>& before = {});
 
 }  // namespace lumora

@@ -509,6 +509,18 @@ TEST_F(DocumentMemoTest, TheMemoGoesWithTheFileAtEveryRevisionThatKeepsTheRecord
     CVexoDoc::SaveAsRevision = 0;
 }
 
+TEST_F(DocumentMemoTest, TheProjectsOfALoadedDocumentTakeEdits) {
+    CVexoDoc doc;
+    doc.OnNewDocument();
+    doc.CreateDefaultProject();
+    auto loaded = RoundTrip(doc);
+    CProject* p = loaded->GetProject(0);
+    ASSERT_TRUE(p);
+    for (int field : {13, 14, 16}) EXPECT_TRUE(p->IsFieldEditable(field)) << field;
+    // As a new document's.
+    EXPECT_EQ(loaded->Projects().FieldFlags, doc.Projects().FieldFlags);
+}
+
 TEST_F(DocumentMemoTest, ALargeMemoSurvivesTheFile) {
     CVexoDoc doc;
     std::wstring memo = L"{\\rtf1 ";

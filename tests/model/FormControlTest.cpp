@@ -175,7 +175,7 @@ TEST(FormTable, ShippedTablesMakeTheForms) {
     const std::filesystem::path folder = std::filesystem::path(source) / "resources" / "forms";
     FormControlList all;
     FormPageLists pages;
-    for (const char* name : {"Link.txt", "Task.txt", "Project.txt"}) {
+    for (const char* name : {"Link.txt", "Task.txt", "Project.txt", "TaskPool.txt"}) {
         std::ifstream in(folder / name, std::ios::binary);
         ASSERT_TRUE(in) << name;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -186,7 +186,7 @@ TEST(FormTable, ShippedTablesMakeTheForms) {
         int type;
         size_t pages;
     };
-    for (const Case c : {Case{8, 1}, Case{1, 2}, Case{9, 2}}) {
+    for (const Case c : {Case{8, 1}, Case{1, 2}, Case{9, 2}, Case{3, 2}}) {
         FormControlList controls;
         std::vector<std::wstring> names;
         CVexoArchive in(bytes);

@@ -620,7 +620,11 @@ std::vector<WindowInfo> Program::Windows() {
     return out;
 }
 
-std::vector<PartInfo> Program::Parts() {
+std::vector<PartInfo> Program::Parts() { return PartsFrom("parts"); }
+
+std::vector<PartInfo> Program::DialogParts() { return PartsFrom("dialogparts"); }
+
+std::vector<PartInfo> Program::PartsFrom(const std::string& request) {
     std::vector<PartInfo> parts;
     auto partOf = [&parts](int i) -> PartInfo& {
         for (PartInfo& p : parts)
@@ -629,7 +633,7 @@ std::vector<PartInfo> Program::Parts() {
         parts.back().index = i;
         return parts.back();
     };
-    for (const std::string& line : Ask("parts")) {
+    for (const std::string& line : Ask(request)) {
         std::istringstream in(line);
         std::string word;
         int i = 0;

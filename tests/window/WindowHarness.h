@@ -272,6 +272,8 @@ public:
     void Sync();
     std::vector<WindowInfo> Windows();
     std::vector<PartInfo> Parts();
+    // The view parts and the tables that stand in dialogs, in window order.
+    std::vector<PartInfo> DialogParts();
     PartInfo Part(int index = 0);
     // The row and the bar of a task by its name, in the first part that
     // shows it; fails the test when none does.
@@ -346,6 +348,7 @@ public:
 
 private:
     bool WaitForFile(const fs::path& path, std::chrono::milliseconds timeout);
+    std::vector<PartInfo> PartsFrom(const std::string& request);
 
     Screen& m_screen;
     std::string m_name;

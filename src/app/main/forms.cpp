@@ -1,7 +1,8 @@
 // Writes the forms files that come with the program from the text tables of
 // resources/forms (a step of the build): "lumora_forms TABLES FOLDER".
 // Link.forms holds the link form; Base_3_5.forms and the language variants
-// every form; the assignments table's field list is copied beside them.
+// every form; the field lists of the task and task pool dialogs' tables are
+// copied beside them.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -45,14 +46,14 @@ int main(int argc, char** argv) {
         FormControlList link, all;
         FormPageLists linkPages, allPages;
         ParseFormTable(ReadText(tables / "Link.txt"), link, linkPages);
-        for (const char* name : {"Link.txt", "Task.txt", "Project.txt"})
+        for (const char* name : {"Link.txt", "Task.txt", "Project.txt", "TaskPool.txt"})
             ParseFormTable(ReadText(tables / name), all, allPages);
         WriteBytes(folder / "Link.forms", FormsFileBytes(link, linkPages));
         const std::vector<uint8_t> base = FormsFileBytes(all, allPages);
         WriteBytes(folder / "Base_3_5.forms", base);
         for (const CLanguageRow& row : Languages()) WriteBytes(folder / ToUtf8(row.Forms), base);
-        std::filesystem::copy_file(tables / "Task_Fields_3_5.txt", folder / "Task_Fields_3_5.txt",
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* list : {"Task_Fields_3_5.txt", "Taskpool_Fields_3_5.txt"})
+            std::filesystem::copy_file(tables / list, folder / list, std::filesystem::copy_options::overwrite_existing);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "forms: %s\n", e.what());
         return 1;

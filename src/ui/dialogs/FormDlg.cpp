@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "document/DocumentMemo.h"
 #include "document/VexoDoc.h"
 #include "model/core/TextUtil.h"
 #include "model/options/VexoData.h"
@@ -31,6 +32,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "ui/dialogs/DateTimePicker.h"
 #include "ui/dialogs/TaskFieldList.h"
+#include "views/docview/VexoRichEdit.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridLayout.h"
@@ -164,9 +166,12 @@ void CFormDlg::Build(const std::wstring& formsFile) {
 
     int shiftX = 0, shiftY = 0;
     if (m_variant == Variant::TabStrip) {
-        if (!PageNames.empty()) {
+        std::vector<std::wstring> tabs = PageNames;
+        if (Element)
+            for (const std::wstring& extra : ExtraTabs()) tabs.push_back(extra);
+        if (!tabs.empty()) {
             TabStrip = new wxNotebook(this, IdTabStrip, wxPoint(0, 0), wxDefaultSize, wxNB_TOP);
-            for (const std::wstring& name : PageNames) {
+            for (const std::wstring& name : tabs) {
                 auto* page = new wxPanel(TabStrip, wxID_ANY, wxDefaultPosition, wxSize(1, 1));
                 page->SetBackgroundColour(ColourOf(kBackground));
                 TabStrip->AddPage(page, Wx(name));
@@ -196,6 +201,7 @@ void CFormDlg::Build(const std::wstring& formsFile) {
             shifted.Y += static_cast<float>(shiftY);
             BuildControl(shifted, right, bottom);
         }
+    m_tabHeight = static_cast<int>(static_cast<float>(shiftY) * Sy);
     if (Element) PlaceTablePages(right, bottom);
     if (m_variant == Variant::TabStrip && TabStrip) {
         TabStrip->SetSize(0, 0, std::max(right, 200), static_cast<int>(static_cast<float>(shiftY) * Sy));
@@ -263,7 +269,10 @@ void CFormDlg::BuildControl(const CVexoFormControl& form, int& right, int& botto
     f.Page = page;
     f.Field = form.Field;
     f.Flags = flags;
+    f.MaxLength = def.TextLength > 0 ? def.TextLength : 0;
     f.Kind = KindOf(flags);
+    // Without date pickers a date is a right-aligned edit box.
+    if (f.Kind == ControlKind::Date && !DatePickers) f.Kind = ControlKind::Edit;
     std::wstring name = form.Caption;
     if (name.empty()) DataArray->GetFieldName(form.Field, name);
     const wxPoint at(x, y);
@@ -449,6 +458,12 @@ void CFormDlg::RefreshControls() {
 }
 
 void CFormDlg::WriteText(FieldWindow& f, std::wstring text) {
+    // A text longer than the field holds is refused: the element keeps its
+    // value and the control shows it again.
+    if (f.MaxLength > 0 && text.size() > static_cast<size_t>(f.MaxLength)) {
+        LoadField(f);
+        return;
+    }
     if (Element && !IsLocked(f.Field)) {
         CEditCommit commit(Document);
         commit.Field(Element, f.Field);
@@ -507,8 +522,12 @@ void CFormDlg::WritePending() {
     }
 }
 
-void CFormDlg::OnOk(wxCommandEvent&) {
+void CFormDlg::Accept() {
     if (m_variant == Variant::PageList || CommitFlag) WritePending();
+}
+
+void CFormDlg::OnOk(wxCommandEvent&) {
+    Accept();
     EndModal(wxID_OK);
 }
 
@@ -712,10 +731,98 @@ void CTaskDlg::RefreshControls() {
     FillTables();
 }
 
+// --- The project dialog ---
+
+CProjectDlg::CProjectDlg(wxWindow* parent, const CElementDialogRequest& request, bool editLog)
+    : CFormDlg(parent, Variant::TabStrip, request), EditLog(editLog) {}
+
+std::vector<std::wstring> CProjectDlg::ExtraTabs() const {
+    // Only a project has a memo and a save log.
+    if (!Element || Element->GetTypeCode() != 9) return {};
+    return {L"RTF Memo", LoadResString(kLogTab)};
+}
+
+void CProjectDlg::Build() {
+    CFormDlg::Build(Options().BaseFormsFile);
+    if (Element) {
+        std::wstring name;
+        Element->GetTypeCode(&name);
+        SetTitle(Wx(name));
+    }
+}
+
+void CProjectDlg::PlaceTablePages(int& right, int& bottom) {
+    if (!Element || Element->GetTypeCode() != 9) return;
+    // Room to write in, even beside a small form.
+    right = std::max(right, static_cast<int>(420 * Sx));
+    bottom = std::max(bottom, TabHeight() + static_cast<int>(200 * Sy));
+    const int top = TabHeight() + 4;
+    const wxSize size(right, std::max(bottom - top, 40));
+    const long style = wxBORDER_SIMPLE | wxVSCROLL | wxRE_MULTILINE;
+    Memo = new CVexoRichEdit(this, IdMemo, style);
+    Memo->SetSize(wxRect(wxPoint(0, top), size));
+    Memo->SetParagraphAlignment(0);
+    if (Document) Memo->SetRTF(DocumentMemo(*Document));
+    Memo->Hide();
+    Log = new CVexoRichEdit(this, IdLog, style);
+    Log->SetSize(wxRect(wxPoint(0, top), size));
+    Log->SetParagraphAlignment(0);
+    Log->SetRTF(Element->FieldText(kLogField));
+    m_logLoaded = Log->GetValue().ToStdWstring();
+    Log->SetReadOnly(!EditLog);
+    Log->Hide();
+}
+
+void CProjectDlg::UpdateFormPage() {
+    CFormDlg::UpdateFormPage();
+    const int page = ActivePage();
+    if (Memo) Memo->Show(page == MemoTab());
+    if (Log) Log->Show(page == LogTab());
+}
+
+void CProjectDlg::Accept() {
+    // The memo is kept whatever the commit flag; a step of the settings
+    // holds it.
+    // An editor that was not edited leaves the memo as it is (an empty
+    // memo does not become an empty RTF text).
+    // Nor does one that shows only the start of a long memo.
+    if (Memo && Document && Memo->IsModified() && !Memo->Truncated()) {
+        const std::wstring memo = Memo->GetRTF();
+        if (memo != DocumentMemo(*Document)) {
+            CEditCommit commit(Document);
+            if (Commit) Commit->Settings();
+            else commit.Settings();
+            SetDocumentMemo(*Document, memo);
+            commit.Push();
+            Changed = true;
+        }
+    }
+    CFormDlg::Accept();
+    if (CommitFlag && EditLog && Log && Element) {
+        std::wstring text = Log->GetValue().ToStdWstring();
+        if (text != m_logLoaded) {
+            CEditCommit commit(Document);
+            commit.Field(Element, kLogField);
+            Element->SetFieldText(kLogField, text);
+            commit.Push();
+            Changed = true;
+        }
+    }
+}
+
 // --- The seam ---
 
 CElementDialogResult CWxElementDialogs::EditLink(const CElementDialogRequest& request) {
     CLinkDlg dlg(request.Parent, request);
+    dlg.Build();
+    CElementDialogResult result;
+    result.Ok = dlg.ShowModal() == wxID_OK;
+    result.Changed = dlg.Changed;
+    return result;
+}
+
+CElementDialogResult CWxElementDialogs::EditProject(const CElementDialogRequest& request) {
+    CProjectDlg dlg(request.Parent, request, EditProjectLog && EditProjectLog() != 0);
     dlg.Build();
     CElementDialogResult result;
     result.Ok = dlg.ShowModal() == wxID_OK;

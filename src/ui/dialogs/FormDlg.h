@@ -14,6 +14,7 @@
 // have the id -1. Each created window keeps its page index.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,11 +89,19 @@ public:
     bool CommitFlag = true;
     // Something was written (page-list variant: OK renamed, Cancel hidden).
     bool Changed = false;
+    // Dates get pickers; else right-aligned edit boxes.
+    bool DatePickers = true;
+    // What OK does before the dialog closes: writes what is still pending.
+    virtual void Accept();
     float Sx = 1.0f, Sy = 1.0f;
 
 protected:
     // The extra entries of the page list after the form's pages.
     virtual void AddTablePages() {}
+    // The tab-strip variant's tabs after the form's pages.
+    virtual std::vector<std::wstring> ExtraTabs() const { return {}; }
+    // The tab strip's height (0 without one).
+    int TabHeight() const { return m_tabHeight; }
     // Shows or hides the extra pages for the selection.
     virtual void ShowTablePages(int /*selection*/) {}
     // Makes the extra pages' windows beside the controls; may widen the
@@ -112,6 +121,8 @@ private:
         int Field = 0;
         ControlKind Kind = ControlKind::Edit;
         CFieldDefBits Flags = 0;
+        // The field's text length; 0: no limit.
+        int MaxLength = 0;
     };
     void LoadForms(const std::wstring& formsFile);
     void BuildControl(const CVexoFormControl& form, int& right, int& bottom);
@@ -129,6 +140,7 @@ private:
     std::vector<FieldWindow> m_fields;
     wxComboBox* m_editedChoice = nullptr;
     int m_captionOffset = 14;
+    int m_tabHeight = 0;
 };
 
 // The link dialog (tab-strip variant): "Link.forms", data type 8.
@@ -180,11 +192,42 @@ private:
     std::vector<CBaseData*> m_addedLinks;
 };
 
+// The project dialog (tab-strip variant): the language's forms file, data
+// type 9, and after the form's pages two of rich text: the document's memo
+// and the project's save log (field 607), which can be edited only with the
+// user setting "EditProjectLog". OK takes the memo into the document
+// whatever the commit flag; Cancel loses what was typed into it.
+class CProjectDlg : public CFormDlg {
+public:
+    enum : int { IdMemo = 3001, IdLog = 4001, kLogField = 607, kLogTab = 34862 };
+    CProjectDlg(wxWindow* parent, const CElementDialogRequest& request, bool editLog);
+    void Build();
+    void UpdateFormPage() override;
+    void Accept() override;
+    // The tab indexes of the memo and the log: after the form's pages.
+    int MemoTab() const { return static_cast<int>(PageNames.size()); }
+    int LogTab() const { return MemoTab() + 1; }
+    class CVexoRichEdit* Memo = nullptr;
+    class CVexoRichEdit* Log = nullptr;
+    const bool EditLog;
+
+protected:
+    std::vector<std::wstring> ExtraTabs() const override;
+    void PlaceTablePages(int& right, int& bottom) override;
+
+private:
+    std::wstring m_logLoaded;
+};
+
 // The seam's window side: the dialogs run modally over the opener.
 class CWxElementDialogs : public IElementDialogs {
 public:
     CElementDialogResult EditLink(const CElementDialogRequest& request) override;
     CElementDialogResult EditTask(const CElementDialogRequest& request) override;
+    CElementDialogResult EditProject(const CElementDialogRequest& request) override;
+    CElementDialogResult EditTaskPool(const CElementDialogRequest& request, bool newPool) override;
+    // The user setting "EditProjectLog" (0: the log is read-only).
+    std::function<int()> EditProjectLog;
 };
 
 }  // namespace lumora

@@ -12,6 +12,8 @@
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/tasks/Link.h"
@@ -23,6 +25,7 @@
 #include "platform/Text.h"
 #include "ui/dialogs/PasswordDialogs.h"
 #include "ui/frame/MainFrame.h"
+#include "views/ElementDialogs.h"
 #include "views/ValueQuestions.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/CommandIds.h"
@@ -34,6 +37,7 @@ namespace lumora {
 
 namespace {
 constexpr int kMoveProject = 33860, kCaptionMove = 539;
+constexpr int kNewTaskPool = 734, kProjectCaption = 110;
 constexpr TimeValue kOpenEnd = 32535244799LL;
 constexpr int kReverseChildren = 34514, kSortChildren = 34601, kCaptionReverse = 34157;
 constexpr int kCrewHalve = 34384, kCrewDouble = 34385, kCaptionCrew = 68;
@@ -111,6 +115,14 @@ void CMainFrame::SetupProjectCommands() {
     });
     t.On(kCalcNow, [this] { OnCalculateNow(); }, editable);
     t.On(kProtection, [this] { OnDocumentProtection(); }, editable);
+    t.On(kNewTaskPool, [this] { OnNewTaskPool(); }, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Enabled = Editable(doc) && !doc->MultiProject;
+    });
+    m_router.Handlers.ProjectDialog = [this] {
+        OnProjectDialog();
+        return CCommandRouter::Outcome::PassOn;
+    };
     t.On(kMoveProject, [this] { OnMoveProject(); }, [this](CCmdUI& ui) {
         CVexoDoc* doc = GetActiveDocument();
         ui.Enabled = doc && !doc->ReadOnly && !doc->IsWriteProtected() && !PreviewShown;
@@ -118,6 +130,40 @@ void CMainFrame::SetupProjectCommands() {
         CVexoViewPart* part = grid ? dynamic_cast<CVexoViewPart*>(grid->ViewPart) : nullptr;
         if (ui.Enabled && part && !part->Linked) ui.Enabled = part->CanEdit(nullptr);
     });
+}
+
+void CMainFrame::OnProjectDialog() {
+    CVexoDoc* doc = GetActiveDocument();
+    CVexoGrid* target = GetActiveEditTarget();
+    if (!Editable(doc) || !target) return;
+    CProject* project = doc->GetProject(-1);
+    if (!project) return;
+    CElementDialogRequest request;
+    request.Parent = this;
+    request.Document = doc;
+    request.DataArray = &doc->Projects();
+    request.Element = project;
+    if (OpenProjectDialog(request, kProjectCaption)) RefreshAfterChange(0, nullptr, 0);
+}
+
+void CMainFrame::OnNewTaskPool() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc) || doc->MultiProject || !GetActiveEditTarget()) return;
+    CElementDialogRequest request;
+    request.Parent = this;
+    request.Document = doc;
+    request.DataArray = &doc->TaskPools();
+    // The new pool is part of the dialog's one step.
+    const bool ok = OpenTaskPoolDialog(request, true, [this, doc](CEditCommit& commit) -> CBaseData* {
+        CTaskPoolArray& pools = doc->TaskPools();
+        commit.Collection(&pools);
+        auto* pool = static_cast<CTaskPool*>(pools.NewElement());
+        pools.Add(pool);
+        pools.RenumberOutline();
+        ShowPanels(false);
+        return pool;
+    });
+    if (ok) RefreshAfterChange(0, nullptr, 0);
 }
 
 CProject* CMainFrame::MoveTargetProject() {

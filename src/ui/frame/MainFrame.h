@@ -253,6 +253,11 @@ public:
     // moved to a start asked in the date dialog, every fixed date by the
     // same working time of the project calendar, one undo step.
     void OnMoveProject();
+    // The project dialog of the current project (1997), one step on OK.
+    void OnProjectDialog();
+    // A new task pool in its dialog (734): pool, fields and the task its OK
+    // may add are one step.
+    void OnNewTaskPool();
     void MoveProject(TimeValue newStart, CProject* project);
     CProject* MoveTargetProject();
     // The chosen rows' elements of the active table.

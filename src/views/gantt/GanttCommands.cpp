@@ -441,6 +441,21 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
     t.On(32803, [=, this] {
         if (CTask* task = currentTask(); task && CanDrag(task)) OpenTaskDialog(task);
     }, [=, this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && currentTask() && ElementDialogs(); });
+    // The current task's pool in its dialog.
+    t.On(108, [=, this] {
+        CTask* task = currentTask();
+        CVexoDoc* doc = GetDocument();
+        if (!task || !task->TaskPool || !doc || !CanDrag(task)) return;
+        CElementDialogRequest request;
+        request.Parent = this;
+        request.Document = doc;
+        request.DataArray = &doc->TaskPools();
+        request.Element = task->TaskPool;
+        OpenTaskPoolDialog(request, false);
+    }, [=, this](CCmdUI& ui) {
+        CTask* task = currentTask();
+        ui.Enabled = IsDocumentEditable() && task && task->TaskPool && ElementDialogs();
+    });
 
     // --- Links ---
     auto currentLink = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetCurrentLink() != nullptr; };

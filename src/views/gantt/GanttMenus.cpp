@@ -319,6 +319,7 @@ CMenuNode CGANTT::BuildElementMenu(CBaseData& element) {
                 menu.InsertAt(1, std::move(resources));
         }
         if (IsUserLevelShown(L"ShowTaskGANTTTaskForm")) menu.Append(CMenuNode::Item(32803, LoadResString(106) + L"..."));
+        if (task && task->TaskPool) menu.Append(CMenuNode::Item(108, LoadResString(108) + L"..."));
         return menu;
     }
     if (auto* assignment = dynamic_cast<CRes*>(&element)) {

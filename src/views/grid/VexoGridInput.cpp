@@ -463,9 +463,14 @@ bool CVexoGrid::OpenElementDialogAt(int column, int row) {
     CBaseData* element = GetRowObject(row);
     if (!element) return false;
     const int type = element->GetTypeCode();
-    // A task's assignments (field 23) keep their editor in the cell.
-    const bool task = type == DataType::Task && GetColumnFieldId(column) != TaskField::Resources;
-    if (type != DataType::Link && !task) return false;
+    constexpr int kProjectType = 9, kPoolType = 3, kProgressType = 26;
+    constexpr int kProjectCaption = 110, kProgressCaption = 925;
+    // A task's and a pool's resources (field 23) keep their editor in the
+    // cell.
+    const bool resources = GetColumnFieldId(column) == TaskField::Resources;
+    const bool task = type == DataType::Task && !resources;
+    const bool pool = type == kPoolType && !resources;
+    if (type != DataType::Link && !task && !pool && type != kProjectType && type != kProgressType) return false;
     // A write-protected document opens nothing.
     if (doc->IsWriteProtected()) return true;
     if (HasCapture()) ReleaseMouse();
@@ -475,7 +480,18 @@ bool CVexoGrid::OpenElementDialogAt(int column, int row) {
     request.DataArray = GetDataArray();
     request.Element = element;
     request.OpenerRow = row;
-    OpenElementDialog(request);
+    if (type == kProjectType) {
+        request.DataArray = &doc->Projects();
+        OpenProjectDialog(request, kProjectCaption);
+    } else if (type == kProgressType) {
+        OpenProjectDialog(request, kProgressCaption);
+    } else if (pool) {
+        request.DataArray = &doc->TaskPools();
+        request.OpenerRow = -1;
+        OpenTaskPoolDialog(request, false);
+    } else {
+        OpenElementDialog(request);
+    }
     return true;
 }
 
