@@ -15,9 +15,9 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dialog.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
+#include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
