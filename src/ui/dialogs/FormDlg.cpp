@@ -813,30 +813,15 @@ void CProjectDlg::Accept() {
 // --- The seam ---
 
 CElementDialogResult CWxElementDialogs::EditLink(const CElementDialogRequest& request) {
-    CLinkDlg dlg(request.Parent, request);
-    dlg.Build();
-    CElementDialogResult result;
-    result.Ok = dlg.ShowModal() == wxID_OK;
-    result.Changed = dlg.Changed;
-    return result;
+    return RunFormDialog<CLinkDlg>(request);
 }
 
 CElementDialogResult CWxElementDialogs::EditProject(const CElementDialogRequest& request) {
-    CProjectDlg dlg(request.Parent, request, EditProjectLog && EditProjectLog() != 0);
-    dlg.Build();
-    CElementDialogResult result;
-    result.Ok = dlg.ShowModal() == wxID_OK;
-    result.Changed = dlg.Changed;
-    return result;
+    return RunFormDialog<CProjectDlg>(request, EditProjectLog && EditProjectLog() != 0);
 }
 
 CElementDialogResult CWxElementDialogs::EditTask(const CElementDialogRequest& request) {
-    CTaskDlg dlg(request.Parent, request);
-    dlg.Build();
-    CElementDialogResult result;
-    result.Ok = dlg.ShowModal() == wxID_OK;
-    result.Changed = dlg.Changed;
-    return result;
+    return RunFormDialog<CTaskDlg>(request);
 }
 
 }  // namespace lumora

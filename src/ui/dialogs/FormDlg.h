@@ -219,6 +219,18 @@ private:
     std::wstring m_logLoaded;
 };
 
+// Builds a form dialog for the request, runs it modally and answers OK and
+// whether it wrote anything.
+template <class Dlg, class... More>
+CElementDialogResult RunFormDialog(const CElementDialogRequest& request, More... more) {
+    Dlg dlg(request.Parent, request, more...);
+    dlg.Build();
+    CElementDialogResult result;
+    result.Ok = dlg.ShowModal() == wxID_OK;
+    result.Changed = dlg.Changed;
+    return result;
+}
+
 // The seam's window side: the dialogs run modally over the opener.
 class CWxElementDialogs : public IElementDialogs {
 public:

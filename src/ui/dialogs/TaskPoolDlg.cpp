@@ -350,12 +350,7 @@ CTaskPoolGanttDlg::~CTaskPoolGanttDlg() {
 // --- The seam ---
 
 CElementDialogResult CWxElementDialogs::EditTaskPool(const CElementDialogRequest& request, bool newPool) {
-    CTaskPoolDlg dlg(request.Parent, request, newPool);
-    dlg.Build();
-    CElementDialogResult result;
-    result.Ok = dlg.ShowModal() == wxID_OK;
-    result.Changed = dlg.Changed;
-    return result;
+    return RunFormDialog<CTaskPoolDlg>(request, newPool);
 }
 
 }  // namespace lumora

@@ -368,7 +368,9 @@ TEST_F(ProjectPoolDlgTest, OnlyANewPoolWithoutTasksGetsOneTaskWithoutAPlace) {
     EXPECT_EQ(doc->Undo(1), 1);
     EXPECT_EQ(doc->TaskPools().GetSize(), pools);
     EXPECT_EQ(project->Tasks.GetSize(), tasks);
-    // A new pool whose tasks the places dialog made gets none more.
+    // A new pool whose tasks the places dialog made gets none more. (The
+    // undo read the pools back: the old pointers are gone.)
+    pool = static_cast<CTaskPool*>(doc->TaskPools().GetAt(0));
     CTaskPoolDlg dlg(nullptr, ForPool(pool), true);
     dlg.Build();
     dlg.NoTasksCreated = false;
