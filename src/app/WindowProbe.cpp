@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -56,6 +57,7 @@
 #include "views/timetable/TimeTable.h"
 #include "views/budget/Budget.h"
 #include "views/almanac/Almanac.h"
+#include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -296,6 +298,11 @@ private:
             CVexoViewPart* p = Part(part);
             if (p && what == "showbudget") p->ShowBudget();
             if (CBudget* budget = p ? p->BudgetIfMade() : nullptr) Budget(*budget, out);
+        } else if (what == "form") {
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (CVexoForm* form = p ? p->FormIfMade() : nullptr) Form(*form, out);
         } else if (what == "lines") {
             int part = 0;
             in >> part;
@@ -663,6 +670,45 @@ private:
             out << "cell " << c.Row << " " << c.Band << " " << c.FieldNo << " " << c.Start << " " << c.Finish << " "
                 << at.x + c.Rect.X << " " << at.y + c.Rect.Y << " " << c.Rect.Width << " " << c.Rect.Height << " "
                 << c.Value << " " << c.Origin << " " << (c.Group ? 1 : 0) << "\n";
+    }
+
+    // The form: its state, the controls of the shown page on the screen
+    // with their values, the page tabs, the tool buttons and the editor.
+    void Form(CVexoForm& form, std::ostream& out) {
+        const wxPoint at = form.GetScreenPosition();
+        CBaseData* shown = form.ShownElement;
+        std::wstring name;
+        if (shown) shown->GetLabel(name, 0);
+        out << "form shown=" << (form.IsShown() ? 1 : 0) << " page=" << form.ActivePage << " zoom=" << form.Zoom
+            << " multi=" << (form.MultiEdit ? 1 : 0) << " current=" << form.CurrentIndex
+            << " editing=" << (form.IsEditing() ? 1 : 0) << " edited=" << form.EditedIndex
+            << " element=" << Quoted(name) << " " << RectOf(&form) << "\n";
+        if (FormControlList* list = form.GetControls())
+            for (size_t i = 0; i < list->size(); ++i) {
+                const CVexoFormControl& c = *(*list)[i];
+                if (!form.IsOnPage(c)) continue;
+                const RectF r = form.ControlWindowRect(c);
+                out << "control " << i << " " << c.ControlKind << " " << c.Field << " " << at.x + r.X << " "
+                    << at.y + r.Y << " " << r.Width << " " << r.Height << " editable=" << c.Editable
+                    << " value=" << Quoted(c.ValueText) << "\n";
+            }
+        for (size_t k = 0; k < form.PageTabs.size(); ++k)
+            out << "tab " << k << " " << (form.PageTabs[k]->GetValue() ? 1 : 0) << " " << RectOf(form.PageTabs[k])
+                << " label=" << Quoted(form.PageTabs[k]->GetLabel().ToStdWstring()) << "\n";
+        const int ids[] = {CVexoForm::IdFirstRecord, CVexoForm::IdPreviousRecord, CVexoForm::IdNextRecord,
+                           CVexoForm::IdLastRecord};
+        for (size_t k = 0; k < form.RecordButtons.size() && k < 4; ++k)
+            if (form.RecordButtons[k]->IsShown()) out << "button " << ids[k] << " " << RectOf(form.RecordButtons[k]) << "\n";
+        if (form.MultiEditButton && form.MultiEditButton->IsShown())
+            out << "button " << CVexoForm::IdMultiEdit << " " << RectOf(form.MultiEditButton) << "\n";
+        wxWindow* editor = form.EditBox && form.EditBox->IsShown() ? static_cast<wxWindow*>(form.EditBox)
+                           : form.List && form.List->IsShown() ? static_cast<wxWindow*>(form.List)
+                                                               : nullptr;
+        if (editor)
+            out << "editor " << RectOf(editor) << " focus=" << (editor->HasFocus() ? 1 : 0) << " text="
+                << Quoted(form.EditBox && editor == form.EditBox ? form.EditBox->GetValue().ToStdWstring()
+                                                                 : form.List->GetValue().ToStdWstring())
+                << "\n";
     }
 
     void Lines(int part, std::ostream& out) {

@@ -4,11 +4,14 @@
 
 namespace lumora {
 
-void WriteBaseDocument(const std::wstring& path) {
+void WriteBaseDocument(const std::wstring& path, const FormControlList* forms, const FormPageLists* pages) {
     CVexoDoc doc;
     doc.OnNewDocument();
     doc.CreateDefaultProject();
     doc.InitFieldDefs();
+    if (forms)
+        for (const auto& c : *forms) doc.FormControls.push_back(std::make_unique<CVexoFormControl>(*c));
+    if (pages) doc.FormTabNames = *pages;
     doc.SaveToPath(path, nullptr);
 }
 

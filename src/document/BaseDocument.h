@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "model/records/FormControl.h"
+
 namespace lumora {
 
 // Writes a base document: one project on a Monday-to-Friday calendar, a
 // 24/7 calendar, and the field definitions of every collection. A failure
-// raises the file exception.
-void WriteBaseDocument(const std::wstring& path);
+// raises the file exception. Given forms, the document carries them, so
+// that the form view of a new document has pages to show.
+void WriteBaseDocument(const std::wstring& path, const FormControlList* forms = nullptr,
+                       const FormPageLists* pages = nullptr);
 
 }  // namespace lumora

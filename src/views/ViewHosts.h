@@ -196,6 +196,13 @@ public:
     virtual void SetFirstVisibleRow(int /*row*/) {}
     // Makes the row the table's current row.
     virtual void MakeRowCurrent(int /*row*/) {}
+    // The current row's index; -1 when the table keeps none.
+    virtual int GetCurrentRowIndex() { return -1; }
+    // The rows of the first selection block (the selection rectangle);
+    // false when nothing is selected beyond the current cell.
+    virtual bool GetFirstSelectionBlock(int& /*first*/, int& /*last*/) { return false; }
+    // Makes the row current and scrolls it into view.
+    virtual void GoToRow(int row) { MakeRowCurrent(row); }
 };
 
 }  // namespace lumora

@@ -1,8 +1,11 @@
 // Writes the base document of every interface language into the folder
-// given (a step of the build): "lumora_basedocs FOLDER".
+// given (a step of the build): "lumora_basedocs FOLDER [TABLES]". With the
+// forms' text tables the base documents carry those forms.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/Languages.h"
 #include "document/BaseDocument.h"
@@ -11,16 +14,27 @@
 
 int main(int argc, char** argv) {
     using namespace lumora;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s FOLDER [TABLES]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder(argv[1]);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     try {
+        FormControlList forms;
+        FormPageLists pages;
+        if (argc == 3)
+            for (const char* name : {"Link.txt", "Task.txt", "Project.txt"}) {
+                const std::filesystem::path table = std::filesystem::path(argv[2]) / name;
+                std::ifstream in(table, std::ios::binary);
+                if (!in) throw std::runtime_error("cannot read " + table.string());
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                ParseFormTable(FromUtf8(bytes), forms, pages);
+            }
         for (const CLanguageRow& row : Languages())
-            WriteBaseDocument(TextOf(folder / ToUtf8(row.BaseDoc)));
+            WriteBaseDocument(TextOf(folder / ToUtf8(row.BaseDoc)), argc == 3 ? &forms : nullptr,
+                              argc == 3 ? &pages : nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "base documents: %s\n", e.what());
         return 1;

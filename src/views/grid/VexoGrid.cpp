@@ -351,6 +351,18 @@ std::vector<int> CVexoGrid::GetSelectedRows() {
     return out;
 }
 
+bool CVexoGrid::GetFirstSelectionBlock(int& first, int& last) {
+    int c0 = 0, c1 = 0;
+    if (!GetSelectionBounds(c0, first, c1, last)) return false;
+    if (first == -2) first = 0, last = CGridTable::GetRowCount() - 1;
+    return true;
+}
+
+void CVexoGrid::GoToRow(int row) {
+    if (row < 0 || row >= CGridTable::GetRowCount()) return;
+    SetCurrentCell(row, true);
+}
+
 bool CVexoGrid::IsRowSelected(int row) {
     CGridRow* r = GetRow(row);
     if (!r) return false;

@@ -103,6 +103,9 @@ public:
     void GetRowRect(int row, float& y, float& height) override;
     CBaseData* GetRowObject(int row) override { return CGridTable::GetRowObject(row); }
     void MakeRowCurrent(int row) override { SetCurrentRow(row); }
+    int GetCurrentRowIndex() override { return CurrentRow; }
+    bool GetFirstSelectionBlock(int& first, int& last) override;
+    void GoToRow(int row) override;
     bool IsDataRow(int row) override { return IsRowDataRow(row); }
     CBaseData* GetRowLinkedObject(int row) override {
         CGridRow* r = row >= 0 && row < CGridTable::GetRowCount() ? GetRow(row) : nullptr;

@@ -20,6 +20,7 @@
 #include "views/timetable/TimeTable.h"
 #include "views/budget/Budget.h"
 #include "views/almanac/Almanac.h"
+#include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -231,6 +232,18 @@ void CVexoViewPart::ShowBudget() {
     budget->Redraw();
 }
 
+CVexoForm* CVexoViewPart::GetForm() {
+    if (!m_form) {
+        m_form = new CVexoForm;
+        m_form->ViewPart = this;
+        m_form->View = View;
+        m_form->Table = Grid;
+        m_form->Create(this, PartIndex + IdForm);
+        m_form->Hide();
+    }
+    return m_form;
+}
+
 CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
     if (!m_placeDiag) {
         m_placeDiag = new CPlaceDiag;
@@ -286,6 +299,7 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_timeTable && m_timeTable != window) m_timeTable->Hide();
     if (m_budget && m_budget != window) m_budget->Hide();
     if (m_almanac && m_almanac != window) m_almanac->Hide();
+    if (m_form && m_form != window) m_form->Hide();
     if (window) window->Show();
 }
 
@@ -325,6 +339,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
                         : kind == 9                   ? static_cast<CTimeScale*>(GetAlmanac())
                         : kind == 6 ? static_cast<CTimeScale*>(GetWebView())
                         : kind == 3 ? static_cast<CTimeScale*>(GetTimeTable())
+                        : kind == 2 ? static_cast<CTimeScale*>(GetForm())
                                     : GetGantt();
     ActiveWindow = chart;
     ShowOnly(chart);
@@ -342,6 +357,12 @@ bool CVexoViewPart::SetViewKind(int kind) {
     for (int k = 0; k < kViewKinds; ++k)
         if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(TabViewKind(k) == kind);
     RecalcLayout();
+    if (kind == 2 && m_form) {
+        // The form follows the part's type and the current row.
+        m_form->RebuildPageTabs();
+        m_form->LayoutToolStrip();
+        m_form->FillControls(nullptr, false);
+    }
     Redraw();
     return true;
 }
@@ -466,6 +487,11 @@ void CVexoViewPart::ExpandOnlyRows(int first, int last) {
 
 void CVexoViewPart::AfterRowsRebuilt() {
     UpdateRowScrollBar();
+    // The form shows the current row as the rebuilt rows have it.
+    if (m_form && m_form->IsShown()) {
+        m_form->ShownElement = nullptr;
+        m_form->FillControls(nullptr, false);
+    }
     if (Grid) SetGridScrollRange(Grid->GetColumns().GetSize());
     if (!RepaintLater) {
         Redraw();
@@ -541,6 +567,7 @@ void CVexoViewPart::CurrentElementChanged() {
     if (m_timeTable && m_timeTable->IsShown()) m_timeTable->Redraw();
     if (m_budget && m_budget->IsShown()) m_budget->Redraw();
     if (m_almanac && m_almanac->IsShown()) m_almanac->Redraw();
+    if (m_form && m_form->IsShown()) m_form->FillControls(nullptr, true);
 }
 
 bool CVexoViewPart::FetchGeocodes(const std::wstring& address) {
@@ -621,6 +648,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_timeTable) m_timeTable->ForgetElements(doomed);
     if (m_budget) m_budget->ForgetElements(doomed);
     if (m_almanac) m_almanac->ForgetElements(doomed);
+    if (m_form) m_form->ForgetElements(doomed);
 }
 
 }  // namespace lumora

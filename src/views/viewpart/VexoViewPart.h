@@ -32,6 +32,7 @@ class CBudget;
 class CAlmanac;
 class CPlaceDiag;
 class CTimeScale;
+class CVexoForm;
 class CVexoGrid;
 
 class CVexoViewPart : public CVexoWnd, public CViewPartCore, public IViewPartHost {
@@ -52,6 +53,7 @@ public:
         IdTimeTable = 185,
         IdBudget = 187,
         IdAlmanac = 195,
+        IdForm = 175,
     };
     // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
     // 5 matrix, 6 map, and the last tab the place diagram (kind 8).
@@ -97,6 +99,9 @@ public:
     // The almanac of view kind 9 for data types other than calendars.
     CAlmanac* GetAlmanac();
     CAlmanac* AlmanacIfMade() const { return m_almanac; }
+    // The form of view kind 2, made on first use.
+    CVexoForm* GetForm();
+    CVexoForm* FormIfMade() const { return m_form; }
     // The time-scale windows the part has made so far (none is made here).
     std::vector<CTimeScale*> TimeWindows() const;
     CVexoWnd* ActiveWindow = nullptr;
@@ -112,7 +117,7 @@ public:
     bool SetViewKind(int kind);
     // Kind 9, the calendar view, shows calendars only.
     static bool CanShowViewKind(int kind) {
-        return kind == 1 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 8 || kind == 9;
+        return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 8 || kind == 9;
     }
     // Places the children (table, chart, tabs, scroll bars).
     void RecalcLayout();
@@ -198,6 +203,7 @@ private:
     CTimeTable* m_timeTable = nullptr;
     CBudget* m_budget = nullptr;
     CAlmanac* m_almanac = nullptr;
+    CVexoForm* m_form = nullptr;
 
 public:
     // The Gantt settings of each data type the part has shown and left,

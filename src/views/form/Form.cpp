@@ -1,0 +1,845 @@
+#include "views/form/Form.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/core/Types.h"
+#include "model/options/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/project/Project.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/ViewGlobals.h"
+#include "views/grid/GridTable.h"
+#include "views/paint/StylePaint.h"
+
+namespace lumora {
+
+namespace {
+
+namespace Bit {
+constexpr CFieldDefBits Editable = 0x1, Number = 0x4, Date = 0x8, Earliest = 0x20, RightAligned = 0x200,
+                        Choice = 0x400, YesNo = 0x800, Percent = 0x8000, TextStyle = 0x20000, FillStyle = 0x40000,
+                        LineStyle = 0x80000, Symbol = 0x1000000;
+constexpr CFieldDefBits Style = TextStyle | FillStyle | LineStyle | Symbol;
+}  // namespace Bit
+
+constexpr int kRowNumberField = 2;
+constexpr int kDefaultPageName = 714, kYes = 34093, kNo = 34094;
+// Colours of the value boxes and marks.
+constexpr Argb kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kReadOnlyFill = 0xFFD3D3D3u, kReadOnlyLine = 0xFFA9A9A9u;
+// The open end from which the earliest date of a group is sought.
+constexpr TimeValue kOpenEnd = 32535244799LL;
+
+wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
+
+std::wstring Text(int id, const wchar_t* fallback) {
+    std::wstring t = LoadResText(id);
+    return t.empty() ? std::wstring(fallback) : t;
+}
+
+// The pictures of the tool strip, drawn here: a bar and arrows for the
+// record buttons, stacked sheets for multi-edit, lines for the tool menu.
+wxBitmap ToolPicture(int id, bool pressed, int size) {
+    wxBitmap bitmap(size, size);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(pressed ? wxColour(170, 190, 220) : wxColour(240, 240, 240)));
+    dc.Clear();
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    const int m = size / 2, q = size / 4;
+    auto arrow = [&](int tipX, bool left) {
+        const int back = left ? tipX + q + 1 : tipX - q - 1;
+        wxPoint pts[3] = {wxPoint(tipX, m), wxPoint(back, m - q), wxPoint(back, m + q)};
+        dc.DrawPolygon(3, pts);
+    };
+    switch (id) {
+        case CVexoForm::IdFirstRecord:
+            dc.DrawRectangle(q, m - q, 2, 2 * q + 1);
+            arrow(q + 3, true);
+            break;
+        case CVexoForm::IdPreviousRecord: arrow(m - q / 2, true); break;
+        case CVexoForm::IdNextRecord: arrow(m + q / 2, false); break;
+        case CVexoForm::IdLastRecord:
+            dc.DrawRectangle(size - q - 2, m - q, 2, 2 * q + 1);
+            arrow(size - q - 3, false);
+            break;
+        case CVexoForm::IdMultiEdit:
+            dc.SetBrush(*wxWHITE_BRUSH);
+            for (int k = 2; k >= 0; --k) dc.DrawRectangle(q + k * 2 - 1, q + k * 2 - 1, m, m);
+            break;
+        default:
+            for (int k = 0; k < 3; ++k) dc.DrawLine(q, q + k * q, size - q, q + k * q);
+            break;
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+}  // namespace
+
+CVexoForm::CVexoForm() = default;
+
+CVexoForm::~CVexoForm() = default;
+
+bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    if (!CTimeScale::Create(parent, id, pos, size, style)) return false;
+    BackgroundFill.SetColor(kWhite);
+    CreateTools();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        LayoutToolStrip();
+        e.Skip();
+    });
+    RebuildPageTabs();
+    LayoutToolStrip();
+    return true;
+}
+
+// --- Form set ---
+
+FormControlList* CVexoForm::GetControls() {
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return nullptr;
+    return doc->BaseDocument ? &doc->BaseDocument->FormControls : &doc->FormControls;
+}
+
+std::vector<std::wstring>* CVexoForm::GetPages() {
+    CVexoDoc* doc = GetDocument();
+    const int type = GetDataType();
+    if (!doc || type < 0 || type >= static_cast<int>(doc->FormTabNames.size())) return nullptr;
+    CVexoDoc* owner = doc->BaseDocument ? doc->BaseDocument : doc;
+    return &owner->FormTabNames[static_cast<size_t>(type)];
+}
+
+CBaseArray* CVexoForm::GetDataArray() { return ViewPart ? ViewPart->GetFieldArray() : nullptr; }
+
+int CVexoForm::ShownType() { return GetDataType(); }
+
+bool CVexoForm::IsOnPage(const CVexoFormControl& c) { return c.Page == ActivePage && c.DataType == ShownType(); }
+
+CFieldDefBits CVexoForm::FieldBits(int field) {
+    CBaseArray* a = GetDataArray();
+    if (!a || field < 0 || field >= a->GetFieldCount()) return 0;
+    CFieldDef def;
+    a->GetFieldDef(field, &def);
+    return def.Flags;
+}
+
+void CVexoForm::AddControl(std::unique_ptr<CVexoFormControl> control) {
+    FormControlList* list = GetControls();
+    if (!list || !control) return;
+    control->DataType = GetDataType();
+    control->BoundCollection = nullptr;
+    if (control->ControlKind == CVexoFormControl::FieldControl) {
+        const CFieldDefBits bits = FieldBits(control->Field);
+        control->RightAligned = (bits & Bit::RightAligned) ? 1 : 0;
+        control->Editable = (bits & Bit::Editable) ? 1 : 0;
+        control->StyleButton = (bits & Bit::Style) ? 1 : 0;
+    }
+    list->push_back(std::move(control));
+    CurrentIndex = static_cast<int>(list->size()) - 1;
+}
+
+void CVexoForm::SendToBackAt(int index) {
+    FormControlList* list = GetControls();
+    if (!list || index < 0 || index >= static_cast<int>(list->size())) return;
+    std::rotate(list->begin(), list->begin() + index, list->begin() + index + 1);
+}
+
+void CVexoForm::BringToFrontAt(int index) {
+    FormControlList* list = GetControls();
+    if (!list || index < 0 || index >= static_cast<int>(list->size())) return;
+    std::rotate(list->begin() + index, list->begin() + index + 1, list->end());
+}
+
+// --- Geometry ---
+
+float CVexoForm::Scale() const { return GetScreenScaleFactor() * Zoom; }
+
+PointF CVexoForm::Origin() const {
+    IViewHost* view = GetView();
+    if (view && view->GetPrintMode() != 0)
+        return PointF{static_cast<float>(OutputRect.Left), static_cast<float>(OutputRect.Top)};
+    return PointF{0, static_cast<float>(static_cast<int>(kTabHeight * GetScreenScaleFactor()))};
+}
+
+RectF CVexoForm::ControlWindowRect(const CVexoFormControl& c) const { return ControlRect(c, Scale(), Origin()); }
+
+std::wstring CVexoForm::LabelText(const CVexoFormControl& c) {
+    CBaseArray* a = GetDataArray();
+    std::wstring label = c.Caption;
+    if (label.empty() && a && c.Field >= 0 && c.Field < a->GetFieldCount()) label = a->FieldName(c.Field);
+    // "{period}" shows a relative period only where the field has one; the
+    // token goes otherwise.
+    for (size_t at; (at = label.find(L"{period}")) != std::wstring::npos;) label.erase(at, 8);
+    if (a && c.Field >= 0 && c.Field < a->GetFieldCount())
+        for (size_t at; (at = label.find(L"{name}")) != std::wstring::npos;) label.replace(at, 6, a->FieldName(c.Field));
+    if (label.find(L'{') != std::wstring::npos)
+        if (CProject* p = GetCurrentProject()) p->ExpandPlaceholders(label);
+    return label;
+}
+
+int CVexoForm::HitTestControl(wxPoint point, bool* onLabel, bool fieldOnly) {
+    FormControlList* list = GetControls();
+    if (!list) return -1;
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    BaseGraphics g(dc);
+    std::vector<FormHitCandidate> candidates;
+    for (const auto& c : *list) {
+        FormHitCandidate h;
+        h.Rect = ControlWindowRect(*c);
+        h.Counts = IsOnPage(*c) && (!fieldOnly || c->Field >= 1);
+        h.Label = h.Rect;
+        if (h.Counts && c->ControlKind == CVexoFormControl::FieldControl) {
+            CText style = c->TextStyle;
+            style.SetSize(style.Size * Scale());
+            const std::wstring label = LabelText(*c);
+            const float th = g.GetLineHeight(lumora::GetFont(style));
+            const int lines = LabelLineCount(MeasureStringWidth(style, g, label), h.Rect.Width);
+            h.Label = LabelHitRect(h.Rect, c->LabelPosition, lines, th);
+        }
+        candidates.push_back(h);
+    }
+    const int hit = HitTestControls(candidates, static_cast<float>(point.x), static_cast<float>(point.y), onLabel);
+    if (hit >= 0) CurrentIndex = hit;
+    return hit;
+}
+
+// --- Painting ---
+
+void CVexoForm::Draw(BaseGraphics& g) {
+    CVexoWnd::Draw(g);
+    const RectI paint = GetPaintRect();
+    BackgroundFill.FillRect(g, paint);
+    FormControlList* list = GetControls();
+    if (!list) return;
+    CBaseData* target = TargetElement();
+    CBaseArray* a = GetDataArray();
+    for (const auto& c : *list) {
+        if (!IsOnPage(*c)) continue;
+        if (c->ControlKind == CVexoFormControl::FieldControl && a && c->Field >= 0 && c->Field < a->GetFieldCount() &&
+            target)
+            c->Editable = target->IsFieldEditable(c->Field) ? 1 : 0;
+        if (c->ControlKind == CVexoFormControl::BoxControl) DrawBox(g, *c);
+        else DrawControl(g, *c);
+        if (c->Selected) {
+            const RectF r = ControlWindowRect(*c);
+            g.DrawRectangle(PenSpec{kBlack, 1.0f, {}, CapFlat}, RectF{r.X - 3, r.Y - 3, r.Width + 6, r.Height + 6});
+        }
+    }
+    // The info band along the bottom, above the tool strip.
+    if (InfoBand && IsElementInfoShown() && !(Table && Table->HidesElementInfoBand()) && GetPrintModeOf() == 0) {
+        const float s = GetScreenScaleFactor();
+        const float bottom = static_cast<float>(paint.Bottom) - kStripHeight * s;
+        FillRectSolid(g, RectF{0, bottom - 20 * s, static_cast<float>(paint.Width()), 20 * s}, 0xFFF0F0F0u);
+    }
+}
+
+int CVexoForm::GetPrintModeOf() const {
+    IViewHost* view = GetView();
+    return view ? view->GetPrintMode() : 0;
+}
+
+void CVexoForm::DrawControl(BaseGraphics& g, CVexoFormControl& c) {
+    const float s = Scale();
+    CText style = c.TextStyle;
+    style.SetSize(style.Size * s);
+    style.AlignLeft();
+    const RectF r = ControlWindowRect(c);
+    const RectI ri = RectFromRectF(r);
+    const PenSpec thin{kBlack, 1.0f, {}, CapFlat};
+    if (c.ControlKind == CVexoFormControl::TextControl) {
+        if (DesignMode) g.DrawRectangle(thin, r);
+        style.DrawString(g, c.Text, ri);
+        return;
+    }
+    // The label.
+    const std::wstring label = LabelText(c);
+    const float th = g.GetLineHeight(lumora::GetFont(style));
+    const int lines = LabelLineCount(MeasureStringWidth(style, g, label), r.Width);
+    bool right = false;
+    const RectF labelRect = LabelRect(r, c.LabelPosition, lines, th, &right);
+    if (!label.empty()) {
+        CText labelStyle = style;
+        if (right) labelStyle.AlignRight();
+        labelStyle.DrawString(g, label, RectFromRectF(labelRect));
+    }
+    const CFieldDefBits bits = FieldBits(c.Field);
+    CBaseData* target = TargetElement();
+    if (bits & Bit::Style) {
+        c.StyleButton = 1;
+        const bool focused = &c == (CurrentIndex >= 0 && GetControls() && CurrentIndex < static_cast<int>(GetControls()->size())
+                                        ? (*GetControls())[static_cast<size_t>(CurrentIndex)].get()
+                                        : nullptr);
+        FillRectSolid(g, r, focused ? 0xFFDDE6F2u : 0xFFF0F0F0u);
+        g.DrawRectangle(PenSpec{0xFF808080u, 1.0f, {}, CapFlat}, r);
+        if (target) DrawStyleFieldSample(g, *target, c.Field, bits, RectF{r.X + 2, r.Y + 2, r.Width - 4, r.Height - 4});
+        return;
+    }
+    const bool editable = c.Editable != 0;
+    FillRectSolid(g, r, editable ? kWhite : kReadOnlyFill);
+    g.DrawRectangle(PenSpec{editable ? kBlack : kReadOnlyLine, 1.0f, {}, CapFlat}, r);
+    CText valueStyle = style;
+    if (c.RightAligned || (bits & Bit::RightAligned)) valueStyle.AlignRight();
+    valueStyle.DrawString(g, c.ValueText, RectFromRectF(RectF{r.X, r.Y + 2, r.Width, r.Height - 2}));
+}
+
+void CVexoForm::DrawBox(BaseGraphics& g, CVexoFormControl& c) {
+    const RectF r = ControlWindowRect(c);
+    c.FillStyle.FillShape(g, r);
+    const CLine& outline = c.FillStyle.Outline;
+    if (c.FillStyle.CornerRadius > 0)
+        outline.DrawRoundRect(g, r.X, r.Y, r.Width, r.Height, static_cast<float>(c.FillStyle.CornerRadius));
+    else outline.DrawRectF(g, r);
+}
+
+bool CVexoForm::RepaintForRowChange(int) {
+    Redraw();
+    return true;
+}
+
+// --- Showing an element ---
+
+CBaseData* CVexoForm::TargetElement() {
+    if (ShownElement) return ShownElement;
+    if (!Table) return nullptr;
+    const int row = Table->GetCurrentRowIndex();
+    if (row < 0 || row >= Table->GetRowCount() || !Table->IsDataRow(row)) return nullptr;
+    return Table->GetRowObject(row);
+}
+
+void CVexoForm::FillControls(CBaseData* element, bool redraw) {
+    FormControlList* list = GetControls();
+    const std::vector<CBaseData*>* group = nullptr;
+    int row = Table ? Table->GetCurrentRowIndex() : -1;
+    if (!element && Table && row >= 0 && row < Table->GetRowCount()) {
+        if (Table->IsDataRow(row)) element = Table->GetRowObject(row);
+        else group = Table->GetRowChildren(row);
+    }
+    // Another element: what the editor holds goes to the one it opened on.
+    if (m_editing && element != EditedElement) {
+        CommitEdit();
+        CloseEditor();
+    }
+    if (!group) ShownElement = element;
+    if (list) {
+        CBaseArray* a = GetDataArray();
+        CEditDateFormatScope dates(a);
+        for (const auto& c : *list) {
+            if (c->DataType != ShownType()) continue;
+            if (group) {
+                c->ValueText = IsOnPage(*c) && c->Field >= 0 ? GroupValueText(c->Field, *group) : std::wstring();
+                continue;
+            }
+            c->BoundCollection = element ? element->pArray : nullptr;
+            std::wstring text;
+            if (element && c->Field >= 0) {
+                if (c->Field == kRowNumberField && Table) text = std::to_wstring(row + 1);
+                else if ((FieldBits(c->Field) & Bit::Date) && element->GetDateValue(c->Field) == 0) text.clear();
+                else element->GetFieldText(c->Field, text);
+            }
+            c->ValueText = text;
+        }
+    }
+    if (redraw) Redraw();
+}
+
+std::wstring CVexoForm::GroupValueText(int field, const std::vector<CBaseData*>& rows) {
+    CBaseArray* a = GetDataArray();
+    if (!a || field < 0 || field >= a->GetFieldCount()) return std::wstring();
+    const CFieldDefBits bits = FieldBits(field);
+    const int decimals = std::min(16, std::max(0, a->GetFieldDecimals(field)));
+    auto sum = [&] {
+        double total = 0;
+        for (CBaseData* d : rows) {
+            if (!d) continue;
+            total += d->GetFieldValue(field);
+            // "No value" never leaks into a sum.
+            if (total == NoValue) total = 0;
+        }
+        std::wstring text;
+        CNumber(ValueOrZero(total)).Format(text, decimals);
+        return text;
+    };
+    if (bits & Bit::Percent) {
+        double numerator = 0, weight = 0;
+        for (CBaseData* d : rows) {
+            double n = 0, w = 0;
+            if (d && d->GetRatioTerms(field, n, w, 0, 0)) {
+                numerator += ValueOrZero(n);
+                weight += ValueOrZero(w);
+            }
+        }
+        if (weight == 0) return std::wstring();
+        const double value = std::clamp(100.0 * numerator / weight, -100.0, 100.0);
+        if (value == 0 && Options().HideNullValues) return std::wstring();
+        wchar_t buffer[64];
+        std::swprintf(buffer, 64, L"%.*lf %c", decimals, value, L'%');
+        return buffer;
+    }
+    if (a->GetOrderIndex(field) >= 0 || (bits & Bit::Number)) return sum();
+    if (bits & Bit::Date) {
+        const bool earliest = (bits & Bit::Earliest) != 0;
+        TimeValue best = earliest ? kOpenEnd : 0;
+        for (CBaseData* d : rows) {
+            if (!d) continue;
+            const TimeValue t = d->GetDateValue(field);
+            if (t < 1) continue;
+            if (earliest ? t < best : t > best) best = t;
+        }
+        // No row with a date: nothing to show, not the open end.
+        if (best <= 0 || best == kOpenEnd) return std::wstring();
+        std::wstring pattern = DateFormat.Pattern.empty() ? a->DateFormat : DateFormat.Pattern;
+        if (pattern.empty()) pattern = L"%d.%m.%Y";
+        return TIME::Format(best, pattern);
+    }
+    return std::wstring();
+}
+
+// --- Editing ---
+
+bool CVexoForm::WriteText(int field, const std::wstring& text, CBaseData* element) {
+    CBaseData* target = element ? element : TargetElement();
+    CVexoDoc* doc = GetDocument();
+    if (!target || field < 0 || !IsDocumentEditable()) return false;
+    if (ViewPart && !ViewPart->CanEdit(target)) return false;
+    std::vector<CBaseData*> elements;
+    int first = 0, last = -1;
+    if (MultiEdit && Table && Table->GetFirstSelectionBlock(first, last))
+        for (int r = std::max(0, first); r <= last && r < Table->GetRowCount(); ++r) {
+            if (!Table->IsDataRow(r)) continue;
+            CBaseData* e = Table->GetRowObject(r);
+            if (e && e != target && std::find(elements.begin(), elements.end(), e) == elements.end() &&
+                (!ViewPart || ViewPart->CanEdit(e)))
+                elements.push_back(e);
+        }
+    elements.push_back(target);
+    // One step for every element the write reaches, so that one Undo
+    // takes the whole write back.
+    CEditCommit step(doc);
+    for (CBaseData* e : elements) step.Field(e, field);
+    {
+        CEditDateFormatScope dates(GetDataArray());
+        for (CBaseData* e : elements) {
+            std::wstring value = text;
+            e->SetFieldText(field, value);
+        }
+    }
+    step.Push(elements.size() > 1 ? kUndoCaption : -1);
+    FillControls(nullptr, true);
+    return true;
+}
+
+void CVexoForm::PositionEditor(wxWindow* editor, const RectF& rect) {
+    const RectI r = RectFromRectF(rect);
+    editor->SetSize(r.Left + 1, r.Top + 1, std::max(8, r.Width() - 1), std::max(8, r.Height() - 1));
+}
+
+bool CVexoForm::BeginEdit(int index) {
+    FormControlList* list = GetControls();
+    if (DesignMode || !list || index < 0 || index >= static_cast<int>(list->size())) return false;
+    CVexoFormControl& c = *(*list)[static_cast<size_t>(index)];
+    if (c.ControlKind != CVexoFormControl::FieldControl || c.Field < 0 || !IsOnPage(c)) return false;
+    CBaseData* target = TargetElement();
+    const CFieldDefBits bits = FieldBits(c.Field);
+    if (bits & Bit::Style) return false;
+    const bool editable = target && c.Editable && target->IsFieldEditable(c.Field) && IsDocumentEditable() &&
+                          (!ViewPart || ViewPart->CanEdit(target));
+    std::wstring text = c.ValueText;
+    if (target) {
+        CEditDateFormatScope dates(GetDataArray());
+        target->GetFieldText(c.Field, text);
+        if ((bits & Bit::Date) && target->GetDateValue(c.Field) == 0) text.clear();
+    }
+    RectF rect = ControlWindowRect(c);
+    CurrentIndex = EditedIndex = index;
+    EditedField = c.Field;
+    EditedElement = target;
+    m_openedText = text;
+    if ((bits & (Bit::Choice | Bit::YesNo)) && editable) {
+        if (EditBox) EditBox->Hide();
+        if (!List) {
+            List = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                  wxCB_DROPDOWN | wxCB_READONLY);
+            List->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+                if (!m_editing || !List) return;
+                const std::wstring chosen = List->GetStringSelection().ToStdWstring();
+                CBaseData* element = EditedElement;
+                const int field = EditedField;
+                const bool changed = chosen != m_openedText;
+                CloseEditor();
+                if (changed) WriteText(field, chosen, element);
+                else FillControls(nullptr, true);
+            });
+            List->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnEditKey(e); });
+        }
+        List->Clear();
+        if (bits & Bit::YesNo) {
+            List->Append(Wx(Text(kYes, L"Yes")));
+            List->Append(Wx(Text(kNo, L"No")));
+        } else if (target) {
+            const int n = target->GetValueCount(c.Field);
+            for (int i = 0; i < n; ++i) {
+                std::wstring entry;
+                if (target->GetValueText(c.Field, i, entry) || !entry.empty()) List->Append(Wx(entry));
+            }
+        }
+        const int at = List->FindString(Wx(text));
+        if (at != wxNOT_FOUND) List->SetSelection(at);
+        rect.Y -= 2;
+        PositionEditor(List, rect);
+        List->Enable();
+        List->Show();
+        List->Raise();
+        List->SetFocus();
+    } else {
+        if (List) List->Hide();
+        if (!EditBox) {
+            EditBox = new wxTextCtrl(this, IdEditBox, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_SIMPLE);
+            EditBox->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnEditKey(e); });
+            EditBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { HandleEditKey(13); });
+            EditBox->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+                // A click away keeps what was typed.
+                if (m_editing) CallAfter([this] {
+                        if (m_editing && EditBox && !EditBox->HasFocus()) {
+                            CommitEdit();
+                            CloseEditor();
+                        }
+                    });
+                e.Skip();
+            });
+        }
+        EditBox->ChangeValue(Wx(text));
+        EditBox->SetEditable(editable);
+        PositionEditor(EditBox, rect);
+        EditBox->Enable();
+        EditBox->Show();
+        EditBox->Raise();
+        EditBox->SetFocus();
+        EditBox->SelectAll();
+    }
+    m_editing = true;
+    return true;
+}
+
+void CVexoForm::OnEditKey(wxKeyEvent& e) {
+    switch (e.GetKeyCode()) {
+        case WXK_ESCAPE: HandleEditKey(27); return;
+        case WXK_TAB: TabToNext(e.ShiftDown()); return;
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+            if (List && List->IsShown()) {
+                HandleEditKey(13);
+                return;
+            }
+            break;
+        default: break;
+    }
+    e.Skip();
+}
+
+bool CVexoForm::CommitEdit() {
+    if (!m_editing || !EditBox || !EditBox->IsShown() || EditedField < 0) return false;
+    const std::wstring text = EditBox->GetValue().ToStdWstring();
+    if (text == m_openedText || !EditBox->IsEditable()) return false;
+    m_openedText = text;
+    return WriteText(EditedField, text, EditedElement);
+}
+
+void CVexoForm::CloseEditor() {
+    m_editing = false;
+    if (EditBox && EditBox->IsShown()) {
+        EditBox->Hide();
+        EditBox->Disable();
+    }
+    if (List && List->IsShown()) {
+        List->Hide();
+        List->Disable();
+    }
+    EditedElement = nullptr;
+    EditedField = -1;
+}
+
+void CVexoForm::HandleEditKey(int key) {
+    if (!m_editing) {
+        if (key == 27) FillControls(ShownElement, true);
+        return;
+    }
+    const int index = EditedIndex;
+    // Enter writes a changed text; Escape leaves the field as stored. Either
+    // way the editor opens again on the same field with its stored value.
+    if (key == 13) CommitEdit();
+    CloseEditor();
+    FillControls(nullptr, false);
+    Redraw();
+    SetFocus();
+    if (key == 13 || key == 27) BeginEdit(index);
+}
+
+bool CVexoForm::TabToNext(bool backward) {
+    FormControlList* list = GetControls();
+    if (!list || !m_editing || EditedIndex < 0) return false;
+    const int from = EditedIndex;
+    CommitEdit();
+    CloseEditor();
+    std::vector<FormTabCandidate> candidates;
+    for (const auto& c : *list)
+        candidates.push_back(FormTabCandidate{c->X, c->Y, c->Width, c->Height,
+                                              IsOnPage(*c) && c->Field >= 1 &&
+                                                  c->ControlKind == CVexoFormControl::FieldControl});
+    const int next = NextTabControl(candidates, from, backward);
+    BeginEdit(next >= 0 ? next : from);
+    return next >= 0;
+}
+
+// --- Mouse ---
+
+bool CVexoForm::HandleViewMouse(wxMouseEvent& event) {
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) return false;
+    if (event.LeftDown() && !DesignMode) {
+        bool onLabel = false;
+        const int hit = HitTestControl(event.GetPosition(), &onLabel, true);
+        if (hit >= 0) {
+            if (m_editing && hit == EditedIndex) return true;
+            if (m_editing) {
+                CommitEdit();
+                CloseEditor();
+            }
+            BeginEdit(hit);
+        } else if (m_editing) {
+            CommitEdit();
+            CloseEditor();
+            SetFocus();
+        }
+        Redraw();
+    }
+    // The form pans no time range: every other press and move ends here.
+    return true;
+}
+
+// --- Commands ---
+
+bool CVexoForm::OnFormCommand(int id) {
+    switch (id) {
+        case IdFirstRecord:
+        case IdPreviousRecord:
+        case IdNextRecord:
+        case IdLastRecord: GoToRecord(id); return true;
+        case IdMultiEdit:
+            MultiEdit = !MultiEdit;
+            if (MultiEditButton) {
+                const int size = std::max(8, static_cast<int>(16 * GetScreenScaleFactor()));
+                MultiEditButton->SetBitmap(ToolPicture(IdMultiEdit, MultiEdit, size));
+            }
+            return true;
+        case IdZoom100:
+            SetZoom(1.0f);
+            return true;
+        default: return false;
+    }
+}
+
+void CVexoForm::GoToRecord(int id) {
+    if (!Table) return;
+    const int rows = Table->GetRowCount();
+    if (rows <= 0) return;
+    if (m_editing) {
+        CommitEdit();
+        CloseEditor();
+    }
+    const int current = Table->GetCurrentRowIndex();
+    int row = current;
+    switch (id) {
+        case IdFirstRecord: row = 0; break;
+        case IdPreviousRecord: row = current - 1; break;
+        case IdNextRecord: row = current + 1; break;
+        case IdLastRecord: row = rows - 1; break;
+        default: return;
+    }
+    row = std::clamp(row, 0, rows - 1);
+    Table->GoToRow(row);
+    FillControls(nullptr, true);
+}
+
+void CVexoForm::SetZoom(float zoom) {
+    if (m_editing) HandleEditKeyEnd();
+    if (List && List->IsShown()) List->Hide();
+    Zoom = std::clamp(zoom, 0.1f, 8.0f);
+    if (ZoomSlider) ZoomSlider->SetValue(static_cast<int>(Zoom * 100 + 0.5f));
+    Redraw();
+}
+
+void CVexoForm::HandleEditKeyEnd() {
+    // The editor ends as Escape ends it, without opening again.
+    CloseEditor();
+    FillControls(nullptr, false);
+}
+
+// --- Pages ---
+
+void CVexoForm::RebuildPageTabs() {
+    if (!GetHandle()) return;
+    m_pageGuard = true;
+    for (wxToggleButton* tab : PageTabs) tab->Destroy();
+    PageTabs.clear();
+    std::vector<std::wstring>* pages = GetPages();
+    if (pages && pages->empty()) pages->insert(pages->begin(), Text(kDefaultPageName, L"General"));
+    const int n = pages ? static_cast<int>(pages->size()) : 0;
+    const bool plus = Options().Option55;
+    const float s = GetScreenScaleFactor();
+    int x = 0;
+    for (int k = 0; k < n + (plus ? 1 : 0); ++k) {
+        const std::wstring label = k < n ? (*pages)[static_cast<size_t>(k)] : std::wstring(L"+");
+        auto* tab = new wxToggleButton(this, wxID_ANY, Wx(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        const int w = std::max(tab->GetBestSize().x, static_cast<int>(24 * s));
+        tab->SetSize(x, 0, w, static_cast<int>(kTabHeight * s));
+        x += w;
+        tab->SetValue(k == ActivePage);
+        tab->Bind(wxEVT_TOGGLEBUTTON, [this, k](wxCommandEvent&) { CallAfter([this, k] { OnPageChanged(k); }); });
+        if (k < n) tab->Bind(wxEVT_LEFT_DCLICK, [this, k](wxMouseEvent&) { CallAfter([this, k] { BeginTabRename(k); }); });
+        PageTabs.push_back(tab);
+    }
+    m_pageGuard = false;
+}
+
+void CVexoForm::OnPageChanged(int page) {
+    if (m_editing) HandleEditKeyEnd();
+    std::vector<std::wstring>* pages = GetPages();
+    const int n = pages ? static_cast<int>(pages->size()) : 0;
+    if (page >= n && !m_pageGuard && Options().Option55 && pages) {
+        // The "+" tab: a new page there, one step of the forms.
+        CEditCommit step(GetDocument());
+        step.Forms();
+        pages->push_back(Text(kDefaultPageName, L"General"));
+        step.Push(kUndoCaption);
+        page = n;
+    }
+    ActivePage = std::clamp(page, 0, std::max(0, n));
+    if (pages) ActivePage = std::min(ActivePage, std::max(0, static_cast<int>(pages->size()) - 1));
+    RebuildPageTabs();
+    FillControls(nullptr, true);
+}
+
+bool CVexoForm::RenamePage(int page, const std::wstring& name) {
+    std::vector<std::wstring>* pages = GetPages();
+    if (!pages || page < 0 || page >= static_cast<int>(pages->size()) || name.empty()) return false;
+    if ((*pages)[static_cast<size_t>(page)] == name) return false;
+    CEditCommit step(GetDocument());
+    step.Forms();
+    (*pages)[static_cast<size_t>(page)] = name;
+    step.Push(kUndoCaption);
+    RebuildPageTabs();
+    return true;
+}
+
+void CVexoForm::BeginTabRename(int page) {
+    if (page < 0 || static_cast<size_t>(page) >= PageTabs.size() || !Options().Option55) return;
+    if (!TabEdit) {
+        TabEdit = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        TabEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndTabRename(true); });
+        TabEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_ESCAPE) EndTabRename(false);
+            else e.Skip();
+        });
+        TabEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            if (m_renamedPage >= 0) CallAfter([this] { EndTabRename(true); });
+            e.Skip();
+        });
+    }
+    m_renamedPage = page;
+    TabEdit->SetSize(PageTabs[static_cast<size_t>(page)]->GetRect());
+    TabEdit->ChangeValue(PageTabs[static_cast<size_t>(page)]->GetLabel());
+    TabEdit->Show();
+    TabEdit->Raise();
+    TabEdit->SetFocus();
+    TabEdit->SelectAll();
+}
+
+void CVexoForm::EndTabRename(bool keep) {
+    if (m_renamedPage < 0 || !TabEdit) return;
+    const int page = m_renamedPage;
+    m_renamedPage = -1;
+    TabEdit->Hide();
+    if (keep) RenamePage(page, TabEdit->GetValue().ToStdWstring());
+}
+
+// --- Tool strip ---
+
+void CVexoForm::CreateTools() {
+    const float s = GetScreenScaleFactor();
+    const int size = std::max(8, static_cast<int>(16 * s));
+    const int ids[] = {IdFirstRecord, IdPreviousRecord, IdNextRecord, IdLastRecord};
+    const std::pair<int, const wchar_t*> tips[] = {
+        {34128, L"First record"}, {34126, L"Previous record"}, {34127, L"Next record"}, {41, L"Last record"}};
+    for (size_t k = 0; k < 4; ++k) {
+        auto* b = new wxBitmapButton(this, ids[k], ToolPicture(ids[k], false, size));
+        b->SetToolTip(Wx(Text(tips[k].first, tips[k].second)));
+        const int id = ids[k];
+        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnFormCommand(id); });
+        RecordButtons.push_back(b);
+    }
+    MultiEditButton = new wxBitmapButton(this, IdMultiEdit, ToolPicture(IdMultiEdit, false, size));
+    MultiEditButton->SetToolTip(Wx(Text(458, L"Write to every selected row")));
+    MultiEditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdMultiEdit); });
+    ZoomButton = new wxButton(this, IdZoom100, L"100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    ZoomButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdZoom100); });
+    ZoomSlider = new wxSlider(this, IdZoomSlider, 100, 10, 800);
+    ZoomSlider->SetPageSize(20);
+    ZoomSlider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+        if (m_editing) HandleEditKeyEnd();
+        Zoom = static_cast<float>(ZoomSlider->GetValue()) / 100.0f;
+        Redraw();
+    });
+}
+
+void CVexoForm::LayoutToolStrip() {
+    const wxSize client = GetClientSize();
+    const float s = GetScreenScaleFactor();
+    const int h = static_cast<int>(kStripHeight * s), w = static_cast<int>(21 * s);
+    const int top = client.y - h;
+    const bool shown = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
+    for (size_t k = 0; k < RecordButtons.size(); ++k) {
+        RecordButtons[k]->SetSize(static_cast<int>((44 + 22 * static_cast<int>(k)) * s), top, w, h);
+        RecordButtons[k]->Show(shown && !DesignMode);
+    }
+    if (MultiEditButton) {
+        MultiEditButton->SetSize(static_cast<int>(132 * s), top, w, h);
+        MultiEditButton->Show(shown && !DesignMode);
+    }
+    const bool zoom = shown && !DesignMode && Options().GridZoom;
+    if (ZoomButton) {
+        ZoomButton->SetSize(static_cast<int>(154 * s), top, static_cast<int>(38 * s), h);
+        ZoomButton->Show(zoom);
+    }
+    if (ZoomSlider) {
+        ZoomSlider->SetSize(static_cast<int>(192 * s), top, std::max(10, client.x - static_cast<int>(190 * s)), h);
+        ZoomSlider->Show(zoom);
+    }
+}
+
+void CVexoForm::PositionToolButtons() { LayoutToolStrip(); }
+
+void CVexoForm::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
+    CTimeScale::ForgetElements(doomed);
+    if (ShownElement && doomed.count(ShownElement)) ShownElement = nullptr;
+    if (EditedElement && doomed.count(EditedElement)) {
+        CloseEditor();
+        EditedElement = nullptr;
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,191 @@
+// The form view of a view part: the controls of the document's forms for
+// the part's data type, page by page, showing the element of the table's
+// current row (or, on a group heading, what its rows add up to) and
+// editing its fields in place.
+//
+// The form set is the document's (its base document's when it names one);
+// the page names are the document's page list of the data type. Controls
+// are placed in form units from the form's origin under the page tabs; at
+// scale s (screen scale times the form's zoom) a control lies at (x s,
+// y s, width s, height s). Painting reads the element and writes nothing;
+// every value written through the form is one undo step of the document's
+// edit commit, with the multi-edit switch one step for all selected rows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/records/FieldDef.h"
+#include "model/records/FormControl.h"
+#include "views/form/FormLayout.h"
+#include "views/timescale/TimeScale.h"
+
+class wxBitmapButton;
+class wxButton;
+class wxComboBox;
+class wxSlider;
+class wxTextCtrl;
+class wxToggleButton;
+
+namespace lumora {
+
+class CBaseArray;
+class CBaseData;
+
+class CVexoForm : public CTimeScale {
+public:
+    enum : int {
+        IdEditBox = 102,
+        IdToolMenu = 194,
+        IdMultiEdit = 183,
+        IdFirstRecord = 33388,
+        IdPreviousRecord = 33390,
+        IdNextRecord = 33392,
+        IdLastRecord = 33394,
+        IdZoomSlider = 666,
+        IdZoom100 = 34332,
+    };
+    // The page strip and the tool strip are this high, times the screen
+    // scale.
+    static constexpr int kTabHeight = 24, kStripHeight = 20;
+    static constexpr int kUndoCaption = 464;
+
+    CVexoForm();
+    ~CVexoForm() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0);
+
+    // --- Form set ---
+    // The control list and the page names the form shows: those of the
+    // view part's document, or of the base document it names.
+    FormControlList* GetControls();
+    std::vector<std::wstring>* GetPages();
+    // The collection whose fields the controls show.
+    CBaseArray* GetDataArray();
+    // The type of the rows the form follows.
+    int ShownType();
+    // The control on the active page of the shown type.
+    bool IsOnPage(const CVexoFormControl& control);
+    // Appends a control of the part's data type, its flags taken from its
+    // field's definition; it becomes the current control.
+    void AddControl(std::unique_ptr<CVexoFormControl> control);
+    // Moves control i to the bottom (index 0) or the top (the end) of the
+    // drawing order; an index outside the list changes nothing.
+    void SendToBackAt(int index);
+    void BringToFrontAt(int index);
+
+    // --- Slots ---
+    void Draw(BaseGraphics& g) override;
+    bool RepaintForRowChange(int) override;
+    void UpdateView() override { FillControls(nullptr, true); }
+    void PositionToolButtons() override;
+    void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
+    void HandleEditKey(int key) override;
+
+    // --- Showing an element ---
+    // Shows the element, or with none the table's current row: a data
+    // row's element, a heading's sums, else nothing.
+    void FillControls(CBaseData* element, bool redraw);
+    // The text a control shows for a group heading's rows.
+    std::wstring GroupValueText(int field, const std::vector<CBaseData*>& rows);
+    // The element an edit goes to: the shown one, else the current data
+    // row's; null for none.
+    CBaseData* TargetElement();
+    CBaseData* ShownElement = nullptr;
+
+    // --- Geometry ---
+    float Scale() const;
+    // The origin of form units in the window: under the page tabs.
+    PointF Origin() const;
+    RectF ControlWindowRect(const CVexoFormControl& control) const;
+    // The label text of a field control: its caption, else the field's
+    // name, tokens expanded.
+    std::wstring LabelText(const CVexoFormControl& control);
+    // The control at a window point (fieldOnly: controls with a field of 1
+    // or more); it becomes the current index. -1 when none.
+    int HitTestControl(wxPoint point, bool* onLabel = nullptr, bool fieldOnly = false);
+
+    // --- Editing ---
+    // The in-place editor over a control: the list for a choice or yes/no
+    // field, else the edit box (read-only when the field is not editable).
+    bool BeginEdit(int index);
+    // Writes a text into an element's field (null: the target element),
+    // and with the multi-edit switch into every data row of the table's
+    // first selection block: one undo step. False when nothing was
+    // written.
+    bool WriteText(int field, const std::wstring& text, CBaseData* element = nullptr);
+    // The open editor's text is written when it was changed; the editor
+    // closes.
+    bool CommitEdit();
+    // Tab from the edited control: the next field control in its row, then
+    // in the next row; false when the editor stayed.
+    bool TabToNext(bool backward);
+    void CloseEditor();
+    bool IsEditing() const { return m_editing; }
+    wxTextCtrl* EditBox = nullptr;
+    wxComboBox* List = nullptr;
+    int CurrentIndex = -1;
+    int EditedIndex = -1;
+    int EditedField = -1;
+    // The element the open editor writes to, taken when it opened.
+    CBaseData* EditedElement = nullptr;
+
+    // --- Commands ---
+    // 33388 to 33394 (the record buttons), 183, 34332; false for others.
+    bool OnFormCommand(int id);
+    void GoToRecord(int id);
+    void SetZoom(float zoom);
+    float Zoom = 1.0f;
+    bool MultiEdit = false;
+    bool DesignMode = false;
+
+    // --- Pages ---
+    int ActivePage = 0;
+    // Rebuilds the page tabs from the page list (a default page when it
+    // is empty; a last "+" while forms may be edited).
+    void RebuildPageTabs();
+    // Shows a page; the "+" tab adds a page there.
+    void OnPageChanged(int page);
+    // A page tab's label edited in place: the page takes it.
+    bool RenamePage(int page, const std::wstring& name);
+    std::vector<wxToggleButton*> PageTabs;
+    wxTextCtrl* TabEdit = nullptr;
+
+    // --- Tool strip ---
+    wxBitmapButton* ToolMenuButton = nullptr;
+    std::vector<wxBitmapButton*> RecordButtons;
+    wxBitmapButton* MultiEditButton = nullptr;
+    wxButton* ZoomButton = nullptr;
+    wxSlider* ZoomSlider = nullptr;
+    void LayoutToolStrip();
+
+    // --- Settings ---
+    bool Snap = false;
+    int32_t GridStep = 5;
+    bool InfoBand = true;
+
+protected:
+    bool HandleViewMouse(wxMouseEvent& event) override;
+
+private:
+    void CreateTools();
+    void DrawControl(BaseGraphics& g, CVexoFormControl& control);
+    void DrawBox(BaseGraphics& g, CVexoFormControl& control);
+    void PositionEditor(wxWindow* editor, const RectF& rect);
+    CFieldDefBits FieldBits(int field);
+    // The page-tab strip's rename box.
+    void BeginTabRename(int page);
+    void EndTabRename(bool keep);
+    void OnEditKey(wxKeyEvent& event);
+    // The editor ends as Escape ends it, without opening again.
+    void HandleEditKeyEnd();
+    int GetPrintModeOf() const;
+    bool m_editing = false;
+    bool m_pageGuard = false;
+    int m_renamedPage = -1;
+    std::wstring m_openedText;
+};
+
+}  // namespace lumora
