@@ -785,17 +785,19 @@ void CVexoForm::CreateTools() {
     const int ids[] = {IdFirstRecord, IdPreviousRecord, IdNextRecord, IdLastRecord};
     const std::pair<int, const wchar_t*> tips[] = {
         {34128, L"First record"}, {34126, L"Previous record"}, {34127, L"Next record"}, {41, L"Last record"}};
+    // The command ids lie above the toolkit's window ids: the buttons take
+    // their own and call the commands.
     for (size_t k = 0; k < 4; ++k) {
-        auto* b = new wxBitmapButton(this, ids[k], ToolPicture(ids[k], false, size));
+        auto* b = new wxBitmapButton(this, wxID_ANY, ToolPicture(ids[k], false, size));
         b->SetToolTip(Wx(Text(tips[k].first, tips[k].second)));
         const int id = ids[k];
         b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnFormCommand(id); });
         RecordButtons.push_back(b);
     }
-    MultiEditButton = new wxBitmapButton(this, IdMultiEdit, ToolPicture(IdMultiEdit, false, size));
+    MultiEditButton = new wxBitmapButton(this, wxID_ANY, ToolPicture(IdMultiEdit, false, size));
     MultiEditButton->SetToolTip(Wx(Text(458, L"Write to every selected row")));
     MultiEditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdMultiEdit); });
-    ZoomButton = new wxButton(this, IdZoom100, L"100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    ZoomButton = new wxButton(this, wxID_ANY, L"100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     ZoomButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdZoom100); });
     ZoomSlider = new wxSlider(this, IdZoomSlider, 100, 10, 800);
     ZoomSlider->SetPageSize(20);

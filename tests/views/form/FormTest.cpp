@@ -1,0 +1,502 @@
+// The form view: its geometry (labels, hit test, Tab), what it shows of an
+// element and of a group heading, its paint on the screen and on a PDF
+// page, and the writes of typed values with their undo steps.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+#include "GuiTestEnvironment.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/gui/PDFGraphics.h"
+#include "views/ViewGlobals.h"
+#include "views/ViewStandIns.h"
+#include "views/form/Form.h"
+
+namespace lumora::test {
+namespace {
+
+constexpr Argb kGreyFill = 0xFFD3D3D3u;
+
+// A task whose percent parts are given.
+class RatioTask : public CTask {
+public:
+    double Numerator = 0, Weight = 0;
+    bool GetRatioTerms(int, double& n, double& w, TimeValue, TimeValue) override {
+        n = Numerator;
+        w = Weight;
+        return true;
+    }
+};
+
+class FieldsPart : public FakeViewPart {
+public:
+    CBaseArray* Fields = nullptr;
+    CBaseArray* GetFieldArray() override { return Fields; }
+};
+
+// Rows with a current row and a first selection block.
+class FormRows : public FakeTable {
+public:
+    int Current = 0;
+    int First = -1, Last = -1;
+    int GetCurrentRowIndex() override { return Current; }
+    bool GetFirstSelectionBlock(int& first, int& last) override {
+        if (First < 0) return false;
+        first = First;
+        last = Last;
+        return true;
+    }
+    void MakeRowCurrent(int row) override { Current = row; }
+};
+
+// The first task field whose flags hold all of `bits` and none of `without`.
+int FieldWith(CBaseArray& fields, CFieldDefBits bits, CFieldDefBits without = 0) {
+    for (int f = 3; f < fields.GetFieldCount(); ++f) {
+        CFieldDef def;
+        fields.GetFieldDef(f, &def);
+        if ((def.Flags & bits) == bits && !(def.Flags & without)) return f;
+    }
+    return -1;
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "form", wxDefaultPosition, wxSize(900, 600));
+        view.Doc = &doc;
+        part.Doc = &doc;
+        part.View = &view;
+        part.ViewKind = 2;
+        part.DataType = 1;
+        project = CTimeScale::ProjectAt(&doc, -1);
+        ASSERT_NE(project, nullptr);
+        part.Fields = &project->Tasks;
+        form = new CVexoForm;
+        form->ViewPart = &part;
+        form->View = &view;
+        form->Table = &rows;
+        ASSERT_TRUE(form->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));
+        form->SetSize(Width, Height);
+        SetElementInfoShown(false);
+    }
+    void TearDown() override {
+        SetElementInfoShown(true);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    template <class T = CTask>
+    T* AddTask(const std::wstring& name) {
+        auto* t = new T;
+        t->pArray = &project->Tasks;
+        t->Id = ++nextId;
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+        t->Name = name;
+        return t;
+    }
+    CVexoFormControl& AddField(int field, float x, float y, float w, float h, int label = 0) {
+        auto c = std::make_unique<CVexoFormControl>(0, field);
+        c->ControlKind = CVexoFormControl::FieldControl;
+        c->X = x, c->Y = y, c->Width = w, c->Height = h;
+        c->LabelPosition = label;
+        form->AddControl(std::move(c));
+        return *doc.FormControls.back();
+    }
+    wxImage Paint(const char* screenshot = nullptr) {
+        wxImage img = form->Snapshot().ConvertToImage();
+        if (screenshot) KeepScreenshot(img, screenshot);
+        return img;
+    }
+    static Argb PixelAt(const wxImage& img, int x, int y) {
+        return 0xFF000000u | (static_cast<Argb>(img.GetRed(x, y)) << 16) | (static_cast<Argb>(img.GetGreen(x, y)) << 8) |
+               img.GetBlue(x, y);
+    }
+
+    int Width = 800, Height = 500;
+    CVexoDoc doc;
+    CProject* project = nullptr;
+    FakeView view;
+    FieldsPart part;
+    FormRows rows;
+    wxFrame* frame = nullptr;
+    CVexoForm* form = nullptr;
+    int nextId = 0;
+};
+
+// The geometry of labels, hits and Tab, without a window.
+TEST(FormLayout, LabelsHitsAndTabFollowTheirRules) {
+    CVexoFormControl c(0, 14);
+    c.X = 50, c.Y = 60, c.Width = 100, c.Height = 20;
+    const RectF r = ControlRect(c, 1.0f);
+    struct LabelCase {
+        const char* name;
+        int position;
+        float textWidth;
+        RectF expected;
+        bool right;
+    } labels[] = {
+        {"a 250-wide label over a 100-wide control: three lines", 0, 250, {50, 60 - 3 * 12, 100, 3 * 20}, false},
+        {"a label as wide as the control: one line", 0, 100, {50, 60 - 12, 100, 20}, false},
+        {"left: right-aligned in the 100 pixels in front", 1, 40, {-50, 60, 100, 20}, true},
+        {"right: 5 pixels after the right edge, 200 wide", 2, 40, {155, 60, 200, 20}, false},
+        {"inside: the control's own rectangle", 4, 40, {50, 60, 100, 20}, false},
+    };
+    for (const LabelCase& l : labels) {
+        SCOPED_TRACE(l.name);
+        bool right = !l.right;
+        const RectF got = LabelRect(r, l.position, LabelLineCount(l.textWidth, r.Width), 12, &right);
+        EXPECT_FLOAT_EQ(got.X, l.expected.X);
+        EXPECT_FLOAT_EQ(got.Y, l.expected.Y);
+        EXPECT_FLOAT_EQ(got.Width, l.expected.Width);
+        EXPECT_FLOAT_EQ(got.Height, l.expected.Height);
+        EXPECT_EQ(right, l.right);
+    }
+    // Zoom 2: the drawn rectangle doubles from the origin.
+    const RectF z = ControlRect(c, 2.0f, PointF{0, 24});
+    EXPECT_FLOAT_EQ(z.X, 100);
+    EXPECT_FLOAT_EQ(z.Y, 24 + 120);
+    EXPECT_FLOAT_EQ(z.Width, 200);
+    // A label above three lines high widens the hit upwards by them.
+    const RectF hit = LabelHitRect(r, 0, 3, 12);
+    EXPECT_FLOAT_EQ(hit.Y, 24);
+    EXPECT_FLOAT_EQ(hit.Height, 56);
+
+    // Overlapping controls: the smaller is hit, the first of equal sizes,
+    // none off the page.
+    std::vector<FormHitCandidate> hits = {
+        {RectF{0, 0, 200, 100}, RectF{0, -10, 200, 10}, true},
+        {RectF{20, 20, 50, 20}, RectF{20, 20, 50, 20}, true},
+        {RectF{20, 20, 50, 20}, RectF{20, 20, 50, 20}, true},
+        {RectF{25, 25, 5, 5}, RectF{25, 25, 5, 5}, false},
+    };
+    bool onLabel = true;
+    EXPECT_EQ(HitTestControls(hits, 26, 26, &onLabel), 1);
+    EXPECT_FALSE(onLabel);
+    EXPECT_EQ(HitTestControls(hits, 150, 50), 0);
+    EXPECT_EQ(HitTestControls(hits, 150, -5, &onLabel), 0);
+    EXPECT_TRUE(onLabel);
+    EXPECT_EQ(HitTestControls(hits, 500, 50), -1);
+
+    // Tab walks the row, then the next row from its left; back the other
+    // way; the last of all and a control 0 wide are never reached.
+    std::vector<FormTabCandidate> tabs = {
+        {10, 10, 50, 20, true},   // 0
+        {200, 14, 50, 20, true},  // 1: tops 4 apart, the same row
+        {100, 15, 50, 20, true},  // 2: exactly 5 apart, the same row
+        {10, 60, 50, 20, true},   // 3: the next row
+        {300, 60, 0, 20, true},   // 4: no width
+        {150, 60, 50, 20, false}, // 5: another page
+        {80, 65.5f, 50, 20, true} // 6: 5.5 below 3, a row of its own
+    };
+    struct TabCase {
+        int from;
+        bool back;
+        int to;
+    } walk[] = {{0, false, 2}, {2, false, 1}, {1, false, 3}, {3, false, 6}, {6, false, -1},
+                {6, true, 3},  {3, true, 1},  {1, true, 2},  {2, true, 0},  {0, true, -1}};
+    for (const TabCase& t : walk)
+        EXPECT_EQ(NextTabControl(tabs, t.from, t.back), t.to) << "from " << t.from << (t.back ? " back" : "");
+}
+
+// What the painted form shows, case by case.
+TEST_F(FormTest, PaintAndValuesFollowTheirCases) {
+    CTask* task = AddTask(L"Formwork A1");
+    rows.Objects = {task};
+    rows.Current = 0;
+    CBaseArray& fields = project->Tasks;
+    const int dateField = [&] {
+        for (int f = 3; f < fields.GetFieldCount(); ++f) {
+            CFieldDef def;
+            fields.GetFieldDef(f, &def);
+            if ((def.Flags & 0x8) && task->GetDateValue(f) == 0) return f;
+        }
+        return -1;
+    }();
+    ASSERT_GE(dateField, 0) << "a date field without a date";
+    const int readOnly = FieldWith(fields, FieldBit::Shown, FieldBit::Editable | 0x8 | 0x400 | 0x800 | 0x1E0000);
+    ASSERT_GE(readOnly, 0);
+    ASSERT_FALSE(task->IsFieldEditable(readOnly));
+    CVexoFormControl& name = AddField(TaskField::Name, 20, 40, 200, 22);
+    CVexoFormControl& grey = AddField(readOnly, 20, 120, 200, 22, 4);
+    CVexoFormControl& date = AddField(dateField, 20, 200, 120, 22);
+    // A second page's control is neither shown nor hit.
+    CVexoFormControl& other = AddField(TaskField::Code, 20, 40, 200, 22);
+    other.Page = 1;
+    form->FillControls(nullptr, false);
+
+    struct Case {
+        const char* name;
+        std::function<void()> check;
+    } cases[] = {
+        {"the name shows the element's name", [&] { EXPECT_EQ(name.ValueText, L"Formwork A1"); }},
+        {"date 0 shows empty", [&] { EXPECT_EQ(date.ValueText, L""); }},
+        {"a read-only field: a grey box with a dark grey outline",
+         [&] {
+             const wxImage img = Paint("form-cases");
+             const RectF r = form->ControlWindowRect(grey);
+             EXPECT_EQ(grey.Editable, 0);
+             EXPECT_EQ(PixelAt(img, static_cast<int>(r.X + r.Width - 6), static_cast<int>(r.Y + r.Height / 2)),
+                       kGreyFill);
+             EXPECT_EQ(PixelAt(img, static_cast<int>(r.X), static_cast<int>(r.Y + r.Height / 2)), 0xFFA9A9A9u);
+             const RectF n = form->ControlWindowRect(name);
+             EXPECT_EQ(PixelAt(img, static_cast<int>(n.X + n.Width - 6), static_cast<int>(n.Y + n.Height / 2)),
+                       0xFFFFFFFFu);
+         }},
+        {"zoom 2.0: the selection mark 3 pixels outside the drawn rectangle",
+         [&] {
+             form->SetZoom(2.0f);
+             name.Selected = 1;
+             const wxImage img = Paint("form-zoom-2");
+             const RectF r = form->ControlWindowRect(name);
+             EXPECT_FLOAT_EQ(r.Width, 400);
+             const int y = static_cast<int>(r.Y + r.Height / 2);
+             EXPECT_EQ(PixelAt(img, static_cast<int>(r.X) - 3, y), 0xFF000000u);
+             EXPECT_EQ(PixelAt(img, static_cast<int>(r.X) - 5, y), 0xFFFFFFFFu);
+             name.Selected = 0;
+             form->SetZoom(1.0f);
+         }},
+        {"the smaller of two overlapping controls is hit; another page's never",
+         [&] {
+             CVexoFormControl& small = AddField(TaskField::Unit, 30, 42, 40, 16, 4);
+             const RectF r = form->ControlWindowRect(small);
+             const int hit = form->HitTestControl(wxPoint(static_cast<int>(r.X + 5), static_cast<int>(r.Y + 5)));
+             EXPECT_EQ(hit, static_cast<int>(doc.FormControls.size()) - 1);
+             const RectF n = form->ControlWindowRect(name);
+             EXPECT_EQ(form->HitTestControl(wxPoint(static_cast<int>(n.X + 150), static_cast<int>(n.Y + 5))), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check();
+    }
+}
+
+// A group heading shows what its rows add up to.
+TEST_F(FormTest, AGroupHeadingShowsTheSumsOfItsRows) {
+    CBaseArray& fields = project->Tasks;
+    auto* a = AddTask<RatioTask>(L"A");
+    auto* b = AddTask<RatioTask>(L"B");
+    const int number = FieldWith(fields, 0x4 | 0x1, 0x8000 | 0x8);
+    ASSERT_GE(number, 0);
+    const int percent = FieldWith(fields, 0x8000);
+    ASSERT_GE(percent, 0);
+    std::wstring t = L"3";
+    a->SetFieldText(number, t);
+    t = L"4.5";
+    b->SetFieldText(number, t);
+    const double sum = a->GetFieldValue(number) + b->GetFieldValue(number);
+    rows.Objects = {nullptr, a, b};
+    rows.Children = {{a, b}};
+    rows.Current = 0;
+    CVexoFormControl& amount = AddField(number, 20, 40, 120, 22);
+    CVexoFormControl& share = AddField(percent, 20, 100, 120, 22);
+    std::wstring expected;
+    CNumber(sum).Format(expected, std::min(16, fields.GetFieldDecimals(number)));
+    struct Case {
+        double n1, w1, n2, w2;
+        const wchar_t* text;
+    } cases[] = {
+        {0, 0, 0, 0, L""},           // no weight: empty
+        {1, 4, 1, 4, L"25.00 %"},    // weighted
+        {9, 2, 9, 2, L"100.00 %"},   // never above 100
+        {-9, 2, -9, 2, L"-100.00 %"} // never below -100
+    };
+    const int decimals = std::min(16, fields.GetFieldDecimals(percent));
+    for (const Case& c : cases) {
+        a->Numerator = c.n1, a->Weight = c.w1, b->Numerator = c.n2, b->Weight = c.w2;
+        form->FillControls(nullptr, false);
+        EXPECT_EQ(amount.ValueText, expected);
+        std::wstring want = c.text;
+        if (decimals != 2 && !want.empty()) {
+            wchar_t buffer[64];
+            std::swprintf(buffer, 64, L"%.*lf %c", decimals, std::wcstod(c.text, nullptr), L'%');
+            want = buffer;
+        }
+        EXPECT_EQ(share.ValueText, want) << c.n1 << "/" << c.w1;
+    }
+    // The heading shows no element of its own.
+    EXPECT_EQ(form->ShownElement, nullptr);
+}
+
+// A typed value is one undo step; with multi-edit the three selected rows
+// and the shown element take it in one step, and one Undo takes all back.
+TEST_F(FormTest, MultiEditWritesEverySelectedRowInOneStep) {
+    CTask* shown = AddTask(L"shown");
+    std::vector<CTask*> selected = {AddTask(L"one"), AddTask(L"two"), AddTask(L"three")};
+    CTask* outside = AddTask(L"outside");
+    rows.Objects = {shown, selected[0], selected[1], selected[2], outside};
+    rows.Current = 0;
+    CVexoFormControl& name = AddField(TaskField::Name, 20, 40, 200, 22);
+    form->FillControls(nullptr, false);
+    ASSERT_EQ(name.ValueText, L"shown");
+    const size_t before = doc.UndoStack.size();
+    ASSERT_TRUE(form->WriteText(TaskField::Name, L"single"));
+    EXPECT_EQ(doc.UndoStack.size(), before + 1);
+    EXPECT_EQ(shown->Name, L"single");
+    EXPECT_EQ(name.ValueText, L"single");
+
+    form->OnFormCommand(CVexoForm::IdMultiEdit);
+    ASSERT_TRUE(form->MultiEdit);
+    rows.First = 1, rows.Last = 3;
+    ASSERT_TRUE(form->WriteText(TaskField::Name, L"all"));
+    EXPECT_EQ(doc.UndoStack.size(), before + 2);
+    EXPECT_EQ(shown->Name, L"all");
+    for (CTask* t : selected) EXPECT_EQ(t->Name, L"all");
+    EXPECT_EQ(outside->Name, L"outside");
+    doc.Undo(1);
+    EXPECT_EQ(shown->Name, L"single");
+    EXPECT_EQ(selected[0]->Name, L"one");
+    EXPECT_EQ(selected[1]->Name, L"two");
+    EXPECT_EQ(selected[2]->Name, L"three");
+}
+
+// Bad input: the element keeps what its setter takes of the text, as a
+// twin given the same text directly does, and Undo gives the old value.
+TEST_F(FormTest, BadTextsLeaveWhatTheSetterTakes) {
+    CBaseArray& fields = project->Tasks;
+    const int number = FieldWith(fields, 0x4 | 0x1, 0x8000 | 0x8 | 0x400);
+    ASSERT_GE(number, 0);
+    CTask* task = AddTask(L"Formwork A1");
+    CTask* twin = AddTask(L"Formwork A1");
+    rows.Objects = {task};
+    AddField(number, 20, 40, 120, 22);
+    AddField(TaskField::Name, 20, 100, 200, 22);
+    std::wstring five = L"5";
+    task->SetFieldText(number, five);
+    twin->SetFieldText(number, five);
+    struct Case {
+        int field;
+        std::wstring text;
+    } cases[] = {{number, L"abc"}, {TaskField::Name, std::wstring(10000, L'x')}, {number, L"1e999"}};
+    for (const Case& c : cases) {
+        const std::wstring was = task->FieldText(c.field);
+        form->WriteText(c.field, c.text);
+        std::wstring copy = c.text;
+        twin->SetFieldText(c.field, copy);
+        EXPECT_EQ(task->FieldText(c.field), twin->FieldText(c.field));
+        if (task->FieldText(c.field) != was) {
+            doc.Undo(1);
+            EXPECT_EQ(task->FieldText(c.field), was);
+            std::wstring back = was;
+            twin->SetFieldText(c.field, back);
+        }
+    }
+}
+
+// The editor opens over the control with the stored value; Enter writes a
+// changed text and opens again on the same field; Tab goes on by rows.
+TEST_F(FormTest, TheEditorWritesOnEnterAndTabWalksTheFields) {
+    CTask* task = AddTask(L"Formwork A1");
+    rows.Objects = {task};
+    AddField(TaskField::Name, 20, 40, 200, 22);
+    AddField(TaskField::Code, 240, 42, 100, 22);
+    AddField(TaskField::Unit, 20, 100, 100, 22);
+    form->FillControls(nullptr, false);
+    ASSERT_TRUE(form->BeginEdit(0));
+    ASSERT_NE(form->EditBox, nullptr);
+    EXPECT_EQ(form->EditBox->GetValue().ToStdWstring(), L"Formwork A1");
+    const RectF r = form->ControlWindowRect(*doc.FormControls[0]);
+    EXPECT_EQ(form->EditBox->GetPosition(), wxPoint(static_cast<int>(r.X) + 1, static_cast<int>(r.Y) + 1));
+    const size_t before = doc.UndoStack.size();
+    form->EditBox->ChangeValue(L"Formwork A1 north");
+    form->HandleEditKey(13);
+    EXPECT_EQ(task->Name, L"Formwork A1 north");
+    EXPECT_EQ(doc.UndoStack.size(), before + 1);
+    EXPECT_TRUE(form->IsEditing());
+    EXPECT_EQ(form->EditedIndex, 0);
+    // Enter on the untouched text writes nothing.
+    form->HandleEditKey(13);
+    EXPECT_EQ(doc.UndoStack.size(), before + 1);
+    // Escape drops the typing.
+    form->EditBox->ChangeValue(L"dropped");
+    form->HandleEditKey(27);
+    EXPECT_EQ(task->Name, L"Formwork A1 north");
+    EXPECT_EQ(form->EditBox->GetValue().ToStdWstring(), L"Formwork A1 north");
+    EXPECT_TRUE(form->TabToNext(false));
+    EXPECT_EQ(form->EditedIndex, 1);
+    EXPECT_TRUE(form->TabToNext(false));
+    EXPECT_EQ(form->EditedIndex, 2);
+    EXPECT_FALSE(form->TabToNext(false)) << "the last stays";
+    EXPECT_EQ(form->EditedIndex, 2);
+    EXPECT_TRUE(form->TabToNext(true));
+    EXPECT_EQ(form->EditedIndex, 1);
+}
+
+// The record buttons move the table's current row, the form following.
+TEST_F(FormTest, RecordCommandsMoveTheCurrentRow) {
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CTask* c = AddTask(L"C");
+    rows.Objects = {a, b, c};
+    AddField(TaskField::Name, 20, 40, 200, 22);
+    struct Step {
+        int id;
+        int row;
+        CTask* shown;
+    } steps[] = {{CVexoForm::IdNextRecord, 1, b},     {CVexoForm::IdLastRecord, 2, c},
+                 {CVexoForm::IdNextRecord, 2, c},     {CVexoForm::IdPreviousRecord, 1, b},
+                 {CVexoForm::IdFirstRecord, 0, a},    {CVexoForm::IdPreviousRecord, 0, a}};
+    for (const Step& s : steps) {
+        EXPECT_TRUE(form->OnFormCommand(s.id));
+        EXPECT_EQ(rows.Current, s.row);
+        EXPECT_EQ(form->ShownElement, s.shown);
+        EXPECT_EQ(doc.FormControls[0]->ValueText, s.shown->Name);
+    }
+}
+
+// A form page on a PDF page: the label above its box and the box's
+// outline where the form places them.
+TEST_F(FormTest, APdfPageHoldsTheLabelsAndBoxesAtTheirPlaces) {
+    CTask* task = AddTask(L"Formwork A1");
+    rows.Objects = {task};
+    CVexoFormControl& name = AddField(TaskField::Name, 40, 60, 300, 24);
+    name.Caption = L"WWWWWWWW";
+    CVexoFormControl& frameBox = AddField(-1, 20, 200, 400, 80);
+    frameBox.ControlKind = CVexoFormControl::BoxControl;
+    form->FillControls(nullptr, false);
+    view.PrintMode = 1;
+    form->OutputRect = RectI{0, 0, Width, Height};
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lumora-form-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string pdf = (dir / "form.pdf").string();
+    {
+        PDFGraphics g;
+        ASSERT_TRUE(g.AddPage(static_cast<float>(Width), static_cast<float>(Height), 72));
+        form->Draw(g);
+        ASSERT_TRUE(g.SaveToFile(std::wstring(pdf.begin(), pdf.end())));
+    }
+    view.PrintMode = 0;
+    const std::string png = (dir / "form").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+    KeepScreenshot(page, "form-pdf-page");
+    auto inkIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, page.GetHeight()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, page.GetWidth()); ++x)
+                if (page.GetRed(x, y) + page.GetGreen(x, y) + page.GetBlue(x, y) < 330) ++n;
+        return n;
+    };
+    // The label in the line above the box, the name inside it, the box's
+    // left edge down its side; nothing left of them.
+    EXPECT_GT(inkIn(40, 200, 44, 60), 30) << "the label above";
+    EXPECT_GT(inkIn(42, 200, 62, 84), 30) << "the value";
+    EXPECT_GT(inkIn(39, 42, 64, 82), 12) << "the box's left edge";
+    EXPECT_GT(inkIn(19, 22, 210, 270), 40) << "the frame's left edge";
+    EXPECT_EQ(inkIn(0, 15, 0, Height), 0);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace lumora::test
