@@ -1,11 +1,20 @@
 #include "model/records/FormControl.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
+#include "model/core/TextUtil.h"
+#include "model/formula/Formula.h"
+#include "model/records/BaseArray.h"
+#include "model/records/FieldDef.h"
 #include "model/records/archive/VexoArchive.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
 #include "platform/Exceptions.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
@@ -50,6 +59,176 @@ CVexoFormControl& CVexoFormControl::operator=(const CVexoFormControl& other) {
     BoundCollection = other.BoundCollection;
     Caption = other.Caption;
     return *this;
+}
+
+namespace {
+
+// The settings of the control's own: caption (a string, or a text of its
+// own when the id is 0) and flag word.
+struct SettingRow {
+    int Setting;
+    int Caption;
+    const wchar_t* Text;
+    CFieldDefBits Flags;
+};
+constexpr SettingRow kSettings[] = {
+    {8, 35, nullptr, 0x10040503},  {9, 57645, nullptr, 0x10000413}, {10, 596, nullptr, 0x10000013},
+    {11, 0, L"X", 0x10000013},     {12, 0, L"Y", 0x10000013},       {13, 548, nullptr, 0x10000013},
+    {14, 854, nullptr, 0x10000013}, {15, 538, nullptr, 0x10000013}, {16, 606, nullptr, 0x10000a03},
+    {17, 114, nullptr, 0x10000013}, {18, 34099, nullptr, 0x10000013}, {19, 38, nullptr, 0x10020503},
+};
+
+const SettingRow* SettingOf(int setting) {
+    for (const SettingRow& r : kSettings)
+        if (r.Setting == setting) return &r;
+    return nullptr;
+}
+
+// The text as a whole number; a text that is none gives `fallback`.
+float NumberOf(const std::wstring& text, float fallback) {
+    std::wstring t = text;
+    for (wchar_t& c : t)
+        if (c == L',') c = L'.';
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(t.c_str(), &end);
+    if (end == t.c_str() || !std::isfinite(v) || v < -1e6 || v > 1e6) return fallback;
+    return static_cast<float>(v);
+}
+
+}  // namespace
+
+void CVexoFormControl::GetFieldDef(int setting, CFieldDef* def) {
+    if (!def) return;
+    if (setting >= 1 && setting <= 7) {
+        // Declared without flags: hidden.
+        def->CaptionId = 1;
+        def->Flags = 0;
+        return;
+    }
+    const SettingRow* row = SettingOf(setting);
+    if (!row) {
+        CBaseData::GetFieldDef(setting, def);
+        return;
+    }
+    def->Flags = row->Flags;
+    if (row->Text) {
+        def->CaptionId = -1;
+        def->Caption = row->Text;
+    } else {
+        def->CaptionId = row->Caption;
+        def->Caption = LoadResText(row->Caption);
+    }
+    if (setting == 19) def->Group = 2;
+}
+
+int CVexoFormControl::GetFieldText(int setting, std::wstring& text) {
+    text.clear();
+    CBaseArray* a = BoundCollection;
+    const bool bound = a && Field >= 0 && Field < a->GetFieldCount();
+    switch (setting) {
+        case 9:
+            if (bound) {
+                CFieldDef def;
+                a->GetFieldDef(Field, &def);
+                text = def.GetCaption();
+            }
+            break;
+        case 10:
+            if (bound && static_cast<size_t>(Field) < a->UserFieldNames.size())
+                text = a->UserFieldNames[static_cast<size_t>(Field)];
+            break;
+        case 11: text = std::to_wstring(static_cast<int>(X)); break;
+        case 12: text = std::to_wstring(static_cast<int>(Y)); break;
+        case 13: text = std::to_wstring(static_cast<int>(Width)); break;
+        case 14: text = std::to_wstring(static_cast<int>(Height)); break;
+        case 15:
+            if (bound) text = std::to_wstring(a->GetFieldDecimals(Field));
+            break;
+        case 16:
+            if (bound) text = LoadResText(a->GetMasterFieldSetting(Field) != 0 ? 34093 : 34094);
+            break;
+        case 17:
+            if (bound) {
+                text = a->GetFormulaRef(Field);
+                a->ExpandFormulaRefs(text, 0);
+            }
+            break;
+        case 18: break;
+        default: return CBaseData::GetFieldText(setting, text);
+    }
+    return static_cast<int>(text.size());
+}
+
+bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
+    CBaseArray* a = BoundCollection;
+    const bool bound = a && Field >= 0 && Field < a->GetFieldCount();
+    switch (setting) {
+        case 9:
+            if (!bound) return false;
+            for (int f = 0; f < a->GetFieldCount(); ++f)
+                if (a->FieldName(f) == text) {
+                    Field = f;
+                    return true;
+                }
+            return false;
+        case 10:
+            if (!bound) return false;
+            a->MakeUniqueName(Field, text);
+            return true;
+        case 11: X = NumberOf(text, X); return true;
+        case 12: Y = NumberOf(text, Y); return true;
+        case 13: Width = std::max(0.0f, NumberOf(text, Width)); return true;
+        case 14: Height = std::max(0.0f, NumberOf(text, Height)); return true;
+        case 15:
+            if (!bound) return false;
+            a->SetFieldDecimals(Field, static_cast<int>(NumberOf(text, static_cast<float>(a->GetFieldDecimals(Field)))));
+            return true;
+        case 16:
+            if (!bound) return false;
+            a->SetMasterFieldSetting(Field, TextToBool(text) ? 1 : 0);
+            return true;
+        case 17: {
+            if (!bound) return false;
+            std::wstring& formula = a->GetFormulaRef(Field);
+            const std::wstring old = formula;
+            std::wstring numbered = text;
+            a->ExpandFormulaRefs(numbered, 1);
+            formula = numbered;
+            std::wstring error;
+            if (!EvaluateFormulaTree(a, error)) {
+                // A formula the check rejects goes; the old one stays.
+                a->GetFormulaRef(Field) = old;
+                if (!error.empty()) ShowErrorMessage(error);
+                return false;
+            }
+            return true;
+        }
+        case 18: return false;
+        case 20:
+            if (!bound || !text.empty()) return false;
+            a->SetMasterFieldOption(Field, -1);
+            return true;
+        case 21: {
+            if (!bound) return false;
+            std::wstring numbered = text;
+            a->ExpandFormulaRefs(numbered, 1);
+            a->SetMasterFieldCaption(Field, numbered);
+            return true;
+        }
+        default: return CBaseData::SetFieldText(setting, text);
+    }
+}
+
+int CVexoFormControl::GetValueCount(int setting) {
+    if (setting != 9) return CBaseData::GetValueCount(setting);
+    return BoundCollection ? BoundCollection->GetFieldCount() : 0;
+}
+
+bool CVexoFormControl::GetValueText(int setting, int index, std::wstring& text) {
+    if (setting != 9) return CBaseData::GetValueText(setting, index, text);
+    if (!BoundCollection || index < 0 || index >= BoundCollection->GetFieldCount()) return false;
+    text = BoundCollection->FieldName(index);
+    return true;
 }
 
 bool CVexoFormControl::operator==(const CVexoFormControl& o) const {

@@ -43,6 +43,22 @@ public:
     // reserved values go to the revision-200 archive from revision 205 on.
     void Serialize(CVexoArchive& ar) override;
 
+    // --- Settings, as the properties pane shows and edits them ---
+    // 24 settings; 9 to 17 act on the bound field in the bound collection
+    // (nothing while either is missing), except 11 to 14, the position and
+    // size: 9 the bound field by its name (a choice of the collection's
+    // fields), 10 the field's own name, 15 its decimals, 16 its per-field
+    // switch, 17 its formula (a formula the collection's check rejects is
+    // rolled back and its error shown), 18 an empty text, 20 and 21 the
+    // field's source field (cleared by an empty text) and per-field text.
+    enum : int { kSettingCount = 24 };
+    int GetFieldCount() override { return kSettingCount; }
+    void GetFieldDef(int setting, CFieldDef* def) override;
+    int GetFieldText(int setting, std::wstring& text) override;
+    bool SetFieldText(int setting, std::wstring& text) override;
+    int GetValueCount(int setting) override;
+    bool GetValueText(int setting, int index, std::wstring& text) override;
+
     int32_t DataType = 0;
     int32_t ControlKind = TextControl;
     int32_t Page = 0;

@@ -15,6 +15,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
+#include "views/form/Form.h"
 #include "views/ViewStandIns.h"
 #include "views/calendar/CalendarPart.h"
 #include "views/gantt/Gantt.h"
@@ -26,6 +27,7 @@
 #include "views/matrix/Matrix.h"
 #include "views/timetable/TimeTable.h"
 #include "views/almanac/Almanac.h"
+#include "views/form/Form.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -83,17 +85,25 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->Grid->CGridTable::GetRowCount(), p->Tasks.GetSize());
     EXPECT_EQ(part->Grid->CGridTable::GetRowObject(0), p->Tasks.FirstRoot.get());
 
-    // Kinds whose charts are not here keep the part where it is.
-    EXPECT_FALSE(part->SetViewKind(2));
+    // Kinds without a window here keep the part where it is.
+    EXPECT_FALSE(part->SetViewKind(7));
     EXPECT_EQ(part->ViewKind, 1);
     EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
     EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
-    // Tab 3 is the time table's, 4 the graph's, 5 the matrix's and 6 the
-    // map's; the form's has no chart here yet.
+    // Tab 2 is the form's, 3 the time table's, 4 the graph's, 5 the
+    // matrix's and 6 the map's.
     for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k) {
         const int kind = CVexoViewPart::TabViewKind(k);
-        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), kind >= 3 && kind <= 6) << k;
+        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), kind >= 2 && kind <= 6) << k;
     }
+    // The form is made when its tab is first chosen, over the same rows.
+    EXPECT_EQ(part->FormIfMade(), nullptr);
+    ASSERT_TRUE(part->SetViewKind(2));
+    ASSERT_NE(part->FormIfMade(), nullptr);
+    EXPECT_EQ(part->ActiveWindow, part->FormIfMade());
+    EXPECT_EQ(part->FormIfMade()->Table, part->Grid);
+    ASSERT_TRUE(part->SetViewKind(1));
+    EXPECT_FALSE(part->FormIfMade()->IsShown());
     // Kind 9 on tasks is the almanac, never the calendar view.
     ASSERT_TRUE(part->SetViewKind(9));
     EXPECT_EQ(part->CalendarViewIfMade(), nullptr);
