@@ -584,10 +584,6 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     }
     if (SnapshotImage) return;
     if (ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
-    // A document read from a file has its projects' field flags as a new
-    // one has: the dialogs and the pane ask them whether a field can be
-    // edited.
-    if (m_projects->FieldFlags.empty()) m_projects->InitFieldDefs();
     CVexoArchive* record = ar.Above(189) ? Rev(ar, CVexoArchive::Rev153, 190) : ar.Above(186) ? &ar : nullptr;
     if (record) {
         PropertyRecord.Serialize(*record);

@@ -517,10 +517,6 @@ TEST_F(DocumentMemoTest, TheProjectsOfALoadedDocumentTakeEdits) {
     CProject* p = loaded->GetProject(0);
     ASSERT_TRUE(p);
     for (int field : {13, 14, 16}) EXPECT_TRUE(p->IsFieldEditable(field)) << field;
-    // As those of a document made from the base document.
-    CVexoDoc fresh;
-    fresh.InitFieldDefs();
-    EXPECT_EQ(loaded->Projects().FieldFlags, fresh.Projects().FieldFlags);
 }
 
 TEST_F(DocumentMemoTest, ALargeMemoSurvivesTheFile) {

@@ -561,7 +561,14 @@ CFieldDefBits* CBaseArray::GetFieldBits(int field) {
 bool CBaseArray::IsFieldEditable(int field) {
     if (LockedFields.ContainsValue(static_cast<uint32_t>(field))) return false;
     if (HasFieldText(field)) return false;
-    if (FieldFlags.empty()) return false;
+    // A collection read from a file may carry no flags of its own: the
+    // field's own definition answers, and the stored settings stay as read.
+    if (FieldFlags.empty()) {
+        if (field < 0 || field >= GetFieldCount()) return false;
+        CFieldDef def;
+        GetFieldDef(field, &def);
+        return (def.Flags & FieldBit::Editable) != 0;
+    }
     return (*GetFieldBits(field) & FieldBit::Editable) != 0;
 }
 
