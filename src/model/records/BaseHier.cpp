@@ -750,6 +750,21 @@ void CHierArray::RemoveItem(CBaseHier* item, bool recordUndo) {
     commit.Push(484);
 }
 
+std::unordered_set<const CBaseData*> CHierArray::SubtreeOf(CBaseHier* item) const {
+    std::unordered_set<const CBaseData*> out;
+    if (!item) return out;
+    out.insert(item);
+    const size_t cap = static_cast<size_t>(GetSize()) + 1;
+    std::vector<CBaseHier*> pending{item};
+    for (size_t k = 0; k < pending.size() && k <= cap; ++k) {
+        for (CBaseHier* c = pending[k]->HasChildren() ? pending[k]->FirstChild : nullptr; c; c = c->NextSibling()) {
+            out.insert(c);
+            pending.push_back(c);
+        }
+    }
+    return out;
+}
+
 void CHierArray::DeleteSubtree(CBaseHier* item) {
     if (!item) return;
     ForgetTail();

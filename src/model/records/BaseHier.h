@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/records/BaseArray.h"
@@ -214,6 +215,8 @@ public:
     // Removes the item and its descendants from the element array and
     // destroys them (children first, in sibling order).
     void DeleteSubtree(CBaseHier* item);
+    // The item and its descendants, bounded by the collection's size.
+    std::unordered_set<const CBaseData*> SubtreeOf(CBaseHier* item) const;
     // Indents item under parent, which must be the sibling directly above it;
     // answers false and changes nothing when that does not hold.
     bool SetParent(CBaseHier* parent, CBaseHier* item, bool renumber);

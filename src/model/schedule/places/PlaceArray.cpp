@@ -877,32 +877,21 @@ void CPlaceArray::ForgetPlacePointers(const std::unordered_set<const CBaseData*>
         if (place && (!going || going->count(place))) place = nullptr;
     };
     for (CBaseData* d : doc->Areas()) forget(static_cast<CArea*>(d)->PlacePtr);
-    auto inProject = [&](CProject* project) {
-        if (!project) return;
-        for (CBaseData* d : project->Tasks) {
+    doc->ForEachProject([&](CProject& project) {
+        for (CBaseData* d : project.Tasks) {
             auto* task = static_cast<CTask*>(d);
             forget(task->PlaceCache);
             for (const auto& pt : task->PlaceTasks)
                 if (auto* placeTask = dynamic_cast<CPlaceTask*>(pt.get())) forget(placeTask->Place);
         }
-        for (CBaseData* d : project->Efforts) forget(static_cast<CEffort*>(d)->Place);
-        for (CBaseData* d : project->WeekTasks) forget(static_cast<CWeekTask*>(d)->Place);
-    };
-    for (int p = 0; p < doc->Projects().GetSize(); ++p) inProject(doc->GetProject(p));
-    if (doc->MasterProject && doc->Projects().IndexOf(doc->MasterProject) < 0) inProject(doc->MasterProject);
+        for (CBaseData* d : project.Efforts) forget(static_cast<CEffort*>(d)->Place);
+        for (CBaseData* d : project.WeekTasks) forget(static_cast<CWeekTask*>(d)->Place);
+    });
 }
 
 void CPlaceArray::RemoveItem(CBaseHier* item, bool recordUndo) {
     if (!item) return;
-    std::unordered_set<const CBaseData*> going{item};
-    const size_t cap = static_cast<size_t>(GetSize()) + 1;
-    std::vector<CBaseHier*> pending{item};
-    for (size_t k = 0; k < pending.size() && k <= cap; ++k) {
-        for (CBaseHier* c = pending[k]->HasChildren() ? pending[k]->FirstChild : nullptr; c; c = c->NextSibling()) {
-            going.insert(c);
-            pending.push_back(c);
-        }
-    }
+    const std::unordered_set<const CBaseData*> going = SubtreeOf(item);
     ForgetPlacePointers(&going);
     CHierArray::RemoveItem(item, recordUndo);
 }

@@ -298,13 +298,9 @@ namespace {
 // Calls f for every task of the document's projects and its master project.
 template <class F>
 void ForEachDocumentTask(CVexoDocBase& doc, F f) {
-    auto visit = [&](CProject* p) {
-        if (!p) return;
-        for (CBaseData* d : p->Tasks) f(static_cast<CTask*>(d));
-    };
-    const int n = doc.Projects().GetSize();
-    for (int i = 0; i < n; ++i) visit(doc.GetProject(i));
-    if (doc.MasterProject && doc.Projects().IndexOf(doc.MasterProject) < 0) visit(doc.MasterProject);
+    doc.ForEachProject([&](CProject& p) {
+        for (CBaseData* d : p.Tasks) f(static_cast<CTask*>(d));
+    });
 }
 
 }  // namespace

@@ -170,6 +170,13 @@ void CVexoDocBase::AddProject(CProject* project) {
 
 // --- Calendar references of the document ---
 
+void CVexoDocBase::ForEachProject(const std::function<void(CProject&)>& fn) {
+    const int n = Projects().GetSize();
+    for (int i = 0; i < n; ++i)
+        if (CProject* p = GetProject(i)) fn(*p);
+    if (MasterProject && Projects().IndexOf(MasterProject) < 0) fn(*MasterProject);
+}
+
 void CVexoDocBase::ForEachCollection(const std::function<void(CBaseArray&)>& fn) {
     fn(*m_projects);
     fn(*m_calendars);

@@ -55,6 +55,8 @@ public:
     // Calls fn for every collection of the document and of its projects;
     // the document layer adds the collections it owns.
     virtual void ForEachCollection(const std::function<void(CBaseArray&)>& fn);
+    // Calls fn for every project and for a master project outside the list.
+    void ForEachProject(const std::function<void(CProject&)>& fn);
     // A file does not store calendar ids: a reader numbers the calendars 1,
     // 2, 3, ... in list order. Gives the calendars those ids and renumbers
     // every calendar reference; the document calls it before it is stored.

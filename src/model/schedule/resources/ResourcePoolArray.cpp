@@ -665,28 +665,17 @@ void CResourcePoolArray::UnlinkAssignments(const std::unordered_set<const CBaseD
     // the next distribution, which must find no resource that is gone.
     CVexoDocBase* doc = GetReachableDoc();
     if (!doc) return;
-    auto unlink = [&](CProject* project) {
-        if (!project) return;
-        for (CBaseData* d : project->Actuals) {
+    doc->ForEachProject([&](CProject& project) {
+        for (CBaseData* d : project.Actuals) {
             auto* a = static_cast<CActuals*>(d);
             if (a->ResourcePool && (!going || going->count(a->ResourcePool))) a->ResourcePool = nullptr;
         }
-    };
-    for (int p = 0; p < doc->Projects().GetSize(); ++p) unlink(doc->GetProject(p));
-    if (doc->MasterProject && doc->Projects().IndexOf(doc->MasterProject) < 0) unlink(doc->MasterProject);
+    });
 }
 
 void CResourcePoolArray::RemoveItem(CBaseHier* item, bool recordUndo) {
     if (!item) return;
-    std::unordered_set<const CBaseData*> going{item};
-    const size_t cap = static_cast<size_t>(GetSize()) + 1;
-    std::vector<CBaseHier*> pending{item};
-    for (size_t k = 0; k < pending.size() && k <= cap; ++k) {
-        for (CBaseHier* c = pending[k]->HasChildren() ? pending[k]->FirstChild : nullptr; c; c = c->NextSibling()) {
-            going.insert(c);
-            pending.push_back(c);
-        }
-    }
+    const std::unordered_set<const CBaseData*> going = SubtreeOf(item);
     UnlinkAssignments(&going);
     CHierArray::RemoveItem(item, recordUndo);
 }
