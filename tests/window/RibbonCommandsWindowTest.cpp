@@ -14,6 +14,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
@@ -230,8 +231,15 @@ TEST(RibbonCommandsWindow, AChartLayerAndTheRowHeightFromTheRibbonAndCtrlZTakesT
     ASSERT_TRUE(larger.enabled);
     lumora.Click(larger.rect.Centre());
     lumora.Click(larger.rect.Centre());
-    lumora.Screenshot("ribbon-chart-options-rows");
+    const Image grown = lumora.Screenshot("ribbon-chart-options-rows");
     EXPECT_EQ(lumora.RowOf(kChosen[0]).h, height + 4);
+    // The chart follows the taller rows: the last task's bar is painted on
+    // its row's new place.
+    const std::wstring last = lumora.Part(0).rows.back().name;
+    const Bar bar = lumora.BarOf(last);
+    const Rgb p = grown.At(static_cast<int>((bar.x0 + bar.x1) / 2), lumora.RowOf(last).MidY());
+    EXPECT_TRUE(p.b > 200 && p.r < 100) << "the bar of " << ToUtf8(last) << " at its row: " << int(p.r) << ","
+                                        << int(p.g) << "," << int(p.b);
     EXPECT_TRUE(lumora.Running());
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);

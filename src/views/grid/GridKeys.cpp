@@ -82,6 +82,7 @@ void RowHeightBy(CGridTable& t, float step) {
     t.RowsChanged();
     t.CalcPageRows(true, 1.0f, 0);
     t.RepaintNow();
+    t.OnRowHeightsChanged();
 }
 
 const KeyBinding kCtrlKeys[] = {

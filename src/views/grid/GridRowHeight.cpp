@@ -36,6 +36,7 @@ bool CGridTable::StepRowHeight(bool up) {
     RowsChanged();
     UpdateScrollBars();
     RepaintNow();
+    OnRowHeightsChanged();
     return true;
 }
 

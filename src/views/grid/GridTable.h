@@ -579,6 +579,8 @@ public:
     virtual void RepaintCells(int /*oldColumn*/, int /*oldRow*/) {}
     // The zoom slider follows the zoom.
     virtual void OnZoomChanged() {}
+    // The rows took other heights: what draws beside them follows.
+    virtual void OnRowHeightsChanged() {}
 
 protected:
 

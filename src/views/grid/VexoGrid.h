@@ -158,6 +158,7 @@ protected:
     void RedrawTable() override { Redraw(); }
     void DrawSelection() override;
     void RepaintNow() override;
+    void OnRowHeightsChanged() override;
     void OnZoomChanged() override;
     void HideMonthCalendar() override;
     CFill& WindowBackground() override { return BackgroundFill; }

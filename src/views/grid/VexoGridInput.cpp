@@ -207,6 +207,11 @@ void CVexoGrid::RepaintNow() {
     PaintMode = 0;
 }
 
+void CVexoGrid::OnRowHeightsChanged() {
+    // The chart draws its bars on the table's rows.
+    if (m_chart) m_chart->Redraw();
+}
+
 void CVexoGrid::OnZoomChanged() {
     const int percent = static_cast<int>(Zoom * 100.0f);
     if (ZoomSlider) ZoomSlider->SetValue(percent);
