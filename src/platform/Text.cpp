@@ -1,6 +1,8 @@
 #include "platform/Text.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -44,6 +46,37 @@ void AppendNumber(std::wstring& out, const std::string& spec, T value) {
     uselocale(old);
     if (n < 0) return;
     for (int k = 0; k < n; ++k) out.push_back(static_cast<unsigned char>(src[k]));
+}
+
+// The plain conversions the program writes most (integers, zero-padded
+// fields, fixed decimals) without a format string and snprintf; the same
+// digits as the C library prints under the C locale.
+template <class T>
+bool AppendIntegerFast(std::wstring& out, const std::string& flags, int width, T value) {
+    const bool zero = flags == "0";
+    if (!flags.empty() && !zero && flags != "-") return false;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    const size_t n = static_cast<size_t>(r.ptr - buf);
+    const size_t pad = width > static_cast<int>(n) ? static_cast<size_t>(width) - n : 0;
+    const char* digits = buf;
+    if (zero && pad > 0 && *digits == '-') {
+        out.push_back(L'-');
+        ++digits;
+    }
+    if (flags.empty() || zero) out.append(pad, zero ? L'0' : L' ');
+    for (const char* c = digits; c < r.ptr; ++c) out.push_back(static_cast<wchar_t>(*c));
+    if (flags == "-") out.append(pad, L' ');
+    return true;
+}
+
+bool AppendFixedFast(std::wstring& out, const std::string& flags, int width, int prec, double value) {
+    if (!flags.empty() || width >= 0 || !std::isfinite(value) || prec > 60) return false;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, prec < 0 ? 6 : prec);
+    if (r.ec != std::errc()) return false;
+    for (const char* c = buf; c < r.ptr; ++c) out.push_back(static_cast<wchar_t>(*c));
+    return true;
 }
 
 void AppendPadded(std::wstring& out, std::wstring_view text, int width, bool left) {
@@ -130,15 +163,19 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
         }
         wchar_t conv = fmt[p];
         k = p;
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (prec >= 0) spec += "." + std::to_string(prec);
+        const auto specOf = [&] {
+            std::string spec = "%" + flags;
+            if (width >= 0) spec += std::to_string(width);
+            if (prec >= 0) spec += "." + std::to_string(prec);
+            return spec;
+        };
         const FmtArg* a = nullptr;
         switch (conv) {
             case L'd':
             case L'i': {
                 if (!take(a)) break;
-                AppendNumber(out, spec + "lld", asInt(*a));
+                if (prec < 0 && AppendIntegerFast(out, flags, width, asInt(*a))) break;
+                AppendNumber(out, specOf() + "lld", asInt(*a));
                 break;
             }
             case L'u':
@@ -149,7 +186,8 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
                 unsigned long long v = a->kind == FmtArg::UInt ? a->u : static_cast<unsigned long long>(asInt(*a));
                 // A 32-bit signed value printed unsigned keeps its 32-bit form.
                 if (a->kind == FmtArg::Int && a->i < 0 && a->i >= INT32_MIN) v = static_cast<uint32_t>(a->i);
-                AppendNumber(out, spec + "ll" + static_cast<char>(conv), v);
+                if (conv == L'u' && prec < 0 && AppendIntegerFast(out, flags, width, v)) break;
+                AppendNumber(out, specOf() + "ll" + static_cast<char>(conv), v);
                 break;
             }
             case L'f':
@@ -164,7 +202,8 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
                 double v = a->kind == FmtArg::Double ? a->d
                            : a->kind == FmtArg::UInt ? static_cast<double>(a->u)
                                                      : static_cast<double>(asInt(*a));
-                AppendNumber(out, spec + static_cast<char>(conv), v);
+                if (conv == L'f' && AppendFixedFast(out, flags, width, prec, v)) break;
+                AppendNumber(out, specOf() + static_cast<char>(conv), v);
                 break;
             }
             case L'c':
@@ -194,7 +233,7 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
             }
             case L'p': {
                 if (!take(a)) break;
-                AppendNumber(out, spec + "p", const_cast<void*>(a->kind == FmtArg::Ptr ? a->p : nullptr));
+                AppendNumber(out, specOf() + "p", const_cast<void*>(a->kind == FmtArg::Ptr ? a->p : nullptr));
                 break;
             }
             default:

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "platform/LogFile.h"
 #include "platform/Text.h"
@@ -29,6 +34,35 @@ TEST(Format, ConversionsOfTheProgramsTexts) {
         {Format(L"%*d", 4, 7), L"   7"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Integers, padded fields and fixed decimals take a path of their own; its
+// digits must be the C library's for every value, rounding ties included.
+TEST(Format, ShortFormsGiveTheCLibrarysDigits) {
+    const long long ints[] = {0, 7, -7, 42, -42, 99999, -100000, INT32_MIN, INT32_MAX, LLONG_MIN, LLONG_MAX};
+    const char* intSpecs[] = {"%lld", "%5lld", "%-5lld", "%05lld", "%02lld", "%1lld", "%020lld"};
+    for (const char* spec : intSpecs) {
+        std::wstring wide(spec, spec + std::strlen(spec));
+        wide.erase(wide.find(L"ll"), 2);
+        for (long long v : ints) {
+            char want[64];
+            std::snprintf(want, sizeof want, spec, v);
+            EXPECT_EQ(Format(wide, v), std::wstring(want, want + std::strlen(want))) << spec << " " << v;
+        }
+    }
+    EXPECT_EQ(Format(L"%u|%3u", 0xFFFFFFFFu, 5u), L"4294967295|  5");
+    const double doubles[] = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, -0.125, 1e-7, 123456.789, -2.675, 1e15, 1e22,
+                              5e-324, 1.7976931348623157e308, 0.1 + 0.2};
+    for (int prec : {-1, 0, 1, 2, 3, 6, 17}) {
+        for (double v : doubles) {
+            char want[512];
+            if (prec < 0) std::snprintf(want, sizeof want, "%f", v);
+            else std::snprintf(want, sizeof want, "%.*f", prec, v);
+            const std::wstring got = prec < 0 ? Format(L"%f", v) : Format(L"%.*f", prec, v);
+            EXPECT_EQ(got, std::wstring(want, want + std::strlen(want))) << prec << " " << v;
+        }
+    }
+    EXPECT_EQ(Format(L"%.2f|%f", std::numeric_limits<double>::infinity(), std::nan("")), L"inf|nan");
 }
 
 TEST(Format, NumbersIgnoreTheProcessLocale) {
