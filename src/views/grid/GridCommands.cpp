@@ -16,6 +16,7 @@
 #include "views/ValueQuestions.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridMenus.h"
+#include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridSupplies.h"
 #include "views/grid/GridTable.h"
@@ -114,6 +115,7 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
             ui.Enabled = ui.Enabled && editable();
         });
     }
+    AddRowOperationCommands(*this, t);
 }
 
 namespace {

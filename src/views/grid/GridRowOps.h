@@ -1,0 +1,63 @@
+// The row operations of a table that work from the selected rows onto the
+// project's tasks: links between the rows or among the tasks of each
+// selected pool, resource, place or register entry; the task pools' and
+// resource pools' values pushed into their tasks and assignments; tasks
+// made from pools and removed with them; places split, and the task
+// outline rebuilt by places, by a column's values or from the grouping.
+//
+// Every operation that changes the model is one undo step, recorded before
+// the first change, and answers false when it changed nothing it could.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+class CBaseData;
+class CCommandTable;
+class CGridTable;
+class CTask;
+
+// --- Links (command ids 33173 to 33177, 33754, 34470) ---
+// Link types as the commands give them: 1 start-start, 2 finish-start,
+// 3 start-finish, 4 finish-finish.
+bool LinkSelectedRows(CGridTable& t, int type);
+bool UnlinkSelectedRows(CGridTable& t);
+bool RemoveAllLinksOfSelection(CGridTable& t);
+// Links the sub-tasks of every selected element one after another.
+bool LinkSubtasksInSequence(CGridTable& t);
+// False when two neighbouring rows of the list are already linked.
+bool AreSelectedRowsUnlinked(CGridTable& t, const std::vector<int>& rows);
+// The task belongs to the element as the table of that data type sees it:
+// the task itself or a sub-task (tasks), the pool's task, a task on the
+// place, a task with an assignment of the resource, a task listed in the
+// register entry (its text `registerIndex` equal to the entry's).
+bool TaskBelongsTo(CTask& task, int type, CBaseData* element, int registerIndex);
+
+// --- Task pools and resource pools (33758, 34105, 34106, 34401, 34290, 34291) ---
+bool InheritPoolValues(CGridTable& t);
+// The current column's cell of every selected pool into the field of the
+// pool's tasks (assignments) that the column's field feeds.
+bool SetColumnValueIntoPoolMembers(CGridTable& t);
+// One task per selected pool; one selected pool with sub-pools asks first
+// (Yes: a summary with the pool's outline below it).
+bool AddPoolTasksToProject(CGridTable& t);
+bool RemovePoolTasks(CGridTable& t);
+bool RemoveResourceAssignments(CGridTable& t);
+
+// --- Places and outlines (34289, 34284, 34296, 34297, 34043) ---
+bool RemovePlaceTasks(CGridTable& t);
+// Asks for the number of parts (1 to 999) and whether the tasks are split
+// with the places.
+bool SplitSelectedPlaces(CGridTable& t);
+// The same with the answers given.
+bool SplitSelectedPlaces(CGridTable& t, const std::wstring& countText, bool splitTasks);
+bool CreateHierarchyByPlaces(CGridTable& t);
+bool CreateHierarchyByColumn(CGridTable& t);
+bool CreateHierarchyFromGroups(CGridTable& t);
+
+// The rows of the table's command table for the operations above.
+void AddRowOperationCommands(CGridTable& t, CCommandTable& table);
+
+}  // namespace lumora
