@@ -76,11 +76,12 @@ bool InheritPoolValues(CGridTable& t) {
     CProject* current = doc->GetProject(-1);
     if (!current) return false;
     CEditCommit step(doc, !t.NoUndo);
-    // Every project's tasks may change: with several projects the step
-    // holds them all, so that one Undo gives every project back.
-    if (doc->MultiProject || doc->Projects().GetSize() != 1) step.Model();
-    else if (type == DataType::TaskPool) step.Collection(&current->Tasks);
-    else step.Collection(&current->Assignments);
+    // Every project's tasks may change: the step holds them all, so that
+    // one Undo gives every project back.
+    doc->ForEachProject([&](CProject& project) {
+        if (type == DataType::TaskPool) step.Collection(&project.Tasks);
+        else step.Collection(&project.Assignments);
+    });
     for (const Picked& p : SelectedRows(t)) {
         if (type == DataType::Resource) {
             auto* resource = dynamic_cast<CResourcePool*>(p.element);

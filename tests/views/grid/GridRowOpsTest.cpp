@@ -1,0 +1,575 @@
+// The row operations on the sample site (two buildings, three floors each,
+// three task pools on every floor): links from rows and from the tasks of
+// pools and places, the pools' values pushed into their tasks, tasks made
+// and removed with pools and places, places split and outlines rebuilt.
+// Each change is one undo step that gives the document's bytes back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "views/CommandTable.h"
+#include "views/grid/GridRow.h"
+#include "views/grid/GridRowOps.h"
+#include "views/grid/GridTableFixture.h"
+
+namespace lumora::test {
+namespace {
+
+// Answers message boxes with a scripted button, noting their texts.
+class Answers : public IMessageHost {
+public:
+    Answers() : m_before(&MessageHost()) { SetMessageHost(this); }
+    ~Answers() override { SetMessageHost(m_before); }
+    MessageReply Show(const MessageRequest& request) override {
+        texts.push_back(request.text);
+        MessageReply reply;
+        reply.button = button;
+        return reply;
+    }
+    std::vector<std::wstring> texts;
+    int button = Msg::IdOk;
+
+private:
+    IMessageHost* m_before;
+};
+
+struct RowOps : ::testing::Test {
+    void SetUp() override {
+        BuildSampleProject(doc);
+        frame.Attach(doc);
+        // Most cases start from tasks without links.
+        CBaseDataPtrArray all;
+        for (CBaseData* d : project()->Tasks) all.Append(d);
+        project()->Links.RemoveLinksBetween(all);
+        doc.RecalcAll();
+        doc.ClearUndoStack();
+    }
+    // A table of that data type with one row per element, in collection
+    // order, and the given rows selected.
+    CGridTable& Table(int type, const std::vector<int>& selected = {}) {
+        bound = std::make_unique<BoundTable>(doc, type);
+        CGridTable& t = bound->table;
+        bound->AddAllRows();
+        t.CalcPageRows(true, 1.0f, 0);
+        Select(selected);
+        return t;
+    }
+    void Select(const std::vector<int>& rows) {
+        CGridTable& t = bound->table;
+        for (int r = 0; r < t.GetRowCount(); ++r) t.GetRow(r)->Marked = 0;
+        if (rows.empty()) {
+            t.Selection = {-1, -1, -1, -1};
+            t.CurrentRow = -1;
+            return;
+        }
+        t.CurrentRow = rows.front();
+        t.Selection = {1, rows.front(), 1, rows.front()};
+        for (int r : rows) t.GetRow(r)->Marked = 1;
+    }
+    CProject* project() { return doc.GetProject(0); }
+    CTask* task(int i) { return project()->Tasks.GetTask(i); }
+    CTask* Named(const std::wstring& name) {
+        for (CBaseData* d : project()->Tasks)
+            if (static_cast<CTask*>(d)->Name == name) return static_cast<CTask*>(d);
+        return nullptr;
+    }
+    CPlace* PlaceCoded(const std::wstring& code) {
+        for (CBaseData* d : doc.GetPlaceArray())
+            if (static_cast<CPlace*>(d)->Code == code) return static_cast<CPlace*>(d);
+        return nullptr;
+    }
+    int RowOf(CBaseData* e) { return bound->table.FindRowOfObject(e); }
+    std::vector<std::wstring> LinkTexts() {
+        std::vector<std::wstring> out;
+        for (CBaseData* d : project()->Links) {
+            auto* l = static_cast<CLink*>(d);
+            out.push_back(l->Pred->Name + L">" + l->Succ->Name + L":" + std::to_wstring(l->Type));
+        }
+        return out;
+    }
+    void AddLink(CTask* a, CTask* b) {
+        auto* l = static_cast<CLink*>(project()->Links.NewElement());
+        l->Pred = a;
+        l->Succ = b;
+        l->Type = LinkType::FinishStart;
+        ASSERT_TRUE(project()->AddLink(l));
+    }
+    // The saved bytes of the scheduled document.
+    DocumentImage Bytes() {
+        doc.RecalcAll();
+        return Canonical(doc);
+    }
+    // One step since the start, and one Undo gives the bytes back.
+    void ExpectOneStepBackTo(const DocumentImage& before) {
+        EXPECT_EQ(doc.UndoStack.size(), 1u);
+        ASSERT_EQ(doc.Undo(), 1);
+        EXPECT_EQ(Bytes(), before);
+    }
+
+    PinnedClock clock;
+    TableSettingsGuard settings;
+    FrameStandIn frame;
+    CVexoDoc doc;
+    std::unique_ptr<BoundTable> bound;
+    Answers answers;
+};
+
+const std::wstring kFs = L":2";
+
+TEST_F(RowOps, ThreeTaskRowsAreLinkedOneAfterAnotherInOneStep) {
+    CGridTable& t = Table(DataType::Task);
+    // On three floors: no two of them are place neighbours.
+    CTask *a = Named(L"Formwork A1"), *b = Named(L"Reinforcement A2"), *c = Named(L"Concrete A3");
+    Select({RowOf(a), RowOf(b), RowOf(c)});
+    const auto before = Bytes();
+    ASSERT_TRUE(t.OnTableCommand(33174));
+    EXPECT_EQ(LinkTexts(), (std::vector<std::wstring>{L"Formwork A1>Reinforcement A2" + kFs,
+                                                      L"Reinforcement A2>Concrete A3" + kFs}));
+    EXPECT_TRUE(answers.texts.empty());
+    ExpectOneStepBackTo(before);
+    EXPECT_TRUE(project()->Links.IsEmpty());
+}
+
+TEST_F(RowOps, LinkTypesOfTheCommands) {
+    struct Case {
+        int id, type;
+    };
+    for (Case c : {Case{33173, 2}, {33174, 2}, {33175, 3}, {33176, 1}, {33754, 4}}) {
+        SCOPED_TRACE(c.id);
+        CGridTable& t = Table(DataType::Task);
+        Select({RowOf(Named(L"Formwork B1")), RowOf(Named(L"Formwork B2"))});
+        ASSERT_TRUE(t.OnTableCommand(c.id));
+        ASSERT_EQ(project()->Links.GetSize(), 1);
+        EXPECT_EQ(project()->Links.GetLink(0)->Type, c.type);
+        doc.Undo();
+    }
+}
+
+TEST_F(RowOps, RowsAlreadyLinkedAreRefusedAndALoopKeepsTheOtherLinks) {
+    CTask *a = Named(L"Formwork A1"), *b = Named(L"Reinforcement A2"), *c = Named(L"Concrete A3");
+    // B and C linked (through a task between them): message, no link.
+    AddLink(b, Named(L"Formwork B3"));
+    AddLink(Named(L"Formwork B3"), c);
+    doc.ClearUndoStack();
+    CGridTable& t = Table(DataType::Task, {});
+    Select({RowOf(a), RowOf(b), RowOf(c)});
+    const auto links = LinkTexts();
+    EXPECT_FALSE(LinkSelectedRows(t, 2));
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.texts[0], LoadResString(34298));
+    EXPECT_EQ(LinkTexts(), links);
+    EXPECT_TRUE(doc.UndoStack.empty());
+
+    // C before A closes a loop with A > B > C: that link alone is refused.
+    project()->Links.RemoveAll();
+    project()->BuildTaskLinks(nullptr);
+    AddLink(c, a);
+    doc.ClearUndoStack();
+    answers.texts.clear();
+    Select({RowOf(a), RowOf(b), RowOf(c)});
+    EXPECT_TRUE(LinkSelectedRows(t, 2));
+    EXPECT_EQ(LinkTexts(), (std::vector<std::wstring>{L"Concrete A3>Formwork A1" + kFs,
+                                                      L"Formwork A1>Reinforcement A2" + kFs}));
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.texts[0].rfind(LoadResString(622), 0), 0u) << "the loop message";
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+}
+
+TEST_F(RowOps, APlaceLinksItsTasksAndASummaryIsFollowedByItsSubTasksWithoutALink) {
+    CPlace* a1 = PlaceCoded(L"A1");
+    ASSERT_TRUE(a1);
+    // A summary with two sub-tasks on the same floor.
+    CTask* fw = Named(L"Formwork A1");
+    auto* s1 = static_cast<CTask*>(project()->Tasks.NewElement());
+    auto* s2 = static_cast<CTask*>(project()->Tasks.NewElement());
+    s1->Name = L"S1";
+    s2->Name = L"S2";
+    for (CTask* s : {s1, s2}) {
+        s->Parent = fw;
+        project()->Tasks.InsertTask(s, nullptr, nullptr, false, false);
+        s->SetPlace(a1, false);
+    }
+    project()->Tasks.RenumberOutline();
+    doc.ClearUndoStack();
+    CGridTable& t = Table(DataType::Place);
+    Select({RowOf(a1)});
+    const auto before = Bytes();
+    ASSERT_TRUE(t.OnTableCommand(33174));
+    EXPECT_EQ(LinkTexts(), (std::vector<std::wstring>{L"S1>S2" + kFs, L"S2>Reinforcement A1" + kFs,
+                                                      L"Reinforcement A1>Concrete A1" + kFs}));
+    ExpectOneStepBackTo(before);
+}
+
+TEST_F(RowOps, RemoveAllUnlinkAndChainTakeTheirLinks) {
+    CTask *a = Named(L"Formwork A1"), *b = Named(L"Reinforcement A1"), *c = Named(L"Concrete A1"),
+          *d = Named(L"Formwork A2");
+    auto reset = [&] {
+        project()->Links.RemoveAll();
+        project()->BuildTaskLinks(nullptr);
+        AddLink(a, b);
+        AddLink(b, c);
+        AddLink(c, d);
+        doc.ClearUndoStack();
+    };
+    struct Case {
+        const char* what;
+        int id;
+        std::vector<CTask*> rows;
+        std::vector<std::wstring> left;
+    };
+    const Case cases[] = {
+        // One task: its links (and its sub-tasks').
+        {"remove all, one row", 34470, {b}, {L"Concrete A1>Formwork A2" + kFs}},
+        // Two tasks: what touches either of them.
+        {"remove all, two rows", 34470, {a, d}, {L"Reinforcement A1>Concrete A1" + kFs}},
+        // Unlink two tasks: only the link between them.
+        {"unlink two rows", 33177, {b, c},
+         {L"Formwork A1>Reinforcement A1" + kFs, L"Concrete A1>Formwork A2" + kFs}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        reset();
+        CGridTable& t = Table(DataType::Task);
+        std::vector<int> rows;
+        for (CTask* x : k.rows) rows.push_back(RowOf(x));
+        Select(rows);
+        const auto before = Bytes();
+        ASSERT_TRUE(t.OnTableCommand(k.id));
+        EXPECT_EQ(LinkTexts(), k.left);
+        ExpectOneStepBackTo(before);
+    }
+}
+
+TEST_F(RowOps, ChainingSubTasksLinksEachToItsNextSibling) {
+    CTask* top = Named(L"Formwork A1");
+    std::vector<CTask*> subs;
+    for (const wchar_t* name : {L"S1", L"S2", L"S3"}) {
+        auto* s = static_cast<CTask*>(project()->Tasks.NewElement());
+        s->Name = name;
+        s->Parent = top;
+        project()->Tasks.InsertTask(s, nullptr, nullptr, false, false);
+        subs.push_back(s);
+    }
+    project()->Tasks.RenumberOutline();
+    doc.ClearUndoStack();
+    CGridTable& t = Table(DataType::Task);
+    Select({RowOf(top)});
+    const auto before = Bytes();
+    ASSERT_TRUE(t.OnTableCommand(34273));
+    EXPECT_EQ(LinkTexts(), (std::vector<std::wstring>{L"S1>S2" + kFs, L"S2>S3" + kFs}));
+    // Again: the same chain, not a second one.
+    ASSERT_TRUE(t.OnTableCommand(34273));
+    EXPECT_EQ(LinkTexts(), (std::vector<std::wstring>{L"S1>S2" + kFs, L"S2>S3" + kFs}));
+    ExpectOneStepBackTo(before);
+}
+
+// --- Pools ---
+
+CTaskPool* Pool(CVexoDoc& doc, const std::wstring& name) {
+    for (CBaseData* d : doc.TaskPools())
+        if (static_cast<CTaskPool*>(d)->Name == name) return static_cast<CTaskPool*>(d);
+    return nullptr;
+}
+
+TEST_F(RowOps, InheritMatchesPoolNamesWithoutCaseAndSetValueOnlyExactly) {
+    // A second pool whose name differs only in case owns Concrete A1.
+    auto* upper = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+    upper->Name = L"CONCRETE";
+    upper->Code = L"CX";
+    doc.TaskPools().Add(upper);
+    Named(L"Concrete A1")->SetTaskPool(upper);
+    Named(L"Concrete A1")->Code = L"CX";
+    CTaskPool* concrete = Pool(doc, L"Concrete");
+    concrete->Unit = L"m3";
+    concrete->DefaultDur = CPeriod(5 * 28800);
+    doc.ClearUndoStack();
+
+    CGridTable& t = Table(DataType::TaskPool);
+    Select({RowOf(concrete)});
+    auto before = Bytes();
+    ASSERT_TRUE(t.OnTableCommand(33758));
+    EXPECT_EQ(Named(L"Concrete A1")->Extra().Unit, L"m3") << "inherit: the name without case";
+    EXPECT_EQ(Named(L"Concrete B3")->Extra().Unit, L"m3");
+    EXPECT_EQ(Named(L"Formwork A1")->Extra().Unit, L"");
+    ExpectOneStepBackTo(before);
+
+    // Set value from the DefaultDur column: the tasks' PlanDur.
+    doc.ClearUndoStack();
+    CGridTable& t2 = Table(DataType::TaskPool);
+    CGridColumnArray& set = t2.GetColumns();
+    set.RemoveAll();
+    set.AddColumn(&doc.TaskPools(), 0, 40);
+    set.AddColumn(&doc.TaskPools(), 336, 80);
+    t2.CurrentColumn = 1;
+    Select({RowOf(concrete)});
+    before = Bytes();
+    const int64_t upperDur = Named(L"Concrete A1")->Plan.Dur;
+    ASSERT_TRUE(t2.OnTableCommand(34105));
+    EXPECT_EQ(Named(L"Concrete B3")->Plan.Dur, 5 * 28800) << "DefaultDur writes PlanDur";
+    EXPECT_EQ(Named(L"Concrete A1")->Plan.Dur, upperDur) << "set-value: the exact name";
+    EXPECT_EQ(Named(L"Formwork B3")->Plan.Dur, 3 * 28800);
+    ExpectOneStepBackTo(before);
+}
+
+TEST_F(RowOps, InheritInADocumentOfTwoProjectsIsOneStepOverBoth) {
+    auto* second = new CProject;
+    doc.AddProject(second);
+    auto* extra = static_cast<CTask*>(second->Tasks.NewElement());
+    second->Tasks.AppendRoot(extra);
+    extra->Name = L"Elsewhere";
+    extra->SetTaskPool(Pool(doc, L"Concrete"));
+    doc.ClearUndoStack();
+    Pool(doc, L"Concrete")->Unit = L"m3";
+    CGridTable& t = Table(DataType::TaskPool);
+    Select({RowOf(Pool(doc, L"Concrete"))});
+    const auto before = Bytes();
+    ASSERT_TRUE(InheritPoolValues(t));
+    EXPECT_EQ(extra->Extra().Unit, L"m3");
+    EXPECT_EQ(Named(L"Concrete A2")->Extra().Unit, L"m3");
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(doc.Undo(), 1) << (answers.texts.empty() ? L"" : answers.texts.back());
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(RowOps, AddingTasksFromAPoolWithSubPoolsMirrorsItsOutlineOnYes) {
+    CTaskPool* concrete = Pool(doc, L"Concrete");
+    std::vector<CTaskPool*> subs;
+    for (const wchar_t* name : {L"Walls", L"Slab", L"Columns"}) {
+        auto* p = static_cast<CTaskPool*>(doc.TaskPools().NewElement());
+        p->Name = name;
+        p->Parent = subs.size() == 2 ? subs[1] : concrete;
+        doc.TaskPools().Insert(p, nullptr, nullptr, false);
+        subs.push_back(p);
+    }
+    doc.TaskPools().RenumberOutline();
+    doc.ClearUndoStack();
+    const int before = project()->Tasks.GetSize();
+    struct Case {
+        int answer;
+        std::vector<std::wstring> made;  // name:level
+    };
+    const Case cases[] = {
+        {Msg::IdYes, {L"Concrete:0", L"Walls:1", L"Slab:1", L"Columns:2"}},
+        {Msg::IdNo, {L"Concrete:0"}},
+        {Msg::IdCancel, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        doc.ClearUndoStack();
+        CGridTable& t = Table(DataType::TaskPool);
+        Select({RowOf(concrete)});
+        answers.button = c.answer;
+        answers.texts.clear();
+        const auto bytes = Bytes();
+        t.OnTableCommand(34401);
+        EXPECT_EQ(answers.texts.size(), 1u) << "asked";
+        std::vector<std::wstring> made;
+        project()->Tasks.ForEachInOutline([&](CBaseHier* h) {
+            if (h->Index >= before) made.push_back(static_cast<CTask*>(h)->Name + L":" + std::to_wstring(h->Level));
+        });
+        EXPECT_EQ(made, c.made);
+        for (CBaseData* d : project()->Tasks)
+            if (d->Index >= before) EXPECT_EQ(static_cast<CTask*>(d)->GetPlace(), nullptr);
+        if (!c.made.empty()) ExpectOneStepBackTo(bytes);
+        else EXPECT_TRUE(doc.UndoStack.empty());
+    }
+    // Two pools: no question, one flat task each in row order.
+    CGridTable& t = Table(DataType::TaskPool);
+    Select({RowOf(Pool(doc, L"Formwork")), RowOf(Pool(doc, L"Reinforcement"))});
+    answers.texts.clear();
+    ASSERT_TRUE(t.OnTableCommand(34401));
+    EXPECT_TRUE(answers.texts.empty());
+    ASSERT_EQ(project()->Tasks.GetSize(), before + 2);
+    EXPECT_EQ(project()->Tasks.GetTask(before)->Name, L"Formwork");
+    EXPECT_EQ(project()->Tasks.GetTask(before + 1)->Name, L"Reinforcement");
+}
+
+TEST_F(RowOps, RemovingThePoolsOrThePlacesTasksLeavesTheOthers) {
+    CPlace* a = PlaceCoded(L"A");
+    CPlace* a1 = PlaceCoded(L"A1");
+    ASSERT_TRUE(a && a1);
+    // A task on the building itself.
+    auto* onBuilding = static_cast<CTask*>(project()->Tasks.NewElement());
+    onBuilding->Name = L"Site set-up";
+    project()->Tasks.AppendRoot(onBuilding);
+    onBuilding->SetPlace(a, false);
+    doc.ClearUndoStack();
+    {
+        CGridTable& t = Table(DataType::Place, {});
+        Select({RowOf(a)});
+        const auto before = Bytes();
+        ASSERT_TRUE(t.OnTableCommand(34289));
+        EXPECT_EQ(Named(L"Site set-up"), nullptr);
+        EXPECT_NE(Named(L"Formwork A1"), nullptr) << "the sub-places' tasks stay";
+        ExpectOneStepBackTo(before);
+    }
+    doc.ClearUndoStack();
+    {
+        CGridTable& t = Table(DataType::TaskPool);
+        Select({RowOf(Pool(doc, L"Reinforcement"))});
+        const auto before = Bytes();
+        ASSERT_TRUE(t.OnTableCommand(34290));
+        EXPECT_EQ(project()->Tasks.GetSize(), 13);
+        for (CBaseData* d : project()->Tasks) EXPECT_NE(static_cast<CTask*>(d)->Code, L"RE");
+        ExpectOneStepBackTo(before);
+    }
+}
+
+// --- Places and outlines ---
+
+TEST_F(RowOps, SplittingAFloorInThreeGivesEachTaskThreeThirds) {
+    CPlace* a1 = PlaceCoded(L"A1");
+    ASSERT_TRUE(a1);
+    CGridTable& t = Table(DataType::Place);
+    Select({RowOf(a1)});
+    const auto before = Bytes();
+    ASSERT_TRUE(SplitSelectedPlaces(t, L"3", true));
+    std::vector<std::wstring> codes;
+    for (CBaseHier* h = a1->FirstChild; h; h = h->NextSibling()) {
+        auto* p = static_cast<CPlace*>(h);
+        codes.push_back(p->Code + L"/" + p->Name);
+    }
+    EXPECT_EQ(codes, (std::vector<std::wstring>{L"1/1", L"2/2", L"3/3"}));
+    for (const wchar_t* name : {L"Formwork A1", L"Reinforcement A1", L"Concrete A1"}) {
+        SCOPED_TRACE(name);
+        CTask* task = Named(name);
+        ASSERT_TRUE(task);
+        int n = 0;
+        task->ForEachChild([&](CTask* sub) {
+            ++n;
+            EXPECT_NEAR(sub->Plan.Amount, 100.0 / 3, 1e-6);
+            EXPECT_EQ(sub->GetPlace() ? sub->GetPlace()->Parent : nullptr, a1);
+        });
+        EXPECT_EQ(n, 3);
+    }
+    EXPECT_FALSE(Named(L"Formwork A2")->HasChildren());
+    ExpectOneStepBackTo(before);
+}
+
+TEST_F(RowOps, ASplitCountOutsideOneTo999ChangesNothingAndSaysSo) {
+    CPlace* a1 = PlaceCoded(L"A1");
+    CGridTable& t = Table(DataType::Place);
+    Select({RowOf(a1)});
+    const auto before = Bytes();
+    for (const wchar_t* text : {L"abc", L"0", L"-5", L"1e9", L"2.5", L"", L"1000"}) {
+        SCOPED_TRACE(text);
+        answers.texts.clear();
+        EXPECT_FALSE(SplitSelectedPlaces(t, text, true));
+        EXPECT_EQ(answers.texts.size(), 1u);
+        EXPECT_TRUE(doc.UndoStack.empty());
+        EXPECT_EQ(Bytes(), before);
+    }
+    EXPECT_TRUE(SplitSelectedPlaces(t, L" 999 ", false)) << "the largest count";
+    EXPECT_EQ(doc.GetPlaceArray().GetSize(), 8 + 999);
+}
+
+TEST_F(RowOps, OneSummaryPerPlaceNamedByItsPathAndOneUndoGivesTheOutlineBack) {
+    CGridTable& t = Table(DataType::Place);
+    const auto before = Bytes();
+    ASSERT_TRUE(t.OnTableCommand(34296));
+    std::vector<std::wstring> roots;
+    for (CBaseHier* r = project()->Tasks.FirstRoot; r; r = r->NextSibling()) {
+        auto* s = static_cast<CTask*>(r);
+        int children = 0;
+        s->ForEachChild([&](CTask* c) {
+            ++children;
+            EXPECT_TRUE(c->GetPlace() && c->Name.find(c->GetPlace()->Code) != std::wstring::npos) << c->Name;
+        });
+        EXPECT_EQ(children, 3) << s->Name;
+        EXPECT_EQ(s->GetPlace(), nullptr) << "a summary takes no place";
+        roots.push_back(s->Name);
+    }
+    EXPECT_EQ(roots, (std::vector<std::wstring>{L"Building A>Floor 1", L"Building A>Floor 2", L"Building A>Floor 3",
+                                                L"Building B>Floor 1", L"Building B>Floor 2", L"Building B>Floor 3"}));
+    ExpectOneStepBackTo(before);
+}
+
+TEST_F(RowOps, OneSummaryPerColumnValueGroupsWithoutCase) {
+    for (const wchar_t* name : {L"Formwork A1", L"Formwork A2", L"Concrete B3"}) Named(name)->ExtraForWrite().Unit = L"m2";
+    Named(L"Concrete B3")->ExtraForWrite().Unit = L"M2";
+    doc.ClearUndoStack();
+    CGridTable& t = Table(DataType::Task);
+    CGridColumnArray& set = t.GetColumns();
+    set.RemoveAll();
+    set.AddColumn(&project()->Tasks, 0, 40);
+    set.AddColumn(&project()->Tasks, TaskField::Unit, 80);
+    t.CurrentColumn = 1;
+    const auto before = Bytes();
+    ASSERT_TRUE(t.OnTableCommand(34297));
+    std::vector<std::wstring> roots;
+    for (CBaseHier* r = project()->Tasks.FirstRoot; r; r = r->NextSibling()) {
+        int n = 0;
+        static_cast<CTask*>(r)->ForEachChild([&](CTask*) { ++n; });
+        roots.push_back(static_cast<CTask*>(r)->Name + L":" + std::to_wstring(n));
+    }
+    EXPECT_EQ(roots, (std::vector<std::wstring>{L"m2:3", L":15"}));
+    ExpectOneStepBackTo(before);
+}
+
+TEST_F(RowOps, TheOutlineFromTwoGroupingKeysNumbersHeadingsAndRows) {
+    CGridTable& t = Table(DataType::Task);
+    // Rows as a grouping by building and floor would give them: A, A1 with
+    // two tasks, then B with one floor of one task.
+    t.Rows().RemoveAll();
+    auto heading = [&](int level, std::vector<std::wstring> texts) {
+        CGridRow* row = t.AddRow(nullptr);
+        row->Group = std::make_unique<CGroup>();
+        row->Group->SetLevel(level);
+        for (size_t i = 0; i < texts.size(); ++i) row->Group->Texts[i] = texts[i];
+    };
+    heading(0, {L"A"});
+    heading(1, {L"A", L"1"});
+    t.AddRow(Named(L"Formwork A1"));
+    t.AddRow(Named(L"Reinforcement A1"));
+    heading(0, {L"B"});
+    heading(1, {L"B", L"1"});
+    t.AddRow(Named(L"Formwork B1"));
+    const int before = project()->Tasks.GetSize();
+    ASSERT_TRUE(t.OnTableCommand(34043));
+    std::vector<std::wstring> numbers;
+    project()->Tasks.ForEachInOutline([&](CBaseHier* h) {
+        if (h->Index >= before || h->HasChildren() || h->Level > 0)
+            numbers.push_back(static_cast<CTask*>(h)->Name + L"=" + h->OutlineNumber);
+    });
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"A=1", L"A:1=1.1", L"Formwork A1=1.1.1", L"Reinforcement A1=1.1.2",
+                                                  L"B=2", L"B:1=2.1", L"Formwork B1=2.1.1"}));
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    for (const CQGroup& key : t.GetLayout().Keys) EXPECT_FALSE(key.InUse());
+}
+
+TEST_F(RowOps, UpdateHandlersFollowTheDocumentAndTheTable) {
+    CGridTable& tasks = Table(DataType::Task);
+    CCmdUI ui;
+    ASSERT_TRUE(tasks.OnUpdateTableCommand(33174, ui));
+    EXPECT_TRUE(ui.Enabled);
+    ASSERT_TRUE(tasks.OnUpdateTableCommand(34043, ui));
+    EXPECT_FALSE(ui.Enabled) << "not grouped";
+    ASSERT_TRUE(tasks.OnUpdateTableCommand(34105, ui));
+    EXPECT_FALSE(ui.Enabled) << "not a pool table";
+    CGridTable& places = Table(DataType::Place);
+    places.CurrentRow = RowOf(PlaceCoded(L"A"));
+    ASSERT_TRUE(places.OnUpdateTableCommand(34284, ui));
+    EXPECT_FALSE(ui.Enabled) << "a building has floors";
+    places.CurrentRow = RowOf(PlaceCoded(L"A1"));
+    ASSERT_TRUE(places.OnUpdateTableCommand(34284, ui));
+    EXPECT_TRUE(ui.Enabled);
+    ASSERT_TRUE(places.OnUpdateTableCommand(33177, ui));
+    EXPECT_FALSE(ui.Enabled) << "unlink is the task table's";
+    doc.MultiProject = true;
+    ASSERT_TRUE(places.OnUpdateTableCommand(34296, ui));
+    EXPECT_FALSE(ui.Enabled) << "multi-project";
+    doc.MultiProject = false;
+}
+
+}  // namespace
+}  // namespace lumora::test
