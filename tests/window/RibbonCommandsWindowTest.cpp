@@ -1,7 +1,7 @@
 // The Edit ribbon's progress, status-date and constraint commands on three
 // chosen task rows of the sample in the real program: each is one undo step
 // that Ctrl+Z takes back, the Gantt bars change where the rows are, and
-// the link buttons stay disabled while the table cannot link rows. A task
+// the link buttons are enabled on the chosen rows. A task
 // deleted while its bar is hovered leaves the program running.
 #include <gtest/gtest.h>
 
@@ -81,8 +81,8 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
     choose();
     lumora.Click(lumora.RibbonTab(L"Edit").rect.Centre());
     lumora.Screenshot("ribbon-commands-edit");
-    EXPECT_FALSE(lumora.RibbonButton(33176).enabled) << "the table cannot link rows yet";
-    EXPECT_FALSE(lumora.RibbonButton(33177).enabled);
+    EXPECT_TRUE(lumora.RibbonButton(33176).enabled) << "the table links the chosen rows";
+    EXPECT_TRUE(lumora.RibbonButton(33177).enabled);
     // The bars' band of the three rows.
     const Bar a = lumora.BarOf(kChosen[0]), c = lumora.BarOf(kChosen[2]);
     const Rect bars{static_cast<int>(std::min(a.x0, c.x0)) - 2, static_cast<int>(a.y) - 2,

@@ -198,11 +198,13 @@ bool CreateHierarchyByPlaces(CGridTable& t) {
             else s.ClearPlace();
             s.Name = text;
         });
-    // A summary takes no pool and no place of its own.
+    // A summary takes no pool and no place of its own; its code would
+    // give it the pool again when the file is read.
     for (CBaseData* d : project->Tasks) {
         auto* task = static_cast<CTask*>(d);
         if (!task->HasChildren()) continue;
         task->SetTaskPool(nullptr);
+        task->Code.clear();
         task->ClearPlace();
         task->PlaceType = 0;
     }

@@ -11,6 +11,8 @@
 #include "../../document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "ui/frame/MainFrame.h"
@@ -205,7 +207,7 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
     const int links = doc->GetProject(0)->Links.GetSize();
     const std::vector<int> unbuilt = CMainFrame::UnbuiltForwardIds();
     ASSERT_FALSE(unbuilt.empty());
-    for (int id : {33176, 33174, 33177, 34470, 33291, 32897, 33026}) {
+    for (int id : {33291, 32897, 33026}) {
         SCOPED_TRACE(id);
         EXPECT_NE(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
         EXPECT_FALSE(frame->CommandState(id).Enabled);
@@ -220,6 +222,40 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
         EXPECT_EQ(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end()) << id;
         EXPECT_TRUE(frame->CommandState(id).Enabled) << id;
     }
+}
+
+TEST_F(ForwardedCommands, TheLinkButtonsLinkTheTablesChosenRowsInOneStep) {
+    // The three formwork tasks of building A, without links among them.
+    CProject* project = doc->GetProject(0);
+    CBaseDataPtrArray all;
+    for (CBaseData* d : project->Tasks) all.Append(d);
+    project->Links.RemoveLinksBetween(all);
+    doc->ClearUndoStack();
+    std::vector<CTask*> chosen;
+    for (const wchar_t* name : {L"Formwork A1", L"Formwork A2", L"Formwork A3"}) chosen.push_back(TaskNamed(name));
+    auto choose = [&] {
+        grid->SetCurrentRow(grid->FindRowOfObject(chosen[0]));
+        grid->Selection = {1, grid->CurrentRow, 1, grid->CurrentRow};
+        for (CTask* t : chosen) grid->SetRowMarked(grid->FindRowOfObject(t), true);
+    };
+    choose();
+    EXPECT_TRUE(frame->CommandState(33176).Enabled);
+    frame->OnCommand(33176, 0);
+    ASSERT_EQ(project->Links.GetSize(), 2);
+    for (int k = 0; k < 2; ++k) {
+        const CLink* l = project->Links.GetLink(k);
+        EXPECT_EQ(l->Pred, chosen[static_cast<size_t>(k)]);
+        EXPECT_EQ(l->Succ, chosen[static_cast<size_t>(k) + 1]);
+        EXPECT_EQ(l->Type, LinkType::StartStart);
+    }
+    EXPECT_EQ(Steps(), 1u);
+    // Unlinking the three takes both links, in one more step.
+    choose();
+    frame->OnCommand(33177, 0);
+    EXPECT_EQ(project->Links.GetSize(), 0);
+    EXPECT_EQ(Steps(), 2u);
+    Undo();
+    EXPECT_EQ(project->Links.GetSize(), 2);
 }
 
 TEST_F(ForwardedCommands, CommandsWithoutTheirTargetChangeNothing) {
