@@ -378,8 +378,11 @@ TEST_F(RowOps, AddingTasksFromAPoolWithSubPoolsMirrorsItsOutlineOnYes) {
             if (h->Index >= before) made.push_back(static_cast<CTask*>(h)->Name + L":" + std::to_wstring(h->Level));
         });
         EXPECT_EQ(made, c.made);
-        for (CBaseData* d : project()->Tasks)
-            if (d->Index >= before) EXPECT_EQ(static_cast<CTask*>(d)->GetPlace(), nullptr);
+        for (CBaseData* d : project()->Tasks) {
+            if (d->Index >= before) {
+                EXPECT_EQ(static_cast<CTask*>(d)->GetPlace(), nullptr);
+            }
+        }
         if (!c.made.empty()) ExpectOneStepBackTo(bytes);
         else EXPECT_TRUE(doc.UndoStack.empty());
     }
