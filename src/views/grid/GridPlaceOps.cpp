@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cwchar>
+#include <unordered_map>
 #include <vector>
 
 #include "document/VexoDoc.h"
@@ -138,9 +139,10 @@ namespace {
 // One summary task per key: the leaves of every root task (existing when
 // the command starts) go under the summary of their key, the summaries
 // after the last root in the order their keys are met, the old summaries
-// deleted. Key and match come from the caller.
-template <class Key, class Match, class Make>
-void SummariesByKey(CProject& project, Key key, Match match, Make make) {
+// deleted. `key` gives a leaf's lookup key and the name of a summary made
+// for it; `make` gives a new summary (a copy of the root) its own values.
+template <class Key, class Make>
+void SummariesByKey(CProject& project, Key key, Make make) {
     CTaskArray& tasks = project.Tasks;
     CTask* lastRoot = static_cast<CTask*>(tasks.GetLastRoot());
     std::vector<CTask*> roots;
@@ -148,7 +150,13 @@ void SummariesByKey(CProject& project, Key key, Match match, Make make) {
         roots.push_back(static_cast<CTask*>(r));
         if (r == lastRoot) break;
     }
-    std::vector<CTask*> summaries;
+    struct Summary {
+        CTask* task = nullptr;
+        CBaseHier* lastChild = nullptr;
+    };
+    std::unordered_map<std::wstring, Summary> byKey;
+    CTask* lastSummary = nullptr;
+    std::wstring lookup, name;
     for (CTask* root : roots) {
         const bool hadChildren = root->HasChildren();
         std::vector<CTask*> leaves;
@@ -156,24 +164,28 @@ void SummariesByKey(CProject& project, Key key, Match match, Make make) {
             if (!x->HasChildren()) leaves.push_back(x);
         });
         for (CTask* leaf : leaves) {
-            const std::wstring text = key(*leaf);
-            CTask* summary = nullptr;
-            for (CTask* s : summaries)
-                if (match(*s, *leaf, text)) summary = s;
-            if (!summary) {
-                summary = new CTask;
-                tasks.InsertTask(summary, nullptr, summaries.empty() ? lastRoot : summaries.back(), false, false);
-                summary->Copy(*root);
-                make(*summary, *leaf, text);
-                summaries.push_back(summary);
+            key(*leaf, lookup, name);
+            Summary& s = byKey[lookup];
+            if (!s.task) {
+                s.task = new CTask;
+                tasks.InsertTask(s.task, nullptr, lastSummary ? lastSummary : lastRoot, false, false);
+                s.task->Copy(*root);
+                make(*s.task, *leaf, name);
+                lastSummary = s.task;
             }
+            // Appended after the summary's last child, which is kept: a
+            // summary of many tasks does not walk its children each time.
             tasks.RemoveFromOutline(leaf);
-            tasks.LinkAt(summary, leaf, nullptr);
-            leaf->Level = summary->Level + 1;
+            leaf->Parent = s.task;
+            leaf->Next = nullptr;
+            if (s.lastChild) s.lastChild->Next = leaf;
+            else s.task->FirstChild = leaf;
+            s.lastChild = leaf;
+            leaf->Level = s.task->Level + 1;
         }
-        tasks.OutlineChanged = true;
         if (hadChildren) tasks.DeleteTask(root, false);
     }
+    tasks.OutlineChanged = true;
     tasks.RenumberOutline();
 }
 }  // namespace
@@ -187,12 +199,13 @@ bool CreateHierarchyByPlaces(CGridTable& t) {
     step.Collection(&project->Tasks);
     SummariesByKey(
         *project,
-        [](CTask& leaf) {
-            std::wstring text;
-            if (CPlace* p = leaf.GetPlace()) p->GetFieldText(14, text);
-            return text;
+        [](CTask& leaf, std::wstring& lookup, std::wstring& name) {
+            // By the place itself: two places of one name keep apart.
+            CPlace* p = leaf.GetPlace();
+            lookup = p ? std::to_wstring(p->Id) : std::wstring();
+            name.clear();
+            if (p) p->GetFieldText(14, name);
         },
-        [](CTask& s, CTask& leaf, const std::wstring&) { return s.GetPlace() == leaf.GetPlace(); },
         [](CTask& s, CTask& leaf, const std::wstring& text) {
             if (CPlace* p = leaf.GetPlace()) s.SetPlace(p, false);
             else s.ClearPlace();
@@ -223,12 +236,12 @@ bool CreateHierarchyByColumn(CGridTable& t) {
     step.Collection(&project->Tasks);
     SummariesByKey(
         *project,
-        [field](CTask& leaf) {
-            std::wstring text;
-            leaf.GetFieldText(field, text);
-            return text;
+        [field](CTask& leaf, std::wstring& lookup, std::wstring& name) {
+            // Values that differ only in case share the summary of the first.
+            name.clear();
+            leaf.GetFieldText(field, name);
+            lookup = ToLower(name);
         },
-        [](CTask& s, CTask&, const std::wstring& text) { return EqualsNoCase(s.Name, text); },
         [](CTask& s, CTask&, const std::wstring& text) {
             s.ClearPlace();
             s.Name = text;
