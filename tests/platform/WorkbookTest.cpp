@@ -1,6 +1,7 @@
 // Workbooks: what the writer puts in a sheet the reader gives back typed
 // (texts, numbers, dates); named ranges and shared strings of a workbook
-// made by hand; outside workbooks that lie about their sizes or indexes,
+// made by hand; an Excel 97-2003 workbook made by hand read and, cut off,
+// refused; outside workbooks that lie about their sizes or indexes,
 // truncated .xls files and non-workbooks are refused with a reason.
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -8,9 +9,11 @@
 #include <filesystem>
 #include <array>
 #include <fstream>
+#include <cstring>
 #include <functional>
 
 #include "TempFolder.h"
+#include "platform/CompoundFile.h"
 #include "platform/Text.h"
 #include "platform/Workbook.h"
 
@@ -156,6 +159,145 @@ TEST(Workbook, SharedStringsStylesAndNamedRangesOfAnOutsideWorkbook) {
     EXPECT_EQ(book.Names[0].FirstRow, 0);
     EXPECT_EQ(book.Names[0].LastRow, 9);
     EXPECT_EQ(book.Names[0].LastColumn, 2);
+}
+
+// The records of an Excel 97-2003 workbook stream.
+struct Biff {
+    std::vector<uint8_t> bytes;
+    void U16(std::vector<uint8_t>& b, unsigned v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    void U32(std::vector<uint8_t>& b, uint32_t v) {
+        U16(b, v & 0xFFFF);
+        U16(b, v >> 16);
+    }
+    // A string as UTF-16 with its character count in 8 or 16 bits.
+    void Text(std::vector<uint8_t>& b, const std::u16string& s, bool wideCount) {
+        if (wideCount) U16(b, static_cast<unsigned>(s.size()));
+        else b.push_back(static_cast<uint8_t>(s.size()));
+        b.push_back(1);
+        for (char16_t c : s) U16(b, c);
+    }
+    void Record(unsigned id, const std::vector<uint8_t>& body) {
+        U16(bytes, id);
+        U16(bytes, static_cast<unsigned>(body.size()));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+    }
+    void Bof(unsigned kind) {
+        std::vector<uint8_t> b;
+        for (unsigned v : {0x0600u, kind, 0x0DBBu, 0x07CCu}) U16(b, v);
+        U32(b, 0);
+        U32(b, 6);
+        Record(0x0809, b);
+    }
+    void Xf(unsigned format) {
+        std::vector<uint8_t> b;
+        U16(b, 0);
+        U16(b, format);
+        U16(b, 1);
+        b.resize(20, 0);
+        Record(0x00E0, b);
+    }
+    void Cell(unsigned id, unsigned row, unsigned column, unsigned xf, const std::vector<uint8_t>& value) {
+        std::vector<uint8_t> b;
+        for (unsigned v : {row, column, xf}) U16(b, v);
+        b.insert(b.end(), value.begin(), value.end());
+        Record(id, b);
+    }
+};
+
+// One sheet "Tasks": a header of shared strings, then a name, a date with
+// its time of day (format 22) and an amount. Padded past 4096 bytes so that
+// the stream lies in the file's big sectors.
+std::vector<uint8_t> XlsWorkbook() {
+    Biff w;
+    w.Bof(0x0005);
+    w.Record(0x0042, {0xB0, 0x04});
+    w.Record(0x0022, {0, 0});
+    for (int i = 0; i < 16; ++i) w.Xf(0);
+    w.Xf(22);
+    std::vector<uint8_t> sst;
+    const std::u16string strings[] = {u"Name", u"Start", u"Amount", u"\u00C4-task; \"one\""};
+    w.U32(sst, 4);
+    w.U32(sst, 4);
+    for (const auto& s : strings) w.Text(sst, s, true);
+    w.Record(0x00FC, sst);
+    w.Record(0x00E1, std::vector<uint8_t>(4200, 0));
+    const size_t sheetAt = w.bytes.size();
+    std::vector<uint8_t> bound;
+    w.U32(bound, 0);
+    bound.push_back(0);
+    bound.push_back(0);
+    w.Text(bound, u"Tasks", false);
+    w.Record(0x0085, bound);
+    w.Record(0x000A, {});
+    const uint32_t sheetBof = static_cast<uint32_t>(w.bytes.size());
+    for (int i = 0; i < 4; ++i) w.bytes[sheetAt + 4 + i] = static_cast<uint8_t>(sheetBof >> (8 * i));
+    w.Bof(0x0010);
+    std::vector<uint8_t> dim;
+    w.U32(dim, 0);
+    w.U32(dim, 2);
+    w.U16(dim, 0);
+    w.U16(dim, 3);
+    w.U16(dim, 0);
+    w.Record(0x0200, dim);
+    auto index = [&](uint32_t i) {
+        std::vector<uint8_t> b;
+        w.U32(b, i);
+        return b;
+    };
+    auto number = [](double d) {
+        std::vector<uint8_t> b(8);
+        std::memcpy(b.data(), &d, 8);
+        return b;
+    };
+    for (unsigned c = 0; c < 3; ++c) w.Cell(0x00FD, 0, c, 15, index(c));
+    w.Cell(0x00FD, 1, 0, 15, index(3));
+    w.Cell(0x0203, 1, 1, 16, number(WorkbookDate(2026, 3, 2, 10, 30, 0)));
+    w.Cell(0x0203, 1, 2, 15, number(12.5));
+    w.Record(0x000A, {});
+    return w.bytes;
+}
+
+TEST(Workbook, AnExcel97WorkbookIsReadAndRefusedWhenCutOff) {
+    TempFolder dir;
+    CCompoundWriter file;
+    file.SetStream(L"Workbook", XlsWorkbook());
+    const std::vector<uint8_t> bytes = file.ToBytes();
+    const std::wstring path = dir.File("tasks.xls");
+    std::ofstream(std::filesystem::path(path), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Workbook book;
+    std::wstring error;
+    ASSERT_TRUE(ReadWorkbook(path, book, error)) << ToUtf8(error);
+    ASSERT_EQ(book.Sheets.size(), 1u);
+    const WorkbookSheet& s = book.Sheets[0];
+    EXPECT_EQ(s.Name, L"Tasks");
+    EXPECT_EQ(s.LastRow, 2);
+    EXPECT_EQ(s.LastColumn, 3);
+    ASSERT_NE(s.Cell(0, 2), nullptr);
+    EXPECT_EQ(s.Cell(0, 2)->Text, L"Amount");
+    ASSERT_NE(s.Cell(1, 0), nullptr);
+    EXPECT_EQ(s.Cell(1, 0)->Text, L"\u00C4-task; \"one\"");
+    ASSERT_NE(s.Cell(1, 1), nullptr);
+    EXPECT_TRUE(s.Cell(1, 1)->IsDate);
+    EXPECT_NEAR(s.Cell(1, 1)->Number, WorkbookDate(2026, 3, 2, 10, 30, 0), 1e-6);
+    ASSERT_NE(s.Cell(1, 2), nullptr);
+    EXPECT_FALSE(s.Cell(1, 2)->IsDate);
+    EXPECT_EQ(s.Cell(1, 2)->Number, 12.5);
+    EXPECT_TRUE(book.Names.empty()) << "an .xls gives its sheets only";
+
+    // Cut off anywhere: refused, nothing given.
+    for (size_t keep : {bytes.size() / 2, bytes.size() - 600, size_t{1024}, size_t{513}}) {
+        SCOPED_TRACE(keep);
+        std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(keep));
+        Workbook cut;
+        EXPECT_FALSE(ReadWorkbook(path, cut, error));
+        EXPECT_NE(error.find(path), std::wstring::npos) << ToUtf8(error);
+        EXPECT_TRUE(cut.Sheets.empty());
+    }
 }
 
 TEST(Workbook, OutsideWorkbooksThatLieAreRefusedWithAReason) {
