@@ -56,6 +56,8 @@ public:
     // The part has a window, or stands alone in a dialog or pane.
     virtual bool HasPartWindow() { return true; }
     virtual bool IsPartStandalone() { return false; }
+    // The part shows what another part has selected.
+    virtual bool IsLinkedToMaster() { return false; }
     // The part's own period list (data type 20).
     virtual CBaseArray* GetPeriods() { return nullptr; }
     // The project of the master part's current element when the master

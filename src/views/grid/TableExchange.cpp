@@ -323,7 +323,9 @@ bool IsTableImportEnabled(CGridTable& t) {
         case DataType::SupplyPool: break;
         default: return false;
     }
-    return t.GetDocument() && t.GetDataArray() && !t.IsDocumentReadOnly();
+    // A part that follows another part's selection shows a subset, which
+    // an import would not fit.
+    return t.Part && !t.Part->IsLinkedToMaster() && t.GetDocument() && t.GetDataArray() && !t.IsDocumentReadOnly();
 }
 
 // --- Delimited text ---

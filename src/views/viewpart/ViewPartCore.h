@@ -177,6 +177,7 @@ public:
     bool SplitsPlaceRows() override { return RowOption; }
     bool HasPartWindow() override { return HasWindowHandle() || Standalone; }
     bool IsPartStandalone() override { return Standalone; }
+    bool IsLinkedToMaster() override { return MasterPart != nullptr; }
     CBaseArray* GetPeriods() override { return &Periods; }
     CProject* GetMasterProject() override;
     int GetDefaultSheetCount() override { return DataType == 7 ? 2 : 1; }

@@ -21,6 +21,7 @@ public:
     bool IsLocationTaskView() override { return location; }
     bool HasOwnRowHeights() override { return ownHeights; }
     bool HasPartWindow() override { return hasWindow; }
+    bool IsLinkedToMaster() override { return linked; }
     CBaseArray* GetPeriods() override { return periods; }
     CProject* GetMasterProject() override { return masterProject; }
     int GetPrintMode() override { return printMode; }
@@ -36,6 +37,7 @@ public:
     bool location = false;
     bool ownHeights = false;
     bool hasWindow = true;
+    bool linked = false;
     CBaseArray* periods = nullptr;
     CProject* masterProject = nullptr;
     int printMode = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "TempFolder.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/DelimitedText.h"
@@ -190,6 +192,50 @@ TEST_F(TableExchange, AUniqueIdUpdatesItsTaskAndOthersAddTasks) {
     EXPECT_EQ(table.Task(before + 2)->Name, L"Twice");
     for (int i = 0; i < table.Tasks().GetSize(); ++i)
         EXPECT_FALSE(table.Task(i)->OutlineNumber.empty()) << "renumbered after the outline numbers were cleared";
+}
+
+// A predecessor column of unique ids, later rows and lists included, becomes
+// finish-to-start links once every row is in; Undo takes them back too.
+TEST_F(TableExchange, APredecessorColumnOfUniqueIdsBecomesLinks) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    CProject& project = *doc.GetProject(0);
+    const int links = project.Links.GetSize();
+    const int before = table.Tasks().GetSize();
+    const std::wstring file = dir.File("links.txt");
+    std::ofstream(fs::path(file), std::ios::binary)
+        << "Unique ID;Name;Predecessors;Planned start\r\n"
+           "N1;First;n2;2.3.2026\r\n"
+           "N2;Second;;2.3.2026\r\n"
+           "N3;Third;\"N1;;N2;NOSUCH\";2.3.2026\r\n";
+    std::wstring error;
+    ASSERT_TRUE(ImportTableText(table.bound.table, file, false, error)) << ToUtf8(error);
+    ASSERT_EQ(table.Tasks().GetSize(), before + 3);
+    CTask* first = table.Task(before);
+    CTask* second = table.Task(before + 1);
+    CTask* third = table.Task(before + 2);
+    ASSERT_EQ(third->Name, L"Third");
+    auto predecessors = [](CTask* t) {
+        std::vector<std::wstring> names;
+        for (CLink* l : t->Links)
+            if (l && l->Succ == t && l->Pred) {
+                EXPECT_EQ(l->Type, LinkType::FinishStart);
+                names.push_back(l->Pred->Name);
+            }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(predecessors(first), std::vector<std::wstring>{L"Second"}) << "a later row, found without case";
+    EXPECT_TRUE(predecessors(second).empty());
+    EXPECT_EQ(predecessors(third), (std::vector<std::wstring>{L"First", L"Second"})) << "a list, empty and unknown parts skipped";
+    EXPECT_EQ(project.Links.GetSize(), links + 3);
+    EXPECT_EQ(TIME::DayStart(second->GetMustStart()), TIME::MakeTime(2026, 3, 2)) << "an unlinked task keeps its start";
+    EXPECT_EQ(third->GetMustStart(), 0) << "a linked task loses its fixed start";
+    EXPECT_TRUE(third->Extra().PredecessorText.empty());
+    EXPECT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(project.Links.GetSize(), links);
+    EXPECT_EQ(table.Tasks().GetSize(), before);
 }
 
 TEST_F(TableExchange, BadTextFilesAreToldAndChangeNothing) {
@@ -459,6 +505,20 @@ TEST_F(TableExchange, TheCommandsAskForTheirFilesAndTheImportsFollowTheDataType)
         BoundTable other(doc, c.type);
         EXPECT_EQ(IsTableImportEnabled(other.table), c.enabled) << c.type;
     }
+    // A table that follows another part's selection, or stands in no part.
+    table.bound.part.linked = true;
+    EXPECT_FALSE(IsTableImportEnabled(t)) << "a part linked to a master part";
+    table.bound.part.linked = false;
+    {
+        CGridTable alone;
+        EXPECT_FALSE(IsTableImportEnabled(alone)) << "a table without a part";
+    }
+    doc.PasswordFlags |= 0x2000;
+    doc.PasswordGiven = false;
+    EXPECT_FALSE(IsTableImportEnabled(t)) << "protected, no password given";
+    doc.PasswordGiven = true;
+    EXPECT_TRUE(IsTableImportEnabled(t)) << "protected, the password given";
+    doc.PasswordFlags &= ~0x2000;
     doc.ReadOnly = true;
     EXPECT_FALSE(IsTableImportEnabled(t)) << "a read-only document";
     CCmdUI ui;

@@ -380,7 +380,12 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             }
             break;
         }
-        case TaskField::Predecessors: AddPredecessorByText(text); break;
+        case TaskField::Predecessors:
+            // A table import's column lists unique ids, of tasks that may
+            // come later in the file: linked once every row is in.
+            if (TextImportMode) ExtraForWrite().PredecessorText = text;
+            else AddPredecessorByText(text);
+            break;
         case TaskField::Successors: AddSuccessorByText(text); break;
         case TaskField::CommCost:
             money(CommCost.Value);
