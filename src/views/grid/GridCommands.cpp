@@ -123,8 +123,6 @@ namespace {
 constexpr int kBaseLayoutFirst = 17000, kBaseLayoutLast = 17050;
 constexpr int kSetValuesFirst = 15099, kSetValuesLast = 15700;
 constexpr int kInsertFieldDialog = 9999;
-constexpr int kStoreTargetsAll = 12201, kStoreTargetsSelected = 12202, kRemoveTargets = 12203;
-constexpr int kTargetSetFirst = 12300, kTargetSetLast = 13199;
 constexpr int kFilterValueFirst = 11200, kMarkValueFirst = 13200;
 constexpr int kLayoutButton = 193, kFilterButton = 179, kGroupButton = 178;
 constexpr int kHeaderFilterMenu = 198, kHeaderSortMenu = 199;
@@ -137,11 +135,10 @@ bool CGridTable::OnTableCommand(int id, int code) {
     // A branch that acted still ends in the command table, which names none
     // of these ids: nothing runs twice.
     bool took = false;
-    if (in(kBaseLayoutFirst, kBaseLayoutLast) || in(kSetValuesFirst, kSetValuesLast) || id == kInsertFieldDialog ||
-        id == kStoreTargetsAll || id == kStoreTargetsSelected || id == kRemoveTargets ||
-        in(kTargetSetFirst, kTargetSetLast)) {
-        // Base layouts, column values, the insert-field dialog and the
-        // target sets are not carried out by a table yet: not handled.
+    if (in(kBaseLayoutFirst, kBaseLayoutLast) || in(kSetValuesFirst, kSetValuesLast) || id == kInsertFieldDialog) {
+        // Base layouts, column values and the insert-field dialog are not
+        // carried out by a table yet: not handled. The targets are rows of
+        // the command table.
     } else if (id == Cmd::FitWholeRange || id == Cmd::DoubleSpan || id == Cmd::HalveSpan) {
         // The chart beside the table; a table without one does nothing.
         took = Companion && Companion->RunChartCommand(id);

@@ -57,7 +57,21 @@ bool CreateHierarchyByPlaces(CGridTable& t);
 bool CreateHierarchyByColumn(CGridTable& t);
 bool CreateHierarchyFromGroups(CGridTable& t);
 
+// --- Targets (12201 to 12203, 12300 + j, 12600 + j, 12900 + j, 33150) ---
+// The current values as targets of the current set, of every row or of
+// the selected rows; without a set one is asked for first. Storing twice
+// gives the same targets.
+bool StoreTargets(CGridTable& t, bool selectedOnly);
+bool RemoveSelectedTargets(CGridTable& t);
+// Set j of the project's target sets; a j outside the list changes nothing.
+bool SelectTargetSet(CGridTable& t, int j);
+bool DeleteTargetSet(CGridTable& t, int j);
+bool EditTargetSet(CGridTable& t, int j);
+// A new target set, asked for, with the current values when the user says so.
+bool SaveNewTarget(CGridTable& t);
+
 // The rows of the table's command table for the operations above.
 void AddRowOperationCommands(CGridTable& t, CCommandTable& table);
+void AddTargetCommands(CGridTable& t, CCommandTable& table);
 
 }  // namespace lumora

@@ -64,6 +64,8 @@ void AddRowOperationCommands(CGridTable& t, CCommandTable& c) {
         ui.Enabled = SingleProject(*g) && g->GetDataType() == DataType::Task;
     });
     c.On(34043, [g] { CreateHierarchyFromGroups(*g); }, [g](CCmdUI& ui) { ui.Enabled = Editable(*g) && IsGrouped(*g); });
+
+    AddTargetCommands(t, c);
 }
 
 }  // namespace lumora

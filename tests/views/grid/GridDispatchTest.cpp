@@ -87,9 +87,10 @@ TEST_F(GridDispatch, IdsGoToTheirBranchInOrder) {
         {17000, 0, true, false, {}, {}, 0},
         {15099, 0, true, false, {}, {}, 0},
         {9999, 0, true, false, {}, {}, 0},
-        {12201, 0, true, false, {}, {}, 0},
-        {12300, 0, true, false, {}, {}, 0},
-        {13199, 0, true, false, {}, {}, 0},
+        // The target commands are rows of the command table.
+        {12201, 0, true, true, {}, {}, 0},
+        {12300, 0, true, true, {}, {}, 0},
+        {13199, 0, true, true, {}, {}, 0},
         // The chart's range, only with a chart.
         {Cmd::FitWholeRange, 0, true, true, {Cmd::FitWholeRange}, {}, 0},
         {Cmd::DoubleSpan, 0, true, true, {Cmd::DoubleSpan}, {}, 0},

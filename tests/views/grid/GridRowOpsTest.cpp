@@ -18,6 +18,8 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "views/CommandTable.h"
+#include "views/ValueQuestions.h"
+#include "model/schedule/resources/Target.h"
 #include "views/grid/GridRow.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridTableFixture.h"
@@ -572,6 +574,136 @@ TEST_F(RowOps, UpdateHandlersFollowTheDocumentAndTheTable) {
     ASSERT_TRUE(places.OnUpdateTableCommand(34296, ui));
     EXPECT_FALSE(ui.Enabled) << "multi-project";
     doc.MultiProject = false;
+}
+
+// --- Targets ---
+
+// The target question answered with a name and its option, or cancelled.
+struct ScriptedTarget : IValueDialogs {
+    ScriptedTarget() : before(ValueDialogs()) { SetValueDialogs(this); }
+    ~ScriptedTarget() override { SetValueDialogs(before); }
+    bool AskValue(CValueQuestion&) override { return false; }
+    bool EditText(wxWindow*, const std::wstring&, std::wstring&) override { return false; }
+    bool AskBetween(CBetweenQuestion&) override { return false; }
+    bool AskDateTime(wxWindow*, const std::wstring&, TimeValue&) override { return false; }
+    bool AskPeriod(wxWindow*, TimeValue&, TimeValue&) override { return false; }
+    bool EditValues(wxWindow*, std::vector<std::wstring>*, const wxFont*) override { return false; }
+    bool AskTarget(CTargetQuestion& q) override {
+        ++asked;
+        offeredOption = q.Option;
+        if (name.empty()) return false;
+        q.Name = name;
+        q.Option = option;
+        return true;
+    }
+    IValueDialogs* before;
+    std::wstring name;
+    bool option = true;
+    bool offeredOption = false;
+    int asked = 0;
+};
+
+TEST_F(RowOps, StoringTargetsTwiceKeepsTheCostsAndUpdatesTheItem) {
+    CTask* task = Named(L"Formwork A1");
+    task->Plan.CostType[2] = 40;
+    task->Plan.IncomeType[1] = 70;
+    ScriptedTarget dialogs;
+    dialogs.name = L"Baseline";
+    CGridTable& t = Table(DataType::Task);
+    Select({RowOf(task)});
+    // No target set yet: the menu's entry is off, and the operation asks
+    // for one (offered as the current one).
+    CCmdUI ui;
+    ASSERT_TRUE(t.OnUpdateTableCommand(12202, ui));
+    EXPECT_FALSE(ui.Enabled);
+    ASSERT_TRUE(StoreTargets(t, true));
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_TRUE(dialogs.offeredOption);
+    CTgtArray& targets = project()->Targets;
+    ASSERT_EQ(targets.GetSize(), 1);
+    const double cost = task->Tgt().CostType[2], income = task->Tgt().IncomeType[1];
+    EXPECT_GT(cost, 0) << "a cost to double";
+    EXPECT_EQ(cost, task->Plan.CostType[2]);
+    EXPECT_EQ(income, task->Plan.IncomeType[1]);
+    ASSERT_NE(targets.FindTaskTarget(0, task->Id), nullptr);
+    const auto once = Bytes();
+    // Again: the same targets, not twice the costs.
+    ASSERT_TRUE(t.OnTableCommand(12202));
+    EXPECT_EQ(task->Tgt().CostType[2], cost);
+    EXPECT_EQ(task->Tgt().IncomeType[1], income);
+    EXPECT_EQ(Bytes(), once);
+    // A changed plan updates the task's item of the current set.
+    task->Plan.Amount = 250;
+    doc.RecalcAll();
+    ASSERT_TRUE(t.OnTableCommand(12202));
+    EXPECT_EQ(targets.FindTaskTarget(0, task->Id)->Values.Amount, 250);
+    EXPECT_EQ(targets.TaskItems.GetSize(), 1) << "the item updated, not a second one";
+}
+
+TEST_F(RowOps, DeletingTheLastCurrentSetClearsTheTasksTargets) {
+    project()->Targets.AddTarget(L"Baseline", true);
+    doc.ClearUndoStack();
+    CGridTable& t = Table(DataType::Task);
+    ASSERT_TRUE(t.OnTableCommand(12201));
+    ASSERT_TRUE(Named(L"Concrete B3")->HasTgt());
+    doc.ClearUndoStack();
+    const auto before = Bytes();
+    // No keeps everything.
+    answers.button = Msg::IdNo;
+    EXPECT_FALSE(DeleteTargetSet(t, 0));
+    EXPECT_EQ(project()->Targets.GetSize(), 1);
+    answers.button = Msg::IdYes;
+    ASSERT_TRUE(t.OnTableCommand(12600));
+    EXPECT_EQ(project()->Targets.GetSize(), 0);
+    for (CBaseData* d : project()->Tasks) EXPECT_TRUE(static_cast<CTask*>(d)->Tgt().IsZero());
+    ExpectOneStepBackTo(before);
+}
+
+TEST_F(RowOps, ATargetSetOutsideTheListChangesNothing) {
+    project()->Targets.AddTarget(L"Baseline", true);
+    doc.ClearUndoStack();
+    CGridTable& t = Table(DataType::Task);
+    const auto before = Bytes();
+    answers.button = Msg::IdYes;
+    for (int id : {12301, 12599, 12601, 12899, 12901, 13199}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(t.OnTableCommand(id)) << "the table's id";
+    }
+    EXPECT_FALSE(SelectTargetSet(t, -1));
+    EXPECT_TRUE(answers.texts.empty()) << "nothing asked";
+    EXPECT_TRUE(doc.UndoStack.empty());
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(RowOps, TargetEntriesFollowTheSetsAndTheCurrentOne) {
+    CGridTable& t = Table(DataType::Task);
+    CCmdUI ui;
+    ASSERT_TRUE(t.OnUpdateTableCommand(12201, ui));
+    EXPECT_FALSE(ui.Enabled) << "no target set";
+    ASSERT_TRUE(t.OnUpdateTableCommand(33150, ui));
+    EXPECT_TRUE(ui.Enabled);
+    project()->Targets.AddTarget(L"First", false);
+    project()->Targets.AddTarget(L"Second", true);
+    for (int j : {0, 1}) {
+        CCmdUI select;
+        ASSERT_TRUE(t.OnUpdateTableCommand(12300 + j, select));
+        EXPECT_TRUE(select.Enabled);
+        EXPECT_EQ(select.Checked, j == 1) << j;
+    }
+    ASSERT_TRUE(t.OnUpdateTableCommand(12201, ui));
+    EXPECT_TRUE(ui.Enabled);
+    project()->Tasks.ArrayFlags |= 0x4;
+    ASSERT_TRUE(t.OnUpdateTableCommand(12202, ui));
+    EXPECT_FALSE(ui.Enabled) << "a locked collection";
+    project()->Tasks.ArrayFlags &= ~0x4;
+    // Renaming the current set: one step; making the first current another.
+    ScriptedTarget dialogs;
+    dialogs.name = L"Renamed";
+    dialogs.option = true;
+    ASSERT_TRUE(t.OnTableCommand(12900));
+    EXPECT_EQ(static_cast<CTgtInfo*>(project()->Targets.GetAt(0))->Name, L"Renamed");
+    EXPECT_EQ(project()->Targets.CurrentTarget, 0);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
 }
 
 }  // namespace
