@@ -316,6 +316,28 @@ private:
                 if (what == "links") Links(*gantt, out);
                 else Notes(*gantt, out);
             }
+        } else if (what == "cells") {
+            // The header captions and the texts of the shown rows' cells,
+            // headings marked.
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            CVexoGrid* grid = p ? p->Grid : nullptr;
+            if (!grid) return;
+            for (int c = 0; c < grid->GetColumnCount(); ++c) {
+                std::wstring caption;
+                grid->GetHeaderCaption(c, caption);
+                out << "head " << c << " " << Quoted(caption) << "\n";
+            }
+            const int rows = grid->CGridTable::GetRowCount();
+            const int top = std::max(grid->GetLayout().TopRow, 0);
+            const int last = std::min(rows - 1, top + std::max(grid->PageRows, 1));
+            for (int r = top; r <= last; ++r) {
+                CGridRow* row = grid->GetRow(r);
+                const int heading = row && row->IsGroupRow() ? 1 : 0;
+                for (int c = 0; c < grid->GetColumnCount(); ++c)
+                    out << "cell " << r << " " << c << " " << heading << " " << Quoted(grid->CellText(c, r)) << "\n";
+            }
         } else if (what == "trees") {
             std::vector<wxTreeListCtrl*> trees;
             for (wxWindow* top : wxTopLevelWindows) CollectTrees(top, trees);

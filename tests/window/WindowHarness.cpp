@@ -844,6 +844,48 @@ Program::Range Program::ViewRange() {
     return r;
 }
 
+TableCells Program::Cells(int part) {
+    TableCells out;
+    for (const std::string& line : Ask("cells " + std::to_string(part))) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "head") {
+            int column = 0;
+            in >> column;
+            out.headers.push_back(W(Unquote(in)));
+        } else if (word == "cell") {
+            Cell c;
+            int heading = 0;
+            in >> c.row >> c.column >> heading;
+            c.heading = heading != 0;
+            c.text = W(Unquote(in));
+            out.cells.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
+int TableCells::ColumnCaptioned(const std::wstring& caption) const {
+    for (size_t c = 0; c < headers.size(); ++c)
+        if (headers[c] == caption) return static_cast<int>(c);
+    return -1;
+}
+
+std::vector<std::wstring> TableCells::Column(int column, bool headings) const {
+    std::vector<std::wstring> out;
+    for (const Cell& c : cells)
+        if (c.column == column && (headings || !c.heading)) out.push_back(c.text);
+    return out;
+}
+
+int TableCells::HeadingRows() const {
+    int n = 0;
+    for (const Cell& c : cells)
+        if (c.column == 0 && c.heading) ++n;
+    return n;
+}
+
 std::vector<TreeItem> Program::TreeItems() {
     std::vector<TreeItem> out;
     for (const std::string& line : Ask("trees")) {

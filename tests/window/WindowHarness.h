@@ -227,6 +227,23 @@ struct PropertyRow {
     std::wstring label, value;
 };
 
+// The shown cells of a part's table: the header captions, then one entry
+// per shown row and column (headings marked).
+struct Cell {
+    int row = 0, column = 0;
+    bool heading = false;
+    std::wstring text;
+};
+struct TableCells {
+    std::vector<std::wstring> headers;
+    std::vector<Cell> cells;
+    // The column whose header caption is `caption`; -1 when none is.
+    int ColumnCaptioned(const std::wstring& caption) const;
+    // The texts of a column in row order (headings left out unless asked).
+    std::vector<std::wstring> Column(int column, bool headings = false) const;
+    int HeadingRows() const;
+};
+
 // The program, run on a screen with folders and settings of its own (a
 // user who has started it before: a user level is set).
 class Program {
@@ -296,6 +313,7 @@ public:
     // The items of the shown tree lists, in tree order (empty when none is
     // shown).
     std::vector<TreeItem> TreeItems();
+    TableCells Cells(int part = 0);
     // The view's visible range and its step (0 none, 2 year ... 7 day).
     struct Range {
         int64_t start = 0, end = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include <wx/combobox.h>
 #include <wx/utils.h>
 
 #include "document/VexoDoc.h"
@@ -13,6 +14,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
@@ -70,6 +72,18 @@ int PercentOptionOf(int id) {
     }
 }
 
+// The table's command of a ribbon style id.
+int TableStyleId(int id) {
+    switch (id) {
+        case 33786: return 33371;
+        case 33793: return 33372;
+        case 33799: return 33373;
+        case 33792: return 33377;
+        case 33794: return 33378;
+        default: return id;
+    }
+}
+
 }  // namespace
 
 CMainFrame::ForwardTargets CMainFrame::FindForwardTargets() {
@@ -103,16 +117,32 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                      nullptr});
         r.push_back({33829, 33829, Fwd::ActivePart, [](F& f, const Targets&, int) { f.OnShowLevel(); }, nullptr});
         // --- The table's layout, columns and rows ---
-        r.push_back({33291, 33291, Fwd::Edit, nullptr, nullptr});         // the layout's switch
-        r.push_back({34504, 34504, Fwd::Edit, nullptr, nullptr});         // the insert-field dialog
-        r.push_back({33097, 33098, Fwd::Edit, nullptr, nullptr});         // the per-field number setting
-        r.push_back({32897, 32898, Fwd::Edit, nullptr, nullptr});         // sort by the current column
-        r.push_back({32900, 32900, Fwd::Edit, nullptr, nullptr});         // sort keys
-        r.push_back({33735, 33736, Fwd::Edit, nullptr, nullptr});         // move the column
-        r.push_back({34425, 34425, Fwd::Edit, nullptr, nullptr});         // rebind the column set
-        r.push_back({33737, 33737, Fwd::Edit, nullptr, nullptr});         // fit the selected columns
-        r.push_back({33739, 33739, Fwd::Edit, nullptr, nullptr});         // fit the columns
-        r.push_back({33763, 33763, Fwd::Edit, nullptr, nullptr});
+        // The table's own commands, with its update handlers.
+        auto table = [](F&, const Targets& t, int id) { t.Edit->OnTableCommand(id); };
+        auto tableState = [](F&, const Targets& t, int id, CCmdUI& ui) {
+            ui.Enabled = false;
+            if (t.Edit) t.Edit->OnUpdateTableCommand(id, ui);
+        };
+        r.push_back({33291, 33291, Fwd::Edit, table, tableState});  // the layout's level styles
+        r.push_back({34504, 34504, Fwd::Edit, nullptr, nullptr});   // the insert-field dialog
+        r.push_back({33097, 33098, Fwd::Edit, table, tableState});  // the fields' decimals
+        // Sorting by the current column: it becomes the header column.
+        r.push_back({32897, 32898, Fwd::Edit, [](F&, const Targets& t, int id) { t.Edit->RunCurrentColumnSort(id); },
+                     tableState});
+        r.push_back({32900, 32900, Fwd::Edit, [](F&, const Targets& t, int id) { t.Edit->RunCurrentColumnSort(id); },
+                     [](F&, const Targets& t, int, CCmdUI& ui) {
+                         ui.Enabled = t.Edit && Editable(t.Edit->GetDocument());
+                         ui.Checked = t.Edit && t.Edit->IsCurrentColumnSortKey();
+                     }});
+        r.push_back({33735, 33736, Fwd::Edit, table, tableState});  // move the columns
+        r.push_back({34425, 34425, Fwd::Edit, table, tableState});  // the column's display flag
+        r.push_back({33737, 33737, Fwd::Edit, table, tableState});  // fit the selected columns
+        r.push_back({33739, 33739, Fwd::Edit, table, tableState});  // fit the columns
+        r.push_back({33763, 33763, Fwd::Edit, [](F&, const Targets& t, int) { t.Edit->OnTableCommand(33739); },
+                     [](F&, const Targets& t, int, CCmdUI& ui) {
+                         ui.Enabled = false;
+                         if (t.Edit) t.Edit->OnUpdateTableCommand(33739, ui);
+                     }});
         r.push_back({Cmd::EditCell, Cmd::EditCell, Fwd::Focus,
                      [](F&, const Targets&, int) {
                          // F2 on the focused table: its in-place editor.
@@ -124,8 +154,24 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                      },
                      nullptr});
         // --- Text and style formats of the selection ---
-        for (int id : {33786, 33793, 33799, 33795, 33788, 33792, 33794, 33809, 33800, 33810, 33635, 33636})
-            r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        // The ribbon's style ids are the table's.
+        for (int id : {33786, 33793, 33799, 33795, 33788, 33792, 33794})
+            r.push_back({id, id, Fwd::Edit,
+                         [](F&, const Targets& t, int id) { t.Edit->OnTableCommand(TableStyleId(id)); },
+                         [](F&, const Targets& t, int id, CCmdUI& ui) {
+                             ui.Enabled = false;
+                             if (t.Edit) t.Edit->OnUpdateTableCommand(TableStyleId(id), ui);
+                         }});
+        auto styleState = [](F&, const Targets& t, int, CCmdUI& ui) {
+            ui.Enabled = t.Edit && Editable(t.Edit->GetDocument());
+        };
+        r.push_back({33809, 33809, Fwd::Edit, [](F& f, const Targets& t, int) { f.OnRibbonTextSize(*t.Edit); },
+                     styleState});
+        r.push_back({33800, 33800, Fwd::Edit, [](F& f, const Targets& t, int) { f.OnRibbonTextFace(*t.Edit); },
+                     styleState});
+        r.push_back({33810, 33810, Fwd::Edit,
+                     [](F& f, const Targets& t, int) { t.Edit->SetTextColour(F::ToArgb(f.TextButtonColor)); }, styleState});
+        for (int id : {33635, 33636}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
         // The current element's text style in the style editor.
         r.push_back({33026, 33026, Fwd::Edit, nullptr, nullptr});
         r.push_back({33255, 33256, Fwd::ViewWindow, nullptr, nullptr});  // the chart's calendar times
@@ -263,7 +309,7 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                          part->Redraw();
                      },
                      nullptr});
-        for (int id : {491, 38, 35, 34411}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        for (int id : {491, 38, 35, 34411}) r.push_back({id, id, Fwd::Edit, table, tableState});
         // The workbook import of the active table.
         r.push_back({34300, 34300, Fwd::Edit, [](F&, const Targets& t, int id) { t.Edit->OnTableCommand(id); },
                      [](F&, const Targets& t, int id, CCmdUI& ui) {
@@ -367,9 +413,23 @@ void CMainFrame::OnShowLevel() {
 void CMainFrame::OnLineColor(bool second) {
     const uint32_t argb = ToArgb(LineButtonColor);
     if (!second)
-        if (CVexoGrid* grid = GetActiveEditTarget()) (void)grid;  // the table's line colour is not there yet
+        if (CVexoGrid* grid = GetActiveEditTarget()) grid->SetLineColour(argb);
     RibbonLineColor[second ? 1 : 0] = argb;
     RefreshAfterChange(argb, nullptr, 0);
+}
+
+void CMainFrame::OnRibbonTextSize(CVexoGrid& grid) {
+    wxComboBox* box = m_ribbon ? m_ribbon->FindCombo(33809) : nullptr;
+    if (!box) return;
+    double points = 0;
+    if (!box->GetValue().ToDouble(&points) || !(points > 0)) return;
+    grid.SetTextSizePoints(static_cast<float>(points));
+}
+
+void CMainFrame::OnRibbonTextFace(CVexoGrid& grid) {
+    wxComboBox* box = m_ribbon ? m_ribbon->FindCombo(33800) : nullptr;
+    if (!box) return;
+    grid.SetTextFace(box->GetValue().ToStdWstring());
 }
 
 void CMainFrame::OnFormatPainter() {

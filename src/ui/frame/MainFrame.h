@@ -366,6 +366,12 @@ public:
     uint32_t RibbonLineColor[2] = {0, 0};
     // The colour that button 33847 holds (a COLORREF).
     uint32_t LineButtonColor = 0x000000FF;
+    // The colour that the text colour button 33810 holds (a COLORREF).
+    uint32_t TextButtonColor = 0x00000000;
+    // The ribbon's size box (points) and font box on the table's selected
+    // elements; nothing when the box is missing or holds no value.
+    void OnRibbonTextSize(CVexoGrid& grid);
+    void OnRibbonTextFace(CVexoGrid& grid);
 
     // --- Ranged commands, view display commands and the views' services ---
     // Ids of the frame's families that the view's parts must not take for

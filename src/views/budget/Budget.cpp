@@ -1,7 +1,6 @@
 #include "views/budget/Budget.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/fontdlg.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/StyleDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/graph/Graph.h"
 #include "views/timetable/TimeTable.h"
@@ -67,28 +67,7 @@ constexpr UnitCommand kUnitCommands[] = {{32813, 2}, {32814, 3}, {32815, 4}, {32
 // The font dialog on a text style: its face, size, weight, colour.
 bool AskFont(wxWindow* parent, CText& text) {
     if (FontQuestion()) return FontQuestion()(text);
-    wxFontData data;
-    wxFont font(wxFontInfo(static_cast<double>(std::max(1.0f, text.Size)))
-                    .FaceName(wxString(text.FaceName.c_str()))
-                    .Bold((text.StyleBits & 1) != 0)
-                    .Italic((text.StyleBits & 2) != 0)
-                    .Underlined((text.StyleBits & 4) != 0)
-                    .Strikethrough((text.StyleBits & 8) != 0));
-    data.SetInitialFont(font);
-    data.SetColour(wxColour((text.Color >> 16) & 0xFF, (text.Color >> 8) & 0xFF, text.Color & 0xFF));
-    data.EnableEffects(true);
-    wxFontDialog dialog(parent, data);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    const wxFontData& chosen = dialog.GetFontData();
-    const wxFont f = chosen.GetChosenFont();
-    const wxColour c = chosen.GetColour();
-    text.FaceName = f.GetFaceName().ToStdWstring();
-    text.SetSize(static_cast<float>(f.GetFractionalPointSize()));
-    text.StyleBits = (f.GetWeight() >= wxFONTWEIGHT_BOLD ? 1 : 0) | (f.GetStyle() == wxFONTSTYLE_ITALIC ? 2 : 0) |
-                     (f.GetUnderlined() ? 4 : 0) | (f.GetStrikethrough() ? 8 : 0);
-    text.Color = 0xFF000000u | (static_cast<Argb>(c.Red()) << 16) | (static_cast<Argb>(c.Green()) << 8) | c.Blue();
-    text.Font.Reset();
-    return true;
+    return AskTextStyle(parent, text);
 }
 
 }  // namespace

@@ -116,6 +116,9 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
         });
     }
     AddRowOperationCommands(*this, t);
+    BuildLayoutCommands(t);
+    BuildStyleCommands(t);
+    BuildValueCommands(t);
 }
 
 namespace {
@@ -155,8 +158,21 @@ bool CGridTable::OnTableCommand(int id, int code) {
     } else if (id == kHeaderFilterMenu || id == kHeaderSortMenu) {
         ShowHeaderColumnMenu(id == kHeaderFilterMenu);
         took = true;
-    } else if (id == kLayoutButton || id == kFilterButton || id == kGroupButton) {
-        // The tool buttons' menus and the grouping dialog: not yet.
+    } else if (id == kLayoutButton) {
+        // The layout and palette menu; the chosen command comes back here.
+        CMenuNode menu = BuildLayoutMenu();
+        if (!menu.Items.empty()) {
+            InitMenuStates(*this, menu);
+            const int chosen = PopupCommandMenu(menu);
+            if (chosen > 0 && !OnTableCommand(chosen) && Part) Part->RunPartCommandId(chosen);
+        }
+        took = true;
+    } else if (id == kGroupButton) {
+        ShowGroupDialog(true);
+        AfterGroupDialog();
+        took = true;
+    } else if (id == kFilterButton) {
+        // The view-filter menu: not yet.
     } else if (id == kCellList) {
         // Only the list's final choice counts.
         took = code == kListChosen && CommitListChoice();

@@ -73,6 +73,12 @@ public:
     virtual void FillTableTabs(int /*select*/) {}
     virtual void SelectTableLayout(int /*sheet*/) {}
     virtual void SetGridScrollRange(int /*columns*/) {}
+    // The rows are built again (sort and grouping keys) and the part
+    // repaints.
+    virtual void RefreshPartRows() {}
+    // The part lists the rows in reverse order.
+    virtual bool IsReverseOrder() { return false; }
+    virtual void SetReverseOrder(bool /*on*/) {}
     virtual void UpdatePartScrollBars() {}
     virtual void FillViewKinds() {}
     virtual void RefreshForm() {}

@@ -65,7 +65,10 @@ CGridTable::CGridTable() : m_layout(std::make_unique<CGridLayout>()) {
     }
 }
 
-CGridTable::~CGridTable() { DeleteRows(); }
+CGridTable::~CGridTable() {
+    ReleaseLayoutState();
+    DeleteRows();
+}
 
 // --- Binding ---
 
@@ -453,33 +456,5 @@ void CGridTable::SaveLayout(const std::wstring& path) {
     SaveGridLayoutFile(path, fills, *m_layout);
 }
 
-void CGridTable::PickDisplayFormat() {
-    static const wchar_t* const kStyles[] = {L"%d.%m.%y", L"%d.%b.%Y", L"%y.%m.%d", L"%Y.%b.%d", L"%d.%m", L"%d.%b",
-                                             L"%m.%y",    L"%b.%Y",    L"%W.%y",    L"%y",       L"%Y",    L"%m",
-                                             L"%b",       L"%W",       L"%d",       L"%Y.%m.%d", L"%d.%m.%Y"};
-    static const wchar_t* const kTimes[] = {L"", L"%H", L"%H:%M", L"%H:%M:%S"};
-    CGridLayout& l = *m_layout;
-    const int style = l.DatePattern, sep = l.DateSeparator, weekday = l.WeekdayPart, time = l.TimePart;
-    if (style < 0 || style > 17) return;
-    const wchar_t* separator = DateSeparatorText(sep);
-    if (style <= 16 && !separator) return;
-    const int timePart = time >= 0 && time <= 3 ? time : 0;
-    std::wstring pattern;
-    if (style == 17) {
-        if (weekday != 0) pattern = L"%a ";
-        pattern += kTimes[timePart];
-    } else {
-        if (weekday == 1 && style != 16) pattern = L"%a ";
-        std::wstring date = kStyles[style];
-        ReplaceAll(date, L".", separator);
-        pattern += date;
-        if (weekday == 2) pattern += L" %a";
-        if (timePart > 0) pattern += std::wstring(L" ") + kTimes[timePart];
-    }
-    l.DateText = pattern;
-    m_dateFormat = pattern;
-    if (Part && Part->HasPartWindow())
-        if (CBaseArray* a = GetDataArray()) a->DateFormat = pattern;
-}
 
 }  // namespace lumora

@@ -42,6 +42,7 @@ class CTaskPool;
 class CVexoArchive;
 class CVexoDoc;
 class CVexoValueFormat;
+class CText;
 
 struct GridRectF {
     float x = 0, y = 0, width = 0, height = 0;
@@ -364,6 +365,126 @@ public:
     // document.
     bool RunCommand(int command);
 
+    // --- Sort and grouping keys, decimals, columns (GridLayoutCommands.cpp) ---
+    // A change of the layout (keys, frozen columns, widths, flags, date
+    // settings) as one undo step of the view's settings, recorded before
+    // `change` runs; nothing is recorded when the layout reads the same
+    // after it, or while the table keeps no history.
+    void ChangeLayout(int captionId, const std::function<void()>& change);
+    // The header column's key: the first key in use on the header column's
+    // field, else the first free key (kGridKeys when all ten are in use).
+    int HeaderColumnKey();
+    // The first free key: the number of keys in use.
+    int FirstFreeKey() const;
+    // The header column's key takes its field, the direction and the
+    // sort-only flag (the interval code stays); one layout step when asked.
+    // False when no key is left or the column has no field.
+    bool SetHeaderColumnKey(bool descending, bool sortOnly, bool recordStep);
+    // The first free key groups the header column by an interval code
+    // (0 by value); false when all ten keys are in use.
+    bool GroupHeaderColumnBy(int interval);
+    // Every key unused (field -1, ascending, not sort-only; intervals kept).
+    void ClearSortKeys();
+    // The rows are built again from the keys and the part repaints.
+    void RebuildRowsFromKeys();
+    // The part's reverse order switched (32896).
+    void ToggleReverseOrder();
+    // The fields of the selected columns get one decimal more or fewer.
+    bool StepDecimals(int step);
+    // The unit code of a group-by-period command; 0 for other ids.
+    static int PeriodUnitOfCommand(int id);
+    // Groups by the period of the command: key 0 is 1000 + the unit.
+    void GroupByPeriod(int id);
+    // Columns 0 .. current - 1 stay in place (the current column is
+    // clamped first); unfreezing keeps only the row header.
+    void FreezeColumns();
+    void UnfreezeColumns();
+    // Zoom 1.0, the slider at 100.
+    void ResetZoom();
+    // The selected columns one place left (step -1) or right (+1); false
+    // when they cannot move.
+    bool MoveSelectedColumns(int step);
+    // The widths of the selected columns (or of every column) from their
+    // contents: 8 pixels more than the widest text, 10 .. 1200; without the
+    // header text while `noHeaders` (Shift held).
+    bool FitColumnWidths(bool all, bool noHeaders);
+    // The drawn width of a cell's text (row 0 also measures the header
+    // text, unless `noHeaders`: 5 then); a window measures with its fonts.
+    virtual float MeasureCellWidth(int column, int row, bool noHeaders);
+    // Bit 0 of the current column's flag word switched, the selection's
+    // columns taking the current column's new value.
+    bool ToggleColumnFlag();
+    int FindColumnByField(int field);
+    bool IsCurrentColumnFlagSet();
+    bool IsCurrentColumnSortKey();
+    // The frame's sort command on the current column (32897, 32898, 32900).
+    void RunCurrentColumnSort(int id);
+    // The grouping dialog (32904 full, 32905 sort keys only); the window
+    // shows it, then the scroll range and the repaint follow.
+    virtual bool ShowGroupDialog(bool /*full*/) { return false; }
+    void AfterGroupDialog();
+
+    // --- Element styles and table styles (GridTextStyles.cpp) ---
+    // The style commands on the selected elements' text styles (33371 ..
+    // 33373, 33795 toggle a bit, 33788 plain, 33377 and 33378 one pixel
+    // larger or smaller, not below 1.0), one undo step each.
+    bool ToggleTextStyleBit(int bit);
+    bool ClearTextStyleBits();
+    bool StepTextSize(float step);
+    // The ribbon's values: size in points, a face, a colour, a line colour;
+    // one undo step each.
+    bool SetTextSizePoints(float points);
+    bool SetTextFace(const std::wstring& face);
+    bool SetTextColour(uint32_t argb);
+    bool SetLineColour(uint32_t argb);
+    // The current element's text style; null when it has none.
+    const CText* CurrentTextStyle();
+    // The size the ribbon's size box shows for the current element (0:
+    // none).
+    int CurrentTextPoints();
+    // The display options (33291 level styles, 33292 wrap, 33293 row
+    // fills, 34713 odd rows), each one layout step.
+    void ToggleDisplayOption(int id);
+    // The table's own fill and the layout's styles in their dialogs
+    // (33083, 33084, 33087, 33290, 33298 .. 33301); false on Cancel.
+    bool EditTableStyle(int id);
+    // A style in its editor (the window's dialogs, a test's answer); false
+    // on Cancel or without an editor.
+    virtual bool EditStyle(CDrawing& style);
+    static std::function<bool(CDrawing&)>& StyleEditor();
+    // The table and the window beside it repaint (33302).
+    void RedrawWithCompanion();
+
+    // --- Date display format (GridDateFormat.cpp) ---
+    // Builds the pattern from the four choices and stores it in the layout
+    // and the shown collection; false (nothing changed) for a combination
+    // outside the table.
+    bool SetDateFormat(int style, int separator, int weekday, int time, bool redraw);
+    // The choice commands (33503 .. 33535, 34435, 34733, 34700), one layout
+    // step; the typed pattern (34414).
+    bool OnDateFormatCommand(int id);
+    bool AskDatePattern();
+    // A pattern with its codes as readable names and back.
+    static std::wstring PatternToNames(const std::wstring& pattern);
+    static std::wstring NamesToPattern(const std::wstring& text);
+    // The table's layout and palette menu (193).
+    CMenuNode BuildLayoutMenu();
+
+    // --- Actuals, values down the outline, value formats (GridValueCommands.cpp) ---
+    // The current column's value of each selected row as recorded actuals
+    // per period of the command (34354 .. 34364), or their removal (34365).
+    bool RecordActualsByPeriod(int id);
+    static int ActualsUnitOfCommand(int id);
+    // The current column's text of each selected task into every task below
+    // it.
+    bool CopyValueToSubtasks();
+    // A value format (491 symbol, 38 text, 35 fill) for the current cell's
+    // text; the removal of its formats (34411; with Ctrl all of them).
+    bool EditValueFormat(int id);
+    bool RemoveValueFormats(bool all);
+    // The highlight dialog; the window shows it.
+    virtual bool ShowHighlightDialog() { return false; }
+
     // --- Routed commands ---
     // A command id sent to the table (a context menu, a child control with
     // its notification code, the frame's forwarded commands), in a fixed
@@ -618,12 +739,21 @@ private:
 
     CCommandTable& Commands();
     void BuildTableCommands(CCommandTable& t);
+    void BuildLayoutCommands(CCommandTable& t);
+    void BuildStyleCommands(CCommandTable& t);
+    void BuildValueCommands(CCommandTable& t);
     bool InsertFieldColumn(int field, bool replace);
     bool HideSelectedColumns();
     // Asks for a new name of the current column's field and gives it to
     // the field in the collection, one step; false when nothing changed.
     bool RenameColumnField();
 
+    // What a layout step holds: the layout; it outlives the table as an
+    // orphan that reads and writes nothing.
+    class LayoutState;
+    LayoutState* m_layoutState = nullptr;
+    void AfterLayoutRestored();
+    void ReleaseLayoutState();
     std::unique_ptr<CGridLayout> m_layout;
     std::unique_ptr<CCommandTable> m_commands;
     CGridRowArray m_rows;

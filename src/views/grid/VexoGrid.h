@@ -166,6 +166,8 @@ protected:
     int PopupCommandMenu(const CMenuNode& menu) override;
     bool CommitListChoice() override;
     wxWindow* QuestionParent() override { return this; }
+    // The desktop's font and colour dialogs, unless a style editor is set.
+    bool EditStyle(CDrawing& style) override;
 public:
     std::vector<uint8_t> ClipboardPicture() override;
 protected:

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "views/PopupMenus.h"
+#include "views/StyleDialogs.h"
 #include "views/grid/GridMenus.h"
 #include "views/grid/TableExchange.h"
 #include "views/grid/VexoGrid.h"
@@ -81,6 +82,11 @@ bool CVexoGrid::EditorClipboard(int command) {
         case CmdPaste: CellEdit->Paste(); return true;
         default: return false;
     }
+}
+
+bool CVexoGrid::EditStyle(CDrawing& style) {
+    if (CGridTable::StyleEditor()) return CGridTable::EditStyle(style);
+    return AskDrawingStyle(this, style);
 }
 
 }  // namespace lumora

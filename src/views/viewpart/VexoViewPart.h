@@ -127,6 +127,7 @@ public:
     void UpdateRowScrollBar();
     // Rebuilds the rows and repaints the table and the chart.
     void RefreshGrid() override;
+    void RefreshPartRows() override { RefreshGrid(); }
     std::vector<CBaseData*> GetSelectedElements() override;
     void ExpandOnlyRows(int first, int last) override;
     // Set while a refresh that repaints the parts at its end rebuilds the

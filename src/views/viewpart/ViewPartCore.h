@@ -180,6 +180,12 @@ public:
     bool IsLinkedToMaster() override { return MasterPart != nullptr; }
     CBaseArray* GetPeriods() override { return &Periods; }
     CProject* GetMasterProject() override;
+    void RefreshPartRows() override {
+        RefreshGrid();
+        RedrawPart();
+    }
+    bool IsReverseOrder() override { return ReverseRows; }
+    void SetReverseOrder(bool on) override { ReverseRows = on; }
     int GetDefaultSheetCount() override { return DataType == 7 ? 2 : 1; }
 
     // --- CViewPartQuery ---

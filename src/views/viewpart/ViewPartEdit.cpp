@@ -228,6 +228,14 @@ bool CViewPartCore::RunTableCommand(int command) {
         case CmdMoveRowUp: return RunRowCommand(Cmd::MoveRowUp);
         case CmdMoveRowDown: return RunRowCommand(Cmd::MoveRowDown);
         case CmdDeleteElements: return RunRowCommand(Cmd::DeleteElements);
+        // The layout and style keys are the table's own commands.
+        case CmdFreezeColumns: return Table->OnTableCommand(34221);
+        case CmdIncreaseDecimals: return Table->OnTableCommand(33097);
+        case CmdDecreaseDecimals: return Table->OnTableCommand(33098);
+        case CmdAutoFit: return Table->OnTableCommand(33739);
+        case CmdBold: return Table->OnTableCommand(33371);
+        case CmdItalic: return Table->OnTableCommand(33372);
+        case CmdUnderline: return Table->OnTableCommand(33373);
         case CmdInsertRow: {
             bool enabled = false;
             UpdateRowCommand(Cmd::InsertElement, enabled);

@@ -14,6 +14,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
@@ -202,12 +203,36 @@ TEST_F(ForwardedCommands, ShowLevelCyclesThroughTheLevelsOfTheOutline) {
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 1, 2, 0}));
 }
 
+// The ribbon's sort and style commands act on the table's current column
+// and selected rows: a sort is one layout step, bold one step of the tasks.
+TEST_F(ForwardedCommands, SortAndBoldReachTheTableFromTheRibbon) {
+    const int name = grid->FindColumnByField(TaskField::Name);
+    ASSERT_GT(name, 0);
+    grid->CurrentColumn = name;
+    ASSERT_TRUE(frame->CommandState(32898).Enabled);
+    frame->OnCommand(32898, 0);
+    const CGridLayout& layout = grid->GetLayout();
+    ASSERT_EQ(layout.GetKeyCount(), 1);
+    EXPECT_EQ(layout.Keys[0].Field, TaskField::Name);
+    EXPECT_EQ(layout.Keys[0].Descending, 1);
+    EXPECT_EQ(Steps(), 1u);
+    // The ribbon's toggle clears the keys of a column that has one.
+    EXPECT_TRUE(frame->CommandState(32900).Checked);
+    frame->OnCommand(32900, 0);
+    EXPECT_EQ(layout.GetKeyCount(), 0);
+    std::vector<CTask*> chosen = ChooseThree();
+    frame->OnCommand(33786, 0);
+    for (CTask* t : chosen) EXPECT_TRUE(t->GetTextStyle()->StyleBits & 1) << t->Name;
+    EXPECT_TRUE(frame->CommandState(33786).Checked);
+    EXPECT_EQ(Steps(), 2u);
+}
+
 TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
     ChooseThree();
     const int links = doc->GetProject(0)->Links.GetSize();
     const std::vector<int> unbuilt = CMainFrame::UnbuiltForwardIds();
     ASSERT_FALSE(unbuilt.empty());
-    for (int id : {33291, 32897, 33026}) {
+    for (int id : {34504, 33635, 33026}) {
         SCOPED_TRACE(id);
         EXPECT_NE(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
         EXPECT_FALSE(frame->CommandState(id).Enabled);

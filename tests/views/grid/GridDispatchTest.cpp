@@ -152,13 +152,13 @@ TEST_F(GridDispatch, HeaderButtonsShowTheFilterAndSortMenusOfTheHeaderColumnsKin
     };
     // The filter menu ends with the legend switch, the sort menu with the
     // reverse order; a date column's menus offer the date ranges and
-    // grouping by week, a number's none.
+    // grouping by month, a number's none.
     const Case cases[] = {
         {3, 198, 34387, 32932, 0},
         {2, 198, 34387, 0, 32932},
-        {3, 199, 32896, 32901, 0},
-        {2, 199, 32896, 0, 32901},
-        {1, 199, 32896, 0, 32901},
+        {3, 199, 32896, 32918, 0},
+        {2, 199, 32896, 0, 32918},
+        {1, 199, 32896, 0, 32918},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " on column " << c.column);

@@ -7,6 +7,7 @@
 
 #include "../../document/SampleProject.h"
 #include "../grid/GridFixture.h"
+#include "SamplePart.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
@@ -398,21 +399,6 @@ TEST(ViewPartRows, CalendarsIgnoreFilters) {
 }
 
 // A standalone part over the sample's tasks, its rows built.
-struct SamplePart {
-    SamplePart() {
-        BuildSampleProject(doc);
-        part.Document = &doc;
-        part.Standalone = true;
-        part.Table = &table;
-        table.Part = &part;
-        table.PrepareDataType(false);
-        part.RefreshGrid();
-    }
-    CVexoDoc doc;
-    CViewPartCore part;
-    CGridTable table;
-};
-
 TEST(ViewPartRows, SampleTasksAndPlaces) {
     SamplePart sample;
     CVexoDoc& doc = sample.doc;
