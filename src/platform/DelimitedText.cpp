@@ -32,25 +32,29 @@ bool IsPlainNumber(std::wstring_view s) {
     }
     return digit;
 }
+
+bool NeedsQuotes(wchar_t c, wchar_t separator, wchar_t alsoQuote) {
+    return c == separator || c == L'"' || c == L'\r' || c == L'\n' || c == L'\t' || (alsoQuote && c == alsoQuote);
+}
 }  // namespace
 
-void AppendDelimitedCell(std::wstring& line, std::wstring_view cell, wchar_t separator) {
+void AppendDelimitedCell(std::wstring& line, std::wstring_view cell, wchar_t separator, wchar_t alsoQuote) {
     // Most cells need neither the guard nor quotes.
     bool plain = cell.empty() || !(cell[0] == L'\'' || StartsFormula(cell[0]));
     if (plain)
         for (wchar_t c : cell)
-            if (c == separator || c == L'"' || c == L'\r' || c == L'\n') {
+            if (NeedsQuotes(c, separator, alsoQuote)) {
                 plain = false;
                 break;
             }
     if (plain) line.append(cell);
-    else line += QuoteDelimitedField(FormulaSafeText(cell), separator);
+    else line += QuoteDelimitedField(FormulaSafeText(cell), separator, alsoQuote);
 }
 
-std::wstring QuoteDelimitedField(std::wstring_view field, wchar_t separator) {
+std::wstring QuoteDelimitedField(std::wstring_view field, wchar_t separator, wchar_t alsoQuote) {
     bool quote = false;
     for (wchar_t c : field)
-        if (c == separator || c == L'"' || c == L'\r' || c == L'\n') {
+        if (NeedsQuotes(c, separator, alsoQuote)) {
             quote = true;
             break;
         }

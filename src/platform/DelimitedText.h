@@ -1,6 +1,7 @@
 // Delimited text files as spreadsheets read them: fields split by one
-// separator character, a field that holds the separator, a line break or a
-// double quote wrapped in double quotes with its quotes doubled; lines end
+// separator character, a field that holds the separator, a line break, a
+// TAB or a double quote wrapped in double quotes with its quotes doubled
+// (a TAB outside quotes would make readers split at TABs); lines end
 // in CR LF, CR or LF. A cell that a spreadsheet would take for a formula
 // gets a leading apostrophe on the way out, which our own reader removes.
 #pragma once
@@ -12,11 +13,12 @@
 
 namespace lumora {
 
-// The field as written between two separators.
-std::wstring QuoteDelimitedField(std::wstring_view field, wchar_t separator);
+// The field as written between two separators; `alsoQuote` is a further
+// character that makes it quoted (0: none).
+std::wstring QuoteDelimitedField(std::wstring_view field, wchar_t separator, wchar_t alsoQuote = 0);
 
 // Appends the cell guarded (FormulaSafeText) and quoted as a field.
-void AppendDelimitedCell(std::wstring& line, std::wstring_view cell, wchar_t separator);
+void AppendDelimitedCell(std::wstring& line, std::wstring_view cell, wchar_t separator, wchar_t alsoQuote = 0);
 
 // A cell that begins with "=", "+", "-", "@", TAB or CR and is not a plain
 // number, or that already begins with the apostrophe, takes an apostrophe

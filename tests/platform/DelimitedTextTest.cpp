@@ -20,6 +20,7 @@ TEST(DelimitedText, FieldsGoOutQuotedOnlyWhereTheyMustAndComeBackEqual) {
         {L"cr\rin", L"\"cr\rin\""},
         {L"", L""},
         {L"comma,stays", L"comma,stays"},
+        {L"tab\tin", L"\"tab\tin\""},
     };
     std::wstring line;
     for (const Case& c : cases) {
@@ -32,6 +33,12 @@ TEST(DelimitedText, FieldsGoOutQuotedOnlyWhereTheyMustAndComeBackEqual) {
     ASSERT_EQ(back.Lines[0].size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(back.Lines[0][i], cases[i].cell);
     EXPECT_EQ(back.UnclosedQuoteLine, 0u);
+    EXPECT_EQ(GuessSeparator(line), L';') << "the quoted TAB leaves the separator alone";
+    // A further character to quote: a comma where no ";" is written.
+    EXPECT_EQ(QuoteDelimitedField(L"a,b", L';', L','), L"\"a,b\"");
+    std::wstring one;
+    AppendDelimitedCell(one, L"a,b", L';', L',');
+    EXPECT_EQ(one, L"\"a,b\"");
 }
 
 TEST(DelimitedText, LinesEndInCrLfCrOrLfAndTheLastEmptyLineGoes) {

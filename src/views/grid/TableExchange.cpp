@@ -336,12 +336,15 @@ std::wstring TableText(CGridTable& t) {
     const int rows = t.GetRowCount();
     std::wstring out, cell;
     out.reserve(static_cast<size_t>(rows + 1) * static_cast<size_t>(std::max(columns, 1)) * 8);
+    // A file of one column holds no ";", so a reader would take a comma for
+    // the separator.
+    const wchar_t alsoQuote = columns == 2 ? L',' : 0;
     for (int r = -1; r < rows; ++r) {
         for (int c = 1; c < columns; ++c) {
             cell.clear();
             if (r < 0) t.GetColumnHeaderText(c, cell);
             else t.GetCellText(c, r, cell);
-            AppendDelimitedCell(out, cell, L';');
+            AppendDelimitedCell(out, cell, L';', alsoQuote);
             if (c + 1 < columns) out += L';';
         }
         if (r + 1 < rows) out += L"\r\n";

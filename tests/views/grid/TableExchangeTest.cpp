@@ -175,6 +175,32 @@ TEST_F(TableExchange, TextGoesOutQuotedAndComesBackEqualInOneStep) {
     }
 }
 
+// The reader takes a TAB anywhere outside quotes for the separator, and a
+// comma when no ";" stands outside quotes: a name with a TAB, and a name with
+// a comma in a table of one column, come back whole.
+TEST_F(TableExchange, TabsAndCommasDoNotSplitTheCellsThatHoldThem) {
+    for (bool oneColumn : {false, true}) {
+        SCOPED_TRACE(oneColumn);
+        CVexoDoc source;
+        Prepare(source);
+        TaskTable from(source);
+        from.Task(0)->Name = L"Smith, John";
+        from.Task(1)->Name = L"tab\there";
+        if (oneColumn) {
+            CGridColumnArray& set = from.bound.table.GetColumns();
+            while (set.GetSize() > 2) set.RemoveAt(2);
+        }
+        const std::wstring file = dir.File("names.txt");
+        std::wstring error;
+        ASSERT_TRUE(ExportTableText(from.bound.table, file, false, error)) << ToUtf8(error);
+        CVexoDoc target;
+        TaskTable into(target);
+        ASSERT_TRUE(ImportTableText(into.bound.table, file, false, error)) << ToUtf8(error);
+        ASSERT_EQ(into.Tasks().GetSize(), from.Tasks().GetSize());
+        for (int i = 0; i < from.Tasks().GetSize(); ++i) EXPECT_EQ(into.Task(i)->Name, from.Task(i)->Name) << i;
+    }
+}
+
 TEST_F(TableExchange, AUniqueIdUpdatesItsTaskAndOthersAddTasks) {
     CVexoDoc doc;
     Prepare(doc);
