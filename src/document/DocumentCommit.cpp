@@ -268,6 +268,9 @@ void CVexoDoc::PushCommit(int level, const CEditCaption& caption, int flags) {
         if (!text.empty()) step->Caption = std::move(text);
     }
     const bool model = g.Model;
+    const bool wholeModel = std::any_of(g.Touches.begin(), g.Touches.end(), [](const Gesture::Declared& d) {
+        return d.Touch.Kind == CEditTouch::What::Model;
+    });
     CBaseData* object = g.Object;
     const int64_t hint = g.Hint;
     // A refresh an inner operation asked for skips no step that it wanted.
@@ -284,6 +287,16 @@ void CVexoDoc::PushCommit(int level, const CEditCaption& caption, int flags) {
     }
     if (!model) flags |= Refresh::NoUpkeep;
     else if (!(flags & Refresh::NoRecalc)) SetRecalcFlag();
+    // A whole-model step may have deleted what the views' rows show, and a
+    // question of the upkeep lets the views paint: they take the new rows
+    // first.
+    if (wholeModel && !(flags & (Refresh::NoUpkeep | Refresh::NoViews))) {
+        CChangeNotice rows;
+        rows.Kind = ChangeKind::Refresh;
+        rows.Flags = Refresh::NoUpkeep | Refresh::NotModified | Refresh::NoProperties | Refresh::NoPanels |
+                     Refresh::NoDateButtons | Refresh::NoWaitCursor;
+        Notify(rows);
+    }
     RefreshAfterChange(ChangeKind::Edit, hint, object, flags, stored, stored ? 1 : 0);
 }
 

@@ -85,6 +85,50 @@ TEST_F(EditCommitTest, APushIsOneStepOneUpkeepAndOneNoticeToEverySubscriber) {
     EXPECT_EQ(first.kinds, second.kinds);
 }
 
+// A whole-model step may delete what the views' rows show, and the upkeep
+// may ask a question while they paint: the views hear a refresh of their
+// own, without the upkeep, before it runs; the step's notice follows.
+TEST_F(EditCommitTest, AWholeModelStepLetsTheViewsTakeTheNewRowsBeforeTheUpkeep) {
+    size_t heardAtUpkeep = 0;
+    int upkeeps = 0;
+    doc.Upkeep.WarnTasksOutsideLimits = [&](CProject&) {
+        if (upkeeps++ == 0) heardAtUpkeep = first.changes.size();
+    };
+    const int tasks = project().Tasks.GetSize();
+    {
+        CEditCommit commit(&doc);
+        commit.Model();
+        project().Tasks.DeleteTask(task(0), false);
+        commit.Push(L"Whole");
+    }
+    ASSERT_EQ(project().Tasks.GetSize(), tasks - 1);
+    ASSERT_EQ(first.changes.size(), 2u);
+    EXPECT_EQ(heardAtUpkeep, 1u) << "the views' refresh came before the upkeep";
+    EXPECT_EQ(first.changes[0].Kind, ChangeKind::Refresh);
+    EXPECT_TRUE(first.changes[0].Flags & Refresh::NoUpkeep);
+    EXPECT_TRUE(first.changes[0].Flags & Refresh::NotModified);
+    EXPECT_EQ(first.changes[1].Kind, ChangeKind::Edit);
+    EXPECT_EQ(first.changes[1].Step, doc.UndoStack.back().get());
+    EXPECT_EQ(first.kinds, second.kinds);
+
+    // A step of elements only: the one notice after the upkeep.
+    first.Clear();
+    second.Clear();
+    upkeeps = 0;
+    {
+        CEditCommit commit(&doc);
+        commit.Field(task(0), TaskField::PlanDur);
+        std::wstring text = L"7 d";
+        task(0)->SetFieldText(TaskField::PlanDur, text);
+        commit.Push(461);
+    }
+    ASSERT_EQ(first.changes.size(), 1u);
+    EXPECT_GT(upkeeps, 0);
+    EXPECT_EQ(heardAtUpkeep, 0u) << "nothing before the upkeep";
+    EXPECT_EQ(first.changes[0].Kind, ChangeKind::Edit);
+    doc.Upkeep.WarnTasksOutsideLimits = nullptr;
+}
+
 TEST_F(EditCommitTest, AGestureThatChangedNothingPushesNothing) {
     CTask* dig = task(0);
     struct Case {
