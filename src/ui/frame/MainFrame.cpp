@@ -743,6 +743,8 @@ void CMainFrame::OnImportQuantityXml() {
         view->LoadViewData(stored);
         view->InitViewParts();
     }
+    // The take-off's dates are not the replaced plan's.
+    FitActiveChart();
     PostFrameMessage(FrameMsg::Refresh, 1);
 }
 
