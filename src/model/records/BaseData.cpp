@@ -28,6 +28,38 @@ LUMORA_IMPLEMENT_DYNCREATE(CBaseData, CObject)
 thread_local int CBaseData::s_expandDepth = 0;
 
 namespace {
+// The unit down to which a date format shows a time: a day for day, month
+// and year, an hour, a minute or a second with them; 0 for a format of any
+// other specifier, which only its text reduces. The last format asked is
+// kept: a filter asks for one collection's format row after row.
+TimeValue ShownDateUnit(const std::wstring& format) {
+    thread_local std::wstring last;
+    thread_local TimeValue unit = 0;
+    thread_local bool known = false;
+    if (known && format == last) return unit;
+    bool day = false, month = false, year = false, hour = false, minute = false, second = false, other = false;
+    for (size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != L'%') continue;
+        switch (format[++i]) {
+            case L'd':
+            case L'e': day = true; break;
+            case L'm': month = true; break;
+            case L'y':
+            case L'Y': year = true; break;
+            case L'H': hour = true; break;
+            case L'M': minute = true; break;
+            case L'S': second = true; break;
+            case L'%': break;
+            default: other = true; break;
+        }
+    }
+    unit = 0;
+    if (!other && day && month && year && (!minute || hour) && (!second || minute))
+        unit = second ? 1 : minute ? 60 : hour ? 3600 : 86400;
+    last = format;
+    known = true;
+    return unit;
+}
 
 // String identifiers of the unit texts of units 0 to 7.
 constexpr int kUnitStringIds[8] = {110, 52, 53, 54, 55, 56, 57, 58};
@@ -445,8 +477,12 @@ bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CVie
         bool result;
         int op;
     };
-    std::vector<Record> records;
-    records.reserve(conditions->size());
+    // A few conditions, row after row: no allocation for each row.
+    Record small[8];
+    std::vector<Record> large;
+    if (conditions->size() > std::size(small)) large.resize(conditions->size());
+    Record* const records = large.empty() ? small : large.data();
+    size_t count = 0;
     for (const CQFilter* c : *conditions) {
         if (!c) continue;
         bool result;
@@ -469,16 +505,19 @@ bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CVie
         } else {
             result = MatchesCondition(c);
         }
-        records.push_back({c->Field, result, c->Operator});
+        records[count++] = {c->Field, result, c->Operator};
     }
-    if (records.empty()) return true;
+    if (count == 0) return true;
     // By field: the alternatives (equal, begins with, contains, ends with)
     // are joined with OR, every other condition must hold beside them.
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.field < b.field; });
-    for (size_t i = 0; i < records.size();) {
+    // By field, keeping the order of equals (an insertion sort: a set holds
+    // a handful of conditions, and it asks for no buffer).
+    for (size_t i = 1; i < count; ++i)
+        for (size_t k = i; k > 0 && records[k - 1].field > records[k].field; --k) std::swap(records[k - 1], records[k]);
+    for (size_t i = 0; i < count;) {
         size_t j = i;
         bool anyAlternative = false, alternativeHolds = false;
-        for (; j < records.size() && records[j].field == records[i].field; ++j) {
+        for (; j < count && records[j].field == records[i].field; ++j) {
             if (CQFilter::IsAlternativeOperator(records[j].op)) {
                 anyAlternative = true;
                 alternativeHolds = alternativeHolds || records[j].result;
@@ -502,9 +541,15 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
         case CQFilter::TypeDate: {
             // Compared at the precision of the displayed date.
             TimeValue t = GetDateValue(c->Field);
-            std::wstring fmt = pArray ? pArray->DateFormat : std::wstring(L"%d.%m.%y");
-            if (fmt.empty()) fmt = L"%d.%m.%y";
-            TimeValue shown = t != 0 ? TIME::Parse(TIME::Format(t, fmt), fmt) : 0;
+            static const std::wstring kDefault = L"%d.%m.%y";
+            const std::wstring& fmt = pArray && !pArray->DateFormat.empty() ? pArray->DateFormat : kDefault;
+            TimeValue shown = 0;
+            if (t != 0) {
+                // A plain day, month and year format (with the time down to
+                // some unit) reduces by arithmetic; any other by its text.
+                const TimeValue unit = ShownDateUnit(fmt);
+                shown = unit > 0 && t > 0 && t < TIME::MaxTime ? t - t % unit : TIME::Parse(TIME::Format(t, fmt), fmt);
+            }
             switch (op) {
                 case 1: return apply(shown == c->DateValue);
                 case 2: return apply(shown != c->DateValue);
