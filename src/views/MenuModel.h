@@ -15,6 +15,8 @@ struct CMenuNode {
     bool Enabled = true;
     bool Checked = false;
     bool Separator = false;
+    // The item starts a new column of its menu.
+    bool Break = false;
     // A submenu entry: the items of its submenu (it may be empty).
     bool Submenu = false;
     std::vector<CMenuNode> Items;

@@ -15,6 +15,7 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node) {
             // A submenu without items cannot open.
             if (sub->GetMenuItemCount() == 0) entry->Enable(false);
         } else {
+            if (item.Break) into.Break();
             wxMenuItem* entry = item.Checked ? into.AppendCheckItem(item.Id, wxString(item.Text.c_str()))
                                              : into.Append(item.Id, wxString(item.Text.c_str()));
             if (item.Checked) entry->Check(true);

@@ -15,6 +15,7 @@
 #include "views/CommandTable.h"
 #include "views/ValueQuestions.h"
 #include "views/grid/GridClipboard.h"
+#include "views/grid/GridFilters.h"
 #include "views/grid/GridMenus.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
@@ -119,6 +120,7 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     BuildLayoutCommands(t);
     BuildStyleCommands(t);
     BuildValueCommands(t);
+    AddFilterCommands(*this, t);
 }
 
 namespace {
@@ -151,10 +153,12 @@ bool CGridTable::OnTableCommand(int id, int code) {
     } else if (in(Cmd::ReplaceFieldColumnFirst, Cmd::ReplaceFieldColumnLast)) {
         InsertFieldColumn(id - Cmd::ReplaceFieldColumnFirst, true);
         took = true;
-    } else if (MenuValueCount > 0 && (in(kFilterValueFirst, kFilterValueFirst + 4 * MenuValueCount - 1) ||
-                                      in(kMarkValueFirst, kMarkValueFirst + 4 * MenuValueCount - 1))) {
-        // Filtering and marking by a listed value come with the value
-        // menus; until then no menu lists values (the count stays 0).
+    } else if (MenuValueCount > 0 && in(kFilterValueFirst, kFilterValueFirst + 4 * MenuValueCount - 1)) {
+        // A cancelled value question ends the command.
+        if (!FilterOnListedValue(*this, id)) return false;
+        took = true;
+    } else if (MenuValueCount > 0 && in(kMarkValueFirst, kMarkValueFirst + 4 * MenuValueCount - 1)) {
+        took = MarkListedValue(*this, id);
     } else if (id == kHeaderFilterMenu || id == kHeaderSortMenu) {
         ShowHeaderColumnMenu(id == kHeaderFilterMenu);
         took = true;
@@ -172,7 +176,8 @@ bool CGridTable::OnTableCommand(int id, int code) {
         AfterGroupDialog();
         took = true;
     } else if (id == kFilterButton) {
-        // The view-filter menu: not yet.
+        ShowViewFilterMenu();
+        took = true;
     } else if (id == kCellList) {
         // Only the list's final choice counts.
         took = code == kListChosen && CommitListChoice();
@@ -199,7 +204,24 @@ void CGridTable::ShowHeaderColumnMenu(bool filter) {
     if (!OnTableCommand(chosen) && Part) Part->RunPartCommandId(chosen);
 }
 
+void CGridTable::ShowViewFilterMenu() {
+    if (!Part) return;
+    CMenuNode menu = BuildViewFilterMenu(*this);
+    InitMenuStates(*this, menu);
+    const int chosen = PopupCommandMenu(menu);
+    // The part carries the menu's commands out.
+    if (chosen > 0 && !Part->RunPartCommandId(chosen)) OnTableCommand(chosen);
+}
+
 bool CGridTable::OnUpdateTableCommand(int id, CCmdUI& ui) {
+    // The header popup's generated entries: the listed values (checked
+    // while the part filters by them) and the quick filters.
+    const bool values = (id >= kFilterValueFirst && id <= 12299) || (id >= kMarkValueFirst && id <= 14200);
+    if (values && !Commands().Names(id)) {
+        ui.Enabled = GetDocument() && !IsDocumentReadOnly();
+        ui.Checked = id >= kFilterValueFirst && id <= 12299 && IsListedValueFiltered(*this, id);
+        return true;
+    }
     if ((id >= Cmd::InsertFieldColumnFirst && id <= Cmd::InsertFieldColumnLast) ||
         (id >= Cmd::ReplaceFieldColumnFirst && id <= Cmd::ReplaceFieldColumnLast)) {
         ui.Enabled = GetDocument() && !IsDocumentReadOnly() && !(ExplicitArrayFlag && ExplicitArray);

@@ -17,6 +17,7 @@ class CGridTable;
 class CObject;
 class CBaseData;
 class CProject;
+class CQFilterArray;
 class CTask;
 class CVexoDoc;
 struct CStyleRecord;
@@ -137,6 +138,28 @@ public:
     virtual bool HasColumnFilter(int /*field*/, int /*column*/) { return false; }
     // The part whose master this part is repaints its table.
     virtual void RedrawDependentPart() {}
+
+    // --- Row filters ---
+    // The part's filter set; null when the part filters nothing.
+    virtual CQFilterArray* GetFilterSet() { return nullptr; }
+    // The rows are built again through the filters and the part repaints.
+    virtual void RefreshFilteredRows() {}
+    // The ids of the picked elements (the selected-elements condition):
+    // taken from the table's selected rows, or let go.
+    virtual void PickSelectedElements() {}
+    virtual void ClearPickedElements() {}
+    // Every filter goes: the set, the picked elements, the item tree's
+    // restriction and the part's filter switches.
+    virtual void RemoveAllFilters() {}
+    // The chart's time-range filter is on; the item tree restricts rows.
+    virtual bool IsTimeRangeFiltered() { return false; }
+    virtual bool HasTreeRestriction() { return false; }
+    // The visible period of the part's view (0, 0 without one).
+    virtual void GetVisiblePeriod(TimeValue& start, TimeValue& end) { start = end = 0; }
+    // The collection whose field names the conditions show.
+    virtual CBaseArray* GetFilterFieldArray() { return nullptr; }
+    // The collection of the part's data type in a project (null: none).
+    virtual CBaseArray* GetPartDataArray(CProject* /*project*/) { return nullptr; }
 
     // --- The document view ---
     // 0 on the screen, 1 print or preview, 2 a page scaled by the page zoom.

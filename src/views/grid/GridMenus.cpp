@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
+#include "views/grid/GridFilters.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/TableExchange.h"
@@ -221,6 +222,18 @@ GridFieldKind ColumnFieldKind(CGridTable& t, int column) {
     return GridFieldKind::Other;
 }
 
+// Fills the four value submenus from a position of the menu with bases
+// first + k n, n the entries of each.
+void FillValueSubmenus(CGridTable& t, CMenuNode& menu, int position, int first) {
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+        CMenuNode* sub = menu.SubmenuAt(position + k);
+        if (!sub) continue;
+        FillValueMenu(t, *sub, t.MenuColumn, first + k * n, n);
+    }
+    t.MenuValueCount = n;
+}
+
 void BuildSortAndSelectMenus(CGridTable& t, CMenuNode& sort, CMenuNode& select) {
     // The last menu built decides what a listed value's id means.
     t.MenuValueCount = 0;
@@ -228,9 +241,8 @@ void BuildSortAndSelectMenus(CGridTable& t, CMenuNode& sort, CMenuNode& select) 
     static constexpr int kSelect[] = {211, 213, 212, 189};
     static constexpr int kSort[] = {197, 198, 199, 199};
     const auto k = static_cast<size_t>(kind);
-    // The value lists are filled when a value command is built; until then
-    // each value submenu holds its first entry only.
     select = Template(kSelect[k]);
+    if (kind != GridFieldKind::Other) FillValueSubmenus(t, select, 0, FilterCmd::MarkValueFirst);
     sort = Template(kSort[k]);
     sort.Append(CMenuNode::Item(34043, Str(34043)));
     sort.Append(CMenuNode::Item(32896, Str(34455)));
@@ -239,7 +251,9 @@ void BuildSortAndSelectMenus(CGridTable& t, CMenuNode& sort, CMenuNode& select) 
 CMenuNode BuildFilterMenu(CGridTable& t) {
     t.MenuValueCount = 0;
     static constexpr int kFilter[] = {209, 208, 210, 189};
-    CMenuNode filter = Template(kFilter[static_cast<size_t>(ColumnFieldKind(t, t.MenuColumn))]);
+    const GridFieldKind kind = ColumnFieldKind(t, t.MenuColumn);
+    CMenuNode filter = Template(kFilter[static_cast<size_t>(kind)]);
+    if (kind != GridFieldKind::Other) FillValueSubmenus(t, filter, 2, FilterCmd::FilterValueFirst);
     if (DataTypeOf(t) == kTasks) {
         filter.Append(CMenuNode::Item(33855, Str(821)));
         filter.Append(CMenuNode::Item(33857, Str(659)));
@@ -298,7 +312,8 @@ CMenuNode BuildHeaderMenu(CGridTable& t, int column) {
     }
     if (Visible(L"ShowFilterInTableHeaderPopup")) {
         CMenuNode filter = BuildFilterMenu(t);
-        filter.Text = Str(705);
+        // Its key is its first letter.
+        filter.Text = L"&" + Str(705);
         popup.InsertAt(p, std::move(filter));
         ++p;
     }

@@ -499,12 +499,21 @@ public:
     // Entries per value submenu of the last value menu built (0: none, so
     // that no id is read as a listed value).
     int32_t MenuValueCount = 0;
+    // The values of the last value menu filled: entry k is the value of
+    // the submenu's k-th id.
+    std::vector<std::wstring> MenuValues;
+    // The filter button's tip follows the part's conditions (the window
+    // shows it; without one nothing).
+    virtual void SetFilterButtonTip(const std::wstring& /*tip*/) {}
     // Shows a menu built as data at the last menu point, owned by the
     // table; the chosen id, 0 for none. Without a window nothing shows.
     virtual int PopupCommandMenu(const CMenuNode& /*menu*/) { return 0; }
     // The filter menu (or the sort menu) of the header column, shown at the
     // menu point; the chosen command goes to the table, then to its part.
     void ShowHeaderColumnMenu(bool filter);
+    // The filter button's menu of the part's conditions and switches; the
+    // part carries its commands out.
+    void ShowViewFilterMenu();
     // Stores the choice of the open cell-editor list; false when none is
     // open.
     virtual bool CommitListChoice() { return false; }

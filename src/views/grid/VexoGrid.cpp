@@ -273,6 +273,12 @@ void CVexoGrid::CreateControls() {
     PositionToolButtons();
 }
 
+void CVexoGrid::SetFilterButtonTip(const std::wstring& tip) {
+    if (!FilterButton) return;
+    const wxString text = Wx(tip);
+    if (FilterButton->GetToolTipText() != text) FilterButton->SetToolTip(text);
+}
+
 void CVexoGrid::PositionToolButtons() {
     const wxSize client = GetClientSize();
     const float s = GetScreenScaleFactor();

@@ -76,6 +76,7 @@ public:
     CTimeScale* GetChart() const { return m_chart; }
     // Places the tool buttons, the zoom slider and the zoom button.
     void PositionToolButtons();
+    void SetFilterButtonTip(const std::wstring& tip) override;
     void SerializeWindowSettings(CVexoArchive& ar) { SerializeSettings(ar); }
 
     // --- Painting and input ---

@@ -25,6 +25,7 @@
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridStyleCombo.h"
+#include "views/grid/GridFilters.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 
@@ -179,6 +180,8 @@ void CVexoGrid::BindInput() {
 void CVexoGrid::Draw(BaseGraphics& g) {
     CVexoWnd::Draw(g);
     const bool page = g.IsPdf() || g.IsPrinter() || (Part && Part->GetPrintMode() != 0);
+    // The filter button tells the part's conditions.
+    if (!page) SetFilterButtonTip(FilterButtonTip(*this));
     try {
         PaintTable(g, !page);
     } catch (const std::exception&) {

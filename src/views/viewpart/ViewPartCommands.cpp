@@ -180,6 +180,7 @@ void CViewPartCore::BuildPartCommands() {
     for (int id : {Cmd::Indent, Cmd::Outdent, Cmd::MoveRowUp, Cmd::MoveRowDown, Cmd::InsertElement,
                    Cmd::DeleteElements})
         t.On(id, [this, id] { RunRowCommand(id); }, [this, id](CCmdUI& ui) { UpdateRowCommand(id, ui.Enabled); });
+    AddFilterCommands();
 }
 
 std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::function<bool(const std::wstring&)>& visible,

@@ -188,7 +188,25 @@ public:
     void SetReverseOrder(bool on) override { ReverseRows = on; }
     int GetDefaultSheetCount() override { return DataType == 7 ? 2 : 1; }
 
+    // --- Row filters ---
+    CQFilterArray* GetFilterSet() override { return &Filters; }
+    void RefreshFilteredRows() override;
+    // The picked ids: the selected rows' elements with their projects'
+    // numbers, in row order.
+    void PickSelectedElements() override;
+    void ClearPickedElements() override;
+    void RemoveAllFilters() override;
+    bool IsTimeRangeFiltered() override { return LimitToVisibleTime; }
+    bool HasTreeRestriction() override { return TreeFiltering; }
+    void GetVisiblePeriod(TimeValue& start, TimeValue& end) override { GetVisibleRange(start, end); }
+    // The start of the visible period plus half its length.
+    TimeValue GetVisibleMiddle();
+    CBaseArray* GetFilterFieldArray() override { return GetDataArray(); }
+    CBaseArray* GetPartDataArray(CProject* project) override { return project ? GetDataArray(project) : nullptr; }
+
     // --- CViewPartQuery ---
+    const std::vector<int>* MarkedIds() override { return &FilterIds; }
+    const std::vector<int>* MarkedProjectNumbers() override { return &FilterProjects; }
     const std::vector<CBaseData*>* ExplicitElements() override { return &ElementList; }
     bool HasWindow() override { return HasWindowHandle() || Standalone; }
     const std::vector<CBaseData*>* RelatedElements() override { return &MasterSelection; }
@@ -395,6 +413,9 @@ private:
     // The texts of the selected rows leave the register's value list.
     void DeleteRegisterTexts();
     void BuildPartCommands();
+    // The filter button's commands and the filters that the part's table
+    // carries out (ViewPartFilters.cpp).
+    void AddFilterCommands();
     void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);
     void BuildPoolRows(CGridTable& table, CBaseArray* pools, bool outlineKept);
     void BuildPlaceRows(CGridTable& table, CBaseArray* places, bool outlineKept);

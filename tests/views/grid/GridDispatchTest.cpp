@@ -154,8 +154,8 @@ TEST_F(GridDispatch, HeaderButtonsShowTheFilterAndSortMenusOfTheHeaderColumnsKin
     // reverse order; a date column's menus offer the date ranges and
     // grouping by month, a number's none.
     const Case cases[] = {
-        {3, 198, 34387, 32932, 0},
-        {2, 198, 34387, 0, 32932},
+        {3, 198, 34387, 32938, 0},
+        {2, 198, 34387, 0, 32938},
         {3, 199, 32896, 32918, 0},
         {2, 199, 32896, 0, 32918},
         {1, 199, 32896, 0, 32918},
@@ -176,7 +176,9 @@ TEST_F(GridDispatch, HeaderButtonsShowTheFilterAndSortMenusOfTheHeaderColumnsKin
         if (c.absent) {
             EXPECT_EQ(menu.Find(c.absent), nullptr);
         }
-        EXPECT_EQ(table.MenuValueCount, 0) << "a menu built anew lists no values yet";
+        // The stale count goes: the menu's own value lists decide.
+        EXPECT_EQ(table.MenuValueCount, static_cast<int>(table.MenuValues.size())) << "a menu built anew counts its own values";
+        EXPECT_GT(table.MenuValueCount, 1);
     }
 }
 
