@@ -122,7 +122,7 @@ void ListWindows(wxWindow* w, int depth, std::ostream& out) {
     if (!w->IsShown()) return;
     out << "window " << depth << " " << ClassOf(w) << " id=" << w->GetId() << " name=" << Quoted(w->GetName().ToStdWstring())
         << " label=" << Quoted(w->GetLabel().ToStdWstring()) << " value=" << Quoted(ValueOf(w))
-        << " enabled=" << (w->IsEnabled() ? 1 : 0) << " " << RectOf(w) << "\n";
+        << " tip=" << Quoted(w->GetToolTipText().ToStdWstring()) << " enabled=" << (w->IsEnabled() ? 1 : 0) << " " << RectOf(w) << "\n";
     for (wxWindow* child : w->GetChildren()) ListWindows(child, depth + 1, out);
 }
 

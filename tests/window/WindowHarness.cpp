@@ -613,6 +613,7 @@ std::vector<WindowInfo> Program::Windows() {
         w.name = W(Field(in, "name"));
         w.label = W(Field(in, "label"));
         w.value = W(Field(in, "value"));
+        w.tip = W(Field(in, "tip"));
         w.enabled = Field(in, "enabled") == "1";
         in >> w.rect.x >> w.rect.y >> w.rect.w >> w.rect.h;
         out.push_back(std::move(w));

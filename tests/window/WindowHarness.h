@@ -142,7 +142,7 @@ struct WindowInfo {
     int depth = 0;
     std::string cls;
     int id = 0;
-    std::wstring name, label, value;
+    std::wstring name, label, value, tip;
     bool enabled = true;
     Rect rect;
 };

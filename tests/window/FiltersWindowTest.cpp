@@ -1,0 +1,128 @@
+// A table's quick filters in the real program: the sample's schedule moved
+// to start on this week's Monday, a date column's header menu Filter → This
+// week keeps the tasks that start this week, the filter button's tooltip
+// tells the condition, and Remove all filters brings every row back. The
+// filters belong to the view, not to the document: no undo step.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+std::set<std::wstring> Shown(const PartInfo& part) {
+    std::set<std::wstring> out;
+    for (const Row& r : part.rows) out.insert(r.name);
+    return out;
+}
+
+TEST(FiltersWindow, ThisWeekFromADateHeaderAndRemoveAllFilters) {
+    // The clock as the program reads it; the week is pinned from it and the
+    // schedule moved into it, so that the week holds some tasks, not all.
+    TIME::CaptureClockCorrection();
+    TimeValue now = TIME::Now();
+    // Not across a midnight between the week's Sunday and Monday.
+    if (TIME::StartOfWeek(now + 120) != TIME::StartOfWeek(now)) now += 240;
+    const TimeValue monday = TIME::StartOfWeek(now);
+    const TimeValue sunday = monday + 6 * 86400;
+
+    Screen screen(1600, 1000);
+    Program lumora(screen, "filters");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        for (CBaseData* d : doc->GetProject(0)->Tasks) static_cast<CTask*>(d)->Plan.Start = monday + 8 * 3600;
+        doc->RecalcAll();
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    auto before = ReadDocument(file);
+    ASSERT_TRUE(before);
+    const int tasks = before->GetProject(0)->Tasks.GetSize();
+
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.rowCount, tasks);
+    // The week's tasks as the program scheduled them: their bars start in it.
+    std::set<std::wstring> thisWeek;
+    for (const Row& r : part.rows) {
+        const Bar bar = lumora.BarOf(r.name);
+        const TimeValue day = TIME::DayStart(bar.start);
+        if (day >= monday && day <= sunday) thisWeek.insert(r.name);
+    }
+    ASSERT_FALSE(thisWeek.empty());
+    ASSERT_LT(static_cast<int>(thisWeek.size()), tasks) << "the week must hold some tasks, not all";
+
+    // The start column scrolled into the table: the current cell moves
+    // right from the name until the column shows.
+    auto startColumn = [&](const PartInfo& p) -> std::optional<Column> {
+        for (const Column& c : p.columns)
+            if (c.field == TaskField::EarlyStart && c.x >= p.grid.x && c.x + c.w <= p.grid.Right()) return c;
+        return std::nullopt;
+    };
+    lumora.Click({part.columns.back().x + 4, part.rows[0].MidY()});
+    lumora.Key("Escape");
+    for (int i = 0; i < 60 && !startColumn(part); ++i) {
+        lumora.Key("Right");
+        part = lumora.Part(0);
+    }
+    ASSERT_TRUE(startColumn(part)) << "the sample's task table shows the start";
+    const Column date = *startColumn(part);
+
+    // The header menu of the start column: Filter, then This week.
+    lumora.Click({date.x + date.w / 2, part.grid.y + 4}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("f");
+    lumora.Sync();
+    lumora.Screenshot("filters-header-filter-menu");
+    lumora.Key("w");
+    lumora.Sync();
+    part = lumora.Part(0);
+    lumora.Screenshot("filters-this-week");
+    EXPECT_EQ(Shown(part), thisWeek);
+    EXPECT_EQ(part.rowCount, static_cast<int>(thisWeek.size()));
+    EXPECT_EQ(lumora.State().undo, steps) << "a filter is no step of the document";
+
+    // The filter button tells the condition: the start, between Monday
+    // and Sunday's last minute.
+    std::wstring name;
+    before->GetProject(0)->Tasks.GetFieldName(TaskField::EarlyStart, name);
+    const std::wstring tip = name + L":Between " + TIME::Format(monday, L"%d.%m.%y %H:%M") + L" and " +
+                             TIME::Format(sunday + 86399, L"%d.%m.%y %H:%M");
+    std::optional<WindowInfo> button;
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.id == 179 && w.rect.Inside(part.rect)) button = w;
+    ASSERT_TRUE(button) << "the filter button of the table";
+    EXPECT_EQ(button->tip, tip);
+
+    // The button's menu: Remove all filters brings every row back.
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("filters-button-menu");
+    lumora.Key("r");
+    lumora.Sync();
+    part = lumora.Part(0);
+    lumora.Screenshot("filters-removed");
+    EXPECT_EQ(part.rowCount, tasks);
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.id == 179 && w.rect.Inside(part.rect)) {
+            EXPECT_EQ(w.tip, L"No filters");
+        }
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
