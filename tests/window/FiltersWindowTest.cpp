@@ -121,6 +121,48 @@ TEST(FiltersWindow, ThisWeekFromADateHeaderAndRemoveAllFilters) {
             EXPECT_EQ(w.tip, L"No filters");
         }
     EXPECT_EQ(lumora.State().undo, steps);
+
+    // Over the start column's header the header buttons show; the filter
+    // button's menu is the column's filter menu: This week again.
+    lumora.MoveTo({date.x + date.w / 2, part.grid.y + 6});
+    std::optional<WindowInfo> headerFilter, headerSort;
+    for (const WindowInfo& w : lumora.Windows()) {
+        if (w.id == 198) headerFilter = w;
+        if (w.id == 199) headerSort = w;
+    }
+    ASSERT_TRUE(headerFilter) << "the header's filter button";
+    EXPECT_GE(headerFilter->rect.x, date.x);
+    EXPECT_LE(headerFilter->rect.Right(), date.x + date.w + 1);
+    // The sort button beside it where the column has room for both.
+    EXPECT_EQ(headerSort.has_value(), date.w >= 34) << "the header's sort button, column " << date.w << " wide";
+    lumora.Click(headerFilter->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("filters-header-button-menu");
+    lumora.Key("w");
+    lumora.Sync();
+    EXPECT_EQ(Shown(lumora.Part(0)), thisWeek);
+
+    // The ribbon's Filter by Cell on two selected rows shows them alone,
+    // and again brings the rest back.
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("r");
+    lumora.Sync();
+    part = lumora.Part(0);
+    ASSERT_EQ(part.rowCount, tasks);
+    const std::set<std::wstring> picked{part.rows[1].name, part.rows[2].name};
+    lumora.Click({date.x + date.w / 2, part.rows[1].MidY()});
+    lumora.Key("Escape");
+    lumora.Key("shift+Down");
+    const RibbonElement selected = lumora.RibbonButton(33820);
+    ASSERT_TRUE(selected.enabled);
+    lumora.Click(selected.rect.Centre());
+    part = lumora.Part(0);
+    lumora.Screenshot("filters-selected-rows");
+    EXPECT_EQ(Shown(part), picked);
+    lumora.Click(lumora.RibbonButton(33820).rect.Centre());
+    EXPECT_EQ(lumora.Part(0).rowCount, tasks);
+    EXPECT_EQ(lumora.State().undo, steps);
     EXPECT_EQ(lumora.Close(), 0);
 }
 

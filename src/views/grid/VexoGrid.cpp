@@ -273,6 +273,72 @@ void CVexoGrid::CreateControls() {
     PositionToolButtons();
 }
 
+namespace {
+// The frame's header buttons; the table that shows them is their parent.
+wxBitmapButton* g_sortButton = nullptr;
+wxBitmapButton* g_filterButton = nullptr;
+
+wxBitmapButton* AdoptHeaderButton(CVexoGrid* grid, wxBitmapButton*& slot, int id, int kind, int tip) {
+    if (!slot) {
+        const int b = static_cast<int>(16 * GetScreenScaleFactor());
+        slot = new wxBitmapButton(grid, id, ToolBitmap(kind, b), wxDefaultPosition, wxSize(b, b), wxBORDER_NONE);
+        slot->SetToolTip(Wx(LoadResString(tip)));
+        slot->Hide();
+        wxBitmapButton** where = &slot;
+        slot->Bind(wxEVT_BUTTON, [](wxCommandEvent& e) {
+            auto* button = static_cast<wxWindow*>(e.GetEventObject());
+            if (auto* owner = dynamic_cast<CVexoGrid*>(button->GetParent())) owner->OnHeaderButton(e.GetId(), button);
+        });
+        // Destroyed with the table that held it: the next table makes one.
+        slot->Bind(wxEVT_DESTROY, [where](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == *where) *where = nullptr;
+            e.Skip();
+        });
+    } else if (slot->GetParent() != grid) {
+        slot->Hide();
+        slot->Reparent(grid);
+    }
+    return slot;
+}
+}  // namespace
+
+wxBitmapButton* CVexoGrid::AdoptSortButton() { return AdoptHeaderButton(this, g_sortButton, 199, 2, 707); }
+
+wxBitmapButton* CVexoGrid::AdoptFilterButton() { return AdoptHeaderButton(this, g_filterButton, 198, 1, 706); }
+
+void CVexoGrid::ShowHeaderButtons(int column) {
+    const bool over = column > 0 && column < GetColumnCount() && !(ExplicitArrayFlag && ExplicitArray);
+    if (!over) {
+        for (wxBitmapButton* b : {g_sortButton, g_filterButton})
+            if (b && b->GetParent() == this && b->IsShown()) b->Hide();
+        m_headerButtonColumn = -1;
+        return;
+    }
+    if (column == m_headerButtonColumn && g_filterButton && g_filterButton->GetParent() == this && g_filterButton->IsShown())
+        return;
+    float x = 0, y = 0, w = 0, h = 0;
+    GetCellRect(x, y, w, h, column, -1);
+    wxBitmapButton* filter = AdoptFilterButton();
+    wxBitmapButton* sort = AdoptSortButton();
+    const int b = filter->GetSize().x;
+    const int right = static_cast<int>(x + w) - 1;
+    const int top = static_cast<int>(y) + 1;
+    filter->Move(right - b, top);
+    filter->Show();
+    // The sort button where the column has room for both.
+    sort->Move(right - 2 * b - 1, top);
+    sort->Show(w >= 2 * b + 2);
+    m_headerButtonColumn = column;
+}
+
+void CVexoGrid::OnHeaderButton(int id, wxWindow* button) {
+    if (m_headerButtonColumn <= 0) return;
+    MenuColumn = m_headerButtonColumn;
+    const wxRect r = button->GetRect();
+    MenuPoint = {static_cast<float>(r.x), static_cast<float>(r.GetBottom() + 1)};
+    OnTableCommand(id);
+}
+
 void CVexoGrid::SetFilterButtonTip(const std::wstring& tip) {
     if (!FilterButton) return;
     const wxString text = Wx(tip);

@@ -77,6 +77,16 @@ public:
     // Places the tool buttons, the zoom slider and the zoom button.
     void PositionToolButtons();
     void SetFilterButtonTip(const std::wstring& tip) override;
+    // The two header buttons, the sort menu's (199) and the filter menu's
+    // (198): one of each for all tables, made a child of the table that
+    // asks, which shows them over the header column under the pointer.
+    wxBitmapButton* AdoptSortButton();
+    wxBitmapButton* AdoptFilterButton();
+    // Over a header column (above 0) the buttons show at its right end;
+    // any other column hides them.
+    void ShowHeaderButtons(int column);
+    // A header button's menu for its column, at the button's foot.
+    void OnHeaderButton(int id, wxWindow* button);
     void SerializeWindowSettings(CVexoArchive& ar) { SerializeSettings(ar); }
 
     // --- Painting and input ---
@@ -252,6 +262,8 @@ private:
 
     CTimeScale* m_chart = nullptr;
     ChartAdapter m_chartAdapter{*this};
+    // The header column the header buttons stand over; -1 none.
+    int m_headerButtonColumn = -1;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -398,7 +398,9 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
         return;
     }
     m_panning = false;
-    const GridMouseZone zone = HitMouseZone(at, nullptr);
+    int zoneIndex = -1;
+    const GridMouseZone zone = HitMouseZone(at, &zoneIndex);
+    ShowHeaderButtons(zone == GridMouseZone::ColumnHeader ? zoneIndex : -1);
     const wxStockCursor cursor = zone == GridMouseZone::ColumnBorder ? wxCURSOR_SIZEWE
                                  : (zone == GridMouseZone::HeaderBorder || zone == GridMouseZone::RowBorder) ? wxCURSOR_SIZENS
                                                                                                               : wxCURSOR_ARROW;
