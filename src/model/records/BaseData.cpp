@@ -505,6 +505,8 @@ bool CBaseData::IsShownInViewPart(const std::vector<CQFilter*>* conditions, CVie
         } else {
             result = MatchesCondition(c);
         }
+        // A condition that must hold and does not decides at once.
+        if (!result && !CQFilter::IsAlternativeOperator(c->Operator)) return false;
         records[count++] = {c->Field, result, c->Operator};
     }
     if (count == 0) return true;

@@ -297,7 +297,8 @@ TEST_F(FilterTable, TextFiltersAndMarksAskForTheirText) {
 
 TEST_F(FilterTable, ValueMenusListDistinctValues) {
     for (double v : {10.0, 0.0, 2.0, 2.0, 10.0}) Add(L"n", v);
-    for (const wchar_t* n : {L"b", L"A", L"a", L"B & C"}) Add(n, 1);
+    // Texts without an amount: their empty amounts are the empty entry.
+    for (const wchar_t* n : {L"b", L"A", L"a", L"B & C"}) Add(n);
     Rebuild();
     auto fill = [&](int column, int first) {
         CMenuNode menu = CMenuNode::Popup(L"", {CMenuNode::Item(first, L"...")});
@@ -308,8 +309,8 @@ TEST_F(FilterTable, ValueMenusListDistinctValues) {
         for (const CMenuNode& item : menu.Items) texts.push_back(item.Text);
         return texts;
     };
-    EXPECT_EQ(fill(kAmount, 11200), (Names{L"...", L"", L"1", L"2", L"10"})) << "0 merges with the empty entry";
-    EXPECT_EQ(table.MenuValues, (Names{L"...", L"", L"1", L"2", L"10"}));
+    EXPECT_EQ(fill(kAmount, 11200), (Names{L"...", L"", L"2", L"10"})) << "0 merges with the empty entry";
+    EXPECT_EQ(table.MenuValues, (Names{L"...", L"", L"2", L"10"}));
     EXPECT_EQ(fill(kName, 11200), (Names{L"...", L"", L"A", L"b", L"B && C", L"n"}));
     EXPECT_EQ(table.MenuValues[4], L"B & C");
 }
