@@ -633,6 +633,23 @@ public:
     void GetCellChoices(int column, int row, std::vector<std::wstring>& out);
     // A value picked in a list: stored as one edit; false when refused.
     bool StoreChosenValue(int column, int row, const std::wstring& text);
+    // --- The Format category's values on the selected rows, one undo step
+    // each; false when nothing could take them ---
+    // The line width (0 .. the largest pen width) of every selected element
+    // with a line.
+    bool SetLineWidth(float width);
+    // The bar fill's opacity (100 - transparency) / 100, the transparency
+    // held to 0 .. 100.
+    bool SetBarTransparency(double transparency);
+    // The bar fill's front (second) or back (first) colour, opaque.
+    bool SetBarColor(bool front, Argb color);
+    // The case of every cell of the selection rectangle (the current cell
+    // without one): 0 sentence, 1 title, 2 lower, 3 upper, 4 swapped.
+    bool ChangeCaseOfSelection(int mode);
+    // One step over the selected elements (`rowsOnly`: the data rows'
+    // objects, else every selected row's element) that `change` changes.
+    bool ChangeSelectedElements(bool rowsOnly, const std::function<bool(CBaseData&)>& change);
+
     // A style field's list: the options' palette of its kind in palette
     // order. The answer is the kind of sample an entry shows (1 text, 2
     // fill, 3 line, 4 bar, 5 symbol), 0 when the cell offers no styles.
@@ -786,6 +803,10 @@ int GridMaxRowHeight();
 
 // The data types whose rows take the styles of their outline levels.
 bool HasLevelStyles(int dataType);
+// The widest line the style controls offer.
+constexpr float kLargestLineWidth = 10.0f;
+// A text in the case of ChangeCaseOfSelection's mode.
+std::wstring ChangeTextCase(const std::wstring& text, int mode);
 // The memo (long note) of a task, place or resource pool; empty for others.
 std::wstring MemoTextOf(CBaseData* object);
 
