@@ -10,6 +10,8 @@
 #include "platform/SecretStore.h"
 #include "platform/Text.h"
 #include "ui/frame/IMainFrame.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/ribbon/VexoRibbon.h"
 #include "views/gantt/GanttData.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/grid/GridLayout.h"
@@ -42,6 +44,16 @@ public:
     }
     void DataFolderChanged(const std::wstring& folder) override { m_app.Profile().WriteString(L"CommonFiles", folder); }
     int CfgToXml() override { return m_app.Profile().GetInt(L"CfgToXML", 0); }
+    // Every frame's galleries of the kind take the palette's new size.
+    void RefreshGallery(int kind, size_t) override {
+        const GalleryKind gallery = kind == 1   ? GalleryKind::Line
+                                    : kind == 2 ? GalleryKind::ObjectFill
+                                    : kind == 3 ? GalleryKind::Text
+                                                : GalleryKind::Symbol;
+        for (IMainFrame* f : m_app.MainFrames())
+            if (auto* frame = dynamic_cast<CMainFrame*>(f))
+                if (CVexoRibbon* ribbon = frame->Ribbon()) ribbon->RebuildGalleries(gallery);
+    }
     void SealSecret(const std::wstring& name, const std::wstring& value) override {
         std::wstring stored;
         if (m_app.Secrets().Seal(value, stored)) m_app.Profile().WriteString(name, stored);

@@ -230,6 +230,7 @@ public:
     void WriteRecentFiles() override { WriteRecentFileList(); }
     std::wstring ProgramPath() const override { return m_strModulePath; }
     bool ShowsTooltipDescriptions() const override { return m_bShowToolTipDescr; }
+    bool ShowsTooltips() const override { return m_bShowToolTips; }
     std::vector<std::wstring> BaseViewNames() const override;
     CDocView* BaseView(int index) const override;
     std::vector<int> LanguageCommands() const override;

@@ -64,6 +64,8 @@ public:
     virtual void WriteRecentFiles() {}
     // The program's own executable (another run of it opens a file).
     virtual std::wstring ProgramPath() const { return {}; }
+    // Whether the ribbon shows tooltips at all ("ShowToolTips").
+    virtual bool ShowsTooltips() const { return true; }
     // Whether tooltips carry their descriptions and images.
     virtual bool ShowsTooltipDescriptions() const { return true; }
     // The names of the base document's views (the tab row's base-model

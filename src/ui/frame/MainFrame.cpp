@@ -180,6 +180,8 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     ShowMessageBar(std::wstring());
     ApplyUiFont();
     BuildRibbon(true);
+    SetApplicationLook(m_host.Profile().GetInt(L"ApplicationLook", 1215), true);
+    if (const int skin = m_host.Profile().GetInt(L"Skin", -1); skin >= 0) SetApplicationLook(1310 + skin, false);
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
 
@@ -398,6 +400,7 @@ void CMainFrame::SetupRouting() {
         if (doc && doc->MultiProject) ui.Enabled = false;
     });
     SetupForwarding();
+    SetupStyleCommands();
     SetupRangedCommands();
     SetupTimeCommands();
     SetupProjectCommands();
@@ -1397,8 +1400,14 @@ void CMainFrame::BuildRibbon(bool resetQuickAccess) {
     ResetRibbonElementPointers();
     if (splash) m_host.SetSplashStatus(L"Creating ribbon home category...");
     RibbonLayout layout = BuildRibbonLayout(CollectRibbonInputs());
+    m_ribbon->ShowTooltips = m_host.ShowsTooltips();
+    m_ribbon->TooltipDescriptions = m_host.ShowsTooltipDescriptions();
     m_ribbon->Build(layout, QuickAccessCommands(resetQuickAccess, m_ribbon->QuickAccess()));
     m_ribbon->SaveImageStrips(m_host.CommonDataFolder());
+    // The line boxes are filled for tasks again.
+    m_fieldListType[0] = m_fieldListType[1] = 0;
+    FillList34050(1);
+    FillList34051(1);
     FitRibbon();
 }
 

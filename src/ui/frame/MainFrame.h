@@ -39,6 +39,7 @@ class CVexoViewPart;
 class CTimeScale;
 class CTask;
 struct CStyleRecord;
+class CStyleGalleryModel;
 class CQFilterArray;
 class CVexoMainTabCtrl;
 class CVexoMRUList;
@@ -55,6 +56,9 @@ class CPlace;
 // step, else a tenth of its length (a start without a value reads as 0);
 // 0 for a step without a value.
 double GetPlaceStep(const CPlace& place);
+// A number typed into a ribbon box, held to low .. high; false for a text
+// that is no number (the box's value is then refused).
+bool ParseRibbonNumber(const std::wstring& text, double low, double high, double& value);
 
 // The flag bits of the central refresh (Refresh::) are the document's
 // (model/records/EditCommit.h).
@@ -354,6 +358,32 @@ public:
     static uint32_t ToArgb(uint32_t colorref) {
         return 0xFF000000u | (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
     }
+    // --- The Format category (FrameStyles.cpp) ---
+    // A gallery item under the pointer previews on the selected rows (-1:
+    // their own styles back); a click gives it to them as one undo step.
+    void OnGalleryHover(CStyleGalleryModel& model, int index);
+    void OnGalleryClick(CStyleGalleryModel& model, int index);
+    // 548 (line width) and 33879 (transparency) from the ribbon box's text:
+    // numbers only, held to their range; other text is refused.
+    void OnRibbonStyleNumber(int id);
+    // 33848, 33849: the colour button's colour on the bars, and in the
+    // bar-fill gallery's samples.
+    void OnRibbonBarColor(bool front);
+    // 33911 - 33915: the case of the selected cells' texts.
+    void OnTextCase(int id);
+    // 34048 - 34051: the field named by the box's caption takes its value
+    // on every selected row, one step.
+    void OnRibbonFieldBox(int id);
+    // The choices of boxes 34050 and 34051 for a data type (tasks 1 and
+    // week tasks 40 have them), filled when the type changed.
+    void FillList34050(int dataType);
+    void FillList34051(int dataType);
+    // The look commands 1210 - 1221 and the skins from 1310; the choice is
+    // stored in "ApplicationLook" and "Skin".
+    void OnApplicationLook(int id);
+    void SetApplicationLook(int id, bool startup);
+    int ApplicationLook() const { return m_look; }
+    int SkinIndex() const { return m_skin; }
     // The format painter (33782) and the assignment painter (34578): what
     // the next release over a table applies.
     void OnFormatPainter();
@@ -605,6 +635,10 @@ private:
     }
     void SetupRouting();
     void SetupForwarding();
+    void SetupStyleCommands();
+    void FillFieldList(int id, int dataType, std::vector<int> texts);
+    int m_fieldListType[2] = {0, 0};
+    int m_look = 1215, m_skin = -1;
     void SetupRangedCommands();
     void SetupTimeCommands();
     void SetupProjectCommands();

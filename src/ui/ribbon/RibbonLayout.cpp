@@ -1,4 +1,5 @@
 #include "ui/ribbon/RibbonLayout.h"
+#include "ui/ribbon/StyleGallery.h"
 
 #include <algorithm>
 
@@ -268,6 +269,25 @@ RibbonCategory Home(const RibbonInputs& in) {
     return c;
 }
 
+RibbonItem Gallery(int id, std::wstring label, int image, GalleryKind kind) {
+    RibbonItem item = Button(id, std::move(label), image, image);
+    item.Type = Kind::Gallery;
+    item.Gallery = static_cast<int>(kind);
+    return item;
+}
+
+RibbonItem ColorButton(int id, std::wstring label, int image) {
+    RibbonItem item = Button(id, std::move(label), image);
+    item.Color = true;
+    item.Hybrid = true;
+    return item;
+}
+
+RibbonItem Tool(RibbonItem item) {
+    item.Tool = true;
+    return item;
+}
+
 RibbonCategory Format(const RibbonInputs& in) {
     RibbonCategory c{L"Format", S(34071, "Format"), L"f", {}, 20};
     if (in.IsVisible(L"ShowTextStylePanelInRibbonFormat")) {
@@ -277,18 +297,30 @@ RibbonCategory Format(const RibbonInputs& in) {
                                 {L"6", L"8", L"9", L"10", L"11", L"12", L"13", L"14", L"15", L"16", L"18", L"20",
                                  L"22", L"24", L"26", L"28", L"36", L"48", L"72"},
                                 4));
-        p.Items.push_back(Button(32884, S(35, "Fill"), 0, 0));
-        p.Items.push_back(Button(32894, S(112, "Text"), 1, 1));
-        p.Items.push_back(Button(33910, S(33910, "Align"), 5));
-        p.Items.push_back(Button(33810, S(33810, "Text Colour"), 6));
+        p.Items.push_back(Gallery(32884, S(35, "Fill"), 0, GalleryKind::ObjectFill));
+        p.Items.push_back(Gallery(32894, S(112, "Text"), 1, GalleryKind::Text));
+        // Toolbar 577: the text styles, the case menu (126) and the colour.
+        p.Items.push_back(Tool(Button(33371, S(33371, "Bold"), 7)));
+        p.Items.push_back(Tool(Button(33372, S(33372, "Italic"), 8)));
+        p.Items.push_back(Tool(Button(33373, S(33373, "Underline"), 9)));
+        p.Items.push_back(Tool(Button(33795, S(33795, "Strikeout"), 10)));
+        p.Items.push_back(Tool(Button(33788, S(33788, "Regular"), 11)));
+        RibbonItem cases = WithMenu(Button(33910, S(33910, "Change Case"), 5),
+                                    {Button(33911, S(33911, "Sentence case.")), Button(33912, S(33912, "Capitalize Each Word")),
+                                     Button(33913, S(33913, "lowercase")), Button(33914, S(33914, "UPPERCASE")),
+                                     Button(33915, S(33915, "tOGGLE cASE"))});
+        cases.DropDownOnly = true;
+        p.Items.push_back(Tool(std::move(cases)));
+        p.Items.push_back(Tool(ColorButton(33810, S(33810, "Text Colour"), 6)));
         c.Panels.push_back(std::move(p));
     }
     if (in.IsVisible(L"ShowBarStylePanelInRibbonFormat")) {
         std::vector<std::wstring> transparency;
         for (int v = 0; v <= 100; v += 10) transparency.push_back(std::to_wstring(v));
         c.Panels.push_back({L"ShowBarStylePanelInRibbonFormat", S(34073, "Bar Style"), L"",
-                            {Button(32895, S(491, "Symbol"), 2, 2), Button(32885, S(816, "Bar Fill"), 3, 3), Sep(),
-                             Button(33848, S(814, "Front Colour"), 1), Button(33849, S(815, "Back Colour"), 1), Sep(),
+                            {Gallery(32895, S(491, "Symbol"), 2, GalleryKind::Symbol),
+                             Gallery(32885, S(816, "Bar Fill"), 3, GalleryKind::BarFill), Sep(),
+                             ColorButton(33848, S(814, "Front Colour"), 1), ColorButton(33849, S(815, "Back Colour"), 1), Sep(),
                              Combo(33879, S(34076, "Transparency"), transparency), Combo(34048, S(439, "Bar Type"), {}),
                              Combo(34049, S(564, "Bar Kind"), {S(479, "Normal"), S(597, "Summary")}),
                              Button(33635, S(33635, "Bar Styles"), 16)}});
@@ -296,9 +328,12 @@ RibbonCategory Format(const RibbonInputs& in) {
     if (in.IsVisible(L"ShowLineStylePanelInRibbonFormat")) {
         std::vector<std::wstring> widths;
         for (int v = 0; v <= 10; ++v) widths.push_back(std::to_wstring(v));
+        RibbonItem lineStyles = Button(34074, S(34074, "Line Style"), 4, 4);
+        lineStyles.DropDownOnly = true;
+        lineStyles.Gallery = static_cast<int>(GalleryKind::LineStyle);
         c.Panels.push_back({L"ShowLineStylePanelInRibbonFormat", S(34074, "Line Style"), L"",
-                            {Button(32883, S(438, "Line"), 4, 4), Button(33847, S(855, "Line Colour"), 3),
-                             Combo(548, S(548, "Width"), widths), Button(34074, S(34074, "Line Style"), 4, 4),
+                            {Gallery(32883, S(438, "Line"), 4, GalleryKind::Line), ColorButton(33847, S(855, "Line Colour"), 3),
+                             Combo(548, S(548, "Width"), widths), std::move(lineStyles),
                              Combo(34050, S(119, "Line Kind"), {}), Combo(34051, S(563, "Line End"), {}),
                              Button(33636, S(33636, "Line Styles"), 17)}});
     }

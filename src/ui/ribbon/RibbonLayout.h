@@ -15,7 +15,7 @@ namespace lumora {
 
 // One element of a panel, a drop-down menu or the application menu.
 struct RibbonItem {
-    enum class Kind { Button, Check, Combo, Label, Separator, Header };
+    enum class Kind { Button, Check, Combo, Label, Separator, Header, Gallery };
     Kind Type = Kind::Button;
     int Id = -1;
     std::wstring Label;
@@ -30,7 +30,16 @@ struct RibbonItem {
     std::vector<RibbonItem> Menu;
     // The button only opens its menu (it sends no command of its own).
     bool DropDownOnly = false;
-    // Combo boxes: their items and the one selected.
+    // A style gallery (Kind::Gallery), or a button that drops a gallery's
+    // items down: the GalleryKind's number; -1 none.
+    int Gallery = -1;
+    // A colour button: the hybrid button shows its colour, its arrow opens
+    // the colour groups.
+    bool Color = false;
+    // A tool of the panel's small toolbar (consecutive tools share one).
+    bool Tool = false;
+    // Combo boxes: their items and the one selected; editable ones take a
+    // typed text on Enter.
     std::vector<std::wstring> Choices;
     int Selected = -1;
 };

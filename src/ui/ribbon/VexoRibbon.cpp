@@ -14,6 +14,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/ribbon/toolbar.h>
 #include <wx/sizer.h>
 #include <wx/log.h>
 #include <wx/statline.h>
@@ -25,6 +26,8 @@
 #include <fontconfig/fontconfig.h>
 #include <wx/app.h>
 
+#include "model/options/VexoData.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -190,6 +193,24 @@ RibbonItem Entry(Kind kind, int id, std::wstring label) {
     return item;
 }
 
+// The looks (menu 1200) and, after them, the skins of the options.
+std::vector<RibbonItem> LookMenuItems() {
+    static const wchar_t* const looks[] = {L"Default",         L"Office XP",       L"Windows",        L"Office 2003",
+                                           L"Visual Studio 2005", L"Office 2007 Blue", L"Office 2007 Black",
+                                           L"Office 2007 Silver", L"Office 2007 Aqua", L"Windows 7",
+                                           L"Visual Studio 2008", L"Dark"};
+    std::vector<RibbonItem> items;
+    for (int k = 0; k < 12; ++k) items.push_back(Entry(Kind::Check, 1210 + k, RibbonText(1210 + k, looks[k])));
+    const auto& skins = Options().Skins;
+    if (!skins.empty()) items.push_back(Entry(Kind::Separator, -1, L""));
+    for (size_t i = 0; i < skins.size() && i <= 100; ++i)
+        items.push_back(Entry(Kind::Check, 1310 + static_cast<int>(i), std::wstring(skins[i].Name)));
+    return items;
+}
+
+// The editable boxes whose typed text counts on Enter.
+bool TakesEnter(int id) { return id == 34961 || id == 548 || id == 33879 || id == 33809 || id == 34048; }
+
 wxBitmap BitmapOf(int index, int size) { return wxBitmap(CVexoRibbon::DrawStripImage(index, size)); }
 
 // The first free letter of a label, else a number.
@@ -212,6 +233,20 @@ CVexoRibbon::CVexoRibbon(wxWindow* parent, int id)
     : wxRibbonBar(parent, id, wxDefaultPosition, wxDefaultSize,
                   wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS) {
     SetName("Ribbon");
+    for (GalleryKind k : {GalleryKind::ObjectFill, GalleryKind::BarFill, GalleryKind::Line, GalleryKind::LineStyle,
+                          GalleryKind::Text, GalleryKind::Symbol}) {
+        auto model = std::make_unique<CStyleGalleryModel>(k);
+        // The line galleries keep their own colours.
+        if (k != GalleryKind::Line && k != GalleryKind::LineStyle) {
+            model->Primary = kGalleryPrimary;
+            model->Secondary = kGallerySecondary;
+        }
+        m_models.push_back(std::move(model));
+    }
+    m_colours = {{33810, wxColour(235, 110, 8)},
+                 {33847, wxColour(235, 110, 8)},
+                 {33848, wxColour(235, 110, 8)},
+                 {33849, wxColour(255, 216, 178)}};
     m_altFilter = std::make_unique<CAltFilter>(*this);
     Bind(wxEVT_SIZE, &CVexoRibbon::OnSize, this);
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
@@ -301,6 +336,8 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     m_layout = layout;
     m_quick = quickAccess;
     m_bars.clear();
+    m_toolbars.clear();
+    m_galleries.clear();
     m_combos.clear();
     m_strips.clear();
     for (wxWindow* w : m_marginWindows) w->Destroy();
@@ -334,9 +371,25 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
                                         wxRIBBON_PANEL_NO_AUTO_MINIMISE);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         wxRibbonButtonBar* bar = nullptr;
+        wxRibbonToolBar* tools = nullptr;
         for (const RibbonItem& item : p.Items) {
+            if (item.Tool) {
+                AddTool(panel, sizer, tools, item);
+                bar = nullptr;
+                continue;
+            }
+            tools = nullptr;
             switch (item.Type) {
                 case Kind::Separator: bar = nullptr; continue;
+                case Kind::Gallery: {
+                    auto* gallery = new CStyleRibbonGallery(panel, GalleryModel(static_cast<GalleryKind>(item.Gallery)),
+                                                            GalleryHandlers);
+                    if (ShowTooltips) gallery->SetToolTip(Wx(TooltipOf(item)));
+                    sizer->Add(gallery, 0, wxEXPAND | wxALL, 1);
+                    m_galleries.push_back(gallery);
+                    bar = nullptr;
+                    continue;
+                }
                 case Kind::Label:
                 case Kind::Header: continue;
                 case Kind::Combo: {
@@ -345,7 +398,7 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
                     for (const std::wstring& c : item.Choices) choices.Add(Wx(c));
                     auto* combo = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(item.Id == 33800 ? 120 : 80, -1),
                                                  choices, item.Id == 34050 || item.Id == 34051 ? wxCB_READONLY
-                                                          : item.Id == 34961            ? wxTE_PROCESS_ENTER
+                                                          : TakesEnter(item.Id)         ? wxTE_PROCESS_ENTER
                                                                                         : 0);
                     combo->SetName(Wx(item.Label.empty() ? std::to_wstring(item.Id) : item.Label));
                     if (item.Selected >= 0 && item.Selected < static_cast<int>(item.Choices.size()))
@@ -355,7 +408,7 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
                         if (Command) Command(id);
                     });
                     // A text typed into an editable box counts once Enter is pressed.
-                    if (item.Id == 34961)
+                    if (TakesEnter(item.Id))
                         combo->Bind(wxEVT_TEXT_ENTER, [this, id](wxCommandEvent&) {
                             if (Command) Command(id);
                         });
@@ -389,8 +442,12 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
             else if (item.Hybrid || !item.Menu.empty()) kind = wxRIBBON_BUTTON_HYBRID;
             const int small = item.Small >= 0 ? item.Small : (item.Large >= 0 ? item.Large : 1000 + item.Id % 97);
             const int large = item.Large >= 0 ? item.Large : small;
-            bar->AddButton(item.Id, Wx(item.Label), BitmapOf(large, 32), BitmapOf(small, 16), wxNullBitmap, wxNullBitmap,
-                           kind, Wx(item.Label));
+            wxBitmap largeIcon = BitmapOf(large, 32), smallIcon = BitmapOf(small, 16);
+            if (item.Color) {
+                largeIcon = ColorButtonBitmap(largeIcon, ButtonColour(item.Id));
+                smallIcon = ColorButtonBitmap(smallIcon, ButtonColour(item.Id));
+            }
+            bar->AddButton(item.Id, Wx(item.Label), largeIcon, smallIcon, wxNullBitmap, wxNullBitmap, kind, Wx(TooltipOf(item)));
         }
         panel->SetSizer(sizer);
     }
@@ -459,7 +516,7 @@ void CVexoRibbon::BuildTabRow() {
                                  Entry(Kind::Check, 59393, RibbonText(1289, L"Status Bar")),
                                  Entry(Kind::Button, 16910, RibbonText(34587, L"Reset Layout"))};
                 else
-                    menu.Menu = {Entry(Kind::Button, 1210, RibbonText(1210, L"Default Look"))};
+                    menu.Menu = LookMenuItems();
                 ShowItemMenu(menu, b, wxPoint(0, b->GetSize().y));
             });
         }
@@ -565,6 +622,14 @@ void CVexoRibbon::OnDropDown(wxCommandEvent& event) {
         if (chosen >= kMenuFirst && UndoSteps) UndoSteps(redo, chosen - kMenuFirst + 1);
         return;
     }
+    if (item->Color) {
+        ShowColorPopup(id, bar, wxPoint(r.x, r.GetBottom()));
+        return;
+    }
+    if (item->Gallery >= 0) {
+        ShowGalleryPopup(static_cast<GalleryKind>(item->Gallery));
+        return;
+    }
     ShowItemMenu(*item, bar, wxPoint(r.x, r.GetBottom()));
 }
 
@@ -656,7 +721,175 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
             out.push_back({"button", id, item ? item->Label : std::wstring(), ui.Enabled, ui.Checked, r});
         }
     }
+    for (wxRibbonToolBar* tools : m_toolbars) {
+        if (!tools->IsShownOnScreen()) continue;
+        for (size_t k = 0; k < tools->GetToolCount(); ++k) {
+            const int id = tools->GetToolId(tools->GetToolByPos(k));
+            const RibbonItem* item = FindLayoutItem(m_layout, id);
+            CCmdUI ui;
+            if (State) ui = State(id);
+            out.push_back({"button", id, item ? item->Label : std::wstring(), ui.Enabled, ui.Checked, ElementRect(id)});
+        }
+    }
+    // The galleries, and their items in sight: id = command x 10000 + item.
+    for (CStyleRibbonGallery* g : m_galleries) {
+        if (!g->IsShownOnScreen()) continue;
+        const int id = g->Model().CommandId();
+        CCmdUI ui;
+        if (State) ui = State(id);
+        out.push_back({"gallery", id, std::to_wstring(g->GetCount()), ui.Enabled, false,
+                       wxRect(g->GetScreenPosition(), g->GetSize())});
+        wxRect ext = g->ExtensionRect();
+        ext.Offset(g->GetScreenPosition());
+        out.push_back({"galleryext", id, std::wstring(), ui.Enabled, false, ext});
+        for (int i = 0; i < static_cast<int>(g->GetCount()) && i < 60; ++i) {
+            wxRect r = g->ItemRect(i);
+            if (r.IsEmpty()) continue;
+            r.Offset(g->GetScreenPosition());
+            out.push_back({"item", id * 10000 + i, std::wstring(), true, false, r});
+        }
+    }
+    if (CGalleryPopup* popup = CGalleryPopup::Shown())
+        for (int i = 0; i < 200; ++i) {
+            wxRect r = popup->ItemRect(i);
+            if (popup->HitTest(r.GetTopLeft()) != i) continue;
+            r.Offset(popup->GetChildren().front()->GetScreenPosition());
+            out.push_back({"popupitem", i, std::wstring(), true, false, r});
+        }
+    if (CColorPopup* colours = CColorPopup::Shown())
+        for (int group = 0; group < 3; ++group)
+            for (int i = 0; i < 50; ++i) {
+                const wxRect r = colours->SwatchRect(group, i);
+                if (!r.IsEmpty()) out.push_back({"swatch", group * 100 + i, std::wstring(), true, false, r});
+            }
+    for (const auto& [id, combo] : m_combos)
+        if (combo->IsShownOnScreen())
+            out.push_back({"combo", id, combo->GetValue().ToStdWstring(), combo->IsEnabled(), false,
+                           wxRect(combo->GetScreenPosition(), combo->GetSize())});
     return out;
+}
+
+// --- The Format category's style controls ---
+
+void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item) {
+    if (!tools) {
+        tools = new wxRibbonToolBar(panel, wxID_ANY);
+        tools->SetName("ToolBar577");
+        tools->SetRows(2, 2);
+        sizer->Add(tools, 0, wxALL, 2);
+        m_toolbars.push_back(tools);
+        tools->Bind(wxEVT_RIBBONTOOLBAR_CLICKED, [this](wxRibbonToolBarEvent& e) {
+            ShowKeyTips(false);
+            if (Command) Command(e.GetId());
+        });
+        wxRibbonToolBar* bar = tools;
+        tools->Bind(wxEVT_RIBBONTOOLBAR_DROPDOWN_CLICKED, [this, bar](wxRibbonToolBarEvent& e) {
+            const RibbonItem* it = FindLayoutItem(m_layout, e.GetId());
+            if (!it) return;
+            const wxRect r = bar->GetToolRect(e.GetId());
+            if (it->Color) ShowColorPopup(it->Id, bar, wxPoint(r.x, r.GetBottom()));
+            else ShowItemMenu(*it, bar, wxPoint(r.x, r.GetBottom()));
+        });
+        tools->Bind(wxEVT_UPDATE_UI, &CVexoRibbon::OnUpdate, this);
+    }
+    wxBitmap icon = BitmapOf(item.Small >= 0 ? item.Small : 1000 + item.Id % 97, 16);
+    if (item.Color) {
+        tools->AddHybridTool(item.Id, ColorButtonBitmap(icon, ButtonColour(item.Id)), Wx(TooltipOf(item)));
+    } else if (!item.Menu.empty()) {
+        tools->AddDropdownTool(item.Id, icon, Wx(TooltipOf(item)));
+    } else {
+        tools->AddTool(item.Id, icon, Wx(TooltipOf(item)));
+    }
+    tools->Realize();
+}
+
+std::wstring CVexoRibbon::TooltipOf(const RibbonItem& item) const {
+    if (!ShowTooltips) return {};
+    std::wstring text = item.Label;
+    if (!TooltipDescriptions || item.Id <= 0) return text;
+    std::wstring description = LoadResString(item.Id);
+    // A description of two lines is label and text: the text is the second.
+    if (const size_t cut = description.find(L'\n'); cut != std::wstring::npos) description = description.substr(cut + 1);
+    if (!description.empty() && description != item.Label) text += L"\n" + description;
+    return text;
+}
+
+CStyleRibbonGallery* CVexoRibbon::FindGallery(GalleryKind kind) const {
+    for (CStyleRibbonGallery* g : m_galleries)
+        if (g->Model().Kind() == kind) return g;
+    return nullptr;
+}
+
+void CVexoRibbon::RebuildGalleries(GalleryKind kind) {
+    const bool fill = kind == GalleryKind::ObjectFill || kind == GalleryKind::BarFill;
+    for (CStyleRibbonGallery* g : m_galleries) {
+        const GalleryKind k = g->Model().Kind();
+        if (k == kind || (fill && (k == GalleryKind::ObjectFill || k == GalleryKind::BarFill))) g->Rebuild();
+    }
+}
+
+void CVexoRibbon::ShowGalleryPopup(GalleryKind kind) {
+    if (CStyleRibbonGallery* g = FindGallery(kind)) {
+        g->ShowPopup();
+        return;
+    }
+    auto* popup = new CGalleryPopup(this, GalleryModel(kind), GalleryHandlers);
+    const RibbonItem* item = nullptr;
+    for (const RibbonCategory& c : m_layout.Categories)
+        for (const RibbonPanel& p : c.Panels)
+            for (const RibbonItem& i : p.Items)
+                if (i.Gallery == static_cast<int>(kind) && i.Type != Kind::Gallery) item = &i;
+    const wxRect r = item ? ElementRect(item->Id) : wxRect();
+    popup->Position(r.IsEmpty() ? wxGetMousePosition() : r.GetBottomLeft(), wxSize(0, 0));
+    popup->Popup();
+}
+
+wxColour CVexoRibbon::ButtonColour(int id) const {
+    auto it = m_colours.find(id);
+    return it == m_colours.end() ? wxColour(0, 0, 0) : it->second;
+}
+
+void CVexoRibbon::SetButtonColour(int id, const wxColour& colour) {
+    m_colours[id] = wxColour(colour.Red(), colour.Green(), colour.Blue());
+    const RibbonItem* item = FindLayoutItem(m_layout, id);
+    if (!item) return;
+    const int small = item->Small >= 0 ? item->Small : 1000 + id % 97;
+    const int large = item->Large >= 0 ? item->Large : small;
+    for (wxRibbonButtonBar* bar : m_bars)
+        if (bar->GetItemById(id))
+            bar->SetButtonIcon(id, ColorButtonBitmap(BitmapOf(large, 32), colour), ColorButtonBitmap(BitmapOf(small, 16), colour));
+    for (wxRibbonToolBar* tools : m_toolbars)
+        if (tools->GetToolPos(id) != wxNOT_FOUND) {
+            tools->SetToolNormalBitmap(id, ColorButtonBitmap(BitmapOf(small, 16), colour));
+            tools->Refresh();
+        }
+}
+
+void CVexoRibbon::ShowColorPopup(int id, wxWindow* under, wxPoint at) {
+    auto* popup = new CColorPopup(under, [this, id](const wxColour& c) {
+        SetButtonColour(id, c);
+        CallAfter([this, id] {
+            if (Command) Command(id);
+        });
+    });
+    popup->Position(under->ClientToScreen(at), wxSize(0, 0));
+    popup->Popup();
+}
+
+wxRect CVexoRibbon::ElementRect(int id) const {
+    for (wxRibbonButtonBar* bar : m_bars)
+        if (bar->IsShownOnScreen() && bar->GetItemById(id)) {
+            wxRect r = bar->GetItemRect(id);
+            r.Offset(bar->GetScreenPosition());
+            return r;
+        }
+    for (wxRibbonToolBar* tools : m_toolbars)
+        if (tools->IsShownOnScreen() && tools->GetToolPos(id) != wxNOT_FOUND) {
+            wxRect r = tools->GetToolRect(id);
+            r.Offset(tools->GetScreenPosition());
+            return r;
+        }
+    return {};
 }
 
 // --- Key tips ---

@@ -17,12 +17,15 @@
 
 #include "ui/frame/CommandRouter.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "ui/ribbon/StyleGalleryWindow.h"
 
 class wxButton;
 class wxMenu;
 class wxComboBox;
+class wxSizer;
 class wxEventFilter;
 class wxRibbonButtonBar;
+class wxRibbonToolBar;
 class wxStaticText;
 class wxWindow;
 
@@ -35,6 +38,12 @@ public:
     CVexoRibbon(wxWindow* parent, int id);
     ~CVexoRibbon() override;
 
+    // Tooltips over the elements ("ShowToolTips"), with the description
+    // under the label ("bShowToolTipDescr"); read by the next build.
+    bool ShowTooltips = true, TooltipDescriptions = true;
+    // The tooltip of an element: its label, and its description (the
+    // string of the command's id) when that differs.
+    std::wstring TooltipOf(const RibbonItem& item) const;
     // The frame the ribbon serves (not owned).
     CMainFrame* m_pFrame = nullptr;
     // What the elements ask of the frame.
@@ -93,6 +102,27 @@ public:
     // The combo box of a command in the shown categories; null when none.
     wxComboBox* FindCombo(int id) const;
 
+    // --- The Format category's style controls ---
+    // What the galleries tell (the frame previews and applies); their
+    // models keep the preview and the sample colours across rebuilds.
+    CGalleryHandlers GalleryHandlers;
+    CStyleGalleryModel& GalleryModel(GalleryKind kind) { return *m_models[static_cast<size_t>(kind)]; }
+    // The gallery window of a kind in the shown ribbon; null when none.
+    CStyleRibbonGallery* FindGallery(GalleryKind kind) const;
+    // Every gallery of the kinds whose palette changed draws its items
+    // again (both fill galleries share one palette).
+    void RebuildGalleries(GalleryKind kind);
+    // Opens the popup of every item of a gallery (the line styles' button
+    // drops its eight down so).
+    void ShowGalleryPopup(GalleryKind kind);
+    // The colour a colour button holds (33810, 33847, 33848, 33849), and a
+    // new one, which the button shows.
+    wxColour ButtonColour(int id) const;
+    void SetButtonColour(int id, const wxColour& colour);
+    // Opens a colour button's colour groups; a colour chosen goes into the
+    // button and its command is sent.
+    void ShowColorPopup(int id, wxWindow* under, wxPoint at);
+
     // Fills the font combo box from the installed fonts, listed on a thread
     // of their own; a rebuild before the list arrives drops it.
     void StartFontList();
@@ -106,6 +136,11 @@ public:
 
 private:
     void BuildPage(const RibbonCategory& category);
+    // A tool of a panel's toolbar, the toolbar made when `tools` is null.
+    void AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item);
+    // The screen rectangle of a button or tool of a command; empty when
+    // none shows.
+    wxRect ElementRect(int id) const;
     void BuildTabRow();
     void PlaceMarginWindows();
     void OnButton(wxCommandEvent& event);
@@ -123,6 +158,10 @@ private:
     std::vector<int> m_quick;
     std::vector<Strips> m_strips;
     std::vector<wxRibbonButtonBar*> m_bars;
+    std::vector<wxRibbonToolBar*> m_toolbars;
+    std::vector<CStyleRibbonGallery*> m_galleries;
+    std::vector<std::unique_ptr<CStyleGalleryModel>> m_models;
+    std::map<int, wxColour> m_colours;
     std::vector<std::pair<int, wxComboBox*>> m_combos;
     std::vector<wxWindow*> m_marginWindows;
     wxWindow* m_appButton = nullptr;

@@ -1,0 +1,189 @@
+// The Format category on a real frame and its table: a gallery's hover
+// previews on the chosen rows without a step and leaving puts them back, a
+// click is one undo step back to the styles from before the preview; the
+// ribbon boxes' typed values; the case commands; the looks and skins.
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+
+#include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "views/CommandIds.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/TestDocumentView.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include "views/grid/GridTable.h"
+#include "views/grid/VexoGrid.h"
+
+namespace lumora::test {
+namespace {
+
+struct FormatCommands : FrameWithSample {
+    void SetUp() override {
+        FrameWithSample::SetUp();
+        doc->ClearUndoStack();
+        grid->SetCurrentRow(0);
+        grid->Selection = {1, 0, 1, 2};
+        for (int r = 0; r < 3; ++r) {
+            auto* task = dynamic_cast<CTask*>(grid->GetRowObject(r));
+            ASSERT_NE(task, nullptr);
+            task->GetFillStyle()->Kind = 3;
+            task->GetFillStyle()->Color2 = 0xFF00FF00u;
+            tasks.push_back(task);
+            names.push_back(task->Name);
+        }
+    }
+    // The three tasks again by their names (an undo may give new ones).
+    std::vector<CTask*> TasksAgain() {
+        std::vector<CTask*> out;
+        CTaskArray& list = doc->GetProject(0)->Tasks;
+        for (const std::wstring& name : names)
+            for (int i = 0; i < list.GetSize(); ++i)
+                if (auto* t = dynamic_cast<CTask*>(list.GetAt(i)); t && t->Name == name) {
+                    out.push_back(t);
+                    break;
+                }
+        return out;
+    }
+    std::vector<std::wstring> names;
+    size_t Steps() const { return doc->UndoCaptions().size(); }
+    void Type(int id, const wchar_t* text) {
+        wxComboBox* box = frame->Ribbon()->FindCombo(id);
+        ASSERT_NE(box, nullptr) << id;
+        box->ChangeValue(text);
+        frame->OnCommand(id, 0);
+    }
+    std::vector<CTask*> tasks;
+};
+
+TEST_F(FormatCommands, GalleryPreviewIsNoStepAndItsClickIsOne) {
+    CStyleGalleryModel& fill = frame->Ribbon()->GalleryModel(GalleryKind::BarFill);
+    frame->OnGalleryHover(fill, 0);
+    for (CTask* t : tasks) EXPECT_EQ(t->GetFillStyle()->Color2, kGalleryPrimary);
+    EXPECT_EQ(Steps(), 0u) << "a preview records nothing";
+    frame->OnGalleryHover(fill, 1);
+    frame->OnGalleryHover(fill, -1);
+    for (CTask* t : tasks) {
+        EXPECT_EQ(t->GetFillStyle()->Kind, 3);
+        EXPECT_EQ(t->GetFillStyle()->Color2, 0xFF00FF00u);
+    }
+    frame->OnGalleryHover(fill, 5);
+    frame->OnGalleryClick(fill, 5);
+    EXPECT_EQ(Steps(), 1u);
+    for (CTask* t : tasks) {
+        EXPECT_EQ(t->GetFillStyle()->Kind, 0);
+        EXPECT_EQ(t->GetFillStyle()->HatchPattern, 5);
+    }
+    EXPECT_FALSE(fill.PreviewRunning());
+    frame->OnCommand(Cmd::EditUndo, 0);
+    for (CTask* t : TasksAgain()) {
+        EXPECT_EQ(t->GetFillStyle()->Kind, 3) << "the styles from before the preview";
+        EXPECT_EQ(t->GetFillStyle()->Color2, 0xFF00FF00u);
+    }
+}
+
+TEST_F(FormatCommands, ReadOnlyDocumentGetsNoPreview) {
+    doc->ReadOnly = true;
+    CStyleGalleryModel& fill = frame->Ribbon()->GalleryModel(GalleryKind::BarFill);
+    frame->OnGalleryHover(fill, 0);
+    frame->OnGalleryClick(fill, 0);
+    for (CTask* t : tasks) EXPECT_EQ(t->GetFillStyle()->Color2, 0xFF00FF00u);
+    EXPECT_EQ(Steps(), 0u);
+    doc->ReadOnly = false;
+}
+
+TEST_F(FormatCommands, TypedTransparencyAndWidthAreHeldOrRefused) {
+    Type(33879, L"30");
+    EXPECT_EQ(Steps(), 1u);
+    for (CTask* t : tasks) EXPECT_FLOAT_EQ(t->GetFillStyle()->Opacity, 0.7f);
+    Type(33879, L"150");
+    for (CTask* t : TasksAgain()) EXPECT_FLOAT_EQ(t->GetFillStyle()->Opacity, 0.0f);
+    EXPECT_EQ(frame->Ribbon()->FindCombo(33879)->GetValue(), "100") << "the box shows what was taken";
+    Type(33879, L"-3");
+    for (CTask* t : TasksAgain()) EXPECT_FLOAT_EQ(t->GetFillStyle()->Opacity, 1.0f);
+    const size_t steps = Steps();
+    messages.Push(Msg::IdOk);
+    Type(33879, L"abc");
+    EXPECT_EQ(Steps(), steps) << "a refused text records nothing";
+    EXPECT_FALSE(messages.shown.empty()) << "and says so";
+    Type(548, L"1e9");
+    for (CTask* t : TasksAgain()) EXPECT_FLOAT_EQ(t->GetLineStyle()->Width, kLargestLineWidth);
+    Type(548, L"3");
+    for (CTask* t : TasksAgain()) EXPECT_FLOAT_EQ(t->GetLineStyle()->Width, 3.0f);
+}
+
+TEST_F(FormatCommands, BarColoursGoToTheBarsAndTheGallerySamples) {
+    frame->Ribbon()->SetButtonColour(33848, wxColour(10, 20, 30));
+    frame->OnCommand(33848, 0);
+    for (CTask* t : tasks) EXPECT_EQ(t->GetFillStyle()->Color2, 0xFF0A141Eu);
+    EXPECT_EQ(frame->Ribbon()->GalleryModel(GalleryKind::BarFill).Primary, 0xFF0A141Eu);
+    frame->Ribbon()->SetButtonColour(33849, wxColour(200, 100, 50));
+    frame->OnCommand(33849, 0);
+    for (CTask* t : TasksAgain()) EXPECT_EQ(t->GetFillStyle()->Color1, 0xFFC86432u);
+    EXPECT_EQ(Steps(), 2u);
+}
+
+TEST(TextCase, EachModeOfTheCaseMenu) {
+    struct Case {
+        int mode;
+        const wchar_t *in, *out;
+    };
+    for (const Case& c : std::vector<Case>{{0, L"hello WORLD. new line", L"Hello world. New line"},
+                                           {0, L"what? yes! ok: 1st", L"What? Yes! Ok: 1st"},
+                                           {1, L"hello WORLD-wide", L"Hello World-Wide"},
+                                           {1, L"o'neil-smith jr", L"O'Neil-Smith Jr"},
+                                           {2, L"MiXeD 42", L"mixed 42"},
+                                           {3, L"MiXeD x", L"MIXED X"},
+                                           {4, L"aB1", L"Ab1"},
+                                           {1, L"", L""}}) {
+        EXPECT_EQ(ChangeTextCase(c.in, c.mode), c.out) << c.mode;
+    }
+}
+
+TEST_F(FormatCommands, EveryCaseCommandIsOneStep) {
+    // The name column of the three rows.
+    int column = -1;
+    for (int c = 1; c < grid->GetColumnCount(); ++c)
+        if (grid->GetColumnFieldId(c) == 14) column = c;
+    ASSERT_GT(column, 0);
+    grid->Selection = {column, 0, column, 2};
+    for (int id = 33911; id <= 33915; ++id) {
+        const size_t before = Steps();
+        frame->OnCommand(id, 0);
+        EXPECT_EQ(Steps(), before + 1) << id;
+    }
+    tasks[0]->Name = L"hello WORLD-wide";
+    frame->OnCommand(33912, 0);
+    auto first = [&] { return dynamic_cast<CTask*>(grid->GetRowObject(0)); };
+    ASSERT_NE(first(), nullptr);
+    EXPECT_EQ(first()->Name, L"Hello World-Wide");
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(first()->Name, L"hello WORLD-wide");
+}
+
+TEST_F(FormatCommands, LooksAreStoredAndShortSkinsChangeNothing) {
+    frame->OnCommand(1216, 0);
+    EXPECT_EQ(frame->ApplicationLook(), 1216);
+    EXPECT_EQ(host.settings.ints[L"ApplicationLook"], 1216);
+    auto& skins = Options().Skins;
+    const auto saved = skins;
+    skins = {StringData(L"Short", L"1;2;3;4;5;6;7;8;9;10;11"), StringData(L"Full", L"1;2;3;4;5;6;7;8;9;10;11;12")};
+    messages.Push(Msg::IdOk);
+    frame->OnCommand(1310, 0);
+    EXPECT_EQ(frame->SkinIndex(), -1) << "eleven values leave the look";
+    EXPECT_EQ(host.settings.ints[L"Skin"], -1) << "nor is it stored";
+    EXPECT_FALSE(messages.shown.empty());
+    frame->OnCommand(1311, 0);
+    EXPECT_EQ(frame->SkinIndex(), 1);
+    EXPECT_EQ(host.settings.ints[L"Skin"], 1);
+    EXPECT_EQ(host.settings.ints[L"ApplicationLook"], 1216) << "a skin keeps the look";
+    frame->OnCommand(1213, 0);
+    EXPECT_EQ(frame->SkinIndex(), -1);
+    EXPECT_EQ(host.settings.ints[L"Skin"], -1) << "a look drops the skin";
+    skins = saved;
+}
+
+}  // namespace
+}  // namespace lumora::test
