@@ -81,6 +81,14 @@ bool ParseRibbonNumber(const std::wstring& text, double low, double high, double
 void CMainFrame::SetupStyleCommands() {
     m_ribbon->GalleryHandlers.Hover = [this](CStyleGalleryModel& model, int index) { OnGalleryHover(model, index); };
     m_ribbon->GalleryHandlers.Click = [this](CStyleGalleryModel& model, int index) { OnGalleryClick(model, index); };
+    // The text and line colour commands read the frame's colours.
+    m_ribbon->ColourChanged = [this](int id, const wxColour& c) {
+        const uint32_t colorref = static_cast<uint32_t>(c.Red()) | static_cast<uint32_t>(c.Green()) << 8 |
+                                  static_cast<uint32_t>(c.Blue()) << 16;
+        if (id == 33810) TextButtonColor = colorref;
+        else if (id == 33847) LineButtonColor = colorref;
+    };
+    for (int id : {33810, 33847}) m_ribbon->SetButtonColour(id, m_ribbon->ButtonColour(id));
     m_frameCommands.On(548, [this] { OnRibbonStyleNumber(548); });
     m_frameCommands.On(33879, [this] { OnRibbonStyleNumber(33879); });
     auto editableTarget = [this](CCmdUI& ui) {

@@ -300,11 +300,13 @@ RibbonCategory Format(const RibbonInputs& in) {
         p.Items.push_back(Gallery(32884, S(35, "Fill"), 0, GalleryKind::ObjectFill));
         p.Items.push_back(Gallery(32894, S(112, "Text"), 1, GalleryKind::Text));
         // Toolbar 577: the text styles, the case menu (126) and the colour.
-        p.Items.push_back(Tool(Button(33371, S(33371, "Bold"), 7)));
-        p.Items.push_back(Tool(Button(33372, S(33372, "Italic"), 8)));
-        p.Items.push_back(Tool(Button(33373, S(33373, "Underline"), 9)));
+        p.Items.push_back(Tool(Button(33786, S(33786, "Bold"), 7)));
+        p.Items.push_back(Tool(Button(33793, S(33793, "Italic"), 8)));
+        p.Items.push_back(Tool(Button(33799, S(33799, "Underline"), 9)));
         p.Items.push_back(Tool(Button(33795, S(33795, "Strikeout"), 10)));
         p.Items.push_back(Tool(Button(33788, S(33788, "Regular"), 11)));
+        p.Items.push_back(Tool(Button(33792, S(33792, "Grow Font"), 12)));
+        p.Items.push_back(Tool(Button(33794, S(33794, "Shrink Font"), 13)));
         RibbonItem cases = WithMenu(Button(33910, S(33910, "Change Case"), 5),
                                     {Button(33911, S(33911, "Sentence case.")), Button(33912, S(33912, "Capitalize Each Word")),
                                      Button(33913, S(33913, "lowercase")), Button(33914, S(33914, "UPPERCASE")),

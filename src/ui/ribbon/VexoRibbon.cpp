@@ -851,6 +851,7 @@ wxColour CVexoRibbon::ButtonColour(int id) const {
 
 void CVexoRibbon::SetButtonColour(int id, const wxColour& colour) {
     m_colours[id] = wxColour(colour.Red(), colour.Green(), colour.Blue());
+    if (ColourChanged) ColourChanged(id, m_colours[id]);
     const RibbonItem* item = FindLayoutItem(m_layout, id);
     if (!item) return;
     const int small = item->Small >= 0 ? item->Small : 1000 + id % 97;

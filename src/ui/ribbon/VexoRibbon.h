@@ -119,6 +119,8 @@ public:
     // new one, which the button shows.
     wxColour ButtonColour(int id) const;
     void SetButtonColour(int id, const wxColour& colour);
+    // Told each new colour of a colour button.
+    std::function<void(int id, const wxColour& colour)> ColourChanged;
     // Opens a colour button's colour groups; a colour chosen goes into the
     // button and its command is sent.
     void ShowColorPopup(int id, wxWindow* under, wxPoint at);

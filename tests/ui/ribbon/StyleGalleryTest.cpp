@@ -238,7 +238,9 @@ TEST(StyleGallery, TypedRibbonNumbersAreHeldToTheirRangeOrRefused) {
         SCOPED_TRACE(testing::Message() << std::string(c.text, c.text + wcslen(c.text)));
         double v = -1;
         EXPECT_EQ(ParseRibbonNumber(c.text, 0, c.high, v), c.ok);
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
     }
 }
 
