@@ -18,6 +18,8 @@ namespace lumora {
 class CBaseArray;
 class CBaseData;
 class CEditCommit;
+class CGridTable;
+class CHierArray;
 class CVexoDoc;
 
 struct CElementDialogRequest {
@@ -52,6 +54,12 @@ public:
     virtual CElementDialogResult EditTaskPool(const CElementDialogRequest& /*request*/, bool /*newPool*/) {
         return {};
     }
+    // The grouping dialog of a table (full: with its grouping and heading
+    // selectors); true on OK.
+    virtual bool EditGrouping(wxWindow* /*parent*/, CGridTable& /*table*/, bool /*full*/) { return false; }
+    // The hierarchy editor on a hierarchical collection of a document; true
+    // on OK.
+    virtual bool EditOutline(wxWindow* /*parent*/, CVexoDoc* /*doc*/, CHierArray* /*collection*/) { return false; }
 };
 
 // The installed dialogs; null while none is.

@@ -1,4 +1,6 @@
 #include "ui/dialogs/FormDlg.h"
+#include "ui/dialogs/EditHiersDlg.h"
+#include "ui/dialogs/GroupDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -811,6 +813,17 @@ void CProjectDlg::Accept() {
 }
 
 // --- The seam ---
+
+bool CWxElementDialogs::EditGrouping(wxWindow* parent, CGridTable& table, bool full) {
+    CGroupDlg dlg(parent, table, full);
+    return dlg.ShowModal() == wxID_OK;
+}
+
+bool CWxElementDialogs::EditOutline(wxWindow* parent, CVexoDoc* doc, CHierArray* collection) {
+    if (!doc || !collection) return false;
+    CEditHiersDlg dlg(parent, doc, collection);
+    return dlg.ShowModal() == wxID_OK;
+}
 
 CElementDialogResult CWxElementDialogs::EditLink(const CElementDialogRequest& request) {
     return RunFormDialog<CLinkDlg>(request);

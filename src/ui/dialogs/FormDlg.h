@@ -238,6 +238,8 @@ public:
     CElementDialogResult EditTask(const CElementDialogRequest& request) override;
     CElementDialogResult EditProject(const CElementDialogRequest& request) override;
     CElementDialogResult EditTaskPool(const CElementDialogRequest& request, bool newPool) override;
+    bool EditGrouping(wxWindow* parent, CGridTable& table, bool full) override;
+    bool EditOutline(wxWindow* parent, CVexoDoc* doc, CHierArray* collection) override;
     // The user setting "EditProjectLog" (0: the log is read-only).
     std::function<int()> EditProjectLog;
 };

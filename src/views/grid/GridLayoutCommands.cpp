@@ -355,6 +355,17 @@ void CGridTable::RunCurrentColumnSort(int id) {
     OnTableCommand(id);
 }
 
+void CGridTable::ShowColumnProperties() {
+    IGridFrame* frame = GetGridFrame();
+    CVexoDoc* doc = GetDocument();
+    const int count = GetColumnCount();
+    if (!frame || !doc || count < 1) return;
+    if (CurrentColumn <= 0 || CurrentColumn >= count) CurrentColumn = count - 1;
+    frame->MakeDocumentCurrent(doc);
+    frame->ResetSelection();
+    frame->FillPropertyList(&GetColumns().GetAt(CurrentColumn), this, true, 0);
+}
+
 void CGridTable::AfterGroupDialog() {
     m_layout->CurrentType = GetDataType();
     m_layout->ColumnCount = GetColumnCount();
@@ -412,6 +423,10 @@ void CGridTable::BuildLayoutCommands(CCommandTable& t) {
     t.On(33736, [this] { MoveSelectedColumns(1); }, editableState);
     t.On(33737, [this] { FitColumnWidths(false, KeyboardState().IsShiftDown()); }, editableState);
     t.On(33739, [this] { FitColumnWidths(true, KeyboardState().IsShiftDown()); }, editableState);
+    for (int id : {32785, 32852})
+        t.On(id, [this] { ShowColumnProperties(); }, [this, editable](CCmdUI& ui) {
+            ui.Enabled = editable() && !(ExplicitArrayFlag && ExplicitArray);
+        });
     t.On(34425, [this] { ToggleColumnFlag(); }, [this, editable](CCmdUI& ui) {
         ui.Enabled = editable();
         ui.Checked = IsCurrentColumnFlagSet();

@@ -419,6 +419,9 @@ public:
     bool IsCurrentColumnSortKey();
     // The frame's sort command on the current column (32897, 32898, 32900).
     void RunCurrentColumnSort(int id);
+    // The current column's settings in the frame's properties pane (32785,
+    // 32852); nothing without a frame.
+    void ShowColumnProperties();
     // The grouping dialog (32904 full, 32905 sort keys only); the window
     // shows it, then the scroll range and the repaint follow.
     virtual bool ShowGroupDialog(bool /*full*/) { return false; }
@@ -482,6 +485,10 @@ public:
     // text; the removal of its formats (34411; with Ctrl all of them).
     bool EditValueFormat(int id);
     bool RemoveValueFormats(bool all);
+    // The hierarchy editor on the table's collection (34684); the window
+    // shows it.
+    virtual bool ShowHierarchyEditor() { return false; }
+    bool CanEditHierarchy();
     // The highlight dialog; the window shows it.
     virtual bool ShowHighlightDialog() { return false; }
 

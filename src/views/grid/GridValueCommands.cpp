@@ -258,6 +258,12 @@ bool CGridTable::RemoveValueFormats(bool all) {
     return true;
 }
 
+bool CGridTable::CanEditHierarchy() {
+    auto* outline = dynamic_cast<CHierArray*>(GetDataArray());
+    return outline && GetDocument() && !IsDocumentReadOnly() && !(ExplicitArrayFlag && ExplicitArray) &&
+           (!Part || Part->CanEditPart());
+}
+
 void CGridTable::BuildValueCommands(CCommandTable& t) {
     auto editable = [this] { return GetDocument() && !IsDocumentReadOnly(); };
     auto editableState = [editable](CCmdUI& ui) { ui.Enabled = editable(); };
@@ -266,6 +272,7 @@ void CGridTable::BuildValueCommands(CCommandTable& t) {
         ui.Enabled = editable() && (type == 1 || type == 2 || type == 4 || type == 40 || type == 41);
     });
     t.On(34386, [this] { CopyValueToSubtasks(); }, editableState);
+    t.On(34684, [this] { ShowHierarchyEditor(); }, [this](CCmdUI& ui) { ui.Enabled = CanEditHierarchy(); });
     t.On(34932, [this] {
         ShowHighlightDialog();
         RedrawWithCompanion();

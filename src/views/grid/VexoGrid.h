@@ -179,6 +179,8 @@ protected:
     wxWindow* QuestionParent() override { return this; }
     // The desktop's font and colour dialogs, unless a style editor is set.
     bool EditStyle(CDrawing& style) override;
+    bool ShowGroupDialog(bool full) override;
+    bool ShowHierarchyEditor() override;
 public:
     std::vector<uint8_t> ClipboardPicture() override;
 protected:

@@ -6,6 +6,8 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "model/records/BaseHier.h"
+#include "views/ElementDialogs.h"
 #include "views/PopupMenus.h"
 #include "views/StyleDialogs.h"
 #include "views/grid/GridMenus.h"
@@ -82,6 +84,18 @@ bool CVexoGrid::EditorClipboard(int command) {
         case CmdPaste: CellEdit->Paste(); return true;
         default: return false;
     }
+}
+
+bool CVexoGrid::ShowGroupDialog(bool full) {
+    IElementDialogs* dialogs = ElementDialogs();
+    return dialogs && dialogs->EditGrouping(this, *this, full);
+}
+
+bool CVexoGrid::ShowHierarchyEditor() {
+    IElementDialogs* dialogs = ElementDialogs();
+    auto* outline = dynamic_cast<CHierArray*>(GetDataArray());
+    if (!dialogs || !outline || !CanEditHierarchy()) return false;
+    return dialogs->EditOutline(this, GetDocument(), outline);
 }
 
 bool CVexoGrid::EditStyle(CDrawing& style) {
