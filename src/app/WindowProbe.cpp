@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -20,6 +21,7 @@
 #include <wx/datectrl.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
@@ -115,6 +117,8 @@ std::wstring ValueOf(wxWindow* w) {
     if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) return std::to_wstring(s->GetValue());
     if (auto* s = dynamic_cast<wxSlider*>(w)) return std::to_wstring(s->GetValue());
     if (auto* s = dynamic_cast<wxScrollBar*>(w)) return std::to_wstring(s->GetThumbPosition());
+    // A message box tells its text.
+    if (auto* m = dynamic_cast<wxMessageDialogBase*>(w)) return m->GetMessage().ToStdWstring();
     return {};
 }
 
@@ -426,6 +430,20 @@ private:
                         << r.width << " " << r.height << " label=" << Quoted(row->GetTab(i).Label) << "\n";
                 }
                 if (wxWindow* box = row->RenameBox()) out << "rename " << RectOf(box) << "\n";
+            }
+        } else if (what == "outlook") {
+            // The outlook bar's page tabs (index, shown, rect, label).
+            CMainFrame* frame = Frame();
+            wxAuiNotebook* bar = frame ? frame->OutlookBar() : nullptr;
+            for (size_t i = 0; bar && bar->IsShownOnScreen() && i < bar->GetPageCount(); ++i) {
+                wxAuiTabCtrl* tabs = nullptr;
+                int index = 0;
+                if (!bar->FindTab(bar->GetPage(i), &tabs, &index) || !tabs) continue;
+                const wxRect r = tabs->GetPage(static_cast<size_t>(index)).rect;
+                const wxPoint origin = tabs->GetScreenPosition();
+                out << "page " << i << " " << (static_cast<int>(i) == bar->GetSelection() ? 1 : 0) << " "
+                    << origin.x + r.x << " " << origin.y + r.y << " " << r.width << " " << r.height
+                    << " label=" << Quoted(bar->GetPageText(i).ToStdWstring()) << "\n";
             }
         } else if (what == "recent") {
             // The recent-file page's items (index, selected, rect, text)

@@ -331,6 +331,44 @@ public:
     // last) is restored.
     void DeleteSnapshot(int index);
 
+    // --- Sub-projects of a multi-project document (MultiProject.cpp) ---
+    // The project whose own file is `path` (full paths compared); null
+    // when none.
+    CProject* FindProjectByFile(const std::wstring& path) const;
+    // The master project becomes `project` (null: none), attached to the
+    // document; the previous one is deleted.
+    void SetMasterProject(CProject* project);
+    // 1 once the document has a master project.
+    int32_t& GetMasterFlag() { return MasterMarker; }
+    int32_t MasterMarker = 0;
+    // A new master project with that name and code and the texts of fields
+    // 207 to 211; the document's title becomes the code (the name without
+    // one) and the document a multi-project document.
+    void StartMasterProject(const std::wstring& name, const std::wstring& code, const std::vector<std::wstring>& texts);
+    enum class SubProjectAdd { Added, Own, Held, Unreadable };
+    // Reads the single project of a project file into the document as a
+    // further sub-project, which takes the file's lock. Refused, with the
+    // document unchanged: the document's own file (Own), a file whose lock
+    // file exists (Held, its record in `holder`; with Shift and Ctrl held a
+    // lock file that nobody holds is removed first), and a file that cannot
+    // be read, holds more than one project or is a multi-project document
+    // while this one is (Unreadable). A file already in the document
+    // answers Added and reads nothing.
+    SubProjectAdd AddSubProjectFile(const std::wstring& path, CLockRecord& holder);
+    // Takes a sub-project out of the document and then gives up its file's
+    // lock. One whose file does not hold it as it is asks first: Yes writes
+    // it into its file, No drops the changes, Cancel (or a failed write)
+    // keeps it and answers 0; else 1.
+    int DropSubProject(CProject& project);
+    // Takes a project out of the outline and the list and deletes it.
+    void RemoveProjectFromList(CProject& project);
+    // A project without a file of its own that no file numbered: what a new
+    // document starts with.
+    static bool IsUntitledPlaceholder(const CProject& project);
+    // After sub-projects came or went: a document left without projects
+    // gets an empty one and is a multi-project document no more.
+    void SettleProjectList();
+
     // Gives up the locks of the document and its project files and the
     // reservation of its server project, and empties it.
     virtual void OnCloseDocument();

@@ -18,6 +18,8 @@
 #include "ui/ribbon/MessageBar.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "ui/lists/VexoMRUList.h"
+#include "ui/lists/MultiProjList.h"
+#include "ui/panes/ProjView.h"
 #include "ui/lists/VexoSampleList.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "model/options/VexoData.h"
@@ -143,7 +145,14 @@ std::wstring CMainFrame::CaptionOf(const std::wstring& text) {
 
 void CMainFrame::AttachPane(Pane which, wxWindow* window, std::function<void(CVexoGrid*)> refill, CVexoGrid* formGrid) {
     PaneSlot& slot = Slot(which);
-    if (!window || slot.Window) return;
+    if (!window || slot.Window == window) return;
+    if (slot.Window) {
+        // Another window takes the place: the one there goes.
+        if (slot.Window == static_cast<wxWindow*>(m_projView)) m_projView = nullptr;
+        m_aui.DetachPane(slot.Window);
+        slot.Window->Destroy();
+        slot.Window = nullptr;
+    }
     const PaneLook& look = kPaneLooks[static_cast<int>(which)];
     slot.Window = window;
     slot.Refill = std::move(refill);
@@ -241,7 +250,7 @@ void CMainFrame::ApplyUiFont() {
         .Strikethrough((style.StyleBits & 8) != 0);
     const wxFont font(info);
     if (!font.IsOk()) return;
-    std::vector<wxWindow*> windows = {m_tabRow, m_messageBar, m_outlook, m_recentPage, m_samplePage};
+    std::vector<wxWindow*> windows = {m_tabRow, m_messageBar, m_outlook, m_recentPage, m_samplePage, m_multiPage};
     for (const PaneSlot& slot : m_panes)
         if (slot.Window && slot.Window != m_properties) windows.push_back(slot.Window);
     // Each window keeps a value of its own: none is left holding a font

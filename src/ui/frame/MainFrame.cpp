@@ -1,4 +1,6 @@
 #include "ui/frame/MainFrame.h"
+#include "ui/lists/MultiProjList.h"
+#include "ui/panes/ProjView.h"
 
 #include <filesystem>
 #include <fstream>
@@ -1164,6 +1166,19 @@ void CMainFrame::CreateDockingPanes() {
     m_news = new COutputWnd(this, !m_host.IsClosing());
     m_news->HidePane = [this] { ShowPane(Pane::News, false); };
     AttachPane(Pane::News, m_news, nullptr, nullptr);
+    // The project pane: the document's projects, checked out or not.
+    m_projView = new CProjView(this);
+    m_projView->ActiveDocument = [this] { return GetActiveDocument(); };
+    m_projView->DocumentChanged = [this] { RefreshAfterChange(0, nullptr, 0); };
+    m_projView->ShowProperties = [this](CBaseData* element) { FillPropertyList(element, nullptr, false, 0xFFFFFFFF); };
+    m_projView->ResetProperties = [this] { ResetPropertyList(); };
+    m_projView->ReloadFolder = [this] {
+        if (m_multiPage) m_multiPage->List->ReloadFolder();
+    };
+    m_projView->NewProject = [this] {
+        if (m_multiPage) m_multiPage->List->NewProject();
+    };
+    AttachPane(Pane::Project, m_projView, [this](CVexoGrid*) { m_projView->FillProjectTree(); }, nullptr);
     m_frameCommands.On(33852, [this] {
         const int result = m_news->CheckForUpdate();
         if (result < 0)
@@ -1325,8 +1340,12 @@ void CMainFrame::OnFrameMessage(wxThreadEvent& event) {
         BuildRibbon(false);
         break;
     case FrameMsg::RefillProjectTree:
-    case FrameMsg::DescribeCell:
+        RefillProjectPane();
+        break;
     case FrameMsg::RescanMultiProject:
+        if (m_multiPage) m_multiPage->List->ReloadFolder();
+        break;
+    case FrameMsg::DescribeCell:
     case FrameMsg::ReloadModels:
     case FrameMsg::MarkRefresh:
         // The panes, the ribbon and the edit targets that these serve are

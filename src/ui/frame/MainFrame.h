@@ -44,6 +44,8 @@ class CQFilterArray;
 class CVexoMainTabCtrl;
 class CVexoMRUList;
 class CVexoSampleList;
+class CMultiProjList2;
+class CProjView;
 class CVexoWnd;
 class CVexoRibbon;
 struct RibbonInputs;
@@ -464,7 +466,8 @@ public:
     enum class Pane { Progress, News, Properties, Project, Form };
     // Docks a pane's window (caption, side and initial visibility as the
     // frame's panes have them); `refill` fills its contents for an edit
-    // target. A form pane names its grid.
+    // target. A form pane names its grid. A window already in that place
+    // is destroyed.
     void AttachPane(Pane which, wxWindow* window, std::function<void(CVexoGrid* target)> refill = nullptr,
                     CVexoGrid* formGrid = nullptr);
     wxWindow* PaneWindow(Pane which) const;
@@ -503,6 +506,12 @@ public:
     wxAuiNotebook* OutlookBar() const { return m_outlook; }
     CVexoMRUList* RecentFilePage() const { return m_recentPage; }
     CVexoSampleList* SamplePage() const { return m_samplePage; }
+    CMultiProjList2* MultiProjectPage() const { return m_multiPage; }
+    CProjView* ProjectPane() const { return m_projView; }
+    // The multi-project page with its work on the frame's document.
+    CMultiProjList2* CreateMultiProjectPage();
+    // The project pane shows the active document's projects again.
+    void RefillProjectPane();
     // Refills the recent-file page and writes the list to the settings.
     void RefreshRecentFiles();
 
@@ -689,6 +698,8 @@ private:
     wxAuiNotebook* m_outlook = nullptr;
     CVexoMRUList* m_recentPage = nullptr;
     CVexoSampleList* m_samplePage = nullptr;
+    CMultiProjList2* m_multiPage = nullptr;
+    CProjView* m_projView = nullptr;
     // The pages in the order made, with the keys that made them.
     std::vector<int> m_outlookPages;
     std::wstring m_messageText;

@@ -16,7 +16,11 @@
 #include "platform/Text.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/dialogs/NewProjectDlg.h"
+#include "ui/lists/MultiProjList.h"
 #include "ui/lists/VexoMRUList.h"
+#include "ui/panes/ProjView.h"
+#include "views/CommandIds.h"
 #include "ui/lists/VexoSampleList.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/MessageBar.h"
@@ -44,7 +48,7 @@ constexpr OutlookPage kOutlookPages[] = {
     {L"ShowModelsInGallery", 767, 767, false},            // models
     {L"ShowSamplesInGallery", 766, 766, true},            // samples
     {L"ShowStylesInGallery", 1286, 34102, false},         // styles
-    {L"ShowMultiProjectInGallery", 110, 34122, false},    // multi-project
+    {L"ShowMultiProjectInGallery", 34122, 34122, true},   // multi-project
     {L"ShowProblemReportMasterInGallery", 0, 0, false},   // problems
     {L"ShowRATUInGallery", 0, 0, false},                  // work-content library
     {L"ShowBAKInGallery", 34320, 34320, false},           // backups
@@ -78,6 +82,8 @@ bool CMainFrame::CreateOutlookBar() {
                 return true;
             };
             window = m_recentPage;
+        } else if (k == 4) {
+            window = m_multiPage = CreateMultiProjectPage();
         } else {
             m_samplePage = new CVexoSampleList(m_outlook);
             m_samplePage->OpenFile = [this](const std::wstring& path) {
@@ -149,9 +155,49 @@ void CMainFrame::RelabelOutlookPages() {
 }
 
 void CMainFrame::RefreshListPanes(bool all) {
-    (void)all;
     if (m_recentPage) m_recentPage->FillList();
     if (m_samplePage) m_samplePage->FillList();
+    if (m_multiPage && all) m_multiPage->List->FillList();
+}
+
+CMultiProjList2* CMainFrame::CreateMultiProjectPage() {
+    auto* page = new CMultiProjList2(m_outlook);
+    CMultiProjList& list = *page->List;
+    list.ActiveDocument = [this] { return GetActiveDocument(); };
+    list.OpenFile = [this](const std::wstring& path) {
+        if (m_host.ActivateOpenDocument(path)) return;
+        OnDocumentOpened(path, false);
+    };
+    list.DocumentChanged = [this] { RefreshAfterChange(0, nullptr, 0); };
+    list.ProjectsChanged = [this] { RefillProjectPane(); };
+    list.NewDocument = [this]() -> CVexoDoc* {
+        CVexoDoc* before = GetActiveDocument();
+        OnCommand(Cmd::FileNew, 0);
+        CVexoDoc* now = GetActiveDocument();
+        return now != before || (now && !now->Modified) ? now : nullptr;
+    };
+    list.AskNewProject = [this](std::wstring& name, std::wstring& code, std::vector<std::wstring>& texts) {
+        CNewProjectDlg dialog(this);
+        dialog.Name = name;
+        dialog.Code = code;
+        CProjectArray captions;
+        for (size_t k = 0; k < dialog.TextCaptions.size(); ++k) {
+            CFieldDef def;
+            captions.GetFieldDef(CProjectArray::kFirstTextField + static_cast<int>(k), &def);
+            dialog.TextCaptions[k] = def.GetCaption();
+        }
+        if (dialog.ShowModal() != wxID_OK) return false;
+        name = dialog.Name;
+        code = dialog.Code;
+        texts.assign(dialog.Texts.begin(), dialog.Texts.end());
+        return true;
+    };
+    list.ShowFolder = [](const std::wstring& folder) { OpenFolder(folder); };
+    return page;
+}
+
+void CMainFrame::RefillProjectPane() {
+    if (m_projView) m_projView->FillProjectTree();
 }
 
 void CMainFrame::RefreshRecentFiles() {
@@ -199,6 +245,7 @@ int CMainFrame::OnDocumentOpened(const std::wstring& path, bool asNew) {
     SetDocument(std::move(opened));
     if (asNew) now->Modified = true;
     ShowPanels(false);
+    if (m_multiPage) m_multiPage->List->ReloadFolder();
     // The chart fits its time range to the new rows as it refreshes.
     PostFrameMessage(FrameMsg::Refresh, 1);
     return 1;

@@ -284,7 +284,7 @@ TEST_F(ListPagesTest, ADamagedFileLeavesTheDocumentAndAnOpenAsNewLeavesTheRecent
 TEST_F(ListPagesTest, APageChangeRefreshesTheListsOnlyWhileTheFrameShows) {
     wxAuiNotebook* bar = frame->OutlookBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetPageCount(), 2u);
+    ASSERT_EQ(bar->GetPageCount(), 3u);
     CVexoMRUList* page = frame->RecentFilePage();
     CRecentFileList::Instance().SetEntries({});
     frame->RefreshListPanes(true);
@@ -329,8 +329,11 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_TRUE(frame->CommandState(33828).Checked);
     frame->OnCommand(33828, 0);
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
-    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 2u);
+    // Recent files, samples and the multi-project folder.
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 3u);
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(2).ToStdWstring(), LoadResText(34122));
+    EXPECT_NE(frame->MultiProjectPage(), nullptr);
     // Another language's texts: each page takes its caption again.
     const std::wstring recent = LoadResText(514), samples = LoadResText(766);
     SetResString(514, L"Viimeisimm\u00e4t");
@@ -342,10 +345,11 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     SetResString(766, samples);
     frame->RelabelOutlookPages();
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
-    host.hidden = {L"ShowSamplesInGallery"};
+    host.hidden = {L"ShowSamplesInGallery", L"ShowMultiProjectInGallery"};
     auto* second = new CMainFrame(host, nullptr);
     EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
     EXPECT_EQ(second->SamplePage(), nullptr);
+    EXPECT_EQ(second->MultiProjectPage(), nullptr);
     second->RelabelOutlookPages();
     EXPECT_EQ(second->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     second->Destroy();
