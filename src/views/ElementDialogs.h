@@ -60,6 +60,8 @@ public:
     // The hierarchy editor on a hierarchical collection of a document; true
     // on OK.
     virtual bool EditOutline(wxWindow* /*parent*/, CVexoDoc* /*doc*/, CHierArray* /*collection*/) { return false; }
+    // The highlight dialog on the document's value formats; true on OK.
+    virtual bool EditHighlights(wxWindow* /*parent*/, CVexoDoc* /*doc*/) { return false; }
 };
 
 // The installed dialogs; null while none is.

@@ -159,5 +159,34 @@ TEST(TableSortWindow, GroupSortBoldAndDateFormatFromTheMenusAndKeys) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The Format tab's highlight dialog opens over the table and its Cancel
+// leaves the document and the undo list as they were.
+TEST(TableSortWindow, TheHighlightDialogOpensFromTheRibbonAndCancelChangesNothing) {
+    // Wide enough for the Format tab's last panel.
+    Screen screen(2600, 1000);
+    Program lumora(screen, "table-highlight");
+    lumora.SetSetting(L"ShowHighlightDialogOnRibbon", 1);
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const PartInfo part = lumora.Part(0);
+    lumora.Click({CentreOfField(part, kNameField), part.rows[0].MidY()});
+    lumora.Key("Escape");
+    lumora.Click(lumora.RibbonTab(L"Format").rect.Centre());
+    const RibbonElement highlight = lumora.RibbonButton(34932);
+    ASSERT_TRUE(highlight.enabled);
+    lumora.Screenshot("table-highlight-ribbon");
+    lumora.Click(highlight.rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("CVexoHighlightDlg")) << "the highlight dialog";
+    lumora.Screenshot("table-highlight-dialog");
+    auto cancel = lumora.FindControl("CVexoHighlightDlg", 5101);
+    ASSERT_TRUE(cancel);
+    lumora.Click(cancel->rect.Centre());
+    EXPECT_FALSE(lumora.FindWindow("CVexoHighlightDlg"));
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_FALSE(lumora.State().modified);
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window

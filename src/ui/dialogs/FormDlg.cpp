@@ -1,6 +1,7 @@
 #include "ui/dialogs/FormDlg.h"
 #include "ui/dialogs/EditHiersDlg.h"
 #include "ui/dialogs/GroupDlg.h"
+#include "ui/dialogs/HighlightDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -822,6 +823,12 @@ bool CWxElementDialogs::EditGrouping(wxWindow* parent, CGridTable& table, bool f
 bool CWxElementDialogs::EditOutline(wxWindow* parent, CVexoDoc* doc, CHierArray* collection) {
     if (!doc || !collection) return false;
     CEditHiersDlg dlg(parent, doc, collection);
+    return dlg.ShowModal() == wxID_OK;
+}
+
+bool CWxElementDialogs::EditHighlights(wxWindow* parent, CVexoDoc* doc) {
+    if (!doc) return false;
+    CVexoHighlightDlg dlg(parent, doc);
     return dlg.ShowModal() == wxID_OK;
 }
 

@@ -240,6 +240,7 @@ public:
     CElementDialogResult EditTaskPool(const CElementDialogRequest& request, bool newPool) override;
     bool EditGrouping(wxWindow* parent, CGridTable& table, bool full) override;
     bool EditOutline(wxWindow* parent, CVexoDoc* doc, CHierArray* collection) override;
+    bool EditHighlights(wxWindow* parent, CVexoDoc* doc) override;
     // The user setting "EditProjectLog" (0: the log is read-only).
     std::function<int()> EditProjectLog;
 };

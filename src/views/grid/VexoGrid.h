@@ -181,6 +181,7 @@ protected:
     bool EditStyle(CDrawing& style) override;
     bool ShowGroupDialog(bool full) override;
     bool ShowHierarchyEditor() override;
+    bool ShowHighlightDialog() override;
 public:
     std::vector<uint8_t> ClipboardPicture() override;
 protected:

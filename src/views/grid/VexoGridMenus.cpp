@@ -6,7 +6,12 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
+#include "document/DocumentSettings.h"
+#include "document/VexoDoc.h"
 #include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
 #include "views/ElementDialogs.h"
 #include "views/PopupMenus.h"
 #include "views/StyleDialogs.h"
@@ -96,6 +101,24 @@ bool CVexoGrid::ShowHierarchyEditor() {
     auto* outline = dynamic_cast<CHierArray*>(GetDataArray());
     if (!dialogs || !outline || !CanEditHierarchy()) return false;
     return dialogs->EditOutline(this, GetDocument(), outline);
+}
+
+bool CVexoGrid::ShowHighlightDialog() {
+    IElementDialogs* dialogs = ElementDialogs();
+    CVexoDoc* doc = GetDocument();
+    if (!dialogs || !doc || IsDocumentReadOnly()) return false;
+    // The dialog edits the rules in place: Cancel puts them back untouched,
+    // OK keeps them as one step of the settings.
+    const std::vector<CVexoValueFormat> before = doc->ValueFormats;
+    const bool ok = dialogs->EditHighlights(this, doc);
+    std::vector<CVexoValueFormat> edited = std::move(doc->ValueFormats);
+    doc->ValueFormats = before;
+    if (!ok) return false;
+    CEditCommit step(doc, !NoUndo);
+    step.Settings();
+    doc->ValueFormats = std::move(edited);
+    step.Push(34932, Refresh::NoRecalc);
+    return true;
 }
 
 bool CVexoGrid::EditStyle(CDrawing& style) {

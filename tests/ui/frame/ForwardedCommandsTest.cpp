@@ -21,6 +21,7 @@
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
+#include "views/ElementDialogs.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
@@ -225,6 +226,37 @@ TEST_F(ForwardedCommands, SortAndBoldReachTheTableFromTheRibbon) {
     for (CTask* t : chosen) EXPECT_TRUE(t->GetTextStyle()->StyleBits & 1) << t->Name;
     EXPECT_TRUE(frame->CommandState(33786).Checked);
     EXPECT_EQ(Steps(), 2u);
+}
+
+// The ribbon's highlight dialog runs on the table's document: Cancel keeps
+// no step, OK one.
+TEST_F(ForwardedCommands, TheHighlightDialogIsOneStepOnOkAndNoneOnCancel) {
+    struct Highlights : IElementDialogs {
+        CElementDialogResult EditLink(const CElementDialogRequest&) override { return {}; }
+        CElementDialogResult EditTask(const CElementDialogRequest&) override { return {}; }
+        bool EditHighlights(wxWindow*, CVexoDoc* d) override {
+            ++runs;
+            if (!ok) return false;
+            d->ValueFormats.emplace_back();
+            d->ValueFormats.back().Name = L"late";
+            return true;
+        }
+        int runs = 0;
+        bool ok = false;
+    } dialogs;
+    IElementDialogs* before = ElementDialogs();
+    SetElementDialogs(&dialogs);
+    ASSERT_TRUE(frame->CommandState(34932).Enabled);
+    frame->OnCommand(34932, 0);
+    EXPECT_EQ(dialogs.runs, 1);
+    EXPECT_EQ(Steps(), 0u);
+    dialogs.ok = true;
+    frame->OnCommand(34932, 0);
+    EXPECT_EQ(Steps(), 1u);
+    ASSERT_EQ(doc->ValueFormats.size(), 1u);
+    doc->Undo();
+    EXPECT_TRUE(doc->ValueFormats.empty());
+    SetElementDialogs(before);
 }
 
 TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
