@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/LockRecord.h"
 #include "model/core/TextUtil.h"
@@ -87,14 +88,7 @@ std::optional<TreeItem> ItemStarting(Program& lumora, const std::wstring& text) 
     return std::nullopt;
 }
 
-template <class F>
-bool WaitFor(F done, int tries = 200) {
-    for (int i = 0; i < tries; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
+bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done, std::chrono::seconds(10)); }
 
 using Finder = std::function<std::optional<TreeItem>()>;
 

@@ -19,6 +19,7 @@
 #include "ui/ribbon/VexoRibbon.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/MultiProjList.h"
+#include "ui/panes/ProgressView.h"
 #include "ui/panes/ProjView.h"
 #include "ui/lists/VexoSampleList.h"
 #include "ui/frame/MainTabCtrl.h"
@@ -149,6 +150,7 @@ void CMainFrame::AttachPane(Pane which, wxWindow* window, std::function<void(CVe
     if (slot.Window) {
         // Another window takes the place: the one there goes.
         if (slot.Window == static_cast<wxWindow*>(m_projView)) m_projView = nullptr;
+        if (slot.Window == static_cast<wxWindow*>(m_progressView)) m_progressView = nullptr;
         m_aui.DetachPane(slot.Window);
         slot.Window->Destroy();
         slot.Window = nullptr;

@@ -20,12 +20,16 @@
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
 #include "model/records/Filter.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
+#include "ui/panes/ProgressView.h"
 #include "views/CalendarDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/docview/VexoView.h"
@@ -59,6 +63,9 @@ void ViewStep(CVexoView& view, const std::function<void()>& change) {
     change();
     view.PushViewStep(step);
 }
+
+// The longest calendar name that a new calendar takes.
+constexpr size_t kCalendarNameLength = 255;
 
 // The part's focused chart, or else its first one: a table with a chart.
 CTimeScale* PartChart(CVexoViewPart* part) {
@@ -115,6 +122,36 @@ void CMainFrame::SetupRangedCommands() {
         // The first calendar and a protected one never go.
         const CCalendar* c = calendarAt(id - 13301);
         ui.Enabled = Editable(GetActiveDocument()) && id > 13301 && c && !c->IsDefault;
+    });
+    // The document's snapshots: a new one, one made current (checked), one
+    // deleted; not in a multi-project document.
+    auto snapshots = [this](bool editable) {
+        return [this, editable](int, CCmdUI& ui) {
+            CVexoDoc* doc = GetActiveDocument();
+            ui.Enabled = doc && !doc->MultiProject && GetActiveEditTarget() && (!editable || Editable(doc));
+        };
+    };
+    t.On(33880, [this] { OnAddSnapshot(); }, [snapshots](CCmdUI& ui) { snapshots(true)(33880, ui); });
+    t.OnRange(13401, 13499, [this](int id) { OnSelectSnapshot(id - 13401); }, [this, snapshots](int id, CCmdUI& ui) {
+        snapshots(false)(id, ui);
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Checked = doc && doc->CurrentSnapshot == id - 13401;
+    });
+    t.OnRange(13501, 13599, [this](int id) { OnDeleteSnapshot(id - 13501); }, snapshots(false));
+    // The progress snapshots of the first project: delete one; a new one
+    // through the progress pane; the list button.
+    t.OnRange(13900, 13999, [this](int id) { OnDeleteProgressSnapshot(id - 13900); }, [this](int, CCmdUI& ui) {
+        ui.Enabled = Editable(GetActiveDocument());
+    });
+    t.On(34569, [this] {
+        if (m_progressView) m_progressView->NewSnapshot();
+    }, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Enabled = Editable(doc) && !doc->MultiProject && m_progressView;
+    });
+    t.On(34570, [] {}, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetActiveDocument();
+        ui.Enabled = doc && !doc->MultiProject;
     });
     t.On(34081, [this] { OnNewCalendar(); }, [this](CCmdUI& ui) {
         ui.Enabled = Editable(GetActiveDocument()) && CalendarDialogs() && ValueDialogs();
@@ -314,6 +351,17 @@ void CMainFrame::OnNewCalendar() {
     question.Prompt = LoadResString(729);
     question.HideCheck = true;
     if (!AskValue(question)) return;
+    // A name of blanks only, or longer than a name holds, is told and
+    // adds nothing.
+    std::wstring name = question.Value;
+    if (name.find_first_not_of(L" \t") == std::wstring::npos) {
+        ShowMessageBox(LoadResString(34143), Msg::Ok | Msg::IconWarning);
+        return;
+    }
+    if (name.size() > kCalendarNameLength) {
+        ShowMessageBox(Format(LoadResString(34144), static_cast<int>(kCalendarNameLength)), Msg::Ok | Msg::IconWarning);
+        return;
+    }
     CCalArray& list = doc->Calendars();
     // The new calendar and its first working times are one step: Cancel in
     // the working times keeps the calendar.
@@ -322,15 +370,59 @@ void CMainFrame::OnNewCalendar() {
     auto* calendar = static_cast<CCalendar*>(list.NewElement());
     calendar->AddFinnishHolidays();
     calendar->BuildExceptionIndex();
-    list.InsertNamed(calendar, nullptr, nullptr, false);
-    std::wstring name = question.Value;
+    // Named before it goes in, so that a name in use gets its number.
     calendar->SetFieldText(10, name);
+    list.InsertNamed(calendar, nullptr, nullptr, false);
     if (m_properties) m_properties->ResetPropertyList(false);
     CCalendarTimesRequest request;
     request.Parent = this;
     EditCalendarTimes(doc, *calendar, request);
     doc->SetRecalcFlag();
     step.Push(34548);
+    ShowPanels(true);
+}
+
+void CMainFrame::OnAddSnapshot() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc) || doc->MultiProject) return;
+    CEditCommit step(doc);
+    step.Settings();
+    if (!doc->AddSnapshot()) {
+        step.Revert();
+        return;
+    }
+    step.Push(33880);
+    ShowPanels(true);
+}
+
+void CMainFrame::OnSelectSnapshot(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->MultiProject) return;
+    doc->SelectSnapshot(index);
+    ShowPanels(true);
+}
+
+void CMainFrame::OnDeleteSnapshot(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    if (doc && !doc->MultiProject) doc->DeleteSnapshot(index);
+    ShowPanels(true);
+}
+
+void CMainFrame::OnDeleteProgressSnapshot(int index) {
+    CVexoDoc* doc = GetActiveDocument();
+    CProject* project = doc ? doc->GetProject(0) : nullptr;
+    if (!Editable(doc) || !project) return;
+    CProgressArray& list = project->Progress;
+    if (index >= 0 && index < list.GetSize()) {
+        CProgressInfo* snapshot = list.GetSnapshot(index);
+        if (snapshot && snapshot->Id >= 0) {
+            CEditCommit step(doc);
+            step.Collection(&list);
+            list.DeleteSnapshot(snapshot->Id);
+            step.Push(484);
+        }
+    }
+    if (m_progressView) m_progressView->FillProgressTree();
     ShowPanels(true);
 }
 

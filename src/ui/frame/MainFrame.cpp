@@ -1,5 +1,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/lists/MultiProjList.h"
+#include "ui/panes/ProgressView.h"
+#include "views/ElementDialogs.h"
 #include "ui/panes/ProjView.h"
 
 #include <filesystem>
@@ -1179,6 +1181,29 @@ void CMainFrame::CreateDockingPanes() {
         if (m_multiPage) m_multiPage->List->NewProject();
     };
     AttachPane(Pane::Project, m_projView, [this](CVexoGrid*) { m_projView->FillProjectTree(); }, nullptr);
+    // The progress pane: the projects' progress snapshots.
+    m_progressView = new CProgressView(this);
+    m_progressView->ActiveDocument = [this] { return GetActiveDocument(); };
+    m_progressView->DocumentChanged = [this] {
+        RefreshAfterChange(0, nullptr, 0);
+        FillPanelMenus();
+    };
+    m_progressView->RepaintViews = [this] {
+        if (m_client) m_client->Refresh(false);
+    };
+    m_progressView->ShowProperties = [this](CBaseData* element) { FillPropertyList(element, nullptr, false, 0xFFFFFFFF); };
+    m_progressView->ResetProperties = [this] { ResetPropertyList(); };
+    m_progressView->EditSnapshot = [this](CVexoDoc& doc, CProgressArray& list, CProgressInfo& snapshot) {
+        IElementDialogs* dialogs = ElementDialogs();
+        if (!dialogs) return true;
+        CElementDialogRequest request;
+        request.Parent = this;
+        request.Document = &doc;
+        request.DataArray = &list;
+        request.Element = &snapshot;
+        return dialogs->EditProject(request).Ok;
+    };
+    AttachPane(Pane::Progress, m_progressView, [this](CVexoGrid*) { m_progressView->FillProgressTree(); }, nullptr);
     m_frameCommands.On(33852, [this] {
         const int result = m_news->CheckForUpdate();
         if (result < 0)

@@ -46,6 +46,7 @@ class CVexoMRUList;
 class CVexoSampleList;
 class CMultiProjList2;
 class CProjView;
+class CProgressView;
 class CVexoWnd;
 class CVexoRibbon;
 struct RibbonInputs;
@@ -459,6 +460,12 @@ public:
     void OnChartCalendar(int index);
     void OnDeleteCalendar(int index);
     void OnNewCalendar();
+    // The document's snapshots (33880, 13401 on, 13501 on) and the first
+    // project's progress snapshots (13900 on).
+    void OnAddSnapshot();
+    void OnSelectSnapshot(int index);
+    void OnDeleteSnapshot(int index);
+    void OnDeleteProgressSnapshot(int index);
 
     // The frame's panes by their place. The properties pane is the frame's
     // own; a pane whose window is not made stays empty and every service
@@ -508,6 +515,7 @@ public:
     CVexoSampleList* SamplePage() const { return m_samplePage; }
     CMultiProjList2* MultiProjectPage() const { return m_multiPage; }
     CProjView* ProjectPane() const { return m_projView; }
+    CProgressView* ProgressPane() const { return m_progressView; }
     // The multi-project page with its work on the frame's document.
     CMultiProjList2* CreateMultiProjectPage();
     // The project pane shows the active document's projects again.
@@ -700,6 +708,7 @@ private:
     CVexoSampleList* m_samplePage = nullptr;
     CMultiProjList2* m_multiPage = nullptr;
     CProjView* m_projView = nullptr;
+    CProgressView* m_progressView = nullptr;
     // The pages in the order made, with the keys that made them.
     std::vector<int> m_outlookPages;
     std::wstring m_messageText;

@@ -172,8 +172,8 @@ TEST_F(FramePanesTest, ThePanelsAreHiddenOnceAfterTheSettingsWereResetThenLeftAs
 TEST_F(FramePanesTest, APaneFloatsIntoTheMiddleOnlyWithControlHeld) {
     using Pane = CMainFrame::Pane;
     ASSERT_NE(frame->PaneWindow(Pane::Properties), nullptr);
-    EXPECT_EQ(frame->PaneWindow(Pane::Progress), nullptr) << "a pane not made stays empty";
-    EXPECT_FALSE(frame->FloatPaneCentred(Pane::Progress));
+    EXPECT_EQ(frame->PaneWindow(Pane::Form), nullptr) << "a pane not made stays empty";
+    EXPECT_FALSE(frame->FloatPaneCentred(Pane::Form));
     // The Control key is not held here: the pane keeps its place.
     EXPECT_FALSE(frame->FloatPaneCentred(Pane::Properties));
     EXPECT_TRUE(frame->IsPaneShown(Pane::Properties));
