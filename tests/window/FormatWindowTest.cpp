@@ -175,3 +175,74 @@ TEST(FormatWindow, TypedTransparencyIsHeldOrRefusedAndALookRepaints) {
 
 }  // namespace
 }  // namespace lumora::test::window
+
+namespace lumora::test::window {
+namespace {
+
+// A task's bar cell opens the area style dialog on a double click: hatch
+// pattern 5 at transparency 30 paints the Gantt bar so, one step that
+// Ctrl+Z takes back.
+TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "style-dialog");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = Fills(file, 1);
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    int fillX = -1;
+    for (const Column& c : part.columns)
+        if (c.field == 17) fillX = c.x + c.w / 2;
+    ASSERT_GT(fillX, 0) << "the sample's table shows the bars";
+    const Bar bar = lumora.BarOf(kChosen[0]);
+    const Rect bars{static_cast<int>(bar.x0), static_cast<int>(bar.y), static_cast<int>(bar.x1 - bar.x0), static_cast<int>(bar.h)};
+    const Image before = lumora.Screenshot("style-dialog-before");
+    lumora.DoubleClick({fillX, lumora.RowOf(kChosen[0]).MidY()});
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the area style dialog";
+    auto control = [&](int id) {
+        std::optional<WindowInfo> w = lumora.FindControl("wxDialog", id);
+        EXPECT_TRUE(w) << id;
+        return w ? w->rect : Rect{};
+    };
+    // Kind: hatch, the first entry.
+    lumora.Click(control(1060).Centre());
+    lumora.Sync();
+    lumora.Screenshot("style-dialog-kinds");
+    lumora.Key("Home");
+    lumora.Key("Return");
+    // Pattern 5.
+    lumora.Click(control(1053).Centre());
+    lumora.Sync();
+    lumora.Key("Home");
+    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    // Transparency 30.
+    const Rect t = control(1015);
+    lumora.Click({t.x + 10, t.Centre().y});
+    lumora.Key("ctrl+a");
+    lumora.Type("30");
+    lumora.Key("Tab");
+    lumora.Screenshot("style-dialog-open");
+    lumora.Click(control(5100).Centre());
+    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    const Image after = lumora.Screenshot("style-dialog-after");
+    EXPECT_GT(after.CountDifferent(before, bars), 20) << "the bar paints the hatch";
+    EXPECT_EQ(lumora.State().undo, steps + 1);
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        const CFill* f = TaskNamed(*doc, kChosen[0])->GetFillStyle();
+        EXPECT_EQ(f->Kind, 0);
+        EXPECT_EQ(f->HatchPattern, 5);
+        EXPECT_NEAR(f->Opacity, 0.7f, 1e-4);
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Fills(file, 1), original) << "one Undo restores the bar";
+    lumora.Screenshot("style-dialog-undone");
+}
+
+}  // namespace
+}  // namespace lumora::test::window

@@ -2,6 +2,7 @@
 // choice list of a choice field, the tree of a tree field, or the month
 // calendar of a date field; and the values those show.
 #include <algorithm>
+#include <memory>
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
@@ -99,6 +100,28 @@ bool CGridTable::StoreChosenStyle(int column, int row, const CDrawing& style) {
     CEditCommit step(GetDocument(), !NoUndo);
     step.Object(object);
     object->SetStyleOf(GetColumnFieldId(column), style);
+    RedrawTable();
+    step.Push(LoadResString(kCaptionCellEdit), Refresh::TableEdit | Refresh::NoRecalc);
+    return true;
+}
+
+bool CGridTable::EditCellStyle(int column, int row) {
+    if (GetCellDropDown(column, row) != GridDropDown::StyleList || !CanEditCell(column, row)) return false;
+    CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
+    if (!object) return false;
+    const int field = GetColumnFieldId(column);
+    const CFieldDefBits bits = GetColumnFieldBits(column, true);
+    std::unique_ptr<CDrawing> style;
+    if (bits & kTextStyle) style = std::make_unique<CText>();
+    else if (bits & kFillStyle) style = std::make_unique<CBar>();
+    else if (bits & kLineStyle) style = std::make_unique<CLine>();
+    else style = std::make_unique<CDrawingSymbol>();
+    object->GetStyleOf(field, *style);
+    // Cancel leaves the element as it was, and no step.
+    if (!EditStyle(*style)) return true;
+    CEditCommit step(GetDocument(), !NoUndo);
+    step.Object(object);
+    object->SetStyleOf(field, *style);
     RedrawTable();
     step.Push(LoadResString(kCaptionCellEdit), Refresh::TableEdit | Refresh::NoRecalc);
     return true;

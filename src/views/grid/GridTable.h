@@ -664,6 +664,9 @@ public:
     // A palette entry picked for a style cell: the element takes it in one
     // undo step; false when refused.
     bool StoreChosenStyle(int column, int row, const CDrawing& style);
+    // A style cell's style in its style dialog (EditStyle); OK gives it to
+    // the element as one undo step. False when the cell holds no style.
+    bool EditCellStyle(int column, int row);
     // A day picked in the drop-down month calendar.
     void OnCalendarDatePicked(TimeValue t);
     // The days of `months` months from (year, month) without work in the

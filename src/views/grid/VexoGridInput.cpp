@@ -452,6 +452,11 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
         EditWeekTaskDays(GetDocument(), *weekTask, this);
         return;
     }
+    // A style cell opens its style dialog.
+    if (GetCellDropDown(column, row) == GridDropDown::StyleList) {
+        if (HasCapture()) ReleaseMouse();
+        if (EditCellStyle(column, row)) return;
+    }
     if (OpenElementDialogAt(column, row)) return;
     // An address cell beside a map looks the address up on the map page.
     if (Part && IsRowDataRow(row))

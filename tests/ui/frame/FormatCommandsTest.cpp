@@ -14,6 +14,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/ribbon/VexoRibbon.h"
+#include "views/StyleDialogs.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/VexoGrid.h"
 
@@ -183,6 +184,88 @@ TEST_F(FormatCommands, LooksAreStoredAndShortSkinsChangeNothing) {
     EXPECT_EQ(frame->SkinIndex(), -1);
     EXPECT_EQ(host.settings.ints[L"Skin"], -1) << "a look drops the skin";
     skins = saved;
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST(StyleDialogConventions, TransparencyAndBadInputTable) {
+    EXPECT_EQ(TransparencyOfOpacity(0.25f), 75);
+    EXPECT_EQ(TransparencyOfOpacity(0.7f), 30);
+    EXPECT_EQ(TransparencyOfOpacity(1.0f), 0);
+    EXPECT_FLOAT_EQ(OpacityOfTransparency(30), 0.7f);
+    EXPECT_FLOAT_EQ(OpacityOfTransparency(150), 0.0f);
+    struct Case {
+        int kind, pattern, gradient, texture;
+        float opacity, width;
+        int wantKind, wantPattern, wantGradient, wantTexture;
+        float wantOpacity, wantWidth;
+    };
+    for (const Case& c : std::vector<Case>{{2, 0, 0, 500, 1, 1, 2, 0, 0, 0, 1, 1},
+                                           {0, -3, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1},
+                                           {9, 5, 9, 7, 5, 99, 1, 5, 0, 7, 1, 10},
+                                           {1, 0, 6, 119, -1, -2, 1, 0, 6, 119, 0, 0}}) {
+        CFill f;
+        f.Kind = c.kind, f.HatchPattern = c.pattern, f.GradientMode = c.gradient, f.TextureIndex = c.texture;
+        f.Opacity = c.opacity;
+        f.Outline.Width = c.width;
+        ClampFillForDialog(f);
+        EXPECT_EQ(f.Kind, c.wantKind);
+        EXPECT_EQ(f.HatchPattern, c.wantPattern);
+        EXPECT_EQ(f.GradientMode, c.wantGradient);
+        EXPECT_EQ(f.TextureIndex, c.wantTexture);
+        EXPECT_FLOAT_EQ(f.Opacity, c.wantOpacity);
+        EXPECT_FLOAT_EQ(f.Outline.Width, c.wantWidth);
+    }
+    // Palette adds are unique.
+    auto& palette = Options().FillPalette;
+    const auto saved = palette;
+    CFill f;
+    f.Kind = 0;
+    f.HatchPattern = 5;
+    Options().AddFillToPalette(f, nullptr);
+    const size_t once = palette.size();
+    Options().AddFillToPalette(f, nullptr);
+    EXPECT_EQ(palette.size(), once);
+    palette = saved;
+}
+
+TEST_F(FormatCommands, StyleCellOpensItsDialogAndOkIsOneStep) {
+    // The fill column of the sample's task table.
+    int column = -1;
+    for (int c = 1; c < grid->GetColumnCount(); ++c)
+        if (grid->GetCellDropDown(c, 0) == GridDropDown::StyleList && (grid->GetColumnFieldBits(c, true) & 0x40000))
+            column = c;
+    ASSERT_GT(column, 0) << "a fill column";
+    const int field = grid->GetColumnFieldId(column);
+    bool answer = false;
+    CGridTable::StyleEditor() = [&answer](CDrawing& style) {
+        auto* fill = dynamic_cast<CFill*>(&style);
+        if (!fill) return false;
+        fill->Kind = 0;
+        fill->HatchPattern = 5;
+        fill->Opacity = OpacityOfTransparency(30);
+        return answer;
+    };
+    auto kindOf = [&] {
+        CBar bar;
+        grid->GetRowObject(0)->GetStyleOf(field, bar);
+        return bar.Kind;
+    };
+    const int before = kindOf();
+    EXPECT_TRUE(grid->EditCellStyle(column, 0));
+    EXPECT_EQ(Steps(), 0u) << "Cancel records nothing";
+    EXPECT_EQ(kindOf(), before);
+    answer = true;
+    EXPECT_TRUE(grid->EditCellStyle(column, 0));
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_EQ(kindOf(), 0);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(kindOf(), before);
+    CGridTable::StyleEditor() = nullptr;
 }
 
 }  // namespace
