@@ -58,6 +58,22 @@ public:
     // Gives every time view of the host the settings of `source` (a
     // CTimeScaleData), one step of the views.
     virtual void ApplyTimeScaleToAll(const CBaseData& /*source*/) {}
+    // Whether the parts show their item trees, and the trees' width; false
+    // and 0 for a host that keeps no such pane (the part then keeps its own).
+    virtual bool HasItemTreeSetting() { return false; }
+    virtual bool ShowsItemTrees() { return false; }
+    virtual void SetShowsItemTrees(bool /*on*/) {}
+    virtual int ItemTreeWidth() { return 0; }
+    virtual void SetItemTreeWidth(int /*width*/) {}
+    // Lays the parts out again.
+    virtual void LayoutParts() {}
+    // A part's stored record alone, every revision's fields in line (the
+    // part clipboard); empty for a host that stores none.
+    virtual std::vector<uint8_t> PartRecord(int /*index*/) { return {}; }
+    // Gives part `index` a record read whole, as one step of the host's
+    // configuration; false (with a message) when the record does not read
+    // whole, which changes nothing.
+    virtual bool PastePartRecord(int /*index*/, const std::vector<uint8_t>& /*record*/) { return false; }
 };
 
 class IViewPartHost {

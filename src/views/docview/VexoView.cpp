@@ -13,6 +13,7 @@
 
 #include "document/VexoDoc.h"
 #include "platform/Log.h"
+#include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "model/calendars/Calendar.h"
@@ -172,6 +173,13 @@ void CVexoView::InitViewParts() {
     Refreshing = false;
     LayoutDirty = true;
     RecalcLayout(1.0f);
+}
+
+void CVexoView::LayoutParts() {
+    LayoutDirty = true;
+    RecalcLayout(1.0f);
+    for (int i = 0; i < ViewPartCount; ++i)
+        if (m_parts[static_cast<size_t>(i)]->GetHandle()) m_parts[static_cast<size_t>(i)]->RecalcLayout();
 }
 
 void CVexoView::RecalcLayout(float ratio) {
@@ -1033,49 +1041,10 @@ void CVexoView::PushViewStep(CEditCommit& step) { step.Push(kViewStepCaption, kV
 
 int CVexoView::ViewStepCaption() { return m_doc ? kViewStepCaption : -1; }
 
-void CVexoView::SerializeUndoCharts(CVexoArchive& ar, CVexoViewPart& part) {
-    // Until the part's record stores its windows' settings, the images of
-    // undo steps (which never leave the process) carry the settings of the
-    // part's time views, so that a step of a chart is taken back.
-    if (!ar.UndoImageFlag || !ar.InMemoryCopy) return;
-    // By kind: Gantt chart, time table, graph, place diagram.
-    std::array<CTimeScale*, 4> charts{};
-    for (CTimeScale* chart : part.TimeWindows()) {
-        if (dynamic_cast<CGraph*>(chart)) charts[2] = chart;
-        else if (dynamic_cast<CTimeTable*>(chart)) charts[1] = chart;
-        else if (dynamic_cast<CGANTT*>(chart)) charts[0] = chart;
-        else if (dynamic_cast<CPlaceDiag*>(chart)) charts[3] = chart;
-    }
-    for (size_t k = 0; k < charts.size(); ++k) {
-        CTimeScale* chart = charts[k];
-        uint8_t has = chart ? 1 : 0;
-        if (ar.IsStoring()) {
-            ar << has;
-            if (chart) chart->SerializeSettings(ar);
-            continue;
-        }
-        ar >> has;
-        if (!has) continue;
-        if (chart) {
-            chart->SerializeSettings(ar);
-            chart->InvalidateContent();
-            continue;
-        }
-        // The window went since: its settings are read past.
-        std::unique_ptr<CTimeScale> scratch;
-        switch (k) {
-            case 0: scratch = std::make_unique<CGANTT>(); break;
-            case 1: scratch = std::make_unique<CTimeTable>(); break;
-            case 2: scratch = std::make_unique<CGraph>(); break;
-            default: scratch = std::make_unique<CPlaceDiag>(); break;
-        }
-        scratch->SerializeSettings(ar);
-    }
-}
-
 void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
     const size_t k = static_cast<size_t>(slot);
     CVexoViewPart* part = m_parts[k];
+    WriteLog(Format(L"Serializing element %d!", slot));
     if (!ar.Above(29)) throw CArchiveException(CArchiveException::badSchema, "view part record too old");
     CVexoArchive* a300 = ar.LinkAbove(CVexoArchive::Rev300, 302);
     CVexoArchive* a200 = ar.LinkAbove(CVexoArchive::Rev200, 199);
@@ -1088,13 +1057,15 @@ void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
            << static_cast<int32_t>(PartTop[k]) << static_cast<int32_t>(PartHeight[k]);
         if (ar.Above(51)) {
             part->Linked = part->MasterPart != nullptr;
-            const uint8_t flags = static_cast<uint8_t>((part->Linked ? 0x01 : 0) | (part->OwnRowHeights ? 0x10 : 0) |
-                                                       (part->RowOption ? 0x20 : 0) |
-                                                       (part->TasksByLocation ? 0x40 : 0) |
-                                                       (part->PlaceDiagramShown ? 0x80 : 0));
+            const bool percentBars = part->Grid ? part->Grid->PercentBars != 0 : part->StoredPercentBars;
+            const uint8_t flags = static_cast<uint8_t>(
+                (part->Linked ? 0x01 : 0) | (part->PaneModeA ? 0x02 : 0) | (part->PaneModeB ? 0x04 : 0) |
+                (percentBars ? 0 : 0x08) | (part->OwnRowHeights ? 0x10 : 0) | (part->RowOption ? 0x20 : 0) |
+                (part->TasksByLocation ? 0x40 : 0) | (part->PlaceDiagramShown ? 0x80 : 0));
             ar << flags;
         }
-        SerializeUndoCharts(ar, *part);
+        part->SerializeWindows(ar);
+        part->SerializeTail(ar);
         return;
     }
     uint32_t type300 = 0, type200 = 0, type = 0, kind = 0;
@@ -1109,14 +1080,19 @@ void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
     if (kind >= 10) kind = 1;
     uint8_t flags = 0;
     if (ar.Above(51)) ar >> flags;
-    SerializeUndoCharts(ar, *part);
     PartTop[k] = top;
     PartHeight[k] = height;
     part->Linked = (flags & 0x01) != 0;
+    part->PaneModeA = (flags & 0x02) != 0;
+    part->PaneModeB = (flags & 0x04) != 0;
+    part->StoredPercentBars = (flags & 0x08) == 0;
+    if (part->Grid) part->Grid->PercentBars = part->StoredPercentBars ? 1 : 0;
     part->OwnRowHeights = (flags & 0x10) != 0;
     part->RowOption = (flags & 0x20) != 0;
     part->TasksByLocation = (flags & 0x40) != 0 || !ar.Above(272);
     part->PlaceDiagramShown = (flags & 0x80) != 0;
+    // The type first: a switch of type swaps the chart's settings, which
+    // the record then gives.
     if (part->DataType != static_cast<int>(type)) {
         if (part->GetHandle()) {
             part->SetDataType(static_cast<int>(type));
@@ -1125,11 +1101,11 @@ void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
             part->DataType = static_cast<int>(type);
         }
     }
+    part->SerializeWindows(ar);
     if (part->ViewKind != static_cast<int>(kind)) {
         if (!part->GetHandle()) part->ViewKind = static_cast<int>(kind);
         else part->SetViewKind(static_cast<int>(kind));
     }
-    part->TypeSeen[static_cast<size_t>(part->DataType)] = true;
     // A linked part follows the nearest part above that is not of a type
     // that passes over it.
     if (slot > 0) {
@@ -1148,6 +1124,62 @@ void CVexoView::SerializePart(CVexoArchive& ar, int slot) {
             }
         }
     }
+    part->SerializeTail(ar);
+}
+
+namespace {
+// The part clipboard's archives: one stream, the paste flag set.
+void PreparePartArchive(CVexoArchive& ar, CVexoDoc* doc) {
+    ar.LinkAllToSelf();
+    ar.PasteFlag = 1;
+    ar.Document = doc;
+}
+constexpr int kDamagedPart = 39621;
+}  // namespace
+
+std::vector<uint8_t> CVexoView::PartRecord(int index) {
+    if (index < 0 || index >= kMaxParts) return {};
+    CVexoArchive out;
+    PreparePartArchive(out, m_doc);
+    SerializePart(out, index);
+    return out.TakeBytes();
+}
+
+bool CVexoView::PastePartRecord(int index, const std::vector<uint8_t>& record) {
+    if (index < 0 || index >= ViewPartCount) return false;
+    // The block has no length of its own: it is read into a spare view
+    // first, and only a read that takes it whole reaches the part.
+    CVexoView scratch;
+    scratch.m_doc = m_doc;
+    bool whole = false;
+    if (!record.empty()) {
+        CVexoArchive in(record);
+        PreparePartArchive(in, m_doc);
+        try {
+            scratch.SerializePart(in, index);
+            whole = in.Remaining() == 0;
+        } catch (const std::exception&) {
+            whole = false;
+        }
+    }
+    if (!whole) {
+        ShowMessageBox(LoadResText(kDamagedPart), Msg::Ok | Msg::IconWarning);
+        return false;
+    }
+    const std::vector<uint8_t> image = scratch.PartRecord(index);
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
+    CVexoViewPart* part = m_parts[static_cast<size_t>(index)];
+    if (part->Grid) part->Grid->DeleteRows();
+    CVexoArchive in(image);
+    PreparePartArchive(in, m_doc);
+    SerializePart(in, index);
+    part->RefreshGrid();
+    LayoutDirty = true;
+    RecalcLayout(1.0f);
+    part->Redraw();
+    PushViewStep(step);
+    return true;
 }
 
 void CVexoView::SerializeView(CVexoArchive& ar) {

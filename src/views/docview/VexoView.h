@@ -171,6 +171,14 @@ public:
     void EditDocumentWorkingTimes() override;
     void ApplyVisibleTimePreset(int index) override;
     void ApplyTimeScaleToAll(const CBaseData& source) override;
+    bool HasItemTreeSetting() override { return true; }
+    bool ShowsItemTrees() override { return ShowItemTree; }
+    void SetShowsItemTrees(bool on) override { ShowItemTree = on; }
+    int ItemTreeWidth() override { return TreePaneWidth; }
+    void SetItemTreeWidth(int width) override { TreePaneWidth = width; }
+    void LayoutParts() override;
+    std::vector<uint8_t> PartRecord(int index) override;
+    bool PastePartRecord(int index, const std::vector<uint8_t>& record) override;
     void ShiftTime(int64_t seconds);
     void DoubleSpan();
     void HalveSpan();
@@ -384,7 +392,6 @@ private:
     bool RangeOfRows(TimeValue& start, TimeValue& end);
 
     void SerializePart(CVexoArchive& ar, int slot);
-    void SerializeUndoCharts(CVexoArchive& ar, CVexoViewPart& part);
     void BindToDocument();
     friend class CShownViewEntry;
 

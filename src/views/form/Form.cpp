@@ -17,6 +17,7 @@
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
 #include "model/records/EditCommit.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -93,6 +94,24 @@ wxBitmap ToolPicture(int id, bool pressed, int size) {
 CVexoForm::CVexoForm() = default;
 
 CVexoForm::~CVexoForm() = default;
+
+void CVexoForm::SerializeSettings(CVexoArchive& ar) {
+    CTimeScale::SerializeSettings(ar);
+    const int32_t rev = ar.GetRevision();
+    if (ar.IsLoading() && (rev == 100 || rev == 101)) {
+        // The page names of that time: the document's page lists hold them now.
+        const int32_t n = static_cast<int32_t>(std::min<uint64_t>(ar.ReadCount(), INT32_MAX));
+        ar.CheckCount(n, 1);
+        std::wstring name;
+        for (int32_t i = 0; i < n; ++i) ar >> name;
+    }
+    if (ar.IsLoading() && rev > 25 && rev < 94)
+        throw CArchiveException(CArchiveException::badSchema, "a form of this revision kept its controls with the view");
+    if (rev > 26) {
+        ar.Io(Snap);
+        ar.Io(GridStep);
+    }
+}
 
 bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CTimeScale::Create(parent, id, pos, size, style)) return false;

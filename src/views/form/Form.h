@@ -83,6 +83,9 @@ public:
     void PositionToolButtons() override;
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
     void HandleEditKey(int key) override;
+    // The base's settings, then the snap flag and the grid step; older
+    // revisions kept a page list or the controls here, which are read past.
+    void SerializeSettings(CVexoArchive& ar) override;
 
     // --- Showing an element ---
     // Shows the element, or with none the table's current row: a data

@@ -1,5 +1,7 @@
 #include "views/viewpart/VexoViewPart.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/tglbtn.h>
@@ -24,11 +26,14 @@
 #include "views/grid/VexoGrid.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/viewpart/VexoViewPartTree.h"
 
 namespace lumora {
 
 namespace {
 constexpr int kCopyPartPicture = 33789;
+constexpr int kSaveFilterFile = 33981, kCopyElement = 1278, kPasteElement = 1276;
+constexpr int kItemTreePane = 34387, kClearItemTree = 34010, kTreeInvert = 34101, kTreeChartsOnly = 34930;
 // The tab strips and the horizontal scroll bars are this high, times the
 // screen scale.
 constexpr int kStripHeight = 20;
@@ -62,6 +67,21 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     // The part as a picture: its table and chart as the screen shows them.
     PartCommands().On(kCopyPartPicture, [this] { PutPictureOnClipboard(AreaPicture(this, {Grid, ActiveWindow})); },
                       [](CCmdUI& ui) { ui.Enabled = true; });
+    // The item tree: its pane, clearing every filter, its two switches.
+    PartCommands().On(kItemTreePane, [this] { ToggleItemTreePane(); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = IsItemTreeShown();
+    });
+    PartCommands().On(kClearItemTree, [this] { ClearItemTree(); }, [](CCmdUI& ui) { ui.Enabled = true; });
+    PartCommands().On(kSaveFilterFile, [this] { OnSaveFilterFile(); }, [](CCmdUI& ui) { ui.Enabled = true; });
+    PartCommands().On(kCopyElement, [this] { OnCopyElement(); }, [](CCmdUI& ui) { ui.Enabled = true; });
+    PartCommands().On(kPasteElement, [this] { OnPasteElement(); },
+                      [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly() && CanPasteElement(); });
+    for (int id : {kTreeInvert, kTreeChartsOnly})
+        PartCommands().On(id, [this, id] { ToggleTreeOption(id); }, [this, id](CCmdUI& ui) {
+            ui.Enabled = true;
+            ui.Checked = (TreeOptions & (id == kTreeInvert ? 1 : 2)) != 0;
+        });
     for (int k = 0; k < kViewKinds; ++k) {
         std::wstring caption = LoadResText(kViewKindCaptions[k]);
         if (caption.empty()) caption = std::to_wstring(k + 1);
@@ -81,6 +101,7 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     Grid->View = view;
     Table = Grid;
     Grid->Create(this, partIndex + IdGrid);
+    TakeKeptSettings<CGridTable>(SlotTable, *Grid);
     RowScrollBar = new wxScrollBar(this, partIndex + IdRowScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     RowScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnRowScroll, this);
     RowScrollBar->Bind(wxEVT_SCROLL_LINEUP, &CVexoViewPart::OnRowScroll, this);
@@ -132,6 +153,7 @@ CGANTT* CVexoViewPart::GetGantt() {
         m_gantt->View = View;
         m_gantt->Table = Grid;
         m_gantt->Create(this, PartIndex + IdGantt);
+        TakeKeptSettings(SlotGantt, *m_gantt);
         m_gantt->Hide();
     }
     return m_gantt;
@@ -144,6 +166,7 @@ CGraph* CVexoViewPart::GetGraph() {
         m_graph->View = View;
         m_graph->Table = Grid;
         m_graph->Create(this, PartIndex + IdGraph);
+        TakeKeptSettings(SlotGraph, *m_graph);
         m_graph->Hide();
     }
     return m_graph;
@@ -156,6 +179,7 @@ CMatrix* CVexoViewPart::GetMatrix() {
         m_matrix->View = View;
         m_matrix->Table = Grid;
         m_matrix->Create(this, PartIndex + IdMatrix);
+        TakeKeptSettings(SlotMatrix, *m_matrix);
         m_matrix->Hide();
     }
     return m_matrix;
@@ -180,6 +204,7 @@ CVexoWeb* CVexoViewPart::GetWebView() {
         m_web->View = View;
         m_web->Table = Grid;
         m_web->Create(this, PartIndex + IdWebView);
+        TakeKeptSettings(SlotMap, *m_web);
         m_web->Hide();
     }
     return m_web;
@@ -192,6 +217,7 @@ CTimeTable* CVexoViewPart::GetTimeTable() {
         m_timeTable->View = View;
         m_timeTable->Table = Grid;
         m_timeTable->Create(this, PartIndex + IdTimeTable);
+        TakeKeptSettings(SlotTimeTable, *m_timeTable);
         m_timeTable->Hide();
     }
     return m_timeTable;
@@ -204,6 +230,7 @@ CBudget* CVexoViewPart::GetBudget() {
         m_budget->View = View;
         m_budget->Table = Grid;
         m_budget->Create(this, PartIndex + IdBudget);
+        TakeKeptSettings(SlotBudget, *m_budget);
         m_budget->Hide();
     }
     return m_budget;
@@ -216,6 +243,7 @@ CAlmanac* CVexoViewPart::GetAlmanac() {
         m_almanac->View = View;
         m_almanac->Table = Grid;
         m_almanac->Create(this, PartIndex + IdAlmanac);
+        TakeKeptSettings(SlotAlmanac, *m_almanac);
         m_almanac->Hide();
     }
     return m_almanac;
@@ -239,6 +267,7 @@ CVexoForm* CVexoViewPart::GetForm() {
         m_form->View = View;
         m_form->Table = Grid;
         m_form->Create(this, PartIndex + IdForm);
+        TakeKeptSettings(SlotForm, *m_form);
         m_form->Hide();
     }
     return m_form;
@@ -251,6 +280,7 @@ CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
         m_placeDiag->View = View;
         m_placeDiag->Table = Grid;
         m_placeDiag->Create(this, PartIndex + IdPlaceDiag);
+        TakeKeptSettings(SlotPlaceDiag, *m_placeDiag);
         m_placeDiag->Hide();
     }
     return m_placeDiag;
@@ -378,7 +408,23 @@ void CVexoViewPart::RecalcLayout() {
                       : WindowWide ? 0
                                    : std::clamp(SplitterPos, 0, width);
     const int divider = std::min(split, static_cast<int>(kDividerWidth * s));
-    if (Grid) Grid->SetSize(0, 0, split - divider, height);
+    // The item tree with its buttons above it, left of the table.
+    int x0 = 0;
+    const bool treeShown = ItemTree && IsItemTreeShown();
+    if (ItemTree) ItemTree->Show(treeShown);
+    if (TreeClearButton) TreeClearButton->Show(treeShown);
+    for (wxCheckBox* box : TreeButtons)
+        if (box) box->Show(treeShown);
+    if (treeShown) {
+        const int pane = std::min(GetTreePaneWidth(), std::max(0, split - divider));
+        const int row = static_cast<int>(16 * s);
+        if (TreeClearButton) TreeClearButton->SetSize(0, 0, std::max(0, pane - 3), row);
+        for (size_t k = 0; k < TreeButtons.size(); ++k)
+            if (TreeButtons[k]) TreeButtons[k]->SetSize(0, row * static_cast<int>(k + 1), std::max(0, pane - 3), row);
+        ItemTree->SetSize(0, 5 * row, std::max(0, pane - 3), std::max(0, height - 5 * row));
+        x0 = pane;
+    }
+    if (Grid) Grid->SetSize(x0, 0, std::max(0, split - divider - x0), height);
     if (ActiveWindow) ActiveWindow->SetSize(split, 0, std::max(0, width - split), height);
     if (RowScrollBar) RowScrollBar->SetSize(width, 0, bar, height);
     // The sheet tabs, then the column scroll bar, under the table.
@@ -649,6 +695,30 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_budget) m_budget->ForgetElements(doomed);
     if (m_almanac) m_almanac->ForgetElements(doomed);
     if (m_form) m_form->ForgetElements(doomed);
+    // The tree's items of the elements go, and the entries are collected
+    // again from what stays checked.
+    if (ItemTree) {
+        bool removed = false;
+        // One at a time: an item's children go with it.
+        for (;;) {
+            wxTreeItemId hit;
+            for (const wxTreeItemId& item : ItemTree->AllItems()) {
+                const TreeItemData* d = ItemTree->DataOf(item);
+                if (d && d->What == TreeItemData::Object && doomed.count(d->Element)) {
+                    hit = item;
+                    break;
+                }
+            }
+            if (!hit.IsOk()) break;
+            ItemTree->Delete(hit);
+            removed = true;
+        }
+        if (removed) {
+            ItemTree->Busy = true;
+            ItemTree->CollectCheckedItems();
+            ItemTree->Busy = false;
+        }
+    }
 }
 
 }  // namespace lumora

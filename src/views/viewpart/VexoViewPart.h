@@ -8,6 +8,8 @@
 #include <wx/window.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,9 @@
 class wxScrollBar;
 class wxScrollEvent;
 class wxToggleButton;
+class wxButton;
+class wxCheckBox;
+class wxTreeItemId;
 
 namespace lumora {
 
@@ -34,6 +39,8 @@ class CPlaceDiag;
 class CTimeScale;
 class CVexoForm;
 class CVexoGrid;
+class CVexoArchive;
+class CVexoViewPartTree;
 
 class CVexoViewPart : public CVexoWnd, public CViewPartCore, public IViewPartHost {
 public:
@@ -166,6 +173,74 @@ public:
     void CurrentElementChanged() override;
     bool FetchGeocodes(const std::wstring& address) override;
 
+    // --- Item tree ---
+    CVexoViewPartTree* ItemTree = nullptr;
+    wxButton* TreeClearButton = nullptr;
+    // The check boxes 34101 (invert), 33909 (summary tasks), 33908 (tasks)
+    // and 34930 (charts only), in this order.
+    std::array<wxCheckBox*, 4> TreeButtons{};
+    static constexpr std::array<int, 4> kTreeButtonIds{34101, 33909, 33908, 34930};
+    // Builds the tree from the document by TreeField and checks the
+    // entries of the item array.
+    void FillItemTree() override;
+    void SyncTreeChecks();
+    // Command 34010: no tree checks, conditions, ids or row switches.
+    void ClearItemTree();
+    // Command 34387: the pane of the item trees on or off.
+    void ToggleItemTreePane();
+    bool IsItemTreeShown();
+    int GetTreePaneWidth();
+    // An object's item and, below it, its outline children.
+    void InsertTreeElement(CBaseData* object, const wxTreeItemId& parent);
+    // A check box of the tree was clicked: the entries again, the rows.
+    void OnTreeChecksChanged();
+    // The tree menu's register entries (850+i, 900+i, 950+i, 980+i) of the
+    // registers that hold entries, with their captions.
+    std::vector<std::pair<int, std::wstring>> RegisterTreeEntries();
+    void RunTreeMenuCommand(int id);
+    // A register's collection when it holds entries, else null.
+    CBaseArray* RegisterArray(int type, int index);
+    // The check boxes of the pane: invert, summary tasks, tasks, charts only.
+    void ToggleTreeOption(int id);
+
+    // --- Filter files and the part clipboard ---
+    // The filter file of the part's conditions: a count and the records.
+    std::vector<uint8_t> FilterFileBytes();
+    // Writes it (beside the file, then renamed over it); false with a
+    // message when it cannot be written.
+    bool SaveFilterFile(const std::wstring& path);
+    // Command 33981: the save dialog, then the file.
+    void OnSaveFilterFile();
+    // Commands 1278 and 1276: the part's whole record to the clipboard, and
+    // a record from it, read whole, as one step of the view.
+    void OnCopyElement();
+    void OnPasteElement();
+    bool CanPasteElement();
+
+    // --- Stored configuration ---
+    // The record's window settings in its order, and its common tail; the
+    // view writes the head (type, kind, geometry, flag byte) before them.
+    void SerializeWindows(CVexoArchive& ar);
+    void SerializeTail(CVexoArchive& ar);
+    // The record's windows: the table, then the charts in stored order.
+    enum SettingsSlot : int {
+        SlotTable,
+        SlotGantt,
+        SlotTimeTable,
+        SlotGraph,
+        SlotForm,
+        SlotMatrix,
+        SlotBudget,
+        SlotPlaceDiag,
+        SlotAlmanac,
+        SlotMap,
+        kSettingsSlots
+    };
+    // Whether settings read for a window not made yet wait for it.
+    bool HasKeptSettings(int slot) const {
+        return !m_keptSettings[static_cast<size_t>(slot)].empty() && !m_keptDefaults[static_cast<size_t>(slot)];
+    }
+
 protected:
     bool HasWindowHandle() override { return GetHandle() != nullptr; }
     void RedrawPart() override { Redraw(); }
@@ -180,6 +255,8 @@ protected:
     int ViewStepCaption() override;
     void AfterRowsRebuilt() override;
     void GetVisibleRange(TimeValue& start, TimeValue& end) override;
+    bool FieldGroupMatches(int field, const std::wstring& text) override;
+    void PrepareItemTree() override;
 
     // The part's own surface: the divider between the table and the chart.
     void Draw(BaseGraphics& g) override;
@@ -194,6 +271,25 @@ private:
     void OnColumnScroll(wxScrollEvent& event);
     void OnTimeScroll(wxScrollEvent& event);
     void ShowOnly(CVexoWnd* window);
+
+    template <class W>
+    void SerializeSlot(int slot, W* made, CVexoArchive& ar, const std::function<void(W&)>& bind);
+    // A window just made takes the settings read for it.
+    template <class W>
+    void TakeKeptSettings(int slot, W& window);
+    std::array<std::vector<uint8_t>, kSettingsSlots> m_keptSettings;
+    // The kept image is the defaults of a window not made, not read ones.
+    std::array<bool, kSettingsSlots> m_keptDefaults{};
+    int m_storedSheet = 0;
+
+    bool CreateItemTree();
+    // No checked entries, the tree listing `field` (register `index`).
+    void RestartItemTree(int field, int index);
+    void BuildTreeButtons();
+    // Without a view that keeps the setting the part keeps its own.
+    bool m_ownTreeShown = false;
+    // The periods the tree's period items stand for, one list per level.
+    std::array<std::vector<std::unique_ptr<CTimeValue>>, 4> m_treePeriodLists;
 
     CGANTT* m_gantt = nullptr;
     CPlaceDiag* m_placeDiag = nullptr;

@@ -224,6 +224,21 @@ uint64_t CViewPartCore::ElementKey(const CBaseData* element) {
     return static_cast<uint64_t>(static_cast<uint32_t>(element->Id));
 }
 
+std::vector<uint32_t> CViewPartCore::StoredCollapsedKeys() {
+    std::vector<uint32_t> out;
+    out.reserve(m_idList.size());
+    for (uint64_t key : m_idList) {
+        if (key >> 63) {
+            const auto id = static_cast<uint32_t>(key >> 31);
+            const auto project = static_cast<uint32_t>(key & 0x7FFFFFFFu);
+            out.push_back((id << 16) | (project & 0xFFFFu));
+        } else {
+            out.push_back(static_cast<uint32_t>(key));
+        }
+    }
+    return out;
+}
+
 bool CViewPartCore::ContainsElementId(const CBaseData* element) {
     if (!element || m_idSet.empty()) return false;
     return m_idSet.count(ElementKey(element)) != 0;

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/DocumentSettings.h"
 #include "model/records/BaseArray.h"
 #include "model/records/Filter.h"
 #include "model/records/TimeValue.h"
@@ -34,6 +35,25 @@ class CTask;
 class CTimeValue;
 class CVexoDoc;
 
+
+// The period starts of a unit (2 years .. 8 hours) over [start, end] (both
+// starts included when they fall on a period start), and the start after the
+// last.
+std::vector<TimeValue> PeriodStarts(int unit, TimeValue start, TimeValue end);
+
+// What an item of the part's item tree stands for (the tree's item data): a
+// group node, a field group (Code the field), a none-entry (Code 1001 ..
+// 1046), a period, a named condition of the options, a named filter of the
+// document, or a model object.
+struct TreeItemData {
+    enum Kind : uint8_t { Group, Field, NoneEntry, Period, Condition, NamedFilter, Object };
+    Kind What = Group;
+    int Code = 0;
+    CBaseData* Element = nullptr;      // Object, Period
+    CStringData3* Record = nullptr;    // Condition
+    CQFilterArray* Named = nullptr;    // NamedFilter
+    bool operator==(const TreeItemData&) const = default;
+};
 
 // One entry of the data-type menu: the command that switches to it, the
 // data type (with the register index for registers), the caption's string id
@@ -101,6 +121,10 @@ public:
     // that level or deeper fold; the rows are rebuilt.
     void CollapseToLevel(int level) override;
     const std::vector<uint64_t>& CollapsedKeys() const { return m_idList; }
+    // The collapsed elements as the stored record keeps them: a task's id
+    // in the high 16 bits and its project's number in the low 16, any other
+    // element's id.
+    std::vector<uint32_t> StoredCollapsedKeys();
 
     // --- Rows ---
     // Rebuilds the table's rows for the data type through filters, groups
@@ -209,7 +233,11 @@ public:
     const std::vector<int>* MarkedProjectNumbers() override { return &FilterProjects; }
     const std::vector<CBaseData*>* ExplicitElements() override { return &ElementList; }
     bool HasWindow() override { return HasWindowHandle() || Standalone; }
-    const std::vector<CBaseData*>* RelatedElements() override { return &MasterSelection; }
+    // A master rule that took the master's element leaves the elements
+    // unrelated to it; several selected rows relate every element to all.
+    const std::vector<CBaseData*>* RelatedElements() override {
+        return m_masterRule && MasterSelection.size() <= 1 ? nullptr : &MasterSelection;
+    }
 
     // --- Members ---
     int32_t DataType = 1;
@@ -250,6 +278,42 @@ public:
     bool TableWide = false, WindowWide = false;
     std::vector<CBaseData*> MasterSelection;
     bool OwnRowHeights = false;
+    // The pane modes of the left strip (stored in the record's flag byte).
+    bool PaneModeA = false, PaneModeB = false;
+    // Members that only the stored record keeps: an option byte, two
+    // integers and the place-diagram option toggled from the table.
+    uint8_t StoredOptionByte = 0;
+    int32_t StoredValue1 = 0, StoredValue2 = 0;
+    bool TablePlaceDiagramOption = false;
+    // The table's percent bars (command 33873) of a part without a table.
+    bool StoredPercentBars = true;
+    // The item tree's register index, option bits (1 invert, 2 charts
+    // only) and the checked entries described without pointers.
+    int32_t TreeOptions = 0;
+    std::vector<CVexoViewPartTreeItem> TreeItems;
+    // The item data of every checked tree item, in tree order.
+    std::vector<TreeItemData> TreeChecked;
+    // --- Item tree filter ---
+    // Whether the element passes the checked entries: AND across groups
+    // (data types, fields, registers), OR within one. `strict` filters
+    // pools and places by periods and by the other kinds; `byIdentity`
+    // takes a checked task as that task alone.
+    bool ItemTreePasses(CBaseData* element, bool strict, bool byIdentity);
+    // The entry of the item array that describes the data (shown with that
+    // caption in the tree); -1 for none.
+    int FindTreeItem(const TreeItemData& data, const std::wstring& caption);
+    // Appends the entry that describes the data unless one does already.
+    void DescribeTreeItem(const TreeItemData& data, const std::wstring& caption);
+    // The entries of the item array taken back to what they stand for in
+    // the document, as the checked data (without a tree to check).
+    void ResolveTreeItems();
+    // Every element, period and condition entry the data stands for; the
+    // caption an object's tree item shows.
+    static std::wstring TreeCaption(CBaseData* element);
+    // --- CViewPartQuery ---
+    bool TreeApplies() override { return !TreeChecked.empty() || !TreeItems.empty(); }
+    int TreeModeFlags() override { return TreeOptions; }
+    bool TreePassesFilter(CBaseData* element) override { return ItemTreePasses(element, true, false); }
     CPeriodArray Periods;
     bool LibraryInsert = false;
     bool RowOption = true;
@@ -378,6 +442,12 @@ protected:
     // Rows rebuilt: scroll bars, icons, tree, companion windows.
     virtual void AfterRowsRebuilt() {}
     virtual void FillItemTree() {}
+    // Before rows are built: checked data for stored entries not shown in a
+    // tree yet (the tree's fill, or without a tree the document's objects).
+    virtual void PrepareItemTree() { ResolveTreeItems(); }
+    // A field group's test: the checked value entries under the tree's item
+    // for the field (or that item itself) against the element's text.
+    virtual bool FieldGroupMatches(int /*field*/, const std::wstring& /*text*/) { return false; }
     virtual void RedrawPart() {}
     // Pops up the data-type menu at the pointer.
     virtual void ShowDataTypeMenu() {}
@@ -421,14 +491,22 @@ private:
     void BuildPlaceRows(CGridTable& table, CBaseArray* places, bool outlineKept);
     void BuildPeriodRows(CGridTable& table);
     bool IsRelated(CBaseHier* element);
+    // The rows a master part (or the element the refresh restricts to)
+    // decides; false when no rule of the pair applies and the data type's
+    // own walk builds them.
+    bool BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData* restrictTo);
     CGridRow* MasterCurrentRow();
 
     CCommandTable m_commands;
+    // Set while a master rule builds the rows.
+    bool m_masterRule = false;
 
     // Every part that exists, so that a deletion reaches them all (the
     // user interface's thread only).
     static std::vector<CViewPartCore*>& LiveParts();
 
+    // The periods that resolved period entries stand for.
+    std::vector<std::unique_ptr<CTimeValue>> m_treePeriods;
     std::vector<uint64_t> m_idList;
     std::unordered_set<uint64_t> m_idSet;
     // The part's conditions as the model's filter test takes them.

@@ -168,6 +168,14 @@ void CViewPartCore::ForgetElements(const std::unordered_set<const CBaseData*>& d
     drop(ElementList);
     drop(MasterSelection);
     if (RegisterDefinition && doomed.count(RegisterDefinition)) RegisterDefinition = nullptr;
+    // A checked element that goes leaves the tree's entries.
+    TreeChecked.erase(std::remove_if(TreeChecked.begin(), TreeChecked.end(),
+                                     [&](const TreeItemData& d) {
+                                         return d.What == TreeItemData::Object && doomed.count(d.Element) != 0;
+                                     }),
+                      TreeChecked.end());
+    for (CVexoViewPartTreeItem& item : TreeItems)
+        if (item.Object && doomed.count(static_cast<const CBaseData*>(item.Object))) item.Object = nullptr;
     // The rows keep no pointer until they are built again.
     if (Table)
         for (int i = 0; i < Table->GetRowCount(); ++i)

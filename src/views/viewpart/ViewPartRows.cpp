@@ -79,6 +79,39 @@ CBaseHier* TopAncestor(CBaseHier* e) {
 // Text, unit characters long.
 std::wstring Head(const std::wstring& s, int unit) { return s.substr(0, static_cast<size_t>(std::max(0, unit))); }
 
+
+std::wstring PeriodCaption(int field, TimeValue start) {
+    const int y = TIME::GetYear(start), m = TIME::GetMonth(start);
+    switch (field) {
+        case 1002: return Format(LoadResString(454), y);
+        case 1003: return Format(LoadResString(453), m / 3 + 1, y);
+        case 1004: return Format(LoadResString(452), m + 1, y);
+        case 1005: {
+            const int week = TIME::GetWeekNumber(start);
+            const int pair = week / 2;
+            return Format(LoadResString(451), 2 * pair, 2 * pair + 1, y);
+        }
+        case 1006: return Format(LoadResString(450), TIME::GetWeekNumber(start), y);
+        case 1007: return LoadResString(581) + L":" + TIME::Format(start, L"%d.%m.%y");
+        case 1008: return LoadResString(582) + L":" + TIME::Format(start, L"%d.%m.%y:%H");
+        case 1014: return Format(LoadResString(454), y) + L"/" + (m >= 6 ? L"2" : L"1");
+        case 1015: {
+            const int k = m / 2 * 2;
+            return LoadResString(34680) + Format(L" %d-%d/%d", k + 1, k + 2, y);
+        }
+        case 1016: {
+            const int k = m / 4 * 4;
+            return LoadResString(34680) + Format(L" %d-%d/%d", k + 1, k + 4, y);
+        }
+        default: return std::wstring();
+    }
+}
+
+// A dialog table of a task dialog; none are hosted here.
+const std::wstring kSentinel = std::wstring(9, L'\x01') + std::wstring(3, L'\x02');
+
+}  // namespace
+
 // The period starts of a unit over [start, end] (both starts included when
 // they fall on a period start), and the start after the last.
 std::vector<TimeValue> PeriodStarts(int unit, TimeValue start, TimeValue end) {
@@ -124,38 +157,6 @@ std::vector<TimeValue> PeriodStarts(int unit, TimeValue start, TimeValue end) {
     if (t > 0) out.push_back(t);
     return out;
 }
-
-std::wstring PeriodCaption(int field, TimeValue start) {
-    const int y = TIME::GetYear(start), m = TIME::GetMonth(start);
-    switch (field) {
-        case 1002: return Format(LoadResString(454), y);
-        case 1003: return Format(LoadResString(453), m / 3 + 1, y);
-        case 1004: return Format(LoadResString(452), m + 1, y);
-        case 1005: {
-            const int week = TIME::GetWeekNumber(start);
-            const int pair = week / 2;
-            return Format(LoadResString(451), 2 * pair, 2 * pair + 1, y);
-        }
-        case 1006: return Format(LoadResString(450), TIME::GetWeekNumber(start), y);
-        case 1007: return LoadResString(581) + L":" + TIME::Format(start, L"%d.%m.%y");
-        case 1008: return LoadResString(582) + L":" + TIME::Format(start, L"%d.%m.%y:%H");
-        case 1014: return Format(LoadResString(454), y) + L"/" + (m >= 6 ? L"2" : L"1");
-        case 1015: {
-            const int k = m / 2 * 2;
-            return LoadResString(34680) + Format(L" %d-%d/%d", k + 1, k + 2, y);
-        }
-        case 1016: {
-            const int k = m / 4 * 4;
-            return LoadResString(34680) + Format(L" %d-%d/%d", k + 1, k + 4, y);
-        }
-        default: return std::wstring();
-    }
-}
-
-// A dialog table of a task dialog; none are hosted here.
-const std::wstring kSentinel = std::wstring(9, L'\x01') + std::wstring(3, L'\x02');
-
-}  // namespace
 
 // --- Filters ---
 
@@ -328,6 +329,7 @@ void CViewPartCore::BuildRows(CProject* project, CGridTable* tablePtr, CBaseData
                 if (!filter || PassesFilter(d)) AddRow(*table, d, style);
             });
         };
+        if (DataType != DataType::Period && BuildMasterRows(*table, a, restrictTo)) return;
         if (restrictTo && a) {
             // Only the element given and what lies below it.
             AddRow(*table, restrictTo, true);
@@ -934,6 +936,8 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
                     if (auto* h = dynamic_cast<CBaseHier*>(d); h && h->IsCollapsed) AddCollapsed(h);
             }
         }
+        // Entries read with the record, not yet taken to the objects.
+        if (TreeChecked.empty() && !TreeItems.empty() && TreeField != 0 && !SuppressTreeFill) PrepareItemTree();
         // The conditions, prepared for comparison.
         m_conditions.clear();
         CBaseArray* a = HasPartWindow() ? GetDataArray() : nullptr;

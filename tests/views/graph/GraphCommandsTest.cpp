@@ -8,6 +8,7 @@
 
 #include "TempFolder.h"
 #include "../../document/SampleProject.h"
+#include "../MessageRecorder.h"
 #include "model/records/Filter.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
@@ -24,21 +25,6 @@ using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-
-// Answers every message box, remembering the texts.
-class Messages : public IMessageHost {
-public:
-    Messages() : m_before(&MessageHost()) { SetMessageHost(this); }
-    ~Messages() override { SetMessageHost(m_before); }
-    MessageReply Show(const MessageRequest& request) override {
-        Texts.push_back(request.text);
-        return {};
-    }
-    std::vector<std::wstring> Texts;
-
-private:
-    IMessageHost* m_before;
-};
 
 // A resource whose fields give fixed values.
 class ValueResource : public CBaseData {
