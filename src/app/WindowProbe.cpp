@@ -57,6 +57,7 @@
 #include "views/map/MapScript.h"
 #include "views/map/VexoWeb.h"
 #include "views/timetable/TimeTable.h"
+#include "views/viewpart/VexoViewPartTree.h"
 #include "views/budget/Budget.h"
 #include "views/almanac/Almanac.h"
 #include "views/form/Form.h"
@@ -348,6 +349,27 @@ private:
             for (wxTreeListCtrl* tree : trees) {
                 out << "tree " << RectOf(tree) << "\n";
                 ListTree(tree, out);
+            }
+        } else if (what == "itemtrees") {
+            // The parts' item trees: the items shown, with their check marks.
+            for (int k = 0; CVexoViewPart* p = Part(k); ++k) {
+                CVexoViewPartTree* tree = p->ItemTree;
+                if (!tree || !tree->IsShownOnScreen()) continue;
+                out << "tree " << k << " " << RectOf(tree) << "\n";
+                const wxPoint origin = tree->GetScreenPosition();
+                for (const wxTreeItemId& item : tree->AllItems()) {
+                    if (!tree->IsVisible(item)) continue;
+                    int depth = 0;
+                    for (wxTreeItemId up = tree->GetItemParent(item); up.IsOk() && up != tree->GetRootItem();
+                         up = tree->GetItemParent(up))
+                        ++depth;
+                    wxRect r;
+                    tree->GetBoundingRect(item, r, true);
+                    r.Offset(origin);
+                    out << "item " << depth << " " << (tree->IsChecked(item) ? 1 : 0) << " "
+                        << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width << " "
+                        << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+                }
             }
         } else if (what == "range") {
             // The view's stored range and step, as the charts last rounded

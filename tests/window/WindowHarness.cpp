@@ -887,9 +887,9 @@ int TableCells::HeadingRows() const {
     return n;
 }
 
-std::vector<TreeItem> Program::TreeItems() {
+std::vector<TreeItem> Program::TreeItems(const std::string& request) {
     std::vector<TreeItem> out;
-    for (const std::string& line : Ask("trees")) {
+    for (const std::string& line : Ask(request)) {
         std::istringstream in(line);
         std::string word;
         in >> word;

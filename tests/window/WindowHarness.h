@@ -312,7 +312,9 @@ public:
     std::vector<PropertyRow> Properties(Rect* grid = nullptr);
     // The items of the shown tree lists, in tree order (empty when none is
     // shown).
-    std::vector<TreeItem> TreeItems();
+    // The items of the shown trees: "trees" the tree lists, "itemtrees"
+    // the view parts' item trees.
+    std::vector<TreeItem> TreeItems(const std::string& request = "trees");
     TableCells Cells(int part = 0);
     // The view's visible range and its step (0 none, 2 year ... 7 day).
     struct Range {
