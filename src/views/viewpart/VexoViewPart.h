@@ -186,6 +186,7 @@ public:
     void SyncTreeChecks();
     // Command 34010: no tree checks, conditions, ids or row switches.
     void ClearItemTree();
+    void ClearTreeChecks() override;
     // Command 34387: the pane of the item trees on or off.
     void ToggleItemTreePane();
     bool IsItemTreeShown();

@@ -150,7 +150,7 @@ public:
                            std::wstring& caption);
     // The part's row filter for one element.
     bool PassesFilter(CBaseData* element);
-    bool IsFiltered() const { return !Filters.IsEmpty() || TreeFiltering; }
+    bool IsFiltered() const { return !Filters.IsEmpty() || TreeFiltering || !TreeChecked.empty(); }
     bool HasSortKeys();
 
     // --- Switches (commands 34302, 34227, 1025, 34542) ---
@@ -221,7 +221,12 @@ public:
     void ClearPickedElements() override;
     void RemoveAllFilters() override;
     bool IsTimeRangeFiltered() override { return LimitToVisibleTime; }
-    bool HasTreeRestriction() override { return TreeFiltering; }
+    bool HasTreeRestriction() override { return TreeFiltering || !TreeChecked.empty() || !TreeItems.empty(); }
+    // The item tree's checked entries go (the window unchecks its items).
+    virtual void ClearTreeChecks() {
+        TreeChecked.clear();
+        TreeItems.clear();
+    }
     void GetVisiblePeriod(TimeValue& start, TimeValue& end) override { GetVisibleRange(start, end); }
     // The start of the visible period plus half its length.
     TimeValue GetVisibleMiddle();

@@ -35,6 +35,7 @@ void CViewPartCore::RemoveAllFilters() {
     Filters.RemoveAll();
     ClearPickedElements();
     TreeFiltering = false;
+    ClearTreeChecks();
     Subtasks = false;
     Sumtasks = false;
 }
@@ -61,6 +62,7 @@ void CViewPartCore::AddFilterCommands() {
     }, [this](int id, CCmdUI& ui) { ui.Enabled = id - FilterCmd::RemoveConditionFirst < Filters.GetSize(); });
     t.On(FilterCmd::ClearTreeRestriction, [this] {
         TreeFiltering = false;
+        ClearTreeChecks();
         RefreshFilteredRows();
     });
     t.On(FilterCmd::ClearTimeRange, [this] {

@@ -9,6 +9,7 @@
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
 #include "model/records/TimeValue.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPoolArray.h"
@@ -31,6 +32,7 @@ struct RegisterKind {
     int MenuFirst;
 };
 constexpr RegisterKind kRegisterKinds[] = {{10, 850}, {13, 900}, {14, 950}, {16, 980}};
+constexpr int kSaveSetCaption = 506, kDeleteSetCaption = 484;
 
 // The caption of register i of a kind: the field's name in its collection.
 std::wstring RegisterCaption(CVexoDoc& doc, int type, int i) {
@@ -283,6 +285,14 @@ void CVexoViewPart::RestartItemTree(int field, int index) {
     FillItemTree();
 }
 
+void CVexoViewPart::ClearTreeChecks() {
+    CViewPartCore::ClearTreeChecks();
+    if (!ItemTree) return;
+    ItemTree->Busy = true;
+    for (const wxTreeItemId& item : ItemTree->AllItems()) ItemTree->SetChecked(item, false);
+    ItemTree->Busy = false;
+}
+
 void CVexoViewPart::ClearItemTree() {
     TreeOptions = 0;
     ShowPredSucc = ShowSubTasks = Subtasks = Sumtasks = false;
@@ -336,12 +346,16 @@ void CVexoViewPart::RunTreeMenuCommand(int id) {
         question.Caption = LoadResText(34097);
         question.Prompt = LoadResText(57645);
         question.HideCheck = true;
+        // Cancel keeps nothing.
         if (!doc || !AskValue(question)) return;
         CVexoVPTItemArray set;
         set.Name = question.Value;
         set.Items = TreeItems;
+        // The saved sets are the document's settings: one step of them.
+        CEditCommit step(doc);
+        step.Settings();
         doc->TreeItemSets.push_back(std::move(set));
-        doc->Modified = true;
+        step.Push(kSaveSetCaption);
         return;
     }
     if (id >= 4000 && id < 8000) {
@@ -358,8 +372,10 @@ void CVexoViewPart::RunTreeMenuCommand(int id) {
     if (id >= 8000 && id < 12000) {
         const size_t k = static_cast<size_t>(id - 8000);
         if (!doc || k >= doc->TreeItemSets.size()) return;
+        CEditCommit step(doc);
+        step.Settings();
         doc->TreeItemSets.erase(doc->TreeItemSets.begin() + static_cast<std::ptrdiff_t>(k));
-        doc->Modified = true;
+        step.Push(kDeleteSetCaption);
         return;
     }
     int field = -1, index = -1;
