@@ -5,6 +5,7 @@
 #include <wx/slider.h>
 
 #include "app/VexoApp.h"
+#include "platform/Profile.h"
 
 #include "ui/frame/CommandRouter.h"
 #include "ui/frame/FrameView.h"
@@ -119,6 +120,12 @@ void InstallDocumentWindow() {
         return !app || app->IsUserLevelVisible(key);
     });
     if (CVexoApp* app = TheApp()) SetRegisterTypesShown(app->m_bShowTextElements);
+    SetFindTextStore([](const std::wstring& find, const std::wstring& replace) {
+        if (CVexoApp* app = TheApp()) {
+            app->Profile().WriteString(L"Find", L"FindString", find);
+            app->Profile().WriteString(L"Find", L"ReplaceString", replace);
+        }
+    });
     CMainFrame::SetClientViewFactory(
         [](wxWindow* parent, CMainFrame& frame, CVexoDoc& document, int viewIndex) -> wxWindow* {
         auto* view = new CFrameDocumentView(frame);

@@ -36,6 +36,20 @@ bool AreRegisterTypesShown() { return g_registerTypes; }
 void SetRegisterTypesShown(bool on) { g_registerTypes = on; }
 
 void SetHelpBook(const std::wstring& path) { g_helpBook = path; }
+
+namespace {
+std::function<void(const std::wstring&, const std::wstring&)>& FindTextStore() {
+    static std::function<void(const std::wstring&, const std::wstring&)> store;
+    return store;
+}
+}  // namespace
+
+void SetFindTextStore(std::function<void(const std::wstring&, const std::wstring&)> store) {
+    FindTextStore() = std::move(store);
+}
+void StoreFindTexts(const std::wstring& find, const std::wstring& replace) {
+    if (FindTextStore()) FindTextStore()(find, replace);
+}
 void SetHelpTopicHandler(std::function<void(int)> handler) { HelpHandler() = std::move(handler); }
 
 void ShowHelpTopic(int topic) {

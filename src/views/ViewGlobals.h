@@ -23,6 +23,10 @@ void SetUserLevelQuery(std::function<bool(const std::wstring&)> query);
 bool AreRegisterTypesShown();
 void SetRegisterTypesShown(bool on);
 
+// The find dialog's last texts go to the settings when it closes; until the
+// application installs a store they are dropped.
+void SetFindTextStore(std::function<void(const std::wstring& find, const std::wstring& replace)> store);
+void StoreFindTexts(const std::wstring& find, const std::wstring& replace);
 // Context help: opens a topic of the help book. Until the application sets
 // a book (an .htb or .hhp file) nothing opens; tests install a handler.
 void SetHelpBook(const std::wstring& path);

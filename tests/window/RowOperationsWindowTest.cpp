@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/places/Place.h"
@@ -55,33 +56,14 @@ std::vector<std::wstring> SavedRoots(const fs::path& file) {
     return out;
 }
 
-bool WaitForSteps(Program& lumora, int steps) {
-    for (int i = 0; i < 600; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
 // The sample without links, its first view a task table over a place table.
 void PrepareSample(const fs::path& file) {
-    auto doc = ReadDocument(file);
-    ASSERT_TRUE(doc);
-    CProject* project = doc->GetProject(0);
-    CBaseDataPtrArray all;
-    for (CBaseData* d : project->Tasks) all.Append(d);
-    project->Links.RemoveLinksBetween(all);
-    if (doc->Views.empty()) doc->Views.push_back(CVexoView::MakeStoredView(*doc));
-    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
-    ASSERT_NE(view, nullptr);
-    view->ViewPartCount = 2;
-    view->PartTop = {5, 455, 0, 0, 0};
-    view->PartHeight = {445, 300, 0, 0, 0};
-    view->LastClientHeight = 760;
-    for (int k = 0; k < 2; ++k) view->GetViewPart(k)->ViewKind = 1;
-    view->GetViewPart(0)->DataType = 1;
-    view->GetViewPart(1)->DataType = 7;
-    ASSERT_TRUE(SaveDocument(*doc, file));
+    PrepareTwoPartSample(file, [](CVexoDoc& doc) {
+        CProject* project = doc.GetProject(0);
+        CBaseDataPtrArray all;
+        for (CBaseData* d : project->Tasks) all.Append(d);
+        project->Links.RemoveLinksBetween(all);
+    });
 }
 
 TEST(RowOperationsWindow, LinksFromTheRibbonSummariesPerPlaceAndASplitFloorAreOneStepEach) {

@@ -212,13 +212,13 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                      nullptr});
         // --- Links between the chosen rows ---
         // 33820 shows the selected elements only.
-        for (int id : {33174, 33175, 33176, 33754, 33177, 34470, 33820})
+        for (int id : {33174, 33175, 33176, 33754, 33177, 34470, 33820, Cmd::DuplicateElements, 33644, 33645, 33765,
+                       33766, 33745})
             r.push_back({id, id, Fwd::Edit, [](F&, const Targets& t, int id) { t.Edit->OnTableCommand(id); },
                          [](F&, const Targets& t, int id, CCmdUI& ui) {
                              ui.Enabled = false;
                              if (t.Edit) t.Edit->OnUpdateTableCommand(id, ui);
                          }});
-        r.push_back({Cmd::DuplicateElements, Cmd::DuplicateElements, Fwd::Edit, nullptr, nullptr});
         // --- The time view's commands on the chosen rows ---
         r.push_back({33892, 33892, Fwd::ViewWindow,
                      [](F&, const Targets& t, int) { t.ViewWindow->OnToTimeNow(wxGetKeyState(WXK_CONTROL)); },

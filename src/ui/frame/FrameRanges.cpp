@@ -661,9 +661,11 @@ void CMainFrame::FillPanelMenus() {
         for (int i = 0; i < targets.GetSize(); ++i) {
             auto* target = static_cast<CTgtInfo*>(targets.GetAt(i));
             if (!target) continue;
-            if (i < 300) choose.push_back(item(12300 + i, target->Name, true));
-            if (i < 100) change.push_back(item(12900 + i, target->Name));
-            if (i < 300) drop.push_back(item(12600 + i, target->Name));
+            // The table answers 51 sets a range.
+            if (i > 50) break;
+            choose.push_back(item(12300 + i, target->Name, true));
+            change.push_back(item(12900 + i, target->Name));
+            drop.push_back(item(12600 + i, target->Name));
         }
     }
     m_ribbon->SetItemMenu(13600, std::move(choose));

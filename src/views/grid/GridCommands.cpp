@@ -16,6 +16,7 @@
 #include "views/ValueQuestions.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridFilters.h"
+#include "views/grid/GridFind.h"
 #include "views/grid/GridMenus.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
@@ -116,6 +117,16 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
             ui.Enabled = ui.Enabled && editable();
         });
     }
+    // Find and replace: the program's one dialog; select all.
+    auto hasRows = [this](CCmdUI& ui) { ui.Enabled = GetDocument() != nullptr; };
+    t.On(33765, [this] { OpenFindDialog(false); }, hasRows);
+    t.On(33766, [this] { OpenFindDialog(true); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
+    t.On(33745, [this] { SelectAllCells(*this); }, hasRows);
+    AddHyperlinkCommands(*this, t);
+    AddDuplicateCommand(*this, t);
+    for (int id : {33644, 33645})
+        t.On(id, [this, id] { StepSelectedCells(*this, id == 33644 ? 1 : -1); },
+             [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     AddRowOperationCommands(*this, t);
     BuildLayoutCommands(t);
     BuildStyleCommands(t);
@@ -140,10 +151,12 @@ bool CGridTable::OnTableCommand(int id, int code) {
     // A branch that acted still ends in the command table, which names none
     // of these ids: nothing runs twice.
     bool took = false;
-    if (in(kBaseLayoutFirst, kBaseLayoutLast) || in(kSetValuesFirst, kSetValuesLast) || id == kInsertFieldDialog) {
-        // Base layouts, column values and the insert-field dialog are not
-        // carried out by a table yet: not handled. The targets are rows of
-        // the command table.
+    if (in(kSetValuesFirst, kSetValuesLast)) {
+        SetColumnValues(*this, id);
+        took = true;
+    } else if (in(kBaseLayoutFirst, kBaseLayoutLast) || id == kInsertFieldDialog) {
+        // Base layouts and the insert-field dialog are not carried out by a
+        // table yet: not handled. The targets are rows of the command table.
     } else if (id == Cmd::FitWholeRange || id == Cmd::DoubleSpan || id == Cmd::HalveSpan) {
         // The chart beside the table; a table without one does nothing.
         took = Companion && Companion->RunChartCommand(id);
@@ -225,6 +238,10 @@ bool CGridTable::OnUpdateTableCommand(int id, CCmdUI& ui) {
     if ((id >= Cmd::InsertFieldColumnFirst && id <= Cmd::InsertFieldColumnLast) ||
         (id >= Cmd::ReplaceFieldColumnFirst && id <= Cmd::ReplaceFieldColumnLast)) {
         ui.Enabled = GetDocument() && !IsDocumentReadOnly() && !(ExplicitArrayFlag && ExplicitArray);
+        return true;
+    }
+    if (id >= kSetValuesFirst && id <= kSetValuesLast) {
+        ui.Enabled = GetDocument() && !IsDocumentReadOnly();
         return true;
     }
     return Commands().OnUpdateCommand(id, ui);

@@ -132,6 +132,13 @@ public:
     // An address double-clicked in the table goes to the part's map page,
     // while the part shows its map; false when it does not.
     virtual bool FetchGeocodes(const std::wstring& /*address*/) { return false; }
+    // The map commands of the table: the part's map with its elements, and
+    // the current cell's text looked up there; false without a map.
+    virtual bool HasMapView() { return false; }
+    // The part's list of collapsed elements follows an element's flag.
+    virtual void NoteCollapsed(CBaseData* /*element*/, bool /*collapsed*/) {}
+    virtual bool ShowElementsOnMap() { return false; }
+    virtual bool GeocodeCurrentCell() { return false; }
     // The object is in the part's marked-element list.
     virtual bool IsMarkedElement(CBaseData* /*object*/) { return false; }
     // A filter of the part reads the column's field.

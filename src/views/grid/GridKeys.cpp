@@ -13,6 +13,7 @@
 #include "model/core/Values.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridClipboard.h"
+#include "views/grid/GridRowOps.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -246,6 +247,9 @@ bool CGridTable::RunCommand(int command) {
         case CmdCopy: return CopyTableToClipboard(*this);
         case CmdPaste: return PasteClipboardIntoTable(*this, ShiftHeld);
         case CmdCut: return CutTableToClipboard(*this);
+        case CmdFind: OpenFindDialog(false); return true;
+        case CmdReplace: OpenFindDialog(true); return true;
+        case CmdDuplicate: return DuplicateCurrentElement(*this);
         default: break;
     }
     return Part && Part->RunTableCommand(command);

@@ -61,7 +61,8 @@ CMenuNode TargetMenu(CGridTable& t, TargetVariant variant, bool paneFlag) {
     CProject* project = doc ? doc->GetProject(-1) : nullptr;
     if (project && !paneFlag) {
         CTgtArray& targets = project->Targets;
-        for (int i = 0; i < targets.GetSize(); ++i) {
+        // 51 sets a range: the table's ids end at 12350, 12650 and 12950.
+        for (int i = 0; i < targets.GetSize() && i <= 50; ++i) {
             auto* target = static_cast<CTgtInfo*>(targets.GetAt(i));
             if (!target) continue;
             CMenuNode item = CMenuNode::Item(12300 + i, target->Name, !locked);

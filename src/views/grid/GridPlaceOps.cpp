@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cwchar>
+#include <exception>
 #include <unordered_map>
 #include <vector>
 
@@ -264,49 +265,56 @@ bool CreateHierarchyFromGroups(CGridTable& t) {
     counters.fill(1);
     int d = 0;
     const CGridRow* previous = nullptr;
-    for (int r = 0; r < t.GetRowCount(); ++r) {
-        const CGridRow* row = t.GetRow(r);
-        if (!row || !(row->IsDataRow() || row->IsGroupRow())) continue;
-        const bool heading = row->IsGroupRow();
-        auto* element = dynamic_cast<CBaseHier*>(heading ? collection->NewElement() : row->Object);
-        if (!element) continue;
-        bool same = false;
-        if (!heading) {
-            if (previous && previous->IsGroupRow()) d = d + 1;
-            else if (previous) same = true;
-        } else {
-            const int k = row->Group->GetLevel();
-            if (previous && !previous->IsGroupRow()) {
-                while (d > k) {
-                    counters[static_cast<size_t>(d)] = 1;
-                    --d;
-                    ++counters[static_cast<size_t>(d)];
+    try {
+        for (int r = 0; r < t.GetRowCount(); ++r) {
+            const CGridRow* row = t.GetRow(r);
+            if (!row || !(row->IsDataRow() || row->IsGroupRow())) continue;
+            const bool heading = row->IsGroupRow();
+            auto* element = dynamic_cast<CBaseHier*>(heading ? collection->NewElement() : row->Object);
+            if (!element) continue;
+            bool same = false;
+            if (!heading) {
+                if (previous && previous->IsGroupRow()) d = d + 1;
+                else if (previous) same = true;
+            } else {
+                const int k = row->Group->GetLevel();
+                if (previous && !previous->IsGroupRow()) {
+                    while (d > k) {
+                        counters[static_cast<size_t>(d)] = 1;
+                        --d;
+                        ++counters[static_cast<size_t>(d)];
+                    }
+                } else if (previous && previous->Group->GetLevel() == k) {
+                    same = true;
+                } else if (previous) {
+                    d = d + 1;
                 }
-            } else if (previous && previous->Group->GetLevel() == k) {
-                same = true;
-            } else if (previous) {
-                d = d + 1;
             }
-        }
-        d = std::min(d, static_cast<int>(counters.size()) - 1);
-        if (same) ++counters[static_cast<size_t>(d)];
-        std::wstring number;
-        for (int i = 0; i <= d; ++i) number += (i ? L"." : L"") + std::to_wstring(counters[static_cast<size_t>(i)]);
-        if (heading) {
-            std::wstring text;
-            for (int i = 0; i <= d && i < static_cast<int>(row->Group->Texts.size()); ++i)
-                text += (i ? L":" : L"") + row->Group->Texts[static_cast<size_t>(i)];
-            for (int f : {nameField, codeField}) {
-                std::wstring value = text;
-                if (f >= 0) element->SetFieldText(f, value);
+            d = std::min(d, static_cast<int>(counters.size()) - 1);
+            if (same) ++counters[static_cast<size_t>(d)];
+            std::wstring number;
+            for (int i = 0; i <= d; ++i) number += (i ? L"." : L"") + std::to_wstring(counters[static_cast<size_t>(i)]);
+            if (heading) {
+                std::wstring text;
+                for (int i = 0; i <= d && i < static_cast<int>(row->Group->Texts.size()); ++i)
+                    text += (i ? L":" : L"") + row->Group->Texts[static_cast<size_t>(i)];
+                for (int f : {nameField, codeField}) {
+                    std::wstring value = text;
+                    if (f >= 0) element->SetFieldText(f, value);
+                }
+                collection->Add(element);
             }
-            collection->Add(element);
+            element->OutlineNumber = number;
+            previous = row;
         }
-        element->OutlineNumber = number;
-        previous = row;
+        CProject* project = doc->GetProject(-1);
+        if (!project || !project->SortByOutline(collection)) collection->RebuildFromOutlineNumbers();
+    } catch (const std::exception& e) {
+        // Headings made so far go with the step.
+        step.Revert();
+        ReportRowOperationFailure(e);
+        return false;
     }
-    CProject* project = doc->GetProject(-1);
-    if (!project || !project->SortByOutline(collection)) collection->RebuildFromOutlineNumbers();
     // The grouping became the outline: the table shows it ungrouped.
     for (CQGroup& key : t.GetLayout().Keys) key.Clear();
     step.Push(kOutlineStep);

@@ -54,9 +54,6 @@ bool IsLockedElement(const CBaseData& e) {
     return (e.Flags & CBaseData::FlagLocked) || (e.pArray && (e.pArray->ArrayFlags & 0x4));
 }
 
-void ReportFailure(const std::exception& e) {
-    ShowMessageBox(LoadResString(kOperationFailed) + L"\n" + FromUtf8(e.what()), Msg::Ok | Msg::IconWarning);
-}
 
 // A new task as the project makes them: the default task's values, no
 // place, no server id, the pool's values.
@@ -68,6 +65,10 @@ void MakeFromPool(CProject& project, CTask* task, CTaskPool* pool) {
     task->ClearPlace();
 }
 }  // namespace
+
+void ReportRowOperationFailure(const std::exception& e) {
+    ShowMessageBox(LoadResString(kOperationFailed) + L"\n" + FromUtf8(e.what()), Msg::Ok | Msg::IconWarning);
+}
 
 bool InheritPoolValues(CGridTable& t) {
     const int type = t.GetDataType();
@@ -152,7 +153,7 @@ bool SetColumnValueIntoPoolMembers(CGridTable& t) {
         }
     } catch (const std::exception& e) {
         step.Revert();
-        ReportFailure(e);
+        ReportRowOperationFailure(e);
         return false;
     }
     step.Push(kCaptionSetValue);
@@ -276,7 +277,7 @@ bool RemoveResourceAssignments(CGridTable& t) {
         project->Assignments.RenumberOutline();
     } catch (const std::exception& e) {
         step.Revert();
-        ReportFailure(e);
+        ReportRowOperationFailure(e);
         return false;
     }
     step.Push(kCaptionDelete);

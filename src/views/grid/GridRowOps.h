@@ -9,6 +9,8 @@
 // the first change, and answers false when it changed nothing it could.
 #pragma once
 
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,38 @@ bool DeleteTargetSet(CGridTable& t, int j);
 bool EditTargetSet(CGridTable& t, int j);
 // A new target set, asked for, with the current values when the user says so.
 bool SaveNewTarget(CGridTable& t);
+
+// --- Set values (15099 to 15700) ---
+// 15099 and 15399 ask for a value, 15100 + c and 15400 + c take column c's
+// text; up to 15398 every row, from 15399 the selected rows; the selected
+// columns (whole rows and a lone cell: the current column). One step.
+bool SetColumnValues(CGridTable& t, int id);
+
+// --- Stepping values (33644 add one, 33645 subtract one) ---
+// Every cell of the selection: the outline column collapses (expands) its
+// element, a date moves a day onto working time, a number or a duration
+// by one. One step.
+bool StepSelectedCells(CGridTable& t, int step);
+
+// --- Duplicating (33864) ---
+// The one selected row's task (without a server id), place or assignment,
+// copied right after it. One step.
+bool DuplicateCurrentElement(CGridTable& t);
+void AddDuplicateCommand(CGridTable& t, CCommandTable& table);
+
+// --- Hyperlinks of the current cell (33545, 33546, 33890, 33547, 34295) ---
+bool InsertCellHyperlink(CGridTable& t);
+// The link replaced by the dialog's answer, its entry moved to the end.
+bool EditCellHyperlink(CGridTable& t);
+bool RemoveCellHyperlink(CGridTable& t);
+// The clipboard's text; on the empty last row a new element first.
+bool PasteCellHyperlink(CGridTable& t);
+// Through the checked opener only; a refused or failed link is told.
+bool OpenCellHyperlink(CGridTable& t);
+void AddHyperlinkCommands(CGridTable& t, CCommandTable& table);
+
+// A failure inside an operation whose step was reverted, told to the user.
+void ReportRowOperationFailure(const std::exception& e);
 
 // The rows of the table's command table for the operations above.
 void AddRowOperationCommands(CGridTable& t, CCommandTable& table);

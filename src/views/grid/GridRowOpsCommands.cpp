@@ -4,6 +4,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/records/BaseHier.h"
 #include "views/CommandTable.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridRow.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridTable.h"
@@ -64,6 +65,11 @@ void AddRowOperationCommands(CGridTable& t, CCommandTable& c) {
         ui.Enabled = SingleProject(*g) && g->GetDataType() == DataType::Task;
     });
     c.On(34043, [g] { CreateHierarchyFromGroups(*g); }, [g](CCmdUI& ui) { ui.Enabled = Editable(*g) && IsGrouped(*g); });
+
+    // --- Map ---
+    auto mapState = [g](CCmdUI& ui) { ui.Enabled = g->Part && g->Part->HasMapView() && g->GetCurrentObject(); };
+    c.On(33162, [g] { if (g->Part) g->Part->ShowElementsOnMap(); }, mapState);
+    for (int id : {33163, 33164}) c.On(id, [g] { if (g->Part) g->Part->GeocodeCurrentCell(); }, mapState);
 
     AddTargetCommands(t, c);
 }

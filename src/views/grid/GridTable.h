@@ -86,7 +86,34 @@ public:
     virtual std::wstring GetEditorText() = 0;
     virtual long GetCaret() = 0;
     virtual bool HasSelectedText() = 0;
+    virtual void SelectAllText() {}
 };
+
+// What a double click on a body cell does, in the order of the tests: a
+// new element on the empty last row, the cell's link, the outline column's
+// fold, a yes/no cell flipped, a date cell's calendar; else the element's
+// own editors (Other).
+enum class GridDoubleClick { None, InsertElement, OpenLink, ToggleOutline, FlipYesNo, Calendar, Other };
+
+// Where a resize puts the table's tool controls along its bottom edge:
+// the palette, filter and group buttons, the zoom label and the slider.
+struct GridToolRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool shown = false;
+};
+struct GridToolLayout {
+    GridToolRect buttons[3];
+    GridToolRect zoomLabel, zoomSlider;
+    // The zoom controls get a place (else they are hidden). Without one the
+    // zoom would go back to 100 %; the table keeps the zoom that the frame's
+    // slider gave it.
+    bool placeZoom = false;
+    bool resetZoom = false;
+};
+// cx, cy: the client size; s: the screen scale; keys: the user level shows
+// the palette, filter and group buttons.
+GridToolLayout LayoutToolControls(int cx, int cy, float s, bool elementInfo, bool hideFlag, bool gridZoom,
+                                  const bool (&keys)[3]);
 
 // The table commands that keys reach; the part maps them to the routed
 // command ids and carries out those the table does not.
@@ -526,6 +553,13 @@ public:
     virtual bool CommitListChoice() { return false; }
     // The window a question of the table is shown over (null: none).
     virtual wxWindow* QuestionParent() { return nullptr; }
+    GridDoubleClick ClassifyDoubleClick(int column, int row);
+    // Carries out the cases up to the calendar (which the window opens);
+    // false for the others.
+    bool RunDoubleClick(GridDoubleClick action, int column, int row);
+    // The program's find (or replace) dialog over this table; nothing while
+    // one is open anywhere.
+    virtual void OpenFindDialog(bool /*replace*/) {}
     // The state of a command the table carries out; false when it has no
     // row for the id.
     bool OnUpdateTableCommand(int id, CCmdUI& ui);

@@ -25,7 +25,8 @@ namespace lumora {
 
 namespace {
 constexpr int kTargetCaption = 711, kStoreAllQuestion = 487, kDeleteQuestion = 33152;
-constexpr int kSelectFirst = 12300, kDeleteFirst = 12600, kEditFirst = 12900, kSetRange = 300;
+// 51 sets a range (12300 to 12350 ...): the calendar items from 13001 are the frame's.
+constexpr int kSelectFirst = 12300, kDeleteFirst = 12600, kEditFirst = 12900, kSetRange = 51;
 
 struct TargetScope {
     CVexoDoc* doc = nullptr;

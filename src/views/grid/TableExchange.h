@@ -28,6 +28,11 @@ public:
                          int& filterIndex) = 0;
     // The sheet or named range to import; -1: cancelled.
     virtual int ChooseSheet(const std::vector<std::wstring>& choices) = 0;
+    // A link's target in the save form of the file dialog, which takes any
+    // typed name: the full path and the name as typed. False: cancelled.
+    virtual bool AskLinkTarget(const std::wstring& /*proposed*/, std::wstring& /*fullPath*/, std::wstring& /*typed*/) {
+        return false;
+    }
     // A written file goes to the desktop's program for it.
     virtual void OpenFile(const std::wstring& path) = 0;
 };

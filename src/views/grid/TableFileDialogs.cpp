@@ -26,6 +26,16 @@ public:
         filterIndex = dialog.GetFilterIndex();
         return true;
     }
+    bool AskLinkTarget(const std::wstring& proposed, std::wstring& fullPath, std::wstring& typed) override {
+        wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        const wxFileName start(wxString(proposed.c_str()));
+        wxFileDialog dialog(parent, _("Link"), start.GetPath(), proposed.empty() ? wxString("*.*") : start.GetFullName(),
+                            "All files|*.*", wxFD_SAVE);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        fullPath = dialog.GetPath().ToStdWstring();
+        typed = dialog.GetFilename().ToStdWstring();
+        return true;
+    }
     int ChooseSheet(const std::vector<std::wstring>& choices) override {
         wxArrayString items;
         for (const std::wstring& c : choices) items.Add(wxString(c.c_str()));

@@ -18,10 +18,12 @@
 #include <wx/treelist.h>
 
 #include "model/core/Time.h"
+#include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/CellEdit.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/grid/TableExchange.h"
@@ -200,6 +202,7 @@ CVexoGrid::CVexoGrid() {
 }
 
 CVexoGrid::~CVexoGrid() {
+    ForgetFindDialog(this);
     if (IGridFrame* frame = GetGridFrame()) frame->TableDestroyed(static_cast<CGridTable*>(this));
     DeleteRows();
 }
@@ -241,8 +244,8 @@ void CVexoGrid::CreateControls() {
     PickTree->AppendColumn(wxEmptyString);
     PickTree->Hide();
     TreePopup->SetClientSize(300, 400);
-    CellEdit = new wxTextCtrl(this, IdCellEdit, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                              wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_NONE);
+    CellEdit = new CCellEdit(this, IdCellEdit, wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_NONE);
+    CellEdit->SetColors(*wxBLACK, *wxWHITE);
     CellEdit->Hide();
 
     CreateViewFont();
@@ -348,21 +351,29 @@ void CVexoGrid::SetFilterButtonTip(const std::wstring& tip) {
 void CVexoGrid::PositionToolButtons() {
     const wxSize client = GetClientSize();
     const float s = GetScreenScaleFactor();
-    const int b = static_cast<int>(20 * s);
-    int x = 0;
-    for (wxBitmapButton* button : {MenuButton, FilterButton, GroupButton}) {
-        if (!button) continue;
-        button->SetSize(x, 0, b, b);
-        x += b;
+    const bool keys[3] = {IsUserLevelShown(L"ShowGridPaletteButton"), IsUserLevelShown(L"ShowGridFilterButton"),
+                          IsUserLevelShown(L"ShowGridGroupButton")};
+    const GridToolLayout layout = LayoutToolControls(client.x, client.y, s, IsElementInfoShown(),
+                                                     GetLayout().NoElementInfo != 0, Options().GridZoom, keys);
+    wxBitmapButton* buttons[3] = {MenuButton, FilterButton, GroupButton};
+    for (int k = 0; k < 3; ++k) {
+        if (!buttons[k]) continue;
+        const GridToolRect& r = layout.buttons[k];
+        buttons[k]->SetSize(r.x, r.y, r.w, r.h);
+        buttons[k]->Show(r.shown);
     }
     if (ZoomSlider && ZoomButton) {
-        const int h = static_cast<int>(20 * s);
-        const int w = static_cast<int>(100 * s);
-        ZoomButton->SetSize(std::max(0, client.x - w - h * 2), std::max(0, client.y - h), h * 2, h);
-        // The toolkit's slider has a least height of its own: smaller, it
-        // would be laid out with a negative content height.
-        const int sh = std::max(h, ZoomSlider->GetBestSize().y);
-        ZoomSlider->SetSize(std::max(0, client.x - w), std::max(0, client.y - sh), w, sh);
+        if (layout.placeZoom) {
+            const GridToolRect& label = layout.zoomLabel;
+            ZoomButton->SetSize(label.x, label.y, label.w, label.h);
+            // The toolkit's slider has a least height of its own: smaller, it
+            // would be laid out with a negative content height.
+            const GridToolRect& slider = layout.zoomSlider;
+            const int sh = std::max(slider.h, ZoomSlider->GetBestSize().y);
+            ZoomSlider->SetSize(slider.x, std::max(0, client.y - sh), slider.w, sh);
+        }
+        ZoomButton->Show(layout.zoomLabel.shown);
+        ZoomSlider->Show(layout.zoomSlider.shown);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "views/ViewHosts.h"
 #include "views/VexoWnd.h"
+#include "views/grid/CellEdit.h"
 #include "views/grid/GridTable.h"
 
 class wxBitmapButton;
@@ -147,7 +148,7 @@ public:
     using CGridTable::GetRowRect;
 
     // --- Member controls ---
-    wxTextCtrl* CellEdit = nullptr;
+    CCellEdit* CellEdit = nullptr;
     wxComboBox* ListCombo = nullptr;
     wxComboBox* EditCombo = nullptr;
     // The list of a style field's palette.
@@ -182,6 +183,7 @@ protected:
     bool ShowGroupDialog(bool full) override;
     bool ShowHierarchyEditor() override;
     bool ShowHighlightDialog() override;
+    void OpenFindDialog(bool replace) override;
 public:
     std::vector<uint8_t> ClipboardPicture() override;
 protected:
@@ -237,6 +239,7 @@ private:
         std::wstring GetEditorText() override;
         long GetCaret() override;
         bool HasSelectedText() override;
+        void SelectAllText() override;
 
     private:
         CVexoGrid& m_grid;
@@ -270,5 +273,8 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The program's find dialog forgets a table that goes.
+void ForgetFindDialog(CVexoGrid* grid);
 
 }  // namespace lumora

@@ -24,6 +24,7 @@
 #include "views/CalendarDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/CellEdit.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/grid/GridFilters.h"
 #include "views/grid/VexoGrid.h"
@@ -41,40 +42,7 @@ struct ChoiceElement : wxClientData {
 // How far from a column's right edge the header starts a resize.
 constexpr int kResizeGrip = 5;
 
-GridKey KeyOf(int code) {
-    switch (code) {
-        case WXK_RETURN:
-        case WXK_NUMPAD_ENTER: return GridKey::Enter;
-        case WXK_ESCAPE: return GridKey::Escape;
-        case WXK_TAB: return GridKey::Tab;
-        case WXK_LEFT:
-        case WXK_NUMPAD_LEFT: return GridKey::Left;
-        case WXK_RIGHT:
-        case WXK_NUMPAD_RIGHT: return GridKey::Right;
-        case WXK_UP:
-        case WXK_NUMPAD_UP: return GridKey::Up;
-        case WXK_DOWN:
-        case WXK_NUMPAD_DOWN: return GridKey::Down;
-        case WXK_HOME: return GridKey::Home;
-        case WXK_END: return GridKey::End;
-        case WXK_PAGEUP: return GridKey::PageUp;
-        case WXK_PAGEDOWN: return GridKey::PageDown;
-        case WXK_INSERT: return GridKey::Insert;
-        case WXK_DELETE: return GridKey::Delete;
-        case WXK_BACK: return GridKey::Back;
-        case WXK_F2: return GridKey::F2;
-        case WXK_F3: return GridKey::F3;
-        case WXK_F7: return GridKey::F7;
-        case WXK_F9: return GridKey::F9;
-        case WXK_NUMPAD_ADD: return GridKey::Add;
-        case WXK_NUMPAD_SUBTRACT: return GridKey::Subtract;
-        case WXK_CONTROL: return GridKey::Control;
-        default: break;
-    }
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return GridKeyOf(static_cast<wchar_t>(code));
-    if (code >= 'a' && code <= 'z') return GridKeyOf(static_cast<wchar_t>(code - 'a' + 'A'));
-    return GridKey::None;
-}
+GridKey KeyOf(int code) { return GridKeyOfWx(code); }
 
 GridMods ModsOf(const wxKeyboardState& e) {
     GridMods m;
@@ -88,7 +56,7 @@ GridMods ModsOf(const wxKeyboardState& e) {
 // --- The edit box ---
 
 void CVexoGrid::CellEditor::OpenAt(int left, int top, int right, int bottom) {
-    wxTextCtrl* e = m_grid.CellEdit;
+    CCellEdit* e = m_grid.CellEdit;
     e->Enable();
     e->SetSize(left, top, std::max(4, right - left), std::max(4, bottom - top));
     e->SetForegroundColour(*wxBLACK);
@@ -107,6 +75,11 @@ void CVexoGrid::CellEditor::CloseEditor() {
 void CVexoGrid::CellEditor::SetEditorText(const std::wstring& text) {
     m_grid.CellEdit->ChangeValue(wxString(text.c_str()));
     m_grid.CellEdit->SetInsertionPointEnd();
+    m_grid.CellEdit->ShowPosition(m_grid.CellEdit->GetLastPosition());
+}
+
+void CVexoGrid::CellEditor::SelectAllText() {
+    m_grid.CellEdit->SetSelection(-1, -1);
     m_grid.CellEdit->ShowPosition(m_grid.CellEdit->GetLastPosition());
 }
 
@@ -162,17 +135,13 @@ void CVexoGrid::BindInput() {
     }
     // The edit box hands the closing keys to the table; after F2 it keeps
     // the arrows and Tab for its caret.
-    CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        const GridKey key = KeyOf(e.GetKeyCode());
-        const bool closing = key == GridKey::Enter || key == GridKey::Escape;
+    CellEdit->Owner = [this](GridKey key, GridMods mods) {
+        if (!EditorOpen) return;
         const bool moving = key == GridKey::Tab || key == GridKey::Left || key == GridKey::Right || key == GridKey::Up ||
                             key == GridKey::Down;
-        if (closing || (moving && !F2Edit)) {
-            CGridTable::OnKeyDown(key, ModsOf(e));
-            if (!EditorOpen) return;
-        }
-        e.Skip();
-    });
+        if (moving && F2Edit) return;
+        CGridTable::OnKeyDown(key, mods);
+    };
 }
 
 // --- Painting ---
@@ -444,6 +413,18 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
     if (row < 0 || column <= 0) return;
     if (column != CurrentColumn || row != CurrentRow) GoToCell(column, row);
+    const GridDoubleClick action = ClassifyDoubleClick(column, row);
+    if (action == GridDoubleClick::None) return;
+    if (action == GridDoubleClick::Calendar && Month) {
+        if (HasCapture()) ReleaseMouse();
+        float x, y, w, h;
+        GetCellRect(x, y, w, h, column, row);
+        m_dropColumn = column;
+        m_dropRow = row;
+        Month->ShowAt(ClientToScreen(wxPoint(static_cast<int>(x), static_cast<int>(y + h))), GetDropDownDay(column, row));
+        return;
+    }
+    if (RunDoubleClick(action, column, row)) return;
     // A week task's day periods (field 104): its work week in the calendar
     // times dialog, the week alone.
     if (auto* weekTask = IsRowDataRow(row) ? dynamic_cast<CWeekTask*>(GetRowObject(row)) : nullptr;

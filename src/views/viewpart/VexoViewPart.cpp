@@ -622,6 +622,29 @@ bool CVexoViewPart::FetchGeocodes(const std::wstring& address) {
     return true;
 }
 
+bool CVexoViewPart::ShowElementsOnMap() {
+    if (!SetViewKind(6)) return false;
+    if (CVexoWeb* web = GetWebView()) web->ShowElements();
+    return true;
+}
+
+bool CVexoViewPart::GeocodeCurrentCell() {
+    if (!Grid || !SetViewKind(6)) return false;
+    CVexoWeb* web = GetWebView();
+    if (!web) return false;
+    // The current column, else the last one, which becomes current.
+    int column = Grid->CurrentColumn;
+    const int columns = Grid->GetColumnCount();
+    if (column <= 0 || column >= columns) {
+        column = columns - 1;
+        Grid->CurrentColumn = column;
+    }
+    std::wstring text;
+    if (column > 0) Grid->GetCellText(column, Grid->CurrentRow, text);
+    web->FetchGeocodes(text);
+    return true;
+}
+
 void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
     start = View ? View->GetViewStart() : 0;
     end = View ? View->GetViewEnd() : 0;

@@ -172,6 +172,9 @@ public:
     int GetPrintMode() override { return View ? View->GetPrintMode() : 0; }
     void CurrentElementChanged() override;
     bool FetchGeocodes(const std::wstring& address) override;
+    bool HasMapView() override { return CanShowViewKind(6); }
+    bool ShowElementsOnMap() override;
+    bool GeocodeCurrentCell() override;
 
     // --- Item tree ---
     CVexoViewPartTree* ItemTree = nullptr;

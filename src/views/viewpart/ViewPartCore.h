@@ -115,6 +115,10 @@ public:
     bool ContainsElementId(const CBaseData* element) override;
     bool IsOutlineVisible(const CBaseData* element);
     void AddCollapsed(const CBaseData* element);
+    void NoteCollapsed(CBaseData* element, bool collapsed) override {
+        if (collapsed) AddCollapsed(element);
+        else RemoveCollapsed(element);
+    }
     void RemoveCollapsed(const CBaseData* element);
     void ClearCollapsed();
     // The outline shows down to the level (0: the roots alone): elements of

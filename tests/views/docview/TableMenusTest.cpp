@@ -228,7 +228,7 @@ TEST_F(TableMenus, CellMenusPerDataTypeAndTheirGates) {
     ASSERT_NE(menu.Find(Cmd::Indent), nullptr);
     EXPECT_TRUE(menu.Find(Cmd::EditCopy)->Enabled);
     EXPECT_TRUE(menu.Find(34016)->Enabled) << "the cell filter of the selected values";
-    EXPECT_FALSE(menu.Find(15099)->Enabled) << "what no one carries out is greyed";
+    EXPECT_TRUE(menu.Find(15099)->Enabled) << "set values is the table's";
     // The whole table selected: no cell submenus.
     grid->Selection = {-2, -2, -2, -2};
     EXPECT_EQ(BuildContextMenu(*grid, 30, CellY() + 4, false).Find(34016), nullptr);

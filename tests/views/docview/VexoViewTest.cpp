@@ -367,10 +367,12 @@ TEST_F(DocView, UndoAndRedoCommandsStepTheDocumentAndSettleTheParts) {
     EXPECT_FALSE(view->UpdateViewCommand(33259, enabled)) << "not an undo command";
 
     ASSERT_NE(grid->MenuButton, nullptr);
+    // The palette button's place along the table's bottom edge.
+    const wxPoint settled = grid->MenuButton->GetPosition();
     grid->MenuButton->Move(200, 150);
     EXPECT_TRUE(view->RunViewCommand(57643));
     EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, name);
-    EXPECT_EQ(grid->MenuButton->GetPosition(), wxPoint(0, 0)) << "the parts settled after the undo";
+    EXPECT_EQ(grid->MenuButton->GetPosition(), settled) << "the parts settled after the undo";
     view->UpdateViewCommand(57644, enabled);
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(view->RunViewCommand(57644));

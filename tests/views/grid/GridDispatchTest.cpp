@@ -85,12 +85,16 @@ TEST_F(GridDispatch, IdsGoToTheirBranchInOrder) {
     const Case cases[] = {
         // Decoded ids whose operations a table does not carry out yet.
         {17000, 0, true, false, {}, {}, 0},
-        {15099, 0, true, false, {}, {}, 0},
         {9999, 0, true, false, {}, {}, 0},
+        // Set values asks for a value: unanswered, nothing changes.
+        {15099, 0, true, true, {}, {}, 0},
         // The target commands are rows of the command table.
         {12201, 0, true, true, {}, {}, 0},
         {12300, 0, true, true, {}, {}, 0},
-        {13199, 0, true, true, {}, {}, 0},
+        {12950, 0, true, true, {}, {}, 0},
+        // 51 sets a range: the calendar items from 13001 are the frame's.
+        {12951, 0, true, false, {}, {}, 0},
+        {13001, 0, true, false, {}, {}, 0},
         // The chart's range, only with a chart.
         {Cmd::FitWholeRange, 0, true, true, {Cmd::FitWholeRange}, {}, 0},
         {Cmd::DoubleSpan, 0, true, true, {Cmd::DoubleSpan}, {}, 0},

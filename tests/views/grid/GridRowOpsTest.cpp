@@ -5,6 +5,9 @@
 // Each change is one undo step that gives the document's bytes back.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +15,22 @@
 #include "document/SampleProject.h"
 #include "document/UndoFixture.h"
 #include "document/VexoDoc.h"
+#include "model/core/TextUtil.h"
+#include "model/records/Styles.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "views/CommandIds.h"
 #include "views/CommandTable.h"
 #include "views/ValueQuestions.h"
 #include "model/schedule/resources/Target.h"
 #include "views/grid/GridRow.h"
+#include "views/grid/GridFind.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridTableFixture.h"
+#include "views/grid/TableExchange.h"
 
 namespace lumora::test {
 namespace {
@@ -576,13 +584,36 @@ TEST_F(RowOps, UpdateHandlersFollowTheDocumentAndTheTable) {
     doc.MultiProject = false;
 }
 
+TEST_F(RowOps, MapCommandsReachThePartsMapWhileARowIsCurrent) {
+    CGridTable& tasks = Table(DataType::Task);
+    CCmdUI ui;
+    ASSERT_TRUE(tasks.OnUpdateTableCommand(33162, ui));
+    EXPECT_FALSE(ui.Enabled) << "the part has no map";
+    bound->part.hasMap = true;
+    ASSERT_TRUE(tasks.OnUpdateTableCommand(33163, ui));
+    EXPECT_FALSE(ui.Enabled) << "no current row";
+    Select({2});
+    for (int id : {33162, 33163, 33164}) {
+        ASSERT_TRUE(tasks.OnUpdateTableCommand(id, ui));
+        EXPECT_TRUE(ui.Enabled) << id;
+        EXPECT_TRUE(tasks.OnTableCommand(id));
+    }
+    EXPECT_EQ(bound->part.mapShows, 1);
+    EXPECT_EQ(bound->part.geocodes, 2);
+    EXPECT_TRUE(doc.UndoStack.empty()) << "showing the map changes nothing";
+}
+
 // --- Targets ---
 
 // The target question answered with a name and its option, or cancelled.
 struct ScriptedTarget : IValueDialogs {
     ScriptedTarget() : before(ValueDialogs()) { SetValueDialogs(this); }
     ~ScriptedTarget() override { SetValueDialogs(before); }
-    bool AskValue(CValueQuestion&) override { return false; }
+    bool AskValue(CValueQuestion& q) override {
+        if (typed.empty()) return false;
+        q.Value = typed;
+        return true;
+    }
     bool EditText(wxWindow*, const std::wstring&, std::wstring&) override { return false; }
     bool AskBetween(CBetweenQuestion&) override { return false; }
     bool AskDateTime(wxWindow*, const std::wstring&, TimeValue&) override { return false; }
@@ -598,6 +629,8 @@ struct ScriptedTarget : IValueDialogs {
     }
     IValueDialogs* before;
     std::wstring name;
+    // The answer of a value question; empty: cancelled.
+    std::wstring typed;
     bool option = true;
     bool offeredOption = false;
     int asked = 0;
@@ -665,10 +698,12 @@ TEST_F(RowOps, ATargetSetOutsideTheListChangesNothing) {
     CGridTable& t = Table(DataType::Task);
     const auto before = Bytes();
     answers.button = Msg::IdYes;
-    for (int id : {12301, 12599, 12601, 12899, 12901, 13199}) {
+    for (int id : {12301, 12350, 12601, 12650, 12901, 12950}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(t.OnTableCommand(id)) << "the table's id";
     }
+    // The frame's calendar items are no table's.
+    for (int id : {13001, 13101}) EXPECT_FALSE(t.OnTableCommand(id)) << id;
     EXPECT_FALSE(SelectTargetSet(t, -1));
     EXPECT_TRUE(answers.texts.empty()) << "nothing asked";
     EXPECT_TRUE(doc.UndoStack.empty());
@@ -704,6 +739,411 @@ TEST_F(RowOps, TargetEntriesFollowTheSetsAndTheCurrentOne) {
     EXPECT_EQ(static_cast<CTgtInfo*>(project()->Targets.GetAt(0))->Name, L"Renamed");
     EXPECT_EQ(project()->Targets.CurrentTarget, 0);
     EXPECT_EQ(doc.UndoStack.size(), 1u);
+}
+
+// --- Set values ---
+
+// A task table of three columns: name, Text1 and Number1.
+struct SetValues : RowOps {
+    CGridTable& Columns() {
+        CGridTable& t = Table(DataType::Task);
+        CGridColumnArray& set = t.GetColumns();
+        while (set.GetSize() > 1) set.RemoveAt(set.GetSize() - 1);
+        for (int f : {TaskField::Name, TaskField::Text1, TaskField::Number1})
+            set.InsertColumn(&project()->Tasks, set.GetSize(), f);
+        t.UpdateColumnPositions();
+        return t;
+    }
+    void SelectCells(int column, int first, int last) {
+        Select({});
+        bound->table.CurrentRow = first;
+        bound->table.CurrentColumn = column;
+        bound->table.Selection = {column, first, column, last};
+    }
+    std::vector<std::wstring> Texts(int column) {
+        std::vector<std::wstring> out;
+        for (int r = 0; r < bound->table.GetRowCount(); ++r) {
+            std::wstring text;
+            bound->table.GetCellText(column, r, text);
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_F(SetValues, OneColumnOfThreeSelectedRowsFromAnotherIsOneStep) {
+    CGridTable& t = Columns();
+    // The code column as the target: a user text feeds the registers too.
+    CGridColumnArray& set = t.GetColumns();
+    set.InsertColumn(&project()->Tasks, set.GetSize(), TaskField::Code);
+    t.UpdateColumnPositions();
+    const int code = set.GetSize() - 1;
+    for (CBaseData* d : project()->Tasks) static_cast<CTask*>(d)->Code.clear();
+    const auto names = Texts(1);
+    const auto before = Bytes();
+    SelectCells(code, 1, 3);
+    EXPECT_TRUE(t.OnTableCommand(15400 + 1));
+    const auto texts = Texts(code);
+    for (int r = 0; r < t.GetRowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(texts[static_cast<size_t>(r)], r >= 1 && r <= 3 ? names[static_cast<size_t>(r)] : L"");
+    }
+    EXPECT_EQ(t.Selection, (std::array<int32_t, 4>{-1, -1, -1, -1})) << "nothing stays selected";
+    ExpectOneStepBackTo(before);
+}
+
+TEST_F(SetValues, TypedValuesAndNumbersKeepTheirValueAndBadTextsFollowTheParser) {
+    CGridTable& t = Columns();
+    ScriptedTarget dialogs;
+    // Cancelled: no change, no step.
+    SelectCells(3, 0, 1);
+    EXPECT_TRUE(t.OnTableCommand(15399));
+    EXPECT_TRUE(doc.UndoStack.empty());
+    // A typed number into every row of the column.
+    dialogs.typed = L"2.125";
+    SelectCells(3, 0, 0);
+    EXPECT_TRUE(t.OnTableCommand(15099));
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    for (CBaseData* d : project()->Tasks) EXPECT_DOUBLE_EQ(d->GetFieldValue(TaskField::Number1), 2.125);
+    // Text into a number column: what the parser makes of it, no crash.
+    dialogs.typed = L"abc";
+    SelectCells(3, 0, 0);
+    EXPECT_TRUE(t.OnTableCommand(15399));
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    // A number column's text into another row's text column.
+    task(0)->SetFieldValue(TaskField::Number1, 1.5);
+    SelectCells(2, 0, 0);
+    EXPECT_TRUE(t.OnTableCommand(15400 + 3));
+    std::wstring copied, shown;
+    task(0)->GetFieldText(TaskField::Text1, copied);
+    t.GetCellText(3, 0, shown);
+    EXPECT_EQ(copied, shown) << "a text column takes the text as shown";
+    EXPECT_EQ(doc.UndoStack.size(), 3u);
+    // A source column outside the table changes nothing.
+    EXPECT_TRUE(t.OnTableCommand(15400 + 9));
+    EXPECT_EQ(doc.UndoStack.size(), 3u);
+}
+
+// --- Find and replace ---
+
+TEST(FindText, OccurrencesAndWholeCells) {
+    struct Case {
+        const wchar_t *text, *what, *with;
+        bool matchCase;
+        const wchar_t* replaced;
+    };
+    const Case cases[] = {
+        {L"Wall and WALL", L"wall", L"slab", false, L"slab and slab"},
+        {L"Wall and WALL", L"wall", L"slab", true, L"Wall and WALL"},
+        {L"Wall and wall", L"wall", L"slab", true, L"Wall and slab"},
+        {L"aaa", L"aa", L"b", false, L"ba"},
+        {L"Wall", L"", L"slab", false, L"Wall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReplaceOccurrences(c.text, c.what, c.with, c.matchCase), c.replaced);
+    }
+    CFindRequest whole;
+    whole.What = L"Wall";
+    whole.WholeCell = true;
+    EXPECT_FALSE(CellMatches(L"Wall A", whole));
+    EXPECT_TRUE(CellMatches(L"wall", whole));
+    whole.WholeCell = false;
+    EXPECT_TRUE(CellMatches(L"Wall A", whole));
+    whole.What.clear();
+    EXPECT_FALSE(CellMatches(L"Wall A", whole)) << "an empty text finds nothing";
+}
+
+TEST_F(SetValues, FindWrapsOverTheRowsAndNeverRevisitsTheCurrentRowsEarlierCells) {
+    CGridTable& t = Columns();
+    const int last = t.GetRowCount() - 1;
+    ASSERT_GT(last, 2);
+    t.SetCellValue(1, 0, L"Zebra wall", false);
+    CFindRequest find;
+    find.What = L"zebra";
+    t.CurrentRow = 0;
+    t.CurrentColumn = 2;
+    EXPECT_FALSE(FindNextCell(t, find)) << "the current row's first cell comes only before the current one";
+    t.SetCellValue(1, last, L"zebra", false);
+    EXPECT_TRUE(FindNextCell(t, find));
+    EXPECT_EQ(t.CurrentRow, last) << "from the first row down to the last";
+    EXPECT_EQ(t.CurrentColumn, 1);
+    // From the last row on: wraps to the first.
+    t.CurrentColumn = 3;
+    EXPECT_TRUE(FindNextCell(t, find));
+    EXPECT_EQ(t.CurrentRow, 0);
+    // Upwards from the first row: the current row's earlier cells, then the
+    // last row.
+    find.Down = false;
+    t.CurrentColumn = 3;
+    EXPECT_TRUE(FindNextCell(t, find));
+    EXPECT_EQ(t.CurrentRow, 0);
+    EXPECT_EQ(t.CurrentColumn, 1);
+    EXPECT_TRUE(FindNextCell(t, find));
+    EXPECT_EQ(t.CurrentRow, last);
+    find.What = L"Zebra wall";
+    find.WholeCell = true;
+    find.Down = true;
+    t.CurrentRow = 1;
+    EXPECT_TRUE(FindNextCell(t, find));
+    EXPECT_EQ(t.CurrentRow, 0);
+    find.What = L"Zebra";
+    find.MatchCase = true;
+    EXPECT_FALSE(FindNextCell(t, find)) << "a whole cell misses a longer text, and case counts";
+}
+
+TEST_F(SetValues, ReplaceAllReplacesTheOccurrencesInOneStepAndAnEmptyTextNothing) {
+    CGridTable& t = Columns();
+    task(1)->Name = L"Wall and WALL";
+    task(2)->Name = L"Drywall";
+    task(3)->Name = L"Wall A";
+    const auto before = Bytes();
+    CFindRequest replace;
+    replace.With = L"slab";
+    EXPECT_EQ(ReplaceAllCells(t, replace), 0);
+    EXPECT_TRUE(doc.UndoStack.empty()) << "an empty text replaces nothing";
+    replace.What = L"wall";
+    t.CurrentRow = 2;
+    t.CurrentColumn = 3;
+    EXPECT_EQ(ReplaceAllCells(t, replace), 3) << "the rows before the current one as well";
+    EXPECT_EQ(task(1)->Name, L"slab and slab");
+    EXPECT_EQ(task(2)->Name, L"Dryslab");
+    EXPECT_EQ(task(3)->Name, L"slab A");
+    ExpectOneStepBackTo(before);
+    // Replace: the current cell's occurrences, not its whole value, then
+    // the next match.
+    t.CurrentRow = RowOf(task(1));
+    t.CurrentColumn = 1;
+    EXPECT_TRUE(ReplaceCurrentCell(t, replace));
+    EXPECT_EQ(task(1)->Name, L"slab and slab");
+    EXPECT_EQ(t.CurrentRow, RowOf(task(2)));
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+}
+
+TEST_F(SetValues, SelectAllTakesTheWholeTable) {
+    CGridTable& t = Columns();
+    SelectCells(2, 1, 1);
+    EXPECT_TRUE(t.OnTableCommand(33745));
+    EXPECT_TRUE(t.IsWholeTableSelected());
+}
+
+// --- Hyperlinks ---
+
+// The link dialog answered with a path and the name as typed.
+struct ScriptedLinkDialog : ITableFileHost {
+    ScriptedLinkDialog() : before(GetTableFileHost()) { SetTableFileHost(this); }
+    ~ScriptedLinkDialog() override { SetTableFileHost(before); }
+    bool AskPath(bool, const std::wstring&, const std::wstring&, std::wstring&, int&) override { return false; }
+    int ChooseSheet(const std::vector<std::wstring>&) override { return -1; }
+    void OpenFile(const std::wstring&) override {}
+    bool AskLinkTarget(const std::wstring& proposed, std::wstring& fullPath, std::wstring& name) override {
+        offered = proposed;
+        if (typed.empty()) return false;
+        fullPath = path.empty() ? L"/no/such/folder/" + typed : path;
+        name = typed;
+        return true;
+    }
+    ITableFileHost* before;
+    std::wstring path, typed, offered;
+};
+
+TEST_F(SetValues, LinksAreStoredAsTypedMovedOnReplaceAndUndoneOneByOne) {
+    CGridTable& t = Columns();
+    ScriptedLinkDialog dialog;
+    t.CurrentRow = 0;
+    t.CurrentColumn = 1;
+    CBaseData* element = t.GetRowObject(0);
+    auto texts = [&] {
+        std::vector<std::wstring> out;
+        for (const CHyperLink& l : element->HyperLinks()) out.push_back(std::to_wstring(l.Field) + L"=" + l.Text);
+        return out;
+    };
+    EXPECT_FALSE(InsertCellHyperlink(t)) << "cancelled";
+    dialog.typed = L"https://example.com/plan a.pdf";
+    ASSERT_TRUE(InsertCellHyperlink(t));
+    const std::wstring name = std::to_wstring(TaskField::Name), text1 = std::to_wstring(TaskField::Text1);
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{name + L"=https://example.com/plan a.pdf"})) << "as typed";
+    EXPECT_TRUE(doc.Modified);
+    // An existing file: its full path.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "lumora-link-test.txt";
+    std::FILE* f = std::fopen(file.string().c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    t.CurrentColumn = 2;
+    dialog.path = file.wstring();
+    dialog.typed = L"lumora-link-test.txt";
+    ASSERT_TRUE(InsertCellHyperlink(t));
+    std::filesystem::remove(file);
+    // Replacing the first link moves it to the end.
+    t.CurrentColumn = 1;
+    dialog.path.clear();
+    dialog.typed = L"mailto:site@example.com";
+    ASSERT_TRUE(EditCellHyperlink(t));
+    EXPECT_EQ(dialog.offered, L"https://example.com/plan a.pdf");
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{text1 + L"=" + file.wstring(), name + L"=mailto:site@example.com"}));
+    EXPECT_EQ(doc.UndoStack.size(), 3u);
+    ASSERT_EQ(doc.Undo(), 1);
+    element = t.GetRowObject(0);
+    EXPECT_EQ(texts().front(), name + L"=https://example.com/plan a.pdf");
+    ASSERT_EQ(doc.Undo(), 1);
+    ASSERT_EQ(doc.Undo(), 1);
+    element = t.GetRowObject(0);
+    EXPECT_TRUE(texts().empty()) << "undo removes the link";
+    // Read-only: the link still opens, but does not change.
+    ASSERT_TRUE(InsertCellHyperlink(t));
+    doc.ReadOnly = true;
+    CCmdUI ui;
+    ASSERT_TRUE(t.OnUpdateTableCommand(33546, ui));
+    EXPECT_FALSE(ui.Enabled);
+    ASSERT_TRUE(t.OnUpdateTableCommand(34295, ui));
+    EXPECT_TRUE(ui.Enabled);
+    doc.ReadOnly = false;
+    ASSERT_TRUE(RemoveCellHyperlink(t));
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(SetValues, ALinkThatIsNoAddressOrFileIsRefusedWithAMessage) {
+    CGridTable& t = Columns();
+    ScriptedLinkDialog dialog;
+    t.CurrentRow = 0;
+    t.CurrentColumn = 1;
+    for (const wchar_t* link : {L"; rm -rf ~", L"--help", L"$(reboot)"}) {
+        SCOPED_TRACE(link);
+        dialog.typed = link;
+        ASSERT_TRUE(InsertCellHyperlink(t));
+        answers.texts.clear();
+        EXPECT_FALSE(OpenCellHyperlink(t));
+        EXPECT_EQ(answers.texts.size(), 1u);
+    }
+}
+
+// --- Stepping, duplicating ---
+
+TEST_F(SetValues, SteppingANumberADateAndTheOutline) {
+    CGridTable& t = Columns();
+    CGridColumnArray& set = t.GetColumns();
+    set.InsertColumn(&project()->Tasks, set.GetSize(), TaskField::Start1);
+    set.InsertColumn(&project()->Tasks, set.GetSize(), TaskField::Hier);
+    t.UpdateColumnPositions();
+    ASSERT_EQ(t.GetColumnCount(), 6);
+    CTask* first = task(0);
+    first->SetFieldValue(TaskField::Number1, 5);
+    SelectCells(3, 0, 0);
+    ASSERT_TRUE(StepSelectedCells(t, 1));
+    EXPECT_DOUBLE_EQ(first->GetFieldValue(TaskField::Number1), 6.0);
+    // Friday plus a day is Saturday: on to Monday's working time; Monday
+    // less a day is Sunday: back to Friday's.
+    ASSERT_TRUE(first->SetDateValue(TaskField::Start1, TIME::MakeTime(2026, 11, 6, 10)));
+    SelectCells(4, 0, 0);
+    ASSERT_TRUE(StepSelectedCells(t, 1));
+    const TimeValue monday = first->GetDateValue(TaskField::Start1);
+    EXPECT_GE(monday, TIME::MakeTime(2026, 11, 9));
+    EXPECT_LT(monday, TIME::MakeTime(2026, 11, 10));
+    ASSERT_TRUE(first->SetDateValue(TaskField::Start1, TIME::MakeTime(2026, 11, 9, 10)));
+    ASSERT_TRUE(StepSelectedCells(t, -1));
+    const TimeValue friday = first->GetDateValue(TaskField::Start1);
+    EXPECT_GE(friday, TIME::MakeTime(2026, 11, 6));
+    EXPECT_LT(friday, TIME::MakeTime(2026, 11, 7));
+    // The outline: +1 collapses every selected element, -1 expands them.
+    SelectCells(5, 0, 2);
+    ASSERT_TRUE(StepSelectedCells(t, 1));
+    for (int r = 0; r <= 2; ++r) EXPECT_TRUE(static_cast<CBaseHier*>(t.GetRowObject(r))->IsCollapsed) << r;
+    EXPECT_FALSE(static_cast<CBaseHier*>(t.GetRowObject(3))->IsCollapsed);
+    SelectCells(5, 0, 2);
+    ASSERT_TRUE(StepSelectedCells(t, -1));
+    for (int r = 0; r <= 2; ++r) EXPECT_FALSE(static_cast<CBaseHier*>(t.GetRowObject(r))->IsCollapsed) << r;
+}
+
+TEST_F(RowOps, DuplicatingAPlaceOrATaskPutsTheCopyRightAfterIt) {
+    CPlace* a1 = PlaceCoded(L"A1");
+    CGridTable& places = Table(DataType::Place);
+    Select({RowOf(a1)});
+    const auto before = Bytes();
+    const int count = doc.GetPlaceArray().GetSize();
+    ASSERT_TRUE(places.OnTableCommand(Cmd::DuplicateElements));
+    EXPECT_EQ(doc.GetPlaceArray().GetSize(), count + 1);
+    auto* copy = static_cast<CPlace*>(a1->NextSibling());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Code, L"A1");
+    EXPECT_EQ(copy->Parent, a1->Parent);
+    ExpectOneStepBackTo(before);
+
+    CTask* formwork = Named(L"Formwork A1");
+    CGridTable& tasks = Table(DataType::Task);
+    Select({RowOf(formwork)});
+    const int taskCount = project()->Tasks.GetSize();
+    ASSERT_TRUE(DuplicateCurrentElement(tasks));
+    EXPECT_EQ(project()->Tasks.GetSize(), taskCount + 1);
+    ASSERT_TRUE(formwork->NextSibling());
+    EXPECT_EQ(static_cast<CTask*>(formwork->NextSibling())->Name, L"Formwork A1");
+    // Two rows chosen: nothing.
+    Select({0, 1});
+    EXPECT_FALSE(DuplicateCurrentElement(tasks));
+}
+
+// --- Double click ---
+
+TEST_F(SetValues, ADoubleClickPicksItsCaseInOrder) {
+    project()->Tasks.SetParent(task(0), task(1), true);
+    CGridTable& t = Columns();
+    CGridColumnArray& set = t.GetColumns();
+    for (int f : {TaskField::BarSubRows, TaskField::Start1, TaskField::Hier}) set.InsertColumn(&project()->Tasks, set.GetSize(), f);
+    t.UpdateColumnPositions();
+    const int yesNo = 4, date = 5, outline = 6;
+    int summary = -1, leaf = -1;
+    for (int r = 0; r < t.GetRowCount(); ++r) {
+        auto* task = static_cast<CTask*>(t.GetRowObject(r));
+        if (task->HasChildren() && summary < 0) summary = r;
+        if (!task->HasChildren() && leaf < 0) leaf = r;
+    }
+    ASSERT_GE(summary, 0);
+    ASSERT_GE(leaf, 0);
+    struct Case {
+        int column, row;
+        GridDoubleClick action;
+    };
+    const Case cases[] = {
+        {yesNo, leaf, GridDoubleClick::FlipYesNo},       {date, leaf, GridDoubleClick::Calendar},
+        {outline, summary, GridDoubleClick::ToggleOutline}, {outline, leaf, GridDoubleClick::Other},
+        {1, leaf, GridDoubleClick::Other},               {1, t.GetRowCount(), GridDoubleClick::InsertElement},
+        {0, leaf, GridDoubleClick::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(t.ClassifyDoubleClick(c.column, c.row), c.action) << c.column << "," << c.row;
+    // A link comes before the column's own case.
+    CBaseData* element = t.GetRowObject(leaf);
+    element->SetHyperLinks({CHyperLink(TaskField::Start1, L"https://example.com")});
+    EXPECT_EQ(t.ClassifyDoubleClick(date, leaf), GridDoubleClick::OpenLink);
+    // Write-protected: nothing.
+    doc.PasswordFlags |= 0x2000;
+    doc.PasswordGiven = false;
+    ASSERT_TRUE(doc.IsWriteProtected());
+    EXPECT_EQ(t.ClassifyDoubleClick(yesNo, leaf), GridDoubleClick::None);
+    doc.PasswordFlags &= ~0x2000;
+}
+
+TEST_F(SetValues, ADoubleClickFlipsAYesNoCellAndBackAndFoldsASummary) {
+    project()->Tasks.SetParent(task(0), task(1), true);
+    CGridTable& t = Columns();
+    CGridColumnArray& set = t.GetColumns();
+    set.InsertColumn(&project()->Tasks, set.GetSize(), TaskField::BarSubRows);
+    set.InsertColumn(&project()->Tasks, set.GetSize(), TaskField::Hier);
+    t.UpdateColumnPositions();
+    int leaf = -1, summary = -1;
+    for (int r = 0; r < t.GetRowCount(); ++r) {
+        auto* task = static_cast<CTask*>(t.GetRowObject(r));
+        if (!task->HasChildren() && leaf < 0) leaf = r;
+        if (task->HasChildren() && summary < 0) summary = r;
+    }
+    auto* task = static_cast<CTask*>(t.GetRowObject(leaf));
+    const double before = task->GetFieldValue(TaskField::BarSubRows);
+    ASSERT_TRUE(t.RunDoubleClick(GridDoubleClick::FlipYesNo, 4, leaf));
+    EXPECT_NE(task->GetFieldValue(TaskField::BarSubRows), before);
+    ASSERT_TRUE(t.RunDoubleClick(GridDoubleClick::FlipYesNo, 4, leaf));
+    EXPECT_EQ(task->GetFieldValue(TaskField::BarSubRows), before);
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    auto* top = static_cast<CTask*>(t.GetRowObject(summary));
+    ASSERT_TRUE(t.RunDoubleClick(GridDoubleClick::ToggleOutline, 5, summary));
+    EXPECT_TRUE(top->IsCollapsed);
 }
 
 }  // namespace

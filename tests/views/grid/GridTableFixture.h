@@ -28,6 +28,9 @@ public:
     int GetRowsPerPage() override { return rowsPerPage; }
     void SetGridScrollRange(int) override { ++scrollRangeUpdates; }
     bool InsertElementAtCurrentRow() override { return insert ? insert() : false; }
+    bool HasMapView() override { return hasMap; }
+    bool ShowElementsOnMap() override { return ++mapShows, hasMap; }
+    bool GeocodeCurrentCell() override { return ++geocodes, hasMap; }
 
     CVexoDoc* doc = nullptr;
     int type = 1;
@@ -38,6 +41,8 @@ public:
     bool ownHeights = false;
     bool hasWindow = true;
     bool linked = false;
+    bool hasMap = false;
+    int mapShows = 0, geocodes = 0;
     CBaseArray* periods = nullptr;
     CProject* masterProject = nullptr;
     int printMode = 0;

@@ -1,0 +1,62 @@
+// The in-place edit box that tables, forms and dialogs lay over a cell: it
+// paints in its owner's colours and hands the keys that end or leave an
+// edit to its owner, which takes, drops or moves on.
+#pragma once
+
+#include <wx/textctrl.h>
+
+#include <functional>
+
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+struct CellEditFlags {
+    // The arrows and Tab move the caret instead of going to the owner.
+    bool CaretKeys = false;
+    // Enter breaks the line instead of ending the edit.
+    bool MultiLine = false;
+    // Tab is the edit control's own.
+    bool OwnTab = false;
+    // Tab moves the focus to the next window (Shift: the previous one).
+    bool DialogTab = false;
+};
+
+// What the editor does with a key: hand it to the owner (after the key,
+// or at once), and whether the edit control still takes it.
+struct CellEditKey {
+    enum class Owner { None, Post, Send } ToOwner = Owner::None;
+    bool Default = true;
+    bool LineBreak = false;
+    // +1 the next window, -1 the previous one.
+    int MoveFocus = 0;
+};
+// The table's key of a window-library key code.
+GridKey GridKeyOfWx(int code);
+
+CellEditKey DecideCellEditKey(GridKey key, GridMods mods, const CellEditFlags& flags);
+// Keys that stay in the editor whoever else would take them (the owner's
+// accelerators, the dialog's navigation).
+bool CellEditKeepsKey(GridKey key, const CellEditFlags& flags);
+// Control characters other than Backspace never reach the text.
+inline bool CellEditDropsChar(int code) { return code < 32 && code != 8; }
+
+class CCellEdit : public wxTextCtrl {
+public:
+    CCellEdit(wxWindow* parent, wxWindowID id, long style);
+    void SetColors(const wxColour& text, const wxColour& background);
+
+    CellEditFlags Flags;
+    // The owner's key handler (the table's keys); without one the keys
+    // take the control's default.
+    std::function<void(GridKey, GridMods)> Owner;
+    // Told when the editor loses the focus, with the window that gets it.
+    std::function<void(wxWindow*)> FocusLost;
+
+private:
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+};
+
+}  // namespace lumora

@@ -1,0 +1,44 @@
+// The sample as the table tests want it: its first view a task table over
+// a place table, and a wait for the program's undo count.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test::window {
+
+inline bool WaitForSteps(Program& lumora, int steps) {
+    for (int i = 0; i < 600; ++i) {
+        if (lumora.State().undo == steps) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// `change` edits the sample's model first.
+inline void PrepareTwoPartSample(const fs::path& file, const std::function<void(CVexoDoc&)>& change) {
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    if (change) change(*doc);
+    if (doc->Views.empty()) doc->Views.push_back(CVexoView::MakeStoredView(*doc));
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    ASSERT_NE(view, nullptr);
+    view->ViewPartCount = 2;
+    view->PartTop = {5, 455, 0, 0, 0};
+    view->PartHeight = {445, 300, 0, 0, 0};
+    view->LastClientHeight = 760;
+    for (int k = 0; k < 2; ++k) view->GetViewPart(k)->ViewKind = 1;
+    view->GetViewPart(0)->DataType = 1;
+    view->GetViewPart(1)->DataType = 7;
+    ASSERT_TRUE(SaveDocument(*doc, file));
+}
+
+}  // namespace lumora::test::window
