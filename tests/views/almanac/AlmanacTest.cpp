@@ -267,7 +267,10 @@ TEST_F(AlmanacTest, AFinishEdgeDraggedAnHourUpUnderAQuarterHourSnapIsOneStep) {
     EXPECT_EQ(t->Plan.Finish, finish - 3600);
     EXPECT_EQ(doc.UndoStack.size(), before + 1);
     doc.Undo(1);
-    EXPECT_EQ(static_cast<CTask*>(project->Tasks.GetAt(0))->Plan.Finish, finish);
+    // The undo replaces the task: the rows take the new one.
+    t = static_cast<CTask*>(project->Tasks.GetAt(0));
+    EXPECT_EQ(t->Plan.Finish, finish);
+    rows.Objects = {t};
     // A press and release on a block without a move records nothing.
     Paint();
     const size_t kept = doc.UndoStack.size();

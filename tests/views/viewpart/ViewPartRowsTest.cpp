@@ -871,10 +871,15 @@ TEST(ViewPartChoiceTree, TheTreeSelectsTheTasksOwnAndAChoiceIsOneStep) {
         ASSERT_NE(reread->TaskPool, nullptr);
         EXPECT_EQ(reread->TaskPool->Code, secondPool->Code);
     }
+    const auto firstPoolCode = firstPool->Code;
     doc.Undo(1);
+    // The undo replaces the tasks; a part outside a frame hears no notice,
+    // so its rows are read again here.
+    part.RefreshGrid();
     first = static_cast<CTask*>(table.GetRowObject(0));
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->TaskPool->Code, firstPool->Code) << "the undo puts it back";
+    ASSERT_TRUE(first->TaskPool);
+    EXPECT_EQ(first->TaskPool->Code, firstPoolCode) << "the undo puts it back";
 
     // The task's own pool again: nothing is recorded.
     table.Selection = {0, 0, 0, 0};
