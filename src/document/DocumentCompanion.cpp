@@ -1,10 +1,11 @@
-// The views that a document takes from other document files: the companion
-// files that the options name for it.
+// The content that a document takes from other document files: the
+// companion files that the options name for it, and appended projects.
 #include <filesystem>
 #include <iterator>
 
 #include "document/VexoDoc.h"
 #include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 
@@ -31,6 +32,20 @@ bool CVexoDoc::OpenViewsOfFile(const std::wstring& path, bool keepViews) {
     }
     if (keepViews) Views.insert(Views.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
     return true;
+}
+
+bool CVexoDoc::AppendProjectFile(const std::wstring& path) {
+    CProject* target = GetProject(0);
+    if (MultiProject || !target || IsWriteProtected()) return false;
+    CVexoDoc scratch;
+    scratch.ReadOnly = true;
+    scratch.InternalDocument = true;
+    scratch.RecoveryExcluded = true;
+    const bool ok = scratch.OnOpenDocument(path);
+    CProject* source = ok ? scratch.GetProject(0) : nullptr;
+    if (source) target->AppendProject(source);
+    scratch.OnCloseDocument();
+    return source != nullptr;
 }
 
 void CVexoDoc::OpenCompanionFiles(const std::wstring& path) {

@@ -247,6 +247,11 @@ public:
     // after this document's views when `keepViews` is set, else in their
     // place. False, after telling the user, when the file cannot be read.
     bool OpenViewsOfFile(const std::wstring& path, bool keepViews);
+    // Appends the first project of another document file to this
+    // document's first project as one undo step. False, the document
+    // unchanged, when this is a multi-project document or the file cannot
+    // be read (the read has told the user why).
+    bool AppendProjectFile(const std::wstring& path);
     // Opens the view files that the options' document views give for the
     // document path (any case) and that exist.
     void OpenCompanionFiles(const std::wstring& path);

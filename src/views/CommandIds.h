@@ -168,6 +168,7 @@ constexpr int ImportXml = 34006;
 // Updates of the open document with a change report.
 constexpr int UpdateFromXml = 34009;
 constexpr int UpdateFromProjectXml = 34251;
+constexpr int AppendProject = 33771;
 // Tasks out to and in from calendar programs' iCalendar files; a take-off
 // product's quantity XML in.
 constexpr int ExportICalendar = 33816;

@@ -115,6 +115,80 @@ protected:
     }
 };
 
+// Another file's project appended to the open one: its tasks, links and
+// assignments after the open project's, one undo step giving the bytes
+// back; a file that cannot be read and a multi-project document change
+// nothing and record no step.
+TEST_F(ProjectFilesTest, AnAppendedProjectFileIsOneStepAndABadFileChangesNothing) {
+    const std::wstring other = dir.File("Other.vxd");
+    {
+        CVexoDoc source;
+        Fill(source);
+        AddProject(source, L"S2", L"South", true);
+        source.RelinkData(0);
+        source.RecalcAll();
+        ASSERT_TRUE(source.DoSave(&other, true));
+        source.OnCloseDocument();
+    }
+    const std::wstring open = dir.File("Open.vxd");
+    {
+        CVexoDoc made;
+        Fill(made);
+        AddProject(made, L"N1", L"North", true);
+        made.RelinkData(0);
+        made.RecalcAll();
+        ASSERT_TRUE(made.DoSave(&open, true));
+        made.OnCloseDocument();
+    }
+    // As a planner has it: read from its file.
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+    std::vector<uint8_t> before;
+    doc.SaveToMemory(before);
+    const int position = doc.UndoPosition;
+
+    ASSERT_TRUE(doc.AppendProjectFile(other));
+    CProject& p = *doc.GetProject(0);
+    ASSERT_EQ(p.Tasks.GetSize(), 4);
+    EXPECT_EQ(static_cast<CTask*>(p.Tasks.GetAt(2))->Name, L"S2 Dig");
+    EXPECT_EQ(static_cast<CTask*>(p.Tasks.GetAt(3))->Name, L"S2 Pour");
+    EXPECT_EQ(p.Links.GetSize(), 2) << "the appended link comes along";
+    EXPECT_EQ(p.Assignments.GetSize(), 2);
+    EXPECT_EQ(doc.UndoPosition, position + 1);
+    EXPECT_FALSE(CVexoLockList::Instance().Holds(other)) << "the other file is read without its lock";
+    doc.Undo(1);
+    std::vector<uint8_t> undone;
+    doc.SaveToMemory(undone);
+    EXPECT_EQ(undone, before) << "one step takes the whole append back";
+
+    // Not a document file, missing, cut short: false, nothing changed.
+    const std::wstring text = dir.File("Notes.vxd");
+    { std::ofstream(fs::path(text)) << "not a project\n"; }
+    const std::wstring cut = dir.File("Cut.vxd");
+    {
+        const std::vector<uint8_t> whole = ReadBytes(other);
+        std::ofstream out(fs::path(cut), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size() / 2));
+    }
+    const int kept = doc.UndoPosition;
+    for (const std::wstring& bad : {text, dir.File("Missing.vxd"), cut}) {
+        SCOPED_TRACE(ToUtf8(bad));
+        const size_t told = host.shown.size();
+        EXPECT_FALSE(doc.AppendProjectFile(bad));
+        EXPECT_EQ(host.shown.size(), told + 1) << "the read says why";
+        std::vector<uint8_t> now;
+        doc.SaveToMemory(now);
+        EXPECT_EQ(now, before);
+        EXPECT_EQ(doc.UndoPosition, kept);
+    }
+
+    // A multi-project document takes nothing this way.
+    doc.MultiProject = true;
+    EXPECT_FALSE(doc.AppendProjectFile(other));
+    EXPECT_EQ(doc.GetProject(0)->Tasks.GetSize(), 2);
+    doc.OnCloseDocument();
+}
+
 TEST_F(ProjectFilesTest, ATwoProjectDocumentWritesEachProjectToAFileOfItsOwn) {
     CVexoDoc doc;
     MakeTwoProjects(doc);

@@ -373,6 +373,9 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::ImportXml, [this] { OnImportXml(); }, editable);
     m_frameCommands.On(Cmd::UpdateFromXml, [this] { OnUpdateFromXml(); }, editable);
     m_frameCommands.On(Cmd::UpdateFromProjectXml, [this] { OnUpdateFromProjectXml(); }, editable);
+    m_frameCommands.On(Cmd::AppendProject, [this] { OnAppendProject(); }, [this](CCmdUI& ui) {
+        ui.Enabled = !PreviewShown;
+    });
     // A project of the desktop scheduler's project database file.
     constexpr int kImportProjectDb = 33985;
     m_frameCommands.On(kImportProjectDb, [this] {
@@ -660,6 +663,17 @@ void CMainFrame::ImportXmlFile(bool own) {
 void CMainFrame::OnUpdateFromXml() { UpdateFromXmlFile(true); }
 
 void CMainFrame::OnUpdateFromProjectXml() { UpdateFromXmlFile(false); }
+
+void CMainFrame::OnAppendProject() {
+    CVexoDoc* doc = GetActiveDocument();
+    // A multi-project document takes its projects by check-in instead.
+    if (!doc || doc->MultiProject || doc->ReadOnly || doc->IsWriteProtected()) return;
+    wxFileDialog dialog(this, wxString(), wxString(), wxString(), Wx(LoadResString(745)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (!doc->AppendProjectFile(dialog.GetPath().ToStdWstring())) return;
+    // The active part fits its time range to the appended rows.
+    PostFrameMessage(FrameMsg::Refresh, 1);
+}
 
 void CMainFrame::UpdateFromXmlFile(bool own) {
     CVexoDoc* doc = GetActiveDocument();

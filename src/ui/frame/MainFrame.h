@@ -220,6 +220,7 @@ public:
     void ImportXmlFile(bool own);
     void OnUpdateFromXml();
     void OnUpdateFromProjectXml();
+    void OnAppendProject();
     void UpdateFromXmlFile(bool own);
     // Commands 33816 and 33817: the current project's tasks written as an
     // iCalendar file, and such a file's events read in as tasks.
