@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "WindowHarness.h"
+#include "platform/Text.h"
 
 namespace lumora::test::window {
 
@@ -35,7 +36,8 @@ inline void ChooseFromMenu(Program& lumora, const std::wstring& list, const std:
     ASSERT_TRUE(sub);
     lumora.MoveTo(sub->rect.Centre());
     auto item = WaitForButton(lumora, entry);
-    ASSERT_TRUE(item);
+    if (!item) lumora.Screenshot("menu-without-entry");
+    ASSERT_TRUE(item) << ToUtf8(list) << " has no " << ToUtf8(entry);
     EXPECT_TRUE(item->enabled);
     lumora.Click(item->rect.Centre());
 }
