@@ -12,6 +12,7 @@
 #include "ui/frame/FakeFrameHost.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/frame/FrameView.h"
+#include "model/core/Time.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "views/CommandIds.h"
@@ -370,6 +371,12 @@ TEST_F(ViewTabsTest, AViewHiddenDuringAChangeRebuildsItsRowsWhenItsTabIsChosen) 
 // gives back the copied bytes as one step; a block that does not read whole
 // leaves the view and the steps as they were, with a message.
 TEST_F(ViewTabsTest, AViewCopiedAndPastedComesBackWholeAndABadBlockChangesNothing) {
+    // Settings made with a window carry the time they were made: the clock
+    // stands still, so that an image taken a second later is the same.
+    struct StillClock {
+        StillClock() { TIME::SetFixedNow(TIME::MakeTime(2026, 3, 2, 8)); }
+        ~StillClock() { TIME::SetFixedNow(0); }
+    } still;
     auto* shown = dynamic_cast<CVexoView*>(frame->ClientView());
     ASSERT_NE(shown, nullptr);
     frame->OnCommand(33104, 0);

@@ -57,6 +57,10 @@ std::vector<uint8_t> ViewBytes(CVexoView& view) {
 // written again.
 struct PartRecord : ::testing::Test {
     void SetUp() override {
+        // Settings made with a window carry the time they were made: the
+        // clock stands still, so that a record written a second later is
+        // the same record.
+        TIME::SetFixedNow(TIME::MakeTime(2026, 3, 2, 8));
         SetScreenScaleFactor(1.0f);
         BuildSampleProject(doc);
         frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1000, 600));
@@ -66,6 +70,7 @@ struct PartRecord : ::testing::Test {
         wxYield();
     }
     void TearDown() override {
+        TIME::SetFixedNow(0);
         CVexoDoc::SetViewFactory(nullptr);
         frame->Destroy();
         wxYield();
