@@ -50,6 +50,9 @@ public:
     explicit LockHolder(const fs::path& lockFile) {
         m_pid = fork();
         if (m_pid == 0) {
+            // A group of its own, so that killing it takes the sleep too:
+            // a sleep left behind holds the test run's output open.
+            setpgid(0, 0);
             const std::string path = lockFile.string();
             // -o: the lock stays with flock itself, not with the command it runs.
             execlp("flock", "flock", "-n", "-o", path.c_str(), "sleep", "600", static_cast<char*>(nullptr));
@@ -64,6 +67,7 @@ public:
     // Ends the holder at once: its lock file stays behind.
     void Kill() {
         if (m_pid <= 0) return;
+        kill(-m_pid, SIGKILL);
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
