@@ -15,8 +15,6 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
-#include "views/docview/VexoView.h"
-#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test::window {
 namespace {
@@ -113,20 +111,9 @@ void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o
         ASSERT_NE(t->TaskPool, nullptr) << "the pool of the task's code";
         planned[t->TaskPool->Name][path] += t->Plan.Amount;
     }
-    {
-        // A Gantt part of the tasks over a part of the task pools.
-        if (doc->Views.empty()) doc->Views.push_back(CVexoView::MakeStoredView(*doc));
-        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
-        ASSERT_NE(view, nullptr);
-        view->ViewPartCount = 2;
-        view->PartTop = {5, 365, 0, 0, 0};
-        view->PartHeight = {355, 355, 0, 0, 0};
-        view->LastClientHeight = 720;
-        for (int k = 0; k < 2; ++k) view->GetViewPart(k)->ViewKind = 1;
-        view->GetViewPart(0)->DataType = 1;
-        view->GetViewPart(1)->DataType = 3;
-        ASSERT_TRUE(SaveDocument(*doc, file));
-    }
+    // A Gantt part of the tasks over a part of the task pools.
+    ASSERT_TRUE(StackTwoParts(*doc, 1, 3));
+    ASSERT_TRUE(SaveDocument(*doc, file));
     ASSERT_TRUE(lumora.Start(file));
     int poolPart = -1;
     for (const PartInfo& p : lumora.Parts())

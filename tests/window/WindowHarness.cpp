@@ -30,6 +30,8 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 
 // After the program's headers: Xlib's macros (None, Bool, Status) would
 // change them.
@@ -1161,6 +1163,21 @@ bool SaveDocument(CVexoDoc& doc, const fs::path& path) {
     std::error_code ec;
     fs::remove(lock, ec);
     return saved;
+}
+
+bool StackTwoParts(CVexoDoc& doc, int upperType, int lowerType, int lowerKind) {
+    if (doc.Views.empty()) doc.Views.push_back(CVexoView::MakeStoredView(doc));
+    auto* view = dynamic_cast<CVexoView*>(doc.Views[0].get());
+    if (!view) return false;
+    view->ViewPartCount = 2;
+    view->PartTop = {5, 365, 0, 0, 0};
+    view->PartHeight = {355, 355, 0, 0, 0};
+    view->LastClientHeight = 720;
+    view->GetViewPart(0)->ViewKind = 1;
+    view->GetViewPart(0)->DataType = upperType;
+    view->GetViewPart(1)->ViewKind = lowerKind;
+    view->GetViewPart(1)->DataType = lowerType;
+    return true;
 }
 
 std::string ReadClipboard(const std::string& display, const std::string& target) {

@@ -388,6 +388,11 @@ bool WriteSite(const fs::path& path, int buildings, int floorsEach);
 bool FileHolds(const fs::path& file, const std::string& text);
 // Saves a document to `path` and leaves no lock file beside it.
 bool SaveDocument(CVexoDoc& doc, const fs::path& path);
+// The document's first view (made when it has none) as two parts stacked
+// in a client area of 720 pixels, 355 high each: the upper of `upperType`,
+// the lower of `lowerType` in view kind `lowerKind`, the upper a Gantt
+// part. False when the document has no such view.
+bool StackTwoParts(CVexoDoc& doc, int upperType, int lowerType, int lowerKind = 1);
 // A task of a document's first project by its name; null when none.
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
 // What another program reads from the clipboard of a display: the text, or

@@ -75,6 +75,8 @@ CVexoGrid* CMainFrame::GetActiveEditTarget() {
     return nullptr;
 }
 
+CGridTable* CMainFrame::GetActiveEditTable() { return GetActiveEditTarget(); }
+
 CVexoWnd* CMainFrame::GetActiveViewWindow() {
     auto* view = dynamic_cast<CVexoView*>(m_client);
     CVexoViewPart* part = view ? view->GetActiveViewPart() : nullptr;

@@ -315,6 +315,7 @@ public:
     // when the pane shows and that grid has the focus; else the active
     // view part's table.
     CVexoGrid* GetActiveEditTarget();
+    CGridTable* GetActiveEditTable() override;
     // The active view part's window of its view kind; the chart's is null
     // while the preview shows and for a form.
     CVexoWnd* GetActiveViewWindow();

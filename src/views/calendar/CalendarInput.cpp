@@ -21,6 +21,8 @@
 #include "views/ViewGlobals.h"
 #include "views/calendar/CalendarPart.h"
 #include "views/calendar/StyleBtn.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridTable.h"
 
 namespace lumora {
 
@@ -348,7 +350,7 @@ void CCalendarPart::StepMonth(int delta) {
 void CCalendarPart::BuildChartCommands(CCommandTable& table) {
     CGANTT::BuildChartCommands(table);
     for (int id : {CmdNonWorking, CmdWorking, CmdEditDays, CmdTodayException, CmdNoEffect, CmdExceptions2, CmdWeekTimes,
-                   CmdExceptions, CmdDuplicate, CmdShowDays, CmdShowDaysOwnTime, CmdNewTask})
+                   CmdExceptions, CmdDuplicate, CmdShowDays, CmdShowDaysOwnTime, CmdNewTask, CmdMoveTasks})
         table.On(id, [this, id] { RunCalendarCommand(id); },
                  [this, id](CCmdUI& ui) {
                      ui.Enabled = IsCalendarCommandEnabled(id);
@@ -378,6 +380,7 @@ bool CCalendarPart::IsCalendarCommandEnabled(int id) {
             CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
             return editable && HasDaySelection() && doc;
         }
+        case CmdMoveTasks: return editable && HasDaySelection() && DaySel[0] == DaySel[1] && TaskTarget();
         default: break;
     }
     if (id >= CmdLegendFirst && id <= CmdLegendLast) return editable;
@@ -400,6 +403,7 @@ bool CCalendarPart::RunCalendarCommand(int id) {
         case CmdShowDays: ShowDaysInViews(false); return true;
         case CmdShowDaysOwnTime: ShowDaysInViews(true); return true;
         case CmdNewTask: NewTaskOnDays(); return true;
+        case CmdMoveTasks: MoveTasksToDay(); return true;
         default: break;
     }
     if (id >= CmdLegendFirst && id <= CmdLegendLast) {
@@ -620,7 +624,34 @@ void CCalendarPart::NewTaskOnDays() {
     AfterChange();
 }
 
-void CCalendarPart::MoveTasksToDay() {}
+CGridTable* CCalendarPart::TaskTarget() const {
+    IGridFrame* frame = GetGridFrame();
+    CGridTable* target = frame ? frame->GetActiveEditTable() : nullptr;
+    if (!target || target->GetDataType() != 1) return nullptr;
+    // One step holds one document's changes: the tasks must be this view's.
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    return doc && target->GetDocument() == doc ? target : nullptr;
+}
+
+void CCalendarPart::MoveTasksToDay() {
+    CGridTable* target = TaskTarget();
+    CVexoDoc* doc = target ? target->GetDocument() : nullptr;
+    if (!doc || !HasDaySelection()) return;
+    std::vector<CBaseData*> selected;
+    target->GetSelectedObjects(selected);
+    const TimeValue day = DayOfOffset(FirstSelectedDay());
+    CEditCommit step(doc);
+    for (CBaseData* element : selected) {
+        auto* task = dynamic_cast<CTask*>(element);
+        if (!task) continue;
+        step.Object(task);
+        task->SetMustStart(day, false);
+        task->Modified = true;
+    }
+    step.Push(LoadResString(kCaptionCalendar));
+    if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
+    AfterChange();
+}
 
 void CCalendarPart::PickCategoryColor(int id) {
     const int category = id - CmdLegendFirst;

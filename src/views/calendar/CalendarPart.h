@@ -25,6 +25,7 @@ namespace lumora {
 
 class CCalendar;
 class CEditCommit;
+class CGridTable;
 class CVexoStyleBtn;
 class CWorkDay;
 
@@ -165,6 +166,9 @@ private:
     bool OnBar(wxPoint p) const;
     // The calendars among the table's selected rows.
     std::vector<CCalendar*> SelectedCalendars() const;
+    // The table of tasks that element commands act on, when it shows this
+    // view's document; null otherwise.
+    CGridTable* TaskTarget() const;
     // The end of every change: the properties, the views and this window.
     void AfterChange();
     void RepaintMarks();

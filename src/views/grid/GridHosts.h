@@ -224,6 +224,9 @@ public:
     virtual void ForgetAssignmentSource() {}
     virtual CStyleRecord* GetStyleRecord() { return nullptr; }
     virtual void ForgetStyleRecord() {}
+    // The table that element commands act on (the one that last had the
+    // focus, else the active part's); null when none.
+    virtual CGridTable* GetActiveEditTable() { return nullptr; }
 };
 
 // The frame of the running program; null without one.

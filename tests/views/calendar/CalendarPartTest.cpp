@@ -9,6 +9,7 @@
 #include "model/ArchiveFixture.h"
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
+#include "model/calendars/WorkTime.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
@@ -19,6 +20,8 @@
 #include "views/ViewStandIns.h"
 #include "views/calendar/CalendarPart.h"
 #include "views/calendar/StyleBtn.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridTable.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -372,6 +375,84 @@ TEST_F(CalendarPartTest, DuplicateAndNewTaskAreOneStepEach) {
     EXPECT_EQ(task->CalendarId, cal->Id);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(doc.GetProject(0)->Tasks.GetSize(), tasks);
+}
+
+// The frame's table that element commands act on.
+struct TargetFrame : IGridFrame {
+    CGridTable* Target = nullptr;
+    void ShowSelectionSummary(const std::wstring&, const std::wstring&, const std::wstring*) override {}
+    void ShowCellValue(const std::wstring&) override {}
+    CGridTable* GetActiveEditTable() override { return Target; }
+};
+
+TEST_F(CalendarPartTest, TheSelectedTasksOfTheEditTargetStartOnTheOneSelectedDay) {
+    CProject* project = doc.GetProject(0);
+    ASSERT_NE(project, nullptr);
+    std::vector<CTask*> tasks;
+    CGridTable taskTable;
+    taskTable.BindArray(&project->Tasks, &doc);
+    for (int i = 0; i < 3; ++i) {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        project->Tasks.AppendRoot(t);
+        t->Copy(project->DefaultTask);
+        t->Parent = nullptr;
+        tasks.push_back(t);
+        taskTable.AddRow(t);
+    }
+    // The first two rows selected.
+    taskTable.Selection = {-2, 0, -2, 1};
+    CGridTable placeTable;
+    placeTable.BindArray(&project->Places, &doc);
+    CVexoDoc other;
+    CGridTable otherTable;
+    otherTable.BindArray(&other.GetProject(0)->Tasks, &other);
+    TargetFrame frame;
+    SetGridFrame(&frame);
+    const TimeValue day = Day(2024, 1, 23);
+    auto selectDays = [&](TimeValue first, TimeValue last) {
+        calendar->OnCalendarLButtonDown(Centre(CellOf(first)));
+        calendar->OnCalendarMouseMove(Centre(CellOf(last)), true);
+    };
+    struct Case {
+        const char* name;
+        CGridTable* target;
+        int days;
+    };
+    const Case refused[] = {
+        {"no table", nullptr, 1},
+        {"a table of places", &placeTable, 1},
+        {"another document's tasks", &otherTable, 1},
+        {"two days", &taskTable, 2},
+    };
+    for (const Case& c : refused) {
+        frame.Target = c.target;
+        selectDays(day, day + (c.days - 1) * 86400);
+        const size_t steps = doc.UndoStack.size();
+        EXPECT_FALSE(calendar->IsCalendarCommandEnabled(CCalendarPart::CmdMoveTasks)) << c.name;
+        EXPECT_FALSE(calendar->RunCalendarCommand(CCalendarPart::CmdMoveTasks)) << c.name;
+        EXPECT_EQ(doc.UndoStack.size(), steps) << c.name;
+        for (CTask* t : tasks) EXPECT_EQ(t->MustStart, 0) << c.name;
+    }
+
+    frame.Target = &taskTable;
+    selectDays(day, day);
+    ASSERT_TRUE(calendar->IsCalendarCommandEnabled(CCalendarPart::CmdMoveTasks));
+    doc.ReadOnly = true;
+    EXPECT_FALSE(calendar->IsCalendarCommandEnabled(CCalendarPart::CmdMoveTasks)) << "a read-only document";
+    doc.ReadOnly = false;
+    const size_t steps = doc.UndoStack.size();
+    EXPECT_TRUE(calendar->RunCalendarCommand(CCalendarPart::CmdMoveTasks));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1) << "one step";
+    // The selected two start on the day's working time; the third stays.
+    const TimeValue firstHour = AddWork(tasks[0]->GetCalendar(), day, 0);
+    EXPECT_EQ(DayStartOf(firstHour), day);
+    EXPECT_EQ(tasks[0]->MustStart, firstHour);
+    EXPECT_EQ(tasks[1]->MustStart, firstHour);
+    EXPECT_EQ(tasks[2]->MustStart, 0);
+    EXPECT_GE(tasks[0]->Plan.Start, firstHour) << "the scheduling ran";
+    ASSERT_EQ(doc.Undo(), 1);
+    for (CBaseData* d : doc.GetProject(0)->Tasks) EXPECT_EQ(static_cast<CTask*>(d)->MustStart, 0);
+    SetGridFrame(nullptr);
 }
 
 TEST_F(CalendarPartTest, TheSelectedDaysBecomeTheVisibleTimeAndTheWindowsOwn) {
