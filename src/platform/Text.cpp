@@ -32,15 +32,15 @@ locale_t CaseLocale() {
 
 // Formats one numeric conversion with snprintf under the C locale.
 template <class T>
-void AppendNumber(std::wstring& out, const std::string& spec, T value) {
+void AppendNumber(std::wstring& out, const std::string& conversion, T value) {
     locale_t old = uselocale(CLocale());
     char buf[128];
-    int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    int n = std::snprintf(buf, sizeof buf, conversion.c_str(), value);
     std::string big;
     const char* src = buf;
     if (n >= static_cast<int>(sizeof buf)) {
         big.resize(static_cast<size_t>(n) + 1);
-        std::snprintf(big.data(), big.size(), spec.c_str(), value);
+        std::snprintf(big.data(), big.size(), conversion.c_str(), value);
         src = big.c_str();
     }
     uselocale(old);
@@ -163,11 +163,11 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
         }
         wchar_t conv = fmt[p];
         k = p;
-        const auto specOf = [&] {
-            std::string spec = "%" + flags;
-            if (width >= 0) spec += std::to_string(width);
-            if (prec >= 0) spec += "." + std::to_string(prec);
-            return spec;
+        const auto conversionOf = [&] {
+            std::string conversion = "%" + flags;
+            if (width >= 0) conversion += std::to_string(width);
+            if (prec >= 0) conversion += "." + std::to_string(prec);
+            return conversion;
         };
         const FmtArg* a = nullptr;
         switch (conv) {
@@ -175,7 +175,7 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
             case L'i': {
                 if (!take(a)) break;
                 if (prec < 0 && AppendIntegerFast(out, flags, width, asInt(*a))) break;
-                AppendNumber(out, specOf() + "lld", asInt(*a));
+                AppendNumber(out, conversionOf() + "lld", asInt(*a));
                 break;
             }
             case L'u':
@@ -187,7 +187,7 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
                 // A 32-bit signed value printed unsigned keeps its 32-bit form.
                 if (a->kind == FmtArg::Int && a->i < 0 && a->i >= INT32_MIN) v = static_cast<uint32_t>(a->i);
                 if (conv == L'u' && prec < 0 && AppendIntegerFast(out, flags, width, v)) break;
-                AppendNumber(out, specOf() + "ll" + static_cast<char>(conv), v);
+                AppendNumber(out, conversionOf() + "ll" + static_cast<char>(conv), v);
                 break;
             }
             case L'f':
@@ -203,7 +203,7 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
                            : a->kind == FmtArg::UInt ? static_cast<double>(a->u)
                                                      : static_cast<double>(asInt(*a));
                 if (conv == L'f' && AppendFixedFast(out, flags, width, prec, v)) break;
-                AppendNumber(out, specOf() + static_cast<char>(conv), v);
+                AppendNumber(out, conversionOf() + static_cast<char>(conv), v);
                 break;
             }
             case L'c':
@@ -233,7 +233,7 @@ std::wstring FormatArgs(std::wstring_view fmt, const FmtArg* args, size_t count)
             }
             case L'p': {
                 if (!take(a)) break;
-                AppendNumber(out, specOf() + "p", const_cast<void*>(a->kind == FmtArg::Ptr ? a->p : nullptr));
+                AppendNumber(out, conversionOf() + "p", const_cast<void*>(a->kind == FmtArg::Ptr ? a->p : nullptr));
                 break;
             }
             default:

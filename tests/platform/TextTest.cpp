@@ -40,14 +40,14 @@ TEST(Format, ConversionsOfTheProgramsTexts) {
 // digits must be the C library's for every value, rounding ties included.
 TEST(Format, ShortFormsGiveTheCLibrarysDigits) {
     const long long ints[] = {0, 7, -7, 42, -42, 99999, -100000, INT32_MIN, INT32_MAX, LLONG_MIN, LLONG_MAX};
-    const char* intSpecs[] = {"%lld", "%5lld", "%-5lld", "%05lld", "%02lld", "%1lld", "%020lld"};
-    for (const char* spec : intSpecs) {
-        std::wstring wide(spec, spec + std::strlen(spec));
+    const char* intConversions[] = {"%lld", "%5lld", "%-5lld", "%05lld", "%02lld", "%1lld", "%020lld"};
+    for (const char* conversion : intConversions) {
+        std::wstring wide(conversion, conversion + std::strlen(conversion));
         wide.erase(wide.find(L"ll"), 2);
         for (long long v : ints) {
             char want[64];
-            std::snprintf(want, sizeof want, spec, v);
-            EXPECT_EQ(Format(wide, v), std::wstring(want, want + std::strlen(want))) << spec << " " << v;
+            std::snprintf(want, sizeof want, conversion, v);
+            EXPECT_EQ(Format(wide, v), std::wstring(want, want + std::strlen(want))) << conversion << " " << v;
         }
     }
     EXPECT_EQ(Format(L"%u|%3u", 0xFFFFFFFFu, 5u), L"4294967295|  5");
