@@ -143,6 +143,12 @@ TEST_F(ProjectFilesTest, AnAppendedProjectFileIsOneStepAndABadFileChangesNothing
     // As a planner has it: read from its file.
     CVexoDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+    // A save stamps the project with the time: the images compared below
+    // are made at one pinned second.
+    struct Pin {
+        Pin() { TIME::SetFixedNow(TIME::MakeTime(2024, 3, 4, 9, 0)); }
+        ~Pin() { TIME::SetFixedNow(0); }
+    } pin;
     std::vector<uint8_t> before;
     doc.SaveToMemory(before);
     const int position = doc.UndoPosition;
