@@ -234,6 +234,7 @@ public:
     std::vector<std::wstring> BaseViewNames() const override;
     CDocView* BaseView(int index) const override;
     std::vector<int> LanguageCommands() const override;
+    void ReloadModels() override { LoadModels(); }
     // The recent-files pane: refilled whenever the list changes (the pane
     // itself belongs to the shell).
     std::function<void()> RecentFilesChanged;

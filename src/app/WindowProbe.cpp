@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -430,7 +430,9 @@ private:
                 for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
                     wxPGProperty* p = *it;
                     long field = -1;
-                    if (!p->GetName().StartsWith("f") || !p->GetName().Mid(1).ToLong(&field)) continue;
+                    // The rows of recorded actuals stand as 100000 + their index.
+                    if (p->GetName().StartsWith("a") && p->GetName().Mid(1).ToLong(&field)) field += 100000;
+                    else if (!p->GetName().StartsWith("f") || !p->GetName().Mid(1).ToLong(&field)) continue;
                     const wxRect r = grid->GetPropertyRect(p, p);
                     const wxPoint at = grid->GetPanel()->ClientToScreen(grid->CalcScrolledPosition(r.GetPosition()));
                     out << "prop " << field << " " << (p->HasFlag(wxPG_PROP_READONLY) ? 1 : 0) << " " << at.x + split

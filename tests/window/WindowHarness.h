@@ -310,6 +310,8 @@ public:
     // The properties pane's grid and its shown rows (those scrolled out of
     // sight too); the grid's rect is empty when the pane is not shown.
     std::vector<PropertyRow> Properties(Rect* grid = nullptr);
+    // Rows of recorded actuals stand in Properties as field 100000 + their
+    // index; the pane's tools are buttons named "Tool" and their command.
     // The items of the shown tree lists, in tree order (empty when none is
     // shown).
     // The items of the shown trees: "trees" the tree lists, "itemtrees"

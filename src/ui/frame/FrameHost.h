@@ -80,6 +80,8 @@ public:
         std::wstring Name;
     };
     virtual std::vector<PredefinedElement> PredefinedElements() const { return {}; }
+    // The model documents read again from the model folder.
+    virtual void ReloadModels() {}
     // The commands of the interface languages whose resources are installed.
     virtual std::vector<int> LanguageCommands() const { return {}; }
 };

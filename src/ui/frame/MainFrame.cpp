@@ -5,7 +5,6 @@
 #include "ui/panes/ProjView.h"
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <utility>
 #include <algorithm>
@@ -192,6 +191,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     if (m_document) Attach(*m_document);
     SetupRouting();
     SetupViewTabCommands();
+    SetupOptionCommands();
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Hooks.ShowPanels = [this](bool forceLayout) { ShowPanels(forceLayout); };
     Hooks.MirvoSync = [](CVexoDoc& doc) { erp::MirvoSync(doc, erp::SyncMode::Automatic); };
@@ -1378,13 +1378,15 @@ void CMainFrame::OnFrameMessage(wxThreadEvent& event) {
     case FrameMsg::RebuildRibbon:
         BuildRibbon(false);
         break;
+    case FrameMsg::DescribeCell:
+        DescribeCurrentCell(reinterpret_cast<CVexoGrid*>(payload.lParam), payload.wParam == 0);
+        break;
     case FrameMsg::RefillProjectTree:
         RefillProjectPane();
         break;
     case FrameMsg::RescanMultiProject:
         if (m_multiPage) m_multiPage->List->ReloadFolder();
         break;
-    case FrameMsg::DescribeCell:
     case FrameMsg::ReloadModels:
     case FrameMsg::MarkRefresh:
         // The panes, the ribbon and the edit targets that these serve are
@@ -1440,11 +1442,8 @@ RibbonInputs CMainFrame::CollectRibbonInputs() {
     if (!options.TransportDir.empty())
         for (const std::wstring& file : exchange::TransportFiles(options.GetTransportDir()))
             in.Templates.push_back(fs::path(file).filename().wstring());
-    const std::wstring data = m_host.CommonDataFolder();
-    if (!data.empty()) {
-        std::wifstream help(fs::path(data) / "Help.txt");
-        for (std::wstring line; std::getline(help, line);) in.HelpLines.push_back(line);
-    }
+    // The same list as the help links' commands number.
+    in.HelpLines = HelpEntries();
     in.RecentFiles = CRecentFileList::Instance().Entries();
     for (const IFrameHost::PredefinedElement& e : m_host.PredefinedElements()) in.Elements.push_back(e.Name);
     in.Languages = m_host.LanguageCommands();

@@ -120,6 +120,30 @@ public:
     // The docking panes: the properties pane.
     void CreateDockingPanes();
     CPropertiesWnd* PropertiesPane() const { return m_properties; }
+    // The target of help line i opened (9800 + i); a refused target says
+    // why.
+    void OnHelpLink(int index);
+    // The opener of help targets (the desktop's when empty).
+    std::function<bool(const std::vector<std::wstring>&)> HelpOpener;
+    // A workspace layout (33867 to 33871): the panes of its row shown, the
+    // others hidden, the ribbon toggled only when it is not as the row
+    // wants it.
+    void ApplyWorkspaceLayout(int command, bool withFormPane);
+    bool IsRibbonMinimised() const;
+    void ToggleRibbonMinimised();
+    // Every window (null: the frame) laid out right to left while the
+    // program's right-to-left setting is on.
+    void ApplyRightToLeft(wxWindow* window, bool recursive);
+    // The properties pane forgets its element (before a load).
+    void ResetProperties();
+    // The current cell described in the message bar (type, label, the
+    // field's formula); with `show`, its element in the properties
+    // pane and the project fields filled.
+    void DescribeCurrentCell(CVexoGrid* grid, bool show);
+    // A task's recorded actuals of a field in the properties pane.
+    void ShowActuals(CTask* task, int field, CGridTable* table) override;
+    // Set while a workspace layout is applied.
+    bool m_changingLayout = false;
     COutputWnd* NewsPane() const { return m_news; }
     // The Value box shows a text; its spin buttons stand at the text's
     // leading integer.
@@ -624,6 +648,7 @@ public:
     wxWindow* ClientView() const { return m_client; }
     CVexoMainTabCtrl* TabRow() const { return m_tabRow; }
     CVexoStatusBar* StatusBar() const { return m_statusBar; }
+    wxAuiManager& AuiManager() { return m_aui; }
     wxWindow* ClientArea() const { return m_clientArea; }
     const std::wstring& MessageBarText() const { return m_messageText; }
     // The frame's title: the document's title and the program's.
@@ -672,6 +697,11 @@ private:
     void ShowChange(CVexoDoc& doc, const CChangeNotice& notice);
     static ClientViewFactory& ClientFactory();
     void SetupViewTabCommands();
+    // --- Option, pane, help and workspace commands ---
+    void SetupOptionCommands();
+    // The help list: the options' topics, else the lines of "Help.txt".
+    std::vector<std::wstring> HelpEntries() const;
+    void OnHelpMenu();
     void ShowViewTabMenu(const wxPoint& at);
     // The window that shows a view of the list; null when it has none.
     wxWindow* WindowOf(const CDocView* view) const;

@@ -9,7 +9,9 @@
 #include <wx/textdlg.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
-#include <wx/toolbar.h>
+#include <wx/button.h>
+#include <wx/tglbtn.h>
+#include <wx/wrapsizer.h>
 
 #include "document/VexoDoc.h"
 #include "exchange/TableExchange.h"
@@ -28,6 +30,7 @@
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -40,7 +43,8 @@ constexpr int kCaptionEdit = 461;
 constexpr uint64_t kStyleBits = 0x20000 | 0x40000 | 0x80000 | 0x1000000;
 constexpr uint64_t kNeverWritten = 0x4000;
 constexpr uint64_t kChoiceList = 0x400;
-constexpr int kEditableOnlyTool = 1152, kExpandTool = 1154, kExecuteTool = 1153, kSaveTool = 1309;
+constexpr int kEditableOnlyTool = 1152, kExpandTool = 1154, kExecuteTool = 1153, kSaveTool = 1309, kSortTool = 1151,
+              kHideFieldTool = 1307, kShowHiddenTool = 1308;
 // The longest duration text a field takes.
 constexpr size_t kMaxDurationText = 40;
 
@@ -132,22 +136,22 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, CMainFrame* frame) : wxPanel(pa
     m_combo->SetSelection(Element);
     m_combo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnComboChanged(); });
 
-    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS);
-    m_toolbar->AddCheckTool(kEditableOnlyTool, Wx(RibbonText(573, L"Editable")), wxNullBitmap);
-    m_toolbar->AddCheckTool(kExpandTool, Wx(RibbonText(571, L"Expand")), wxNullBitmap);
-    m_toolbar->Realize();
-    m_toolbar->ToggleTool(kEditableOnlyTool, m_bEditableOnly);
-    m_toolbar->ToggleTool(kExpandTool, m_bExpandAll);
-    m_toolbar->Bind(wxEVT_TOOL, &CPropertiesWnd::OnToolbar, this);
-    m_toolbar->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        const int mode = GetMode();
-        if (e.GetId() == kSaveTool) e.Enable(mode == TransportExport || mode == TransportImport);
-    });
-    // F8 runs the transport shown, as the toolbar's button does.
+    // The pane's tools: a row of small buttons that wraps when the pane is
+    // narrow, so that none is hidden.
+    m_toolbar = new wxPanel(this, wxID_ANY);
+    m_toolbar->SetName("PropertiesToolbar");
+    m_toolbar->SetSizer(new wxWrapSizer(wxHORIZONTAL));
+    AddPaneTools(Element);
+    // F8 runs the transport shown, as the toolbar's button does; F1 opens
+    // the help of the mode shown.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         const int mode = GetMode();
         if (e.GetKeyCode() == WXK_F8 && (mode == TransportExport || mode == TransportImport)) {
             ExecuteTransport();
+            return;
+        }
+        if (e.GetKeyCode() == WXK_F1 && e.GetModifiers() == wxMOD_NONE) {
+            if (const int topic = HelpTopic()) ShowHelpTopic(topic);
             return;
         }
         e.Skip();
@@ -164,6 +168,14 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, CMainFrame* frame) : wxPanel(pa
     m_grid->SetValidationFailureBehavior(wxPG_VFB_MARK_CELL | wxPG_VFB_BEEP);
     m_grid->Bind(wxEVT_PG_CHANGING, &CPropertiesWnd::OnChanging, this);
     m_grid->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnChanged, this);
+    m_grid->Bind(wxEVT_PG_RIGHT_CLICK, &CPropertiesWnd::OnRightClick, this);
+    // A group opened or closed by the user is remembered; the pane's own
+    // refills leave the remembered state alone.
+    for (auto type : {wxEVT_PG_ITEM_COLLAPSED, wxEVT_PG_ITEM_EXPANDED})
+        m_grid->Bind(type, [this](wxPropertyGridEvent& e) {
+            e.Skip();
+            if (!m_grid->m_bRefilling) SaveExpandedGroups();
+        });
     m_grid->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         // A refill asked for while a message ran comes after it.
         if (m_grid->m_bRefillPending) {
@@ -196,21 +208,10 @@ void CPropertiesWnd::SetMode(int mode) {
 }
 
 void CPropertiesWnd::OnComboChanged() {
-    // The run and save buttons stand in the transport modes only, so that
-    // the other modes keep the pane's narrow bar.
-    const int mode = GetMode();
-    const bool transport = mode == TransportExport || mode == TransportImport;
-    if (transport != (m_toolbar->FindById(kExecuteTool) != nullptr)) {
-        if (transport) {
-            m_toolbar->AddTool(kExecuteTool, Wx(RibbonText(1153, L"Run")), wxNullBitmap);
-            m_toolbar->AddTool(kSaveTool, Wx(RibbonText(1309, L"Save")), wxNullBitmap);
-        } else {
-            m_toolbar->DeleteTool(kExecuteTool);
-            m_toolbar->DeleteTool(kSaveTool);
-        }
-        m_toolbar->Realize();
-        Layout();
-    }
+    // Each mode has its own buttons beside the common ones, so that the
+    // pane's bar stays narrow.
+    AddPaneTools(GetMode());
+    ForgetActuals();
     // The same entry chosen again also refills.
     m_grid->m_bRefillPending = true;
     FillPropertyList(nullptr, m_grid->m_pElementGrid, true, 0);
@@ -221,20 +222,73 @@ void CPropertiesWnd::ResetSelection() {
     m_combo->SetSelection(Element);
 }
 
-void CPropertiesWnd::OnToolbar(wxCommandEvent& event) {
-    if (event.GetId() == kExecuteTool) {
-        ExecuteTransport();
-        return;
+void CPropertiesWnd::OnToolbar(int id) {
+    const int mode = GetMode();
+    const bool transport = mode == TransportExport || mode == TransportImport;
+    switch (id) {
+    case kExecuteTool:
+        if (transport) ExecuteTransport();
+        else if (mode == Element) OnExecuteColumn();
+        break;
+    case kSaveTool:
+        if (transport) SaveTransport();
+        else if (mode == Element) PushPoolValue();
+        break;
+    case kEditableOnlyTool: OnEditableOnly(); break;
+    case kExpandTool: OnExpandAllProperties(); break;
+    case kSortTool: OnSortProperties(); break;
+    case kHideFieldTool: OnHideField(); break;
+    case kShowHiddenTool: OnShowHiddenFields(); break;
+    default: break;
     }
-    if (event.GetId() == kSaveTool) {
-        SaveTransport();
-        return;
+    UpdateToolbar();
+}
+
+void CPropertiesWnd::AddPaneTools(int mode) {
+    m_toolbar->DestroyChildren();
+    m_tools.clear();
+    auto add = [this](int id, const std::wstring& label, bool check) {
+        wxAnyButton* b = nullptr;
+        if (check) b = new wxToggleButton(m_toolbar, id, Wx(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        else b = new wxButton(m_toolbar, id, Wx(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        b->SetName(wxString::Format("Tool%d", id));
+        b->Bind(check ? wxEVT_TOGGLEBUTTON : wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnToolbar(id); });
+        // The states follow the pane in idle time, as a toolbar's do.
+        b->Bind(wxEVT_UPDATE_UI, [this, id, b](wxUpdateUIEvent&) {
+            if (!m_grid) return;
+            bool enabled = true, checked = false;
+            UpdateTool(id, enabled, checked);
+            if (b->IsEnabled() != enabled) b->Enable(enabled);
+            if (auto* toggle = dynamic_cast<wxToggleButton*>(b); toggle && toggle->GetValue() != checked) toggle->SetValue(checked);
+        });
+        m_toolbar->GetSizer()->Add(b, 0, wxALL, 1);
+        m_tools[id] = b;
+    };
+    add(kExpandTool, RibbonText(571, L"Expand"), true);
+    add(kSortTool, RibbonText(1151, L"A-Z"), true);
+    add(kEditableOnlyTool, RibbonText(573, L"Editable"), true);
+    if (mode == Element) {
+        add(kExecuteTool, RibbonText(1160, L"Column"), false);
+        add(kHideFieldTool, RibbonText(1307, L"Hide"), false);
+        add(kShowHiddenTool, RibbonText(1308, L"Hidden"), true);
+        add(kSaveTool, RibbonText(1161, L"Push"), false);
+    } else if (mode == TransportExport || mode == TransportImport) {
+        add(kExecuteTool, RibbonText(1153, L"Run"), false);
+        add(kSaveTool, RibbonText(1309, L"Save"), false);
     }
-    if (event.GetId() == kEditableOnlyTool) m_bEditableOnly = m_toolbar->GetToolState(kEditableOnlyTool);
-    else if (event.GetId() == kExpandTool) m_bExpandAll = m_toolbar->GetToolState(kExpandTool);
-    else return;
-    CGridTable* table = m_grid->m_pElementGrid;
-    FillPropertyList(table ? table->GetCurrentObject() : m_grid->m_pElement, table, true, m_nFieldFilter);
+    UpdateToolbar();
+    m_toolbar->Layout();
+    Layout();
+}
+
+void CPropertiesWnd::UpdateToolbar() {
+    if (!m_grid) return;
+    for (const auto& [id, button] : m_tools) {
+        bool enabled = true, checked = false;
+        UpdateTool(id, enabled, checked);
+        button->Enable(enabled);
+        if (auto* toggle = dynamic_cast<wxToggleButton*>(button); toggle && toggle->GetValue() != checked) toggle->SetValue(checked);
+    }
 }
 
 bool CPropertiesWnd::DocumentEditable() const {
@@ -274,6 +328,8 @@ void CPropertiesWnd::FillPropertyList(CBaseData* element, CGridTable* table, boo
         // Only an explicit refill rebuilds the rows: the refreshes of other
         // commands keep what is being typed.
         m_grid->m_pElement = nullptr;
+        m_grid->m_bOptionsShown = false;
+        ForgetActuals();
         m_nTypeShown = 0;
         if (m_grid->m_bRefillPending || m_transportRows.empty()) {
             m_grid->m_bRefillPending = false;
@@ -283,13 +339,20 @@ void CPropertiesWnd::FillPropertyList(CBaseData* element, CGridTable* table, boo
     }
     if (mode != Element && mode != Project && mode != SummaryTask) {
         // The options are listed by their own fill.
-        m_grid->Clear();
-        m_transportRows.clear();
-        m_rows.clear();
-        m_grid->m_pElement = nullptr;
-        m_nTypeShown = 0;
+        ForgetActuals();
+        FillOptionsList();
         return;
     }
+    // The same task again keeps the list of its actuals (the table tells
+    // its current element after every change); another element ends it.
+    if (ActualsShown() && mode == Element) {
+        CTask* shown = ActualsTaskNow();
+        if (shown && element == shown && !rebuild) {
+            ShowActuals(shown, m_actualsField, m_grid->m_pElementGrid);
+            return;
+        }
+    }
+    ForgetActuals();
     CBaseData* object = ChooseObject(element);
     m_grid->m_bOptionsShown = false;
     m_grid->m_pElementGrid = table;
@@ -378,6 +441,9 @@ void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
                     }
                 }
                 row = new wxEditEnumProperty(Wx(caption), name, choices, Wx(value));
+            } else if ((flags & FieldBit::Date) && editable && (flags & FieldBit::Editable)) {
+                // A date's button opens the date picker.
+                row = NewButtonRow(f, Wx(caption), name, Wx(value));
             } else {
                 row = new wxStringProperty(Wx(caption), name, Wx(value));
             }
@@ -407,7 +473,7 @@ void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
         auto* category = m_grid->Append(new wxPropertyCategory(Wx(caption), wxString::Format("g%d", g)));
         for (const auto& [group, row] : made)
             if (group == g) m_grid->AppendIn(category, row);
-        if (!m_bExpandAll) m_grid->Collapse(category);
+        if (!(ExpandedMaskOf(collection) & (1u << (g % 32)))) m_grid->Collapse(category);
     }
     for (const auto& [group, row] : made)
         if (group < 0) m_grid->Append(row);
@@ -441,6 +507,15 @@ void CPropertiesWnd::BlankValues(bool readOnly) {
 }
 
 void CPropertiesWnd::ResetPropertyList(bool noRefill) {
+    ForgetActuals();
+    if (GetMode() == Options) {
+        // The options do not belong to the document: the next refresh
+        // lists them anew.
+        m_grid->m_pElement = nullptr;
+        m_grid->m_pElementGrid = nullptr;
+        m_grid->m_bOptionsShown = false;
+        return;
+    }
     const bool shown = m_grid->m_pElement != nullptr;
     m_grid->m_pElement = nullptr;
     m_grid->m_pElementGrid = nullptr;
@@ -458,6 +533,29 @@ void CPropertiesWnd::ResetPropertyList(bool noRefill) {
 
 void CPropertiesWnd::RefreshValues() {
     CGridTable* table = m_grid->m_pElementGrid;
+    if (ActualsShown()) {
+        // The actuals' values as they are now; a task that went ends the
+        // list.
+        if (CTask* task = ActualsTaskNow()) {
+            ShowActuals(task, m_actualsField, table);
+            return;
+        }
+        ForgetActuals();
+    }
+    if (GetMode() == Options) {
+        // The options' rows stay; their values follow changes made elsewhere.
+        if (!m_grid->m_bOptionsShown) {
+            FillOptionsList();
+        } else {
+            for (const auto& [f, row] : m_rows) {
+                std::wstring text;
+                lumora::Options().GetFieldText(f, text);
+                if (!(m_flags[f] & kStyleBits) && row->GetValueAsString().ToStdWstring() != text)
+                    m_grid->SetPropertyValue(row, Wx(text));
+            }
+        }
+        return;
+    }
     if (GetMode() == Element) {
         if (table) FillPropertyList(table->GetCurrentObject(), table, false, m_nFieldFilter);
         return;
@@ -518,10 +616,21 @@ void CPropertiesWnd::OnChanged(wxPropertyGridEvent& event) {
         CallAfter([this, data, text] { TransportRowChanged(data, text); });
         return;
     }
+    if (const wxString name = event.GetProperty()->GetName(); name.StartsWith("a")) {
+        long index = -1;
+        if (!name.Mid(1).ToLong(&index)) return;
+        const std::wstring text = event.GetProperty()->GetValueAsString().ToStdWstring();
+        CallAfter([this, index, text] { WriteActual(static_cast<int>(index), text); });
+        return;
+    }
     const int field = FieldOf(event.GetProperty());
     if (field < 0) return;
     const std::wstring text = event.GetProperty()->GetValueAsString().ToStdWstring();
     // After the grid has finished with its editor.
+    if (m_grid->m_bOptionsShown) {
+        CallAfter([this, field, text] { WriteOption(field, text); });
+        return;
+    }
     CallAfter([this, field, text] { WriteValue(field, text); });
 }
 

@@ -22,8 +22,8 @@
 
 #include "model/records/Transport.h"
 
+class wxAnyButton;
 class wxChoice;
-class wxToolBar;
 
 namespace lumora {
 
@@ -31,6 +31,7 @@ class CBaseArray;
 class CBaseData;
 class CGridTable;
 class CMainFrame;
+class CTask;
 class CVexoDoc;
 class CPropertiesWnd;
 
@@ -116,6 +117,79 @@ public:
     // Why a typed text is no value for the field (empty when it is one).
     static std::wstring CheckTypedText(uint64_t fieldFlags, const std::wstring& text);
 
+    // --- The options mode ---
+    // The options' rows in their five groups; nothing while they stand.
+    void FillOptionsList();
+    // A value typed or picked into an option's row; false when it was
+    // refused (the message says why) or the option takes no text.
+    bool WriteOption(int field, const std::wstring& text);
+    // Why a text is no folder for a folder option (empty when it is one):
+    // empty, too long, a file, or no folder there.
+    static std::wstring CheckFolderText(const std::wstring& text);
+    // Whether an option is one of the folders.
+    static bool IsFolderOption(int field);
+    // The button of a row (the pickers): folders, the default document,
+    // dates; styles wait for their editors.
+    void OnClickButton(int field);
+    // The folder picker; tests and the window side may replace it. Answers
+    // false for Cancel.
+    std::function<bool(const std::wstring& current, std::wstring& chosen)> AskFolder;
+    // After a folder option changed: the models read again, the ribbon and
+    // the list panes rebuilt.
+    std::function<void(int field)> AfterFolderChanged;
+    // The options' expanded groups (bit g for group g).
+    uint32_t m_nOptionsExpanded = 0xFFFFFFFFu;
+
+    // --- The toolbar's commands ---
+    void OnExpandAllProperties();
+    void OnSortProperties();
+    void OnEditableOnly();
+    // 1153 in the element mode: the selected row's field gets a column in
+    // the table, or loses the one it has.
+    void OnExecuteColumn();
+    void OnHideField();
+    void OnShowHiddenFields();
+    // 1309 in the element mode: the selected row's value of a task pool or
+    // a resource pool goes into its instances in every project.
+    bool PushPoolValue();
+    // The enabled and checked states of a toolbar command.
+    void UpdateTool(int id, bool& enabled, bool& checked);
+    // The row that the toolbar's commands take: the grid's selection.
+    int SelectedField() const;
+    // Sets or clears the hidden byte (t, f) of the options; a type or field
+    // outside the table changes nothing and answers false.
+    static bool SetHiddenField(int type, int field, bool hidden);
+
+    // --- Entry points of other windows ---
+    // Shows an element as the table's mouse and the frame do; the refill
+    // leaves the remembered groups alone.
+    void ShowElement(CBaseData* element, CGridTable* table);
+    // The task's recorded actuals of a field, one row each (data: the
+    // actual's index in the task's list); a value typed goes into that
+    // actual's value, one undo step.
+    void ShowActuals(CTask* task, int field, CGridTable* table);
+    bool WriteActual(int index, const std::wstring& text);
+    bool ActualsShown() const { return m_actualsTask >= 0; }
+    // The expanded groups of the rows remembered by their collection (or
+    // the options).
+    void SaveExpandedGroups();
+    // The group menu's entry (1 top, 2 bottom, 3 hide, 4 show all) for the
+    // group row of that caption; false when it names no group.
+    bool RunGroupCommand(const std::wstring& caption, int entry);
+    // A row with a button that OnClickButton answers.
+    wxPGProperty* NewButtonRow(int field, const wxString& caption, const wxString& name, const wxString& value);
+    // The help topic of the mode shown (0: none).
+    int HelpTopic() const;
+    // Where the date picker opens: the row's date, else the element's, else
+    // today at midnight (local wall-clock); a midnight gets 08:00 for a
+    // start and 16:00 for a finish.
+    static int64_t PickerStartTime(int64_t rowTime, int64_t ownTime, bool startType, int64_t wallNow);
+    // Now as local wall-clock seconds, with the zone's offset of this
+    // moment (daylight saving included).
+    static int64_t WallClockNow();
+    // A picked date into the shown element, one undo step.
+    bool WriteDate(int field, int64_t time);
+
     uint32_t m_nFieldFilter = 0;
     int m_nTypeShown = 0;
     bool m_bFillLock = false;
@@ -128,7 +202,7 @@ private:
     void OnComboChanged();
     void OnChanging(wxPropertyGridEvent& event);
     void OnChanged(wxPropertyGridEvent& event);
-    void OnToolbar(wxCommandEvent& event);
+    void OnToolbar(int id);
     // The object of the current mode for a given element.
     CBaseData* ChooseObject(CBaseData* element);
     void Rebuild(CBaseArray* collection, CBaseData* element);
@@ -139,7 +213,8 @@ private:
 
     CMainFrame* m_pFrame;
     wxChoice* m_combo = nullptr;
-    wxToolBar* m_toolbar = nullptr;
+    wxPanel* m_toolbar = nullptr;
+    std::unordered_map<int, wxAnyButton*> m_tools;
     CVexoPropertyGrid* m_grid = nullptr;
     // The pane's own font: each pane keeps one of its own.
     wxFont m_font;
@@ -150,6 +225,19 @@ private:
     void SetRowChoices(wxPGProperty* row, const std::vector<std::wstring>& texts);
     std::unordered_map<int, wxPGProperty*> m_rows;
     std::unordered_map<int, uint64_t> m_flags;
+    // The expanded groups of each collection, by its data type.
+    std::unordered_map<int, uint32_t> m_expandedGroups;
+    // The task whose actuals are listed (by id; -1 none), their field and
+    // the rows by index.
+    int m_actualsTask = -1, m_actualsField = -1;
+    std::unordered_map<int, wxPGProperty*> m_actualRows;
+    void ForgetActuals();
+    CTask* ActualsTaskNow() const;
+    uint32_t& ExpandedMaskOf(CBaseArray* collection);
+    void ApplyExpandedGroups(CBaseArray* collection);
+    void OnRightClick(wxPropertyGridEvent& event);
+    void UpdateToolbar();
+    void AddPaneTools(int mode);
 };
 
 }  // namespace lumora

@@ -352,6 +352,16 @@ RibbonCategory Format(const RibbonInputs& in) {
 
 // --- Desktop, View, Edit, Project ---
 
+// The workspace layouts: the first submenu of menu 421, when there is one.
+RibbonItem LayoutsButton() {
+    RibbonItem item = Button(34529, S(856, "Layouts"));
+    if (HasResMenu(421)) {
+        item = WithMenu(std::move(item), ResMenuItems(LoadResMenu(421)));
+        item.DropDownOnly = true;
+    }
+    return item;
+}
+
 RibbonCategory Desktop(const RibbonInputs& in) {
     RibbonCategory c{L"Desktop", S(830, "Desktop"), L"d", {}, 16};
     if (in.IsVisible(L"ShowDesktopPanelOnRibbonDesktop")) {
@@ -375,7 +385,7 @@ RibbonCategory Desktop(const RibbonInputs& in) {
                             {Check(1998, S(1295, "Caption Bar")), Check(59393, S(1289, "Status Bar")),
                              Button(34534, S(607, "Full Screen")), Check(33272, S(34077, "Grid Lines")),
                              Check(33274, S(34087, "Week Numbers")), Check(33273, S(34078, "Holidays")),
-                             Button(34529, S(856, "Layouts")), Check(34527, S(34387, "Legend"))}});
+                             LayoutsButton(), Check(34527, S(34387, "Legend"))}});
     return c;
 }
 

@@ -491,11 +491,15 @@ void CVexoRibbon::BuildTabRow() {
         const int id = item.Id;
         if (id == Cmd::MinimizeRibbon) {
             b->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+                // The frame's command toggles the ribbon and fits its pane.
+                if (Command) {
+                    Command(Cmd::MinimizeRibbon);
+                    return;
+                }
                 if (ArePanelsShown()) HidePanels();
                 else ShowPanels();
                 UpdateMinimizeLabel();
                 GetParent()->Layout();
-                if (Command) Command(Cmd::MinimizeRibbon);
             });
             b->SetToolTip(Wx(RibbonText(865, L"Minimize the ribbon")));
         } else if (id >= 0) {

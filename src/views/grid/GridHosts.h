@@ -214,6 +214,8 @@ public:
                                   uint32_t /*fieldMask*/) {}
     // Shows the properties pane in its element mode.
     virtual void ResetSelection() {}
+    // Lists a task's recorded actuals of a field in the properties pane.
+    virtual void ShowActuals(CTask* /*task*/, int /*field*/, CGridTable* /*table*/) {}
     virtual void SelectionChanged() {}
     // A table goes: the frame forgets it as its active table.
     virtual void TableDestroyed(void* /*table*/) {}

@@ -21,6 +21,8 @@
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/CalendarDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
@@ -437,6 +439,18 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     if (GetCellDropDown(column, row) == GridDropDown::StyleList) {
         if (HasCapture()) ReleaseMouse();
         if (EditCellStyle(column, row)) return;
+    }
+    // A task's value whose field has recorded actuals: the actuals are
+    // listed in the properties pane.
+    if (auto* task = IsRowDataRow(row) ? dynamic_cast<CTask*>(GetRowObject(row)) : nullptr; task && GetGridFrame()) {
+        const int field = GetColumnFieldId(column);
+        const bool recorded = std::any_of(task->ActualsList.begin(), task->ActualsList.end(),
+                                          [field](const CActuals* a) { return a && a->Field == field; });
+        if (field > 0 && recorded) {
+            if (HasCapture()) ReleaseMouse();
+            GetGridFrame()->ShowActuals(task, field, this);
+            return;
+        }
     }
     if (OpenElementDialogAt(column, row)) return;
     // An address cell beside a map looks the address up on the map page.

@@ -1,0 +1,325 @@
+// The properties pane's options list, its toolbar's commands, the list of a
+// task's actuals and the pickers' rules on a real frame; the frame's help
+// links, workspace layouts and document options.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <wx/aui/framemanager.h>
+
+#include "GuiTestEnvironment.h"
+#include "TempFolder.h"
+#include "model/core/Time.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Text.h"
+#include "ui/frame/HelpLinks.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusBar.h"
+#include "ui/frame/TestDocumentView.h"
+#include "ui/properties/PropertiesWnd.h"
+#include "ui/ribbon/RibbonLayout.h"
+
+namespace lumora::test {
+namespace {
+
+using OptionsPaneTest = FrameWithViews;
+
+void Settle() {
+    for (int k = 0; k < 5; ++k) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+}
+
+std::wstring RowValue(CPropertiesWnd& pane, int field) {
+    wxPGProperty* row = pane.RowOf(field);
+    return row ? row->GetValueAsString().ToStdWstring() : L"<no row>";
+}
+
+// Keeps the options' folders as a test found them.
+struct OptionsKeeper {
+    COptionValues saved;
+    OptionsKeeper() { saved = Options(); }
+    ~OptionsKeeper() { static_cast<COptionValues&>(Options()) = saved; }
+};
+
+TEST_F(OptionsPaneTest, OptionsListStandsInItsGroupsWithButtonsAndEditableOnlyLeavesReadOnlyOut) {
+    OptionsKeeper keep;
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    pane.SetMode(CPropertiesWnd::Options);
+    Settle();
+    ASSERT_TRUE(pane.Grid()->m_bOptionsShown);
+    // Folders, the default document and the styles have buttons.
+    for (int f : {15, 16, 17, 18, 19, 20, 21, 22, 80, 86}) {
+        SCOPED_TRACE(f);
+        wxPGProperty* row = pane.RowOf(f);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetEditorClass(), wxPGEditor_TextCtrlAndButton);
+        EXPECT_FALSE(row->HasFlag(wxPG_PROP_READONLY));
+    }
+    EXPECT_EQ(pane.RowOf(15)->GetParent()->GetLabel(), pane.RowOf(80)->GetParent()->GetLabel()) << "one folder group";
+    // A yes/no option offers its two texts; styles show and take nothing.
+    ASSERT_NE(pane.RowOf(13), nullptr);
+    EXPECT_EQ(pane.RowOf(13)->GetChoices().GetCount(), 2u);
+    ASSERT_NE(pane.RowOf(0), nullptr);
+    EXPECT_TRUE(pane.RowOf(0)->HasFlag(wxPG_PROP_READONLY));
+
+    // Chosen again, the rows stand as they were.
+    wxPGProperty* before = pane.RowOf(15);
+    pane.FillPropertyList(nullptr, nullptr, true, 0);
+    EXPECT_EQ(pane.RowOf(15), before);
+
+    // Editable only (on after start) leaves out what cannot be edited:
+    // option 34 has no definition at all, option 9 none while previous
+    // progress is off.
+    EXPECT_TRUE(pane.m_bEditableOnly);
+    pane.OnEditableOnly();
+    EXPECT_FALSE(pane.m_bEditableOnly);
+    EXPECT_NE(pane.RowOf(13), nullptr);
+    pane.OnEditableOnly();
+    EXPECT_EQ(pane.RowOf(34), nullptr);
+}
+
+TEST_F(OptionsPaneTest, FolderOptionTakesOnlyAnExistingFolderAndTellsWhyElse) {
+    OptionsKeeper keep;
+    TempFolder folder;
+    const std::wstring models = folder.File("models");
+    std::filesystem::create_directories(models);
+    const std::wstring file = folder.File("plain.txt");
+    std::ofstream(ToUtf8(file)) << "x";
+    Options().ModelDir = models;
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    int changed = 0;
+    pane.AfterFolderChanged = [&changed](int) { ++changed; };
+    pane.SetMode(CPropertiesWnd::Options);
+    Settle();
+    struct Case {
+        std::wstring text;
+        const wchar_t* why;
+    };
+    for (const Case& c : {Case{L"", L"needs"}, Case{L"   ", L"needs"}, Case{file, L"is a file"},
+                          Case{std::wstring(500, L'a'), L"at most"}, Case{models + L"/missing", L"no folder"},
+                          Case{L"/tmp\nx", L"line breaks"}}) {
+        SCOPED_TRACE(ToUtf8(c.text.substr(0, 40)));
+        EXPECT_NE(CPropertiesWnd::CheckFolderText(c.text).find(c.why), std::wstring::npos)
+            << ToUtf8(CPropertiesWnd::CheckFolderText(c.text));
+        EXPECT_FALSE(pane.WriteOption(15, c.text));
+        EXPECT_EQ(Options().ModelDir, models) << "the option stays";
+        EXPECT_EQ(RowValue(pane, 15), models) << "the row shows the option again";
+    }
+    EXPECT_EQ(changed, 0);
+    // A folder picked in the folder dialog goes in, and the models and the
+    // ribbon follow.
+    const std::wstring other = folder.File("other");
+    std::filesystem::create_directories(other);
+    pane.AskFolder = [&](const std::wstring& current, std::wstring& chosen) {
+        EXPECT_EQ(current, models);
+        chosen = other;
+        return true;
+    };
+    pane.OnClickButton(15);
+    EXPECT_EQ(Options().ModelDir, other);
+    EXPECT_EQ(RowValue(pane, 15), other);
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(pane.m_bFillLock) << "the lock is let go";
+    // Cancel changes nothing.
+    pane.AskFolder = [](const std::wstring&, std::wstring&) { return false; };
+    pane.OnClickButton(15);
+    EXPECT_EQ(Options().ModelDir, other);
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(OptionsPaneTest, YesNoOptionWritesAtOnce) {
+    OptionsKeeper keep;
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    pane.SetMode(CPropertiesWnd::Options);
+    Settle();
+    Options().HideErrorValues = true;
+    EXPECT_TRUE(pane.WriteOption(50, RibbonText(34094, L"No")));
+    EXPECT_FALSE(Options().HideErrorValues);
+    EXPECT_EQ(RowValue(pane, 50), RibbonText(34094, L"No"));
+}
+
+TEST(OptionsPaneRules, HiddenFieldByteOutsideItsTableChangesNothing) {
+    COptionValues saved;
+    saved = Options();
+    EXPECT_TRUE(CPropertiesWnd::SetHiddenField(1, 20, true));
+    EXPECT_TRUE(Options().IsFieldHidden(1, 20));
+    EXPECT_TRUE(CPropertiesWnd::SetHiddenField(1, 20, false));
+    EXPECT_FALSE(Options().IsFieldHidden(1, 20));
+    const auto before = Options().HiddenFields;
+    for (auto [type, field] : {std::pair{-1, 3}, std::pair{47, 3}, std::pair{1000, 3}, std::pair{1, -1}, std::pair{1, 512},
+                               std::pair{1, 100000}}) {
+        SCOPED_TRACE(std::to_string(type) + "," + std::to_string(field));
+        EXPECT_FALSE(CPropertiesWnd::SetHiddenField(type, field, true));
+        EXPECT_EQ(Options().HiddenFields, before);
+    }
+    static_cast<COptionValues&>(Options()) = saved;
+}
+
+TEST(OptionsPaneRules, DatePickerOpensAtTheRowTheElementOrTodayAtWorkTime) {
+    const TimeValue june = TIME::MakeTime(2024, 6, 1);
+    const TimeValue now = TIME::MakeTime(2024, 3, 31, 13, 45);
+    struct Case {
+        TimeValue row, own;
+        bool start;
+        TimeValue expected;
+    };
+    for (const Case& c : {Case{june, 0, true, june + 8 * 3600}, Case{june, 0, false, june + 16 * 3600},
+                          Case{june + 3600, 5, true, june + 3600}, Case{0, june + 60, true, june + 60},
+                          Case{0, 0, true, TIME::MakeTime(2024, 3, 31, 8)}, Case{0, 0, false, TIME::MakeTime(2024, 3, 31, 16)}}) {
+        EXPECT_EQ(CPropertiesWnd::PickerStartTime(c.row, c.own, c.start, now), c.expected);
+    }
+    // Today is the wall clock's: the zone's offset of this moment, across
+    // daylight saving.
+    const time_t utc = time(nullptr);
+    struct tm local {};
+    localtime_r(&utc, &local);
+    const TimeValue wall = CPropertiesWnd::WallClockNow();
+    EXPECT_LE(std::llabs(wall - (static_cast<TimeValue>(utc) + local.tm_gmtoff)), 2);
+}
+
+TEST(HelpLinks, OnlyLinksAndPlainFilesOpenByTheirArgumentVector) {
+    TempFolder folder;
+    const std::wstring script = folder.File("file.sh");
+    std::ofstream(ToUtf8(script)) << "#!/bin/sh\n";
+    ::chmod(ToUtf8(script).c_str(), 0755);
+    const std::wstring manual = folder.File("manual.pdf");
+    std::ofstream(ToUtf8(manual)) << "%PDF";
+    struct Case {
+        std::wstring line;
+        bool opened;
+        std::vector<std::wstring> argv;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {L"Manual;https://example.org", true, {L"xdg-open", L"https://example.org"}, false},
+        {L"Mail;mailto:help@example.org", true, {L"xdg-open", L"mailto:help@example.org"}, false},
+        {L"Guide;" + manual, true, {L"xdg-open", manual}, false},
+        {L"x;/bin/sh", false, {}, true},
+        {L"x;" + script, false, {}, true},
+        {L"x;$(rm)", false, {}, true},
+        {L"x;javascript:alert(1)", false, {}, true},
+        {L"one;two;three", false, {}, false},
+        {L"", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.line));
+        std::vector<std::vector<std::wstring>> started;
+        const HelpOpenResult r = OpenHelpLine(c.line, [&](const std::vector<std::wstring>& argv) {
+            started.push_back(argv);
+            return true;
+        });
+        EXPECT_EQ(r.Opened, c.opened);
+        EXPECT_EQ(!r.Refusal.empty(), c.refused) << ToUtf8(r.Refusal);
+        if (c.opened) {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0], c.argv);
+        } else {
+            EXPECT_TRUE(started.empty()) << "nothing is started";
+        }
+    }
+    EXPECT_EQ(HelpLineTarget(L"Only"), L"Only");
+    EXPECT_EQ(HelpLineTarget(L";;a;;b;"), L"b");
+}
+
+TEST_F(OptionsPaneTest, WorkspaceLayoutsShowExactlyTheirPanesAndToggleTheRibbonOnlyWhenNeeded) {
+    auto shown = [this](wxWindow* w) {
+        wxAuiPaneInfo& info = frame->AuiManager().GetPane(w);
+        return info.IsOk() && info.IsShown();
+    };
+    frame->ApplyWorkspaceLayout(33867, false);
+    EXPECT_TRUE(frame->IsRibbonMinimised());
+    EXPECT_FALSE(shown(frame->PropertiesPane()));
+    EXPECT_FALSE(shown(static_cast<wxWindow*>(frame->StatusBar())));
+    frame->ApplyWorkspaceLayout(33868, false);
+    EXPECT_TRUE(frame->IsRibbonMinimised()) << "minimised stays";
+    EXPECT_TRUE(shown(static_cast<wxWindow*>(frame->StatusBar())));
+    EXPECT_FALSE(shown(frame->PropertiesPane()));
+    frame->ApplyWorkspaceLayout(33871, false);
+    EXPECT_FALSE(frame->IsRibbonMinimised());
+    EXPECT_TRUE(shown(frame->PropertiesPane()));
+    EXPECT_TRUE(shown(static_cast<wxWindow*>(frame->StatusBar())));
+    frame->ApplyWorkspaceLayout(33869, false);
+    EXPECT_FALSE(frame->IsRibbonMinimised()) << "full stays full";
+}
+
+TEST_F(OptionsPaneTest, LockedHoursAndLockedUnitHoursExcludeEachOther) {
+    doc->LockedHours = doc->LockedUnitHour = false;
+    ASSERT_TRUE(frame->OnCommand(34509, 0));
+    EXPECT_TRUE(doc->LockedHours);
+    ASSERT_TRUE(frame->OnCommand(34623, 0));
+    EXPECT_TRUE(doc->LockedUnitHour);
+    EXPECT_FALSE(doc->LockedHours);
+    ASSERT_TRUE(frame->OnCommand(34509, 0));
+    EXPECT_TRUE(doc->LockedHours);
+    EXPECT_FALSE(doc->LockedUnitHour);
+    EXPECT_TRUE(frame->CommandState(34509).Checked);
+    EXPECT_FALSE(frame->CommandState(34623).Checked);
+    ASSERT_TRUE(frame->OnCommand(33894, 0));
+    EXPECT_FALSE(doc->ProgressAmount);
+}
+
+TEST_F(OptionsPaneTest, AnActualsRowWritesItsActualAndNoFieldOfTheTask) {
+    CProject& project = *doc->GetProject(0);
+    auto* task = static_cast<CTask*>(project.Tasks.NewElement());
+    task->Name = L"Walls";
+    project.Tasks.Add(task);
+    // Two actuals of the amount field; the second is index 1 of the list.
+    const int field = TaskField::Name + 1;
+    std::vector<CActuals*> made;
+    for (int k = 0; k < 2; ++k) {
+        auto* a = static_cast<CActuals*>(project.Actuals.NewElement());
+        project.Actuals.Add(a);
+        a->ApplyRelation(CActuals::KindTask, task);
+        a->Field = field;
+        a->Value = CNumber(3.0 + k);
+        a->ActStartDate = TIME::MakeTime(2024, 5, 6 + k);
+        a->ActFinishDate = a->ActStartDate + 86399;
+        if (std::find(task->ActualsList.begin(), task->ActualsList.end(), a) == task->ActualsList.end())
+            task->ActualsList.push_back(a);
+        made.push_back(a);
+    }
+    const std::wstring taskFieldBefore = task->FieldText(1);
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    pane.SetMode(CPropertiesWnd::Element);
+    pane.ShowActuals(task, field, nullptr);
+    ASSERT_TRUE(pane.ActualsShown());
+    const int undoBefore = static_cast<int>(doc->UndoCaptions().size());
+    ASSERT_TRUE(pane.WriteActual(1, L"7"));
+    EXPECT_DOUBLE_EQ(made[1]->Value.Value, 7.0);
+    EXPECT_DOUBLE_EQ(made[0]->Value.Value, 3.0);
+    EXPECT_EQ(task->FieldText(1), taskFieldBefore) << "field 1 of the task is not the actual's index";
+    EXPECT_EQ(static_cast<int>(doc->UndoCaptions().size()), undoBefore + 1);
+    // An index past the list changes nothing and says so.
+    EXPECT_FALSE(pane.WriteActual(9, L"1"));
+    EXPECT_EQ(static_cast<int>(doc->UndoCaptions().size()), undoBefore + 1);
+}
+
+TEST_F(OptionsPaneTest, ExpandAllCollapsesFirstAndEditableOnlyRefills) {
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    pane.SetMode(CPropertiesWnd::Project);
+    Settle();
+    bool enabled = false, checked = true;
+    pane.UpdateTool(1154, enabled, checked);
+    EXPECT_FALSE(checked);
+    pane.OnExpandAllProperties();
+    pane.UpdateTool(1154, enabled, checked);
+    EXPECT_TRUE(checked) << "the first press collapses and shows checked";
+    for (wxPropertyGridIterator it = pane.Grid()->GetIterator(wxPG_ITERATE_CATEGORIES); !it.AtEnd(); ++it)
+        EXPECT_FALSE((*it)->IsExpanded());
+    pane.OnExpandAllProperties();
+    for (wxPropertyGridIterator it = pane.Grid()->GetIterator(wxPG_ITERATE_CATEGORIES); !it.AtEnd(); ++it)
+        EXPECT_TRUE((*it)->IsExpanded());
+    EXPECT_EQ(pane.HelpTopic(), 16100);
+    pane.SetMode(CPropertiesWnd::SummaryTask);
+    EXPECT_EQ(pane.HelpTopic(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test

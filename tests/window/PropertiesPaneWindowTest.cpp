@@ -1,0 +1,332 @@
+// The properties pane and the frame's workspace commands in the real
+// program: the options shown from Desktop's Properties list, a model
+// folder picked in the folder dialog that the application menu's model
+// list then follows, the pane's toolbar changing its rows, the workspace
+// layouts showing and hiding their panes, and a task's recorded actuals
+// listed from a double click and edited as one undo step.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "AppMenuFiles.h"
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kDurationField = 56;
+constexpr int kActualRow = 100000;
+
+// The pane's row of a field, scrolled into the pane's sight by the wheel.
+std::optional<PropertyRow> ShownRow(Program& lumora, int field) {
+    for (int turn = 0; turn < 40; ++turn) {
+        Rect grid;
+        bool found = false;
+        for (const PropertyRow& r : lumora.Properties(&grid)) {
+            if (r.field != field) continue;
+            found = true;
+            if (r.rect.y >= grid.y && r.rect.Bottom() <= grid.Bottom()) return r;
+            lumora.Wheel(grid.Centre(), r.rect.y < grid.y ? 2 : -2);
+            break;
+        }
+        if (!found) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A tool of the pane's bar: its button, checked when its value is "1".
+struct PaneTool {
+    Rect rect;
+    bool checked = false, enabled = false;
+};
+std::optional<PaneTool> Tool(Program& lumora, int id) {
+    const std::wstring name = L"Tool" + std::to_wstring(id);
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.name == name && w.rect.w > 0) return PaneTool{w.rect, w.value == L"1", w.enabled};
+    return std::nullopt;
+}
+
+size_t RowCount(Program& lumora) { return lumora.Properties().size(); }
+
+// Opens a ribbon button's drop-down (its lower right corner) and takes the
+// entry `downs` steps down.
+void ChooseFromDropDown(Program& lumora, int command, int downs, bool whole = false) {
+    const RibbonElement button = lumora.RibbonButton(command);
+    lumora.Click({whole ? button.rect.x + button.rect.w / 2 : button.rect.Right() - 5, button.rect.y + button.rect.h / 2});
+    ASSERT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5))) << "the drop-down of " << command;
+    for (int k = 0; k < downs; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+}
+
+TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarChangesTheRows) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-options");
+    const fs::path models = lumora.Root() / "picked-models";
+    fs::create_directories(models);
+    fs::copy_file(lumora.CopyOfSample("Model copy.vxd"), models / "Bridge model.vxd");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+
+    // The element's rows first: the toolbar's switches change them.
+    {
+        PartInfo part = lumora.Part(0);
+        int x = -1;
+        for (const Column& c : part.columns)
+            if (c.field == 14) x = c.x + c.w / 2;
+        ASSERT_GT(x, 0);
+        lumora.Click({x, lumora.RowOf(L"Formwork A1").MidY()});
+    }
+    const size_t editable = RowCount(lumora);
+    ASSERT_GT(editable, 3u);
+    auto editableTool = Tool(lumora, 1152);
+    ASSERT_TRUE(editableTool) << "the editable-only tool";
+    EXPECT_TRUE(editableTool->checked);
+    lumora.Click(editableTool->rect.Centre());
+    lumora.Screenshot("pane-options-all-fields");
+    EXPECT_GT(RowCount(lumora), editable) << "read-only fields too";
+    lumora.Click(Tool(lumora, 1152)->rect.Centre());
+    EXPECT_EQ(RowCount(lumora), editable);
+    // Expand all: the first press collapses every group.
+    auto expand = Tool(lumora, 1154);
+    ASSERT_TRUE(expand);
+    EXPECT_FALSE(expand->checked);
+    lumora.Click(expand->rect.Centre());
+    EXPECT_EQ(RowCount(lumora), 0u) << "every group collapsed";
+    EXPECT_TRUE(Tool(lumora, 1154)->checked);
+    lumora.Screenshot("pane-options-collapsed");
+    lumora.Click(Tool(lumora, 1154)->rect.Centre());
+    EXPECT_EQ(RowCount(lumora), editable);
+    // Hiding the duration's row takes it out of the list.
+    {
+        auto row = ShownRow(lumora, kDurationField);
+        ASSERT_TRUE(row);
+        // The row's caption selects it.
+        lumora.Click({row->rect.x - 40, row->rect.y + row->rect.h / 2});
+        lumora.Click(Tool(lumora, 1307)->rect.Centre());
+        lumora.Screenshot("pane-options-field-hidden");
+        EXPECT_FALSE(ShownRow(lumora, kDurationField)) << "the hidden field has no row";
+        EXPECT_EQ(RowCount(lumora), editable - 1);
+    }
+
+    // Desktop's Properties list: its first entry shows the options.
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    ChooseFromDropDown(lumora, 33778, 1);
+    Rect grid;
+    lumora.Properties(&grid);
+    lumora.Screenshot("pane-options-shown");
+    auto folder = ShownRow(lumora, 15);
+    ASSERT_TRUE(folder) << "the model folder's row";
+    const std::wstring before = folder->value;
+    // Its button opens the folder dialog; the folder typed there goes in.
+    lumora.Click(folder->rect.Centre());
+    folder = ShownRow(lumora, 15);
+    ASSERT_TRUE(folder);
+    lumora.Click({folder->rect.Right() - 8, folder->rect.y + folder->rect.h / 2});
+    // The folder typed into the dialog's path box, then Enter.
+    {
+        auto dialog = lumora.WaitForWindow("CFolderDialog");
+        ASSERT_TRUE(dialog) << "the folder dialog";
+        auto path = lumora.FindWindow("wxTextCtrl", {}, [](const WindowInfo& w) { return w.name == L"FolderPath"; });
+        ASSERT_TRUE(path) << "its path box";
+        lumora.Screenshot("pane-options-folder-dialog");
+        lumora.Click(path->rect.Centre());
+        lumora.Key("ctrl+a");
+        lumora.Type(models.string());
+        lumora.Key("Return");
+    }
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true)) << "the folder dialog closes";
+    lumora.Sync();
+    lumora.Screenshot("pane-options-folder-picked");
+    folder = ShownRow(lumora, 15);
+    ASSERT_TRUE(folder);
+    EXPECT_NE(folder->value, before);
+    EXPECT_NE(folder->value.find(L"picked-models"), std::wstring::npos) << ToUtf8(folder->value);
+    // The application menu's model list is the new folder's.
+    {
+        auto app = WaitForButton(lumora, L"ApplicationButton");
+        ASSERT_TRUE(app);
+        lumora.Click(app->rect.Centre());
+        auto fresh = WaitForButton(lumora, L"New");
+        ASSERT_TRUE(fresh);
+        lumora.MoveTo(fresh->rect.Centre());
+        auto model = WaitForButton(lumora, L"Bridge model.vxd");
+        lumora.Screenshot("pane-options-model-list");
+        EXPECT_TRUE(model) << "the picked folder's model is listed";
+        // The menu closed again by the application button.
+        for (int k = 0; k < 3 && lumora.FindWindow("CAppMenu"); ++k) {
+            lumora.Key("Escape");
+            if (lumora.FindWindow("CAppMenu")) lumora.Click(app->rect.Centre());
+        }
+        ASSERT_FALSE(lumora.FindWindow("CAppMenu"));
+    }
+    // A folder typed as a file's path is refused and the option stays.
+    {
+        auto row = ShownRow(lumora, 16);
+        ASSERT_TRUE(row);
+        const std::wstring samples = row->value;
+        lumora.Click({row->rect.x + 10, row->rect.y + row->rect.h / 2});
+        lumora.Key("ctrl+a");
+        lumora.Type(file.string());
+        lumora.Key("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lumora.Sync();
+        lumora.Screenshot("pane-options-folder-refused");
+        lumora.Key("Return");  // the message's OK
+        lumora.Sync();
+        EXPECT_EQ(ShownRow(lumora, 16)->value, samples);
+        EXPECT_NE(lumora.State().message.find(L"file"), std::wstring::npos) << ToUtf8(lumora.State().message);
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(PropertiesPaneWindow, LayoutsShowAndHideExactlyTheirPanes) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-layouts");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    Rect pane;
+    lumora.Properties(&pane);
+    ASSERT_GT(pane.w, 0) << "the properties pane shows at the start";
+    const Rect status = lumora.FindWindow("CVexoStatusBar")->rect;
+    const Image full = lumora.Screenshot("pane-layouts-start");
+
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    ChooseFromDropDown(lumora, 34529, 1, true);  // 33867: the views alone
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lumora.Sync();
+    const Image bare = lumora.Screenshot("pane-layouts-views-only");
+    Rect hidden;
+    lumora.Properties(&hidden);
+    EXPECT_EQ(hidden.w, 0) << "no properties pane";
+    EXPECT_FALSE(lumora.FindWindow("CVexoStatusBar")) << "no status bar";
+    EXPECT_FALSE(lumora.FindWindow("CMessageBar")) << "no message bar";
+    EXPECT_GT(bare.CountDifferent(full, pane), pane.w * pane.h / 4) << "the pane's area shows the views";
+    EXPECT_GT(bare.CountDifferent(full, status), status.w * status.h / 8) << "the status bar's area changed";
+    EXPECT_FALSE(lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.name == L"Layouts"; }))
+        << "the ribbon shows its tabs only";
+
+    // The ribbon back by its own button, then every pane.
+    auto minimise = WaitForButton(lumora, L"Minimize");
+    ASSERT_TRUE(minimise);
+    lumora.Click(minimise->rect.Centre());
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    ChooseFromDropDown(lumora, 34529, 5, true);  // 33871: everything
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lumora.Sync();
+    const Image all = lumora.Screenshot("pane-layouts-everything");
+    Rect shown;
+    lumora.Properties(&shown);
+    EXPECT_GT(shown.w, 0) << "the properties pane again";
+    EXPECT_TRUE(lumora.FindWindow("CVexoStatusBar"));
+    EXPECT_TRUE(lumora.FindWindow("CMessageBar"));
+    EXPECT_TRUE(lumora.FindWindow("COutputWnd")) << "the output pane shows with the last layout only";
+    EXPECT_TRUE(lumora.RibbonButton(34529).rect.w > 0) << "the full ribbon stays full";
+    EXPECT_GT(all.CountDifferent(bare, shown), shown.w * shown.h / 4) << "the pane is painted again";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(PropertiesPaneWindow, AnActualListedFromTheTableIsEditedAsOneUndoStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-actuals");
+    const fs::path file = lumora.CopyOfSample();
+    const TimeValue first = TIME::MakeTime(2024, 5, 6), second = TIME::MakeTime(2024, 5, 13);
+    std::wstring fieldOneBefore;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CProject& project = *doc->GetProject(0);
+        CTask* task = TaskNamed(*doc, L"Formwork A1");
+        ASSERT_TRUE(task);
+        // What the old write-back took the row's index for: the task's field 1.
+        fieldOneBefore = task->FieldText(1);
+        for (TimeValue start : {first, second}) {
+            auto* a = static_cast<CActuals*>(project.Actuals.NewElement());
+            project.Actuals.Add(a);
+            a->ApplyRelation(CActuals::KindTask, task);
+            a->Field = kDurationField;
+            a->Value = CNumber(start == first ? 2.0 : 3.0);
+            a->ActStartDate = start;
+            a->ActFinishDate = start + 4 * 86400;
+        }
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    // The duration's cell of the task, brought into sight by the arrow
+    // keys from the name's cell.
+    PartInfo part = lumora.Part(0);
+    int nameAt = -1, durationAt = -1;
+    for (size_t k = 0; k < part.columns.size(); ++k) {
+        if (part.columns[k].field == 14) nameAt = static_cast<int>(k);
+        if (part.columns[k].field == kDurationField) durationAt = static_cast<int>(k);
+    }
+    ASSERT_GE(nameAt, 0);
+    ASSERT_GT(durationAt, nameAt) << "the table has the duration";
+    const Column& name = part.columns[static_cast<size_t>(nameAt)];
+    lumora.Click({name.x + name.w / 2, lumora.RowOf(L"Formwork A1").MidY()});
+    for (int k = nameAt; k < durationAt; ++k) lumora.Key("Right");
+    // The cell left again: a click into the current cell edits it.
+    lumora.Key("Left");
+    part = lumora.Part(0);
+    int x = -1;
+    for (const Column& c : part.columns)
+        if (c.field == kDurationField) x = c.x + c.w / 2;
+    ASSERT_TRUE(part.grid.Contains({x, lumora.RowOf(L"Formwork A1").MidY()})) << "the duration's cell is in sight";
+    lumora.DoubleClick({x, lumora.RowOf(L"Formwork A1").MidY()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lumora.Sync();
+    lumora.Screenshot("pane-actuals-listed");
+    std::vector<PropertyRow> rows;
+    for (const PropertyRow& r : lumora.Properties())
+        if (r.field >= kActualRow) rows.push_back(r);
+    ASSERT_EQ(rows.size(), 2u) << "the task's two actuals of the duration";
+    // The later actual, by its caption's dates.
+    const PropertyRow* later = nullptr;
+    for (const PropertyRow& r : rows)
+        if (r.label.find(L"13.") != std::wstring::npos) later = &r;
+    ASSERT_TRUE(later);
+    lumora.Click(later->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("5");
+    lumora.Key("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lumora.Sync();
+    lumora.Screenshot("pane-actuals-edited");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    auto valueOf = [](CVexoDoc& doc, TimeValue start) {
+        CTask* task = TaskNamed(doc, L"Formwork A1");
+        for (CActuals* a : task->ActualsList)
+            if (a->ActStartDate == start && a->Field == kDurationField) return a->Value.Value;
+        return -1.0;
+    };
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_DOUBLE_EQ(valueOf(*doc, second), 5.0) << "the actual took the value";
+        EXPECT_DOUBLE_EQ(valueOf(*doc, first), 2.0);
+        EXPECT_EQ(TaskNamed(*doc, L"Formwork A1")->FieldText(1), fieldOneBefore) << "no field of the task";
+    }
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps);
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_DOUBLE_EQ(valueOf(*doc, second), 3.0) << "one Ctrl+Z gives the value back";
+    }
+    lumora.Screenshot("pane-actuals-undone");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
