@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "model/schedule/places/Area.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(DocumentAreasTest, AreasAndPlacesComeBackTogether) {
     EXPECT_EQ(doc.GetDataArray(DataType::Area), &doc.Areas());
 
     std::vector<uint8_t> bytes;
-    doc.SaveToMemory(bytes);
+    test::SaveImage(doc, bytes);
     CVexoDoc back;
     back.LoadFromMemory(bytes);
     ASSERT_TRUE(back.LoadAccepted);

@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "model/schedule/pools/EffortPool.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(DocumentEffortPoolsTest, PoolsAndTheItemsAfterThemComeBack) {
     EXPECT_EQ(doc.GetDataArray(DataType::ProgressRow), &doc.EffortPoolArray());
 
     std::vector<uint8_t> bytes;
-    doc.SaveToMemory(bytes);
+    test::SaveImage(doc, bytes);
     CVexoDoc back;
     back.LoadFromMemory(bytes);
     ASSERT_TRUE(back.LoadAccepted);
@@ -54,7 +55,7 @@ TEST_F(DocumentEffortPoolsTest, PoolsAndTheItemsAfterThemComeBack) {
 
     // A second save of what was read gives the same bytes.
     std::vector<uint8_t> again;
-    back.SaveToMemory(again);
+    test::SaveImage(back, again);
     CVexoDoc third;
     third.LoadFromMemory(again);
     ASSERT_TRUE(third.LoadAccepted);
@@ -68,7 +69,7 @@ TEST_F(DocumentEffortPoolsTest, FilesBeforeThePoolsHaveNone) {
     // The pools came with revision 157; 148 to 162 are refused on opening.
     CVexoDoc::SaveAsRevision = 147;
     std::vector<uint8_t> bytes;
-    doc.SaveToMemory(bytes);
+    test::SaveImage(doc, bytes);
     CVexoDoc back;
     back.LoadFromMemory(bytes);
     ASSERT_TRUE(back.LoadAccepted);

@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -84,7 +85,7 @@ protected:
         CVexoDoc doc;
         Fill(doc);
         std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
+        test::SaveImage(doc, bytes);
         return bytes;
     }
     // Fills the document and saves it as "plan.vxd"; answers the file.
@@ -132,7 +133,7 @@ TEST_F(DocumentFileTest, RoundTripThroughAFileAndThroughMemory) {
     EXPECT_FALSE(fromFile.LockedCosts);
 
     std::vector<uint8_t> image = {0xAB};  // bytes are appended behind what is there
-    original.SaveToMemory(image);
+    test::SaveImage(original, image);
     EXPECT_EQ(image[0], 0xAB);
     image.erase(image.begin());
     CVexoDoc fromMemory;
@@ -166,7 +167,7 @@ TEST_F(DocumentFileTest, CalendarReferencesFollowTheCalendarsAcrossAGap) {
     doc.Milestones().GetLine(0)->CalendarId = nightId;
 
     std::vector<uint8_t> image;
-    doc.SaveToMemory(image);
+    test::SaveImage(doc, image);
     // The open document now holds the ids that a reader gives.
     EXPECT_EQ(night->Id, 2);
     for (int32_t id : {p->CalendarId, p->SummaryTask.CalendarId, p->Tasks.GetTask(0)->CalendarId,
@@ -219,7 +220,7 @@ TEST_F(DocumentFileTest, ProjectMembersRoundTripThroughAFile) {
     EXPECT_EQ(back.GetProject(0)->Tasks.GetSize(), 2);
 
     std::vector<uint8_t> image;
-    original.SaveToMemory(image);
+    test::SaveImage(original, image);
     CVexoDoc fromMemory;
     fromMemory.LoadFromMemory(image);
     ASSERT_TRUE(fromMemory.LoadAccepted);
@@ -394,7 +395,7 @@ TEST_F(DocumentFileTest, ARefusedFileLeavesThePlacesValueListsAsTheyWere) {
     Fill(source);
     source.GetPlaceArray().AddToValueList(0, L"Only in the file");
     std::vector<uint8_t> good;
-    source.SaveToMemory(good);
+    test::SaveImage(source, good);
     for (const char* stream : {"ContentsRev200", "ContentsRev400"}) {
         SCOPED_TRACE(stream);
         InflateLayout use(kStreamedTiny);
@@ -504,7 +505,7 @@ TEST_F(DocumentFileTest, OlderRevisionsAreWrittenWithTheirLayout) {
     for (int revision : {300, 200, 189, 110}) {
         CVexoDoc::SaveAsRevision = revision;
         std::vector<uint8_t> bytes;
-        original.SaveToMemory(bytes);
+        test::SaveImage(original, bytes);
         Streams s(bytes);
         CVexoArchive head(s[L"Contents"]);
         CVexoVersion v;
@@ -524,7 +525,7 @@ TEST_F(DocumentFileTest, OlderRevisionsAreWrittenWithTheirLayout) {
     // archive as it is.
     CVexoDoc::SaveAsRevision = 100;
     std::vector<uint8_t> bytes;
-    original.SaveToMemory(bytes);
+    test::SaveImage(original, bytes);
     CVexoDoc loaded;
     loaded.LoadFromMemory(bytes);
     EXPECT_TRUE(loaded.LoadAccepted);
@@ -538,7 +539,7 @@ TEST_F(DocumentFileTest, LockFlagsAreStoredAsDigitsAndReadInAnyLanguage) {
     doc.LockedHours = true;
     doc.LockedCosts = false;
     std::vector<uint8_t> bytes;
-    doc.SaveToMemory(bytes);
+    test::SaveImage(doc, bytes);
     std::wstring value;
     ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"LockedHours", value));
     EXPECT_EQ(value, L"1");
@@ -648,7 +649,7 @@ TEST_F(DocumentFileTest, LargeImagesAreCompressedInBlocksAndReadBackWhole) {
     holdsTheProject(fromFile);
 
     std::vector<uint8_t> image;
-    doc.SaveToMemory(image);
+    test::SaveImage(doc, image);
     CVexoDoc fromMemory;
     fromMemory.AutoCalc = false;
     fromMemory.LoadFromMemory(image);
@@ -809,8 +810,8 @@ TEST_F(DocumentFileTest, SavingLeavesCapacitiesFromUnitHoursToTheReader) {
         b->DayCapac = 0;
     }
     std::vector<uint8_t> first, second;
-    doc.SaveToMemory(first);
-    doc.SaveToMemory(second);
+    test::SaveImage(doc, first);
+    test::SaveImage(doc, second);
     EXPECT_EQ(first, second);
     for (BASECALC_RES* b : {&crane->Plan, &crane->Act}) {
         EXPECT_EQ(b->HourCapac, 0);

@@ -18,6 +18,7 @@
 #include "FuzzCases.h"
 #include "platform/CompoundFile.h"
 #include "platform/Exceptions.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -45,7 +46,7 @@ void DocumentFuzz::DamageRounds(int rounds) {
     CVexoDoc source;
     Fill(source);
     std::vector<uint8_t> good;
-    source.SaveToMemory(good);
+    test::SaveImage(source, good);
     std::vector<std::pair<std::wstring, std::vector<uint8_t>>> streams;
     {
         auto r = CCompoundReader::OpenMemory(good);

@@ -19,6 +19,7 @@
 #include "platform/CompoundFile.h"
 #include "platform/Resources.h"
 #include "platform/ZlibBomb.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(DocumentLimitsTest, VersionRecordsAreCheckedBeforeTheirRevisionIsBelieved
     {
         CVexoDoc doc;
         Fill(doc);
-        doc.SaveToMemory(good);
+        test::SaveImage(doc, good);
     }
     const wchar_t* names[] = {L"Contents",       L"ContentsRev153", L"ContentsRev200", L"ContentsRev256",
                               L"ContentsRev275", L"ContentsRev300", L"ContentsRev350", L"ContentsRev400"};
@@ -285,7 +286,7 @@ TEST_F(DocumentLimitsTest, ZerosBehindTheRecordsOfAStreamAreNeverInflated) {
     {
         CVexoDoc source;
         Fill(source);
-        source.SaveToMemory(good);
+        test::SaveImage(source, good);
     }
     auto withZeros = [&](const std::wstring& stream) {
         auto reader = CCompoundReader::OpenMemory(good);

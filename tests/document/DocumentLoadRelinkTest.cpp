@@ -11,6 +11,7 @@
 
 #include "DocumentFixture.h"
 #include "platform/Resources.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -183,7 +184,7 @@ TEST_P(DocumentLoadRelinkTest, ALoadLeavesEveryReferenceLinkedOnce) {
         case Pass::Memory:
         case Pass::UndoImage: {
             std::vector<uint8_t> image;
-            original.SaveToMemory(image);
+            test::SaveImage(original, image);
             // An undo step restores the model without the document's relink.
             ValueGuard<bool> undo(loaded.UndoRestore, c.pass == Pass::UndoImage);
             loaded.LoadFromMemory(image);

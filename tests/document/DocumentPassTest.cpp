@@ -6,6 +6,7 @@
 #include "platform/PasswordVerifier.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -18,7 +19,7 @@ protected:
         doc.SetPassword(password);
         doc.PasswordFlags = flags;
         std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
+        test::SaveImage(doc, bytes);
         return bytes;
     }
     void Answer(bool ok, const std::wstring& text) {
@@ -30,7 +31,7 @@ protected:
     }
     static std::vector<uint8_t> Saved(CVexoDoc& doc) {
         std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
+        test::SaveImage(doc, bytes);
         return bytes;
     }
     std::vector<std::wstring> prompts;
@@ -44,7 +45,7 @@ TEST_F(DocumentPassTest, OnlyAVerifierOfThePasswordIsStored) {
         doc.SetPassword(L"Secret");
         doc.PasswordFlags = 0x2001;
         std::vector<uint8_t> image;
-        doc.SaveToMemory(image);
+        test::SaveImage(doc, image);
         std::wstring stored, verifier, flag;
         ASSERT_TRUE(doc.PropertyRecord.FindProperty(L"Password", stored));
         EXPECT_TRUE(stored.empty());
@@ -301,7 +302,7 @@ TEST_F(DocumentPassTest, DamageInsideThePassLeavesTheDocumentAsItWas) {
     Fill(source);
     source.DocumentRefs.resize(1001);  // above the limit of a stored count
     std::vector<uint8_t> bytes;
-    source.SaveToMemory(bytes);
+    test::SaveImage(source, bytes);
     CVexoDoc doc;
     Fill(doc);
     doc.KeyText = L"before";
@@ -327,7 +328,7 @@ TEST_F(DocumentPassTest, MergingAFileIntoAnotherDocument) {
     Fill(source);
     source.GetProject(0)->SetProperty(L"From", L"source");
     std::vector<uint8_t> bytes;
-    source.SaveToMemory(bytes);
+    test::SaveImage(source, bytes);
 
     CVexoDoc target;
     target.DocumentRefs.resize(1);
@@ -350,7 +351,7 @@ TEST_F(DocumentPassTest, MergingAFileIntoAnotherDocument) {
     second->File = dir.File("B.vxd");
     source.AddProject(second);
     std::vector<uint8_t> two;
-    source.SaveToMemory(two);
+    test::SaveImage(source, two);
     CVexoDoc other;
     other.MergeTarget = &target;
     other.LoadFromMemory(two);

@@ -10,6 +10,7 @@
 #include "document/DocumentMemo.h"
 #include "model/records/EditCommit.h"
 #include "platform/Exceptions.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -116,7 +117,7 @@ protected:
     // A saved and loaded copy of the document (at SaveAsRevision when set).
     static std::unique_ptr<CVexoDoc> RoundTrip(CVexoDoc& doc) {
         std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
+        test::SaveImage(doc, bytes);
         auto loaded = std::make_unique<CVexoDoc>();
         loaded->LoadFromMemory(bytes);
         EXPECT_TRUE(loaded->LoadAccepted) << ToUtf8(loaded->LastLoadError);
@@ -233,7 +234,7 @@ TEST_F(DocumentSettingsTest, BookmarksFindTheirCollectionsAndAreAppended) {
     AddBookmark(doc, 99, -1, 0);
     AddWatch(doc, DataType::Calendar, 3);
     std::vector<uint8_t> bytes;
-    doc.SaveToMemory(bytes);
+    test::SaveImage(doc, bytes);
     CVexoDoc loaded;
     AddBookmark(loaded, DataType::Place, -1, 1);
     loaded.LoadFromMemory(bytes);
@@ -357,7 +358,7 @@ TEST_F(DocumentSettingsTest, ALoadReplacesTheItemSetsKeepingOneOfEachName) {
         doc.TreeItemSets.back().Items.resize(name[0] == L'A' ? 1 : 2);
     }
     std::vector<uint8_t> bytes;
-    doc.SaveToMemory(bytes);
+    test::SaveImage(doc, bytes);
     CVexoDoc loaded;
     loaded.TreeItemSets.push_back({});
     loaded.TreeItemSets.back().Name = L"Old";

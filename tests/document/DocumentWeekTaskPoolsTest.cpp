@@ -5,6 +5,7 @@
 
 #include "DocumentFixture.h"
 #include "model/schedule/pools/WeekTaskPool.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -43,7 +44,7 @@ protected:
     }
     static std::vector<uint8_t> Save(CVexoDoc& doc) {
         std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
+        test::SaveImage(doc, bytes);
         return bytes;
     }
 };

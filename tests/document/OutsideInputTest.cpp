@@ -19,6 +19,7 @@
 #include "model/core/Time.h"
 #include "platform/CompoundFile.h"
 #include "platform/Resources.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -252,7 +253,7 @@ TEST_F(OutsideInputTest, EachKindEndsInTimeWithAMessageThatNamesTheFile) {
     {
         CVexoDoc source;
         Fill(source);
-        source.SaveToMemory(good);
+        test::SaveImage(source, good);
     }
     const wchar_t* streams[] = {L"ContentsRev153", L"ContentsRev200", L"ContentsRev256", L"ContentsRev275",
                                 L"ContentsRev300", L"ContentsRev350", L"ContentsRev400"};
@@ -297,7 +298,7 @@ TEST_F(OutsideInputTest, EachKindEndsInTimeWithAMessageThatNamesTheFile) {
         Fill(source);
         CVexoDoc::SaveAsRevision = 150;
         std::vector<uint8_t> interim;
-        source.SaveToMemory(interim);
+        test::SaveImage(source, interim);
         CVexoDoc::SaveAsRevision = 0;
         refused("a refused revision", interim, Format(LoadResString(35641), 150));
     }

@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 
 #include <sys/stat.h>
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -143,14 +144,8 @@ TEST_F(ProjectFilesTest, AnAppendedProjectFileIsOneStepAndABadFileChangesNothing
     // As a planner has it: read from its file.
     CVexoDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
-    // A save stamps the project with the time: the images compared below
-    // are made at one pinned second.
-    struct Pin {
-        Pin() { TIME::SetFixedNow(TIME::MakeTime(2024, 3, 4, 9, 0)); }
-        ~Pin() { TIME::SetFixedNow(0); }
-    } pin;
     std::vector<uint8_t> before;
-    doc.SaveToMemory(before);
+    test::SaveImage(doc, before);
     const int position = doc.UndoPosition;
 
     ASSERT_TRUE(doc.AppendProjectFile(other));
@@ -164,7 +159,7 @@ TEST_F(ProjectFilesTest, AnAppendedProjectFileIsOneStepAndABadFileChangesNothing
     EXPECT_FALSE(CVexoLockList::Instance().Holds(other)) << "the other file is read without its lock";
     doc.Undo(1);
     std::vector<uint8_t> undone;
-    doc.SaveToMemory(undone);
+    test::SaveImage(doc, undone);
     EXPECT_EQ(undone, before) << "one step takes the whole append back";
 
     // Not a document file, missing, cut short: false, nothing changed.
@@ -183,7 +178,7 @@ TEST_F(ProjectFilesTest, AnAppendedProjectFileIsOneStepAndABadFileChangesNothing
         EXPECT_FALSE(doc.AppendProjectFile(bad));
         EXPECT_EQ(host.shown.size(), told + 1) << "the read says why";
         std::vector<uint8_t> now;
-        doc.SaveToMemory(now);
+        test::SaveImage(doc, now);
         EXPECT_EQ(now, before);
         EXPECT_EQ(doc.UndoPosition, kept);
     }

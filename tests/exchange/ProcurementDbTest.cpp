@@ -23,6 +23,7 @@
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -231,14 +232,14 @@ TEST_F(ProcurementDb, TheSiteOfTheSwitchIsReadWithoutThePicker) {
 
 TEST_F(ProcurementDb, ASiteNotInTheListShowsThePickerAndCancelChangesNothing) {
     std::vector<uint8_t> before;
-    doc.SaveToMemory(before);
+    test::SaveImage(doc, before);
     auto r = exchange::ReadProcurementSite(doc, *db, L"999", dialogs);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(dialogs.asked, 1);
     ASSERT_EQ(dialogs.offered.size(), 2u);
     EXPECT_EQ(dialogs.offered[1], (std::pair<std::wstring, std::wstring>{L"102", L"Hill"}));
     std::vector<uint8_t> after;
-    doc.SaveToMemory(after);
+    test::SaveImage(doc, after);
     EXPECT_TRUE(after == before);
     dialogs.answer = L"102";
     r = exchange::ReadProcurementSite(doc, *db, L"999", dialogs);
@@ -262,13 +263,13 @@ TEST_F(ProcurementDb, ReadingTheSiteTwiceAddsNothingTheSecondTime) {
 TEST_F(ProcurementDb, ATableThatDoesNotReadChangesNothing) {
     db->Execute(L"DROP TABLE dbo.TAPAHTUMA");
     std::vector<uint8_t> before;
-    doc.SaveToMemory(before);
+    test::SaveImage(doc, before);
     const size_t steps = doc.UndoStack.size();
     const auto r = exchange::ReadProcurementSite(doc, *db, L"101", dialogs);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(L"TAPAHTUMA"), std::wstring::npos) << ToUtf8(r.error);
     std::vector<uint8_t> after;
-    doc.SaveToMemory(after);
+    test::SaveImage(doc, after);
     EXPECT_TRUE(after == before);
     EXPECT_EQ(doc.UndoStack.size(), steps);
 }

@@ -189,6 +189,12 @@ protected:
 };
 
 TEST_F(SaveTest, ASaveWritesTheTasksTheImageAndTheNewStampAndASecondSaveWorks) {
+    // The stored image is compared with one made later: both carry the
+    // save's time stamp, so the clock stands still.
+    struct Pin {
+        Pin() { TIME::SetFixedNow(TIME::MakeTime(2025, 6, 2, 9, 0)); }
+        ~Pin() { TIME::SetFixedNow(0); }
+    } pin;
     auto doc = OpenSeeded(PlannerA());
     CTask* roof = TaskNamed(*doc, L"Roof");
     ASSERT_TRUE(roof);

@@ -24,6 +24,7 @@
 #include "views/docview/VexoView.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "../../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(ViewUndo, TheDocumentStoresTheWindowsConfiguration) {
     view->SwapViewParts(0, 1);
     view->ViewStrings = {{L"Filter", L"Floor 2"}};
     std::vector<uint8_t> bytes;
-    doc.SaveToMemory(bytes);
+    test::SaveImage(doc, bytes);
     CVexoDoc::SetViewFactory(&CVexoView::MakeStoredView);
     CVexoDoc again;
     again.LoadFromMemory(bytes);

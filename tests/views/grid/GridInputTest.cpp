@@ -25,6 +25,7 @@
 #include "model/schedule/pools/SupplyArray.h"
 #include "views/grid/GridTableFixture.h"
 #include "TempFolder.h"
+#include "../../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -1084,7 +1085,7 @@ TEST_F(SampleTable, TheSelectedTasksGetOneSupplyPerPoolOrLoseTheirSuppliesInOneS
     AddSupplyPool(doc, L"Concrete");
     AddSupplyPool(doc, L"Rebar");
     std::vector<uint8_t> before;
-    doc.SaveToMemory(before);
+    test::SaveImage(doc, before);
     ASSERT_TRUE(table().OnTableCommand(34634));
     EXPECT_EQ(doc.UndoStack.size(), 1u);
     for (int i : {0, 1}) EXPECT_EQ(SupplyNames(*task(i)), (std::vector<std::wstring>{L"Concrete", L"Rebar"})) << i;
@@ -1100,7 +1101,7 @@ TEST_F(SampleTable, TheSelectedTasksGetOneSupplyPerPoolOrLoseTheirSuppliesInOneS
     ASSERT_EQ(doc.Undo(), 1);
     ASSERT_EQ(doc.Undo(), 1);
     std::vector<uint8_t> after;
-    doc.SaveToMemory(after);
+    test::SaveImage(doc, after);
     EXPECT_EQ(after, before);
     EXPECT_EQ(SupplyNames(*task(1)), std::vector<std::wstring>{L"Old"});
 

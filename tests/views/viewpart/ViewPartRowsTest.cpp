@@ -21,6 +21,7 @@
 #include "platform/Resources.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "../../DocumentImage.h"
 
 namespace lumora::test {
 namespace {
@@ -862,7 +863,7 @@ TEST(ViewPartChoiceTree, TheTreeSelectsTheTasksOwnAndAChoiceIsOneStep) {
     {
         // The file keeps the choice.
         std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
+        test::SaveImage(doc, bytes);
         CVexoDoc again;
         again.LoadFromMemory(bytes);
         ASSERT_TRUE(again.LoadAccepted);
