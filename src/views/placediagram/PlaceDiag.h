@@ -436,6 +436,8 @@ protected:
     PointF m_bandFrom{0, 0}, m_bandTo{0, 0};
     bool m_bandShown = false;
     int64_t m_lagAtPress = 0;
+    // The snapped time under the press of a move drag.
+    TimeValue m_moveAnchor = 0;
     TimeValue m_lagPressTime = 0;
 
     void OnSize(wxSizeEvent& event);

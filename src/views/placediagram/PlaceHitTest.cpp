@@ -212,11 +212,12 @@ int CPlaceDiag::HitTest(float x, float y, int& kind, CBaseData*& element) {
     };
     bool done = false;
     if (!tasks.empty()) {
-        if (candidate) {
-            done = classify(*candidate, true, true);
-        } else {
+        if (candidate) done = classify(*candidate, true, true);
+        // The slanted regions of neighbouring lines overlap: a candidate
+        // whose span does not reach the point leaves it to the others.
+        if (!found) {
             for (CTask* t : tasks) {
-                if (!usable(*t) || !onRow(*t) || !regionHit(*t, true)) continue;
+                if (t == candidate || !usable(*t) || !onRow(*t) || !regionHit(*t, true)) continue;
                 if (classify(*t, true, true)) {
                     done = true;
                     break;

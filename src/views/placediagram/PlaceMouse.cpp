@@ -485,10 +485,14 @@ void CPlaceDiag::DragProgress(CTask& t, float x) {
 
 void CPlaceDiag::DragMove(CTask& t, float x, float y) {
     CCalendar* cal = t.GetCalendar();
-    const TimeValue time = SnapDragTime(x - GrabOffset, cal);
     if (!DragOrigin) DragOrigin = t.GetStart(true);
     CProject* project = ProjectOf(&t);
     if (!UndoRecorded) {
+        // The line moves by the snapped steps the pointer moved from the
+        // press: snapping the line's own start again would pull it a step
+        // back whenever the press lay a pixel before it, so that a drag
+        // straight up or down changed the dates.
+        m_moveAnchor = SnapDragTime(static_cast<float>(PressPoint.x), cal);
         BeginChange(t.pArray, kCaptionDrag);
         // A move between places changes the places' task lists too.
         if (m_dragCommit && project) m_dragCommit->Collection(&GetDocument()->GetPlaceArray());
@@ -496,7 +500,9 @@ void CPlaceDiag::DragMove(CTask& t, float x, float y) {
     }
     bool changed = false;
     const TimeValue s = t.GetStart(true);
-    const int64_t d = SignedWork(cal, s, time);
+    const int64_t moved = SignedWork(cal, m_moveAnchor, SnapDragTime(x, cal));
+    const TimeValue target = cal ? cal->AddWorkTime(DragOrigin, moved) : DragOrigin + moved;
+    const int64_t d = SignedWork(cal, s, target);
     if (d != 0) {
         changed = true;
         if (IsSummary(t)) {
@@ -681,6 +687,9 @@ void CPlaceDiag::CommitNewLink() {
     CEditCommit commit(doc);
     commit.Collection(&project->Tasks);
     commit.Collection(&project->Links);
+    // The link shows all kinds once added: that switch of the view goes
+    // back with the link's undo.
+    if (LinkFilter() != 7 || !Data.ShowLinks) commit.Views();
     // The project refuses a self-link, one within a parent chain and a loop
     // (with a message), and asks about a duplicate; a refused link is gone.
     if (project->AddLink(link, false, true, false, true)) LinkFilter() = 7;
@@ -702,7 +711,6 @@ void CPlaceDiag::ResetDrag() {
 }
 
 void CPlaceDiag::MouseUp(float x, float y) {
-    (void)x;
     if (!ButtonPressed) return;
     ButtonPressed = false;
     CBaseData* remembered = GetCurrentObject();
