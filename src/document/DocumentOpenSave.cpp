@@ -520,7 +520,9 @@ bool CVexoDoc::OnFileSave() {
         const bool ok = SaveProjectFiles();
         if (!PathName.empty()) return ok;
     }
-    if (ReadOnly || !CanSaveOverOriginal() || PathName.empty()) return OnFileSaveAs();
+    // A backup opened from the backup list is kept as it is: its first save
+    // asks for a name.
+    if (ReadOnly || OpenedFromBackup || !CanSaveOverOriginal() || PathName.empty()) return OnFileSaveAs();
     return DoFileSave();
 }
 

@@ -44,6 +44,7 @@ class CQFilterArray;
 class CVexoMainTabCtrl;
 class CVexoMRUList;
 class CVexoSampleList;
+class CVexoBAKList2;
 class CMultiProjList2;
 class CProjView;
 class CProgressView;
@@ -540,10 +541,12 @@ public:
     CVexoMRUList* RecentFilePage() const { return m_recentPage; }
     CVexoSampleList* SamplePage() const { return m_samplePage; }
     CMultiProjList2* MultiProjectPage() const { return m_multiPage; }
+    CVexoBAKList2* BackupPage() const { return m_bakPage; }
     CProjView* ProjectPane() const { return m_projView; }
     CProgressView* ProgressPane() const { return m_progressView; }
     // The multi-project page with its work on the frame's document.
     CMultiProjList2* CreateMultiProjectPage();
+    CVexoBAKList2* CreateBackupPage();
     // The project pane shows the active document's projects again.
     void RefillProjectPane();
     // Refills the recent-file page and writes the list to the settings.
@@ -739,6 +742,7 @@ private:
     CVexoMRUList* m_recentPage = nullptr;
     CVexoSampleList* m_samplePage = nullptr;
     CMultiProjList2* m_multiPage = nullptr;
+    CVexoBAKList2* m_bakPage = nullptr;
     CProjView* m_projView = nullptr;
     CProgressView* m_progressView = nullptr;
     // The pages in the order made, with the keys that made them.

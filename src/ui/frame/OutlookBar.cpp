@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <wx/aui/auibook.h>
+#include <wx/dirdlg.h>
 #include <wx/aui/framemanager.h>
 
 #include "document/RecentFileList.h"
+#include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
@@ -18,6 +20,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/dialogs/NewProjectDlg.h"
 #include "ui/lists/MultiProjList.h"
+#include "ui/lists/VexoBAKList.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/panes/ProjView.h"
 #include "views/CommandIds.h"
@@ -51,7 +54,7 @@ constexpr OutlookPage kOutlookPages[] = {
     {L"ShowMultiProjectInGallery", 34122, 34122, true},   // multi-project
     {L"ShowProblemReportMasterInGallery", 0, 0, false},   // problems
     {L"ShowRATUInGallery", 0, 0, false},                  // work-content library
-    {L"ShowBAKInGallery", 34320, 34320, false},           // backups
+    {L"ShowBAKInGallery", 34320, 34320, true},            // backups
 };
 
 }  // namespace
@@ -84,6 +87,8 @@ bool CMainFrame::CreateOutlookBar() {
             window = m_recentPage;
         } else if (k == 4) {
             window = m_multiPage = CreateMultiProjectPage();
+        } else if (k == 7) {
+            window = m_bakPage = CreateBackupPage();
         } else {
             m_samplePage = new CVexoSampleList(m_outlook);
             m_samplePage->OpenFile = [this](const std::wstring& path) {
@@ -158,6 +163,37 @@ void CMainFrame::RefreshListPanes(bool all) {
     if (m_recentPage) m_recentPage->FillList();
     if (m_samplePage) m_samplePage->FillList();
     if (m_multiPage && all) m_multiPage->List->FillList();
+    if (m_bakPage) m_bakPage->List->FillList();
+}
+
+CVexoBAKList2* CMainFrame::CreateBackupPage() {
+    auto* page = new CVexoBAKList2(m_outlook);
+    page->OpenFile = [this](const std::wstring& path) -> CVexoDoc* {
+        if (!m_host.ActivateOpenDocument(path)) OnDocumentOpened(path, false);
+        CVexoDoc* doc = GetActiveDocument();
+        RefreshListPanes(true);
+        return doc;
+    };
+    page->CurrentDocument = [this] { return GetActiveDocument(); };
+    page->KeptFolders = [this] {
+        CVexoData& o = Options();
+        std::vector<std::wstring> folders = {o.ModelDir, o.SampleDir, o.MultiProjDir};
+        if (CVexoDoc* doc = GetActiveDocument(); doc && !doc->PathName.empty())
+            folders.push_back(TextOf(PathOf(doc->PathName).parent_path()));
+        return folders;
+    };
+    page->Report = [this](const std::wstring& text) { ShowMessageBar(text); };
+    page->Reload = [this] {
+        m_host.ReloadModels();
+        RefreshListPanes(true);
+    };
+    page->AskFolder = [this](std::wstring& folder) {
+        wxDirDialog dialog(this, wxString(LoadResText(636).c_str()), wxString(folder.c_str()), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        folder = dialog.GetPath().ToStdWstring();
+        return true;
+    };
+    return page;
 }
 
 CMultiProjList2* CMainFrame::CreateMultiProjectPage() {

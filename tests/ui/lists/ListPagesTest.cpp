@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/Resources.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
+#include "ui/lists/VexoBAKList.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/VexoSampleList.h"
 #include "ui/ribbon/MessageBar.h"
@@ -144,6 +146,84 @@ TEST_F(ListPagesTest, TheSamplePageListsTheSampleFilesAndOpensOneIntoTheFrame) {
     EXPECT_FALSE(page->OpenFolder());
     EXPECT_EQ(spawned.size(), 1u);
     Options().SampleDir = before;
+}
+
+// The backup page purges the old backups when it fills, opens one so that
+// its first save asks for a name, and deletes one or all after a question.
+TEST_F(ListPagesTest, TheBackupPageOpensDeletesAndMakesBackups) {
+    const std::filesystem::path bak = folder.path / "BAK";
+    std::filesystem::create_directories(bak);
+    auto save = [](const std::filesystem::path& path, const wchar_t* name) {
+        CVexoDoc d;
+        d.OnNewDocument();
+        d.CreateDefaultProject();
+        d.GetProject(-1)->Name = name;
+        EXPECT_TRUE(d.OnSaveDocument(path.wstring()));
+        d.OnCloseDocument();
+    };
+    save(bak / "Hall.vxd", L"Hall backup");
+    save(bak / "annex.vxd", L"Annex backup");
+    save(bak / "Stale.vxd", L"Stale");
+    const auto old = std::filesystem::last_write_time(bak / "Stale.vxd") - std::chrono::hours(24 * 30);
+    std::filesystem::last_write_time(bak / "Stale.vxd", old);
+    CVexoData& o = Options();
+    const std::wstring dir = o.BAKDir;
+    const double period = o.BAKPeriod;
+    o.BAKDir = bak.wstring();
+    o.BAKPeriod = 7;
+    CVexoBAKList2* page = frame->BackupPage();
+    ASSERT_NE(page, nullptr);
+    CVexoBAKList& list = *page->List;
+    frame->RefreshListPanes(true);
+    const std::vector<std::wstring> lines = list.Lines();
+    ASSERT_EQ(lines.size(), 2u) << "the stale backup is purged";
+    EXPECT_FALSE(std::filesystem::exists(bak / "Stale.vxd"));
+    EXPECT_EQ(lines[0].substr(0, 11), L"annex.vxd| ");
+    EXPECT_EQ(lines[1].substr(0, 10), L"Hall.vxd| ");
+
+    // Opened: the frame shows it, and Save asks for a new name first.
+    wxTreeItemIdValue cookie;
+    wxTreeItemId first = list.GetFirstChild(list.GetRootItem(), cookie);
+    wxTreeItemId second = list.GetNextChild(list.GetRootItem(), cookie);
+    list.OpenItem(second);
+    CVexoDoc* opened = frame->GetActiveDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetProject(-1)->Name, L"Hall backup");
+    EXPECT_TRUE(opened->OpenedFromBackup);
+    EXPECT_FALSE(list.IsEnabled(CVexoBAKList::kMakeBackup)) << "no backup of a backup";
+    const std::vector<uint8_t> bytes = [&] {
+        std::ifstream in(bak / "Hall.vxd", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    opened->Modified = true;
+    EXPECT_FALSE(opened->OnFileSave()) << "the name dialog is cancelled";
+    std::ifstream in(bak / "Hall.vxd", std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes) << "the backup stays as it was";
+    opened->Modified = false;
+    opened->OnCloseDocument();
+
+    // Delete the selected one: No keeps it, Yes deletes it.
+    first = list.GetFirstChild(list.GetRootItem(), cookie);
+    list.SelectItem(first);
+    messages.Push(Msg::IdNo);
+    list.RunCommand(CVexoBAKList::kDeleteSelected);
+    EXPECT_TRUE(std::filesystem::exists(bak / "annex.vxd"));
+    messages.Push(Msg::IdYes);
+    list.RunCommand(CVexoBAKList::kDeleteSelected);
+    EXPECT_FALSE(std::filesystem::exists(bak / "annex.vxd"));
+    ASSERT_EQ(list.Lines().size(), 1u);
+    // Delete all: only Yes of Yes, No and Cancel deletes.
+    for (int answer : {Msg::IdNo, Msg::IdCancel}) {
+        messages.Push(answer);
+        list.RunCommand(CVexoBAKList::kDeleteAll);
+        EXPECT_EQ(list.Lines().size(), 1u) << answer;
+    }
+    messages.Push(Msg::IdYes);
+    list.RunCommand(CVexoBAKList::kDeleteAll);
+    EXPECT_TRUE(list.Lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(bak / "Hall.vxd"));
+    o.BAKDir = dir;
+    o.BAKPeriod = period;
 }
 
 TEST_F(ListPagesTest, OpeningIntoAChangedDocumentAsksAndNoLeavesItToAnotherRun) {
@@ -284,7 +364,7 @@ TEST_F(ListPagesTest, ADamagedFileLeavesTheDocumentAndAnOpenAsNewLeavesTheRecent
 TEST_F(ListPagesTest, APageChangeRefreshesTheListsOnlyWhileTheFrameShows) {
     wxAuiNotebook* bar = frame->OutlookBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetPageCount(), 3u);
+    ASSERT_GE(bar->GetPageCount(), 2u);
     CVexoMRUList* page = frame->RecentFilePage();
     CRecentFileList::Instance().SetEntries({});
     frame->RefreshListPanes(true);
@@ -329,8 +409,9 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_TRUE(frame->CommandState(33828).Checked);
     frame->OnCommand(33828, 0);
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
-    // Recent files, samples and the multi-project folder.
-    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 3u);
+    // Recent files, samples, the multi-project folder and the backups.
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 4u);
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(34320));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(2).ToStdWstring(), LoadResText(34122));
     EXPECT_NE(frame->MultiProjectPage(), nullptr);
@@ -345,11 +426,12 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     SetResString(766, samples);
     frame->RelabelOutlookPages();
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
-    host.hidden = {L"ShowSamplesInGallery", L"ShowMultiProjectInGallery"};
+    host.hidden = {L"ShowSamplesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery"};
     auto* second = new CMainFrame(host, nullptr);
     EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
     EXPECT_EQ(second->SamplePage(), nullptr);
     EXPECT_EQ(second->MultiProjectPage(), nullptr);
+    EXPECT_EQ(second->BackupPage(), nullptr);
     second->RelabelOutlookPages();
     EXPECT_EQ(second->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     second->Destroy();
