@@ -319,7 +319,12 @@ private:
             auto* gantt = p ? dynamic_cast<CGANTT*>(p->ActiveWindow) : nullptr;
             if (gantt && gantt->IsShown()) {
                 if (what == "links") Links(*gantt, out);
-                else Notes(*gantt, out);
+                else Notes(gantt->GetScreenPosition(), gantt->NoteAreas, out);
+            }
+            CPlaceDiag* diagram = p && p->ViewKind == 8 ? p->GetPlaceDiag() : nullptr;
+            if (diagram && diagram->IsShown()) {
+                if (what == "links") PlaceLinks(*diagram, out);
+                else Notes(diagram->GetScreenPosition(), diagram->NoteAreas, out);
             }
         } else if (what == "cells") {
             // The header captions and the texts of the shown rows' cells,
@@ -804,10 +809,24 @@ private:
             out << "\n";
         }
     }
+    // The place diagram's shown links: the straight line of each.
+    void PlaceLinks(CPlaceDiag& diagram, std::ostream& out) {
+        const wxPoint at = diagram.GetScreenPosition();
+        CVexoDoc* doc = diagram.GetDocument();
+        for (int i = 0; doc && doc->GetProject(i); ++i)
+            for (CBaseData* d : doc->GetProject(i)->Links) {
+                auto* link = static_cast<CLink*>(d);
+                PointF p1, p2;
+                if (!link->Pred || !link->Succ || !diagram.IsLinkShown(link) || !diagram.GetLinkPoints(*link, p1, p2))
+                    continue;
+                out << "link " << Quoted(link->Pred->Name) << " " << Quoted(link->Succ->Name) << " type=" << link->Type
+                    << " lag=" << link->Lag.Seconds << " " << at.x + p1.X << " " << at.y + p1.Y << " " << at.x + p2.X
+                    << " " << at.y + p2.Y << "\n";
+            }
+    }
     // The painted notes: their rectangles on the screen and their texts.
-    void Notes(CGANTT& gantt, std::ostream& out) {
-        const wxPoint at = gantt.GetScreenPosition();
-        for (const CLegendArea& a : gantt.NoteAreas) {
+    void Notes(wxPoint at, const std::vector<CLegendArea>& areas, std::ostream& out) {
+        for (const CLegendArea& a : areas) {
             std::wstring text;
             if (a.Object) a.Object->GetFieldText(9, text);
             out << "note " << at.x + a.Rect.X << " " << at.y + a.Rect.Y << " " << a.Rect.Width << " " << a.Rect.Height

@@ -2,7 +2,9 @@
 // sample shown as a place diagram over its places: a flowline's finish
 // dragged a day later, a whole line moved to the next floor and a link
 // drawn from one line's end to another line are each one undo step, and
-// Ctrl+Z gives the saved file back.
+// Ctrl+Z gives the saved file back; so is a task without a place split over
+// the rows an Alt drag crosses. A right press during each kind of drag puts
+// back everything the drag changed, leaves no step and opens no menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -153,8 +156,11 @@ TEST_F(PlaceMouseWindow, AFinishAMoveToTheNextFloorAndALinkAreOneStepEach) {
         ASSERT_NE(link, nullptr) << "the drag added the link";
         EXPECT_EQ(link->Type, LinkType::FinishStart);
     }
-    // The new link runs from A1's finish down to B1's start: the pixels
-    // between them change.
+    bool painted = false;
+    for (const LinkPath& l : lumora.Links(0)) painted |= l.pred == L"Formwork A1" && l.succ == L"Formwork B1";
+    EXPECT_TRUE(painted) << "the chart draws the new link";
+    // It runs from A1's finish down to B1's start: the pixels between them
+    // change.
     const Rect between{static_cast<int>(pred->x2) + 2, static_cast<int>(pred->y2) + 2,
                        static_cast<int>(succ->x1 - pred->x2) - 4, static_cast<int>(succ->y1 - pred->y2) - 4};
     EXPECT_GT(linked.CountDifferent(unlinked, between), 20) << "the chart draws the new link";
@@ -223,6 +229,198 @@ TEST_F(PlaceMouseWindow, AFinishAMoveToTheNextFloorAndALinkAreOneStepEach) {
     EXPECT_LE(std::max(moved->y1, moved->y2), floor2.y + floor2.h + 1);
     UndoGivesBack(lumora, file, original, "move");
 
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST_F(PlaceMouseWindow, AnAltDragOverTwoRowsSplitsATaskWithoutAPlaceIntoThreeThirds) {
+    Program lumora(*screen, "place-split");
+    const fs::path file = lumora.CopyOfSample();
+    const std::wstring name = L"Loose";
+    WritePlaceDiagram(file, [&](CVexoDoc& doc) {
+        CProject* p = doc.GetProject(0);
+        auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+        t->Name = name;
+        p->Tasks.AppendRoot(t);
+        // Where Building B's top floor has no line of its own.
+        t->SetMustStart(TIME::MakeTime(2027, 1, 4, 8), false);
+        t->Plan.Dur = 3 * kWorkDay;
+        t->PlaceType = 1;
+        p->Tasks.RenumberOutline();
+        doc.RelinkData(0);
+    });
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    int tasks = 0;
+    std::set<int> ids;
+    {
+        auto doc = ReadDocument(file);
+        tasks = doc->GetProject(0)->Tasks.GetSize();
+        for (CBaseData* d : doc->GetProject(0)->Tasks) ids.insert(d->Id);
+        ASSERT_EQ(PlaceCode(TaskNamed(*doc, name)), L"");
+    }
+    std::vector<FlowLine> lines = lumora.Lines(0);
+    const FlowLine* line = LineOf(lines, name);
+    ASSERT_NE(line, nullptr) << "a task without a place is drawn over the chart";
+    const std::vector<Row> rows = lumora.Part(0).rows;
+    ASSERT_GE(rows.size(), 8u);
+    // Building B's top floor, where the line rising over the whole chart
+    // is in its finish third, and two floors down.
+    const Row r0 = rows[7], r2 = rows[5];
+    // The point of the line inside Floor 1's row, in its finish third.
+    Point press{-1, r0.MidY()};
+    for (double s = 0.70; s < 0.9 && press.x < 0; s += 0.01) {
+        const Point p = Along(*line, s);
+        if (std::abs(p.y - r0.MidY()) <= r0.h / 3) press = p;
+    }
+    if (press.x < 0) press = {static_cast<int>(std::lround(line->x1 + (line->x2 - line->x1) * 0.8)), r0.MidY()};
+    lumora.Screenshot("place-split-0-start");
+    // Sideways first, so that the press stays a finish drag, then two rows
+    // up with Alt held.
+    Screen& input = lumora.TheScreen();
+    lumora.MoveTo(press);
+    input.Press(1);
+    lumora.Sync();
+    const int day = static_cast<int>(std::lround(lumora.XOf(0, lines[0].start + kDay) - lumora.XOf(0, lines[0].start)));
+    ASSERT_GT(day, 10);
+    for (int k = 1; k <= 4; ++k) {
+        input.MoveTo({press.x + day * 3 * k / 10, press.y});
+        lumora.Sync();
+    }
+    input.HoldKey("Alt_L", true);
+    for (int k = 1; k <= 6; ++k) {
+        input.MoveTo({press.x + day * 6 / 5, press.y + (r2.MidY() - press.y) * k / 6});
+        lumora.Sync();
+    }
+    input.Release(1);
+    lumora.Sync();
+    input.HoldKey("Alt_L", false);
+    lumora.Sync();
+    lumora.Screenshot("place-split-1-split");
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "the split is one step";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        CProject* p = doc->GetProject(0);
+        EXPECT_EQ(p->Tasks.GetSize(), tasks + 2) << "one task became three";
+        EXPECT_EQ(TaskNamed(*doc, name), nullptr);
+        std::vector<std::wstring> places;
+        std::vector<int64_t> shares;
+        for (CBaseData* d : p->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (ids.count(t->Id)) continue;
+            places.push_back(PlaceCode(t));
+            shares.push_back(t->GetDuration().Seconds);
+        }
+        ASSERT_EQ(shares.size(), 3u);
+        EXPECT_EQ(shares[0], shares[1]);
+        EXPECT_EQ(shares[1], shares[2]);
+        // The sideways start stretched the task by whole working days:
+        // the three shares are a third of that each.
+        const int64_t total = shares[0] + shares[1] + shares[2];
+        EXPECT_EQ(total % kWorkDay, 0) << total;
+        EXPECT_GE(total, 3 * kWorkDay);
+        EXPECT_LE(total, 5 * kWorkDay);
+        EXPECT_EQ(places, (std::vector<std::wstring>{L"B3", L"B2", L"B1"})) << "from the pressed row on";
+    }
+    UndoGivesBack(lumora, file, original, "split");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+
+// A right press while the left button drags, in each kind of drag: what the
+// drag changed goes back (the schedule's pushed successors too), no step
+// is left, the right release opens no menu, and the file saves as before.
+TEST_F(PlaceMouseWindow, ARightPressDuringEachDragPutsTheFileBackWithNoStepAndNoMenu) {
+    Program lumora(*screen, "place-cancel");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    const std::vector<FlowLine> lines = lumora.Lines(0);
+    const FlowLine* b2 = LineOf(lines, L"Formwork B2");
+    const FlowLine* a1 = LineOf(lines, L"Formwork A1");
+    const FlowLine* b1 = LineOf(lines, L"Formwork B1");
+    const FlowLine* b3 = LineOf(lines, L"Concrete B3");
+    ASSERT_TRUE(b2 && a1 && b1 && b3);
+    const int day = static_cast<int>(std::lround(lumora.XOf(0, b2->start + kDay) - lumora.XOf(0, b2->start)));
+    ASSERT_GT(day, 10);
+    const int rowHeight = lumora.Part(0).rows.at(1).h;
+    struct Case {
+        const char* what;
+        const char* key;  // held through the drag, or null
+        Point from;
+        std::vector<Point> moves;
+    };
+    const Point start = Along(*b2, 0.2), finish = Along(*b2, 0.7), middle = Along(*b3, 0.5);
+    const Point a1End = Along(*a1, 0.75), b1Start = Along(*b1, 0.2);
+    // The middle of the last long link, away from the lines' ends and from
+    // the holidays (where a lag drag finds no working time to add).
+    Point link{-1, -1};
+    for (const LinkPath& l : lumora.Links(0)) {
+        if (l.points.size() != 2) continue;
+        const Point m{(l.points[0].x + l.points[1].x) / 2, (l.points[0].y + l.points[1].y) / 2};
+        if (std::abs(l.points[1].x - l.points[0].x) > 40) link = m;
+    }
+    ASSERT_GE(link.x, 0) << "the diagram draws a link longer than 40 pixels";
+    const Point edge{static_cast<int>(std::lround(b2->x1)) + 2, start.y};
+    // Five moves sideways over two days, then the case's own last ones.
+    auto sideways = [day](Point p, std::vector<Point> last = {}) {
+        std::vector<Point> moves;
+        for (int k = 1; k <= 5; ++k) moves.push_back({p.x + 2 * day * k / 5, p.y});
+        moves.insert(moves.end(), last.begin(), last.end());
+        return moves;
+    };
+    const std::vector<Case> cases = {
+        {"start", nullptr, start, sideways(start)},
+        {"finish", nullptr, finish, sideways(finish)},
+        {"move", nullptr, middle, sideways(middle, {{middle.x + 2 * day, middle.y - rowHeight}})},
+        {"link", nullptr, a1End,
+         {{a1End.x, a1End.y + 4}, {a1End.x, a1End.y + 8}, {(a1End.x + b1Start.x) / 2, (a1End.y + b1Start.y) / 2}, b1Start}},
+        {"lag", nullptr, link, sideways(link)},
+        {"constraint", "Shift_L", edge, sideways(edge)},
+    };
+    Screen& input = lumora.TheScreen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lumora.MoveTo(c.from);
+        if (c.key) input.HoldKey(c.key, true);
+        lumora.Sync();
+        input.Press(1);
+        lumora.Sync();
+        for (const Point& p : c.moves) {
+            input.MoveTo(p);
+            lumora.Sync();
+        }
+        lumora.Screenshot(std::string("place-cancel-") + c.what + "-dragging");
+        ASSERT_FALSE(lumora.WaitForDialogWindow(std::chrono::milliseconds(300))) << "nothing asks during the drag";
+        // The lag's live change is seen in the PNG (the successor's line
+        // moves); a link being drawn changes nothing yet.
+        if (std::string(c.what) != "lag" && std::string(c.what) != "link") {
+            EXPECT_TRUE(lumora.State().modified) << "the drag changes the model live";
+        }
+        input.Press(3);
+        lumora.Sync();
+        input.Release(3);
+        lumora.Sync();
+        EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(1000))) << "the cancel opens no menu";
+        input.MoveTo({c.moves.back().x + 10, c.moves.back().y});
+        lumora.Sync();
+        input.Release(1);
+        lumora.Sync();
+        if (c.key) input.HoldKey(c.key, false);
+        lumora.Sync();
+        lumora.Screenshot(std::string("place-cancel-") + c.what + "-cancelled");
+        EXPECT_EQ(lumora.State().undo, 0) << "a cancelled drag leaves no step";
+        EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(300)));
+        // Saved as it is: the file must be what it was.
+        lumora.Key("ctrl+s");
+        lumora.Sync();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (lumora.State().modified && std::chrono::steady_clock::now() < until) lumora.Sync();
+        EXPECT_TRUE(Bytes(file) == original) << "everything the drag changed is back";
+    }
     EXPECT_EQ(lumora.Close(), 0);
 }
 
