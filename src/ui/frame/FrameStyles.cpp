@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/aui/dockart.h>
 #include <wx/utils.h>
@@ -23,8 +25,10 @@
 #include "platform/Text.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/lists/VexoStyleList.h"
 #include "ui/ribbon/RibbonLooks.h"
 #include "ui/ribbon/VexoRibbon.h"
+#include "views/StyleDialogs.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
@@ -157,6 +161,49 @@ void CMainFrame::OnGalleryClick(CStyleGalleryModel& model, int index) {
     step.Push(LoadResString(856) + L" " + name, Refresh::NoRecalc);
     RepaintAfterStyle(*grid, ChartShowsPreview(kind));
     RepaintAfterStyle(*grid, false);
+}
+
+void CMainFrame::ApplyPaletteStyle(GalleryKind kind, int first, bool ctrl) {
+    CVexoGrid* grid = GetActiveEditTarget();
+    CVexoDoc* doc = grid ? grid->GetDocument() : nullptr;
+    if (!grid || !Editable(doc)) return;
+    CStyleGalleryModel model(kind);
+    const int builtIn = model.BuiltInCount();
+    const int count = model.ItemCount(Options()) - builtIn;
+    if (first < 0 || first >= count) return;
+    const std::vector<CBaseData*> objects = GallerySelection(*grid);
+    CEditCommit step(doc, !grid->NoUndo);
+    for (CBaseData* object : objects) step.Object(object);
+    const bool own = grid->GetLayout().LevelStyles != 0;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        const int entry = ctrl ? (first + static_cast<int>(k)) % count : first;
+        model.Write(builtIn + entry, {objects[k]}, [] { return false; }, Options(), own);
+    }
+    std::wstring name;
+    if (CBaseArray* array = grid->GetDataArray()) array->GetClassName(name);
+    step.Push(LoadResString(856) + L" " + name, Refresh::NoRecalc);
+    RepaintAfterStyle(*grid, ChartShowsPreview(kind));
+    RepaintAfterStyle(*grid, false);
+}
+
+CVexoStyleList2* CMainFrame::CreateStylePage() {
+    auto* page = new CVexoStyleList2(m_outlook);
+    page->Apply = [this](GalleryKind kind, int first, bool ctrl) { ApplyPaletteStyle(kind, first, ctrl); };
+    page->EditDrawing = [this](CDrawing& style) {
+        if (auto* line = dynamic_cast<CLine*>(&style)) return EditLineStyle(this, *line);
+        if (auto* fill = dynamic_cast<CFill*>(&style)) return EditAreaStyle(this, *fill);
+        return AskDrawingStyle(this, style);
+    };
+    page->AskPath = [this](bool save, std::wstring& path) {
+        wxFileDialog dialog(this, wxEmptyString, wxEmptyString, "*.csv;*.txt",
+                            "Textfiles (*.csv;*.txt)|*.csv;*.txt|All files(*.*)|*.*",
+                            save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().ToStdWstring();
+        return true;
+    };
+    page->Tell = [](const std::wstring& text) { ShowMessageBox(text, Msg::Ok | Msg::IconWarning); };
+    return page;
 }
 
 void CMainFrame::OnRibbonStyleNumber(int id) {

@@ -40,11 +40,13 @@ class CTimeScale;
 class CTask;
 struct CStyleRecord;
 class CStyleGalleryModel;
+enum class GalleryKind;
 class CQFilterArray;
 class CVexoMainTabCtrl;
 class CVexoMRUList;
 class CVexoSampleList;
 class CVexoBAKList2;
+class CVexoStyleList2;
 class CMultiProjList2;
 class CProjView;
 class CProgressView;
@@ -542,11 +544,17 @@ public:
     CVexoSampleList* SamplePage() const { return m_samplePage; }
     CMultiProjList2* MultiProjectPage() const { return m_multiPage; }
     CVexoBAKList2* BackupPage() const { return m_bakPage; }
+    CVexoStyleList2* StylePage() const { return m_stylePage; }
+    // Palette entries of a gallery's kind to the active table's selected
+    // rows as one step: entry `first`, or with `ctrl` one entry per row from
+    // `first` on, wrapping within the palette.
+    void ApplyPaletteStyle(GalleryKind kind, int first, bool ctrl);
     CProjView* ProjectPane() const { return m_projView; }
     CProgressView* ProgressPane() const { return m_progressView; }
     // The multi-project page with its work on the frame's document.
     CMultiProjList2* CreateMultiProjectPage();
     CVexoBAKList2* CreateBackupPage();
+    CVexoStyleList2* CreateStylePage();
     // The project pane shows the active document's projects again.
     void RefillProjectPane();
     // Refills the recent-file page and writes the list to the settings.
@@ -743,6 +751,7 @@ private:
     CVexoSampleList* m_samplePage = nullptr;
     CMultiProjList2* m_multiPage = nullptr;
     CVexoBAKList2* m_bakPage = nullptr;
+    CVexoStyleList2* m_stylePage = nullptr;
     CProjView* m_projView = nullptr;
     CProgressView* m_progressView = nullptr;
     // The pages in the order made, with the keys that made them.

@@ -13,6 +13,7 @@
 #include "views/CommandIds.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
+#include "ui/lists/VexoStyleList.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/StyleDialogs.h"
 #include "views/grid/GridTable.h"
@@ -266,6 +267,109 @@ TEST_F(FormatCommands, StyleCellOpensItsDialogAndOkIsOneStep) {
     frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(kindOf(), before);
     CGridTable::StyleEditor() = nullptr;
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// The style page of the outlook bar on the same rows: the palettes listed
+// under their headings, a double click gives the rows the selected entry as
+// one step (with Ctrl one entry per row, wrapping within the palette), the
+// same fill from the two fill headings lands in two style slots, Ctrl+Up
+// and Ctrl+Down reorder and the delete removes the entry.
+struct StylePage : FormatCommands {
+    void SetUp() override {
+        FormatCommands::SetUp();
+        kept = Options();
+        CVexoData& o = Options();
+        o.FillPalette.clear();
+        for (Argb c : {0xFF110000u, 0xFF220000u, 0xFF330000u, 0xFF440000u}) {
+            CFill f;
+            f.Kind = 3;
+            f.Color1 = c;
+            o.FillPalette.push_back(f);
+        }
+        o.LinePalette.clear();
+        for (int w : {1, 2, 3}) {
+            CLine l;
+            l.Width = static_cast<float>(w);
+            o.LinePalette.push_back(l);
+        }
+        page = frame->StylePage();
+        ASSERT_NE(page, nullptr);
+        page->List->FillList();
+    }
+    void TearDown() override {
+        CVexoData& o = Options();
+        o.FillPalette = kept.FillPalette;
+        o.LinePalette = kept.LinePalette;
+        FormatCommands::TearDown();
+    }
+    Argb Slot(CTask* t, int field) {
+        CFill f;
+        t->GetStyleOf(field, f);
+        return f.Color1;
+    }
+    CVexoData kept;
+    CVexoStyleList2* page = nullptr;
+};
+
+TEST_F(StylePage, ADoubleClickGivesTheRowsTheEntryAsOneStep) {
+    using H = CVexoStyleList::Heading;
+    CVexoStyleList& list = *page->List;
+    EXPECT_EQ(list.GetChildrenCount(list.GetRootItem(), false), 5u);
+    list.Select(H::Fills, 1);
+    list.ApplyStyle(false);
+    ASSERT_EQ(Steps(), 1u);
+    for (CTask* t : TasksAgain()) EXPECT_EQ(Slot(t, 8), 0xFF220000u);
+    list.Select(H::SecondFills, 2);
+    list.ApplyStyle(false);
+    for (CTask* t : TasksAgain()) {
+        EXPECT_EQ(Slot(t, 17), 0xFF330000u) << "the second heading writes the second fill";
+        EXPECT_EQ(Slot(t, 8), 0xFF220000u);
+    }
+    // Ctrl from the last of four entries: the last, then the first two.
+    list.Select(H::Fills, 3);
+    list.ApplyStyle(true);
+    ASSERT_EQ(Steps(), 3u);
+    const std::vector<CTask*> now = TasksAgain();
+    EXPECT_EQ(Slot(now[0], 8), 0xFF440000u);
+    EXPECT_EQ(Slot(now[1], 8), 0xFF110000u);
+    EXPECT_EQ(Slot(now[2], 8), 0xFF220000u);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    for (CTask* t : TasksAgain()) EXPECT_EQ(Slot(t, 8), 0xFF220000u) << "one undo takes the Ctrl sequence back";
+    doc->ReadOnly = true;
+    list.ApplyStyle(false);
+    EXPECT_EQ(Steps(), 2u) << "a read-only document takes nothing";
+    doc->ReadOnly = false;
+}
+
+TEST_F(StylePage, EntriesMoveAndGo) {
+    using H = CVexoStyleList::Heading;
+    CVexoStyleList& list = *page->List;
+    CVexoData& o = Options();
+    list.Select(H::Lines, 0);
+    list.MoveSelected(+1);
+    ASSERT_EQ(o.LinePalette.size(), 3u);
+    EXPECT_EQ(o.LinePalette[0].Width, 2.0f);
+    EXPECT_EQ(o.LinePalette[1].Width, 1.0f);
+    H h;
+    int index = -1;
+    ASSERT_TRUE(list.Selected(h, index));
+    EXPECT_EQ(index, 1) << "the selection moves with the style";
+    list.Select(H::Lines, 2);
+    list.MoveSelected(+1);
+    EXPECT_FALSE(list.Selected(h, index)) << "past the last nothing moves and nothing stays selected";
+    EXPECT_EQ(o.LinePalette[2].Width, 3.0f);
+    list.Select(H::Lines, 0);
+    page->DeleteStyle();
+    ASSERT_EQ(o.LinePalette.size(), 2u);
+    EXPECT_EQ(o.LinePalette[0].Width, 1.0f);
+    CStyleGalleryModel lines(GalleryKind::Line);
+    EXPECT_EQ(lines.ItemCount(o), lines.BuiltInCount() + 2);
 }
 
 }  // namespace

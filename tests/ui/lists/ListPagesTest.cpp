@@ -409,11 +409,13 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_TRUE(frame->CommandState(33828).Checked);
     frame->OnCommand(33828, 0);
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
-    // Recent files, samples, the multi-project folder and the backups.
-    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 4u);
-    EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(34320));
+    // Recent files, samples, styles, the multi-project folder and the
+    // backups.
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 5u);
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(2).ToStdWstring(), LoadResText(1286));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(4).ToStdWstring(), LoadResText(34320));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
-    EXPECT_EQ(frame->OutlookBar()->GetPageText(2).ToStdWstring(), LoadResText(34122));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(34122));
     EXPECT_NE(frame->MultiProjectPage(), nullptr);
     // Another language's texts: each page takes its caption again.
     const std::wstring recent = LoadResText(514), samples = LoadResText(766);
@@ -426,12 +428,13 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     SetResString(766, samples);
     frame->RelabelOutlookPages();
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
-    host.hidden = {L"ShowSamplesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery"};
+    host.hidden = {L"ShowSamplesInGallery", L"ShowStylesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery"};
     auto* second = new CMainFrame(host, nullptr);
     EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
     EXPECT_EQ(second->SamplePage(), nullptr);
     EXPECT_EQ(second->MultiProjectPage(), nullptr);
     EXPECT_EQ(second->BackupPage(), nullptr);
+    EXPECT_EQ(second->StylePage(), nullptr);
     second->RelabelOutlookPages();
     EXPECT_EQ(second->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     second->Destroy();
