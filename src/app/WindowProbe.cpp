@@ -628,7 +628,31 @@ private:
         out << "matrix shown=" << (matrix.IsShown() ? 1 : 0) << " set=" << matrix.DataSet
             << " levels=" << matrix.LevelCount << " columns=" << matrix.Columns.size() << " builds=" << matrix.Builds
             << " " << RectOf(&matrix) << "\n";
-        for (const auto& f : matrix.GraphData.Fields) out << "field " << f->FieldNo << " cells=" << f->Option << "\n";
+        out << "settings tolerance=" << matrix.SnapStep << " decimals=" << matrix.GraphData.DisplayMode
+            << " measure=" << matrix.StateMeasure << " colours4=" << (matrix.StateColors4 ? 1 : 0)
+            << " subcells=" << static_cast<int>(matrix.SubCells) << " current=" << matrix.CurrentField << "\n";
+        for (const auto& f : matrix.GraphData.Fields)
+            out << "field " << f->FieldNo << " cells=" << f->Option << " graph=" << f->Flag11 << "\n";
+        for (size_t i = 0; i < matrix.GraphData.Fields.size(); ++i)
+            if (wxWindow* b = matrix.FindWindow(CMatrix::IdFieldButtonBase + static_cast<int>(i)); b && b->IsShown())
+                out << "button " << i << " " << RectOf(b) << "\n";
+        for (const CMatrix::GraphMark& g : matrix.GraphMarks)
+            out << "mark " << g.Field << " " << g.Column << " " << g.Row << " " << g.Kind << " "
+                << at.x + static_cast<int>(g.Box.X) << " " << at.y + static_cast<int>(g.Box.Y) << " "
+                << static_cast<int>(g.Box.Width) << " " << static_cast<int>(g.Box.Height) << " " << g.Value << "\n";
+        for (const CMatrix::GraphLabel& l : matrix.AxisLabels)
+            out << (l.Axis ? "axis " : "label ") << l.Column << " " << Quoted(l.Text) << "\n";
+        std::function<void(const CMenuNode&, const std::string&)> menu = [&](const CMenuNode& m, const std::string& path) {
+            for (size_t k = 0; k < m.Items.size(); ++k) {
+                const CMenuNode& item = m.Items[k];
+                const std::string at2 = path.empty() ? std::to_string(k) : path + "/" + std::to_string(k);
+                if (item.Submenu) menu(item, at2);
+                else if (!item.Separator)
+                    out << "menu " << at2 << " " << item.Id << " enabled=" << (item.Enabled ? 1 : 0)
+                        << " checked=" << (item.Checked ? 1 : 0) << " label=" << Quoted(item.Text) << "\n";
+            }
+        };
+        menu(matrix.LastMenu, "");
         if (matrix.PaletteButton && matrix.PaletteButton->IsShown())
             out << "palette " << RectOf(matrix.PaletteButton) << "\n";
         for (const CMatrix::DrawnText& d : matrix.Drawn) {

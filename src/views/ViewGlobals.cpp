@@ -70,4 +70,19 @@ void ShowHelpTopic(int topic) {
     help->Display(topic);
 }
 
+namespace {
+RibbonControlAccess& RibbonAccess() {
+    static RibbonControlAccess access;
+    return access;
+}
+}  // namespace
+
+void SetRibbonControlAccess(RibbonControlAccess access) { RibbonAccess() = std::move(access); }
+
+bool GetRibbonSelection(int id, int& selected) {
+    return RibbonAccess().Selected && RibbonAccess().Selected(id, selected);
+}
+
+bool SelectRibbonItem(int id, int item) { return RibbonAccess().Select && RibbonAccess().Select(id, item); }
+
 }  // namespace lumora

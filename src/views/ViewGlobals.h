@@ -33,4 +33,16 @@ void SetHelpBook(const std::wstring& path);
 void SetHelpTopicHandler(std::function<void(int topic)> handler);
 void ShowHelpTopic(int topic);
 
+// The frame's ribbon controls that a view mirrors its settings in (the
+// matrix's tolerance, state and decimals boxes and its colours switch):
+// the selected item of a combo box (-1 none) and the selection made by a
+// view. Both answer false while the ribbon has no such control.
+struct RibbonControlAccess {
+    std::function<bool(int id, int& selected)> Selected;
+    std::function<bool(int id, int item)> Select;
+};
+void SetRibbonControlAccess(RibbonControlAccess access);
+bool GetRibbonSelection(int id, int& selected);
+bool SelectRibbonItem(int id, int item);
+
 }  // namespace lumora

@@ -5,6 +5,7 @@
 // pool's task on that floor, level with its table row.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "WindowHarness.h"
@@ -25,12 +26,21 @@ struct MatrixText {
     std::wstring text;
 };
 
+struct GraphMark {
+    int field = -1, column = -1, row = -1, kind = 0;
+    Rect box;
+};
+
 struct MatrixState {
     bool shown = false;
     int set = 0, levels = 0, columns = 0, builds = 0;
+    int tolerance = 0, decimals = 0, measure = 0, subcells = 0;
     Rect rect, palette;
-    std::vector<int> fields;
+    std::vector<int> fields, inGraph;
+    std::vector<Rect> buttons;
     std::vector<MatrixText> headers, cells;
+    std::vector<GraphMark> marks;
+    std::vector<std::wstring> axis;
 };
 
 std::wstring Unquote(const std::string& line) {
@@ -57,10 +67,27 @@ MatrixState AskMatrix(Program& lumora, int part) {
             m.levels = Number(line, "levels");
             m.columns = Number(line, "columns");
             m.builds = Number(line, "builds");
+        } else if (word == "settings") {
+            m.tolerance = Number(line, "tolerance");
+            m.decimals = Number(line, "decimals");
+            m.measure = Number(line, "measure");
+            m.subcells = Number(line, "subcells");
         } else if (word == "field") {
             int number = 0;
             in >> number;
             m.fields.push_back(number);
+            m.inGraph.push_back(Number(line, "graph"));
+        } else if (word == "button") {
+            int index = 0;
+            Rect r;
+            in >> index >> r.x >> r.y >> r.w >> r.h;
+            m.buttons.push_back(r);
+        } else if (word == "mark") {
+            GraphMark g;
+            in >> g.field >> g.column >> g.row >> g.kind >> g.box.x >> g.box.y >> g.box.w >> g.box.h;
+            m.marks.push_back(g);
+        } else if (word == "axis") {
+            m.axis.push_back(Unquote(line));
         } else if (word == "palette") {
             in >> m.palette.x >> m.palette.y >> m.palette.w >> m.palette.h;
         } else if (word == "header" || word == "cell") {
@@ -135,18 +162,18 @@ void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o
     ASSERT_GT(m.palette.w, 0) << "the tool button";
     lumora.Screenshot(shotPrefix + "-1-tab");
 
-    // The tool button's data sets (its second popup): task pools,
+    // The tool button's data sets (its last popup): task pools,
     // resources, places.
     lumora.Click(m.palette.Centre());
     ASSERT_TRUE(lumora.WaitForMenu());
-    for (const char* key : {"Down", "Down", "Right", "Down", "Down", "Return"}) lumora.Key(key);
+    for (const char* key : {"Up", "Right", "Down", "Down", "Return"}) lumora.Key(key);
     lumora.Sync();
     m = AskMatrix(lumora, poolPart);
     EXPECT_EQ(m.set, 7) << "the places";
-    // Its presets (the first popup): the fifth is the planned amount.
+    // Its presets (the popup before them): the fifth is the planned amount.
     lumora.Click(m.palette.Centre());
     ASSERT_TRUE(lumora.WaitForMenu());
-    for (const char* key : {"Down", "Right", "Down", "Down", "Down", "Down", "Return"}) lumora.Key(key);
+    for (const char* key : {"Up", "Up", "Right", "Down", "Down", "Down", "Down", "Return"}) lumora.Key(key);
     lumora.Sync();
     m = AskMatrix(lumora, poolPart);
     ASSERT_EQ(m.fields, std::vector<int>{53});
@@ -250,6 +277,115 @@ TEST(MatrixWindow, ACtrlClickRecordsTheChosenPercentageAndCtrlZTakesItBack) {
     ASSERT_TRUE(lumora.Save());
     EXPECT_NEAR(progressOfCell(), 0.0, 0.01);
     lumora.Screenshot("matrix-click-3-undone");
+}
+
+
+std::optional<RibbonElement> RibbonElementOf(Program& lumora, const std::string& kind, int id) {
+    for (const RibbonElement& e : lumora.Ribbon())
+        if (e.kind == kind && e.id == id) return e;
+    return std::nullopt;
+}
+
+// The value graph from the field button's menu, a second field side by
+// side in the cells, and a field removed and brought back by Ctrl+Z.
+TEST(MatrixWindow, TheFieldButtonsMenuDrawsTheGraphAndRemovesAFieldForOneUndoStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "matrix-graph");
+    Opened o;
+    ASSERT_NO_FATAL_FAILURE(OpenPlacesByPools(lumora, "matrix-graph", o));
+    MatrixState m = o.matrix;
+    ASSERT_EQ(m.buttons.size(), 1u) << "the planned amount's button";
+    const Image before = lumora.Screenshot("matrix-graph-0-cells");
+    // "Show in graph", the third item after the two field popups.
+    lumora.Click(m.buttons[0].Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (const char* key : {"Down", "Down", "Down", "Return"}) lumora.Key(key);
+    lumora.Sync();
+    m = AskMatrix(lumora, o.part);
+    ASSERT_EQ(m.inGraph, std::vector<int>{1});
+    const Image shot = lumora.Screenshot("matrix-graph-1-bars");
+    // One bar per column, as high as 300 of the axis's 400 (three pools of
+    // 100 on each floor), standing on the chart's bottom.
+    std::vector<GraphMark> bars;
+    for (const GraphMark& g : m.marks)
+        if (g.field == 0 && g.row == -1) bars.push_back(g);
+    ASSERT_EQ(bars.size(), 6u);
+    EXPECT_EQ(m.axis, (std::vector<std::wstring>{L"100", L"200", L"300"}));
+    const int bottom = bars[0].box.Bottom();
+    for (size_t c = 0; c < bars.size(); ++c) {
+        const GraphMark& b = bars[c];
+        EXPECT_EQ(b.column, static_cast<int>(c));
+        EXPECT_NEAR(b.box.Bottom(), bottom, 1);
+        EXPECT_NEAR(b.box.h, bars[0].box.h, 1);
+        const MatrixText* floor = nullptr;
+        for (const MatrixText& h : m.headers)
+            if (h.level == 1 && h.column == static_cast<int>(c)) floor = &h;
+        ASSERT_NE(floor, nullptr);
+        EXPECT_NEAR(b.box.x, floor->rect.x, 2) << "under its column";
+        // The bar's gradient in the middle of the bar, the chart's ground
+        // a little above it.
+        const Rgb inside = shot.At(b.box.Centre().x, b.box.y + b.box.h / 2);
+        EXPECT_GT(inside.b, inside.r + 20) << "column " << c;
+    }
+    // What the bars cover changed from the picture before them; what lies
+    // between the cells and the bars' tops did not.
+    for (const GraphMark& b : bars) {
+        const Rect inside{b.box.x + 4, b.box.y + 4, b.box.w - 8, b.box.h - 8};
+        EXPECT_GT(shot.CountDifferent(before, inside, 12), inside.w * inside.h / 4) << "column " << b.column;
+    }
+
+    // A second field from the button's menu: the first field of the first
+    // group of "Add value field".
+    lumora.Click(m.buttons[0].Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (const char* key : {"Down", "Right", "Right", "Return"}) lumora.Key(key);
+    lumora.Sync();
+    m = AskMatrix(lumora, o.part);
+    ASSERT_EQ(m.fields.size(), 2u);
+    // Side by side (the body menu's seventh popup, its second item).
+    const MatrixText* first = nullptr;
+    for (const MatrixText& c : m.cells)
+        if (c.row == 1 && c.column == 1 && !first) first = &c;
+    ASSERT_NE(first, nullptr);
+    lumora.Click(first->rect.Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 7; ++k) lumora.Key("Down");
+    for (const char* key : {"Right", "Down", "Return"}) lumora.Key(key);
+    lumora.Sync();
+    m = AskMatrix(lumora, o.part);
+    EXPECT_EQ(m.subcells, 1);
+    lumora.Screenshot("matrix-graph-2-side-by-side");
+    std::vector<MatrixText> pair;
+    for (const MatrixText& c : m.cells)
+        if (c.row == 1 && c.column == 1) pair.push_back(c);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_NEAR(pair[0].rect.y, pair[1].rect.y, 1) << "side by side";
+    EXPECT_LT(pair[0].rect.Right(), pair[1].rect.x + 2);
+
+    // The first field removed from its button's menu (the last item), then
+    // Ctrl+Z.
+    const int steps = lumora.State().undo;
+    lumora.Click(m.buttons[0].Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    // Fifteen reachable items down: "Move left" is greyed for the first
+    // field.
+    for (int k = 0; k < 15; ++k) lumora.Key("Down");
+    lumora.Screenshot("matrix-graph-3-remove-item");
+    lumora.Key("Return");
+    lumora.Sync();
+    m = AskMatrix(lumora, o.part);
+    ASSERT_EQ(m.fields.size(), 1u);
+    EXPECT_NE(m.fields[0], 53);
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    lumora.Screenshot("matrix-graph-3-removed");
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    m = AskMatrix(lumora, o.part);
+    ASSERT_EQ(m.fields.size(), 2u);
+    EXPECT_EQ(m.fields[0], 53);
+    EXPECT_EQ(m.inGraph[0], 1) << "back with its graph";
+    lumora.Screenshot("matrix-graph-4-undone");
+    ASSERT_TRUE(lumora.Save());
 }
 
 }  // namespace

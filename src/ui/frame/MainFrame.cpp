@@ -1,4 +1,9 @@
 #include "ui/frame/MainFrame.h"
+
+#include <wx/combobox.h>
+
+#include "views/ViewGlobals.h"
+#include "views/timescale/TimeScale.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/panes/ProgressView.h"
 #include "views/ElementDialogs.h"
@@ -122,8 +127,14 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetTitle(Wx(FrameTitle()));
     m_ribbon = new CVexoRibbon(this, wxID_ANY);
     m_ribbon->m_pFrame = this;
-    m_ribbon->Command = [this](int id) { OnCommand(id, 0); };
-    m_ribbon->State = [this](int id) { return CommandState(id); };
+    m_ribbon->Command = [this](int id) {
+        // The view controls tell the focused view what changed; the
+        // routing's 7000 range belongs to the recent files' views.
+        if (IsViewControl(id)) OnViewControl(id);
+        else OnCommand(id, 0);
+    };
+    m_ribbon->State = [this](int id) { return IsViewControl(id) ? ViewControlState(id) : CommandState(id); };
+    InstallRibbonControlAccess();
     m_ribbon->UndoList = [this](bool redo) {
         CVexoDoc* doc = GetActiveDocument();
         return doc ? (redo ? doc->RedoCaptions() : doc->UndoCaptions()) : std::vector<std::wstring>();
@@ -259,6 +270,10 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
 
 CMainFrame::~CMainFrame() {
     if (GetGridFrame() == this) SetGridFrame(nullptr);
+    if (RibbonAccessOwner() == this) {
+        RibbonAccessOwner() = nullptr;
+        SetRibbonControlAccess({});
+    }
     Hooks.FillPropertyList = nullptr;
     m_resizeTimer.Stop();
     m_aui.UnInit();
@@ -1523,11 +1538,50 @@ void CMainFrame::UndoSteps(bool redo, int steps) {
     }
 }
 
+// The views reach the ribbon's view controls of the active frame.
+CMainFrame*& CMainFrame::RibbonAccessOwner() {
+    static CMainFrame* owner = nullptr;
+    return owner;
+}
+
+void CMainFrame::InstallRibbonControlAccess() {
+    RibbonAccessOwner() = this;
+    SetRibbonControlAccess(RibbonControlAccess{
+        [this](int id, int& selected) {
+            if (!m_ribbon) return false;
+            if (wxComboBox* box = m_ribbon->FindCombo(id)) {
+                selected = box->GetSelection();
+                return true;
+            }
+            return m_ribbon->HasButton(id);
+        },
+        [this](int id, int item) {
+            wxComboBox* box = m_ribbon ? m_ribbon->FindCombo(id) : nullptr;
+            if (!box) return false;
+            if (item >= 0 && item < static_cast<int>(box->GetCount())) box->SetSelection(item);
+            return true;
+        }});
+}
+
+bool CMainFrame::IsViewControl(int id) { return id == 7000 || id == 7001 || id == 7003 || id == 7004; }
+
+void CMainFrame::OnViewControl(int id) {
+    if (auto* chart = dynamic_cast<CTimeScale*>(GetActiveChartWindow())) chart->InvalidateCommand(static_cast<unsigned>(id));
+}
+
+CCmdUI CMainFrame::ViewControlState(int id) {
+    CCmdUI ui;
+    auto* chart = dynamic_cast<CTimeScale*>(GetActiveChartWindow());
+    if (!chart || !chart->UpdateChartCommand(id, ui)) ui = CCmdUI{false, false};
+    return ui;
+}
+
 void CMainFrame::OnActivate(wxActivateEvent& event) {
     if (event.GetActive()) {
         m_host.SetMainWindow(this);
         // The tables report their selection to the active window.
         SetGridFrame(this);
+        InstallRibbonControlAccess();
     }
     event.Skip();
 }

@@ -347,6 +347,13 @@ public:
     // while the preview shows and for a form.
     CVexoWnd* GetActiveViewWindow();
     wxWindow* GetActiveChartWindow();
+    // The ribbon's view controls (the matrix's tolerance, state and
+    // decimals boxes and its colours switch) go to the active chart window.
+    static bool IsViewControl(int id);
+    void OnViewControl(int id);
+    CCmdUI ViewControlState(int id);
+    void InstallRibbonControlAccess();
+    static CMainFrame*& RibbonAccessOwner();
     // Forgets the grid that last had the focus (the panes rebuilt).
     void ForgetFocusedGrid();
 

@@ -427,6 +427,21 @@ RibbonCategory View(const RibbonInputs& in) {
               Check(34543, S(34543, "Snapshot Lines")), Check(34544, S(34544, "Snapshot Bars")),
               Button(34569, S(34567, "New Snapshot")), Check(34545, S(34545, "Delays")),
               Check(34546, S(34546, "Advances")), ListButton(34570, S(34568, "Snapshots"))}});
+    // The matrix's comparison: the tolerance, the state measure, the
+    // decimals and the four colours; the focused matrix shows its own.
+    if (in.IsVisible(L"ShowMatrixPanelInRibbonView"))
+        c.Panels.push_back(
+            {L"ShowMatrixPanelInRibbonView", S(718, "Matrix"), L"",
+             {Combo(7000, S(39987, "Tolerance"),
+                    {S(39990, "Exact"), S(39991, "1 hour"), S(39992, "2 hours"), S(39993, "4 hours"), S(39994, "1 day"),
+                     S(39995, "2 days"), S(39996, "1 week"), S(39997, "2 weeks"), S(39998, "30 days")},
+                    0),
+              Combo(7001, S(39988, "State"),
+                    {S(39960, "None"), S(39961, "Progress"), S(39962, "Amount"), S(39963, "Hours"), S(39964, "Cost"),
+                     S(39965, "Income")},
+                    0),
+              Combo(7003, S(39989, "Decimals"), {L"0", L"1", L"2", L"3"}, 0),
+              Check(7004, S(39966, "Four colours"))}});
     c.ImageCount = V + 4;
     return c;
 }

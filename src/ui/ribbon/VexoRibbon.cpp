@@ -397,7 +397,7 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
                     wxArrayString choices;
                     for (const std::wstring& c : item.Choices) choices.Add(Wx(c));
                     auto* combo = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(item.Id == 33800 ? 120 : 80, -1),
-                                                 choices, item.Id == 34050 || item.Id == 34051 ? wxCB_READONLY
+                                                 choices, item.Id == 34050 || item.Id == 34051 || (item.Id >= 7000 && item.Id <= 7003) ? wxCB_READONLY
                                                           : TakesEnter(item.Id)         ? wxTE_PROCESS_ENTER
                                                                                         : 0);
                     combo->SetName(Wx(item.Label.empty() ? std::to_wstring(item.Id) : item.Label));
@@ -695,6 +695,12 @@ void CVexoRibbon::ShowApplicationMenu() {
     const wxPoint at = m_appButton ? m_appButton->ClientToScreen(wxPoint(0, m_appButton->GetSize().y)) : ClientToScreen(wxPoint());
     menu->Position(at, wxSize(0, 0));
     menu->Popup();
+}
+
+bool CVexoRibbon::HasButton(int id) const {
+    for (wxRibbonButtonBar* bar : m_bars)
+        if (bar->GetItemById(id)) return true;
+    return false;
 }
 
 wxComboBox* CVexoRibbon::FindCombo(int id) const {

@@ -101,6 +101,8 @@ public:
     bool HasItemMenu(int id) const;
     // The combo box of a command in the shown categories; null when none.
     wxComboBox* FindCombo(int id) const;
+    // Whether a button of the command stands in the shown categories.
+    bool HasButton(int id) const;
 
     // --- The Format category's style controls ---
     // What the galleries tell (the frame previews and applies); their

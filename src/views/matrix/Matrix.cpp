@@ -19,6 +19,7 @@
 #include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/GridHosts.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -86,6 +87,8 @@ CMatrixFieldBtn::CMatrixFieldBtn(CMatrix* matrix, int id, const wxRect& rect)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CMatrixFieldBtn::OnPaint, this);
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { m_matrix->OnMatrixCommand(GetId()); });
+    // The strip's menu opens over the buttons as well.
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { m_matrix->OnMatrixRightUp(e.GetPosition() + GetPosition()); });
 }
 
 void CMatrixFieldBtn::OnPaint(wxPaintEvent&) {
@@ -130,6 +133,7 @@ CMatrix::CMatrix() {
 }
 
 CMatrix::~CMatrix() {
+    ReleasePropertiesField();
     for (auto& f : GraphData.Fields) f->Button = nullptr;
 }
 
@@ -147,6 +151,10 @@ bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
         else if (from == FollowSelectionButton) OnMatrixCommand(IdFollowSelectionButton);
         else if (from == PaletteButton) OnMatrixCommand(IdPaletteButton, wxGetKeyState(WXK_CONTROL));
         else e.Skip();
+    });
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        SyncRibbon();
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (!OnMatrixKey(e)) e.Skip();
@@ -275,6 +283,7 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
         data.SetProperty(L"SubCells", std::to_wstring(SubCells));
         data.SetProperty(L"SubCols", std::to_wstring(SubCols));
     }
+    if (ar.IsLoading()) ReleasePropertiesField();
     CGANTT::SerializeSettings(ar);
     GraphData.Serialize(ar);
     if (ar.IsLoading()) {
@@ -347,6 +356,7 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
 
 void CMatrix::CopySettings(const CMatrix& source) {
     if (&source == this) return;
+    ReleasePropertiesField();
     GraphData.GraphFill = source.GraphData.GraphFill;
     static_cast<CTimeTableData&>(GraphData) = source.GraphData;
     for (auto& f : GraphData.Fields) f->Button = nullptr;
@@ -419,6 +429,7 @@ void CMatrix::AddValueField(int field) {
 }
 
 void CMatrix::ClearValueFields() {
+    ReleasePropertiesField();
     while (!GraphData.Fields.empty()) {
         GraphData.Fields.back()->Button = nullptr;
         GraphData.Fields.pop_back();
@@ -540,17 +551,6 @@ void CMatrix::AppendPresetMenu(CMenuNode& menu) {
     for (int k = 0; k < 5; ++k) menu.Append(CMenuNode::Item(IdPresetFirst + k, LoadResString(captions[k])));
 }
 
-CMenuNode CMatrix::BuildToolMenu() {
-    CMenuNode menu;
-    // The popup of the same-type views' matrices comes with the copy of
-    // their settings.
-    CMenuNode presets = CMenuNode::Popup(LoadResString(767));
-    AppendPresetMenu(presets);
-    menu.Append(std::move(presets));
-    menu.Append(BuildDataSetMenu(false, false));
-    return menu;
-}
-
 void CMatrix::ApplyPreset(int id, bool ctrl) {
     if (id < IdPresetFirst || id > IdPresetLast) return;
     if (CVexoDoc* doc = Doc()) doc->RefreshProperties();
@@ -605,6 +605,7 @@ bool CMatrix::OnDataSetCommand(int id) {
 }
 
 void CMatrix::RemapValueFields(CBaseArray* old) {
+    ReleasePropertiesField();
     CBaseArray* now = GetElementArray(nullptr, DataSet);
     for (int i = GraphData.FieldCount() - 1; i >= 0; --i) {
         CGraphField* f = GraphData.GetField(i);
@@ -620,103 +621,6 @@ void CMatrix::RemapValueFields(CBaseArray* old) {
     }
     LayoutFieldButtons();
     LevelTops[0] = -1.0f;
-}
-
-bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
-    try {
-        if (id == IdPaletteButton) {
-            const CMenuNode menu = BuildToolMenu();
-            const int chosen = TrackPopup(menu, ScreenToClient(wxGetMousePosition()));
-            if (chosen != 0 && chosen != IdPaletteButton) OnMatrixCommand(chosen, ctrl);
-            return true;
-        }
-        if (id >= IdPresetFirst && id <= IdPresetLast) {
-            ApplyPreset(id, ctrl);
-            return true;
-        }
-        if (OnDataSetCommand(id)) return true;
-        if (id == IdExportCsv) {
-            OnExportCsv();
-            return true;
-        }
-        if (id == IdCopy) {
-            OnCopy();
-            return true;
-        }
-        if (id >= IdClickPercentFirst && id <= IdClickPercentLast) {
-            ClickPercent = (id - IdClickPercentFirst) * 10;
-            return true;
-        }
-        if (id >= IdClickSetFirst && id < IdClickSetFirst + 5) {
-            int32_t& on = ClickSet[static_cast<size_t>(id - IdClickSetFirst)];
-            on = on ? 0 : 1;
-            return true;
-        }
-        if (id >= IdSetProgressFirst && id <= IdSetProgressLast) {
-            OnSetProgress(id);
-            return true;
-        }
-        switch (id) {
-            case IdHideColumns: OnHideColumns(false); return true;
-            case IdHideOtherColumns: OnHideColumns(true); return true;
-            case IdHideEmptyColumns: OnHideEmptyColumns(); return true;
-            case IdShowAllColumns: OnShowAllColumns(); return true;
-            default: break;
-        }
-        if (id == IdFollowSelectionButton) {
-            GraphData.SelectionOnly = GraphData.SelectionOnly ? 0 : 1;
-            UpdateFollowFace();
-            if (GetHandle()) Redraw();
-            return true;
-        }
-        if (id == IdAddFieldButton) {
-            CBaseArray* c = GetElementArray(nullptr, DataSet);
-            const int number = c ? c->FindField(LoadResString(221), 0) : -1;
-            if (number > 0) RecordUndo(718, [&] { AddValueField(number); });
-            return true;
-        }
-        if (id > IdAddFieldBase && id < IdAddFieldBase + 500) {
-            RecordUndo(718, [&] { AddValueField(id - IdAddFieldBase); });
-            return true;
-        }
-        if (id > IdChangeFieldBase && id < IdChangeFieldBase + 500) {
-            if (CurrentField < 0 || CurrentField >= GraphData.FieldCount()) return true;
-            RecordUndo(718, [&] { GraphData.GetField(CurrentField)->FieldNo = id - IdChangeFieldBase; });
-            m_contentKey.clear();
-            LayoutFieldButtons();
-            if (GetHandle()) Redraw();
-            return true;
-        }
-        if (id >= IdFieldButtonBase && id < IdFieldButtonBase + GraphData.FieldCount()) {
-            CurrentField = id - IdFieldButtonBase;
-            CMenuNode menu;
-            CMenuNode add = CMenuNode::Popup(LoadResString(456)), change = CMenuNode::Popup(LoadResString(457));
-            if (CBaseArray* c = GetElementArray(nullptr, DataSet)) {
-                const int own = GraphData.GetField(CurrentField)->FieldNo;
-                for (int n = 1; n < std::min(500, c->GetFieldCount()); ++n) {
-                    const CFieldDefBits* bits = c->GetFieldBits(n);
-                    if (!bits || !(*bits & 0x0C)) continue;
-                    const std::wstring name = c->FieldName(n);
-                    if (name.empty()) continue;
-                    add.Append(CMenuNode::Item(IdAddFieldBase + n, name));
-                    CMenuNode item = CMenuNode::Item(IdChangeFieldBase + n, name);
-                    item.Checked = n == own;
-                    change.Append(std::move(item));
-                }
-            }
-            menu.Append(std::move(add));
-            menu.Append(std::move(change));
-            wxPoint at(0, 0);
-            if (static_cast<size_t>(CurrentField) < m_fieldButtons.size())
-                at = m_fieldButtons[static_cast<size_t>(CurrentField)]->GetPosition();
-            const int chosen = TrackPopup(menu, at);
-            if (chosen != 0) OnMatrixCommand(chosen, ctrl);
-            return true;
-        }
-    } catch (const CInvalidArgException&) {
-        return true;
-    }
-    return false;
 }
 
 }  // namespace lumora

@@ -14,11 +14,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "document/ChangeNotice.h"
+#include "model/records/FieldDef.h"
+#include "views/MenuModel.h"
 #include "model/core/Types.h"
 #include "views/gantt/Gantt.h"
 #include "views/timescale/TimeTableData.h"
@@ -31,7 +36,7 @@ namespace lumora {
 class CBaseArray;
 class CMatrix;
 class CProject;
-struct CMenuNode;
+class CVexoViewPart;
 
 // One column key: a text per header level and the element that produced it
 // (null in own mode).
@@ -172,6 +177,56 @@ public:
     // The band's height in client pixels.
     float HeaderBandHeight();
 
+    // --- Value graph ---
+    // The rounded value range of the graph: a step of the range's leading
+    // digit, one step of room above (and below a negative low end) and the
+    // divisor of the bar labels. Not valid for an empty range.
+    struct GraphScale {
+        double Min = 0, Max = 0, Step = 0, AxisMin = 0, AxisMax = 0, Span = 0, Divisor = 1;
+        int Digits = 0;
+        bool Valid = false;
+    };
+    static GraphScale ComputeScale(double low, double high);
+    // The axis ticks over a height, none above the top margin; labels with
+    // 2 decimals under a range of 1, 1 under 10, else none.
+    struct AxisTick {
+        double Value = 0;
+        float Y = 0;
+        int Decimals = 0;
+    };
+    static std::vector<AxisTick> ComputeAxisTicks(const GraphScale& scale, float height, float margin);
+    // The cell takes part in the graph's totals and the value rows.
+    bool IsCellCounted(int row, const CMatrixValue& v);
+    // The values of the cell's elements not met before in `seen`; summary
+    // elements only for fields that do not roll up.
+    double ElementSum(const CMatrixValue& v, int fieldNo, std::unordered_set<const CBaseData*>& seen);
+    // ValueMin and ValueMax of the graph settings from the column totals.
+    void ComputeValueRange();
+    void ColumnTotal(int f, int column, std::unordered_set<const CBaseData*>& seen, double& sum, double& weight,
+                     bool& any);
+    // Series, value axis, Gantt overlay and value rows over the chart
+    // rectangle (already shortened by the value rows).
+    void DrawGraph(BaseGraphics& g, const RectF& chart);
+    void DrawRowSeries(BaseGraphics& g, int f, int column, float x, float w, double& stack, PointF& p,
+                       const std::function<float(double)>& y, float zeroY, int rows);
+    void DrawValueAxis(BaseGraphics& g, const RectF& axis, const GraphScale& scale);
+    void DrawValueRows(BaseGraphics& g, const RectF& chart);
+    CBaseArray* GraphFieldArray();
+    // What the last paint's graph drew: a mark per column total (row -1)
+    // or per row of a per-row series, with its box and value.
+    struct GraphMark {
+        int Field = -1, Column = -1, Row = -1, Kind = 0;
+        RectF Box;
+        double Value = 0;
+    };
+    struct GraphLabel {
+        std::wstring Text;
+        int Column = -1, Field = -1;
+        bool Axis = false;
+    };
+    std::vector<GraphMark> GraphMarks;
+    std::vector<GraphLabel> AxisLabels;
+
     // --- Text out ---
     // The matrix as lines of fields: for the CSV file the table's texts in
     // front, for the copy without them.
@@ -213,9 +268,65 @@ public:
     void OnHideColumns(bool others);
     void OnHideEmptyColumns();
     void OnShowAllColumns();
-    CMenuNode BuildHeaderMenu();
-    CMenuNode BuildBodyMenu(wxPoint point);
     int32_t MenuLevel = -1;
+    // 34285: the table rows with entries in the selected columns open.
+    void OnExpandColumnRows();
+
+    // --- Menus ---
+    // What an item of a key field or value field does: kept with the menu.
+    struct MenuAction {
+        enum Kind { KeyField, AddField, ChangeField } What = KeyField;
+        int Level = 0, Field = 0;
+    };
+    std::map<int, MenuAction> MenuActions;
+    // The header's menu: data sets, the key fields of six levels, the
+    // order and the column items.
+    CMenuNode BuildHeaderMenu(wxPoint point);
+    // The strip's: a legend colour, or the value fields to add and change.
+    CMenuNode BuildStripMenu(int index);
+    CMenuNode BuildBodyMenu(wxPoint point);
+    CMenuNode BuildFieldMenu(int field);
+    CMenuNode BuildSameTypeMenu();
+    // The view parts of this part's data type in the document's views, at
+    // most five of each view.
+    std::vector<CVexoViewPart*> SameTypeParts();
+    // The legend cell or value-field button under a client x of the strip
+    // (legend cells first); -1 none.
+    int StripIndexAt(int x);
+    void AppendFieldGroups(CMenuNode& into, CBaseArray* c, int base, int limit, CFieldDefBits mask, int checked,
+                           MenuAction::Kind kind, int level);
+    void StartMenu();
+    // States from the commands, then shown; answers the chosen id.
+    int ShowMatrixMenu(CMenuNode menu, wxPoint at);
+    // A chosen item: its action from the menu's table, else the command.
+    void RunMenuChoice(int chosen, bool ctrl);
+    // The right button's release in client coordinates.
+    bool OnMatrixRightUp(wxPoint at);
+    // The last menu shown, with its states.
+    CMenuNode LastMenu;
+
+    // --- Settings commands ---
+    void SetKeyField(int level, int field);
+    void AddValueFieldCommand(int field);
+    void ChangeValueField(int field);
+    bool CopySettingsFromPart(int n);
+    void DeleteCurrentField();
+    CGraphField* CurrentValueField();
+    void SetFollowSelection(int on);
+    // The comparison tolerance, the decimals and the state measure, with
+    // the ribbon's boxes following.
+    void SetTolerance(int seconds, int item);
+    void SetDecimals(int n);
+    void SetStateMeasure(int n);
+    // The ribbon's boxes show this matrix's settings (on focus).
+    void SyncRibbon();
+    void MakeDocumentCurrent();
+    void InvalidateCommand(unsigned id) override;
+    void BuildChartCommands(CCommandTable& table) override;
+    void OnFieldColour();
+    void StoreDefaultStyles();
+    void TakeDefaultStyles();
+    void ReleasePropertiesField();
 
     // --- Cell cursor and in-place editing ---
     // The cursor's row and shown-field index; false without a cursor.
@@ -305,6 +416,8 @@ public:
         int Row = -1, Column = -1;
     };
     std::vector<DrawnText> Drawn;
+    // The value rows' texts of the last paint (level -2, row = field).
+    std::vector<DrawnText> ValueRowTexts;
     // How many times the columns and values were built.
     int Builds = 0;
     // The rows whose values the last build holds: first to last, inclusive.
@@ -320,6 +433,8 @@ private:
     // The row range of a paint (last may equal the row count).
     void VisibleRows(int& first, int& last);
 
+    int m_nextOwnItem = 0;
+    bool m_fieldInProperties = false;
     // Off while a task whose pool name differs from its pool row's is added.
     bool m_poolNameOk = true;
     std::string m_contentKey;

@@ -211,56 +211,6 @@ void CMatrix::OnShowAllColumns() {
     if (GetHandle()) Redraw();
 }
 
-CMenuNode CMatrix::BuildHeaderMenu() {
-    CMenuNode menu;
-    const int n = static_cast<int>(Columns.size());
-    auto valid = [n](int c) { return c >= 0 && c < n; };
-    auto caption = [&](int string) {
-        std::wstring text = LoadResString(string);
-        if (valid(DragFirstColumn) && valid(DragLastColumn) && DragFirstColumn != DragLastColumn)
-            return text + L": " + LoadResString(34158);
-        if (valid(MenuColumn))
-            for (int j = 0; j <= MenuLevel && j < CMatrixXScaleValue::kLevels; ++j)
-                text += L" " + Columns[static_cast<size_t>(MenuColumn)].Keys[static_cast<size_t>(j)];
-        return text;
-    };
-    const bool some = (valid(DragFirstColumn) && valid(DragLastColumn)) || valid(MenuColumn);
-    if (some) {
-        menu.Append(CMenuNode::Item(IdHideColumns, caption(IdHideColumns)));
-        menu.Append(CMenuNode::Item(IdHideOtherColumns, caption(34286)));
-    }
-    menu.Append(CMenuNode::Item(IdShowAllColumns, LoadResString(828), !HiddenColumns.empty()));
-    menu.Append(CMenuNode::Item(IdHideEmptyColumns, LoadResString(881)));
-    return menu;
-}
-
-CMenuNode CMatrix::BuildBodyMenu(wxPoint point) {
-    CMenuNode menu;
-    const CMatrixValue* cell = GetCellAt(point);
-    const bool filled = cell && cell->Count != 0;
-    CMenuNode progress = CMenuNode::Popup(LoadResString(IdSetProgressFirst));
-    for (int id = IdSetProgressFirst; id <= IdSetProgressLast; ++id)
-        progress.Append(CMenuNode::Item(id, std::to_wstring((id - IdSetProgressFirst) * 10) + L" %", filled));
-    menu.Append(std::move(progress));
-    // What a Ctrl+click records: the percentage and the quantities.
-    CMenuNode click = CMenuNode::Popup(LoadResString(33445));
-    for (int id = IdClickPercentFirst; id <= IdClickPercentLast; ++id) {
-        CMenuNode item = CMenuNode::Item(id, std::to_wstring((id - IdClickPercentFirst) * 10) + L" %");
-        item.Checked = ClickPercent == (id - IdClickPercentFirst) * 10;
-        click.Append(std::move(item));
-    }
-    click.Append(CMenuNode::Line());
-    for (int k = 0; k < 5; ++k) {
-        CMenuNode item = CMenuNode::Item(IdClickSetFirst + k, LoadResString(IdClickSetFirst + k));
-        item.Checked = ClickSet[static_cast<size_t>(k)] != 0;
-        click.Append(std::move(item));
-    }
-    menu.Append(std::move(click));
-    menu.Append(CMenuNode::Item(IdCopy, LoadResString(IdCopy)));
-    menu.Append(CMenuNode::Item(IdExportCsv, LoadResString(IdExportCsv)));
-    return menu;
-}
-
 bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
     const wxPoint at = event.GetPosition();
@@ -270,6 +220,10 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
         MenuColumn = DragFirstColumn = DragLastColumn = ColumnAtX(at.x);
         return true;
     }
+    // A click makes the matrix the focused view: the ribbon shows its
+    // settings.
+    if ((type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) && GetHandle() && !EditorOpen && FindFocus() != this)
+        SetFocus();
     if (type == wxEVT_LEFT_DOWN && !header && event.ControlDown()) {
         OnCtrlClick(at);
         return true;
@@ -280,20 +234,7 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
         SetCursorAt(at);
         return true;
     }
-    if (type == wxEVT_RIGHT_UP) {
-        m_lastMouse = at;
-        int chosen = 0;
-        if (header) {
-            DragLastColumn = ColumnAtX(at.x);
-            if (m_menuPoint == at) DragFirstColumn = DragLastColumn = -1;
-            MenuLevel = HeaderLevelAt(at);
-            chosen = TrackPopup(BuildHeaderMenu(), at);
-        } else {
-            chosen = TrackPopup(BuildBodyMenu(at), at);
-        }
-        if (chosen != 0) OnMatrixCommand(chosen);
-        return true;
-    }
+    if (type == wxEVT_RIGHT_UP) return OnMatrixRightUp(at);
     return false;
 }
 

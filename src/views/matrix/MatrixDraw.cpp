@@ -114,7 +114,13 @@ std::string CMatrix::PictureKey() {
     add(GraphData.DisplayMode);
     add(GraphData.MatrixOption1);
     add(GraphData.MatrixOption2);
-    for (const auto& f : GraphData.Fields) key += f->Fill.ToString(true) + L"|" + f->Text.ToString() + L"|";
+    for (const auto& f : GraphData.Fields) {
+        key += f->Fill.ToString(true) + L"|" + f->Text.ToString() + L"|";
+        for (int32_t v : {f->Flag11, f->Flag12, f->Flag13, f->Flag14, f->Kind}) add(v);
+    }
+    for (int32_t v : {GraphData.LayoutMode, GraphData.ChartMode, GraphData.GraphOption, GraphData.SelectionOnly})
+        add(v);
+    key += GraphData.GraphLine.ToString() + GraphData.GraphText.ToString();
     key += HeaderText.ToString() + HeaderFill.ToString(true) + HeaderLine.ToString() + GridLine.ToString() +
            BackgroundFill.ToString(true) + Data.LegendBackground.ToString(true);
     add(EraseBackground);
@@ -205,6 +211,12 @@ void CMatrix::DrawContent(BaseGraphics& g, const RectF& chart, const RectF& whol
         if (!Table->IsDataRow(r) && !Table->GetRowChildren(r)) continue;
         DrawRowCells(g, r, Table->GetRowObject(r), nullptr);
     }
+    // The graph's room ends above the value rows.
+    RectF graph = chart;
+    const float s = GetScreenScaleFactor();
+    for (const auto& f : GraphData.Fields)
+        if (f->Flag14) graph.Height -= 16 * s;
+    DrawGraph(g, graph);
     if (IsElementInfoShown() && !(Table && Table->HidesElementInfoBand())) DrawLegend(g);
 }
 

@@ -1,0 +1,864 @@
+// The matrix's menus and commands: the context menu of the zone under the
+// pointer (column header, legend and value-field strip, body), the tool
+// button's menu and a value field's button menu, all built from menu data
+// when they open; the dispatch of the matrix's own id ranges; the option
+// commands with their update rules, and the ribbon's tolerance, state,
+// decimals and colour controls kept in line with the focused matrix.
+//
+// The items of key fields and value fields keep their action in a table
+// built with the menu, so that a field number of any size, or an id that
+// another range also uses, reaches the field it shows.
+#include <algorithm>
+#include <cwchar>
+
+#include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
+#include "model/records/BaseArray.h"
+#include "platform/Exceptions.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/MenuModel.h"
+#include "views/StyleDialogs.h"
+#include "views/ValueQuestions.h"
+#include "views/ViewGlobals.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/VexoGrid.h"
+#include "views/matrix/Matrix.h"
+#include "views/timescale/TimeScaleData.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+
+// Command 7000 and the tolerance items: the nine tolerances in seconds.
+constexpr int kTolerances[9] = {0, 3600, 7200, 14400, 86400, 172800, 604800, 1209600, 2592000};
+constexpr int kToleranceItems[9] = {33548, 33417, 33418, 33419, 33420, 33421, 33422, 33423, 33424};
+// Items of fields whose number would run into the next range.
+constexpr int kOwnItemFirst = 46000, kOwnItemLast = 46999;
+constexpr int kKeyFieldBase = 16500, kKeyFieldLast = 24499;
+constexpr int kCopyFirst = 17000, kCopyLast = 17050;
+constexpr int kVerticalText = 535;
+constexpr int kPresetLast = 14221;
+constexpr int kToolMenu = 194;
+constexpr int kLegendColour = 33490;
+constexpr int kDeleteField = 33135;
+
+int ToleranceIndex(int seconds) {
+    for (int k = 0; k < 9; ++k)
+        if (kTolerances[k] == seconds) return k;
+    return -1;
+}
+
+// Matrix strings whose ids the language tables give other texts.
+constexpr int kNoKeyField = 39981, kVerticalCaption = 39982, kDataSetCaption = 39984, kOrderCaption = 39985,
+              kSameTypeCaption = 39986;
+
+}  // namespace
+
+// --- Setters ---
+
+void CMatrix::MakeDocumentCurrent() {
+    // The frame follows the focused view's document: nothing to do here
+    // while one frame shows one document.
+}
+
+void CMatrix::SetFollowSelection(int on) {
+    GraphData.Rebuild = 1;
+    GraphData.SelectionOnly = on;
+    UpdateFollowFace();
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::SetTolerance(int seconds, int item) {
+    SnapStep = seconds;
+    MakeDocumentCurrent();
+    SelectRibbonItem(7000, item);
+}
+
+void CMatrix::SetDecimals(int n) {
+    MakeDocumentCurrent();
+    GraphData.DisplayMode = n;
+    SelectRibbonItem(7003, n);
+}
+
+void CMatrix::SetStateMeasure(int n) {
+    MakeDocumentCurrent();
+    StateMeasure = n;
+    SelectRibbonItem(7001, n);
+}
+
+void CMatrix::SyncRibbon() {
+    SetStateMeasure(StateMeasure);
+    SelectRibbonItem(7003, GraphData.DisplayMode);
+    const int index = ToleranceIndex(SnapStep);
+    SelectRibbonItem(7000, index < 0 ? 0 : index);
+}
+
+void CMatrix::InvalidateCommand(unsigned id) {
+    MakeDocumentCurrent();
+    int selected = -1;
+    if (id == 7004) {
+        // The check box has no selection; its presence is what counts.
+        if (!GetRibbonSelection(7004, selected)) return;
+        StateColors4 = !StateColors4;
+    } else if (id == 7000 || id == 7001 || id == 7003) {
+        if (!GetRibbonSelection(static_cast<int>(id), selected)) return;
+        if (id == 7000) {
+            if (selected >= 0 && selected < 9) SnapStep = kTolerances[selected];
+        } else if (id == 7001) {
+            StateMeasure = selected;
+        } else {
+            GraphData.DisplayMode = selected;
+        }
+    } else {
+        CGANTT::InvalidateCommand(id);
+        return;
+    }
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::ReleasePropertiesField() {
+    // The pane shows a value field by its pointer: it lets go before the
+    // field list changes.
+    if (!m_fieldInProperties) return;
+    m_fieldInProperties = false;
+    if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
+}
+
+void CMatrix::DeleteCurrentField() {
+    if (CurrentField < 0 || CurrentField >= GraphData.FieldCount()) return;
+    ReleasePropertiesField();
+    const int index = CurrentField;
+    RecordUndo(718, [&] {
+        if (CVexoDoc* doc = Doc()) doc->RefreshProperties();
+        GraphData.Fields[static_cast<size_t>(index)]->Button = nullptr;
+        for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+        GraphData.Fields.erase(GraphData.Fields.begin() + index);
+        CurrentField = -1;
+        m_contentKey.clear();
+    });
+    LayoutFieldButtons();
+    if (GetHandle()) Redraw();
+}
+
+CGraphField* CMatrix::CurrentValueField() {
+    if (CurrentField < 0 || CurrentField >= GraphData.FieldCount()) return nullptr;
+    return GraphData.Fields[static_cast<size_t>(CurrentField)].get();
+}
+
+void CMatrix::StoreDefaultStyles() {
+    CVexoData& o = Options();
+    if (!o.MatrixTableData.Record) o.MatrixTableData.Record = std::make_unique<CTimeTableData>();
+    if (auto* defaults = dynamic_cast<CTimeTableData*>(o.MatrixTableData.Record.get())) *defaults = GraphData;
+    o.MatrixFill = BackgroundFill;
+    o.MatrixScaleFill = Data.AxisBackground;
+    o.MatrixScaleLine = Data.AxisFrameLine;
+    o.MatrixScaleText = Data.AxisText;
+}
+
+void CMatrix::TakeDefaultStyles() {
+    ReleasePropertiesField();
+    const CVexoData& o = Options();
+    for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+    if (auto* defaults = dynamic_cast<CTimeTableData*>(o.MatrixTableData.Record.get()))
+        static_cast<CTimeTableData&>(GraphData) = *defaults;
+    for (auto& f : GraphData.Fields) f->Button = nullptr;
+    BackgroundFill = o.MatrixFill;
+    Data.AxisBackground = o.MatrixScaleFill;
+    Data.AxisFrameLine = o.MatrixScaleLine;
+    Data.AxisText = o.MatrixScaleText;
+    HeaderFill = Data.AxisBackground;
+    HeaderLine = Data.AxisFrameLine;
+    HeaderText = Data.AxisText;
+    m_contentKey.clear();
+    LayoutFieldButtons();
+}
+
+// --- The option commands ---
+
+void CMatrix::BuildChartCommands(CCommandTable& t) {
+    auto redraw = [this] {
+        if (GetHandle()) Redraw();
+    };
+    auto stale = [this, redraw] {
+        GraphData.Rebuild = 1;
+        m_contentKey.clear();
+        redraw();
+    };
+    auto enabled = [](CCmdUI& ui) { ui.Enabled = true; };
+    // Every row answers its state: what has none is enabled.
+    auto on = [&t, enabled](int id, std::function<void()> run, std::function<void(CCmdUI&)> update = nullptr) {
+        t.On(id, std::move(run), update ? std::move(update) : std::function<void(CCmdUI&)>(enabled));
+    };
+    // Plain choices of one member.
+    auto choice = [&](int id, int32_t& member, int value, bool rebuild, bool checks) {
+        on(id, [&member, value, rebuild, stale, redraw] {
+            member = value;
+            if (rebuild) stale();
+            else redraw();
+        }, checks ? std::function<void(CCmdUI&)>([&member, value](CCmdUI& ui) { ui.Checked = member == value; })
+                  : std::function<void(CCmdUI&)>(enabled));
+    };
+    for (int k = 0; k < 6; ++k) choice(32813 + k, GraphData.PeriodUnit, 2 + k, true, false);
+    for (int k = 0; k < 4; ++k) {
+        on(32859 + k, [this, k, redraw] {
+            SetDecimals(k);
+            redraw();
+        }, enabled);
+        on(33452 + k, [this, k, redraw] {
+            SetDecimals(k);
+            redraw();
+        }, [this, k](CCmdUI& ui) { ui.Checked = GraphData.DisplayMode == k; });
+    }
+    choice(32883, GraphData.CumulativeMode, 0, true, false);
+    choice(32879, GraphData.CumulativeMode, 1, true, true);
+    choice(32885, GraphData.CumulativeMode, 2, true, true);
+    on(32884, [this, redraw] {
+        GraphData.LayoutMode = GraphData.LayoutMode == 0 ? 1 : 0;
+        redraw();
+    }, [this](CCmdUI& ui) { ui.Checked = GraphData.LayoutMode != 0; });
+    for (int k = 0; k < 3; ++k) {
+        choice(33244 + k, GraphData.MatrixOption1, k, false, true);
+        choice(33460 + k, GraphData.MatrixOption1, k, false, true);
+        choice(33247 + k, GraphData.MatrixOption2, k, false, true);
+        choice(33463 + k, GraphData.MatrixOption2, k, false, true);
+    }
+    for (int k = 0; k < 9; ++k) {
+        const int seconds = kTolerances[k];
+        on(kToleranceItems[k], [this, seconds, k, redraw] {
+            SetTolerance(seconds, k);
+            redraw();
+        }, [this, seconds](CCmdUI& ui) { ui.Checked = SnapStep == seconds; });
+    }
+    on(33540, [this] { StoreDefaultStyles(); }, enabled);
+    on(33874, [this, redraw] {
+        if (EditAreaStyle(this, Options().MatrixScaleFill2)) redraw();
+    }, enabled);
+    // The matrix's own settings.
+    for (int k = 0; k < 6; ++k)
+        on(33426 + k, [this, k, redraw] {
+            SetStateMeasure(k);
+            m_contentKey.clear();
+            redraw();
+        }, [this, k](CCmdUI& ui) { ui.Checked = StateMeasure == k; });
+    for (int k = 0; k <= 10; ++k)
+        choice(IdClickPercentFirst + k, ClickPercent, 10 * k, false, true);
+    for (int k = 0; k < 5; ++k)
+        on(IdClickSetFirst + k, [this, k] {
+            int32_t& on = ClickSet[static_cast<size_t>(k)];
+            on = on ? 0 : 1;
+        }, [this, k](CCmdUI& ui) { ui.Checked = ClickSet[static_cast<size_t>(k)] != 0; });
+    auto styleEdit = [&](int id, auto member, bool line) {
+        on(id, [this, member, line, redraw] {
+            const bool changed = line ? EditLineStyle(this, reinterpret_cast<CLine&>(this->*member))
+                                      : EditAreaStyle(this, reinterpret_cast<CFill&>(this->*member));
+            if (changed) redraw();
+        });
+    };
+    on(33479, [this, redraw] {
+        if (AskTextStyle(this, HeaderText)) redraw();
+    });
+    on(33483, [this, redraw] {
+        if (AskTextStyle(this, CellText)) redraw();
+    });
+    on(33480, [this, redraw] {
+        if (EditLineStyle(this, HeaderLine)) redraw();
+    });
+    on(33482, [this, redraw] {
+        if (EditLineStyle(this, GridLine)) redraw();
+    });
+    on(33481, [this, redraw] {
+        if (EditAreaStyle(this, HeaderFill)) redraw();
+    });
+    (void)styleEdit;
+    on(32857, [this, redraw] {
+        if (EditAreaStyle(this, BackgroundFill)) redraw();
+    }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
+    auto toggle = [&](int id, bool& member, bool layout) {
+        on(id, [this, &member, layout, redraw] {
+            member = !member;
+            m_contentKey.clear();
+            if (layout) LayoutFieldButtons();
+            redraw();
+        }, [&member](CCmdUI& ui) { ui.Checked = member; });
+    };
+    toggle(33488, ShowEmptyKeys, false);
+    toggle(33873, ShowProgressBars, false);
+    on(33415, [this, redraw] {
+        StateColors4 = !StateColors4;
+        if (StateColors4) StateColors3 = false;
+        LayoutFieldButtons();
+        redraw();
+    }, [this](CCmdUI& ui) { ui.Checked = StateColors4; });
+    on(34223, [this, redraw] {
+        StateColors3 = !StateColors3;
+        if (StateColors3) StateColors4 = false;
+        LayoutFieldButtons();
+        redraw();
+    }, [this](CCmdUI& ui) { ui.Checked = StateColors3; });
+    on(kLegendColour, [this] { OnFieldColour(); });
+    constexpr int kOrders[6] = {33492, 33493, 33747, 34101, 34902, 34903};
+    for (int k = 0; k < 6; ++k)
+        on(kOrders[k], [this, k] {
+            ColumnOrder = k;
+            m_contentKey.clear();
+            if (GetHandle()) Redraw();
+        }, [this, k](CCmdUI& ui) {
+            ui.Checked = ColumnOrder == k;
+            if (k >= 4) ui.Enabled = IsDocumentEditable();
+        });
+    on(33486, [this, redraw] {
+        TakeDefaultStyles();
+        redraw();
+    });
+    on(33369, [this, redraw] {
+        CGraphField* f = CurrentValueField();
+        if (!f) return;
+        CText copy = f->Text;
+        if (!AskTextStyle(this, copy)) return;
+        f->Text = copy;
+        LayoutFieldButtons();
+        redraw();
+    });
+    on(33375, [this, redraw] {
+        if (CGraphField* f = CurrentValueField()) {
+            AskTextStyle(this, f->Text);
+            redraw();
+        }
+    }, [this](CCmdUI& ui) { ui.Enabled = CurrentValueField() != nullptr; });
+    on(kDeleteField, [this] { DeleteCurrentField(); });
+    on(33136, [this, redraw] {
+        if (CurrentField > 0 && CurrentField < GraphData.FieldCount()) {
+            for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+            GraphData.MoveFieldUp(CurrentField);
+            m_contentKey.clear();
+            LayoutFieldButtons();
+            redraw();
+        }
+    }, [this](CCmdUI& ui) { ui.Enabled = GraphData.FieldCount() > 1 && CurrentField > 0; });
+    on(33137, [this, redraw] {
+        if (CurrentField >= 0 && CurrentField < GraphData.FieldCount() - 1) {
+            for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
+            GraphData.MoveFieldDown(CurrentField);
+            m_contentKey.clear();
+            LayoutFieldButtons();
+            redraw();
+        }
+    }, [this](CCmdUI& ui) { ui.Enabled = GraphData.FieldCount() > 1 && CurrentField < GraphData.FieldCount() - 1; });
+    on(33143, [this] {
+        CGraphField* f = CurrentValueField();
+        if (!f) return;
+        CFill work = f->Fill;
+        work.DeleteBrush();
+        if (!EditAreaStyle(this, work)) return;
+        f->Fill = work;
+        f->Fill.DeleteBrush();
+        LayoutFieldButtons();
+        if (GetHandle()) Redraw();
+    });
+    // The current field's switches.
+    auto fieldFlag = [&](int id, int32_t CGraphField::*member, bool rebuild) {
+        on(id, [this, member, rebuild, redraw] {
+            if (CGraphField* f = CurrentValueField()) f->*member = f->*member ? 0 : 1;
+            if (rebuild) GraphData.Rebuild = 1;
+            m_contentKey.clear();
+            redraw();
+        }, [this, member](CCmdUI& ui) {
+            if (CGraphField* f = CurrentValueField()) ui.Checked = f->*member != 0;
+        });
+    };
+    fieldFlag(33148, &CGraphField::Flag11, false);
+    fieldFlag(33144, &CGraphField::Flag12, true);
+    fieldFlag(33147, &CGraphField::Flag13, true);
+    fieldFlag(33161, &CGraphField::Flag14, false);
+    fieldFlag(33883, &CGraphField::Option, false);
+    for (int k = 0; k < 3; ++k)
+        on(33157 + k, [this, k, redraw] {
+            CGraphField* f = CurrentValueField();
+            if (!f) return;
+            f->Kind = k;
+            redraw();
+        }, [this, k](CCmdUI& ui) {
+            if (CGraphField* f = CurrentValueField()) ui.Checked = f->Kind == k;
+        });
+    // The cell and column commands.
+    on(IdHideColumns, [this] { OnHideColumns(false); }, enabled);
+    on(IdHideOtherColumns, [this] { OnHideColumns(true); }, enabled);
+    on(IdHideEmptyColumns, [this] { OnHideEmptyColumns(); }, enabled);
+    on(IdShowAllColumns, [this] { OnShowAllColumns(); }, enabled);
+    on(34285, [this] { OnExpandColumnRows(); }, enabled);
+    t.OnRange(IdSetProgressFirst, IdSetProgressLast, [this](int id) { OnSetProgress(id); }, [this](int, CCmdUI& ui) {
+        const CMatrixValue* cell = GetCellAt(m_lastMouse);
+        ui.Enabled = cell && cell->Count != 0;
+        ui.Checked = false;
+    });
+    const int kSubCells[3] = {34873, 34275, 463};
+    for (int k = 0; k < 3; ++k)
+        on(kSubCells[k], [this, k] {
+            SubCells = static_cast<uint8_t>(k);
+            if (GetHandle()) Redraw();
+        }, [this, k](CCmdUI& ui) { ui.Checked = SubCells == k; });
+    on(34874, [this] {
+        CValueQuestion q;
+        q.Parent = this;
+        q.Caption = LoadResString(34874);
+        q.Value = std::to_wstring(SubCols);
+        q.HideCheck = true;
+        if (!AskValue(q)) return;
+        SubCols = static_cast<int32_t>(std::wcstol(q.Value.c_str(), nullptr, 10));
+        if (GetHandle()) Redraw();
+    }, [this](CCmdUI& ui) { ui.Enabled = SubCells == 2; });
+    for (int step : {-2, 2})
+        on(step < 0 ? 33794 : 33792, [this, step, redraw] {
+            for (auto& f : GraphData.Fields) {
+                if (step < 0 && f->Text.Size < 3.0f) continue;
+                f->Text.SetSize(f->Text.Size + static_cast<float>(step));
+            }
+            LayoutFieldButtons();
+            redraw();
+        }, enabled);
+    on(IdExportCsv, [this] { OnExportCsv(); }, enabled);
+    on(IdCopy, [this] { OnCopy(); }, enabled);
+    // Ids the matrix's own dispatch carries out: here only their states, so
+    // that the menus show them.
+    auto none = [](int) {};
+    t.OnRange(IdAddFieldBase, IdAddFieldBase + 599, none, [](int, CCmdUI&) {});
+    t.OnRange(IdChangeFieldBase, 21000, none, [this](int id, CCmdUI& ui) {
+        if (CGraphField* f = CurrentValueField()) ui.Checked = id - IdChangeFieldBase == f->FieldNo;
+    });
+    on(kVerticalText, [] {}, [this](CCmdUI& ui) {
+        ui.Checked = MenuLevel >= 0 && MenuLevel < kLevelCount && Verticals[static_cast<size_t>(MenuLevel)];
+    });
+    t.OnRange(IdPresetFirst, kPresetLast, none, [](int, CCmdUI&) {});
+    t.OnRange(kOwnItemFirst, kOwnItemLast, none, [](int, CCmdUI&) {});
+    for (int id : {403, 401, 404, 402, 395, 543, 1090, 391}) t.On(id, [] {}, enabled);
+    t.OnRange(850, 1009, none, [](int, CCmdUI&) {});
+    // The ribbon's controls.
+    for (int id : {7000, 7001, 7003}) t.On(id, [] {}, enabled);
+    on(7004, [] {}, [this](CCmdUI& ui) { ui.Checked = StateColors4; });
+    CGANTT::BuildChartCommands(t);
+}
+
+void CMatrix::OnFieldColour() {
+    if (!StateColors4 && !StateColors3) {
+        CGraphField* f = CurrentValueField();
+        if (!f) return;
+        if (AskDrawingStyle(this, f->Fill)) {
+            f->Fill.DeleteBrush();
+            LayoutFieldButtons();
+            if (GetHandle()) Redraw();
+        }
+        return;
+    }
+    CVexoData& o = Options();
+    Argb* colours[4] = {&o.MatrixColor1, &o.MatrixColor3, &o.MatrixColor2, &o.MatrixColor4};
+    if (CurrentField < 0 || CurrentField > 3) return;
+    CFill pick;
+    pick.SetColor(*colours[CurrentField]);
+    if (!AskDrawingStyle(this, pick)) return;
+    *colours[CurrentField] = 0xFF000000u | (pick.Color1 & 0x00FFFFFFu);
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::OnExpandColumnRows() {
+    // The rows that have entries in the selected columns open up in the
+    // table: every row whose cell in one of those columns holds elements.
+    const int n = static_cast<int>(Columns.size());
+    auto valid = [n](int c) { return c >= 0 && c < n; };
+    int a = -1, b = -1;
+    if (valid(DragFirstColumn) && valid(DragLastColumn)) {
+        a = std::min(DragFirstColumn, DragLastColumn);
+        b = std::max(DragFirstColumn, DragLastColumn);
+    } else if (valid(MenuColumn)) {
+        a = b = MenuColumn;
+    }
+    MenuColumn = MenuLevel = DragFirstColumn = DragLastColumn = -1;
+    if (a < 0 || !Table || !ViewPart) return;
+    int first = -1, last = -1;
+    for (int r = 0; r < Table->GetRowCount(); ++r)
+        for (int c = a; c <= b; ++c)
+            if (const CMatrixValue* v = ValueAt(r, c); v && v->Count != 0) {
+                if (first < 0) first = r;
+                last = r;
+            }
+    if (first >= 0) ViewPart->ExpandOnlyRows(first, last);
+    if (GetHandle()) Redraw();
+}
+
+// --- Menus ---
+
+void CMatrix::AppendFieldGroups(CMenuNode& into, CBaseArray* c, int base, int limit, CFieldDefBits mask, int checked,
+                                MenuAction::Kind kind, int level) {
+    if (!c) return;
+    const int groups = std::max(0, c->GetGroupCount());
+    std::vector<FieldMenu> menus(static_cast<size_t>(groups));
+    c->AppendFieldMenus(menus, 0, mask, checked);
+    for (int g = 0; g < groups; ++g) {
+        const FieldMenu& items = menus[static_cast<size_t>(g)];
+        if (items.empty()) continue;
+        std::wstring caption;
+        c->GetGroupCaption(g, caption);
+        CMenuNode sub = CMenuNode::Popup(caption);
+        for (const FieldMenuItem& item : items) {
+            const int field = static_cast<int>(item.Command);
+            int id = base + field;
+            if (field >= limit) {
+                if (m_nextOwnItem > kOwnItemLast) continue;
+                id = m_nextOwnItem++;
+            }
+            MenuActions[id] = MenuAction{kind, level, field};
+            CMenuNode n = CMenuNode::Item(id, item.Text);
+            n.Checked = item.Checked;
+            sub.Append(std::move(n));
+        }
+        into.Append(std::move(sub));
+    }
+}
+
+void CMatrix::StartMenu() {
+    MenuActions.clear();
+    m_nextOwnItem = kOwnItemFirst;
+}
+
+std::vector<CVexoViewPart*> CMatrix::SameTypeParts() {
+    std::vector<CVexoViewPart*> out;
+    CVexoDoc* doc = Doc();
+    if (!doc) return out;
+    for (auto& stored : doc->Views) {
+        auto* view = dynamic_cast<CVexoView*>(stored.get());
+        if (!view) continue;
+        for (int k = 0; k < std::min(view->ViewPartCount, CVexoView::kMaxParts); ++k) {
+            CVexoViewPart* part = view->GetViewPart(k);
+            if (part && part->DataType == PartType()) out.push_back(part);
+        }
+    }
+    return out;
+}
+
+CMenuNode CMatrix::BuildSameTypeMenu() {
+    CMenuNode menu = CMenuNode::Popup(LoadResString(kSameTypeCaption));
+    int n = 0;
+    for (CVexoViewPart* part : SameTypeParts()) {
+        if (kCopyFirst + n > kCopyLast) break;
+        std::wstring caption;
+        part->GetDataTypeCaption(caption);
+        const auto* view = dynamic_cast<const CVexoView*>(part->GetView());
+        menu.Append(CMenuNode::Item(kCopyFirst + n++, (view ? view->GetViewName() : std::wstring()) + L"\\" + caption));
+    }
+    return menu;
+}
+
+CMenuNode CMatrix::BuildHeaderMenu(wxPoint point) {
+    StartMenu();
+    CMenuNode header = LoadResMenu(489, "0");
+    CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+    if (!fields) return {};
+    CMenuNode order = LoadResMenu(492, "0/0");
+    order.Submenu = true;
+    order.Text = LoadResString(kOrderCaption);
+    order.Append(CMenuNode::Item(34902, LoadResString(34902)));
+    order.Append(CMenuNode::Item(34903, LoadResString(34903)));
+    CMenuNode sets = BuildDataSetMenu(true, true);
+    sets.Text = LoadResString(kDataSetCaption);
+    sets.Checked = DataSet != 0;
+    if (!Columns.empty() && GetClientSize().x > 0) MenuColumn = ColumnAtX(point.x);
+    const int T = PartType();
+    for (int L = 0; L < kLevelCount; ++L) {
+        wchar_t caption[160];
+        std::swprintf(caption, 160, L"%ls %d %ls", LoadResString(65).c_str(), L + 1, LoadResString(895).c_str());
+        CMenuNode P = CMenuNode::Popup(caption);
+        const int base = kKeyFieldBase + 500 * L;
+        MenuActions[base] = MenuAction{MenuAction::KeyField, L, 0};
+        P.Append(CMenuNode::Item(base, LoadResString(kNoKeyField)));
+        AppendFieldGroups(P, fields, base, 500, 0, LevelField(L, T), MenuAction::KeyField, L);
+        P.Checked = DataSet == 0 && LevelField(L, T) > 0;
+        header.InsertAt(L, std::move(P));
+    }
+    header.InsertAt(0, std::move(sets));
+    header.Append(std::move(order));
+    const int n = static_cast<int>(Columns.size());
+    auto valid = [n](int c) { return c >= 0 && c < n; };
+    if (m_menuPoint == point) DragFirstColumn = DragLastColumn = -1;
+    auto hideItem = [&](int id, int string) {
+        std::wstring text = LoadResString(string);
+        if (valid(DragFirstColumn) && valid(DragLastColumn)) {
+            header.Append(CMenuNode::Item(id, text + L":" + LoadResString(34158)));
+        } else if (valid(MenuColumn)) {
+            MenuLevel = HeaderLevelAt(point);
+            for (int j = 0; j <= MenuLevel && j < kLevelCount; ++j)
+                text += L" " + Columns[static_cast<size_t>(MenuColumn)].Keys[static_cast<size_t>(j)];
+            header.Append(CMenuNode::Item(id, text));
+        }
+    };
+    hideItem(IdHideColumns, IdHideColumns);
+    hideItem(IdHideOtherColumns, IdHideOtherColumns);
+    header.Append(CMenuNode::Item(IdShowAllColumns, LoadResString(828)));
+    header.Append(CMenuNode::Item(IdHideEmptyColumns, LoadResString(881)));
+    header.Append(CMenuNode::Item(34285, LoadResString(34285)));
+    header.InsertAt(1, CMenuNode::Line());
+    header.InsertAt(8, CMenuNode::Line());
+    if (MenuLevel >= 0 && MenuLevel < kLevelCount) {
+        CMenuNode item = CMenuNode::Item(kVerticalText, LoadResString(kVerticalCaption));
+        item.Checked = Verticals[static_cast<size_t>(MenuLevel)];
+        header.Append(std::move(item));
+    }
+    return header;
+}
+
+int CMatrix::StripIndexAt(int x) {
+    const float s = GetScreenScaleFactor();
+    const int legend = StateColors3 ? 3 : StateColors4 ? 4 : 0;
+    // The legend's cells as the legend paints them, then the real buttons.
+    const float first = 132 * s - 20 * s;
+    for (int k = 0; k < legend; ++k) {
+        const float left = first + 100 * s * static_cast<float>(k);
+        if (x >= left && x < left + 100 * s) return k;
+    }
+    for (size_t i = 0; i < m_fieldButtons.size(); ++i) {
+        const wxRect r = m_fieldButtons[i]->GetRect();
+        if (x >= r.GetLeft() && x <= r.GetRight()) return legend + static_cast<int>(i);
+    }
+    return -1;
+}
+
+CMenuNode CMatrix::BuildStripMenu(int idx) {
+    StartMenu();
+    if ((StateColors3 && idx >= 0 && idx < 3) || (StateColors4 && idx >= 0 && idx < 4)) {
+        CurrentField = idx;
+        CMenuNode menu;
+        menu.Append(CMenuNode::Item(kLegendColour, LoadResString(855)));
+        return menu;
+    }
+    CBaseArray* set = GetElementArray(nullptr, DataSet);
+    if (!set) return {};
+    CMenuNode menu = LoadResMenu(448, "0");
+    CMenuNode add = CMenuNode::Popup(LoadResString(456)), change = CMenuNode::Popup(LoadResString(457));
+    AppendFieldGroups(add, set, IdAddFieldBase, 500, 0x0C, -1, MenuAction::AddField, 0);
+    AppendFieldGroups(change, set, IdChangeFieldBase, 500, 0, -1, MenuAction::ChangeField, 0);
+    menu.InsertAt(0, std::move(add));
+    menu.InsertAt(1, std::move(change));
+    return menu;
+}
+
+CMenuNode CMatrix::BuildFieldMenu(int i) {
+    StartMenu();
+    CurrentField = i;
+    CBaseArray* set = GetElementArray(nullptr, DataSet);
+    if (!set) return {};
+    CMenuNode menu = LoadResMenu(491, "0");
+    const int own = GraphData.GetField(i)->FieldNo;
+    CMenuNode add = CMenuNode::Popup(LoadResString(456)), change = CMenuNode::Popup(LoadResString(457));
+    AppendFieldGroups(add, set, IdAddFieldBase, 500, 0x0C, -1, MenuAction::AddField, 0);
+    AppendFieldGroups(change, set, IdChangeFieldBase, 500, 0x0C, own, MenuAction::ChangeField, 0);
+    menu.InsertAt(0, std::move(add));
+    menu.InsertAt(1, std::move(change));
+    return menu;
+}
+
+CMenuNode CMatrix::BuildBodyMenu(wxPoint) {
+    StartMenu();
+    CMenuNode menu = LoadResMenu(488, "0");
+    CMenuNode same = BuildSameTypeMenu();
+    menu.Append(std::move(same));
+    return menu;
+}
+
+CMenuNode CMatrix::BuildToolMenu() {
+    StartMenu();
+    CMenuNode menu = LoadResMenu(488, "0");
+    CMenuNode dates = LoadResMenu(493, "0/0");
+    dates.Submenu = true;
+    dates.Text = LoadResString(465);
+    CMenuNode presets = CMenuNode::Popup(LoadResString(767));
+    AppendPresetMenu(presets);
+    CMenuNode sets = BuildDataSetMenu(false, false);
+    sets.Text = LoadResString(kDataSetCaption);
+    menu.Append(std::move(dates));
+    menu.Append(BuildSameTypeMenu());
+    menu.Append(std::move(presets));
+    menu.Append(std::move(sets));
+    return menu;
+}
+
+int CMatrix::ShowMatrixMenu(CMenuNode menu, wxPoint at) {
+    if (menu.Items.empty()) return 0;
+    UpdateMenuStates(menu);
+    LastMenu = menu;
+    return TrackPopup(menu, at);
+}
+
+void CMatrix::RunMenuChoice(int chosen, bool ctrl) {
+    if (chosen <= 0) return;
+    const auto it = MenuActions.find(chosen);
+    if (it == MenuActions.end()) {
+        OnMatrixCommand(chosen, ctrl);
+        return;
+    }
+    const MenuAction action = it->second;
+    MenuActions.clear();
+    switch (action.What) {
+        case MenuAction::KeyField: SetKeyField(action.Level, action.Field); break;
+        case MenuAction::AddField: AddValueFieldCommand(action.Field); break;
+        case MenuAction::ChangeField: ChangeValueField(action.Field); break;
+    }
+}
+
+// --- The matrix's own commands ---
+
+void CMatrix::SetKeyField(int level, int field) {
+    if (level < 0 || level >= kLevelCount) return;
+    SetLevelField(level, PartType(), field);
+    if (DataSet != 0) {
+        CBaseArray* old = GetElementArray(nullptr, DataSet);
+        DataSet = 0;
+        LevelTops[0] = -1.0f;
+        if (old) RemapValueFields(old);
+        else LayoutFieldButtons();
+    } else {
+        LevelTops[0] = -1.0f;
+        LayoutFieldButtons();
+    }
+    m_contentKey.clear();
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::AddValueFieldCommand(int field) {
+    if (field <= 0) return;
+    RecordUndo(718, [&] { AddValueField(field); });
+    LayoutFieldButtons();
+    if (GetHandle()) Redraw();
+}
+
+void CMatrix::ChangeValueField(int field) {
+    CGraphField* f = CurrentValueField();
+    if (!f) return;
+    RecordUndo(718, [&] { f->FieldNo = field; });
+    m_contentKey.clear();
+    LayoutFieldButtons();
+    if (GetHandle()) Redraw();
+}
+
+bool CMatrix::CopySettingsFromPart(int n) {
+    const std::vector<CVexoViewPart*> parts = SameTypeParts();
+    if (n < 0 || static_cast<size_t>(n) >= parts.size()) return false;
+    CVexoViewPart* part = parts[static_cast<size_t>(n)];
+    if (part != ViewPart) {
+        if (CMatrix* other = part->MatrixIfMade(); other && other != this) {
+            BackgroundFill = other->BackgroundFill;
+            CopySettings(*other);
+        }
+    }
+    LayoutFieldButtons();
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
+    try {
+        if (id == 7000) {
+            // From a menu the index travels with the command as its
+            // selected ribbon item.
+            int index = -1;
+            if (GetRibbonSelection(7000, index) && index >= 0 && index < 9) SnapStep = kTolerances[index];
+            if (GetHandle()) Redraw();
+            return true;
+        }
+        if (id == kVerticalText) {
+            if (MenuLevel >= 0 && MenuLevel < kLevelCount)
+                Verticals[static_cast<size_t>(MenuLevel)] = !Verticals[static_cast<size_t>(MenuLevel)];
+            if (GetHandle()) Redraw();
+            return RunChartCommand(id);
+        }
+        bool went = false;
+        if (id >= IdPresetFirst && id <= kPresetLast) {
+            ApplyPreset(id, ctrl);
+            went = true;
+        }
+        if (id >= kCopyFirst && id <= kCopyLast && CopySettingsFromPart(id - kCopyFirst)) return true;
+        if (id == IdFollowSelectionButton) {
+            SetFollowSelection(GraphData.SelectionOnly == 0 ? 1 : 0);
+            RunChartCommand(id);
+            return true;
+        }
+        if (id >= kKeyFieldBase && id <= kKeyFieldLast) {
+            const int k = (id - kKeyFieldBase) / 500;
+            SetKeyField(k, id - kKeyFieldBase - 500 * k);
+            return true;
+        }
+        if (id >= IdAddFieldBase + 1 && id <= IdAddFieldBase + 598) {
+            AddValueFieldCommand(id - IdAddFieldBase);
+            went = true;
+        }
+        if (id >= IdChangeFieldBase + 1 && id <= 20999 && id < kKeyFieldBase) {
+            ChangeValueField(id - IdChangeFieldBase);
+            went = true;
+        }
+        if (id == kToolMenu || id == IdPaletteButton) {
+            const wxPoint at = GetHandle() ? ScreenToClient(wxGetMousePosition()) : wxPoint(0, 0);
+            const int chosen = ShowMatrixMenu(BuildToolMenu(), at);
+            if (chosen != 0 && chosen != id) RunMenuChoice(chosen, ctrl || (GetHandle() && wxGetKeyState(WXK_CONTROL)));
+            return true;
+        }
+        if (id == IdAddFieldButton) {
+            CBaseArray* c = GetElementArray(nullptr, DataSet);
+            const int number = c ? c->FindField(LoadResString(221), 0) : -1;
+            if (number > 0) AddValueFieldCommand(number);
+            RunChartCommand(id);
+            return true;
+        }
+        if (id >= IdFieldButtonBase && id < IdFieldButtonBase + GraphData.FieldCount()) {
+            const int i = id - IdFieldButtonBase;
+            CMenuNode menu = BuildFieldMenu(i);
+            if (CVexoGrid* grid = dynamic_cast<CVexoGrid*>(Table))
+                if (IGridFrame* frame = GetGridFrame(); frame && Doc()) {
+                    frame->FillPropertyList(GraphData.GetField(i), grid, true, 0);
+                    m_fieldInProperties = true;
+                }
+            if (menu.Items.empty()) return true;
+            wxPoint at(0, 0);
+            if (static_cast<size_t>(i) < m_fieldButtons.size()) at = m_fieldButtons[static_cast<size_t>(i)]->GetPosition();
+            RunMenuChoice(ShowMatrixMenu(std::move(menu), at), ctrl);
+            return true;
+        }
+        if (OnDataSetCommand(id)) return true;
+        if (RunChartCommand(id)) return true;
+        return went;
+    } catch (const CInvalidArgException&) {
+        return true;
+    }
+}
+
+// --- The right button ---
+
+bool CMatrix::OnMatrixRightUp(wxPoint at) {
+    m_lastMouse = at;
+    const float hh = HeaderBandHeight();
+    const float y = static_cast<float>(at.y);
+    if (y < hh) {
+        DragLastColumn = ColumnAtX(at.x);
+        CMenuNode menu = BuildHeaderMenu(at);
+        if (menu.Items.empty()) return true;
+        RunMenuChoice(ShowMatrixMenu(std::move(menu), at), false);
+        Redraw();
+        if (IViewHost* view = GetView())
+            if (CVexoWnd* companion = view->GetCompanionWindow()) companion->Redraw();
+        return true;
+    }
+    if (y == hh) return false;
+    const int legend = StateColors3 ? 3 : StateColors4 ? 4 : 0;
+    const int idx = at.x < ButtonsRight ? StripIndexAt(at.x) : -1;
+    CurrentField = idx < 0 ? -1 : idx - legend;
+    const float s = GetScreenScaleFactor();
+    const float stripLine = static_cast<float>(GetClientSize().y) - 26 * s - 20 * s;
+    if (y > stripLine && at.x < ButtonsRight) {
+        CMenuNode menu = BuildStripMenu(idx);
+        if (!menu.Items.empty()) RunMenuChoice(ShowMatrixMenu(std::move(menu), at), false);
+        return true;
+    }
+    RunMenuChoice(ShowMatrixMenu(BuildBodyMenu(at), at), false);
+    return true;
+}
+
+}  // namespace lumora
