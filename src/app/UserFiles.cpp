@@ -149,4 +149,27 @@ void CVexoApp::LoadModels() {
     if (m_mainFrame) m_mainFrame->ShowMessageBar(std::wstring());
 }
 
+std::vector<std::wstring> CVexoApp::ModelNames() const {
+    std::vector<std::wstring> names;
+    for (const auto& model : m_Models) names.push_back(model->Name);
+    return names;
+}
+
+CVexoDoc* CVexoApp::ModelDocument(const std::wstring& name, bool load) {
+    for (const auto& model : m_Models) {
+        if (!EqualsNoCase(model->Name, name)) continue;
+        if (model->Document || !load) return model->Document.get();
+        // Read as a model: without its lock, recent-file entry or recovery.
+        auto doc = NewDocument();
+        doc->ModelDocument = true;
+        doc->ReadOnly = true;
+        doc->InternalDocument = true;
+        doc->RecoveryExcluded = true;
+        if (!doc->OnOpenDocument(Data().GetModelDir() + model->Name)) return nullptr;
+        model->Document = std::move(doc);
+        return model->Document.get();
+    }
+    return nullptr;
+}
+
 }  // namespace lumora

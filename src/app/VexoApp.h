@@ -235,6 +235,8 @@ public:
     CDocView* BaseView(int index) const override;
     std::vector<int> LanguageCommands() const override;
     void ReloadModels() override { LoadModels(); }
+    std::vector<std::wstring> ModelNames() const override;
+    CVexoDoc* ModelDocument(const std::wstring& name, bool load) override;
     // The recent-files pane: refilled whenever the list changes (the pane
     // itself belongs to the shell).
     std::function<void()> RecentFilesChanged;

@@ -82,6 +82,10 @@ public:
     virtual std::vector<PredefinedElement> PredefinedElements() const { return {}; }
     // The model documents read again from the model folder.
     virtual void ReloadModels() {}
+    // The model documents' file names, in list order; a model's document,
+    // read on first use when `load` (null when not read or unreadable).
+    virtual std::vector<std::wstring> ModelNames() const { return {}; }
+    virtual CVexoDoc* ModelDocument(const std::wstring& /*name*/, bool /*load*/) { return nullptr; }
     // The commands of the interface languages whose resources are installed.
     virtual std::vector<int> LanguageCommands() const { return {}; }
 };

@@ -47,6 +47,7 @@ class CVexoMRUList;
 class CVexoSampleList;
 class CVexoBAKList2;
 class CVexoStyleList2;
+class CVexoModelList2;
 class CMultiProjList2;
 class CProjView;
 class CProgressView;
@@ -552,6 +553,12 @@ public:
     CMultiProjList2* MultiProjectPage() const { return m_multiPage; }
     CVexoBAKList2* BackupPage() const { return m_bakPage; }
     CVexoStyleList2* StylePage() const { return m_stylePage; }
+    CVexoModelList2* ModelPage() const { return m_modelPage; }
+    // A model opened as itself or (No) as a new project that starts today
+    // at 08:00, after the question.
+    void ApplyModelFile(const std::wstring& name);
+    // A model's view, calendar or task copied into the active document.
+    void ApplyModelElement(CVexoDoc& model, CBaseData* element, CDocView* view);
     // Palette entries of a gallery's kind to the active table's selected
     // rows as one step: entry `first`, or with `ctrl` one entry per row from
     // `first` on, wrapping within the palette.
@@ -562,6 +569,8 @@ public:
     CMultiProjList2* CreateMultiProjectPage();
     CVexoBAKList2* CreateBackupPage();
     CVexoStyleList2* CreateStylePage();
+    CVexoModelList2* CreateModelPage();
+    void CopyModelTask(CVexoGrid& grid, CVexoDoc& doc, CTask& source);
     // The project pane shows the active document's projects again.
     void RefillProjectPane();
     // Refills the recent-file page and writes the list to the settings.
@@ -759,6 +768,7 @@ private:
     CMultiProjList2* m_multiPage = nullptr;
     CVexoBAKList2* m_bakPage = nullptr;
     CVexoStyleList2* m_stylePage = nullptr;
+    CVexoModelList2* m_modelPage = nullptr;
     CProjView* m_projView = nullptr;
     CProgressView* m_progressView = nullptr;
     // The pages in the order made, with the keys that made them.

@@ -21,6 +21,7 @@
 #include "ui/dialogs/NewProjectDlg.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/lists/VexoBAKList.h"
+#include "ui/lists/VexoModelList.h"
 #include "ui/lists/VexoStyleList.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/panes/ProjView.h"
@@ -49,7 +50,7 @@ struct OutlookPage {
 };
 constexpr OutlookPage kOutlookPages[] = {
     {nullptr, 514, 514, true},                            // recent files
-    {L"ShowModelsInGallery", 767, 767, false},            // models
+    {L"ShowModelsInGallery", 767, 767, true},             // models
     {L"ShowSamplesInGallery", 766, 766, true},            // samples
     {L"ShowStylesInGallery", 1286, 34102, true},          // styles
     {L"ShowMultiProjectInGallery", 34122, 34122, true},   // multi-project
@@ -88,6 +89,8 @@ bool CMainFrame::CreateOutlookBar() {
             window = m_recentPage;
         } else if (k == 4) {
             window = m_multiPage = CreateMultiProjectPage();
+        } else if (k == 1) {
+            window = m_modelPage = CreateModelPage();
         } else if (k == 3) {
             window = m_stylePage = CreateStylePage();
         } else if (k == 7) {
@@ -168,6 +171,7 @@ void CMainFrame::RefreshListPanes(bool all) {
     if (m_multiPage && all) m_multiPage->List->FillList();
     if (m_bakPage) m_bakPage->List->FillList();
     if (m_stylePage) m_stylePage->List->FillList();
+    if (m_modelPage) m_modelPage->List->FillList();
 }
 
 CVexoBAKList2* CMainFrame::CreateBackupPage() {

@@ -409,13 +409,14 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_TRUE(frame->CommandState(33828).Checked);
     frame->OnCommand(33828, 0);
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
-    // Recent files, samples, styles, the multi-project folder and the
-    // backups.
-    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 5u);
-    EXPECT_EQ(frame->OutlookBar()->GetPageText(2).ToStdWstring(), LoadResText(1286));
-    EXPECT_EQ(frame->OutlookBar()->GetPageText(4).ToStdWstring(), LoadResText(34320));
+    // Recent files, models, samples, styles, the multi-project folder and
+    // the backups.
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 6u);
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
-    EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(34122));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(1).ToStdWstring(), LoadResText(767));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(1286));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(4).ToStdWstring(), LoadResText(34122));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(5).ToStdWstring(), LoadResText(34320));
     EXPECT_NE(frame->MultiProjectPage(), nullptr);
     // Another language's texts: each page takes its caption again.
     const std::wstring recent = LoadResText(514), samples = LoadResText(766);
@@ -423,18 +424,19 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     SetResString(766, L"Esimerkit");
     frame->RelabelOutlookPages();
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), L"Viimeisimm\u00e4t");
-    EXPECT_EQ(frame->OutlookBar()->GetPageText(1).ToStdWstring(), L"Esimerkit");
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(2).ToStdWstring(), L"Esimerkit");
     SetResString(514, recent);
     SetResString(766, samples);
     frame->RelabelOutlookPages();
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
-    host.hidden = {L"ShowSamplesInGallery", L"ShowStylesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery"};
+    host.hidden = {L"ShowModelsInGallery", L"ShowSamplesInGallery", L"ShowStylesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery"};
     auto* second = new CMainFrame(host, nullptr);
     EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
     EXPECT_EQ(second->SamplePage(), nullptr);
     EXPECT_EQ(second->MultiProjectPage(), nullptr);
     EXPECT_EQ(second->BackupPage(), nullptr);
     EXPECT_EQ(second->StylePage(), nullptr);
+    EXPECT_EQ(second->ModelPage(), nullptr);
     second->RelabelOutlookPages();
     EXPECT_EQ(second->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     second->Destroy();
