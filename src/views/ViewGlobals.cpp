@@ -85,4 +85,8 @@ bool GetRibbonSelection(int id, int& selected) {
 
 bool SelectRibbonItem(int id, int item) { return RibbonAccess().Select && RibbonAccess().Select(id, item); }
 
+void NoteRibbonViewFocus(wxWindow* window) {
+    if (RibbonAccess().Focused) RibbonAccess().Focused(window);
+}
+
 }  // namespace lumora

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class wxWindow;
+
 namespace lumora {
 
 // The screen's vertical dots per inch over 96.
@@ -40,9 +42,13 @@ void ShowHelpTopic(int topic);
 struct RibbonControlAccess {
     std::function<bool(int id, int& selected)> Selected;
     std::function<bool(int id, int item)> Select;
+    // A view window that mirrors its settings took the focus: the controls
+    // act on it until another does.
+    std::function<void(wxWindow* window)> Focused;
 };
 void SetRibbonControlAccess(RibbonControlAccess access);
 bool GetRibbonSelection(int id, int& selected);
 bool SelectRibbonItem(int id, int item);
+void NoteRibbonViewFocus(wxWindow* window);
 
 }  // namespace lumora

@@ -5,8 +5,10 @@
 // pool's task on that floor, level with its table row.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -67,6 +69,17 @@ MatrixState AskMatrix(Program& lumora, int part) {
             m.levels = Number(line, "levels");
             m.columns = Number(line, "columns");
             m.builds = Number(line, "builds");
+            // The window's rect ends the line.
+            std::vector<int> numbers;
+            std::string token;
+            while (in >> token) {
+                if (token.find('=') != std::string::npos) continue;
+                numbers.push_back(std::stoi(token));
+            }
+            if (numbers.size() >= 4) {
+                const size_t k = numbers.size() - 4;
+                m.rect = Rect{numbers[k], numbers[k + 1], numbers[k + 2], numbers[k + 3]};
+            }
         } else if (word == "settings") {
             m.tolerance = Number(line, "tolerance");
             m.decimals = Number(line, "decimals");
@@ -121,7 +134,8 @@ struct Opened {
     std::map<std::wstring, std::map<std::wstring, double>> planned;
 };
 
-void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o) {
+void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o,
+                       const std::function<void(CVexoDoc&)>& prepare = nullptr) {
     o.file = lumora.CopyOfSample();
     const fs::path& file = o.file;
     auto doc = ReadDocument(file);
@@ -138,6 +152,7 @@ void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o
         ASSERT_NE(t->TaskPool, nullptr) << "the pool of the task's code";
         planned[t->TaskPool->Name][path] += t->Plan.Amount;
     }
+    if (prepare) prepare(*doc);
     // A Gantt part of the tasks over a part of the task pools.
     ASSERT_TRUE(StackTwoParts(*doc, 1, 3));
     ASSERT_TRUE(SaveDocument(*doc, file));
@@ -385,6 +400,94 @@ TEST(MatrixWindow, TheFieldButtonsMenuDrawsTheGraphAndRemovesAFieldForOneUndoSte
     EXPECT_EQ(m.fields[0], 53);
     EXPECT_EQ(m.inGraph[0], 1) << "back with its graph";
     lumora.Screenshot("matrix-graph-4-undone");
+    ASSERT_TRUE(lumora.Save());
+}
+
+
+// The ribbon's tolerance decides the comparison colours: a cell whose task
+// finishes three hours after its target is behind under "1 hour" and on
+// time under "1 day"; each matrix shows its own settings in the boxes when
+// it gets the focus.
+TEST(MatrixWindow, TheRibbonsToleranceColoursALateCellAndFollowsTheFocusedMatrix) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "matrix-ribbon");
+    Opened o;
+    ASSERT_NO_FATAL_FAILURE(OpenPlacesByPools(lumora, "matrix-ribbon", o, [](CVexoDoc& doc) {
+        for (CBaseData* d : doc.GetProject(0)->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            std::wstring path;
+            if (CPlace* place = t->GetPlace()) place->GetFullText(path, 1);
+            if (!(t->TaskPool && t->TaskPool->Name == L"Formwork" && path == L"Building A>Floor 1")) continue;
+            t->TgtForWrite().Start = t->Plan.Start;
+            t->TgtForWrite().Finish = t->Plan.Finish - 3 * 3600;
+        }
+    }));
+    const MatrixText* late = nullptr;
+    for (const MatrixText& c : o.matrix.cells)
+        if (c.row == 0 && c.column == 0) late = &c;
+    ASSERT_NE(late, nullptr);
+    const Point cell = late->rect.Centre();
+    // The cell runs from the start's colour to the finish's.
+    const Point ends[2] = {{late->rect.x + 4, late->rect.y + 3}, {late->rect.Right() - 4, late->rect.y + 3}};
+    auto red = [](Rgb c) { return c.r > 180 && c.b < 120; };
+    auto blue = [](Rgb c) { return c.b > 180 && c.r < 120; };
+    // The task part shows its matrix too.
+    const PartInfo tasks = lumora.Part(0);
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(718), [&](const WindowInfo& w) {
+        return w.rect.Inside(tasks.rect) && w.rect.y > tasks.rect.y + tasks.rect.h / 2;
+    });
+    ASSERT_TRUE(tab);
+    lumora.Click(tab->rect.Centre());
+    ASSERT_TRUE(AskMatrix(lumora, 0).shown);
+
+    lumora.Click(cell);
+    lumora.Click(lumora.RibbonTab(LoadResText(594)).rect.Centre());
+    lumora.Sync();
+    auto choose = [&](int id, int downs) {
+        const std::optional<RibbonElement> box = RibbonElementOf(lumora, "combo", id);
+        ASSERT_TRUE(box) << "the ribbon's box " << id;
+        // The box's arrow opens its list.
+        lumora.Click({box->rect.Right() - 12, box->rect.Centre().y});
+        // The box's list opens as a window of its own, not as a menu.
+        lumora.Sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        lumora.Screenshot("matrix-ribbon-list-" + std::to_string(id));
+        for (int k = 0; k < downs; ++k) lumora.Key("Down");
+        lumora.Key("Return");
+        lumora.Sync();
+    };
+    // "1 hour": three hours late is behind.
+    ASSERT_NO_FATAL_FAILURE(choose(7000, 1));
+    EXPECT_EQ(AskMatrix(lumora, o.part).tolerance, 3600);
+    Image shot = lumora.Screenshot("matrix-ribbon-2-hour");
+    EXPECT_TRUE(red(shot.At(ends[0].x, ends[0].y)) || red(shot.At(ends[1].x, ends[1].y))) << "behind: red";
+    // "1 day": on time, blue.
+    ASSERT_NO_FATAL_FAILURE(choose(7000, 3));
+    MatrixState m = AskMatrix(lumora, o.part);
+    EXPECT_EQ(m.tolerance, 86400);
+    shot = lumora.Screenshot("matrix-ribbon-3-day");
+    EXPECT_TRUE(blue(shot.At(ends[0].x, ends[0].y)) && blue(shot.At(ends[1].x, ends[1].y))) << "on time: blue";
+    // Two decimals for this matrix.
+    ASSERT_NO_FATAL_FAILURE(choose(7003, 2));
+    EXPECT_EQ(AskMatrix(lumora, o.part).decimals, 2);
+    auto boxText = [&](int id) {
+        const std::optional<RibbonElement> box = RibbonElementOf(lumora, "combo", id);
+        return box ? box->label : std::wstring(L"(none)");
+    };
+    // The task matrix shows its own: a tolerance of the table's first item
+    // (its eight hours are none of the nine), no decimals, no measure.
+    const MatrixState other = AskMatrix(lumora, 0);
+    lumora.Click({other.rect.x + other.rect.w / 2, other.rect.y + other.rect.h / 2});
+    lumora.Sync();
+    lumora.Screenshot("matrix-ribbon-4-other");
+    EXPECT_EQ(boxText(7000), L"Exact");
+    EXPECT_EQ(boxText(7003), L"0");
+    EXPECT_EQ(AskMatrix(lumora, 0).tolerance, 28800) << "the focus changes no tolerance";
+    // Back on the pool matrix: its day and two decimals.
+    lumora.Click(cell);
+    lumora.Sync();
+    EXPECT_EQ(boxText(7000), L"1 day");
+    EXPECT_EQ(boxText(7003), L"2");
     ASSERT_TRUE(lumora.Save());
 }
 

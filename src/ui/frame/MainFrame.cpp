@@ -1560,18 +1560,27 @@ void CMainFrame::InstallRibbonControlAccess() {
             if (!box) return false;
             if (item >= 0 && item < static_cast<int>(box->GetCount())) box->SetSelection(item);
             return true;
-        }});
+        },
+        [this](wxWindow* window) { m_viewControlWindow = window; }});
 }
 
 bool CMainFrame::IsViewControl(int id) { return id == 7000 || id == 7001 || id == 7003 || id == 7004; }
 
+CTimeScale* CMainFrame::ViewControlWindow() {
+    // The view that last took the focus, while it lives; else the active
+    // part's chart.
+    if (wxWindow* w = m_viewControlWindow.get())
+        if (auto* chart = dynamic_cast<CTimeScale*>(w); chart && chart->IsShownOnScreen()) return chart;
+    return dynamic_cast<CTimeScale*>(GetActiveChartWindow());
+}
+
 void CMainFrame::OnViewControl(int id) {
-    if (auto* chart = dynamic_cast<CTimeScale*>(GetActiveChartWindow())) chart->InvalidateCommand(static_cast<unsigned>(id));
+    if (CTimeScale* chart = ViewControlWindow()) chart->InvalidateCommand(static_cast<unsigned>(id));
 }
 
 CCmdUI CMainFrame::ViewControlState(int id) {
     CCmdUI ui;
-    auto* chart = dynamic_cast<CTimeScale*>(GetActiveChartWindow());
+    CTimeScale* chart = ViewControlWindow();
     if (!chart || !chart->UpdateChartCommand(id, ui)) ui = CCmdUI{false, false};
     return ui;
 }

@@ -355,6 +355,8 @@ public:
     CCmdUI ViewControlState(int id);
     void InstallRibbonControlAccess();
     static CMainFrame*& RibbonAccessOwner();
+    CTimeScale* ViewControlWindow();
+    wxWeakRef<wxWindow> m_viewControlWindow;
     // Forgets the grid that last had the focus (the panes rebuilt).
     void ForgetFocusedGrid();
 

@@ -154,6 +154,7 @@ bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     });
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
+        NoteRibbonViewFocus(this);
         SyncRibbon();
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
