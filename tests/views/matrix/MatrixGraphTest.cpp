@@ -353,4 +353,51 @@ TEST_F(MatrixGraphTest, DeletingTheCurrentFieldIsOneStepThatUndoBringsBack) {
     EXPECT_EQ(matrix->GraphData.FieldCount(), 1);
 }
 
+
+TEST_F(MatrixGraphTest, TheHeaderMenuListsDataSetsLevelsOrderAndTheColumnItemsInOrder) {
+    BuildSite();
+    ASSERT_TRUE(matrix->OnMatrixCommand(543));
+    Paint();
+    // A press and release on one pixel of the second level's first cell.
+    const auto floors = Headers(1);
+    ASSERT_FALSE(floors.empty());
+    const wxPoint at(static_cast<int>(floors[0]->Rect.X + 5), static_cast<int>(floors[0]->Rect.Y + 3));
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.SetPosition(at);
+    matrix->HandleViewMouse(press);
+    const CMenuNode menu = matrix->BuildHeaderMenu(at);
+    ASSERT_GE(menu.Items.size(), 16u);
+    EXPECT_TRUE(menu.Items[0].Submenu) << "the data sets";
+    EXPECT_TRUE(menu.Items[0].Checked) << "a data set is chosen";
+    EXPECT_TRUE(menu.Items[1].Separator);
+    for (int L = 0; L < 6; ++L) {
+        const CMenuNode& level = menu.Items[static_cast<size_t>(2 + L)];
+        ASSERT_TRUE(level.Submenu) << L;
+        ASSERT_FALSE(level.Items.empty());
+        EXPECT_EQ(level.Items[0].Id, 16500 + 500 * L) << "no key field first";
+    }
+    EXPECT_TRUE(menu.Items[8].Separator);
+    std::vector<int> tail;
+    for (size_t k = 9; k < menu.Items.size(); ++k)
+        if (!menu.Items[k].Submenu && !menu.Items[k].Separator) tail.push_back(menu.Items[k].Id);
+    const std::vector<int> last(tail.end() - 6, tail.end());
+    EXPECT_EQ(last, (std::vector<int>{33862, 34286, 33863, 33899, 34285, 535}));
+    // The hide item names the clicked column's keys down to its level.
+    const CMenuNode* hide = const_cast<CMenuNode&>(menu).Find(33862);
+    ASSERT_NE(hide, nullptr);
+    EXPECT_NE(hide->Text.find(L"B1 F1"), std::wstring::npos) << std::string(hide->Text.begin(), hide->Text.end());
+    EXPECT_EQ(matrix->MenuLevel, 1);
+    // The order popup ends with the start-time orders.
+    const CMenuNode* order = nullptr;
+    for (const CMenuNode& item : menu.Items)
+        if (item.Submenu && !item.Items.empty() && item.Items.back().Id == 34903) order = &item;
+    ASSERT_NE(order, nullptr);
+    // Without columns there is no hide item.
+    matrix->Columns.clear();
+    matrix->MenuColumn = matrix->DragFirstColumn = matrix->DragLastColumn = -1;
+    const CMenuNode bare = matrix->BuildHeaderMenu(at);
+    EXPECT_EQ(const_cast<CMenuNode&>(bare).Find(33862), nullptr);
+    EXPECT_EQ(const_cast<CMenuNode&>(bare).Find(34286), nullptr);
+}
+
 }  // namespace
