@@ -12,6 +12,7 @@
 #include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
+#include "ui/lists/VexoModelList.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/frame/IMainFrame.h"
@@ -128,10 +129,11 @@ void CVexoApp::LoadPreDefElements() {
 void CVexoApp::LoadModels() {
     m_Models.clear();
     m_bLoadingModels = true;
-    const std::wstring folder = Data().GetModelDir();
+    // No folder known: no models (never the working folder's files).
+    const std::wstring folder = ModelFolder();
     std::vector<std::wstring> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(PathOf(folder.empty() ? L"." : folder), ec), end; !ec && it != end;
+    for (std::filesystem::directory_iterator it(PathOf(folder), ec), end; !folder.empty() && !ec && it != end;
          it.increment(ec)) {
         const std::wstring name = TextOf(it->path().filename());
         const size_t n = name.size();
@@ -165,7 +167,7 @@ CVexoDoc* CVexoApp::ModelDocument(const std::wstring& name, bool load) {
         doc->ReadOnly = true;
         doc->InternalDocument = true;
         doc->RecoveryExcluded = true;
-        if (!doc->OnOpenDocument(Data().GetModelDir() + model->Name)) return nullptr;
+        if (!doc->OnOpenDocument(ModelFolder() + model->Name)) return nullptr;
         model->Document = std::move(doc);
         return model->Document.get();
     }

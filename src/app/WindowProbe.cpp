@@ -45,6 +45,7 @@
 #include "document/RecentFileList.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/lists/VexoMRUList.h"
+#include "ui/lists/VexoModelList.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/PreviewView.h"
@@ -473,6 +474,34 @@ private:
                 out << "page " << i << " " << (static_cast<int>(i) == bar->GetSelection() ? 1 : 0) << " "
                     << origin.x + r.x << " " << origin.y + r.y << " " << r.width << " " << r.height
                     << " label=" << Quoted(bar->GetPageText(i).ToStdWstring()) << "\n";
+            }
+        } else if (what == "models") {
+            // The model page's shown items (depth, expanded, selected, rect,
+            // text).
+            CMainFrame* frame = Frame();
+            CVexoModelList2* page = frame ? frame->ModelPage() : nullptr;
+            wxTreeCtrl* tree = page ? page->List : nullptr;
+            if (tree && tree->IsShownOnScreen()) {
+                const wxPoint origin = tree->GetScreenPosition();
+                std::vector<std::pair<wxTreeItemId, int>> work{{tree->GetRootItem(), -1}};
+                while (!work.empty()) {
+                    const auto [item, depth] = work.back();
+                    work.pop_back();
+                    if (depth >= 0 && tree->IsVisible(item)) {
+                        wxRect r;
+                        tree->GetBoundingRect(item, r, true);
+                        r.Offset(origin);
+                        out << "item " << depth << " " << (tree->IsExpanded(item) ? 1 : 0) << " "
+                            << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width
+                            << " " << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+                    }
+                    if (depth >= 0 && !tree->IsExpanded(item)) continue;
+                    std::vector<wxTreeItemId> children;
+                    wxTreeItemIdValue cookie;
+                    for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+                        children.push_back(c);
+                    for (auto c = children.rbegin(); c != children.rend(); ++c) work.emplace_back(*c, depth + 1);
+                }
             }
         } else if (what == "recent") {
             // The recent-file page's items (index, selected, rect, text)

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "AppMenuFiles.h"
+#include "ListPages.h"
 #include "WindowHarness.h"
 #include "document/LockRecord.h"
 #include "model/core/TextUtil.h"
@@ -134,41 +135,6 @@ std::optional<WindowInfo> Message(Program& lumora) {
     return lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
 }
 
-void PressButton(Program& lumora, const WindowInfo& message, const std::vector<std::wstring>& labels) {
-    auto button = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) {
-        if (!w.rect.Inside(message.rect)) return false;
-        for (const std::wstring& l : labels)
-            if (w.label == l) return true;
-        return false;
-    });
-    ASSERT_TRUE(button) << "the message's button";
-    lumora.Click(button->rect.Centre());
-    ASSERT_TRUE(WaitFor([&] { return !lumora.FindWindow("MessageDialog"); })) << "the message goes";
-}
-
-struct OutlookPage {
-    Rect rect;
-    std::wstring label;
-};
-
-std::vector<OutlookPage> OutlookPages(Program& lumora) {
-    std::vector<OutlookPage> out;
-    for (const std::string& line : lumora.Ask("outlook")) {
-        std::istringstream in(line);
-        std::string word;
-        int index = 0, shown = 0;
-        OutlookPage p;
-        in >> word >> index >> shown >> p.rect.x >> p.rect.y >> p.rect.w >> p.rect.h;
-        const size_t at = line.find("label=\"");
-        if (word != "page" || at == std::string::npos) continue;
-        std::string label = line.substr(at + 7);
-        if (!label.empty() && label.back() == '"') label.pop_back();
-        p.label = FromUtf8(label);
-        out.push_back(p);
-    }
-    return out;
-}
-
 TEST(MultiProjectWindow, FilesComeInAsSubProjectsOnTheirLocksBesideAnotherHolder) {
     Screen screen(1600, 1000);
     Program lumora(screen, "multiproj");
@@ -190,20 +156,7 @@ TEST(MultiProjectWindow, FilesComeInAsSubProjectsOnTheirLocksBesideAnotherHolder
     lumora.Screenshot("multiproj-0-outlook");
     ASSERT_TRUE(barShown) << "the outlook bar shows";
     // The bar is narrow: its tab row scrolls until the page's tab shows.
-    auto tabRow = lumora.FindWindow("wxAuiTabCtrl");
-    ASSERT_TRUE(tabRow);
-    bool chosen = false;
-    for (int turn = 0; turn < 8 && !chosen; ++turn) {
-        pages = OutlookPages(lumora);
-        auto page = std::find_if(pages.begin(), pages.end(), [](const OutlookPage& p) { return p.label == L"Multi-project"; });
-        ASSERT_NE(page, pages.end()) << "the multi-project page";
-        if (page->rect.w > 0 && page->rect.x >= tabRow->rect.x && page->rect.Right() <= tabRow->rect.Right() - 24) {
-            lumora.Click(page->rect.Centre());
-            chosen = true;
-        } else {
-            lumora.Click({tabRow->rect.Right() - 8, tabRow->rect.y + tabRow->rect.h / 2});
-        }
-    }
+    const bool chosen = ChooseOutlookPage(lumora, L"Multi-project");
     ASSERT_TRUE(chosen) << "the page's tab shows";
     auto list = lumora.WaitForWindow("CMultiProjList2");
     ASSERT_TRUE(list) << "the multi-project page shows";

@@ -76,7 +76,7 @@ void CMainFrame::ApplyModelFile(const std::wstring& name) {
     const int answer = LoadMessageBox(kAskModel, Msg::YesNoCancel | Msg::IconQuestion);
     if (answer != Msg::IdYes && answer != Msg::IdNo) return;
     ResetPropertyList();
-    if (OnDocumentOpened(Options().GetModelDir() + name, answer == Msg::IdNo) != 1) return;
+    if (OnDocumentOpened(ModelFolder() + name, answer == Msg::IdNo) != 1) return;
     CVexoDoc* doc = GetActiveDocument();
     CProject* project = doc ? doc->GetProject(0) : nullptr;
     if (project) {

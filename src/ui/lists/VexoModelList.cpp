@@ -51,6 +51,15 @@ std::wstring LabelOf(CBaseData* element) {
 
 }  // namespace
 
+std::wstring ModelFolder() {
+    CVexoData& o = Options();
+    std::wstring folder = o.ModelDir;
+    if (folder.empty() && !o.ConfigFolder.empty())
+        folder = o.ConfigFolder + (o.ConfigFolder.back() == L'/' ? L"" : L"/") + L"Mallit_3_5";
+    if (!folder.empty() && folder.back() != L'/') folder += L'/';
+    return folder;
+}
+
 CVexoModelList::CVexoModelList(CVexoModelList2* page, wxWindow* parent)
     : wxTreeCtrl(parent, CVexoModelList2::IdTree, wxDefaultPosition, wxDefaultSize,
                  wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT),
@@ -173,7 +182,7 @@ void CVexoModelList::OnActivated(wxTreeEvent& event) {
 void CVexoModelList::OnRightUp(wxMouseEvent& event) {
     wxMenu menu;
     menu.Append(kOpenFolder, Wx(LoadResText(kOpenFolder)));
-    if (GetPopupMenuSelectionFromUser(menu, event.GetPosition()) == kOpenFolder) OpenFolder(Options().ModelDir);
+    if (GetPopupMenuSelectionFromUser(menu, event.GetPosition()) == kOpenFolder) OpenFolder(ModelFolder());
 }
 
 void CVexoModelList::OnKeyDown(wxKeyEvent& event) {
@@ -190,7 +199,7 @@ CVexoModelList2::CVexoModelList2(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     auto run = [this](int command) {
         if (command == kApply) List->ApplySelected();
         else if (command == kChooseFolder) {
-            std::wstring folder = Options().ModelDir;
+            std::wstring folder = ModelFolder();
             if (AskFolder && AskFolder(folder) && !folder.empty() && FolderChosen) FolderChosen(folder);
         }
     };

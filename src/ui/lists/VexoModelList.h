@@ -20,6 +20,11 @@ class CDocView;
 class CVexoDoc;
 class CVexoModelList2;
 
+// The model folder with a trailing slash: the option, or where an options
+// file read without one puts it while no options file exists; empty when
+// neither is known.
+std::wstring ModelFolder();
+
 class CVexoModelList : public wxTreeCtrl {
 public:
     enum : int { kOpenFolder = 33961 };
