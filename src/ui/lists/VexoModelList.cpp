@@ -53,11 +53,9 @@ std::wstring LabelOf(CBaseData* element) {
 
 std::wstring ModelFolder() {
     CVexoData& o = Options();
-    std::wstring folder = o.ModelDir;
-    if (folder.empty() && !o.ConfigFolder.empty())
-        folder = o.ConfigFolder + (o.ConfigFolder.back() == L'/' ? L"" : L"/") + L"Mallit_3_5";
-    if (!folder.empty() && folder.back() != L'/') folder += L'/';
-    return folder;
+    if (!o.ModelDir.empty()) return o.GetModelDir();
+    if (o.ConfigFolder.empty()) return {};
+    return o.ConfigFolder + (o.ConfigFolder.back() == L'/' ? L"" : L"/") + L"Mallit_3_5/";
 }
 
 CVexoModelList::CVexoModelList(CVexoModelList2* page, wxWindow* parent)

@@ -410,9 +410,12 @@ void CPropertiesWnd::UpdateTool(int id, bool& enabled, bool& checked) {
         checked = m_bHiddenFieldsShown;
         break;
     case 1309:
+        // From the kind of list shown, never from the element: this runs in
+        // idle time, when the element may be gone already (a project
+        // checked out) and the pane not yet refilled.
         enabled = mode == TransportExport || mode == TransportImport ||
-                  (mode == Element && (dynamic_cast<CTaskPool*>(m_grid->m_pElement) ||
-                                       dynamic_cast<CResourcePool*>(m_grid->m_pElement)));
+                  (mode == Element && m_grid->m_pElement &&
+                   (m_nTypeShown == DataType::TaskPool || m_nTypeShown == DataType::Resource));
         break;
     default: break;
     }
