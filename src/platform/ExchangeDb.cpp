@@ -119,6 +119,7 @@ const wchar_t* TypeName(ColumnType type) {
     case ColumnType::WStr: return L"a text";
     case ColumnType::Date:
     case ColumnType::Timestamp: return L"a date";
+    case ColumnType::Bytes: return L"binary data";
     }
     return L"a value";
 }
@@ -135,6 +136,7 @@ bool Accepts(ColumnType type, Kind kind) {
     case ColumnType::WStr: return kind == Kind::Text;
     case ColumnType::Date:
     case ColumnType::Timestamp: return kind == Kind::Date;
+    case ColumnType::Bytes: return true;
     }
     return false;
 }
@@ -313,6 +315,13 @@ private:
             v.number = DayNumber(t);
             break;
         }
+        case ColumnType::Bytes: {
+            const int size = sqlite3_column_bytes(m_stmt, i);
+            if (static_cast<size_t>(size) > kMaxLongBytes) Bad(c, L"the value is longer than the program reads");
+            const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(m_stmt, i));
+            if (bytes) v.bytes.assign(bytes, bytes + size);
+            break;
+        }
         }
     }
 
@@ -329,6 +338,13 @@ public:
     CSqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
     ~CSqliteStatement() override { sqlite3_finalize(m_stmt); }
     void Run(const std::vector<Param>& params) override {
+        BindSqlite(m_stmt, params);
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw CDbError({}, 0, {}, SqliteMessage(m_db));
+    }
+
+    static void BindSqlite(sqlite3_stmt* stmt, const std::vector<Param>& params) {
+        sqlite3_stmt* const m_stmt = stmt;
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         for (size_t i = 0; i < params.size(); ++i) {
@@ -350,10 +366,11 @@ public:
                 sqlite3_bind_text(m_stmt, at, text, -1, SQLITE_TRANSIENT);
                 break;
             }
+            case Param::Kind::Bytes:
+                sqlite3_bind_blob64(m_stmt, at, p.bytes.data(), p.bytes.size(), SQLITE_TRANSIENT);
+                break;
             }
         }
-        const int rc = sqlite3_step(m_stmt);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw CDbError({}, 0, {}, SqliteMessage(m_db));
     }
 
 private:
@@ -471,6 +488,19 @@ public:
     std::unique_ptr<CStatement> Prepare(const std::wstring& sql) override {
         if (m_readOnly) throw CDbError({}, 0, {}, L"the database is open read-only");
         return std::make_unique<CSqliteStatement>(m_db, Prepare({}, sql));
+    }
+
+    std::unique_ptr<CRowset> Query(const std::wstring& table, const std::wstring& sql, const std::vector<Param>& params,
+                                   const std::vector<Column>& layout) override {
+        sqlite3_stmt* stmt = Prepare(table, sql);
+        if (sqlite3_column_count(stmt) < static_cast<int>(layout.size())) {
+            sqlite3_finalize(stmt);
+            throw CDbError(table, 0, {}, L"the query gives fewer columns than are read");
+        }
+        CSqliteStatement::BindSqlite(stmt, params);
+        std::vector<int> bound(layout.size());
+        for (size_t k = 0; k < layout.size(); ++k) bound[k] = static_cast<int>(k);
+        return std::make_unique<CSqliteRowset>(m_db, stmt, table, layout, std::move(bound));
     }
 
     std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table, const std::wstring& schema) override {
@@ -721,6 +751,25 @@ private:
             v.number = DayNumber(t);
             break;
         }
+        case ColumnType::Bytes: {
+            // Piece by piece: each call gives what is left, up to the piece.
+            std::vector<uint8_t> piece(kLongPiece);
+            for (;;) {
+                const SQLRETURN rc = SQLGetData(m_stmt, i, SQL_C_BINARY, piece.data(),
+                                                static_cast<SQLLEN>(piece.size()), &indicator);
+                if (rc == SQL_NO_DATA) break;
+                Check(rc, c);
+                if (indicator == SQL_NULL_DATA) return Null(v);
+                size_t got = piece.size();
+                if (indicator != SQL_NO_TOTAL && indicator >= 0 && static_cast<size_t>(indicator) < got)
+                    got = static_cast<size_t>(indicator);
+                if (v.bytes.size() + got > kMaxLongBytes)
+                    throw CDbError(m_table, m_row, c.name, L"the value is longer than the program reads");
+                v.bytes.insert(v.bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+                if (rc == SQL_SUCCESS) break;
+            }
+            break;
+        }
         }
     }
 
@@ -734,13 +783,12 @@ private:
 };
 
 
-class COdbcStatement : public CStatement {
+// The bound values of one run of a statement; they must live until the
+// statement has run.
+class COdbcParams {
 public:
-    COdbcStatement(SQLHSTMT stmt, std::wstring secret) : m_stmt(stmt), m_secret(std::move(secret)) {}
-    ~COdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, m_stmt); }
-    void Run(const std::vector<Param>& params) override {
-        SQLFreeStmt(m_stmt, SQL_CLOSE);
-        SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+    void Bind(SQLHSTMT m_stmt, const std::vector<Param>& params, const std::wstring& m_secret) {
+        m_params = &params;
         m_texts.assign(params.size(), std::string());
         m_numbers.assign(params.size(), 0.0);
         m_integers.assign(params.size(), 0);
@@ -770,6 +818,21 @@ public:
                                       std::max<SQLULEN>(1, m_texts[i].size()), 0, m_texts[i].data(),
                                       static_cast<SQLLEN>(m_texts[i].size()), &m_lengths[i]);
                 break;
+            case Param::Kind::Bytes: {
+                // Long values go at execution, piece by piece (Execute).
+                const SQLULEN size = std::max<SQLULEN>(1, p.bytes.size());
+                if (p.bytes.empty()) {
+                    m_lengths[i] = 0;
+                    static uint8_t none = 0;
+                    rc = SQLBindParameter(m_stmt, at, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, size, 0, &none, 0,
+                                          &m_lengths[i]);
+                } else {
+                    m_lengths[i] = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(p.bytes.size()));
+                    rc = SQLBindParameter(m_stmt, at, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, size, 0,
+                                          reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(i + 1)), 0, &m_lengths[i]);
+                }
+                break;
+            }
             case Param::Kind::Time: {
                 SQL_TIMESTAMP_STRUCT& ts = m_times[i];
                 ts.year = static_cast<SQLSMALLINT>(p.time.year);
@@ -787,18 +850,53 @@ public:
             }
             if (!SQL_SUCCEEDED(rc)) throw CDbError({}, 0, {}, Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
         }
-        const SQLRETURN rc = SQLExecute(m_stmt);
+    }
+
+    // Executes the statement, passing long values as the driver asks for
+    // them. SQL_NO_DATA (a change that met no row) is no failure.
+    SQLRETURN Execute(SQLHSTMT stmt) {
+        SQLRETURN rc = SQLExecute(stmt);
+        while (rc == SQL_NEED_DATA) {
+            SQLPOINTER token = nullptr;
+            rc = SQLParamData(stmt, &token);
+            if (rc != SQL_NEED_DATA) break;
+            const size_t index = static_cast<size_t>(reinterpret_cast<uintptr_t>(token)) - 1;
+            if (!m_params || index >= m_params->size()) return SQL_ERROR;
+            const std::vector<uint8_t>& bytes = (*m_params)[index].bytes;
+            for (size_t at = 0; at < bytes.size(); at += kLongPiece) {
+                const size_t n = std::min(kLongPiece, bytes.size() - at);
+                const SQLRETURN put = SQLPutData(stmt, const_cast<uint8_t*>(bytes.data() + at), static_cast<SQLLEN>(n));
+                if (!SQL_SUCCEEDED(put)) return put;
+            }
+        }
+        return rc;
+    }
+
+private:
+    const std::vector<Param>* m_params = nullptr;
+    std::vector<std::string> m_texts;
+    std::vector<double> m_numbers;
+    std::vector<int64_t> m_integers;
+    std::vector<SQLLEN> m_lengths;
+    std::vector<SQL_TIMESTAMP_STRUCT> m_times;
+};
+
+class COdbcStatement : public CStatement {
+public:
+    COdbcStatement(SQLHSTMT stmt, std::wstring secret) : m_stmt(stmt), m_secret(std::move(secret)) {}
+    ~COdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, m_stmt); }
+    void Run(const std::vector<Param>& params) override {
+        SQLFreeStmt(m_stmt, SQL_CLOSE);
+        SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+        COdbcParams bound;
+        bound.Bind(m_stmt, params, m_secret);
+        const SQLRETURN rc = bound.Execute(m_stmt);
         if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw CDbError({}, 0, {}, Diagnostics(SQL_HANDLE_STMT, m_stmt, m_secret));
     }
 
 private:
     SQLHSTMT m_stmt;
     std::wstring m_secret;
-    std::vector<std::string> m_texts;
-    std::vector<double> m_numbers;
-    std::vector<int64_t> m_integers;
-    std::vector<SQLLEN> m_lengths;
-    std::vector<SQL_TIMESTAMP_STRUCT> m_times;
 };
 
 class COdbcAnyRowset : public CAnyRowset {
@@ -975,6 +1073,39 @@ public:
             throw CDbError({}, 0, {}, m);
         }
         return std::make_unique<COdbcStatement>(stmt, m_secret);
+    }
+
+    std::unique_ptr<CRowset> Query(const std::wstring& table, const std::wstring& sql, const std::vector<Param>& params,
+                                   const std::vector<Column>& layout) override {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_h->dbc, &stmt)))
+            throw CDbError(table, 0, {}, Diagnostics(SQL_HANDLE_DBC, m_h->dbc, m_secret));
+        auto fail = [&]() {
+            const std::wstring m = Diagnostics(SQL_HANDLE_STMT, stmt, m_secret);
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            throw CDbError(table, 0, {}, m);
+        };
+        std::string text = ToUtf8(sql);
+        if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))))
+            fail();
+        COdbcParams bound;
+        try {
+            bound.Bind(stmt, params, m_secret);
+        } catch (...) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            throw;
+        }
+        const SQLRETURN rc = bound.Execute(stmt);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) fail();
+        SQLSMALLINT n = 0;
+        SQLNumResultCols(stmt, &n);
+        if (n < static_cast<SQLSMALLINT>(layout.size())) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            throw CDbError(table, 0, {}, L"the query gives fewer columns than are read");
+        }
+        std::vector<int> order(layout.size());
+        for (size_t k = 0; k < layout.size(); ++k) order[k] = static_cast<int>(k);
+        return std::make_unique<COdbcRowset>(stmt, table, layout, std::move(order), m_secret);
     }
 
     std::unique_ptr<CAnyRowset> OpenAny(const std::wstring& table, const std::wstring& schema) override {

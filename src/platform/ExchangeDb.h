@@ -20,7 +20,12 @@
 
 namespace lumora::db {
 
-enum class ColumnType : uint8_t { I4, R8, Bool, WStr, Date, Timestamp };
+// Bytes: a long binary column, read whole in pieces (kLongPiece) up to
+// kMaxLongBytes; a longer value raises the error.
+enum class ColumnType : uint8_t { I4, R8, Bool, WStr, Date, Timestamp, Bytes };
+
+constexpr size_t kLongPiece = 65536;
+constexpr size_t kMaxLongBytes = size_t{256} << 20;
 
 // One column of a layout: its 1-based place in the layout, its name, type
 // and, for a text, its capacity in characters.
@@ -51,6 +56,7 @@ struct Value {
     bool null = false;
     std::wstring text;
     Timestamp time;
+    std::vector<uint8_t> bytes;
     void Clear() {
         integer = 0;
         number = 0.0;
@@ -58,6 +64,7 @@ struct Value {
         null = false;
         text.clear();
         time = Timestamp();
+        bytes.clear();
     }
 };
 
@@ -94,12 +101,14 @@ protected:
 // A value bound to a parameter of a statement ("?1" and on): never spliced
 // into the statement's text.
 struct Param {
-    enum class Kind : uint8_t { Null, Integer, Real, Text, Time };
+    enum class Kind : uint8_t { Null, Integer, Real, Text, Time, Bytes };
     Kind kind = Kind::Null;
     int64_t integer = 0;
     double number = 0.0;
     std::wstring text;
     Timestamp time;
+    // A long binary value, passed to the driver in pieces of kLongPiece.
+    std::vector<uint8_t> bytes;
     static Param Null() { return {}; }
     static Param Int(int64_t v) {
         Param p;
@@ -124,6 +133,12 @@ struct Param {
         Param p;
         p.kind = Kind::Text;
         p.text = std::move(v);
+        return p;
+    }
+    static Param Blob(std::vector<uint8_t> v) {
+        Param p;
+        p.kind = Kind::Bytes;
+        p.bytes = std::move(v);
         return p;
     }
 };
@@ -183,6 +198,11 @@ public:
     virtual std::wstring Quote(const std::wstring& name) const = 0;
     // A statement with parameters, to be run once or many times.
     virtual std::unique_ptr<CStatement> Prepare(const std::wstring& sql) = 0;
+    // A prepared query run with bound parameters; the result's columns are
+    // taken by position, column k of the layout as result column k (its
+    // ordinal is not used). `table` names the source in messages.
+    virtual std::unique_ptr<CRowset> Query(const std::wstring& table, const std::wstring& sql,
+                                           const std::vector<Param>& params, const std::vector<Column>& layout) = 0;
     // Opens a table (or view) for reading every column, in the table's
     // order; a schema qualifies it as for OpenTable. A table that cannot be
     // opened raises CDbError before any row.

@@ -257,6 +257,10 @@ public:
     bool IsReadOnly() const override { return m->IsReadOnly(); }
     std::wstring Quote(const std::wstring& n) const override { return m->Quote(n); }
     std::unique_ptr<db::CStatement> Prepare(const std::wstring& sql) override { return m->Prepare(sql); }
+    std::unique_ptr<db::CRowset> Query(const std::wstring& t, const std::wstring& sql, const std::vector<db::Param>& p,
+                                       const std::vector<db::Column>& l) override {
+        return m->Query(t, sql, p, l);
+    }
     std::vector<std::wstring> ListTables() override { return m->ListTables(); }
     std::unique_ptr<db::CAnyRowset> OpenAny(const std::wstring& table, const std::wstring& schema) override {
         struct Failing : db::CAnyRowset {

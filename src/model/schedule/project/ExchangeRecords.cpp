@@ -289,6 +289,7 @@ std::wstring ExchangeTableSql(const std::wstring& table, const std::vector<db::C
         case T::WStr: sql += L" VARCHAR(" + std::to_wstring(c.capacity) + L")"; break;
         case T::Date:
         case T::Timestamp: sql += L" TIMESTAMP"; break;
+        case T::Bytes: sql += L" BLOB"; break;
         }
     }
     return sql + L")";
