@@ -31,6 +31,7 @@
 #include <wx/toplevel.h>
 #include <wx/dataview.h>
 #include <wx/eventfilter.h>
+#include <wx/treectrl.h>
 #include <wx/treelist.h>
 
 #include "app/VexoApp.h"
@@ -165,6 +166,25 @@ void ListTree(wxTreeListCtrl* tree, std::ostream& out) {
         out << "item " << depth << " " << (tree->GetCheckedState(item) == wxCHK_CHECKED ? 1 : 0) << " "
             << (selected.IsOk() && item == selected ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width << " "
             << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+    }
+}
+
+void CollectTreeCtrls(wxWindow* w, std::vector<wxTreeCtrl*>& out) {
+    if (!w->IsShown()) return;
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(w)) out.push_back(tree);
+    for (wxWindow* child : w->GetChildren()) CollectTreeCtrls(child, out);
+}
+
+// The shown items of a tree control, in order, as the "trees" lines.
+void ListTreeCtrl(wxTreeCtrl* tree, const wxTreeItemId& parent, int depth, std::ostream& out) {
+    const wxPoint origin = tree->GetScreenPosition();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk(); item = tree->GetNextChild(parent, cookie)) {
+        wxRect r;
+        if (tree->GetBoundingRect(item, r, true)) r.Offset(origin);
+        out << "item " << depth << " 0 " << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " "
+            << r.width << " " << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+        if (tree->IsExpanded(item)) ListTreeCtrl(tree, item, depth + 1, out);
     }
 }
 
@@ -355,6 +375,17 @@ private:
             for (wxTreeListCtrl* tree : trees) {
                 out << "tree " << RectOf(tree) << "\n";
                 ListTree(tree, out);
+            }
+        } else if (what == "treectrls") {
+            // The tree controls by name (the hidden root left out).
+            std::string name;
+            in >> name;
+            std::vector<wxTreeCtrl*> trees;
+            for (wxWindow* top : wxTopLevelWindows) CollectTreeCtrls(top, trees);
+            for (wxTreeCtrl* tree : trees) {
+                if (!name.empty() && tree->GetName() != name) continue;
+                out << "tree " << RectOf(tree) << "\n";
+                if (tree->GetRootItem().IsOk()) ListTreeCtrl(tree, tree->GetRootItem(), 0, out);
             }
         } else if (what == "itemtrees") {
             // The parts' item trees: the items shown, with their check marks.

@@ -5,6 +5,7 @@
 #include "views/ViewGlobals.h"
 #include "views/timescale/TimeScale.h"
 #include "ui/lists/MultiProjList.h"
+#include "ui/lists/ProblemList.h"
 #include "ui/panes/ProgressView.h"
 #include "views/ElementDialogs.h"
 #include "ui/panes/ProjView.h"
@@ -415,6 +416,11 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::UpdateFromProcurementXml, [this] { OnUpdateFromProcurementXml(); }, procurement);
     m_frameCommands.On(Cmd::ProcurementRead, [this] { OnProcurementRead(); }, editable);
     m_frameCommands.On(Cmd::ProcurementWrite, [this] { OnProcurementWrite(); });
+    // A problem report, into the browser's current table; none while no
+    // report database is used.
+    m_frameCommands.On(33903, [this] { OnReportProblem(); }, [this](CCmdUI& ui) {
+        ui.Enabled = GetActiveDocument() && ProblemTable() != exchange::kNoReportTable;
+    });
     // Tasks of chosen pools on chosen places: a document of one project.
     m_frameCommands.On(Cmd::InsertTasksDialog, [this] { OnInsertTasksDialog(); }, [this, editable](CCmdUI& ui) {
         editable(ui);

@@ -49,6 +49,9 @@ class CVexoBAKList2;
 class CVexoStyleList2;
 class CVexoModelList2;
 class CMultiProjList2;
+class CVexoProblemList2;
+class IProblemHost;
+class CFrameProblemHost;
 class CProjView;
 class CProgressView;
 class CVexoWnd;
@@ -565,6 +568,12 @@ public:
     // rows as one step: entry `first`, or with `ctrl` one entry per row from
     // `first` on, wrapping within the palette.
     void ApplyPaletteStyle(GalleryKind kind, int first, bool ctrl);
+    // The problem-report browser's page (null unless the settings build
+    // it) and the table that reports go to.
+    CVexoProblemList2* ProblemPage() const { return m_problemPage; }
+    std::wstring ProblemTable() const;
+    // Command 33903: files a problem report with a copy of the plan.
+    void OnReportProblem();
     CProjView* ProjectPane() const { return m_projView; }
     CProgressView* ProgressPane() const { return m_progressView; }
     // The multi-project page with its work on the frame's document.
@@ -771,6 +780,11 @@ private:
     CVexoBAKList2* m_bakPage = nullptr;
     CVexoStyleList2* m_stylePage = nullptr;
     CVexoModelList2* m_modelPage = nullptr;
+    CVexoProblemList2* m_problemPage = nullptr;
+    std::unique_ptr<IProblemHost> m_problemHost;
+    IProblemHost& ProblemHost();
+    CVexoProblemList2* CreateProblemPage(wxWindow* parent);
+    friend class CFrameProblemHost;
     CProjView* m_projView = nullptr;
     CProgressView* m_progressView = nullptr;
     // The pages in the order made, with the keys that made them.

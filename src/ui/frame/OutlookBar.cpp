@@ -23,6 +23,7 @@
 #include "ui/lists/VexoBAKList.h"
 #include "ui/lists/VexoModelList.h"
 #include "ui/lists/VexoStyleList.h"
+#include "ui/lists/ProblemList.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/panes/ProjView.h"
 #include "views/CommandIds.h"
@@ -54,7 +55,7 @@ constexpr OutlookPage kOutlookPages[] = {
     {L"ShowSamplesInGallery", 766, 766, true},            // samples
     {L"ShowStylesInGallery", 1286, 34102, true},          // styles
     {L"ShowMultiProjectInGallery", 34122, 34122, true},   // multi-project
-    {L"ShowProblemReportMasterInGallery", 0, 0, false},   // problems
+    {L"ShowProblemReportMasterInGallery", 0, 0, true},    // problems
     {L"ShowRATUInGallery", 0, 0, false},                  // work-content library
     {L"ShowBAKInGallery", 34320, 34320, true},            // backups
 };
@@ -68,6 +69,8 @@ bool CMainFrame::CreateOutlookBar() {
     for (size_t k = 0; k < std::size(kOutlookPages); ++k) {
         const OutlookPage& page = kOutlookPages[k];
         if (!page.Built || (page.Key && !m_host.IsUserLevelVisible(page.Key))) continue;
+        // The problem-report browser only for a maintainer's setting.
+        if (k == 5 && m_host.Profile().GetInt(L"ProblemReportMaster", 0) == 0) continue;
         wxWindow* window = nullptr;
         if (k == 0) {
             m_recentPage = new CVexoMRUList(m_outlook);
@@ -95,6 +98,8 @@ bool CMainFrame::CreateOutlookBar() {
             window = m_stylePage = CreateStylePage();
         } else if (k == 7) {
             window = m_bakPage = CreateBackupPage();
+        } else if (k == 5) {
+            window = CreateProblemPage(m_outlook);
         } else {
             m_samplePage = new CVexoSampleList(m_outlook);
             m_samplePage->OpenFile = [this](const std::wstring& path) {
@@ -103,7 +108,8 @@ bool CMainFrame::CreateOutlookBar() {
             };
             window = m_samplePage;
         }
-        m_outlook->AddPage(window, wxString(LoadResText(page.Caption).c_str()));
+        m_outlook->AddPage(window, page.Caption ? wxString(LoadResText(page.Caption).c_str()) : wxString("Problems"));
+        if (k == 5) m_problemPage->List->FillList();
         m_outlookPages.push_back(static_cast<int>(k));
     }
     // A page change refreshes the lists while the frame shows.
@@ -161,7 +167,7 @@ void CMainFrame::RelabelOutlookPages() {
     if (!m_outlook) return;
     for (size_t i = 0; i < m_outlookPages.size() && i < m_outlook->GetPageCount(); ++i) {
         const OutlookPage& page = kOutlookPages[static_cast<size_t>(m_outlookPages[i])];
-        m_outlook->SetPageText(i, wxString(LoadResText(page.Relabel).c_str()));
+        if (page.Relabel) m_outlook->SetPageText(i, wxString(LoadResText(page.Relabel).c_str()));
     }
 }
 
