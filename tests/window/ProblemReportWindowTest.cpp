@@ -143,7 +143,30 @@ TEST(ProblemReportWindow, AReportFiledFromTheRibbonIsListedAndOpensWithItsPlan) 
     EXPECT_EQ(lumora.Part(0).rowCount, rowsBefore) << "the filed plan's rows show";
     EXPECT_NE(lumora.State().title.find(L"Untitled"), std::wstring::npos) << "a new document holds the plan";
     lumora.Screenshot("problems-4-plan");
-    lumora.Close();
+
+    // Unsaved work in the window: Cancel at the save question keeps it.
+    const Bar bar = lumora.BarOf(L"Concrete B3");
+    const Point middle{static_cast<int>((bar.x0 + bar.x1) / 2), bar.MidY()};
+    lumora.Drag(middle, {middle.x + 60, middle.y}, 10);
+    ASSERT_TRUE(WaitFor([&] { return lumora.State().modified; })) << "the drag changes the plan";
+    const int64_t moved = lumora.BarOf(L"Concrete B3").start;
+    ASSERT_NE(moved, bar.start);
+    ASSERT_TRUE(item = ReportItem(lumora, L""));
+    lumora.DoubleClick(item->rect.Centre());
+    auto question = lumora.WaitForWindow("MessageDialog");
+    ASSERT_TRUE(question) << "the save question";
+    lumora.Screenshot("problems-5-question");
+    auto cancel = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) {
+        return w.rect.Inside(question->rect) && (w.label == L"Cancel" || w.label == L"&Cancel");
+    });
+    ASSERT_TRUE(cancel);
+    lumora.Click(cancel->rect.Centre());
+    ASSERT_TRUE(WaitFor([&] { return !lumora.FindWindow("MessageDialog"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(lumora.FindWindow("CProblemDlg")) << "Cancel ends the opening";
+    EXPECT_TRUE(lumora.State().modified) << "the unsaved work stays";
+    EXPECT_EQ(lumora.BarOf(L"Concrete B3").start, moved);
+    lumora.Kill();
 }
 
 }  // namespace
