@@ -21,6 +21,7 @@
 #include "model/core/Types.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
@@ -421,6 +422,93 @@ TEST_F(PlaceMouseWindow, ARightPressDuringEachDragPutsTheFileBackWithNoStepAndNo
         while (lumora.State().modified && std::chrono::steady_clock::now() < until) lumora.Sync();
         EXPECT_TRUE(Bytes(file) == original) << "everything the drag changed is back";
     }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+
+// Notes: the task's menu adds one (the notes switched on with it), its box
+// dragged moves it, an Alt drag from another line hangs a second one; each
+// is one step, and undoing all three gives the saved file back.
+TEST_F(PlaceMouseWindow, ANoteIsAddedFromTheMenuMovedAndHungByAnAltDrag) {
+    Program lumora(*screen, "place-notes");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    std::vector<FlowLine> lines = lumora.Lines(0);
+    const FlowLine* b2 = LineOf(lines, L"Formwork B2");
+    const FlowLine* a2 = LineOf(lines, L"Formwork A2");
+    ASSERT_TRUE(b2 && a2);
+    ASSERT_TRUE(lumora.Notes(0).empty());
+
+    // Right click on the line; "Add note" ends the menu.
+    lumora.Click(Along(*b2, 0.5), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("place-notes-0-menu");
+    lumora.Key("Up");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "adding the note is one step";
+    std::vector<NoteBox> notes = lumora.Notes(0);
+    ASSERT_EQ(notes.size(), 1u) << "the note is drawn";
+    lumora.Screenshot("place-notes-1-added");
+    EXPECT_EQ(notes[0].rect.w, 100);
+    const Image added = lumora.Screenshot("place-notes-1-added");
+    // Yellow inside the box.
+    const Rgb inside = added.At(notes[0].rect.x + 10, notes[0].rect.y + 10);
+    EXPECT_TRUE(inside.r > 200 && inside.g > 200 && inside.b < 80) << inside.r << " " << inside.g << " " << inside.b;
+
+    // Its box taken in the middle and moved.
+    const Point in = notes[0].rect.Centre();
+    lumora.Drag(in, {in.x + 40, in.y + 30}, 6);
+    ASSERT_TRUE(WaitForSteps(lumora, 2)) << "the move is one step";
+    notes = lumora.Notes(0);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NEAR(notes[0].rect.x, in.x - 50 + 40, 2);
+    EXPECT_NEAR(notes[0].rect.y, in.y - 50 + 30, 2);
+    lumora.Screenshot("place-notes-2-moved");
+
+    // Alt from Formwork A2's middle: a second note, dragged to the right.
+    const Point from = Along(*a2, 0.5);
+    Screen& input = lumora.TheScreen();
+    lumora.MoveTo(from);
+    input.HoldKey("Alt_L", true);
+    lumora.Sync();
+    input.Press(1);
+    lumora.Sync();
+    for (int k = 1; k <= 5; ++k) {
+        input.MoveTo({from.x + 12 * k, from.y + 6 * k});
+        lumora.Sync();
+    }
+    input.Release(1);
+    lumora.Sync();
+    input.HoldKey("Alt_L", false);
+    lumora.Sync();
+    ASSERT_TRUE(WaitForSteps(lumora, 3)) << "the Alt drag is one step";
+    lumora.Sync();
+    EXPECT_FALSE(lumora.FindWindow("wxStaticText", {}, [](const WindowInfo& w) { return w.name.rfind(L"KeyTip", 0) == 0; }))
+        << "Alt held through a drag shows no key tips";
+    notes = lumora.Notes(0);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NEAR(notes[1].rect.x, from.x + 60, 2) << "the box's corner follows the pointer";
+    lumora.Screenshot("place-notes-3-hung");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CProject* p = doc->GetProject(0);
+        ASSERT_EQ(p->Notes.GetSize(), 2);
+        EXPECT_EQ(p->Notes.GetNote(0)->Attached, TaskNamed(*doc, L"Formwork B2"));
+        EXPECT_EQ(p->Notes.GetNote(1)->Attached, TaskNamed(*doc, L"Formwork A2"));
+        EXPECT_EQ(p->Notes.GetNote(1)->Anchor, 2) << "pressed in the line's middle third";
+    }
+    for (int k = 3; k >= 1; --k) {
+        lumora.Key("ctrl+z");
+        ASSERT_TRUE(WaitForSteps(lumora, k - 1));
+    }
+    EXPECT_TRUE(lumora.Notes(0).empty());
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == original) << "undoing all gives the saved file back, the notes switch too";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -404,13 +404,19 @@ public:
     bool ShowElementMenu(wxPoint point);
     CMenuNode BuildElementMenu(CBaseData& element);
     CMenuNode BuildNoteMenu(CNote& note);
+    // The note menu of any chart that shows notes; greyed when the
+    // document takes no edits.
+    static CMenuNode NoteMenu(const CNote& note, bool editable);
     // A choice of the note menu, in one step; false when nothing changed.
     bool RunNoteCommand(CNote& note, int id);
+    // A choice of the note menu but its deletion, in one step of the
+    // note's project (dialogs over `parent`); false when nothing changed.
+    static bool ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project, CNote& note, int id);
     // The note leaves its project, and nothing of the chart points at it.
     bool DeleteNote(CNote& note);
     // A picture file into the note: refused (with the reason) when it is
     // none or claims a size beyond what a note decodes.
-    bool LoadNotePicture(CNote& note, const std::wstring& path, std::wstring& error);
+    static bool LoadNotePicture(CNote& note, const std::wstring& path, std::wstring& error);
     // The pool and resource choices of the menus (15000 .., 16000 ..).
     void BuildPopupCommands(CCommandTable& table);
 

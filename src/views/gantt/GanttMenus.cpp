@@ -154,19 +154,25 @@ bool CGANTT::RunNoteCommand(CNote& note, int id) {
     CProject* project = ProjectOf(&note);
     if (!doc || !project || !IsDocumentEditable()) return false;
     if (id == 34636) return DeleteNote(note);
-    CNoteArray& list = project->Notes;
+    if (!ApplyNoteCommand(this, *doc, *project, note, id)) return false;
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project, CNote& note, int id) {
+    CNoteArray& list = project.Notes;
     std::wstring text;
     std::wstring path;
     if (id == 34637) {
         text = note.Text;
-        if (!EditLongText(this, LoadResString(kCaptionNote), text)) return false;
+        if (!EditLongText(parent, LoadResString(kCaptionNote), text)) return false;
     } else if (id == 33963) {
-        wxFileDialog dialog(this, wxString(LoadResString(33963).c_str()), wxEmptyString, wxEmptyString,
+        wxFileDialog dialog(parent, wxString(LoadResString(33963).c_str()), wxEmptyString, wxEmptyString,
                             "All picture files|*.bmp;*.jpg;*.jpeg;*.gif;*.tiff;*.png", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().ToStdWstring();
     }
-    CEditCommit commit(doc);
+    CEditCommit commit(&doc);
     commit.Collection(&list);
     const int at = list.IndexOf(&note);
     switch (id) {
@@ -227,11 +233,12 @@ bool CGANTT::RunNoteCommand(CNote& note, int id) {
             return false;
     }
     commit.Push(kCaptionNote, Refresh::NoRecalc);
-    if (GetHandle()) Redraw();
     return true;
 }
 
-CMenuNode CGANTT::BuildNoteMenu(CNote& note) {
+CMenuNode CGANTT::BuildNoteMenu(CNote& note) { return NoteMenu(note, IsDocumentEditable()); }
+
+CMenuNode CGANTT::NoteMenu(const CNote& note, bool editable) {
     CMenuNode menu = CMenuNode::Popup(LoadResString(kCaptionNote));
     auto item = [](int id) { return CMenuNode::Item(id, LoadResString(id)); };
     for (int id : {34636, 33399, 33400, 34637}) menu.Append(item(id));
@@ -267,7 +274,7 @@ CMenuNode CGANTT::BuildNoteMenu(CNote& note) {
     menu.Append(std::move(align));
     menu.Append(CMenuNode::Line());
     menu.Append(item(487));
-    if (!IsDocumentEditable()) {
+    if (!editable) {
         std::function<void(CMenuNode&)> grey = [&](CMenuNode& node) {
             for (CMenuNode& i : node.Items)
                 if (i.Submenu) grey(i);

@@ -11,6 +11,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -396,6 +397,10 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
             p.DeleteLinkById(l.Id);
         });
     }, editable);
+    t.On(34537, [this] { AddNoteToCurrent(); }, [this](CCmdUI& ui) {
+        CBaseData* current = GetCurrentObject();
+        ui.Enabled = IsDocumentEditable() && current && !dynamic_cast<CNote*>(current);
+    });
     (void)always;
     (void)kCaptionTarget;
     // The base's rows after the chart's own: the first row naming an id
@@ -430,6 +435,9 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
     if (CMenuNode* bar = menu.SubmenuAt(0)) {
         for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) bar->RemoveId(id);
     }
+    // Adding a note ends the task's menu.
+    menu.RemoveId(34537);
+    menu.Append(CMenuNode::Item(34537, LoadResString(34537)));
     return menu;
 }
 
@@ -446,6 +454,7 @@ bool CPlaceDiag::ShowElementMenu(wxPoint point) {
     const int type = GetDataType();
     if (type != DataType::Task && type != DataType::Place) return false;
     const PointHit hit = HitTestPoint(x, y);
+    if (hit.What == PointHit::Note && NotesShown()) return ShowNoteMenu(*static_cast<CNote*>(hit.Object), point);
     CBaseData* element = hit.What == PointHit::Link || hit.What == PointHit::Element ? hit.Object : nullptr;
     if (!dynamic_cast<CTask*>(element) && !dynamic_cast<CLink*>(element)) return false;
     DragMode = PlaceDragNone;

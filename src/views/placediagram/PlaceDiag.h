@@ -306,6 +306,28 @@ public:
     // The share a progress drag gives: the working time done over the
     // planned duration, 1 for a task planned with none.
     static double ProgressShare(int64_t done, int64_t planned);
+    // --- Notes by mouse and menu (PlaceNoteMouse.cpp) ---
+    bool NotesShown() const;
+    CProject* NoteProject(CNote& note);
+    // A new note on the element in the commit's step (the notes switched
+    // on with it): from the pointer, on the side of the element the point
+    // lies on; else as the add-note command makes it. Null without a
+    // project.
+    CNote* HangNote(CBaseData& element, CEditCommit& commit, float x, float y, bool fromPointer);
+    // The add-note command: a note on the current element, one step; false
+    // (the notes only switched on) without one.
+    bool AddNoteToCurrent();
+    // The note drag a point of the note's box gives: 16 inside, 17 to 22
+    // its edges and corners; 0 outside.
+    int NoteDragModeAt(CNote& note, float x, float y);
+    void HoverNote(CNote& note, float x, float y);
+    // An Alt press on the current task hangs a note there and drags it.
+    bool StartNoteWithAlt(float x, float y);
+    void DragNote(CNote& note, float x, float y);
+    bool DeleteNote(CNote& note);
+    // The note's menu; its choice is one step.
+    bool ShowNoteMenu(CNote& note, wxPoint point);
+
     // --- Commands (PlaceCommands.cpp) ---
     // The first command of the place choices of the task menu.
     static constexpr int kFirstPlaceChoice = 16500;
@@ -436,6 +458,8 @@ protected:
     PointF m_bandFrom{0, 0}, m_bandTo{0, 0};
     bool m_bandShown = false;
     int64_t m_lagAtPress = 0;
+    // Where the last step of a note drag was.
+    PointF m_noteLast{0, 0};
     // The snapped time under the press of a move drag.
     TimeValue m_moveAnchor = 0;
     TimeValue m_lagPressTime = 0;

@@ -20,6 +20,7 @@
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
@@ -49,6 +50,8 @@ bool IsLiveTask(CBaseData* o) {
 }
 
 bool IsSummary(CTask& t) { return t.GetFirstChildTask() != nullptr; }
+
+bool IsNoteDrag(int mode) { return mode >= CPlaceDiag::PlaceDragNoteMove && mode <= CPlaceDiag::PlaceDragNoteLast; }
 
 }  // namespace
 
@@ -127,6 +130,10 @@ void CPlaceDiag::MouseHover(float x, float y) {
     const PointHit hit = HitTestPoint(x, y);
     HitResult = hit.Id;
     HitKind = hit.Kind;
+    if (hit.What == PointHit::Note && NotesShown() && CanDrag(hit.Object)) {
+        HoverNote(*static_cast<CNote*>(hit.Object), x, y);
+        return;
+    }
     int cursor = GanttCursorId(GanttCursor::Hand);
     const int type = GetDataType();
     if (hit.What == PointHit::Link && CanDrag(hit.Object)) {
@@ -225,6 +232,10 @@ bool CPlaceDiag::MouseDown(float x, float y) {
     MouseHover(x, y);
     const bool alt = keys.IsAltDown(), ctrl = keys.IsControlDown();
     CBaseData* current = GetCurrentObject();
+    if (IsNoteDrag(DragMode) && dynamic_cast<CNote*>(current)) {
+        m_noteLast = PointF{x, y};
+        return true;
+    }
     if (!current && alt && y > GetHeaderHeight()) {
         // An Alt drag over empty chart picks a range of rows and time.
         const int row = HitTestRow(y);
@@ -235,6 +246,8 @@ bool CPlaceDiag::MouseDown(float x, float y) {
         return true;
     }
     DrawHoverMark();
+    // Alt on a line hangs a note on it, but where Alt drags positions.
+    if (alt && !(DragMode >= PlaceDragStartPos && DragMode <= PlaceDragBothPos) && StartNoteWithAlt(x, y)) return true;
     if (auto* link = GetCurrentLink(); link && ctrl) {
         // Ctrl on a link deletes it, in its own project's step.
         CProject* project = ProjectOf(link);
@@ -321,6 +334,11 @@ void CPlaceDiag::MouseMove(float x, float y, bool held) {
     }
     if (DragMode == PlaceDragLag) {
         if (auto* link = GetCurrentLink()) DragLag(*link, x);
+        return;
+    }
+    if (IsNoteDrag(DragMode)) {
+        if (auto* note = dynamic_cast<CNote*>(GetCurrentObject()); note && CanDrag(note)) DragNote(*note, x, y);
+        LastPoint = wxPoint(static_cast<int>(x), static_cast<int>(y));
         return;
     }
     if (DragMode == PlaceDragLinkFromStart || DragMode == PlaceDragLinkFromFinish) {
@@ -733,7 +751,10 @@ void CPlaceDiag::MouseUp(float x, float y) {
                 if (CTask* task = DraggedTask(); task && SplitOverRows(*task, y)) remembered = nullptr;
             EndChange(true);
             break;
-        default: EndChange(true); break;
+        default:
+            // A note's step needs no scheduling run.
+            EndChange(!IsNoteDrag(DragMode));
+            break;
     }
     // A link never stays here past the release.
     delete NewLink;
@@ -778,6 +799,15 @@ bool CPlaceDiag::HandleViewMouse(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
     const float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     if (type == wxEVT_LEFT_DCLICK) {
+        // A note's text opens in the text editor.
+        if (const PointHit hit = HitTestPoint(x, y); hit.What == PointHit::Note && NotesShown()) {
+            auto* note = static_cast<CNote*>(hit.Object);
+            CVexoDoc* doc = GetDocument();
+            CProject* project = NoteProject(*note);
+            if (doc && project && IsDocumentEditable() && CGANTT::ApplyNoteCommand(this, *doc, *project, *note, 34637))
+                Redraw();
+            return true;
+        }
         if (OpenTaskDialogAt(x, y)) return true;
         return false;
     }
