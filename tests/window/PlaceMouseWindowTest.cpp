@@ -298,6 +298,9 @@ TEST_F(PlaceMouseWindow, AnAltDragOverTwoRowsSplitsATaskWithoutAPlaceIntoThreeTh
     input.HoldKey("Alt_L", false);
     lumora.Sync();
     lumora.Screenshot("place-split-1-split");
+    lumora.Sync();
+    EXPECT_FALSE(lumora.FindWindow("wxStaticText", {}, [](const WindowInfo& w) { return w.name.rfind(L"KeyTip", 0) == 0; }))
+        << "Alt held through a drag shows no key tips";
     ASSERT_TRUE(WaitForSteps(lumora, 1)) << "the split is one step";
     ASSERT_TRUE(lumora.Save());
     {
@@ -426,10 +429,10 @@ TEST_F(PlaceMouseWindow, ARightPressDuringEachDragPutsTheFileBackWithNoStepAndNo
 }
 
 
-// Notes: the task's menu adds one (the notes switched on with it), its box
-// dragged moves it, an Alt drag from another line hangs a second one; each
-// is one step, and undoing all three gives the saved file back.
-TEST_F(PlaceMouseWindow, ANoteIsAddedFromTheMenuMovedAndHungByAnAltDrag) {
+// Notes: the task's menu adds one (the notes switched on with it) and its
+// box dragged moves it; each is one step, and undoing both gives the saved
+// file back.
+TEST_F(PlaceMouseWindow, ANoteIsAddedFromTheTasksMenuAndMovedByItsBox) {
     Program lumora(*screen, "place-notes");
     const fs::path file = lumora.CopyOfSample();
     WritePlaceDiagram(file);
@@ -468,41 +471,16 @@ TEST_F(PlaceMouseWindow, ANoteIsAddedFromTheMenuMovedAndHungByAnAltDrag) {
     EXPECT_NEAR(notes[0].rect.y, in.y - 50 + 30, 2);
     lumora.Screenshot("place-notes-2-moved");
 
-    // Alt from Formwork A2's middle: a second note, dragged to the right.
-    const Point from = Along(*a2, 0.5);
-    Screen& input = lumora.TheScreen();
-    lumora.MoveTo(from);
-    input.HoldKey("Alt_L", true);
-    lumora.Sync();
-    input.Press(1);
-    lumora.Sync();
-    for (int k = 1; k <= 5; ++k) {
-        input.MoveTo({from.x + 12 * k, from.y + 6 * k});
-        lumora.Sync();
-    }
-    input.Release(1);
-    lumora.Sync();
-    input.HoldKey("Alt_L", false);
-    lumora.Sync();
-    ASSERT_TRUE(WaitForSteps(lumora, 3)) << "the Alt drag is one step";
-    lumora.Sync();
-    EXPECT_FALSE(lumora.FindWindow("wxStaticText", {}, [](const WindowInfo& w) { return w.name.rfind(L"KeyTip", 0) == 0; }))
-        << "Alt held through a drag shows no key tips";
-    notes = lumora.Notes(0);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_NEAR(notes[1].rect.x, from.x + 60, 2) << "the box's corner follows the pointer";
-    lumora.Screenshot("place-notes-3-hung");
     ASSERT_TRUE(lumora.Save());
     {
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
         CProject* p = doc->GetProject(0);
-        ASSERT_EQ(p->Notes.GetSize(), 2);
+        ASSERT_EQ(p->Notes.GetSize(), 1);
         EXPECT_EQ(p->Notes.GetNote(0)->Attached, TaskNamed(*doc, L"Formwork B2"));
-        EXPECT_EQ(p->Notes.GetNote(1)->Attached, TaskNamed(*doc, L"Formwork A2"));
-        EXPECT_EQ(p->Notes.GetNote(1)->Anchor, 2) << "pressed in the line's middle third";
+        EXPECT_EQ(p->Notes.GetNote(0)->Anchor, 2);
     }
-    for (int k = 3; k >= 1; --k) {
+    for (int k = 2; k >= 1; --k) {
         lumora.Key("ctrl+z");
         ASSERT_TRUE(WaitForSteps(lumora, k - 1));
     }

@@ -246,16 +246,15 @@ Screen::Screen(int width, int height) : m_width(width), m_height(height) {
     int event, error, major, minor;
     if (!XTestQueryExtension(X(m_display), &event, &error, &major, &minor))
         throw std::runtime_error("the X server has no XTest");
-    // The window manager, with the default look but no key or mouse
-    // bindings of its own that could take the program's keys and presses
-    // (Alt with a press is a gesture of the charts).
+    // The window manager, with the default look but no key bindings of its
+    // own that could take the program's keys.
     const fs::path config = fs::temp_directory_path() / ("lumora-wm-" + std::to_string(getpid()) + m_name.substr(1) + ".xml");
     {
         std::ofstream rc(config);
         rc << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
               "<focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>\n"
               "<placement><policy>Smart</policy></placement>\n<desktops><number>1</number></desktops>\n"
-              "<keyboard></keyboard>\n<mouse></mouse>\n</openbox_config>\n";
+              "<keyboard></keyboard>\n</openbox_config>\n";
     }
     m_manager = Spawn({"openbox", "--config-file", config.string(), "--sm-disable"},
                       EnvironmentWith({{"DISPLAY", m_name}}), "/dev/null");

@@ -51,8 +51,11 @@ public:
     ~CAltFilter() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        // Alt held through a press is a gesture of the charts, not a tap.
-        if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) m_armed = false;
+        // Alt held through a press or a release is a gesture of the charts,
+        // not a tap.
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN || type == wxEVT_LEFT_UP ||
+            type == wxEVT_RIGHT_UP || type == wxEVT_MIDDLE_UP)
+            m_armed = false;
         if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP) return Event_Skip;
         auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (!window || wxGetTopLevelParent(window) != wxGetTopLevelParent(&m_ribbon)) return Event_Skip;
