@@ -119,7 +119,10 @@ void InstallDocumentWindow() {
         CVexoApp* app = TheApp();
         return !app || app->IsUserLevelVisible(key);
     });
-    if (CVexoApp* app = TheApp()) SetRegisterTypesShown(app->m_bShowTextElements);
+    if (CVexoApp* app = TheApp()) {
+        SetRegisterTypesShown(app->m_bShowTextElements);
+        SetGridFieldStateEnabled(app->m_bEnableGridFieldState);
+    }
     SetFindTextStore([](const std::wstring& find, const std::wstring& replace) {
         if (CVexoApp* app = TheApp()) {
             app->Profile().WriteString(L"Find", L"FindString", find);

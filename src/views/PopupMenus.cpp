@@ -1,6 +1,7 @@
 #include "views/PopupMenus.h"
 
 #include <wx/menu.h>
+#include <wx/window.h>
 
 namespace lumora {
 
@@ -22,6 +23,19 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node) {
             entry->Enable(item.Enabled);
         }
     }
+}
+
+int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::function<void(int)>& highlight) {
+    if (!owner.GetHandle() || menu.GetMenuItemCount() == 0) return 0;
+    if (highlight) menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight](wxMenuEvent& event) { highlight(event.GetMenuId()); });
+    const int chosen = owner.GetPopupMenuSelectionFromUser(menu, client);
+    return chosen == wxID_NONE || chosen < 0 ? 0 : chosen;
+}
+
+int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client, const std::function<void(int)>& highlight) {
+    wxMenu popup;
+    FillWxMenu(popup, menu);
+    return ShowPopupMenu(owner, popup, client, highlight);
 }
 
 }  // namespace lumora

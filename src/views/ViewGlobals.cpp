@@ -34,6 +34,11 @@ bool IsUserLevelShown(const std::wstring& key) { return !UserLevelQuery() || Use
 void SetUserLevelQuery(std::function<bool(const std::wstring&)> query) { UserLevelQuery() = std::move(query); }
 bool AreRegisterTypesShown() { return g_registerTypes; }
 void SetRegisterTypesShown(bool on) { g_registerTypes = on; }
+namespace {
+bool g_gridFieldState = false;
+}  // namespace
+bool IsGridFieldStateEnabled() { return g_gridFieldState; }
+void SetGridFieldStateEnabled(bool on) { g_gridFieldState = on; }
 
 void SetHelpBook(const std::wstring& path) { g_helpBook = path; }
 

@@ -24,6 +24,9 @@ void SetUserLevelQuery(std::function<bool(const std::wstring&)> query);
 // The data-type menu offers the registers ("ShowTextElements").
 bool AreRegisterTypesShown();
 void SetRegisterTypesShown(bool on);
+// The element-name menu offers the field-state columns ("EnableGridFieldState").
+bool IsGridFieldStateEnabled();
+void SetGridFieldStateEnabled(bool on);
 
 // The find dialog's last texts go to the settings when it closes; until the
 // application installs a store they are dropped.

@@ -74,6 +74,20 @@ public:
     // configuration; false (with a message) when the record does not read
     // whole, which changes nothing.
     virtual bool PastePartRecord(int /*index*/, const std::vector<uint8_t>& /*record*/) { return false; }
+    // The width of the parts' view-kind tab strips.
+    virtual int ViewTabWidth() { return 560; }
+    virtual void SetViewTabWidth(int /*width*/) {}
+    // The parts the host shows, and the index of its active one (-1: none).
+    virtual int PartCount() { return 1; }
+    virtual int GetActivePartIndex() { return -1; }
+    // The part operations of the element-name menu, each one step of the
+    // host's configuration; nothing for a host without parts.
+    virtual void AddPartBelow() {}
+    virtual void RemovePartAt(int /*index*/) {}
+    virtual void SwapParts(int /*a*/, int /*b*/) {}
+    virtual void DuplicatePart(int /*index*/) {}
+    // The part's master is the part above it (on) or none.
+    virtual void LinkPart(int /*index*/, bool /*on*/) {}
 };
 
 class IViewPartHost {

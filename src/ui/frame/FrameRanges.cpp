@@ -179,7 +179,7 @@ void CMainFrame::SetupRangedCommands() {
             editable(ui);
             CVexoViewPart* part = TargetPart();
             if (!part) return;
-            ui.Checked = id == 34522 ? part->TableWide : id == 34523 ? part->WindowWide : !part->TableWide && !part->WindowWide;
+            ui.Checked = id == 34522 ? part->PaneModeA : id == 34523 ? part->PaneModeB : !part->PaneModeA && !part->PaneModeB;
         });
     t.On(34381, [this] { OnPartRowOption(); }, [this](CCmdUI& ui) {
         CVexoViewPart* part = TargetPart();
@@ -445,10 +445,7 @@ void CMainFrame::SetRibbonButtonMenu() {
 void CMainFrame::OnPartLayout(int id) {
     CVexoViewPart* part = TargetPart();
     if (!part) return;
-    part->TableWide = id == 34522;
-    part->WindowWide = id == 34523;
-    part->LayoutDirty = true;
-    part->RecalcLayout();
+    part->SetPaneMode(id);
 }
 
 void CMainFrame::OnPartRowOption() {

@@ -263,11 +263,47 @@ void CVexoView::AddViewPart() {
     if (ViewPartCount >= kMaxParts) return;
     CEditCommit step(m_doc);
     DeclareViewStep(step);
+    AppendViewPart();
+    PushViewStep(step);
+}
+
+void CVexoView::DuplicatePart(int index) {
+    if (ViewPartCount >= kMaxParts || index < 0 || index >= ViewPartCount) return;
+    CEditCommit step(m_doc);
+    DeclareViewStep(step);
+    CVexoViewPart* source = m_parts[static_cast<size_t>(index)];
+    AppendViewPart();
+    // The copy keeps the place the view gave it, at the end.
+    const int last = ViewPartCount - 1;
+    CVexoViewPart* copy = m_parts[static_cast<size_t>(last)];
+    const int top = PartTop[static_cast<size_t>(last)], height = PartHeight[static_cast<size_t>(last)];
+    copy->CopyFrom(*source);
+    copy->MasterPart = nullptr;
+    PartTop[static_cast<size_t>(last)] = std::max(0, top);
+    PartHeight[static_cast<size_t>(last)] = std::max(0, height);
+    RefreshPartIndexes();
+    if (copy->GetHandle()) {
+        copy->SetViewKind(copy->ViewKind);
+        copy->FillTableTabs(-1);
+        copy->RefreshGrid();
+    }
+    LayoutDirty = true;
+    RecalcLayout(1.0f);
+    PushViewStep(step);
+}
+
+void CVexoView::LinkPart(int index, bool on) {
+    UpdatePartLink(index, on);
+    for (int i = 0; i < ViewPartCount; ++i)
+        if (CVexoViewPart* part = m_parts[static_cast<size_t>(i)]; part->GetHandle()) part->UpdateLinkIcon();
+}
+
+void CVexoView::AppendViewPart() {
     const int n = ViewPartCount;
     CVexoViewPart* part = m_parts[static_cast<size_t>(n)];
     CVexoViewPart* above = m_parts[static_cast<size_t>(n - 1)];
     part->ViewKind = 1;
-    part->DataType = above->DataType;
+    part->DataType = CViewPartCore::GetDetailDataType(above->DataType);
     if (!part->GetHandle()) {
         part->Document = m_doc;
         part->SplitterPos = SplitterPos;
@@ -279,12 +315,18 @@ void CVexoView::AddViewPart() {
                                                       (PartTop[static_cast<size_t>(n - 1)] - h));
     PartHeight[static_cast<size_t>(n - 1)] = PartHeight[static_cast<size_t>(n)] = std::max(h, 0);
     part->Show();
+    if (part->GetHandle()) {
+        // The part's table takes the new type's sheets.
+        if (part->Grid) part->Grid->PrepareDataType(true);
+        part->ResetChartsForDataType(true);
+        part->SetViewKind(1);
+        part->FillTableTabs(-1);
+    }
     if (h > 0) part->RefreshGrid();
     ++ViewPartCount;
     RefreshPartIndexes();
     LayoutDirty = true;
     RecalcLayout(1.0f);
-    PushViewStep(step);
 }
 
 void CVexoView::RemoveViewPart(int i) {
@@ -304,6 +346,10 @@ void CVexoView::RemoveViewPart(int i) {
     m_parts[static_cast<size_t>(ViewPartCount)] = removed;
     PartTop[static_cast<size_t>(ViewPartCount)] = PartHeight[static_cast<size_t>(ViewPartCount)] = 0;
     RefreshPartIndexes();
+    if (ActivePartIndex >= ViewPartCount) ActivePartIndex = ViewPartCount - 1;
+    // The keys go on reaching the view: a hidden part keeps no focus.
+    if (IsShownOnScreen())
+        if (CVexoViewPart* active = GetActiveViewPart(); active && active->Grid) active->Grid->SetFocus();
     LayoutDirty = true;
     RecalcLayout(1.0f);
     PushViewStep(step);

@@ -112,6 +112,8 @@ public:
     CVexoViewPart* GetActiveViewPart() const;
     // Makes the windows of the shown parts (creation of the first view).
     void InitViewParts();
+    // A part below the last one, of the detail type of the part above it;
+    // one view step.
     void AddViewPart();
     void RemoveViewPart(int i);
     void RemoveLastViewPart();
@@ -177,6 +179,15 @@ public:
     int ItemTreeWidth() override { return TreePaneWidth; }
     void SetItemTreeWidth(int width) override { TreePaneWidth = width; }
     void LayoutParts() override;
+    int ViewTabWidth() override { return ViewKindTabWidth; }
+    void SetViewTabWidth(int width) override { ViewKindTabWidth = width; }
+    int PartCount() override { return ViewPartCount; }
+    int GetActivePartIndex() override { return ActivePartIndex; }
+    void AddPartBelow() override { AddViewPart(); }
+    void RemovePartAt(int index) override { RemoveViewPart(index); }
+    void SwapParts(int a, int b) override { SwapViewParts(a, b); }
+    void DuplicatePart(int index) override;
+    void LinkPart(int index, bool on) override;
     std::vector<uint8_t> PartRecord(int index) override;
     bool PastePartRecord(int index, const std::vector<uint8_t>& record) override;
     void ShiftTime(int64_t seconds);
@@ -322,6 +333,8 @@ public:
     std::array<int, kMaxParts> PartHeight{};
     int ViewPartCount = 1;
     int ActivePartIndex = 0;
+    // The width of the parts' view-kind tab strips.
+    int ViewKindTabWidth = 560;
     int SplitterPos = 400;
     int LastClientHeight = 0;
     bool LayoutDirty = true;
@@ -381,6 +394,8 @@ public:
     std::vector<std::pair<std::wstring, std::wstring>> ViewStrings;
 
 private:
+    // Adds the part without a step of its own.
+    void AppendViewPart();
     // The document calendar's week becomes `week`, in one undo step.
     void SetWorkWeek(const CWorkWeek& week, const CVisibleTime* preset);
     void OnSize(wxSizeEvent& event);

@@ -48,12 +48,7 @@ void CVexoGrid::BindToolCommands() {
 }
 
 int CVexoGrid::PopupCommandMenu(const CMenuNode& menu) {
-    wxMenu popup;
-    FillWxMenu(popup, menu);
-    if (popup.GetMenuItemCount() == 0) return 0;
-    const wxPoint at(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y));
-    const int chosen = GetPopupMenuSelectionFromUser(popup, at);
-    return chosen == wxID_NONE || chosen <= 0 ? 0 : chosen;
+    return ShowPopupMenu(*this, menu, wxPoint(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y)));
 }
 
 bool CVexoGrid::CommitListChoice() {

@@ -87,11 +87,7 @@ void CPeriodMenu::OnClosed(bool chosen) {
 
 int CPeriodMenu::Track() {
     if (!m_chart.GetHandle()) return 0;
-    wxMenu popup;
-    FillWxMenu(popup, m_menu);
-    popup.Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& event) { OnMenuSelect(event.GetMenuId()); });
-    const int chosen = m_chart.GetPopupMenuSelectionFromUser(popup);
-    const int id = chosen == wxID_NONE || chosen < 0 ? 0 : chosen;
+    const int id = ShowPopupMenu(m_chart, m_menu, wxDefaultPosition, [this](int item) { OnMenuSelect(item); });
     OnClosed(id != 0);
     return id;
 }

@@ -142,12 +142,7 @@ bool CTimeScale::AskCalendarTimes(CCalendar& calendar, int preselected) {
 }
 
 int CTimeScale::TrackPopup(const CMenuNode& menu, wxPoint client) {
-    if (!GetHandle()) return 0;
-    wxMenu popup;
-    FillWxMenu(popup, menu);
-    if (popup.GetMenuItemCount() == 0) return 0;
-    const int chosen = GetPopupMenuSelectionFromUser(popup, client);
-    return chosen == wxID_NONE || chosen < 0 ? 0 : chosen;
+    return ShowPopupMenu(*this, menu, client);
 }
 
 // --- The right button's release ---

@@ -1,5 +1,6 @@
 #include "views/viewpart/VexoViewPart.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -24,6 +25,8 @@
 #include "views/almanac/Almanac.h"
 #include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"
+#include "model/options/VexoData.h"
+#include "views/paint/DataTypeIcons.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/VexoViewPartTree.h"
@@ -34,14 +37,11 @@ namespace {
 constexpr int kCopyPartPicture = 33789;
 constexpr int kSaveFilterFile = 33981, kCopyElement = 1278, kPasteElement = 1276;
 constexpr int kItemTreePane = 34387, kClearItemTree = 34010, kTreeInvert = 34101, kTreeChartsOnly = 34930;
-// The tab strips and the horizontal scroll bars are this high, times the
-// screen scale.
-constexpr int kStripHeight = 20;
-constexpr int kScrollWidth = 16;
-// The divider between the table and the chart: its width, and how near it
-// the mouse takes it.
-constexpr int kDividerWidth = 4;
-constexpr int kDividerGrip = 6;
+constexpr int kDataTypeMenu = 32844, kMasterLink = 33370, kApplySettings = 157;
+constexpr int kTableOnly = 34522, kChartOnly = 34523, kBothPanes = 34524;
+constexpr int kToChart = 88, kToTable = 89;
+// The left strip is this wide, times the screen scale.
+constexpr int kStripWidth = 40;
 // The captions of the view kinds: Gantt, form, time table, graph, matrix,
 // map, place diagram.
 constexpr int kViewKindCaptions[CVexoViewPart::kViewKinds] = {720, 464, 716, 717, 718, 657, 71};
@@ -82,6 +82,8 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
             ui.Enabled = true;
             ui.Checked = (TreeOptions & (id == kTreeInvert ? 1 : 2)) != 0;
         });
+    BuildStripCommands();
+    BuildMenuCommands();
     for (int k = 0; k < kViewKinds; ++k) {
         std::wstring caption = LoadResText(kViewKindCaptions[k]);
         if (caption.empty()) caption = std::to_wstring(k + 1);
@@ -102,6 +104,17 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     Table = Grid;
     Grid->Create(this, partIndex + IdGrid);
     TakeKeptSettings<CGridTable>(SlotTable, *Grid);
+    // The strip's two buttons; their ids are the commands they send.
+    const int button = static_cast<int>(kStripWidth * GetScreenScaleFactor());
+    DataTypeButton = new wxBitmapButton(this, wxID_ANY, DataTypeImage(DataTypeImageId(DataType), button - 8),
+                                        wxPoint(-1, 0), wxSize(button, button + 2), wxBU_EXACTFIT);
+    LinkButton = new wxBitmapButton(this, wxID_ANY, DataTypeImage(589, button - 8), wxDefaultPosition,
+                                    wxSize(button, button + 2), wxBU_EXACTFIT);
+    for (auto [b, command] : {std::pair{DataTypeButton, kDataTypeMenu}, std::pair{LinkButton, kMasterLink}}) {
+        b->SetName(command == kDataTypeMenu ? "DataTypeButton" : "LinkButton");
+        b->SetToolTip(wxString(LoadResText(command).c_str()));
+        b->Bind(wxEVT_BUTTON, [this, command = command](wxCommandEvent&) { RunPartCommand(command); });
+    }
     RowScrollBar = new wxScrollBar(this, partIndex + IdRowScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     RowScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnRowScroll, this);
     RowScrollBar->Bind(wxEVT_SCROLL_LINEUP, &CVexoViewPart::OnRowScroll, this);
@@ -116,6 +129,9 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     Bind(wxEVT_SIZE, &CVexoViewPart::OnSize, this);
     for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION}) Bind(type, &CVexoViewPart::OnDividerMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dividerDrag = false; });
+    // A right click on the part's own surface (the strip) opens the
+    // element-name menu.
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { ShowElementNameMenu(e.GetPosition()); });
     Grid->SetFocus();
     const int kind = ViewKind;
     ViewKind = 0;
@@ -397,89 +413,304 @@ bool CVexoViewPart::SetViewKind(int kind) {
     return true;
 }
 
-void CVexoViewPart::RecalcLayout() {
+bool CVexoViewPart::IsElementNameVisible() const { return Options().ElementName && ElementNameOn; }
+
+int CVexoViewPart::GetSheetTabWidth() const {
+    return ClampedSheetTabWidth(Options().ElementTabs, SheetTabWidth, SplitterPos);
+}
+
+PartLayoutInput CVexoViewPart::LayoutInput() {
+    PartLayoutInput in;
     const wxSize client = GetClientSize();
-    const float s = GetScreenScaleFactor();
-    const int strip = static_cast<int>(kStripHeight * s);
-    const int bar = static_cast<int>(kScrollWidth * s);
-    const int width = std::max(0, client.x - bar);
-    const int height = std::max(0, client.y - strip);
-    const int split = TableWide    ? std::max(0, width - static_cast<int>(40 * s) - static_cast<int>(kDividerWidth * s))
-                      : WindowWide ? 0
-                                   : std::clamp(SplitterPos, 0, width);
-    const int divider = std::min(split, static_cast<int>(kDividerWidth * s));
-    // The item tree with its buttons above it, left of the table.
-    int x0 = 0;
-    const bool treeShown = ItemTree && IsItemTreeShown();
-    if (ItemTree) ItemTree->Show(treeShown);
-    if (TreeClearButton) TreeClearButton->Show(treeShown);
-    for (wxCheckBox* box : TreeButtons)
-        if (box) box->Show(treeShown);
-    if (treeShown) {
-        const int pane = std::min(GetTreePaneWidth(), std::max(0, split - divider));
-        const int row = static_cast<int>(16 * s);
-        if (TreeClearButton) TreeClearButton->SetSize(0, 0, std::max(0, pane - 3), row);
-        for (size_t k = 0; k < TreeButtons.size(); ++k)
-            if (TreeButtons[k]) TreeButtons[k]->SetSize(0, row * static_cast<int>(k + 1), std::max(0, pane - 3), row);
-        ItemTree->SetSize(0, 5 * row, std::max(0, pane - 3), std::max(0, height - 5 * row));
-        x0 = pane;
-    }
-    if (Grid) Grid->SetSize(x0, 0, std::max(0, split - divider - x0), height);
-    if (ActiveWindow) ActiveWindow->SetSize(split, 0, std::max(0, width - split), height);
-    if (RowScrollBar) RowScrollBar->SetSize(width, 0, bar, height);
-    // The sheet tabs, then the column scroll bar, under the table.
-    int tabsRight = 0;
-    const int tabLimit = std::min(split, static_cast<int>(SheetTabWidth * s));
-    for (wxToggleButton* tab : SheetTabs) {
-        const int w = std::max(tab->GetBestSize().x, static_cast<int>(24 * s));
-        const bool fits = tabsRight + w <= tabLimit;
-        tab->Show(fits);
-        if (!fits) continue;
-        tab->SetSize(tabsRight, height, w, strip);
-        tabsRight += w;
-    }
-    if (ColumnScrollBar) ColumnScrollBar->SetSize(tabsRight, height, std::max(0, split - tabsRight), strip);
-    // The view-kind tabs, then the time scroll bar, under the chart.
-    int x = split;
-    for (wxToggleButton* tab : ViewKindTabs) {
+    in.W = client.x;
+    in.H = client.y;
+    in.s = GetScreenScaleFactor();
+    in.ElementName = IsElementNameVisible();
+    in.ElementTabs = Options().ElementTabs;
+    in.PartIndex = PartIndex;
+    in.Splitter = SplitterPos;
+    in.ViewTabWidth = View ? View->ViewTabWidth() : 560;
+    in.ViewClientWidth = GetParent() ? GetParent()->GetClientSize().x : client.x;
+    in.TreeShown = ItemTree && IsItemTreeShown();
+    in.TreeMade = ItemTree != nullptr;
+    in.TreeWidth = GetTreePaneWidth();
+    in.SplitMode = SplitMode;
+    in.PaneModeA = PaneModeA;
+    in.PaneModeB = PaneModeB;
+    in.SheetTabWidth = SheetTabWidth;
+    in.ViewKind = ViewKind;
+    return in;
+}
+
+namespace {
+void Place(wxWindow* w, const PartRect& r) {
+    if (w) w->SetSize(r.x, r.y, std::max(0, r.w), std::max(0, r.h));
+}
+
+// A scroll bar without room is hidden: the toolkit cannot draw one of a
+// few pixels.
+void PlaceBar(wxWindow* bar, const PartRect& r, int least) {
+    if (!bar) return;
+    const bool room = std::min(r.w, r.h) > 0 && std::max(r.w, r.h) >= least;
+    bar->Show(room);
+    if (room) bar->SetSize(r.x, r.y, r.w, r.h);
+}
+
+// Lays a row of tab buttons out from the rectangle's left; those that do
+// not fit are hidden.
+template <class Tabs>
+void PlaceTabs(const Tabs& tabs, const PartRect& r, bool shown, float s) {
+    int x = r.x;
+    for (wxToggleButton* tab : tabs) {
         if (!tab) continue;
         const int w = std::max(tab->GetBestSize().x, static_cast<int>(24 * s));
-        tab->SetSize(x, height, w, strip);
+        const bool fits = shown && x + w <= r.x + r.w;
+        tab->Show(fits);
+        if (!fits) continue;
+        tab->SetSize(x, r.y, w, r.h);
+        tab->Raise();
         x += w;
     }
-    if (TimeScrollBar) TimeScrollBar->SetSize(x, height, std::max(0, client.x - x), strip);
+}
+}  // namespace
+
+void CVexoViewPart::RecalcLayout() {
+    if (!GetHandle()) return;
+    const float s = GetScreenScaleFactor();
+    const PartLayout l = ComputePartLayout(LayoutInput());
+    LayoutDirty = false;
+    if (l.SetSplitter >= 0) {
+        // The view's first layout: its split for every part.
+        if (View && View->MoveSplitterBy(l.SetSplitter - SplitterPos)) return;
+        SplitterPos = l.SetSplitter;
+    }
+    // The strip's buttons.
+    const bool strip = IsElementNameVisible();
+    const int button = static_cast<int>(kStripWidth * s);
+    if (DataTypeButton) {
+        DataTypeButton->Show(strip && IsUserLevelShown(L"ShowDataTypeMenu"));
+        DataTypeButton->SetSize(-1, 0, button, button + 2);
+        DataTypeButton->Raise();
+    }
+    if (LinkButton) {
+        LinkButton->Enable(l.LinkEnabled);
+        LinkButton->Show(l.LinkShown && IsUserLevelShown(L"ShowDataTypeMenu"));
+        LinkButton->SetSize(0, GetClientSize().y - button, button, button + 2);
+        LinkButton->Raise();
+    }
+    // The item tree with its buttons above it.
+    if (ItemTree) ItemTree->Show(l.TreeShown);
+    if (TreeClearButton) TreeClearButton->Show(l.TreeShown);
+    for (wxCheckBox* box : TreeButtons)
+        if (box) box->Show(l.TreeShown);
+    if (l.TreeShown) {
+        Place(TreeClearButton, l.TreeButtons[0]);
+        for (size_t k = 0; k < TreeButtons.size(); ++k) Place(TreeButtons[k], l.TreeButtons[k + 1]);
+        Place(ItemTree, l.Tree);
+    }
+    Place(Grid, l.Table);
+    Place(ActiveWindow, l.Active);
+    const int least = static_cast<int>(48 * s);
+    if (l.RowScrollPlaced && RowScrollBar) {
+        PlaceBar(RowScrollBar, l.RowScroll, least);
+        RowScrollBar->Raise();
+    }
+    // The sheet tabs, then the column scroll bar, under the table; the
+    // view-kind tabs, then the time scroll bar, under the chart.
+    PlaceTabs(SheetTabs, l.SheetTabs, l.TabsShown, s);
+    PlaceBar(ColumnScrollBar, l.ColumnScroll, least);
+    PlaceTabs(ViewKindTabs, l.ViewKindTabs, l.TabsShown, s);
+    PlaceBar(TimeScrollBar, l.TimeScroll, least);
     if (Grid) Grid->CGridTable::CalcPageRows(true, 1.0f, 0);
     UpdateRowScrollBar();
+    Refresh(false);
 }
 
 void CVexoViewPart::Draw(BaseGraphics& g) {
     CVexoWnd::Draw(g);
-    // The divider between the table and the chart.
+    DrawHeader(g);
+}
+
+void CVexoViewPart::DrawHeader(BaseGraphics& g) {
+    if (!View || View->GetPrintMode() != 0 || !GetDocument()) return;
     const float s = GetScreenScaleFactor();
-    const float split = static_cast<float>(std::max(0, SplitterPos)), w = kDividerWidth * s;
-    const float height = static_cast<float>(GetClientSize().y) - kStripHeight * s;
-    if (split >= w && height > 0) FillRectSolid(g, RectF{split - w, 0, w, height}, 0xFF00BFFFu);
+    const wxSize client = GetClientSize();
+    const float W = std::trunc(kStripWidth * s), H = static_cast<float>(client.y);
+    const bool strip = IsElementNameVisible();
+    const float X = strip ? 0.0f : -W;
+    const float D = (strip ? W : 0.0f) + static_cast<float>(GetTreePaneWidth());
+    // The active part of a view of several stands out in white.
+    const bool active = View->PartCount() >= 2 && View->GetActivePartIndex() == PartIndex;
+    const RectF band{X, 0, W, H};
+    if (active) FillRectSolid(g, band, 0xFFFFFFFFu);
+    else Options().ElementNameFill.FillRectF(g, band, nullptr, false);
+    // The caption reads upwards, centred 32 pixels below the strip's middle.
+    std::wstring caption;
+    GetDataTypeCaption(caption);
+    if (strip && !caption.empty()) {
+        CText font = Options().ElementNameFont;
+        font.SetSize(font.Size * s);
+        const float length = MeasureStringWidth(font, g, caption);
+        const Matrix2D saved = g.GetTransform();
+        g.TranslateTransform(X + 8, H / 2 + 32 + length / 2, true);
+        g.RotateTransform(-90, false);
+        StringFormat format;
+        format.FormatFlags = StringFormat::NoWrap | StringFormat::NoClip;
+        g.DrawStringAt(caption, lumora::GetFont(font), font.Color, PointF{0, 0}, format);
+        g.SetTransform(saved);
+    }
+    // The split between table and chart, and the strip's own edge.
+    BrushSpec blue;
+    blue.Type = BrushSpec::Linear;
+    blue.Color1 = 0xFF00BFFFu;
+    blue.Color2 = 0xFF6495EDu;
+    blue.P1 = {0, 0};
+    blue.P2 = {0, H};
+    const float split = D + static_cast<float>(SplitterPos);
+    if (!PaneModeA && !PaneModeB && SplitMode == 0) g.FillRectangle(blue, RectF{split - 2, 0, 4, H});
+    if (strip) g.FillRectangle(blue, RectF{D - 4, 0, 8, H});
 }
 
 void CVexoViewPart::OnDividerMouse(wxMouseEvent& event) {
     event.Skip();
-    const int x = event.GetX(), split = SplitterPos;
+    const int x = event.GetX();
+    const float s = GetScreenScaleFactor();
+    const int E = IsElementNameVisible() ? static_cast<int>(kStripWidth * s) : 0;
+    const int T = IsItemTreeShown() ? GetTreePaneWidth() : 0;
     if (m_dividerDrag) {
-        // The table's width follows the mouse.
-        if (event.Dragging() && x != split && View) View->MoveSplitterBy(x - split);
+        if (event.Dragging()) {
+            switch (m_dividerMode) {
+                case 9:
+                    if (View && x - E >= 1) {
+                        View->SetItemTreeWidth(x - E);
+                        View->LayoutParts();
+                    }
+                    break;
+                case 7:
+                    if (View) {
+                        View->SetViewTabWidth(std::max(5, x - E - SplitterPos - T));
+                        View->LayoutParts();
+                    }
+                    break;
+                case 8:
+                    // The table's width follows the mouse.
+                    if (View) View->MoveSplitterBy(x - E - T - SplitterPos);
+                    break;
+                case 1:
+                    SheetTabWidth = std::max(5, std::min(x - E - T, SplitterPos - 30));
+                    LayoutDirty = true;
+                    RecalcLayout();
+                    break;
+                default: break;
+            }
+        }
         if (event.LeftUp() || !event.LeftIsDown()) {
             m_dividerDrag = false;
             if (HasCapture()) ReleaseMouse();
         }
         return;
     }
-    const bool near = std::abs(x - split) <= kDividerGrip * GetScreenScaleFactor();
-    if (event.LeftDown() && near) {
+    PartDividers d;
+    d.s = s;
+    d.ElementName = E > 0;
+    d.TreeWidth = T;
+    d.Splitter = SplitterPos;
+    d.ViewTabWidth = ClampedViewTabWidth(Options().ElementTabs, View ? View->ViewTabWidth() : 560,
+                                         GetParent() ? GetParent()->GetClientSize().x : 0, SplitterPos);
+    d.SheetTabWidth = GetSheetTabWidth();
+    const int mode = DividerModeAt(d, x);
+    if (event.LeftDown() && mode != 0) {
+        m_dividerMode = mode;
         m_dividerDrag = true;
         if (!HasCapture()) CaptureMouse();
         return;
     }
-    if (event.Moving()) SetViewCursor(near ? wxCURSOR_SIZEWE : wxCURSOR_ARROW);
+    if (event.Moving()) {
+        m_dividerMode = mode;
+        SetViewCursor(mode ? wxCURSOR_SIZEWE : wxCURSOR_ARROW);
+    }
+}
+
+void CVexoViewPart::UpdateTypeIcon() {
+    if (!DataTypeButton) return;
+    const int size = static_cast<int>(kStripWidth * GetScreenScaleFactor()) - 8;
+    DataTypeButton->SetBitmap(DataTypeImage(DataTypeImageId(DataType), size));
+}
+
+void CVexoViewPart::UpdateLinkIcon() {
+    if (!LinkButton) return;
+    const int size = static_cast<int>(kStripWidth * GetScreenScaleFactor()) - 8;
+    LinkButton->SetBitmap(DataTypeImage(MasterPart || Linked ? 590 : 589, size));
+}
+
+void CVexoViewPart::CyclePaneMode() {
+    StepPaneMode(PaneModeA, PaneModeB);
+    LayoutDirty = true;
+    RecalcLayout();
+    Refresh(false);
+}
+
+void CVexoViewPart::SetPaneMode(int command) {
+    PaneModeA = command == kTableOnly;
+    PaneModeB = command == kChartOnly;
+    LayoutDirty = true;
+    RecalcLayout();
+    Refresh(false);
+}
+
+void CVexoViewPart::ApplySettings() {
+    if (Grid) Grid->PositionToolButtons();
+    if (auto* chart = dynamic_cast<CTimeScale*>(ActiveWindow)) chart->PositionToolButtons();
+    if (DataTypeButton) DataTypeButton->Refresh();
+    if (LinkButton) LinkButton->Refresh();
+    LayoutDirty = true;
+    RecalcLayout();
+    Refresh(false);
+    UpdateTypeIcon();
+}
+
+void CVexoViewPart::OnToggleMasterLink() {
+    if (MasterPart || Linked) {
+        if (View) View->LinkPart(PartIndex, false);
+        Linked = false;
+        MasterPart = nullptr;
+    } else if (PartIndex >= 1 && View) {
+        View->LinkPart(PartIndex, true);
+    }
+    UpdateLinkIcon();
+    RefreshGrid();
+    Redraw();
+}
+
+bool CVexoViewPart::RunTableCommand(int command) {
+    if (command == CmdCyclePane) {
+        CyclePaneMode();
+        return true;
+    }
+    return CViewPartCore::RunTableCommand(command);
+}
+
+void CVexoViewPart::BuildStripCommands() {
+    auto always = [](CCmdUI& ui) { ui.Enabled = true; };
+    auto editable = [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly(); };
+    PartCommands().On(kApplySettings, [this] { ApplySettings(); }, always);
+    PartCommands().On(kMasterLink, [this] { OnToggleMasterLink(); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = MasterPart != nullptr || Linked;
+    });
+    for (int id : {kTableOnly, kChartOnly, kBothPanes})
+        PartCommands().On(id, [this, id] { SetPaneMode(id); }, [this, id, editable](CCmdUI& ui) {
+            editable(ui);
+            ui.Checked = id == kTableOnly ? PaneModeA : id == kChartOnly ? PaneModeB : !PaneModeA && !PaneModeB;
+        });
+    for (int id : {kToChart, kToTable})
+        PartCommands().On(id, [this, id] {
+            SplitMode = StepSplitMode(SplitMode, id);
+            LayoutDirty = true;
+            RecalcLayout();
+            if (CVexoDoc* doc = GetDocument()) doc->RefreshAfterChange(0, nullptr, 0);
+            Redraw();
+        }, always);
 }
 
 void CVexoViewPart::UpdateTimeScrollBar() {
@@ -533,6 +764,7 @@ void CVexoViewPart::ExpandOnlyRows(int first, int last) {
 
 void CVexoViewPart::AfterRowsRebuilt() {
     UpdateRowScrollBar();
+    UpdateTypeIcon();
     // The form shows the current row as the rebuilt rows have it.
     if (m_form && m_form->IsShown()) {
         m_form->ShownElement = nullptr;
@@ -651,7 +883,11 @@ void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
 }
 
 void CVexoViewPart::OnSize(wxSizeEvent& event) {
-    RecalcLayout();
+    const wxSize size = event.GetSize();
+    if (size.x != 0 || size.y != 0) {
+        LayoutDirty = true;
+        RecalcLayout();
+    }
     event.Skip();
 }
 

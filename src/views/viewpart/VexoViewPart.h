@@ -13,10 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "views/MenuModel.h"
 #include "views/VexoWnd.h"
 #include "views/ViewHosts.h"
+#include "views/viewpart/PartLayout.h"
 #include "views/viewpart/ViewPartCore.h"
 
+class wxBitmapButton;
 class wxScrollBar;
 class wxScrollEvent;
 class wxToggleButton;
@@ -116,8 +119,48 @@ public:
     wxScrollBar* ColumnScrollBar = nullptr;
     wxScrollBar* TimeScrollBar = nullptr;
     std::array<wxToggleButton*, kViewKinds> ViewKindTabs{};
-    // The table's width; the chart takes the rest.
+    // The split between table and chart: the table's width from its left
+    // edge (the view's, shared by its parts).
     int SplitterPos = 400;
+    // The left strip's buttons: the data-type menu (32844) at the top, the
+    // link to the part above (33370) at the bottom.
+    wxBitmapButton* DataTypeButton = nullptr;
+    wxBitmapButton* LinkButton = nullptr;
+    // The strip is shown ("ElementName" and the part's own switch).
+    bool IsElementNameVisible() const;
+    // The sheet strip's width as the layout takes it.
+    int GetSheetTabWidth() const;
+    // What the layout computes from: sizes, switches and the view's split.
+    PartLayoutInput LayoutInput();
+    // The data type's picture on the data-type button, the link's on the
+    // link button.
+    void UpdateTypeIcon();
+    void UpdateLinkIcon();
+    // Table only, chart only, both (the F9 key of the table).
+    void CyclePaneMode();
+    // Command 157 and the view after an options change: the strip, the
+    // tool buttons and the layout again.
+    void ApplySettings();
+    // Command 33370: the part follows the part above it, or no longer.
+    void OnToggleMasterLink();
+    // Commands 34522 (table only), 34523 (chart only), 34524 (both).
+    void SetPaneMode(int command);
+
+    // --- Menus ---
+    // The element-name menu (a right click on the strip): menu 354 and the
+    // part's switches, in the states the part's update handlers give them.
+    CMenuNode BuildElementNameMenu();
+    void ShowElementNameMenu(wxPoint at);
+    // Runs the part's update handler of every entry (submenus too); entries
+    // the user level hides go.
+    void ApplyMenuStates(CMenuNode& menu);
+    // The parts the view shows (1 to 5).
+    int PartsInView();
+    // Marks: the key of an element (its id's low half over its project's
+    // number plus 1), the marked elements, marking the selected rows.
+    uint32_t MarkKey(CBaseData* element);
+    bool IsMarkedElement(CBaseData* object) override;
+    void MarkSelection(bool mark);
 
     // Shows a view kind; a kind whose chart this part cannot show leaves
     // the part on its kind and answers false.
@@ -162,6 +205,7 @@ public:
     CBaseArray* GetFieldArray() override { return CViewPartCore::GetFieldArray(nullptr); }
     CProject* GetMasterProject() override { return CViewPartCore::GetMasterProject(); }
     bool CanEdit(CBaseData* object) override { return CViewPartCore::CanEdit(object); }
+    bool RunTableCommand(int command) override;
     int MoveRow(int from, int to) override { return CanMoveElements(nullptr) ? MoveElement(from, to, true) : -1; }
     // The part's rows and lists, and its charts' marks.
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
@@ -267,10 +311,16 @@ protected:
 
 private:
     void OnSize(wxSizeEvent& event);
-    // The divider between the table and the chart: the sizing cursor near
-    // it, and a drag from there moves the view's split.
+    // The strip's dividers (the item tree's edge, the view-kind strip's
+    // end, the table/chart split, the sheet strip's end): the sizing cursor
+    // near one, and a drag from there moves it.
     void OnDividerMouse(wxMouseEvent& event);
+    int m_dividerMode = 0;
     bool m_dividerDrag = false;
+    // The strip: its fill, the caption read upwards, the two bars.
+    void DrawHeader(BaseGraphics& g);
+    void BuildStripCommands();
+    void BuildMenuCommands();
     void OnRowScroll(wxScrollEvent& event);
     void OnColumnScroll(wxScrollEvent& event);
     void OnTimeScroll(wxScrollEvent& event);

@@ -1,5 +1,7 @@
 #include "views/viewpart/VexoViewPartTree.h"
 
+#include "views/PopupMenus.h"
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -192,8 +194,7 @@ void CVexoViewPartTree::OnRightUp(wxMouseEvent& event) {
         menu.AppendSubMenu(apply, wxString(LoadResText(485).c_str()));
         menu.AppendSubMenu(remove, wxString(LoadResText(484).c_str()));
     }
-    const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
-    if (chosen != wxID_NONE) RunMenuCommand(chosen);
+    if (const int chosen = ShowPopupMenu(*this, menu, event.GetPosition())) RunMenuCommand(chosen);
 }
 
 void CVexoViewPartTree::OnKey(wxKeyEvent& event) {

@@ -191,6 +191,19 @@ int CViewPartCore::SetDataType(int code) {
     return code;
 }
 
+int CViewPartCore::GetDetailDataType(int type) {
+    switch (type) {
+        case 1: case 2: case 4: case 13: return 2;
+        case 3: case 7: case 9: case 10: return 1;
+        case 14: return 9;
+        case 16: return 7;
+        case 23: return 24;
+        case 26: return 18;
+        case 40: return 15;
+        default: return type;
+    }
+}
+
 void CViewPartCore::CopyFrom(CViewPartCore& o) {
     if (this == &o) return;
     SplitMode = o.SplitMode;

@@ -105,6 +105,8 @@ public:
     // answers code.
     int SetDataType(int code);
     bool IsLocationTask() const { return (DataType == 7 || DataType == 9) && TasksByLocation && ViewKind == 8; }
+    // The data type of a part added below a part of this type.
+    static int GetDetailDataType(int type);
     // Copies the switches, the layout and the type of another part.
     void CopyFrom(CViewPartCore& other);
 
@@ -282,12 +284,10 @@ public:
     int32_t SplitMode = 0;
     bool TasksByLocation = false;
     bool PlaceDiagramShown = false;
-    // The table takes the part's width but a strip, or none of it (the
-    // window takes it); at most one is set.
-    bool TableWide = false, WindowWide = false;
     std::vector<CBaseData*> MasterSelection;
     bool OwnRowHeights = false;
-    // The pane modes of the left strip (stored in the record's flag byte).
+    // The pane modes (stored in the record's flag byte): the table takes
+    // the whole width (A), or the chart does (B).
     bool PaneModeA = false, PaneModeB = false;
     // Members that only the stored record keeps: an option byte, two
     // integers and the place-diagram option toggled from the table.

@@ -388,15 +388,15 @@ TEST_F(ForwardedCommands, IdsOutOfRangeOrWithoutTargetLeaveTheDocumentAndUndoAsT
 
 TEST_F(ForwardedCommands, PartLayoutsAndTheDisplayQuantity) {
     frame->OnCommand(34522, 0);
-    EXPECT_TRUE(part->TableWide);
-    EXPECT_FALSE(part->WindowWide);
+    EXPECT_TRUE(part->PaneModeA);
+    EXPECT_FALSE(part->PaneModeB);
     EXPECT_TRUE(frame->CommandState(34522).Checked);
     frame->OnCommand(34523, 0);
-    EXPECT_FALSE(part->TableWide);
-    EXPECT_TRUE(part->WindowWide);
+    EXPECT_FALSE(part->PaneModeA);
+    EXPECT_TRUE(part->PaneModeB);
     EXPECT_EQ(grid->GetSize().x, 0) << "the window takes the part";
     frame->OnCommand(34524, 0);
-    EXPECT_FALSE(part->TableWide || part->WindowWide);
+    EXPECT_FALSE(part->PaneModeA || part->PaneModeB);
     EXPECT_TRUE(frame->CommandState(34524).Checked);
     auto* chart = dynamic_cast<CTimeScale*>(part->ActiveWindow);
     ASSERT_NE(chart, nullptr);

@@ -391,5 +391,64 @@ TEST_F(DocView, UndoAndRedoCommandsStepTheDocumentAndSettleTheParts) {
     doc.ReadOnly = false;
 }
 
+
+TEST_F(DocView, PartCommandsAddMoveCopyAndRemovePartsOneStepEach) {
+    auto part = [this](int i) { return view->GetViewPart(i); };
+    auto state = [&](int i, int id) {
+        bool enabled = false, checked = false;
+        part(i)->UpdatePartCommand(id, enabled, checked);
+        return enabled;
+    };
+    const size_t steps = doc.UndoStack.size();
+    // One part: it cannot go, move or lose the last part.
+    EXPECT_FALSE(state(0, 33107));
+    EXPECT_FALSE(state(0, 33109));
+    EXPECT_FALSE(state(0, 33110));
+    part(0)->RunPartCommand(33105);
+    part(0)->RunPartCommand(33109);
+    EXPECT_EQ(view->ViewPartCount, 1);
+    EXPECT_EQ(doc.UndoStack.size(), steps) << "nothing done, nothing recorded";
+
+    // A part below tasks shows their assignments.
+    ASSERT_TRUE(part(0)->RunPartCommand(33106));
+    ASSERT_EQ(view->ViewPartCount, 2);
+    EXPECT_EQ(part(1)->DataType, 2);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_FALSE(state(0, 33109)) << "the top part does not move up";
+    EXPECT_TRUE(state(0, 33110));
+    EXPECT_FALSE(state(1, 33110)) << "the bottom part does not move down";
+    // Moving the top part up does nothing; moving it down swaps the two.
+    part(0)->RunPartCommand(33109);
+    EXPECT_EQ(part(0)->DataType, 1);
+    part(0)->RunPartCommand(33110);
+    EXPECT_EQ(part(0)->DataType, 2);
+    EXPECT_EQ(part(1)->DataType, 1);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 2);
+
+    // A duplicate of the top part comes last, a copy of its type, with the
+    // place the view gave it.
+    part(0)->RunPartCommand(33108);
+    ASSERT_EQ(view->ViewPartCount, 3);
+    EXPECT_EQ(part(2)->DataType, 2);
+    EXPECT_EQ(part(2)->PartIndex, 2);
+    EXPECT_GT(view->PartHeight[2], 0);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 3);
+    // The part itself goes; the others close up.
+    part(1)->RunPartCommand(33107);
+    ASSERT_EQ(view->ViewPartCount, 2);
+    EXPECT_EQ(part(1)->DataType, 2);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 4);
+    // Undo brings each layout back.
+    view->EditUndo(false);
+    EXPECT_EQ(view->ViewPartCount, 3);
+    EXPECT_EQ(view->GetViewPart(1)->DataType, 1);
+}
+
+TEST(DetailDataType, APartBelowStartsWithTheTypeThatDetailsTheOneAbove) {
+    const std::pair<int, int> cases[] = {{1, 2}, {2, 2}, {4, 2}, {13, 2}, {3, 1}, {7, 1}, {9, 1}, {10, 1},
+                                         {14, 9}, {16, 7}, {23, 24}, {26, 18}, {40, 15}, {11, 11}, {44, 44}};
+    for (auto [above, below] : cases) EXPECT_EQ(CViewPartCore::GetDetailDataType(above), below) << above;
+}
+
 }  // namespace
 }  // namespace lumora::test

@@ -73,11 +73,13 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->GetGantt(), gantt);
     EXPECT_EQ(part->Grid->GetChart(), gantt);
     EXPECT_EQ(gantt->Table, part->Grid);
-    // The chart stands right of the table, both above the tab strip, with
-    // the divider between them that moves the split.
-    const int divider = static_cast<int>(4 * GetScreenScaleFactor());
-    EXPECT_EQ(gantt->GetPosition().x, part->Grid->GetSize().x + divider);
-    EXPECT_EQ(gantt->GetPosition().x, part->SplitterPos);
+    // The table stands right of the left strip and the chart right of the
+    // table, both above the tab strip, with the split of 4 pixels between
+    // them that moves the split.
+    const int strip = static_cast<int>(40 * GetScreenScaleFactor()), divider = 4;
+    EXPECT_EQ(part->Grid->GetPosition().x, strip);
+    EXPECT_EQ(gantt->GetPosition().x, strip + part->Grid->GetSize().x + divider);
+    EXPECT_EQ(gantt->GetPosition().x, strip + part->SplitterPos + 2);
 
     // Rows: one per task of the sample, in outline order.
     part->RefreshGrid();
@@ -160,7 +162,7 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_EQ(part->Grid->GetChart(), places);
     EXPECT_EQ(places->Table, part->Grid);
     EXPECT_TRUE(placeTab.GetValue());
-    EXPECT_EQ(places->GetPosition().x, part->Grid->GetSize().x + divider);
+    EXPECT_EQ(places->GetPosition().x, strip + part->Grid->GetSize().x + divider);
     ASSERT_TRUE(part->SetViewKind(1));
     EXPECT_TRUE(gantt->IsShown());
     EXPECT_FALSE(places->IsShown());
@@ -278,8 +280,12 @@ TEST_F(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
     ASSERT_EQ(part->SheetTabs.size(), static_cast<size_t>(n + 1));
     EXPECT_EQ(labels().back(), L"+");
     EXPECT_TRUE(part->SheetTabs[0]->GetValue());
-    // The tabs stand under the table, left of the column scroll bar.
-    EXPECT_EQ(part->SheetTabs[0]->GetPosition().y, part->Grid->GetSize().y);
+    // The tabs stand under the table, over its last pixels, left of the
+    // column scroll bar, which takes the room the tabs leave.
+    part->SheetTabWidth = 200;
+    part->RecalcLayout();
+    EXPECT_TRUE(part->ColumnScrollBar->IsShown());
+    EXPECT_EQ(part->SheetTabs[0]->GetPosition().y, part->Grid->GetSize().y - 4);
     EXPECT_GE(part->ColumnScrollBar->GetPosition().x, part->SheetTabs.back()->GetPosition().x);
 
     // The last tab makes a sheet of the default columns there and selects it.

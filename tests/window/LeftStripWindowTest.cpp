@@ -1,0 +1,157 @@
+// The view part's left strip in the real program: its data-type button
+// switches the part to places and Ctrl+Z brings the tasks back; the split
+// between table and chart, dragged by 100 pixels in one part, moves in
+// every part of the view.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TwoPartSample.h"
+#include "WindowHarness.h"
+
+namespace lumora::test::window {
+namespace {
+
+
+bool WaitForType(Program& lumora, int part, int type) {
+    for (int i = 0; i < 200; ++i) {
+        if (lumora.Part(part).type == type) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The strip's button of that command inside a part's rectangle.
+std::optional<WindowInfo> StripButton(Program& lumora, const std::wstring& name, const PartInfo& part) {
+    return lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+        return w.name == name && part.rect.Contains(w.rect.Centre());
+    });
+}
+
+TEST(LeftStripWindow, TheDataTypeButtonSwitchesToPlacesAndUndoBringsTheTasksBack) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "left-strip");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.type, 1);
+    // The strip stands left of the table, the button at its top.
+    const auto button = StripButton(lumora, L"DataTypeButton", part);
+    ASSERT_TRUE(button) << "the data-type button";
+    EXPECT_LT(button->rect.x, part.grid.x);
+    EXPECT_LE(button->rect.y - part.rect.y, 2);
+    lumora.Screenshot("left-strip-tasks");
+    const int steps = lumora.State().undo;
+
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("left-strip-menu");
+    // Places are the ninth entry: projects, tasks, assignments, task pools,
+    // resources, calendars, links, milestones, places.
+    for (int k = 0; k < 9; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForType(lumora, 0, 7)) << "the part shows places";
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step of the view";
+    part = lumora.Part(0);
+    EXPECT_GT(part.rowCount, 0);
+    lumora.Screenshot("left-strip-places");
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForType(lumora, 0, 1)) << "undo brings the tasks back";
+    EXPECT_EQ(lumora.Part(0).rowCount, 18);
+    lumora.Screenshot("left-strip-undone");
+    lumora.Kill();
+}
+
+TEST(LeftStripWindow, TheSplitDraggedInOnePartMovesInEveryPart) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "left-strip-split");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_NO_FATAL_FAILURE(PrepareTwoPartSample(file, nullptr));
+    ASSERT_TRUE(lumora.Start(file));
+    const std::vector<PartInfo> before = lumora.Parts();
+    ASSERT_GE(before.size(), 2u);
+    for (const PartInfo& p : before) EXPECT_EQ(p.chart.x - p.grid.Right(), 4) << "the split's gap " << p.index;
+    // The split lies between the table's right edge and the chart.
+    const PartInfo& upper = before[0];
+    const int x = upper.grid.Right() + 2, y = upper.rect.y + upper.rect.h / 3;
+    lumora.MoveTo({x, y});
+    lumora.Drag({x, y}, {x + 100, y}, 10);
+    lumora.Screenshot("left-strip-split-moved");
+    const std::vector<PartInfo> after = lumora.Parts();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < after.size(); ++k) {
+        EXPECT_EQ(after[k].grid.w - before[k].grid.w, 100) << "part " << k;
+        EXPECT_EQ(after[k].chart.x - before[k].chart.x, 100) << "part " << k;
+    }
+    lumora.Kill();
+}
+
+
+// Opens the element-name menu of a part with a right click on its strip and
+// takes the entry of the mnemonic.
+void ElementNameMenu(Program& lumora, int part, const std::string& key, const std::string& shot) {
+    const PartInfo p = lumora.Part(part);
+    lumora.Click({p.rect.x + 20, p.rect.y + p.rect.h / 2}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot(shot);
+    lumora.Key(key);
+}
+
+bool WaitForParts(Program& lumora, size_t count) {
+    for (int i = 0; i < 200; ++i) {
+        if (lumora.Parts().size() == count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(LeftStripWindow, TheElementNameMenuAddsMovesAndRemovesAPart) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "element-name");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_EQ(lumora.Parts().size(), 1u);
+    int steps = lumora.State().undo;
+
+    // Below the tasks comes a part of their assignments.
+    ASSERT_NO_FATAL_FAILURE(ElementNameMenu(lumora, 0, "a", "element-name-menu"));
+    const bool added = WaitForParts(lumora, 2);
+    lumora.Screenshot("element-name-added");
+    ASSERT_TRUE(added) << "a part added: " << lumora.Parts().size() << " " << lumora.Parts().back().index;
+    EXPECT_TRUE(WaitForSteps(lumora, ++steps));
+    EXPECT_EQ(lumora.Part(1).type, 2) << "assignments under tasks";
+    EXPECT_GT(lumora.Part(1).rowCount, 0);
+
+    // The lower part moves up.
+    ASSERT_NO_FATAL_FAILURE(ElementNameMenu(lumora, 1, "u", "element-name-menu-lower"));
+    ASSERT_TRUE(WaitForType(lumora, 0, 2)) << "the assignments on top";
+    EXPECT_EQ(lumora.Part(1).type, 1);
+    EXPECT_TRUE(WaitForSteps(lumora, ++steps));
+    lumora.Screenshot("element-name-moved");
+
+    // The top part goes; the tasks stay.
+    ASSERT_NO_FATAL_FAILURE(ElementNameMenu(lumora, 0, "r", "element-name-menu-remove"));
+    ASSERT_TRUE(WaitForParts(lumora, 1)) << "the part removed";
+    EXPECT_EQ(lumora.Part(0).type, 1);
+    EXPECT_TRUE(WaitForSteps(lumora, ++steps));
+    lumora.Screenshot("element-name-removed");
+
+    // Each was one step: three undos bring the one part of tasks back
+    // through the moved and the added layouts.
+    lumora.Key("ctrl+z");
+    const bool back = WaitForParts(lumora, 2);
+    lumora.Screenshot("element-name-undone");
+    ASSERT_TRUE(back) << lumora.State().undo << " " << lumora.State().redo << " " << steps;
+    EXPECT_EQ(lumora.Part(0).type, 2);
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForType(lumora, 0, 1));
+    EXPECT_EQ(lumora.Part(1).type, 2);
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForParts(lumora, 1));
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
