@@ -77,6 +77,12 @@ constexpr int ColumnMode = 34227;
 constexpr int ElementInfo = 1025;
 constexpr int RowOption = 34542;
 constexpr int DataTypeMenu = 32844;
+// Folding: every element open, the outline down to levels 0 to 4, the
+// selected rows folded and opened.
+// The sheet tabs' popup.
+constexpr int AddSheet = 33111, RemoveSheet = 33112, DuplicateSheet = 33113, MoveSheetLeft = 33114,
+              MoveSheetRight = 33115, RenameSheet = 33116;
+constexpr int ExpandAll = 32867, LevelFirst = 32868, CollapseRows = 32800, ExpandRows = 32799;
 // The row commands of a part's table and of the frame.
 constexpr int Indent = 32797;
 constexpr int Outdent = 32798;

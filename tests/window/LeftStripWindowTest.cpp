@@ -9,6 +9,8 @@
 
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
+#include "model/records/BaseHier.h"
+#include "model/schedule/project/Project.h"
 
 namespace lumora::test::window {
 namespace {
@@ -150,6 +152,117 @@ TEST(LeftStripWindow, TheElementNameMenuAddsMovesAndRemovesAPart) {
     EXPECT_EQ(lumora.Part(1).type, 2);
     lumora.Key("ctrl+z");
     ASSERT_TRUE(WaitForParts(lumora, 1));
+    lumora.Kill();
+}
+
+
+// The sheet tab of that label in a part, under its table.
+std::optional<WindowInfo> SheetTab(Program& lumora, const std::wstring& label) {
+    const PartInfo p = lumora.Part(0);
+    return lumora.FindWindow("ToggleButton", label, [&](const WindowInfo& w) {
+        return p.rect.Contains(w.rect.Centre()) && w.rect.y >= p.grid.Bottom() - 8;
+    });
+}
+
+bool WaitForTab(Program& lumora, const std::wstring& label, bool shown) {
+    for (int i = 0; i < 200; ++i) {
+        if (SheetTab(lumora, label).has_value() == shown) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void SheetMenu(Program& lumora, const std::wstring& tab, const std::string& key) {
+    const auto at = SheetTab(lumora, tab);
+    ASSERT_TRUE(at) << "the tab";
+    lumora.Click(at->rect.Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key(key);
+}
+
+TEST(LeftStripWindow, SheetsAreAddedRenamedAndRemovedOneStepEach) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "sheets");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::wstring first = L"Sheet 1", added = L"General";
+    ASSERT_TRUE(SheetTab(lumora, first)) << "the sample's sheet";
+    int steps = lumora.State().undo;
+
+    // "+" adds a sheet; Ctrl+Z takes it back.
+    auto plus = SheetTab(lumora, L"+");
+    ASSERT_TRUE(plus);
+    lumora.Click(plus->rect.Centre());
+    ASSERT_TRUE(WaitForTab(lumora, added, true)) << "a sheet added";
+    EXPECT_TRUE(WaitForSteps(lumora, ++steps));
+    lumora.Screenshot("sheets-added");
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, steps - 1)) << lumora.State().undo;
+    lumora.Screenshot("sheets-add-undone");
+    ASSERT_TRUE(WaitForTab(lumora, added, false)) << "the added sheet undone";
+    --steps;
+
+    // Renamed through the name dialog.
+    ASSERT_NO_FATAL_FAILURE(SheetMenu(lumora, first, "n"));
+    ASSERT_TRUE(lumora.WaitForDialogWindow());
+    lumora.Key("ctrl+a");
+    lumora.Type("Plan");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForTab(lumora, L"Plan", true)) << "renamed";
+    EXPECT_TRUE(WaitForSteps(lumora, ++steps));
+    lumora.Screenshot("sheets-renamed");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForTab(lumora, first, true)) << "the name back";
+    --steps;
+
+    // A second sheet removed from its popup, and back.
+    plus = SheetTab(lumora, L"+");
+    ASSERT_TRUE(plus);
+    lumora.Click(plus->rect.Centre());
+    ASSERT_TRUE(WaitForTab(lumora, added, true));
+    ++steps;
+    ASSERT_NO_FATAL_FAILURE(SheetMenu(lumora, added, "r"));
+    ASSERT_TRUE(WaitForTab(lumora, added, false)) << "removed";
+    EXPECT_TRUE(WaitForSteps(lumora, ++steps));
+    lumora.Screenshot("sheets-removed");
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForTab(lumora, added, true)) << "the removed sheet back";
+    lumora.Kill();
+}
+
+TEST(LeftStripWindow, CtrlOneShowsTheRootsAndExpandAllEveryTask) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "fold");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        // Tasks 2 and 3 under task 1, task 5 under task 4.
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CHierArray& tasks = doc->GetProject(0)->Tasks;
+        auto at = [&](int i) { return dynamic_cast<CBaseHier*>(tasks.GetAt(i)); };
+        ASSERT_TRUE(tasks.SetParent(at(0), at(1), true));
+        ASSERT_TRUE(tasks.SetParent(at(0), at(2), true));
+        ASSERT_TRUE(tasks.SetParent(at(3), at(4), true));
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.rowCount, 18);
+    lumora.Click({part.grid.x + part.grid.w / 2, part.rows[0].MidY()});
+    lumora.Key("ctrl+1");
+    for (int i = 0; i < 100 && lumora.Part(0).rowCount != 15; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(lumora.Part(0).rowCount, 15) << "only the roots";
+    lumora.Screenshot("fold-roots");
+
+    lumora.Click(lumora.RibbonTab(L"Edit").rect.Centre());
+    const RibbonElement expand = lumora.RibbonButton(32867);
+    EXPECT_TRUE(expand.enabled);
+    lumora.Click(expand.rect.Centre());
+    for (int i = 0; i < 100 && lumora.Part(0).rowCount != 18; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(lumora.Part(0).rowCount, 18) << "every task";
+    lumora.Screenshot("fold-all");
     lumora.Kill();
 }
 

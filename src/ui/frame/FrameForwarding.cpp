@@ -109,11 +109,10 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
     static const std::vector<ForwardRow> rows = [] {
         std::vector<ForwardRow> r;
         // --- Outline and element lists of the active part ---
-        r.push_back({32799, 32800, Fwd::ActivePart, nullptr, nullptr});  // the part's element id list
-        r.push_back({32867, 32867, Fwd::ActivePart,
-                     [](F&, const Targets& t, int) {
-                         if (t.ActivePart->IsHierarchical()) t.ActivePart->CollapseToLevel(INT_MAX);
-                     },
+        // Folding the selected rows, and every element open again.
+        r.push_back({32799, 32800, Fwd::ActivePart,
+                     [](F&, const Targets& t, int id) { t.ActivePart->FoldSelectedRows(id == 32800); }, nullptr});
+        r.push_back({32867, 32867, Fwd::ActivePart, [](F&, const Targets& t, int) { t.ActivePart->OnExpandAll(); },
                      nullptr});
         r.push_back({33829, 33829, Fwd::ActivePart, [](F& f, const Targets&, int) { f.OnShowLevel(); }, nullptr});
         // --- The table's layout, columns and rows ---

@@ -64,6 +64,8 @@ void CGridTable::AfterLayoutRestored() {
     if (Part) {
         Part->SetGridScrollRange(GetColumnCount());
         Part->RefreshPartRows();
+        // The sheets may be others now: their tabs follow.
+        Part->FillTableTabs(-1);
     }
     RedrawTable();
 }

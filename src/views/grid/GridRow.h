@@ -143,6 +143,10 @@ public:
     CGroupHide& GetAt(int i) const { return *m_items.at(static_cast<size_t>(i)); }
     void Add(const CGroup& group) { m_items.push_back(std::make_unique<CGroupHide>(group)); }
     void RemoveAll() { m_items.clear(); }
+    template <class Pred>
+    void RemoveWhere(Pred pred) {
+        std::erase_if(m_items, [&](const std::unique_ptr<CGroupHide>& h) { return pred(*h); });
+    }
     // Whether a heading with the same key is collapsed.
     bool Contains(const CGroup& group) const;
     auto begin() const { return m_items.begin(); }

@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
+#include <wx/textdlg.h>
 #include <wx/tglbtn.h>
 
 #include "document/VexoDoc.h"
@@ -807,7 +808,15 @@ void CVexoViewPart::FillTableTabs(int select) {
                 CallAfter([this, k] {
                     SelectTableLayout(k);
                     FillTableTabs(Grid ? Grid->GetLayout().CurrentSheet : 0);
+                    // The keys go to the table again, not to a tab.
+                    if (Grid) Grid->SetFocus();
                 });
+            });
+            // The sheet popup, over the tab it opened on.
+            tab->Bind(wxEVT_RIGHT_UP, [this, k, n](wxMouseEvent& e) {
+                if (k < n && Grid && Grid->GetLayout().CurrentSheet != k) SelectTableLayout(k);
+                const wxPoint at = ScreenToClient(static_cast<wxWindow*>(e.GetEventObject())->ClientToScreen(e.GetPosition()));
+                ShowSheetMenu(at);
             });
             SheetTabs.push_back(tab);
         }
@@ -978,6 +987,15 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
             ItemTree->Busy = false;
         }
     }
+}
+
+bool CVexoViewPart::AskSheetName(std::wstring& name) {
+    if (SheetNameQuestion) return SheetNameQuestion(name);
+    const wxString caption(LoadResText(594).c_str());
+    wxTextEntryDialog dialog(this, caption, caption, wxString(name.c_str()));
+    if (dialog.ShowModal() != wxID_OK) return false;
+    name = dialog.GetValue().ToStdWstring();
+    return true;
 }
 
 }  // namespace lumora

@@ -151,6 +151,9 @@ public:
     // part's switches, in the states the part's update handlers give them.
     CMenuNode BuildElementNameMenu();
     void ShowElementNameMenu(wxPoint at);
+    // The sheet tabs' popup (menu 355).
+    void ShowSheetMenu(wxPoint at);
+    bool AskSheetName(std::wstring& name) override;
     // Runs the part's update handler of every entry (submenus too); entries
     // the user level hides go.
     void ApplyMenuStates(CMenuNode& menu);

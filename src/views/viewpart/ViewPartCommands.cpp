@@ -65,8 +65,14 @@ void CViewPartCore::SelectTableLayout(int sheet) {
     if (sheet < n && sheet == layout.CurrentSheet && layout.CurrentType == DataType) return;
     if (sheet >= n) {
         if (Updating) return;
+        // The add tab: a sheet of the default columns, one layout step.
         sheet = n;
-        Table->InsertDefaultSheet(sheet, LoadResString(714));
+        if (IsReadOnly()) return;
+        Table->ChangeLayout(463, [&] {
+            Table->InsertDefaultSheet(sheet, LoadResString(714));
+            layout.CurrentType = DataType;
+            layout.CurrentSheet = sheet;
+        });
     }
     layout.CurrentType = DataType;
     layout.CurrentSheet = sheet;
@@ -180,7 +186,15 @@ void CViewPartCore::BuildPartCommands() {
     for (int id : {Cmd::Indent, Cmd::Outdent, Cmd::MoveRowUp, Cmd::MoveRowDown, Cmd::InsertElement,
                    Cmd::DeleteElements})
         t.On(id, [this, id] { RunRowCommand(id); }, [this, id](CCmdUI& ui) { UpdateRowCommand(id, ui.Enabled); });
+    // Folding.
+    auto always = [](CCmdUI& ui) { ui.Enabled = true; };
+    t.On(Cmd::ExpandAll, [this] { OnExpandAll(); }, always);
+    t.OnRange(Cmd::LevelFirst, Cmd::LevelFirst + 4, [this](int id) { CollapseToLevel(id - Cmd::LevelFirst, false); },
+              [](int, CCmdUI& ui) { ui.Enabled = true; });
+    t.On(Cmd::CollapseRows, [this] { FoldSelectedRows(true); }, always);
+    t.On(Cmd::ExpandRows, [this] { FoldSelectedRows(false); }, always);
     AddFilterCommands();
+    AddSheetCommands();
 }
 
 std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::function<bool(const std::wstring&)>& visible,

@@ -26,7 +26,9 @@
 
 namespace lumora {
 
+class CArrayOfGridColumnArrays;
 class CBaseHier;
+class CGridLayout;
 class CGridTable;
 class CProject;
 class CEditCommit;
@@ -124,8 +126,29 @@ public:
     void RemoveCollapsed(const CBaseData* element);
     void ClearCollapsed();
     // The outline shows down to the level (0: the roots alone): elements of
-    // that level or deeper fold; the rows are rebuilt.
+    // that level or deeper fold; the rows are rebuilt. A grouped table with
+    // `groupsOnly` (or Shift held) folds its headings of that level or
+    // deeper instead.
     void CollapseToLevel(int level) override;
+    void CollapseToLevel(int level, bool groupsOnly);
+    // Command 32867: every element of the type open again (a grouped table
+    // with Shift held: every heading).
+    void OnExpandAll();
+    // One row's element or heading folded or opened; whether the row (a
+    // heading) or the current row's element is folded.
+    void CollapseRow(int row);
+    void ExpandRow(int row);
+    bool IsRowCollapsed(int row);
+    // Commands 32800 and 32799: the current heading, else the selected
+    // rows' elements.
+    void FoldSelectedRows(bool collapse);
+    // The table shows group headings.
+    bool IsGrouped();
+    // The collections the level commands fold: every project's tasks, or
+    // the document's places, resource pools, task pools or supply pools.
+    std::vector<CBaseArray*> FoldedCollections();
+    // The foldable element of a data row; null for others.
+    CBaseHier* FoldedElementAt(int row);
     const std::vector<uint64_t>& CollapsedKeys() const { return m_idList; }
     // The collapsed elements as the stored record keeps them: a task's id
     // in the high 16 bits and its project's number in the low 16, any other
@@ -192,6 +215,29 @@ public:
 
     // --- Sheets ---
     int GetSheetCount();
+    // The sheets of the part's data type; null without a table.
+    CArrayOfGridColumnArrays* Sheets();
+    // Commands 33111 to 33116, each one layout step: a sheet of default
+    // columns or a copy of the current one in front of it, the current one
+    // removed (never the last), moved a place left or right, renamed.
+    void OnAddSheet();
+    void OnDuplicateSheet();
+    bool CanRemoveSheet();
+    void OnRemoveSheet();
+    void OnMoveSheet(int step);
+    // A sheet moved from one place of the list to another, one step (a
+    // dragged tab).
+    void MoveSheet(int from, int to);
+    // Moves the sheet so that it ends at `to` (clamped to the list); false
+    // for a sheet outside the list, which changes nothing.
+    bool MoveTableLayout(int from, int to);
+    // An empty name is refused with a message and the name kept.
+    bool RenameSheet(const std::wstring& name);
+    void OnRenameSheet();
+    // The name question of the rename (the window's dialog; tests script
+    // it); false for Cancel.
+    virtual bool AskSheetName(std::wstring& name);
+    std::function<bool(std::wstring&)> SheetNameQuestion;
     // Makes a sheet of the data type current; the index past the last
     // sheet (the add tab) first makes a sheet of default columns there.
     void SelectTableLayout(int sheet) override;
@@ -495,6 +541,10 @@ private:
     // The filter button's commands and the filters that the part's table
     // carries out (ViewPartFilters.cpp).
     void AddFilterCommands();
+    void AddSheetCommands();
+    // One layout step around a change of the sheet list, then the rows and
+    // the tabs again.
+    void ChangeSheets(const std::function<void(CArrayOfGridColumnArrays&, CGridLayout&)>& change);
     void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);
     void BuildPoolRows(CGridTable& table, CBaseArray* pools, bool outlineKept);
     void BuildPlaceRows(CGridTable& table, CBaseArray* places, bool outlineKept);

@@ -18,7 +18,7 @@
 namespace lumora {
 
 namespace {
-constexpr int kElementNameMenu = 354, kFilterMenu = 189, kShowPopupMenu = 32833;
+constexpr int kElementNameMenu = 354, kSheetMenu = 355, kFilterMenu = 189, kShowPopupMenu = 32833;
 constexpr int kAddPart = 33104, kRemoveLastPart = 33105, kAddPartAndRefresh = 33106, kRemovePart = 33107,
               kDuplicatePart = 33108, kPartUp = 33109, kPartDown = 33110;
 constexpr int kShowInPreview = 33884, kPredSucc = 33900, kSubTasks = 33901, kChartShown = 34161;
@@ -35,6 +35,12 @@ constexpr MenuKey kElementNameKeys[] = {
     {kPartUp, L"ShowMoveUpInElementNameMenu"},          {kPartDown, L"ShowMoveDownInElementNameMenu"},
     {kAddPartAndRefresh, L"ShowAddElementInElementNameMenu"}, {kRemovePart, L"ShowRemoveElementInElementNameMenu"},
     {kDuplicatePart, L"ShowDuplicateElementInElementNameMenu"},
+    {Cmd::AddSheet, L"ShowAddSheetOnTableSheetPopup"},
+    {Cmd::RemoveSheet, L"ShowRemoveSheetOnTableSheetPopup"},
+    {Cmd::DuplicateSheet, L"ShowDuplicateSheetOnTableSheetPopup"},
+    {Cmd::MoveSheetLeft, L"ShowMoveLeftSheetOnTableSheetPopup"},
+    {Cmd::MoveSheetRight, L"ShowMoveRightSheetOnTableSheetPopup"},
+    {Cmd::RenameSheet, L"ShowRenameSheetOnTableSheetPopup"},
 };
 }  // namespace
 
@@ -228,6 +234,18 @@ void CVexoViewPart::ShowElementNameMenu(wxPoint at) {
     CMenuNode menu = BuildElementNameMenu();
     ApplyMenuStates(menu);
     if (const int chosen = ShowPopupMenu(*this, menu, at)) RunPartCommand(chosen);
+}
+
+void CVexoViewPart::ShowSheetMenu(wxPoint at) {
+    if (!IsUserLevelShown(L"ShowPopupMenuOnTableSheet")) return;
+    CMenuNode menu = LoadResMenu(kSheetMenu, "0");
+    ApplyMenuStates(menu);
+    // The strip may be rebuilt by the command: not inside the tab's handler.
+    if (const int chosen = ShowPopupMenu(*this, menu, at))
+        CallAfter([this, chosen] {
+            RunPartCommand(chosen);
+            if (Grid) Grid->SetFocus();
+        });
 }
 
 }  // namespace lumora
