@@ -43,6 +43,8 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
+#include "model/options/VexoData.h"
+#include "views/timescale/TimeScaleData.h"
 #include "document/RecentFileList.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/lists/VexoMRUList.h"
@@ -347,6 +349,16 @@ private:
                 if (what == "links") PlaceLinks(*diagram, out);
                 else Notes(diagram->GetScreenPosition(), diagram->NoteAreas, out);
             }
+        } else if (what == "chartlooks") {
+            // A chart's display flags, snap step and date format.
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            auto* chart = p ? dynamic_cast<CTimeScale*>(p->ActiveWindow) : nullptr;
+            if (CTimeScaleData* data = chart ? chart->GetTimeScaleData() : nullptr)
+                out << "looks " << data->DisplayFlags << " " << chart->SnapStep << " " << data->RowLineInterval
+                    << " " << Options().YearLine.Width << " " << Options().YearLine.Color
+                    << " format=" << Quoted(chart->DateFormat.Pattern) << "\n";
         } else if (what == "cells") {
             // The header captions and the texts of the shown rows' cells,
             // headings marked.
@@ -386,6 +398,34 @@ private:
                 if (!name.empty() && tree->GetName() != name) continue;
                 out << "tree " << RectOf(tree) << "\n";
                 if (tree->GetRootItem().IsOk()) ListTreeCtrl(tree, tree->GetRootItem(), 0, out);
+            }
+        } else if (what == "settingstree") {
+            // The floating settings tree of a time view: its shown items
+            // with their check boxes.
+            for (wxWindow* top : wxTopLevelWindows) {
+                if (top->GetName() != "SettingsTree" || !top->IsShown()) continue;
+                for (wxWindow* child : top->GetChildren()) {
+                    auto* tree = dynamic_cast<wxTreeCtrl*>(child);
+                    if (!tree) continue;
+                    out << "tree " << RectOf(tree) << "\n";
+                    const wxPoint origin = tree->GetScreenPosition();
+                    std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& parent, int depth) {
+                        wxTreeItemIdValue cookie;
+                        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+                             item = tree->GetNextChild(parent, cookie)) {
+                            wxRect r;
+                            if (tree->IsVisible(item) && tree->GetBoundingRect(item, r, true)) {
+                                r.Offset(origin);
+                                out << "item " << depth << " " << (tree->GetItemState(item) == 1 ? 1 : 0) << " "
+                                    << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " "
+                                    << r.width << " " << r.height
+                                    << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+                            }
+                            walk(item, depth + 1);
+                        }
+                    };
+                    walk(tree->GetRootItem(), 0);
+                }
             }
         } else if (what == "itemtrees") {
             // The parts' item trees: the items shown, with their check marks.

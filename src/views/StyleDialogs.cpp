@@ -18,6 +18,7 @@
 #include "model/records/Styles.h"
 #include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
+#include "views/ViewGlobals.h"
 
 namespace lumora {
 
@@ -28,9 +29,34 @@ Argb ToArgb(const wxColour& c) {
 }
 }  // namespace
 
-bool AskTextStyle(wxWindow* parent, CText& text) {
+double DialogPointSize(float pixels, int k) { return static_cast<double>(pixels) * std::max(1, k) * 0.75; }
+
+float PixelSizeOfDialog(double points, int k) {
+    return std::max(1.0f, static_cast<float>(points / 0.75 / std::max(1, k)));
+}
+
+Argb ColourAfterFontDialog(Argb old, Argb chosenRgb) {
+    if ((old & 0xFFFFFFu) == (chosenRgb & 0xFFFFFFu)) return old;
+    return 0xFF000000u | (chosenRgb & 0xFFFFFFu);
+}
+
+void FillColorSample(wxDC& dc, const wxRect& rect, uint32_t colorref) {
+    // A COLORREF holds blue in its high byte.
+    const wxColour c(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+    const bool white = (colorref & 0xFFFFFFu) == 0xFFFFFFu;
+    const wxBrush oldBrush = dc.GetBrush();
+    const wxPen oldPen = dc.GetPen();
+    dc.SetBrush(white ? *wxWHITE_BRUSH : wxBrush(c));
+    dc.SetPen(white ? *wxWHITE_PEN : wxPen(c, 1));
+    dc.DrawRectangle(rect);
+    dc.SetBrush(oldBrush);
+    dc.SetPen(oldPen);
+}
+
+bool AskTextStyle(wxWindow* parent, CText& text, bool effects) {
+    const int k = std::max(1, static_cast<int>(GetScreenScaleFactor()));
     wxFontData data;
-    wxFont font(wxFontInfo(static_cast<double>(std::max(1.0f, text.Size)))
+    wxFont font(wxFontInfo(DialogPointSize(std::max(1.0f, text.Size), k))
                     .FaceName(wxString(text.FaceName.c_str()))
                     .Bold((text.StyleBits & 1) != 0)
                     .Italic((text.StyleBits & 2) != 0)
@@ -38,18 +64,40 @@ bool AskTextStyle(wxWindow* parent, CText& text) {
                     .Strikethrough((text.StyleBits & 8) != 0));
     data.SetInitialFont(font);
     data.SetColour(ToColour(text.Color));
-    data.EnableEffects(true);
+    data.EnableEffects(effects);
     wxFontDialog dialog(parent, data);
     if (dialog.ShowModal() != wxID_OK) return false;
     const wxFontData& chosen = dialog.GetFontData();
     const wxFont f = chosen.GetChosenFont();
     text.FaceName = f.GetFaceName().ToStdWstring();
-    text.SetSize(std::max(1.0f, static_cast<float>(f.GetFractionalPointSize())));
+    text.SetSize(PixelSizeOfDialog(f.GetFractionalPointSize(), k));
+    const int kept = effects ? 0 : (text.StyleBits & 12);
     text.StyleBits = (f.GetWeight() >= wxFONTWEIGHT_BOLD ? 1 : 0) | (f.GetStyle() == wxFONTSTYLE_ITALIC ? 2 : 0) |
-                     (f.GetUnderlined() ? 4 : 0) | (f.GetStrikethrough() ? 8 : 0);
-    text.Color = ToArgb(chosen.GetColour());
+                     (effects ? ((f.GetUnderlined() ? 4 : 0) | (f.GetStrikethrough() ? 8 : 0)) : kept);
+    if (effects) text.Color = ColourAfterFontDialog(text.Color, ToArgb(chosen.GetColour()));
     text.Font.Reset();
     return true;
+}
+
+bool EditDrawingStyle(wxWindow* parent, CDrawing& style, bool effects) {
+    if (dynamic_cast<CNoteStyle*>(&style)) return true;
+    if (auto* text = dynamic_cast<CText*>(&style)) return AskTextStyle(parent, *text, effects);
+    if (auto* line = dynamic_cast<CLine*>(&style)) return EditLineStyle(parent, *line);
+    if (auto* bar = dynamic_cast<CBar*>(&style)) {
+        // Only the fill part: the end symbols stay as they are.
+        CFill fill(*bar);
+        if (!EditAreaStyle(parent, fill)) return false;
+        static_cast<CFill&>(*bar) = fill;
+        bar->DeleteBrush();
+        return true;
+    }
+    if (auto* fill = dynamic_cast<CFill*>(&style)) {
+        if (!EditAreaStyle(parent, *fill)) return false;
+        fill->DeleteBrush();
+        return true;
+    }
+    if (dynamic_cast<CDrawingSymbol*>(&style)) return AskDrawingStyle(parent, style);
+    return false;
 }
 
 bool AskDrawingStyle(wxWindow* parent, CDrawing& style) {

@@ -4,6 +4,12 @@
 // style as it was.
 #pragma once
 
+#include <cstdint>
+
+#include "model/records/Styles.h"
+
+class wxDC;
+class wxRect;
 class wxWindow;
 
 namespace lumora {
@@ -11,7 +17,26 @@ namespace lumora {
 class CDrawing;
 class CText;
 
-bool AskTextStyle(wxWindow* parent, CText& text);
+// The font dialog on a text style: its size in pixels shown in points, a
+// screen of twice the dots (or more) doubling it for the dialog; `effects`
+// offers colour, underline and strike-out. A colour left as it was keeps
+// its transparency; a chosen one is opaque.
+bool AskTextStyle(wxWindow* parent, CText& text, bool effects = true);
+// The style's own editor, by its class: lines in the line dialog, fills and
+// a bar's fill part in the area dialog, texts and symbol fonts in the font
+// dialog, markers in the colour dialog. A note style has none and answers
+// true; a plain style or a bar's end symbol answers false.
+bool EditDrawingStyle(wxWindow* parent, CDrawing& style, bool effects);
+// The point sizes the font dialog shows for a style's pixel size, and back,
+// with k the screen scale truncated (at least 1).
+double DialogPointSize(float pixels, int k);
+float PixelSizeOfDialog(double points, int k);
+// The colour a confirmed font dialog leaves: the old one, transparency and
+// all, when its red, green and blue were kept; else the chosen one opaque.
+Argb ColourAfterFontDialog(Argb old, Argb chosenRgb);
+// A colour sample: a GDI-like solid rectangle of the colour (a COLORREF),
+// white with a white border for 0xFFFFFF.
+void FillColorSample(wxDC& dc, const wxRect& rect, uint32_t colorref);
 // A text style in the font dialog, any other style in the colour dialog.
 bool AskDrawingStyle(wxWindow* parent, CDrawing& style);
 

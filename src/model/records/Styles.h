@@ -217,6 +217,10 @@ public:
     void DrawRotatedStringAt(BaseGraphics& g, const std::wstring& text, const PointF& at, float angle, float xScale,
                              float yScale, const PointF& offset) const;
     float MeasureHeight(BaseGraphics& g, const std::wstring& text) const;
+    // The style's own description in the rectangle (whole pixels), in a
+    // copy scaled to the screen, near and vertically centred; answers its
+    // width in pixels.
+    int DrawSample(BaseGraphics& g, const RectF& r) const;
 
     Argb Color = ArgbBlack;
     float Size = 11.0f;

@@ -222,6 +222,9 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
         r.push_back({33892, 33892, Fwd::ViewWindow,
                      [](F&, const Targets& t, int) { t.ViewWindow->OnToTimeNow(wxGetKeyState(WXK_CONTROL)); },
                      [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2}); }});
+        r.push_back({34187, 34187, Fwd::ViewWindow,
+                     [](F&, const Targets& t, int) { t.ViewWindow->SetProgressFromStatusDate(); },
+                     [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2}); }});
         r.push_back({33893, 33893, Fwd::ViewWindow,
                      [](F&, const Targets& t, int) { t.ViewWindow->OnClearConstraints(); },
                      [](F&, const Targets& t, int, CCmdUI& ui) { TimeViewRowsState(t, ui, {1, 2, 9}); }});

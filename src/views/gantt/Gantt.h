@@ -428,9 +428,9 @@ public:
     void PositionToolButtons() override;
     // The buttons are allowed: the element-info band is shown.
     bool ToolButtonsAllowed() const { return ElementInfoBandShown(); }
-    // Flips the setting of a filter button (its control id), with its
-    // pictures, and repaints.
-    void ToggleFilter(int buttonId);
+    // Flips the setting of a filter button (its control id) in a view
+    // step, with its pictures, and repaints.
+    bool ToggleFilter(int buttonId);
     wxBitmapButton* PaletteButton = nullptr;
     wxBitmapButton* FilterButtons[3] = {};
     // The two lines over and under the table's current row while a single
@@ -446,6 +446,37 @@ public:
     // Off when it is on with a size above 0, else on (a size of 0 becomes
     // 10), in one chart step; false for an unknown option.
     bool TogglePercentOption(int option);
+
+    // --- Display commands (GanttDisplayCommands.cpp) ---
+    void BuildGanttDisplayCommands(CCommandTable& table);
+    // The time-axis unit of a snap step's lines and snapping: 14, 11, 9, 8
+    // by the fixed steps, 0 for any other.
+    static int SnapAxisUnit(int step);
+    int GetSnapAxisUnit() const { return SnapAxisUnit(SnapStep); }
+    // Bar position 0 to 6, or 7 the user bar, and its shown flag.
+    CBarPos& BarPosition(int position);
+    uint8_t& BarShownFlag(int position);
+    // A change of the chart's settings in a view step (caption -1: none),
+    // then the repaint; false in a read-only document.
+    bool ChangeChart(int captionId, const std::function<void()>& change);
+    // A layer's switch (33178, 32972, 32973, 33117, 34565).
+    bool ToggleBarShown(int id);
+    // Size 10 n percent of a bar position, shown when n is not 0.
+    bool SetBarPositionSize(int position, int n);
+    // The picked legend entry's size and place, else bar position 0; the
+    // pick is used once.
+    bool SetPickedBarSize(int n);
+    bool SetPickedBarPlace(float place);
+    bool SetSnapStep(int step);
+    // The snap step typed in minutes (a minute to 366 days); anything else
+    // is told and changes nothing.
+    bool AskSnapStep();
+    // The document's user bar of the legend pick; null when none.
+    CUserDefBar* PickedUserBarRecord();
+    // The legend entry a right click picked: a bar position of the settings
+    // or a user bar of the document (-1 none).
+    CBarPos* PickedBarPos = nullptr;
+    int PickedUserBar = -1;
 
     // --- Members ---
     int FilterButtonX;

@@ -92,7 +92,10 @@ void CGANTT::CreateToolButtons() {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         const int ids[3] = {IdNotStartedButton, IdStartedButton, IdFinishedButton};
         for (int i = 0; i < 3; ++i)
-            if (e.GetEventObject() == FilterButtons[i]) return ToggleFilter(ids[i]);
+            if (e.GetEventObject() == FilterButtons[i]) {
+                ToggleFilter(ids[i]);
+                return;
+            }
         e.Skip();
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -133,18 +136,6 @@ void CGANTT::PositionToolButtons() {
         b->Show(filters);
         if (filters) b->Raise();
     }
-}
-
-void CGANTT::ToggleFilter(int buttonId) {
-    int32_t* setting = buttonId == IdNotStartedButton ? &Data.NotStarted
-                       : buttonId == IdStartedButton  ? &Data.Started
-                       : buttonId == IdFinishedButton ? &Data.Finished
-                                                      : nullptr;
-    if (!setting) return;
-    *setting = *setting ? 0 : 1;
-    InvalidateContent();
-    PositionToolButtons();
-    if (GetHandle()) Redraw();
 }
 
 void CGANTT::OnHelp(wxHelpEvent& event) {

@@ -313,6 +313,9 @@ bool CGANTT::ChangeCurrentSupply(int caption, const std::function<bool(CSupply&,
 }
 
 void CGANTT::BuildChartCommands(CCommandTable& t) {
+    // The chart's own display rows come before the time scale's: the first
+    // row naming an id runs it.
+    BuildGanttDisplayCommands(t);
     CTimeScale::BuildChartCommands(t);
     t.On(33955, [this] { OnBarsDontCrash(); });
     BuildPopupCommands(t);
@@ -370,7 +373,7 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
     };
     t.OnRange(33594, 33604, [this](int id) { OnSetProgress(id, KeyboardState().IsControlDown()); },
               [progressState](int, CCmdUI& ui) { progressState(ui); });
-    t.On(34187, [this] { OnToTimeNow(true); }, progressState);
+    t.On(34187, [this] { SetProgressFromStatusDate(); }, progressState);
     t.On(33892, [this] { OnToTimeNow(KeyboardState().IsControlDown()); }, progressState);
     t.On(33688, [this] { ChangeTasks(33688, 0, ClearFixedDates); }, editable);
     t.OnRange(33986, 33994, [this](int id) { SplitCommandTasks((id - 33985) / 10.0, KeyboardState().IsControlDown()); },

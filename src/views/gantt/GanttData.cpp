@@ -1,5 +1,6 @@
 #include "views/gantt/GanttData.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "model/records/BaseArray.h"
@@ -443,6 +444,11 @@ SettingsTreeItem CGANTTData::SettingsTree() const {
                      {34629, 33920, (DisplayFlags & 0x8000000) != 0, {}},
                      {34631, 34631, ExtraSwitch != 0, {}}};
     return root;
+}
+
+uint8_t& CGANTTData::ShownFlag(int position) {
+    uint8_t* flags[8] = {&ShowBar0, &ShowBar1, &ShowBar2, &ShowBar3, &ShowBar4, &ShowBar5, &ShowBar6, &ShowUserBar};
+    return *flags[std::clamp(position, 0, 7)];
 }
 
 bool CGANTTData::IsLayerShown(int layer) const {

@@ -46,6 +46,8 @@ public:
 
     // A layer is drawn when its show flag is on and its size above 0.
     bool IsLayerShown(int layer) const;
+    // The shown flag of bar position 0 to 6, or 7 the user bar.
+    uint8_t& ShownFlag(int position);
     bool MainBarsShown() const { return IsLayerShown(BarLayer::Main); }
     bool TargetProgressShown() const { return ShowBar1Second && BarSize(BarPos[BarLayer::Progress]) / 100 > 0; }
     // The bar-text fields in use (the week-task ones in week-task mode).

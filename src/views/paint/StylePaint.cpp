@@ -365,6 +365,16 @@ float CText::MeasureHeight(BaseGraphics& g, const std::wstring& text) const {
     return g.MeasureString(text, GetFont(*this), GetStringFormat(*this)).Height;
 }
 
+int CText::DrawSample(BaseGraphics& g, const RectF& r) const {
+    CText copy(*this);
+    copy.SetSize(Size * GetScreenScaleFactor());
+    copy.Alignment = Near;
+    copy.LineAlignment = Center;
+    const std::wstring sample = GetFontDescription();
+    copy.DrawString(g, sample, RectFromRectF(r));
+    return static_cast<int>(MeasureStringWidth(copy, g, sample));
+}
+
 float MeasureStringWidth(const CText& text, BaseGraphics& g, const std::wstring& s) {
     return g.MeasureString(s, GetFont(text), GetStringFormat(text)).Width;
 }

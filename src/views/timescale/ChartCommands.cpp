@@ -3,6 +3,7 @@
 // options, each one undo step.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "document/VexoDoc.h"
 #include "model/calendars/WorkTime.h"
@@ -37,9 +38,45 @@ TimeValue StatusDateOf(CBaseData* element) {
 void MoveStartedToStatus(CTask& task, TimeValue status) {
     if (status < 1 || task.Act.Start < 1) return;
     CCalendar* cal = task.GetCalendar();
-    const TimeValue reached = task.Act.Finish >= 1 ? task.Act.Finish : task.ActMoment;
+    if (task.Act.Finish >= 1) task.ActMoment = task.Act.Finish;
+    const TimeValue reached = task.ActMoment;
     const int64_t done = reached >= 1 ? CappedWork(cal, task.Act.Start, reached) : 0;
     task.MoveActualStart(SubtractWork(cal, status, done));
+}
+
+// The progress the early dates give at the status date: none before the
+// start, all after the finish, else the share of the working time; a task
+// of no duration in between keeps its progress.
+void ProgressFromStatus(CTask& task, TimeValue status) {
+    const TimeValue start = task.Plan.Start, finish = task.Plan.Finish;
+    if (status >= finish) {
+        task.SetProgress(1.0, false);
+    } else if (status < start) {
+        task.SetProgress(0.0, false);
+    } else if (const int64_t duration = std::min<int64_t>(task.GetPlanDuration(), kCap); duration != 0) {
+        const double share = static_cast<double>(CappedWork(task.GetCalendar(), start, status)) / duration;
+        task.SetProgress(std::clamp(share, 0.0, 1.0), false);
+    }
+}
+
+// After the progress: the moment follows the status date, a started task
+// loses its must-start, and one that should have started by now without a
+// predecessor holding it back gets the status date as its must-start.
+void StatusTail(CTask& task, TimeValue status) {
+    if (task.Act.Finish > 0) task.ActMoment = task.Act.Finish;
+    if (task.ActMoment > 0) task.ActMoment = status;
+    if (task.Act.Start >= 1) {
+        task.ClearMustStart();
+        return;
+    }
+    const TimeValue planned = task.ALAP ? task.LateStart : task.Plan.Start;
+    if (planned < status && task.CountStartPredecessors() == 0) task.MustStart = status;
+}
+
+// A task and everything under it: a summary's progress reaches its tasks.
+void DeclareSubtree(CEditCommit& step, CTask& task) {
+    step.Object(&task);
+    task.ForEachChild([&](CTask* child) { DeclareSubtree(step, *child); });
 }
 }  // namespace
 
@@ -58,48 +95,53 @@ std::vector<CBaseData*> CTimeScale::SelectedRowElements() {
     return out;
 }
 
-bool CTimeScale::OnToTimeNow(bool ctrl) {
-    CVexoDoc* doc = GetDocument();
-    if (!doc || doc->ReadOnly) return false;
+std::vector<CBaseData*> CTimeScale::SelectedRowsAndCurrent() {
+    std::vector<CBaseData*> out = SelectedRowElements();
+    // The table's current row counts with the chosen ones.
+    if (Table)
+        if (CBaseData* current = Table->GetCurrentObject(); current && std::find(out.begin(), out.end(), current) == out.end())
+            out.push_back(current);
+    return out;
+}
+
+std::vector<CTask*> CTimeScale::SelectedTasks(bool summaries) {
     std::vector<CTask*> tasks;
-    for (CBaseData* element : SelectedRowElements())
-        if (auto* task = dynamic_cast<CTask*>(element); task && task->IsLeaf()) tasks.push_back(task);
+    if (ViewPart && ViewPart->GetDataType() != DataType::Task) return tasks;
+    for (CBaseData* element : SelectedRowsAndCurrent())
+        if (auto* task = dynamic_cast<CTask*>(element); task && (summaries || task->IsLeaf())) tasks.push_back(task);
+    return tasks;
+}
+
+bool CTimeScale::ProgressToStatus(bool summaries, const std::function<void(CTask&, TimeValue)>& progress) {
+    CVexoDoc* doc = GetDocument();
+    if (!doc || !IsDocumentEditable()) return false;
+    const std::vector<CTask*> tasks = SelectedTasks(summaries);
     if (tasks.empty()) return false;
     CEditCommit step(doc);
-    for (CTask* task : tasks) step.Object(task);
+    for (CTask* task : tasks) DeclareSubtree(step, *task);
     for (CTask* task : tasks) {
         const TimeValue status = StatusDateOf(task);
         if (status < 1) continue;
-        CCalendar* cal = task->GetCalendar();
-        if (task->Act.Finish >= 1) task->ActMoment = task->Act.Finish;
-        if (ctrl) {
-            const TimeValue start = task->GetStart(), finish = task->GetFinish();
-            double fraction = 0;
-            if (status >= finish) {
-                fraction = 1;
-            } else if (status > start) {
-                const int64_t duration = std::min<int64_t>(task->GetPlanDuration(), kCap);
-                fraction = duration > 0 ? static_cast<double>(CappedWork(cal, start, status)) / duration : 0;
-            }
-            task->SetProgress(std::clamp(fraction, 0.0, 1.0), false);
-        } else if (task->Act.Start >= 1) {
-            const int64_t done = task->ActMoment >= 1 ? CappedWork(cal, task->Act.Start, task->ActMoment) : 0;
-            task->MoveActualStart(SubtractWork(cal, status, done));
-        }
-        if (task->ActMoment >= 1) task->ActMoment = status;
-        if (task->Act.Start >= 1) task->ClearMustStart();
-        else if (task->GetStart() < status && task->CountStartPredecessors() == 0) task->MustStart = status;
+        if (task->Act.Finish > 0) task->ActMoment = task->Act.Finish;
+        progress(*task, status);
+        StatusTail(*task, status);
     }
     step.Push(kCaptionProgress);
     return true;
 }
 
+bool CTimeScale::OnToTimeNow(bool ctrl) {
+    return ProgressToStatus(false, ctrl ? ProgressFromStatus : MoveStartedToStatus);
+}
+
+bool CTimeScale::SetProgressFromStatusDate() { return ProgressToStatus(true, ProgressFromStatus); }
+
 bool CTimeScale::OnClearConstraints() {
     CVexoDoc* doc = GetDocument();
-    if (!doc || doc->ReadOnly) return false;
+    if (!doc || !IsDocumentEditable()) return false;
     std::vector<CTask*> tasks;
     std::vector<CProject*> projects;
-    for (CBaseData* element : SelectedRowElements()) {
+    for (CBaseData* element : SelectedRowsAndCurrent()) {
         if (auto* task = dynamic_cast<CTask*>(element)) tasks.push_back(task);
         else if (auto* project = dynamic_cast<CProject*>(element)) projects.push_back(project);
     }
@@ -121,9 +163,9 @@ bool CTimeScale::OnClearConstraints() {
 
 bool CTimeScale::OnSetProgress(int id, bool ctrl) {
     CVexoDoc* doc = GetDocument();
-    if (!doc || doc->ReadOnly || id < kProgressFirst || id > kProgressLast) return false;
+    if (!doc || !IsDocumentEditable() || id < kProgressFirst || id > kProgressLast) return false;
     const double fraction = (id - kProgressFirst) / 10.0;
-    std::vector<CBaseData*> elements = SelectedRowElements();
+    std::vector<CBaseData*> elements = SelectedRowsAndCurrent();
     // At most one row: the table's current element alone, never moved.
     if (elements.size() <= 1) {
         ctrl = false;
@@ -134,12 +176,20 @@ bool CTimeScale::OnSetProgress(int id, bool ctrl) {
         if (dynamic_cast<CTask*>(e) || dynamic_cast<CRes*>(e)) touched.push_back(e);
     if (touched.empty()) return false;
     CEditCommit step(doc);
-    for (CBaseData* e : touched) step.Object(e);
+    for (CBaseData* e : touched) {
+        if (auto* task = dynamic_cast<CTask*>(e)) DeclareSubtree(step, *task);
+        else step.Object(e);
+    }
     for (CBaseData* e : touched) {
         if (auto* task = dynamic_cast<CTask*>(e)) {
             if (ctrl) {
-                MoveStartedToStatus(*task, StatusDateOf(task));
-                if (task->Act.Start >= 1) task->ActMoment = StatusDateOf(task);
+                // Started or not, the recorded working time ends at the
+                // status date.
+                const TimeValue status = StatusDateOf(task);
+                if (status < 1) continue;
+                if (task->Act.Start < 1) task->MoveActualStart(SubtractWork(task->GetCalendar(), status, 0));
+                else MoveStartedToStatus(*task, status);
+                task->ActMoment = status;
                 task->ClearMustStart();
             } else {
                 task->SetProgress(fraction, false);

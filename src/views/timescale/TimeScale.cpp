@@ -18,7 +18,7 @@ namespace lumora {
 
 CTimeScale::CTimeScale() = default;
 
-CTimeScale::~CTimeScale() = default;
+CTimeScale::~CTimeScale() { ReleaseWindowState(); }
 
 bool CTimeScale::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     float s = GetScreenScaleFactor();

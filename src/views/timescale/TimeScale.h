@@ -32,6 +32,7 @@ namespace lumora {
 
 class CBaseData;
 class CCalendar;
+class CDrawing;
 class CHoliday;
 class CGraphField;
 class CPeriodItem;
@@ -41,6 +42,7 @@ class CResourcePool;
 class CTimeTableData;
 class CWorkWeek;
 class CTimeScaleData;
+class CTask;
 class CVexoArchive;
 class CEditCommit;
 class TimeScaleRow;
@@ -80,6 +82,24 @@ struct AxisRowLayout {
     float WeekWidth = 0, DayWidth = 0;
     std::vector<AxisCell> Cells;
 };
+
+// One entry of the option list of the axis rows: its unit, its label
+// format (-1 keeps the row's) and the option index the row stores.
+struct AxisEntry {
+    int Unit, Format, Option;
+};
+// Entries 0 to 24 are the list's; 25 stands for the document holidays.
+constexpr int kAxisHolidayEntry = 25;
+const AxisEntry& AxisListEntry(int entry);
+// The command of an entry for a row (0 to 5); 0 for none.
+int AxisCommandId(int row, int entry);
+bool DecodeAxisCommand(int id, int& row, int& entry);
+// The entry shows checked for the row.
+bool IsAxisEntryChecked(const TimeScaleRow& row, int entry);
+void SetAxisEntry(TimeScaleRow& row, int entry);
+// A date format with its codes as readable names, and back.
+std::wstring DateFormatToNames(const std::wstring& format);
+std::wstring DateNamesToFormat(const std::wstring& text);
 
 class CTimeScale : public CVexoWnd {
 public:
@@ -121,6 +141,20 @@ public:
     virtual void InvalidateChart();
     // Adds the window's items to the settings tree (SettingsItems).
     virtual void FillSettingsTree() {}
+    // --- The settings tree (SettingsTree.cpp) ---
+    // The items as the window stands: the flags, the view's own, the
+    // milestones, the current project's snapshots, the shown calendar's
+    // exceptions.
+    void BuildSettingsTree();
+    // The item at a path of indexes from the top; null when none.
+    SettingsTreeItem* SettingsItemAt(const std::vector<int>& path);
+    // A box checked or unchecked: the item's command runs, or its object's
+    // mark flips; the items are built again.
+    bool ToggleSettingsItem(const std::vector<int>& path);
+    void ShowSettingsItemProperties(const std::vector<int>& path);
+    // Command 576: the tree beside the pointer.
+    void ShowSettingsTree();
+    bool IsSettingsTreeShown() const;
     // The three filter settings of the view (finished, started, not started);
     // 1 in the base.
     virtual int GetOptionFinished() { return 1; }
@@ -133,6 +167,16 @@ public:
     // To the status date (Ctrl: the progress follows it instead), one undo
     // step; false when nothing was there to change.
     bool OnToTimeNow(bool ctrl);
+    // 34187: the progress of the chosen tasks (summaries too) from the
+    // status date, then the same must-start rule, one undo step.
+    bool SetProgressFromStatusDate();
+    // The chosen rows' elements and the table's current row's.
+    std::vector<CBaseData*> SelectedRowsAndCurrent();
+    // The chosen rows' tasks of a task view (summaries with the flag).
+    std::vector<CTask*> SelectedTasks(bool summaries);
+    // Each chosen task's progress against its project's status date, then
+    // the status tail, in one step.
+    bool ProgressToStatus(bool summaries, const std::function<void(CTask&, TimeValue)>& progress);
     // The six date constraints of the chosen tasks (of a project's summary
     // task for project rows) cleared, one undo step.
     bool OnClearConstraints();
@@ -142,6 +186,29 @@ public:
     // Inverts a bit of the settings' option word in a chart step (caption
     // 39) and repaints; false without settings.
     bool ToggleOptionBit(uint32_t bit);
+
+    // --- Display commands (DisplayCommands.cpp) ---
+    void BuildDisplayCommands(CCommandTable& table);
+    // One view step around a change of the settings, then the repaint;
+    // false without settings or in a read-only document.
+    bool ChangeDisplay(int captionId, const std::function<void(CTimeScaleData&)>& change);
+    // The display flag of a toggle command.
+    bool ToggleDisplayFlag(int id);
+    // Entry 0 to 24 of the option list (25: holidays) into an axis row.
+    bool SetAxisRowEntry(int row, int entry);
+    // The axis rows from preset text i of the options, one step.
+    bool ApplyAxisPreset(int index);
+    // A format, separator, weekday or time-part command.
+    bool SetDateFormatPart(int id);
+    // The format typed with readable names; Cancel changes nothing.
+    bool EditCustomDateFormat();
+    // 20200 the standard names, 20201 + i set i of the options.
+    bool ApplyTimeNames(int id);
+    void RebuildDateFormat();
+    // The style dialogs of the display commands; tests answer in their
+    // place (null: the dialogs).
+    static void SetStyleQuestion(std::function<bool(CDrawing&)> question);
+    bool AskStyle(CDrawing& style);
 
     // --- Range and geometry ---
     // The window's own range when it keeps one, else its view's shared range.
@@ -298,6 +365,9 @@ public:
     // change, with the caption string; no document: the change alone.
     void RecordUndo(unsigned captionId, const std::function<void()>& change);
     void RecordViewListUndo(unsigned captionId, const std::function<void()>& change);
+    // A step of the window's date format and period names, which the view's
+    // record does not hold.
+    void RecordWindowUndo(unsigned captionId, const std::function<void()>& change);
     // The window's document takes edits (it exists and is not read-only).
     bool IsDocumentEditable() const;
 
@@ -521,6 +591,11 @@ private:
     TimeValue ProjectOrigin(int unit, int format);
 
     bool m_timeSelectionShown = false;
+    // What a window step holds: the date format and the period names.
+    class WindowState;
+    WindowState* m_windowState = nullptr;
+    void ReleaseWindowState();
+    wxWindow* m_settingsTree = nullptr;
     TimeValue m_originCache[2] = {0, 0};
 };
 

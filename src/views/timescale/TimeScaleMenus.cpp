@@ -22,6 +22,7 @@
 #include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/CalendarDialogs.h"
 #include "views/PopupMenus.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr int kDay = 86400;
 constexpr int kCaptionCalendar = 729, kNameHoliday = 721, kNameMilestone = 619, kNameException = 811;
 constexpr int kNameNoteArea = 714;
-constexpr int kTimeRangeMenu = 134, kTimeAxisMenu = 215;
+constexpr int kTimeRangeMenu = 134, kTimeAxisMenu = 215, kDatesMenu = 493, kDatesCaption = 465;
 constexpr int kFirstCalendar = 12000, kLastCalendar = 17500;
 constexpr int kFirstArea = 20000, kNoTimeNames = 20200, kFirstTimeName = 20201;
 constexpr int kFirstPreset = 23000, kLastPreset = 24000;
@@ -258,9 +259,36 @@ void CTimeScale::ShowChartMenu(wxPoint point) {
 
 CMenuNode CTimeScale::BuildTimeAxisMenu() {
     CMenuNode menu = LoadResMenu(kTimeAxisMenu, "0");
-    // The axis-row names are a label table, no commands.
+    // The axis-row names are a label table: each row gets its choices of
+    // them as commands.
+    std::vector<std::wstring> labels;
+    std::wstring rowsCaption;
     for (int p = menu.Count() - 1; p >= 0; --p)
-        if (IsLabelTable(menu.Items[static_cast<size_t>(p)])) menu.RemoveAt(p);
+        if (IsLabelTable(menu.Items[static_cast<size_t>(p)])) {
+            rowsCaption = menu.Items[static_cast<size_t>(p)].Text;
+            for (const CMenuNode& label : menu.Items[static_cast<size_t>(p)].Items) labels.push_back(label.Text);
+            menu.RemoveAt(p);
+        }
+    if (!labels.empty()) {
+        CMenuNode rows = CMenuNode::Popup(rowsCaption);
+        for (int r = 0; r < 6; ++r) {
+            CMenuNode row = CMenuNode::Popup(Format(L"%d", r + 1));
+            for (int e = 0; e <= kAxisHolidayEntry; ++e) {
+                const std::wstring text = e < static_cast<int>(labels.size()) ? labels[static_cast<size_t>(e)]
+                                          : e == kAxisHolidayEntry           ? LoadResString(kNameHoliday)
+                                                                             : std::wstring();
+                if (!text.empty()) row.Append(CMenuNode::Item(AxisCommandId(r, e), text));
+            }
+            rows.Append(std::move(row));
+        }
+        menu.InsertAt(0, std::move(rows));
+    }
+    // The view's date format, as the table's menu offers it.
+    CMenuNode dates = LoadResMenu(kDatesMenu, "0/0");
+    if (!dates.Items.empty()) {
+        dates.Text = LoadResString(kDatesCaption);
+        menu.Append(std::move(dates));
+    }
     const CVexoData& options = Options();
     if (CMenuNode* areas = menu.SubmenuAt(0)) {
         if (options.CalendarAreas.empty()) {
@@ -509,8 +537,10 @@ bool CTimeScale::RunChartCommand(int id) { return ChartCommands().OnCommand(id);
 bool CTimeScale::UpdateChartCommand(int id, CCmdUI& ui) { return ChartCommands().OnUpdateCommand(id, ui); }
 
 void CTimeScale::BuildChartCommands(CCommandTable& t) {
+    BuildDisplayCommands(t);
     auto editable = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };
     auto always = [](CCmdUI& ui) { ui.Enabled = true; };
+    t.On(kSettingsTree, [this] { ShowSettingsTree(); }, always);
     t.On(33259, [this] { OnZoomOut(); }, always);
     t.On(33260, [this] { OnZoomIn(); }, always);
     t.On(33923, [this] { Redraw(); }, always);

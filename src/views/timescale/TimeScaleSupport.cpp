@@ -8,6 +8,7 @@
 #include "model/core/Time.h"
 #include "model/records/BaseData.h"
 #include "model/records/EditCommit.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "views/timescale/TimeScale.h"
@@ -110,6 +111,44 @@ bool CTimeScale::IsDocumentEditable() const {
     return doc && !doc->ReadOnly;
 }
 
+// What a step holds of the window that its view's record leaves out: the
+// date format and the period names. A step may outlive the window: the
+// holder then stays, reading and writing nothing.
+class CTimeScale::WindowState : public CBaseData {
+public:
+    explicit WindowState(CTimeScale* owner) : Owner(owner) {}
+    void SerializeState(CVexoArchive& ar) override {
+        if (!Owner) return;
+        Owner->DateFormat.Serialize(ar);
+        CVexoTimeNames& n = Owner->TimeNames;
+        ar.Io(n.SetName);
+        for (std::wstring& d : n.DayNames) ar.Io(d);
+        for (std::wstring& m : n.MonthNames) ar.Io(m);
+        int32_t length = n.AbbreviationLength;
+        ar.Io(length);
+        n.AbbreviationLength = length;
+        if (ar.IsLoading()) {
+            Owner->InvalidateContent();
+            if (Owner->GetHandle()) Owner->Refresh();
+        }
+    }
+    CTimeScale* Owner;
+};
+
+namespace {
+std::vector<std::unique_ptr<CBaseData>>& OrphanedStates() {
+    static std::vector<std::unique_ptr<CBaseData>> states;
+    return states;
+}
+}  // namespace
+
+void CTimeScale::ReleaseWindowState() {
+    if (!m_windowState) return;
+    m_windowState->Owner = nullptr;
+    OrphanedStates().emplace_back(m_windowState);
+    m_windowState = nullptr;
+}
+
 void CTimeScale::RecordUndo(unsigned captionId, const std::function<void()>& change) {
     CVexoDoc* doc = GetDocument();
     if (!doc) doc = GetViewDocument();
@@ -121,6 +160,20 @@ void CTimeScale::RecordUndo(unsigned captionId, const std::function<void()>& cha
     CEditCommit step(doc);
     // The view part's settings are part of the document's views.
     step.Views();
+    if (change) change();
+    step.Push(LoadResString(static_cast<int>(captionId)), kViewStepRefresh);
+}
+
+void CTimeScale::RecordWindowUndo(unsigned captionId, const std::function<void()>& change) {
+    CVexoDoc* doc = GetDocument();
+    if (!doc) doc = GetViewDocument();
+    if (!doc) {
+        if (change) change();
+        return;
+    }
+    CEditCommit step(doc);
+    if (!m_windowState) m_windowState = new WindowState(this);
+    step.ViewSettings(m_windowState);
     if (change) change();
     step.Push(LoadResString(static_cast<int>(captionId)), kViewStepRefresh);
 }
