@@ -61,6 +61,7 @@
 #include "views/map/MapScript.h"
 #include "views/map/VexoWeb.h"
 #include "views/timetable/TimeTable.h"
+#include "views/grid/GridTreeCtrl.h"
 #include "views/viewpart/VexoViewPartTree.h"
 #include "views/budget/Budget.h"
 #include "views/almanac/Almanac.h"
@@ -144,10 +145,31 @@ std::wstring NameOf(CBaseData* object) {
     return text;
 }
 
-void CollectTrees(wxWindow* w, std::vector<wxTreeListCtrl*>& out) {
+void CollectTrees(wxWindow* w, std::vector<wxTreeListCtrl*>& out, std::vector<CGridChoiceTree*>& choices) {
     if (!w->IsShown()) return;
     if (auto* tree = dynamic_cast<wxTreeListCtrl*>(w)) out.push_back(tree);
-    for (wxWindow* child : w->GetChildren()) CollectTrees(child, out);
+    if (auto* tree = dynamic_cast<CGridChoiceTree*>(w)) choices.push_back(tree);
+    for (wxWindow* child : w->GetChildren()) CollectTrees(child, out, choices);
+}
+
+// The items shown of a tree with check boxes (a table cell's choice tree,
+// a part's item tree), with their marks.
+template <class Tree>
+void ListCheckTree(Tree* tree, std::ostream& out) {
+    const wxPoint origin = tree->GetScreenPosition();
+    for (const wxTreeItemId& item : tree->AllItems()) {
+        if (!tree->IsVisible(item)) continue;
+        int depth = 0;
+        for (wxTreeItemId up = tree->GetItemParent(item); up.IsOk() && up != tree->GetRootItem();
+             up = tree->GetItemParent(up))
+            ++depth;
+        wxRect r;
+        tree->GetBoundingRect(item, r, true);
+        r.Offset(origin);
+        out << "item " << depth << " " << (tree->IsChecked(item) ? 1 : 0) << " "
+            << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width << " "
+            << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+    }
 }
 
 void ListTree(wxTreeListCtrl* tree, std::ostream& out) {
@@ -383,10 +405,15 @@ private:
             }
         } else if (what == "trees") {
             std::vector<wxTreeListCtrl*> trees;
-            for (wxWindow* top : wxTopLevelWindows) CollectTrees(top, trees);
+            std::vector<CGridChoiceTree*> choices;
+            for (wxWindow* top : wxTopLevelWindows) CollectTrees(top, trees, choices);
             for (wxTreeListCtrl* tree : trees) {
                 out << "tree " << RectOf(tree) << "\n";
                 ListTree(tree, out);
+            }
+            for (CGridChoiceTree* tree : choices) {
+                out << "tree " << RectOf(tree) << "\n";
+                ListCheckTree(tree, out);
             }
         } else if (what == "treectrls") {
             // The tree controls by name (the hidden root left out).
@@ -433,20 +460,7 @@ private:
                 CVexoViewPartTree* tree = p->ItemTree;
                 if (!tree || !tree->IsShownOnScreen()) continue;
                 out << "tree " << k << " " << RectOf(tree) << "\n";
-                const wxPoint origin = tree->GetScreenPosition();
-                for (const wxTreeItemId& item : tree->AllItems()) {
-                    if (!tree->IsVisible(item)) continue;
-                    int depth = 0;
-                    for (wxTreeItemId up = tree->GetItemParent(item); up.IsOk() && up != tree->GetRootItem();
-                         up = tree->GetItemParent(up))
-                        ++depth;
-                    wxRect r;
-                    tree->GetBoundingRect(item, r, true);
-                    r.Offset(origin);
-                    out << "item " << depth << " " << (tree->IsChecked(item) ? 1 : 0) << " "
-                        << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width << " "
-                        << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
-                }
+                ListCheckTree(tree, out);
             }
         } else if (what == "range") {
             // The view's stored range and step, as the charts last rounded

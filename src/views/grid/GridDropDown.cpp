@@ -40,6 +40,8 @@ GridDropDown CGridTable::GetCellDropDown(int column, int row) {
         return (bits & kStyleFields) ? GridDropDown::StyleList : GridDropDown::ChoiceList;
     }
     if (bits & kDate) return GridDropDown::Calendar;
+    // Predecessors and successors are typed, and checked in the part's tree.
+    if (Part && Part->HasCheckTree(GetColumnFieldId(column))) return GridDropDown::CheckTree;
     return GridDropDown::None;
 }
 

@@ -32,6 +32,49 @@ struct ChoiceTreeItem {
     bool Selected = false;
     // The item shows its children.
     bool Expanded = true;
+    // The tree scrolls so that the item shows.
+    bool EnsureVisible = false;
+};
+
+// A drop-down list that a field's choices fill: the table's in-place
+// combo, a form's or a dialog's. Style entries carry the address of the
+// style to draw (their text empty); other entries an index or nothing.
+class IChoiceCombo {
+public:
+    virtual ~IChoiceCombo() = default;
+    // False for a combo without a window: nothing is filled.
+    virtual bool HasWindow() { return true; }
+    // 0 plain text, 1 text style, 2 fill, 3 line, 4 bar, 5 symbol.
+    virtual void SetStyleKind(int kind) = 0;
+    virtual void ResetContent() = 0;
+    virtual void AddItem(const std::wstring& text, uintptr_t data) = 0;
+    virtual int GetCount() = 0;
+    virtual std::wstring GetItemText(int index) = 0;
+    // -1: no item selected.
+    virtual void SetCurSel(int index) = 0;
+};
+
+// The plain list behind a combo: what a window copies into its control,
+// and what tests read.
+struct CChoiceList : IChoiceCombo {
+    struct Entry {
+        std::wstring Text;
+        uintptr_t Data = 0;
+    };
+    int StyleKind = 0;
+    std::vector<Entry> Items;
+    int Selected = -1;
+    void SetStyleKind(int kind) override { StyleKind = kind; }
+    void ResetContent() override {
+        Items.clear();
+        Selected = -1;
+    }
+    void AddItem(const std::wstring& text, uintptr_t data) override { Items.push_back({text, data}); }
+    int GetCount() override { return static_cast<int>(Items.size()); }
+    std::wstring GetItemText(int index) override {
+        return index >= 0 && index < GetCount() ? Items[static_cast<size_t>(index)].Text : std::wstring();
+    }
+    void SetCurSel(int index) override { Selected = index; }
 };
 
 class IGridViewPart {
@@ -96,6 +139,18 @@ public:
     virtual std::vector<CBaseData*> MakeElementsAtCurrentRow(int /*count*/) { return {}; }
     // Elements about to go again (a paste put back): no part keeps them.
     virtual void ForgetElements(const std::vector<CBaseData*>& /*doomed*/) {}
+    // Fills a combo (null: the table's in-place combo) with the values of a
+    // field of a data type (0: the part's own); `collection` stands in for
+    // the part's collection where a link field asks for choices. False
+    // when the part has no rule of its own and the caller lists the
+    // field's values itself.
+    virtual bool FillFieldChoices(int /*field*/, const std::wstring& /*current*/, IChoiceCombo* /*combo*/,
+                                  int /*dataType*/ = 0, CBaseArray* /*collection*/ = nullptr) {
+        return false;
+    }
+    // The part edits the field in a tree with check boxes (a field that
+    // takes several elements of an outline).
+    virtual bool HasCheckTree(int /*field*/) { return false; }
     // The choice tree of a cell whose field chooses an element of an
     // outline (a task's place or task pool): false when the part has none
     // for the field, and the table lists the field's choices itself.
@@ -105,8 +160,10 @@ public:
     // Carries out the choice of a tree item for the cell (its element may
     // be null: with `mayInsert` a new element is made first); false when
     // the part does nothing for the field.
+    // `uncheck` is set when the tree must take the item's check mark back
+    // (a link that was refused).
     virtual bool ApplyTreeChoice(int /*field*/, CBaseData* /*element*/, CBaseData* /*chosen*/, bool /*checked*/,
-                                 bool /*mayInsert*/) {
+                                 bool /*mayInsert*/, bool* /*uncheck*/ = nullptr) {
         return false;
     }
     // The current element of the table moved: the other parts follow it.

@@ -384,6 +384,8 @@ public:
     void SetZoomValue(float zoom);
     // The combo boxes of the cell are dropped down.
     virtual bool IsComboDropped() { return false; }
+    // The in-place combo that a cell's choices fill; null without a window.
+    virtual IChoiceCombo* GetInPlaceCombo() { return nullptr; }
     enum ScrollCode { LineUp = 0, LineDown = 1, PageUpCode = 2, PageDownCode = 3, ThumbPosition = 4, ThumbTrack = 5 };
     // Steps the current column's value of every selected row (Alt+Page Up
     // and Down).

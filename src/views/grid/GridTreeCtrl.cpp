@@ -1,5 +1,12 @@
 #include "views/grid/GridTreeCtrl.h"
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
+#include <wx/renderer.h>
+
+#include <algorithm>
+
 namespace lumora {
 
 bool CGridTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
@@ -83,6 +90,85 @@ bool CGridTreeCtrl::ReverseChildren(const wxTreeItemId& item, bool recursive) {
     }
     AppendItem(item, kPlaceholder);
     return true;
+}
+
+wxImageList* CGridTreeCtrl::MakeCheckImages(wxWindow* window) {
+    const wxSize size = wxRendererNative::Get().GetCheckBoxSize(window);
+    auto* images = new wxImageList(size.x, size.y, true);
+    for (int flags : {0, static_cast<int>(wxCONTROL_CHECKED)}) {
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(size), flags);
+        }
+        images->Add(bitmap);
+    }
+    return images;
+}
+
+bool CGridChoiceTree::Create(wxWindow* parent) {
+    if (!CGridTreeCtrl::Create(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 400),
+                               wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE))
+        return false;
+    AssignStateImageList(MakeCheckImages(this));
+    AddRoot(wxString());
+    Bind(wxEVT_TREE_STATE_IMAGE_CLICK, [this](wxTreeEvent& e) {
+        const wxTreeItemId item = e.GetItem();
+        if (!item.IsOk() || !m_checks) return;
+        SetChecked(item, !IsChecked(item));
+        if (OnToggled) OnToggled(item);
+    });
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& e) {
+        if (e.GetItem().IsOk() && OnActivated) OnActivated(e.GetItem());
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        const wxTreeItemId item = GetSelection();
+        if (e.GetKeyCode() == WXK_SPACE && m_checks && item.IsOk()) {
+            SetChecked(item, !IsChecked(item));
+            if (OnToggled) OnToggled(item);
+            return;
+        }
+        e.Skip();
+    });
+    return true;
+}
+
+wxTreeItemId CGridChoiceTree::AddItem(const wxTreeItemId& parent, const std::wstring& text, void* element) {
+    const wxTreeItemId under = parent.IsOk() ? parent : GetRootItem();
+    const wxTreeItemId item =
+        AppendItem(under, wxString(text.c_str()), -1, -1, element ? new CChoiceItemData(element) : nullptr);
+    SetItemState(item, m_checks ? kUnchecked : wxTREE_ITEMSTATE_NONE);
+    return item;
+}
+
+bool CGridChoiceTree::IsChecked(const wxTreeItemId& item) const {
+    return item.IsOk() && GetItemState(item) == kChecked;
+}
+
+void CGridChoiceTree::SetChecked(const wxTreeItemId& item, bool checked) {
+    if (item.IsOk() && m_checks) SetItemState(item, checked ? kChecked : kUnchecked);
+}
+
+void* CGridChoiceTree::ElementOf(const wxTreeItemId& item) const {
+    auto* d = item.IsOk() ? dynamic_cast<CChoiceItemData*>(GetItemData(item)) : nullptr;
+    return d ? d->Element : nullptr;
+}
+
+std::vector<wxTreeItemId> CGridTreeCtrl::AllItems() const {
+    std::vector<wxTreeItemId> out, stack;
+    GetChildItems(GetRootItem(), stack);
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        const wxTreeItemId item = stack.back();
+        stack.pop_back();
+        out.push_back(item);
+        std::vector<wxTreeItemId> children;
+        GetChildItems(item, children);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return out;
 }
 
 }  // namespace lumora

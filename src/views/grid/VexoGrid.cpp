@@ -238,11 +238,8 @@ void CVexoGrid::CreateControls() {
     Month = std::make_unique<CGridMonth>(*this);
     Month->Create(this);
     TreePopup = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);
-    Tree = new wxTreeListCtrl(TreePopup, wxID_ANY, wxDefaultPosition, wxSize(300, 400), wxTL_CHECKBOX | wxTL_SINGLE);
-    Tree->AppendColumn(wxEmptyString);
-    PickTree = new wxTreeListCtrl(TreePopup, wxID_ANY, wxDefaultPosition, wxSize(300, 400), wxTL_SINGLE);
-    PickTree->AppendColumn(wxEmptyString);
-    PickTree->Hide();
+    Tree = new CGridChoiceTree;
+    Tree->Create(TreePopup);
     TreePopup->SetClientSize(300, 400);
     CellEdit = new CCellEdit(this, IdCellEdit, wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_NONE);
     CellEdit->SetColors(*wxBLACK, *wxWHITE);
@@ -250,7 +247,7 @@ void CVexoGrid::CreateControls() {
 
     CreateViewFont();
     for (wxWindow* w : {static_cast<wxWindow*>(CellEdit), static_cast<wxWindow*>(ListCombo),
-                        static_cast<wxWindow*>(EditCombo), static_cast<wxWindow*>(Tree), static_cast<wxWindow*>(PickTree)})
+                        static_cast<wxWindow*>(EditCombo), static_cast<wxWindow*>(Tree)})
         if (ViewFont.IsOk()) w->SetFont(ViewFont);
 
     if (!(ExplicitArrayFlag && ExplicitArray)) {

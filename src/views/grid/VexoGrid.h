@@ -13,6 +13,7 @@
 #include "views/VexoWnd.h"
 #include "views/grid/CellEdit.h"
 #include "views/grid/GridTable.h"
+#include "views/grid/GridTreeCtrl.h"
 
 class wxBitmapButton;
 class wxButton;
@@ -21,7 +22,6 @@ class wxGenericCalendarCtrl;
 class wxPopupTransientWindow;
 class wxSlider;
 class wxTextCtrl;
-class wxTreeListCtrl;
 
 namespace lumora {
 
@@ -95,6 +95,7 @@ public:
     void DrawOverlay(BaseGraphics& g) override;
     bool HandleMouseWheel(int keyFlags, int delta, wxPoint point) override;
     bool IsComboDropped() override;
+    IChoiceCombo* GetInPlaceCombo() override { return &m_listChoices; }
     // Opens the cell's choice list, tree or month calendar; false when the
     // cell has none (a click then goes on as usual).
     bool OpenCellDropDown(int column, int row);
@@ -155,10 +156,9 @@ public:
     CGridStyleCombo* StyleCombo = nullptr;
     std::unique_ptr<CGridMonth> Month;
     wxPopupTransientWindow* TreePopup = nullptr;
-    // Two trees in the popup, one shown at a time: with check boxes for
-    // fields that take several choices, without for fields that take one.
-    wxTreeListCtrl* Tree = nullptr;
-    wxTreeListCtrl* PickTree = nullptr;
+    // The tree in the popup: with check boxes for fields that take several
+    // choices, without for fields that take one.
+    CGridChoiceTree* Tree = nullptr;
     wxBitmapButton* MenuButton = nullptr;
     wxBitmapButton* FilterButton = nullptr;
     wxBitmapButton* GroupButton = nullptr;
@@ -254,7 +254,27 @@ private:
     bool m_partTree = false;
     // Carries out the choice of the tree's selected item (the one a double
     // click or Enter activates) and closes the tree.
-    void ChooseTreeItem(wxTreeListCtrl* tree);
+    void ChooseTreeItem();
+    // An item's box was switched: the part carries the choice out at once.
+    void OnTreeItemToggled(const wxTreeItemId& item);
+    // The in-place list as the field choices see it.
+    class ListChoices : public IChoiceCombo {
+    public:
+        explicit ListChoices(CVexoGrid& grid) : m_grid(grid) {}
+        bool HasWindow() override;
+        void SetStyleKind(int kind) override { StyleKind = kind; }
+        void ResetContent() override;
+        void AddItem(const std::wstring& text, uintptr_t data) override;
+        int GetCount() override;
+        std::wstring GetItemText(int index) override;
+        void SetCurSel(int index) override;
+        int StyleKind = 0;
+        std::vector<const CDrawing*> Styles;
+
+    private:
+        CVexoGrid& m_grid;
+    };
+    ListChoices m_listChoices{*this};
     void CloseTree();
     // The drags of the header and row-header zones.
     int m_moveColumn = -1;

@@ -11,8 +11,6 @@
 #include <wx/textctrl.h>
 #include <wx/time.h>
 #include <wx/popupwin.h>
-#include <wx/dataview.h>
-#include <wx/treelist.h>
 
 #include <algorithm>
 
@@ -35,12 +33,6 @@
 namespace lumora {
 
 namespace {
-// The element a choice tree's item stands for.
-struct ChoiceElement : wxClientData {
-    explicit ChoiceElement(CBaseData* element) : Element(element) {}
-    CBaseData* Element;
-};
-
 // How far from a column's right edge the header starts a resize.
 constexpr int kResizeGrip = 5;
 
@@ -120,21 +112,18 @@ void CVexoGrid::BindInput() {
         ListCombo->Hide();
         SetFocus();
     });
-    // A checked entry stores the checked set; a double click (or Enter)
-    // stores the entry and closes the tree; Escape closes it unchanged.
-    Tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, [this](wxTreeListEvent&) { CommitCheckedTreeItems(); });
-    for (wxTreeListCtrl* tree : {Tree, PickTree}) {
-        tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this, tree](wxTreeListEvent& e) {
-            tree->Select(e.GetItem());
-            ChooseTreeItem(tree);
-        });
-        auto escape = [this](wxKeyEvent& e) {
-            if (e.GetKeyCode() == WXK_ESCAPE) CloseTree();
-            else e.Skip();
-        };
-        tree->Bind(wxEVT_KEY_DOWN, escape);
-        if (wxWindow* view = tree->GetDataView()) view->Bind(wxEVT_KEY_DOWN, escape);
-    }
+    // A switched box carries its choice out at once; a double click (or
+    // Enter) carries out the item's and closes the tree; Escape closes it
+    // unchanged.
+    Tree->OnToggled = [this](const wxTreeItemId& item) { OnTreeItemToggled(item); };
+    Tree->OnActivated = [this](const wxTreeItemId& item) {
+        Tree->SelectItem(item);
+        ChooseTreeItem();
+    };
+    Tree->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE) CloseTree();
+        else e.Skip();
+    });
     // The edit box hands the closing keys to the table; after F2 it keeps
     // the arrows and Tab for its caret.
     CellEdit->Owner = [this](GridKey key, GridMods mods) {
@@ -533,12 +522,24 @@ bool CVexoGrid::OpenCellDropDown(int column, int row) {
         return true;
     }
     std::vector<std::wstring> choices;
-    GetCellChoices(column, row, choices);
     if (kind == GridDropDown::ChoiceList) {
-        ListCombo->Clear();
-        for (const std::wstring& c : choices) ListCombo->Append(wxString(c.c_str()));
-        const int at = ListCombo->FindString(wxString(current.c_str()));
-        if (at != wxNOT_FOUND) ListCombo->SetSelection(at);
+        // The part knows the values of its fields; without one the
+        // collection lists them.
+        if (!Part || !Part->FillFieldChoices(GetColumnFieldId(column), current, nullptr)) {
+            GetCellChoices(column, row, choices);
+            m_listChoices.ResetContent();
+            for (const std::wstring& c : choices) m_listChoices.AddItem(c, 0);
+            const int at = ListCombo->FindString(wxString(current.c_str()));
+            if (at != wxNOT_FOUND) ListCombo->SetSelection(at);
+        }
+        if (m_listChoices.StyleKind > 0 && !m_listChoices.Styles.empty()) {
+            StyleCombo->SetStyles(m_listChoices.StyleKind, m_listChoices.Styles);
+            StyleCombo->SetSize(static_cast<int>(x) + 1, static_cast<int>(y) + 1, std::max(20, static_cast<int>(w) - 4), -1);
+            StyleCombo->Show();
+            StyleCombo->SetFocus();
+            StyleCombo->Popup();
+            return true;
+        }
         ListCombo->SetSize(static_cast<int>(x) + 1, static_cast<int>(y) + 1, std::max(20, static_cast<int>(w) - 4), -1);
         ListCombo->Show();
         ListCombo->SetFocus();
@@ -552,6 +553,7 @@ bool CVexoGrid::OpenCellDropDown(int column, int row) {
     CBaseData* element = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
     m_partTree = Part && Part->FillChoiceTree(GetColumnFieldId(column), element, items);
     if (!m_partTree) {
+        GetCellChoices(column, row, choices);
         std::vector<std::wstring> named;
         for (size_t start = 0; start <= current.size();) {
             const size_t end = std::min(current.find(L';', start), current.size());
@@ -569,57 +571,81 @@ bool CVexoGrid::OpenCellDropDown(int column, int row) {
             items.push_back(item);
         }
     }
-    wxTreeListCtrl* tree = kind == GridDropDown::CheckTree ? Tree : PickTree;
-    (kind == GridDropDown::CheckTree ? PickTree : Tree)->Hide();
-    tree->Show();
-    tree->DeleteAllItems();
-    std::vector<wxTreeListItem> parents{tree->GetRootItem()};
-    std::vector<std::pair<wxTreeListItem, bool>> made;
-    wxTreeListItem selected;
+    Tree->Freeze();
+    Tree->DeleteChildren(Tree->GetRootItem());
+    Tree->SetChecks(kind == GridDropDown::CheckTree);
+    std::vector<wxTreeItemId> parents{Tree->GetRootItem()};
+    std::vector<std::pair<wxTreeItemId, bool>> made;
+    wxTreeItemId selected, shown;
     for (const ChoiceTreeItem& c : items) {
         // An item stands under the last item one level above it.
         parents.resize(std::min(static_cast<size_t>(std::max(c.Depth, 0)), parents.size() - 1) + 1);
-        const wxTreeListItem item = tree->AppendItem(parents.back(), wxString(c.Text.c_str()), -1, -1,
-                                                     c.Element ? new ChoiceElement(c.Element) : nullptr);
-        if (c.Checked && tree == Tree) tree->CheckItem(item);
+        const wxTreeItemId item = Tree->AddItem(parents.back(), c.Text, c.Element);
+        if (c.Checked) Tree->SetChecked(item, true);
         if (c.Selected) selected = item;
+        if (c.EnsureVisible && !shown.IsOk()) shown = item;
         parents.push_back(item);
         made.emplace_back(item, c.Expanded);
     }
     // A parent is expanded once its children are in.
     for (const auto& [item, expanded] : made)
-        if (expanded && tree->GetFirstChild(item).IsOk()) tree->Expand(item);
-    if (selected.IsOk()) {
-        tree->Select(selected);
-        tree->EnsureVisible(selected);
-    }
+        if (expanded && Tree->ItemHasChildren(item)) Tree->Expand(item);
+    Tree->Thaw();
+    Tree->Show();
     const wxSize size(400, static_cast<int>(h) + 300);
     TreePopup->SetClientSize(size);
-    tree->SetSize(size);
+    Tree->SetSize(size);
+    if (selected.IsOk()) {
+        Tree->SelectItem(selected);
+        Tree->EnsureVisible(selected);
+    } else if (shown.IsOk()) {
+        Tree->EnsureVisible(shown);
+    }
     const wxSize client = GetClientSize();
     int top = static_cast<int>(y + h / 2) - size.y / 2;
     top = std::max(0, std::min(top, client.y - size.y));
     const int left = std::max(0, std::min(static_cast<int>(x), client.x - size.x));
     TreePopup->Position(ClientToScreen(wxPoint(left, top)), wxSize(0, 0));
-    TreePopup->Popup(tree);
+    TreePopup->Popup(Tree);
     return true;
 }
 
-void CVexoGrid::ChooseTreeItem(wxTreeListCtrl* tree) {
-    const wxTreeListItem item = tree->GetSelection();
+void CVexoGrid::ChooseTreeItem() {
+    const wxTreeItemId item = Tree->GetSelection();
     if (!item.IsOk() || m_dropColumn < 0) return;
     const int column = m_dropColumn, row = m_dropRow;
-    const std::wstring text = tree->GetItemText(item).ToStdWstring();
-    auto* data = dynamic_cast<ChoiceElement*>(tree->GetItemData(item));
-    CloseTree();
+    const std::wstring text = Tree->GetItemText(item).ToStdWstring();
+    auto* chosen = static_cast<CBaseData*>(Tree->ElementOf(item));
+    // In a tree without boxes the item counts as checked.
+    const bool checked = !Tree->HasChecks() || Tree->IsChecked(item);
     if (m_partTree) {
+        // A heading item does nothing and the tree stays.
+        if (!chosen) return;
+        CloseTree();
         CBaseData* element = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
-        if (Part && data) Part->ApplyTreeChoice(GetColumnFieldId(column), element, data->Element, true, true);
-    } else if (tree == PickTree) {
+        if (Part) Part->ApplyTreeChoice(GetColumnFieldId(column), element, chosen, checked, true);
+    } else if (!Tree->HasChecks()) {
+        CloseTree();
         CommitChoice(text);
     } else {
+        CloseTree();
         CommitCheckedTreeItems();
     }
+}
+
+void CVexoGrid::OnTreeItemToggled(const wxTreeItemId& item) {
+    if (m_dropColumn < 0) return;
+    if (!m_partTree) {
+        CommitCheckedTreeItems();
+        return;
+    }
+    auto* chosen = static_cast<CBaseData*>(Tree->ElementOf(item));
+    CBaseData* element = IsRowDataRow(m_dropRow) ? GetRowObject(m_dropRow) : nullptr;
+    bool uncheck = false;
+    if (Part && chosen && element)
+        Part->ApplyTreeChoice(GetColumnFieldId(m_dropColumn), element, chosen, Tree->IsChecked(item), false, &uncheck);
+    // A refused link takes its mark back.
+    if (uncheck) Tree->SetChecked(item, false);
 }
 
 void CVexoGrid::CloseTree() {
@@ -634,8 +660,8 @@ void CVexoGrid::CommitChoice(const std::wstring& text) {
 
 void CVexoGrid::CommitCheckedTreeItems() {
     std::wstring joined;
-    for (wxTreeListItem item = Tree->GetFirstItem(); item.IsOk(); item = Tree->GetNextItem(item)) {
-        if (Tree->GetCheckedState(item) != wxCHK_CHECKED) continue;
+    for (const wxTreeItemId& item : Tree->AllItems()) {
+        if (!Tree->IsChecked(item)) continue;
         if (!joined.empty()) joined += L";";
         joined += Tree->GetItemText(item).ToStdWstring();
     }
@@ -665,5 +691,30 @@ void CVexoGrid::SetFirstVisibleRow(int row) {
     UpdateScrollBars();
     RepaintNow();
 }
+
+}  // namespace lumora
+
+namespace lumora {
+
+bool CVexoGrid::ListChoices::HasWindow() { return m_grid.ListCombo != nullptr; }
+
+void CVexoGrid::ListChoices::ResetContent() {
+    m_grid.ListCombo->Clear();
+    Styles.clear();
+}
+
+void CVexoGrid::ListChoices::AddItem(const std::wstring& text, uintptr_t data) {
+    m_grid.ListCombo->Append(wxString(text.c_str()));
+    if (StyleKind > 0) Styles.push_back(reinterpret_cast<const CDrawing*>(data));
+}
+
+int CVexoGrid::ListChoices::GetCount() { return static_cast<int>(m_grid.ListCombo->GetCount()); }
+
+std::wstring CVexoGrid::ListChoices::GetItemText(int index) {
+    return index >= 0 && index < GetCount() ? m_grid.ListCombo->GetString(static_cast<unsigned>(index)).ToStdWstring()
+                                            : std::wstring();
+}
+
+void CVexoGrid::ListChoices::SetCurSel(int index) { m_grid.ListCombo->SetSelection(index < 0 ? wxNOT_FOUND : index); }
 
 }  // namespace lumora

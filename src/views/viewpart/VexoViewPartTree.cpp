@@ -17,23 +17,6 @@ namespace lumora {
 
 namespace {
 
-// The state images: an empty and a checked box.
-wxImageList* CheckImages(wxWindow* window) {
-    const wxSize size = wxRendererNative::Get().GetCheckBoxSize(window);
-    auto* images = new wxImageList(size.x, size.y, true);
-    for (int flags : {0, static_cast<int>(wxCONTROL_CHECKED)}) {
-        wxBitmap bitmap(size);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(size), flags);
-        }
-        images->Add(bitmap);
-    }
-    return images;
-}
-
 constexpr int kUnchecked = 0, kChecked = 1;
 
 }  // namespace
@@ -43,7 +26,7 @@ bool CVexoViewPartTree::Create(CVexoViewPart* owner, wxWindow* parent) {
     if (!CGridTreeCtrl::Create(parent, kId, wxDefaultPosition, wxDefaultSize,
                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_THEME))
         return false;
-    AssignStateImageList(CheckImages(this));
+    AssignStateImageList(MakeCheckImages(this));
     AddRoot(wxString());
     Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CVexoViewPartTree::OnStateClick, this);
     Bind(wxEVT_RIGHT_UP, &CVexoViewPartTree::OnRightUp, this);
@@ -72,22 +55,6 @@ bool CVexoViewPartTree::IsChecked(const wxTreeItemId& item) const {
 
 void CVexoViewPartTree::SetChecked(const wxTreeItemId& item, bool checked) {
     if (item.IsOk()) SetItemState(item, checked ? kChecked : kUnchecked);
-}
-
-std::vector<wxTreeItemId> CVexoViewPartTree::AllItems() const {
-    std::vector<wxTreeItemId> out;
-    std::vector<wxTreeItemId> stack;
-    GetChildItems(GetRootItem(), stack);
-    std::reverse(stack.begin(), stack.end());
-    while (!stack.empty()) {
-        const wxTreeItemId item = stack.back();
-        stack.pop_back();
-        out.push_back(item);
-        std::vector<wxTreeItemId> children;
-        GetChildItems(item, children);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
-    return out;
 }
 
 void CVexoViewPartTree::CollectCheckedItems(const wxTreeItemId& parent) {

@@ -33,8 +33,6 @@ public:
     const TreeItemData* DataOf(const wxTreeItemId& item) const;
     bool IsChecked(const wxTreeItemId& item) const;
     void SetChecked(const wxTreeItemId& item, bool checked);
-    // Every item in pre-order.
-    std::vector<wxTreeItemId> AllItems() const;
 
     // Rebuilds the part's checked data and item array from the check marks
     // (a null parent starts at the root and empties both first).

@@ -38,6 +38,10 @@ class CTimeValue;
 class CVexoDoc;
 
 
+// A new task takes its project's defaults from the summary task, keeping
+// its own code, plan, actuals, remainder and finish constraints.
+void TakeProjectDefaults(CTask& task, CTask& summary);
+
 // The period starts of a unit (2 years .. 8 hours) over [start, end] (both
 // starts included when they fall on a period start), and the start after the
 // last.
@@ -479,9 +483,16 @@ public:
     virtual int AskQuestion(int message);
     int Refusals = 0;
 
-    // --- Choice trees of table cells (a task's place and task pool) ---
+    // --- Choice lists and choice trees of table cells, forms and dialogs ---
+    bool FillFieldChoices(int field, const std::wstring& current, IChoiceCombo* combo, int dataType = 0,
+                          CBaseArray* collection = nullptr) override;
+    bool HasCheckTree(int field) override;
     bool FillChoiceTree(int field, CBaseData* element, std::vector<ChoiceTreeItem>& items) override;
-    bool ApplyTreeChoice(int field, CBaseData* element, CBaseData* chosen, bool checked, bool mayInsert) override;
+    bool ApplyTreeChoice(int field, CBaseData* element, CBaseData* chosen, bool checked, bool mayInsert,
+                         bool* uncheck = nullptr) override;
+    // Set while a choice tree is filled: the tree's notices then change
+    // nothing.
+    static bool TreeFilling;
 
 protected:
     // --- Window hooks of CVexoViewPart ---

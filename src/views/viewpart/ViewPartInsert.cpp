@@ -41,6 +41,8 @@ CBaseHier* TopAncestor(CBaseHier* item) {
     return item;
 }
 
+}  // namespace
+
 // A new task takes the project's defaults from its summary task (calendar,
 // scheduling, styles, start), but not what the summary holds as the
 // project's own: its code and name, its rolled-up plan, actual and
@@ -63,8 +65,6 @@ void TakeProjectDefaults(CTask& task, CTask& summary) {
     task.FinishNoEarlier = noEarlier;
     task.FinishNoLater = noLater;
 }
-
-}  // namespace
 
 CBaseHier* CViewPartCore::GetNextElement(int row) {
     if (!Table) return nullptr;

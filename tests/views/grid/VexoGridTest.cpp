@@ -47,7 +47,7 @@ TEST(VexoGrid, MadeInAFrameAndBoundToTheSampleTasks) {
     EXPECT_FALSE(grid->EditCombo->HasFlag(wxCB_READONLY));
     ASSERT_NE(grid->Tree, nullptr);
     EXPECT_FALSE(grid->TreePopup->IsShown());
-    EXPECT_TRUE(grid->Tree->HasFlag(wxTL_CHECKBOX));
+    EXPECT_NE(grid->Tree->GetStateImageList(), nullptr) << "check boxes as state images";
     ASSERT_TRUE(grid->Month);
     EXPECT_FALSE(grid->Month->IsShown());
     EXPECT_TRUE(grid->Month->Calendar()->HasFlag(wxCAL_SHOW_WEEK_NUMBERS));
