@@ -17,6 +17,7 @@ class CBaseData;
 class CFill;
 class CProject;
 class CViewPartQuery;
+class IGridViewPart;
 class CVexoDoc;
 class CVexoWnd;
 
@@ -114,6 +115,8 @@ public:
     // What the model asks of the part when it filters elements; null for a
     // part that restricts nothing.
     virtual CViewPartQuery* GetQuery() { return nullptr; }
+    // The part as its table sees it (the field choices); null when none.
+    virtual IGridViewPart* GetGridPart() { return nullptr; }
     // While set, the table works on the whole collection and the chart
     // paints nothing.
     virtual bool IsChartSwitchSet() { return false; }

@@ -1,4 +1,5 @@
 #include "views/form/Form.h"
+#include "views/grid/GridHosts.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -510,10 +511,18 @@ bool CVexoForm::BeginEdit(int index) {
             List->Append(Wx(Text(kYes, L"Yes")));
             List->Append(Wx(Text(kNo, L"No")));
         } else if (target) {
-            const int n = target->GetValueCount(c.Field);
-            for (int i = 0; i < n; ++i) {
-                std::wstring entry;
-                if (target->GetValueText(c.Field, i, entry) || !entry.empty()) List->Append(Wx(entry));
+            // The part's choices of the field; a style list or a form
+            // without a part lists the element's values.
+            CChoiceList choices;
+            IGridViewPart* part = ViewPart ? ViewPart->GetGridPart() : nullptr;
+            if (part && part->FillFieldChoices(c.Field, text, &choices, target->GetTypeCode()) && choices.StyleKind == 0) {
+                for (const CChoiceList::Entry& e : choices.Items) List->Append(Wx(e.Text));
+            } else {
+                const int n = target->GetValueCount(c.Field);
+                for (int i = 0; i < n; ++i) {
+                    std::wstring entry;
+                    if (target->GetValueText(c.Field, i, entry) || !entry.empty()) List->Append(Wx(entry));
+                }
             }
         }
         const int at = List->FindString(Wx(text));

@@ -24,6 +24,8 @@
 
 namespace lumora {
 
+class CVexoDoc;
+
 class CBaseArray;
 
 // Field-definition flag words of settings fields.
@@ -147,6 +149,14 @@ public:
     CGridColumn& InsertColumn(CBaseArray* collection, int index, int field);
     void RemoveAt(int index);
     void RemoveAll() { m_columns.clear(); }
+    // Removes every element column (field id below 0), last to first;
+    // answers how many went.
+    int RemoveElementColumns();
+    // Appends element columns: per element one per field of `fields` (its
+    // sub-field; `placeFlags` marks sub-fields 14 and 27 with flag 0x800),
+    // or a single one without a sub-field when `fields` is null.
+    void AppendElementColumns(CBaseArray* collection, const std::vector<CBaseData*>& elements,
+                              const CVexoUIntArray* fields, bool placeFlags = false);
     // Stores the collection into the set and every column.
     void SetDataArray(CBaseArray* collection);
     void SetCollections(const GridCollections& arrays, uint8_t linked);
@@ -176,6 +186,12 @@ public:
 private:
     std::vector<std::unique_ptr<CGridColumn>> m_columns;
 };
+
+// The elements that element columns stand for: kind 3 the task pools, 4
+// the resource pools, 23 the supply pools (outline order; only those in use
+// when asked), 7 the places without child places, 26 the first project's
+// progress snapshots.
+std::vector<CBaseData*> ElementColumnElements(CVexoDoc& doc, int kind, bool inUseOnly);
 
 // The sheets of one data type.
 class CArrayOfGridColumnArrays {

@@ -74,6 +74,16 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
         ui.Enabled = editable() && doc && doc->BusyCount == 0;
     };
     t.On(34614, [this] { RemoveTaskSupplies(*this); }, suppliesState);
+    // The date ranges of a date column's Select menu: marks only.
+    t.OnRange(34816, 34840, [this](int id) { OnSelectByDateRange(id); }, [this](int, CCmdUI& ui) {
+        ui.Enabled = GetDocument() != nullptr;
+    });
+    // The place table's chains of the selected places' tasks.
+    t.On(34093, [this] { RelinkPlaceChains(*this, true); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
+    t.On(34094, [this] { RelinkPlaceChains(*this, false); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
+    // The row height dialog and the splitter at the current column.
+    t.On(854, [this] { OnRowHeight(); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
+    t.On(34763, [this] { FitSplitterToColumn(); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(34634, [this] { CreateTaskSupplies(*this); }, suppliesState);
     t.On(Cmd::EditClear, [this] { ClearTableSelection(*this); }, [this, editable](CCmdUI& ui) {
         ui.Enabled = editable() && (!Part || Part->CanEditPart());

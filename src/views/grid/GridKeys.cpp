@@ -72,19 +72,7 @@ void ToggleMarkAndMoveDown(CGridTable& t) {
     t.SetCurrentCell(t.CurrentRow + 1, true, 0, false);
 }
 
-void RowHeightBy(CGridTable& t, float step) {
-    CGridLayout& layout = t.GetLayout();
-    const float h = layout.CurrentRowHeight() * t.WindowScale + step;
-    if (layout.LocationTask) {
-        layout.AltRowHeight = h;
-    } else {
-        layout.RowHeight = std::clamp(h, 5.0f, static_cast<float>(GridMaxRowHeight()));
-    }
-    t.RowsChanged();
-    t.CalcPageRows(true, 1.0f, 0);
-    t.RepaintNow();
-    t.OnRowHeightsChanged();
-}
+void RowHeightBy(CGridTable& t, float step) { t.ChangeRowHeightBy(step); }
 
 const KeyBinding kCtrlKeys[] = {
     {GridKeyOf('C'), 0, [](CGridTable& t, GridMods) { Command(t, CmdCopy); }},
@@ -125,8 +113,8 @@ const KeyBinding kCtrlKeys[] = {
     {GridKey::Left, 1, [](CGridTable& t, GridMods) { WidenColumn(t, -5); }},
     {GridKey::Right, 2, [](CGridTable& t, GridMods) { MoveColumn(t, 1); }},
     {GridKey::Right, 1, [](CGridTable& t, GridMods) { WidenColumn(t, 5); }},
-    {GridKey::Up, 0, [](CGridTable& t, GridMods) { RowHeightBy(t, -1); }},
-    {GridKey::Down, 0, [](CGridTable& t, GridMods) { RowHeightBy(t, 1); }},
+    {GridKey::Up, 0, [](CGridTable& t, GridMods) { t.StepRowHeight(false); }},
+    {GridKey::Down, 0, [](CGridTable& t, GridMods) { t.StepRowHeight(true); }},
     {GridKey::F9, 0, [](CGridTable& t, GridMods) { Command(t, CmdFitSplitter); }},
 };
 
@@ -250,6 +238,7 @@ bool CGridTable::RunCommand(int command) {
         case CmdFind: OpenFindDialog(false); return true;
         case CmdReplace: OpenFindDialog(true); return true;
         case CmdDuplicate: return DuplicateCurrentElement(*this);
+        case CmdFitSplitter: return FitSplitterToColumn();
         default: break;
     }
     return Part && Part->RunTableCommand(command);

@@ -7,6 +7,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/grid/GridSelectionQueries.h"
@@ -15,7 +16,7 @@
 namespace lumora {
 
 namespace {
-constexpr int kCaptionRemove = 34614, kCaptionCreate = 34615;
+constexpr int kCaptionRemove = 34614, kCaptionCreate = 34615, kCaptionChains = 34624;
 
 // The selected tasks of the first project, each once.
 std::vector<CTask*> SelectedTasks(CGridTable& t, CProject& project) {
@@ -99,6 +100,40 @@ bool CreateTaskSupplies(CGridTable& t) {
     }
     target.project->CalcSupplies(nullptr);
     step.Push(kCaptionCreate);
+    return true;
+}
+
+bool RelinkPlaceChains(CGridTable& t, bool rebuild) {
+    CVexoDoc* doc = t.GetDocument();
+    if (!doc || t.IsDocumentReadOnly() || t.GetDataType() != DataType::Place) return false;
+    CProject* project = doc->GetProject(-1);
+    if (!project) return false;
+    std::vector<CBaseData*> selected;
+    GetSelectedObjects(t, selected, false);
+    std::vector<CPlace*> places;
+    for (CBaseData* d : selected)
+        if (auto* p = dynamic_cast<CPlace*>(d)) places.push_back(p);
+    if (places.empty()) return false;
+    CEditCommit step(doc, !t.NoUndo);
+    step.Collection(&project->Tasks);
+    for (CPlace* place : places) {
+        std::vector<CTask*> onPlace;
+        project->Tasks.ForEachInOutline([&](CBaseHier* h) {
+            auto* task = static_cast<CTask*>(h);
+            if (task->GetPlace() == place) onPlace.push_back(task);
+        });
+        for (CTask* task : onPlace) {
+            if (rebuild) {
+                task->RebuildPlaceChain(true);
+            } else {
+                task->PlacePred = nullptr;
+                task->PlaceSucc = nullptr;
+                task->BufferFlags = 0;
+            }
+        }
+    }
+    doc->SetRecalcFlag();
+    step.Push(kCaptionChains);
     return true;
 }
 

@@ -12,4 +12,11 @@ class CGridTable;
 bool RemoveTaskSupplies(CGridTable& t);
 bool CreateTaskSupplies(CGridTable& t);
 
+// The place table's chain commands on the selected places' tasks of the
+// first project: each is put into its place's chain again (34093), or its
+// place predecessor, successor and chain flags are cleared (34094). One
+// undo step of the task list; false when the table shows no places, none is
+// selected or the document cannot be edited.
+bool RelinkPlaceChains(CGridTable& t, bool rebuild);
+
 }  // namespace lumora

@@ -43,6 +43,7 @@ class CVexoArchive;
 class CVexoDoc;
 class CVexoValueFormat;
 class CText;
+struct DateRangeViews;
 
 struct GridRectF {
     float x = 0, y = 0, width = 0, height = 0;
@@ -627,11 +628,35 @@ public:
     // Rows grow by dy: the selected rows' (or the row's) own heights when
     // rows have their own heights, else the layout's row height.
     void DragRowHeight(int row, float dy);
-    // The ribbon's row height steps: the common height (the layout's times
-    // the window's scale) by 2 up or down, 5 .. "GridMaxRowHeight"; in a
-    // table of own heights with several rows selected each selected row's
-    // own height instead. False when nothing changed.
+    // The row height steps (Ctrl+Up and Down, the ribbon): by 2 up or
+    // down. The rows' own heights change (every selected row's, else the
+    // current row's) when the rows have their own heights, else the
+    // layout's height shown (stored times the window's scale), its second
+    // height in the tasks-by-location mode, as one layout step. Every
+    // height is held to 5 .. "GridMaxRowHeight". False when nothing changed.
     bool StepRowHeight(bool up);
+    bool ChangeRowHeightBy(float step);
+    // The row height dialog (854): the layout's height as text, OK sets it
+    // (a text that is no number is told and changes nothing).
+    bool OnRowHeight();
+    std::wstring RowHeightText();
+    bool SetRowHeightFromText(const std::wstring& text);
+    static float ClampRowHeight(float height);
+    // The Select submenu's date ranges (34816 .. 34840): the rows whose
+    // header-menu column's date lies in the range are marked, the marks of
+    // the others kept; false for other ids.
+    bool OnSelectByDateRange(int id);
+    // The visible time of the table's view and of its part's view.
+    virtual void GetDateRangeViews(DateRangeViews& views);
+    // Documents stored before version 364: the element columns of the
+    // current set are built again from its modes and the cross-table mode.
+    void ConvertOldColumns();
+    // The splitter between table and chart to the current column's right
+    // edge; at that edge already, to the next column's (the previous with
+    // Shift), which becomes current (34763, Ctrl+F9).
+    bool FitSplitterToColumn();
+    // Moves the view's splitter; false without a view.
+    virtual bool MoveSplitterBy(int /*dx*/) { return false; }
     // A moved column takes the place of the column under the pointer.
     bool DragColumnTo(int from, int to);
     // A range drag: the range's last corner follows the pointer; a pointer
@@ -810,6 +835,9 @@ private:
     CBaseArray* RelatedCollectionOf(CGridColumnArray& set, int* kind);
 
     CCommandTable& Commands();
+    bool RowHeightTargetsRows();
+    std::vector<CBaseData*> RowHeightObjects();
+    bool ApplyRowHeight(const std::function<float(float)>& height);
     void BuildTableCommands(CCommandTable& t);
     void BuildLayoutCommands(CCommandTable& t);
     void BuildStyleCommands(CCommandTable& t);
@@ -843,6 +871,18 @@ private:
     // The level of the nearest heading above each row (-1: none).
     std::vector<int> m_headingAbove;
 };
+
+// The range of a Select command (34816 .. 34840) at local time `now`;
+// false for other ids. 34838 asks for the rows outside the range.
+struct DateRangeViews {
+    TimeValue start = 0, end = 0;          // the table's own view
+    TimeValue partStart = 0, partEnd = 0;  // the part's view
+};
+bool DateRangeOf(int id, TimeValue now, const DateRangeViews& views, TimeValue& from, TimeValue& to, bool& negate);
+// The local wall-clock time of a UTC instant by the zone in force then: the
+// date ranges read the clock each time, so that a change of the clock since
+// the start counts.
+TimeValue LocalTimeOf(int64_t utcSeconds);
 
 // Profile values of tables.
 int GridMaxRowHeight();

@@ -96,6 +96,7 @@ public:
     bool HandleMouseWheel(int keyFlags, int delta, wxPoint point) override;
     bool IsComboDropped() override;
     IChoiceCombo* GetInPlaceCombo() override { return &m_listChoices; }
+    bool MoveSplitterBy(int dx) override;
     // Opens the cell's choice list, tree or month calendar; false when the
     // cell has none (a click then goes on as usual).
     bool OpenCellDropDown(int column, int row);

@@ -674,11 +674,11 @@ namespace lumora {
 
 void CVexoGrid::StepChartRowHeight(int step) {
     CGridLayout& layout = GetLayout();
+    // The second height is held to the same range as the first.
     if (layout.LocationTask) {
-        layout.AltRowHeight = std::max(1.0f, layout.AltRowHeight + static_cast<float>(step));
+        layout.AltRowHeight = ClampRowHeight(layout.AltRowHeight + static_cast<float>(step));
     } else {
-        const float h = layout.RowHeight * WindowScale + static_cast<float>(step);
-        layout.RowHeight = std::clamp(h, 5.0f, static_cast<float>(GridMaxRowHeight()));
+        layout.RowHeight = ClampRowHeight(layout.RowHeight * WindowScale + static_cast<float>(step));
     }
     RowsChanged();
     CGridTable::CalcPageRows(true, 1.0f, 0);
@@ -716,5 +716,14 @@ std::wstring CVexoGrid::ListChoices::GetItemText(int index) {
 }
 
 void CVexoGrid::ListChoices::SetCurSel(int index) { m_grid.ListCombo->SetSelection(index < 0 ? wxNOT_FOUND : index); }
+
+}  // namespace lumora
+
+namespace lumora {
+
+bool CVexoGrid::MoveSplitterBy(int dx) {
+    IViewHost* view = GetView();
+    return view && view->MoveSplitterBy(dx);
+}
 
 }  // namespace lumora

@@ -946,6 +946,18 @@ void CVexoViewPart::ShowDataTypeMenu() {
         wxMenuItem* item = menu.AppendCheckItem(c.Command, wxString(c.Text.c_str()));
         item->Check(c.Checked);
     }
+    // The element columns of the table's sheet.
+    if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
+    for (int id : {108, 34609, 34610, 34611, 34433}) {
+        CCmdUI ui;
+        UpdatePartCommand(id, ui.Enabled, ui.Checked);
+        std::wstring caption = LoadResText(id);
+        if (caption.empty()) caption = std::to_wstring(id);
+        wxMenuItem* item = id == 34433 ? menu.Append(id, wxString(caption.c_str()))
+                                       : menu.AppendCheckItem(id, wxString(caption.c_str()));
+        if (id != 34433) item->Check(ui.Checked);
+        item->Enable(ui.Enabled);
+    }
     if (menu.GetMenuItemCount() == 0) return;
     const int chosen = GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE) RunPartCommand(chosen);

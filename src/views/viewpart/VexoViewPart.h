@@ -205,6 +205,7 @@ public:
     bool IsLocationTaskView() override { return CViewPartCore::IsLocationTaskView(); }
     int GetRegisterIndex() override { return RegisterIndex; }
     CViewPartQuery* GetQuery() override { return this; }
+    IGridViewPart* GetGridPart() override { return this; }
     CBaseArray* GetFieldArray() override { return CViewPartCore::GetFieldArray(nullptr); }
     CProject* GetMasterProject() override { return CViewPartCore::GetMasterProject(); }
     bool CanEdit(CBaseData* object) override { return CViewPartCore::CanEdit(object); }

@@ -269,10 +269,11 @@ bool CViewPartCore::FillFieldChoices(int field, const std::wstring& current, ICh
         CBaseData* element = Table ? Table->GetCurrentObject() : nullptr;
         const Rule* rule = RuleFor(type, field);
         if (!rule) {
-            // Tasks ask their collection for any other field, with the
-            // current row's task.
-            if ((type == DataType::Task || type == DataType::TaskRegister) && element && GetDataArray())
-                AddChoices(*combo, nullptr, field, element);
+            // Any other field: the collection's own choices, with the
+            // current row's element; tasks list nothing without one.
+            const bool tasks = type == DataType::Task || type == DataType::TaskRegister;
+            if (element && GetDataArray()) AddChoices(*combo, nullptr, field, element);
+            else if (!tasks) AddChoices(*combo, GetDataArray(nullptr, type), field, nullptr);
             return;
         }
         auto collectionOf = [&](Of of) -> CBaseArray* {

@@ -195,6 +195,7 @@ void CViewPartCore::BuildPartCommands() {
     t.On(Cmd::ExpandRows, [this] { FoldSelectedRows(false); }, always);
     AddFilterCommands();
     AddSheetCommands();
+    AddElementColumnCommands();
 }
 
 std::vector<DataTypeChoice> CViewPartCore::GetDataTypeChoices(const std::function<bool(const std::wstring&)>& visible,

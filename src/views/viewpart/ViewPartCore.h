@@ -487,6 +487,12 @@ public:
     bool FillFieldChoices(int field, const std::wstring& current, IChoiceCombo* combo, int dataType = 0,
                           CBaseArray* collection = nullptr) override;
     bool HasCheckTree(int field) override;
+    // --- Element columns (108, 34609, 34610, 34611; 34433 greyed) ---
+    // The mode group a command switches for the part's data type; -1 none.
+    int ElementColumnMode(int id) const;
+    bool IsElementColumnModeOn(int id);
+    void OnElementColumns(int id);
+    void AddElementColumnCommands();
     bool FillChoiceTree(int field, CBaseData* element, std::vector<ChoiceTreeItem>& items) override;
     bool ApplyTreeChoice(int field, CBaseData* element, CBaseData* chosen, bool checked, bool mayInsert,
                          bool* uncheck = nullptr) override;

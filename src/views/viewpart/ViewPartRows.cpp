@@ -926,6 +926,8 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
     if (!table) return;
     CVexoDoc* doc = GetDocument();
     ++RowRebuilds;
+    // Element columns of a document stored before version 364.
+    table->ConvertOldColumns();
     Step(L"refresh", [&] {
         // Collapsed flags stored with the elements.
         if (ImportCollapsed && HasPartWindow()) {

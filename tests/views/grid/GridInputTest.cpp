@@ -1115,3 +1115,70 @@ TEST_F(SampleTable, TheSelectedTasksGetOneSupplyPerPoolOrLoseTheirSuppliesInOneS
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+
+// The row height steps keep the layout's height within 5 ..
+// "GridMaxRowHeight" (400), and a change is one undo step; the second
+// height of the tasks-by-location mode is held to the same range.
+TEST_F(InputTable, RowHeightStepsStayInRangeAndAreOneStepEach) {
+    struct Case {
+        float start;
+        bool up;
+        float expected;
+    } const cases[] = {{6, false, 5}, {5, false, 5}, {400, true, 400}, {20, true, 22}, {20, false, 18}, {399, true, 400}};
+    for (const Case& c : cases) {
+        CGridLayout& layout = table.GetLayout();
+        layout.RowHeight = c.start;
+        const size_t steps = Steps();
+        Key(c.up ? GridKey::Down : GridKey::Up, false, true);
+        EXPECT_FLOAT_EQ(layout.RowHeight, c.expected) << c.start << " " << c.up;
+        EXPECT_EQ(Steps(), steps + (c.expected != c.start ? 1 : 0)) << "one step, none when nothing changed";
+    }
+    for (auto [in, out] : {std::pair{3.0f, 5.0f}, std::pair{-2.0f, 5.0f}, std::pair{600.0f, 400.0f}, std::pair{12.0f, 12.0f}})
+        EXPECT_FLOAT_EQ(CGridTable::ClampRowHeight(in), out) << in;
+}
+
+// The row height dialog's text: a number sets the height (held to the
+// range) in one step; a text that is no number, or none, changes nothing.
+TEST_F(InputTable, TheRowHeightTextSetsTheHeightOrChangesNothing) {
+    table.GetLayout().RowHeight = 20;
+    EXPECT_EQ(table.RowHeightText(), L"20");
+    struct Case {
+        std::wstring text;
+        bool changed;
+        float expected;
+    } const cases[] = {{L"abc", false, 20}, {L"", false, 20},    {L"-3", true, 5},   {L"30", true, 30},
+                       {L"12,5", true, 12.5f}, {L"1e9", true, 400}, {L"3x", false, 400}};
+    for (const Case& c : cases) {
+        const size_t steps = Steps();
+        EXPECT_EQ(table.SetRowHeightFromText(c.text), c.changed) << c.text;
+        EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, c.expected) << c.text;
+        EXPECT_EQ(Steps(), steps + (c.changed ? 1 : 0)) << c.text;
+    }
+    doc.Undo(1);
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 12.5f) << "undo gives the height before";
+}
+
+// Rows with their own heights: the selected rows' heights step, each held
+// to the range, and the layout keeps its height.
+TEST_F(InputTable, OwnRowHeightsStepTheSelectedRows) {
+    table.OwnRowHeights = 1;
+    Item(2)->RowHeight = 6;
+    Item(3)->RowHeight = 399;
+    table.CurrentRow = 2;
+    table.Selection = {1, 2, 1, 3};
+    ASSERT_TRUE(table.StepRowHeight(false));
+    EXPECT_FLOAT_EQ(Item(2)->RowHeight, 5);
+    EXPECT_FLOAT_EQ(Item(3)->RowHeight, 397);
+    // The test's part keeps no own-height switch: the table's is set again.
+    table.OwnRowHeights = 1;
+    ASSERT_TRUE(table.StepRowHeight(true));
+    table.OwnRowHeights = 1;
+    ASSERT_TRUE(table.StepRowHeight(true));
+    EXPECT_FLOAT_EQ(Item(3)->RowHeight, 400);
+    EXPECT_FLOAT_EQ(table.GetLayout().RowHeight, 20);
+    table.OwnRowHeights = 0;
+}
+
+}  // namespace lumora::test
