@@ -1,7 +1,8 @@
 // The program as a planner meets it, on generated projects of 10,000 and
 // 100,000 tasks: a file opened through the application into a main window
 // until its table and chart have painted, and a duration typed into the
-// table until both have painted again, with the run and the central refresh
+// table (of a task early in the plan, or of one in the middle of the list)
+// until both have painted again, with the run and the central refresh
 // between. The whole program runs in-process (under xvfb-run -a); its
 // settings and data folders are a temporary tree of its own.
 //
@@ -166,9 +167,11 @@ void EditToRepaint(benchmark::State& state) {
         Close(s);
         return;
     }
-    // A task early in the plan, so that the run moves many successors.
+    // By the second argument: a task early in the plan, so that the run
+    // moves many successors, or (-1) one in the middle of the list.
     CProject* project = doc->GetProject(-1);
-    CTask* task = project->Tasks.GetTask(10);
+    const int at = state.range(1) < 0 ? static_cast<int>(state.range(0) / 2) : static_cast<int>(state.range(1));
+    CTask* task = project->Tasks.GetTask(at);
     const int row = s.grid->FindRowOfObject(task);
     const int64_t before = task->GetDuration().Seconds;
     int days = 2;
@@ -196,7 +199,7 @@ void EditToRepaint(benchmark::State& state) {
 }
 
 BENCHMARK(OpenToFirstPaint)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(EditToRepaint)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(EditToRepaint)->Args({10000, 10})->Args({100000, 10})->Args({100000, -1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -51,6 +51,8 @@ int CVexoDoc::OpenCommit(bool record) {
     }
     // An undo step or a restore is being applied: what it runs is no gesture.
     if (UndoSuppressed) return -1;
+    // A run asked for before the gesture stands for changes it cannot name.
+    if (RecalcNeeded) m_runBounded = false;
     m_commit = std::make_unique<Gesture>();
     m_commit->Levels = 1;
     m_commit->Recording.push_back(record);
@@ -209,8 +211,18 @@ std::unique_ptr<CUndo> CVexoDoc::BuildTouchStep(const CEditTouch& t) {
     return built;
 }
 
+void CVexoDoc::NoteRunTouch(const CEditTouch& touch) {
+    if (IsViewTouch(touch.Kind)) return;
+    CTask* task = nullptr;
+    if (IsElementTouch(touch.Kind)) task = dynamic_cast<CTask*>(static_cast<CBaseData*>(touch.Target));
+    if (task && !task->IsProjectSummary && dynamic_cast<CTaskArray*>(task->pArray)) m_runTouched.push_back(task);
+    else m_runBounded = false;
+}
+
 void CVexoDoc::TouchCommit(int level, const CEditTouch& touch) {
     if (!m_commit || level < 0 || level >= m_commit->Levels) return;
+    // The run hears of every declaration, recorded or not.
+    NoteRunTouch(touch);
     Gesture& g = *m_commit;
     g.Touched = true;
     if (!IsViewTouch(touch.Kind)) g.Model = true;
@@ -297,6 +309,9 @@ void CVexoDoc::PushCommit(int level, const CEditCaption& caption, int flags) {
                      Refresh::NoDateButtons | Refresh::NoWaitCursor;
         Notify(rows);
     }
+    // The refresh's run may take the gesture's declarations for all that
+    // changed.
+    ValueGuard<bool> pushed(m_pushRefresh, true);
     RefreshAfterChange(ChangeKind::Edit, hint, object, flags, stored, stored ? 1 : 0);
 }
 

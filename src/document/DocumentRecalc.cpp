@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
@@ -52,6 +53,8 @@ std::wstring OverloadRatioText(double value, double divisor) {
 }
 
 void CVexoDoc::RecalcAll() {
+    // Called for itself, the run cannot know what changed.
+    if (!m_runFromUpkeep) m_runBounded = false;
     if (!AutoCalc) return;
     CTask* master = MasterProject ? &MasterProject->SummaryTask : nullptr;
     if (master) {
@@ -63,11 +66,15 @@ void CVexoDoc::RecalcAll() {
     // with nothing changed since, the usage is current without another
     // roll-up.
     bool usageCurrent = false;
+    // The touched tasks go to the run of a lone project.
+    const bool bounded = m_runBounded && m_projects->GetSize() == 1 && !master;
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
         const bool recalculated = Recalculated;
         Recalculated = false;
+        p->RunTouched = bounded ? &m_runTouched : nullptr;
         p->Recalculate();
+        p->RunTouched = nullptr;
         usageCurrent = Recalculated;
         Recalculated = Recalculated || recalculated;
         if (SpansAfterRun) {
@@ -85,6 +92,10 @@ void CVexoDoc::RecalcAll() {
             master->EditTgt([&](BASECALC& b) { b.Add(p->SummaryTask.Tgt()); });
         }
     }
+    // The model is what a run gives: the next run needs to hear only of
+    // what changes from here.
+    m_runTouched.clear();
+    m_runBounded = true;
     ContentStart = OpenEndTime;
     ContentFinish = 0;
     GetTimeRange(ContentStart, ContentFinish);
@@ -135,6 +146,9 @@ void CVexoDoc::OnRecalculate() {
 
 void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
     auto step = [&](const wchar_t* name) { report.Steps.push_back(name); };
+    // Only a push's own refresh knows what its run is for.
+    const bool fromPush = std::exchange(m_pushRefresh, false);
+    if (RecalcNeeded && !fromPush) m_runBounded = false;
     step(L"document");
     CreateDefaultProject();
     if (Calendars().GetSize() == 0) AddDefaultCalendar();
@@ -144,7 +158,10 @@ void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
         DragInProgress = false;
         if (!(flags & Refresh::NoRecalc)) {
             step(L"recalc");
-            RecalcAll();
+            {
+                ValueGuard<bool> upkeep(m_runFromUpkeep, true);
+                RecalcAll();
+            }
             recalculated = report.Recalculated = true;
         }
         SetRecalcFlag(false);

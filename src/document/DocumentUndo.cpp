@@ -1202,6 +1202,8 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
 }
 
 CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& target) {
+    // What a step puts back is no gesture's declaration.
+    m_runBounded = false;
     // The stamps as they are before the step applies go into the step for
     // the next apply; the step's own are put in place once it applied.
     const bool whole = step.Kind == UndoKind::Document || step.Kind == UndoKind::Model;

@@ -857,6 +857,18 @@ private:
         int AskedFlags = 0;
     };
     std::unique_ptr<Gesture> m_commit;
+    // The tasks that the gestures since the last run touched, and whether
+    // they are all that changed since: then the run reschedules only what
+    // they can move (RecalcAll). A run asked for by anything but a push, a
+    // declaration of more than tasks and every undo step apply make it
+    // unknown until the next run.
+    std::vector<CTask*> m_runTouched;
+    bool m_runBounded = false;
+    // Set by a push for the refresh it runs itself.
+    bool m_pushRefresh = false;
+    // Set while the upkeep of such a refresh runs the recalculation.
+    bool m_runFromUpkeep = false;
+    void NoteRunTouch(const CEditTouch& touch);
     std::vector<IDocumentListener*> m_listeners;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int ApplySteps(int n, bool redo);

@@ -30,6 +30,7 @@ namespace lumora {
 
 class CResourcePoolArray;
 class CRunLinks;
+struct CPartialRun;
 class CTaskPool;
 class CTaskPoolArray;
 class CVexoDocBase;
@@ -377,6 +378,13 @@ public:
     const CRunLinks* RunLinkTable = nullptr;
     // The storage of the last run's table, kept for the next run.
     std::shared_ptr<CRunLinks> RunLinkStorage;
+    // The tasks that the edits since the last run touched, when the
+    // document knows they are all that changed; null when it does not. Read
+    // by the next run, which then reschedules only their parts where it can
+    // (PartialRun.h), and cleared by it.
+    const std::vector<CTask*>* RunTouched = nullptr;
+    // What the last complete run kept for such a run, and that run's scope.
+    std::shared_ptr<CPartialRun> PartialRun;
 
     CResArray Assignments;
     CActualsArray Actuals;

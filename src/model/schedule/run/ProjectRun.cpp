@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "model/calendars/Calendar.h"
@@ -14,6 +15,7 @@
 #include "model/records/Prefetch.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/run/PartialRun.h"
 #include "model/schedule/run/RunLinks.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskSchedule.h"
@@ -335,8 +337,25 @@ namespace {
 
 // Every task's efforts, then every task's percentages, in list order. With
 // threads to share them: the tasks that sum alone run side by side, each
-// through both at once, and the others in list order after them.
-void SumEffortsAndPercentages(const std::vector<CBaseData*>& items) {
+// through both at once, and the others in list order after them. A run over
+// some parts sums their tasks alone when every task of the list sums alone.
+void SumEffortsAndPercentages(const std::vector<CBaseData*>& items, const CPartialRun* partial) {
+    if (partial && partial->After) {
+        std::atomic<bool> alone{true};
+        ParallelChunks(static_cast<int>(items.size()), kParallelMin, 0, [&](int begin, int end) {
+            for (int i = begin; i < end && alone.load(std::memory_order_relaxed); ++i) {
+                if (!SumsAlone(static_cast<CTask*>(items[static_cast<size_t>(i)]))) alone.store(false, std::memory_order_relaxed);
+            }
+        });
+        if (alone.load()) {
+            for (int i : partial->Tasks) {
+                auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
+                t->SumEfforts();
+                t->CalcPercentages(false);
+            }
+            return;
+        }
+    }
     if (ParallelTeamSize(static_cast<int>(items.size()), kParallelMin) <= 1) {
         for (CBaseData* d : items) static_cast<CTask*>(d)->SumEfforts();
         for (CBaseData* d : items) static_cast<CTask*>(d)->CalcPercentages(false);
@@ -355,6 +374,21 @@ void SumEffortsAndPercentages(const std::vector<CBaseData*>& items) {
 void CProject::Recalculate() {
     CVexoDocBase* doc = GetDoc();
     ValueGuard<bool> underWay(RunUnderWay, true);
+    // What the edits since the last run touched, for this run alone.
+    const std::vector<CTask*>* touched = std::exchange(RunTouched, nullptr);
+    if (!PartialRun) PartialRun = std::make_shared<CPartialRun>();
+    CPartialRun& partial = *PartialRun;
+    // Kept only by a run that completes; its scope ends with the run.
+    partial.Valid = partial.Valid && touched;
+    struct EndScope {
+        CPartialRun& p;
+        bool completed = false;
+        ~EndScope() {
+            if (!completed) p.Valid = false;
+            p.EndRun();
+        }
+    } endScope{partial};
+    const bool linksKept = LinksChecked;
     // The links are offered again once per project object.
     if (!LinksChecked) {
         // The link objects themselves are offered, so that what holds one
@@ -431,17 +465,24 @@ void CProject::Recalculate() {
         const CRunLinks::Scope links(*this, CRunLinks::Source::LinkList);
         // What the moves of this run settle is kept for this run alone.
         const schedule::MoveMemo moves;
+        // The touched tasks' parts alone, where nothing else can move.
+        if (!touched || !linksKept || !partial.Choose(*touched, links.Get())) partial.EndRun();
         CalcEarlyDates();
-        if (!MessageHost().IsShiftDown()) CalcLateDates();
+        const bool late = !MessageHost().IsShiftDown();
+        if (late) CalcLateDates();
+        // A run without its backward pass leaves floats of an earlier one.
+        if (late) partial.Keep(links.Get());
+        else partial.Valid = false;
     }
     RecalcTasks();
     InCalculation = false;
     CalcSummaryTask();
-    SumEffortsAndPercentages(items);
+    SumEffortsAndPercentages(items, &partial);
     Tasks.RefreshStoredNumbers();
     doc->Recalculated = true;
     --doc->BusyCount;
     LastRunTicks = TicksNow() - started;
+    endScope.completed = partial.Valid;
     // The first run starts the history of the project's span.
     if (StartFinishHistory.size() < 2) StartFinishHistory = {ProjectStart, ProjectFinish};
     // Missing unit hours.

@@ -24,6 +24,7 @@
 #include "model/schedule/places/PlaceArray.h"
 #include "model/records/Prefetch.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/run/PartialRun.h"
 #include "model/schedule/run/Propagation.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
@@ -235,6 +236,8 @@ struct RunShape {
     // nothing to do.
     bool Monotone() const { return !Summaries && !Fixed && !DrivenDurations; }
 
+    uint32_t Bits() const { return ToBits(); }
+
 private:
     static constexpr uint32_t kKept = 1u << 31;
     RunShape() = default;
@@ -249,6 +252,17 @@ private:
         for (size_t k = 0; k < std::size(flags); ++k) *flags[k] = (bits >> k & 1) != 0;
     }
 };
+
+// Calls f(i) for the list indices of every task, or of the tasks of a
+// partial run's parts, in list order.
+template <class F>
+void ForEachRunTask(const CPartialRun* partial, int n, F&& f) {
+    if (!partial) {
+        for (int i = 0; i < n; ++i) f(i);
+        return;
+    }
+    for (int i : partial->Tasks) f(i);
+}
 
 // Runs f in dependency order when the shape allows, else step by step.
 template <class F>
@@ -365,27 +379,31 @@ void CProject::CalcEarlyDates() {
         StatusTime = next(StatusTime);
         if (StatusTime < EarliestStart) EarliestStart = StatusTime;
     }
+    // A run over some parts: the values every task reads as the last run
+    // had them (a start that depends on the clock never does), else whole.
+    CPartialRun* partial = PartialRun && PartialRun->Forward ? PartialRun.get() : nullptr;
+    if (PartialRun) {
+        PartialRun->NextForwardBase = {ProjectStart, EarliestStart, StatusTime, summaryStart, summary->ALAP};
+        const bool byClock = summaryStart <= 0 && StatusTime <= 0;
+        if (partial && (byClock || partial->NextForwardBase.size() + 1 != partial->ForwardBase.size() ||
+                        !std::equal(partial->NextForwardBase.begin(), partial->NextForwardBase.end(), partial->ForwardBase.begin()))) {
+            partial->RunWhole();
+            partial = nullptr;
+        }
+    }
     // Every task is prepared; start tasks are candidates.
     std::vector<int> startCandidates;
-    for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) {
-            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
-                            &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
-        });
+    auto prepare = [&](int i) {
         CTask* t = TaskAt(Tasks, i);
         t->PrepareForCalc();
         // The link and place loops below only clear start-task flags and
         // the run sets no chain predecessor: the start tasks need look at no
         // other task.
         if (IsStartTask(t) && !t->PlacePred) startCandidates.push_back(i);
-    }
-    // Tasks that a link starts are no start tasks.
-    for (int j = 0; j < runLinks.LinkCount(); ++j) {
-        LinkAhead(Links, j, [](const CLink* a) {
-            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->Act.Start, &a->Succ->PlaceCache);
-        });
-        if (!runLinks.LinkActive(j)) continue;
-        auto* l = static_cast<CLink*>(Links[j]);
+    };
+    // A link's and a chain's successor lose the start-task flag; flags are
+    // only cleared, so the order does not matter.
+    auto linkFlags = [&](CLink* l) {
         CTask* succ = l->Succ;
         const bool startLink = IsStartLink(l->Type);
         // A flag already clear needs no second look at the constraint.
@@ -396,16 +414,66 @@ void CProject::CalcEarlyDates() {
         if (startLink) {
             for (CTask* p = succ->ParentTask(); p; p = p->ParentTask()) p->PassMark = 0;
         }
+    };
+    // The same three steps over the tasks of the run's parts (of which the
+    // links into them are the links of their incoming ends), or over the
+    // tasks outside them.
+    auto prepareSome = [&](bool inside) {
+        std::vector<int> some;
+        if (inside) {
+            some = partial->Tasks;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                if (!partial->Holds(i)) some.push_back(i);
+            }
+        }
+        for (int i : some) prepare(i);
+        for (int i : some) {
+            for (const CRunLinks::End& e : runLinks.Incoming(i)) linkFlags(e.Link);
+        }
+        for (int i : some) {
+            if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
+        }
+    };
+    if (partial) {
+        prepareSome(true);
+    } else {
+    for (int i = 0; i < n; ++i) {
+        Ahead(Tasks, i, [](const CTask* a) {
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
+                            &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
+        });
+        prepare(i);
+    }
+    // Tasks that a link starts are no start tasks.
+    for (int j = 0; j < runLinks.LinkCount(); ++j) {
+        LinkAhead(Links, j, [](const CLink* a) {
+            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->Act.Start, &a->Succ->PlaceCache);
+        });
+        if (!runLinks.LinkActive(j)) continue;
+        linkFlags(static_cast<CLink*>(Links[j]));
     }
     // A task with a place predecessor is no start task.
     for (int i = 0; i < n; ++i) {
         Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->PlaceSucc); });
         if (CTask* succ = TaskAt(Tasks, i)->PlaceSucc) succ->PassMark = 0;
     }
+    }
     // The start tasks, unplaced tasks, roll-ups and lags below carry each
     // change on in dependency order where that
     // gives the same dates (see RunShape).
     const RunShape shape(*this, runLinks);
+    if (PartialRun) PartialRun->NextForwardBase.push_back(shape.Bits());
+    // Another shape than the last run's: the rest is prepared too, and the
+    // pass goes on over the whole list.
+    if (partial && (shape.Summaries || shape.Bits() != static_cast<uint32_t>(partial->ForwardBase.back()))) {
+        prepareSome(false);
+        std::sort(startCandidates.begin(), startCandidates.end());
+        partial->RunWhole();
+        partial = nullptr;
+    }
+    // The loops below over every task, or over the run's parts.
+    auto each = [&](auto&& f) { ForEachRunTask(partial, n, f); };
     shape.Keep(runLinks);
     const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
     const propagation::Order* byRank = order.Get();
@@ -420,10 +488,10 @@ void CProject::CalcEarlyDates() {
         if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
     }
     // Tasks that nothing placed.
-    for (int i = 0; i < n; ++i) {
+    each([&](int i) {
         Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->Plan.Start); });
         CTask* t = TaskAt(Tasks, i);
-        if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) continue;
+        if (t->Plan.Start > kFloorDate && t->Plan.Finish > kFloorDate) return;
         RunSteps(byRank, [&] {
             if (t->IsLeaf()) {
                 if (t->Plan.Start > kFloorDate) {
@@ -436,10 +504,10 @@ void CProject::CalcEarlyDates() {
                 t->InitSummaryDates();
             }
         });
-    }
+    });
     // Summaries roll up their sub-tasks.
     // A leaf has nothing to roll up.
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !partial; ++i) {
         Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild); });
         if (CTask* t = TaskAt(Tasks, i); t->HasChildren()) RunSteps(byRank, [&] { t->RollUpFromSubTasks(); });
     }
@@ -447,7 +515,9 @@ void CProject::CalcEarlyDates() {
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         LinkAhead(Links, j, [](const CLink*) {});
         auto* l = static_cast<CLink*>(Links[j]);
-        if (runLinks.LinkActive(j) && l->DurPct > 0) RunSteps(byRank, [&] { l->PushSuccessor(); });
+        if (!runLinks.LinkActive(j) || !(l->DurPct > 0)) continue;
+        if (partial && !partial->Holds(runLinks.IndexOf(l->Succ))) continue;
+        RunSteps(byRank, [&] { l->PushSuccessor(); });
     }
     // Completion. A summary's step reads its sub-tasks and moves its
     // parent chain; a leaf's step writes the leaf and its assignments only.
@@ -458,12 +528,16 @@ void CProject::CalcEarlyDates() {
     leaves.reserve(static_cast<size_t>(n));
     // The link table numbered the tasks in their ListMark.
     bool ordered = true;
-    for (int i = 0; i < n && ordered; ++i) {
+    for (int i = 0; i < n && ordered && !partial; ++i) {
         Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Parent); });
         CTask* t = TaskAt(Tasks, i);
         if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
     }
-    if (!ordered) {
+    if (partial) {
+        // No summaries: the leaves write only themselves.
+        ForEachIndex(static_cast<int>(partial->Tasks.size()),
+                     [&](int k) { TaskAt(Tasks, partial->Tasks[static_cast<size_t>(k)])->FinishForwardStep(); });
+    } else if (!ordered) {
         for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->FinishForwardStep();
     } else {
         for (int i = 0; i < n; ++i) {
@@ -515,10 +589,22 @@ void CProject::CalcLateDates() {
     const TimeValue bound = SubtractWork(cal, std::max(ProjectFinish, summary->GetMustFinish()), 0);
     const std::vector<CBaseData*>& items = Tasks.Items();
     const bool predsInTable = runLinks.OutgoingCoverLinkList();
+    const bool multiple = MultipleCriticalPaths();
+    // A run over some parts: the dates every chain counts back from as the
+    // last run had them, else the pass and what follows it go whole.
+    CPartialRun* partial = PartialRun && PartialRun->Backward ? PartialRun.get() : nullptr;
+    if (PartialRun) {
+        PartialRun->NextBackwardBase = {ProjectFinish, summary->GetMustFinish(), bound, multiple, predsInTable};
+        if (partial && partial->NextBackwardBase != partial->BackwardBase) {
+            partial->Backward = partial->After = false;
+            partial = nullptr;
+        }
+    }
+    auto each = [&](auto&& f) { ForEachRunTask(partial, n, f); };
     // No calendar changes in the rest of the pass. Most tasks count back
     // from the project finish here, sharing their counts.
     schedule::BackwardCounts counts;
-    for (int i = 0; i < n; ++i) {
+    each([&](int i) {
         PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
                             &a->PlaceCache, &a->RunFlag);
@@ -545,7 +631,7 @@ void CProject::CalcLateDates() {
                 }
             }
         }
-    }
+    });
     // Links from tasks outside the table.
     for (int j = 0; j < runLinks.LinkCount() && !predsInTable; ++j) {
         LinkAhead(Links, j, [](const CLink* a) {
@@ -558,7 +644,6 @@ void CProject::CalcLateDates() {
     // End tasks. The walks back meet at shared predecessors, whose late
     // dates are the earliest any walk asks for: they run in list order.
     // Each walk goes in reverse dependency order.
-    const bool multiple = MultipleCriticalPaths();
     std::unique_ptr<PartWalks> parts;
     {
         // The float loop below computes every task's floats afresh.
@@ -574,7 +659,14 @@ void CProject::CalcLateDates() {
             t->Mark = 1;
         };
         parts = std::make_unique<PartWalks>(runLinks, shape);
-        if (parts->On()) {
+        if (partial) {
+            // The walks of the run's parts in list order, as one thread
+            // runs them.
+            for (int i : partial->Tasks) {
+                CTask* t = TaskAt(Tasks, i);
+                if (t->RunFlag && t->IsLeaf()) endWalk(t);
+            }
+        } else if (parts->On()) {
             std::vector<int> ends;
             for (int i = 0; i < n; ++i) {
                 Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->RunFlag, &a->FirstChild); });
@@ -667,6 +759,13 @@ void CProject::CalcLateDates() {
                 if (!done[k]) TaskAt(Tasks, begin[k])->CalcFloats();
             }
         };
+        if (partial) {
+            // The run's parts hold every link end of their tasks.
+            std::vector<int32_t> at(static_cast<size_t>(n), -1);
+            const std::vector<int>& some = partial->Tasks;
+            for (size_t k = 0; k < some.size(); ++k) at[static_cast<size_t>(some[k])] = static_cast<int32_t>(k);
+            floats(some.data(), some.data() + some.size(), at.data(), true);
+        } else {
         std::vector<int> all(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) all[static_cast<size_t>(i)] = i;
         if (parts && parts->On()) {
@@ -679,10 +778,15 @@ void CProject::CalcLateDates() {
         } else {
             floats(all.data(), all.data() + n, nullptr, true);
         }
+        }
     }
     // Spans: each task stores its own.
-    ForEachIndex(n, [&](int i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->ALAP, &a->Plan.Start, &a->FirstRes, &a->OverallStart); });
+    const int spans = partial ? static_cast<int>(partial->Tasks.size()) : n;
+    ForEachIndex(spans, [&](int k) {
+        const int i = partial ? partial->Tasks[static_cast<size_t>(k)] : k;
+        if (!partial) {
+            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->ALAP, &a->Plan.Start, &a->FirstRes, &a->OverallStart); });
+        }
         CTask* t = TaskAt(Tasks, i);
         t->CalcOverallStart();
         t->CalcOverallFinish();
@@ -758,7 +862,15 @@ void CProject::RecalcTasks() {
     // A flat list, whose roots are the list itself in order, is walked as
     // the list; which of its tasks run alone is read side by side.
     std::vector<uint8_t> aloneAt;
-    if (shared && FlatRootsAlone(Tasks, aloneAt)) {
+    // A run over some parts recalculates their tasks alone when every task
+    // of a flat list recalculates by itself: none then reads what another
+    // writes.
+    const CPartialRun* partial = PartialRun && PartialRun->After ? PartialRun.get() : nullptr;
+    if (partial && FlatRootsAlone(Tasks, aloneAt) &&
+        std::all_of(aloneAt.begin(), aloneAt.end(), [](uint8_t a) { return a != 0; })) {
+        const std::vector<int>& some = partial->Tasks;
+        ForEachIndex(static_cast<int>(some.size()), [&](int k) { TaskAt(Tasks, some[static_cast<size_t>(k)])->Recalc(true); });
+    } else if (shared && FlatRootsAlone(Tasks, aloneAt)) {
         for (size_t i = 0; i < items.size(); ++i) {
             if (aloneAt[i]) continue;
             PrefetchAheadOf<CTask>(items, i, prefetchRoot);

@@ -1,0 +1,240 @@
+// The run after an edit reschedules only what the edit can move: two
+// documents of the same generated project take the same random edits
+// through the edit commit, one rescheduling as the commit allows, the other
+// asked for a whole run before each edit; after every edit both hold the
+// same bytes and the same run results, bit for bit.
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <cstring>
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "UndoFixture.h"
+#include "model/GeneratedProject.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/run/PartialRun.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Messages.h"
+#include "platform/Parallel.h"
+#include "platform/Text.h"
+
+namespace lumora::test {
+namespace {
+
+// The generated project in a document, with resources and one assignment
+// per task, calculated once.
+struct EditedDocument {
+    GeneratedProject g;
+    EditedDocument(int tasks, int subTasksPerParent) : g(tasks, std::make_unique<CVexoDoc>(), subTasksPerParent) {
+        CResourcePoolArray& resources = g.doc->ResourcePools();
+        for (int r = 0; r < 4; ++r) {
+            auto* pool = static_cast<CResourcePool*>(resources.NewElement());
+            pool->Code = Format(L"R%d", r);
+            pool->Name = Format(L"Crew %d", r);
+            resources.Add(pool);
+        }
+        CProject& p = *g.project;
+        int id = 0;
+        for (CBaseData* d : p.Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            if (t->HasChildren()) continue;
+            auto* a = static_cast<CRes*>(p.Assignments.NewElement());
+            a->Id = ++id;
+            a->Code = Format(L"R%d", id % 4);
+            a->Name = a->Code;
+            a->Resource = resources.FindByCode(a->Code);
+            a->Plan.Amount = 10 + id % 7;
+            p.Assignments.Add(a);
+            t->AttachAssignment(a);
+        }
+        doc().SetRecalcFlag();
+        doc().RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    }
+    CVexoDoc& doc() { return static_cast<CVexoDoc&>(*g.doc); }
+    CProject& project() { return *g.project; }
+};
+
+// What a run leaves that the file need not hold: every task's dates,
+// floats, marks and value blocks, every link's float, the project's span.
+std::vector<int64_t> RunValues(CProject& p) {
+    std::vector<int64_t> v;
+    auto block = [&](const BASECALC& b) {
+        for (int64_t x : {b.Start, b.Finish, b.Dur}) v.push_back(x);
+        for (double x : {b.Amount, b.Hour, b.CostAll, b.DayCapac, b.HourCapac}) {
+            int64_t bits = 0;
+            static_assert(sizeof bits == sizeof x);
+            std::memcpy(&bits, &x, sizeof bits);
+            v.push_back(bits);
+        }
+    };
+    auto task = [&](CTask* t) {
+        block(t->Plan);
+        block(t->Act);
+        block(t->Rem);
+        for (int64_t x : {t->LateStart, t->LateFinish, t->ActMoment, static_cast<int64_t>(t->FreeFloat.Seconds),
+                          static_cast<int64_t>(t->TotalFloat.Seconds), t->OverallStart, t->OverallFinish,
+                          static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag), static_cast<int64_t>(t->Mark),
+                          static_cast<int64_t>(t->Modified), static_cast<int64_t>(t->CalendarSpan.Seconds), t->RecordedStart})
+            v.push_back(x);
+    };
+    for (CBaseData* d : p.Tasks) task(static_cast<CTask*>(d));
+    task(&p.SummaryTask);
+    for (CBaseData* d : p.Links) v.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
+    for (CBaseData* d : p.Assignments) {
+        auto* r = static_cast<CRes*>(d);
+        for (int64_t x : {r->Plan.Start, r->Plan.Finish, r->Plan.Dur}) v.push_back(x);
+    }
+    for (int64_t x : {p.ProjectStart, p.ProjectFinish, p.StatusTime, p.EarliestStart}) v.push_back(x);
+    for (TimeValue s : p.KeptStarts) v.push_back(s);
+    return v;
+}
+
+// One random edit of the kinds a planner makes, the same in both documents:
+// a duration, a fixed or earliest start, the predecessors typed into a
+// task, an assignment's amount, and now and then the project's own start.
+void RandomEdit(EditedDocument& d, std::mt19937& rng, bool whole) {
+    CVexoDoc& doc = d.doc();
+    CProject& p = d.project();
+    // The other document runs whole: a run asked for before the gesture
+    // stands for changes the gesture cannot name.
+    if (whole) doc.SetRecalcFlag();
+    const int n = p.Tasks.GetSize();
+    auto pick = [&] {
+        for (;;) {
+            CTask* t = p.Tasks.GetTask(static_cast<int>(rng() % static_cast<unsigned>(n)));
+            if (!t->HasChildren()) return t;
+        }
+    };
+    CTask* t = pick();
+    const unsigned kind = rng() % 100;
+    CEditCommit commit(&doc);
+    if (kind < 45) {
+        commit.Field(t, TaskField::PlanDur);
+        std::wstring text = std::to_wstring(1 + rng() % 9);
+        t->SetFieldText(TaskField::PlanDur, text);
+    } else if (kind < 60) {
+        const int field = rng() % 2 ? TaskField::MustStart : TaskField::StartNoEarlier;
+        commit.Field(t, field);
+        // Clear it again as often as set it.
+        const TimeValue date = rng() % 2 ? 0 : TIME::MakeTime(2025, 2 + static_cast<int>(rng() % 10), 3, 8);
+        t->SetDateValue(field, date);
+    } else if (kind < 75) {
+        // The predecessors typed in: one more earlier task, or none.
+        commit.Field(t, TaskField::Predecessors);
+        std::wstring text;
+        if (rng() % 3) {
+            const int id = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::max(1, t->Id - 1)));
+            if (id < t->Id) text = std::to_wstring(id);
+        }
+        t->SetFieldText(TaskField::Predecessors, text);
+    } else if (kind < 95) {
+        commit.Object(t);
+        t->ForEachAssignment([&](CRes* r) { r->Plan.Amount = 5 + static_cast<double>(rng() % 40); });
+        t->Plan.Amount = 5 + static_cast<double>(rng() % 40);
+    } else {
+        commit.Field(&p.SummaryTask, TaskField::MustStart);
+        p.SummaryTask.MustStart = TIME::MakeTime(2025, 1, 6 + static_cast<int>(rng() % 4), 8);
+    }
+    commit.Push(-1, Refresh::TableEdit);
+}
+
+// Whether both documents write the same streams; where not, the first
+// difference is told.
+// The documents' default calendars are numbered across documents
+// ("Calendar 1", "Calendar 10"): the number and the length before the text
+// are left out.
+void ForgetCalendarNumbers(DocumentImage& image) {
+    std::vector<uint8_t> name;
+    for (char c : std::string("Calendar ")) name.insert(name.end(), {static_cast<uint8_t>(c), 0});
+    for (std::vector<uint8_t>& stream : image) {
+        auto at = stream.begin();
+        while ((at = std::search(at, stream.end(), name.begin(), name.end())) != stream.end()) {
+            if (at != stream.begin()) at[-1] = 0;
+            at += static_cast<ptrdiff_t>(name.size());
+            auto digits = at;
+            while (digits + 1 < stream.end() && *digits >= '0' && *digits <= '9' && digits[1] == 0) digits += 2;
+            at = stream.erase(at, digits);
+        }
+    }
+}
+
+bool SameBytes(CVexoDoc& a, CVexoDoc& b) {
+    DocumentImage x = Bytes(a), y = Bytes(b);
+    ForgetCalendarNumbers(x);
+    ForgetCalendarNumbers(y);
+    for (size_t k = 0; k < x.size(); ++k) {
+        if (x[k] == y[k]) continue;
+        size_t at = 0;
+        while (at < x[k].size() && at < y[k].size() && x[k][at] == y[k][at]) ++at;
+        ADD_FAILURE() << "stream " << k << " differs at byte " << at << " of " << x[k].size() << " and " << y[k].size();
+        return false;
+    }
+    return true;
+}
+
+struct Case {
+    int tasks;
+    int subTasksPerParent;
+    int edits;
+    unsigned seed;
+};
+
+void RunCase(const Case& c) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    EditedDocument partial(c.tasks, c.subTasksPerParent), whole(c.tasks, c.subTasksPerParent);
+    ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project()));
+    std::mt19937 a(c.seed), b(c.seed);
+    int restricted = 0;
+    for (int e = 0; e < c.edits; ++e) {
+        RandomEdit(partial, a, false);
+        RandomEdit(whole, b, true);
+        restricted += partial.project().PartialRun && partial.project().PartialRun->Valid ? 1 : 0;
+        ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project())) << "edit " << e << " of seed " << c.seed;
+        if (e % 10 == 9) {
+            ASSERT_TRUE(SameBytes(partial.doc(), whole.doc())) << "edit " << e << " of seed " << c.seed;
+        }
+    }
+    EXPECT_TRUE(SameBytes(partial.doc(), whole.doc()));
+    // The edits of a flat project mostly ran over their parts alone.
+    if (c.subTasksPerParent == 0) {
+        EXPECT_GT(restricted, c.edits / 2);
+    }
+}
+
+TEST(PartialRun, ThousandRandomEditsGiveTheWholeRunsValuesBitForBit) {
+    // Flat projects of 50 buildings, from a few tasks a building to many,
+    // and one of summary tasks, which always run whole.
+    for (const Case& c : {Case{1200, 0, 400, 1}, Case{3000, 0, 350, 2}, Case{700, 0, 150, 3}, Case{1500, 6, 100, 4}}) {
+        SCOPED_TRACE(c.seed);
+        RunCase(c);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(PartialRun, OneThreadAndManyGiveTheSameValues) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    std::vector<int64_t> images[2];
+    for (int k = 0; k < 2; ++k) {
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(k == 0 ? 1 : 8);
+        EditedDocument d(20000, 0);
+        std::mt19937 rng(7);
+        for (int e = 0; e < 20; ++e) RandomEdit(d, rng, false);
+        images[k] = RunValues(d.project());
+        omp_set_num_threads(saved);
+    }
+    EXPECT_EQ(images[0], images[1]);
+}
+
+}  // namespace
+}  // namespace lumora::test
