@@ -54,7 +54,8 @@ TEST(MenuResources, PathsOfAMenuNameEveryLevelThatHoldsItems) {
     ASSERT_TRUE(LoadMenuTable(path.string()));
     EXPECT_EQ(LoadMenuPaths(300), (std::vector<std::string>{"-", "0", "0/1"}));
     // A menu the loaded table lacks comes from the English one.
-    EXPECT_EQ(LoadMenuPaths(188), (std::vector<std::string>{"-", "0", "0/0", "0/0/2", "0/1", "0/2", "0/4", "0/5"}));
+    EXPECT_EQ(LoadMenuPaths(188), (std::vector<std::string>{"-", "0", "0/0", "0/0/2", "0/1", "0/10", "0/11", "0/12",
+                                                             "0/13", "0/14", "0/2", "0/4", "0/5"}));
     EXPECT_TRUE(LoadMenuPaths(9999).empty());
     ResetMenuTable();
     EXPECT_TRUE(LoadMenuPaths(300).empty());
