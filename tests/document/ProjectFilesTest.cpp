@@ -121,26 +121,20 @@ protected:
 // back; a file that cannot be read and a multi-project document change
 // nothing and record no step.
 TEST_F(ProjectFilesTest, AnAppendedProjectFileIsOneStepAndABadFileChangesNothing) {
-    const std::wstring other = dir.File("Other.vxd");
-    {
-        CVexoDoc source;
-        Fill(source);
-        AddProject(source, L"S2", L"South", true);
-        source.RelinkData(0);
-        source.RecalcAll();
-        ASSERT_TRUE(source.DoSave(&other, true));
-        source.OnCloseDocument();
-    }
-    const std::wstring open = dir.File("Open.vxd");
-    {
+    // A one-project file of the code's tasks.
+    auto write = [this](const char* file, const wchar_t* code, const wchar_t* name) {
+        const std::wstring path = dir.File(file);
         CVexoDoc made;
         Fill(made);
-        AddProject(made, L"N1", L"North", true);
+        AddProject(made, code, name, true);
         made.RelinkData(0);
         made.RecalcAll();
-        ASSERT_TRUE(made.DoSave(&open, true));
+        EXPECT_TRUE(made.DoSave(&path, true));
         made.OnCloseDocument();
-    }
+        return path;
+    };
+    const std::wstring other = write("Other.vxd", L"S2", L"South");
+    const std::wstring open = write("Open.vxd", L"N1", L"North");
     // As a planner has it: read from its file.
     CVexoDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
