@@ -18,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/StyleDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
@@ -30,8 +31,17 @@ namespace {
 
 CTimeTableData* OptionsRecord() { return dynamic_cast<CTimeTableData*>(Options().TimeTableData.Record.get()); }
 
+// The style questions; tests set them, else the style dialogs ask.
 std::function<bool(CFill&)>& FillQuestion() {
     static std::function<bool(CFill&)> question;
+    return question;
+}
+std::function<bool(CLine&)>& LineQuestion() {
+    static std::function<bool(CLine&)> question;
+    return question;
+}
+std::function<bool(CText&)>& TextQuestion() {
+    static std::function<bool(CText&)> question;
     return question;
 }
 
@@ -116,6 +126,12 @@ public:
 };
 
 void CTimeTable::SetFillQuestion(std::function<bool(CFill&)> question) { FillQuestion() = std::move(question); }
+void CTimeTable::SetLineQuestion(std::function<bool(CLine&)> question) { LineQuestion() = std::move(question); }
+void CTimeTable::SetTextQuestion(std::function<bool(CText&)> question) { TextQuestion() = std::move(question); }
+
+bool CTimeTable::AskFill(CFill& fill) { return FillQuestion() ? FillQuestion()(fill) : EditAreaStyle(this, fill); }
+bool CTimeTable::AskLine(CLine& line) { return LineQuestion() ? LineQuestion()(line) : EditLineStyle(this, line); }
+bool CTimeTable::AskText(CText& text) { return TextQuestion() ? TextQuestion()(text) : AskTextStyle(this, text); }
 
 // --- The field button ---
 
@@ -422,9 +438,9 @@ bool CTimeTable::AdoptBaseDocumentSettings() {
 }
 
 bool CTimeTable::EditFieldFill() {
-    if (CurrentField < 0 || CurrentField >= Settings.FieldCount() || !FillQuestion()) return false;
+    if (CurrentField < 0 || CurrentField >= Settings.FieldCount()) return false;
     CFill fill = Settings.GetField(CurrentField)->Fill;
-    if (!FillQuestion()(fill)) return false;
+    if (!AskFill(fill)) return false;
     RecordSettingsUndo([&] {
         CFill& own = Settings.GetField(CurrentField)->Fill;
         own = fill;
@@ -537,6 +553,8 @@ CMenuNode CTimeTable::BuildFieldMenu(int index) {
     menu.InsertAt(3, std::move(bars));
     menu.Append(CMenuNode::Line());
     menu.Append(CMenuNode::Item(33148, TextOr(33148, L"Show")));
+    menu.Append(CMenuNode::Item(IdFieldFill, TextOr(IdFieldFill, L"Fill...")));
+    menu.Append(CMenuNode::Item(33369, TextOr(33369, L"Text style...")));
     menu.Append(CMenuNode::Item(33136, TextOr(33136, L"Move Up")));
     menu.Append(CMenuNode::Item(33137, TextOr(33137, L"Move Down")));
     menu.Append(CMenuNode::Item(33135, TextOr(33135, L"Remove")));
@@ -566,6 +584,8 @@ CMenuNode CTimeTable::BuildCellsMenu() {
     menu.Append(std::move(align));
     menu.Append(CMenuNode::Item(34203, TextOr(34203, L"Hide negative values")));
     menu.Append(CMenuNode::Item(34331, TextOr(34331, L"Shade actuals")));
+    menu.Append(CMenuNode::Item(33363, TextOr(33363, L"Line style...")));
+    menu.Append(CMenuNode::Item(33364, TextOr(33364, L"Text style...")));
     menu.Append(CMenuNode::Item(33308, TextOr(33308, L"Reset")));
     menu.Append(CMenuNode::Item(33539, TextOr(33539, L"Save as default")));
     menu.Append(CMenuNode::Item(33773, TextOr(33773, L"Export to CSV")));
@@ -596,6 +616,16 @@ bool CTimeTable::HandleViewMouse(wxMouseEvent& event) {
     if (event.GetEventType() == wxEVT_RIGHT_UP) return ShowMenuAt(event.GetPosition());
     // A press elsewhere keeps what the open editor holds.
     if (event.GetEventType() == wxEVT_LEFT_DOWN && CellEditOpen) CommitCellEdit();
+    // A press or double click in the strip beside the field buttons edits
+    // the current field's fill.
+    if (event.GetEventType() == wxEVT_LEFT_DOWN || event.GetEventType() == wxEVT_LEFT_DCLICK) {
+        RectF chart;
+        GetChartRect(chart);
+        if (ButtonStripShown() && event.GetY() > chart.Y + chart.Height) {
+            EditFieldFill();
+            return true;
+        }
+    }
     if (event.GetEventType() == wxEVT_LEFT_DCLICK &&
         OpenCellEditor(static_cast<float>(event.GetX()), static_cast<float>(event.GetY())))
         return true;
@@ -801,6 +831,36 @@ void CTimeTable::BuildChartCommands(CCommandTable& t) {
     }, [currentField, editable](CCmdUI& ui) {
         editable(ui);
         ui.Checked = currentField() && currentField()->Flag11;
+    });
+    // The styles through their dialogs, each an undo step on OK.
+    t.On(33363, [this, redraw] {
+        CLine line = Settings.Line;
+        if (!AskLine(line)) return;
+        RecordSettingsUndo([&] { Settings.Line = line; });
+        redraw();
+    }, editable);
+    t.On(33364, [this, redraw] {
+        CText text = Settings.Text;
+        if (!AskText(text)) return;
+        RecordSettingsUndo([&] { Settings.Text = text; });
+        redraw();
+    }, editable);
+    t.On(33369, [this, currentField] {
+        if (!currentField()) return;
+        CText text = currentField()->Text;
+        if (!AskText(text)) return;
+        RecordSettingsUndo([&] {
+            currentField()->Text = text;
+            currentField()->Text.Font.Reset();
+        });
+        LayoutFieldButtons();
+    }, [currentField, editable](CCmdUI& ui) {
+        editable(ui);
+        ui.Enabled = ui.Enabled && currentField();
+    });
+    t.On(IdFieldFill, [this] { EditFieldFill(); }, [currentField, editable](CCmdUI& ui) {
+        editable(ui);
+        ui.Enabled = ui.Enabled && currentField();
     });
     t.On(33308, change([this] {
         if (CTimeTableData* defaults = OptionsRecord()) Settings = *defaults;

@@ -56,6 +56,7 @@ public:
         IdBaseViewLast = 17050,
         IdBarFirst = 45000,
         IdBarLast = 46000,
+        IdFieldFill = 33143,
     };
     // Settings changes are undo steps of this caption.
     static constexpr int kUndoCaption = 716;
@@ -115,11 +116,18 @@ public:
     // Takes the time table of the first base-document view part of this
     // part's data type; false (the graph's rule) always.
     bool AdoptBaseDocumentSettings();
-    // The current field's fill through the fill question, one step.
+    // The current field's fill through the fill question (the area style
+    // dialog), one step.
     bool EditFieldFill();
     // The question that edits a fill; tests and the application set it
     // (none: nothing is edited).
     static void SetFillQuestion(std::function<bool(CFill&)> question);
+    static void SetLineQuestion(std::function<bool(CLine&)> question);
+    static void SetTextQuestion(std::function<bool(CText&)> question);
+    // The questions, else the style dialogs.
+    bool AskFill(CFill& fill);
+    bool AskLine(CLine& line);
+    bool AskText(CText& text);
 
     // --- Buttons and menus ---
     void LayoutFieldButtons();

@@ -370,6 +370,63 @@ TEST_F(TimeTableTest, EachSettingsChangeIsOneUndoStepThatGivesTheOldSettingsBack
     EXPECT_NE(table_->Settings.Fields[0]->Fill.Color2, 0xFF00FF00u);
 }
 
+// The style commands ask through their dialogs and are one step each on
+// OK; Cancel leaves no step. They are reached from the two menus.
+TEST_F(TimeTableTest, StyleCommandsAreOneStepOnOkAndNoneOnCancel) {
+    Add(88, 6);
+    table_->CurrentField = 0;
+    bool answer = true;
+    CTimeTable::SetLineQuestion([&](CLine& l) {
+        l.Color = 0xFF123456u;
+        return answer;
+    });
+    CTimeTable::SetTextQuestion([&](CText& t) {
+        t.Color = 0xFF654321u;
+        return answer;
+    });
+    CTimeTable::SetFillQuestion([&](CFill& f) {
+        f.SetColor(0xFF00FF00u);
+        return answer;
+    });
+    struct Case {
+        int command;
+        std::function<bool()> changed;
+        bool fieldMenu;
+    } cases[] = {
+        {33363, [&] { return table_->Settings.Line.Color == 0xFF123456u; }, false},
+        {33364, [&] { return table_->Settings.Text.Color == 0xFF654321u; }, false},
+        {33369, [&] { return table_->Settings.Fields[0]->Text.Color == 0xFF654321u; }, true},
+        {CTimeTable::IdFieldFill, [&] { return table_->Settings.Fields[0]->Fill.Color2 == 0xFF00FF00u; }, true},
+    };
+    for (const Case& c : cases) {
+        CMenuNode menu = c.fieldMenu ? table_->BuildFieldMenu(0) : table_->BuildCellsMenu();
+        ASSERT_NE(menu.Find(c.command), nullptr) << c.command;
+        EXPECT_TRUE(menu.Find(c.command)->Enabled) << c.command;
+        const int before = doc.UndoPosition;
+        answer = false;
+        ASSERT_TRUE(table_->RunChartCommand(c.command));
+        EXPECT_FALSE(c.changed()) << c.command << " cancelled";
+        EXPECT_EQ(doc.UndoPosition, before) << c.command;
+        answer = true;
+        table_->CurrentField = 0;
+        ASSERT_TRUE(table_->RunChartCommand(c.command));
+        EXPECT_TRUE(c.changed()) << c.command;
+        ASSERT_EQ(doc.UndoPosition, before + 1) << c.command;
+        doc.Undo(1);
+        EXPECT_FALSE(c.changed()) << c.command << " undone";
+        table_->CurrentField = 0;
+    }
+    // Without a current field the field's styles are not asked for.
+    table_->CurrentField = -1;
+    const int before = doc.UndoPosition;
+    table_->RunChartCommand(33369);
+    table_->RunChartCommand(CTimeTable::IdFieldFill);
+    EXPECT_EQ(doc.UndoPosition, before);
+    CTimeTable::SetLineQuestion(nullptr);
+    CTimeTable::SetTextQuestion(nullptr);
+    CTimeTable::SetFillQuestion(nullptr);
+}
+
 TEST_F(TimeTableTest, PresetsReplaceTheListOrKeepItWithCtrl) {
     Add(53);
     table_->ApplyPreset(14204, false);
