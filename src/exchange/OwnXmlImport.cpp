@@ -208,10 +208,12 @@ private:
 
     // The early dates come from the scheduling run; the remaining amount
     // and capacities from the plan and the actuals (read back as rounded
-    // texts they would move the duration).
+    // texts they would move the duration). The place order is the count of
+    // steps back along "PlacePred", which the completion links; set as a
+    // field it would chain the place's tasks afresh for every task read.
     static bool Computed(int f) {
         return f == TaskField::EarlyStart || f == TaskField::EarlyFinish || f == TaskField::RemAmount ||
-               f == TaskField::RemDayCapac || f == TaskField::RemHourCapac;
+               f == TaskField::RemDayCapac || f == TaskField::RemHourCapac || f == TaskField::PlaceOrder;
     }
 
     static std::wstring CodeNameOf(CBaseArray& array, int field) {

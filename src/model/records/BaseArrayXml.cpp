@@ -39,7 +39,31 @@ int WriteXmlElementsWith(CBaseArray& array, IXmlWriter* writer, bool useCodeName
     ValueGuard<bool> units(UnitNames, false);
     ValueGuard<std::wstring> dates(array.DateFormat, L"%Y-%m-%dT%H:%M:%S");
     int number = outline ? 1 : 0;
-    std::vector<CFieldDef> defs;
+    // The written fields with their element names, found once for the
+    // collection: most of a catalogue's fields are never written.
+    struct Written {
+        int field;
+        std::wstring name;
+        bool zeroLeftOut;  // numeric, not a duration: a 0 is not written
+    };
+    std::vector<Written> written;
+    bool namesFound = false;
+    auto findNames = [&] {
+        namesFound = true;
+        const int n = array.GetFieldCount();
+        CFieldDef def;
+        for (int i = 0; i < n; ++i) {
+            array.GetFieldDef(i, &def);
+            if (def.Flags & 0x80000000u) continue;
+            const auto k = static_cast<size_t>(i);
+            std::wstring name = useCodeNames ? (k < array.CodeNames.size() ? array.CodeNames[k] : def.CodeName)
+                                             : def.ProjectXmlName;
+            name = XmlElementName(std::move(name));
+            if (name.empty()) continue;
+            written.push_back({i, std::move(name), (def.Flags & 0x4) && !(def.Flags & 0x1000)});
+        }
+    };
+    std::wstring text;
     auto writeOne = [&](CBaseData* element) {
         if (only && element != only) {
             ++number;
@@ -55,25 +79,13 @@ int WriteXmlElementsWith(CBaseArray& array, IXmlWriter* writer, bool useCodeName
                 writer->WriteElementString(L"IsCollapsed", h && h->IsCollapsed ? L"1" : L"0");
             }
             if (extras) extras(*writer, *element);
-            const int n = array.GetFieldCount();
-            if (defs.empty()) {
-                defs.resize(static_cast<size_t>(n));
-                for (int i = 0; i < n; ++i) array.GetFieldDef(i, &defs[static_cast<size_t>(i)]);
-            }
-            std::wstring text;
-            for (int i = 0; i < n; ++i) {
-                const CFieldDef& def = defs[static_cast<size_t>(i)];
-                if (def.Flags & 0x80000000u) continue;
-                const auto k = static_cast<size_t>(i);
-                std::wstring name = useCodeNames ? (k < array.CodeNames.size() ? array.CodeNames[k] : def.CodeName)
-                                                 : def.ProjectXmlName;
-                name = XmlElementName(std::move(name));
-                if (name.empty()) continue;
+            if (!namesFound) findNames();
+            for (const Written& f : written) {
                 text.clear();
-                element->GetFieldText(i, text);
+                element->GetFieldText(f.field, text);
                 if (text.empty()) continue;
-                if ((def.Flags & 0x4) && !(def.Flags & 0x1000) && TextToDouble(text) == 0.0) continue;
-                writer->WriteElementString(name, text);
+                if (f.zeroLeftOut && TextToDouble(text) == 0.0) continue;
+                writer->WriteElementString(f.name, text);
             }
         }
         for (const CHyperLink& link : element->HyperLinks()) {
