@@ -1,7 +1,5 @@
 #include "platform/XmlFileWriter.h"
 
-#include <libxml/xmlwriter.h>
-
 #include <cstdio>
 #include <unistd.h>
 
@@ -11,18 +9,62 @@ namespace lumora {
 
 namespace {
 
-// libxml2 answers -1 for a failed call; the code is that of an unspecified
-// failure, so that the caller's messages have a code to show.
+// The code of an unspecified failure, so that the caller's messages have a
+// code to show.
 constexpr long kFailed = static_cast<long>(0x80004005L);
 
-xmlTextWriterPtr W(void* p) { return static_cast<xmlTextWriterPtr>(p); }
-const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+// Written out in pieces of this size.
+constexpr size_t kBuffer = size_t{1} << 20;
 
 bool AllowedInXml(char32_t c) {
     if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
     if (c >= 0xD800 && c <= 0xDFFF) return false;
     if (c == 0xFFFE || c == 0xFFFF) return false;
     return c <= 0x10FFFF;
+}
+
+// The escapes of an element's text: those of libxml2's writer.
+void AppendEscapedChar(std::string& out, char c) {
+    switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+    }
+}
+
+void AppendEscaped(std::string& out, std::string_view utf8) {
+    for (char c : utf8) AppendEscapedChar(out, c);
+}
+
+// A text as UTF-8, escaped, with every character that XML cannot carry
+// written as U+FFFD, in one pass.
+void AppendText(std::string& out, std::wstring_view text) {
+    for (wchar_t w : text) {
+        char32_t c = static_cast<char32_t>(w);
+        if (c < 0x80 && c >= 0x20) {
+            AppendEscapedChar(out, static_cast<char>(c));
+            continue;
+        }
+        if (!AllowedInXml(c)) c = 0xFFFD;
+        if (c < 0x80) {
+            AppendEscapedChar(out, static_cast<char>(c));
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
 }
 
 }  // namespace
@@ -46,7 +88,7 @@ std::string CXmlFileWriter::CleanUtf8(std::wstring_view text) {
 CXmlFileWriter::~CXmlFileWriter() { Close(); }
 
 long CXmlFileWriter::Step(const char* step, int result) {
-    if (result >= 0 && m_writer) return 0;
+    if (result >= 0 && m_file) return 0;
     if (m_error == 0) {
         m_error = kFailed;
         m_errorStep = step;
@@ -54,69 +96,147 @@ long CXmlFileWriter::Step(const char* step, int result) {
     return kFailed;
 }
 
+bool CXmlFileWriter::Drain(bool all) {
+    if (!m_file) return false;
+    if (!all && m_buffer.size() < kBuffer) return true;
+    const bool ok = m_buffer.empty() || std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) == m_buffer.size();
+    m_buffer.clear();
+    return ok;
+}
+
 long CXmlFileWriter::Create(const std::wstring& path, bool beside) {
     Close();
     m_error = 0;
     m_errorStep.clear();
+    m_open.clear();
+    m_buffer.clear();
+    m_indent = m_indentEnd = false;
     m_target = ToUtf8(path);
     m_partial = beside ? m_target + ".partial" : std::string();
-    m_writer = xmlNewTextWriterFilename(beside ? m_partial.c_str() : m_target.c_str(), 0);
-    if (!m_writer) {
+    m_file = std::fopen(beside ? m_partial.c_str() : m_target.c_str(), "wb");
+    if (!m_file) {
         m_partial.clear();
         return Step("Create", -1);
     }
+    // The writer's own buffer is the only one.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    m_buffer.reserve(kBuffer + 64 * 1024);
     return 0;
 }
 
 long CXmlFileWriter::SetIndent(bool on) {
     if (m_error) return m_error;
-    return Step("SetIndent", m_writer ? xmlTextWriterSetIndent(W(m_writer), on ? 1 : 0) : -1);
+    m_indent = on;
+    return Step("SetIndent", m_file ? 0 : -1);
 }
 
 long CXmlFileWriter::StartDocument() {
     if (m_error) return m_error;
-    return Step("WriteStartDocument", m_writer ? xmlTextWriterStartDocument(W(m_writer), nullptr, "UTF-8", nullptr) : -1);
+    if (m_file) Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    return Step("WriteStartDocument", m_file ? 0 : -1);
+}
+
+void CXmlFileWriter::CloseStartTag(const char* mark) {
+    Open& top = m_open.back();
+    if (!top.ns.empty()) {
+        Put(" xmlns=\"");
+        AppendEscaped(m_buffer, top.ns);
+        Put("\"");
+        top.ns.clear();
+    }
+    Put(mark);
+    top.started = true;
+}
+
+void CXmlFileWriter::EndTag(bool indent) {
+    if (m_indent && indent) Indent();
+    m_indentEnd = true;
+    Put("</");
+    Put(m_open.back().name);
+    Put(">");
+    if (m_indent) Put("\n");
+    m_open.pop_back();
+}
+
+void CXmlFileWriter::Indent() {
+    if (m_open.size() > 1) m_buffer.append(m_open.size() - 1, ' ');
 }
 
 long CXmlFileWriter::StartElement(std::wstring_view name) {
     if (m_error) return m_error;
-    return Step("WriteStartElement", m_writer ? xmlTextWriterStartElement(W(m_writer), X(ToUtf8(name))) : -1);
+    if (!m_file || name.empty()) return Step("WriteStartElement", -1);
+    if (!m_open.empty() && !m_open.back().started) {
+        CloseStartTag();
+        if (m_indent) Put("\n");
+    }
+    m_open.push_back({ToUtf8(name), false, {}});
+    if (m_indent) Indent();
+    Put("<");
+    Put(m_open.back().name);
+    return Step("WriteStartElement", Drain(false) ? 0 : -1);
 }
 
 long CXmlFileWriter::StartElement(std::wstring_view name, std::wstring_view ns) {
-    if (m_error) return m_error;
-    return Step("WriteStartElement",
-                m_writer ? xmlTextWriterStartElementNS(W(m_writer), nullptr, X(ToUtf8(name)), X(ToUtf8(ns))) : -1);
+    const long r = StartElement(name);
+    if (r == 0) m_open.back().ns = ToUtf8(ns);
+    return r;
 }
 
 long CXmlFileWriter::FullEndElement() {
     if (m_error) return m_error;
-    return Step("WriteFullEndElement", m_writer ? xmlTextWriterFullEndElement(W(m_writer)) : -1);
+    if (!m_file || m_open.empty()) return Step("WriteFullEndElement", -1);
+    if (!m_open.back().started) {
+        CloseStartTag();
+        m_indentEnd = false;
+    }
+    EndTag(m_indentEnd);
+    return Step("WriteFullEndElement", Drain(false) ? 0 : -1);
 }
 
 long CXmlFileWriter::EndDocument() {
     if (m_error) return m_error;
-    return Step("WriteEndDocument", m_writer ? xmlTextWriterEndDocument(W(m_writer)) : -1);
+    if (!m_file) return Step("WriteEndDocument", -1);
+    // Elements still open end as libxml2 ends them: one without content
+    // as an empty tag.
+    while (!m_open.empty()) {
+        if (m_open.back().started) {
+            EndTag(m_indentEnd);
+            continue;
+        }
+        CloseStartTag("/>");
+        m_indentEnd = true;
+        if (m_indent) Put("\n");
+        m_open.pop_back();
+    }
+    if (!m_indent) Put("\n");
+    return Step("WriteEndDocument", Drain(true) && std::fflush(m_file) == 0 ? 0 : -1);
 }
 
 long CXmlFileWriter::Flush() {
     if (m_error) return m_error;
-    return Step("Flush", m_writer ? xmlTextWriterFlush(W(m_writer)) : -1);
+    return Step("Flush", Drain(true) && std::fflush(m_file) == 0 ? 0 : -1);
 }
 
 void CXmlFileWriter::WriteElementString(std::wstring_view name, std::wstring_view text) {
-    if (m_error || !m_writer) return;
-    Step("WriteElementString", xmlTextWriterWriteElement(W(m_writer), X(ToUtf8(name)), X(CleanUtf8(text))));
+    if (m_error) return;
+    if (StartElement(name) != 0) {
+        m_errorStep = "WriteElementString";
+        return;
+    }
+    CloseStartTag();
+    AppendText(m_buffer, text);
+    EndTag(false);
+    Step("WriteElementString", Drain(false) ? 0 : -1);
 }
 
 long CXmlFileWriter::Commit() {
-    if (!m_writer) return m_error ? m_error : Step("Commit", -1);
+    if (!m_file) return m_error ? m_error : Step("Commit", -1);
     if (!m_error) Flush();
-    // Freeing the writer closes the file and reports a failed last write.
-    const int closed = xmlTextWriterFlush(W(m_writer));
-    xmlFreeTextWriter(W(m_writer));
-    m_writer = nullptr;
-    if (closed < 0) Step("Flush", -1);
+    // Closing the file reports a failed last write.
+    const bool drained = Drain(true);
+    const int closed = std::fclose(m_file);
+    m_file = nullptr;
+    if (!drained || closed != 0) Step("Flush", -1);
     if (m_error) {
         if (!m_partial.empty()) ::unlink(m_partial.c_str());
         m_partial.clear();
@@ -136,8 +256,14 @@ long CXmlFileWriter::Commit() {
 }
 
 void CXmlFileWriter::Close() {
-    if (m_writer) xmlFreeTextWriter(W(m_writer));
-    m_writer = nullptr;
+    if (m_file) {
+        // Without Commit a target written in place keeps what was written.
+        if (m_partial.empty()) Drain(true);
+        std::fclose(m_file);
+    }
+    m_file = nullptr;
+    m_buffer.clear();
+    m_open.clear();
     if (!m_partial.empty()) ::unlink(m_partial.c_str());
     m_partial.clear();
 }

@@ -3,10 +3,17 @@
 // (step and code) and nothing is written after it. Texts lose the characters
 // that XML 1.0 cannot carry (control characters, lone surrogates, U+FFFE and
 // U+FFFF): each becomes U+FFFD, so that the file always reads back.
+//
+// The bytes are those of libxml2's text writer for the same steps (one blank
+// of indentation per level, a text's element on one line, an element without
+// children closed by its full end tag on its own line); the writer keeps its
+// own buffer, since the exports write millions of elements.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/XmlWriter.h"
 
@@ -53,8 +60,25 @@ public:
 
 private:
     long Step(const char* step, int result);
+    // The open element's start tag ended ("/>": as an empty element).
+    void CloseStartTag(const char* mark = ">");
+    // The open element's end tag, on a line of its own with `indent`.
+    void EndTag(bool indent);
+    void Indent();
+    void Put(std::string_view bytes) { m_buffer.append(bytes); }
+    // Writes the buffer out when it is full (`all`: whatever it holds).
+    bool Drain(bool all);
 
-    void* m_writer = nullptr;
+    struct Open {
+        std::string name;
+        bool started = false;  // its start tag is ended by ">"
+        std::string ns;        // a default namespace, declared in the tag
+    };
+    std::FILE* m_file = nullptr;
+    std::string m_buffer;
+    std::vector<Open> m_open;
+    bool m_indent = false;
+    bool m_indentEnd = false;  // the next end tag on a line of its own
     long m_error = 0;
     std::string m_errorStep;
     std::string m_target, m_partial;
