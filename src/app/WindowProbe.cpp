@@ -615,6 +615,8 @@ private:
                 out << "redo " << doc->RedoCaptions().size() << "\n";
                 out << "message " << Quoted(frame->MessageBarText()) << "\n";
             }
+            wxWindow* focus = wxWindow::FindFocus();
+            out << "focus " << Quoted(focus ? wxString(ClassOf(focus) + " ").ToStdWstring() + focus->GetName().ToStdWstring() : std::wstring()) << "\n";
         } else {
             out << "unknown\n";
         }

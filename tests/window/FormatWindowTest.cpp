@@ -205,18 +205,8 @@ TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
         EXPECT_TRUE(w) << id;
         return w ? w->rect : Rect{};
     };
-    // Kind: hatch, the first entry.
-    lumora.Click(control(1060).Centre());
-    lumora.Sync();
-    lumora.Screenshot("style-dialog-kinds");
-    lumora.Key("Home");
-    lumora.Key("Return");
-    // Pattern 5.
-    lumora.Click(control(1053).Centre());
-    lumora.Sync();
-    lumora.Key("Home");
-    for (int k = 0; k < 5; ++k) lumora.Key("Down");
-    lumora.Key("Return");
+    // Kind: hatch, the first entry; pattern 5.
+    ChooseHatchInAreaDialog(lumora, 5, "style-dialog-kinds");
     // Transparency 30.
     const Rect t = control(1015);
     lumora.Click({t.x + 10, t.Centre().y});

@@ -328,5 +328,79 @@ TEST(PropertiesPaneWindow, AnActualListedFromTheTableIsEditedAsOneUndoStep) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The bar fills of tasks as saved: kind and pattern.
+std::wstring BarFills(const fs::path& file, const std::vector<std::wstring>& names) {
+    auto doc = ReadDocument(file);
+    if (!doc) return L"(does not open)";
+    std::wstring out;
+    for (const std::wstring& name : names) {
+        CTask* t = TaskNamed(*doc, name);
+        if (!t) return L"(no " + name + L")";
+        out += std::to_wstring(t->GetFillStyle()->Kind) + L"/" + std::to_wstring(t->GetFillStyle()->HatchPattern) + L";";
+    }
+    return out;
+}
+
+TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-style");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<std::wstring> names = {L"Formwork A1", L"Reinforcement A1", L"Concrete A1", L"Formwork A2"};
+    const std::wstring original = BarFills(file, names);
+    const int steps = lumora.State().undo;
+    // Three rows selected by their names.
+    {
+        PartInfo part = lumora.Part(0);
+        int x = -1;
+        for (const Column& c : part.columns)
+            if (c.field == 14) x = c.x + c.w / 2;
+        ASSERT_GT(x, 0);
+        lumora.Click({x, lumora.RowOf(names[0]).MidY()});
+        lumora.Key("Escape");
+        lumora.ClickWith("Shift_L", {x, lumora.RowOf(names[2]).MidY()});
+        lumora.Key("Escape");
+    }
+    // The bar's row of the pane: no text, its button opens the area style
+    // dialog.
+    auto row = ShownRow(lumora, 17);
+    ASSERT_TRUE(row) << "the bar fill's row";
+    EXPECT_TRUE(row->value.empty());
+    lumora.Click({row->rect.x - 40, row->rect.y + row->rect.h / 2});
+    row = ShownRow(lumora, 17);
+    ASSERT_TRUE(row);
+    const Image before = lumora.Screenshot("pane-style-row");
+    const Rect sample{row->rect.x, row->rect.y, 48, row->rect.h};
+    // The selected row's own button.
+    const Rect at = row->rect;
+    auto button = lumora.WaitForWindow("wxButton", {}, std::chrono::seconds(5));
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y && w.rect.Bottom() >= at.Centre().y) button = w;
+    ASSERT_TRUE(button && button->rect.x > at.x) << "the row's button";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the area style dialog";
+    // Kind: hatch, pattern 5, then OK.
+    ChooseHatchInAreaDialog(lumora, 5);
+    lumora.Screenshot("pane-style-dialog");
+    const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
+    ASSERT_TRUE(ok) << "the dialog's OK";
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true)) << "the dialog closes";
+    lumora.Sync();
+    const Image applied = lumora.Screenshot("pane-style-applied");
+    EXPECT_GT(applied.CountDifferent(before, sample), 20) << "the row's picture shows the hatch";
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step for the three rows";
+    // The keys come back to the pane: Ctrl+S saves.
+    EXPECT_NE(lumora.State().focus.find(L"PropertyGrid"), std::wstring::npos) << ToUtf8(lumora.State().focus);
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring fourth = original.substr(original.find(L';', original.find(L';', original.find(L';') + 1) + 1) + 1);
+    EXPECT_EQ(BarFills(file, names), L"0/5;0/5;0/5;" + fourth) << "the row not selected keeps its bar";
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(BarFills(file, names), original) << "one Ctrl+Z gives the three back";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -786,6 +786,7 @@ ProgramState Program::State() {
         else if (word == "redo") in >> s.redo;
         else if (word == "readonly") in >> s.readOnly;
         else if (word == "message") s.message = W(Unquote(in));
+        else if (word == "focus") s.focus = W(Unquote(in));
     }
     return s;
 }
@@ -1201,6 +1202,24 @@ bool WriteClipboard(const std::string& display, const std::string& text) {
     if (!p) return false;
     const bool written = fwrite(text.data(), 1, text.size(), p) == text.size();
     return pclose(p) == 0 && written;
+}
+
+void ChooseHatchInAreaDialog(Program& lumora, int pattern, const std::string& kindsShot) {
+    auto control = [&](int id) {
+        std::optional<WindowInfo> w = lumora.FindControl("wxDialog", id);
+        EXPECT_TRUE(w) << id;
+        return w ? w->rect : Rect{};
+    };
+    lumora.Click(control(1060).Centre());
+    lumora.Sync();
+    if (!kindsShot.empty()) lumora.Screenshot(kindsShot);
+    lumora.Key("Home");
+    lumora.Key("Return");
+    lumora.Click(control(1053).Centre());
+    lumora.Sync();
+    lumora.Key("Home");
+    for (int k = 0; k < pattern; ++k) lumora.Key("Down");
+    lumora.Key("Return");
 }
 
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {

@@ -205,7 +205,9 @@ struct TreeItem {
 };
 
 struct ProgramState {
-    std::wstring title, message;
+    // focus: the class and name of the program's window with the keyboard
+    // focus (empty: none of its windows).
+    std::wstring title, message, focus;
     bool modified = false, readOnly = false;
     int undo = 0, redo = 0;
 };
@@ -397,6 +399,10 @@ bool SaveDocument(CVexoDoc& doc, const fs::path& path);
 bool StackTwoParts(CVexoDoc& doc, int upperType, int lowerType, int lowerKind = 1);
 // A task of a document's first project by its name; null when none.
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
+// In the area style dialog that is open: the hatch kind (the first entry
+// of its kinds) and hatch pattern `pattern`; with `kindsShot`, a picture
+// of the open list of kinds.
+void ChooseHatchInAreaDialog(Program& lumora, int pattern, const std::string& kindsShot = {});
 // What another program reads from the clipboard of a display: the text, or
 // the named target ("TARGETS" lists the formats on offer).
 std::string ReadClipboard(const std::string& display, const std::string& target = {});

@@ -332,6 +332,14 @@ bool* BoolMemberOf(CVexoData& d, int field) {
 
 }  // namespace
 
+CDrawing* CVexoData::StyleMember(int field) {
+    if (CLine* line = LineOf(*this, field)) return line;
+    if (CFill* fill = FillOf(*this, field)) return fill;
+    if (CText* text = TextStyleOf(*this, field)) return text;
+    if (field == 61) return &DefaultSymbol;
+    return nullptr;
+}
+
 void CVexoData::GetStyleOf(int field, CDrawing& style) {
     if (CLine* line = LineOf(*this, field)) {
         if (auto* out = dynamic_cast<CLine*>(&style)) *out = *line;

@@ -401,6 +401,9 @@ public:
     bool SetFieldText(int field, std::wstring& text) override;
     // Styles change through the style dialog only.
     void SetStyleOf(int /*field*/, const CDrawing& /*style*/) override {}
+    // The style member of a style option (a line, a fill or bar, a text
+    // style or the symbol) that the style dialog edits; null for others.
+    CDrawing* StyleMember(int field);
     // Names of the option interface.
     void GetFieldCaption(int field, CFieldDef* def) { GetFieldDef(field, def); }
     int GetFieldOptionCount(int field) { return GetValueCount(field); }

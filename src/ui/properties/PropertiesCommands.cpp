@@ -8,6 +8,7 @@
 #include <exception>
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/dirctrl.h>
 #include <wx/sizer.h>
@@ -31,6 +32,7 @@
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/FilePath.h"
+#include "platform/gui/BaseGraphics.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -38,6 +40,8 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "views/StyleDialogs.h"
+#include "views/paint/StylePaint.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
@@ -60,6 +64,7 @@ constexpr int kDataFolderOption = 86;
 constexpr size_t kMaxFolderText = 255;
 constexpr int kCaptionPush = 837;
 constexpr int kCaptionActual = 461;
+constexpr int kCaptionStyle = 856;
 
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
 
@@ -78,9 +83,26 @@ public:
         return false;
     }
 
-private:
+protected:
     CPropertiesWnd* m_pane;
     int m_field;
+};
+
+// A style row: its button opens the style's dialog, and a picture of the
+// style stands before the (empty) value. The picture is drawn when the
+// values are, never while painting: the element may be gone by then.
+class CPaneStyleRow : public CPaneButtonRow {
+public:
+    using CPaneButtonRow::CPaneButtonRow;
+    static constexpr int kSampleWidth = 48;
+    wxSize OnMeasureImage(int) const override { return wxSize(kSampleWidth, wxDefaultCoord); }
+    void OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData&) override {
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(rect);
+        if (m_sample.IsOk()) dc.DrawBitmap(m_sample, rect.x, rect.y + std::max(0, (rect.height - m_sample.GetHeight()) / 2));
+    }
+    wxBitmap m_sample;
 };
 
 // The folder picker: the folder tree and a path box that takes a typed
@@ -139,6 +161,108 @@ void SelectNextColumn(CGridTable& table) {
 
 wxPGProperty* CPropertiesWnd::NewButtonRow(int field, const wxString& caption, const wxString& name, const wxString& value) {
     return new CPaneButtonRow(this, field, caption, name, value);
+}
+
+wxPGProperty* CPropertiesWnd::NewStyleRow(int field, const wxString& caption, const wxString& name) {
+    wxPGProperty* row = new CPaneStyleRow(this, field, caption, name, wxString());
+    row->ChangeFlag(wxPG_PROP_CUSTOMIMAGE, true);
+    return row;
+}
+
+void CPropertiesWnd::UpdateStyleSamples() {
+    CBaseData* object = m_grid->m_bOptionsShown ? static_cast<CBaseData*>(&lumora::Options()) : m_grid->m_pElement;
+    const int height = std::max(8, m_grid->GetRowHeight() - 4);
+    for (const auto& [field, row] : m_rows) {
+        auto* styleRow = dynamic_cast<CPaneStyleRow*>(row);
+        if (!styleRow) continue;
+        styleRow->m_sample = wxBitmap();
+        auto flagsAt = m_flags.find(field);
+        if (!object || flagsAt == m_flags.end()) continue;
+        wxBitmap picture(CPaneStyleRow::kSampleWidth, height);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            BaseGraphics g(dc);
+            const RectF cell{0.0f, 0.0f, static_cast<float>(CPaneStyleRow::kSampleWidth), static_cast<float>(height)};
+            try {
+                if (object->DrawFieldSample(g, field, cell) == 0) DrawStyleFieldSample(g, *object, field, flagsAt->second, cell);
+            } catch (const std::exception&) {
+                // A style that cannot be drawn leaves its picture white.
+            }
+        }
+        styleRow->m_sample = picture;
+    }
+    m_grid->Refresh();
+}
+
+bool CPropertiesWnd::EditStyleInDialog(CDrawing& style) {
+    if (CGridTable::StyleEditor()) return CGridTable::StyleEditor()(style);
+    return AskDrawingStyle(m_grid, style);
+}
+
+std::unique_ptr<CDrawing> CPropertiesWnd::NewStyleFor(uint64_t flags) {
+    if (flags & 0x20000) return std::make_unique<CText>();
+    if (flags & 0x40000) return std::make_unique<CBar>();
+    if (flags & 0x80000) return std::make_unique<CLine>();
+    return std::make_unique<CDrawingSymbol>();
+}
+
+bool CPropertiesWnd::EditOptionStyle(int field) {
+    auto flagsAt = m_flags.find(field);
+    if (!m_grid->m_bOptionsShown || flagsAt == m_flags.end() || !IsStyle(flagsAt->second)) return false;
+    CDrawing* style = lumora::Options().StyleMember(field);
+    // Cancel leaves the option as it was.
+    if (!style || !EditStyleInDialog(*style)) return false;
+    UpdateStyleSamples();
+    // The refresh must not read the rows back as a change of the options.
+    m_grid->m_bOptionsShown = false;
+    if (m_pFrame) {
+        const bool lock = m_bFillLock;
+        m_bFillLock = true;
+        m_pFrame->RefreshAfterChange(0, nullptr, 0);
+        m_bFillLock = lock;
+    }
+    m_grid->m_bOptionsShown = true;
+    return true;
+}
+
+bool CPropertiesWnd::EditElementStyle(int field) {
+    CBaseData* element = m_grid->m_pElement;
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    auto flagsAt = m_flags.find(field);
+    if (!element || !doc || flagsAt == m_flags.end() || !IsStyle(flagsAt->second) || !DocumentEditable()) return false;
+    CBaseArray* collection = element->GetFieldArray();
+    if (element->IsLocked() || (collection && (collection->ArrayFlags & 4))) return false;
+    std::unique_ptr<CDrawing> style = NewStyleFor(flagsAt->second);
+    element->GetStyleOf(field, *style);
+    // Cancel leaves the element as it was, and no step.
+    if (!EditStyleInDialog(*style)) return false;
+    // With several rows of the element's kind selected, each of them takes
+    // the style too.
+    CGridTable* table = m_grid->m_pElementGrid ? m_grid->m_pElementGrid : m_pFrame->GetActiveEditTarget();
+    std::vector<CBaseData*> others;
+    if (table && element->GetTypeCode() == table->GetDataType()) {
+        table->GetSelectedObjects(others);
+        others.erase(std::remove_if(others.begin(), others.end(),
+                                    [element](CBaseData* d) { return !d || d == element || (d->Flags & CBaseData::FlagLocked); }),
+                     others.end());
+        if (others.empty()) others.clear();
+    }
+    CEditCommit step(doc);
+    step.Object(element);
+    for (CBaseData* d : others) step.Object(d);
+    element->SetStyleOf(field, *style);
+    element->SetModifiedTime(0);
+    for (CBaseData* d : others) {
+        d->CopyStyleFrom(element, field);
+        d->SetModifiedTime(0);
+    }
+    m_bFillLock = true;
+    step.Push(LoadResString(kCaptionStyle));
+    m_bFillLock = false;
+    RefreshValues();
+    return true;
 }
 
 // --- The options mode ---
@@ -207,12 +331,13 @@ void CPropertiesWnd::FillOptionsList() {
                 if (choices.Index(Wx(text)) == wxNOT_FOUND) choices.Add(Wx(text));
             }
         }
-        if (button) row = new CPaneButtonRow(this, i, Wx(caption), name, Wx(value));
+        if (IsStyle(flags)) row = NewStyleRow(i, Wx(caption), name);
+        else if (button) row = new CPaneButtonRow(this, i, Wx(caption), name, Wx(value));
         else if (choices.GetCount() > 0) row = new wxEditEnumProperty(Wx(caption), name, choices, Wx(value));
         else row = new wxStringProperty(Wx(caption), name, Wx(value));
         row->SetHelpString(Wx(caption));
         const bool editable = (flags & FieldBit::Editable) && !IsStyle(flags);
-        // Styles wait for their editors: their rows only show.
+        // A style is chosen through its button only.
         if (!editable) row->ChangeFlag(wxPG_PROP_READONLY, true);
         m_rows[i] = row;
         m_flags[i] = flags;
@@ -227,6 +352,7 @@ void CPropertiesWnd::FillOptionsList() {
         groups[static_cast<size_t>(g)] = static_cast<wxPropertyCategory*>(category);
     }
     m_grid->Thaw();
+    UpdateStyleSamples();
     m_grid->m_bRefilling = false;
 }
 
@@ -288,12 +414,18 @@ bool CPropertiesWnd::WriteOption(int field, const std::wstring& typed) {
 
 void CPropertiesWnd::OnClickButton(int field) {
     // Nothing refills the grid while a picker is open, on every way out.
+    // The refresh after a picker may take away the row's editor that had
+    // the focus: the keys then come back to the grid.
     struct FillLock {
         bool& lock;
         bool before;
-        explicit FillLock(bool& l) : lock(l), before(l) { lock = true; }
-        ~FillLock() { lock = before; }
-    } fillLock(m_bFillLock);
+        wxWindow* grid;
+        FillLock(bool& l, wxWindow* g) : lock(l), before(l), grid(g) { lock = true; }
+        ~FillLock() {
+            lock = before;
+            if (!wxWindow::FindFocus()) grid->SetFocus();
+        }
+    } fillLock(m_bFillLock, m_grid);
     if (HasCapture()) ReleaseMouse();
     try {
         if (m_grid->m_bOptionsShown) {
@@ -324,7 +456,10 @@ void CPropertiesWnd::OnClickButton(int field) {
                 if (wxPGProperty* row = RowOf(kDefaultDocOption)) m_grid->SetPropertyValue(row, Wx(path));
                 return;
             }
-            // The style options wait for their editors.
+            if (auto flagsAt = m_flags.find(field); flagsAt != m_flags.end() && IsStyle(flagsAt->second)) {
+                m_bFillLock = fillLock.before;
+                EditOptionStyle(field);
+            }
             return;
         }
         CBaseData* element = m_grid->m_pElement;
@@ -332,6 +467,11 @@ void CPropertiesWnd::OnClickButton(int field) {
         auto flagsAt = m_flags.find(field);
         if (!element || !doc || flagsAt == m_flags.end()) return;
         const uint64_t flags = flagsAt->second;
+        if (IsStyle(flags)) {
+            m_bFillLock = fillLock.before;
+            EditElementStyle(field);
+            return;
+        }
         if (!(flags & FieldBit::Date)) return;
         CGridTable* table = m_grid->m_pElementGrid;
         const int type = element->GetTypeCode();

@@ -428,7 +428,10 @@ void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
             const wxString name = wxString::Format("f%d", f);
             wxPGProperty* row = nullptr;
             const bool yesNo = (flags & FieldBit::YesNo) && !(collection && collection->HasFieldText(f));
-            if (yesNo || (flags & kChoiceList)) {
+            if ((flags & kStyleBits) && editable) {
+                // A style is chosen in its dialog; its sample stands in the row.
+                row = NewStyleRow(f, Wx(caption), name);
+            } else if (yesNo || (flags & kChoiceList)) {
                 wxPGChoices choices;
                 if (yesNo) {
                     choices.Add(Wx(RibbonText(34094, L"No")));
@@ -478,6 +481,7 @@ void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
     for (const auto& [group, row] : made)
         if (group < 0) m_grid->Append(row);
     m_grid->Thaw();
+    UpdateStyleSamples();
 }
 
 void CPropertiesWnd::UpdateValues(CBaseData* element) {
@@ -493,7 +497,7 @@ void CPropertiesWnd::UpdateValues(CBaseData* element) {
         const bool rowEditable = editable && (flags & FieldBit::Editable) && !(flags & kStyleBits);
         if (row->HasFlag(wxPG_PROP_READONLY) == rowEditable) m_grid->SetPropertyReadOnly(row, !rowEditable);
     }
-    m_grid->Refresh();
+    UpdateStyleSamples();
 }
 
 void CPropertiesWnd::BlankValues(bool readOnly) {
@@ -503,7 +507,7 @@ void CPropertiesWnd::BlankValues(bool readOnly) {
         if (row->GetValueAsString().ToStdWstring() != text) m_grid->SetPropertyValue(row, Wx(text));
         if (readOnly) m_grid->SetPropertyReadOnly(row, true);
     }
-    m_grid->Refresh();
+    UpdateStyleSamples();
 }
 
 void CPropertiesWnd::ResetPropertyList(bool noRefill) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@ namespace lumora {
 
 class CBaseArray;
 class CBaseData;
+class CDrawing;
 class CGridTable;
 class CMainFrame;
 class CTask;
@@ -129,7 +131,7 @@ public:
     // Whether an option is one of the folders.
     static bool IsFolderOption(int field);
     // The button of a row (the pickers): folders, the default document,
-    // dates; styles wait for their editors.
+    // dates and styles.
     void OnClickButton(int field);
     // The folder picker; tests and the window side may replace it. Answers
     // false for Cancel.
@@ -178,6 +180,21 @@ public:
     bool RunGroupCommand(const std::wstring& caption, int entry);
     // A row with a button that OnClickButton answers.
     wxPGProperty* NewButtonRow(int field, const wxString& caption, const wxString& name, const wxString& value);
+    // A style row: an empty value behind the style's sample, and a button.
+    wxPGProperty* NewStyleRow(int field, const wxString& caption, const wxString& name);
+    // The style rows' pictures, drawn again from the element or the
+    // options shown.
+    void UpdateStyleSamples();
+    // A style option in its dialog; on OK the central refresh runs. False
+    // for Cancel or no style option.
+    bool EditOptionStyle(int field);
+    // The shown element's style in its dialog; on OK the selected rows of
+    // the element's kind take it too, all one undo step. False for Cancel
+    // or when nothing may change.
+    bool EditElementStyle(int field);
+    // The style dialogs (a test's answer when the tables' editor is set).
+    bool EditStyleInDialog(CDrawing& style);
+    static std::unique_ptr<CDrawing> NewStyleFor(uint64_t fieldFlags);
     // The help topic of the mode shown (0: none).
     int HelpTopic() const;
     // Where the date picker opens: the row's date, else the element's, else

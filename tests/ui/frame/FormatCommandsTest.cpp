@@ -38,17 +38,7 @@ struct FormatCommands : FrameWithSample {
         }
     }
     // The three tasks again by their names (an undo may give new ones).
-    std::vector<CTask*> TasksAgain() {
-        std::vector<CTask*> out;
-        CTaskArray& list = doc->GetProject(0)->Tasks;
-        for (const std::wstring& name : names)
-            for (int i = 0; i < list.GetSize(); ++i)
-                if (auto* t = dynamic_cast<CTask*>(list.GetAt(i)); t && t->Name == name) {
-                    out.push_back(t);
-                    break;
-                }
-        return out;
-    }
+    std::vector<CTask*> TasksAgain() { return TasksNamed(*doc, names); }
     std::vector<std::wstring> names;
     size_t Steps() const { return doc->UndoCaptions().size(); }
     void Type(int id, const wchar_t* text) {

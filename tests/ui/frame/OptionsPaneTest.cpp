@@ -23,11 +23,13 @@
 #include "ui/frame/TestDocumentView.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "views/grid/GridTable.h"
 
 namespace lumora::test {
 namespace {
 
 using OptionsPaneTest = FrameWithViews;
+using PaneStylesTest = FrameWithSample;
 
 void Settle() {
     for (int k = 0; k < 5; ++k) {
@@ -63,11 +65,14 @@ TEST_F(OptionsPaneTest, OptionsListStandsInItsGroupsWithButtonsAndEditableOnlyLe
         EXPECT_FALSE(row->HasFlag(wxPG_PROP_READONLY));
     }
     EXPECT_EQ(pane.RowOf(15)->GetParent()->GetLabel(), pane.RowOf(80)->GetParent()->GetLabel()) << "one folder group";
-    // A yes/no option offers its two texts; styles show and take nothing.
+    // A yes/no option offers its two texts; a style takes no typing and
+    // has its button.
     ASSERT_NE(pane.RowOf(13), nullptr);
     EXPECT_EQ(pane.RowOf(13)->GetChoices().GetCount(), 2u);
     ASSERT_NE(pane.RowOf(0), nullptr);
     EXPECT_TRUE(pane.RowOf(0)->HasFlag(wxPG_PROP_READONLY));
+    EXPECT_EQ(pane.RowOf(0)->GetEditorClass(), wxPGEditor_TextCtrlAndButton);
+    EXPECT_TRUE(pane.RowOf(0)->GetValueAsString().empty());
 
     // Chosen again, the rows stand as they were.
     wxPGProperty* before = pane.RowOf(15);
@@ -319,6 +324,149 @@ TEST_F(OptionsPaneTest, ExpandAllCollapsesFirstAndEditableOnlyRefills) {
     EXPECT_EQ(pane.HelpTopic(), 16100);
     pane.SetMode(CPropertiesWnd::SummaryTask);
     EXPECT_EQ(pane.HelpTopic(), 0);
+}
+
+// The style dialog's answer for a test: what it does to the style and
+// whether it is OK; the tables' editor is let go afterwards.
+struct StyleAnswer {
+    bool ok = true;
+    int calls = 0;
+    std::function<void(CDrawing&)> change;
+    StyleAnswer() {
+        CGridTable::StyleEditor() = [this](CDrawing& style) {
+            ++calls;
+            if (change) change(style);
+            return ok;
+        };
+    }
+    ~StyleAnswer() { CGridTable::StyleEditor() = nullptr; }
+};
+
+TEST_F(OptionsPaneTest, AStyleOptionsButtonEditsThatStyleOfTheOptionsAndCancelKeepsIt) {
+    OptionsKeeper keep;
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    pane.SetMode(CPropertiesWnd::Options);
+    Settle();
+    StyleAnswer answer;
+    // A line, a bar, a plain fill, a text style and the symbol, each the
+    // kind of style its dialog edits.
+    struct Case {
+        int field;
+        std::function<bool(CDrawing&)> isKind;
+        std::function<void(CDrawing&)> change;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {0, [](CDrawing& d) { return dynamic_cast<CLine*>(&d) != nullptr; },
+         [](CDrawing& d) { static_cast<CLine&>(d).Width = 4.0f; }, [] { return Options().YearLine.Width == 4.0f; }},
+        {27, [](CDrawing& d) { return dynamic_cast<CBar*>(&d) != nullptr; },
+         [](CDrawing& d) { static_cast<CFill&>(d).Color1 = 0xFF123456u; },
+         [] { return Options().PlannedBar.Color1 == 0xFF123456u; }},
+        {40, [](CDrawing& d) { return dynamic_cast<CFill*>(&d) && !dynamic_cast<CBar*>(&d); },
+         [](CDrawing& d) { static_cast<CFill&>(d).Color1 = 0xFF654321u; },
+         [] { return Options().HolidayFill.Color1 == 0xFF654321u; }},
+        {23, [](CDrawing& d) { return dynamic_cast<CText*>(&d) != nullptr; },
+         [](CDrawing& d) { static_cast<CText&>(d).SetSize(17.0f); }, [] { return Options().PanelFont.Size == 17.0f; }},
+        {61, [](CDrawing& d) { return dynamic_cast<CDrawingSymbol*>(&d) != nullptr; },
+         [](CDrawing& d) { static_cast<CDrawingSymbol&>(d).Color = 0xFF0000FFu; },
+         [] { return Options().DefaultSymbol.Color == 0xFF0000FFu; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_NE(pane.RowOf(c.field), nullptr);
+        bool rightKind = false;
+        // Cancel: the dialog gives the style back as it came.
+        answer.ok = false;
+        answer.change = [&](CDrawing& d) { rightKind = c.isKind(d); };
+        pane.OnClickButton(c.field);
+        EXPECT_TRUE(rightKind);
+        EXPECT_FALSE(c.changed());
+        answer.ok = true;
+        answer.change = [&](CDrawing& d) {
+            rightKind = c.isKind(d);
+            if (rightKind) c.change(d);
+        };
+        pane.OnClickButton(c.field);
+        EXPECT_TRUE(c.changed());
+        EXPECT_FALSE(pane.m_bFillLock) << "the lock is let go";
+        EXPECT_TRUE(pane.Grid()->m_bOptionsShown) << "the options stay shown";
+        EXPECT_NE(pane.RowOf(c.field), nullptr);
+    }
+    EXPECT_EQ(answer.calls, 10);
+}
+
+TEST_F(PaneStylesTest, AnElementsStyleButtonStylesEverySelectedRowAsOneStep) {
+    doc->ClearUndoStack();
+    grid->SetCurrentRow(0);
+    grid->Selection = {1, 0, 1, 2};
+    std::vector<std::wstring> names;
+    for (int r = 0; r < 4; ++r) {
+        auto* task = dynamic_cast<CTask*>(grid->GetRowObject(r));
+        ASSERT_NE(task, nullptr);
+        names.push_back(task->Name);
+    }
+    auto tasksNow = [&] { return TasksNamed(*doc, names); };
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    pane.SetMode(CPropertiesWnd::Element);
+    Settle();
+    pane.ShowElement(tasksNow()[0], grid);
+    // The first fill field that the pane lists.
+    CTaskArray& tasks = doc->GetProject(0)->Tasks;
+    int field = -1;
+    for (int f = 1; f < tasks.GetFieldCount() && field < 0; ++f) {
+        CFieldDef def;
+        tasks.GetFieldDef(f, &def);
+        if ((static_cast<uint64_t>(def.Flags) & 0x40000) && pane.RowOf(f)) field = f;
+    }
+    ASSERT_GT(field, 0) << "a fill row";
+    for (CTask* t : tasksNow()) {
+        CBar bar;
+        t->GetStyleOf(field, bar);
+        bar.Kind = 3;
+        t->SetStyleOf(field, bar);
+    }
+    wxPGProperty* row = pane.RowOf(field);
+    EXPECT_EQ(row->GetEditorClass(), wxPGEditor_TextCtrlAndButton);
+    EXPECT_TRUE(row->HasFlag(wxPG_PROP_READONLY));
+    EXPECT_TRUE(row->GetValueAsString().empty());
+    auto kindOf = [field](CTask* t) {
+        CBar bar;
+        t->GetStyleOf(field, bar);
+        return bar.Kind;
+    };
+    StyleAnswer answer;
+    answer.change = [](CDrawing& d) {
+        if (auto* fill = dynamic_cast<CFill*>(&d)) {
+            fill->Kind = 0;
+            fill->HatchPattern = 5;
+        }
+    };
+    answer.ok = false;
+    pane.OnClickButton(field);
+    EXPECT_EQ(doc->UndoCaptions().size(), 0u) << "Cancel records nothing";
+    for (CTask* t : tasksNow()) EXPECT_EQ(kindOf(t), 3);
+    answer.ok = true;
+    pane.OnClickButton(field);
+    EXPECT_EQ(answer.calls, 2) << "one dialog for all the rows";
+    ASSERT_EQ(doc->UndoCaptions().size(), 1u);
+    std::vector<CTask*> now = tasksNow();
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(kindOf(now[static_cast<size_t>(r)]), 0);
+        CBar bar;
+        now[static_cast<size_t>(r)]->GetStyleOf(field, bar);
+        EXPECT_EQ(bar.HatchPattern, 5);
+    }
+    EXPECT_EQ(kindOf(now[3]), 3) << "a row not selected keeps its style";
+    EXPECT_FALSE(pane.m_bFillLock);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    for (CTask* t : tasksNow()) EXPECT_EQ(kindOf(t), 3);
+    // A read-only document gives the row no button, and the button nothing.
+    doc->ReadOnly = true;
+    pane.ShowElement(tasksNow()[0], grid);
+    pane.OnClickButton(field);
+    EXPECT_EQ(answer.calls, 2);
+    doc->ReadOnly = false;
 }
 
 }  // namespace
