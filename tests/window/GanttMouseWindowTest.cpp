@@ -3,18 +3,23 @@
 // a drag of that link one day to the right gives it a day of lag, and a
 // right press during a bar drag puts the bar back without a menu. Each
 // change is one undo step, and the saved file holds it. A Ctrl-click in
-// the middle of a bar splits the task there, and Ctrl+Z joins it again.
+// the middle of a bar splits the task there, and Ctrl+Z joins it again. An
+// Alt drag of a bar hangs a note on it, whose corner dragged with Shift
+// keeps its proportions; the note's menu deletes it and Ctrl+Z brings it
+// back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 
@@ -265,6 +270,124 @@ TEST(GanttMouseWindow, ACtrlClickInTheMiddleOfABarSplitsTheTaskThere) {
         EXPECT_EQ(doc->GetProject(0)->Tasks.GetSize(), tasks);
     }
     EXPECT_TRUE(Schedule(file) == saved) << "the undone file schedules otherwise than the one saved before the click";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(GanttMouseWindow, AnAltDragHangsANoteWhoseShiftCornerKeepsItsAspectAndItsMenuDeletesIt) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-note");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_EQ(lumora.Part(0).kind, 1) << "the sample opens on its Gantt chart";
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    ASSERT_TRUE(lumora.Notes(0).empty());
+    const std::wstring name = L"Formwork B1";
+
+    // The chart's menu switches the notes on: Marks, Notes.
+    const PartInfo part = lumora.Part(0);
+    int below = part.chart.y + 40;
+    for (const Bar& b : part.bars) below = std::max(below, b.MidY() + 40);
+    lumora.Click({part.chart.x + part.chart.w - 40, std::min(below, part.chart.y + part.chart.h - 30)}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("m");
+    lumora.Key("n");
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "the notes switch is one step";
+    lumora.Screenshot("gantt-note-0-notes-on");
+
+    // The right third of the bar pressed and dragged down and right with Alt
+    // held: a note on the bar's finish, its corner at the mouse.
+    const Bar bar = lumora.BarOf(name);
+    const Point press{static_cast<int>(std::lround(bar.x0 + (bar.x1 - bar.x0) * 0.85)), bar.MidY()};
+    const Point drop{press.x + 40, press.y + 60};
+    Screen& input = lumora.TheScreen();
+    // Alt goes down after the press, before the first move: the window
+    // manager keeps Alt with a press for itself.
+    lumora.MoveTo(press);
+    input.Press(1);
+    lumora.Sync();
+    input.HoldKey("Alt_L", true);
+    lumora.Sync();
+    for (int k = 1; k <= 8; ++k) {
+        input.MoveTo({press.x + (drop.x - press.x) * k / 8, press.y + (drop.y - press.y) * k / 8});
+        lumora.Sync();
+    }
+    input.Release(1);
+    lumora.Sync();
+    input.HoldKey("Alt_L", false);
+    lumora.Sync();
+    lumora.Screenshot("gantt-note-1-dragged");
+    ASSERT_TRUE(WaitForSteps(lumora, 2)) << "the note is one step";
+    std::vector<NoteBox> notes = lumora.Notes(0);
+    ASSERT_EQ(notes.size(), 1u) << "the note is drawn";
+    const Rect made = notes[0].rect;
+    EXPECT_EQ(made.w, 100);
+    EXPECT_EQ(made.h, 100);
+    EXPECT_NEAR(made.x, drop.x, 12) << "the note's corner follows the mouse";
+    EXPECT_NEAR(made.y, drop.y, 12);
+    EXPECT_EQ(lumora.BarOf(name).start, bar.start) << "the bar stays where it was";
+    const Image shot = lumora.Screenshot("gantt-note-1-made");
+    const Rgb inside = shot.At(made.x + made.w / 2, made.y + made.h - 8);
+    EXPECT_TRUE(inside.r > 200 && inside.g > 200 && inside.b < 80) << inside.r << " " << inside.g << " " << inside.b;
+
+    // The bottom-right corner dragged 60 right and 30 down with Shift: the
+    // box grows by the height's change on both sides.
+    const Point corner{made.x + made.w + 1, made.y + made.h + 1};
+    lumora.MoveTo(corner);
+    input.HoldKey("Shift_L", true);
+    lumora.Sync();
+    lumora.Drag(corner, {corner.x + 60, corner.y + 30}, 6);
+    input.HoldKey("Shift_L", false);
+    lumora.Sync();
+    ASSERT_TRUE(WaitForSteps(lumora, 3)) << "the resize is one step";
+    notes = lumora.Notes(0);
+    ASSERT_EQ(notes.size(), 1u);
+    const Rect sized = notes[0].rect;
+    EXPECT_NEAR(sized.h, 130, 2);
+    EXPECT_NEAR(sized.w, sized.h, 1) << "Shift keeps the aspect";
+    EXPECT_EQ(sized.x, made.x);
+    EXPECT_EQ(sized.y, made.y);
+    lumora.Screenshot("gantt-note-2-sized");
+    ASSERT_TRUE(lumora.Save());
+    std::vector<uint8_t> withNote = Bytes(file);
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CProject* p = doc->GetProject(0);
+        ASSERT_EQ(p->Notes.GetSize(), 1);
+        CNote* note = p->Notes.GetNote(0);
+        EXPECT_EQ(note->Attached, TaskNamed(*doc, name));
+        EXPECT_EQ(note->Anchor, 3) << "pressed in the bar's last third";
+        EXPECT_NEAR(note->BoxWidth, note->BoxHeight, 1);
+    }
+
+    // Its menu's first item deletes it; Ctrl+Z brings it back.
+    lumora.Click({sized.x + sized.w / 2, sized.y + sized.h / 2}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("gantt-note-3-menu");
+    lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, 4)) << "the deletion is one step";
+    EXPECT_TRUE(lumora.Notes(0).empty());
+    lumora.Screenshot("gantt-note-4-deleted");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, 3));
+    notes = lumora.Notes(0);
+    ASSERT_EQ(notes.size(), 1u) << "the note is back";
+    EXPECT_EQ(notes[0].rect.x, sized.x);
+    EXPECT_EQ(notes[0].rect.w, sized.w);
+    lumora.Screenshot("gantt-note-5-back");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == withNote) << "the undone deletion gives the saved note back";
+
+    // Undoing everything gives the file as it was saved first.
+    for (int k = 3; k >= 1; --k) {
+        lumora.Key("ctrl+z");
+        ASSERT_TRUE(WaitForSteps(lumora, k - 1));
+    }
+    EXPECT_TRUE(lumora.Notes(0).empty());
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == original) << "undoing all gives the saved file back";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

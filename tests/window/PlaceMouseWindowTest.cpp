@@ -14,6 +14,7 @@
 #include <iterator>
 #include <set>
 
+#include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -32,20 +33,6 @@ namespace lumora::test::window {
 namespace {
 
 constexpr int64_t kDay = 86400, kWorkDay = 8 * 3600;
-
-// The saved document as this process writes it again at one pinned second:
-// a save stamps its projects with the time it runs at, which is all two
-// saves of the same document differ in.
-std::vector<uint8_t> Bytes(const fs::path& file) {
-    struct Pin {
-        Pin() { TIME::SetFixedNow(TIME::MakeTime(2026, 12, 1, 9, 0)); }
-        ~Pin() { TIME::SetFixedNow(0); }
-    } pin;
-    std::vector<uint8_t> out;
-    auto doc = ReadDocument(file);
-    if (doc) doc->SaveToMemory(out);
-    return out;
-}
 
 // The sample with one view part: a place diagram over the places' table.
 // `prepare` may change the document before it is written.
@@ -83,12 +70,6 @@ CLink* SavedLink(CVexoDoc& doc, const std::wstring& pred, const std::wstring& su
         if (l->Pred && l->Succ && l->Pred->Name == pred && l->Succ->Name == succ) return l;
     }
     return nullptr;
-}
-
-bool WaitForSteps(Program& lumora, int undo) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (lumora.State().undo != undo && std::chrono::steady_clock::now() < until) lumora.Sync();
-    return lumora.State().undo == undo;
 }
 
 // One Ctrl+Z, then the file must be what it was.

@@ -10,10 +10,25 @@
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/core/Time.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test::window {
+
+// The saved document as this process writes it again at one pinned second:
+// a save stamps its projects with the time it runs at, which is all two
+// saves of the same document differ in.
+inline std::vector<uint8_t> Bytes(const fs::path& file) {
+    struct Pin {
+        Pin() { TIME::SetFixedNow(TIME::MakeTime(2026, 12, 1, 9, 0)); }
+        ~Pin() { TIME::SetFixedNow(0); }
+    } pin;
+    std::vector<uint8_t> out;
+    auto doc = ReadDocument(file);
+    if (doc) doc->SaveToMemory(out);
+    return out;
+}
 
 inline bool WaitForSteps(Program& lumora, int steps) {
     for (int i = 0; i < 600; ++i) {

@@ -71,6 +71,14 @@ enum GanttDragMode : int {
     DragLinkLag = 8,
     DragDateMark = 9,
     DragSplit = 10,
+    // A note's box: moved by its inside, sized by an edge or a corner.
+    DragNoteMove = 16,
+    DragNoteRight = 17,
+    DragNoteBottom = 18,
+    DragNoteLeft = 19,
+    DragNoteTop = 20,
+    DragNoteBottomRight = 21,
+    DragNoteTopLeft = 22,
 };
 
 // The date a date mark stands for.
@@ -596,6 +604,15 @@ protected:
     bool StartNewLink(CTask& predecessor);
     bool StartLagDrag(CLink& link, float x, float y);
     void DrawRubberBand(BaseGraphics& g);
+    // The painted note under the point (the last painted first) with the
+    // handle it offers; false when none is there.
+    bool HoverNote(float x, float y);
+    // An Alt drag of a bar hangs a new note on its element where the mouse
+    // is, the drag's one step, and goes on moving it.
+    bool StartNoteWithAlt(float x, float y);
+    void DragNoteTo(CNote& note, float x, float y);
+    CNote* m_hoverNote = nullptr;
+    PointF m_noteLast{0, 0};
     // The task a double click pressed on, and where: its release opens the
     // task's dialog.
     CBaseData* m_dialogElement = nullptr;

@@ -16,6 +16,7 @@
 #include "model/calendars/Holiday.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/tasks/Link.h"
@@ -31,6 +32,7 @@
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
+#include "views/gantt/NoteMouse.h"
 
 namespace lumora {
 
@@ -73,6 +75,12 @@ TimeValue CGANTT::SnapTime(TimeValue t, CCalendar* cal, bool end) const {
 
 void CGANTT::OnHover(float x, float y) {
     DragMode = DragNone;
+    // Notes lie over the bars: they take the mouse first.
+    if (HoverNote(x, y)) {
+        HitId = -1;
+        m_hoverLink = nullptr;
+        return;
+    }
     CBaseData* element = nullptr;
     GanttHitPart part = HitNone;
     int row = -1;
@@ -223,6 +231,16 @@ void CGANTT::MouseDown(float x, float y) {
     DrawHoverMark();
     // The pending mode of the point, with the shift state of this moment.
     OnHover(x, y);
+    if (IsNoteHandle(DragMode) && m_hoverNote) {
+        if (!CanDrag(m_hoverNote)) {
+            DragMode = DragNone;
+            return;
+        }
+        CurrentObject = m_hoverNote;
+        DragTask = nullptr;
+        m_noteLast = PointF{x, y};
+        return;
+    }
     if (KeyboardState().IsControlDown() && ViewPart && ViewPart->GetDataType() == DataType::Calendar &&
         CreateExceptionByCtrlClick(x, y))
         return;
@@ -536,6 +554,14 @@ void CGANTT::MouseMove(float x, float y, bool buttonHeld) {
         return;
     }
     if (MovesSuspended) return;
+    if (IsNoteHandle(DragMode)) {
+        if (auto* note = dynamic_cast<CNote*>(CurrentObject); note && CanDrag(note)) DragNoteTo(*note, x, y);
+        return;
+    }
+    // Alt on a bar's first move hangs a note there, which the drag moves.
+    if (KeyboardState().IsAltDown() && !DragStarted &&
+        (DragMode == DragStart || DragMode == DragFinish || DragMode == DragMove) && StartNoteWithAlt(x, y))
+        return;
     if (DragMode == DragLinkLag) {
         DragLinkLagTo(x);
         ScrollWhileOutside(x);

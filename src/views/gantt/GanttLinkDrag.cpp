@@ -10,11 +10,13 @@
 #include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/gantt/Gantt.h"
+#include "views/gantt/NoteMouse.h"
 #include "views/paint/StylePaint.h"
 
 namespace lumora {
@@ -189,6 +191,12 @@ bool CGANTT::CancelDrag() {
     if (!Pressed || (DragMode == DragNone && !drawing && !changed)) return false;
     delete NewLink;
     NewLink = nullptr;
+    // A note the drag made or moved is read back by the revert.
+    if (IsNoteHandle(DragMode)) {
+        if (dynamic_cast<CNote*>(CurrentObject)) CurrentObject = nullptr;
+        m_hoverNote = nullptr;
+        NoteAreas.clear();
+    }
     // What the drag changed goes back as it was at the press; the document
     // runs its refresh without a step.
     if (m_dragCommit) {

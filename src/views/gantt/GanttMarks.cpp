@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/VexoDoc.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
@@ -91,7 +92,9 @@ std::vector<RectF> CGANTT::GetLinkFrames(RectF* predecessor) {
 void CGANTT::DrawSelectionOverlay() {
     if (DragMode != 0) return;
     MarkedRow = HitRow;
-    MarkedObject = CurrentObject;
+    // A note has no frame; not keeping it lets an undo that takes the note
+    // away leave nothing that points at it.
+    MarkedObject = dynamic_cast<CNote*>(CurrentObject) ? nullptr : CurrentObject;
     CBaseData* o = CurrentObject;
     if (GetHandle()) RefreshOverlay();
     if (!o || o->GetTypeCode() == kChartNote) return;
@@ -186,6 +189,7 @@ void CGANTT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) 
     }
     if (doomed.count(m_hoverElement)) m_hoverElement = nullptr;
     if (doomed.count(m_hoverLink)) m_hoverLink = nullptr;
+    if (m_hoverNote && doomed.count(static_cast<const CBaseData*>(m_hoverNote))) m_hoverNote = nullptr;
     if (doomed.count(OutlinedLink)) OutlinedLink = nullptr;
     if (NewLink && (doomed.count(NewLink->Pred) || doomed.count(NewLink->Succ))) {
         delete NewLink;

@@ -34,6 +34,7 @@
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
+#include "views/gantt/NoteMouse.h"
 #include "views/gantt/NotePaint.h"
 
 namespace lumora {
@@ -129,7 +130,7 @@ bool CGANTT::LoadNotePicture(CNote& note, const std::wstring& path, std::wstring
 
 bool CGANTT::DeleteNote(CNote& note) {
     CVexoDoc* doc = GetDocument();
-    CProject* project = ProjectOf(&note);
+    CProject* project = NoteProject(GetDocument(), note);
     if (!doc || !project) return false;
     CEditCommit commit(doc);
     commit.Collection(&project->Notes);
@@ -151,7 +152,7 @@ bool CGANTT::DeleteNote(CNote& note) {
 
 bool CGANTT::RunNoteCommand(CNote& note, int id) {
     CVexoDoc* doc = GetDocument();
-    CProject* project = ProjectOf(&note);
+    CProject* project = NoteProject(GetDocument(), note);
     if (!doc || !project || !IsDocumentEditable()) return false;
     if (id == 34636) return DeleteNote(note);
     if (!ApplyNoteCommand(this, *doc, *project, note, id)) return false;
@@ -360,17 +361,15 @@ bool CGANTT::ShowElementMenu(wxPoint point) {
     if (y > chart.Y + chart.Height || y <= GetHeaderHeight() || type == DataType::Milestone) return false;
     DragMode = DragNone;
     // A note lies over the bars: it is asked first, the last painted first.
-    if (Data.DisplayFlags & 0x8000000)
-        for (auto it = NoteAreas.rbegin(); it != NoteAreas.rend(); ++it) {
-            const RectF& r = it->Rect;
-            auto* note = dynamic_cast<CNote*>(it->Object);
-            if (!note || x < r.X - 3 || x > r.X + r.Width + 3 || y < r.Y - 3 || y > r.Y + r.Height + 3) continue;
-            CurrentObject = note;
-            const int chosen = TrackPopup(BuildNoteMenu(*note), point);
-            if (chosen > 0) RunNoteCommand(*note, chosen);
-            else if (GetHandle()) Redraw();
-            return true;
-        }
+    if (HoverNote(x, y)) {
+        CNote* note = m_hoverNote;
+        DragMode = DragNone;
+        CurrentObject = note;
+        const int chosen = TrackPopup(BuildNoteMenu(*note), point);
+        if (chosen > 0) RunNoteCommand(*note, chosen);
+        else if (GetHandle()) Redraw();
+        return true;
+    }
     OnHover(x, y);
     DragMode = DragNone;
     CBaseData* element = m_hoverLink ? static_cast<CBaseData*>(m_hoverLink) : m_hoverElement;

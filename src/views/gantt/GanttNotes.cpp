@@ -103,8 +103,10 @@ void CGANTT::DrawNote(BaseGraphics& g, const RectF& A, CNote& note) {
 
 void CGANTT::DrawNotes(BaseGraphics& g, int first, int last) {
     if (!Table) return;
-    if (!m_layout.HasNotes()) {
-        // Each note under the row of its object, in project and list order.
+    {
+        // Each note under the row of its object, in project and list order;
+        // made again at every paint, as an undo of a note alone rebuilds no
+        // rows and leaves the notes of before behind.
         CGanttRowLayout::Buckets notes;
         CVexoDoc* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
         for (int i = 0; CProject* p = ProjectAt(doc, i); ++i)

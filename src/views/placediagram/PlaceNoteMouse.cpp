@@ -15,6 +15,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/gantt/NoteMouse.h"
 #include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kCaptionNote = 34630, kNoteText = 714;
 constexpr uint32_t kNoteFill = 0xFFFFFF00u;
-constexpr float kEdge = 6, kSmallest = 10;
 constexpr uint32_t kNotesFlag = 0x8000000;
 
 // A new note with the look a note gets when nothing else is asked.
@@ -37,14 +37,7 @@ void DefaultNote(CNote& note) {
 
 }  // namespace
 
-CProject* CPlaceDiag::NoteProject(CNote& note) {
-    // Found by the list that holds it: a note read back by an undo does
-    // not know its list.
-    CVexoDoc* doc = GetDocument();
-    for (int i = 0; doc && doc->GetProject(i); ++i)
-        if (doc->GetProject(i)->Notes.IndexOf(&note) >= 0) return doc->GetProject(i);
-    return nullptr;
-}
+CProject* CPlaceDiag::NoteProject(CNote& note) { return lumora::NoteProject(GetDocument(), note); }
 
 bool CPlaceDiag::NotesShown() const { return (Data.DisplayFlags & kNotesFlag) != 0; }
 
@@ -108,36 +101,15 @@ bool CPlaceDiag::AddNoteToCurrent() {
 }
 
 int CPlaceDiag::NoteDragModeAt(CNote& note, float x, float y) {
-    for (auto it = NoteAreas.rbegin(); it != NoteAreas.rend(); ++it) {
-        if (it->Object != &note) continue;
-        const float L = std::round(it->Rect.X) - 3, T = std::round(it->Rect.Y) - 3;
-        const float R = std::round(it->Rect.X + it->Rect.Width) + 3, B = std::round(it->Rect.Y + it->Rect.Height) + 3;
-        if (x < L || x > R || y < T || y > B) return PlaceDragNone;
-        if (std::fabs(x - L) < kEdge && std::fabs(y - T) < kEdge) return 22;
-        if (std::fabs(x - R) < kEdge && std::fabs(y - B) < kEdge) return 21;
-        if (std::fabs(x - R) < kEdge) return 17;
-        if (std::fabs(y - B) < kEdge) return 18;
-        if (std::fabs(x - L) < kEdge) return 19;
-        if (std::fabs(y - T) < kEdge) return 20;
-        return PlaceDragNoteMove;
-    }
+    for (auto it = NoteAreas.rbegin(); it != NoteAreas.rend(); ++it)
+        if (it->Object == &note) return NoteHandleAt(it->Rect, x, y);
     return PlaceDragNone;
 }
 
 void CPlaceDiag::HoverNote(CNote& note, float x, float y) {
     CurrentObject = &note;
     DragMode = NoteDragModeAt(note, x, y);
-    int cursor = wxCURSOR_SIZING;
-    switch (DragMode) {
-        case 21:
-        case 22: cursor = wxCURSOR_SIZENWSE; break;
-        case 17:
-        case 19: cursor = wxCURSOR_SIZEWE; break;
-        case 18:
-        case 20: cursor = wxCURSOR_SIZENS; break;
-        default: break;
-    }
-    if (GetHandle()) SetViewCursor(cursor);
+    if (GetHandle()) SetViewCursor(NoteHandleCursor(DragMode));
 }
 
 bool CPlaceDiag::StartNoteWithAlt(float x, float y) {
@@ -177,34 +149,7 @@ void CPlaceDiag::DragNote(CNote& note, float x, float y) {
         BeginChange(&p->Notes, kCaptionNote);
         if (!m_dragCommit) return;
     }
-    const bool shift = KeyboardState().IsShiftDown();
-    float& X = note.BoxX;
-    float& Y = note.BoxY;
-    float& W = note.BoxWidth;
-    float& H = note.BoxHeight;
-    switch (DragMode) {
-        case PlaceDragNoteMove: X += dx, Y += dy; break;
-        case 17:
-            // With Shift the box keeps its proportions.
-            if (shift && W != 0 && dx != 0) H += H / W * dx;
-            W += dx;
-            break;
-        case 18:
-            if (shift && H != 0 && dy != 0) W += W / H * dy;
-            H += dy;
-            break;
-        case 19: X += dx, W -= dx; break;
-        case 20: Y += dy, H -= dy; break;
-        case 21:
-            if (shift && H != 0) W += W / H * dy;
-            else W += dx;
-            H += dy;
-            break;
-        case 22: X += dx, Y += dy, W -= dx, H -= dy; break;
-        default: return;
-    }
-    W = std::max(W, kSmallest);
-    H = std::max(H, kSmallest);
+    if (!DragNoteBox(note, DragMode, dx, dy, KeyboardState().IsShiftDown())) return;
     if (GetHandle()) Redraw();
 }
 

@@ -8,6 +8,7 @@
 
 #include "PlaceDragFixture.h"
 #include "model/schedule/project/ProjectRecords.h"
+#include "views/NoteBoxes.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -18,17 +19,8 @@ constexpr uint32_t kNotes = 0x8000000;
 
 class PlaceNoteMouseTest : public PlaceDragTest {
 protected:
-    CNote* LastNote() {
-        const int n = sample->Notes.GetSize();
-        return n > 0 ? sample->Notes.GetNote(n - 1) : nullptr;
-    }
-    // The note's box in the last paint.
-    RectF Box(CNote* note) {
-        for (const CLegendArea& a : chart->NoteAreas)
-            if (a.Object == note) return a.Rect;
-        ADD_FAILURE() << "the note is not painted";
-        return {};
-    }
+    CNote* LastNote() { return LastNoteOf(*sample); }
+    RectF Box(CNote* note) { return PaintedNoteBox(chart->NoteAreas, note); }
     // A note made by the command on a task, painted.
     CNote* NoteOn(const wchar_t* name) {
         chart->SetCurrentObject(Named(name));
