@@ -114,7 +114,9 @@ int BlueLines(const Image& img, const Rect& r, bool vertical) {
 
 // A button of the preview's bar by its label.
 Point BarButton(Program& lumora, const std::wstring& label) {
-    auto b = lumora.WaitForWindow("wxButton", label);
+    // The switches are toggle buttons.
+    auto b = lumora.FindWindow("wxToggleButton", label);
+    if (!b) b = lumora.WaitForWindow("wxButton", label);
     EXPECT_TRUE(b) << ToUtf8(label);
     return b ? b->rect.Centre() : Point{};
 }
@@ -240,14 +242,17 @@ TEST_F(PreviewWindow, ThreePagesMarginAndSplitDragsPosterLinesAndUndo) {
         if (w.cls.size() >= 10 && w.cls.compare(w.cls.size() - 10, 10, "wxSpinCtrl") == 0) boxes.push_back(w);
     ASSERT_EQ(boxes.size(), 2u);
     std::sort(boxes.begin(), boxes.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.rect.x < b.rect.x; });
-    lumora.Click(boxes[1].rect.Centre());
-    lumora.Key("ctrl+a");
-    lumora.Type("3");
-    lumora.Key("Tab");
+    // The sheet counts take input only in poster mode.
+    EXPECT_FALSE(boxes[1].enabled);
     lumora.Click(BarButton(lumora, L"Poster"));
     const bool posterOn = WaitUntil([&] { return AskPreview(lumora).poster; }, 10s);
     lumora.Screenshot("preview-poster-click");
     ASSERT_TRUE(posterOn);
+    lumora.Click(boxes[1].rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("3");
+    lumora.Key("Tab");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).down == 3; }, 10s)) << "three sheets down";
     const PreviewState poster = AskPreview(lumora);
     EXPECT_EQ(poster.across, 2);
     EXPECT_EQ(poster.down, 3);

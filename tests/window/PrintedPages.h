@@ -90,6 +90,8 @@ inline std::vector<std::pair<int, int>> BarLines(const Image& img, int x0, int x
         if (!runs.empty() && runs.back().second >= y - 2) runs.back().second = y;
         else runs.emplace_back(y, y);
     }
+    // A run one pixel high is no bar: two smoothed line edges crossing.
+    std::erase_if(runs, [](const std::pair<int, int>& r) { return r.second == r.first; });
     return runs;
 }
 

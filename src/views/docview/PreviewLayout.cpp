@@ -67,6 +67,24 @@ PageLine PageLineAt(const PageComposition& page, float x, float y, float tol) {
     return l;
 }
 
+std::vector<GuideLine> PageGuideLines(const PageComposition& page) {
+    std::vector<GuideLine> out;
+    const float l = page.Left, t = page.Top, r = page.Right, b = page.Bottom;
+    auto across = [&](float y, PageLine line) { out.push_back({l, y, r, y, line}); };
+    auto down = [&](float x, PageLine line) { out.push_back({x, t, x, b, line}); };
+    down(l, {3, 0, 1});
+    across(t, {3, 0, 2});
+    down(r, {3, 0, 3});
+    across(b, {3, 0, 4});
+    if (page.HeaderHeight > 0) across(t + page.HeaderHeight, {3, 0, 5});
+    if (page.FooterHeight > 0) across(b - page.FooterHeight, {3, 0, 6});
+    for (size_t k = 1; k <= page.Bands.size() && k < page.Edges.size(); ++k)
+        across(t + page.Edges[k], {2, static_cast<int>(k), 0});
+    if (!page.Bands.empty()) out.push_back({l + page.PrintSplitterPos, t + page.HeaderHeight, l + page.PrintSplitterPos,
+                                            b - page.FooterHeight, {1, 0, 0}});
+    return out;
+}
+
 void DragPageLine(const PageLine& line, const PageComposition& page, float x, float y, PageLineValues& v) {
     const float pw = static_cast<float>(page.Units.PageWidth), ph = static_cast<float>(page.Units.PageHeight);
     auto pos = [](float f) { return std::max(0.0f, f); };

@@ -52,6 +52,15 @@ struct PageLine {
 // bottom margin, part edges are tested; Mode 0 when none.
 PageLine PageLineAt(const PageComposition& page, float x, float y, float tolerance = 15.0f);
 
+// The guide lines of a preview page (page units): the four margins, the
+// header and footer band lines, each printed part's lower edge and the
+// table/chart split; each lies where PageLineAt finds the line it drags.
+struct GuideLine {
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    PageLine Line;
+};
+std::vector<GuideLine> PageGuideLines(const PageComposition& page);
+
 // The page settings a line drag changes.
 struct PageLineValues {
     std::array<float, 4> Margins{};

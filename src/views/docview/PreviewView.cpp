@@ -13,6 +13,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/wrapsizer.h>
 
 #include <algorithm>
@@ -105,10 +106,25 @@ void CVexoPreviewView::BuildBar() {
     auto* row = new wxWrapSizer(wxHORIZONTAL);
     // Window ids stay below the command ids: each button carries its
     // command.
+    // The switches show their state; the bar's states follow the view in
+    // UpdateControls.
     auto button = [&](int id, const std::wstring& text) {
-        auto* b = new wxButton(bar, wxID_ANY, Wx(text), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { RunCommand(id); });
+        wxAnyButton* b = nullptr;
+        if (IsSwitch(id)) {
+            b = new wxToggleButton(bar, wxID_ANY, Wx(text), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            b->Bind(wxEVT_TOGGLEBUTTON, [this, id](wxCommandEvent&) {
+                RunCommand(id);
+                UpdateControls();
+            });
+        } else {
+            b = new wxButton(bar, wxID_ANY, Wx(text), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+                RunCommand(id);
+                if (m_bar) UpdateControls();
+            });
+        }
         row->Add(b, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+        m_buttons[id] = b;
         return b;
     };
     button(IdClose, Text(58120, L"Close"));
@@ -159,7 +175,7 @@ void CVexoPreviewView::BuildBar() {
     button(IdHeaders, Text(33775, L"Define headers"));
     button(IdPeriodMenu, Text(1075, L"Print period"));
     button(IdExportPdf, Text(33959, L"PDF..."));
-    button(IdExportMenu, Text(506, L"Export"));
+    button(IdExportMenu, Text(34478, L"Save as picture..."));
     button(IdMail, Text(1072, L"Mail"));
     button(IdCopy, Text(1278, L"Copy"));
     bar->SetSizer(row);
@@ -177,6 +193,7 @@ bool CVexoPreviewView::RunCommand(int id) {
         case IdLandscape: SetLandscape(!m_view->PrintLandscape); return true;
         case IdLayoutLines:
             ShowLayoutLines = !ShowLayoutLines;
+            m_view->ShowLayoutLines = ShowLayoutLines;
             Invalidate();
             return true;
         case IdPoster: SetPoster(!m_view->PosterMode, m_across->GetValue(), m_down->GetValue()); return true;
@@ -224,15 +241,54 @@ void CVexoPreviewView::Close() {
     view->CallAfter([view] { view->EndPrintPreview(); });
 }
 
+bool CVexoPreviewView::IsSwitch(int id) {
+    return id == IdLandscape || id == IdLayoutLines || id == IdPageNotes || id == IdPoster;
+}
+
+bool CVexoPreviewView::ControlEnabled(int id) const {
+    switch (id) {
+        case IdZoomIn: return ZoomState < Preview::MaxZoom;
+        case IdZoomOut: return ZoomState > 0;
+        case IdPrevPage: return CurrentPage > 1;
+        case IdNextPage: return CurrentPage + ShownPages() - 1 < m_total;
+        case IdPosterAcross:
+        case IdPosterDown: return m_view->PosterMode;
+        default: return true;
+    }
+}
+
+bool CVexoPreviewView::ControlChecked(int id) const {
+    switch (id) {
+        case IdLandscape: return m_view->PrintLandscape;
+        case IdLayoutLines: return ShowLayoutLines;
+        case IdPageNotes: return PrintPageNotes();
+        case IdPoster: return m_view->PosterMode;
+        default: return false;
+    }
+}
+
 void CVexoPreviewView::UpdateControls() {
+    m_total = PageTotal();
     if (m_zoomBox) m_zoomBox->ChangeValue(wxString::Format("%d %%", static_cast<int>(m_view->PrintZoom)));
-    if (m_pagesBox) m_pagesBox->ChangeValue(wxString::Format("%d", PageTotal()));
+    if (m_pagesBox) m_pagesBox->ChangeValue(wxString::Format("%d", m_total));
     if (m_across) m_across->SetValue(std::max(1, m_view->PosterPagesAcross));
     if (m_down) m_down->SetValue(std::max(1, m_view->PosterPagesDown));
+    UpdateButtonStates();
+}
+
+void CVexoPreviewView::UpdateButtonStates() {
+    m_total = PageTotal();
+    if (m_across) m_across->Enable(ControlEnabled(IdPosterAcross));
+    if (m_down) m_down->Enable(ControlEnabled(IdPosterDown));
+    for (auto& [id, b] : m_buttons) {
+        b->Enable(ControlEnabled(id));
+        if (auto* t = dynamic_cast<wxToggleButton*>(b)) t->SetValue(ControlChecked(id));
+    }
 }
 
 void CVexoPreviewView::Invalidate() {
     m_pictures.clear();
+    UpdateButtonStates();
     if (m_canvas) m_canvas->Refresh();
 }
 
@@ -279,15 +335,20 @@ bool CVexoPreviewView::ApplyZoomText(const std::wstring& text) {
         UpdateControls();
         return false;
     }
+    return ApplyZoom(static_cast<float>(v));
+}
+
+bool CVexoPreviewView::ApplyZoom(float v) {
+    if (!(v >= 10 && v <= 400)) return false;
     const float old = m_view->PrintZoom;
-    if (static_cast<float>(v) == old) return false;
+    if (v == old) return false;
     // The table keeps its columns: the split moves with the zoom while it
     // stays inside the page.
     const PageComposition before = Composition();
-    const float split = old > 0 ? before.PrintSplitterPos * static_cast<float>(v) / old : -1.0f;
+    const float split = old > 0 ? before.PrintSplitterPos * v / old : -1.0f;
     CEditCommit step(m_view->GetViewDocument());
     m_view->DeclareViewStep(step);
-    m_view->PrintZoom = static_cast<float>(v);
+    m_view->PrintZoom = v;
     if (split >= 0 && split < before.Right - before.Left) m_view->PrintSplitterPos = split;
     m_view->PageRows = -1;
     m_view->PageCount = -1;
@@ -317,26 +378,36 @@ void CVexoPreviewView::ShowFitPagesMenu() {
     for (int k = 1; k <= FitPageChoices(); ++k) menu.Append(k, Wx(Format(L"%d %ls", k, pages.c_str())));
     if (menu.GetMenuItemCount() == 0) return;
     const int chosen = GetPopupMenuSelectionFromUser(menu);
-    if (chosen >= 1) FitToPages(chosen);
+    if (chosen >= 1) FitToPages(chosen, false);
 }
 
-bool CVexoPreviewView::FitToPages(int pages) {
+bool CVexoPreviewView::FitToPages(int pages, bool whole) {
     if (pages < 1 || pages > FitPageChoices()) return false;
-    // The largest zoom of the list whose pages hold the rows.
+    // The largest zoom whose pages hold the rows: fewer rows go on a page
+    // as the zoom grows, so the page count only grows with it.
     const float old = m_view->PrintZoom;
-    float chosen = 0;
-    for (float z = 400; z >= 10; z -= 5) {
+    auto fits = [&](float z) {
         m_view->PrintZoom = z;
         m_view->PageCount = -1;
-        if (PageTotal() <= pages) {
-            chosen = z;
-            break;
+        return PageTotal() <= pages;
+    };
+    float lo = 10.0f, hi = 400.0f;
+    float chosen = 0;
+    if (fits(hi)) {
+        chosen = hi;
+    } else if (fits(lo)) {
+        while (hi - lo > 0.01f) {
+            const float mid = (lo + hi) / 2;
+            (fits(mid) ? lo : hi) = mid;
         }
+        chosen = lo;
     }
     m_view->PrintZoom = old;
     m_view->PageCount = -1;
     if (chosen <= 0) return false;
-    return ApplyZoomText(Format(L"%d", static_cast<int>(chosen)));
+    // The page count box takes whole percents, the fit menu the zoom found.
+    ApplyZoom(whole ? std::floor(chosen) : chosen);
+    return true;
 }
 
 void CVexoPreviewView::SetPoster(bool on, int across, int down) {

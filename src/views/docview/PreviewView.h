@@ -16,6 +16,7 @@
 #include "views/docview/PageModel.h"
 #include "views/docview/PreviewLayout.h"
 
+class wxAnyButton;
 class wxComboBox;
 class wxDC;
 class wxSpinCtrl;
@@ -83,9 +84,12 @@ public:
     // The zoom box's text: a print zoom of 10 to 400 percent is taken,
     // anything else leaves the zoom.
     bool ApplyZoomText(const std::wstring& text);
-    // The page count box: the zoom that fits the rows into that many pages
-    // (1 to the rows, at most 25); others are ignored.
-    bool FitToPages(int pages);
+    // The print zoom of 10 to 400 percent; others leave the zoom.
+    bool ApplyZoom(float percent);
+    // The page count box (whole percents) and the fit menu (the zoom as
+    // found): the largest zoom that fits the rows into that many pages (1
+    // to the rows, at most 25); others are ignored.
+    bool FitToPages(int pages, bool whole = true);
     // The page counts the fit menu offers: 1 to the focused table's rows,
     // at most 25.
     int FitPageChoices();
@@ -165,12 +169,17 @@ public:
     void Close();
     // A command of the bar; false for others.
     bool RunCommand(int id);
-    // The bar's controls show the view's values.
+    // The bar's controls show the view's values: the switches their state,
+    // the zoom, page and poster controls whether they can act.
     void UpdateControls();
+    bool ControlEnabled(int id) const;
+    bool ControlChecked(int id) const;
     // A change of what the pages show: the pictures are drawn again.
     void Invalidate();
 
 private:
+    static bool IsSwitch(int id);
+    void UpdateButtonStates();
     void BuildBar();
     // The page count is asked again and the pages drawn again.
     void PagesChanged();
@@ -188,6 +197,9 @@ private:
     wxTextCtrl* m_pagesBox = nullptr;
     wxSpinCtrl* m_across = nullptr;
     wxSpinCtrl* m_down = nullptr;
+    std::map<int, wxAnyButton*> m_buttons;
+    // The page count the bar last showed.
+    int m_total = 1;
     std::map<std::tuple<int, int, int>, wxImage> m_pictures;
     PageLine m_line;
     int m_dragPage = 0;

@@ -376,6 +376,9 @@ public:
     // The pages of an export or the preview are laid out on the printer's
     // sheet and drawn onto a raster this much smaller.
     float ExportScale = 1.0f;
+    // Preview pages show the page lines that can be dragged (the preview's
+    // layout-lines switch); printed and exported pages never do.
+    bool ShowLayoutLines = true;
     // The file a job writes; empty: the printer's.
     std::wstring PrintOutputFile;
     // The printer named on the command line for print direct.

@@ -19,6 +19,7 @@
 #include "views/docview/PrintSetup.h"
 #include "views/docview/NoteText.h"
 #include "views/docview/PageExport.h"
+#include "views/docview/PreviewLayout.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/PageTable.h"
 #include "views/grid/VexoGrid.h"
@@ -30,6 +31,8 @@ namespace lumora {
 namespace {
 
 constexpr int kFailedToPrint = 61702;
+// The page lines of a preview page.
+constexpr Argb kGuideLineColour = 0xFFFF0000u;
 
 std::wstring DateText(TimeValue t) { return t > 0 ? TIME::Format(t, L"%d.%m.%y") : std::wstring(); }
 
@@ -299,6 +302,12 @@ void CVexoView::DrawPrinterPage(wxDC& dc, const PageDevice& sheet, PrintInfo& in
         g.DrawLine(frame, page.Frame.X, page.HeaderLineY, page.Frame.GetRight(), page.HeaderLineY);
     if (page.FooterLineY >= 0)
         g.DrawLine(frame, page.Frame.X, page.FooterLineY, page.Frame.GetRight(), page.FooterLineY);
+    if (info.Preview && ShowLayoutLines) {
+        PenSpec guide;
+        guide.Color = kGuideLineColour;
+        guide.Width = 3.0f;
+        for (const GuideLine& l : PageGuideLines(page)) g.DrawLine(guide, l.X1, l.Y1, l.X2, l.Y2);
+    }
 }
 
 void CVexoView::EndPrinting() {

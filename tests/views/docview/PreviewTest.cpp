@@ -8,6 +8,11 @@
 #include <wx/cmndata.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/tglbtn.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
@@ -61,6 +66,52 @@ TEST(PreviewLayout, PrintPeriodsOfTheMenu) {
     ASSERT_TRUE(PrintPeriodOf(34461, now, s, s - 10, a, b));
     EXPECT_EQ(b - a, 604800 / 2);
     EXPECT_FALSE(PrintPeriodOf(1234, now, s, e, a, b));
+}
+
+TEST(PreviewLayout, EveryGuideLineIsTheLineADragThereMoves) {
+    PageDevice sheet;
+    sheet.Width = 4961;
+    sheet.Height = 7016;
+    sheet.DpiX = sheet.DpiY = 600;
+    PageSetupInput in;
+    in.Margins = {50, 60, 70, 80};
+    in.HeaderOn = in.FooterOn = true;
+    in.HeaderHeight = 40;
+    in.FooterHeight = 45;
+    in.PrintSplitterPos = 150;
+    in.Edges = {40, 300, 600, 0, 0, 0};
+    in.PageSetupLoaded = true;
+    const PageComposition page = ComposePrinterPage(sheet, in, {PagePartInput{0}, PagePartInput{1}});
+    ASSERT_EQ(page.Bands.size(), 2u);
+    const std::vector<GuideLine> lines = PageGuideLines(page);
+    // Four margins, the two band lines, two part edges and the split.
+    ASSERT_EQ(lines.size(), 9u);
+    struct Want {
+        int mode, part, edge;
+        float at;
+        bool vertical;
+    } wants[] = {{3, 0, 1, page.Left, true},           {3, 0, 2, page.Top, false},
+                 {3, 0, 3, page.Right, true},          {3, 0, 4, page.Bottom, false},
+                 {3, 0, 5, page.Top + 40, false},      {3, 0, 6, page.Bottom - 45, false},
+                 {2, 1, 0, page.Top + 300, false},     {2, 2, 0, page.Top + 600, false},
+                 {1, 0, 0, page.Left + 150, true}};
+    for (const Want& w : wants) {
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const GuideLine& l) {
+            return l.Line.Mode == w.mode && l.Line.Part == w.part && l.Line.Edge == w.edge;
+        });
+        ASSERT_NE(it, lines.end()) << w.mode << " " << w.part << " " << w.edge;
+        EXPECT_FLOAT_EQ(w.vertical ? it->X1 : it->Y1, w.at) << w.mode << " " << w.edge;
+        EXPECT_FLOAT_EQ(w.vertical ? it->X2 : it->Y2, w.at) << w.mode << " " << w.edge;
+        // A point on the drawn line, away from the others, finds that line.
+        const float x = it->X1 + (it->X2 - it->X1) * 0.3f, y = it->Y1 + (it->Y2 - it->Y1) * 0.3f;
+        const PageLine found = PageLineAt(page, x, y);
+        EXPECT_EQ(found.Mode, w.mode) << w.mode << " " << w.edge;
+        EXPECT_EQ(found.Part, w.part) << w.mode << " " << w.edge;
+        EXPECT_EQ(found.Edge, w.edge) << w.mode << " " << w.edge;
+    }
+    // Without note bands there are no band lines.
+    in.HeaderOn = in.FooterOn = false;
+    EXPECT_EQ(PageGuideLines(ComposePrinterPage(sheet, in, {PagePartInput{0}, PagePartInput{1}})).size(), 7u);
 }
 
 struct PreviewWindow : ::testing::Test {
@@ -151,6 +202,64 @@ TEST_F(PreviewWindow, ZoomStepsStopAtTheirEndsAndBadBoxesLeaveTheZoom) {
     EXPECT_FLOAT_EQ(view->PrintZoom, 200);
     ASSERT_TRUE(preview->FitToPages(1));
     EXPECT_EQ(preview->PageTotal(), 1);
+}
+
+TEST_F(PreviewWindow, FittingToPagesTakesTheLargestZoomThatHoldsTheRows) {
+    ASSERT_TRUE(preview->ApplyZoom(400));
+    const int pages = preview->PageTotal();
+    ASSERT_GE(pages, 3) << "the rows take several pages at 400 %";
+    for (int n = 1; n < pages; ++n) {
+        // The page count box: whole percents.
+        ASSERT_TRUE(preview->FitToPages(n)) << n;
+        const float whole = view->PrintZoom;
+        EXPECT_EQ(whole, std::floor(whole)) << n;
+        EXPECT_LE(preview->PageTotal(), n) << n;
+        ASSERT_TRUE(preview->ApplyZoom(whole + 1));
+        EXPECT_GT(preview->PageTotal(), n) << "one percent more takes another page: " << n;
+        // The fit menu: the zoom as found, at most a percent larger.
+        ASSERT_TRUE(preview->FitToPages(n, false)) << n;
+        EXPECT_GE(view->PrintZoom, whole) << n;
+        EXPECT_LT(view->PrintZoom, whole + 1) << n;
+        EXPECT_LE(preview->PageTotal(), n) << n;
+    }
+}
+
+TEST_F(PreviewWindow, TheBarShowsItsSwitchesAndWhatCanAct) {
+    using P = CVexoPreviewView;
+    auto toggle = [&](const wxString& label) -> wxToggleButton* {
+        wxWindow* w = wxWindow::FindWindowByLabel(label, preview);
+        return dynamic_cast<wxToggleButton*>(w);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::pair<int, bool>> enabled, checked;
+    } cases[] = {
+        {"opened", [] {}, {{P::IdZoomIn, true}, {P::IdZoomOut, false}, {P::IdPrevPage, false}, {P::IdNextPage, true},
+                            {P::IdPosterAcross, false}},
+         {{P::IdLandscape, false}, {P::IdLayoutLines, true}, {P::IdPageNotes, true}, {P::IdPoster, false}}},
+        {"largest zoom", [&] { preview->SetZoomState(5); }, {{P::IdZoomIn, false}, {P::IdZoomOut, true}}, {}},
+        {"last page", [&] { preview->SetZoomState(0); preview->SetCurrentPage(preview->PageTotal()); },
+         {{P::IdPrevPage, true}, {P::IdNextPage, false}}, {}},
+        {"landscape", [&] { preview->RunCommand(P::IdLandscape); }, {}, {{P::IdLandscape, true}}},
+        {"lines off", [&] { preview->RunCommand(P::IdLayoutLines); }, {}, {{P::IdLayoutLines, false}}},
+        {"notes off", [&] { preview->RunCommand(P::IdPageNotes); }, {}, {{P::IdPageNotes, false}}},
+        {"poster", [&] { preview->RunCommand(P::IdPoster); }, {{P::IdPosterAcross, true}, {P::IdPosterDown, true}},
+         {{P::IdPoster, true}}},
+    };
+    const std::map<int, wxString> labels{{P::IdLandscape, "Landscape"}, {P::IdLayoutLines, "Layout lines"},
+                                         {P::IdPageNotes, "Page notes"}, {P::IdPoster, "Poster"}};
+    for (const Case& c : cases) {
+        c.act();
+        for (const auto& [id, on] : c.enabled) EXPECT_EQ(preview->ControlEnabled(id), on) << c.what << " " << id;
+        for (const auto& [id, on] : c.checked) {
+            EXPECT_EQ(preview->ControlChecked(id), on) << c.what << " " << id;
+            wxToggleButton* b = toggle(labels.at(id));
+            ASSERT_NE(b, nullptr) << labels.at(id);
+            EXPECT_EQ(b->GetValue(), on) << c.what << " " << id;
+        }
+    }
+    SetPrintPageNotes(true);
 }
 
 TEST_F(PreviewWindow, DraggedPageLinesAreOneViewStepEach) {
@@ -359,6 +468,51 @@ TEST_F(PreviewWindow, TheSplitFollowsTheZoomWhileItStaysOnThePage) {
     ASSERT_EQ(doc.Undo(), 1);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(view->PrintZoom, 150.0f);
+}
+
+TEST_F(PreviewWindow, PreviewPagesShowTheirPageLinesInRedAndExportsNever) {
+    view->PageMargins = {50, 50, 50, 50};
+    view->PageCount = -1;
+    const PageComposition c = preview->Composition();
+    constexpr int w = 500, h = 707;
+    const float sx = static_cast<float>(w) / static_cast<float>(c.Units.PageWidth);
+    const float sy = static_cast<float>(h) / static_cast<float>(c.Units.PageHeight);
+    auto red = [](const wxImage& img, int x, int y) {
+        return img.GetRed(x, y) > 200 && img.GetGreen(x, y) < 60 && img.GetBlue(x, y) < 60;
+    };
+    // The red pixels in the column of the left margin and in the row of the
+    // top margin, between the page's corners.
+    auto marginRed = [&](const wxImage& img, float scaleX, float scaleY) {
+        const int x = static_cast<int>(c.Left * scaleX), y = static_cast<int>(c.Top * scaleY);
+        int column = 0, row = 0;
+        for (int yy = static_cast<int>(c.Top * scaleY) + 3; yy < static_cast<int>(c.Bottom * scaleY) - 3; ++yy)
+            column += red(img, x, yy) || red(img, x + 1, yy) || red(img, x - 1, yy);
+        for (int xx = static_cast<int>(c.Left * scaleX) + 3; xx < static_cast<int>(c.Right * scaleX) - 3; ++xx)
+            row += red(img, xx, y) || red(img, xx, y + 1) || red(img, xx, y - 1);
+        return std::make_pair(column, row);
+    };
+    const wxImage shown = preview->PageImage(1, w, h);
+    KeepScreenshot(shown, "preview-page-lines");
+    const auto [column, row] = marginRed(shown, sx, sy);
+    const int height = static_cast<int>((c.Bottom - c.Top) * sy) - 6, width = static_cast<int>((c.Right - c.Left) * sx) - 6;
+    EXPECT_GT(column, height * 9 / 10) << "the left margin's line";
+    EXPECT_GT(row, width * 9 / 10) << "the top margin's line";
+    // Switched off, the page has no lines; nor have the pictures an export
+    // writes.
+    ASSERT_TRUE(preview->RunCommand(CVexoPreviewView::IdLayoutLines));
+    EXPECT_FALSE(view->ShowLayoutLines);
+    const auto [offColumn, offRow] = marginRed(preview->PageImage(1, w, h), sx, sy);
+    EXPECT_LT(offColumn, height / 10);
+    EXPECT_LT(offRow, width / 10);
+    ASSERT_TRUE(preview->RunCommand(CVexoPreviewView::IdLayoutLines));
+    wxImage pages;
+    int dpi = 0;
+    std::wstring size;
+    ASSERT_TRUE(RenderPagesPicture(*view, pages, dpi, size));
+    const float ex = static_cast<float>(dpi) / 100.0f;
+    const auto [exColumn, exRow] = marginRed(pages, ex, ex);
+    EXPECT_LT(exColumn, height / 10) << "an exported page has no page lines";
+    EXPECT_LT(exRow, width / 10);
 }
 
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
