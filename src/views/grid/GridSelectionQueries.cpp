@@ -80,8 +80,12 @@ int CountMarkedRows(const CGridTable& t) {
     return n;
 }
 
-bool IsRowSelected(const CGridTable& t, int row, bool marksOnly, bool) {
+bool IsRowSelected(const CGridTable& t, int row, bool marksOnly, bool noTree) {
     if (row < 0) return false;
+    if (!noTree && t.TreeElement && !t.TreeElement->Hidden && !t.TreeSuspended && t.IsSelectionCollapsed()) {
+        const CGridRow* r = t.GetRow(row);
+        return r && r->Object == t.TreeElement;
+    }
     if (t.IsWholeTableSelected()) return true;
     if (!marksOnly && row == t.CurrentRow) return true;
     if (const CGridRow* r = t.GetRow(row); r && r->Marked) return true;
@@ -179,7 +183,11 @@ int GetSelectedObjects(const CGridTable& t, std::vector<CBaseData*>& out, bool a
         return static_cast<int>(out.size());
     }
     std::vector<int> rows;
+    // The collection reads no tree (the row indexes skip it anyway); the
+    // byte is what other queries see meanwhile.
+    t.TreeSuspended = 1;
     GetSelectedRowIndexes(t, rows);
+    t.TreeSuspended = 0;
     out.reserve(rows.size());
     for (int i : rows) {
         const CGridRow* r = t.GetRow(i);

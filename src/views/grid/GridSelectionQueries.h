@@ -4,9 +4,11 @@
 // element is shown. They read the selection; only NormalizeSelection, and a
 // current column clamped by range 1 or GetSelectedColumns, store anything.
 //
-// A row counts as selected when the whole table is, or it is the current
-// row, or it carries the mark, or it lies in the rectangle's rows. The
-// table has no tree control of its own, so the tree's test never applies.
+// A row counts as selected, tested in this order: while the table's open
+// tree of elements has a chosen element and the selection is one cell,
+// exactly the row of that element (unless noTree or the tree is
+// suspended); else when the whole table is, or it is the current row, or
+// it carries the mark, or it lies in the rectangle's rows.
 #pragma once
 
 #include <vector>

@@ -737,6 +737,12 @@ public:
 
     // --- Members ---
     std::array<int32_t, 4> Selection{0, 0, 0, 0};
+    // The element chosen in the table's open tree of elements (null: no
+    // such tree, or nothing chosen in it). While the selection is one cell,
+    // the row of that element is the selected one; TreeSuspended (set while
+    // the selected objects are collected) makes the queries ignore it.
+    const CBaseData* TreeElement = nullptr;
+    mutable uint8_t TreeSuspended = 0;
     int32_t CurrentColumn = 1;
     int32_t CurrentRow = 0;
     int32_t FrozenRight = 0;

@@ -33,6 +33,17 @@
 namespace lumora {
 
 namespace {
+// A transient popup that tells when it closed, however it closed.
+class CDismissablePopup : public wxPopupTransientWindow {
+public:
+    explicit CDismissablePopup(wxWindow* parent) : wxPopupTransientWindow(parent, wxBORDER_SIMPLE) {}
+    std::function<void()> Dismissed;
+
+protected:
+    void OnDismiss() override {
+        if (Dismissed) Dismissed();
+    }
+};
 
 wxString Wx(const std::wstring& s) { return wxString(s.c_str()); }
 
@@ -237,9 +248,17 @@ void CVexoGrid::CreateControls() {
     };
     Month = std::make_unique<CGridMonth>(*this);
     Month->Create(this);
-    TreePopup = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);
+    TreePopup = new CDismissablePopup(this);
+    static_cast<CDismissablePopup*>(TreePopup)->Dismissed = [this] { TreeElement = nullptr; };
     Tree = new CGridChoiceTree;
     Tree->Create(TreePopup);
+    // The element chosen in a tree of elements stands for the selection
+    // while the tree is open.
+    Tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& e) {
+        if (TreePopup->IsShown())
+            TreeElement = m_partTree && e.GetItem().IsOk() ? static_cast<const CBaseData*>(Tree->ElementOf(e.GetItem())) : nullptr;
+        e.Skip();
+    });
     TreePopup->SetClientSize(300, 400);
     CellEdit = new CCellEdit(this, IdCellEdit, wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_NONE);
     CellEdit->SetColors(*wxBLACK, *wxWHITE);

@@ -571,6 +571,7 @@ bool CVexoGrid::OpenCellDropDown(int column, int row) {
             items.push_back(item);
         }
     }
+    TreeElement = nullptr;
     Tree->Freeze();
     Tree->DeleteChildren(Tree->GetRootItem());
     Tree->SetChecks(kind == GridDropDown::CheckTree);
@@ -607,6 +608,7 @@ bool CVexoGrid::OpenCellDropDown(int column, int row) {
     const int left = std::max(0, std::min(static_cast<int>(x), client.x - size.x));
     TreePopup->Position(ClientToScreen(wxPoint(left, top)), wxSize(0, 0));
     TreePopup->Popup(Tree);
+    TreeElement = m_partTree && selected.IsOk() ? static_cast<const CBaseData*>(Tree->ElementOf(selected)) : nullptr;
     return true;
 }
 
@@ -650,6 +652,7 @@ void CVexoGrid::OnTreeItemToggled(const wxTreeItemId& item) {
 
 void CVexoGrid::CloseTree() {
     if (TreePopup->IsShown()) TreePopup->Dismiss();
+    TreeElement = nullptr;
     SetFocus();
 }
 

@@ -35,6 +35,12 @@ struct SelectionTable {
         }
         table.SetClientRectF({0, 0, 600, 400});
     }
+    // The table with a selection and the current cell in row 4.
+    CGridTable& Selected(const std::array<int32_t, 4>& selection) {
+        table.Selection = selection;
+        table.CurrentRow = 4;
+        return table;
+    }
     std::vector<int> Rows() {
         std::vector<int> out;
         GetSelectedRowIndexes(table, out);
@@ -71,9 +77,7 @@ TEST(GridSelection, QueriesForEachKindOfSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SelectionTable s;
-        CGridTable& t = s.table;
-        t.Selection = c.selection;
-        t.CurrentRow = 4;
+        CGridTable& t = s.Selected(c.selection);
         t.CurrentColumn = 0;
         if (c.marked >= 0) t.SetRowMarked(c.marked, true);
         std::array<int, 4> rect{9, 9, 9, 9};
@@ -148,6 +152,54 @@ TEST(GridSelection, RowTestMarksOnlyAndTheCurrentCell) {
     EXPECT_EQ(GetSelectedRowIndexes(empty, rows), 0);
     EXPECT_EQ(GetSelectedElementIds(empty, ids), 0);
     EXPECT_EQ(CountMarkedRows(empty), 0);
+}
+
+// An element chosen in the table's open tree stands for a one-cell
+// selection: exactly its row is selected, unless the caller leaves the tree
+// out, the tree is suspended, the element is hidden or more than one cell
+// is selected.
+TEST(GridSelection, TheTreesElementStandsForASingleCell) {
+    TableSettingsGuard guard;
+    struct Case {
+        const char* name;
+        std::array<int32_t, 4> selection;
+        bool noTree, suspended, hidden;
+        std::vector<int> selected;  // rows 0 .. 5 that pass the row test
+    };
+    const Case cases[] = {
+        {"a single cell", {1, 4, 1, 4}, false, false, false, {2}},
+        {"nothing selected", {-1, -1, -1, -1}, false, false, false, {2}},
+        {"the tree left out", {1, 4, 1, 4}, true, false, false, {4, 5}},
+        {"the tree suspended", {1, 4, 1, 4}, false, true, false, {4, 5}},
+        {"the element hidden", {1, 4, 1, 4}, false, false, true, {4, 5}},
+        {"a rectangle", {1, 0, 2, 1}, false, false, false, {0, 1, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionTable s;
+        CGridTable& t = s.Selected(c.selection);
+        t.SetRowMarked(5, true);
+        CBaseData* chosen = t.GetRowObject(2);
+        chosen->Hidden = c.hidden;
+        t.TreeElement = chosen;
+        t.TreeSuspended = c.suspended;
+        std::vector<int> selected;
+        for (int r = 0; r < t.GetRowCount(); ++r)
+            if (IsRowSelected(t, r, false, c.noTree)) selected.push_back(r);
+        EXPECT_EQ(selected, c.selected);
+        chosen->Hidden = false;
+    }
+    // The selected objects are collected without the tree, and leave it as
+    // it was.
+    SelectionTable s;
+    CGridTable& t = s.Selected({1, 4, 1, 4});
+    t.TreeElement = t.GetRowObject(2);
+    std::vector<CBaseData*> objects;
+    ASSERT_EQ(GetSelectedObjects(t, objects, false), 1);
+    EXPECT_EQ(objects[0], t.GetRowObject(4));
+    EXPECT_EQ(t.TreeSuspended, 0);
+    EXPECT_TRUE(t.IsRowSelected(2));
+    EXPECT_FALSE(t.IsRowSelected(4));
 }
 
 TEST(GridSelection, AllRowsGivesLinkedObjectsFirst) {
