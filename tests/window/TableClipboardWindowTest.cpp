@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../DocumentImage.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -148,6 +149,13 @@ TEST_F(TableClipboardWindow, TwoLinkedRowsPastedMakeTwoTasksAndTheirLink) {
     ASSERT_TRUE(undone);
     EXPECT_EQ(undone->GetProject(0)->Tasks.GetSize(), tasks);
     EXPECT_EQ(undone->GetProject(0)->Links.GetSize(), links);
+    // Saved again, the two files hold the same document (the save's own
+    // time stamp aside).
+    std::vector<uint8_t> was, now;
+    test::SaveImage(*before, was);
+    test::SaveImage(*undone, now);
+    EXPECT_TRUE(was == now) << "the undone paste saves the bytes saved before it (" << now.size() << " against "
+                            << was.size() << ")";
     EXPECT_EQ(lumora.Close(), 0);
 }
 
