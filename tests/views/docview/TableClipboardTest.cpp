@@ -137,6 +137,43 @@ TEST(TableClipboardText, PastesRepeatOverALargerSelection) {
     }
 }
 
+TEST(TableClipboardText, FieldsRepeatAcrossAWiderRangeAndColumnZeroStartsAtTheLast) {
+    TableSettingsGuard guard;
+    auto item = [](ItemTable& t, int row) { return static_cast<CGridTestItem*>(t.table.GetRowObject(row)); };
+    // One line of two fields over four columns goes twice side by side;
+    // over three columns, no multiple of two, once.
+    struct Case {
+        int lastColumn;
+        double amount;
+    };
+    for (const Case c : {Case{4, 7.0}, Case{3, NoValue}}) {
+        SCOPED_TRACE(c.lastColumn);
+        ItemTable t;
+        t.table.Selection = {1, 0, c.lastColumn, 0};
+        t.table.CurrentColumn = 1;
+        t.table.CurrentRow = 0;
+        ASSERT_TRUE(PasteTextIntoTable(t.table, L"7\t8", false));
+        EXPECT_EQ(t.Name(0), L"7");
+        EXPECT_EQ(t.Note(0), L"8");
+        EXPECT_EQ(item(t, 0)->Amount, c.amount);
+        EXPECT_EQ(t.Name(1), L"Item 1") << "one row only";
+    }
+    // The row-number column current: the paste starts at the last column
+    // (here the amount) and drops what falls past it.
+    ItemTable t;
+    CGridColumnArray& set = t.table.GetColumns();
+    set.RemoveAll();
+    for (int f : {0, static_cast<int>(ItemField::Name), static_cast<int>(ItemField::Note), static_cast<int>(ItemField::Amount)})
+        set.AddColumn(&t.items, f, 60);
+    t.table.Selection = {-1, -1, -1, -1};
+    t.table.CurrentColumn = 0;
+    t.table.CurrentRow = 2;
+    ASSERT_TRUE(PasteTextIntoTable(t.table, L"5\tdropped", false));
+    EXPECT_EQ(item(t, 2)->Amount, 5.0);
+    EXPECT_EQ(t.Name(2), L"Item 2");
+    EXPECT_EQ(t.Note(2), L"");
+}
+
 TEST(TableClipboardText, CopyFormsAndTheClipboardIsClosedEachTime) {
     TableSettingsGuard guard;
     ItemTable t;
@@ -161,6 +198,16 @@ TEST(TableClipboardText, CopyFormsAndTheClipboardIsClosedEachTime) {
     EXPECT_EQ(clipboard.text.substr(0, 9), L"4\tItem 3\t");
     EXPECT_EQ(std::count(clipboard.text.begin(), clipboard.text.end(), L'\n'), 2);
     EXPECT_EQ(clipboard.text.back(), L'\n');
+    // A marked row makes whole rows of a cell rectangle: the marked row's
+    // line too, each line with its row number.
+    t.table.Selection = {1, 0, 2, 0};
+    t.table.CurrentRow = 0;
+    t.table.SetRowMarked(6, true);
+    ASSERT_TRUE(CopyTableToClipboard(t.table));
+    EXPECT_TRUE(clipboard.text.starts_with(L"1\tItem 0\t")) << "row form";
+    EXPECT_NE(clipboard.text.find(L"\r\n7\tItem 6\t"), std::wstring::npos);
+    EXPECT_EQ(clipboard.text.back(), L'\n');
+    t.table.SetRowMarked(6, false);
     // A clipboard that cannot be opened: nothing, and no close is owed.
     clipboard.refuse = true;
     EXPECT_FALSE(CopyTableToClipboard(t.table));
@@ -252,6 +299,70 @@ TEST_F(TableClipboard, PasteUnderTheLastRowIsOneStepAndUndoGivesBackTheSavedByte
     std::vector<uint8_t> now;
     doc.SaveToMemory(now);
     EXPECT_TRUE(now == saved) << "undo gives back the saved bytes (" << now.size() << " against " << saved.size() << ")";
+}
+
+// Shift makes a new element for every line; where the part refuses the
+// insert, no line is written into the element that happens to be in the
+// row, neither from the text nor from a block of whole rows.
+TEST_F(TableClipboard, ShiftMakesElementsAndARefusedInsertOverwritesNothing) {
+    const int name = Column(TaskField::Name);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < Project().Tasks.GetSize(); ++i) names.push_back(Project().Tasks.GetTask(i)->Name);
+    const int tasks = Project().Tasks.GetSize();
+    auto count = [this](const std::wstring& n) {
+        int k = 0;
+        for (int i = 0; i < Project().Tasks.GetSize(); ++i) k += Project().Tasks.GetTask(i)->Name == n;
+        return k;
+    };
+    grid->GoToCell(name, 0);
+    grid->Selection = {name, 0, name, 0};
+    ASSERT_TRUE(PasteTextIntoTable(*grid, L"p\nq", true));
+    wxYield();
+    EXPECT_EQ(Project().Tasks.GetSize(), tasks + 2);
+    EXPECT_EQ(count(L"p"), 1);
+    EXPECT_EQ(count(L"q"), 1);
+    for (const std::wstring& n : names) EXPECT_EQ(count(n), 1) << "no task was written over";
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    ASSERT_EQ(doc.Undo(), 1);
+    wxYield();
+    ASSERT_EQ(Project().Tasks.GetSize(), tasks);
+    // Without a frame nothing rebuilds the rows after an undo.
+    view->GetViewPart(0)->RefreshGrid();
+
+    // The task list takes no inserts.
+    Project().Tasks.ArrayFlags |= 1;
+    grid = view->GetViewPart(0)->Grid;
+    const std::wstring first = grid->CellText(name, 0);
+    struct Case {
+        const char* name;
+        int row;
+        bool shift;
+    };
+    const Case cases[] = {{"Shift on the first row", 0, true}, {"under the last row", LastTaskRow() + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->GoToCell(name, c.row);
+        grid->Selection = {name, c.row, name, c.row};
+        PasteTextIntoTable(*grid, L"never", c.shift);
+        wxYield();
+        EXPECT_EQ(Project().Tasks.GetSize(), tasks);
+        EXPECT_EQ(count(L"never"), 0);
+    }
+    EXPECT_EQ(grid->CellText(name, 0), first);
+    // Whole rows copied, pasted where no insert is allowed: every record
+    // is read and none lands on a task of the table.
+    grid->GoToCell(1, 0);
+    grid->Selection = {-2, 0, -2, 1};
+    const std::vector<uint8_t> block = BuildPrivateBlock(*grid);
+    ASSERT_FALSE(block.empty());
+    Project().Tasks.GetTask(0)->Name = L"kept";
+    grid->GoToCell(name, 0);
+    grid->Selection = {name, 0, name, 0};
+    EXPECT_NE(PastePrivateBlock(*grid, block), PrivatePaste::Damaged);
+    wxYield();
+    EXPECT_EQ(Project().Tasks.GetSize(), tasks);
+    EXPECT_EQ(Project().Tasks.GetTask(0)->Name, L"kept");
+    Project().Tasks.ArrayFlags &= ~1u;
 }
 
 TEST_F(TableClipboard, CutAndClearAreOneStepEachAndAReadOnlyDocumentRefusesThem) {

@@ -202,6 +202,33 @@ TEST(GridSelection, TheTreesElementStandsForASingleCell) {
     EXPECT_FALSE(t.IsRowSelected(4));
 }
 
+// The element of the current row and of a row: none outside the rows, none
+// for the current row on a heading, whose own element is null.
+TEST(GridSelection, CurrentAndRowElements) {
+    TableSettingsGuard guard;
+    SelectionTable s;
+    CGridTable& t = s.table;
+    struct Case {
+        int row;
+        bool current, element;  // the current row's element; the row's
+    };
+    const Case cases[] = {{-1, false, false}, {0, true, true}, {3, false, false}, {5, true, true}, {6, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        t.CurrentRow = c.row;
+        CBaseData* shown = c.row >= 0 && c.row < t.GetRowCount() ? t.GetRow(c.row)->Object : nullptr;
+        EXPECT_EQ(t.GetCurrentObject(), c.current ? shown : nullptr);
+        EXPECT_EQ(t.GetRowObject(c.row) != nullptr, c.element);
+        EXPECT_EQ(t.GetRowObject(c.row), shown);
+    }
+    CGridTestArray none;
+    CGridTable empty;
+    empty.BindArray(&none);
+    empty.PrepareDataType(false);
+    empty.CurrentRow = 0;
+    EXPECT_EQ(empty.GetCurrentObject(), nullptr) << "a table without rows";
+}
+
 TEST(GridSelection, AllRowsGivesLinkedObjectsFirst) {
     TableSettingsGuard guard;
     SelectionTable s;
