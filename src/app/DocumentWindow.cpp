@@ -123,6 +123,14 @@ void InstallDocumentWindow() {
         SetRegisterTypesShown(app->m_bShowTextElements);
         SetGridFieldStateEnabled(app->m_bEnableGridFieldState);
     }
+    // Only the models already read: a data-type switch reads no files.
+    SetModelDocumentsQuery([] {
+        std::vector<CVexoDoc*> docs;
+        if (CVexoApp* app = TheApp())
+            for (const std::wstring& name : app->ModelNames())
+                if (CVexoDoc* doc = app->ModelDocument(name, false)) docs.push_back(doc);
+        return docs;
+    });
     SetFindTextStore([](const std::wstring& find, const std::wstring& replace) {
         if (CVexoApp* app = TheApp()) {
             app->Profile().WriteString(L"Find", L"FindString", find);

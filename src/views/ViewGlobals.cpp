@@ -40,6 +40,15 @@ bool g_gridFieldState = false;
 bool IsGridFieldStateEnabled() { return g_gridFieldState; }
 void SetGridFieldStateEnabled(bool on) { g_gridFieldState = on; }
 
+namespace {
+std::function<std::vector<CVexoDoc*>()>& ModelDocumentsQuery() {
+    static std::function<std::vector<CVexoDoc*>()> query;
+    return query;
+}
+}  // namespace
+std::vector<CVexoDoc*> ModelDocuments() { return ModelDocumentsQuery() ? ModelDocumentsQuery()() : std::vector<CVexoDoc*>{}; }
+void SetModelDocumentsQuery(std::function<std::vector<CVexoDoc*>()> query) { ModelDocumentsQuery() = std::move(query); }
+
 void SetHelpBook(const std::wstring& path) { g_helpBook = path; }
 
 namespace {

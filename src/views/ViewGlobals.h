@@ -3,10 +3,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
 namespace lumora {
+
+class CVexoDoc;
 
 // The screen's vertical dots per inch over 96.
 float GetScreenScaleFactor();
@@ -27,6 +30,12 @@ void SetRegisterTypesShown(bool on);
 // The element-name menu offers the field-state columns ("EnableGridFieldState").
 bool IsGridFieldStateEnabled();
 void SetGridFieldStateEnabled(bool on);
+
+// The model documents that the application has read, in list order (a
+// graph takes a model's definition of its data type before the base
+// document's); none until the application installs its answer.
+std::vector<CVexoDoc*> ModelDocuments();
+void SetModelDocumentsQuery(std::function<std::vector<CVexoDoc*>()> query);
 
 // The find dialog's last texts go to the settings when it closes; until the
 // application installs a store they are dropped.

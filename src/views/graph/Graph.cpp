@@ -367,16 +367,11 @@ void CGraph::SetSelectionOnly(int on) {
     if (GetHandle()) Redraw();
 }
 
-bool CGraph::AdoptSettingsFromOpenView() {
-    // Without model or base documents holding a graph of the data type the
-    // part keeps its own definition.
-    return false;
-}
-
 // --- Commands ---
 
 CMenuNode CGraph::BuildPaletteMenu() {
     CMenuNode menu = LoadResMenu(428, "0");
+    if (CMenuNode models = BuildModelMenu(); !models.Items.empty()) menu.Append(std::move(models));
     CMenuNode presets = CMenuNode::Popup(LoadResString(767));
     FillPresetMenu(presets);
     menu.Append(std::move(presets));
@@ -412,7 +407,7 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
             return true;
         }
         if (id >= 17000 && id <= 17050) {
-            // No model documents reach the views: nothing to adopt.
+            AdoptModelView(id - 17000);
             return true;
         }
         if (id == IdSelectionButton) {

@@ -28,6 +28,7 @@ namespace lumora {
 
 class CGraph;
 class CCommandTable;
+class CVexoViewPart;
 class CQFilter;
 class CQFilterArray;
 struct CCmdUI;
@@ -122,6 +123,20 @@ public:
     // Takes the graph of the same data type from the model or base
     // documents; nothing without them. Always false.
     bool AdoptSettingsFromOpenView();
+    // The parts of this part's data type in the documents' views (the shown
+    // parts of each view, at most five), this graph's own part left out.
+    struct SameTypePart {
+        CVexoDoc* Doc = nullptr;
+        CVexoViewPart* Part = nullptr;
+    };
+    std::vector<SameTypePart> PartsOfType(const std::vector<CVexoDoc*>& docs);
+    // The part's graph definition replaces this one's: the background, the
+    // Gantt settings, the graph fill and the series with their settings.
+    void TakeGraphOf(CVexoViewPart& part);
+    // The model popup of the palette (17000 + k, the models' parts of this
+    // data type) and its command, one undo step.
+    CMenuNode BuildModelMenu();
+    void AdoptModelView(int k);
     void SetCumulative(int on);
     void SetSelectionOnly(int on);
     // The field buttons in a row under the chart, then the fields button.

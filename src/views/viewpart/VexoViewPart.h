@@ -88,6 +88,13 @@ public:
     CGraph* GetGraph();
     // The graph when it was made; null before.
     CGraph* GraphIfMade() const { return m_graph; }
+    // The part's graph settings into `into` (its window's, else what was
+    // read for it; a part that holds only defaults leaves `into` as it
+    // is): the graph definition that another part's graph adopts.
+    void ReadGraphSettings(CGraph& into);
+    // The part's graph takes the settings of `from`: its window when made,
+    // else the settings kept for it until it is.
+    void KeepGraphSettings(CGraph& from);
     // The matrix of view kind 5, made on first use.
     CMatrix* GetMatrix();
     CMatrix* MatrixIfMade() const { return m_matrix; }

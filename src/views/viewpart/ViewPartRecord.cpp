@@ -112,6 +112,30 @@ void CVexoViewPart::TakeKeptSettings(int slot, W& window) {
     if (!defaults) ReadImage(window, image, GetDocument());
 }
 
+void CVexoViewPart::ReadGraphSettings(CGraph& into) {
+    if (m_graph) {
+        if (m_graph == &into) return;
+        into.BackgroundFill = m_graph->BackgroundFill;
+        into.Data = m_graph->Data;
+        into.GraphData = m_graph->GraphData;
+        into.GraphData.GraphFill = m_graph->GraphData.GraphFill;
+        into.GraphData.Rebuild = 1;
+        return;
+    }
+    const auto k = static_cast<size_t>(SlotGraph);
+    if (!m_keptSettings[k].empty() && !m_keptDefaults[k]) ReadImage(into, m_keptSettings[k], GetDocument());
+}
+
+void CVexoViewPart::KeepGraphSettings(CGraph& from) {
+    if (m_graph) {
+        ReadImage(*m_graph, ImageOf(from, GetDocument()), GetDocument());
+        return;
+    }
+    const auto k = static_cast<size_t>(SlotGraph);
+    m_keptSettings[k] = ImageOf(from, GetDocument());
+    m_keptDefaults[k] = false;
+}
+
 void CVexoViewPart::SerializeWindows(CVexoArchive& ar) {
     // A window not made is read and written on its own: what its host
     // shows (the view's range) must not reach its record.

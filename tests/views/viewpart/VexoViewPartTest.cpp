@@ -22,6 +22,7 @@
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
 #include "views/map/VexoWeb.h"
 #include "views/matrix/Matrix.h"
@@ -150,6 +151,27 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     ASSERT_TRUE(part->OnSelectDataType(402));
     EXPECT_EQ(part->DataType, 4);
     EXPECT_EQ(graph->GraphData.FieldCount(), 0);
+    // With a base document whose view shows resources, a switch to them
+    // takes that part's graph.
+    {
+        CVexoDoc base;
+        auto view = std::make_unique<CVexoView>();
+        view->ViewPartCount = 2;
+        view->GetViewPart(1)->DataType = 4;
+        CGraph source;
+        source.AddField(26, 0, 0, true, nullptr, false);
+        source.AddField(161, 1, 0, true, nullptr, false);
+        view->GetViewPart(1)->KeepGraphSettings(source);
+        base.Views.push_back(std::move(view));
+        doc.BaseDocument = &base;
+        ASSERT_TRUE(part->OnSelectDataType(401));
+        ASSERT_TRUE(part->OnSelectDataType(402));
+        doc.BaseDocument = nullptr;
+        ASSERT_EQ(graph->GraphData.FieldCount(), 2);
+        EXPECT_EQ(graph->GraphData.GetField(0)->FieldNo, 26);
+        EXPECT_EQ(graph->GraphData.GetField(1)->FieldNo, 161);
+        EXPECT_EQ(graph->GraphData.GetField(1)->Kind, 1);
+    }
     ASSERT_TRUE(part->OnSelectDataType(403));
     // The last tab shows the place diagram (kind 8) in the chart's place.
     auto& placeTab = *part->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
