@@ -22,6 +22,13 @@ void Report(const std::wstring& message) {
     WriteLog(message);
 }
 
+std::wstring RefusedLinksText(const std::vector<std::wstring>& links) {
+    std::wstring list;
+    for (size_t i = 0; i < links.size() && i < 20; ++i) list += L"\n" + links[i];
+    if (links.size() > 20) list += Format(L"\n… (%d)", static_cast<int>(links.size()));
+    return Format(L"%d links of the file were refused:", static_cast<int>(links.size())) + list;
+}
+
 std::optional<Refusal> ReadOrRefuse(CVexoDoc& doc, const std::function<void()>& read) {
     std::optional<Refusal> failed;
     const bool done = doc.LoadOrKeep([&] {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
@@ -34,6 +35,10 @@ std::optional<Refusal> ReadOrRefuse(CVexoDoc& doc, const std::function<void()>& 
 
 // A refusal or a note of an import: to the standard output and the log.
 void Report(const std::wstring& message);
+
+// The message that lists an import's refused links: the first twenty, then
+// their count.
+std::wstring RefusedLinksText(const std::vector<std::wstring>& links);
 
 // Element names stay as the file spells them (UTF-8); the names compared
 // with are ASCII.

@@ -557,10 +557,18 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
     commit.Push(L"Import XML");
-    if (result.skippedProjects > 0)
+    // What the file held and the document did not take, told once.
+    std::wstring told;
+    if (result.skippedProjects > 0) {
         Report(Format(L"XML import of %s: the first project read, %d more left out", path, result.skippedProjects));
-    if (!result.refusedLinks.empty())
+        told = Format(L"The file holds %d projects; the first one was read, the other %d were left out.",
+                      result.skippedProjects + 1, result.skippedProjects);
+    }
+    if (!result.refusedLinks.empty()) {
         Report(Format(L"XML import of %s: %d links refused", path, static_cast<int>(result.refusedLinks.size())));
+        told += (told.empty() ? L"" : L"\n\n") + projxml::RefusedLinksText(result.refusedLinks);
+    }
+    if (!told.empty()) ShowMessageBox(told, Msg::Ok | Msg::IconInformation);
     doc.ShowMessageBar(L"");
     result.ok = true;
     return result;

@@ -559,12 +559,8 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
     doc.SetRecalcFlag(true);
     commit.Push(L"Import project XML");
     if (!result.refusedLinks.empty()) {
-        std::wstring list;
-        for (size_t i = 0; i < result.refusedLinks.size() && i < 20; ++i) list += L"\n" + result.refusedLinks[i];
-        if (result.refusedLinks.size() > 20) list += Format(L"\n… (%d)", static_cast<int>(result.refusedLinks.size()));
         Report(Format(L"Project XML import of %s: %d links refused", path, static_cast<int>(result.refusedLinks.size())));
-        ShowMessageBox(Format(L"%d links of the file were refused:", static_cast<int>(result.refusedLinks.size())) + list,
-                       Msg::Ok | Msg::IconInformation);
+        ShowMessageBox(RefusedLinksText(result.refusedLinks), Msg::Ok | Msg::IconInformation);
     }
     doc.ShowMessageBar(L"");
     result.ok = true;

@@ -24,6 +24,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Base64.h"
+#include "platform/XmlFileWriter.h"
 #include "platform/XmlReader.h"
 #include "model/core/XmlModes.h"
 
@@ -686,6 +687,130 @@ TEST_F(OwnXml, ViewsOfRevision151AreReadInTheirOlderForm) {
         EXPECT_EQ(read->Name, L"Site plan");
         EXPECT_EQ(read->Zoom, 150);
     }
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// An element whose fields are named as a user may name them: with blanks,
+// "%" and "/".
+class Measured : public CBaseData {
+public:
+    int GetFieldText(int field, std::wstring& text) override {
+        if (field < 9) return CBaseData::GetFieldText(field, text);
+        text = texts[field];
+        return 1;
+    }
+    bool SetFieldTextPlain(int field, std::wstring& text) override {
+        texts[field] = text;
+        return true;
+    }
+    const wchar_t* GetXmlName() override { return L"Measured"; }
+    std::map<int, std::wstring> texts;
+};
+
+class MeasuredArray : public CBaseArray {
+public:
+    static constexpr const wchar_t* kNames[] = {L"Done %", L"Cost/Unit of work", L"Per cent done", L"Plan amount/day %"};
+    MeasuredArray() : CBaseArray(13) { InitFieldDefs(); }
+    CBaseData* NewElement() override {
+        auto* e = new Measured;
+        e->pArray = this;
+        return e;
+    }
+    void GetFieldDef(int field, CFieldDef* def) override {
+        FillBaseFieldDef(field, def);
+        if (field >= 9) {
+            def->CodeName = def->Caption = kNames[field - 9];
+            def->Flags = 0x13;
+        }
+        FinishFieldDef(field, def);
+    }
+};
+
+// Fields written under their rewritten names ("%" as "Percent", "/" as
+// "Per", no blanks) come back to the same fields, each to its own.
+TEST(OwnXmlFieldNames, FieldsNamedWithPercentAndSlashReadBack) {
+    ScriptedMessageHost host;
+    TempFolder folder{"lumora_ownxml"};
+    MeasuredArray out;
+    auto* e = static_cast<Measured*>(out.NewElement());
+    out.Add(e);
+    for (int f = 9; f < 13; ++f) e->texts[f] = Format(L"value %d", f);
+    const std::wstring file = folder.File("names.xml");
+    {
+        CXmlFileWriter w;
+        ASSERT_EQ(w.Create(file), 0);
+        w.SetIndent(true);
+        w.StartDocument();
+        w.StartElement(L"List");
+        ASSERT_EQ(WriteXmlElementsWith(out, &w, true, false, nullptr), 1);
+        w.FullEndElement();
+        w.EndDocument();
+        ASSERT_EQ(w.Commit(), 0);
+    }
+    const std::string text = ReadText(file);
+    for (const char* written : {"<DonePercent>", "<CostPerUnitofwork>", "<Percentdone>", "<PlanamountPerdayPercent>"})
+        EXPECT_NE(text.find(written), std::string::npos) << written;
+
+    // Read as the import reads: each child's name looked up in the list.
+    MeasuredArray in;
+    auto* back = static_cast<Measured*>(in.NewElement());
+    CXmlPullReader r;
+    ASSERT_TRUE(r.OpenFile(file));
+    std::string name;
+    for (CXmlPullReader::Node n = r.Next(); n != CXmlPullReader::Node::Eof && n != CXmlPullReader::Node::Error;
+         n = r.Next()) {
+        if (n == CXmlPullReader::Node::Start) name = r.NameUtf8();
+        if (n != CXmlPullReader::Node::Text || r.Depth() != 3) continue;
+        const int f = in.FindXmlField(FromUtf8(name), true, true);
+        std::wstring value = r.Text();
+        if (f >= 9) back->SetFieldTextPlain(f, value);
+    }
+    for (int f = 9; f < 13; ++f) EXPECT_EQ(back->texts[f], e->texts[f]) << ToUtf8(MeasuredArray::kNames[f - 9]);
+    delete back;
+}
+
+// A document of two projects goes out as one root with each project
+// followed by its own sections; read back, the first project comes in and
+// the user is told that one more was left out.
+TEST_F(OwnXml, SeveralProjectsGoUnderOneRootAndTheFirstComesBack) {
+    CVexoDoc source;
+    BuildPlainPlan(source);
+    auto* second = new CProject;
+    second->Name = L"Second";
+    source.AddProject(second);
+    CTask* other = static_cast<CTask*>(second->Tasks.NewElement());
+    other->Name = L"Only in the second";
+    other->Plan.Dur = 8 * 3600;
+    second->Tasks.InsertTask(other, nullptr, second->Tasks.GetLastRoot(), false, false);
+    const std::wstring file = folder.File("two.xml");
+    ASSERT_TRUE(SaveXML(source, file).ok);
+    std::string lint;
+    EXPECT_EQ(Xmllint("--noout '" + ToUtf8(file) + "'", &lint), 0) << lint;
+    EXPECT_EQ(ReadOutline(file, 1).names, std::vector<std::string>{"Projects"});
+    const std::vector<std::string> sections = ReadOutline(file, 2).names;
+    const std::vector<std::string> one{"Project", "Calendars", "ResourcePools", "TaskPools", "XMLPlaces",
+                                       "Tasks", "Resources", "Links", "Efforts", "WeekTasks",
+                                       "PeriodValues", "SupplyPools", "Supplies", "MiscData"};
+    std::vector<std::string> both = one;
+    both.insert(both.end(), one.begin(), one.end());
+    EXPECT_EQ(sections, both);
+    const Outline projects = ReadOutline(file, 2);
+    EXPECT_EQ(projects.children[0].at("ProjName"), L"Plain plan");
+    EXPECT_EQ(projects.children[one.size()].at("ProjName"), L"Second");
+
+    CVexoDoc doc;
+    const ownxml::ImportResult in = ownxml::OpenXML(doc, file);
+    ASSERT_TRUE(in.ok) << ToUtf8(in.error);
+    EXPECT_EQ(in.skippedProjects, 1);
+    ASSERT_EQ(doc.Projects().GetSize(), 1);
+    EXPECT_EQ(Summary(doc, false, true), Summary(source, false, true));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_NE(host.shown[0].text.find(L"2 projects"), std::wstring::npos) << ToUtf8(host.shown[0].text);
 }
 
 }  // namespace
