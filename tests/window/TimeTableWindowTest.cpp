@@ -207,6 +207,35 @@ TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
         EXPECT_DOUBLE_EQ(TaskNamed(*saved, L"Formwork A1")->GetFieldValue(92), formwork->GetFieldValue(92));
     }
     lumora.Screenshot("timetable-actual-3-undone");
+
+    // The keys: a click selects the week, Right the next one, 7 and Enter
+    // record it there; Left comes back over it and Delete takes it away.
+    lumora.Click({static_cast<int>((left + target.x + target.w) / 2), static_cast<int>(target.y + target.h / 2)});
+    lumora.Key("Right");
+    lumora.Type("7");
+    lumora.Key("Return");
+    lumora.Sync();
+    lumora.Screenshot("timetable-actual-4-keys");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        const auto actuals = ActualsIn(*saved, L"Formwork A1", 92);
+        ASSERT_EQ(actuals.size(), 1u);
+        EXPECT_EQ(actuals[0]->ActStartDate, target.start + 7 * 86400);
+        EXPECT_EQ(actuals[0]->ActFinishDate, target.finish + 7 * 86400);
+        EXPECT_DOUBLE_EQ(actuals[0]->Value.GetValue(), 7);
+    }
+    lumora.Key("Left");
+    lumora.Key("Delete");
+    lumora.Sync();
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        ASSERT_NE(TaskNamed(*saved, L"Formwork A1"), nullptr) << "Delete took the value, not the task";
+        EXPECT_TRUE(ActualsIn(*saved, L"Formwork A1", 92).empty());
+    }
     lumora.Kill();
 }
 

@@ -250,6 +250,9 @@ public:
     bool MoveSelectedTasks(int id);
     // Copy, cut, paste: to the control that has the focus when it is not
     // the table, else the table's own.
+    // Copy and paste of the time table's selected cell while it has the
+    // focus; false when it has not.
+    bool ClipboardCommandOfCells(int id);
     bool ClipboardCommand(int id);
     // The view as a picture on the clipboard: its parts' tables and charts
     // where the screen shows them (32825).

@@ -21,6 +21,7 @@
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/VexoGrid.h"
+#include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -87,10 +88,20 @@ bool CVexoView::ClipboardCommand(int id) {
             return true;
         }
     }
+    // The time table copies and pastes the value of its selected cell.
+    if (id != kCut && ClipboardCommandOfCells(id)) return true;
     if (!grid || !grid->GetHandle()) return false;
     if (id == kCopy) return CopyTableToClipboard(*grid);
     if (id == kCut) return CutTableToClipboard(*grid);
     return PasteClipboardIntoTable(*grid, wxGetKeyState(WXK_SHIFT));
+}
+
+bool CVexoView::ClipboardCommandOfCells(int id) {
+    auto* cells = dynamic_cast<CTimeTable*>(wxWindow::FindFocus());
+    if (!cells) return false;
+    if (id == kPaste) cells->PasteFromClipboard();
+    else if (id == kCopy) cells->CopySelectedCell();
+    return true;
 }
 
 bool CVexoView::CopyPicture() { return PutPictureOnClipboard(AreaPicture(this, ShownPartWindows())); }
@@ -158,10 +169,15 @@ void CVexoView::BuildEditCommands() {
             if (entry->IsEditable()) entry->Paste();
             return;
         }
+        if (ClipboardCommandOfCells(id)) return;
         if (CVexoGrid* grid = GetCommandTarget(); grid && grid->GetHandle()) grid->OnTableCommand(id);
     }, [this](int id, CCmdUI& ui) {
         if (wxTextEntryBase* entry = FocusedTextEntry()) {
             ui.Enabled = entry->IsEditable() && m_doc && !m_doc->ReadOnly;
+            return;
+        }
+        if (auto* cells = dynamic_cast<CTimeTable*>(wxWindow::FindFocus())) {
+            ui.Enabled = cells->IsSelectedCellEditable();
             return;
         }
         CVexoGrid* grid = GetCommandTarget();

@@ -192,6 +192,13 @@ bool CTimeTable::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
         else if (from == PaletteButton) OnTimeTableCommand(IdPaletteButton, wxGetKeyState(WXK_CONTROL));
         else e.Skip();
     });
+    // The selection's keys; what they leave goes on to the time scale.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (!HandleTableKey(e.GetKeyCode(), e.ControlDown(), e.ShiftDown())) e.Skip();
+    });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
+        if (e.ControlDown() || e.AltDown() || !HandleTableChar(static_cast<wchar_t>(e.GetUnicodeKey()))) e.Skip();
+    });
     UpdateButtonFaces();
     PositionToolButtons();
     return true;
@@ -626,9 +633,17 @@ bool CTimeTable::HandleViewMouse(wxMouseEvent& event) {
             return true;
         }
     }
-    if (event.GetEventType() == wxEVT_LEFT_DCLICK &&
-        OpenCellEditor(static_cast<float>(event.GetX()), static_cast<float>(event.GetY())))
-        return true;
+    const float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
+    if (event.GetEventType() == wxEVT_LEFT_DCLICK && OpenCellEditor(x, y)) return true;
+    if (event.GetEventType() == wxEVT_LEFT_DOWN && SelectCellAt(x, y)) return true;
+    if (event.GetEventType() == wxEVT_MOTION && !event.LeftIsDown()) {
+        const std::wstring tip = CellTooltip(x, y);
+        if (!tip.empty()) {
+            if (wxWindow::GetToolTipText().ToStdWstring() != tip) SetToolTip(wxString(tip.c_str()));
+            return true;
+        }
+        if (GetToolTip()) UnsetToolTip();
+    }
     // The Gantt's bar editing is not the time table's: the time scale takes
     // the rest (panning, zooming, the header).
     return false;
@@ -920,6 +935,8 @@ void CTimeTable::BuildChartCommands(CCommandTable& t) {
     t.OnRange(IdBarFirst, IdBarLast, own, ownState);
     t.On(69, [this] { OnTimeTableCommand(69); }, editable);
     t.On(33773, [this] { OnExportCsv(); });
+    t.On(57634, [this] { CopySelectedCell(); }, [this](CCmdUI& ui) { ui.Enabled = !SelectedCellText().empty(); });
+    t.On(57637, [this] { PasteFromClipboard(); }, [this](CCmdUI& ui) { ui.Enabled = IsSelectedCellEditable(); });
     CGANTT::BuildChartCommands(t);
 }
 

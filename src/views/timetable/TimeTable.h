@@ -22,6 +22,7 @@ class wxTextCtrl;
 
 namespace lumora {
 
+class CActuals;
 class CBaseArray;
 class CFieldDef;
 class CTimeTable;
@@ -189,6 +190,55 @@ public:
     int EditRow = -1, EditField = -1;
     TimeValue EditStart = 0, EditFinish = 0;
 
+    // --- The selected cell ---
+    // The period of the unit (below 2: the view's) that holds t; a Shift
+    // span starts at its anchor. Sets EditUnit and PeriodLength.
+    void GetCellPeriod(TimeValue t, TimeValue& start, TimeValue& finish, int unit, int row);
+    // Row, field, unit and period of the selection; false without one.
+    bool SetupSelectedCell();
+    // The selection takes typed values (and the document is editable).
+    bool IsSelectedCellEditable();
+    // A press on a data cell selects it, its row and its actual.
+    bool SelectCellAt(float x, float y);
+    // The period before or after (Shift: the span grows to the right; every
+    // other move selects one cell again), the band above or below.
+    void MovePeriod(int direction, bool shift);
+    void MoveBand(int step);
+    // The keys of the selection and the typed characters; true when used.
+    bool HandleTableKey(int key, bool ctrl, bool shift);
+    bool HandleTableChar(wchar_t c);
+    // The editor over the selection with the typed text, or (valueText)
+    // with the cell's value all selected.
+    void OpenEditorOnSelection(const std::wstring& typed, bool valueText);
+    void ShowCellEditor(const RectF& rect, const std::wstring& opened, const std::wstring& text, bool selectAll);
+    bool ClearSelectedCell();
+    // The text as the selection's value, then the next period; a cell the
+    // double click refuses takes nothing.
+    bool PasteIntoSelectedCell(const std::wstring& text);
+    // The value of the selection's recorded actual; empty when none.
+    std::wstring SelectedCellText();
+    bool CopySelectedCell();
+    bool PasteFromClipboard();
+    // The recorded actual of the element for EditStart .. EditFinish and
+    // EditField (tasks and assignments); null when none.
+    CActuals* FindCellActual(CBaseData& element);
+    // The element's value of the edited cell as the editor shows it.
+    std::wstring ValueTextOf(CBaseData& element);
+    // The frame of the selection, red where no value can be typed.
+    void DrawCellMark(BaseGraphics& g);
+    bool CellMarkRect(RectF& rect);
+    void DrawOverlay(BaseGraphics& g) override;
+    // The tooltip of a task's cell: its actual's text, else the task and
+    // the period.
+    std::wstring CellTooltip(float x, float y);
+    TimeValue SelectedTime = -1;
+    int SelectedBand = -1;
+    int EditUnit = 0;
+    int64_t PeriodLength = 0;
+    TimeValue SelectionAnchor = 0;
+    // The last mark was drawn for a cell that takes typed values.
+    bool MarkEditable = false;
+
     // --- What the last paint drew ---
     struct DrawnCell {
         int Row = -1, Band = -1, FieldNo = 0;
@@ -233,6 +283,7 @@ private:
     void UpdateButtonFaces();
     void AfterSettingsRestored();
     bool ButtonStripShown() const;
+    bool IsWorkTime(TimeValue t, int unit);
     CBaseArray* FieldArray();
     // The task rows the Gantt's progress switches hide.
     bool ShownByProgress(CBaseData& element);

@@ -15,6 +15,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/AppFolders.h"
@@ -45,6 +46,9 @@ std::wstring Compact(const std::wstring& text) {
 
 bool CTimeTable::CanEditPeriodValue(CBaseData& element, int field) {
     const int type = ViewPart ? ViewPart->GetDataType() : 0;
+    if (field <= 0) return false;
+    // Of assignments every field.
+    if (type == DataType::Assignment) return dynamic_cast<CRes*>(&element) != nullptr;
     if (type != DataType::Task || !dynamic_cast<CTask*>(&element)) return false;
     switch (field) {
         case 53: case 58: case 72: case 92: case 97: case 111: return true;
@@ -78,34 +82,54 @@ const CTimeTable::DrawnCell* CTimeTable::CellAt(float x, float y) const {
     return nullptr;
 }
 
+std::wstring CTimeTable::ValueTextOf(CBaseData& element) {
+    // The value as it is, not rounded to the shown decimals: a commit of the
+    // untouched text changes nothing. The period's own record when it has
+    // one: what was typed there.
+    double value = GetPeriodValue(EditField, element, EditStart, EditFinish);
+    if (CActuals* record = FindCellActual(element)) value = record->Value.GetValue();
+    std::wstring text;
+    if (value != 0 && value != NoValue) CNumber(value).Format(text, 9, false, true);
+    while (text.find(L'.') != std::wstring::npos && !text.empty() && (text.back() == L'0' || text.back() == L'.'))
+        text.pop_back();
+    return text;
+}
+
 bool CTimeTable::OpenCellEditor(float x, float y) {
     const DrawnCell* cell = CellAt(x, y);
     if (!cell || !Table || !IsDocumentEditable()) return false;
     CBaseData* element = Table->IsDataRow(cell->Row) ? Table->GetRowObject(cell->Row) : nullptr;
     if (!element || (ViewPart && !ViewPart->CanEdit(element)) || !CanEditPeriodValue(*element, cell->FieldNo))
         return false;
+    // The double click selects the cell it opens.
+    if (const int n = ShownFieldCount(); n > 0) {
+        SelectionAnchor = 0;
+        SelectedTime = cell->Start + 1;
+        SelectedBand = cell->Row * n + cell->Band;
+    }
     EditRow = cell->Row;
     EditField = cell->FieldNo;
     EditStart = cell->Start;
     EditFinish = cell->Finish;
-    // The value as it is, not rounded to the shown decimals: a commit of the
-    // untouched text changes nothing.
-    // The period's own record when it has one: what was typed there.
-    double value = GetPeriodValue(EditField, *element, EditStart, EditFinish);
-    if (auto* task = dynamic_cast<CTask*>(element))
-        if (CProject* project = ProjectOf(task))
-            if (CActuals* record = project->Actuals.FindTaskActual(task, EditStart, EditFinish, EditField))
-                value = record->Value.GetValue();
-    std::wstring text;
-    if (value != 0 && value != NoValue) CNumber(value).Format(text, 9, false, true);
-    while (text.find(L'.') != std::wstring::npos && !text.empty() && (text.back() == L'0' || text.back() == L'.'))
-        text.pop_back();
+    const std::wstring text = ValueTextOf(*element);
+    const float x1 = TimeToX(EditStart), x2 = TimeToX(EditFinish);
+    ShowCellEditor(RectF{x1, cell->Rect.Y, x2 - x1, cell->Rect.Height}, text, text, true);
+    return true;
+}
+
+void CTimeTable::ShowCellEditor(const RectF& rect, const std::wstring& opened, const std::wstring& text,
+                                bool selectAll) {
     if (!CellEdit) {
         CellEdit = new wxTextCtrl(this, 102, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                   wxTE_PROCESS_ENTER | wxTE_CENTRE | wxBORDER_NONE);
-        CellEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CommitCellEdit(); });
+        CellEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+            CommitCellEdit();
+            MovePeriod(1, false);
+        });
         CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-            if (e.GetKeyCode() == WXK_ESCAPE) HideCellEditor();
+            const int key = e.GetKeyCode();
+            if (key == WXK_ESCAPE) HideCellEditor();
+            else if (key == WXK_UP || key == WXK_DOWN) MoveBand(key == WXK_UP ? -1 : 1);
             else e.Skip();
         });
         CellEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
@@ -114,17 +138,16 @@ bool CTimeTable::OpenCellEditor(float x, float y) {
             e.Skip();
         });
     }
-    const float x1 = TimeToX(EditStart), x2 = TimeToX(EditFinish);
-    CellEdit->SetSize(static_cast<int>(x1), static_cast<int>(cell->Rect.Y), static_cast<int>(x2 - x1),
-                      static_cast<int>(cell->Rect.Height));
-    EditOpenedText = text;
+    CellEdit->SetSize(static_cast<int>(rect.X), static_cast<int>(rect.Y), static_cast<int>(rect.Width),
+                      static_cast<int>(rect.Height));
+    EditOpenedText = opened;
     CellEdit->ChangeValue(wxString(text.c_str()));
     CellEdit->Enable();
     CellEdit->Show();
     CellEdit->SetFocus();
-    CellEdit->SelectAll();
+    if (selectAll) CellEdit->SelectAll();
+    else CellEdit->SetInsertionPointEnd();
     CellEditOpen = true;
-    return true;
 }
 
 void CTimeTable::HideCellEditor() {
@@ -151,10 +174,12 @@ bool CTimeTable::CommitCellEdit() {
 bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValue finish, const std::wstring& text,
                                    std::wstring& error) {
     if (!Table || row < 0 || row >= Table->GetRowCount() || !Table->IsDataRow(row)) return false;
-    auto* task = dynamic_cast<CTask*>(Table->GetRowObject(row));
-    if (!task || !CanEditPeriodValue(*task, field)) return false;
+    CBaseData* element = Table->GetRowObject(row);
+    auto* task = dynamic_cast<CTask*>(element);
+    auto* res = dynamic_cast<CRes*>(element);
+    if ((!task && !res) || !CanEditPeriodValue(*element, field)) return false;
     if (!CheckPeriodText(text, error)) return false;
-    CProject* project = ProjectOf(task);
+    CProject* project = ProjectOf(element);
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
     if (!project || !doc) return false;
     const int unit = [&] {
@@ -162,48 +187,59 @@ bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValu
             if (f->FieldNo == field) return UnitOfField(*f);
         return Settings.PeriodUnit;
     }();
-    // The task and the project's actuals change together: one step.
+    // What differs between tasks and assignments: the look-up, the seeding,
+    // the element's own list, the redistribution and the sum.
+    std::vector<CActuals*>& own = task ? task->ActualsList : res->CActualsList;
+    auto find = [&] {
+        return task ? project->Actuals.FindTaskActual(task, start, finish, field)
+                    : project->Actuals.FindAssignmentActual(res, start, finish, field);
+    };
+    auto distribute = [&] {
+        if (task) project->DistributeActualsToTasks();
+        else project->DistributeActualsToAssignments();
+    };
+    auto sum = [&] {
+        if (task) return task->SumActuals(field);
+        double value = 0;
+        int state = 0;
+        bool flag = false;
+        return res->SumActuals(field, value, 0, 0, state, flag);
+    };
+    // The element and the project's actuals change together: one step.
     CEditCommit step(doc);
-    step.Object(task);
+    step.Object(element);
     step.Collection(&project->Actuals);
-    // A first entry spreads the plan value over the task's periods first.
-    if (!task->IsInIdList(field) && task->GetFieldValue(field) != 0 && task->GetFieldValue(field) != NoValue) {
-        project->Actuals.BuildTaskActuals(task, field, unit);
-        AddUniqueUInt(task->ActualFieldsForWrite(), static_cast<uint32_t>(field));
-        project->DistributeActualsToTasks();
+    // A first entry spreads the plan value over the element's periods first.
+    if (!element->IsInIdList(field) && element->GetFieldValue(field) != 0 && element->GetFieldValue(field) != NoValue) {
+        if (task) project->Actuals.BuildTaskActuals(task, field, unit);
+        else project->Actuals.BuildAssignmentActuals(res, field, unit);
+        AddUniqueUInt(element->ActualFieldsForWrite(), static_cast<uint32_t>(field));
+        distribute();
     }
-    CActuals* record = project->Actuals.FindTaskActual(task, start, finish, field);
+    CActuals* record = find();
     if (Compact(text).empty()) {
         if (record) {
             const int at = project->Actuals.IndexOf(record);
             if (at >= 0) project->Actuals.RemoveAt(at);
-            task->ActualsList.erase(std::remove(task->ActualsList.begin(), task->ActualsList.end(), record),
-                                    task->ActualsList.end());
+            own.erase(std::remove(own.begin(), own.end(), record), own.end());
             delete record;
             record = nullptr;
             SetCurrentObject(nullptr);
-            task->SetFieldValue(field, 0);
-            project->DistributeActualsToTasks();
+            element->SetFieldValue(field, 0);
+            distribute();
         }
     } else {
+        const int kind = task ? CActuals::KindTask : CActuals::KindAssignment;
         if (!record) {
-            record = new CActuals;
-            record->ActualOwnerKind = CActuals::KindTask;
-            record->OwnerID = task->Id;
-            record->TaskID = task->Id;
-            record->Task = task;
-            record->ActStartDate = start;
-            record->ActFinishDate = finish;
-            record->Field = field;
-            AddUniqueUInt(task->ActualFieldsForWrite(), static_cast<uint32_t>(field));
-            project->Actuals.Add(record);
-            task->ActualsList.push_back(record);
+            record = project->Actuals.AddActual(element, kind, field, start, finish, 0);
+            AddUniqueUInt(element->ActualFieldsForWrite(), static_cast<uint32_t>(field));
+            if (std::find(own.begin(), own.end(), record) == own.end()) own.push_back(record);
         }
         record->Field = field;
-        record->ActualOwnerKind = CActuals::KindTask;
+        record->ActualOwnerKind = kind;
         record->Value.Parse(text);
     }
-    task->SetFieldValue(field, task->SumActuals(field));
+    element->SetFieldValue(field, sum());
     step.Push(kActualsCaption);
     return true;
 }

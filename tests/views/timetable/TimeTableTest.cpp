@@ -767,3 +767,137 @@ TEST_F(TimeTableTest, TheCsvReadsBackFieldByFieldWithAMonthBandUnderItsOwnDates)
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// The keys on the selected cell, each case from a fresh selection of the
+// week of 15 January in the band of field 92 (the lower band; field 88
+// above it takes no typed values).
+TEST_F(TimeTableEditTest, KeysMoveTheSelectionAndTypeClearAndPasteItsValue) {
+    CTask* t = AddPlainTask();
+    rows.Objects = {t};
+    Add(92, 6);
+    Add(88, 6);
+    const TimeValue week = Day(1, 15), end = Day(1, 21) + 86399;
+    auto select = [&] {
+        Paint();
+        const CTimeTable::DrawnCell* cell = nullptr;
+        for (const auto& c : table_->Cells)
+            if (c.Start == week && c.FieldNo == 92) cell = &c;
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(table_->SelectCellAt(cell->Rect.X + cell->Rect.Width / 2, cell->Rect.Y + cell->Rect.Height / 2));
+        EXPECT_EQ(table_->EditField, 92);
+        EXPECT_EQ(table_->EditStart, week);
+    };
+    auto type = [&](const std::wstring& text) {
+        ASSERT_TRUE(table_->HandleTableChar(text[0])) << "an editor opens on a typed character";
+        table_->CellEdit->AppendText(wxString(text.substr(1).c_str()));
+    };
+    struct Key {
+        int key;
+        bool shift = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> before;  // keys before typing
+        std::wstring typed;       // empty: nothing typed
+        std::vector<Key> after;
+        size_t records;           // actuals of field 92 afterwards
+        double value;             // the task's field 92 afterwards
+        bool step;                // one undo step more
+    } cases[] = {
+        {"Shift+Right, Left, 7, Enter", {{WXK_RIGHT, true}, {WXK_LEFT}}, L"7", {{WXK_RETURN}}, 1, 7, true},
+        {"Enter on a closed editor", {}, L"", {{WXK_RETURN}}, 1, 7, false},
+        {"*2 doubles", {}, L"*2", {{WXK_RETURN}}, 1, 14, true},
+        {"+5 adds", {}, L"+5", {{WXK_RETURN}}, 1, 19, true},
+        {"Delete removes the record", {}, L"", {{WXK_DELETE}}, 0, 0, true},
+        {"Right, 3, Enter: the next week", {{WXK_RIGHT}}, L"3", {{WXK_RETURN}}, 1, 3, true},
+        {"Escape drops the typed text", {}, L"9", {{WXK_ESCAPE}}, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        select();
+        const int steps = doc.UndoPosition;
+        for (const Key& k : c.before) ASSERT_TRUE(table_->HandleTableKey(k.key, false, k.shift)) << c.name;
+        if (!c.typed.empty()) type(c.typed);
+        for (const Key& k : c.after) ASSERT_TRUE(table_->HandleTableKey(k.key, false, k.shift)) << c.name;
+        EXPECT_FALSE(table_->CellEditOpen) << c.name;
+        const auto actuals = ActualsOf(t, 92);
+        EXPECT_EQ(actuals.size(), c.records) << c.name;
+        EXPECT_DOUBLE_EQ(t->GetFieldValue(92), c.value) << c.name;
+        EXPECT_EQ(doc.UndoPosition, steps + (c.step ? 1 : 0)) << c.name;
+        // Every record spans exactly one week: no inverted or doubled span.
+        for (CActuals* a : actuals) {
+            EXPECT_EQ(a->ActFinishDate - a->ActStartDate, 7 * 86400 - 1) << c.name;
+            EXPECT_EQ(TIME::StartOfWeek(a->ActStartDate), a->ActStartDate) << c.name;
+        }
+        if (std::string(c.name) == "Shift+Right, Left, 7, Enter") {
+            ASSERT_EQ(actuals.size(), 1u);
+            EXPECT_EQ(actuals[0]->ActStartDate, week);
+            EXPECT_EQ(actuals[0]->ActFinishDate, end);
+        }
+        if (std::string(c.name).rfind("Right, 3", 0) == 0) {
+            ASSERT_EQ(actuals.size(), 1u);
+            EXPECT_EQ(actuals[0]->ActStartDate, week + 7 * 86400);
+        }
+    }
+    // Shift+Right spans two weeks from the first one's start.
+    select();
+    ASSERT_TRUE(table_->HandleTableKey(WXK_RIGHT, false, true));
+    EXPECT_EQ(table_->EditStart, week);
+    EXPECT_EQ(table_->EditFinish, end + 7 * 86400);
+    // Up goes to the band of field 88, which takes neither typed nor pasted
+    // values.
+    select();
+    ASSERT_TRUE(table_->HandleTableKey(WXK_UP, false, false));
+    EXPECT_EQ(table_->EditField, 88);
+    EXPECT_FALSE(table_->IsSelectedCellEditable());
+    const int steps = doc.UndoPosition;
+    EXPECT_FALSE(table_->HandleTableChar(L'5'));
+    EXPECT_FALSE(table_->PasteIntoSelectedCell(L"12"));
+    EXPECT_TRUE(ActualsOf(t, 88).empty());
+    EXPECT_EQ(doc.UndoPosition, steps);
+    // Down comes back; a paste there records and moves on a week.
+    ASSERT_TRUE(table_->HandleTableKey(WXK_DOWN, false, false));
+    EXPECT_EQ(table_->EditField, 92);
+    EXPECT_TRUE(table_->PasteIntoSelectedCell(L"12\n"));
+    EXPECT_EQ(table_->EditStart, week + 7 * 86400);
+    ASSERT_TRUE(table_->HandleTableKey(WXK_LEFT, false, false));
+    EXPECT_EQ(table_->SelectedCellText(), L"12");
+}
+
+// An assignment's cell takes any field; its actual belongs to the
+// assignment, and the assignment's field sums them.
+TEST_F(TimeTableEditTest, AnAssignmentsTypedValueIsItsOwnActual) {
+    CTask* t = AddPlainTask();
+    auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+    a->Id = ++nextId;
+    project->Assignments.Add(a);
+    a->Task = t;
+    a->Plan.Start = t->Plan.Start;
+    a->Plan.Finish = t->Plan.Finish;
+    part.DataType = DataType::Assignment;
+    part.Fields = &project->Assignments;
+    rows.Objects = {a};
+    Add(25, 6);
+    std::wstring error;
+    ASSERT_TRUE(table_->RecordPeriodValue(0, 25, Day(1, 15), Day(1, 21) + 86399, L"6", error)) << error;
+    ASSERT_TRUE(table_->RecordPeriodValue(0, 25, Day(1, 22), Day(1, 28) + 86399, L"4", error)) << error;
+    int mine = 0;
+    for (CBaseData* d : project->Actuals) {
+        auto* r = static_cast<CActuals*>(d);
+        if (r->Field != 25) continue;
+        EXPECT_EQ(r->ActualOwnerKind, CActuals::KindAssignment);
+        EXPECT_EQ(r->Res, a);
+        ++mine;
+    }
+    EXPECT_EQ(mine, 2);
+    EXPECT_DOUBLE_EQ(a->GetFieldValue(25), 10);
+    doc.Undo(1);
+    EXPECT_DOUBLE_EQ(a->GetFieldValue(25), 6);
+    part.DataType = DataType::Task;
+    part.Fields = &fields;
+}
+
+}  // namespace
+}  // namespace lumora::test
