@@ -5,6 +5,7 @@
 // available hours; the time scroll bar moves the bars with the axis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -90,11 +91,18 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
     auto doc = ReadDocument(file);
     ASSERT_TRUE(doc);
     {
-        // The sample's view shows its resources in the Gantt kind.
+        // The sample's view shows its tasks in a Gantt chart over its
+        // resources in the Gantt kind.
         ASSERT_FALSE(doc->Views.empty());
         auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
         ASSERT_NE(view, nullptr);
-        CVexoViewPart* resources = view->GetViewPart(0);
+        view->ViewPartCount = 2;
+        view->PartTop = {5, 455, 0, 0, 0};
+        view->PartHeight = {445, 400, 0, 0, 0};
+        view->LastClientHeight = 860;
+        view->GetViewPart(0)->DataType = 1;
+        view->GetViewPart(0)->ViewKind = 1;
+        CVexoViewPart* resources = view->GetViewPart(1);
         resources->DataType = 4;
         resources->ViewKind = 1;
         ASSERT_TRUE(SaveDocument(*doc, file));
@@ -166,6 +174,26 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
     }
     EXPECT_GT(lines, 0) << "the available hours are on the screen";
 
+    // The task bars of the Gantt part above stand at the x that the graph
+    // gives their start: one time axis for both parts.
+    int ganttPart = -1;
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == 1 && p.kind == 1 && ganttPart < 0) ganttPart = p.index;
+    ASSERT_GE(ganttPart, 0) << "the Gantt part above";
+    auto alignedBars = [&](const Image& picture) {
+        const PartInfo gantt = lumora.Part(ganttPart);
+        int checked = 0;
+        for (const Bar& b : gantt.bars) {
+            if (b.x0 < gantt.chart.x + 2 || b.x0 > gantt.chart.Right() - 4 || b.h < 4) continue;
+            EXPECT_NEAR(b.x0, lumora.XOf(resourcePart, b.start), 1.0) << "the bar of row " << b.row;
+            // Its pixels where it is said to stand.
+            EXPECT_FALSE(IsWhite(picture.At(static_cast<int>(b.x0) + 2, b.MidY()))) << "the bar of row " << b.row;
+            ++checked;
+        }
+        return checked;
+    };
+    EXPECT_GT(alignedBars(shot), 0) << "task bars on the screen";
+
     // Panning the time axis (a left drag over the chart) moves the bars
     // with it: a week of the new range has its bar, once, at its new x.
     auto barsAt = [&](const GraphState& g, float x) {
@@ -186,7 +214,57 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
     const GraphState after = AskGraph(lumora, resourcePart);
     EXPECT_EQ(barsAt(after, x), 1) << "the week's bar at its new x";
     EXPECT_EQ(barsAt(graph, x), 0) << "where no bar stood before";
-    lumora.Screenshot("graph-3-scrolled");
+    EXPECT_GT(alignedBars(lumora.Screenshot("graph-3-scrolled")), 0);
+
+    // The time scroll bar under the graph moves both parts: its thumb
+    // dragged a little to the right gives a later range to the graph and
+    // to the Gantt part above, which both paint it.
+    const PartInfo below = lumora.Part(resourcePart);
+    auto bar = lumora.FindWindow("wxScrollBar", {}, [&](const WindowInfo& w) {
+        return w.rect.w > w.rect.h && w.rect.Inside(below.rect) && w.rect.x >= below.chart.x - 40;
+    });
+    ASSERT_TRUE(bar) << "the time scroll bar";
+    const Image still = lumora.Screenshot("graph-4-before-scroll-bar");
+    const int barY = bar->rect.y + bar->rect.h / 2;
+    auto brightness = [&](int x) {
+        const Rgb c = still.At(x, barY);
+        return c.r + c.g + c.b;
+    };
+    int darkest = 3 * 255, lightest = 0;
+    for (int x = bar->rect.x; x < bar->rect.Right(); ++x) {
+        darkest = std::min(darkest, brightness(x));
+        lightest = std::max(lightest, brightness(x));
+    }
+    int thumbFrom = -1, thumbTo = -1;
+    for (int x = bar->rect.x; x < bar->rect.Right(); ++x)
+        if (brightness(x) < (darkest + lightest) / 2) {
+            if (thumbFrom < 0) thumbFrom = x;
+            thumbTo = x;
+        }
+    ASSERT_GE(thumbFrom, 0) << "the thumb of the time scroll bar";
+    const int thumb = (thumbFrom + thumbTo) / 2;
+    lumora.Drag({thumb, barY}, {thumb + 4, barY}, 4);
+    lumora.Sync();
+    const Program::Range scrolled = lumora.ViewRange();
+    EXPECT_GT(scrolled.start, moved.start) << "the scroll bar moved the range forward";
+    EXPECT_EQ(scrolled.Span(), moved.Span());
+    const TimeValue later = TIME::StartOfWeek(scrolled.start + scrolled.Span() / 2);
+    EXPECT_NEAR(lumora.XOf(ganttPart, later), lumora.XOf(resourcePart, later), 1.0);
+    // Both parts painted the new range: their time axes changed on the
+    // screen.
+    const Image shifted = lumora.Screenshot("graph-5-scroll-bar");
+    auto axisChanged = [&](int part) {
+        const PartInfo p = lumora.Part(part);
+        int changed = 0;
+        for (int x = p.chart.x + 2; x < p.chart.Right() - 2; x += 3)
+            for (int y = p.chart.y + 2; y < p.chart.y + 30; y += 3) {
+                const Rgb a = still.At(x, y), b = shifted.At(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++changed;
+            }
+        return changed;
+    };
+    EXPECT_GT(axisChanged(ganttPart), 20) << "the Gantt part followed the scroll bar";
+    EXPECT_GT(axisChanged(resourcePart), 20) << "the graph followed the scroll bar";
 }
 
 }  // namespace

@@ -690,7 +690,9 @@ void SliderBounds(CVexoView& view, TimeValue& a, TimeValue& b, TimeValue minimum
 void CVexoView::UpdateTimeSlider() {
     for (int i = 0; i < ViewPartCount; ++i) {
         CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
-        if (part->GetHandle() && part->ActiveWindow) part->ActiveWindow->Redraw();
+        if (!part->GetHandle()) continue;
+        part->UpdateTimeScrollBar();
+        if (part->ActiveWindow) part->ActiveWindow->Redraw();
     }
 }
 

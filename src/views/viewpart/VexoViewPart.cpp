@@ -917,7 +917,8 @@ void CVexoViewPart::OnTimeScroll(wxScrollEvent& event) {
     const TimeValue newStart = (FirstScrollMinute() + event.GetPosition()) * 60;
     View->SetViewStart(newStart);
     View->SetViewEnd(newStart + (end - start));
-    if (ActiveWindow) ActiveWindow->Redraw();
+    // The range is the view's: every part's chart and scroll bar follows.
+    View->UpdateTimeSlider();
 }
 
 CBaseData* CVexoViewPart::GetDialogTask() {
