@@ -50,6 +50,15 @@ std::wstring ExitText(int code) {
     }
 }
 
+MailFailure ExitKind(int code) {
+    switch (code) {
+        case 1: return MailFailure::NoAttachments;
+        case 3:
+        case 4: return MailFailure::NotStarted;
+        default: return MailFailure::Refused;
+    }
+}
+
 }  // namespace
 
 IMailService& MailService() {
@@ -60,8 +69,11 @@ IMailService& MailService() {
 
 void SetMailService(IMailService* service) { Installed() = service; }
 
-bool CDesktopMailService::SendFile(const std::wstring& path, std::wstring& error) {
+bool CDesktopMailService::SendFile(const std::wstring& path, std::wstring& error, MailFailure* kind) {
     namespace fs = std::filesystem;
+    MailFailure unused;
+    MailFailure& why = kind ? *kind : unused;
+    why = MailFailure::Refused;
     CollectPending();
     std::error_code ec;
     // An absolute path never reads as an option of the helper.
@@ -78,6 +90,7 @@ bool CDesktopMailService::SendFile(const std::wstring& path, std::wstring& error
     // closes it unwritten.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
+        why = MailFailure::NotStarted;
         error = Format(L"the mail helper cannot be started: %s", FromUtf8(std::strerror(errno)));
         return false;
     }
@@ -86,6 +99,7 @@ bool CDesktopMailService::SendFile(const std::wstring& path, std::wstring& error
         const int e = errno;
         ::close(report[0]);
         ::close(report[1]);
+        why = MailFailure::NotStarted;
         error = Format(L"the mail helper cannot be started: %s", FromUtf8(std::strerror(e)));
         return false;
     }
@@ -105,6 +119,7 @@ bool CDesktopMailService::SendFile(const std::wstring& path, std::wstring& error
     ::close(report[0]);
     if (got == static_cast<ssize_t>(sizeof execError)) {
         ::waitpid(pid, nullptr, 0);
+        why = MailFailure::NotStarted;
         error = Format(L"%s cannot be run: %s", FromUtf8(program), FromUtf8(std::strerror(execError)));
         return false;
     }
@@ -121,11 +136,16 @@ bool CDesktopMailService::SendFile(const std::wstring& path, std::wstring& error
             // The mail program holds the helper open: it has the file.
             std::lock_guard<std::mutex> lock(PendingMutex());
             Pending().push_back(pid);
+            why = MailFailure::None;
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        why = MailFailure::None;
+        return true;
+    }
+    if (WIFEXITED(status)) why = ExitKind(WEXITSTATUS(status));
     error = WIFEXITED(status) ? ExitText(WEXITSTATUS(status))
                               : Format(L"the mail helper was stopped by signal %d", WTERMSIG(status));
     return false;
@@ -135,9 +155,10 @@ RecordingMailService::RecordingMailService() : m_previous(Installed()) { SetMail
 
 RecordingMailService::~RecordingMailService() { SetMailService(m_previous); }
 
-bool RecordingMailService::SendFile(const std::wstring& path, std::wstring& error) {
+bool RecordingMailService::SendFile(const std::wstring& path, std::wstring& error, MailFailure* kind) {
     sent.push_back(path);
     if (fail) error = failure;
+    if (kind) *kind = fail ? failureKind : MailFailure::None;
     return !fail;
 }
 

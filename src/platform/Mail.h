@@ -7,12 +7,17 @@
 
 namespace lumora {
 
+// Why a file was not handed over: the mail program could not be started
+// (none is set up), it takes no attachments, or it refused this one.
+enum class MailFailure { None, NotStarted, NoAttachments, Refused };
+
 class IMailService {
 public:
     virtual ~IMailService() = default;
     // Opens a new message with the file attached. False, with what went
-    // wrong in `error`, when the file could not be handed over.
-    virtual bool SendFile(const std::wstring& path, std::wstring& error) = 0;
+    // wrong in `error` and its kind in `kind`, when the file could not be
+    // handed over.
+    virtual bool SendFile(const std::wstring& path, std::wstring& error, MailFailure* kind = nullptr) = 0;
 };
 
 // The service in use: the desktop's mail program until another is installed.
@@ -28,7 +33,7 @@ class CDesktopMailService : public IMailService {
 public:
     explicit CDesktopMailService(std::string program = "xdg-email", int waitSeconds = 60)
         : m_program(std::move(program)), m_waitSeconds(waitSeconds) {}
-    bool SendFile(const std::wstring& path, std::wstring& error) override;
+    bool SendFile(const std::wstring& path, std::wstring& error, MailFailure* kind = nullptr) override;
 
 private:
     std::string m_program;
@@ -41,11 +46,12 @@ class RecordingMailService : public IMailService {
 public:
     RecordingMailService();
     ~RecordingMailService() override;
-    bool SendFile(const std::wstring& path, std::wstring& error) override;
+    bool SendFile(const std::wstring& path, std::wstring& error, MailFailure* kind = nullptr) override;
 
     std::vector<std::wstring> sent;
     bool fail = false;
     std::wstring failure = L"no mail program";
+    MailFailure failureKind = MailFailure::Refused;
 
 private:
     IMailService* m_previous;

@@ -73,14 +73,17 @@ TEST(Mail, FailuresAreToldApart) {
         bool fileExists;
         bool sent;
         const wchar_t* errorHas;
+        MailFailure kind;
     };
+    using K = MailFailure;
     const Case cases[] = {
-        {"handed over", 0, true, true, true, L""},
-        {"no mail program", 3, true, true, false, L"no mail program"},
-        {"program failed", 4, true, true, false, L"could not be started"},
-        {"other code", 9, true, true, false, L"code 9"},
-        {"helper missing", 0, false, true, false, L"cannot be run"},
-        {"file missing", 0, true, false, false, L"does not exist"},
+        {"handed over", 0, true, true, true, L"", K::None},
+        {"no mail program", 3, true, true, false, L"no mail program", K::NotStarted},
+        {"program failed", 4, true, true, false, L"could not be started", K::NotStarted},
+        {"arguments refused", 1, true, true, false, L"did not accept", K::NoAttachments},
+        {"other code", 9, true, true, false, L"code 9", K::Refused},
+        {"helper missing", 0, false, true, false, L"cannot be run", K::NotStarted},
+        {"file missing", 0, true, false, false, L"does not exist", K::Refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,8 +93,10 @@ TEST(Mail, FailuresAreToldApart) {
         if (c.fileExists) std::ofstream(file) << "x";
         CDesktopMailService service(helper);
         std::wstring error;
-        EXPECT_EQ(service.SendFile(file.wstring(), error), c.sent);
+        MailFailure kind = MailFailure::Refused;
+        EXPECT_EQ(service.SendFile(file.wstring(), error, &kind), c.sent);
         EXPECT_NE(error.find(c.errorHas), std::wstring::npos) << ToUtf8(error);
+        EXPECT_EQ(kind, c.kind);
         // A missing file never starts the helper.
         if (!c.fileExists) {
             EXPECT_FALSE(fs::exists(dir.path / "args.txt"));

@@ -332,7 +332,17 @@ bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::w
     return true;
 }
 
-bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstring* sent) {
+int MailFailureMessage(MailFailure kind) {
+    switch (kind) {
+        case MailFailure::None: return 0;
+        case MailFailure::NotStarted: return 61840;
+        case MailFailure::NoAttachments: return 61841;
+        default: return 61842;
+    }
+}
+
+bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstring* sent, int* message) {
+    if (message) *message = 0;
     const std::wstring folder = PrivateFolder();
     if (folder.empty()) {
         error = CannotWrite(L"");
@@ -344,7 +354,10 @@ bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstri
     if (sent) *sent = path;
     // The file stays for the mail program; the private folder goes with the
     // program.
-    return MailService().SendFile(path, error);
+    MailFailure kind = MailFailure::None;
+    if (MailService().SendFile(path, error, &kind)) return true;
+    if (message) *message = MailFailureMessage(kind == MailFailure::None ? MailFailure::Refused : kind);
+    return false;
 }
 
 }  // namespace lumora

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/Mail.h"
 #include "views/docview/PageModel.h"
 
 class wxImage;
@@ -72,6 +73,12 @@ bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstrin
 bool CopyPagesToClipboard(CVexoView& view);
 // Writes the PDF into the private folder and hands it to the mail service;
 // the file stays until the program ends. The written path goes to `sent`.
-bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstring* sent = nullptr);
+// On failure `error` tells why; `message` gets the message to show it
+// with (0 when `error` is the whole text: the PDF was not written).
+bool SendPdfMail(CVexoView& view, int sharpness, std::wstring& error, std::wstring* sent = nullptr,
+                 int* message = nullptr);
+// The message of a mail failure: 61840 the mail program cannot be started,
+// 61841 it takes no attachments, 61842 it refused the file.
+int MailFailureMessage(MailFailure kind);
 
 }  // namespace lumora

@@ -926,13 +926,14 @@ void CVexoPreviewView::ExportPictureChosen(int format) {
 
 void CVexoPreviewView::SendMail() {
     std::wstring error;
+    int message = 0;
     bool ok = false;
     {
         wxBusyCursor busy;
-        ok = SendPdfMail(*m_view, Options().PDFSharpness, error);
+        ok = SendPdfMail(*m_view, Options().PDFSharpness, error, nullptr, &message);
     }
-    if (!ok) ShowMessage(Text(61842, L"The pages could not be handed to the mail program.") + L"\n" + error,
-                         Msg::Ok | Msg::IconError);
+    if (ok) return;
+    ShowMessage(message ? LoadResString(message) + L"\n" + error : error, Msg::Ok | Msg::IconError);
 }
 
 void CVexoPreviewView::EditHeaders() {

@@ -12,6 +12,7 @@
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
 #include "platform/Mail.h"
+#include "platform/Resources.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
@@ -187,9 +188,18 @@ TEST_F(PageExport, MailGetsAFinishedPdfInThePrivateFolderThatStays) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(PdfPages(ReadAll(ToUtf8(sent))), JobPages()) << "the file is whole and still there";
 
+    // Each kind of failure is told with its own message, the reason below it.
     mail.fail = true;
-    EXPECT_FALSE(SendPdfMail(*view, 4, error));
-    EXPECT_EQ(error, mail.failure);
+    const std::pair<MailFailure, int> messages[] = {
+        {MailFailure::NotStarted, 61840}, {MailFailure::NoAttachments, 61841}, {MailFailure::Refused, 61842}};
+    for (const auto& [kind, id] : messages) {
+        mail.failureKind = kind;
+        int message = -1;
+        EXPECT_FALSE(SendPdfMail(*view, 4, error, nullptr, &message));
+        EXPECT_EQ(error, mail.failure);
+        EXPECT_EQ(message, id);
+        EXPECT_FALSE(LoadResString(id).empty()) << id;
+    }
     RemovePrivateFolder();
     EXPECT_FALSE(Exists(ToUtf8(sent)));
 }
