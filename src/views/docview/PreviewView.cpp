@@ -69,7 +69,7 @@ void AppendMenuItems(wxMenu& menu, int id, const std::string& path) {
 }  // namespace
 
 CVexoPreviewView::CVexoPreviewView(CVexoView* view)
-    : wxPanel(view, wxID_ANY, wxPoint(0, 0), view->GetClientSize()), m_view(view) {
+    : wxPanel(view, wxID_ANY, wxPoint(0, 0), view->GetClientSize()), m_view(view), m_paper(PagePaper()) {
     BuildBar();
     m_canvas = new wxWindow(this, IdCanvas, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -696,7 +696,19 @@ void CVexoPreviewView::OnPaintCanvas(wxPaintEvent&) {
     DrawCanvas(dc);
 }
 
+void CVexoPreviewView::FollowPaper() {
+    // The print set-up may choose another paper while the preview shows.
+    if (m_paper == PagePaper()) return;
+    m_paper = PagePaper();
+    m_view->PageRows = -1;
+    m_view->PageCount = -1;
+    m_pictures.clear();
+    CurrentPage = std::clamp(CurrentPage, 1, PageTotal());
+    UpdateControls();
+}
+
 void CVexoPreviewView::DrawCanvas(wxDC& dc) {
+    FollowPaper();
     dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
     dc.Clear();
     const PreviewPlacement placement = Placement();

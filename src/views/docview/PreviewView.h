@@ -179,6 +179,8 @@ public:
 
 private:
     static bool IsSwitch(int id);
+    // The pages follow a paper chosen elsewhere (the print set-up).
+    void FollowPaper();
     void UpdateButtonStates();
     void BuildBar();
     // The page count is asked again and the pages drawn again.
@@ -200,6 +202,7 @@ private:
     std::map<int, wxAnyButton*> m_buttons;
     // The page count the bar last showed.
     int m_total = 1;
+    int m_paper = 0;
     std::map<std::tuple<int, int, int>, wxImage> m_pictures;
     PageLine m_line;
     int m_dragPage = 0;

@@ -515,6 +515,26 @@ TEST_F(PreviewWindow, PreviewPagesShowTheirPageLinesInRedAndExportsNever) {
     EXPECT_LT(exRow, width / 10);
 }
 
+TEST_F(PreviewWindow, APaperChosenInThePrintSetUpLaysOutTheShownPagesAgain) {
+    const int paper = PagePaper();
+    // One printed part fills the page: a taller paper holds more rows.
+    view->GetViewPart(1)->ShowInPreview = false;
+    view->PageCount = -1;
+    ASSERT_TRUE(preview->ApplyZoom(400));
+    const int pages = preview->PageTotal();
+    const RectF a4 = preview->Placement().Pages.at(0);
+    SetPagePaper(wxPAPER_A3);
+    Canvas();
+    const RectF a3 = preview->Placement().Pages.at(0);
+    EXPECT_LT(preview->PageTotal(), pages);
+    EXPECT_EQ(preview->CurrentPage, 1);
+    EXPECT_NEAR(a3.Width / a3.Height, 297.0f / 420.0f, 0.01f);
+    EXPECT_NEAR(a4.Width / a4.Height, 210.0f / 297.0f, 0.01f);
+    SetPagePaper(paper);
+    Canvas();
+    EXPECT_EQ(preview->PageTotal(), pages);
+}
+
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
     preview->SetPoster(true, 2, 3);
     ASSERT_EQ(preview->Placement().Pages.size(), 1u);
