@@ -290,5 +290,44 @@ TEST(OwnXmlWindow, AFileOfThreeViewsReadIntoTheOpenDocumentShowsEveryTab) {
     lumora.Kill();
 }
 
+// A file of the program's own XML that the import refuses (a view's
+// length far beyond its data), read into the open document through the
+// Open list: the replace question answered Yes, the refusal told in a
+// message, and the document as it was: no step, the same tabs and bars.
+TEST(OwnXmlWindow, ARefusedFileIsToldAndChangesNothing) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "ownxml-refused");
+    const fs::path file = lumora.CopyOfSample();
+    const fs::path xml = lumora.Root() / "refused.xml";
+    {
+        std::ofstream out(xml);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Projects>\n <Project><ProjName>Other</ProjName></Project>\n"
+               " <View><ViewDataLen>2147483648</ViewDataLen><ViewData>AAAAAAAAAAAA</ViewData></View>\n</Projects>\n";
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const Bars before = TakeBars(lumora, "ownxml-refused-before");
+    const std::vector<std::wstring> tabs = TabLabels(lumora);
+    const int steps = lumora.State().undo;
+    const std::wstring title = lumora.State().title;
+
+    ChooseFromMenu(lumora, L"Open", L"Karvo Lumora XML");
+    ChooseFile(lumora, xml, false, "ownxml-refused-open-dialog", false);
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the replace question";
+    lumora.Key("Return");
+    const auto refusal = [](const WindowInfo& w) { return w.value.find(L"ViewDataLen") != std::wstring::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return lumora.FindWindow("MessageDialog", {}, refusal).has_value(); }))
+        << "the refusal told, with its reason";
+    lumora.Screenshot("ownxml-refused-message");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); }));
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps) << "no step";
+    EXPECT_EQ(lumora.State().title, title);
+    EXPECT_EQ(TabLabels(lumora), tabs);
+    const Bars after = TakeBars(lumora, "ownxml-refused-after");
+    ExpectSameBars(before, after);
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window
