@@ -21,7 +21,7 @@ namespace {
 
 const std::string kTokenPath = "/realms/karvo/protocol/openid-connect/token";
 const std::string kToken = "eyJhbGciOiJSUzI1NiJ9.c2l0ZS1wbGFubmVy.c2lnbmF0dXJl";
-constexpr int kList = 1001, kOk = 5100;
+constexpr int kList = 1001;
 
 TEST(ErpExportWindow, TheSampleBecomesAServiceProjectWithItsMissingResources) {
     ServiceStub stub;
@@ -34,22 +34,14 @@ TEST(ErpExportWindow, TheSampleBecomesAServiceProjectWithItsMissingResources) {
 
     Screen screen(1600, 1000);
     Program lumora(screen, "erp-export");
-    lumora.SetSetting(L"MirvoURL", stub.Host());
-    lumora.SetSetting(L"MirvoTenantURL", stub.Host());
-    lumora.SetSetting(L"MirvoRealm", L"karvo");
-    lumora.SetSetting(L"MirvoCAFile", FromUtf8(stub.CaFile()));
-    lumora.SetSetting(L"MirvoLogin", L"planner");
+    UseTestService(lumora, stub.Host(), stub.CaFile());
     const fs::path file = lumora.CopyOfSample();
     ASSERT_TRUE(lumora.Start(file));
     const int steps = lumora.State().undo;
 
     ServiceEntry(lumora, L"Export to Mirvo", "erp-export-menu");
 
-    ASSERT_TRUE(WaitForDialog(lumora, L"Log in to Mirvo"));
-    lumora.Type("Tr0ub4dor pass");
-    auto ok = Control(lumora, kOk);
-    ASSERT_TRUE(ok);
-    lumora.Click(ok->rect.Centre());
+    LogIn(lumora, "Tr0ub4dor pass");
     ASSERT_TRUE(WaitForDialog(lumora, L"Choose a tenant"));
     auto list = Control(lumora, kList);
     ASSERT_TRUE(list);

@@ -50,11 +50,7 @@ TEST(ErpLoadWindow, AServiceProjectLoadsThroughTheDialogsAndOneUndoTakesItBack) 
 
     Screen screen(1600, 1000);
     Program lumora(screen, "erp-load");
-    lumora.SetSetting(L"MirvoURL", stub.Host());
-    lumora.SetSetting(L"MirvoTenantURL", stub.Host());
-    lumora.SetSetting(L"MirvoRealm", L"karvo");
-    lumora.SetSetting(L"MirvoCAFile", FromUtf8(stub.CaFile()));
-    lumora.SetSetting(L"MirvoLogin", L"planner");
+    UseTestService(lumora, stub.Host(), stub.CaFile());
     const fs::path file = lumora.Root() / "Site.vxd";
     ASSERT_TRUE(WriteSite(file, 0, 0));
     const auto original = ReadDocument(file);

@@ -69,4 +69,39 @@ inline std::optional<WindowInfo> WaitForText(Program& lumora, const std::wstring
     return std::nullopt;
 }
 
+// The service's settings of a test server at `host` whose authority is in
+// `caFile`, with "planner" as the stored user name.
+inline void UseTestService(Program& lumora, const std::wstring& host, const std::string& caFile) {
+    lumora.SetSetting(L"MirvoURL", host);
+    lumora.SetSetting(L"MirvoTenantURL", host);
+    lumora.SetSetting(L"MirvoRealm", L"karvo");
+    lumora.SetSetting(L"MirvoCAFile", FromUtf8(caFile));
+    lumora.SetSetting(L"MirvoLogin", L"planner");
+}
+
+// The login dialog answered with the password (the stored user name kept)
+// and OK.
+inline void LogIn(Program& lumora, const std::string& password) {
+    constexpr int kOk = 5100;
+    ASSERT_TRUE(WaitForDialog(lumora, L"Log in to Mirvo"));
+    lumora.Type(password);
+    auto ok = Control(lumora, kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+}
+
+// The list dialog of that caption answered with its entry `index` (from
+// 0), reached by keys, and OK.
+inline void ChooseInList(Program& lumora, const std::wstring& caption, int index) {
+    constexpr int kList = 1001, kOk = 5100;
+    ASSERT_TRUE(WaitForDialog(lumora, caption)) << ToUtf8(caption);
+    auto list = Control(lumora, kList);
+    ASSERT_TRUE(list);
+    lumora.Click({list->rect.x + 20, list->rect.y + 8});
+    for (int k = 0; k < index; ++k) lumora.Key("Down");
+    auto ok = Control(lumora, kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+}
+
 }  // namespace lumora::test::window
