@@ -66,6 +66,37 @@ TEST(LeftStripWindow, TheDataTypeButtonSwitchesToPlacesAndUndoBringsTheTasksBack
     lumora.Kill();
 }
 
+// Task pools are the fourth entry of the data-type menu; a part switched to
+// them shows their thirteen default columns, the name column wide.
+TEST(LeftStripWindow, ThePartSwitchedToTaskPoolsShowsTheirDefaultColumns) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "left-strip-pools");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    const auto button = StripButton(lumora, L"DataTypeButton", part);
+    ASSERT_TRUE(button) << "the data-type button";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForType(lumora, 0, 3)) << "the part shows task pools";
+    const PartInfo pools = lumora.Part(0);
+    lumora.Screenshot("left-strip-task-pools");
+    const std::vector<int> expected = {0, 1, 14, 15, 19, 18, 20, 21, 39, 40, 41, 44, 46};
+    std::vector<int> fields;
+    for (const Column& c : pools.columns) fields.push_back(c.field);
+    EXPECT_EQ(fields, expected);
+    ASSERT_EQ(pools.columns.size(), expected.size());
+    // The name is given 150 against 40 for the others.
+    EXPECT_GT(pools.columns[3].w, 3 * pools.columns[2].w);
+    for (size_t k = 0; k < pools.columns.size(); ++k) {
+        if (k == 3) continue;
+        EXPECT_EQ(pools.columns[k].w, pools.columns[2].w) << "column " << k;
+    }
+    lumora.Kill();
+}
+
 TEST(LeftStripWindow, TheSplitDraggedInOnePartMovesInEveryPart) {
     Screen screen(1600, 1000);
     Program lumora(screen, "left-strip-split");
