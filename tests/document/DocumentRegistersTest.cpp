@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "DocumentFixture.h"
+#include "UndoFixture.h"
 #include "model/registers/Registers.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
@@ -600,6 +601,65 @@ TEST_F(DocumentRegistersTest, DeletingARegisterRowLeavesEveryProjectLink) {
     EXPECT_EQ(reg->GetSize(), 0);
     EXPECT_EQ(reg->FirstRoot.get(), nullptr);
     EXPECT_EQ(p->Links.GetSize(), 3);
+}
+
+// A run and the register sums on a document just read, whose elements have
+// found no calendar yet, come out the same on one thread and on eight: half
+// the tasks name a calendar of their own, which the parallel loops look up
+// first.
+TEST_F(DocumentRegistersTest, AFreshlyReadDocumentRunsAndSumsAlikeOnOneAndEightThreads) {
+    std::wstring path;
+    {
+        CVexoDoc doc;
+        Generate(doc);
+        CProject* project = doc.GetProject(0);
+        const int32_t ownCalendar = doc.Calendars().GetCalendar(1)->Id;
+        CTask* previous = nullptr;
+        for (int i = 0; i < 3000; ++i) {
+            auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+            t->Name = Format(L"Bulk %d", i);
+            t->Plan.Start = TIME::MakeTime(2026, 4, 1 + i % 20, 8);
+            t->Plan.Dur = (1 + i % 5) * 8 * 3600;
+            t->Plan.CostTask = 10.0 * i;
+            t->ExtraForWrite().Text[0] = kValues[static_cast<size_t>(i % 4)];
+            if (i % 2) t->CalendarId = ownCalendar;
+            project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+            if (previous && i % 7) {
+                auto* link = static_cast<CLink*>(project->Links.NewElement());
+                link->Pred = previous;
+                link->Succ = t;
+                link->Type = LinkType::FinishStart;
+                project->AddLink(link);
+            }
+            previous = t;
+        }
+        doc.RelinkData(0);
+        doc.RecalcAll();
+        path = dir.File("Bulk.vxd");
+        ASSERT_TRUE(doc.DoSave(&path, true));
+        doc.OnCloseDocument();
+    }
+    // Reading stamps a project that has no creation time with the time it
+    // runs in; both reads run at one pinned second.
+    auto runOn = [&](int threads, std::vector<uint8_t>& image, std::wstring& rows) {
+        ThreadSetting setting(threads);
+        PinnedClock clock;
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << ToUtf8(doc.LastLoadError);
+        doc.RecalcAll();
+        doc.RecalcRegisters();
+        rows = Rows(doc);
+        doc.SaveToMemory(image);
+        doc.OnCloseDocument();
+        CVexoLockList::Instance().ReleaseAll();
+    };
+    std::vector<uint8_t> one, eight;
+    std::wstring oneRows, eightRows;
+    runOn(1, one, oneRows);
+    runOn(8, eight, eightRows);
+    EXPECT_FALSE(oneRows.empty());
+    EXPECT_EQ(oneRows, eightRows);
+    EXPECT_EQ(one, eight);
 }
 
 }  // namespace
