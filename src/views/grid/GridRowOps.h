@@ -37,6 +37,23 @@ bool AreSelectedRowsUnlinked(CGridTable& t, const std::vector<int>& rows);
 // register entry (its text `registerIndex` equal to the entry's).
 bool TaskBelongsTo(CTask& task, int type, CBaseData* element, int registerIndex);
 
+// --- Task rows (72, 73, 34849, 34850, 34901, 2200 to 2400) ---
+enum class LinkedRows { AllPredecessors, Predecessors, AllSuccessors, Successors };
+// Marks the rows of the current task's predecessors or successors: all
+// (the task, its sub-tasks and every task that leads to them, backwards
+// over start-based links only) or those of its own links. Other rows keep
+// their marks. Answers the rows marked.
+int MarkLinkedRows(CGridTable& t, LinkedRows which);
+// Each selected task gets its copies on the sub-places of its place (the
+// document's top places for a task without one); one step.
+bool SplitToSubPlaces(CGridTable& t);
+// Copies of each selected task at the period of the command id (kind
+// (id - 2200) / 20, count id % 10; 0 asks for the count, "10" offered),
+// each copy from the one before; one step. A count that is no whole number
+// from 1 to 999 is told and copies nothing.
+bool DuplicateByPeriods(CGridTable& t, int id);
+bool DuplicateByPeriods(CGridTable& t, int id, const std::wstring& countText);
+
 // --- Task pools and resource pools (33758, 34105, 34106, 34401, 34290, 34291) ---
 bool InheritPoolValues(CGridTable& t);
 // The current column's cell of every selected pool into the field of the

@@ -41,6 +41,18 @@ void AddRowOperationCommands(CGridTable& t, CCommandTable& c) {
     c.On(34273, [g] { LinkSubtasksInSequence(*g); }, singleProject);
     c.On(34274, [g] { RemoveAllLinksOfSelection(*g); }, singleProject);
 
+    // --- Task rows ---
+    auto taskRow = [g](CCmdUI& ui) {
+        ui.Enabled = Editable(*g) && g->GetDataType() == DataType::Task && g->GetCurrentObject();
+    };
+    c.On(72, [g] { MarkLinkedRows(*g, LinkedRows::AllPredecessors); }, taskRow);
+    c.On(34849, [g] { MarkLinkedRows(*g, LinkedRows::Predecessors); });
+    c.On(73, [g] { MarkLinkedRows(*g, LinkedRows::AllSuccessors); }, taskRow);
+    c.On(34850, [g] { MarkLinkedRows(*g, LinkedRows::Successors); });
+    c.On(34901, [g] { SplitToSubPlaces(*g); }, taskRow);
+    // The menu leaves these out where the user level hides them.
+    c.OnRange(2200, 2400, [g](int id) { DuplicateByPeriods(*g, id); });
+
     // --- Pools ---
     auto editable = [g](CCmdUI& ui) { ui.Enabled = Editable(*g); };
     c.On(33758, [g] { InheritPoolValues(*g); }, editable);

@@ -5,10 +5,12 @@
 // Each change is one undo step that gives the document's bytes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1052,6 +1054,140 @@ TEST_F(SetValues, SteppingANumberADateAndTheOutline) {
     SelectCells(5, 0, 2);
     ASSERT_TRUE(StepSelectedCells(t, -1));
     for (int r = 0; r <= 2; ++r) EXPECT_FALSE(static_cast<CBaseHier*>(t.GetRowObject(r))->IsCollapsed) << r;
+}
+
+// The rows of a task's predecessors or successors are marked, the marks of
+// other rows kept: all of them over the project's links (backwards over
+// start-based links only), or those of the task's own links.
+TEST_F(RowOps, PredecessorAndSuccessorRowsAreMarked) {
+    CGridTable& t = Table(DataType::Task);
+    CTask *a = Named(L"Formwork A1"), *b = Named(L"Reinforcement B1"), *c = Named(L"Concrete B2"),
+          *d = Named(L"Formwork B3"), *x = Named(L"Concrete A3"), *kept = Named(L"Formwork A2");
+    ASSERT_TRUE(a && b && c && d && x && kept);
+    auto link = [&](CTask* p, CTask* s, int type) {
+        auto* l = static_cast<CLink*>(project()->Links.NewElement());
+        l->Pred = p;
+        l->Succ = s;
+        l->Type = type;
+        ASSERT_TRUE(project()->AddLink(l, false, true, false, true));
+    };
+    link(a, b, LinkType::FinishStart);
+    link(x, b, LinkType::FinishFinish);
+    link(b, c, LinkType::StartStart);
+    link(c, d, LinkType::FinishStart);
+    struct Case {
+        const char* what;
+        int id;
+        CTask* current;
+        std::vector<CTask*> marked;
+    };
+    const Case cases[] = {
+        {"all predecessors", 72, c, {c, b, a}},
+        {"own predecessors", 34849, b, {a, x}},
+        {"all successors", 73, a, {a, b, c, d}},
+        {"own successors", 34850, b, {c}},
+        {"own successors of the last", 34850, d, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Select({RowOf(k.current), RowOf(kept)});
+        ASSERT_TRUE(t.OnTableCommand(k.id));
+        std::set<CBaseData*> want(k.marked.begin(), k.marked.end());
+        want.insert(k.current);
+        want.insert(kept);
+        std::set<CBaseData*> got;
+        for (int r = 0; r < t.GetRowCount(); ++r)
+            if (t.GetRow(r)->Marked) got.insert(t.GetRowObject(r));
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_TRUE(doc.UndoStack.empty()) << "marking changes nothing";
+}
+
+// Copies at periods: the day's seven copies a day apart; monthly copies of
+// the 31st stop at the month's last day; the count asked for is a whole
+// number from 1 to 999. One step, whose undo gives the bytes back.
+TEST_F(RowOps, CopiesAtPeriodsStopAtTheMonthsLastDayAndTheirCountIsBounded) {
+    CGridTable& t = Table(DataType::Task);
+    CTask* task = Named(L"Formwork A1");
+    ASSERT_TRUE(task);
+    CCalendar* cal = task->GetCalendar();
+    ASSERT_TRUE(cal);
+    struct Case {
+        const char* what;
+        int id;
+        TimeValue start;
+        std::vector<TimeValue> copies;  // before the calendar's working time
+    };
+    const TimeValue day = 86400, monday = TIME::MakeTime(2027, 1, 4, 8), jan31 = TIME::MakeTime(2024, 1, 31, 8);
+    std::vector<TimeValue> daily;
+    for (int i = 1; i <= 7; ++i) daily.push_back(monday + i * day);
+    const Case cases[] = {
+        {"2227: seven a day apart", 2227, monday, daily},
+        {"2289: from 31 January", 2289, jan31,
+         {TIME::MakeTime(2024, 2, 29, 8), TIME::MakeTime(2024, 3, 31, 8), TIME::MakeTime(2024, 4, 30, 8),
+          TIME::MakeTime(2024, 5, 31, 8), TIME::MakeTime(2024, 6, 30, 8), TIME::MakeTime(2024, 7, 31, 8),
+          TIME::MakeTime(2024, 8, 31, 8), TIME::MakeTime(2024, 9, 30, 8), TIME::MakeTime(2024, 10, 31, 8)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        task->SetMustStart(k.start, false);
+        doc.RecalcAll();
+        doc.ClearUndoStack();
+        ASSERT_EQ(task->GetStart(false), cal->AddWorkTime(k.start, 0));
+        Select({RowOf(task)});
+        const auto before = Bytes();
+        const int tasks = project()->Tasks.GetSize();
+        ASSERT_TRUE(t.OnTableCommand(k.id));
+        ASSERT_EQ(project()->Tasks.GetSize(), tasks + static_cast<int>(k.copies.size()));
+        std::vector<TimeValue> got, want;
+        for (CBaseData* d : project()->Tasks)
+            if (auto* c = static_cast<CTask*>(d); c != task && c->Name == task->Name) got.push_back(c->MustStart);
+        for (TimeValue v : k.copies) want.push_back(cal->AddWorkTime(v, 0));
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want);
+        ExpectOneStepBackTo(before);
+        ASSERT_EQ(project()->Tasks.GetSize(), tasks);
+        bound->AddAllRows();
+    }
+    doc.ClearUndoStack();
+    Select({RowOf(task)});
+    const auto before = Bytes();
+    for (const wchar_t* text : {L"abc", L"0", L"1000000", L"", L"-2"}) {
+        SCOPED_TRACE(text);
+        answers.texts.clear();
+        EXPECT_FALSE(DuplicateByPeriods(t, 2240, text));
+        EXPECT_EQ(answers.texts.size(), 1u) << "the count is refused with a message";
+        EXPECT_TRUE(doc.UndoStack.empty());
+        EXPECT_EQ(Bytes(), before);
+    }
+    EXPECT_TRUE(DuplicateByPeriods(t, 2240, L"3"));
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+}
+
+// A task on a building gets its copies on the building's floors; a task
+// without a place on the buildings; a task on a floor nothing. One step.
+TEST_F(RowOps, ATaskIsCopiedOntoTheSubPlacesOfItsPlace) {
+    CGridTable& t = Table(DataType::Task);
+    CTask *onBuilding = Named(L"Formwork A1"), *noPlace = Named(L"Formwork B1"), *onFloor = Named(L"Concrete A2");
+    CPlace* a = PlaceCoded(L"A");
+    ASSERT_TRUE(onBuilding && noPlace && onFloor && a);
+    onBuilding->SetPlace(a, false);
+    noPlace->SetPlace(nullptr, false);
+    doc.RecalcAll();
+    doc.ClearUndoStack();
+    Select({RowOf(onBuilding), RowOf(noPlace), RowOf(onFloor)});
+    const auto before = Bytes();
+    ASSERT_TRUE(t.OnTableCommand(34901));
+    auto places = [](CTask* task) {
+        std::vector<std::wstring> codes;
+        task->ForEachChild([&](CTask* sub) { codes.push_back(sub->GetPlace() ? sub->GetPlace()->Code : L"-"); });
+        return codes;
+    };
+    EXPECT_EQ(places(onBuilding), (std::vector<std::wstring>{L"A1", L"A2", L"A3"}));
+    EXPECT_EQ(places(noPlace), (std::vector<std::wstring>{L"A", L"B"}));
+    EXPECT_TRUE(places(onFloor).empty()) << "a floor has no sub-places";
+    ExpectOneStepBackTo(before);
+    EXPECT_FALSE(onBuilding->HasChildren());
 }
 
 TEST_F(RowOps, DuplicatingAPlaceOrATaskPutsTheCopyRightAfterIt) {
