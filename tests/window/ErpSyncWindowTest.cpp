@@ -240,7 +240,7 @@ TEST_F(ErpSyncWindow, TheAutomaticRunTakesABurstOfEditsInOneRunWithoutDialogs) {
     const int loaded = lumora.State().undo;
 
     // One edit; its run is kept waiting by the service.
-    Routes(stub, 200, R"({"success":true})", 3.0);
+    Routes(stub, 200, R"({"success":true})", 5.0);
     ClickName(lumora, L"Groundworks");
     screen.Type("Site clearing");
     screen.Key("Return");
