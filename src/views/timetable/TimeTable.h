@@ -24,6 +24,8 @@ namespace lumora {
 
 class CActuals;
 class CBaseArray;
+class CProject;
+class CWeekTask;
 class CFieldDef;
 class CTimeTable;
 
@@ -180,6 +182,15 @@ public:
     // The CSV text (command 33773): a date line per unit of the bands, then
     // per row and band the row's name, the field's and the cells' texts;
     // RFC 4180 fields on ";" with cells a spreadsheet would run guarded.
+    // The week-task branch: its own periods, seeding of the amount and
+    // duration plans, "1" for any entry into the durations, a zero removing
+    // a record except in on-schedule (102); `sameDays` lets a record of the
+    // same days match.
+    bool RecordWeekTaskValue(CWeekTask& weekTask, int field, TimeValue start, TimeValue finish,
+                             const std::wstring& text, bool sameDays);
+    // The text a double click or Space commits into a week task's switch
+    // field (17, 18, 102): the next state of the cycle.
+    std::wstring WeekTaskSwitchText(CWeekTask& weekTask, int field, TimeValue start, TimeValue finish, bool& isSwitch);
     std::wstring CsvText();
     bool ExportCsv(const std::wstring& path, std::wstring& error);
     // The user's data folder, named after the document.
@@ -212,6 +223,9 @@ public:
     void OpenEditorOnSelection(const std::wstring& typed, bool valueText);
     void ShowCellEditor(const RectF& rect, const std::wstring& opened, const std::wstring& text, bool selectAll);
     bool ClearSelectedCell();
+    // Space on a week task's switch cell: its next state, then the next
+    // period.
+    bool ToggleSelectedCell();
     // The text as the selection's value, then the next period; a cell the
     // double click refuses takes nothing.
     bool PasteIntoSelectedCell(const std::wstring& text);
@@ -284,6 +298,9 @@ private:
     void AfterSettingsRestored();
     bool ButtonStripShown() const;
     bool IsWorkTime(TimeValue t, int unit);
+    // Takes a recorded actual out of the project and the element's list; the
+    // element's field becomes 0 until the actuals are distributed again.
+    void RemoveRecord(CProject& project, std::vector<CActuals*>& own, CActuals*& record, CBaseData& element, int field);
     CBaseArray* FieldArray();
     // The task rows the Gantt's progress switches hide.
     bool ShownByProgress(CBaseData& element);

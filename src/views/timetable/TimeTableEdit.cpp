@@ -15,6 +15,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
@@ -47,8 +48,9 @@ std::wstring Compact(const std::wstring& text) {
 bool CTimeTable::CanEditPeriodValue(CBaseData& element, int field) {
     const int type = ViewPart ? ViewPart->GetDataType() : 0;
     if (field <= 0) return false;
-    // Of assignments every field.
+    // Of assignments and week tasks every field.
     if (type == DataType::Assignment) return dynamic_cast<CRes*>(&element) != nullptr;
+    if (type == DataType::WeekTask) return dynamic_cast<CWeekTask*>(&element) != nullptr;
     if (type != DataType::Task || !dynamic_cast<CTask*>(&element)) return false;
     switch (field) {
         case 53: case 58: case 72: case 92: case 97: case 111: return true;
@@ -111,6 +113,17 @@ bool CTimeTable::OpenCellEditor(float x, float y) {
     EditField = cell->FieldNo;
     EditStart = cell->Start;
     EditFinish = cell->Finish;
+    // The week task's switches commit at once instead of opening the editor.
+    if (auto* weekTask = dynamic_cast<CWeekTask*>(element)) {
+        bool isSwitch = false;
+        const std::wstring next = WeekTaskSwitchText(*weekTask, EditField, EditStart, EditFinish, isSwitch);
+        if (isSwitch) {
+            std::wstring error;
+            RecordPeriodValue(EditRow, EditField, EditStart, EditFinish, next, error);
+            Redraw();
+            return true;
+        }
+    }
     const std::wstring text = ValueTextOf(*element);
     const float x1 = TimeToX(EditStart), x2 = TimeToX(EditFinish);
     ShowCellEditor(RectF{x1, cell->Rect.Y, x2 - x1, cell->Rect.Height}, text, text, true);
@@ -171,12 +184,27 @@ bool CTimeTable::CommitCellEdit() {
     return done;
 }
 
+void CTimeTable::RemoveRecord(CProject& project, std::vector<CActuals*>& own, CActuals*& record, CBaseData& element,
+                              int field) {
+    const int at = project.Actuals.IndexOf(record);
+    if (at >= 0) project.Actuals.RemoveAt(at);
+    own.erase(std::remove(own.begin(), own.end(), record), own.end());
+    delete record;
+    record = nullptr;
+    SetCurrentObject(nullptr);
+    element.SetFieldValue(field, 0);
+}
+
 bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValue finish, const std::wstring& text,
                                    std::wstring& error) {
     if (!Table || row < 0 || row >= Table->GetRowCount() || !Table->IsDataRow(row)) return false;
     CBaseData* element = Table->GetRowObject(row);
     auto* task = dynamic_cast<CTask*>(element);
     auto* res = dynamic_cast<CRes*>(element);
+    if (auto* weekTask = dynamic_cast<CWeekTask*>(element)) {
+        if (!CanEditPeriodValue(*element, field) || !CheckPeriodText(text, error)) return false;
+        return RecordWeekTaskValue(*weekTask, field, start, finish, text, wxGetKeyState(WXK_CONTROL));
+    }
     if ((!task && !res) || !CanEditPeriodValue(*element, field)) return false;
     if (!CheckPeriodText(text, error)) return false;
     CProject* project = ProjectOf(element);
@@ -219,13 +247,7 @@ bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValu
     CActuals* record = find();
     if (Compact(text).empty()) {
         if (record) {
-            const int at = project->Actuals.IndexOf(record);
-            if (at >= 0) project->Actuals.RemoveAt(at);
-            own.erase(std::remove(own.begin(), own.end(), record), own.end());
-            delete record;
-            record = nullptr;
-            SetCurrentObject(nullptr);
-            element->SetFieldValue(field, 0);
+            RemoveRecord(*project, own, record, *element, field);
             distribute();
         }
     } else {
@@ -242,6 +264,78 @@ bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValu
     element->SetFieldValue(field, sum());
     step.Push(kActualsCaption);
     return true;
+}
+
+bool CTimeTable::RecordWeekTaskValue(CWeekTask& weekTask, int field, TimeValue start, TimeValue finish,
+                                     const std::wstring& text, bool sameDays) {
+    CProject* project = ProjectOf(&weekTask);
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    if (!project || !doc) return false;
+    // A week task of kind 1, or a period its own week gives no working time,
+    // records nothing.
+    if (weekTask.GetFieldValue(12) == 1) return false;
+    if (weekTask.DayPeriodSet.Week.Days[0].WorkSeconds > 0 && weekTask.DayPeriodSet.Week.GetWorkTime(start, finish) <= 0)
+        return false;
+    const int unit = [&] {
+        for (const auto& f : Settings.Fields)
+            if (f->FieldNo == field) return UnitOfField(*f);
+        return Settings.PeriodUnit;
+    }();
+    CEditCommit step(doc);
+    step.Object(&weekTask);
+    step.Collection(&project->Actuals);
+    std::vector<CActuals*>& own = weekTask.CActualsList;
+    // The plan of the amount and the duration goes out over the periods on
+    // their first entry.
+    if ((field == 15 || field == 17) && !weekTask.IsInIdList(field) && weekTask.GetFieldValue(field) != 0 &&
+        weekTask.GetFieldValue(field) != NoValue) {
+        project->Actuals.BuildWeekTaskActuals(&weekTask, field, unit);
+        for (CBaseData* d : project->Actuals)
+            if (auto* a = static_cast<CActuals*>(d); a->WeekTask == &weekTask && a->Field == field &&
+                                                      std::find(own.begin(), own.end(), a) == own.end())
+                own.push_back(a);
+        AddUniqueUInt(weekTask.ActualFieldsForWrite(), static_cast<uint32_t>(field));
+    }
+    // Ctrl held: a record on the same days matches too.
+    CActuals* record = weekTask.FindPeriod(start, finish, field, !sameDays);
+    auto remove = [&] {
+        RemoveRecord(*project, own, record, weekTask, field);
+        project->DistributeActualsToWeekTasks();
+    };
+    // Any entry into the durations means one.
+    const std::wstring value = field == 17 || field == 18 ? std::wstring(L"1") : text;
+    if (Compact(text).empty()) {
+        if (record) remove();
+    } else if (!record) {
+        record = project->Actuals.AddActual(&weekTask, CActuals::KindWeekTask, field, start, finish, 0);
+        own.push_back(record);
+        AddUniqueUInt(weekTask.ActualFieldsForWrite(), static_cast<uint32_t>(field));
+        record->Value.Parse(value);
+    } else {
+        CNumber next = record->Value;
+        next.Parse(value);
+        // A zero takes the record away, but on-schedule keeps its zero.
+        if (next.GetValue() == 0 && field != 102) {
+            remove();
+        } else {
+            record->Field = field;
+            record->ActualOwnerKind = CActuals::KindWeekTask;
+            record->Value = next;
+        }
+    }
+    weekTask.SetFieldValue(field, weekTask.CalcPeriodValue(field, 0, 0));
+    step.Push(kActualsCaption);
+    return true;
+}
+
+std::wstring CTimeTable::WeekTaskSwitchText(CWeekTask& weekTask, int field, TimeValue start, TimeValue finish,
+                                            bool& isSwitch) {
+    isSwitch = field == 17 || field == 18 || field == 102;
+    if (!isSwitch) return std::wstring();
+    if (field == 18) return L"1";
+    const double value = GetPeriodValue(field, weekTask, start, finish);
+    if (value != 0 && value != NoValue) return std::wstring();
+    return weekTask.FindPeriod(start, finish, field, false) ? L"1" : L"0";
 }
 
 }  // namespace lumora

@@ -10,6 +10,7 @@
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/core/Types.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
@@ -94,6 +95,7 @@ CActuals* CTimeTable::FindCellActual(CBaseData& element) {
     if (auto* task = dynamic_cast<CTask*>(&element)) return task->FindActualRecord(EditStart, EditFinish, EditField);
     if (auto* res = dynamic_cast<CRes*>(&element))
         if (CProject* project = ProjectOf(res)) return project->Actuals.FindAssignmentActual(res, EditStart, EditFinish, EditField);
+    if (auto* weekTask = dynamic_cast<CWeekTask*>(&element)) return weekTask->FindPeriod(EditStart, EditFinish, EditField, false);
     return nullptr;
 }
 
@@ -235,8 +237,10 @@ bool CTimeTable::PasteIntoSelectedCell(const std::wstring& text) {
 
 std::wstring CTimeTable::SelectedCellText() {
     if (CellEditOpen || !SetupSelectedCell() || EditField < 0 || !Table->IsDataRow(EditRow)) return std::wstring();
+    // Tasks and assignments copy their record; other rows nothing.
     CBaseData* element = Table->GetRowObject(EditRow);
-    CActuals* record = element ? FindCellActual(*element) : nullptr;
+    const bool copies = dynamic_cast<CTask*>(element) || dynamic_cast<CRes*>(element);
+    CActuals* record = copies ? FindCellActual(*element) : nullptr;
     std::wstring text;
     if (record) CNumber(record->Value.GetValue()).Format(text, 9, false, true);
     while (text.find(L'.') != std::wstring::npos && (text.back() == L'0' || text.back() == L'.')) text.pop_back();
@@ -282,6 +286,7 @@ bool CTimeTable::HandleTableKey(int key, bool ctrl, bool shift) {
         case WXK_DELETE:
         case WXK_BACK: ClearSelectedCell(); return true;
         case WXK_F2: OpenEditorOnSelection(std::wstring(), true); return true;
+        case WXK_SPACE: ToggleSelectedCell(); return true;
         case WXK_HOME:
         case WXK_END: {
             if (CellEditOpen) CommitCellEdit();
@@ -304,6 +309,25 @@ bool CTimeTable::HandleTableKey(int key, bool ctrl, bool shift) {
     if (ctrl && (key == 'C' || key == 'c')) return CopySelectedCell(), true;
     if (ctrl && (key == 'V' || key == 'v')) return PasteFromClipboard(), true;
     return false;
+}
+
+bool CTimeTable::ToggleSelectedCell() {
+    if (CellEditOpen || !IsSelectedCellEditable()) return false;
+    auto* weekTask = dynamic_cast<CWeekTask*>(Table->GetRowObject(EditRow));
+    if (!weekTask) return false;
+    bool isSwitch = false;
+    std::wstring next = WeekTaskSwitchText(*weekTask, EditField, EditStart, EditFinish, isSwitch);
+    if (!isSwitch) return false;
+    // The durations switch between one and nothing.
+    if (EditField == 18 || EditField == 17) {
+        const double value = GetPeriodValue(EditField, *weekTask, EditStart, EditFinish);
+        next = value != 0 && value != NoValue ? std::wstring() : std::wstring(L"1");
+    }
+    std::wstring error;
+    const bool done = RecordPeriodValue(EditRow, EditField, EditStart, EditFinish, next, error);
+    MovePeriod(1, false);
+    Redraw();
+    return done;
 }
 
 bool CTimeTable::HandleTableChar(wchar_t c) {

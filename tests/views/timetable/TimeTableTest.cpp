@@ -901,3 +901,96 @@ TEST_F(TimeTableEditTest, AnAssignmentsTypedValueIsItsOwnActual) {
 
 }  // namespace
 }  // namespace lumora::test
+
+#include "model/schedule/pools/WeekTask.h"
+
+namespace lumora::test {
+namespace {
+
+// A week task's cells: typed amounts are its own periods, a zero takes a
+// record away (the run drops a week task's empty periods, so a 0 typed into
+// an empty cell leaves none either), any entry into a duration means one,
+// and the double click cycles on-schedule through no record, 0, 1 and no
+// record again.
+TEST_F(TimeTableEditTest, AWeekTasksCellsRecordItsOwnPeriods) {
+    CTask* t = AddPlainTask();
+    auto* w = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
+    w->Id = ++nextId;
+    project->WeekTasks.Add(w);
+    w->Task = t;
+    w->Start[0] = t->Plan.Start;
+    if (project->WeekTasks.FieldFlags.empty()) project->WeekTasks.InitFieldDefs();
+    part.DataType = DataType::WeekTask;
+    part.Fields = &project->WeekTasks;
+    rows.Objects = {w};
+    const TimeValue week = Day(1, 15), end = Day(1, 21) + 86399, next = week + 7 * 86400;
+    auto records = [&](int field) {
+        std::vector<CActuals*> out;
+        for (CBaseData* d : project->Actuals)
+            if (auto* a = static_cast<CActuals*>(d); a->WeekTask == w && a->Field == field) out.push_back(a);
+        return out;
+    };
+    // On-schedule by double click: a record of 0, then 1, then none.
+    Add(102, 6);
+    // A week-task view's first paint after a range change only rebuilds
+    // its rows.
+    Paint();
+    auto doubleClick = [&] {
+        Paint();
+        const CTimeTable::DrawnCell* cell = nullptr;
+        for (const auto& c : table_->Cells)
+            if (c.Start == week && c.FieldNo == 102) cell = &c;
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(table_->OpenCellEditor(cell->Rect.X + cell->Rect.Width / 2, cell->Rect.Y + cell->Rect.Height / 2));
+        EXPECT_FALSE(table_->CellEditOpen) << "the switch commits at once";
+    };
+    const std::vector<std::vector<double>> states = {{0}, {1}, {}};
+    for (const auto& expected : states) {
+        doubleClick();
+        const auto r = records(102);
+        ASSERT_EQ(r.size(), expected.size());
+        if (!r.empty()) EXPECT_DOUBLE_EQ(r[0]->Value.GetValue(), expected[0]);
+    }
+    table_->Settings.RemoveAllFields();
+    Add(15, 6);
+    struct Case {
+        int field;
+        TimeValue start;
+        const wchar_t* text;
+        size_t records;  // of the field afterwards
+        double value;    // the week task's field afterwards
+    } cases[] = {
+        {15, week, L"5", 1, 5},
+        {15, week, L"0", 0, 0},
+        {15, next, L"0", 0, 0},
+        {15, next, L"3", 1, 3},
+        {15, next, L"", 0, 0},
+        {18, week, L"x", 1, 1},
+    };
+    for (const Case& c : cases) {
+        std::wstring error;
+        const bool accepted = table_->RecordPeriodValue(0, c.field, c.start, c.start + (end - week), c.text, error);
+        if (c.field == 18) {
+            EXPECT_FALSE(accepted) << "not a number";
+            continue;
+        }
+        EXPECT_TRUE(accepted) << c.field << " " << c.text;
+        const auto r = records(c.field);
+        EXPECT_EQ(r.size(), c.records) << c.field << " " << c.text;
+        for (CActuals* a : r) EXPECT_EQ(a->ActualOwnerKind, CActuals::KindWeekTask);
+        EXPECT_DOUBLE_EQ(w->GetFieldValue(c.field), c.value) << c.field << " " << c.text;
+    }
+    // A typed duration is a one in its week.
+    std::wstring error;
+    ASSERT_TRUE(table_->RecordPeriodValue(0, 17, week, end, L"7", error));
+    CActuals* duration = w->FindPeriod(week, end, 17, true);
+    ASSERT_NE(duration, nullptr);
+    EXPECT_DOUBLE_EQ(duration->Value.GetValue(), 1);
+    // A week task copies nothing.
+    EXPECT_TRUE(table_->SelectedCellText().empty());
+    part.DataType = DataType::Task;
+    part.Fields = &fields;
+}
+
+}  // namespace
+}  // namespace lumora::test
