@@ -18,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
@@ -60,6 +61,12 @@ bool IsLineEnd(wchar_t c) { return c == L'\r' || c == L'\n'; }
 std::wstring CellForStore(std::wstring cell) {
     std::erase_if(cell, [](wchar_t c) { return c == L'\t' || c == L'\r' || c == L'\n'; });
     return cell;
+}
+
+// Long copies and pastes tell their progress every hundred rows.
+constexpr int kProgressStep = 100;
+void ShowProgress(CVexoDoc* doc, const std::wstring& text) {
+    if (doc) doc->ShowMessageBar(text);
 }
 
 bool IsWholeRowsSelection(const CGridTable& t) {
@@ -200,6 +207,7 @@ bool PasteTextIntoTable(CGridTable& t, const std::wstring& text, bool shift) {
     for (int repeat = 0; repeat < rowRepeat; ++repeat) {
         for (const auto& line : lines) {
             const int row = t.CurrentRow;
+            if (row % kProgressStep == 0) ShowProgress(doc, Format(L"Paste %d/%d", row, lineCount));
             bool writable = row < t.GetRowCount() && t.IsRowDataRow(row);
             const bool needsElement = row >= t.GetRowCount() || !t.IsRowDataRow(row) || shift;
             if (needsElement && !fieldList) {
@@ -292,17 +300,23 @@ std::vector<uint8_t> BuildPrivateBlock(CGridTable& t) {
     const int type = t.GetDataType();
     std::vector<CBaseData*> elements;
     std::unordered_set<const CBaseData*> selected;
+    std::vector<int> rowOf;
     for (int r = 0; r < t.GetRowCount(); ++r) {
         if (!IsRowSelected(t, r, false, true)) continue;
         const CGridRow* row = t.GetRow(r);
         if (!row || !row->IsDataRow() || !row->Object) continue;
-        if (selected.insert(row->Object).second) elements.push_back(row->Object);
+        if (selected.insert(row->Object).second) {
+            elements.push_back(row->Object);
+            rowOf.push_back(r);
+        }
     }
     if (elements.empty()) return {};
     CVexoArchive ar;
     PrepareBlockArchive(ar, doc);
     ar << static_cast<int32_t>(type) << static_cast<int32_t>(elements.size());
-    for (CBaseData* e : elements) {
+    for (size_t k = 0; k < elements.size(); ++k) {
+        CBaseData* e = elements[k];
+        if (rowOf[k] % kProgressStep == 0) ShowProgress(doc, Format(L"Copy %d", rowOf[k]));
         e->Serialize(ar);
         const auto* hier = dynamic_cast<const CBaseHier*>(e);
         const CBaseHier* parent = hier ? hier->Parent : nullptr;
@@ -351,8 +365,16 @@ PrivatePaste PastePrivateBlock(CGridTable& t, const std::vector<uint8_t>& block)
     {
         CEditCommit step(doc, !t.NoUndo);
         CObject* target = t.Part->GetUndoTarget() ? t.Part->GetUndoTarget() : collection;
-        step.Collection(target);
-        if (project) step.Collection(&project->Links);
+        // The pasted tasks are all new, and so are the links among them: the
+        // step holds the project's order and outline, not every task and
+        // link (a paste into a large project would copy them all).
+        const std::vector<int> changedTasks;
+        if (project && target == &project->Tasks) {
+            step.Elements(&project->Tasks, changedTasks);
+        } else {
+            step.Collection(target);
+            if (project) step.Collection(&project->Links);
+        }
         try {
             const int32_t n = ReadRecordCount(ar, kMinRecordBytes);
             std::vector<PastedRecord> records(static_cast<size_t>(n));
@@ -360,6 +382,8 @@ PrivatePaste PastePrivateBlock(CGridTable& t, const std::vector<uint8_t>& block)
             const std::vector<CBaseData*> batch = t.Part->MakeElementsAtCurrentRow(n);
             if (!batch.empty()) t.RowsChanged();
             for (size_t i = 0; i < records.size(); ++i) {
+                if (i % kProgressStep == 0)
+                    ShowProgress(doc, Format(L"Paste %d/%d", static_cast<int>(i), static_cast<int>(n)));
                 PastedRecord& rec = records[i];
                 CBaseData* element = nullptr;
                 if (!batch.empty()) {

@@ -174,6 +174,44 @@ TEST_F(TablePrivateBlock, TwoLinkedTasksPastedMakeTwoTasksAndANewLinkInOneStep) 
     EXPECT_TRUE(Bytes() == before) << "the undo gives back the saved bytes";
 }
 
+// Wherever the block goes in the outline, one undo gives the saved bytes
+// back: under the last row, on the first row, inside a parent's children.
+TEST_F(TablePrivateBlock, UndoGivesTheBytesBackWhereverTheRowsGo) {
+    CTask* parent = TaskOfRow(2);
+    ASSERT_TRUE(Project().Tasks.SetParent(parent, TaskOfRow(3), true));
+    ASSERT_TRUE(Project().Tasks.SetParent(parent, TaskOfRow(4), true));
+    doc.SetRecalcFlag();
+    doc.RefreshAfterChange(0, nullptr, 0);
+    view->GetViewPart(0)->RefreshGrid();
+    grid = view->GetViewPart(0)->Grid;
+    doc.ClearUndoStack();
+    const std::vector<uint8_t> before = Bytes();
+    const int tasks = Project().Tasks.GetSize();
+    struct Case {
+        const char* name;
+        int row;  // -1: under the last row
+    };
+    const Case cases[] = {{"under the last row", -1}, {"on the first row", 0}, {"among a parent's children", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyRows(0, 1);
+        const int row = c.row < 0 ? LastTaskRow() + 1 : c.row;
+        grid->GoToCell(1, row);
+        ASSERT_EQ(PastePrivateBlock(*grid, clipboard.block), PrivatePaste::Pasted);
+        wxYield();
+        EXPECT_EQ(Project().Tasks.GetSize(), tasks + 2);
+        ASSERT_EQ(doc.UndoStack.size(), 1u);
+        ASSERT_EQ(doc.Undo(), 1);
+        wxYield();
+        doc.ClearUndoStack();
+        // Without a frame nothing rebuilds the rows after an undo.
+        view->GetViewPart(0)->RefreshGrid();
+        grid = view->GetViewPart(0)->Grid;
+        EXPECT_EQ(Project().Tasks.GetSize(), tasks);
+        EXPECT_TRUE(Bytes() == before) << "the undo gives back the saved bytes";
+    }
+}
+
 TEST_F(TablePrivateBlock, AParentPastedWithItsChildTakesItAgain) {
     // The second task goes under the first, then both are copied.
     CTask* parent = TaskOfRow(0);
@@ -210,6 +248,37 @@ TEST_F(TablePrivateBlock, AParentPastedWithItsChildTakesItAgain) {
     ASSERT_TRUE(lone);
     EXPECT_EQ(lone->Name, child->Name);
     EXPECT_NE(lone->Parent, parent);
+}
+
+// Copies and pastes tell their progress on the message bar at every
+// hundredth row, the first one included.
+TEST_F(TablePrivateBlock, CopyAndPasteTellTheirProgress) {
+    struct BarLog : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+            if (notice.Kind == ChangeKind::Message) bar.push_back(notice.Text);
+        }
+        void Clear() { bar.clear(); }
+        std::vector<std::wstring> bar;
+    } log;
+    doc.Subscribe(&log);
+    auto texts = [&log] { return log.bar; };
+    CopyRows(0, 2);
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Copy 0"}));
+    log.Clear();
+    CopyRows(1, 2);
+    EXPECT_TRUE(texts().empty()) << "no row of a hundred copied";
+    log.Clear();
+    const int below = LastTaskRow() + 1;
+    grid->GoToCell(1, below);
+    ASSERT_EQ(PastePrivateBlock(*grid, clipboard.block), PrivatePaste::Pasted);
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Paste 0/2"}));
+    log.Clear();
+    // The text path counts rows of the table: the first row is row 0.
+    grid->GoToCell(Column(TaskField::Name), 0);
+    grid->Selection = {Column(TaskField::Name), 0, Column(TaskField::Name), 0};
+    ASSERT_TRUE(PasteTextIntoTable(*grid, L"a\nb\nc", false));
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Paste 0/3"}));
+    doc.Unsubscribe(&log);
 }
 
 TEST_F(TablePrivateBlock, ADamagedBlockIsReportedAndChangesNothing) {
