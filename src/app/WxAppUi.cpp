@@ -157,6 +157,7 @@ public:
         // The pages are laid out on the paper chosen here (a paper of no
         // known size leaves them as they were).
         SetPagePaper(AppPrintData().GetPaperId());
+        NotifyPrinterSettings();
     }
 
     void SetRecoveryTimer(int intervalMs, std::function<void()> tick) override {

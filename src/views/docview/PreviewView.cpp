@@ -32,6 +32,7 @@
 #include "views/docview/NoteDialog.h"
 #include "views/docview/NoteEdit.h"
 #include "views/docview/PageExport.h"
+#include "views/docview/PrintSetup.h"
 #include "views/docview/TimeDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/docview/VexoView.h"
@@ -69,7 +70,7 @@ void AppendMenuItems(wxMenu& menu, int id, const std::string& path) {
 }  // namespace
 
 CVexoPreviewView::CVexoPreviewView(CVexoView* view)
-    : wxPanel(view, wxID_ANY, wxPoint(0, 0), view->GetClientSize()), m_view(view), m_paper(PagePaper()) {
+    : wxPanel(view, wxID_ANY, wxPoint(0, 0), view->GetClientSize()), m_view(view), m_paper(PagePaper()), m_landscape(IsPrinterLandscape()) {
     BuildBar();
     m_canvas = new wxWindow(this, IdCanvas, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -92,11 +93,13 @@ CVexoPreviewView::CVexoPreviewView(CVexoView* view)
         e.Skip();
     });
     Bind(wxEVT_CHAR_HOOK, &CVexoPreviewView::OnKey, this);
+    m_printerListener = ListenPrinterSettings([this] { FollowPrinterSettings(); });
     Layout();
     UpdateControls();
 }
 
 CVexoPreviewView::~CVexoPreviewView() {
+    StopListeningPrinterSettings(m_printerListener);
     if (m_dragStep) m_dragStep->Revert();
 }
 
@@ -425,6 +428,10 @@ void CVexoPreviewView::SetPoster(bool on, int across, int down) {
 }
 
 void CVexoPreviewView::SetLandscape(bool on) {
+    // The printer settings take the orientation too.
+    SetPrinterOrientation(on);
+    m_landscape = on;
+    if (on == m_view->PrintLandscape) return;
     CEditCommit step(m_view->GetViewDocument());
     m_view->DeclareViewStep(step);
     m_view->PrintLandscape = on;
@@ -696,8 +703,10 @@ void CVexoPreviewView::OnPaintCanvas(wxPaintEvent&) {
     DrawCanvas(dc);
 }
 
-void CVexoPreviewView::FollowPaper() {
-    // The print set-up may choose another paper while the preview shows.
+void CVexoPreviewView::FollowPrinterSettings() {
+    // The print set-up may choose another orientation or paper while the
+    // preview shows.
+    if (IsPrinterLandscape() != m_landscape) SetLandscape(IsPrinterLandscape());
     if (m_paper == PagePaper()) return;
     m_paper = PagePaper();
     m_view->PageRows = -1;
@@ -708,7 +717,6 @@ void CVexoPreviewView::FollowPaper() {
 }
 
 void CVexoPreviewView::DrawCanvas(wxDC& dc) {
-    FollowPaper();
     dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
     dc.Clear();
     const PreviewPlacement placement = Placement();

@@ -155,6 +155,10 @@ public:
     // sheet lines.
     void DrawCanvas(wxDC& dc);
 
+    // The pages follow an orientation or paper chosen in the print set-up;
+    // an orientation that differs from the view's is one step.
+    void FollowPrinterSettings();
+
     // --- Commands of the bar ---
     void Print();
     void ExportPdfChosen();
@@ -179,8 +183,7 @@ public:
 
 private:
     static bool IsSwitch(int id);
-    // The pages follow a paper chosen elsewhere (the print set-up).
-    void FollowPaper();
+
     void UpdateButtonStates();
     void BuildBar();
     // The page count is asked again and the pages drawn again.
@@ -203,6 +206,9 @@ private:
     // The page count the bar last showed.
     int m_total = 1;
     int m_paper = 0;
+    // The printer settings' orientation the preview last followed.
+    bool m_landscape = false;
+    int m_printerListener = 0;
     std::map<std::tuple<int, int, int>, wxImage> m_pictures;
     PageLine m_line;
     int m_dragPage = 0;

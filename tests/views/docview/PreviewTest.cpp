@@ -130,6 +130,8 @@ struct PreviewWindow : ::testing::Test {
         view->PrintZoom = 150;
         wxYield();
         doc.ClearUndoStack();
+        // The printer settings are the program's: each test starts portrait.
+        SetPrinterOrientation(false);
         preview = view->BeginPrintPreview();
         ASSERT_NE(preview, nullptr);
         wxYield();
@@ -515,7 +517,7 @@ TEST_F(PreviewWindow, PreviewPagesShowTheirPageLinesInRedAndExportsNever) {
     EXPECT_LT(exRow, width / 10);
 }
 
-TEST_F(PreviewWindow, APaperChosenInThePrintSetUpLaysOutTheShownPagesAgain) {
+TEST_F(PreviewWindow, ThePrintSetUpsPaperAndOrientationLayOutTheShownPagesAgain) {
     const int paper = PagePaper();
     // One printed part fills the page: a taller paper holds more rows.
     view->GetViewPart(1)->ShowInPreview = false;
@@ -524,15 +526,35 @@ TEST_F(PreviewWindow, APaperChosenInThePrintSetUpLaysOutTheShownPagesAgain) {
     const int pages = preview->PageTotal();
     const RectF a4 = preview->Placement().Pages.at(0);
     SetPagePaper(wxPAPER_A3);
-    Canvas();
+    NotifyPrinterSettings();
     const RectF a3 = preview->Placement().Pages.at(0);
     EXPECT_LT(preview->PageTotal(), pages);
     EXPECT_EQ(preview->CurrentPage, 1);
     EXPECT_NEAR(a3.Width / a3.Height, 297.0f / 420.0f, 0.01f);
     EXPECT_NEAR(a4.Width / a4.Height, 210.0f / 297.0f, 0.01f);
     SetPagePaper(paper);
-    Canvas();
+    NotifyPrinterSettings();
     EXPECT_EQ(preview->PageTotal(), pages);
+
+    // The print set-up's orientation: the view prints landscape, one step;
+    // the preview's landscape switch turns the printer settings back.
+    const bool printer = IsPrinterLandscape();
+    doc.ClearUndoStack();
+    ASSERT_FALSE(view->PrintLandscape);
+    SetPrinterOrientation(true);
+    NotifyPrinterSettings();
+    EXPECT_TRUE(view->PrintLandscape);
+    EXPECT_EQ(doc.UndoCaptions().size(), 1u);
+    const RectF wide = preview->Placement().Pages.at(0);
+    EXPECT_GT(wide.Width, wide.Height);
+    NotifyPrinterSettings();
+    EXPECT_EQ(doc.UndoCaptions().size(), 1u) << "followed once";
+    ASSERT_TRUE(preview->RunCommand(CVexoPreviewView::IdLandscape));
+    EXPECT_FALSE(view->PrintLandscape);
+    EXPECT_FALSE(IsPrinterLandscape());
+    NotifyPrinterSettings();
+    EXPECT_FALSE(view->PrintLandscape);
+    SetPrinterOrientation(printer);
 }
 
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
