@@ -229,6 +229,26 @@ TEST_F(MainFrameTest, TheAutomaticSyncRunsOnceAtIdleAfterTheRefreshes) {
     EXPECT_EQ(runs, 1);
 }
 
+// The service's synchronisation is offered only for a loaded, editable
+// document (write protection without the password given makes it
+// read-only).
+TEST_F(MainFrameTest, TheSyncCommandNeedsALinkedEditableDocument) {
+    Make(NewDocument());
+    CVexoDoc& doc = *frame->GetActiveDocument();
+    struct Case {
+        bool linked, readOnly, enabled;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(std::string(c.linked ? "linked" : "unlinked") + (c.readOnly ? ", read-only" : ""));
+        doc.MirvoLinked = c.linked;
+        doc.PasswordFlags = c.readOnly ? 0x2000 : 0;
+        doc.PasswordGiven = false;
+        ASSERT_EQ(doc.IsWriteProtected(), c.readOnly);
+        EXPECT_EQ(frame->CommandState(34967).Enabled, c.enabled);
+    }
+    doc.PasswordFlags = 0;
+}
+
 TEST_F(MainFrameTest, FileCloseGoesOnWithAFreshDocumentOrClosesOneOfSeveralFrames) {
     Make(NewDocument());
     frame->GetActiveDocument()->Title = L"Old";
