@@ -1,10 +1,11 @@
 // The Edit ribbon's progress, status-date and constraint commands on three
 // chosen task rows of the sample in the real program: each is one undo step
 // that Ctrl+Z takes back, the Gantt bars change where the rows are, and
-// the link buttons are enabled on the chosen rows. A task
+// three loose tasks linked start to start by the ribbon are one step. A task
 // deleted while its bar is hovered leaves the program running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int64_t kDay = 86400;
 const std::vector<std::wstring> kChosen = {L"Formwork A1", L"Reinforcement A1", L"Concrete A1"};
+const std::vector<std::wstring> kLoose = {L"Crane up", L"Crane works", L"Crane down"};
 
 // The three tasks' progress fields as saved.
 std::wstring Progress(const fs::path& file) {
@@ -60,6 +63,14 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
             CTask* t = TaskNamed(*doc, name);
             ASSERT_TRUE(t);
             t->StartNoEarlier = first->GetStart();
+        }
+        CTaskArray& tasks = doc->GetProject(0)->Tasks;
+        for (const std::wstring& name : kLoose) {
+            auto* t = static_cast<CTask*>(tasks.NewElement());
+            t->Name = name;
+            t->Plan.Start = first->GetStart();
+            t->Plan.Dur = 8 * 3600;
+            tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), false, false);
         }
         ASSERT_TRUE(SaveDocument(*doc, file));
     }
@@ -156,7 +167,42 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
     const Image back = lumora.Screenshot("ribbon-commands-undone");
     EXPECT_LT(back.CountDifferent(before, bars), 20) << "the bars as they were";
 
+    // Three tasks on no place and without links: the start-to-start button
+    // links them one after the other in one step, and Ctrl+Z takes the two
+    // links away. (The sample's tasks all count as linked: the ones on a
+    // place are its neighbours, and the chains reach the rest.)
+    auto linksAmong = [&](CVexoDoc& doc) {
+        std::wstringstream out;
+        for (CBaseData* d : doc.GetProject(0)->Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (l->Pred && l->Succ && std::count(kLoose.begin(), kLoose.end(), l->Pred->Name) &&
+                std::count(kLoose.begin(), kLoose.end(), l->Succ->Name))
+                out << l->Pred->Name << L">" << l->Succ->Name << L":" << l->Type << L";";
+        }
+        return out.str();
+    };
+    lumora.Click({x, lumora.RowOf(kLoose[0]).MidY()});
+    lumora.Key("Escape");
+    lumora.ClickWith("Shift_L", {x, lumora.RowOf(kLoose[2]).MidY()});
+    lumora.Key("Escape");
+    press(33176);
+    lumora.Screenshot("ribbon-commands-linked");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(linksAmong(*doc), kLoose[0] + L">" + kLoose[1] + L":1;" + kLoose[1] + L">" + kLoose[2] + L":1;");
+    }
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(linksAmong(*doc), L"");
+    }
+
     // The calendar button lists the document's calendars.
+    choose();
     lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
     const RibbonElement calendars = lumora.RibbonButton(13000);
     lumora.Click({calendars.rect.Right() - 4, calendars.rect.Bottom() - 4});
