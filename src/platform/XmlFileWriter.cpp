@@ -39,12 +39,35 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
     for (char c : utf8) AppendEscapedChar(out, c);
 }
 
+// An element's name as UTF-8, as the writer takes it.
+void AppendName(std::string& out, std::wstring_view name) {
+    for (wchar_t c : name) {
+        if (c < 0 || c >= 0x80) {
+            out += ToUtf8(name);
+            return;
+        }
+    }
+    for (wchar_t c : name) out += static_cast<char>(c);
+}
+
 // A text as UTF-8, escaped, with every character that XML cannot carry
 // written as U+FFFD, in one pass.
 void AppendText(std::string& out, std::wstring_view text) {
-    for (wchar_t w : text) {
-        char32_t c = static_cast<char32_t>(w);
+    for (size_t k = 0; k < text.size(); ++k) {
+        char32_t c = static_cast<char32_t>(text[k]);
         if (c < 0x80 && c >= 0x20) {
+            // A run of plain ASCII at once.
+            size_t end = k;
+            while (end < text.size() && text[end] >= 0x20 && text[end] < 0x80 && text[end] != L'<' && text[end] != L'>' &&
+                   text[end] != L'&' && text[end] != L'"')
+                ++end;
+            if (end > k) {
+                const size_t at = out.size();
+                out.resize(at + (end - k));
+                for (size_t j = k; j < end; ++j) out[at + (j - k)] = static_cast<char>(text[j]);
+                k = end - 1;
+                continue;
+            }
             AppendEscapedChar(out, static_cast<char>(c));
             continue;
         }
@@ -219,13 +242,27 @@ long CXmlFileWriter::Flush() {
 
 void CXmlFileWriter::WriteElementString(std::wstring_view name, std::wstring_view text) {
     if (m_error) return;
-    if (StartElement(name) != 0) {
-        m_errorStep = "WriteElementString";
+    if (!m_file || name.empty()) {
+        Step("WriteElementString", -1);
         return;
     }
-    CloseStartTag();
+    // As StartElement, text and EndTag, without keeping the name: the
+    // exports write millions of these.
+    if (!m_open.empty() && !m_open.back().started) {
+        CloseStartTag();
+        if (m_indent) Put("\n");
+    }
+    if (m_indent) m_buffer.append(m_open.size(), ' ');
+    const size_t nameAt = m_buffer.size() + 1;
+    Put("<");
+    AppendName(m_buffer, name);
+    const size_t nameLength = m_buffer.size() - nameAt;
+    Put(">");
     AppendText(m_buffer, text);
-    EndTag(false);
+    Put("</");
+    m_buffer.append(m_buffer, nameAt, nameLength);
+    Put(m_indent ? ">\n" : ">");
+    m_indentEnd = true;
     Step("WriteElementString", Drain(false) ? 0 : -1);
 }
 
