@@ -596,6 +596,7 @@ CMenuNode CTimeTable::BuildCellsMenu() {
     menu.Append(CMenuNode::Item(33308, TextOr(33308, L"Reset")));
     menu.Append(CMenuNode::Item(33539, TextOr(33539, L"Save as default")));
     menu.Append(CMenuNode::Item(33773, TextOr(33773, L"Export to CSV")));
+    menu.Append(CMenuNode::Item(34501, TextOr(34501, L"Copy as text")));
     CMenuNode views = BaseViewsMenu();
     if (!views.Items.empty()) menu.Append(std::move(views));
     UpdateMenuStates(menu);
@@ -935,6 +936,7 @@ void CTimeTable::BuildChartCommands(CCommandTable& t) {
     t.OnRange(IdBarFirst, IdBarLast, own, ownState);
     t.On(69, [this] { OnTimeTableCommand(69); }, editable);
     t.On(33773, [this] { OnExportCsv(); });
+    t.On(34501, [this] { CopyAsText(); });
     t.On(57634, [this] { CopySelectedCell(); }, [this](CCmdUI& ui) { ui.Enabled = !SelectedCellText().empty(); });
     t.On(57637, [this] { PasteFromClipboard(); }, [this](CCmdUI& ui) { ui.Enabled = IsSelectedCellEditable(); });
     CGANTT::BuildChartCommands(t);

@@ -192,6 +192,11 @@ public:
     // field (17, 18, 102): the next state of the cycle.
     std::wstring WeekTaskSwitchText(CWeekTask& weekTask, int field, TimeValue start, TimeValue finish, bool& isSwitch);
     std::wstring CsvText();
+    // The bands as text: the CSV's (csv) or the clipboard's, a date line
+    // per unit and a line per row and band, on tabs, without the row names
+    // and with the unit after each field's name (command 34501).
+    std::wstring BandsText(bool csv);
+    bool CopyAsText();
     bool ExportCsv(const std::wstring& path, std::wstring& error);
     // The user's data folder, named after the document.
     std::wstring CsvPath();

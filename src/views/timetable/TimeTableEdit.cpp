@@ -1,6 +1,8 @@
 // Values typed into cells: the editor over a cell, and the commit that
 // records the value as an actual of the row's task for exactly the cell's
 // period, the task's field then holding the sum of its actuals.
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
@@ -344,7 +346,9 @@ std::wstring CTimeTable::WeekTaskSwitchText(CWeekTask& weekTask, int field, Time
 
 namespace lumora {
 
-std::wstring CTimeTable::CsvText() {
+std::wstring CTimeTable::CsvText() { return BandsText(true); }
+
+std::wstring CTimeTable::BandsText(bool csv) {
     if (!Table) return std::wstring();
     const wxSize size = GetClientSize();
     wxBitmap scratch(std::max(size.x, 1), std::max(size.y, 1), 24);
@@ -362,11 +366,14 @@ std::wstring CTimeTable::CsvText() {
         else if (Table->GetRowChildren(r)) DrawGroupRow(g, r, Settings.PeriodUnit, &scratchLines, L";");
     }
     MachineText = machine;
-    auto line = [](const std::vector<std::wstring>& fields) {
+    // The CSV in its safe form; the clipboard's text plain, on tabs.
+    auto line = [csv](const std::vector<std::wstring>& fields) {
         std::wstring out;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (i > 0) out += L';';
-            AppendDelimitedCell(out, fields[i], L';');
+            if (i > 0) out += csv ? L';' : L'\t';
+            if (csv) AppendDelimitedCell(out, fields[i], L';');
+            else
+                for (wchar_t c : fields[i]) out += c == L'\t' || c == L'\n' || c == L'\r' ? L' ' : c;
         }
         return out + L"\n";
     };
@@ -382,7 +389,8 @@ std::wstring CTimeTable::CsvText() {
     for (int unit : units) {
         CPeriodList periods;
         BuildTimeValues(periods, unit, GetRangeStart(), GetRangeEnd());
-        std::vector<std::wstring> fields{UnitLabel(unit), std::wstring()};
+        std::vector<std::wstring> fields{UnitLabel(unit)};
+        if (csv) fields.push_back(std::wstring());
         for (int k = 0; k + 1 < periods.GetSize(); ++k) fields.push_back(TIME::Format(periods[k].Start, L"%d.%m.%Y"));
         text += line(fields);
     }
@@ -393,11 +401,14 @@ std::wstring CTimeTable::CsvText() {
         if (auto* task = dynamic_cast<CTask*>(element)) name = task->Name;
         else if (element) element->GetLabel(name, 0);
         for (int band = 0; band < ShownFieldCount(); ++band) {
-            std::vector<std::wstring> fields{name};
+            std::vector<std::wstring> fields;
+            if (csv) fields.push_back(name);
             std::wstring fieldName;
-            if (CGraphField* f = GetFieldOfBand(band); f && catalogue && f->FieldNo > 0 &&
-                                                       f->FieldNo < catalogue->GetFieldCount())
+            CGraphField* f = GetFieldOfBand(band);
+            if (f && catalogue && f->FieldNo > 0 && f->FieldNo < catalogue->GetFieldCount())
                 catalogue->GetFieldName(f->FieldNo, fieldName);
+            // The clipboard's band caption names its unit as well.
+            if (!csv && f) fieldName = Format(L"%s ", fieldName) + UnitLabel(UnitOfField(*f));
             fields.push_back(fieldName);
             bool any = false;
             for (const DrawnCell& c : Cells)
@@ -429,6 +440,13 @@ std::wstring CTimeTable::CsvPath() {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(folder), ec);
     return folder + name + L".csv";
+}
+
+bool CTimeTable::CopyAsText() {
+    const std::wstring text = BandsText(false);
+    wxClipboardLocker lock;
+    if (!lock) return false;
+    return wxTheClipboard->SetData(new wxTextDataObject(wxString(text.c_str())));
 }
 
 void CTimeTable::OnExportCsv() {

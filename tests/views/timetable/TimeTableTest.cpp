@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "GuiTestEnvironment.h"
 #include "document/SampleProject.h"
@@ -763,6 +764,40 @@ TEST_F(TimeTableTest, TheCsvReadsBackFieldByFieldWithAMonthBandUnderItsOwnDates)
     for (char c : body)
         if (c == '[') ++lines;
     EXPECT_EQ(lines, 1u + 2u + 4u);
+}
+
+// The clipboard's text: the same bands on tabs, a date line per unit, each
+// band captioned by its field and unit, no row names.
+TEST_F(TimeTableTest, TheClipboardTextHasTheBandsOnTabsUnderTheirUnitsDates) {
+    DayTask* t = AddTask();
+    t->Name = L"Formwork";
+    t->Set(88, Day(1, 3), 5);
+    t->Set(88, Day(2, 7), 7);
+    rows.Objects = {t};
+    Add(88, 6);
+    Add(88, 4);
+    std::vector<std::vector<std::wstring>> lines;
+    std::wstringstream in(table_->BandsText(false));
+    for (std::wstring line; std::getline(in, line);) {
+        std::vector<std::wstring> cells;
+        std::wstringstream cellsIn(line);
+        for (std::wstring cell; std::getline(cellsIn, cell, L'\t');) cells.push_back(cell);
+        if (!line.empty() && line.back() == L'\t') cells.push_back(std::wstring());
+        lines.push_back(cells);
+    }
+    ASSERT_EQ(lines.size(), 2u + 2u);
+    const std::wstring month = CTimeTable::UnitLabel(4), week = CTimeTable::UnitLabel(6);
+    EXPECT_EQ(lines[0], (std::vector<std::wstring>{month, L"01.01.2024", L"01.02.2024", L"01.03.2024", L"01.04.2024"}));
+    EXPECT_EQ(lines[1][0], week);
+    EXPECT_EQ(lines[1][1], L"01.01.2024");
+    // The month band first (the top band), its values under its own dates.
+    EXPECT_EQ(lines[2], (std::vector<std::wstring>{L"Planned hours " + month, L"5", L"7", L"", L""}));
+    EXPECT_EQ(lines[3][0], L"Planned hours " + week);
+    EXPECT_EQ(lines[3].size(), lines[1].size());
+    for (const auto& l : lines)
+        for (const auto& c : l) EXPECT_EQ(c.find(L"Formwork"), std::wstring::npos);
+    // Reached from the cells menu.
+    EXPECT_NE(table_->BuildCellsMenu().Find(34501), nullptr);
 }
 
 }  // namespace
