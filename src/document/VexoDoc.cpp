@@ -18,6 +18,7 @@
 #include "platform/FilePath.h"
 #include "platform/PasswordVerifier.h"
 #include "platform/Exceptions.h"
+#include "platform/ExchangeDb.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -78,6 +79,23 @@ CVexoDoc::CVexoDoc() {
     PasswordGiven = true;
     for (auto& names : FormTabNames) names.clear();
     InitNewDocument();
+}
+
+CExchangeLink::CExchangeLink() = default;
+CExchangeLink::~CExchangeLink() { Close(); }
+
+void CExchangeLink::Hold(std::unique_ptr<db::CConnection> database) {
+    Close();
+    m_database = std::move(database);
+    m_open = m_database != nullptr;
+}
+
+void CExchangeLink::Close() noexcept {
+    // Nulled before it goes, so that a second close finds nothing to release.
+    std::unique_ptr<db::CConnection> held = std::move(m_database);
+    m_database.reset();
+    m_open = false;
+    held.reset();
 }
 
 CVexoDoc::~CVexoDoc() {

@@ -34,6 +34,31 @@ class CRegArray;
 class CProjRegArray;
 class CResRegArray;
 class CPlaceRegArray;
+namespace db {
+class CConnection;
+}
+
+// The exchange database held open across the steps of one exchange with
+// the outside product; closed at its end, so that the next exchange opens
+// the database afresh.
+class CExchangeLink {
+public:
+    CExchangeLink();
+    ~CExchangeLink();
+    CExchangeLink(const CExchangeLink&) = delete;
+    CExchangeLink& operator=(const CExchangeLink&) = delete;
+    // Takes the connection and marks the link open.
+    void Hold(std::unique_ptr<db::CConnection> database);
+    // The connection held, or null.
+    db::CConnection* Database() const { return m_database.get(); }
+    bool IsOpen() const { return m_open; }
+    // Releases what is held, once; closed, it releases nothing.
+    void Close() noexcept;
+
+private:
+    std::unique_ptr<db::CConnection> m_database;
+    bool m_open = false;
+};
 
 // A reference to another document, kept and stored unchanged: a text, a
 // flag and a number (the model-object part is not stored).
@@ -717,6 +742,10 @@ public:
     std::wstring LastLoadError;
     // The exchange database file chosen for this document.
     std::wstring BrintaAccessPath;
+    // The exchange database while an exchange runs.
+    CExchangeLink BrintaLink;
+    // Closes the exchange database; safe when it is closed already.
+    void CloseBrintaAccessDB() noexcept { BrintaLink.Close(); }
     // The progress of the file load under way, which the user can stop (null
     // outside one); the projects of other files that it reads share it.
     CProgressMeter* LoadMeter = nullptr;

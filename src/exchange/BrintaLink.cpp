@@ -72,6 +72,15 @@ std::unique_ptr<db::CConnection> Connect(const std::wstring& path) {
     throw db::CDbError({}, 0, {}, L"\"" + path + L"\": " + Text(39403, L"the file is neither a SQLite nor an Access database."));
 }
 
+// Closes the document's link on the way out, unless told to keep it.
+struct LinkCloser {
+    CVexoDoc& doc;
+    bool keep = false;
+    ~LinkCloser() {
+        if (!keep) doc.CloseBrintaAccessDB();
+    }
+};
+
 bool UndoRecords(CVexoDoc& doc) { return !Options().DisableUndo && Options().UndoDepth >= 1 && !doc.UndoSuppressed; }
 
 }  // namespace
@@ -101,10 +110,13 @@ bool SelectBrintaAccessFile(CVexoDoc& doc) {
     return true;
 }
 
-std::unique_ptr<db::CConnection> OpenBrintaAccessDB(CVexoDoc& doc) {
+db::CConnection* OpenBrintaAccessDB(CVexoDoc& doc) {
+    if (doc.BrintaLink.IsOpen()) return doc.BrintaLink.Database();
+    doc.CloseBrintaAccessDB();
     SelectBrintaAccessFile(doc);
     try {
-        return Connect(doc.BrintaAccessPath);
+        doc.BrintaLink.Hold(Connect(doc.BrintaAccessPath));
+        return doc.BrintaLink.Database();
     } catch (const db::CDbError& e) {
         Fail(Text(39405, L"The exchange database cannot be opened."), e.Message());
     }
@@ -112,8 +124,10 @@ std::unique_ptr<db::CConnection> OpenBrintaAccessDB(CVexoDoc& doc) {
 }
 
 bool ClearBrintaTables(CVexoDoc& doc) {
-    std::unique_ptr<db::CConnection> database = OpenBrintaAccessDB(doc);
+    db::CConnection* database = OpenBrintaAccessDB(doc);
     if (!database) return false;
+    // The link is closed whatever the emptying gives.
+    LinkCloser closer{doc};
     if (database->IsReadOnly()) {
         Fail(Text(39406, L"The exchange database is an Access file, which is read here and never written: its tables "
                          L"are not emptied."),
@@ -133,8 +147,12 @@ bool ClearBrintaTables(CVexoDoc& doc) {
 bool ReloadFromBrinta(CVexoDoc& doc) {
     CProject* project = doc.GetProject(0);
     if (!project) return false;
-    std::unique_ptr<db::CConnection> database = OpenBrintaAccessDB(doc);
+    // A load on its own closes what it opened; inside an exchange the link
+    // stays for the emptying that follows.
+    const bool held = doc.BrintaLink.IsOpen();
+    db::CConnection* database = OpenBrintaAccessDB(doc);
     if (!database) return false;
+    LinkCloser closer{doc, held};
     const std::wstring refused = Text(39408, L"The project was not loaded from the exchange database; the document is "
                                              L"as it was.");
     try {
@@ -170,11 +188,14 @@ bool BrintaExchange(CVexoDoc& doc, const ExchangeHooks& hooks) {
         }
         if (ShowMessageBox(Text(567, L"Load the plan from the exchange database now?"), Msg::YesNo | Msg::IconQuestion) ==
             Msg::IdYes) {
-            loaded = ReloadFromBrinta(doc);
+            // One database for the load and the emptying after it.
+            loaded = OpenBrintaAccessDB(doc) && ReloadFromBrinta(doc);
             // The rows stay when the load was refused, to be looked at.
             if (loaded) ClearBrintaTables(doc);
         }
     }
+    // Whatever the steps left open, the next exchange opens the database afresh.
+    doc.CloseBrintaAccessDB();
     if (hooks.afterExchange) hooks.afterExchange(doc);
     return loaded;
 }

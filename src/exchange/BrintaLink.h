@@ -54,16 +54,18 @@ void SetExchangeDialogs(IExchangeDialogs* dialogs);
 // Chooses the database file: the remembered one when it exists and Ctrl is
 // not held, else the file dialog. True when a file is chosen.
 bool SelectBrintaAccessFile(CVexoDoc& doc);
-// Chooses the file (its result not tested) and opens the database; null
-// after a message naming why not.
-std::unique_ptr<db::CConnection> OpenBrintaAccessDB(CVexoDoc& doc);
+// The database of the document's link: when the link is closed, the file
+// is chosen (its result not tested) and the database opened into the link.
+// Null after a message naming why not; the link is then closed.
+db::CConnection* OpenBrintaAccessDB(CVexoDoc& doc);
 // Empties the six tables (places, tasks, assignments, links, task pools,
-// resources) in one transaction. False after a message: the database could
-// not be opened, it is read-only (an Access file), or a delete failed and
-// every row stays.
+// resources) in one transaction, then closes the link. False after a
+// message: the database could not be opened, it is read-only (an Access
+// file), or a delete failed and every row stays.
 bool ClearBrintaTables(CVexoDoc& doc);
 // The application's reload: the document's first project from the
-// database, as one undo step of the whole model. False after one message
+// database, as one undo step of the whole model. An open link is used and
+// kept; otherwise the database is opened for the load and closed after it. False after one message
 // (table, row, column) when the database refuses the load: the document is
 // then as it was.
 bool ReloadFromBrinta(CVexoDoc& doc);
@@ -75,8 +77,8 @@ struct ExchangeHooks {
 };
 // Command 33744: the database chosen, the outside product's project file
 // chosen and opened with the tables emptied, then the question whether to
-// load; on Yes the reload and the tables emptied again. True when a
-// project was loaded.
+// load; on Yes the reload and the tables emptied again. The link is closed
+// on every way out. True when a project was loaded.
 bool BrintaExchange(CVexoDoc& doc, const ExchangeHooks& hooks);
 
 }  // namespace lumora::exchange

@@ -327,6 +327,97 @@ TEST_F(BrintaLoadTest, AnAccessFileIsNeverWritten) {
     EXPECT_EQ(bytes, std::string(4096, '\x5a'));
 }
 
+// A connection that only counts how often it goes.
+class CountedConnection : public db::CConnection {
+public:
+    explicit CountedConnection(int& gone) : m_gone(gone) {}
+    ~CountedConnection() override { ++m_gone; }
+    std::unique_ptr<db::CRowset> OpenTable(const std::wstring&, const std::vector<db::Column>&, const std::wstring&) override {
+        return nullptr;
+    }
+    bool HasTable(const std::wstring&) override { return false; }
+    void Execute(const std::wstring&) override {}
+    void Begin() override {}
+    void Commit() override {}
+    void Rollback() noexcept override {}
+    bool IsReadOnly() const override { return true; }
+    std::wstring Quote(const std::wstring& name) const override { return name; }
+    std::unique_ptr<db::CStatement> Prepare(const std::wstring&) override { return nullptr; }
+    std::unique_ptr<db::CRowset> Query(const std::wstring&, const std::wstring&, const std::vector<db::Param>&,
+                                       const std::vector<db::Column>&) override {
+        return nullptr;
+    }
+    std::unique_ptr<db::CAnyRowset> OpenAny(const std::wstring&, const std::wstring&) override { return nullptr; }
+    std::vector<std::wstring> ListTables() override { return {}; }
+
+private:
+    int& m_gone;
+};
+
+TEST_F(BrintaLoadTest, TheLinkIsHeldThroughAnExchangeAndClosedAtItsEnd) {
+    CVexoDoc doc;
+    // Closing a closed link releases nothing; a held one goes once.
+    doc.CloseBrintaAccessDB();
+    EXPECT_FALSE(doc.BrintaLink.IsOpen());
+    int gone = 0;
+    doc.BrintaLink.Hold(std::make_unique<CountedConnection>(gone));
+    EXPECT_TRUE(doc.BrintaLink.IsOpen());
+    doc.CloseBrintaAccessDB();
+    doc.CloseBrintaAccessDB();
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(doc.BrintaLink.IsOpen());
+    EXPECT_EQ(doc.BrintaLink.Database(), nullptr);
+
+    // An open link serves the load and the emptying after it, even when
+    // another file is chosen meanwhile; the emptying closes it and the next
+    // use opens the new choice.
+    ExchangeFile first(folder.File("first.db")), second(folder.File("second.db"));
+    FillSite(first);
+    FillSite(second);
+    exchange::Brinta().RememberedPath = first.Path();
+    ASSERT_NE(exchange::OpenBrintaAccessDB(doc), nullptr);
+    exchange::Brinta().RememberedPath = second.Path();
+    ASSERT_TRUE(exchange::ReloadFromBrinta(doc));
+    EXPECT_TRUE(doc.BrintaLink.IsOpen());
+    EXPECT_TRUE(exchange::ClearBrintaTables(doc));
+    EXPECT_FALSE(doc.BrintaLink.IsOpen());
+    EXPECT_EQ(first.Count("Task"), 0);
+    EXPECT_GT(second.Count("Task"), 0);
+    EXPECT_TRUE(exchange::ClearBrintaTables(doc));
+    EXPECT_EQ(second.Count("Task"), 0);
+    EXPECT_FALSE(doc.BrintaLink.IsOpen());
+
+    // A load on its own closes what it opened.
+    FillSite(second);
+    ASSERT_TRUE(Load(doc, second.Path()));
+    EXPECT_FALSE(doc.BrintaLink.IsOpen());
+
+    // A file that is no database leaves the link closed.
+    const std::wstring text = folder.File("plain.txt");
+    std::ofstream(std::filesystem::path(text)) << "no database";
+    EXPECT_FALSE(Load(doc, text));
+    EXPECT_FALSE(doc.BrintaLink.IsOpen());
+
+    // The whole exchange, loaded or refused, ends with the link closed.
+    struct Case {
+        bool refuse;
+        bool loaded;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.refuse);
+        FillSite(first);
+        if (c.refuse) first.Exec("DROP TABLE \"Task\"");
+        exchange::Brinta().RememberedPath = first.Path();
+        bool after = false;
+        exchange::ExchangeHooks hooks;
+        hooks.afterExchange = [&after](CVexoDoc& d) { after = !d.BrintaLink.IsOpen(); };
+        EXPECT_EQ(exchange::BrintaExchange(doc, hooks), c.loaded);
+        EXPECT_TRUE(after);
+        EXPECT_FALSE(doc.BrintaLink.IsOpen());
+        EXPECT_EQ(first.Count("Place") == 0, c.loaded) << "the rows stay when the load was refused";
+    }
+}
+
 TEST(ExchangeConnection, ValuesAreBracedAndPasswordsStayOutOfTheSettingAndTheMessages) {
     EXPECT_EQ(db::OdbcProperty(L"DBQ", L"/plans/a}b;PWD=x.mdb"), L"DBQ={/plans/a}}b;PWD=x.mdb}");
     EXPECT_EQ(db::OdbcProperty(L"DBQ", L"/plans/site b.mdb"), L"DBQ=/plans/site b.mdb");
