@@ -835,6 +835,16 @@ void CVexoPreviewView::EndLineDrag() {
     Invalidate();
 }
 
+wxStockCursor CVexoPreviewView::CursorAt(wxPoint client) {
+    const PageLine line = LineAt(client);
+    if (line.Mode != 0) return line.Vertical() ? wxCURSOR_SIZEWE : wxCURSOR_SIZENS;
+    // A click magnifies a page, except at the largest step, which it ends.
+    int page = 0;
+    float x = 0, y = 0;
+    if (ZoomState == Preview::MaxZoom || !PagePoint(client, page, x, y)) return wxCURSOR_ARROW;
+    return wxCURSOR_MAGNIFIER;
+}
+
 void CVexoPreviewView::OnCanvasMouse(wxMouseEvent& event) {
     const wxPoint p = event.GetPosition();
     if (event.LeftDown()) {
@@ -881,9 +891,7 @@ void CVexoPreviewView::OnCanvasMouse(wxMouseEvent& event) {
     if (event.Moving()) {
         if (p == m_lastMove) return;
         m_lastMove = p;
-        const PageLine line = LineAt(p);
-        m_canvas->SetCursor(line.Mode == 0 ? wxCursor(wxCURSOR_MAGNIFIER)
-                                           : wxCursor(line.Vertical() ? wxCURSOR_SIZEWE : wxCURSOR_SIZENS));
+        m_canvas->SetCursor(wxCursor(CursorAt(p)));
     }
 }
 

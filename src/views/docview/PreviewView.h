@@ -5,6 +5,7 @@
 // the print, zoom, page, poster, period, header and export controls.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
 
 #include <array>
@@ -130,6 +131,9 @@ public:
     // false when no page is there.
     bool PagePoint(wxPoint client, int& page, float& x, float& y);
     PageLine LineAt(wxPoint client);
+    // The pointer there: sizing over a page line, the magnifier over a page
+    // (the arrow at the largest zoom step), else the arrow.
+    wxStockCursor CursorAt(wxPoint client);
     // A drag from press to release: one view step, declared at its first
     // change.
     bool BeginLineDrag(wxPoint client);

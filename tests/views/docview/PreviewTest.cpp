@@ -557,6 +557,34 @@ TEST_F(PreviewWindow, ThePrintSetUpsPaperAndOrientationLayOutTheShownPagesAgain)
     SetPrinterOrientation(printer);
 }
 
+TEST_F(PreviewWindow, ThePointerShowsWhatAPressThereDoes) {
+    view->PageMargins = {50, 50, 50, 50};
+    view->PageCount = -1;
+    const PageComposition c = preview->Composition();
+    const float midY = (c.Top + c.Bottom) / 2;
+    const float inside = (c.Left + c.PrintSplitterPos + c.Right) / 2;
+    const RectF page = preview->Placement().Pages.at(0);
+    const wxPoint off(static_cast<int>(page.X) / 2, static_cast<int>(page.Y + page.Height / 2));
+    struct Case {
+        int zoom;
+        wxPoint at;
+        wxStockCursor cursor;
+    } cases[] = {
+        {0, At(0, c.Left, midY), wxCURSOR_SIZEWE},
+        {0, At(0, c.Left + c.PrintSplitterPos, midY), wxCURSOR_SIZEWE},
+        {0, At(0, inside, c.Top), wxCURSOR_SIZENS},
+        {0, At(0, inside, midY), wxCURSOR_MAGNIFIER},
+        {0, off, wxCURSOR_ARROW},
+        {Preview::MaxZoom, wxPoint(-1, -1), wxCURSOR_ARROW},
+    };
+    for (const Case& k : cases) {
+        preview->SetZoomState(k.zoom);
+        // At the largest step: the middle of the magnified page.
+        const wxPoint at = k.at == wxPoint(-1, -1) ? At(0, inside, midY) : k.at;
+        EXPECT_EQ(preview->CursorAt(at), k.cursor) << k.zoom << " " << at.x << "," << at.y;
+    }
+}
+
 TEST_F(PreviewWindow, APosterShowsItsSheetLinesInBlue) {
     preview->SetPoster(true, 2, 3);
     ASSERT_EQ(preview->Placement().Pages.size(), 1u);
