@@ -427,6 +427,12 @@ public:
     static bool LoadNotePicture(CNote& note, const std::wstring& path, std::wstring& error);
     // The pool and resource choices of the menus (15000 .., 16000 ..).
     void BuildPopupCommands(CCommandTable& table);
+    // The chart's menu in task-pool and resource rows offers the task pools
+    // (15000 ..), whose command makes a task of the pool there.
+    void AdjustContextMenu(CMenuNode& menu) override;
+    // A new task of the pool at the time of the menu's point, for the
+    // resource of the row there in a resource view, in one step.
+    CTask* NewPoolTaskAtMenuPoint(int pool);
 
     // --- Tool buttons ---
     // The palette button in the chart's left margin and the three filter

@@ -400,6 +400,11 @@ void CGANTT::BuildPopupCommands(CCommandTable& t) {
             return;
         }
         if (k >= doc->TaskPools().GetSize()) return;
+        const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+        if (type == DataType::TaskPool || type == DataType::Resource) {
+            NewPoolTaskAtMenuPoint(k);
+            return;
+        }
         std::wstring code;
         doc->TaskPools().GetAt(k)->GetFieldText(14, code);
         ChangeTasks(108, 0, [&](CTask& task) { task.SetFieldText(13, code); });
@@ -412,6 +417,53 @@ void CGANTT::BuildPopupCommands(CCommandTable& t) {
         doc->ResourcePools().GetAt(k)->GetFieldText(10, code);
         ChangeTasks(544, 0, [&](CTask& task) { task.AssignResourceFromText(code, false); });
     }, [this](int, CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
+    // The legend's two ways of drawing the bars of positions 2 and 3.
+    for (int value : {0, 1})
+        t.On(165 + value, [this, value] {
+            Data.ChartSwitch = value;
+            if (GetHandle()) Redraw();
+        }, [this, value](CCmdUI& ui) { ui.Checked = value == 0 ? Data.ChartSwitch <= 0 : Data.ChartSwitch > 0; });
+}
+
+void CGANTT::AdjustContextMenu(CMenuNode& menu) {
+    CVexoDoc* doc = GetDocument();
+    const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    if (!doc || (type != DataType::TaskPool && type != DataType::Resource) || doc->TaskPools().GetSize() == 0) return;
+    CMenuNode pools = CMenuNode::Popup(LoadResString(544) + L" " + LoadResString(106));
+    for (int i = 0; i < doc->TaskPools().GetSize() && kFirstPool + i < kFirstResource; ++i) {
+        std::wstring label;
+        doc->TaskPools().GetAt(i)->GetLabel(label, 10);
+        pools.Append(CMenuNode::Item(kFirstPool + i, label, IsDocumentEditable()));
+    }
+    menu.InsertAt(0, std::move(pools));
+}
+
+CTask* CGANTT::NewPoolTaskAtMenuPoint(int pool) {
+    CVexoDoc* doc = GetDocument();
+    CProject* project = GetCurrentProject();
+    if (!doc || !project || !IsDocumentEditable() || pool < 0 || pool >= doc->TaskPools().GetSize()) return nullptr;
+    std::wstring code, resource;
+    doc->TaskPools().GetAt(pool)->GetFieldText(14, code);
+    const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    if (type == DataType::Resource && Table) {
+        const int row = HitTestRowAt(static_cast<float>(ContextPoint.y));
+        CBaseData* res = row >= 0 && Table->IsDataRow(row) ? Table->GetRowObject(row) : nullptr;
+        if (res) res->GetFieldText(10, resource);
+    }
+    CEditCommit commit(doc);
+    commit.Collection(&project->Tasks);
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    project->Tasks.AppendRoot(task);
+    task->Copy(project->DefaultTask);
+    task->Parent = nullptr;
+    task->Modified = true;
+    if (!code.empty()) task->SetFieldText(13, code);
+    task->SetMustStart(XToTime(static_cast<float>(ContextPoint.x)), false);
+    if (!resource.empty()) task->AssignResourceFromText(resource, false);
+    project->Tasks.RenumberOutline();
+    commit.Push(544);
+    if (GetHandle()) Redraw();
+    return task;
 }
 
 }  // namespace lumora

@@ -40,7 +40,9 @@ constexpr int kDay = 86400;
 constexpr int kCaptionCalendar = 729, kNameHoliday = 721, kNameMilestone = 619, kNameException = 811;
 constexpr int kNameNoteArea = 714;
 constexpr int kTimeRangeMenu = 134, kTimeAxisMenu = 215, kDatesMenu = 493, kDatesCaption = 465;
-constexpr int kFirstCalendar = 12000, kLastCalendar = 17500;
+// The calendar choices end below the charts' own run-time entries (task
+// pools from 15000, resources from 16000, places from 16500).
+constexpr int kFirstCalendar = 12000, kLastCalendar = 14999;
 constexpr int kFirstArea = 20000, kNoTimeNames = 20200, kFirstTimeName = 20201;
 constexpr int kFirstPreset = 23000, kLastPreset = 24000;
 constexpr int kFirstTemplate = 22001, kFirstDocTemplate = 22101;
@@ -233,7 +235,7 @@ CMenuNode CTimeScale::BuildChartMenu() {
             if (!calendars->Items.empty()) calendars->RemoveAt(0);
             CCalendar* shown = ResolveShownCalendar();
             CCalArray& list = doc->Calendars();
-            for (int k = 0; k < list.GetSize(); ++k) {
+            for (int k = 0; k < list.GetSize() && kFirstCalendar + k <= kLastCalendar; ++k) {
                 CCalendar* c = list.GetCalendar(k);
                 if (!c) continue;
                 CMenuNode item = CMenuNode::Item(kFirstCalendar + k, c->Name);

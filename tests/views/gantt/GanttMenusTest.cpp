@@ -103,3 +103,64 @@ TEST_F(GanttMenusTest, APictureThatIsNoneOrTooLargeIsRefusedAndTheNoteKeepsItsOw
 }
 
 }  // namespace
+
+namespace {
+
+// In task-pool and resource rows the chart's menu offers the task pools: a
+// choice makes a task of the pool at the time of the menu's point, in a
+// resource view for the resource of that row, in one step.
+TEST_F(GanttDragTest, ThePoolsOfTheChartMenuMakeATaskWhereTheMenuOpened) {
+    for (int type : {DataType::TaskPool, DataType::Resource}) {
+        SCOPED_TRACE(type);
+        part.DataType = type;
+        if (type == DataType::TaskPool) table.Objects.assign(doc.TaskPools().begin(), doc.TaskPools().end());
+        else table.Objects.assign(doc.ResourcePools().begin(), doc.ResourcePools().end());
+        table.Version++;
+        Paint();
+        ASSERT_GE(table.Objects.size(), 2u);
+        const float x = chart->TimeToX(TIME::MakeTime(2026, 11, 10, 12));
+        chart->ContextPoint = wxPoint(static_cast<int>(x), static_cast<int>(Mid(1)));
+        CMenuNode menu = chart->BuildChartMenu();
+        ASSERT_FALSE(menu.Items.empty());
+        const CMenuNode& pools = menu.Items.front();
+        ASSERT_EQ(pools.Count(), doc.TaskPools().GetSize()) << "the first entry lists the pools";
+        EXPECT_EQ(pools.Items[1].Id, 15001);
+        const int tasks = sample->Tasks.GetSize();
+        const size_t steps = doc.UndoStack.size();
+        ASSERT_TRUE(chart->RunChartCommand(15001));
+        ASSERT_EQ(sample->Tasks.GetSize(), tasks + 1);
+        EXPECT_EQ(doc.UndoStack.size(), steps + 1) << "one step";
+        auto* made = static_cast<CTask*>(sample->Tasks.GetAt(tasks));
+        std::wstring code, poolCode;
+        made->GetFieldText(13, code);
+        doc.TaskPools().GetAt(1)->GetFieldText(14, poolCode);
+        EXPECT_EQ(code, poolCode);
+        const TimeValue at = chart->XToTime(static_cast<float>(chart->ContextPoint.x));
+        EXPECT_EQ(made->MustStart, made->GetCalendar()->AddWorkTime(at, 0)) << "the first working time from the point";
+        if (type == DataType::Resource) {
+            std::wstring resource;
+            table.Objects[1]->GetFieldText(10, resource);
+            ASSERT_NE(made->GetFirstRes(), nullptr) << "assigned to the row's resource";
+            EXPECT_EQ(made->GetFirstRes()->Code, resource);
+        }
+        ASSERT_EQ(doc.Undo(), 1);
+        EXPECT_EQ(sample->Tasks.GetSize(), tasks);
+        doc.ClearUndoStack();
+    }
+}
+
+// The task menu's pool choice reaches the chart (the calendar choices end
+// below it) and gives the task that pool.
+TEST_F(GanttDragTest, ThePoolChoiceOfTheTaskMenuGivesTheTaskThatPool) {
+    chart->CurrentObject = tasks[6];
+    std::wstring poolCode, code;
+    doc.TaskPools().GetAt(2)->GetFieldText(14, poolCode);
+    tasks[6]->GetFieldText(13, code);
+    ASSERT_NE(code, poolCode);
+    ASSERT_TRUE(chart->RunChartCommand(15002));
+    tasks[6]->GetFieldText(13, code);
+    EXPECT_EQ(code, poolCode);
+    EXPECT_EQ(doc.UndoStack.size(), undoBefore + 1);
+}
+
+}  // namespace
