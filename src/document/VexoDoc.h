@@ -693,6 +693,9 @@ public:
     bool ViewsInPlace = false;
     bool MergeInProgress = false;
     CVexoDoc* BaseDocument = nullptr;
+    // A second document to compare with (not owned): the graph draws its
+    // series again with the values of the same elements there.
+    CVexoDoc* ReferenceDocument = nullptr;
     std::array<std::vector<std::wstring>, 47> FormTabNames;
     // The document's own form controls, of every data type.
     FormControlList FormControls;

@@ -101,6 +101,11 @@ public:
     // `final` only the values rows and the Gantt layer of layout mode 2.
     void DrawGraph(BaseGraphics& g, const RectF& rect, int row, bool final);
     void DrawValueScale(BaseGraphics& g, const RectF& labels, int row);
+    // While the document has a reference document: the body once more over
+    // the chart, with the values of the same elements (by id) there, as an
+    // element subset (its first entry the row it stands for: none).
+    void DrawReferencePass(BaseGraphics& g, const RectF& chart);
+    std::vector<CBaseData*> ReferenceElements(CVexoDoc& reference);
 
     // --- Series ---
     // Appends a series: split by rows (stacked then), a values row, a fill

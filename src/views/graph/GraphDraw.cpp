@@ -505,6 +505,45 @@ void CGraph::DrawHeaderBand(BaseGraphics& g) {
     }
 }
 
+std::vector<CBaseData*> CGraph::ReferenceElements(CVexoDoc& reference) {
+    // A subset leads with the row it stands for; these stand for no row.
+    std::vector<CBaseData*> out{nullptr};
+    CBaseArray* there = reference.GetDataArray(ViewPart ? ViewPart->GetDataType() : 0, 0);
+    if (!there) return out;
+    std::vector<CBaseData*> here;
+    if (ElementSubsetInUse) here.assign(ElementSubset.begin() + std::min<size_t>(1, ElementSubset.size()), ElementSubset.end());
+    else
+        for (int r : ShownRows(-1)) here.push_back(Table->GetRowObject(r));
+    for (CBaseData* e : here)
+        if (CBaseData* same = e ? there->FindById(e->Id) : nullptr) out.push_back(same);
+    return out;
+}
+
+void CGraph::DrawReferencePass(BaseGraphics& g, const RectF& chart) {
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    CVexoDoc* reference = doc ? doc->ReferenceDocument : nullptr;
+    if (!reference || reference == doc) return;
+    // The same elements of the reference document take the rows' place for
+    // one more body; the subset and the series are put back after it, also
+    // when the body throws.
+    struct Restore {
+        CGraph& Graph;
+        std::vector<CBaseData*> Subset;
+        bool InUse;
+        ~Restore() {
+            Graph.ElementSubset = std::move(Subset);
+            Graph.ElementSubsetInUse = InUse;
+            Graph.GraphData.Rebuild = 1;
+            Graph.m_seriesKey.clear();
+        }
+    } restore{*this, ElementSubset, ElementSubsetInUse};
+    ElementSubset = ReferenceElements(*reference);
+    ElementSubsetInUse = true;
+    GraphData.Rebuild = 1;
+    m_seriesKey.clear();
+    DrawGraph(g, chart, -1, false);
+}
+
 void CGraph::Draw(BaseGraphics& g) {
     EnsureSubscribed();
     CumulativeGuard cumulative(GraphData);
@@ -565,6 +604,7 @@ void CGraph::Draw(BaseGraphics& g) {
             }
             DrawGraph(g, chart, -1, true);
         }
+        if (GraphData.GraphOption != 0) DrawReferencePass(g, chart);
     } catch (const std::exception&) {
         // A series of another length than the periods ends the paint.
         GraphData.Rebuild = 1;

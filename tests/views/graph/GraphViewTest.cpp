@@ -224,6 +224,43 @@ TEST_F(GraphTest, SeriesAreKeptUntilTheDocumentOrTheSettingsChange) {
     EXPECT_GT(graph->SeriesBuilds, again);
 }
 
+TEST_F(GraphTest, AReferenceDocumentDrawsTheSameElementsValuesOnceMore) {
+    ValueTask* a = AddTask({{8, 10}});
+    ValueTask* b = AddTask({{8, 5}});
+    table.Objects = {a, b};
+    Add(88);
+    // The reference holds task a (by its id) with other values, and a task
+    // of b's id is missing there.
+    CVexoDoc reference;
+    CProject* there = CTimeScale::ProjectAt(&reference, -1);
+    ASSERT_NE(there, nullptr);
+    auto* same = new ValueTask;
+    same->pArray = &there->Tasks;
+    same->Id = a->Id;
+    there->Tasks.InsertTask(same, nullptr, nullptr, false, false);
+    same->Set(88, 8, 30);
+    same->Plan = a->Plan;
+    ASSERT_EQ(there->Tasks.FindById(a->Id), same);
+    ASSERT_EQ(there->Tasks.FindById(b->Id), nullptr);
+    ASSERT_EQ(reference.GetDataArray(1, 0), &there->Tasks);
+    Paint();
+    ASSERT_EQ(AreasOfDay(8).size(), 1u);
+    EXPECT_DOUBLE_EQ(AreasOfDay(8)[0].UpperValue, 15);
+    doc.ReferenceDocument = &reference;
+    Paint("graph-reference");
+    std::vector<CGraphArea> day = AreasOfDay(8);
+    ASSERT_EQ(day.size(), 2u);
+    EXPECT_DOUBLE_EQ(day[0].UpperValue, 15);
+    EXPECT_DOUBLE_EQ(day[1].UpperValue, 30);
+    // The rows are the graph's again after the pass.
+    EXPECT_FALSE(graph->ElementSubsetInUse);
+    doc.ReferenceDocument = nullptr;
+    Paint();
+    day = AreasOfDay(8);
+    ASSERT_EQ(day.size(), 1u);
+    EXPECT_DOUBLE_EQ(day[0].UpperValue, 15);
+}
+
 TEST_F(GraphTest, SettingsOfThreeFieldsGiveTheSameBytesBack) {
     Add(88).Flag14 = 1;
     graph->AddField(57, 1, 0, true, nullptr, false);
