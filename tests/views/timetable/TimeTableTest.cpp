@@ -986,6 +986,21 @@ TEST_F(TimeTableEditTest, AWeekTasksCellsRecordItsOwnPeriods) {
         ASSERT_EQ(r.size(), expected.size());
         if (!r.empty()) EXPECT_DOUBLE_EQ(r[0]->Value.GetValue(), expected[0]);
     }
+    // Space steps the same cycle on the selected cell and moves on a week.
+    Paint();
+    const CTimeTable::DrawnCell* cell = nullptr;
+    for (const auto& c : table_->Cells)
+        if (c.Start == week && c.FieldNo == 102) cell = &c;
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(table_->SelectCellAt(cell->Rect.X + cell->Rect.Width / 2, cell->Rect.Y + cell->Rect.Height / 2));
+    ASSERT_TRUE(table_->HandleTableKey(WXK_SPACE, false, false));
+    ASSERT_EQ(records(102).size(), 1u);
+    EXPECT_DOUBLE_EQ(records(102)[0]->Value.GetValue(), 0);
+    EXPECT_EQ(table_->EditStart, next);
+    ASSERT_TRUE(table_->HandleTableKey(WXK_LEFT, false, false));
+    ASSERT_TRUE(table_->HandleTableKey(WXK_SPACE, false, false));
+    ASSERT_EQ(records(102).size(), 1u);
+    EXPECT_DOUBLE_EQ(records(102)[0]->Value.GetValue(), 1);
     table_->Settings.RemoveAllFields();
     Add(15, 6);
     struct Case {
