@@ -87,6 +87,13 @@ TEST(TableMenusWindow, RibbonEditCommandsAndTheContextMenusAct) {
     for (const Column& c : part.columns)
         if (c.field == hidden.field) stillShown = true;
     EXPECT_FALSE(stillShown) << "the column of field " << hidden.field << " is hidden";
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one layout step";
+    lumora.Key("ctrl+z");
+    part = lumora.Part(0);
+    lumora.Screenshot("table-menus-column-back");
+    EXPECT_EQ(lumora.State().undo, steps);
+    ASSERT_EQ(part.columns.size(), shown);
+    EXPECT_EQ(part.columns[2].field, hidden.field) << "the undo shows the column again in its place";
     ASSERT_TRUE(lumora.Save());
     auto after = ReadDocument(file);
     ASSERT_TRUE(after);

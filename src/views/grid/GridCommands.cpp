@@ -31,6 +31,8 @@ namespace {
 constexpr int kTaskForm = 106;
 // "Rename field": the question's caption and prompt, and the step's.
 constexpr int kRenameFieldText = 32849;
+// The caption of a layout step.
+constexpr int kLayoutCaption = 463;
 // The row commands the part carries out, as the keys send them.
 int KeyCommandOf(int id) {
     switch (id) {
@@ -270,14 +272,16 @@ bool CGridTable::InsertFieldColumn(int field, bool replace) {
     int at = MenuColumn;
     if (at <= 0 || at > count) at = count;
     if (replace && at >= count) return false;
-    // Like a moved column, a sheet's change is the table's own: no step.
-    if (replace) {
-        const int width = set.GetAt(at).Width;
-        set.RemoveAt(at);
-        set.InsertColumn(collection, at, field).SetWidth(width);
-    } else {
-        set.InsertColumn(collection, at, field);
-    }
+    // Like a moved column, one layout step.
+    ChangeLayout(kLayoutCaption, [&] {
+        if (replace) {
+            const int width = set.GetAt(at).Width;
+            set.RemoveAt(at);
+            set.InsertColumn(collection, at, field).SetWidth(width);
+        } else {
+            set.InsertColumn(collection, at, field);
+        }
+    });
     CurrentColumn = at;
     UpdateColumnPositions();
     InvalidateColumnSums();
@@ -320,12 +324,13 @@ bool CGridTable::HideSelectedColumns() {
     const int count = GetColumnCount();
     // One column besides the row header always stays.
     if (static_cast<int>(columns.size()) >= count - 1) return false;
-    // The table's sheets are no part of the document (its file and its
-    // undo images hold no columns): the change is the table's own.
+    // One layout step, as for a moved column.
     std::sort(columns.begin(), columns.end());
     CGridColumnArray& set = GetColumns();
-    for (auto it = columns.rbegin(); it != columns.rend(); ++it)
-        if (*it >= 1 && *it < set.GetSize()) set.RemoveAt(*it);
+    ChangeLayout(kLayoutCaption, [&] {
+        for (auto it = columns.rbegin(); it != columns.rend(); ++it)
+            if (*it >= 1 && *it < set.GetSize()) set.RemoveAt(*it);
+    });
     ClearSelection(true);
     GetLayout().CurrentType = GetDataType();
     if (Part) Part->SetGridScrollRange(GetColumnCount());

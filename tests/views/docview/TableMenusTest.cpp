@@ -173,18 +173,29 @@ TEST_F(TableMenus, HeaderMenuKeepsItsPositionsAndHideColumnsHidesThem) {
     ASSERT_NE(menu.Find(Cmd::HideColumns), nullptr);
     EXPECT_TRUE(menu.Find(Cmd::HideColumns)->Enabled);
 
-    // Hide: all but one selected does nothing; two of them go. The sheets
-    // are the table's own, not the document's: no step.
+    // Hide: all but one selected does nothing; two of them go, one layout
+    // step that an undo takes back.
     const int columns = grid->GetColumnCount();
     ASSERT_GE(columns, 4);
+    const int second = grid->GetColumnFieldId(2), third = grid->GetColumnFieldId(3);
     grid->Selection = {1, -2, columns - 1, -2};
     EXPECT_TRUE(grid->OnTableCommand(Cmd::HideColumns));
     EXPECT_EQ(grid->GetColumnCount(), columns);
     EXPECT_TRUE(doc.UndoStack.empty());
+    grid->Selection = {2, -2, 3, -2};
+    EXPECT_TRUE(grid->OnTableCommand(Cmd::HideColumns));
+    EXPECT_EQ(grid->GetColumnCount(), columns - 2);
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    ASSERT_EQ(doc.Undo(), 1);
+    wxYield();
+    grid = view->GetViewPart(0)->Grid;
+    ASSERT_EQ(grid->GetColumnCount(), columns);
+    EXPECT_EQ(grid->GetColumnFieldId(2), second);
+    EXPECT_EQ(grid->GetColumnFieldId(3), third);
     grid->Selection = {1, -2, 2, -2};
     EXPECT_TRUE(grid->OnTableCommand(Cmd::HideColumns));
     EXPECT_EQ(grid->GetColumnCount(), columns - 2);
-    EXPECT_TRUE(doc.UndoStack.empty());
+    doc.ClearUndoStack();
 
     // A field from the add entry: a column at the header column; from the
     // change entry it takes the header column's place.
@@ -196,6 +207,8 @@ TEST_F(TableMenus, HeaderMenuKeepsItsPositionsAndHideColumnsHidesThem) {
     ASSERT_TRUE(grid->OnTableCommand(Cmd::ReplaceFieldColumnFirst + TaskField::Name));
     EXPECT_EQ(grid->GetColumnCount(), columns - 1);
     EXPECT_EQ(grid->GetColumnFieldId(2), TaskField::Name);
+    EXPECT_EQ(doc.UndoStack.size(), 2u) << "each one layout step";
+    doc.ClearUndoStack();
 
     // The user level: no header menu at all; its items and groups go.
     gates.Hide({L"ShowTableHeaderPopup"});
