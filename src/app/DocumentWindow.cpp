@@ -141,7 +141,10 @@ void InstallDocumentWindow() {
         [](wxWindow* parent, CMainFrame& frame, CVexoDoc& document, int viewIndex) -> wxWindow* {
         auto* view = new CFrameDocumentView(frame);
         view->StoredViewIndex = viewIndex;
-        if (!view->Create(parent, &document)) {
+        // Made at the size of the area it fills: a first layout at a
+        // window's default size would squeeze the stored part heights into
+        // it and keep them so.
+        if (!view->Create(parent, &document, wxID_ANY, wxDefaultPosition, parent->GetClientSize())) {
             delete view;
             return nullptr;
         }

@@ -12,6 +12,8 @@
 #include "document/VexoDoc.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test::window {
 namespace {
@@ -204,6 +206,72 @@ TEST(ViewTabsWindow, EveryTabChangeIsOneStepThatCtrlZTakesBack) {
     expected.push_back(Numbered(n));
     EXPECT_EQ(SavedViews(file), expected);
     lumora.Kill();
+}
+
+// A document saved with three views opens on three tabs, each showing its
+// own view's parts; saved by the program, the three come back as they were.
+TEST(ViewTabsWindow, ASavedDocumentOfThreeViewsReopensWithThreeTabsEachWithItsOwnParts) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "view-tabs-three");
+    const fs::path file = lumora.CopyOfSample();
+    using Parts = std::vector<std::pair<int, int>>;
+    // Tables (kind 1) of the data types given: tasks, places over tasks,
+    // task pools.
+    const std::vector<std::wstring> names = {L"Tasks", L"Places over tasks", L"Task pools"};
+    const std::vector<Parts> parts = {{{1, 1}}, {{7, 1}, {1, 1}}, {{3, 1}}};
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        // The sample keeps no views: the program makes its default one.
+        doc->Views.clear();
+        for (size_t v = 0; v < names.size(); ++v) {
+            auto stored = CVexoView::MakeStoredView(*doc);
+            auto* view = dynamic_cast<CVexoView*>(stored.get());
+            ASSERT_NE(view, nullptr);
+            view->ViewName = names[v];
+            view->ViewPartCount = static_cast<int>(parts[v].size());
+            for (int k = 0; k < view->ViewPartCount; ++k) {
+                view->GetViewPart(k)->DataType = parts[v][static_cast<size_t>(k)].first;
+                view->GetViewPart(k)->ViewKind = parts[v][static_cast<size_t>(k)].second;
+            }
+            if (view->ViewPartCount == 2) {
+                view->PartTop = {5, 455, 0, 0, 0};
+                view->PartHeight = {445, 300, 0, 0, 0};
+                view->LastClientHeight = 760;
+            }
+            doc->Views.push_back(std::move(stored));
+        }
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    std::vector<std::wstring> tabs = names;
+    tabs.push_back(L"+");
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "as written" : "as the program saved it");
+        ASSERT_TRUE(lumora.Start(file));
+        EXPECT_EQ(Labels(lumora), tabs);
+        EXPECT_EQ(ActiveTab(lumora), 0);
+        EXPECT_EQ(Shown(lumora), parts[0]);
+        // Last to first: each tab's window is made when it is first shown.
+        for (int tab : {2, 1, 0}) {
+            lumora.Click(Tabs(lumora)[static_cast<size_t>(tab)].rect.Centre());
+            EXPECT_TRUE(WaitUntil([&] { return ActiveTab(lumora) == tab && Shown(lumora) == parts[static_cast<size_t>(tab)]; }))
+                << "tab " << tab;
+            EXPECT_EQ(Shown(lumora), parts[static_cast<size_t>(tab)]) << "tab " << tab;
+            if (tab == 1) {
+                // Its stored heights, 445 over 300, not a layout at some
+                // size it had before it was shown.
+                const std::vector<PartInfo> shown = lumora.Parts();
+                ASSERT_EQ(shown.size(), 2u);
+                EXPECT_GT(shown[0].rect.h, shown[1].rect.h);
+                EXPECT_GT(shown[1].rect.h, shown[0].rect.h / 2);
+            }
+            lumora.Screenshot("view-tabs-three-" + std::to_string(run) + "-tab-" + std::to_string(tab));
+        }
+        if (run == 0) ASSERT_TRUE(lumora.Save());
+        lumora.Kill();
+        EXPECT_EQ(SavedViews(file), names);
+    }
 }
 
 }  // namespace
