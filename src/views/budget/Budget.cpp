@@ -64,10 +64,20 @@ struct UnitCommand {
 constexpr UnitCommand kUnitCommands[] = {{32813, 2}, {32814, 3}, {32815, 4}, {32816, 5}, {32817, 6},
                                          {32818, 7}, {32820, 8}, {32821, 9}, {32822, 10}};
 
-// The font dialog on a text style: its face, size, weight, colour.
+// The style questions: a test's when set, else the style dialogs.
 bool AskFont(wxWindow* parent, CText& text) {
     if (FontQuestion()) return FontQuestion()(text);
     return AskTextStyle(parent, text);
+}
+
+bool AskFill(wxWindow* parent, CFill& fill) {
+    if (FillQuestion()) return FillQuestion()(fill);
+    return EditAreaStyle(parent, fill);
+}
+
+bool AskLine(wxWindow* parent, CLine& line) {
+    if (LineQuestion()) return LineQuestion()(line);
+    return EditLineStyle(parent, line);
 }
 
 }  // namespace
@@ -609,9 +619,9 @@ void CBudget::BuildChartCommands(CCommandTable& t) {
     }, twoFields);
     t.On(33143, [this, legendField] {
         const int i = legendField();
-        if (i < 0 || !FillQuestion()) return;
+        if (i < 0) return;
         CFill fill = Settings.GetField(i)->Fill;
-        if (!FillQuestion()(fill)) return;
+        if (!AskFill(this, fill)) return;
         RecordSettingsUndo([&] {
             Settings.GetField(i)->Fill = fill;
             Settings.GetField(i)->Fill.DeleteBrush();
@@ -632,7 +642,7 @@ void CBudget::BuildChartCommands(CCommandTable& t) {
     t.On(33263, [this] { ClearCellValue(); });
     t.On(33363, [this] {
         CLine line = Settings.Line;
-        if (!LineQuestion() || !LineQuestion()(line)) return;
+        if (!AskLine(this, line)) return;
         RecordSettingsUndo([&] { Settings.Line = line; });
     });
     t.On(33364, [this] {

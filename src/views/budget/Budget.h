@@ -130,7 +130,8 @@ public:
     // submenu per field group: items base + field number, `marked` checked.
     static CMenuNode BudgetFieldMenu(CBaseArray& fields, int base, int marked, const std::wstring& caption);
     bool OnBudgetCommand(int id);
-    // The question that edits a font (the font dialog); tests set theirs.
+    // The questions that edit a font, a fill and a line; tests set theirs,
+    // else the font, area style and line style dialogs ask.
     static void SetFontQuestion(std::function<bool(CText&)> question);
     static void SetFillQuestion(std::function<bool(CFill&)> question);
     static void SetLineQuestion(std::function<bool(CLine&)> question);

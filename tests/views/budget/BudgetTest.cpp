@@ -459,6 +459,72 @@ TEST_F(BudgetTest, FieldCommandsByTheLegendAndTheirStates) {
     EXPECT_FALSE(move.Enabled);
 }
 
+// The style commands ask, and are one settings step on OK and none on
+// Cancel; each is offered by the menu it belongs to.
+TEST_F(BudgetTest, StyleCommandsAreOneStepOnOkAndNoneOnCancel) {
+    Add(518);
+    Add(519);
+    bool answer = true;
+    CBudget::SetLineQuestion([&](CLine& l) {
+        l.Color = 0xFF123456u;
+        return answer;
+    });
+    CBudget::SetFontQuestion([&](CText& t) {
+        t.Color = 0xFF654321u;
+        return answer;
+    });
+    CBudget::SetFillQuestion([&](CFill& f) {
+        f.SetColor(0xFF00FF00u);
+        return answer;
+    });
+    // The second legend entry is under the last point.
+    const float k = GetScreenScaleFactor();
+    const wxPoint secondEntry(static_cast<int>(84 * k + 100 * k + 5), 390);
+    struct Case {
+        int command;
+        std::function<bool()> changed;
+        bool legendMenu;
+    } cases[] = {
+        {33363, [&] { return budget->Settings.Line.Color == 0xFF123456u; }, false},
+        {33364, [&] { return budget->Settings.Text.Color == 0xFF654321u; }, false},
+        {33369, [&] { return budget->Settings.GetField(0)->Text.Color == 0xFF654321u; }, true},
+        {33143, [&] { return budget->Settings.GetField(1)->Fill.Color2 == 0xFF00FF00u; }, true},
+    };
+    for (const Case& c : cases) {
+        budget->CurrentField = 0;
+        budget->LastPoint = secondEntry;
+        CMenuNode menu = c.legendMenu ? budget->BuildLegendMenu() : budget->BuildCellsMenu();
+        ASSERT_NE(menu.Find(c.command), nullptr) << c.command;
+        const int before = doc.UndoPosition;
+        answer = false;
+        ASSERT_TRUE(budget->RunChartCommand(c.command));
+        EXPECT_FALSE(c.changed()) << c.command << " cancelled";
+        EXPECT_EQ(doc.UndoPosition, before) << c.command;
+        answer = true;
+        ASSERT_TRUE(budget->RunChartCommand(c.command));
+        EXPECT_TRUE(c.changed()) << c.command;
+        ASSERT_EQ(doc.UndoPosition, before + 1) << c.command;
+        // Only the entry under the point takes the fill.
+        EXPECT_NE(budget->Settings.GetField(0)->Fill.Color2, 0xFF00FF00u);
+        doc.Undo(1);
+        EXPECT_FALSE(c.changed()) << c.command << " undone";
+    }
+    // Without a current field or legend entry the field styles ask nothing.
+    budget->CurrentField = -1;
+    budget->LastPoint = wxPoint(static_cast<int>(84 * k + 100 * k * 5), 390);
+    int asked = 0;
+    CBudget::SetFontQuestion([&](CText&) { return ++asked > 0; });
+    CBudget::SetFillQuestion([&](CFill&) { return ++asked > 0; });
+    const int before = doc.UndoPosition;
+    budget->RunChartCommand(33369);
+    budget->RunChartCommand(33143);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(doc.UndoPosition, before);
+    CBudget::SetLineQuestion(nullptr);
+    CBudget::SetFontQuestion(nullptr);
+    CBudget::SetFillQuestion(nullptr);
+}
+
 TEST_F(BudgetTest, SettingsGoThroughTheArchiveAndSaveAsDefaultFeedsReset) {
     Add(518);
     Add(517).Flag11 = 0;
