@@ -90,6 +90,11 @@ public:
     void DrawTaskBlocks(BaseGraphics& g, CTask& task, float top, float height);
     void DrawWeekTaskBlocks(BaseGraphics& g, CBaseData& weekTask, float top, float height);
     void DrawCalendarSheet(BaseGraphics& g);
+    // The hour grid's blocks of an element's assignments (only the chosen
+    // resource's when the box names one), at the element's position in the
+    // list; false when none was drawn.
+    bool DrawAssignmentBlocks(BaseGraphics& g, CBaseData& element, int position, const CFill& inUse, const CLine& grid,
+                              TimeValue sheetEnd);
     // The chart rectangle without the table's header.
     RectF BodyRect();
     void FillResourceCombo();

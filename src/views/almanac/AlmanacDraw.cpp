@@ -17,6 +17,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
@@ -353,6 +354,9 @@ void CAlmanac::DrawCalendarSheet(BaseGraphics& g) {
         CFill strip = element->Fill;
         strip.Opacity = 0.25f;
         strip.DeleteBrush();
+        // In the hour grid the element's assignments are blocks at their
+        // hours; the strips stand for an element without any here.
+        if (rows == 1 && DrawAssignmentBlocks(g, *element, position, strip, grid, sheetEnd)) continue;
         const TimeValue es = element->GetStart(), ef = element->GetFinish();
         if (ef < FirstDay || es > sheetEnd || ef <= es) continue;
         std::wstring label;
@@ -370,6 +374,49 @@ void CAlmanac::DrawCalendarSheet(BaseGraphics& g) {
             Areas.push_back(CAlmanacArea{r, element});
         }
     }
+}
+
+bool CAlmanac::DrawAssignmentBlocks(BaseGraphics& g, CBaseData& element, int position, const CFill& inUse,
+                                    const CLine& grid, TimeValue sheetEnd) {
+    auto* task = dynamic_cast<CTask*>(&element);
+    CProject* project = task ? element.Proj() : nullptr;
+    CVexoDoc* doc = Doc();
+    if (!project || !doc || DaysPerRow <= 0) return false;
+    CBaseData* chosen = SelectedResource();
+    std::wstring label;
+    element.GetLabel(label, 10);
+    CText text = Data.BarTextStyle;
+    text.SetSize(text.Size * GetScreenScaleFactor());
+    text.Alignment = CText::Near;
+    text.LineAlignment = CText::Near;
+    text.Font.Reset();
+    const float hh = GetHeaderHeight();
+    bool drawn = false;
+    for (CBaseData* d : project->Assignments) {
+        auto* res = dynamic_cast<CRes*>(d);
+        if (!res || res->Task != task) continue;
+        if (chosen && res->Resource != chosen) continue;
+        const TimeValue start = res->GetStart(), finish = res->GetFinish();
+        // Only what starts on the sheet's days: a column taken modulo the
+        // row would put another week's hours into this one.
+        if (start < FirstDay || start >= sheetEnd || finish <= start) continue;
+        CFill fill = inUse;
+        CBaseData* resource = chosen ? chosen : (res->Resource ? doc->ResourcePools().FindById(res->Resource->Id) : nullptr);
+        if (resource) fill = resource->Fill;
+        fill.DeleteBrush();
+        const int column = static_cast<int>(((start - FirstDay) / 86400) % DaysPerRow);
+        const int hour = static_cast<int>(((start - FirstDay - 21600) % 86400) / 3600);
+        const RectF r{static_cast<float>(column) * ColumnWidth + static_cast<float>(position) * StripWidth,
+                      hh + static_cast<float>(hour) * HourHeight, StripWidth,
+                      static_cast<float>(finish - start) * HourHeight / 3600.0f};
+        fill.FillRectF(g, r);
+        grid.DrawRectF(g, r);
+        // The label runs up the narrow block.
+        if (!label.empty()) text.DrawRotatedString(g, label, r, 270, 1, 1);
+        Areas.push_back(CAlmanacArea{r, res});
+        drawn = true;
+    }
+    return drawn;
 }
 
 void CAlmanac::Draw(BaseGraphics& g) {

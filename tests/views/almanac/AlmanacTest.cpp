@@ -20,6 +20,7 @@
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
@@ -370,6 +371,87 @@ TEST_F(AlmanacTest, APressInTheSheetRecordsAnActualOfThePressedHourAsOneStep) {
     SendMouse(almanac, wxEVT_LEFT_DOWN, x, y, true);
     SendMouse(almanac, wxEVT_LEFT_UP, x, y, false);
     EXPECT_EQ(project->Actuals.GetSize(), actuals);
+}
+
+// In the hour grid a task's assignments are blocks at their hours in the
+// colour of their resources, the resource box narrows them to its resource,
+// and strips stand only for an element without assignments on the sheet.
+TEST_F(AlmanacTest, TheHourGridShowsAnElementsAssignmentsAsBlocksAtTheirHours) {
+    part.DataType = 13;
+    almanac->Settings.PeriodUnit = 6;
+    CTask* worked = AddTask(At(3, 2, 8), At(3, 6, 16));
+    CTask* bare = AddTask(At(3, 2, 8), At(3, 6, 16));
+    rows.Objects = {worked, bare};
+    CResourcePoolArray& resources = doc.ResourcePools();
+    auto resource = [&](const wchar_t* name, Argb colour) {
+        auto* r = static_cast<CResourcePool*>(resources.NewElement());
+        r->Id = resources.GetSize() + 1;
+        r->Code = r->Name = name;
+        r->Fill.Kind = 0;
+        r->Fill.SetColor(colour);
+        r->Fill.Color2 = colour;
+        resources.Add(r);
+        return r;
+    };
+    CResourcePool* crew = resource(L"Crew", 0xFFFF0000u);
+    CResourcePool* crane = resource(L"Crane", 0xFF0000FFu);
+    auto assign = [&](CResourcePool* who, TimeValue s, TimeValue f) {
+        auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(a);
+        worked->AttachAssignment(a);
+        a->SetResourceLink(who);
+        a->Plan.Start = s;
+        a->Plan.Finish = f;
+        return a;
+    };
+    // Tuesday 09:00-12:00, Thursday 14:00-15:00, and one of the week after.
+    CRes* morning = assign(crew, At(3, 3, 9), At(3, 3, 12));
+    CRes* afternoon = assign(crane, At(3, 5, 14), At(3, 5, 15));
+    CRes* later = assign(crew, At(3, 10, 9), At(3, 10, 12));
+    ASSERT_EQ(morning->GetStart(), At(3, 3, 9));
+    const wxImage img = Paint("almanac-sheet-assignments");
+    ASSERT_EQ(almanac->DaysPerRow, 7);
+    const float hh = almanac->GetHeaderHeight(), hour = almanac->HourHeight, column = almanac->ColumnWidth;
+    struct Case {
+        CRes* assignment;
+        int day, fromHour, hours;
+        Argb colour;
+    } cases[] = {{morning, 1, 9, 3, 0xFFFF0000u}, {afternoon, 3, 14, 1, 0xFF0000FFu}};
+    for (const Case& c : cases) {
+        const auto areas = AreasOf(c.assignment);
+        ASSERT_EQ(areas.size(), 1u) << c.day;
+        const RectF& r = areas[0].Rect;
+        // The first listed element: the block at the left of its day.
+        EXPECT_NEAR(r.X, c.day * column, 0.5f);
+        EXPECT_NEAR(r.Y, hh + (c.fromHour - 6) * hour, 0.5f);
+        EXPECT_NEAR(r.Height, c.hours * hour, 0.5f);
+        EXPECT_FLOAT_EQ(r.Width, almanac->StripWidth);
+        const wxColour px(img.GetRed(static_cast<int>(r.X + 3), static_cast<int>(r.Y + r.Height - 3)),
+                          img.GetGreen(static_cast<int>(r.X + 3), static_cast<int>(r.Y + r.Height - 3)),
+                          img.GetBlue(static_cast<int>(r.X + 3), static_cast<int>(r.Y + r.Height - 3)));
+        EXPECT_EQ(px.GetRGB() & 0xFFFFFF, ((c.colour & 0xFF) << 16) | (c.colour & 0xFF00) | ((c.colour >> 16) & 0xFF))
+            << c.day;
+    }
+    EXPECT_TRUE(AreasOf(later).empty());
+    // The element with blocks has no strips; the other keeps its strips.
+    EXPECT_TRUE(AreasOf(worked).empty());
+    EXPECT_FALSE(AreasOf(bare).empty());
+    // The box names the crane: only its block is left.
+    ASSERT_NE(almanac->ResourceCombo, nullptr);
+    std::wstring craneLabel;
+    crane->GetLabel(craneLabel, 10);
+    const auto it = std::find(almanac->ComboTexts.begin(), almanac->ComboTexts.end(), craneLabel);
+    ASSERT_NE(it, almanac->ComboTexts.end());
+    almanac->ResourceCombo->SetSelection(static_cast<int>(it - almanac->ComboTexts.begin()));
+    Paint();
+    EXPECT_TRUE(AreasOf(morning).empty());
+    EXPECT_EQ(AreasOf(afternoon).size(), 1u);
+    // Longer periods show strips only.
+    almanac->ResourceCombo->SetSelection(0);
+    almanac->Settings.PeriodUnit = 4;
+    Paint();
+    EXPECT_TRUE(AreasOf(afternoon).empty());
+    EXPECT_FALSE(AreasOf(worked).empty());
 }
 
 TEST_F(AlmanacTest, TheResourceBoxFollowsTheDocumentsResources) {
