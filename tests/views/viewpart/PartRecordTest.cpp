@@ -17,6 +17,8 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
+#include "views/almanac/Almanac.h"
+#include "views/budget/Budget.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
@@ -192,6 +194,49 @@ TEST_F(PartRecord, ADocumentSavedOpenedAndSavedAgainGivesTheSameBytesAndKeepsEve
         const std::vector<uint8_t> now = PastGeometry(shown->PartRecord(k));
         EXPECT_TRUE(now == storedParts[static_cast<size_t>(k)]) << FirstDifference(storedParts[static_cast<size_t>(k)], now);
     }
+}
+
+// The budget's and the almanac's settings go into the document with their
+// parts and come back to the windows that show the stored view.
+TEST_F(PartRecord, TheBudgetsAndTheAlmanacsSettingsTravelWithTheDocument) {
+    Configure();
+    CVexoViewPart* tasks = view->GetViewPart(0);
+    CVexoViewPart* projects = view->GetViewPart(2);
+    CBudget* budget = projects->GetBudget();
+    budget->AddField(518);
+    budget->AddField(517);
+    budget->Settings.GetField(1)->Flag11 = 0;
+    budget->Settings.PeriodUnit = 4;
+    budget->Settings.CumulativeMode = 2;
+    budget->Settings.DisplayMode = 3;
+    budget->Settings.Line.Color = 0xFF123456u;
+    ASSERT_TRUE(tasks->SetViewKind(9));
+    CAlmanac* almanac = tasks->GetAlmanac();
+    almanac->Settings.PeriodUnit = 5;
+    almanac->Settings.Text.Color = 0xFF654321u;
+    almanac->SnapStep = 900;
+    SaveOpenSave();
+    CVexoView* stored = StoredView(*again);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->GetViewPart(2)->HasKeptSettings(CVexoViewPart::SlotBudget));
+    EXPECT_TRUE(stored->GetViewPart(0)->HasKeptSettings(CVexoViewPart::SlotAlmanac));
+    auto* shown = new CVexoView;
+    ASSERT_TRUE(shown->Create(frame, again.get(), wxID_ANY, wxPoint(0, 0), wxSize(980, 560)));
+    CBudget* budgetAgain = shown->GetViewPart(2)->GetBudget();
+    ASSERT_EQ(budgetAgain->Settings.FieldCount(), 2);
+    EXPECT_EQ(budgetAgain->Settings.GetField(0)->FieldNo, 518);
+    EXPECT_EQ(budgetAgain->Settings.GetField(1)->FieldNo, 517);
+    EXPECT_EQ(budgetAgain->Settings.GetField(1)->Flag11, 0);
+    EXPECT_EQ(budgetAgain->Settings.PeriodUnit, 4);
+    EXPECT_EQ(budgetAgain->Settings.CumulativeMode, 2);
+    EXPECT_EQ(budgetAgain->Settings.DisplayMode, 3);
+    EXPECT_EQ(budgetAgain->Settings.Line.Color, 0xFF123456u);
+    CVexoViewPart* tasksAgain = shown->GetViewPart(0);
+    EXPECT_EQ(tasksAgain->ActiveWindow, tasksAgain->AlmanacIfMade());
+    CAlmanac* almanacAgain = tasksAgain->GetAlmanac();
+    EXPECT_EQ(almanacAgain->Settings.PeriodUnit, 5);
+    EXPECT_EQ(almanacAgain->Settings.Text.Color, 0xFF654321u);
+    EXPECT_EQ(almanacAgain->SnapStep, 900);
 }
 
 TEST_F(PartRecord, TheCollapsedListIsWrittenInItsThirtyTwoBitForm) {
