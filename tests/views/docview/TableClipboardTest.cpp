@@ -14,6 +14,7 @@
 #include "../../document/SampleProject.h"
 #include "../../document/UndoFixture.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/ViewGlobals.h"
@@ -356,12 +357,20 @@ TEST_F(TableClipboard, ShiftMakesElementsAndARefusedInsertOverwritesNothing) {
     const std::vector<uint8_t> block = BuildPrivateBlock(*grid);
     ASSERT_FALSE(block.empty());
     Project().Tasks.GetTask(0)->Name = L"kept";
+    const int assignments = Project().Assignments.GetSize();
     grid->GoToCell(name, 0);
     grid->Selection = {name, 0, name, 0};
     EXPECT_NE(PastePrivateBlock(*grid, block), PrivatePaste::Damaged);
     wxYield();
     EXPECT_EQ(Project().Tasks.GetSize(), tasks);
     EXPECT_EQ(Project().Tasks.GetTask(0)->Name, L"kept");
+    // The copied tasks' assignments were read with the records; none stays
+    // behind on the tasks that were only read.
+    EXPECT_EQ(Project().Assignments.GetSize(), assignments);
+    for (CBaseData* d : Project().Assignments) {
+        auto* r = static_cast<CRes*>(d);
+        EXPECT_TRUE(!r->Task || Project().Tasks.IndexOf(r->Task) >= 0);
+    }
     Project().Tasks.ArrayFlags &= ~1u;
 }
 
