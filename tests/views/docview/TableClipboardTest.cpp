@@ -390,6 +390,10 @@ TEST_F(TableClipboard, CutAndClearAreOneStepEachAndAReadOnlyDocumentRefusesThem)
     EXPECT_EQ(grid->CellText(name, 0), L"");
     EXPECT_EQ(grid->Selection, (std::array<int32_t, 4>{-1, -1, -1, -1}));
     ASSERT_EQ(doc.Undo(), 1);
+    // Without a frame no central refresh reaches the part: the undo put
+    // new tasks in the list, so its rows are built again as the frame would.
+    view->GetViewPart(0)->RefreshGrid();
+    grid = view->GetViewPart(0)->Grid;
     EXPECT_EQ(grid->CellText(name, 3), L"");
     EXPECT_NE(grid->CellText(name, 0), L"");
 
